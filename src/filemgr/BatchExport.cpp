@@ -14,6 +14,7 @@
 #include "common/files/TextFiles.h"
 #include "common/printing/PageCounts.h"
 #include "common/text/Big5Text.h"
+#include "filemgr/BatchExportExcel.h"
 #include "filemgr/OpenFileStandIn.h"
 #include "formats/exchange/ExchangeBundle.h"
 #include "platform/db/Catalogue.h"
@@ -25,6 +26,7 @@
 #include "platform/text/Big5.h"
 #include "platform/text/TextCodec.h"
 #include "platform/text/Trim.h"
+#include "print/office/ExcelTemplateSheets.h"
 
 namespace vyr {
 
@@ -144,6 +146,33 @@ bool ExportComposedForm(const std::string& dataFile, const std::string& output, 
   return written;
 }
 
+// The data file filled into the row's template ("workbook/sheet"; without
+// a "/" nothing is done). The template is looked for in the program folder,
+// then in the database folder.
+bool ExportExcelDB(const std::string& dataFile, const std::string& output, const std::string& templateText) {
+  std::string workbook, sheet;
+  if (!SplitExcelTemplateName(templateText, workbook, sheet)) return false;
+  std::string templateFile = FindExcelTemplate(AddPathBackslash(Global.ProgramPath) + workbook);
+  if (templateFile.empty())
+    templateFile = FindExcelTemplate(AddPathBackslash(Global.DatabasePath) + workbook);
+  if (templateFile.empty()) {
+    ShowMessageBox("找不到 "_b5 + AddPathBackslash(Global.DatabasePath) + workbook, mtWarning, mbOK);
+    return false;
+  }
+  const std::string receiver = Global.WorkReceiverPath;
+  bool written = false;
+  {
+    const KeptOpenFileState kept;
+    if (ReadIntoFolder(dataFile, receiver, false))
+      written = FillExcelDBWorkbook(receiver, dataFile, output, sheet, templateFile);
+    else
+      ShowMessageBox(dataFile + " 讀檔不成功 !"_b5, mtWarning, mbOK);
+    kept.Restore();
+  }
+  ClearWorkFolder(receiver);
+  return written;
+}
+
 }  // namespace
 
 const std::vector<BatchExportKind>& BatchExportKinds() {
@@ -158,7 +187,7 @@ const std::vector<BatchExportKind>& BatchExportKinds() {
       {"PDF 檔案(*.PDF)", "PDF", ".PDF"},
       {"JPG 圖檔(*.JPG)", "JPG", ".JPG"},
       {"TIF 圖檔(*.TIF)", "TIF", ".TIF"},
-      {"Excel 資料庫(*.XLS)", "ExcelDB", ".XLS"},
+      {"Excel 資料庫(*.XLS)", "ExcelDB", ".XLSX"},
       {"VYR 格式的 XML 檔(轉 DBD 檔內全部資料)", "VYRXML", ".XML"},
       {"VYR 格式的 TXT 檔(轉 DBD 檔內全部資料)", "VYRTXT", ".TXT"},
   };
@@ -309,7 +338,7 @@ BatchExportOutput ExportOneDataFile(const std::string& dataFile, const FileSpecR
   if (kind == kBatchExportVYRXML || kind == kBatchExportVYRText) {
     written = ExportExchangeForm(dataFile, output, kind == kBatchExportVYRXML);
   } else if (kind == kBatchExportExcelDB) {
-    ShowMessageBox(dataFile + "\r\n" + "Excel 資料庫的匯出尚未提供 !"_b5, mtWarning, mbOK);
+    written = ExportExcelDB(dataFile, output, row.ExcelName);
   } else {
     BatchExportChoices forRow = choices;
     if (!Trim(row.IncludeImage).empty()) forRow.Background = IsImageFlagOn(row.IncludeImage);

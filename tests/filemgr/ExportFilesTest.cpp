@@ -7,6 +7,8 @@
 #include <QComboBox>
 #include <QPushButton>
 #include <QRadioButton>
+#include <QTableWidget>
+#include <QToolButton>
 
 #include <filesystem>
 #include <memory>
@@ -30,11 +32,16 @@
 #include "formats/datasave/DataSaveServices.h"
 #include "formats/exchange/VYRText.h"
 #include "formats/exchange/VYRXml.h"
+#include "formats/sublibrary/SubLibraryTables.h"
+#include "formats/sublibrary/SubLibraryWriter.h"
 #include "platform/db/Query.h"
 #include "platform/db/Table.h"
 #include "platform/system/AtomicFile.h"
 #include "platform/system/FileSystem.h"
 #include "platform/text/TextCodec.h"
+#include "platform/text/render/QtText.h"
+#include "print/dialogs/ui/FormPickerGrids.h"
+#include "print/office/ExcelExport.h"
 #include "support/DbTestSupport.h"
 #include "support/ScopedHooks.h"
 
@@ -338,6 +345,186 @@ TEST_F(ExportFilesTest, TheWindowMarksOnlyWrittenFilesDone) {
   composed.OkBtnClick();
   EXPECT_EQ(LastMessage(), "沒有設定表單名稱 !"_b5);
   EXPECT_EQ(composed.Lines(), std::vector<std::string>{files + "A.DBD"});
+}
+
+// A data file with body rows in Item: F1 the item marker, F2 and F3 texts.
+void WriteItemsDataFile(const std::string& root, const std::string& path, const std::string& customer,
+                        const std::vector<std::vector<std::string>>& rows) {
+  {
+    Table cb22("CB22", Global.WorkMainPath);
+    cb22.Open();
+    for (const auto& [number, length] : {std::pair{1, 4}, {2, 40}, {3, 20}}) {
+      if (cb22.Locate("Type;FieldNo", {Variant("I"), Variant(number)})) continue;
+      cb22.Append();
+      cb22.FieldByName("Type").SetAsString("I");
+      cb22.FieldByName("FieldNo").SetAsInteger(number);
+      cb22.FieldByName("FieldName").SetAsString("F" + std::to_string(number));
+      cb22.FieldByName("FieldLength").SetAsInteger(length);
+      cb22.Post();
+    }
+  }
+  const std::string folder = root + "items/";
+  std::filesystem::create_directories(ToFsPath(folder));
+  ClearWorkFolder(folder);
+  ASSERT_TRUE(MakeWorkTables(folder, false, false));
+  {
+    Table entry("Entry", folder);
+    entry.Open();
+    ASSERT_TRUE(WriteEntryField(entry, test::RegistryFilesTest::kCustomerEntry, customer));
+    Table item("Item", folder);
+    item.Open();
+    for (const auto& row : rows) {
+      item.Append();
+      for (std::size_t i = 0; i < row.size(); ++i)
+        item.FieldByName("F" + std::to_string(i + 1)).SetAsString(row[i]);
+      item.Post();
+    }
+  }
+  ASSERT_TRUE(datasave::WriteDBDFile(folder, path, false, false, false, false, false, false));
+}
+
+// The Excel template kind fills a copy of the template's sheet: the token
+// row once per item, rows added for the later items with the template's
+// look, what stood below moved down, other sheets of the output kept.
+TEST_F(ExportFilesTest, ExcelTemplateRowsRepeatPerItemWithTheTemplatesLook) {
+  WriteItemsDataFile(
+      Folder(), files + "A.DBD", "ACME",
+      {{"1", "apple", "1234.5"}, {"", "red"}, {"S", "skip me"}, {"2", "pear", "7"}, {"T"}, {"3", "never"}});
+  StandOnOpenFile();
+  ExcelCellFormat boxed;
+  boxed.BorderBottom = "thin";
+  boxed.Pattern = "solid";
+  boxed.FillColor = 0xCCFFCC;
+  ExcelCellFormat bold;
+  bold.Bold = true;
+  ExcelSheet inv;
+  inv.Name = "INV";
+  inv.Rows[1][1] = {"Invoice", false, 0, false, {}, bold};
+  inv.Rows[2][1] = {"[2]", false, 0, false, {}, boxed};
+  inv.Rows[2][2] = {"[3.VCOMMA.2]", false, 0, false, {}, boxed};
+  inv.Rows[2][3].Text = "<DETAILNO>";
+  inv.Rows[2][4].Text = "<" + std::to_string(kCustomerEntry) + ">";
+  inv.Rows[2][5].Format = boxed;  // a look without a value
+  inv.Rows[3][1].Text = "Total";
+  inv.LastRow = 3;
+  inv.LastColumn = 5;
+  inv.Merges = {{1, 1, 1, 4}, {3, 1, 3, 2}};
+  inv.ColumnWidths[1] = 25;
+  ExcelSheet other;
+  other.Name = "PACK";
+  other.Rows[1][1].Text = "[2]";
+  ASSERT_TRUE(WriteExcelSheets(Global.DatabasePath + "TPL.XLSX", {other, inv}));
+  const std::string out = Folder() + "out/";
+  std::filesystem::create_directories(ToFsPath(out));
+  ExcelSheet notes;
+  notes.Name = "NOTES";
+  notes.Rows[1][1].Text = "kept";
+  ASSERT_TRUE(WriteExcelSheets(out + "A.XLSX", {notes}));
+
+  const FileSpecRow row{"XL", "", out, "ExcelDB", "", "0", "", "tpl / inv", ""};
+  BatchExportChoices choices;
+  choices.FolderMode = 0;
+  const BatchExportOutput output = ExportOneDataFile(files + "A.DBD", row, choices);
+  EXPECT_TRUE(ui->Messages().empty()) << Big5ToUtf8(LastMessage());
+  ASSERT_EQ(output.File, out + "A.XLSX");
+  ExpectOpenFileKept();
+  std::vector<ExcelSheet> written;
+  ASSERT_TRUE(ReadExcelSheets(output.File, written));
+  ASSERT_EQ(written.size(), 2u);
+  EXPECT_EQ(written[0].Name, "NOTES");
+  const ExcelSheet& sheet = written[1];
+  const auto text = [&](int r, int c) {
+    const ExcelCell* cell = sheet.Find(r, c);
+    return !cell ? std::string("(none)") : cell->IsNumber ? "n" + std::to_string(cell->Number) : cell->Text;
+  };
+  EXPECT_EQ(text(1, 1), "Invoice");
+  EXPECT_EQ(std::vector<std::string>({text(2, 1), text(2, 2), text(2, 3), text(2, 4)}),
+            std::vector<std::string>({"APPLE\nRED", "1,234.50", "1", "ACME"}));
+  EXPECT_EQ(std::vector<std::string>({text(3, 1), text(3, 2), text(3, 3), text(3, 4)}),
+            std::vector<std::string>({"PEAR", "7.00", "2", "ACME"}));
+  EXPECT_EQ(text(4, 1), "Total");
+  EXPECT_EQ(text(5, 1), "(none)");
+  for (int r : {2, 3}) {
+    SCOPED_TRACE(r);
+    ExcelCellFormat expected = boxed;
+    expected.Vertical = "top";
+    EXPECT_EQ(sheet.Find(r, 2)->Format, expected);
+    ASSERT_NE(sheet.Find(r, 5), nullptr);
+    EXPECT_EQ(sheet.Find(r, 5)->Format, expected);
+  }
+  EXPECT_TRUE(sheet.Find(2, 1)->Format.Wrap);
+  EXPECT_TRUE(sheet.Find(1, 1)->Format.Bold);
+  EXPECT_EQ(sheet.Merges, (std::vector<ExcelMerge>{{1, 1, 1, 4}, {4, 1, 4, 2}}));
+  EXPECT_NEAR(sheet.ColumnWidths.at(1), 25, 0.01);
+
+  // A template text without "/" writes nothing and says nothing; a missing
+  // template is named.
+  EXPECT_TRUE(ExportOneDataFile(files + "A.DBD",
+                                {"XL", "[檔案名稱]_2"_b5, out, "ExcelDB", "", "0", "", "TPL", ""}, choices)
+                  .File.empty());
+  EXPECT_TRUE(ui->Messages().empty());
+  EXPECT_TRUE(
+      ExportOneDataFile(files + "A.DBD", {"XL", "", out, "ExcelDB", "", "0", "", "GONE/INV", ""}, choices)
+          .File.empty());
+  EXPECT_EQ(LastMessage(), "找不到 "_b5 + Global.DatabasePath + "GONE.XLS");
+  ExpectOpenFileKept();
+}
+
+// The form picker of the window puts the picked master form, or a sub-form
+// of its library, into the form box with its description.
+TEST_F(ExportFilesTest, TheFormPickerFillsTheFormBoxWithAFormOrSubForm) {
+  Global.MasterFormFolder = Folder() + "main/";
+  Global.WorkLibraryPath = Folder() + "libwork/";
+  {
+    Table forms("CB20", Global.WorkMainPath);
+    forms.Open();
+    for (const auto& [no, name, library] : {std::tuple{1, "INV", ""}, std::tuple{2, "PACK", "EXTRA"}}) {
+      forms.Append();
+      forms.FieldByName("FormNo").SetAsInteger(no);
+      forms.FieldByName("FormName").SetAsString(name);
+      forms.FieldByName("FormDesc").SetAsString("發票"_b5 + name);
+      forms.FieldByName("LibraryName").SetAsString(library);
+      forms.FieldByName("PrintForm").SetAsBoolean(true);
+      forms.Post();
+    }
+  }
+  const std::string library = Folder() + "library/";
+  std::filesystem::create_directories(ToFsPath(library));
+  CreateDBLTables(library);
+  {
+    Table subForms("CB20L", library);
+    subForms.Open();
+    subForms.Append();
+    subForms.FieldByName("FormName").SetAsString("PL1");
+    subForms.FieldByName("FormNo").SetAsInteger(1);
+    subForms.FieldByName("FormDesc").SetAsString("裝箱"_b5);
+    subForms.FieldByName("PrintForm").SetAsBoolean(true);
+    subForms.Post();
+  }
+  Global.LibraryFileDate = Global.LibraryFormatDate;
+  ASSERT_TRUE(SaveDBLFile(library, Global.MasterFormFolder + "EXTRA.DBL"));
+  Global.WorkFormNo = 1;
+
+  TExportOneFormDataFrm form({files + "A.DBD"});
+  form.show();
+  form.SelectFormSBtnClick();
+  ASSERT_TRUE(form.TablePanel->isVisible());
+  emit form.TablePanel->FormDBGrid->cellDoubleClicked(0, 0);
+  EXPECT_EQ(Big5FromQt(form.FormNameCBox->currentText()), "INV 發票INV"_b5);
+  EXPECT_FALSE(form.TablePanel->isVisible());
+  // PACK draws on its library: its sub-form is picked from the lower grid.
+  form.SelectFormSBtnClick();
+  form.TablePanel->FormDBGrid->setCurrentCell(1, 0);
+  ASSERT_TRUE(form.TablePanel->SubFormDBGrid->isVisible());
+  form.TablePanel->SetSource(true);
+  form.PickForm();
+  EXPECT_EQ(Big5FromQt(form.FormNameCBox->currentText()), "PACK.PL1 裝箱"_b5);
+  // The exchange kinds take no form: the picker closes and cannot open.
+  form.SelectFormSBtnClick();
+  form.FileTypeCBox->setCurrentIndex(kBatchExportVYRXML);
+  form.FileTypeCBoxClick();
+  EXPECT_FALSE(form.TablePanel->isVisible());
+  EXPECT_FALSE(form.SelectFormSBtn->isEnabled());
 }
 
 class FileSpecTableTest : public test::DbEngineTest {};

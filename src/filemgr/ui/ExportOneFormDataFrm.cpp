@@ -37,6 +37,7 @@
 #include "platform/text/TextCodec.h"
 #include "platform/text/Trim.h"
 #include "platform/text/render/QtText.h"
+#include "print/dialogs/ui/FormPickerGrids.h"
 
 namespace vyr {
 
@@ -85,26 +86,39 @@ TExportOneFormDataFrm::TExportOneFormDataFrm(const std::vector<std::string>& fil
   grid->addWidget(new QLabel(Caption("匯出檔資料代碼"), this), 0, 0);
   FileNameSpecCBox = new QComboBox(this);
   FileNameSpecCBox->setObjectName("FileNameSpecCBox");
-  grid->addWidget(FileNameSpecCBox, 0, 1);
+  grid->addWidget(FileNameSpecCBox, 0, 1, 1, 2);
   auto* specButton = new QToolButton(this);
   specButton->setObjectName("SetFileSpecSBtn");
   specButton->setIcon(style()->standardIcon(QStyle::SP_FileDialogDetailedView));
   specButton->setToolTip(Caption("設定匯出的檔案名稱格式"));
-  grid->addWidget(specButton, 0, 2);
+  grid->addWidget(specButton, 0, 3);
   grid->addWidget(new QLabel(Caption("匯出檔種類"), this), 1, 0);
   FileTypeCBox = new QComboBox(this);
   FileTypeCBox->setObjectName("FileTypeCBox");
   for (const BatchExportKind& kind : BatchExportKinds()) FileTypeCBox->addItem(Caption(kind.Caption));
-  grid->addWidget(FileTypeCBox, 1, 1);
+  grid->addWidget(FileTypeCBox, 1, 1, 1, 3);
   grid->addWidget(new QLabel(Caption("表單名稱"), this), 2, 0);
   FormNameCBox = new QComboBox(this);
   FormNameCBox->setObjectName("FormNameCBox");
   FormNameCBox->setEditable(true);
   for (const std::string& line : PrintableFormLines()) FormNameCBox->addItem(QtFromBig5(line));
   grid->addWidget(FormNameCBox, 2, 1);
+  SelectFormSBtn = new QToolButton(this);
+  SelectFormSBtn->setObjectName("SelectFormSBtn");
+  SelectFormSBtn->setIcon(style()->standardIcon(QStyle::SP_FileDialogListView));
+  SelectFormSBtn->setToolTip(Caption("選擇表單名稱"));
+  grid->addWidget(SelectFormSBtn, 2, 2);
   BackgroundCBox = new QCheckBox(Caption("列印底圖"), this);
   BackgroundCBox->setObjectName("BackgroundCBox");
-  grid->addWidget(BackgroundCBox, 2, 2);
+  grid->addWidget(BackgroundCBox, 2, 3);
+  TablePanel = new FormPickerGrids(Caption("主表單名稱"), Caption("副表單名稱"), this);
+  TablePanel->setObjectName("TablePanel");
+  for (QWidget* picker :
+       {static_cast<QWidget*>(TablePanel->FormDBGrid), static_cast<QWidget*>(TablePanel->SubFormDBGrid)})
+    picker->setToolTip(Caption("雙擊(Double-Click)表單名稱以關閉選單"));
+  TablePanel->Activated = [this] { PickForm(); };
+  TablePanel->hide();
+  grid->addWidget(TablePanel, 3, 0, 1, 4);
   DataDirRBtn = new QRadioButton(Caption("匯出至資料檔所在的資料夾"), this);
   DataDirRBtn->setObjectName("DataDirRBtn");
   BackupDirRBtn = new QRadioButton(Caption("匯出至資料檔所在的資料夾下的 Backup 資料夾"), this);
@@ -117,14 +131,14 @@ TExportOneFormDataFrm::TExportOneFormDataFrm(const std::vector<std::string>& fil
   dirButton->setObjectName("FixDirSBtn");
   dirButton->setIcon(style()->standardIcon(QStyle::SP_DirOpenIcon));
   dirButton->setToolTip(Caption("選擇固定要匯出的資料夾"));
-  grid->addWidget(DataDirRBtn, 3, 0, 1, 3);
-  grid->addWidget(BackupDirRBtn, 4, 0, 1, 3);
-  grid->addWidget(FixDirRBtn, 5, 0);
-  grid->addWidget(FixDirEdit, 5, 1);
-  grid->addWidget(dirButton, 5, 2);
+  grid->addWidget(DataDirRBtn, 4, 0, 1, 4);
+  grid->addWidget(BackupDirRBtn, 5, 0, 1, 4);
+  grid->addWidget(FixDirRBtn, 6, 0);
+  grid->addWidget(FixDirEdit, 6, 1, 1, 2);
+  grid->addWidget(dirButton, 6, 3);
   MergePDFCBox = new QCheckBox(Caption("合併 PDF 檔"), this);
   MergePDFCBox->setObjectName("MergePDFCBox");
-  grid->addWidget(MergePDFCBox, 6, 0, 1, 3);
+  grid->addWidget(MergePDFCBox, 7, 0, 1, 4);
   layout->addLayout(grid);
 
   auto* buttons = new QHBoxLayout;
@@ -151,6 +165,7 @@ TExportOneFormDataFrm::TExportOneFormDataFrm(const std::vector<std::string>& fil
   connect(StopBtn, &QPushButton::clicked, this, [this] { StopBtnClick(); });
   connect(ExitBtn, &QPushButton::clicked, this, &QDialog::reject);
   connect(dirButton, &QToolButton::clicked, this, [this] { FixDirSBtnClick(); });
+  connect(SelectFormSBtn, &QToolButton::clicked, this, [this] { SelectFormSBtnClick(); });
   connect(specButton, &QToolButton::clicked, this, [this] { SetFileSpecSBtnClick(); });
   connect(FileTypeCBox, QOverload<int>::of(&QComboBox::activated), this,
           [this](int) { FileTypeCBoxClick(); });
@@ -168,6 +183,31 @@ TExportOneFormDataFrm::TExportOneFormDataFrm(const std::vector<std::string>& fil
   }
   FileTypeCBoxClick();
   PrepareForm(this);
+}
+
+TExportOneFormDataFrm::~TExportOneFormDataFrm() {
+  // The picker's last master form becomes the current form, and a library
+  // it read leaves the work folder.
+  if (TablePanel->CurrentForm()) TablePanel->CloseForms();
+}
+
+void TExportOneFormDataFrm::SelectFormSBtnClick() {
+  if (TablePanel->isVisible()) {
+    TablePanel->hide();
+    return;
+  }
+  TablePanel->LoadForms();
+  TablePanel->show();
+}
+
+void TExportOneFormDataFrm::PickForm() {
+  const PrintableForm* form = TablePanel->CurrentForm();
+  if (!form) return;
+  const PrintableForm* sub = TablePanel->CurrentSubForm();
+  const std::string line = sub ? form->FormName + "." + sub->FormName + " " + sub->FormDesc
+                               : form->FormName + " " + form->FormDesc;
+  FormNameCBox->setEditText(QtFromBig5(line));
+  TablePanel->hide();
 }
 
 void TExportOneFormDataFrm::FillCodes(const std::string& keep) {
@@ -204,6 +244,8 @@ void TExportOneFormDataFrm::FileTypeCBoxClick() {
   const bool composed = kind >= 0 && kind < kBatchExportExcelDB;
   if (!composed) FormNameCBox->setEditText({});
   FormNameCBox->setEnabled(composed);
+  SelectFormSBtn->setEnabled(composed);
+  if (!composed) TablePanel->hide();
   BackgroundCBox->setVisible(composed);
 }
 
@@ -278,6 +320,7 @@ void TExportOneFormDataFrm::SetFileSpecSBtnClick() {
 }
 
 void TExportOneFormDataFrm::OkBtnClick() {
+  TablePanel->hide();
   const BatchExportChoices choices = Choices();
   if (choices.FormName.empty() && FormNameCBox->isEnabled()) {
     ShowMessageBox("沒有設定表單名稱 !"_b5, mtWarning, mbOK);

@@ -17,14 +17,18 @@ class QListWidget;
 class QPushButton;
 class QRadioButton;
 class QTableWidget;
+class QToolButton;
 
 namespace vyr {
+
+class FormPickerGrids;
 
 class TExportOneFormDataFrm : public QDialog {
   Q_OBJECT
 
  public:
   TExportOneFormDataFrm(const std::vector<std::string>& files, QWidget* owner = nullptr);
+  ~TExportOneFormDataFrm() override;
 
   void OkBtnClick();
   void StopBtnClick() { stopRequested_ = true; }
@@ -32,6 +36,10 @@ class TExportOneFormDataFrm : public QDialog {
   void SetFileSpecSBtnClick();
   void FileNameSpecCBoxClick();
   void FileTypeCBoxClick();
+  // Shows or hides the form picker.
+  void SelectFormSBtnClick();
+  // Puts the picked form (or sub-form) into the form box and hides the picker.
+  void PickForm();
   // The lines of the list: a data file's path, or the file written + " - Ok".
   std::vector<std::string> Lines() const;
   // The PDF files the last run wrote.
@@ -50,6 +58,8 @@ class TExportOneFormDataFrm : public QDialog {
   QPushButton* OkBtn = nullptr;
   QPushButton* StopBtn = nullptr;
   QPushButton* ExitBtn = nullptr;
+  QToolButton* SelectFormSBtn = nullptr;
+  FormPickerGrids* TablePanel = nullptr;
 
  private:
   void FillCodes(const std::string& keep);

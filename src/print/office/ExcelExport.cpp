@@ -1,6 +1,6 @@
 #include "print/office/ExcelExport.h"
 #include "print/office/ExcelFormats.h"
-#include "print/office/LegacyExcelSheets.h"
+#include "print/office/ExcelTemplateSheets.h"
 
 #include <xlsxwriter.h>
 
@@ -9,7 +9,6 @@
 #include <algorithm>
 #include <cstdlib>
 #include <cstring>
-#include <filesystem>
 #include <optional>
 #include <set>
 #include <sstream>
@@ -19,7 +18,6 @@
 #include "common/files/FileHelpers.h"
 #include "formats/spreadsheet/XlsxWorkbook.h"
 #include "platform/system/AtomicFile.h"
-#include "platform/system/FileSystem.h"
 #include "platform/text/Big5.h"
 #include "platform/text/TextCodec.h"
 #include "platform/text/Trim.h"
@@ -199,34 +197,6 @@ void WritePageSetup(lxw_worksheet* worksheet, const ExcelPageSetup& setup) {
   footer.margin = setup.Footer;
   if (!setup.FooterText.empty() || setup.HasMargins)
     worksheet_set_footer_opt(worksheet, Big5ToUtf8(setup.FooterText).c_str(), &footer);
-}
-
-// The file at path with each part matched in any letter case (an exact
-// match first); empty when there is none.
-std::string FindFileAnyCase(const std::string& path) {
-  if (LocalFileExists(path)) return path;
-  namespace fs = std::filesystem;
-  const fs::path wanted = ToFsPath(path);
-  fs::path found = wanted.root_path();
-  for (const fs::path& part : wanted.relative_path()) {
-    std::error_code error;
-    if (fs::exists(found / part, error)) {
-      found /= part;
-      continue;
-    }
-    bool matched = false;
-    for (fs::directory_iterator it(found.empty() ? fs::path(".") : found, error), end; !error && it != end;
-         it.increment(error)) {
-      if (Big5SameText(FromFsPath(it->path().filename()), FromFsPath(part))) {
-        found /= it->path().filename();
-        matched = true;
-        break;
-      }
-    }
-    if (!matched) return {};
-  }
-  const std::string result = FromFsPath(found);
-  return LocalFileExists(result) ? result : std::string();
 }
 
 // A text whose mask underlines some of its characters, written as runs of
@@ -692,7 +662,14 @@ bool ReadExcelSheets(const std::string& path, std::vector<ExcelSheet>& sheets) {
         titles[name.attribute("localSheetId").as_int()] = name.text().get();
   }
   std::vector<ExcelCellFormat> formats;
-  if (workbook.ReadPart(workbook.StylesPart(), xml)) formats = ReadExcelCellFormats(xml);
+  if (workbook.ReadPart(workbook.StylesPart(), xml)) {
+    // The theme part stands beside the styles part, as Excel writes it.
+    const std::string& styles = workbook.StylesPart();
+    std::string theme;
+    if (!workbook.ReadPart(styles.substr(0, styles.rfind('/') + 1) + "theme/theme1.xml", theme))
+      theme.clear();
+    formats = ReadExcelCellFormats(xml, theme);
+  }
   for (std::size_t i = 0; i < workbook.SheetNames().size(); ++i) {
     ExcelSheet sheet;
     sheet.Name = Utf8ToBig5(workbook.SheetNames()[i]);
@@ -769,24 +746,20 @@ bool ExportFormToExcel(const ExcelExportRequest& request, ExcelFormValues& value
   }
   const std::string sheetName = Big5UpperCase(Trim(request.SheetName));
   status(" 連結 Excel 中 ..."_b5);
-  // Definitions made on Windows come in any letter case, and one kept as an
-  // .XLSX beside the name the form gives serves too.
-  std::string definitionPath = FindFileAnyCase(request.DefinitionPath);
-  if (definitionPath.empty()) definitionPath = FindFileAnyCase(request.DefinitionPath + "X");
-  if (definitionPath.empty()) definitionPath = request.DefinitionPath;
   std::vector<ExcelSheet> definition;
-  if (!ReadExcelSheets(definitionPath, definition)) {
-    // A definition kept as an old .XLS workbook gives its cells, not how
-    // its sheets print.
-    if (!ReadLegacyExcelSheets(definitionPath, definition)) {
-      ShowMessageBox("開啟 "_b5 + definitionPath + " Excel 檔案失敗。"_b5, mtError, mbOK, 0);
-      return false;
-    }
+  std::string definitionPath;
+  bool legacy = false;
+  if (!ReadExcelTemplate(request.DefinitionPath, definition, definitionPath, legacy)) {
+    ShowMessageBox("開啟 "_b5 + definitionPath + " Excel 檔案失敗。"_b5, mtError, mbOK, 0);
+    return false;
+  }
+  // A definition kept as an old .XLS workbook gives its cells, not how its
+  // sheets print.
+  if (legacy)
     ShowMessageBox("Excel 定義表 "_b5 + definitionPath +
                        " 是舊格式 (.XLS) 的活頁簿，\r\n"
                        "只讀取它的內容，版面設定沒有轉出。"_b5,
                    mtInformation, mbOK, 0);
-  }
   std::vector<ExcelSheet> output;
   if (LocalFileExists(request.OutputFile) && !ReadExcelSheets(request.OutputFile, output)) {
     ShowMessageBox("開啟 "_b5 + request.OutputFile + " Excel 檔案失敗。"_b5, mtError, mbOK, 0);
@@ -800,17 +773,13 @@ bool ExportFormToExcel(const ExcelExportRequest& request, ExcelFormValues& value
     return false;
   }
   ExcelSheet sheet = *source;
-  sheet.Name = sheetName;
   status(" 轉換 Excel 資料中 ..."_b5);
   bool stopped = false;
   const std::function<bool()> stop = [&] { return stopped = stopped || status(" 轉換 Excel 資料中 ..."_b5); };
   ConvertExcelSheet(sheet, values, stop);
   status(stopped ? " 使用者中斷，資料存檔中 ..."_b5 : " 轉換 Excel 完成，資料存檔中 ..."_b5);
-  const auto existing = std::find_if(output.begin(), output.end(), named);
-  if (existing != output.end())
-    *existing = std::move(sheet);
-  else
-    output.push_back(std::move(sheet));
+  bool fresh = false;
+  CopyTemplateSheet(sheet, output, sheetName, fresh);
   if (!WriteExcelSheets(request.OutputFile, output)) {
     ShowMessageBox("儲存 Excel 檔案失敗。"_b5, mtError, mbOK, 0);
     return false;

@@ -3,8 +3,10 @@
 #include <pugixml.hpp>
 
 #include <algorithm>
+#include <cmath>
 #include <cstdlib>
 #include <cstring>
+#include <iterator>
 #include <set>
 
 namespace vyr {
@@ -34,13 +36,106 @@ bool LayoutOn(const pugi::xml_attribute& value) {
 bool ElementOn(const pugi::xml_node& node) {
   return node && (!node.attribute("val") || LayoutOn(node.attribute("val")));
 }
-// An "FFRRGGBB" colour as RGB; -1 for none (also for theme and indexed colours).
-int ColourOf(const pugi::xml_node& node) {
-  const std::string rgb = node.attribute("rgb").value();
+// Excel's built-in palette of indexed colours, which templates made with
+// the older versions use; a workbook may give its own in the styles part.
+const int kExcelPalette[64] = {
+    0x000000, 0xFFFFFF, 0xFF0000, 0x00FF00, 0x0000FF, 0xFFFF00, 0xFF00FF, 0x00FFFF, 0x000000, 0xFFFFFF,
+    0xFF0000, 0x00FF00, 0x0000FF, 0xFFFF00, 0xFF00FF, 0x00FFFF, 0x800000, 0x008000, 0x000080, 0x808000,
+    0x800080, 0x008080, 0xC0C0C0, 0x808080, 0x9999FF, 0x993366, 0xFFFFCC, 0xCCFFFF, 0x660066, 0xFF8080,
+    0x0066CC, 0xCCCCFF, 0x000080, 0xFF00FF, 0xFFFF00, 0x00FFFF, 0x800080, 0x800000, 0x008080, 0x0000FF,
+    0x00CCFF, 0xCCFFFF, 0xCCFFCC, 0xFFFF99, 0x99CCFF, 0xFF99CC, 0xCC99FF, 0xFFCC99, 0x3366FF, 0x33CCCC,
+    0x99CC00, 0xFFCC00, 0xFF9900, 0xFF6600, 0x666699, 0x969696, 0x003366, 0x339966, 0x003300, 0x333300,
+    0x993300, 0x993366, 0x333399, 0x333333};
+
+// A hexadecimal "FFRRGGBB" or "RRGGBB" as RGB; -1 for any other text.
+int HexColour(const std::string& rgb) {
   if (rgb.size() != 8 && rgb.size() != 6) return -1;
   char* end = nullptr;
   const long value = std::strtol(rgb.c_str(), &end, 16);
   return *end ? -1 : static_cast<int>(value & 0xFFFFFF);
+}
+
+// Lightens (tint above 0) or darkens an RGB colour as Excel does, on the
+// lightness of its HSL form.
+int TintedColour(int rgb, double tint) {
+  if (tint == 0) return rgb;
+  const double r = ((rgb >> 16) & 0xFF) / 255.0, g = ((rgb >> 8) & 0xFF) / 255.0, b = (rgb & 0xFF) / 255.0;
+  const double high = std::max({r, g, b}), low = std::min({r, g, b});
+  double hue = 0, saturation = 0, lightness = (high + low) / 2;
+  if (high > low) {
+    const double range = high - low;
+    saturation = lightness > 0.5 ? range / (2 - high - low) : range / (high + low);
+    hue = high == r   ? (g - b) / range + (g < b ? 6 : 0)
+          : high == g ? (b - r) / range + 2
+                      : (r - g) / range + 4;
+    hue /= 6;
+  }
+  lightness = tint < 0 ? lightness * (1 + tint) : lightness * (1 - tint) + tint;
+  const auto channel = [](double p, double q, double t) {
+    if (t < 0) t += 1;
+    if (t > 1) t -= 1;
+    if (t < 1.0 / 6) return p + (q - p) * 6 * t;
+    if (t < 0.5) return q;
+    if (t < 2.0 / 3) return p + (q - p) * (2.0 / 3 - t) * 6;
+    return p;
+  };
+  double red = lightness, green = lightness, blue = lightness;
+  if (saturation > 0) {
+    const double q =
+        lightness < 0.5 ? lightness * (1 + saturation) : lightness + saturation - lightness * saturation;
+    const double p = 2 * lightness - q;
+    red = channel(p, q, hue + 1.0 / 3);
+    green = channel(p, q, hue);
+    blue = channel(p, q, hue - 1.0 / 3);
+  }
+  const auto byte = [](double v) { return static_cast<int>(std::lround(std::clamp(v, 0.0, 1.0) * 255)); };
+  return (byte(red) << 16) | (byte(green) << 8) | byte(blue);
+}
+
+// The colours a workbook names by number: its palette of indexed colours
+// and the colours of its theme.
+struct WorkbookColours {
+  std::vector<int> Indexed{std::begin(kExcelPalette), std::end(kExcelPalette)};
+  std::vector<int> Theme;
+
+  // A colour element as RGB; -1 for none, for the automatic colour and for
+  // the theme's dark text colour on a font (which is the default text).
+  int Of(const pugi::xml_node& node, bool font = false) const {
+    if (!node || LayoutOn(node.attribute("auto"))) return -1;
+    const double tint = node.attribute("tint").as_double();
+    if (node.attribute("rgb")) return TintedColour(HexColour(node.attribute("rgb").value()), tint);
+    if (node.attribute("indexed")) {
+      const auto index = node.attribute("indexed").as_uint();
+      return index < Indexed.size() ? Indexed[index] : -1;
+    }
+    if (node.attribute("theme")) {
+      const auto index = node.attribute("theme").as_uint();
+      if (font && index == 1 && tint == 0) return -1;
+      return index < Theme.size() ? TintedColour(Theme[index], tint) : -1;
+    }
+    return -1;
+  }
+};
+
+// The theme colours in the order cells name them: the light and dark
+// colours come swapped against their order in the theme part.
+std::vector<int> ReadThemeColours(const std::string& themeXml) {
+  pugi::xml_document document;
+  if (themeXml.empty() || !document.load_buffer(themeXml.data(), themeXml.size())) return {};
+  const pugi::xml_node scheme =
+      LayoutChild(LayoutChild(LayoutChild(document, "theme"), "themeElements"), "clrScheme");
+  std::vector<int> colours;
+  for (pugi::xml_node entry : scheme.children()) {
+    const pugi::xml_node value = entry.first_child();
+    const char* rgb =
+        IsLayoutNamed(value, "sysClr") ? value.attribute("lastClr").value() : value.attribute("val").value();
+    colours.push_back(HexColour(rgb));
+  }
+  if (colours.size() >= 4) {
+    std::swap(colours[0], colours[1]);
+    std::swap(colours[2], colours[3]);
+  }
+  return colours;
 }
 
 // A cell reference "B12" as row and column from 1; false when it is none.
@@ -118,10 +213,20 @@ std::uint8_t PatternOf(const std::string& name) {
 }  // namespace
 
 std::vector<ExcelCellFormat> ReadExcelCellFormats(const std::string& stylesXml) {
+  return ReadExcelCellFormats(stylesXml, {});
+}
+
+std::vector<ExcelCellFormat> ReadExcelCellFormats(const std::string& stylesXml, const std::string& themeXml) {
   std::vector<ExcelCellFormat> formats;
   pugi::xml_document document;
   if (!document.load_buffer(stylesXml.data(), stylesXml.size())) return formats;
   const pugi::xml_node styles = LayoutChild(document, "styleSheet");
+  WorkbookColours colours;
+  colours.Theme = ReadThemeColours(themeXml);
+  const auto palette =
+      LayoutChildren(LayoutChild(LayoutChild(styles, "colors"), "indexedColors"), "rgbColor");
+  for (std::size_t i = 0; i < palette.size() && i < colours.Indexed.size(); ++i)
+    colours.Indexed[i] = HexColour(palette[i].attribute("rgb").value());
   std::map<int, std::string> numberFormats;
   for (pugi::xml_node format : LayoutChildren(LayoutChild(styles, "numFmts"), "numFmt"))
     numberFormats[format.attribute("numFmtId").as_int()] = format.attribute("formatCode").value();
@@ -135,7 +240,7 @@ std::vector<ExcelCellFormat> ReadExcelCellFormats(const std::string& stylesXml) 
     const pugi::xml_node underline = LayoutChild(font, "u");
     record.Underline = underline && std::string(underline.attribute("val").value()) != "none";
     record.Strikeout = ElementOn(LayoutChild(font, "strike"));
-    record.Color = ColourOf(LayoutChild(font, "color"));
+    record.Color = colours.Of(LayoutChild(font, "color"), true);
     fonts.push_back(record);
   }
   std::vector<std::tuple<std::string, int, int>> fills;
@@ -143,8 +248,8 @@ std::vector<ExcelCellFormat> ReadExcelCellFormats(const std::string& stylesXml) 
     const pugi::xml_node pattern = LayoutChild(fill, "patternFill");
     std::string type = pattern.attribute("patternType").value();
     if (type == "none") type.clear();
-    fills.emplace_back(type, ColourOf(LayoutChild(pattern, "fgColor")),
-                       ColourOf(LayoutChild(pattern, "bgColor")));
+    fills.emplace_back(type, colours.Of(LayoutChild(pattern, "fgColor")),
+                       colours.Of(LayoutChild(pattern, "bgColor")));
   }
   std::vector<BorderRecord> borders;
   for (pugi::xml_node border : LayoutChildren(LayoutChild(styles, "borders"), "border")) {
@@ -153,7 +258,7 @@ std::vector<ExcelCellFormat> ReadExcelCellFormats(const std::string& stylesXml) 
     for (int i = 0; i < 4; ++i) {
       const pugi::xml_node side = LayoutChild(border, sides[i]);
       record.Style[i] = side.attribute("style").value();
-      record.Color[i] = ColourOf(LayoutChild(side, "color"));
+      record.Color[i] = colours.Of(LayoutChild(side, "color"));
     }
     borders.push_back(record);
   }

@@ -15,6 +15,9 @@ namespace vyr {
 
 // The cell formats of a styles part, by the cell's style number.
 std::vector<ExcelCellFormat> ReadExcelCellFormats(const std::string& stylesXml);
+// The same, colours named by the workbook's theme (its theme part) and
+// palette given as RGB.
+std::vector<ExcelCellFormat> ReadExcelCellFormats(const std::string& stylesXml, const std::string& themeXml);
 
 // The formats of the cells (also of cells without a value), the merged
 // ranges, column widths and fixed row heights of a sheet part.

@@ -64,6 +64,31 @@ bool IsRowMarker(const std::string& mark) { return mark == "B" || mark == "S" ||
 
 }  // namespace
 
+std::string OverlayNonBlankText(std::string value, const std::string& over) {
+  if (value.size() < over.size()) value.append(over.size() - value.size(), ' ');
+  std::vector<bool> covered(value.size(), false);
+  for (std::size_t at = 0; at < over.size();) {
+    const std::size_t size = Big5CharSize(over, at);
+    if (!(size == 1 && over[at] == ' '))
+      for (std::size_t i = at; i < at + size && i < covered.size(); ++i) covered[i] = true;
+    at += size;
+  }
+  // Characters of the value that are covered in part or whole give way.
+  for (std::size_t at = 0; at < value.size();) {
+    const std::size_t size = Big5CharSize(value, at);
+    bool hit = false;
+    for (std::size_t i = at; i < at + size && i < value.size(); ++i) hit = hit || covered[i];
+    if (hit) value.replace(at, std::min(size, value.size() - at), std::min(size, value.size() - at), ' ');
+    at += size;
+  }
+  for (std::size_t at = 0; at < over.size();) {
+    const std::size_t size = Big5CharSize(over, at);
+    if (!(size == 1 && over[at] == ' ')) value.replace(at, size, over, at, size);
+    at += size;
+  }
+  return value;
+}
+
 int LinesAtBreakMarks(const std::vector<int>& marks, int e, int c, int total, bool atBodyTop) {
   const int remaining = std::max(total - e, 0);
   c = std::max(c, 0);
@@ -390,6 +415,10 @@ void FormPreviewPages::ReadBody() {
   std::vector<std::vector<std::string>> values;
   std::size_t markIndex = templates_->Fields.size(), descriptionIndex = templates_->Fields.size();
   const std::string descriptionColumn = Global.Roles.BodyField(p.FormType == "P" ? "PK02" : "IV03");
+  // With PMValue the invoice's goods description carries the additional-
+  // charge description laid over it.
+  const std::string chargeColumn = p.PMValue ? Global.Roles.BodyField("IV58") : std::string();
+  const std::string goodsColumn = p.PMValue ? Global.Roles.BodyField("IV03") : std::string();
   for (std::size_t f = 0; f < templates_->Fields.size(); ++f) {
     const std::string column = "F" + std::to_string(templates_->Fields[f].FieldNo);
     if (column == markColumn && markIndex == templates_->Fields.size()) markIndex = f;
@@ -405,9 +434,13 @@ void FormPreviewPages::ReadBody() {
       marks.push_back(mark ? Trim(mark->AsString()) : std::string());
       std::vector<std::string>& row = values.emplace_back();
       row.reserve(templates_->Fields.size());
+      const Field* charge = chargeColumn.empty() ? nullptr : body.FindField(chargeColumn);
       for (const BodyFieldParam& field : templates_->Fields) {
-        const Field* column = body.FindField("F" + std::to_string(field.FieldNo));
-        row.push_back(column ? column->AsString() : std::string());
+        const std::string name = "F" + std::to_string(field.FieldNo);
+        const Field* column = body.FindField(name);
+        std::string value = column ? column->AsString() : std::string();
+        if (charge && name == goodsColumn) value = OverlayNonBlankText(value, charge->AsString());
+        row.push_back(value);
       }
     }
   } catch (const DbError&) {
@@ -1136,13 +1169,19 @@ void FormPreviewPages::DrawOwnPlaceEntries(Run& run) {
     const EntryTemplate& t = *entry.Template;
     const double step = p.LineHeight > 0 ? p.LineHeight : FontLineHeight(entry.Font);
     const std::size_t rows = static_cast<std::size_t>(std::max(std::lround(t.PrintHeight / step), 0L));
+    double columnWidth = 0;
+    const auto columns = static_cast<std::size_t>(ColumnsOf(entry, t.HPos, true, columnWidth));
     // An "A" entry prints here only whole; a "P" entry what fits.
-    std::size_t count = std::min(rows, entry.Lines.size());
+    std::size_t count = std::min(rows * columns, entry.Lines.size());
     if (t.Attribute == "A" && count < entry.Lines.size()) count = 0;
     const double moved = AdjustCodeToHPos(Trim(t.Adjust), t.VPos);
     MarkupState state;
-    DrawLines(run, entry.Lines, 0, count, t.HPos, moved < 0 ? t.VPos : moved, step, entry.Font, t.Character,
-              state);
+    for (std::size_t column = 0, drawn = 0; drawn < count; ++column) {
+      const std::size_t lines = std::min(rows, count - drawn);
+      DrawLines(run, entry.Lines, drawn, lines, t.HPos + static_cast<double>(column) * columnWidth,
+                moved < 0 ? t.VPos : moved, step, entry.Font, t.Character, state);
+      drawn += lines;
+    }
     run.Cur.APDone[k] = count;
   }
 }

@@ -69,6 +69,12 @@ int FirstColumnRows(int rowsLeft, int perColumn, int addItemLineNo);
 // decimals beyond printDec that are zeros taken off (blanks put in front).
 std::string FormatPreviewValue(const FieldDefinition* def, int printDec, std::string value);
 
+// The goods description with the additional-charge description laid over
+// it: over's non-blank characters replace what stands at their places, the
+// value padded to over's length first; a two-byte character of value that
+// a laid-over character would cut becomes blanks.
+std::string OverlayNonBlankText(std::string value, const std::string& over);
+
 // The lines each of up to `columns` columns of `height` rows takes of an
 // entry from its next line e, every column ending at a break mark (as
 // LinesAtBreakMarks decides); the first column may print what fits when

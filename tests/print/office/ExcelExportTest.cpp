@@ -1,4 +1,5 @@
 #include "print/office/ExcelExport.h"
+#include "print/office/ExcelFormats.h"
 
 #include <gtest/gtest.h>
 
@@ -196,6 +197,35 @@ TEST(ExcelConversionTest, AStopEndsThePassWithWhatWasWritten) {
   ConvertExcelSheet(sheet, values, [&] { return ++asked > 1; });
   EXPECT_EQ(TextAt(sheet, 1, 1), "one");
   EXPECT_EQ(TextAt(sheet, 2, 1), "<2>");
+}
+
+// Colours named by palette index or theme slot (with a tint) read as RGB;
+// a workbook's own palette wins, and the theme's text colour on a font is
+// the default colour.
+TEST(ExcelCellFormatsTest, PaletteAndThemeColoursReadAsRgb) {
+  const std::string styles = R"(<styleSheet>
+    <colors><indexedColors><rgbColor rgb="FF000000"/><rgbColor rgb="FF123456"/></indexedColors></colors>
+    <fonts count="3"><font><sz val="11"/><color theme="1"/><name val="Calibri"/></font>
+      <font><sz val="11"/><color theme="1"/><name val="Arial"/></font>
+      <font><sz val="11"/><color indexed="10"/><name val="Arial"/></font></fonts>
+    <fills count="3"><fill><patternFill patternType="none"/></fill><fill><patternFill patternType="gray125"/></fill>
+      <fill><patternFill patternType="solid"><fgColor theme="4" tint="0.5"/><bgColor indexed="64"/></patternFill></fill></fills>
+    <borders count="2"><border/><border><left style="thin"><color indexed="1"/></left></border></borders>
+    <cellXfs count="4"><xf/><xf fontId="1"/><xf fontId="2" fillId="2"/><xf borderId="1"/></cellXfs>
+  </styleSheet>)";
+  const std::string theme = R"(<a:theme xmlns:a="x"><a:themeElements><a:clrScheme>
+    <a:dk1><a:sysClr val="windowText" lastClr="000000"/></a:dk1><a:lt1><a:sysClr val="window" lastClr="FFFFFF"/></a:lt1>
+    <a:dk2><a:srgbClr val="1F497D"/></a:dk2><a:lt2><a:srgbClr val="EEECE1"/></a:lt2>
+    <a:accent1><a:srgbClr val="4F81BD"/></a:accent1></a:clrScheme></a:themeElements></a:theme>)";
+  const std::vector<ExcelCellFormat> formats = ReadExcelCellFormats(styles, theme);
+  ASSERT_EQ(formats.size(), 4u);
+  EXPECT_EQ(formats[1].FontColor, -1);
+  EXPECT_EQ(formats[2].FontColor, 0xFF0000);  // the built-in palette, past the workbook's own two
+  EXPECT_EQ(formats[2].FillColor, 0xA7C0DE);  // accent 1 lightened by half
+  EXPECT_EQ(formats[2].BackColor, -1);
+  EXPECT_EQ(formats[3].BorderLeftColor, 0x123456);
+  // Without the theme part a theme colour stays unset.
+  EXPECT_EQ(ReadExcelCellFormats(styles)[2].FillColor, -1);
 }
 
 class ExcelExportTest : public test::ProgramTest {

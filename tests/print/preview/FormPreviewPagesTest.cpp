@@ -471,6 +471,46 @@ TEST_F(FormPreviewPagesTest, AnMEntrySpreadsOverBalancedColumns) {
   }
 }
 
+// On page 1 an "A" or "P" entry prints at its own place in columns of its
+// print height; an "A" entry that does not fit there whole waits to flow.
+TEST_F(FormPreviewPagesTest, OwnPlaceEntriesFillColumnsOfTheirHeight) {
+  ASSERT_TRUE(WriteEntryFieldIn(Global.WorkDataPath, 16050, "L1\r\nL2\r\nL3\r\nL4\r\nL5"));
+  AddNumberedItems(1, "KIWI");
+  for (const char* kind : {"P", "A"}) {
+    SCOPED_TRACE(kind);
+    Query update(Global.WorkMainPath);
+    update.SetSQL(std::string("UPDATE `CB23` SET `Attribute` = '") + kind +
+                  "', `VDepend` = 0, `VPos` = 200, `HPos` = 20, `PrintHeight` = 9, `PrintWidth` = 0 WHERE "
+                  "`FormNo` = 16000 AND `EntryNo` = 16050");
+    update.ExecSQL();
+    FormPreviewPages pages;
+    ASSERT_TRUE(pages.Load(Form(), Global.WorkMainPath, Global.WorkDataPath));
+    std::map<std::string, std::pair<double, double>> at;
+    for (const PreviewLine& line : pages.Draw(1).Lines)
+      if (line.Text.size() == 2 && line.Text[0] == 'L') at[line.Text] = {line.X, line.Y};
+    ASSERT_EQ(at.size(), 5u);
+    // Two rows a column: L1 L2 | L3 L4 | L5, from the entry's own place.
+    EXPECT_DOUBLE_EQ(at["L1"].first, 20);
+    EXPECT_DOUBLE_EQ(at["L1"].second, 200);
+    EXPECT_DOUBLE_EQ(at["L3"].second, 200);
+    EXPECT_DOUBLE_EQ(at["L5"].second, 200);
+    EXPECT_DOUBLE_EQ(at["L2"].first, at["L1"].first);
+    EXPECT_GT(at["L3"].first, at["L1"].first);
+    EXPECT_GT(at["L5"].first, at["L3"].first);
+  }
+}
+
+TEST(FormPreviewRulesTest, TheChargeDescriptionLiesOverTheGoods) {
+  const struct {
+    std::string goods, charge, shown;
+  } cases[] = {
+      {"APPLES", "", "APPLES"},         {"APPLES", "  X", "APXLES"}, {"AB", "    FREIGHT", "AB  FREIGHT"},
+      {"蘋果"_b5, " X", " X果"_b5},  // a character cut in half gives way whole
+      {"ABCD", " 運費"_b5, "A運費"_b5},
+  };
+  for (const auto& c : cases) EXPECT_EQ(OverlayNonBlankText(c.goods, c.charge), c.shown) << c.charge;
+}
+
 TEST_F(FormPreviewPagesTest, AReferenceCycleEndsAndAMissingFormIsNamed) {
   Query update(Global.WorkMainPath);
   update.SetSQL("UPDATE `CB23` SET `RefEntryNo` = 16004 WHERE `EntryNo` = 16000");

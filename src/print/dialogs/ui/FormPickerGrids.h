@@ -10,6 +10,7 @@
 #include <vector>
 
 #include "print/dialogs/PrintableForms.h"
+#include "print/dialogs/ui/FormPickingParts.h"
 
 class QTableWidget;
 
@@ -25,9 +26,12 @@ class FormPickerGrids : public QWidget {
   // "form", or "form.subform" while the sub-form grid is the source; empty
   // without forms.
   std::string FormReference() const;
-  bool SubFormIsSource() const { return subIsSource_; }
+  bool SubFormIsSource() const { return CurrentSubForm() != nullptr; }
   // The form under the master cursor (nullptr: none).
   const PrintableForm* CurrentForm() const;
+  // The sub-form under the sub-form cursor while that grid is the source
+  // (nullptr: none).
+  const PrintableForm* CurrentSubForm() const;
   // Stores the master form under the cursor as WorkFormNo and empties the
   // library work folder, as the dialog closes.
   void CloseForms();
@@ -41,13 +45,9 @@ class FormPickerGrids : public QWidget {
   QTableWidget *FormDBGrid, *SubFormDBGrid;
 
  private:
-  void FormTableAfterScroll();
   bool eventFilter(QObject* watched, QEvent* event) override;
 
-  std::vector<PrintableForm> forms_, subForms_;
-  std::string unpackedLibrary_, pickedSubForm_;
-  bool subIsSource_ = false, loading_ = false;
-  std::string formSearch_, subFormSearch_;
+  FormPickerState picker_;
 };
 
 }  // namespace vyr

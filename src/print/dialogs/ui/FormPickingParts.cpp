@@ -21,17 +21,40 @@ QTableWidget* MakeFormPickerGrid(const char* name, const QStringList& headers, Q
   return grid;
 }
 
+void FillFormPickerGrid(QTableWidget* grid, const std::vector<PrintableForm>& forms, bool withNumbers) {
+  grid->setRowCount(static_cast<int>(forms.size()));
+  for (int i = 0; i < static_cast<int>(forms.size()); ++i) {
+    const PrintableForm& form = forms[static_cast<std::size_t>(i)];
+    int column = 0;
+    grid->setItem(i, column++, new QTableWidgetItem(QtFromBig5(form.FormName)));
+    if (withNumbers) grid->setItem(i, column++, new QTableWidgetItem(QString::number(form.FormNo)));
+    grid->setItem(i, column, new QTableWidgetItem(QtFromBig5(form.FormDesc)));
+  }
+}
+
+void SearchFormPickerGrids(QTableWidget* formGrid, QTableWidget* subGrid, FormPickerState& state,
+                           bool inSubGrid, char key, bool fallback) {
+  const TypedFormHit hit =
+      inSubGrid ? SearchFormsByKey(key, state.SubForms, state.SubFormSearch,
+                                   fallback ? &state.Forms : nullptr, state.FormSearch)
+                : SearchFormsByKey(key, state.Forms, state.FormSearch, nullptr, state.SubFormSearch);
+  const int formRow = inSubGrid ? hit.FallbackRow : hit.FormRow;
+  const int subRow = inSubGrid ? hit.FormRow : -1;
+  if (subRow >= 0) {
+    subGrid->setCurrentCell(subRow, 0);
+  } else if (formRow >= 0) {
+    formGrid->setCurrentCell(formRow, 0);
+    formGrid->setFocus();
+  }
+}
+
 void ShowLibrarySubForms(QTableWidget* formGrid, QTableWidget* subGrid, FormPickerState& state) {
   const int row = formGrid->currentRow();
   const bool chosen = row >= 0 && row < static_cast<int>(state.Forms.size());
   const std::string library = chosen ? state.Forms[static_cast<std::size_t>(row)].LibraryName : std::string();
   state.SubForms = LibrarySubForms(library, Global.WorkLibraryPath, state.UnpackedLibrary);
   const std::vector<PrintableForm>& subForms = state.SubForms;
-  subGrid->setRowCount(static_cast<int>(subForms.size()));
-  for (int i = 0; i < static_cast<int>(subForms.size()); ++i) {
-    subGrid->setItem(i, 0, new QTableWidgetItem(QtFromBig5(subForms[static_cast<std::size_t>(i)].FormName)));
-    subGrid->setItem(i, 1, new QTableWidgetItem(QtFromBig5(subForms[static_cast<std::size_t>(i)].FormDesc)));
-  }
+  FillFormPickerGrid(subGrid, subForms);
   subGrid->setVisible(!subForms.empty());
   if (subForms.empty()) return;
   // Moving the sub-form grid's row is no choice of the user's.

@@ -26,7 +26,21 @@ struct FormPickerState {
   std::string UnpackedLibrary;
   // Whether the sub-form grid was entered after the form grid.
   bool SubEnteredLast = false;
+  // The letters typed into each grid so far.
+  std::string FormSearch, SubFormSearch;
 };
+
+// Shows the forms in a picker grid: name, with withNumbers the form number,
+// and description.
+void FillFormPickerGrid(QTableWidget* grid, const std::vector<PrintableForm>& forms,
+                        bool withNumbers = false);
+
+// A letter typed into the form grid or (inSubGrid) the sub-form grid moves
+// that grid to the first form its search text begins; with fallback a
+// sub-form search that finds none moves the form grid instead, which then
+// takes the focus.
+void SearchFormPickerGrids(QTableWidget* formGrid, QTableWidget* subGrid, FormPickerState& state,
+                           bool inSubGrid, char key, bool fallback);
 
 // Fills the sub-form grid with the library sub-forms of the form on the
 // form grid's current row (hidden when it has none), choosing the form's

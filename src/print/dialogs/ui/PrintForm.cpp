@@ -127,13 +127,13 @@ TPrintForm::TPrintForm(QWidget* parent) : QDialog(parent) {
   });
   connect(FormDBGrid, &QTableWidget::cellClicked, this, [this] {
     picker_.SubEnteredLast = false;
-    formSearch_.clear();
-    subFormSearch_.clear();
+    picker_.FormSearch.clear();
+    picker_.SubFormSearch.clear();
   });
   connect(SubFormDBGrid, &QTableWidget::cellClicked, this, [this] {
     picker_.SubEnteredLast = true;
-    formSearch_.clear();
-    subFormSearch_.clear();
+    picker_.FormSearch.clear();
+    picker_.SubFormSearch.clear();
   });
   FormDBGrid->installEventFilter(this);
   SubFormDBGrid->installEventFilter(this);
@@ -200,12 +200,7 @@ void TPrintForm::FilterFormsByClass(const std::string& formClass) {
   const std::string all = LocalizeWording("全部"_b5);
   picker_.Forms =
       ListPrintableForms(Global.WorkMainPath, "CB20", formClass == all ? std::string() : formClass);
-  FormDBGrid->setRowCount(static_cast<int>(picker_.Forms.size()));
-  for (int i = 0; i < static_cast<int>(picker_.Forms.size()); ++i) {
-    FormDBGrid->setItem(i, 0, new QTableWidgetItem(QtFromBig5(picker_.Forms[i].FormName)));
-    FormDBGrid->setItem(i, 1, new QTableWidgetItem(QString::number(picker_.Forms[i].FormNo)));
-    FormDBGrid->setItem(i, 2, new QTableWidgetItem(QtFromBig5(picker_.Forms[i].FormDesc)));
-  }
+  FillFormPickerGrid(FormDBGrid, picker_.Forms, true);
   if (!picker_.Forms.empty()) FormDBGrid->selectRow(0);
 }
 
@@ -265,17 +260,7 @@ void TPrintForm::ShowBatchList() { ShowBatchListLines(BatchLBox, batch_); }
 void TPrintForm::SearchGridByKey(bool subGrid, char key) {
   // The sub-form grid searches the library first and falls back to the
   // master forms.
-  const TypedFormHit hit =
-      subGrid ? SearchFormsByKey(key, picker_.SubForms, subFormSearch_, &picker_.Forms, formSearch_)
-              : SearchFormsByKey(key, picker_.Forms, formSearch_, nullptr, subFormSearch_);
-  const int formRow = subGrid ? hit.FallbackRow : hit.FormRow;
-  const int subRow = subGrid ? hit.FormRow : -1;
-  if (subRow >= 0) {
-    SubFormDBGrid->setCurrentCell(subRow, 0);
-  } else if (formRow >= 0) {
-    FormDBGrid->setCurrentCell(formRow, 0);
-    FormDBGrid->setFocus();
-  }
+  SearchFormPickerGrids(FormDBGrid, SubFormDBGrid, picker_, subGrid, key, true);
 }
 
 bool TPrintForm::eventFilter(QObject* watched, QEvent* event) {

@@ -69,7 +69,6 @@ class TPrintForm : public QDialog {
   FormPickerState picker_;
   BatchListBox batch_;
   bool batchChanged_ = false, registryFound_ = false, batchMode_ = false;
-  std::string formSearch_, subFormSearch_;
   QComboBox* ClassCBox;
   QWidget* ClassPanel;
   QTableWidget *FormDBGrid, *SubFormDBGrid;

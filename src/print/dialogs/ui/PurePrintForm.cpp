@@ -119,13 +119,10 @@ void TPurePrintForm::showEvent(QShowEvent* event) {
   batchChanged_ = false;
   ShowBatchList();
   picker_.Forms = ListPrintableForms(Global.WorkMainPath, "CB20");
-  FormDBGrid->setRowCount(static_cast<int>(picker_.Forms.size()));
+  FillFormPickerGrid(FormDBGrid, picker_.Forms);
   int row = 0;
-  for (int i = 0; i < static_cast<int>(picker_.Forms.size()); ++i) {
-    FormDBGrid->setItem(i, 0, new QTableWidgetItem(QtFromBig5(picker_.Forms[i].FormName)));
-    FormDBGrid->setItem(i, 1, new QTableWidgetItem(QtFromBig5(picker_.Forms[i].FormDesc)));
-    if (picker_.Forms[i].FormNo == Global.WorkFormNo) row = i;
-  }
+  for (int i = 0; i < static_cast<int>(picker_.Forms.size()); ++i)
+    if (picker_.Forms[static_cast<std::size_t>(i)].FormNo == Global.WorkFormNo) row = i;
   if (!picker_.Forms.empty()) FormDBGrid->selectRow(row);
   // Without the right to print, printing does nothing however it is asked.
   PrintSBtn->setEnabled(Global.CanPrint);
@@ -251,15 +248,11 @@ bool TPurePrintForm::eventFilter(QObject* watched, QEvent* event) {
     const QString text = key->text();
     const bool plain = !(key->modifiers() & (Qt::AltModifier | Qt::ControlModifier | Qt::ShiftModifier));
     if (plain && text.size() == 1 && text[0].unicode() < 0x80 && text[0].isLetterOrNumber()) {
-      const bool sub = watched == SubFormDBGrid;
-      const TypedFormHit hit = sub ? SearchFormsByKey(static_cast<char>(text[0].unicode()), picker_.SubForms,
-                                                      subFormSearch_, nullptr, formSearch_)
-                                   : SearchFormsByKey(static_cast<char>(text[0].unicode()), picker_.Forms,
-                                                      formSearch_, nullptr, subFormSearch_);
-      if (hit.FormRow >= 0) (sub ? SubFormDBGrid : FormDBGrid)->setCurrentCell(hit.FormRow, 0);
+      SearchFormPickerGrids(FormDBGrid, SubFormDBGrid, picker_, watched == SubFormDBGrid,
+                            static_cast<char>(text[0].unicode()), false);
       return true;
     }
-    if (plain) formSearch_.clear(), subFormSearch_.clear();
+    if (plain) picker_.FormSearch.clear(), picker_.SubFormSearch.clear();
   }
   return QDialog::eventFilter(watched, event);
 }

@@ -64,7 +64,6 @@ class TPurePrintForm : public QDialog {
   FormPickerState picker_;
   BatchListBox batch_;
   bool batchChanged_ = false, registryFound_ = false, batchMode_ = false;
-  std::string formSearch_, subFormSearch_;
   QTableWidget *FormDBGrid, *SubFormDBGrid;
   QWidget* ListPanel;
   QListWidget* BatchLBox;

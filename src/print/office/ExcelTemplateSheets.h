@@ -1,0 +1,36 @@
+// Exports that start from a template workbook: the template found and read,
+// its sheet copied into the output workbook, and a block of its rows
+// repeated below with the look of the template.
+#pragma once
+
+#include <string>
+#include <vector>
+
+#include "print/office/ExcelExport.h"
+
+namespace vyr {
+
+// The template workbook at path, matched in any letter case, or its
+// ".XLSX" twin of a ".XLS" name; empty when neither is there.
+std::string FindExcelTemplate(const std::string& path);
+
+// Reads a template workbook (a Big5 path, matched in any letter case; a
+// ".XLS" name also finds its ".XLSX" twin). An old .XLS workbook gives its
+// cells only, and legacy says so. found is the file read. False when no
+// readable workbook is there.
+bool ReadExcelTemplate(const std::string& path, std::vector<ExcelSheet>& sheets, std::string& found,
+                       bool& legacy);
+
+// Puts a copy of the template sheet, named name, into the workbook: a sheet
+// of that name (in any letter case) is replaced where it stands, else the
+// copy is added at the end. The copy's place in the workbook; fresh is
+// true when the workbook held no other sheet.
+std::size_t CopyTemplateSheet(const ExcelSheet& templateSheet, std::vector<ExcelSheet>& workbook,
+                              const std::string& name, bool& fresh);
+
+// Copies the rows first..last of the template (their cells, values and
+// formats, and the merged ranges lying within them) to out from row to on;
+// cells out holds there keep their values where the template has none.
+void CopyExcelRows(const ExcelSheet& from, int first, int last, ExcelSheet& out, int to);
+
+}  // namespace vyr
