@@ -110,6 +110,15 @@ int WriteXLSCellFromField(lxw_worksheet* sheet, lxw_row_t r, lxw_col_t c, const 
                           PlainSheetFormats& formats) {
   switch (field.DataType()) {
     case FieldKind::String: {
+      // Plain ASCII is the same in the stored UTF-8 and in Big5: written as stored.
+      if (const DbValueView stored = field.Stored();
+          stored.Type == DbType::Text && !stored.Bytes.empty() &&
+          std::none_of(stored.Bytes.begin(), stored.Bytes.end(),
+                       [](char c) { return static_cast<unsigned char>(c) >= 0x80; })) {
+        const std::string text(stored.Bytes);
+        worksheet_write_string(sheet, r, c, text.c_str(), formats.Get(PlainCellKind::Text, false));
+        return static_cast<int>(text.size());
+      }
       const std::string text = field.AsString();
       if (text.empty()) return 0;
       worksheet_write_string(sheet, r, c, Big5ToUtf8(text).c_str(),
