@@ -255,7 +255,12 @@ void TSetAuto2ExcelFrm::OKBtnClick() {
   }
   DBToExcelExport request;
   FillAuto2ExcelRequest(settings, database_, sql_, params_, request);
+  // The export lets events run between rows: no second OK meanwhile.
+  OKBtn->setEnabled(false);
+  CancelBtn->setEnabled(false);
   RunDBToExcelExport(this, request);
+  OKBtn->setEnabled(true);
+  CancelBtn->setEnabled(true);
   accept();
 }
 
