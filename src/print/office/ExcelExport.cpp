@@ -703,6 +703,30 @@ bool ReadExcelSheets(const std::string& path, std::vector<ExcelSheet>& sheets) {
   return true;
 }
 
+bool AddExcelSheet(lxw_workbook* workbook, const ExcelSheet& sheet, ExcelFormatCache& formats) {
+  lxw_worksheet* worksheet = workbook_add_worksheet(workbook, Big5ToUtf8(sheet.Name).c_str());
+  if (!worksheet) return false;
+  WritePageSetup(worksheet, sheet.PageSetup);
+  WriteExcelSheetLayout(worksheet, sheet, formats);
+  for (const auto& [row, cells] : sheet.Rows) {
+    for (const auto& [column, cell] : cells) {
+      const auto r = static_cast<lxw_row_t>(row - 1);
+      const auto c = static_cast<lxw_col_t>(column - 1);
+      lxw_format* format = formats.Get(cell.Format);
+      double number = 0;
+      if (cell.IsNumber)
+        worksheet_write_number(worksheet, r, c, cell.Number, format);
+      else if (!cell.KeepAsText && ExcelCellNumber(cell.Text, number))
+        worksheet_write_number(worksheet, r, c, number, format);
+      else if (!cell.Text.empty() && !WriteUnderlinedText(worksheet, r, c, cell, formats))
+        worksheet_write_string(worksheet, r, c, Big5ToUtf8(cell.Text).c_str(), format);
+      else if (cell.Text.empty() && format)
+        worksheet_write_blank(worksheet, r, c, format);
+    }
+  }
+  return true;
+}
+
 bool WriteExcelSheets(const std::string& path, const std::vector<ExcelSheet>& sheets) {
   return WriteFileThroughTemporary(path, [&](const std::string& temporary) {
     lxw_workbook* workbook = workbook_new(temporary.c_str());
@@ -710,28 +734,9 @@ bool WriteExcelSheets(const std::string& path, const std::vector<ExcelSheet>& sh
     ExcelFormatCache formats(workbook);
     bool ok = true;
     for (const ExcelSheet& sheet : sheets) {
-      lxw_worksheet* worksheet = workbook_add_worksheet(workbook, Big5ToUtf8(sheet.Name).c_str());
-      if (!worksheet) {
+      if (!AddExcelSheet(workbook, sheet, formats)) {
         ok = false;
         break;
-      }
-      WritePageSetup(worksheet, sheet.PageSetup);
-      WriteExcelSheetLayout(worksheet, sheet, formats);
-      for (const auto& [row, cells] : sheet.Rows) {
-        for (const auto& [column, cell] : cells) {
-          const auto r = static_cast<lxw_row_t>(row - 1);
-          const auto c = static_cast<lxw_col_t>(column - 1);
-          lxw_format* format = formats.Get(cell.Format);
-          double number = 0;
-          if (cell.IsNumber)
-            worksheet_write_number(worksheet, r, c, cell.Number, format);
-          else if (!cell.KeepAsText && ExcelCellNumber(cell.Text, number))
-            worksheet_write_number(worksheet, r, c, number, format);
-          else if (!cell.Text.empty() && !WriteUnderlinedText(worksheet, r, c, cell, formats))
-            worksheet_write_string(worksheet, r, c, Big5ToUtf8(cell.Text).c_str(), format);
-          else if (cell.Text.empty() && format)
-            worksheet_write_blank(worksheet, r, c, format);
-        }
       }
     }
     return workbook_close(workbook) == LXW_NO_ERROR && ok;

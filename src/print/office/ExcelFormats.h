@@ -41,4 +41,8 @@ class ExcelFormatCache {
 // The column widths, row heights and merged ranges of a sheet, before its cells.
 void WriteExcelSheetLayout(lxw_worksheet* worksheet, const ExcelSheet& sheet, ExcelFormatCache& formats);
 
+// Adds the sheet to a workbook being written: its page setup, layout and
+// cells; false when the workbook refuses the sheet (a name it cannot take).
+bool AddExcelSheet(lxw_workbook* workbook, const ExcelSheet& sheet, ExcelFormatCache& formats);
+
 }  // namespace vyr
