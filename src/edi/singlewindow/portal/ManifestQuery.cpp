@@ -164,6 +164,11 @@ void FetchManifestQuery(ManifestQueryRecord& record, const PortalSettings& setti
 }
 
 bool RunManifestQuery(ManifestQueryRecord& record, PortalFetcher& fetcher) {
+  if (Trim(record.RegCode).empty() || Trim(record.Manifest).empty()) {
+    record.Message = "請先輸入船舶掛號 (16005) 及艙單號碼 (16009)，才能查詢艙單資料。"_b5;
+    ShowMessageBox(record.Message, mtInformation, mbOK);
+    return false;
+  }
   const PortalSettings settings = ReadPortalSettings();
   if (!CheckWebQueryFiles(settings)) return false;
   PortalStop stop;

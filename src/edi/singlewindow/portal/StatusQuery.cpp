@@ -1,5 +1,7 @@
 #include "edi/singlewindow/portal/StatusQuery.h"
 
+#include <algorithm>
+
 #include "common/Global.h"
 #include "common/MessageBox.h"
 #include "common/datafile/DataFilePaths.h"
@@ -112,22 +114,21 @@ void ConfirmStatus(StatusQueryRecord& record, const StatusLines& lines) {
   record.ModalResult = 1;
 }
 
+std::vector<std::pair<std::string, std::string>> StatusQueryFields(const StatusQueryRecord& record) {
+  if (record.IEType == "Y" || record.IEType == "X")
+    return {{"transType", record.SeaAir.empty() ? "S" : record.SeaAir},
+            {"mawb", record.MAWBNo},
+            {"hawb", record.HAWBNo}};
+  if (record.IEType == "T") return {{"tsApplType", record.AppType}, {"imDeclNo", record.AppNo}};
+  if (record.OPMode == 0) return {{"declNo", record.AppNo}};
+  if (record.OPMode == 1) return {{"vslRegNo", record.RegCode}, {"soNo", record.SONo}};
+  return {};
+}
+
 std::string StatusQueryUrl(const PortalSettings& settings, const StatusQueryRecord& record) {
   const auto page = settings.StatusPages.find(record.IEType);
   if (page == settings.StatusPages.end() || page->second.empty()) return {};
-  std::vector<std::pair<std::string, std::string>> fields;
-  if (record.IEType == "Y" || record.IEType == "X") {
-    fields = {{"transType", record.SeaAir.empty() ? "S" : record.SeaAir},
-              {"mawb", record.MAWBNo},
-              {"hawb", record.HAWBNo}};
-  } else if (record.IEType == "T") {
-    fields = {{"tsApplType", record.AppType}, {"imDeclNo", record.AppNo}};
-  } else if (record.OPMode == 0) {
-    fields = {{"declNo", record.AppNo}};
-  } else if (record.OPMode == 1) {
-    fields = {{"vslRegNo", record.RegCode}, {"soNo", record.SONo}};
-  }
-  return PortalQueryUrl(settings, page->second, fields);
+  return PortalQueryUrl(settings, page->second, StatusQueryFields(record));
 }
 
 void FetchStatusQuery(StatusQueryRecord& record, const PortalSettings& settings, PortalFetcher& fetcher,
@@ -136,6 +137,14 @@ void FetchStatusQuery(StatusQueryRecord& record, const PortalSettings& settings,
   const std::string url = StatusQueryUrl(settings, record);
   if (url.empty()) {
     record.Message = "報單類別 ["_b5 + record.IEType + "] 沒有通關流程查詢網頁。"_b5;
+    return;
+  }
+  const auto fields = StatusQueryFields(record);
+  if (std::all_of(fields.begin(), fields.end(), [](const auto& field) {
+        // The sea/air choice alone asks for nothing.
+        return field.first == "transType" || Trim(field.second).empty();
+      })) {
+    record.Message = "沒有可查詢的報單號碼、船舶掛號或提單號碼。"_b5;
     return;
   }
   StatusLines lines;

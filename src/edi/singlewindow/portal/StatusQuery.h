@@ -6,6 +6,7 @@
 
 #include <optional>
 #include <string>
+#include <utility>
 #include <vector>
 
 #include "edi/flat/DeclarationListing.h"
@@ -48,6 +49,9 @@ bool ReadStatusRows(const PortalTable& table, const std::string& ieType, StatusL
 // confirmed), 2 with VCode "Auto" when no line gave a value, 1 otherwise.
 void ConfirmStatus(StatusQueryRecord& record, const StatusLines& lines);
 
+// The query fields of the status page (Big5 values): by the kind and the
+// query basis, the page's own field names.
+std::vector<std::pair<std::string, std::string>> StatusQueryFields(const StatusQueryRecord& record);
 // The status page's address for the record; empty for a kind without a page.
 std::string StatusQueryUrl(const PortalSettings& settings, const StatusQueryRecord& record);
 

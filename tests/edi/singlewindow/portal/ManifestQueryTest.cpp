@@ -230,6 +230,11 @@ TEST_F(ManifestQueryTest, PageWithoutTheAnswerAndUnreadableFileWriteNothing) {
   EXPECT_FALSE(RunManifestQuery(record));
   EXPECT_NE(ui->Texts().back().find("沒有艙單查詢結果"_b5), std::string::npos);
 
+  // Without the registration or manifest number nothing is asked.
+  record.Manifest.clear();
+  EXPECT_FALSE(RunManifestQuery(record));
+  EXPECT_EQ(server->Requests().size(), 1u);
+
   record.MasterBLNo = "BL1";
   record.TargetFile = Folder() + "Gone.DBD";
   EXPECT_FALSE(StoreManifest(record, {1, false, false}));

@@ -206,6 +206,10 @@ TEST_F(StatusQueryTest, FailuresGiveTheirMessageAndNoAnswer) {
   EXPECT_NE(missing.Message.find("HTTP 404"), std::string::npos);
   missing.IEType = "Z";
   EXPECT_EQ(RunStatusQuery(missing), 2);
+  // Nothing to ask by: no request either.
+  StatusQueryRecord unnumbered = StatusRecordOf(ImportQuery("", ""));
+  EXPECT_EQ(RunStatusQuery(unnumbered), 2);
+  EXPECT_EQ(unnumbered.Message, "沒有可查詢的報單號碼、船舶掛號或提單號碼。"_b5);
   EXPECT_TRUE(server->Requests().size() == 1u);
   EXPECT_EQ(Column("Select `AppWay` From `FileMgr`", "AppWay"), "||");
 }
