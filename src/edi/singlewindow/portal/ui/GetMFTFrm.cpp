@@ -24,34 +24,34 @@ using namespace literals;
 
 namespace {
 
-QString Caption(const char* utf8) { return QString::fromUtf8(utf8); }
+QString MftText(const char* utf8) { return QString::fromUtf8(utf8); }
 
 }  // namespace
 
 TGetMFTFrm::TGetMFTFrm(QWidget* parent) : QDialog(parent) {
   setObjectName("TGetMFTFrm");
-  setWindowTitle(Caption("艙單資料查詢(關稅總局-海運通關資料庫查詢)"));
+  setWindowTitle(MftText("艙單資料查詢(關稅總局-海運通關資料庫查詢)"));
   auto* layout = new QVBoxLayout(this);
   ResultGrid = new QTableWidget(0, 2, this);
   ResultGrid->setObjectName("ResultGrid");
-  ResultGrid->setHorizontalHeaderLabels({Caption("項目"), Caption("艙單資料")});
+  ResultGrid->setHorizontalHeaderLabels({MftText("項目"), MftText("艙單資料")});
   ResultGrid->horizontalHeader()->setStretchLastSection(true);
   ResultGrid->verticalHeader()->hide();
   ResultGrid->setEditTriggers(QAbstractItemView::NoEditTriggers);
   layout->addWidget(ResultGrid, 3);
-  layout->addWidget(new QLabel(Caption("貨櫃號碼"), this));
+  layout->addWidget(new QLabel(MftText("貨櫃號碼"), this));
   ContainerMemo = new QPlainTextEdit(this);
   ContainerMemo->setObjectName("ContainerMemo");
   ContainerMemo->setReadOnly(true);
   layout->addWidget(ContainerMemo, 1);
-  Save1RBtn = new QRadioButton(Caption("無條件地存入提單號碼"), this);
-  Save2RBtn = new QRadioButton(Caption("不存後四碼為 XXXX 的提單號碼"), this);
-  Save3RBtn = new QRadioButton(Caption("去除提單號碼的 XXXX 再存入"), this);
-  GetContainerCBox = new QCheckBox(Caption("存檔時一併取回貨櫃號碼"), this);
-  AdvanceSaveCBox = new QCheckBox(Caption("進階儲存"), this);
-  AdvanceSaveCBox->setToolTip(Caption("增加儲存 分提單號、船名、航次、IMO號碼、主艙單卸存地點。"));
-  SaveBtn = new QPushButton(Caption("存 檔(&S)"), this);
-  CloseBtn = new QPushButton(Caption("關 閉(&X)"), this);
+  Save1RBtn = new QRadioButton(MftText("無條件地存入提單號碼"), this);
+  Save2RBtn = new QRadioButton(MftText("不存後四碼為 XXXX 的提單號碼"), this);
+  Save3RBtn = new QRadioButton(MftText("去除提單號碼的 XXXX 再存入"), this);
+  GetContainerCBox = new QCheckBox(MftText("存檔時一併取回貨櫃號碼"), this);
+  AdvanceSaveCBox = new QCheckBox(MftText("進階儲存"), this);
+  AdvanceSaveCBox->setToolTip(MftText("增加儲存 分提單號、船名、航次、IMO號碼、主艙單卸存地點。"));
+  SaveBtn = new QPushButton(MftText("存 檔(&S)"), this);
+  CloseBtn = new QPushButton(MftText("關 閉(&X)"), this);
   Save1RBtn->setObjectName("Save1RBtn");
   Save2RBtn->setObjectName("Save2RBtn");
   Save3RBtn->setObjectName("Save3RBtn");
@@ -113,7 +113,7 @@ void TGetMFTFrm::ShowAnswer(const ManifestQueryRecord& record) {
   ResultGrid->setRowCount(static_cast<int>(std::size(rows)));
   int row = 0;
   for (const auto& [label, value] : rows) {
-    ResultGrid->setItem(row, 0, new QTableWidgetItem(Caption(label)));
+    ResultGrid->setItem(row, 0, new QTableWidgetItem(MftText(label)));
     ResultGrid->setItem(row++, 1, new QTableWidgetItem(QtFromBig5(*value)));
   }
   QStringList containers;
