@@ -128,6 +128,7 @@ class ManifestQueryTest : public PortalTest {
     rows.Append();
     rows.FieldByName("FilePath").SetAsString(Folder());
     rows.FieldByName("FileName").SetAsString("M1");
+    rows.FieldByName("OPName").SetAsString("ANN");
     rows.Post();
     Table places("VYR43");
     places.Open();
@@ -228,7 +229,7 @@ TEST_F(ManifestQueryTest, PageWithoutTheAnswerAndUnreadableFileWriteNothing) {
   record.RegCode = "REG9";
   record.Manifest = "MF01";
   EXPECT_FALSE(RunManifestQuery(record));
-  EXPECT_NE(ui->Texts().back().find("沒有艙單查詢結果"_b5), std::string::npos);
+  EXPECT_NE(ui->Texts().back().find("沒有艙單查詢結果"), std::string::npos);
 
   // Without the registration or manifest number nothing is asked.
   record.Manifest.clear();

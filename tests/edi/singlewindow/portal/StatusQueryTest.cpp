@@ -197,7 +197,7 @@ TEST_F(StatusQueryTest, FailuresGiveTheirMessageAndNoAnswer) {
     EXPECT_EQ(RunStatusQuery(record), 2) << failure.Host;
     EXPECT_TRUE(record.AppWay.empty());
     ASSERT_FALSE(ui->Texts().empty());
-    EXPECT_NE(ui->Texts().back().find(Utf8ToBig5(failure.Message)), std::string::npos) << ui->Texts().back();
+    EXPECT_NE(ui->Texts().back().find(failure.Message), std::string::npos) << ui->Texts().back();
   }
   // A page the server does not have, and a kind without a status page.
   Serve({});
