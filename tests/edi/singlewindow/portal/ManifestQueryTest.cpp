@@ -8,6 +8,7 @@
 #include "common/Global.h"
 #include "common/datafile/DataFileHooks.h"
 #include "common/datafile/HeaderFields.h"
+#include "edi/singlewindow/HeaderFileFakes.h"
 #include "edi/singlewindow/portal/PortalFixture.h"
 #include "formats/datafile/WorkTables.h"
 #include "platform/system/FileSystem.h"
@@ -19,7 +20,6 @@ namespace vyr::test {
 namespace {
 
 using namespace literals;
-using HeaderRows = std::map<std::int64_t, std::string>;
 
 constexpr int kBLField = 16006, kDateField = 16028, kSignField = 16060, kUnitField = 16066;
 
@@ -95,32 +95,7 @@ class ManifestQueryTest : public PortalTest {
     for (const std::string& folder : {Global.WorkDataPath, Global.WorkReceiverPath})
       std::filesystem::create_directories(ToFsPath(folder));
     FindDatabase(Global.WorkDataPath)->CreateTable(datafile::EntryDefinition());
-    hooks.Install(&DataFileHooks::MakeWorkTables, [](const std::string& folder, bool, bool) {
-      const auto db = FindDatabase(folder);
-      if (db->TableExists("Entry")) db->DeleteTable("Entry");
-      db->CreateTable(datafile::EntryDefinition());
-      return true;
-    });
-    hooks.Install(&DataFileHooks::ReadDBDToFolder,
-                  [this](const std::string& path, const std::string& folder, bool, bool) {
-                    const auto file = files.find(path);
-                    if (file == files.end()) return false;
-                    for (const auto& [entryNo, data] : file->second)
-                      WriteEntryFieldIn(folder, static_cast<int>(entryNo), data);
-                    return true;
-                  });
-    auto save = [this](const std::string& folder, const std::string& path, bool, bool, bool, bool, bool,
-                       bool) {
-      Table entry("Entry", folder);
-      entry.Open();
-      HeaderRows rows;
-      for (entry.First(); !entry.Eof(); entry.Next())
-        rows[entry.FieldByName("EntryNo").AsInteger()] = entry.FieldByName("Data").AsString();
-      files[path] = rows;
-      return true;
-    };
-    hooks.Install(&DataFileHooks::SaveFolderToDBD, save);
-    hooks.Install(&DataFileHooks::WriteDBDFile, save);
+    InstallHeaderFileFakes(hooks, files);
     target = WriteFile("M1.DBD");
     files[target] = {{16070, "ABCU1234567 SEAL 778\r\n"}, {10001, "kept"}};
     Table rows("FileMgr");
