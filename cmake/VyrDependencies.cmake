@@ -19,6 +19,7 @@ pkg_check_modules(PXLIB REQUIRED IMPORTED_TARGET pxlib)
 pkg_check_modules(SODIUM REQUIRED IMPORTED_TARGET libsodium)
 pkg_check_modules(OPENCC REQUIRED IMPORTED_TARGET opencc)
 pkg_check_modules(ODBC REQUIRED IMPORTED_TARGET odbc)
+pkg_check_modules(GUMBO REQUIRED IMPORTED_TARGET gumbo)
 
 # Debian's zint ships no pkg-config file.
 find_library(ZINT_LIBRARY NAMES zint REQUIRED)
@@ -32,4 +33,4 @@ add_library(vyr_core_deps INTERFACE)
 target_link_libraries(vyr_core_deps INTERFACE
   PkgConfig::SQLITE3 PkgConfig::MARIADB PkgConfig::ZLIB PkgConfig::LIBZIP PkgConfig::PUGIXML
   PkgConfig::CURL PkgConfig::POPPLER_CPP PkgConfig::QPDF PkgConfig::XLSXWRITER PkgConfig::FREEXL
-  PkgConfig::TIFF PkgConfig::PXLIB PkgConfig::SODIUM PkgConfig::OPENCC PkgConfig::ODBC vyr_zint Threads::Threads)
+  PkgConfig::TIFF PkgConfig::PXLIB PkgConfig::SODIUM PkgConfig::OPENCC PkgConfig::ODBC PkgConfig::GUMBO vyr_zint Threads::Threads)

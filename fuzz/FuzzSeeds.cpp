@@ -402,6 +402,23 @@ void IsoCodeSeeds(const Seeds& seeds) {
             "{\"4217\": [{\"alpha_3\": \"TWD\", \"name\": \"New Taiwan Dollar\", \"numeric\": \"901\"}]}");
 }
 
+// Portal answer pages: a status result table with its pager among page
+// furniture, and a manifest answer block with its container table.
+void PortalPageSeeds(const Seeds& seeds) {
+  seeds.Put("PortalPageFuzz", "status.html",
+            "<html><body><table><tr><td>m</td></tr></table><table></table><table></table>"
+            "<table><tr><th>No</th><th>Date</th><th>Status</th></tr>"
+            "<tr><td>1</td><td>115/12/10 09:00</td><td>C2 \xe9\x80\x9a\xe9\x97\x9c</td></tr>"
+            "<tr><td>2</td><td>115/12/12</td><td>RL</td></tr></table>"
+            "<div class=\"k-pager-info k-label\">\xe5\x85\xb1 2 \xe7\xad\x86</div></body></html>");
+  seeds.Put(
+      "PortalPageFuzz", "manifest.html",
+      "<div id='queryResult1'><span id='mawb'>EGLV1234XXXX</span><b id='importDate'>115/12/08</b>"
+      "<i id='mawbStorWareCd'>2AB01</i></div><table id='container_grid'><tr><th>#</th></tr>"
+      "<tr><td>1</td><td>ABCU1234567</td></tr><tr><td>2</td><td>DEFU7654321</td></tr></table>"
+      "<div id='container_grid_pager'><div class='ui-paging-info'>\xe5\x85\xb1 2 \xe6\xa2\x9d</div></div>");
+}
+
 }  // namespace
 }  // namespace vyr::fuzz
 
@@ -426,6 +443,7 @@ int main(int argc, char** argv) {
     BackupSeeds(seeds);
     ReplySeeds(seeds);
     IsoCodeSeeds(seeds);
+    PortalPageSeeds(seeds);
     WriteReaderSeeds([&seeds](const std::string& harness, const std::string& name, const std::string& bytes) {
       seeds.Put(harness, name, bytes);
     });

@@ -11,6 +11,8 @@ packages=(
   qt6-base-dev libgl-dev libsqlite3-dev libmariadb-dev zlib1g-dev libzip-dev libpugixml-dev
   libcurl4-openssl-dev libpoppler-cpp-dev libqpdf-dev libxlsxwriter-dev libfreexl-dev
   libzint-dev libtiff-dev pxlib-dev libsodium-dev libopencc-dev
+  # the HTML parser the portal queries read their pages with
+  libgumbo-dev
   # SQL Server targets of the database export: ODBC and the FreeTDS driver
   unixodbc-dev tdsodbc
   # Qt's own texts (dialog buttons, the file dialog) in traditional Chinese

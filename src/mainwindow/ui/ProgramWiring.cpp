@@ -40,6 +40,8 @@
 #include "edi/flat/ui/EDIMsgFrm.h"
 #include "edi/partner/ui/ExportWQEDIFrm.h"
 #include "edi/singlewindow/messages/ui/ShowEDICCCodeHintFrm.h"
+#include "edi/singlewindow/portal/StatusQuery.h"
+#include "edi/singlewindow/portal/ui/GetMFTFrm.h"
 #include "edi/singlewindow/replies/ReplyLog.h"
 #include "edi/singlewindow/replies/ui/DXReaderFrm.h"
 #include "edi/singlewindow/sender/PlugInTools.h"
@@ -224,7 +226,8 @@ void InstallProgramHooks() {
   // The conversion form's listing asks the same status query as the file
   // manager, so that one status form serves both.
   InstallHook(&DeclarationListingHooks::QueryClearanceStatus, [](const ClearanceStatusQuery& query) {
-    HooksOf<ClearanceStatusHooks>().Installed().RunStatusQuery(query);
+    if (const auto answer = HooksOf<ClearanceStatusHooks>().Installed().RunStatusQuery(query))
+      WriteStatusAnswerToRegistry(query, *answer);
   });
   // The trade-facilitation sender checks single keys against the field map.
   InstallFieldMapCheck();
@@ -327,6 +330,10 @@ void InstallProgramHooks() {
   // The single-window sender builds and delivers its template and partner
   // messages, and shows a re-issued certificate's differences.
   InstallTemplateMessageWindows();
+  // The portal queries: the clearance status of the file managers and the
+  // conversion form's listing, and the header editor's manifest query.
+  InstallPortalQueries();
+  InstallHook(&EntryMenuHooks::ManifestQuery, ShowGetMFTFrm);
 }
 
 }  // namespace vyr

@@ -13,9 +13,8 @@ size_t CollectHttpAnswer(char* data, size_t size, size_t count, void* user) {
   return size * count;
 }
 
-}  // namespace
-
-HttpPostResult PostToUrl(const std::string& url, const std::string& body, const HttpPostOptions& options) {
+// One exchange: a post of body, or a get when body is null.
+HttpPostResult PerformHttp(const std::string& url, const std::string* body, const HttpPostOptions& options) {
   HttpPostResult result;
   CURL* curl = curl_easy_init();
   if (!curl) {
@@ -39,9 +38,13 @@ HttpPostResult PostToUrl(const std::string& url, const std::string& body, const 
     curl_easy_setopt(curl, CURLOPT_USERNAME, options.User.c_str());
     curl_easy_setopt(curl, CURLOPT_PASSWORD, options.Password.c_str());
   }
-  curl_easy_setopt(curl, CURLOPT_POST, 1L);
-  curl_easy_setopt(curl, CURLOPT_POSTFIELDS, body.data());
-  curl_easy_setopt(curl, CURLOPT_POSTFIELDSIZE_LARGE, static_cast<curl_off_t>(body.size()));
+  if (body) {
+    curl_easy_setopt(curl, CURLOPT_POST, 1L);
+    curl_easy_setopt(curl, CURLOPT_POSTFIELDS, body->data());
+    curl_easy_setopt(curl, CURLOPT_POSTFIELDSIZE_LARGE, static_cast<curl_off_t>(body->size()));
+  } else {
+    curl_easy_setopt(curl, CURLOPT_HTTPGET, 1L);
+  }
   curl_easy_setopt(curl, CURLOPT_HTTPHEADER, headers);
   curl_easy_setopt(curl, CURLOPT_WRITEFUNCTION, CollectHttpAnswer);
   curl_easy_setopt(curl, CURLOPT_WRITEDATA, &result.Body);
@@ -65,6 +68,16 @@ HttpPostResult PostToUrl(const std::string& url, const std::string& body, const 
   curl_slist_free_all(headers);
   curl_easy_cleanup(curl);
   return result;
+}
+
+}  // namespace
+
+HttpPostResult PostToUrl(const std::string& url, const std::string& body, const HttpPostOptions& options) {
+  return PerformHttp(url, &body, options);
+}
+
+HttpPostResult GetFromUrl(const std::string& url, const HttpPostOptions& options) {
+  return PerformHttp(url, nullptr, options);
 }
 
 }  // namespace vyr

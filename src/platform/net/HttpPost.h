@@ -1,4 +1,4 @@
-// Posting a body to an HTTP(S) server through libcurl and taking its answer
+// Posting a body to (or getting a page of) an HTTP(S) server through libcurl and taking its answer
 // into memory: basic authentication, extra header lines, the server's
 // certificate and host name always verified (against the given CA file, or
 // the system's store when none is given).
@@ -28,5 +28,7 @@ struct HttpPostResult {
 
 // Posts body to the url (UTF-8 text) and returns the answer.
 HttpPostResult PostToUrl(const std::string& url, const std::string& body, const HttpPostOptions& options);
+// Gets the url with the same options (no redirects are followed).
+HttpPostResult GetFromUrl(const std::string& url, const HttpPostOptions& options);
 
 }  // namespace vyr

@@ -218,9 +218,7 @@ std::vector<CensusLine> ProgramHooks() {
       WIRED(EntryToolHooks, FileManager),
       WIRED(EntryToolHooks, TradeSender),
       // EntryMenuHooks
-      LATER(EntryMenuHooks, ManifestQuery,
-            "Clearance-status and manifest queries through the web helper, and the duty-payment certificate "
-            "print"),
+      WIRED(EntryMenuHooks, ManifestQuery),
       WIRED(EntryMenuHooks, StopFormulas),
       // EntryLookupHooks
       WIRED(EntryLookupHooks, PickLookupRow),
@@ -359,9 +357,7 @@ std::vector<CensusLine> ProgramHooks() {
       // TemplateSendHooks
       WIRED(TemplateSendHooks, ShowX101Differences),
       // ClearanceStatusHooks
-      LATER(ClearanceStatusHooks, RunStatusQuery,
-            "Clearance-status and manifest queries through the web helper, and the duty-payment certificate "
-            "print"),
+      WIRED(ClearanceStatusHooks, RunStatusQuery),
       // UnitTableHooks
       WIRED(UnitTableHooks, RatiosChanged),
       // FirmLookupHooks

@@ -8,6 +8,7 @@
 #include "common/Global.h"
 #include "common/datafile/DataFileHooks.h"
 #include "common/datafile/HeaderFields.h"
+#include "edi/singlewindow/HeaderFileFakes.h"
 #include "edi/singlewindow/replies/ReplyLog.h"
 #include "formats/datafile/WorkTables.h"
 #include "platform/db/Table.h"
@@ -21,8 +22,6 @@ namespace {
 constexpr int kMsgIDField = 15700;
 constexpr int kCertificateField = 15728;
 
-using HeaderRows = std::map<std::int64_t, std::string>;
-
 class ReplyWriteBackFilesTest : public ProgramTest {
  protected:
   void SetUp() override {
@@ -32,33 +31,7 @@ class ReplyWriteBackFilesTest : public ProgramTest {
     Global.WorkToVYRDBDPath = Folder() + "ToVYRDBD/";
     for (const std::string& folder : {Global.WorkDataPath, Global.WorkReceiverPath, Global.WorkToVYRDBDPath})
       std::filesystem::create_directories(ToFsPath(folder));
-    hooks.Install(&DataFileHooks::MakeWorkTables, [](const std::string& folder, bool, bool) {
-      const auto db = FindDatabase(folder);
-      if (db->TableExists("Entry")) db->DeleteTable("Entry");
-      db->CreateTable(datafile::EntryDefinition());
-      return true;
-    });
-    hooks.Install(&DataFileHooks::ReadDBDToFolder,
-                  [this](const std::string& path, const std::string& folder, bool, bool) {
-                    const auto file = files.find(path);
-                    if (file == files.end()) return false;
-                    for (const auto& [entryNo, data] : file->second)
-                      WriteEntryFieldIn(folder, static_cast<int>(entryNo), data);
-                    return true;
-                  });
-    auto save = [this](const std::string& folder, const std::string& path, bool, bool, bool, bool, bool,
-                       bool) {
-      modeAtSave.push_back(Global.ReplyWriteBackMode);
-      Table entry("Entry", folder);
-      entry.Open();
-      HeaderRows rows;
-      for (entry.First(); !entry.Eof(); entry.Next())
-        rows[entry.FieldByName("EntryNo").AsInteger()] = entry.FieldByName("Data").AsString();
-      files[path] = rows;
-      return true;
-    };
-    hooks.Install(&DataFileHooks::SaveFolderToDBD, save);
-    hooks.Install(&DataFileHooks::WriteDBDFile, save);
+    InstallHeaderFileFakes(hooks, files, [this] { modeAtSave.push_back(Global.ReplyWriteBackMode); });
     path = WriteFile("D1.DBD");
   }
   void TearDown() override {
