@@ -96,7 +96,9 @@ void TDXSenderFrm::SaveBtnClick() {
 
 void TDXSenderFrm::ReadMsgBtnClick() {
   hide();
-  const std::string file = OpenSingleWindowReplies(mode_);
+  // Opened from here the reply window offers no data file of its own to
+  // read; a file it still names closes the sender for its opener.
+  const std::string file = OpenSingleWindowReplies(kReplyWindowForSender);
   show();
   if (file.empty()) return;
   ReturnedFile = file;
