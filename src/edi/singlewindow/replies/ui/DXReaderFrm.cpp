@@ -59,17 +59,18 @@ QFrame* StripPanel(QWidget* parent, const char* name, QBoxLayout*& layout) {
 }
 
 // The window's fixed-pitch font: the Fixedsys cell is 16 pixels high and 8
-// wide, and the designed column widths count on it. The font standing in for
-// it is made no wider than that cell, so the designed widths still hold
-// their texts.
+// wide, and the designed column widths count on it with little room around
+// the text. The font standing in for it is sized so that its characters and
+// the margins the grids draw around a cell's text fit those widths: ten
+// characters in 75 pixels.
 QFont FixedCellFont() {
   QFont font(QStringLiteral("Fixedsys"));
   font.setFamilies(FontFamiliesFor("Fixedsys"));
   font.setStyleHint(QFont::TypeWriter);
   int pixels = 16;
-  for (; pixels > 12; --pixels) {
+  for (; pixels > 11; --pixels) {
     font.setPixelSize(pixels);
-    if (QFontMetrics(font).horizontalAdvance(QLatin1Char('0')) <= 8) break;
+    if (QFontMetricsF(font).horizontalAdvance(QStringLiteral("0000000000")) <= 75) break;
   }
   font.setPixelSize(pixels);
   return font;
@@ -121,6 +122,10 @@ void TDXReaderFrm::ArrangeWindow() {
   for (const char* name : {"PrintBtn", "DeleteBtn", "ExitBtn"}) place(commands, name);
   if (auto* exit = findChild<QPushButton*>("ExitBtn")) exit->setText(Caption("離開(&X)"));
   if (countPanel_) countPanel_->setAlignment(Qt::AlignRight | Qt::AlignVCenter);
+  // A reply panel taller than its area scrolls rather than pressing its
+  // lines together.
+  if (auto* scroll = findChild<QScrollArea*>("ReplyPanelScroll"); scroll && scroll->widget()->layout())
+    scroll->widget()->layout()->setSizeConstraint(QLayout::SetMinimumSize);
 }
 
 void TDXReaderFrm::ApplyLook() {

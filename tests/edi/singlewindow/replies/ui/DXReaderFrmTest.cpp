@@ -18,6 +18,7 @@
 #include <QFontMetrics>
 #include <QGuiApplication>
 #include <QItemSelectionModel>
+#include <QLineEdit>
 #include <QPixmap>
 #include <QPlainTextEdit>
 #include <QPushButton>
@@ -298,7 +299,7 @@ TEST_P(DXReaderFrmTest, DesignedLookAndButtonStrip) {
     for (const char* panel : {"X000Panel", "BtnsPanel", "BtnPanel", "SelectionPanel", "X001Panel"})
       EXPECT_EQ(form.findChild<QWidget*>(panel)->palette().color(QPalette::Window), look.Panel) << panel;
     EXPECT_TRUE(QFontInfo(form.font()).fixedPitch());
-    EXPECT_LE(QFontMetrics(form.font()).horizontalAdvance(QLatin1Char('0')), 8);
+    EXPECT_LE(QFontMetricsF(form.font()).horizontalAdvance(QStringLiteral("0000000000")), 75);
     EXPECT_EQ(form.findChild<QPushButton*>("ExitBtn")->parentWidget()->objectName(), "BtnPanel");
     EXPECT_EQ(form.findChild<QWidget*>("ReadASKBtn")->parentWidget()->objectName(), "NavigatorPanel");
     EXPECT_EQ(form.findChild<QWidget*>("HasX101CBox")->parentWidget()->objectName(), "SelectionPanel");
@@ -429,6 +430,9 @@ TEST_P(DXReaderFrmTest, DISABLED_LookAtTheWindow) {
   for (int row = 0; row < static_cast<int>(form.Listing().Rows.size()) && seen.size() < 10; ++row) {
     form.MoveToRow(row);
     if (form.History().empty() || !seen.insert(form.History()[0].XMode).second) continue;
+    QApplication::processEvents();
+    if (auto* edit = form.findChild<QLineEdit*>("MsgID"))
+      std::printf("%s: MsgID edit %d x %d\n", form.History()[0].XMode.c_str(), edit->width(), edit->height());
     shot("05-panel-" + form.History()[0].XMode);
     if (form.History()[0].XMode == "N901") {
       if (auto* items = form.findChild<QPushButton*>("NX901OtherBtn")) items->click();
@@ -436,7 +440,7 @@ TEST_P(DXReaderFrmTest, DISABLED_LookAtTheWindow) {
     }
   }
   form.ClickTitle("MsgID");
-  form.MoveToRow(0);
+  form.MoveToRow(1);  // SW100000, with its XML file and two attached files
   shotDialog("06-delete", [&form] { form.findChild<QPushButton*>("DeleteBtn")->click(); });
   shotDialog("07-van", [&form] { form.SetPlatformOfCurrent(); });
   shotDialog("08-query", [&form] { form.SetQueryBtnClick(); });
