@@ -358,11 +358,11 @@ TEST_P(DXReaderFrmTest, DISABLED_LookAtTheWindow) {
   Global.X000BaseHasCustomer = Global.X000BaseHasVANID = Global.X000BaseHasAPUnit = true;
   Global.X000BaseHasProcessNo = Global.X000BaseHasAttachments = true;
   FillReplyBrowserFixture(300, Folder() + "data/", CurrentClock().Now());
-  ui->Answer(mrYes);
   // With VYR_LOOK_DIR set the window walks its views by itself and leaves a
   // picture of the screen at each step there; otherwise it waits for a user.
   const char* dir = std::getenv("VYR_LOOK_DIR");
   if (!dir) {
+    ui->Answer(mrYes);
     TDXReaderFrm form(nullptr);
     form.exec();
     return;
