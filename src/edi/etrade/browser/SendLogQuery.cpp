@@ -200,13 +200,13 @@ SendLogListing RefreshSendLog(const std::string& database, const SqlConditionLis
 
 std::string SendLogCountText(int count) { return "共 "_b5 + std::to_string(count) + " 筆"_b5; }
 
-std::vector<ReplyHistoryRow> ReadReplyHistory(const std::string& database, const std::string& msgId) {
+std::vector<ReplyHistoryRow> ReadReplyHistory(const std::string& database, const std::string& msgId,
+                                              std::string* failure) {
   std::vector<ReplyHistoryRow> history;
   if (msgId.empty()) return history;
   try {
     Query replies(database);
-    replies.SetSQL(
-        "Select * from `X001Base` Where `MsgID` = :MsgID Order By `RDate` Desc, `RTime` Desc, `XMode`");
+    replies.SetSQL(kReplyHistorySQL);
     replies.ParamByName("MsgID").SetAsString(msgId);
     replies.Open();
     for (replies.First(); !replies.Eof(); replies.Next()) {
@@ -220,8 +220,9 @@ std::vector<ReplyHistoryRow> ReadReplyHistory(const std::string& database, const
       row.RTime = SendLogTimeOfDay(replies, "RTime");
       history.push_back(std::move(row));
     }
-  } catch (const DbError&) {
+  } catch (const DbError& error) {
     history.clear();
+    if (failure) *failure = error.what();
   }
   return history;
 }

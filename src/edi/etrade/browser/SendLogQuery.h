@@ -111,8 +111,13 @@ struct ReplyHistoryRow {
   TDateTime RDate = 0;
   std::optional<TDateTime> RTime;
 };
+// The statement of the replies of a message (:MsgID).
+inline constexpr const char* kReplyHistorySQL =
+    "Select * from `X001Base` Where `MsgID` = :MsgID Order By `RDate` Desc, `RTime` Desc, `XMode`";
 // The replies of the message ordered by RDate, RTime (newest first), XMode;
-// empty when there are none or X001Base is missing.
-std::vector<ReplyHistoryRow> ReadReplyHistory(const std::string& database, const std::string& msgId);
+// empty when there are none or X001Base cannot be read (the database's
+// reason then in failure, when given).
+std::vector<ReplyHistoryRow> ReadReplyHistory(const std::string& database, const std::string& msgId,
+                                              std::string* failure = nullptr);
 
 }  // namespace vyr

@@ -86,7 +86,11 @@ QLabel* KindLabel(const std::string& kind, QWidget* parent) {
   auto* label = new QLabel(QtFromBig5(kind), parent);
   label->setObjectName("KindLabel");
   QFont font = label->font();
-  font.setPointSize(font.pointSize() * 2);
+  // A font sized in pixels has no point size.
+  if (font.pointSize() > 0)
+    font.setPointSize(font.pointSize() * 2);
+  else
+    font.setPixelSize(font.pixelSize() * 2);
   font.setBold(true);
   label->setFont(font);
   return label;

@@ -181,6 +181,8 @@ class TXReaderFrm : public QDialog {
   SendLogSort sort_;
   std::vector<ReplyHistoryRow> history_;
   bool hasSendLog_ = false;
+  // The single-window window warns once a listing when replies cannot be read.
+  bool replyListWarned_ = false;
   QTableWidget* sendLogGrid_ = nullptr;
   QTableWidget* historyGrid_ = nullptr;
   QPlainTextEdit* noticeMemo_ = nullptr;

@@ -264,6 +264,7 @@ QWidget* TXReaderFrm::NavigatorButtons(const char* name, QTableWidget* grid) {
 void TXReaderFrm::RefreshSendLog(bool resetSort) {
   if (resetSort) sort_ = {"LastRCVTime", false};
   listing_ = {};
+  replyListWarned_ = false;
   if (hasSendLog_) {
     const ETradeSettings trade = LoadETradeSettings();
     const PartnerSwitches partners{trade.DoSeaCargo, trade.DoSVTPolicy, trade.DoKOVAPolicy,
@@ -360,7 +361,13 @@ void TXReaderFrm::ShowSendLogRows() {
 }
 
 void TXReaderFrm::ShowHistory() {
-  history_ = hasSendLog_ ? ReadReplyHistory(ReplyBaseName(), CurrentMsgID()) : std::vector<ReplyHistoryRow>{};
+  std::string failure;
+  history_ = hasSendLog_ ? ReadReplyHistory(ReplyBaseName(), CurrentMsgID(), &failure)
+                         : std::vector<ReplyHistoryRow>{};
+  if (singleWindow_ && !failure.empty() && !replyListWarned_) {
+    replyListWarned_ = true;
+    ShowMessageBox(ReplyListFailureText(CurrentMsgID(), failure, kReplyHistorySQL), mtWarning, mbOK);
+  }
   historyGrid_->setRowCount(static_cast<int>(history_.size()));
   for (int r = 0; r < static_cast<int>(history_.size()); ++r) {
     const ReplyHistoryRow& reply = history_[r];

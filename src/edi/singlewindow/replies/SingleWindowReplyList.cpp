@@ -89,4 +89,10 @@ bool SingleWindowReadWanted(const std::string& account, const std::string& eTrad
          partners.DoSVTPolicy || partners.DoKOVAPolicy || partners.DoHVMRPolicy;
 }
 
+std::string ReplyListFailureText(const std::string& msgId, const std::string& reason,
+                                 const std::string& statement) {
+  return "無法開啟 X001Base ! (MsgID="_b5 + msgId + ")\r\n" + reason + "\r\n\r\nX001BaseQuery.SQL.Text\r\n" +
+         statement;
+}
+
 }  // namespace vyr

@@ -26,6 +26,11 @@ std::string SingleWindowSendStrText(const std::string& xmode, const std::string&
 // "關貿", "汎宇" or "保單" for "1", "2" and "4"; empty for any other.
 std::string SingleWindowPlatformText(const std::string& vanId);
 
+// The warning when the replies of the message cannot be read: the message,
+// the database's reason and the statement of the reply list.
+std::string ReplyListFailureText(const std::string& msgId, const std::string& reason,
+                                 const std::string& statement);
+
 // The read button is on with a single-window account in use, with the
 // trade-facilitation replies coming through the VAN (site "2") for an
 // export, or with any partner format on.

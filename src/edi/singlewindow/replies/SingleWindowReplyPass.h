@@ -47,8 +47,9 @@ template <>
 HookSet<SingleWindowReplyHooks>& HooksOf<SingleWindowReplyHooks>();
 // Opens the window when installed; without it the read command runs at once
 // for every receiving account, with its closing message. The data file to
-// open, empty for none. The single-window sender passes its own mode: the
-// window then offers no data file to read (mode 4).
+// open, empty for none. The single-window sender opens it in
+// kReplyWindowForSender: the window then offers no data file to read.
+inline constexpr int kReplyWindowForSender = 4;
 std::string OpenSingleWindowReplies(int openMode = 0);
 // The mode of the opening under way (0 outside one), for the window.
 int SingleWindowReplyOpenMode();

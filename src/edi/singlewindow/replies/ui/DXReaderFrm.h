@@ -38,6 +38,10 @@ class TDXReaderFrm : public TXReaderFrm {
  private:
   const SendLogRow* CurrentRow() const;
   void AddMenuItems();
+  // The message grid with its button strip along the foot, over the replies
+  // and their panels; the window's fixed-pitch font and its colours.
+  void ArrangeWindow();
+  void ApplyLook();
   bool placed_ = false;
 };
 

@@ -95,8 +95,10 @@ void TDXSenderFrm::SaveBtnClick() {
 }
 
 void TDXSenderFrm::ReadMsgBtnClick() {
-  // Hiding a dialog ends its modal run: the sender stays beneath the browser.
-  const std::string file = OpenSingleWindowReplies(mode_);
+  // Opened from here the reply window offers no data file of its own to
+  // read; a file it still names closes the sender for its opener. Hiding a
+  // dialog ends its modal run: the sender stays beneath the browser.
+  const std::string file = OpenSingleWindowReplies(kReplyWindowForSender);
   raise();
   if (file.empty()) return;
   ReturnedFile = file;

@@ -3,15 +3,26 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <cstdio>
+#include <cstdlib>
+#include <functional>
 #include <memory>
 #include <set>
 
 #include <QAction>
 #include <QApplication>
+#include <QCheckBox>
 #include <QComboBox>
+#include <QElapsedTimer>
+#include <QFontInfo>
+#include <QFontMetrics>
+#include <QGuiApplication>
 #include <QItemSelectionModel>
+#include <QLineEdit>
+#include <QPixmap>
 #include <QPlainTextEdit>
 #include <QPushButton>
+#include <QScreen>
 #include <QTableWidget>
 #include <QTimer>
 
@@ -22,6 +33,7 @@
 #include "edi/etrade/browser/ReplyPanelLayouts.h"
 #include "edi/etrade/browser/SendLogQuery.h"
 #include "edi/etrade/transport/XmlView.h"
+#include "edi/etrade/transport/ui/ShowXMLFrm.h"
 #include "edi/singlewindow/replies/ReplyBrowserFixture.h"
 #include "edi/singlewindow/replies/SingleWindowReplyPass.h"
 #include "edi/singlewindow/replies/TradeReplyFixture.h"
@@ -30,6 +42,7 @@
 #include "platform/db/Table.h"
 #include "platform/system/Clock.h"
 #include "platform/text/TextCodec.h"
+#include "print/dialogs/ui/ShowMemoFrm.h"
 #include "support/DbTestSupport.h"
 #include "support/ScopedHooks.h"
 
@@ -266,6 +279,78 @@ TEST_P(DXReaderFrmTest, WalkShowsEachKindInItsPanel) {
                                            "NX903Panel", "X102Panel", "XS02Panel"}));
 }
 
+// The window wears its designed colours where the user's scheme leaves them
+// (system colours), the scheme's panel colour on every panel where it sets
+// one, a fixed-pitch font whose cell fits the designed column widths, and
+// the button strip along the foot of the message grid.
+TEST_P(DXReaderFrmTest, DesignedLookAndButtonStrip) {
+  struct Case {
+    int SchemeBack, SchemePanel;
+    QColor Form, Panel;
+  };
+  const Case cases[] = {{-1, -1, QColor(0xC1, 0xA0, 0x64), QColor(0xE3, 0xCC, 0x86)},
+                        {0x101010, 0x563412, QColor(0x10, 0x10, 0x10), QColor(0x12, 0x34, 0x56)}};
+  for (const Case& look : cases) {
+    Global.SysBackColor = look.SchemeBack;
+    Global.SysPanelColor = look.SchemePanel;
+    Global.SysEditColor = Global.SysGridTitleColor = -1;
+    TDXReaderFrm form(nullptr);
+    EXPECT_EQ(form.palette().color(QPalette::Window), look.Form);
+    for (const char* panel : {"X000Panel", "BtnsPanel", "BtnPanel", "SelectionPanel", "X001Panel"})
+      EXPECT_EQ(form.findChild<QWidget*>(panel)->palette().color(QPalette::Window), look.Panel) << panel;
+    EXPECT_TRUE(QFontInfo(form.font()).fixedPitch());
+    EXPECT_LE(QFontMetricsF(form.font()).horizontalAdvance(QStringLiteral("0000000000")), 75);
+    EXPECT_EQ(form.findChild<QPushButton*>("ExitBtn")->parentWidget()->objectName(), "BtnPanel");
+    EXPECT_EQ(form.findChild<QWidget*>("ReadASKBtn")->parentWidget()->objectName(), "NavigatorPanel");
+    EXPECT_EQ(form.findChild<QWidget*>("HasX101CBox")->parentWidget()->objectName(), "SelectionPanel");
+    form.resize(1024, 700);
+    form.show();
+    QApplication::processEvents();
+    const QWidget* grid = form.findChild<QWidget*>("X000BaseDBGrid");
+    const QWidget* strip = form.findChild<QWidget*>("BtnsPanel");
+    EXPECT_EQ(grid->parentWidget(), strip->parentWidget());
+    EXPECT_GE(strip->y(), grid->y() + grid->height());
+    form.reject();
+  }
+}
+
+// A reply log that cannot be read is named once a listing with the message,
+// the reason and the statement; the list itself still shows.
+TEST_P(DXReaderFrmTest, UnreadableRepliesAreNamedOnce) {
+  db->DeleteTable("X001Base");
+  TDXReaderFrm form(nullptr);
+  ASSERT_EQ(form.Listing().Rows.size(), 1u);
+  form.MoveToRow(0);
+  ASSERT_EQ(ui->Texts().size(), 1u);
+  EXPECT_EQ(ui->Texts()[0].rfind("無法開啟 X001Base ! (MsgID=M1)\r\n", 0), 0u) << ui->Texts()[0];
+  EXPECT_NE(ui->Texts()[0].find("X001BaseQuery.SQL.Text\r\nSelect * from `X001Base`"), std::string::npos);
+  form.RefreshSendLog(false);
+  EXPECT_EQ(ui->Texts().size(), 2u);
+}
+
+// The X402 panel's description columns follow the window's width.
+TEST_P(DXReaderFrmTest, X402DescriptionsFollowTheWidth) {
+  Query reply;
+  reply.SetSQL("Insert Into `X001Base` (`MsgID`, `SNo`, `XMode`) Values ('M1', '1', 'X402')");
+  reply.ExecSQL();
+  TDXReaderFrm form(nullptr);
+  form.show();
+  form.resize(1000, 700);
+  // The first showing reads and builds the panel anew; the next round lays it out.
+  QApplication::processEvents();
+  QApplication::processEvents();
+  ASSERT_NE(form.findChild<QWidget*>("X402Panel"), nullptr);
+  auto* errors = form.findChild<QTableWidget*>("ErrorGrid");
+  auto* results = form.findChild<QTableWidget*>("ResultGrid");
+  const int error = errors->columnWidth(1);
+  const int result = results->columnWidth(0);
+  form.resize(1200, 700);
+  QApplication::processEvents();
+  EXPECT_EQ(errors->columnWidth(1), error + 200);
+  EXPECT_EQ(results->columnWidth(0), result + 200);
+  form.reject();
+}
+
 // Not a test: opens the window over a log of three hundred messages for a
 // look on a display (--gtest_also_run_disabled_tests, QT_QPA_PLATFORM=xcb).
 TEST_P(DXReaderFrmTest, DISABLED_LookAtTheWindow) {
@@ -273,9 +358,97 @@ TEST_P(DXReaderFrmTest, DISABLED_LookAtTheWindow) {
   Global.X000BaseHasCustomer = Global.X000BaseHasVANID = Global.X000BaseHasAPUnit = true;
   Global.X000BaseHasProcessNo = Global.X000BaseHasAttachments = true;
   FillReplyBrowserFixture(300, Folder() + "data/", CurrentClock().Now());
-  ui->Answer(mrYes);
+  // With VYR_LOOK_DIR set the window walks its views by itself and leaves a
+  // picture of the screen at each step there; otherwise it waits for a user.
+  const char* dir = std::getenv("VYR_LOOK_DIR");
+  if (!dir) {
+    ui->Answer(mrYes);
+    TDXReaderFrm form(nullptr);
+    form.exec();
+    return;
+  }
+  Global.SysBackColor = 0x64A0C1;
+  Global.SysPanelColor = 0x86CCE3;
+  Global.SysEditColor = 0xB9E3E1;
+  Global.SysGridTitleColor = -1;
+  Global.XMLEDIOutputPath = Folder() + "out/";
+  std::filesystem::create_directories(FolderPath() / "out");
+  WriteFile("out/SW100000.xml",
+            "<?xml version=\"1.0\"?>\n<Declaration><Header><MsgID>SW100000</MsgID></Header></Declaration>");
+  InstallXmlViewer();
+  InstallMemoViewer();
+  QElapsedTimer clock;
+  clock.start();
   TDXReaderFrm form(nullptr);
-  form.exec();
+  std::printf("created: %lld ms\n", static_cast<long long>(clock.restart()));
+  const auto shot = [dir](const std::string& name) {
+    QApplication::processEvents();
+    QGuiApplication::primaryScreen()->grabWindow(0).save(
+        QString::fromStdString(std::string(dir) + "/" + name + ".png"));
+  };
+  // A modal dialog the step opens is pictured, then closed.
+  const auto shotDialog = [&shot](const std::string& name, const std::function<void()>& open) {
+    bool done = false;
+    QTimer::singleShot(300, [&shot, &done, name] {
+      shot(name);
+      if (QWidget* dialog = QApplication::activeModalWidget()) dialog->close();
+      done = true;
+    });
+    open();
+    while (!done) QApplication::processEvents(QEventLoop::WaitForMoreEvents);
+  };
+  form.show();
+  QApplication::processEvents();
+  std::printf("shown and read: %lld ms\n", static_cast<long long>(clock.restart()));
+  shot("01-open");
+  for (int mode = 0; mode <= 6; ++mode) {
+    form.Settings.ShowMode = mode;
+    form.Settings.SearchText = "SW1001";
+    form.Settings.MatchMode = 2;
+    form.Settings.DescText = Utf8ToBig5("受理");
+    clock.restart();
+    form.RefreshSendLog(false);
+    std::printf("show mode %d: %zu rows, %lld ms\n", mode, form.Listing().Rows.size(),
+                static_cast<long long>(clock.restart()));
+  }
+  form.Settings.ShowMode = 0;
+  form.RefreshSendLog(false);
+  form.findChild<QCheckBox*>("HasX101CBox")->click();
+  shot("02-certificates");
+  form.findChild<QCheckBox*>("HasX101CBox")->click();
+  form.findChild<QCheckBox*>("HasInsuranceCBox")->click();
+  shot("03-policies");
+  form.findChild<QCheckBox*>("HasInsuranceCBox")->click();
+  for (const char* column : {"MsgID", "MsgID", "SendDate", "Result"}) {
+    clock.restart();
+    form.ClickTitle(column);
+    std::printf("sort %s: %lld ms\n", column, static_cast<long long>(clock.restart()));
+  }
+  shot("04-sorted");
+  form.ClickTitle("SendDate");
+  std::set<std::string> seen;
+  for (int row = 0; row < static_cast<int>(form.Listing().Rows.size()) && seen.size() < 10; ++row) {
+    form.MoveToRow(row);
+    if (form.History().empty() || !seen.insert(form.History()[0].XMode).second) continue;
+    QApplication::processEvents();
+    if (auto* edit = form.findChild<QLineEdit*>("MsgID"))
+      std::printf("%s: MsgID edit %d x %d\n", form.History()[0].XMode.c_str(), edit->width(), edit->height());
+    shot("05-panel-" + form.History()[0].XMode);
+    if (form.History()[0].XMode == "N901") {
+      if (auto* items = form.findChild<QPushButton*>("NX901OtherBtn")) items->click();
+      shot("05-panel-N901-items");
+    }
+  }
+  form.ClickTitle("MsgID");
+  form.MoveToRow(1);  // SW100000, with its XML file and two attached files
+  shotDialog("06-delete", [&form] { form.findChild<QPushButton*>("DeleteBtn")->click(); });
+  shotDialog("07-van", [&form] { form.SetPlatformOfCurrent(); });
+  shotDialog("08-query", [&form] { form.SetQueryBtnClick(); });
+  shotDialog("09-xml", [&form] { form.ShowDeclaredXMLFile(); });
+  shotDialog("10-attached", [&form] { form.ShowAttachedFiles(); });
+  form.resize(800, 570);
+  shot("11-narrow");
+  form.reject();
 }
 
 // The window reopens on the remote log when it was last switched there, and

@@ -339,11 +339,16 @@ TEST_P(DXSenderFrmTest, ResultListAndRepliesLeadOn) {
   EXPECT_EQ(Memo(form).rfind(Folder() + proposed + "\n\n", 0), 0u) << Memo(form);
   EXPECT_TRUE(std::filesystem::exists(FolderPath() / proposed));
 
-  hooks.Install(&SingleWindowReplyHooks::OpenReplyWindow, [] { return std::string("/r/D009.DBD"); });
+  int replyMode = -1;
+  hooks.Install(&SingleWindowReplyHooks::OpenReplyWindow, [&replyMode] {
+    replyMode = SingleWindowReplyOpenMode();
+    return std::string("/r/D009.DBD");
+  });
   QTest::keyClick(&form, Qt::Key_F8, Qt::ControlModifier);
   const DXSenderOutcome outcome = form.Outcome(form.result());
   EXPECT_EQ(outcome.ModalResult, 1);
   EXPECT_EQ(outcome.FileToOpen, "/r/D009.DBD");
+  EXPECT_EQ(replyMode, kReplyWindowForSender);
 }
 
 // An X101 sent from the window is built from its template and goes through
