@@ -5,6 +5,7 @@
 #include "editors/entry/RecordFilling.h"
 #include "filemgr/RegistryFilesFixture.h"
 #include "filemgr/reports/ReportChooser.h"
+#include "filemgr/reports/ReportDataDeletion.h"
 #include "formats/datasave/DataSaveServices.h"
 #include "platform/db/Catalogue.h"
 #include "platform/system/DateTime.h"
@@ -158,6 +159,23 @@ TEST_F(CustomReportDataTest, ReportDataWithoutTimesGetsTheRegistryCounts) {
   EXPECT_EQ(rows.FieldByName("Times").AsInteger(), 3);
   rows.Next();
   EXPECT_TRUE(rows.FieldByName("Times").IsNull());
+}
+
+TEST_F(CustomReportDataTest, ReportDataIsDeletedByABoundValueAfterConfirmation) {
+  Prepare(false);
+  ReportDataDeletion integer{"Times", FieldKind::Integer, "Times", false, "1.5", ""};
+  EXPECT_FALSE(DeleteReportData(integer).Deleted);
+  EXPECT_EQ(ui->Texts().back(), "請輸入整數資料！");
+  ReportDataDeletion quoted{"FileName", FieldKind::String, "FileName", false, "A' or '1'='1", ""};
+  ui->Answer(mrOk);
+  const ReportDataDeletionResult none = DeleteReportData(quoted);
+  EXPECT_EQ(std::make_pair(none.Before, none.After), std::make_pair(2LL, 2LL));
+  ReportDataDeletion upTo{"FileName", FieldKind::String, "FileName", true, "", "A"};
+  ui->Answer(mrOk);
+  const ReportDataDeletionResult one = DeleteReportData(upTo);
+  EXPECT_TRUE(one.Deleted);
+  EXPECT_EQ(one.After, 1);
+  EXPECT_EQ(Report(), "B:C2:1 ");
 }
 
 }  // namespace
