@@ -146,7 +146,7 @@ TEST_F(FileMgrCommandsTest, EveryCommandIsInItsPlaceAndWorksOrIsDisabled) {
     bool works;
   } buttons[] = {{"OpenBBtn", true},   {"NewBBtn", true},         {"CopyBBtn", true},
                  {"MergeBBtn", false}, {"DeleteBBtn", true},      {"PrintBBtn", true},
-                 {"ExitBBtn", true},   {"WinOpenSBtn", true},     {"PrintSBtn", false},
+                 {"ExitBBtn", true},   {"WinOpenSBtn", true},     {"PrintSBtn", true},
                  {"EditSBtn", false},  {"SelectAllSBtn", true},   {"EMailSBtn", true},
                  {"SearchBtn", true},  {"EditCustomerSBtn", true}};
   for (const auto& button : buttons) {

@@ -19,6 +19,7 @@
 #include "common/tables/ReferenceTables.h"
 #include "common/tables/RegistryTables.h"
 #include "common/tables/ReplyTables.h"
+#include "common/tables/ReportTables.h"
 #include "common/tables/SearchTables.h"
 #include "common/tables/TradeReplyTables.h"
 #include "common/tables/UpgradeTables.h"
@@ -54,6 +55,7 @@ void RegisterCommonTables() {
   RegisterManufacturerRegisterTables(catalogue);
   RegisterMailFtpTables(catalogue);
   RegisterPartnerEDITables(catalogue);
+  RegisterReportTables(catalogue);
 }
 
 }  // namespace vyr

@@ -49,6 +49,7 @@
 #include "common/forms/ui/WordingCaption.h"
 #include "common/messages/CustomsResponses.h"
 #include "common/registry/Customers.h"
+#include "common/registry/RegistryFilters.h"
 #include "common/registry/RegistryRowLocation.h"
 #include "common/registry/RowTools.h"
 #include "common/search/SearchResults.h"
@@ -72,6 +73,7 @@
 #include "filemgr/RegistryRowFromDBD.h"
 #include "filemgr/RowEdits.h"
 #include "filemgr/RowPosting.h"
+#include "filemgr/reports/ui/PrintFileMgrFrm.h"
 #include "filemgr/ui/SearchDataFileFrm.h"
 #include "filemgr/ui/SetDateFrm.h"
 #include "filemgr/ui/X601SplitCommand.h"
@@ -583,9 +585,19 @@ void TFileMgrQueryFrm::BuildControls() {
   connect(winOpenKey, &QShortcut::activated, WinOpenSBtn, &QToolButton::click);
   connect(SelectAllSBtn, &QToolButton::clicked, this, [this] { SelectAllRows(); });
   connect(EMailSBtn, &QToolButton::clicked, this, [this] { MailSelectedFiles(); });
-  // The report chooser and the registry maintenance are not part of this
-  // program yet.
-  for (QToolButton* button : {PrintSBtn, EditSBtn}) button->setEnabled(false);
+  // The registry maintenance is not part of this program yet.
+  EditSBtn->setEnabled(false);
+  connect(PrintSBtn, &QToolButton::clicked, this, [this] {
+    PostAndCheckCurrentFile();
+    // The report runs over the listing, narrowed to the selected rows.
+    Query rows(MainDatabaseName());
+    FileMgrFilter filter = BuildFileMgrFilter(FilterInput(), true);
+    AddSelectedFilesCondition(filter, *list_, FileManagerDBGrid->SelectedRows(), RowCount(), true);
+    filter.ApplyTo(rows);
+    FileManagerDBGrid->setEnabled(false);
+    OpenRegistryReports(this, rows, Global.Settings.Text("GlobalSortFName"));
+    FileManagerDBGrid->setEnabled(true);
+  });
 
   FileManagerDBGrid = new TMKGrid(this);
   FileManagerDBGrid->setObjectName("FileManagerDBGrid");

@@ -32,6 +32,17 @@ bool IsComment(const std::string& line) {
 IniFile::IniFile(std::string path) : path_(std::move(path)) {
   std::string bytes;
   exists_ = ReadWholeFile(path_, bytes);
+  SplitLines(bytes);
+}
+
+IniFile IniFile::FromText(const std::string& text) {
+  IniFile ini;
+  ini.exists_ = true;
+  ini.SplitLines(text);
+  return ini;
+}
+
+void IniFile::SplitLines(const std::string& bytes) {
   std::size_t start = 0;
   while (start < bytes.size()) {
     std::size_t end = bytes.find('\n', start);
@@ -153,6 +164,7 @@ std::string IniFile::Text() const {
 }
 
 AtomicWriteResult IniFile::Save() {
+  if (path_.empty()) return {false, "no file"};
   AtomicWriteResult result = WriteFileAtomically(path_, Text());
   if (result.Ok) exists_ = true;
   return result;

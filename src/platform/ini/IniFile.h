@@ -15,6 +15,9 @@ class IniFile {
  public:
   // Reads the file at once; a missing or unreadable file reads as empty.
   explicit IniFile(std::string path);
+  // Reads the text given (a settings text kept in a database column); such a
+  // file has no path, counts as existing and is never saved.
+  static IniFile FromText(const std::string& text);
 
   const std::string& Path() const { return path_; }
   bool Exists() const { return exists_; }
@@ -43,6 +46,8 @@ class IniFile {
     std::size_t Header = 0;  // index of the "[section]" line
     std::size_t End = 0;     // one past the section's last line
   };
+  IniFile() = default;
+  void SplitLines(const std::string& bytes);
   bool FindSection(const std::string& section, SectionRange& range) const;
   // Index of the key's line within the range, or npos.
   std::size_t FindKey(const SectionRange& range, const std::string& key) const;

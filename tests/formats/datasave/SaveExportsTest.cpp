@@ -88,6 +88,8 @@ TEST_F(SaveExportsTest, FileXRepRowTakesTheRegistryColumnsAndTheFilesValues) {
   RegisterDatabase("VYR", params);
   auto db = FindDatabase("");
   db->CreateCataloguedTables();
+  // An older database's report table, narrower than the catalogue's.
+  db->DeleteTable("FileXRep");
   TableDef report;
   report.Name = "FileXRep";
   report.Field("FilePath", FieldKind::String, 120)

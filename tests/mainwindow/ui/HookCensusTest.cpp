@@ -50,6 +50,7 @@
 #include "exchange/import/dispatch/ImportDispatcher.h"
 #include "exchange/import/sheet/SheetSpecialLayouts.h"
 #include "filemgr/FileMgrHooks.h"
+#include "filemgr/reports/ReportHooks.h"
 #include "formats/datasave/DataSaveServices.h"
 #include "formats/exchange/ExchangeImport.h"
 #include "mainwindow/ui/ProgramWiring.h"
@@ -134,6 +135,11 @@ constexpr const char* kBodyFieldDialogs =
 constexpr const char* kDatabaseExportWork =
     "The export-to-database window, its format editors, dialogs and listings, and the automatic export after "
     "save";
+constexpr const char* kRegistryReportsWork =
+    "File-list tools, the table file manager's commands, report tables and the fixed registry reports";
+constexpr const char* kUserReportsWork =
+    "User-designed registry reports: definition window, user columns, layout editor, printing and text "
+    "export";
 constexpr const char* kDeadCommands =
     "the commands that do nothing yet: each works or is disabled with its reason in its hint";
 
@@ -293,6 +299,11 @@ std::vector<CensusLine> ProgramHooks() {
       WIRED(FileMgrHooks, PrintForms),
       WIRED(FileMgrHooks, BatchPrintForms),
       WIRED(FileMgrHooks, BatchPrintOneFile),
+      // FileMgrReportHooks
+      LATER(FileMgrReportHooks, PrintFixedReport, kRegistryReportsWork),
+      LATER(FileMgrReportHooks, PrintUserReport, kUserReportsWork),
+      LATER(FileMgrReportHooks, EditReportSettings, kUserReportsWork),
+      LATER(FileMgrReportHooks, ExportQueryToExcel, "query results to Excel"),
       // RefDataHooks
       WIRED(RefDataHooks, EditWorkPlanForms),
       // ComposerChoiceHooks

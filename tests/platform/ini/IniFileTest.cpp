@@ -73,3 +73,19 @@ TEST_F(IniFileTest, AtomicWriteKeepsABackupOfThePreviousFile) {
 
 }  // namespace
 }  // namespace vyr
+
+namespace vyr {
+namespace {
+
+TEST(IniFileTextTest, ATextReadsAndRewritesLikeAFileButIsNeverSaved) {
+  IniFile ini = IniFile::FromText("[Print]\r\nA=1\n[DataSQL]\r\nSQL00=x\r\n");
+  EXPECT_TRUE(ini.Exists());
+  EXPECT_EQ(ini.ReadValue("datasql", "sql00"), "x");
+  ini.EraseSection("DataSQL");
+  ini.WriteValue("ToExcel", "ExcelByField", "Yes");
+  EXPECT_EQ(ini.Text(), "[Print]\r\nA=1\r\n\r\n[ToExcel]\r\nExcelByField=Yes\r\n");
+  EXPECT_FALSE(ini.Save().Ok);
+}
+
+}  // namespace
+}  // namespace vyr
