@@ -499,6 +499,8 @@ void TFileMgrQueryFrm::SumTotalSelectedFiles() {
 
 void TFileMgrQueryFrm::ToggleQueryFile() {
   PostAndCheckCurrentFile();
+  // With yearly tables the switch to the query file waits for the table.
+  if (!Global.QueryFileInUse && Global.Settings.On("FileBakByYear")) return ShowQueryYearChooser(1);
   Global.QueryFileInUse = !Global.QueryFileInUse;
   ApplyQueryFileMode();
   RefreshFileList();
