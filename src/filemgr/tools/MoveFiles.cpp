@@ -154,6 +154,25 @@ bool CheckRegisteredFolder(const std::string& folder) {
   return true;
 }
 
+std::string CheckQueryMoveFolder(const std::string& typed) {
+  if (Trim(typed).empty()) return {};
+  std::string folder = AddPathBackslash(Trim(typed));
+  while (!FolderExists(folder)) {
+    if (ShowMessageBox("找不到 ["_b5 + folder + "] 資料夾 !\r\n\r\n"_b5 + "要增建此資料夾，按 [Yes] 鈕。"_b5,
+                       mtConfirmation, mbYes | mbNo) != mrYes)
+      return {};
+    std::error_code error;
+    std::filesystem::create_directories(ToFsPath(folder), error);
+  }
+  std::error_code error;
+  const std::filesystem::path full = std::filesystem::absolute(ToFsPath(folder), error);
+  if (!error) folder = AddPathBackslash(FromFsPath(full.lexically_normal()));
+  if (Global.Settings.On("UppercaseFileName")) folder = Big5UpperCase(folder);
+  Global.Settings.Texts["FileBakDefaultPath"] = folder;
+  WriteSystemINI("System", "FileBakDefaultPath", folder);
+  return folder;
+}
+
 FolderMoveResult MoveFilesToFolderRegistry(DataSet& rows, const std::vector<std::string>& chosen,
                                            const std::string& folderText) {
   FolderMoveResult result;

@@ -35,6 +35,12 @@ bool CheckBrowsedFolder(const std::string& folder);
 // missing folders are said); kept as MoveFileDir.
 bool CheckRegisteredFolder(const std::string& folder);
 
+// The folder chosen for moving data files with their rows into or out of
+// the query file: made when missing while the user agrees (each refusal
+// gives ""), upper-cased with UppercaseFileName, and kept as
+// FileBakDefaultPath.
+std::string CheckQueryMoveFolder(const std::string& typed);
+
 struct FolderMoveResult {
   int Moved = 0;  // files moved with their registry rows
   int Kept = 0;   // files and rows left where they were

@@ -164,5 +164,33 @@ TEST_F(MoveFormsTest, TheRowMaintenanceEditsTheListedRowInPlace) {
   EXPECT_EQ(check.Fields(0).AsString(), "checked");
 }
 
+TEST_F(MoveFormsTest, MovingRowsToTheQueryFileCanTakeTheirFilesAlong) {
+  TableDef archive = db->Definition("FileMgr");
+  archive.Name = "FileBak";
+  db->CreateTable(archive);
+  AddFileRow("Q1", EncodeDate(2026, 2, 1));
+  const std::string archiveFolder = Folder() + "archive/";
+  TFileMgrQueryFrm form(0);
+  form.RefreshFileList();
+  ASSERT_TRUE(form.Rows().Locate("FileName", {Variant("Q1")}));
+  form.Grid()->SelectCurrentRow();
+  ui->Answer(mrYes);  // make the folder
+  RunEntry(form, "MoveToQueryItem", [&](QWidget& dialog) {
+    EXPECT_FALSE(dialog.findChild<QWidget*>("FileBakNameCBox")->isVisibleTo(&dialog));
+    dialog.findChild<QRadioButton*>("DoMoveRBtn")->setChecked(true);
+    dialog.findChild<QLineEdit*>("SelectPathEdit")->setText(QString::fromStdString(archiveFolder));
+    dialog.findChild<QPushButton*>("OKBtn")->click();
+  });
+  EXPECT_TRUE(Exists(archiveFolder + "Q1.DBD"));
+  EXPECT_EQ(Global.Settings.Text("FileBakDefaultPath"), archiveFolder);
+  Query check("");
+  check.SetSQL("Select `FilePath` From `FileBak` Where `FileName` = 'Q1'");
+  check.Open();
+  EXPECT_EQ(check.Fields(0).AsString(), archiveFolder);
+  // Cancelling the choice moves nothing.
+  RunEntry(form, "MoveAllToQueryItem", {});
+  EXPECT_EQ(form.RowCount(), 3);
+}
+
 }  // namespace
 }  // namespace vyr
