@@ -45,28 +45,6 @@ void ShowRowCount(QLabel* panel, const DataSet& rows) {
   panel->setText(QtFromBig5(LocalizeWording("共 "_b5 + std::to_string(count) + " 筆"_b5)));
 }
 
-// The folder of the file the user picks in a save dialog, which serves as
-// the folder picker here.
-std::string PickFolder(const char* title, const std::string& start) {
-  return InstalledFileMgrHooks().ChooseFolder ? InstalledFileMgrHooks().ChooseFolder(Utf8ToBig5(title), start)
-                                              : std::string();
-}
-
-// The folder line of a move window: its label, the edit (kept as
-// MoveFileDir) and the button that picks a folder.
-QHBoxLayout* FolderLine(QDialog* form, const char* label, QLineEdit*& edit, const char* editName,
-                        QPushButton*& button) {
-  auto* line = new QHBoxLayout;
-  line->addWidget(new QLabel(Caption(label), form));
-  edit = new QLineEdit(QtFromBig5(Global.Settings.Text("MoveFileDir")), form);
-  edit->setObjectName(editName);
-  line->addWidget(edit, 1);
-  button = CaptionButton(form, "FilePathSBtn", "...", false);
-  button->setToolTip(Caption("選擇資料夾"));
-  line->addWidget(button);
-  return line;
-}
-
 // The grid of a move window over rows.
 TMKGrid* RowGrid(QDialog* form, DataSet& rows, bool multiSelect) {
   auto* grid = new TMKGrid(form);
@@ -78,6 +56,29 @@ TMKGrid* RowGrid(QDialog* form, DataSet& rows, bool multiSelect) {
 }
 
 }  // namespace
+
+QHBoxLayout* FolderPickLine(QDialog* form, const char* label, const std::string& start, const char* editName,
+                            const char* buttonName, const char* title, QLineEdit*& edit, QPushButton*& button,
+                            std::function<void()> picked) {
+  auto* line = new QHBoxLayout;
+  if (label) line->addWidget(new QLabel(Caption(label), form));
+  QLineEdit* folderEdit = edit = new QLineEdit(QtFromBig5(start), form);
+  edit->setObjectName(editName);
+  edit->setMinimumWidth(360);
+  line->addWidget(edit, 1);
+  button = CaptionButton(form, buttonName, "...", false);
+  button->setToolTip(Caption("選擇資料夾"));
+  line->addWidget(button);
+  const std::string titleText = Utf8ToBig5(title);
+  QObject::connect(button, &QPushButton::clicked, form, [folderEdit, titleText, picked] {
+    if (!InstalledFileMgrHooks().ChooseFolder) return;
+    const std::string folder = InstalledFileMgrHooks().ChooseFolder(titleText, TrimmedEditText(folderEdit));
+    if (folder.empty()) return;
+    folderEdit->setText(QtFromBig5(AddPathBackslash(folder)));
+    if (picked) picked();
+  });
+  return line;
+}
 
 std::vector<TMKGridColumn> RegistryToolColumns(bool editable) {
   const std::pair<const char*, const char*> fields[] = {
@@ -102,7 +103,8 @@ TMoveFileFrm::TMoveFileFrm(DataSet& rows, const std::vector<std::string>& chosen
   setWindowTitle(Caption("移存檔案及清除管理資訊"));
   resize(900, 520);
   auto* layout = new QVBoxLayout(this);
-  layout->addLayout(FolderLine(this, "目的資料夾", ObjDirEdit, "ObjDirEdit", FilePathSBtn));
+  layout->addLayout(FolderPickLine(this, "目的資料夾", Global.Settings.Text("MoveFileDir"), "ObjDirEdit",
+                                   "FilePathSBtn", "備份檔案的資料夾", ObjDirEdit, FilePathSBtn));
   auto* note = new QLabel(
       Caption("選取檔案再按 [確定]，會移動選取的檔案至目的資料夾內，並清除此檔案在檔案管理員的管理資訊。"),
       this);
@@ -126,10 +128,6 @@ TMoveFileFrm::TMoveFileFrm(DataSet& rows, const std::vector<std::string>& chosen
   PrepareForm(this);
   auto* help = new QShortcut(QKeySequence(Qt::Key_F1), this);
   connect(help, &QShortcut::activated, this, [] { ShowHelpPage(1227); });
-  connect(FilePathSBtn, &QPushButton::clicked, this, [this] {
-    const std::string folder = PickFolder("備份檔案的資料夾", TrimmedEditText(ObjDirEdit));
-    if (!folder.empty()) ObjDirEdit->setText(QtFromBig5(AddPathBackslash(folder)));
-  });
   connect(OKSBtn, &QPushButton::clicked, this, [this] { OKSBtnClick(); });
   connect(CancelSBtn, &QPushButton::clicked, this, &QDialog::reject);
   // The rows chosen in the file manager stay chosen here.
@@ -170,7 +168,9 @@ TViewMoveFileFrm::TViewMoveFileFrm(QWidget* owner) : QDialog(owner), list_(std::
   queryFileWas_ = Global.QueryFileInUse;
   Global.QueryFileInUse = false;
   auto* layout = new QVBoxLayout(this);
-  QHBoxLayout* top = FolderLine(this, "瀏覽資料夾", SrcDirEdit, "SrcDirEdit", FilePathSBtn);
+  QHBoxLayout* top =
+      FolderPickLine(this, "瀏覽資料夾", Global.Settings.Text("MoveFileDir"), "SrcDirEdit", "FilePathSBtn",
+                     "選擇資料夾", SrcDirEdit, FilePathSBtn, [this] { SrcDirEditExit(); });
   RereadBtn = CaptionButton(this, "RereadBtn", "補登(&R)", false);
   top->addWidget(RereadBtn);
   layout->addLayout(top);
@@ -198,12 +198,6 @@ TViewMoveFileFrm::TViewMoveFileFrm(QWidget* owner) : QDialog(owner), list_(std::
   auto* help = new QShortcut(QKeySequence(Qt::Key_F1), this);
   connect(help, &QShortcut::activated, this, [] { ShowHelpPage(1227); });
   connect(SrcDirEdit, &QLineEdit::editingFinished, this, [this] { SrcDirEditExit(); });
-  connect(FilePathSBtn, &QPushButton::clicked, this, [this] {
-    const std::string folder = PickFolder("選擇資料夾", TrimmedEditText(SrcDirEdit));
-    if (folder.empty()) return;
-    SrcDirEdit->setText(QtFromBig5(AddPathBackslash(folder)));
-    SrcDirEditExit();
-  });
   connect(RereadBtn, &QPushButton::clicked, this, [this] { RereadBtnClick(); });
   connect(reread, &QAction::triggered, this, [this] { RereadBtnClick(); });
   connect(refill, &QAction::triggered, this, [this] { RereadFileMgrMenuItemClick(); });

@@ -6,12 +6,14 @@
 
 #include <QDialog>
 
+#include <functional>
 #include <memory>
 #include <string>
 #include <vector>
 
 #include "common/forms/ui/MKGridModel.h"
 
+class QHBoxLayout;
 class QLabel;
 class QLineEdit;
 class QPushButton;
@@ -25,6 +27,14 @@ class TMKGrid;
 // The registry columns the tool windows list (titles as the file manager
 // shows them), read-only unless editable.
 std::vector<TMKGridColumn> RegistryToolColumns(bool editable);
+
+// A folder line of the move windows: the label (none with nullptr), the
+// edit starting at start, and its button, which picks a folder (through the
+// file manager's folder dialog, titled title) into the edit and then runs
+// picked.
+QHBoxLayout* FolderPickLine(QDialog* form, const char* label, const std::string& start, const char* editName,
+                            const char* buttonName, const char* title, QLineEdit*& edit, QPushButton*& button,
+                            std::function<void()> picked = {});
 
 class TMoveFileFrm : public QDialog {
  public:

@@ -9,18 +9,13 @@
 #include <QVBoxLayout>
 
 #include "common/Global.h"
-#include "common/files/FileHelpers.h"
 #include "common/forms/ui/PrepareForm.h"
 #include "common/forms/ui/WordingCaption.h"
-#include "filemgr/FileMgrHooks.h"
 #include "filemgr/tools/MoveFiles.h"
-#include "platform/text/TextCodec.h"
-#include "platform/text/Trim.h"
+#include "filemgr/tools/ui/MoveFileFrm.h"
 #include "platform/text/render/QtText.h"
 
 namespace vyr {
-
-using namespace literals;
 
 TSwitchFileMgrFrm::TSwitchFileMgrFrm(const std::vector<std::string>& names, const std::string& proposal,
                                      QWidget* owner)
@@ -46,16 +41,10 @@ TSwitchFileMgrFrm::TSwitchFileMgrFrm(const std::vector<std::string>& names, cons
   DonotMoveRBtn->setChecked(true);
   layout->addWidget(DonotMoveRBtn);
   layout->addWidget(DoMoveRBtn);
-  auto* path = new QHBoxLayout;
   std::string start = Global.Settings.Text("FileBakDefaultPath");
   if (start.empty()) start = Global.DefaultDataPath;
-  SelectPathEdit = new QLineEdit(QtFromBig5(start), this);
-  SelectPathEdit->setObjectName("SelectPathEdit");
-  SelectPathEdit->setMinimumWidth(360);
-  SelectPathSBtn = CaptionButton(this, "SelectPathSBtn", "...", false);
-  path->addWidget(SelectPathEdit, 1);
-  path->addWidget(SelectPathSBtn);
-  layout->addLayout(path);
+  layout->addLayout(FolderPickLine(this, nullptr, start, "SelectPathEdit", "SelectPathSBtn", "選擇資料夾",
+                                   SelectPathEdit, SelectPathSBtn));
   auto* buttons = new QHBoxLayout;
   buttons->addStretch();
   OKBtn = CaptionButton(this, "OKBtn", "確定", false);
@@ -64,12 +53,6 @@ TSwitchFileMgrFrm::TSwitchFileMgrFrm(const std::vector<std::string>& names, cons
   buttons->addWidget(CancelBtn);
   layout->addLayout(buttons);
   PrepareForm(this);
-  connect(SelectPathSBtn, &QPushButton::clicked, this, [this] {
-    if (!InstalledFileMgrHooks().ChooseFolder) return;
-    const std::string folder =
-        InstalledFileMgrHooks().ChooseFolder("選擇資料夾"_b5, Trim(Big5FromQt(SelectPathEdit->text())));
-    if (!folder.empty()) SelectPathEdit->setText(QtFromBig5(AddPathBackslash(folder)));
-  });
   connect(OKBtn, &QPushButton::clicked, this, [this] { OKBtnClick(); });
   connect(CancelBtn, &QPushButton::clicked, this, &QDialog::reject);
 }

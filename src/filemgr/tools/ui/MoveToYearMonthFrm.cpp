@@ -10,19 +10,14 @@
 #include <QVBoxLayout>
 
 #include "common/MessageBox.h"
-#include "common/files/FileHelpers.h"
 #include "common/forms/ui/PrepareForm.h"
 #include "common/forms/ui/WordingCaption.h"
-#include "filemgr/FileMgrHooks.h"
 #include "filemgr/tools/MoveFiles.h"
+#include "filemgr/tools/ui/MoveFileFrm.h"
 #include "platform/db/DataSet.h"
-#include "platform/text/TextCodec.h"
-#include "platform/text/Trim.h"
 #include "platform/text/render/QtText.h"
 
 namespace vyr {
-
-using namespace literals;
 
 namespace {
 
@@ -39,14 +34,8 @@ TMoveToYearMonthFrm::TMoveToYearMonthFrm(DataSet& rows, int rowCount, QWidget* o
   setObjectName("TMoveToYearMonthFrm");
   setWindowTitle(Caption("按年月分至不同資料夾"));
   auto* layout = new QVBoxLayout(this);
-  auto* path = new QHBoxLayout;
-  SelectPathEdit = new QLineEdit(QtFromBig5(ProposeYearMonthFolder(rows_)), this);
-  SelectPathEdit->setObjectName("SelectPathEdit");
-  SelectPathEdit->setMinimumWidth(360);
-  SelectPathSBtn = CaptionButton(this, "SelectPathSBtn", "...", false);
-  path->addWidget(SelectPathEdit, 1);
-  path->addWidget(SelectPathSBtn);
-  layout->addLayout(path);
+  layout->addLayout(FolderPickLine(this, nullptr, ProposeYearMonthFolder(rows_), "SelectPathEdit",
+                                   "SelectPathSBtn", "選擇資料夾", SelectPathEdit, SelectPathSBtn));
   auto* options = new QHBoxLayout;
   auto* dateBox = new QVBoxLayout;
   ByDeclDateRBtn = OptionButton(this, "ByDeclDateRBtn", "以報關日期區分");
@@ -82,12 +71,6 @@ TMoveToYearMonthFrm::TMoveToYearMonthFrm(DataSet& rows, int rowCount, QWidget* o
   for (QPushButton* button : {OKBtn, CancelBtn, StopBtn}) buttons->addWidget(button);
   layout->addLayout(buttons);
   PrepareForm(this);
-  connect(SelectPathSBtn, &QPushButton::clicked, this, [this] {
-    if (!InstalledFileMgrHooks().ChooseFolder) return;
-    const std::string folder =
-        InstalledFileMgrHooks().ChooseFolder("選擇資料夾"_b5, Trim(Big5FromQt(SelectPathEdit->text())));
-    if (!folder.empty()) SelectPathEdit->setText(QtFromBig5(AddPathBackslash(folder)));
-  });
   connect(OKBtn, &QPushButton::clicked, this, [this] { OKBtnClick(); });
   connect(CancelBtn, &QPushButton::clicked, this, &QDialog::reject);
   connect(StopBtn, &QPushButton::clicked, this, [this] { stop_ = true; });
