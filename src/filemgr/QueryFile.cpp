@@ -42,22 +42,6 @@ int YearOfDate(TDateTime date) {
   return DecodeDate(date).Year;
 }
 
-// Copies every stored column of the source row that the target has; the
-// display fields (…Str) are not columns and are left out.
-void CopyRowFields(DataSet& source, DataSet& target) {
-  for (int i = 0; i < source.FieldCount(); ++i) {
-    Field& from = source.Fields(i);
-    const std::string& name = from.FieldName();
-    if (name.size() > 3 && name.compare(name.size() - 3, 3, "Str") == 0) continue;
-    if (Field* to = target.FindField(name)) {
-      try {
-        to->SetValue(from.Value());
-      } catch (const DbError&) {
-      }
-    }
-  }
-}
-
 // Moves the data file of a row into the target folder. Empty when done (or
 // when both names are one folder); otherwise the reason.
 std::string MoveDataFile(const std::string& from, const std::string& to, bool& skipped) {
@@ -76,6 +60,20 @@ std::string MoveDataFile(const std::string& from, const std::string& to, bool& s
 }
 
 }  // namespace
+
+void CopyRowFields(DataSet& source, DataSet& target) {
+  for (int i = 0; i < source.FieldCount(); ++i) {
+    Field& from = source.Fields(i);
+    const std::string& name = from.FieldName();
+    if (name.size() > 3 && name.compare(name.size() - 3, 3, "Str") == 0) continue;
+    if (Field* to = target.FindField(name)) {
+      try {
+        to->SetValue(from.Value());
+      } catch (const DbError&) {
+      }
+    }
+  }
+}
 
 bool EnsureFileBakYearTable(int year) {
   if (year < 2000) return false;

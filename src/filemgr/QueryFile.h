@@ -10,6 +10,11 @@ namespace vyr {
 
 class DataSet;
 
+// Copies every stored column of the source row that the target has into
+// the target's row being edited; the display fields (…Str) are not columns
+// and a value the target refuses is passed over.
+void CopyRowFields(DataSet& source, DataSet& target);
+
 // Makes "FileBak_" + year with the structure of FileBak when missing; true
 // when the table exists afterwards. Years before 2000 give false.
 bool EnsureFileBakYearTable(int year);

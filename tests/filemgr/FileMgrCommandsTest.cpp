@@ -65,16 +65,16 @@ TEST_F(FileMgrCommandsTest, EveryCommandIsInItsPlaceAndWorksOrIsDisabled) {
       {"DeleteFileItem", "刪除檔案", true},
       {"PrintItem", "列印", true},
       {"BatchPrintItem", "批次列印", true},
-      {"MoveYearMonthItem", "按年月分至不同資料夾", false},
+      {"MoveYearMonthItem", "按年月分至不同資料夾", true},
       {"QueryFileItem", "切換至查詢檔", true},
-      {"OtherYearItem", "切換至其他年度查詢檔", false},
+      {"OtherYearItem", "切換至其他年度查詢檔", true},
       {"MoveToQueryItem", "移至查詢檔", true},
       {"MoveAllToQueryItem", "全部移至查詢檔", true},
       {"MoveBackItem", "移回至檔案管理員", false},
       {"MoveAllBackItem", "全部移回至檔案管理員", false},
-      {"SplitFileBakItem", "分隔FileBak至查詢年檔", false},
-      {"MoveFileItem", "移存檔案", false},
-      {"ViewMoveFileItem", "瀏覽移存檔案", false},
+      {"SplitFileBakItem", "分隔FileBak至查詢年檔", true},
+      {"MoveFileItem", "移存檔案", true},
+      {"ViewMoveFileItem", "瀏覽移存檔案", true},
       {"CopyToFolderItem", "拷貝檔案", true},
       {"SingleOKDateItem", "單檔 設定結案日", true},
       {"MultiOKDateItem", "多檔 設定結案日 / 刪除", false},
@@ -84,13 +84,13 @@ TEST_F(FileMgrCommandsTest, EveryCommandIsInItsPlaceAndWorksOrIsDisabled) {
       {"AdvanceDataCopyItem", "進階資料檔拷貝", true},
       {"SearchFilesItem", "搜尋資料檔", true},
       {"GetEDIDataItem", "讀取 EDI 通關資訊", true},
-      {"EditFileMgrItem", "管理資訊維護", false},
+      {"EditFileMgrItem", "管理資訊維護", true},
       {"DataFileMaintainItem", "資料檔維護", false},
       {"ChangeFilePathItem", "更改資料檔資料夾", false},
       {"LoadMgrItem", "填補檔案管理資訊", true},
       {"HideColumnItem", "隱藏欄位", true},
       {"DefaultColumnsItem", "回復預設的顯示欄位順序", true},
-      {"ChangeOPNameItem", "批次更改經辦人員", false},
+      {"ChangeOPNameItem", "批次更改經辦人員", true},
       {"BatchChangeDateItem", "批次更改主提單號", false},
       {"SeaAirItem", "設定為海運或空運", true},
       {"NirvexExportItem", "匯出資料至MSSQL(Nirvex)", false},
@@ -147,7 +147,7 @@ TEST_F(FileMgrCommandsTest, EveryCommandIsInItsPlaceAndWorksOrIsDisabled) {
   } buttons[] = {{"OpenBBtn", true},   {"NewBBtn", true},         {"CopyBBtn", true},
                  {"MergeBBtn", false}, {"DeleteBBtn", true},      {"PrintBBtn", true},
                  {"ExitBBtn", true},   {"WinOpenSBtn", true},     {"PrintSBtn", true},
-                 {"EditSBtn", false},  {"SelectAllSBtn", true},   {"EMailSBtn", true},
+                 {"EditSBtn", true},   {"SelectAllSBtn", true},   {"EMailSBtn", true},
                  {"SearchBtn", true},  {"EditCustomerSBtn", true}};
   for (const auto& button : buttons) {
     auto* widget = form.findChild<QAbstractButton*>(button.name);
@@ -187,16 +187,26 @@ TEST_F(FileMgrCommandsTest, SettingsAndTablesShowTheirEntries) {
   Global.IEType = "I";
   TFileMgrQueryFrm form(0);
   form.RefreshFileList();
-  for (const char* shown : {"TUNAFishItem", "NirvexExportItem", "TarnixExportItem", "SplitFileBakItem"})
+  for (const char* shown : {"TUNAFishItem", "NirvexExportItem", "TarnixExportItem"})
     EXPECT_TRUE(Entry(form, shown)->isVisible() && !Entry(form, shown)->isEnabled()) << shown;
+  EXPECT_TRUE(Entry(form, "SplitFileBakItem")->isVisible() && Entry(form, "SplitFileBakItem")->isEnabled());
   EXPECT_TRUE(Entry(form, "X601BatchItem")->isVisible() && Entry(form, "X601BatchItem")->isEnabled());
   // The later firm's caption wins.
   EXPECT_EQ(Entry(form, "TarnixExportItem")->text(), QString::fromUtf8("批次匯出Grendal(Tarnix)資料"));
   EXPECT_FALSE(Entry(form, "OtherYearItem")->isVisible());
 
-  // In the query file the yearly chooser shows; splitting and the X601
-  // batch do not.
+  // With yearly tables the switch waits for the table chosen (none made
+  // yet: FileBak alone); in the query file the yearly chooser shows,
+  // splitting and the X601 batch do not.
   form.ToggleQueryFile();
+  EXPECT_FALSE(Global.QueryFileInUse);
+  auto* chooser = form.findChild<QWidget*>("SelectFileBakPanel");
+  ASSERT_TRUE(chooser && !chooser->isHidden());
+  EXPECT_FALSE(form.Grid()->isEnabled());
+  QTest::mouseClick(chooser->findChild<QPushButton*>("FileBakOkBtn"), Qt::LeftButton);
+  EXPECT_TRUE(Global.QueryFileInUse);
+  EXPECT_EQ(Global.QueryFileTable, "FileBak");
+  EXPECT_TRUE(chooser->isHidden() && form.Grid()->isEnabled());
   EXPECT_TRUE(Entry(form, "OtherYearItem")->isVisible());
   EXPECT_FALSE(Entry(form, "SplitFileBakItem")->isVisible());
   EXPECT_FALSE(Entry(form, "X601BatchItem")->isVisible());

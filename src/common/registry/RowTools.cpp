@@ -25,10 +25,6 @@ namespace vyr {
 
 using namespace literals;
 
-namespace {
-
-// Writes the operator's name into the header of a data file through a
-// scratch work folder; a file that cannot be read or saved stays as it was.
 void WriteOperatorIntoDataFile(const std::string& path, const std::string& op) {
   const std::string folder = Global.WorkRootPath + "Add1File/";
   std::error_code error;
@@ -43,8 +39,6 @@ void WriteOperatorIntoDataFile(const std::string& path, const std::string& op) {
   }
   std::filesystem::remove_all(ToFsPath(folder), error);
 }
-
-}  // namespace
 
 bool ChangeOPName(const std::string& folder, const std::string& name, const std::string& previousOperator) {
   const std::string op = Trim(Global.OPName);

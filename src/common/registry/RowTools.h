@@ -13,6 +13,10 @@ namespace vyr {
 
 class DataSet;
 
+// Writes the operator's name into the header of a data file through a
+// scratch work folder; a file that cannot be read or saved stays as it was.
+void WriteOperatorIntoDataFile(const std::string& path, const std::string& op);
+
 // Gives every registry row of the file the logged-in operator; when the
 // previous operator was another one, writes the operator into the data
 // file's header too. False (warning shown) when the registry update fails;

@@ -57,10 +57,13 @@
 #include "filemgr/RowEdits.h"
 #include "filemgr/RowPosting.h"
 #include "filemgr/SumTotalFiles.h"
+#include "filemgr/tools/QueryYearFiles.h"
+#include "filemgr/tools/ui/MoveQueryFileFrm.h"
 #include "filemgr/ui/SearchDataFileFrm.h"
 #include "filemgr/ui/SetDateFrm.h"
 #include "platform/db/Catalogue.h"
 #include "platform/db/DbError.h"
+#include "platform/db/FieldDefs.h"
 #include "platform/db/Query.h"
 #include "platform/system/Clock.h"
 #include "platform/system/FileSystem.h"
@@ -499,6 +502,8 @@ void TFileMgrQueryFrm::SumTotalSelectedFiles() {
 
 void TFileMgrQueryFrm::ToggleQueryFile() {
   PostAndCheckCurrentFile();
+  // With yearly tables the switch to the query file waits for the table.
+  if (!Global.QueryFileInUse && Global.Settings.On("FileBakByYear")) return ShowQueryYearChooser(1);
   Global.QueryFileInUse = !Global.QueryFileInUse;
   ApplyQueryFileMode();
   RefreshFileList();
@@ -506,10 +511,16 @@ void TFileMgrQueryFrm::ToggleQueryFile() {
 
 void TFileMgrQueryFrm::MoveRows(bool toQueryFile, bool all) {
   if (!PostAndCheckCurrentFile()) return;
+  // Which yearly table takes the rows, and whether their files move too.
+  const bool byYear = toQueryFile && Global.Settings.On("FileBakByYear");
+  const std::vector<std::string> names = byYear ? QueryYearTableNames(true) : std::vector<std::string>();
+  TSwitchFileMgrFrm pick(names, ChooserProposal(names, Global.QueryFileTable), this);
+  if (pick.exec() != QDialog::Accepted || pick.MoveMode == 0) return;
   if (all) SelectAllRows();
+  if (byYear && IsValidIdentifier(pick.QueryFileName)) Global.QueryFileTable = pick.QueryFileName;
   const std::string target = toQueryFile ? Global.QueryFileTable : std::string("FileMgr");
   const DataSetEvents events = list_->DetachEvents();
-  MoveToQueryFile(*list_, SelectedOrCurrent(), target, 1, {});
+  MoveToQueryFile(*list_, SelectedOrCurrent(), target, pick.MoveMode, pick.TargetFolder);
   list_->RestoreEvents(events);
   FileManagerDBGrid->ClearSelectedRows();
   RefreshFileList();

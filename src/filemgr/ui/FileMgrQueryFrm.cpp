@@ -2,7 +2,9 @@
 
 #include "edi/etrade/ui/SearchCustomerFrm.h"
 #include "exchange/import/ui/SetToSeaOrAirFrm.h"
+#include "filemgr/tools/ui/QueryYearChooser.h"
 #include "filemgr/ui/FileManagerFrm.h"
+#include "filemgr/ui/FileMgrCellDelegate.h"
 #include "formats/exchange/ExchangeImport.h"
 
 #include <QAction>
@@ -148,36 +150,6 @@ QToolButton* SmallButton(QWidget* parent, const char* name, const char* hint) {
   button->setToolTip(Caption(hint));
   return button;
 }
-
-// The grid's own delegate with the registry's cell colours on top.
-class FileMgrCellDelegate : public TMKGridDelegate {
- public:
-  FileMgrCellDelegate(TMKGrid* grid, DataSet& rows) : TMKGridDelegate(grid), grid_(grid), rows_(rows) {}
-
- protected:
-  void initStyleOption(QStyleOptionViewItem* option, const QModelIndex& index) const override {
-    TMKGridDelegate::initStyleOption(option, index);
-    const auto& columns = grid_->Columns();
-    if (!rows_.Active() || index.column() >= static_cast<int>(columns.size())) return;
-    const TMKGridModel* model = grid_->GridModel();
-    const bool selected = model->RowSelected && model->RowSelected(index.row());
-    const FileMgrCellLook look = FileMgrCellLookAt(
-        rows_, index.row(), columns[static_cast<std::size_t>(index.column())].FieldName, selected);
-    using Ink = FileMgrCellLook::Ink;
-    if (look.Text != Ink::Normal) {
-      const QColor ink = look.Text == Ink::Red    ? QColor(Qt::red)
-                         : look.Text == Ink::Grey ? QColor(Qt::gray)
-                                                  : QColor(Qt::black);
-      option->palette.setColor(QPalette::Text, ink);
-      option->palette.setColor(QPalette::HighlightedText, ink);
-    }
-    if (look.Done) option->backgroundBrush = QtColor(Global.SysGridDoneColor);
-  }
-
- private:
-  TMKGrid* grid_;
-  DataSet& rows_;
-};
 
 // Paints the sort column's title in its direction colour and the other
 // titles black.
@@ -561,6 +533,9 @@ void TFileMgrQueryFrm::BuildControls() {
   top->setObjectName("TopPanel");
   BuildFilterGroups(top);
   layout->addWidget(top);
+  SelectFileBakPanel = new QueryYearChooser(this);
+  SelectFileBakPanel->OnConfirm = [this](const std::string& table) { ConfirmQueryYear(table); };
+  layout->addWidget(SelectFileBakPanel);
   // The tools sit in the bottom row, beside the count, so that the filter
   // panel fits a screen 1366 pixels wide.
   auto* speed = new QHBoxLayout;
@@ -585,8 +560,6 @@ void TFileMgrQueryFrm::BuildControls() {
   connect(winOpenKey, &QShortcut::activated, WinOpenSBtn, &QToolButton::click);
   connect(SelectAllSBtn, &QToolButton::clicked, this, [this] { SelectAllRows(); });
   connect(EMailSBtn, &QToolButton::clicked, this, [this] { MailSelectedFiles(); });
-  // The registry maintenance is not part of this program yet.
-  EditSBtn->setEnabled(false);
   connect(PrintSBtn, &QToolButton::clicked, this, [this] {
     PostAndCheckCurrentFile();
     // The report runs over the listing, narrowed to the selected rows.
@@ -598,6 +571,10 @@ void TFileMgrQueryFrm::BuildControls() {
     OpenRegistryReports(this, rows, Global.Settings.Text("GlobalSortFName"));
     FileManagerDBGrid->setEnabled(true);
   });
+  connect(EditSBtn, &QToolButton::clicked, this, [this] { EditRegistryRows(); });
+  auto* editKey = new QShortcut(QKeySequence("Alt+E"), this);
+  editKey->setObjectName("EditKey");
+  connect(editKey, &QShortcut::activated, EditSBtn, &QToolButton::click);
 
   FileManagerDBGrid = new TMKGrid(this);
   FileManagerDBGrid->setObjectName("FileManagerDBGrid");
@@ -772,13 +749,14 @@ void TFileMgrQueryFrm::BuildMenu() {
         list_->RestoreEvents(events);
       },
       "Ctrl+Alt+R");
-  unbuilt(popupMenu_, "MoveYearMonthItem", "按年月分至不同資料夾");
+  item(popupMenu_, "MoveYearMonthItem", "按年月分至不同資料夾", [this] { MoveToYearMonth(); });
   QMenu* queryFile = popupMenu_->addMenu(Caption("查詢檔管理"));
   queryFile->setObjectName("QueryFileMenu");
   queryFileAction_ = item(
       queryFile, "QueryFileItem", "切換至查詢檔", [this] { ToggleQueryFile(); }, "Alt+B");
   queryFileAction_->setCheckable(true);
-  otherYearAction_ = unbuilt(queryFile, "OtherYearItem", "切換至其他年度查詢檔");
+  otherYearAction_ =
+      item(queryFile, "OtherYearItem", "切換至其他年度查詢檔", [this] { ChooseOtherQueryYear(); });
   moveToAction_ = item(
       queryFile, "MoveToQueryItem", "移至查詢檔", [this] { MoveRows(true, false); }, "Ctrl+Alt+B");
   moveAllToAction_ = item(
@@ -787,11 +765,14 @@ void TFileMgrQueryFrm::BuildMenu() {
       queryFile, "MoveBackItem", "移回至檔案管理員", [this] { MoveRows(false, false); }, "Shift+Alt+B");
   moveAllBackAction_ = item(
       queryFile, "MoveAllBackItem", "全部移回至檔案管理員", [this] { MoveRows(false, true); }, "Shift+Alt+V");
-  splitFileBakAction_ = unbuilt(queryFile, "SplitFileBakItem", "分隔FileBak至查詢年檔");
+  splitFileBakAction_ =
+      item(queryFile, "SplitFileBakItem", "分隔FileBak至查詢年檔", [this] { SplitFileBak(); });
   QMenu* store = popupMenu_->addMenu(Caption("移存檔案"));
   store->setObjectName("StoreMenu");
-  unbuilt(store, "MoveFileItem", "移存檔案", "Ctrl+M");
-  unbuilt(store, "ViewMoveFileItem", "瀏覽移存檔案", "Ctrl+Shift+M");
+  item(
+      store, "MoveFileItem", "移存檔案", [this] { MoveFilesToFolder(); }, "Ctrl+M");
+  item(
+      store, "ViewMoveFileItem", "瀏覽移存檔案", [this] { ViewMovedFiles(); }, "Ctrl+Shift+M");
   item(store, "CopyToFolderItem", "拷貝檔案", [this] { CopyFilesToFolder(); });
   QMenu* okDate = popupMenu_->addMenu(Caption("設定結案日"));
   okDate->setObjectName("OKDateMenu");
@@ -829,7 +810,8 @@ void TFileMgrQueryFrm::BuildMenu() {
 
   QMenu* tools = popupMenu_->addMenu(Caption("其他工具..."));
   tools->setObjectName("ToolsMenu");
-  unbuilt(tools, "EditFileMgrItem", "管理資訊維護", "Ctrl+E");
+  item(
+      tools, "EditFileMgrItem", "管理資訊維護", [this] { EditRegistryRows(); }, "Ctrl+E");
   unbuilt(tools, "DataFileMaintainItem", "資料檔維護")->setVisible(false);
   unbuilt(tools, "ChangeFilePathItem", "更改資料檔資料夾", "Ctrl+Alt+U");
   item(
@@ -837,7 +819,7 @@ void TFileMgrQueryFrm::BuildMenu() {
   item(
       tools, "HideColumnItem", "隱藏欄位", [this] { HideCurrentColumn(); }, "Ctrl+H");
   item(tools, "DefaultColumnsItem", "回復預設的顯示欄位順序", [this] { RestoreDefaultColumns(); });
-  unbuilt(tools, "ChangeOPNameItem", "批次更改經辦人員");
+  item(tools, "ChangeOPNameItem", "批次更改經辦人員", [this] { ChangeOperatorOfRows(); });
   unbuilt(tools, "BatchChangeDateItem", "批次更改主提單號")->setVisible(false);
   item(tools, "SeaAirItem", "設定為海運或空運", [this] {
     SetSelectedSeaAir();

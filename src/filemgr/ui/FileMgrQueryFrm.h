@@ -32,6 +32,7 @@ namespace vyr {
 class DataSet;
 class Query;
 class TMKGrid;
+class QueryYearChooser;
 
 class TFileMgrQueryFrm : public QDialog {
   Q_OBJECT
@@ -94,6 +95,18 @@ class TFileMgrQueryFrm : public QDialog {
   void SumTotalSelectedFiles();
   void ToggleQueryFile();
   void MoveRows(bool toQueryFile, bool all);
+  // 切換至其他年度查詢檔: the chooser of the yearly query tables; its 確定
+  // shows the table chosen; 分隔FileBak至查詢年檔.
+  void ChooseOtherQueryYear();
+  void ConfirmQueryYear(const std::string& table);
+  void SplitFileBak();
+  // 按年月分至不同資料夾, 移存檔案 and 瀏覽移存檔案.
+  void MoveToYearMonth();
+  void MoveFilesToFolder();
+  void ViewMovedFiles();
+  // 管理資訊維護 and 批次更改經辦人員 over the listed and chosen rows.
+  void EditRegistryRows();
+  void ChangeOperatorOfRows();
   void SetSingleOKDate();
   void ChangeFieldData();
   // 填補檔案管理資訊 over the listed rows, or the chosen ones when two or
@@ -173,6 +186,9 @@ class TFileMgrQueryFrm : public QDialog {
   // With ten-character customer codes the first grid column is 84 wide.
   void WidenCodeColumn();
   void ApplyQueryFileMode();
+  // Offers the yearly query tables over the list, whose grid and filters
+  // wait until one is chosen; purpose as QueryYearChooser::Purpose.
+  void ShowQueryYearChooser(int purpose);
   void ShowFileCount();
   // The refresh of a filter control: with AutoGetIEDate the rows listed
   // anew read their release states.
@@ -239,6 +255,7 @@ class TFileMgrQueryFrm : public QDialog {
   QAction *moveBackAction_ = nullptr, *moveAllBackAction_ = nullptr, *newFileAction_ = nullptr;
   QAction *addFilesAction_ = nullptr, *fetchEDIAction_ = nullptr, *printAction_ = nullptr;
   QAction *x601Action_ = nullptr, *otherYearAction_ = nullptr, *splitFileBakAction_ = nullptr;
+  QueryYearChooser* SelectFileBakPanel = nullptr;
 };
 
 // The filter controls of a file-manager window, found by their names, kept

@@ -1,0 +1,229 @@
+// Moving registered data files into a folder with its own registry and into
+// year and month folders, on both engines.
+#include <gtest/gtest.h>
+
+#include <filesystem>
+
+#include "common/Global.h"
+#include "filemgr/RegistryDbTest.h"
+#include "filemgr/tools/MoveFiles.h"
+#include "platform/db/Catalogue.h"
+#include "platform/db/Query.h"
+#include "platform/db/Table.h"
+#include "platform/system/DateTime.h"
+#include "platform/system/FileSystem.h"
+#include "platform/text/TextCodec.h"
+
+namespace vyr {
+namespace {
+
+using namespace literals;
+using test::EngineName;
+
+class MoveFilesTest : public test::RegistryDbTest {
+ protected:
+  void SetUp() override {
+    RegistryDbTest::SetUp();
+    if (IsSkipped()) return;
+    data = Folder() + "data/";
+    std::filesystem::create_directories(ToFsPath(data));
+  }
+  // A registry row in folder; a file is written for it unless told.
+  void AddRow(const std::string& folder, const std::string& name, TDateTime appDate, bool withFile = true) {
+    Table table("FileMgr");
+    table.Open();
+    table.Append();
+    table.FieldByName("FilePath").SetAsString(folder);
+    table.FieldByName("FileName").SetAsString(name);
+    table.FieldByName("OPName").SetAsString("ANN");
+    table.FieldByName("Customer").SetAsString("C" + name);
+    if (appDate > 0) table.FieldByName("AppDate").SetAsDateTime(appDate);
+    table.Post();
+    if (withFile) {
+      std::filesystem::create_directories(ToFsPath(folder));
+      WriteBytes(folder + name + ".DBD", "data " + name);
+    }
+  }
+  static void WriteBytes(const std::string& path, const std::string& bytes) {
+    std::filesystem::create_directories(ToFsPath(path).parent_path());
+    FILE* file = std::fopen(ToFsPath(path).c_str(), "wb");
+    std::fwrite(bytes.data(), 1, bytes.size(), file);
+    std::fclose(file);
+  }
+  static bool Exists(const std::string& path) { return std::filesystem::exists(ToFsPath(path)); }
+  // "name=folder" of every row of FileMgr in database, by name.
+  static std::string Rows(const std::string& database) {
+    Query q(database);
+    q.SetSQL("Select `FileName`, `FilePath` From `FileMgr` Order By `FileName`, `FilePath`");
+    q.Open();
+    std::string out;
+    for (q.First(); !q.Eof(); q.Next())
+      out += (out.empty() ? "" : " ") + q.Fields(0).AsString() + "=" + q.Fields(1).AsString();
+    return out;
+  }
+  void OpenListing(Query& rows) {
+    rows.SetRequestLive(true);
+    rows.SetSQL("Select * From `FileMgr` Order By `FileName`");
+    rows.Open();
+  }
+  std::vector<std::string> Marks(Query& rows) {
+    std::vector<std::string> marks;
+    for (rows.First(); !rows.Eof(); rows.Next()) marks.push_back(rows.GetBookmark());
+    return marks;
+  }
+
+  std::string data;
+};
+
+TEST_P(MoveFilesTest, FilesMoveWithTheirRowsIntoTheFolderRegistry) {
+  const std::string target = Folder() + "store/";
+  AddRow(data, "A1", 0);
+  AddRow(data, "A2", 0);
+  AddRow(data, "A3", 0);
+  std::filesystem::create_directories(ToFsPath(target));
+  WriteBytes(target + "A2.DBD", "another A2");
+  Query rows("");
+  OpenListing(rows);
+  std::vector<std::string> chosen = Marks(rows);
+  chosen.pop_back();  // A3 stays unchosen
+  // A2 is there already: No keeps both the file and its row.
+  ui->Answer(mrNo);
+  const FolderMoveResult result = MoveFilesToFolderRegistry(rows, chosen, Folder() + "store");
+  EXPECT_EQ(result.Moved, 1);
+  EXPECT_EQ(result.Kept, 1);
+  EXPECT_EQ(Rows(""), "A2=" + data + " A3=" + data);
+  EXPECT_EQ(Rows(target), "A1=" + target);
+  EXPECT_TRUE(Exists(target + "A1.DBD"));
+  EXPECT_FALSE(Exists(data + "A1.DBD"));
+  EXPECT_TRUE(Exists(data + "A2.DBD"));
+  // The folder registry keeps the row's other columns.
+  Table moved("FileMgr", target);
+  moved.Open();
+  EXPECT_EQ(moved.FieldByName("Customer").AsString(), "CA1");
+}
+
+TEST_P(MoveFilesTest, ARowTheFolderRegistryRefusesStaysWithItsFile) {
+  const std::string target = Folder() + "strict/";
+  std::filesystem::create_directories(ToFsPath(target));
+  // A folder registry that wants a value the main registry does not have.
+  TableDef strict = *TableCatalogue().Find("FileMgr");
+  strict.Field("Archive", FieldKind::String, 4, true);
+  FindDatabase(target)->CreateTable(strict);
+  AddRow(data, "B1", 0);
+  Query rows("");
+  OpenListing(rows);
+  const FolderMoveResult result = MoveFilesToFolderRegistry(rows, Marks(rows), target);
+  EXPECT_EQ(result.Moved, 0);
+  EXPECT_EQ(Rows(""), "B1=" + data);
+  EXPECT_EQ(Rows(target), "");
+  EXPECT_TRUE(Exists(data + "B1.DBD"));
+  EXPECT_FALSE(Exists(target + "B1.DBD"));
+}
+
+TEST_P(MoveFilesTest, TheFolderCheckAndTheRegistrationOfAFoldersFiles) {
+  EXPECT_EQ(CheckMoveTargetFolder(data, false), "");
+  EXPECT_EQ(CheckMoveTargetFolder("  ", true), "");
+  ui->Answer(mrNo);
+  EXPECT_EQ(CheckMoveTargetFolder(Folder() + "new", true), "");
+  EXPECT_FALSE(Exists(Folder() + "new"));
+  ui->Answer(mrYes);
+  EXPECT_EQ(CheckMoveTargetFolder(Folder() + "new", true), Folder() + "new/");
+  EXPECT_TRUE(Exists(Folder() + "new"));
+  EXPECT_EQ(Global.Settings.Text("MoveFileDir"), Folder() + "new/");
+  EXPECT_EQ(ui->Texts()[0], "必須先選擇要移存的檔案 !");
+  EXPECT_EQ(ui->Texts()[1], "必須先設定目的資料夾 !");
+
+  // Browsing a folder without its own registry says so; 補登 registers its
+  // data files (not its other files, nor a second time).
+  Global.OPName = "BOB";
+  EXPECT_FALSE(CheckBrowsedFolder(data));
+  WriteBytes(data + "C1.DBD", "c1");
+  WriteBytes(data + "c2.dbd", "c2");
+  WriteBytes(data + "notes.txt", "n");
+  std::filesystem::create_directories(ToFsPath(data + "D.DBD"));
+  ASSERT_TRUE(EnsureFolderRegistry(data));
+  EXPECT_TRUE(CheckBrowsedFolder(data));
+  EXPECT_EQ(RegisterFolderFiles(data, data), 2);
+  EXPECT_EQ(RegisterFolderFiles(data, data), 0);
+  EXPECT_EQ(Rows(data), "C1=" + data + " c2=" + data);
+}
+
+TEST_P(MoveFilesTest, SortingIntoYearAndMonthFolders) {
+  const TDateTime march = EncodeDate(2024, 3, 5);
+  AddRow(data, "Y1", march);
+  AddRow(data, "Y2", 0);                       // no date: stays, listed
+  AddRow(Folder() + "other/", "Y3", march);    // another folder: untouched
+  AddRow(data, "Y4", EncodeDate(2025, 1, 2));  // a file there already
+  AddRow(data + "2024/", "Y5", march, false);  // holds Y5's new key
+  AddRow(data, "Y5", march);                   // its new row would clash
+  WriteBytes(data + "2025/Y4.DBD", "older Y4");
+  Table edi("EDIBase");
+  edi.Open();
+  edi.Append();
+  edi.FieldByName("DeclNo").SetAsString("AA  0000000001");
+  edi.FieldByName("DBDFileName").SetAsString("Y1");
+  edi.FieldByName("DBDFilePath").SetAsString(data);
+  edi.Post();
+  edi.Close();
+  Query rows("");
+  OpenListing(rows);
+  ui->Answer(mrNo);
+  int calls = 0;
+  // The folder typed in another case still matches.
+  std::string typed = data;
+  for (char& c : typed) c = static_cast<char>(std::toupper(static_cast<unsigned char>(c)));
+  const YearMonthMoveResult result = MoveToYearMonthFolders(rows, typed, true, false, [&calls](int) {
+    ++calls;
+    return false;
+  });
+  EXPECT_EQ(calls, 6);
+  EXPECT_EQ(result.Moved, 1);
+  EXPECT_EQ(result.Undated, std::vector<std::string>{"Y2"});
+  EXPECT_EQ(result.Failed, 2);
+  EXPECT_EQ(Rows(""), "Y1=" + data + "2024/ Y2=" + data + " Y3=" + Folder() + "other/ Y4=" + data +
+                          " Y5=" + data + " Y5=" + data + "2024/");
+  EXPECT_TRUE(Exists(data + "2024/Y1.DBD"));
+  EXPECT_TRUE(Exists(data + "Y4.DBD"));
+  // The clashing row keeps its folder, and so does its file.
+  EXPECT_TRUE(Exists(data + "Y5.DBD"));
+  EXPECT_FALSE(Exists(data + "2024/Y5.DBD"));
+  edi.Open();
+  EXPECT_EQ(edi.FieldByName("DBDFilePath").AsString(), data + "2024/");
+  EXPECT_NE(YearMonthMoveReport(result).find("Y2"), std::string::npos);
+
+  // By month, and the parent proposed once the first row lies in a month
+  // folder.
+  rows.Close();
+  OpenListing(rows);
+  EXPECT_EQ(MoveToYearMonthFolders(rows, data + "2024/", true, true, {}).Moved, 1);
+  EXPECT_TRUE(Exists(data + "2024/202403/Y1.DBD"));
+  rows.Close();
+  OpenListing(rows);
+  EXPECT_EQ(ProposeYearMonthFolder(rows), data + "2024/");
+}
+
+TEST_P(MoveFilesTest, TheProposedFolder) {
+  const struct {
+    const char* folder;
+    const char* proposed;
+  } cases[] = {{"data/", "data/"},
+               {"data/2024/", "data/"},
+               {"data/202403/", "data/"},
+               {"data/1975/", "data/1975/"},
+               {"data/12345/", "data/12345/"}};
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.folder);
+    Query clear("");
+    clear.SetSQL("Delete From `FileMgr`");
+    clear.ExecSQL();
+    AddRow(Folder() + c.folder, "P1", 0, false);
+    Query rows("");
+    OpenListing(rows);
+    EXPECT_EQ(ProposeYearMonthFolder(rows), Folder() + c.proposed);
+  }
+}
+
+INSTANTIATE_TEST_SUITE_P(Engines, MoveFilesTest, ::testing::Values("SQLite", "MariaDB"), EngineName);
+
+}  // namespace
+}  // namespace vyr

@@ -1,0 +1,196 @@
+// The file manager's move, chooser and maintenance windows, reached from
+// both file-manager windows and driven as a user drives them.
+#include <gtest/gtest.h>
+
+#include <filesystem>
+
+#include <QAction>
+#include <QApplication>
+#include <QDialog>
+#include <QLineEdit>
+#include <QPushButton>
+#include <QRadioButton>
+#include <QTest>
+#include <QTimer>
+
+#include "common/Global.h"
+#include "common/forms/ui/MKGrid.h"
+#include "filemgr/FileMgrWindowTest.h"
+#include "filemgr/tools/ui/MoveFileFrm.h"
+#include "filemgr/ui/FileManagerFrm.h"
+#include "filemgr/ui/FileMgrQueryFrm.h"
+#include "platform/db/Query.h"
+#include "platform/db/Table.h"
+#include "platform/system/DateTime.h"
+#include "platform/system/FileSystem.h"
+
+namespace vyr {
+namespace {
+
+class MoveFormsTest : public test::FileMgrWindowTest {
+ protected:
+  void SetUp() override {
+    FileMgrWindowTest::SetUp();
+    Global.CanUpdate = Global.CanDelete = true;
+    data = Folder() + "data/";
+    std::filesystem::create_directories(ToFsPath(data));
+  }
+  // A row of a real data file, declared on the date given.
+  void AddFileRow(const std::string& name, TDateTime appDate) {
+    Table rows("FileMgr");
+    rows.Open();
+    rows.Append();
+    rows.FieldByName("FilePath").SetAsString(data);
+    rows.FieldByName("FileName").SetAsString(name);
+    rows.FieldByName("OPName").SetAsString("ANN");
+    rows.FieldByName("Customer").SetAsString("Z" + name);  // listed after the others
+    rows.FieldByName("AppDate").SetAsDateTime(appDate);
+    rows.Post();
+    WriteFile("data/" + name + ".DBD");
+  }
+  // Runs the entry of the window and hands the window that opens to work,
+  // which closes it; the window's name is returned.
+  static std::string RunEntry(QWidget& form, const char* entry, const std::function<void(QWidget&)>& work) {
+    std::string shown;
+    QTimer::singleShot(0, [&] {
+      QWidget* dialog = QApplication::activeModalWidget();
+      if (!dialog) return;
+      shown = dialog->objectName().toStdString();
+      if (work) work(*dialog);
+      if (dialog->isVisible()) static_cast<QDialog*>(dialog)->reject();
+    });
+    form.findChild<QAction*>(entry)->trigger();
+    return shown;
+  }
+  static bool Exists(const std::string& path) { return std::filesystem::exists(ToFsPath(path)); }
+
+  std::string data;
+};
+
+TEST_F(MoveFormsTest, EachEntryOpensItsWindowOnBothFileManagers) {
+  const std::pair<const char*, const char*> entries[] = {{"MoveYearMonthItem", "TMoveToYearMonthFrm"},
+                                                         {"MoveFileItem", "TMoveFileFrm"},
+                                                         {"ViewMoveFileItem", "TViewMoveFileFrm"},
+                                                         {"EditFileMgrItem", "TEditFileMgrFrm"},
+                                                         {"ChangeOPNameItem", "TChangeOPNameFrm"}};
+  TFileMgrQueryFrm shared(0);
+  TFileManagerFrm local(0);
+  for (TFileMgrQueryFrm* form : {&shared, static_cast<TFileMgrQueryFrm*>(&local)}) {
+    form->RefreshFileList();
+    for (const auto& [entry, window] : entries) {
+      SCOPED_TRACE(entry);
+      EXPECT_EQ(RunEntry(*form, entry, {}), window);
+      EXPECT_TRUE(form->Grid()->isEnabled());
+    }
+    // The tool button and its key open the row maintenance too.
+    std::string shown;
+    QTimer::singleShot(0, [&] {
+      shown = QApplication::activeModalWidget()->objectName().toStdString();
+      static_cast<QDialog*>(QApplication::activeModalWidget())->reject();
+    });
+    form->findChild<QAbstractButton*>("EditSBtn")->click();
+    EXPECT_EQ(shown, "TEditFileMgrFrm");
+  }
+  // Browsing switched the query file off only while it was open.
+  EXPECT_FALSE(Global.QueryFileInUse);
+}
+
+TEST_F(MoveFormsTest, MovingAChosenFileIntoAFolderTakesItsRowAlong) {
+  AddFileRow("M1", EncodeDate(2025, 4, 1));
+  const std::string store = Folder() + "store/";
+  TFileManagerFrm form(0);
+  form.RefreshFileList();
+  ASSERT_TRUE(form.Rows().Locate("FileName", {Variant("M1")}));
+  form.Grid()->SelectCurrentRow();
+  const int before = form.RowCount();
+  ui->Answer(mrYes);  // make the folder
+  RunEntry(form, "MoveFileItem", [&](QWidget& dialog) {
+    dialog.findChild<QLineEdit*>("ObjDirEdit")->setText(QString::fromStdString(store));
+    dialog.findChild<QPushButton*>("OKSBtn")->click();
+  });
+  EXPECT_TRUE(Exists(store + "M1.DBD"));
+  EXPECT_FALSE(Exists(data + "M1.DBD"));
+  EXPECT_EQ(form.RowCount(), before - 1);
+  Table moved("FileMgr", store);
+  moved.Open();
+  EXPECT_EQ(moved.FieldByName("FileName").AsString(), "M1");
+
+  // The folder's registry is browsed where it was stored.
+  int listed = -1;
+  RunEntry(form, "ViewMoveFileItem",
+           [&](QWidget& dialog) { listed = static_cast<TViewMoveFileFrm&>(dialog).Rows().RecordCount(); });
+  EXPECT_EQ(listed, 1);
+}
+
+TEST_F(MoveFormsTest, SortingTheListedFilesIntoYearFolders) {
+  AddFileRow("Y1", EncodeDate(2024, 7, 1));
+  AddFileRow("Y2", EncodeDate(2025, 1, 9));
+  TFileMgrQueryFrm form(0);
+  form.RefreshFileList();
+  RunEntry(form, "MoveYearMonthItem", [&](QWidget& dialog) {
+    auto* path = dialog.findChild<QLineEdit*>("SelectPathEdit");
+    // The first row listed lies in another folder: its folder is proposed.
+    EXPECT_EQ(path->text().toStdString(), "/data/");
+    path->setText(QString::fromStdString(data));
+    dialog.findChild<QRadioButton*>("ByYearMonthRBtn")->setChecked(true);
+    dialog.findChild<QPushButton*>("OKBtn")->click();
+  });
+  EXPECT_TRUE(Exists(data + "202407/Y1.DBD"));
+  EXPECT_TRUE(Exists(data + "202501/Y2.DBD"));
+  ASSERT_TRUE(form.Rows().Locate("FileName", {Variant("Y2")}));
+  EXPECT_EQ(form.Rows().FieldByName("FilePath").AsString(), data + "202501/");
+}
+
+TEST_F(MoveFormsTest, TheRowMaintenanceEditsTheListedRowInPlace) {
+  TFileMgrQueryFrm form(0);
+  form.RefreshFileList();
+  ASSERT_TRUE(form.Rows().Locate("FileName", {Variant("B2")}));
+  form.Grid()->SelectCurrentRow();
+  // The file manager's own rules check the row as it is posted: its
+  // customer is not on the customer list yet.
+  ui->Answer(mrYes);
+  RunEntry(form, "EditFileMgrItem", [&](QWidget& dialog) {
+    auto* note = dialog.findChild<QLineEdit*>("NoteEdit");
+    auto* customer = dialog.findChild<QLineEdit*>("CustomerEdit");
+    EXPECT_EQ(customer->text().toStdString(), "CB2");
+    note->setText("checked");
+    note->setModified(true);
+    emit note->editingFinished();
+    dialog.findChild<QWidget*>("FileManagerNavigator")->findChild<QAbstractButton*>("NavPost")->click();
+  });
+  Query check("");
+  check.SetSQL("Select `Note` From `FileMgr` Where `FileName` = 'B2'");
+  check.Open();
+  EXPECT_EQ(check.Fields(0).AsString(), "checked");
+}
+
+TEST_F(MoveFormsTest, MovingRowsToTheQueryFileCanTakeTheirFilesAlong) {
+  TableDef archive = db->Definition("FileMgr");
+  archive.Name = "FileBak";
+  db->CreateTable(archive);
+  AddFileRow("Q1", EncodeDate(2026, 2, 1));
+  const std::string archiveFolder = Folder() + "archive/";
+  TFileMgrQueryFrm form(0);
+  form.RefreshFileList();
+  ASSERT_TRUE(form.Rows().Locate("FileName", {Variant("Q1")}));
+  form.Grid()->SelectCurrentRow();
+  ui->Answer(mrYes);  // make the folder
+  RunEntry(form, "MoveToQueryItem", [&](QWidget& dialog) {
+    EXPECT_FALSE(dialog.findChild<QWidget*>("FileBakNameCBox")->isVisibleTo(&dialog));
+    dialog.findChild<QRadioButton*>("DoMoveRBtn")->setChecked(true);
+    dialog.findChild<QLineEdit*>("SelectPathEdit")->setText(QString::fromStdString(archiveFolder));
+    dialog.findChild<QPushButton*>("OKBtn")->click();
+  });
+  EXPECT_TRUE(Exists(archiveFolder + "Q1.DBD"));
+  EXPECT_EQ(Global.Settings.Text("FileBakDefaultPath"), archiveFolder);
+  Query check("");
+  check.SetSQL("Select `FilePath` From `FileBak` Where `FileName` = 'Q1'");
+  check.Open();
+  EXPECT_EQ(check.Fields(0).AsString(), archiveFolder);
+  // Cancelling the choice moves nothing.
+  RunEntry(form, "MoveAllToQueryItem", {});
+  EXPECT_EQ(form.RowCount(), 3);
+}
+
+}  // namespace
+}  // namespace vyr
