@@ -68,6 +68,16 @@ bool SameDutyNoticeTime(TDateTime a, TDateTime b) {
   return a > b ? a - b < 0.5 / 86400 : b - a < 0.5 / 86400;
 }
 
+void PostPrintedMark(DataSet& notice) {
+  notice.Edit();
+  try {
+    notice.FieldByName("Printed").SetAsBoolean(true);
+    notice.Post();
+  } catch (const DbError&) {
+    notice.Cancel();
+  }
+}
+
 std::string DutyAmountText(double amount) { return "$" + MoneyText(0, amount); }
 
 std::string DutyTaxName(const std::string& database, const std::string& taxCode) {
@@ -187,13 +197,7 @@ void MarkDutyNoticePrinted(const std::string& database, const DutyNoticeKey& key
     notice.Open();
     if (!notice.Locate("AppNo;SendDateTime", {Variant(key.AppNo), Variant::DateTime(key.SendDateTime)}))
       return;
-    notice.Edit();
-    try {
-      notice.FieldByName("Printed").SetAsBoolean(true);
-      notice.Post();
-    } catch (const DbError&) {
-      notice.Cancel();
-    }
+    PostPrintedMark(notice);
   } catch (const DbError&) {
     // The certificate stays unmarked; it was printed all the same.
   }

@@ -8,6 +8,7 @@
 #include <string>
 #include <vector>
 
+#include "platform/db/DataSet.h"
 #include "platform/report/ReportDefinition.h"
 #include "platform/system/DateTime.h"
 
@@ -41,6 +42,9 @@ DutyTaxColumns FillDutyTaxColumns(const std::vector<CertificateTaxLine>& lines);
 // True when two reply times are the same to the second (a notice's key
 // time read back from either engine).
 bool SameDutyNoticeTime(TDateTime a, TDateTime b);
+// Sets Printed on the current notice row; a refused post is cancelled
+// without a word (the certificate was printed all the same).
+void PostPrintedMark(DataSet& notice);
 // The amounts of the duty certificates: "$" and the whole amount with
 // thousands separators.
 std::string DutyAmountText(double amount);

@@ -221,13 +221,7 @@ void MarkDutyPaymentPrinted(const DutyPaymentRequest& request) {
     notice.Open();
     for (notice.First(); !notice.Eof(); notice.Next()) {
       if (!IsNoticeRow(notice, request) || PaymentText(notice, "EDIType") != "5110") continue;
-      notice.Edit();
-      try {
-        notice.FieldByName("Printed").SetAsBoolean(true);
-        notice.Post();
-      } catch (const DbError&) {
-        notice.Cancel();
-      }
+      PostPrintedMark(notice);
       return;
     }
   } catch (const DbError&) {
