@@ -26,6 +26,7 @@ struct CustomsCodeTable {
 const std::vector<CustomsCodeTable>& CustomsCodeTableList() {
   static const std::vector<CustomsCodeTable> tables = {
       {"VYR01", 2},
+      {"VYR01R", 2},
       {"VYR02", 2, "IEType"},
       {"VYR0242", 2, "IEType"},
       {"VYR03", 2, "IEType"},
@@ -115,7 +116,12 @@ void AddOwnColumns(TableDef& def) {
   if (name == "VYR01") {
     def.Field("AccountName", FieldKind::String, 60)
         .Field("Address", FieldKind::String, 120)
-        .Field("TelNo", FieldKind::String, 20);
+        .Field("TelNo", FieldKind::String, 20)
+        .Field("AccountNo", FieldKind::String, 20);
+  } else if (name == "VYR01R") {
+    // The office's collection code of the payment barcode and the name of
+    // its stamp picture.
+    def.Field("RCode", FieldKind::String, 4).Field("Ink", FieldKind::String, 20);
   } else if (name == "VYR07") {
     // 1 marks a way of paying the duties by deposit.
     def.Field("Deposit", FieldKind::SmallInt);

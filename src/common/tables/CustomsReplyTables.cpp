@@ -108,6 +108,52 @@ TableDef DutyTaxLineTable() {
   return def;
 }
 
+// The single-window duty notices, which the customs' own programs deliver
+// into the database; this program only reads them and sets Printed. IE and
+// IssueReason serve the duty list's type filter and its grid.
+TableDef SingleWindowDutyNoticeTable() {
+  TableDef def;
+  def.Name = "EDIH5110";
+  def.Field("AppNo", K::String, 14)
+      .Field("SendDateTime", K::DateTime)
+      .Field("EDIType", K::String, 4)
+      .Field("RCVRefNo", K::String, 14)
+      .Field("DeclNo", K::String, 14)
+      .Field("AgencyID", K::String, 8)
+      .Field("DutyPayName", K::String, 70)
+      .Field("DutyBan", K::String, 14)
+      .Field("BrokerBox", K::String, 6)
+      .Field("DutyNo", K::String, 14)
+      .Field("IE", K::String, 1)
+      .Field("IssueReason", K::String, 3)
+      .Field("EndDate", K::Date)
+      .Field("ImportDate", K::Date)
+      .Field("TaxTot", K::Float)
+      .Field("TaxBasis", K::Float)
+      .Field("Qty", K::String, 16)
+      .Field("MAWB", K::String, 35)
+      .Field("ReferenceOID", K::String, 35)
+      .Field("ContractDOC2", K::String, 35)
+      .Field("AccountID", K::String, 14)
+      .Field("AccountRID", K::String, 20)
+      .Field("ExamineCode", K::String, 3)
+      .Field("Printed", K::Boolean);
+  def.PrimaryKey("AppNo;SendDateTime;EDIType;RCVRefNo");
+  return def;
+}
+
+TableDef SingleWindowDutyTaxLineTable() {
+  TableDef def;
+  def.Name = "EDIB5110";
+  def.Field("AppNo", K::String, 14)
+      .Field("SendDateTime", K::DateTime)
+      .Field("RCVRefNo", K::String, 14)
+      .Field("TaxCode", K::String, 3)
+      .Field("TaxAmt", K::Float);
+  def.Index("ByNotice", "AppNo;SendDateTime;RCVRefNo");
+  return def;
+}
+
 }  // namespace
 
 void RegisterCustomsReplyTables(Catalogue& catalogue) {
@@ -115,6 +161,8 @@ void RegisterCustomsReplyTables(Catalogue& catalogue) {
   catalogue.Add(ReleaseContainerTable());
   catalogue.Add(DutyNoticeTable());
   catalogue.Add(DutyTaxLineTable());
+  catalogue.Add(SingleWindowDutyNoticeTable());
+  catalogue.Add(SingleWindowDutyTaxLineTable());
 }
 
 }  // namespace vyr

@@ -7,6 +7,7 @@
 #include "common/text/Big5Text.h"
 #include "common/text/NumberTexts.h"
 #include "common/text/Wording.h"
+#include "edi/flat/replies/NoticeDetails.h"
 #include "platform/db/DbError.h"
 #include "platform/db/Query.h"
 #include "platform/db/Table.h"
@@ -49,10 +50,6 @@ std::string DutyColumnDate(DataSet& data, const char* column) {
   return DateToDisplayText(field->AsDateTime());
 }
 
-std::string DollarText(double amount) { return "$" + MoneyText(0, amount); }
-
-bool SameNoticeTime(TDateTime a, TDateTime b) { return a > b ? a - b < 0.5 / 86400 : b - a < 0.5 / 86400; }
-
 ReportComponent CertificateLabel(const std::string& name, const std::string& caption, double left, double top,
                                  double size = 11) {
   ReportComponent label;
@@ -67,6 +64,45 @@ ReportComponent CertificateLabel(const std::string& name, const std::string& cap
 
 }  // namespace
 
+bool SameDutyNoticeTime(TDateTime a, TDateTime b) {
+  return a > b ? a - b < 0.5 / 86400 : b - a < 0.5 / 86400;
+}
+
+void PostPrintedMark(DataSet& notice) {
+  notice.Edit();
+  try {
+    notice.FieldByName("Printed").SetAsBoolean(true);
+    notice.Post();
+  } catch (const DbError&) {
+    notice.Cancel();
+  }
+}
+
+std::string DutyAmountText(double amount) { return "$" + MoneyText(0, amount); }
+
+std::string DutyTaxName(const std::string& database, const std::string& taxCode) {
+  return NoticeCodeName(database, "VYR19", taxCode);
+}
+
+bool ReadCustomsOffice(const std::string& database, const std::string& code, CustomsOfficeRow& office) {
+  office = {};
+  try {
+    Query row(database);
+    row.SetSQL("Select * From `VYR01` Where `Code` = :iCode");
+    row.ParamByName("iCode").SetAsString(code);
+    row.Open();
+    if (row.IsEmpty()) return false;
+    office.AccountNo = DutyColumnText(row, "AccountNo");
+    office.AccountName = DutyColumnText(row, "AccountName");
+    office.Address = DutyColumnText(row, "Address");
+    office.TelNo = DutyColumnText(row, "TelNo");
+    return true;
+  } catch (const DbError&) {
+    // Without the office table the account lines stay blank.
+    return false;
+  }
+}
+
 DutyTaxColumns FillDutyTaxColumns(const std::vector<CertificateTaxLine>& lines) {
   DutyTaxColumns columns;
   int nextFurther = 3;
@@ -78,7 +114,7 @@ DutyTaxColumns FillDutyTaxColumns(const std::vector<CertificateTaxLine>& lines) 
       columns.Names[column] = line.TaxText;
       columns.NameSizes[column] = Big5ByteLength(line.TaxText) <= 12 ? 12 : 9;
     }
-    columns.Amounts[column] = DollarText(line.TaxAmt);
+    columns.Amounts[column] = DutyAmountText(line.TaxAmt);
   }
   return columns;
 }
@@ -93,7 +129,7 @@ bool ReadDutyCertificateSheet(const std::string& database, const DutyNoticeKey& 
     notice.Open();
     bool found = false;
     for (notice.First(); !notice.Eof() && !found; notice.Next()) {
-      if (!SameNoticeTime(notice.FieldByName("SendDateTime").AsDateTime(), key.SendDateTime)) continue;
+      if (!SameDutyNoticeTime(notice.FieldByName("SendDateTime").AsDateTime(), key.SendDateTime)) continue;
       found = true;
       const std::string& appNo = key.AppNo;
       const auto part = [&appNo](std::size_t from, std::size_t count) {
@@ -121,9 +157,9 @@ bool ReadDutyCertificateSheet(const std::string& database, const DutyNoticeKey& 
       sheet.QtyUnit = DutyColumnText(notice, "QtyUnit");
       sheet.CCCCode = DutyColumnText(notice, "CCCCode");
       const double fob = DutyColumnNumber(notice, "FOBPrice");
-      sheet.FOBPriceText = fob != 0 ? DollarText(fob) : std::string();
-      sheet.TaxTotText = DollarText(DutyColumnNumber(notice, "TaxTot"));
-      sheet.TaxBasisText = DollarText(DutyColumnNumber(notice, "TaxBasis"));
+      sheet.FOBPriceText = fob != 0 ? DutyAmountText(fob) : std::string();
+      sheet.TaxTotText = DutyAmountText(DutyColumnNumber(notice, "TaxTot"));
+      sheet.TaxBasisText = DutyAmountText(DutyColumnNumber(notice, "TaxBasis"));
       sheet.SendDate = DateToDisplayText(static_cast<double>(static_cast<long long>(key.SendDateTime)));
       sheet.ExamineText = DutyColumnText(notice, "ExamineCode") == "EMN" ? "Y" : "N";
       sheet.CustomAccount = DutyColumnText(notice, "CustomAccount");
@@ -131,36 +167,20 @@ bool ReadDutyCertificateSheet(const std::string& database, const DutyNoticeKey& 
     }
     if (!found) return false;
     sheet.OfficeCode = key.AppNo.substr(0, std::min<std::size_t>(2, key.AppNo.size()));
-    try {
-      Query office(database);
-      office.SetSQL("Select * From `VYR01` Where `Code` = :iCode");
-      office.ParamByName("iCode").SetAsString(sheet.OfficeCode);
-      office.Open();
-      if (!office.IsEmpty()) {
-        sheet.AccountName = DutyColumnText(office, "AccountName");
-        sheet.Address = DutyColumnText(office, "Address");
-        sheet.TelNo = DutyColumnText(office, "TelNo");
-      }
-    } catch (const DbError&) {
-      // Without the office table the account lines stay blank.
-    }
+    CustomsOfficeRow office;
+    ReadCustomsOffice(database, sheet.OfficeCode, office);
+    sheet.AccountName = office.AccountName;
+    sheet.Address = office.Address;
+    sheet.TelNo = office.TelNo;
     std::vector<CertificateTaxLine> lines;
     Query taxes(database);
     taxes.SetSQL("Select * From `MB5110` Where `AppNo` = :iAppNo");
     taxes.ParamByName("iAppNo").SetAsString(key.AppNo);
     taxes.Open();
     for (taxes.First(); !taxes.Eof(); taxes.Next()) {
-      if (!SameNoticeTime(taxes.FieldByName("SendDateTime").AsDateTime(), key.SendDateTime)) continue;
+      if (!SameDutyNoticeTime(taxes.FieldByName("SendDateTime").AsDateTime(), key.SendDateTime)) continue;
       CertificateTaxLine line{DutyColumnText(taxes, "TaxCode"), {}, DutyColumnNumber(taxes, "TaxAmt")};
-      try {
-        Query name(database);
-        name.SetSQL("Select `CName` From `VYR19` Where `Code` = :iCode");
-        name.ParamByName("iCode").SetAsString(line.TaxCode);
-        name.Open();
-        if (!name.IsEmpty()) line.TaxText = name.Fields(0).AsString();
-      } catch (const DbError&) {
-        line.TaxText.clear();
-      }
+      line.TaxText = DutyTaxName(database, line.TaxCode);
       lines.push_back(line);
     }
     sheet.Taxes = FillDutyTaxColumns(lines);
@@ -177,13 +197,7 @@ void MarkDutyNoticePrinted(const std::string& database, const DutyNoticeKey& key
     notice.Open();
     if (!notice.Locate("AppNo;SendDateTime", {Variant(key.AppNo), Variant::DateTime(key.SendDateTime)}))
       return;
-    notice.Edit();
-    try {
-      notice.FieldByName("Printed").SetAsBoolean(true);
-      notice.Post();
-    } catch (const DbError&) {
-      notice.Cancel();
-    }
+    PostPrintedMark(notice);
   } catch (const DbError&) {
     // The certificate stays unmarked; it was printed all the same.
   }

@@ -8,6 +8,7 @@
 #include <string>
 #include <vector>
 
+#include "platform/db/DataSet.h"
 #include "platform/report/ReportDefinition.h"
 #include "platform/system/DateTime.h"
 
@@ -37,6 +38,27 @@ struct DutyTaxColumns {
 // most 12 bytes, else 9); a fourth further tax is not printed. A later line
 // of a column replaces its amount.
 DutyTaxColumns FillDutyTaxColumns(const std::vector<CertificateTaxLine>& lines);
+
+// True when two reply times are the same to the second (a notice's key
+// time read back from either engine).
+bool SameDutyNoticeTime(TDateTime a, TDateTime b);
+// Sets Printed on the current notice row; a refused post is cancelled
+// without a word (the certificate was printed all the same).
+void PostPrintedMark(DataSet& notice);
+// The amounts of the duty certificates: "$" and the whole amount with
+// thousands separators.
+std::string DutyAmountText(double amount);
+// The name of a tax code in VYR19 of the database ("" the main one); empty
+// when the code is not there or the table cannot be read.
+std::string DutyTaxName(const std::string& database, const std::string& taxCode);
+
+// A customs office of VYR01 with its treasury account.
+struct CustomsOfficeRow {
+  std::string AccountNo, AccountName, Address, TelNo;
+};
+// The VYR01 row of the office code; false (and an empty row) when it is
+// missing or the table cannot be read.
+bool ReadCustomsOffice(const std::string& database, const std::string& code, CustomsOfficeRow& office);
 
 struct DutyCertificateSheet {
   std::string AppNo, AppNoText, DutyNo, BrokerBox, IE, IEText, DutyBan, DutyIdentifyNo, DutyPayName;

@@ -89,18 +89,6 @@ const DetailColumnSpec kDutyDetailColumns[] = {
 
 // The CName of the code in the code table of the database; empty when
 // none, or when the table cannot be read.
-std::string NoticeDetailCodeName(const std::string& database, const char* table, const std::string& code) {
-  if (code.empty()) return {};
-  try {
-    Query names(database);
-    names.SetSQL(std::string("Select `CName` From `") + table + "` Where `Code` = :iCode");
-    names.ParamByName("iCode").SetAsString(code);
-    names.Open();
-    return names.IsEmpty() ? std::string() : names.Fields(0).AsString();
-  } catch (const DbError&) {
-    return {};
-  }
-}
 
 std::string NoticeDetailFieldText(Field& field) {
   if (field.IsNull()) return {};
@@ -123,8 +111,7 @@ std::vector<NoticeDetailField> ReadDetailFields(DataSet& data, const std::string
     if (!field) continue;
     fields.push_back({spec.Column, Utf8ToBig5(spec.Caption), NoticeDetailFieldText(*field)});
     if (spec.CodeTable)
-      fields.push_back(
-          {spec.NameColumn, {}, NoticeDetailCodeName(database, spec.CodeTable, field->AsString())});
+      fields.push_back({spec.NameColumn, {}, NoticeCodeName(database, spec.CodeTable, field->AsString())});
   }
   return fields;
 }
@@ -135,6 +122,19 @@ void BindNoticeKey(Query& query, const std::string& appNo, TDateTime sendDateTim
 }
 
 }  // namespace
+
+std::string NoticeCodeName(const std::string& database, const char* table, const std::string& code) {
+  if (code.empty()) return {};
+  try {
+    Query names(database);
+    names.SetSQL(std::string("Select `CName` From `") + table + "` Where `Code` = :iCode");
+    names.ParamByName("iCode").SetAsString(code);
+    names.Open();
+    return names.IsEmpty() ? std::string() : names.Fields(0).AsString();
+  } catch (const DbError&) {
+    return {};
+  }
+}
 
 std::string ReleaseMStatusName(const std::string& releaseMStatus) {
   if (releaseMStatus.empty()) return {};
@@ -197,11 +197,14 @@ bool ReadReleaseNoticeDetail(const std::string& appNo, TDateTime sendDateTime, R
 }
 
 bool ReadDutyNoticeDetail(const std::string& database, const std::string& appNo, TDateTime sendDateTime,
-                          DutyNoticeDetail& detail) {
+                          DutyNoticeDetail& detail, bool singleWindow) {
   detail = {};
+  const std::string headerTable = singleWindow ? "EDIH5110" : "MH5110";
+  const std::string lineTable = singleWindow ? "EDIB5110" : "MB5110";
   try {
     Query header(database);
-    header.SetSQL("Select * From `MH5110` Where `AppNo` = :iAppNo and `SendDateTime` = :iSendDateTime");
+    header.SetSQL("Select * From `" + headerTable +
+                  "` Where `AppNo` = :iAppNo and `SendDateTime` = :iSendDateTime");
     BindNoticeKey(header, appNo, sendDateTime);
     header.Open();
     if (header.IsEmpty()) return false;
@@ -213,13 +216,12 @@ bool ReadDutyNoticeDetail(const std::string& database, const std::string& appNo,
   // A remote office's database may keep no tax lines: the header shows alone.
   try {
     Query lines(database);
-    lines.SetSQL(
-        "Select `TaxCode`, `TaxAmt` From `MB5110` Where `AppNo` = :iAppNo and `SendDateTime` = "
-        ":iSendDateTime");
+    lines.SetSQL("Select `TaxCode`, `TaxAmt` From `" + lineTable +
+                 "` Where `AppNo` = :iAppNo and `SendDateTime` = :iSendDateTime");
     BindNoticeKey(lines, appNo, sendDateTime);
     lines.Open();
     for (lines.First(); !lines.Eof(); lines.Next()) {
-      const std::string name = NoticeDetailCodeName(database, "VYR19", lines.Fields(0).AsString());
+      const std::string name = NoticeCodeName(database, "VYR19", lines.Fields(0).AsString());
       detail.TaxLines.push_back(
           {ShortDutyTaxName(name), lines.Fields(1).IsNull() ? 0 : lines.Fields(1).AsFloat()});
     }

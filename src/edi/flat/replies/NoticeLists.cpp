@@ -61,17 +61,23 @@ std::vector<ReleaseListRow> ReadReleaseList(const SqlConditionList& conditions, 
 }
 
 std::vector<DutyListRow> ReadDutyList(const std::string& database, const SqlConditionList& conditions,
-                                      std::string* error) {
+                                      std::string* error, bool singleWindow) {
   std::vector<DutyListRow> rows;
   try {
     Query list(database);
-    list.AddSQL("Select * From `MH5110`");
-    conditions.ApplyTo(list);
+    list.AddSQL(singleWindow ? "Select * From `EDIH5110`" : "Select * From `MH5110`");
+    SqlConditionList where = conditions;
+    if (singleWindow) {
+      where.Add("(`EDIType` = :iEDIType)");
+      where.Bind("iEDIType", std::string("5110"));
+    }
+    where.ApplyTo(list);
     list.AddSQL("Order By `SendDateTime` desc, `EndDate` desc");
     list.Open();
     for (list.First(); !list.Eof(); list.Next()) {
       DutyListRow row;
       row.AppNo = NoticeListText(list, "AppNo");
+      row.RCVRefNo = NoticeListText(list, "RCVRefNo");
       row.IE = NoticeListText(list, "IE");
       row.DutyBan = NoticeListText(list, "DutyBan");
       row.IssueReason = NoticeListText(list, "IssueReason");
@@ -87,6 +93,23 @@ std::vector<DutyListRow> ReadDutyList(const std::string& database, const SqlCond
     rows.clear();
   }
   return rows;
+}
+
+bool SingleWindowDutyNotices(const std::string& database) {
+  const auto hasNotices = [&database](const char* table) {
+    try {
+      Query rows(database);
+      rows.SetSQL(std::string("Select Count(*) From `") + table + "`");
+      rows.Open();
+      return rows.Fields(0).AsInteger() > 0 ? 1 : 0;
+    } catch (const DbError&) {
+      return -1;  // no such table
+    }
+  };
+  const int singleWindow = hasNotices("EDIH5110");
+  if (singleWindow < 0) return false;
+  const int flat = hasNotices("MH5110");
+  return flat < 0 || (singleWindow > 0 && flat == 0);
 }
 
 std::string ReleaseIETypeText(const std::string& ieType) {

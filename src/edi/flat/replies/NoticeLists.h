@@ -17,7 +17,7 @@ struct ReleaseListRow {
 };
 
 struct DutyListRow {
-  std::string AppNo, IE, DutyBan, IssueReason, ExamineCode;
+  std::string AppNo, RCVRefNo, IE, DutyBan, IssueReason, ExamineCode;
   TDateTime SendDateTime = 0, EndDate = 0;
   double TaxTot = 0;
   bool Printed = false;
@@ -28,8 +28,12 @@ struct DutyListRow {
 std::vector<ReleaseListRow> ReadReleaseList(const SqlConditionList& conditions, std::string* error = nullptr);
 // The duty notices of the database ("" the main one), the newest reply
 // first, then the latest deadline.
+// singleWindow lists the single-window notices (EDIH5110, kind 5110).
 std::vector<DutyListRow> ReadDutyList(const std::string& database, const SqlConditionList& conditions,
-                                      std::string* error = nullptr);
+                                      std::string* error = nullptr, bool singleWindow = false);
+// Whether the duty list shows the single-window notices: the database has
+// EDIH5110 and either no MH5110 or only single-window notices.
+bool SingleWindowDutyNotices(const std::string& database);
 
 // "出口", "進口", "轉運" for "E", "I", "T"; else the type as stored.
 std::string ReleaseIETypeText(const std::string& ieType);

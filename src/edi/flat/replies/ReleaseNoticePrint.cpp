@@ -8,6 +8,7 @@
 #include "common/text/CodeTexts.h"
 #include "common/text/NumberTexts.h"
 #include "common/text/TextWrap.h"
+#include "edi/flat/replies/NoticeDetails.h"
 #include "platform/db/DbError.h"
 #include "platform/db/Query.h"
 #include "platform/db/Table.h"
@@ -33,20 +34,6 @@ std::string NoticeColumnText(DataSet& data, const char* column) {
 double NoticeColumnNumber(DataSet& data, const char* column) {
   Field* field = data.FindField(column);
   return field && !field->IsNull() ? field->AsFloat() : 0;
-}
-
-// The CName of the code in the code table; empty when none or no table.
-std::string ReleaseCodeName(const char* table, const std::string& code) {
-  if (code.empty()) return {};
-  try {
-    Query names;
-    names.SetSQL(std::string("Select `CName` From `") + table + "` Where `Code` = :iCode");
-    names.ParamByName("iCode").SetAsString(code);
-    names.Open();
-    return names.IsEmpty() ? std::string() : names.Fields(0).AsString();
-  } catch (const DbError&) {
-    return {};
-  }
 }
 
 std::vector<Variant> ReleaseKeyValues(const ReleaseNoticeKey& key) {
@@ -162,8 +149,8 @@ bool ReadReleaseNoticeSheet(const ReleaseNoticeKey& key, bool airMode, ReleaseNo
     sheet.Releaser = NoticeColumnText(header, "Releaser");
     const std::string place = NoticeColumnText(header, "LocPos");
     sheet.StorePlace =
-        place + "(" + FirstWrappedLine(ReleaseCodeName("VYR43", place), 10, false, false) + ")";
-    sheet.CarrierName = FirstWrappedLine(ReleaseCodeName("VYR2930", sheet.Carrier), 20, false, false);
+        place + "(" + FirstWrappedLine(NoticeCodeName("", "VYR43", place), 10, false, false) + ")";
+    sheet.CarrierName = FirstWrappedLine(NoticeCodeName("", "VYR2930", sheet.Carrier), 20, false, false);
     if (Field* released = header.FindField("ReleaseDate"); released && !released->IsNull()) {
       sheet.ReleaseDate = DateToDisplayText(released->AsDateTime());
       sheet.ReleaseTime = FormatDateTimeGeneral("hh:nn", released->AsDateTime());

@@ -27,6 +27,7 @@
 #include "edi/flat/ui/NoticeDetailPane.h"
 #include "edi/flat/ui/NoticeListGrid.h"
 #include "edi/flat/ui/Prt5110OffsetForm.h"
+#include "edi/singlewindow/dutycert/ui/DX5110ReportFrm.h"
 #include "platform/report/DisplayMask.h"
 #include "platform/report/ReportEngine.h"
 #include "platform/report/render/QtTextMeasurer.h"
@@ -41,7 +42,9 @@ using namespace literals;
 
 TReport5110Frm::TReport5110Frm(QWidget* owner) : QDialog(owner) {
   setObjectName("Report5110Frm");
-  setWindowTitle(Caption("5110 海關進口貨物稅費繳納證兼匯款申請書") + " (MH5110)");
+  singleWindow_ = SingleWindowDutyNotices({});
+  setWindowTitle(Caption("5110 海關進口貨物稅費繳納證兼匯款申請書") +
+                 (singleWindow_ ? " (EDIH5110)" : " (MH5110)"));
   auto* layout = new QVBoxLayout(this);
   listGrid_ = MakeNoticeListGrid(
       this, "ListDBGrid",
@@ -117,7 +120,7 @@ void TReport5110Frm::ListAndReadReplies() {
 }
 
 void TReport5110Frm::OpenDutyNoticeList() {
-  rows_ = ReadDutyList(database_, DutyListConditions(Filter, CurrentClock().Now()));
+  rows_ = ReadDutyList(database_, DutyListConditions(Filter, CurrentClock().Now()), nullptr, singleWindow_);
   listGrid_->setRowCount(static_cast<int>(rows_.size()));
   for (int r = 0; r < static_cast<int>(rows_.size()); ++r) {
     const DutyListRow& row = rows_[r];
@@ -146,7 +149,7 @@ void TReport5110Frm::ShowDutyDetail() {
   const int row = listGrid_->currentRow();
   DutyNoticeDetail detail;
   if (row >= 0 && row < static_cast<int>(rows_.size()))
-    ReadDutyNoticeDetail(database_, rows_[row].AppNo, rows_[row].SendDateTime, detail);
+    ReadDutyNoticeDetail(database_, rows_[row].AppNo, rows_[row].SendDateTime, detail, singleWindow_);
   detailPane_->ShowFields(detail.Fields);
   taxGrid_->setRowCount(static_cast<int>(detail.TaxLines.size()));
   for (int t = 0; t < static_cast<int>(detail.TaxLines.size()); ++t)
@@ -163,8 +166,8 @@ bool TReport5110Frm::PrepareCertificate(bool preprinted, ReportDocument& documen
   // A notice gone meanwhile prints an empty certificate.
   ReadDutyCertificateSheet(database_, key, sheet);
   // The pre-printed form is placed by the offsets of the settings.
-  const double horizontal = TextToFloatOrDefault(ReadSystemINI("System", "EDI5110HOffset"), 0);
-  const double vertical = TextToFloatOrDefault(ReadSystemINI("System", "EDI5110VOffset"), 0);
+  const double horizontal = TextToFloatOrDefault(ReadSystemINI("System", OffsetKey("H")), 0);
+  const double vertical = TextToFloatOrDefault(ReadSystemINI("System", OffsetKey("V")), 0);
   Report report = BuildDutyCertificateReport(sheet, preprinted, horizontal, vertical);
   QtTextMeasurer measurer;
   document = PrepareReport(report, nullptr, measurer);
@@ -188,6 +191,10 @@ bool TReport5110Frm::PrepareStatistics(ReportDocument& document) {
 }
 
 void TReport5110Frm::PrintCertificate(bool preprinted) {
+  if (singleWindow_) {
+    PrintPaymentCertificate(preprinted);
+    return;
+  }
   const int row = listGrid_->currentRow();
   ReportDocument document;
   if (!PrepareCertificate(preprinted, document)) return;
@@ -196,14 +203,35 @@ void TReport5110Frm::PrintCertificate(bool preprinted) {
   if (row >= 0 && row < listGrid_->rowCount()) listGrid_->setCurrentCell(row, 0);
 }
 
+void TReport5110Frm::PrintPaymentCertificate(bool preprinted) {
+  const int row = listGrid_->currentRow();
+  if (row < 0 || row >= static_cast<int>(rows_.size())) return;
+  TDX5110ReportFrm report(this);
+  report.AppNo = rows_[row].AppNo;
+  report.SendDateTime = rows_[row].SendDateTime;
+  report.RCVRefNo = rows_[row].RCVRefNo;
+  report.DatabaseName = database_;
+  report.FullForm = !preprinted;
+  report.HOffset = TextToFloatOrDefault(ReadSystemINI("System", OffsetKey("H")), 0);
+  report.VOffset = TextToFloatOrDefault(ReadSystemINI("System", OffsetKey("V")), 0);
+  if (!report.LoadDutyPaymentData()) return;
+  report.ShowReport();
+  OpenDutyNoticeList();
+  if (row < listGrid_->rowCount()) listGrid_->setCurrentCell(row, 0);
+}
+
+std::string TReport5110Frm::OffsetKey(const char* axis) const {
+  return std::string(singleWindow_ ? "DX" : "EDI") + "5110" + axis + "Offset";
+}
+
 void TReport5110Frm::SetOffsetsClick() {
   TPrt5110OffsetForm offsets(this);
-  offsets.HOffset = TextToFloatOrDefault(ReadSystemINI("System", "EDI5110HOffset"), 0);
-  offsets.VOffset = TextToFloatOrDefault(ReadSystemINI("System", "EDI5110VOffset"), 0);
+  offsets.HOffset = TextToFloatOrDefault(ReadSystemINI("System", OffsetKey("H")), 0);
+  offsets.VOffset = TextToFloatOrDefault(ReadSystemINI("System", OffsetKey("V")), 0);
   offsets.ShowOffsets();
   if (offsets.exec() != QDialog::Accepted) return;
-  WriteSystemINI("System", "EDI5110HOffset", GeneralFloatText(offsets.HOffset));
-  WriteSystemINI("System", "EDI5110VOffset", GeneralFloatText(offsets.VOffset));
+  WriteSystemINI("System", OffsetKey("H"), GeneralFloatText(offsets.HOffset));
+  WriteSystemINI("System", OffsetKey("V"), GeneralFloatText(offsets.VOffset));
 }
 
 void TReport5110Frm::PrintStatistics() {

@@ -56,6 +56,11 @@ class TReport5110Frm : public QDialog {
   void ShowDutyDetail();
   // The pre-printed form's offsets in the dialog, stored when confirmed.
   void SetOffsetsClick();
+  // The list shows the single-window notices (EDIH5110) and prints their
+  // certificate with the payment barcodes.
+  bool SingleWindow() const { return singleWindow_; }
+  // The settings key of an offset: "DX5110HOffset" or "EDI5110HOffset" ...
+  std::string OffsetKey(const char* axis) const;
 
  protected:
   void showEvent(QShowEvent* event) override;
@@ -70,6 +75,7 @@ class TReport5110Frm : public QDialog {
   QCheckBox* chineseNameBox_ = nullptr;
   QLabel* remoteLabel_ = nullptr;
   std::string database_;
+  bool singleWindow_ = false;
   NoticeDetailPane* detailPane_ = nullptr;
   QTableWidget* taxGrid_ = nullptr;
 
@@ -79,6 +85,7 @@ class TReport5110Frm : public QDialog {
   void SwitchDatabase(const std::string& database);
 
   void PrintCertificate(bool preprinted);
+  void PrintPaymentCertificate(bool preprinted);
   void PrintStatistics();
 };
 

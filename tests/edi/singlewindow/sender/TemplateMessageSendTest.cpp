@@ -5,6 +5,7 @@
 #include <filesystem>
 
 #include "common/dates/DateFormats.h"
+#include "common/files/FileHelpers.h"
 #include "common/printing/PageCounts.h"
 #include "common/system/SecretSettings.h"
 #include "common/system/SettingsFiles.h"
