@@ -1,7 +1,6 @@
 // The report forms the registry-report chooser hands its query to, the
-// user-report settings window and the query-to-workbook dialog, installed
-// by the front end. Not installed: the chooser's print, settings and Excel
-// buttons stay disabled.
+// user-report settings window, installed by the front end. Not installed:
+// the chooser's print and settings buttons stay disabled.
 #pragma once
 
 #include <functional>
@@ -45,10 +44,6 @@ struct FileMgrReportHooks {
   std::function<bool(const FileMgrReportRequest& request)> PrintUserReport;
   // The user-report settings window opened on a report: the report it ended on.
   std::function<std::string(const std::string& reportName)> EditReportSettings;
-  // The query-to-workbook dialog in run mode over query: OK exports at once
-  // and hands the settings shown back; false when cancelled.
-  std::function<bool(ReportExcelSettings& settings, const std::string& caption, Query& query)>
-      ExportQueryToExcel;
 };
 
 template <>

@@ -303,7 +303,6 @@ std::vector<CensusLine> ProgramHooks() {
       LATER(FileMgrReportHooks, PrintFixedReport, kRegistryReportsWork),
       LATER(FileMgrReportHooks, PrintUserReport, kUserReportsWork),
       LATER(FileMgrReportHooks, EditReportSettings, kUserReportsWork),
-      LATER(FileMgrReportHooks, ExportQueryToExcel, "query results to Excel"),
       // RefDataHooks
       WIRED(RefDataHooks, EditWorkPlanForms),
       // ComposerChoiceHooks

@@ -31,6 +31,7 @@
 #include "filemgr/reports/TobaccoReport.h"
 #include "filemgr/reports/ui/ReportDataFrms.h"
 #include "filemgr/reports/ui/ReportFilterFrm.h"
+#include "filemgr/reports/ui/SetAuto2ExcelFrm.h"
 #include "platform/db/Query.h"
 #include "platform/system/DateTime.h"
 #include "platform/text/Trim.h"
@@ -345,7 +346,7 @@ void TPrintFileMgrFrm::ReportRBtnClick() {
   const bool printable = kind == kReportKindUser ? static_cast<bool>(hooks.PrintUserReport)
                                                  : static_cast<bool>(hooks.PrintFixedReport);
   PrintBtn->setEnabled(right && printable);
-  SetExcelSBtn->setEnabled(kind == kReportKindUser && static_cast<bool>(hooks.ExportQueryToExcel));
+  SetExcelSBtn->setEnabled(kind == kReportKindUser);
   if (kind == kReportKindTobacco) ExportCBox->setChecked(false);
   ExportCBox->setEnabled(kind != kReportKindTobacco);
   ExportCBoxClick();
@@ -509,11 +510,9 @@ void TPrintFileMgrFrm::SetExcelSBtnClick() {
 }
 
 void TPrintFileMgrFrm::RunExcelExport() {
-  const auto& exportQuery = InstalledFileMgrReportHooks().ExportQueryToExcel;
-  if (!exportQuery) return;
   PrepareCustomReportData(ReportName(), *ReportQuery, RereadDataCBox->isChecked(), WaitPanel());
   StopPanel->hide();
-  exportQuery(excel_, LocalizeWording("匯出資料至 Excel"_b5), *ReportQuery);
+  ExportReportQueryToExcel(this, excel_, LocalizeWording("匯出資料至 Excel"_b5), *ReportQuery);
 }
 
 void TPrintFileMgrFrm::EditSBtnClick() {

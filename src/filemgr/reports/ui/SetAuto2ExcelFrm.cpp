@@ -19,6 +19,7 @@
 #include "common/text/Wording.h"
 #include "filemgr/FileMgrHooks.h"
 #include "filemgr/reports/ui/DBToExcelForm.h"
+#include "platform/db/Query.h"
 #include "platform/text/TextCodec.h"
 #include "platform/text/Trim.h"
 #include "platform/text/render/QtText.h"
@@ -282,6 +283,32 @@ bool RunAuto2ExcelExport(QWidget* owner, Auto2ExcelSettings& settings, const std
   form.DeleteAfterCBox->hide();
   if (form.exec() != QDialog::Accepted) return false;
   settings = form.Settings();
+  return true;
+}
+
+bool ExportReportQueryToExcel(QWidget* owner, ReportExcelSettings& excel, const std::string& caption,
+                              Query& query) {
+  Auto2ExcelSettings settings;
+  settings.TemplateFile = excel.TemplateFile;
+  settings.SheetName = excel.SheetName;
+  settings.FileSpec = excel.OutputPattern;
+  settings.DataField = excel.DataField;
+  settings.OutputFile = excel.OutputFile;
+  settings.ByField = excel.ByField;
+  settings.NoTemplate = excel.NoTemplate;
+  settings.OutHead = excel.FieldNames;
+  settings.OldMethod = excel.OldMethod;
+  if (!RunAuto2ExcelExport(owner, settings, query.DatabaseName(), query.SQL(), query.Params(), caption))
+    return false;
+  excel.TemplateFile = settings.TemplateFile;
+  excel.SheetName = settings.SheetName;
+  excel.OutputPattern = settings.FileSpec;
+  excel.DataField = settings.DataField;
+  excel.OutputFile = settings.OutputFile;
+  excel.ByField = settings.ByField;
+  excel.NoTemplate = settings.NoTemplate;
+  excel.FieldNames = settings.OutHead;
+  excel.OldMethod = settings.OldMethod;
   return true;
 }
 

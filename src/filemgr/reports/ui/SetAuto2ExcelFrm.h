@@ -9,6 +9,7 @@
 #include <vector>
 
 #include "filemgr/reports/Auto2ExcelSettings.h"
+#include "filemgr/reports/ReportHooks.h"
 
 class QCheckBox;
 class QLabel;
@@ -70,5 +71,10 @@ bool EditAuto2ExcelSettings(QWidget* owner, Auto2ExcelSettings& settings);
 bool RunAuto2ExcelExport(QWidget* owner, Auto2ExcelSettings& settings, const std::string& database,
                          const std::string& sql, const std::vector<Param>& params,
                          const std::string& caption);
+
+// Run mode over a registry report's query with the report's own export
+// settings, which come back as the export ran them; false when cancelled.
+bool ExportReportQueryToExcel(QWidget* owner, ReportExcelSettings& excel, const std::string& caption,
+                              Query& query);
 
 }  // namespace vyr
