@@ -9,6 +9,7 @@
 #include "common/tables/EnvironmentTables.h"
 #include "common/tables/ExportDBaseTables.h"
 #include "common/tables/ExportTables.h"
+#include "common/tables/FileToolTables.h"
 #include "common/tables/FlatEDITables.h"
 #include "common/tables/FormTables.h"
 #include "common/tables/HolidayTables.h"
@@ -54,6 +55,7 @@ void RegisterCommonTables() {
   RegisterManufacturerRegisterTables(catalogue);
   RegisterMailFtpTables(catalogue);
   RegisterPartnerEDITables(catalogue);
+  RegisterFileToolTables(catalogue);
 }
 
 }  // namespace vyr
