@@ -28,13 +28,13 @@ TEST_F(MergeFilesTest, ItemsFollowInFileOrderWithoutTotalBlocksAndMarksAreNotDou
   request.Files = {a, b, Folder() + "make/A.DBD"};
   request.NewFile = files + "New.DBD";
   ASSERT_TRUE(MergeDataFiles(request));
+  ExpectOpenFileKept();
 
   const std::string merged = ReadBack(request.NewFile);
   EXPECT_EQ(Column(merged, "Item"), (std::vector<std::string>{"1", "2", "3", "1", "2", "3"}));
   EXPECT_EQ(Column(merged, "Packing"), (std::vector<std::string>{"1"}));
   EXPECT_EQ(Entry(merged, kMarkEntry), "MARK-A\r\nMARK-B");
   EXPECT_EQ(Entry(merged, kPlainEntry), "from A");
-  ExpectOpenFileKept();
   EXPECT_EQ(Column(work, "Item"), (std::vector<std::string>{"9"}));
   EXPECT_EQ(Entry(work, kPlainEntry), "unsaved");
 
