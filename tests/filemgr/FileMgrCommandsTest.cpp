@@ -61,7 +61,7 @@ TEST_F(FileMgrCommandsTest, EveryCommandIsInItsPlaceAndWorksOrIsDisabled) {
       {"AdvanceCopyItem", "進階拷貝檔案", true},
       {"MultiCopyItem", "拷貝成多檔", true},
       {"X601BatchItem", "X601 批次處理", true},
-      {"MergeFileItem", "合併檔案", false},
+      {"MergeFileItem", "合併檔案", true},
       {"DeleteFileItem", "刪除檔案", true},
       {"PrintItem", "列印", true},
       {"BatchPrintItem", "批次列印", true},
@@ -77,7 +77,7 @@ TEST_F(FileMgrCommandsTest, EveryCommandIsInItsPlaceAndWorksOrIsDisabled) {
       {"ViewMoveFileItem", "瀏覽移存檔案", true},
       {"CopyToFolderItem", "拷貝檔案", true},
       {"SingleOKDateItem", "單檔 設定結案日", true},
-      {"MultiOKDateItem", "多檔 設定結案日 / 刪除", false},
+      {"MultiOKDateItem", "多檔 設定結案日 / 刪除", true},
       {"SendEDIItem", "傳送 EDI 通關資料", false},
       {"SendETradeItem", "傳送 eTrade 簽審資料", true},
       {"EMailFTPItem", "郵寄EMail / 上載至FTP", true},
@@ -86,7 +86,7 @@ TEST_F(FileMgrCommandsTest, EveryCommandIsInItsPlaceAndWorksOrIsDisabled) {
       {"GetEDIDataItem", "讀取 EDI 通關資訊", true},
       {"EditFileMgrItem", "管理資訊維護", true},
       {"DataFileMaintainItem", "資料檔維護", false},
-      {"ChangeFilePathItem", "更改資料檔資料夾", false},
+      {"ChangeFilePathItem", "更改資料檔資料夾", true},
       {"LoadMgrItem", "填補檔案管理資訊", true},
       {"HideColumnItem", "隱藏欄位", true},
       {"DefaultColumnsItem", "回復預設的顯示欄位順序", true},
@@ -144,11 +144,11 @@ TEST_F(FileMgrCommandsTest, EveryCommandIsInItsPlaceAndWorksOrIsDisabled) {
   const struct {
     const char* name;
     bool works;
-  } buttons[] = {{"OpenBBtn", true},   {"NewBBtn", true},         {"CopyBBtn", true},
-                 {"MergeBBtn", false}, {"DeleteBBtn", true},      {"PrintBBtn", true},
-                 {"ExitBBtn", true},   {"WinOpenSBtn", true},     {"PrintSBtn", true},
-                 {"EditSBtn", true},   {"SelectAllSBtn", true},   {"EMailSBtn", true},
-                 {"SearchBtn", true},  {"EditCustomerSBtn", true}};
+  } buttons[] = {{"OpenBBtn", true},  {"NewBBtn", true},         {"CopyBBtn", true},
+                 {"MergeBBtn", true}, {"DeleteBBtn", true},      {"PrintBBtn", true},
+                 {"ExitBBtn", true},  {"WinOpenSBtn", true},     {"PrintSBtn", true},
+                 {"EditSBtn", true},  {"SelectAllSBtn", true},   {"EMailSBtn", true},
+                 {"SearchBtn", true}, {"EditCustomerSBtn", true}};
   for (const auto& button : buttons) {
     auto* widget = form.findChild<QAbstractButton*>(button.name);
     ASSERT_NE(widget, nullptr) << button.name;

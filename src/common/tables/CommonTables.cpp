@@ -9,6 +9,7 @@
 #include "common/tables/EnvironmentTables.h"
 #include "common/tables/ExportDBaseTables.h"
 #include "common/tables/ExportTables.h"
+#include "common/tables/FileToolTables.h"
 #include "common/tables/FlatEDITables.h"
 #include "common/tables/FormTables.h"
 #include "common/tables/HolidayTables.h"
@@ -56,6 +57,7 @@ void RegisterCommonTables() {
   RegisterMailFtpTables(catalogue);
   RegisterPartnerEDITables(catalogue);
   RegisterReportTables(catalogue);
+  RegisterFileToolTables(catalogue);
 }
 
 }  // namespace vyr

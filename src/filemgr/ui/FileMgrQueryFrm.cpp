@@ -637,7 +637,6 @@ void TFileMgrQueryFrm::BuildControls() {
   SelectAllBtn = CaptionButton(this, "SelectAllBtn", "全 選 &L");
   ExitBBtn = CaptionButton(this, "ExitBBtn", "離開 &X");
   MergeBBtn = CaptionButton(this, "MergeBBtn", "合併檔案&M");
-  MergeBBtn->setEnabled(false);
   OpenBBtn->setToolTip(Caption("開啟游標所在的資料檔"));
   NewBBtn->setToolTip(Caption("建立一個新資料檔"));
   CopyBBtn->setToolTip(Caption("拷貝已存在的檔案成一個新檔"));
@@ -665,6 +664,7 @@ void TFileMgrQueryFrm::BuildControls() {
   connect(NewBBtn, &QPushButton::clicked, this, [this] { StartNewFile(); });
   connect(CopyBBtn, &QPushButton::clicked, this, [this] { CopyFile(Global.Settings.On("UseAdvanceCopy")); });
   connect(DeleteBBtn, &QPushButton::clicked, this, [this] { DeleteDataFiles(); });
+  connect(MergeBBtn, &QPushButton::clicked, this, [this] { MergeFiles(); });
   connect(PrintBBtn, &QPushButton::clicked, this, [this] { PrintSelectedFiles(); });
   connect(OkBBtn, &QPushButton::clicked, this, [this] { OKSBtnClick(); });
   connect(SelectAllBtn, &QPushButton::clicked, this, [this] { SelectAllRows(); });
@@ -730,7 +730,9 @@ void TFileMgrQueryFrm::BuildMenu() {
     X601SplitMenuItemClick(*list_, this);
     ReopenKeepingRow();
   });
-  unbuilt(popupMenu_, "MergeFileItem", "合併檔案", "Alt+M");
+  item(
+      popupMenu_, "MergeFileItem", "合併檔案", [this] { MergeFiles(); }, "Alt+M", true)
+      ->setVisible(!picking);
   item(
       popupMenu_, "DeleteFileItem", "刪除檔案", [this] { DeleteDataFiles(); }, "Alt+D", true)
       ->setVisible(!picking && (Global.CanDelete || Global.Supervisor));
@@ -779,7 +781,8 @@ void TFileMgrQueryFrm::BuildMenu() {
   okDate->setToolTipsVisible(true);
   item(
       okDate, "SingleOKDateItem", "單檔 設定結案日", [this] { SetSingleOKDate(); }, "Ctrl+O");
-  unbuilt(okDate, "MultiOKDateItem", "多檔 設定結案日 / 刪除", "Ctrl+Alt+O")
+  item(
+      okDate, "MultiOKDateItem", "多檔 設定結案日 / 刪除", [this] { AdvanceSetOKDate(); }, "Ctrl+Alt+O")
       ->setToolTip(Caption("多檔 設定/清除結案日 或 刪除管理資訊"));
   // Sending goes through the main window's own commands.
   unbuilt(popupMenu_, "SendEDIItem", "傳送 EDI 通關資料", "F5")->setVisible(false);
@@ -813,7 +816,8 @@ void TFileMgrQueryFrm::BuildMenu() {
   item(
       tools, "EditFileMgrItem", "管理資訊維護", [this] { EditRegistryRows(); }, "Ctrl+E");
   unbuilt(tools, "DataFileMaintainItem", "資料檔維護")->setVisible(false);
-  unbuilt(tools, "ChangeFilePathItem", "更改資料檔資料夾", "Ctrl+Alt+U");
+  item(
+      tools, "ChangeFilePathItem", "更改資料檔資料夾", [this] { ChangeFilePath(); }, "Ctrl+Alt+U");
   item(
       tools, "LoadMgrItem", "填補檔案管理資訊", [this] { LoadFileMgrData(); }, "Ctrl+Alt+M");
   item(

@@ -133,6 +133,12 @@ class TFileMgrQueryFrm : public QDialog {
   void HideCurrentColumn();
   void RestoreDefaultColumns();
   void SelectAllRows();
+  // The file-list tools over this window's filter: merge, closing dates of
+  // many rows, and the change of stored folders; the list is read again
+  // afterwards at the same row.
+  void MergeFiles();
+  void AdvanceSetOKDate();
+  void ChangeFilePath();
   // 設定為海運或空運 on the chosen rows, or on every listed row.
   void SetSelectedSeaAir();
   void SwitchFilterPanel();

@@ -12,6 +12,7 @@
 #include "editors/bodytools/ui/CondenseFrm.h"
 #include "editors/entry/dialogs/CheckResultViewer.h"
 #include "editors/entry/dialogs/ui/ETradeViwerFrm.h"
+#include "filemgr/tools/ui/DataToolFrm.h"
 #include "mainwindow/MainCommands.h"
 #include "mainwindow/ui/VYRFrm.h"
 #include "platform/text/TextCodec.h"
@@ -183,6 +184,11 @@ void TVYRFrm::MenuPrintClick() {
   }
   TPrintForm form(this);
   form.exec();
+}
+
+void TVYRFrm::MenuDataClick() {
+  if (!Global.CanUpdate || !RequireDataFile(true)) return;
+  ShowDataToolForm(this);
 }
 
 }  // namespace vyr

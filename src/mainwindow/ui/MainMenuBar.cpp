@@ -122,6 +122,7 @@ void TVYRFrm::ConnectMenu() {
   Connect("MenuEDI", &TVYRFrm::MenuEDIClick);
   Connect("MenuLogicalCheck2", &TVYRFrm::MenuLogicalCheck1Click);
   Connect("MenuPrint", &TVYRFrm::MenuPrintClick);
+  Connect("MenuData", &TVYRFrm::MenuDataClick);
   Connect("MenuImportData", &TVYRFrm::MenuImportDataClick);
   Connect("MenuExportData", &TVYRFrm::MenuExportDataClick);
   Connect("SetTansferMap", &TVYRFrm::SetTansferMapClick);

@@ -160,6 +160,7 @@ const std::map<std::string, void (TVYRFrm::*)()>& TVYRFrm::FormHandlers() {
       {"MenuLogicalCheck1Click", &TVYRFrm::MenuLogicalCheck1Click},
       {"MenuEDIClick", &TVYRFrm::MenuEDIClick},
       {"MenuPrintClick", &TVYRFrm::MenuPrintClick},
+      {"MenuDataClick", &TVYRFrm::MenuDataClick},
       {"MenuImportDataClick", &TVYRFrm::MenuImportDataClick},
       {"MenuExportDataClick", &TVYRFrm::MenuExportDataClick},
       {"PDF2TextClick", &TVYRFrm::PDF2TextClick},

@@ -123,6 +123,8 @@ class TVYRFrm : public QMainWindow {
   void MenuLogicalCheck1Click();
   void MenuEDIClick();
   void MenuPrintClick();
+  // C: the data-file maintenance on the loaded data file.
+  void MenuDataClick();
   void MenuImportDataClick();
   void MenuExportDataClick();
   void SetTansferMapClick();

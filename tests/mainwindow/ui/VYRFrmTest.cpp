@@ -191,14 +191,14 @@ TEST_F(VYRFrmTest, CaptionsHiddenEntriesAndShownShortcutsAreAsDesigned) {
 }
 
 TEST_F(VYRFrmTest, ToolsNotBuiltStayDisabledWhateverTheRightsAllow) {
-  for (const char* name : {"MenuDatabase", "ExportEDI304MenuItem", "C_Btn", "B_Btn", "I_Btn", "MenuEditBody"})
+  for (const char* name : {"MenuDatabase", "ExportEDI304MenuItem", "V_Btn", "B_Btn", "I_Btn", "MenuEditBody"})
     window.State().Entry(name).Enabled = true;
   window.DrawState();
   for (const char* name : {"MenuDatabase", "ExportEDI304MenuItem"})
     EXPECT_FALSE(window.MenuEntry(name)->isEnabled()) << name;
-  EXPECT_FALSE(window.findChild<QToolButton*>("C_Btn")->isEnabled());
+  EXPECT_FALSE(window.findChild<QToolButton*>("V_Btn")->isEnabled());
   // Greyed: the caption of a disabled button is not the working one's.
-  const QPalette palette = window.findChild<QToolButton*>("C_Btn")->palette();
+  const QPalette palette = window.findChild<QToolButton*>("V_Btn")->palette();
   EXPECT_NE(palette.color(QPalette::Disabled, QPalette::ButtonText),
             palette.color(QPalette::Active, QPalette::ButtonText));
   for (const char* name :
@@ -352,8 +352,8 @@ TEST_F(VYRFrmKeysTest, ALetterOnlyHighlightsAndEnterRunsTheHighlightedCommand) {
 TEST_F(VYRFrmKeysTest, GreyedCommandsAreNotReachedAndSayWhy) {
   window.State().CurrentButtonName = "T_Btn";
   window.DrawState();
-  ASSERT_FALSE(window.findChild<QToolButton*>("C_Btn")->isEnabled());
-  Press(Qt::Key_C);
+  ASSERT_FALSE(window.findChild<QToolButton*>("V_Btn")->isEnabled());
+  Press(Qt::Key_V);
   EXPECT_EQ(window.State().CurrentButtonName, "T_Btn");
   EXPECT_TRUE(ui->Messages().empty());
 
@@ -364,9 +364,9 @@ TEST_F(VYRFrmKeysTest, GreyedCommandsAreNotReachedAndSayWhy) {
   ASSERT_EQ(ui->Messages().size(), 1u);
   EXPECT_EQ(ui->Messages()[0].Text, "「資料庫維護」尚未提供，目前不能使用。");
 
-  QTest::keyClick(&window, Qt::Key_C, Qt::AltModifier);
+  QTest::keyClick(&window, Qt::Key_V, Qt::AltModifier);
   ASSERT_EQ(ui->Messages().size(), 2u);
-  EXPECT_EQ(ui->Messages()[1].Text, "「資料檔維護」尚未提供，目前不能使用。");
+  EXPECT_EQ(ui->Messages()[1].Text, "「資料庫維護」尚未提供，目前不能使用。");
 }
 
 TEST_F(VYRFrmKeysTest, F5WithoutAMasterFormWarnsAndRunsNothing) {

@@ -1,0 +1,50 @@
+#include "common/tables/FileToolTables.h"
+
+#include "platform/db/Catalogue.h"
+
+namespace vyr {
+
+namespace {
+
+using K = FieldKind;
+
+// One row per mapped header entry (Type "E") or body column (the body's
+// letter), per IE type of the user; one source may feed several targets.
+TableDef DataToolTable() {
+  TableDef def;
+  def.Name = "DataTool";
+  def.Field("IEType", K::String, 1)
+      .Field("Type", K::String, 1)
+      .Field("SrcNo", K::Integer)
+      .Field("ObjNo", K::Integer)
+      .PrimaryKey("IEType;Type;SrcNo;ObjNo");
+  return def;
+}
+
+// ItemDBD holds the full paths of the files to merge, one a line; the four
+// flags are "Y" or "N".
+TableDef MergeDBDTable() {
+  TableDef def;
+  def.Name = "MergeDBD";
+  def.Field("Code", K::String, 8, true)
+      .Field("Description", K::String, 40)
+      .Field("EntryDBD", K::String, 128)
+      .Field("NewDBD", K::String, 128)
+      .Field("ItemDBD", K::Memo)
+      .Field("Entry", K::String, 1)
+      .Field("Mark", K::String, 1)
+      .Field("Item", K::String, 1)
+      .Field("Pakg", K::String, 1)
+      .Field("Note", K::String, 128)
+      .PrimaryKey("Code");
+  return def;
+}
+
+}  // namespace
+
+void RegisterFileToolTables(Catalogue& catalogue) {
+  catalogue.Add(DataToolTable());
+  catalogue.Add(MergeDBDTable());
+}
+
+}  // namespace vyr

@@ -1,0 +1,76 @@
+// TFileManagerBodyFrm, the base of the file-list tool windows (closing
+// dates, merge): the registry listed read-only through the file manager's
+// own bound filter, counted, with rows to choose. Children add their
+// controls to ExtraPanel and their work to OKSBtnClick.
+#pragma once
+
+#include <QDialog>
+
+#include <memory>
+#include <string>
+#include <vector>
+
+#include "common/registry/RegistryFilters.h"
+#include "common/registry/RowTools.h"
+
+class QCheckBox;
+class QLabel;
+class QLineEdit;
+class QPushButton;
+class QVBoxLayout;
+
+namespace vyr {
+
+class Query;
+class TMKGrid;
+class TFileMgrQueryFrm;
+
+class TFileManagerBodyFrm : public QDialog {
+  Q_OBJECT
+
+ public:
+  explicit TFileManagerBodyFrm(QWidget* owner = nullptr);
+  ~TFileManagerBodyFrm() override;
+
+  // The filter of the file manager that opens the window, so the same rows
+  // are listed.
+  void CopyExtraFilterFrom(const TFileMgrQueryFrm& form);
+  void SetFilterInput(const FileMgrFilterInput& input) { input_ = input; }
+  FileMgrFilterInput FilterInput() const;
+
+  // Lists and counts the rows (nothing before the window is shown).
+  void OpenFileMgrQuery();
+  int RowCount() const { return rowCount_; }
+  void ShowRowCount(int count, bool store);
+  Query& Rows() { return *list_; }
+  TMKGrid* Grid() const { return FileManagerDBGrid; }
+  // The keys of the chosen rows in list order; none chosen: empty.
+  std::vector<FileMgrRowKey> SelectedKeys();
+  // The keys of every listed row.
+  std::vector<FileMgrRowKey> ListedKeys();
+  // Chooses the row of the open data file alone.
+  void SelectOpenDataFile();
+
+  virtual void OKSBtnClick() {}
+
+ protected:
+  void showEvent(QShowEvent* event) override;
+  // Called after each listing.
+  virtual void FileManagerQueryAfterOpen() {}
+
+  QVBoxLayout* ExtraPanel = nullptr;
+  QPushButton *OKSBtn = nullptr, *CancelSBtn = nullptr, *SelectAllBtn = nullptr;
+  QLabel* CountPanel = nullptr;
+  QCheckBox *OnlyOKDateCBox = nullptr, *NotOKDateCBox = nullptr;
+  QLineEdit *FileFromEdit = nullptr, *FileToEdit = nullptr, *AppDateFromEdit = nullptr,
+            *AppDateToEdit = nullptr;
+  TMKGrid* FileManagerDBGrid = nullptr;
+
+ private:
+  bool shown_ = false;
+  int rowCount_ = 0;
+  FileMgrFilterInput input_;
+  std::unique_ptr<Query> list_;
+};
+
+}  // namespace vyr

@@ -1,0 +1,120 @@
+// The data-file maintenance: header entries and body rows of other files
+// brought into the loaded one, which is saved and its registry row read
+// again.
+#include <gtest/gtest.h>
+
+#include "filemgr/tools/DataToolImport.h"
+#include "filemgr/tools/FileToolsFixture.h"
+#include "support/ScopedHooks.h"
+
+namespace vyr {
+namespace {
+
+class DataToolImportTest : public test::FileToolsTest {
+ protected:
+  void SetUp() override {
+    FileToolsTest::SetUp();
+    loaded = MakeFile("Loaded", {{kOperatorEntry, "ANN"}, {kPlainEntry, "mine"}}, {"1", "T"});
+    Register("Loaded", "BOB");
+    Register("Loaded", "ANN");
+    StandOnOpenFile();
+    Global.OpenDataName = "Loaded.DBD";
+    Global.WorkFileSlots[0].Name = "Loaded";
+    Global.DataFileReadOnly = false;
+    std::filesystem::create_directories(ToFsPath(work));
+    ASSERT_TRUE(MakeWorkTables(work, false, false));
+    ASSERT_TRUE(ReadDBDToFolder(loaded, work, false, false));
+    source = MakeFile("Source",
+                      {{kOperatorEntry, "EVE"}, {kFileNameEntry, "Source"}, {kPlainEntry, ""}, {10200, "S"}},
+                      {"1", "2", "T", "3"}, {"T", "9"});
+  }
+  void MapEntries(const std::vector<std::pair<int, int>>& pairs, const std::string& ieType = "I") {
+    for (const auto& [from, to] : pairs) {
+      Query insert(MainDatabaseName());
+      insert.SetSQL("Insert Into `DataTool` (`IEType`, `Type`, `SrcNo`, `ObjNo`) Values (:i, 'E', :s, :o)");
+      insert.ParamByName("i").SetAsString(ieType);
+      insert.ParamByName("s").SetAsInteger(from);
+      insert.ParamByName("o").SetAsInteger(to);
+      insert.ExecSQL();
+    }
+  }
+  std::string loaded, source;
+};
+
+TEST_F(DataToolImportTest, PlainImportTakesFilledEntriesAndBodiesUpToTheTotalBlock) {
+  DataToolRun run;
+  run.EntryFile = source;
+  run.BodyFiles = {source, "", Folder(), source};
+  ASSERT_EQ(RunDataTool(run), DataToolOutcome::Done);
+  const std::string saved = ReadBack(loaded);
+  // Protected roles stay the loaded file's; an empty source entry is skipped.
+  EXPECT_EQ(Entry(saved, kOperatorEntry), "ANN");
+  EXPECT_EQ(Entry(saved, kFileNameEntry), "<none>");
+  EXPECT_EQ(Entry(saved, kPlainEntry), "mine");
+  EXPECT_EQ(Entry(saved, 10200), "S");
+  // After the loaded file's own total block; the same file twice, twice; a
+  // packing list that starts with its total block adds nothing.
+  EXPECT_EQ(Column(saved, "Item"), (std::vector<std::string>{"1", "T", "1", "2", "1", "2"}));
+  EXPECT_EQ(Column(saved, "Packing"), (std::vector<std::string>{}));
+  EXPECT_EQ(Global.Settings.Text("DataToolSourcePath"), files);
+  // The login user's row of the file was read again, keeping its operator.
+  Query rows(MainDatabaseName());
+  rows.SetSQL("Select `OPName`, `Note` From `FileMgr` Where `FileName` = 'Loaded' Order By `OPName`");
+  rows.Open();
+  ASSERT_EQ(rows.RecordCount(), 2);
+  EXPECT_EQ(rows.FieldByName("OPName").AsString(), "ANN");
+}
+
+TEST_F(DataToolImportTest, DefinedEntriesOfTheUsersTypeOnlyAndAnEmptySourceEmptiesItsTarget) {
+  MapEntries({{kPlainEntry, kPlainEntry}, {10200, 10300}, {kOperatorEntry, kOperatorEntry}});
+  MapEntries({{10200, 10400}}, "E");
+  DataToolImport import(work);
+  import.DefineOnly = true;
+  import.SetOKDate = true;
+  ASSERT_TRUE(import.ImportHeader(source, true));
+  EXPECT_EQ(Entry(work, kPlainEntry), "");
+  EXPECT_EQ(Entry(work, 10300), "S");
+  EXPECT_EQ(Entry(work, 10400), "<none>");
+  EXPECT_EQ(Entry(work, kOperatorEntry), "ANN");
+  // The header source's registry row is closed today, not the loaded one's.
+  Register("Source");
+  ASSERT_TRUE(import.ImportHeader(source, true));
+  Query rows(MainDatabaseName());
+  rows.SetSQL("Select `FileName`, `OKDate` From `FileMgr` Where `OPName` = 'ANN' Order By `FileName`");
+  rows.Open();
+  EXPECT_EQ(rows.FieldByName("OKDate").AsDateTime(), 40000);
+  rows.Next();
+  EXPECT_EQ(rows.FieldByName("OKDate").AsDateTime(), Today());
+}
+
+TEST_F(DataToolImportTest, AnUnreadableSourceStopsBeforeClearingAndNothingIsSaved) {
+  const std::string broken = WriteFile("files/Broken.DBD", "not a data file");
+  int saves = 0;
+  test::ScopedHooks hooks;
+  for (auto member : {&DataFileHooks::WriteDBDFile, &DataFileHooks::SaveFolderToDBD})
+    hooks.Install(member, [&](const std::string&, const std::string&, bool, bool, bool, bool, bool, bool) {
+      ++saves;
+      return false;
+    });
+  DataToolRun run;
+  run.EntryFile = source;
+  run.ClearEntry = run.ClearBody = true;
+  run.BodyFiles = {broken};
+  EXPECT_EQ(RunDataTool(run), DataToolOutcome::Missing);
+  EXPECT_EQ(ui->Messages().back().Text, "讀取資料檔 [" + broken + "] 失敗 !");
+  EXPECT_EQ(saves, 0);
+  EXPECT_EQ(Entry(work, kPlainEntry), "mine");
+  EXPECT_EQ(Column(work, "Item"), (std::vector<std::string>{"1", "T"}));
+
+  run.BodyFiles = {files + "Gone.DBD"};
+  EXPECT_EQ(RunDataTool(run), DataToolOutcome::Missing);
+  EXPECT_EQ(ui->Messages().back().Text, files + "Gone.DBD\r\n資料檔不存在 !");
+  run = {};
+  run.EntryFile = files;
+  EXPECT_EQ(RunDataTool(run), DataToolOutcome::NoFiles);
+  EXPECT_EQ(ui->Messages().back().Text, "要先輸入檔名才可執行 !");
+  EXPECT_EQ(saves, 0);
+}
+
+}  // namespace
+}  // namespace vyr
