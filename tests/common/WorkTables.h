@@ -59,4 +59,11 @@ inline void AppendRow(DataSet& table, const std::vector<std::pair<std::string, V
   table.Post();
 }
 
+// One row of a code table (Code, CName) of the main database.
+inline void AppendCodeRow(const std::string& table, const std::string& code, const std::string& name) {
+  Table rows(table);
+  rows.Open();
+  AppendRow(rows, {{"Code", Variant(code)}, {"CName", Variant(name)}});
+}
+
 }  // namespace vyr::test

@@ -2,6 +2,7 @@
 
 #include <gtest/gtest.h>
 
+#include "common/WorkTables.h"
 #include "edi/flat/replies/DutyStatisticsPrint.h"
 #include "edi/flat/replies/NoticeLists.h"
 #include "edi/flat/replies/ReplyStoreFixture.h"
@@ -46,14 +47,6 @@ class DutyPrintTest : public test::ReplyStoreTest {
     notice.FieldByName("EndDate").SetAsDateTime(EncodeDate(2026, 12, 20));
     notice.Post();
   }
-  static void CodeRow(const char* table, const char* code, const std::string& name) {
-    Table rows(table);
-    rows.Open();
-    rows.Append();
-    rows.FieldByName("Code").SetAsString(code);
-    rows.FieldByName("CName").SetAsString(name);
-    rows.Post();
-  }
 };
 
 TEST_F(DutyPrintTest, CertificateReadPrintedAndMarked) {
@@ -69,7 +62,7 @@ TEST_F(DutyPrintTest, CertificateReadPrintedAndMarked) {
     taxes.FieldByName("TaxAmt").SetAsFloat(amount);
     taxes.Post();
   }
-  CodeRow("VYR19", "F10", "貨物稅"_b5);
+  test::AppendCodeRow("VYR19", "F10", "貨物稅"_b5);
   Table office("VYR01");
   office.Open();
   office.Append();
@@ -122,7 +115,7 @@ TEST_F(DutyPrintTest, StatisticsPagesOfTwentyFive) {
   create.SetSQL("Insert Into `TWCO` Values ('87654321', :iName)");
   create.ParamByName("iName").SetAsString("大同公司"_b5);
   create.ExecSQL();
-  CodeRow("VYR20", "2", "申請繳現"_b5);
+  test::AppendCodeRow("VYR20", "2", "申請繳現"_b5);
   std::vector<DutyStatisticsRow> rows;
   ASSERT_TRUE(ReadDutyStatistics("", {}, true, rows));
   ASSERT_EQ(rows.size(), 26u);

@@ -2,6 +2,7 @@
 
 #include <gtest/gtest.h>
 
+#include "common/WorkTables.h"
 #include "edi/flat/replies/ReplyStoreFixture.h"
 #include "platform/text/TextCodec.h"
 
@@ -22,14 +23,6 @@ TEST(NoticeDetailsTest, StatusNamesAndShortTaxNames) {
 
 class NoticeDetailsStoreTest : public test::ReplyStoreTest {
  protected:
-  static void CodeRow(const char* table, const char* code, const std::string& name) {
-    Table rows(table);
-    rows.Open();
-    rows.Append();
-    rows.FieldByName("Code").SetAsString(code);
-    rows.FieldByName("CName").SetAsString(name);
-    rows.Post();
-  }
   static void Row(const char* table, const std::vector<std::pair<const char*, std::string>>& texts,
                   TDateTime received) {
     Table rows(table);
@@ -46,8 +39,8 @@ class NoticeDetailsStoreTest : public test::ReplyStoreTest {
 // The pane shows the notice of the list row's number and reply time, the
 // names of its codes, the marks, and only that notice's containers.
 TEST_F(NoticeDetailsStoreTest, ReleaseNoticeWithNamesMarksAndContainers) {
-  CodeRow("VYR2930", "CAR01", "長榮海運"_b5);
-  CodeRow("VYR25", "1", "已放行"_b5);
+  test::AppendCodeRow("VYR2930", "CAR01", "長榮海運"_b5);
+  test::AppendCodeRow("VYR25", "1", "已放行"_b5);
   Row("EDIH5204",
       {{"Carrier", "CAR01"}, {"ReleaseStatus", "1"}, {"ReleaseMStatus", "2"}, {"STN", "Y"}, {"EMN", "E"}},
       received);
@@ -79,9 +72,9 @@ TEST_F(NoticeDetailsStoreTest, ReleaseNoticeWithNamesMarksAndContainers) {
 // The tax lines of the notice with their shortened names; a code without a
 // name shows an empty name.
 TEST_F(NoticeDetailsStoreTest, DutyNoticeWithReasonAndTaxLines) {
-  CodeRow("VYR20", "2", "申請繳現"_b5);
-  CodeRow("VYR19", "B40", "推廣貿易服務費"_b5);
-  CodeRow("VYR19", "A10", "進口稅"_b5);
+  test::AppendCodeRow("VYR20", "2", "申請繳現"_b5);
+  test::AppendCodeRow("VYR19", "B40", "推廣貿易服務費"_b5);
+  test::AppendCodeRow("VYR19", "A10", "進口稅"_b5);
   Row("MH5110", {{"IssueReason", "2"}, {"DutyBan", "12345678"}}, received);
   Row("MB5110", {{"TaxCode", "A10"}, {"TaxAmt", "1234.5"}}, received);
   Row("MB5110", {{"TaxCode", "B40"}, {"TaxAmt", "20"}}, received);

@@ -6,6 +6,7 @@
 
 #include <string>
 
+#include "common/WorkTables.h"
 #include "platform/db/Table.h"
 #include "platform/system/DateTime.h"
 #include "platform/text/TextCodec.h"
@@ -47,9 +48,9 @@ class DutyPaymentTest : public MainDatabaseTest {
          {std::pair{"A10", 1000.0}, std::pair{"B21", 34.0}, std::pair{"B40", 200.0}}) {
       TaxLine(code, amount);
     }
-    Code("VYR19", "A10", "進口稅"_b5);
-    Code("VYR19", "B21", "推廣貿易服務費"_b5);
-    Code("VYR19", "B40", "營業稅"_b5);
+    AppendCodeRow("VYR19", "A10", "進口稅"_b5);
+    AppendCodeRow("VYR19", "B21", "推廣貿易服務費"_b5);
+    AppendCodeRow("VYR19", "B40", "營業稅"_b5);
     Table offices("VYR01R");
     offices.Open();
     offices.Append();
@@ -75,15 +76,6 @@ class DutyPaymentTest : public MainDatabaseTest {
     lines.FieldByName("TaxCode").SetAsString(code);
     lines.FieldByName("TaxAmt").SetAsFloat(amount);
     lines.Post();
-  }
-
-  static void Code(const char* table, const char* code, const std::string& name) {
-    Table rows(table);
-    rows.Open();
-    rows.Append();
-    rows.FieldByName("Code").SetAsString(code);
-    rows.FieldByName("CName").SetAsString(name);
-    rows.Post();
   }
 
   // Sets one column of the notice.
