@@ -16,6 +16,7 @@
 #include "platform/db/Database.h"
 #include "platform/db/DbError.h"
 #include "platform/db/Query.h"
+#include "platform/db/Table.h"
 #include "platform/ini/IniFile.h"
 #include "platform/text/Big5.h"
 #include "platform/text/TextCodec.h"
@@ -335,6 +336,32 @@ char ReportFilterKind(FieldKind kind) {
   }
 }
 
+std::string CustomReportFieldCaption(const std::string& name) {
+  std::size_t digits = 0;
+  while (digits < name.size() && std::isalpha(static_cast<unsigned char>(name[digits]))) ++digits;
+  const std::string prefix = name.substr(0, digits), number = name.substr(digits);
+  const bool numbered =
+      !number.empty() && number.size() <= 9 && number.find_first_not_of("0123456789") == std::string::npos;
+  std::string padded = name;
+  if (padded.size() < 7) padded.resize(7, ' ');
+  const bool entry = Big5SameText(prefix, "E"), item = Big5SameText(prefix, "I");
+  if (!entry && !item) return padded;
+  if (!numbered) return name;
+  const Variant no(static_cast<std::int64_t>(std::stoll(number)));
+  try {
+    // The custom columns name header entries and item fields of the open master form.
+    Table definitions(entry ? "CB21" : "CB22", Global.WorkMainPath);
+    definitions.SetOpenMode(OpenMode::ReadOnly);
+    definitions.Open();
+    const bool found = entry ? definitions.Locate("EntryNo", {no})
+                             : definitions.Locate("Type;FieldNo", {Variant(std::string("I")), no});
+    if (!found) return name;
+    return padded + definitions.FieldByName(entry ? "EntryName" : "FieldName").AsString();
+  } catch (const DbError&) {
+    return name;
+  }
+}
+
 std::vector<ReportFilterField> ListReportFilterFields(const std::string& registryTable, bool customFields) {
   std::vector<ReportFilterField> fields;
   std::shared_ptr<Database> db = FindDatabase(MainDatabaseName());
@@ -348,8 +375,8 @@ std::vector<ReportFilterField> ListReportFilterFields(const std::string& registr
         if (custom && (SameName(def.Name, "LastTime") || FindFileMgrFieldCaption(def.Name) ||
                        FindReportFilterField(fields, def.Name)))
           continue;
-        fields.push_back(
-            {def.Name, ReportFilterKind(def.Kind), custom ? def.Name : FileMgrFieldCaptionText(def.Name)});
+        fields.push_back({def.Name, ReportFilterKind(def.Kind),
+                          custom ? CustomReportFieldCaption(def.Name) : FileMgrFieldCaptionText(def.Name)});
       }
     } catch (const DbError&) {
       // A table that cannot be read lists no fields.

@@ -55,6 +55,11 @@ struct ReportFilter {
 // The fields of the registry table (no memo, not Times) with their captions,
 // then, with custom fields, those of FileXRep that the registry does not
 // have (no memo, not LastTime). At most 100.
+// The caption of a custom report column: "E<n>" gives the header entry's name
+// and "I<n>" the item field's name from the open master form, after the
+// column name padded to seven characters; other prefixes the padded name
+// alone; a number the form does not hold the bare name.
+std::string CustomReportFieldCaption(const std::string& name);
 std::vector<ReportFilterField> ListReportFilterFields(const std::string& registryTable, bool customFields);
 const ReportFilterField* FindReportFilterField(const std::vector<ReportFilterField>& fields,
                                                const std::string& name);

@@ -2,6 +2,7 @@
 
 #include <gtest/gtest.h>
 
+#include <filesystem>
 #include <map>
 #include <tuple>
 
@@ -9,10 +10,12 @@
 #include "common/dates/DateFormats.h"
 #include "common/db/SqlTexts.h"
 #include "common/tables/RegistryTables.h"
+#include "formats/masterform/MasterFormTables.h"
 #include "platform/db/Catalogue.h"
 #include "platform/db/Query.h"
 #include "platform/db/Table.h"
 #include "platform/system/DateTime.h"
+#include "platform/system/FileSystem.h"
 #include "support/DbTestSupport.h"
 
 namespace vyr {
@@ -182,6 +185,44 @@ TEST_F(ReportFilterTest, SavedFilterKeepsRowsAndReadsOlderTexts) {
   const SavedReportFilter old = ReadSavedReportFilter(older, kFields);
   ASSERT_EQ(old.Filter.Rows.size(), 2u);
   EXPECT_EQ(old.Filter.Rows[1].ValueA, "113/01/05");
+}
+
+// Custom report columns are captioned from the open master form: header
+// entries by "E<n>", item fields of type "I" by "I<n>".
+class CustomFieldCaptionTest : public test::MainDatabaseTest {};
+
+TEST_F(CustomFieldCaptionTest, CustomColumnsTakeTheirNamesFromTheMasterForm) {
+  Global.WorkMainPath = Folder() + "main/";
+  std::filesystem::create_directories(ToFsPath(Global.WorkMainPath));
+  std::shared_ptr<Database> form = FindDatabase(Global.WorkMainPath);
+  form->CreateTable(MasterFormTableDef("CB21"));
+  form->CreateTable(MasterFormTableDef("CB22"));
+  {
+    Table entries("CB21", Global.WorkMainPath);
+    entries.Open();
+    entries.Append();
+    entries.FieldByName("EntryNo").SetAsInteger(12);
+    entries.FieldByName("EntryName").SetAsString("INVOICE NO");
+    entries.Post();
+    Table fields("CB22", Global.WorkMainPath);
+    fields.Open();
+    for (const auto& [type, no, name] : {std::tuple{"I", 3, "GOODS"}, std::tuple{"B", 4, "MARKS"}}) {
+      fields.Append();
+      fields.FieldByName("Type").SetAsString(type);
+      fields.FieldByName("FieldNo").SetAsInteger(no);
+      fields.FieldByName("FieldName").SetAsString(name);
+      fields.Post();
+    }
+  }
+  const std::pair<const char*, const char*> cases[] = {
+      {"E12", "E12    INVOICE NO"},
+      {"I3", "I3     GOODS"},
+      {"I4", "I4"},  // type B is not an item field
+      {"E99", "E99"},
+      {"X5", "X5     "},
+      {"Etc", "Etc    "},
+  };
+  for (const auto& [name, caption] : cases) EXPECT_EQ(CustomReportFieldCaption(name), caption) << name;
 }
 
 // The rebuilt query runs on both engines and finds values with quotes and
