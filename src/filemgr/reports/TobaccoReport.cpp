@@ -229,6 +229,19 @@ bool TakeTobaccoItemsFromCache(const std::string& declNo, const std::string& fol
   return false;
 }
 
+bool MakeTobaccoReportTable() {
+  std::shared_ptr<Database> work = FindDatabase(Global.WorkDataPath);
+  try {
+    if (work->TableExists(kTobaccoReportTable))
+      work->EmptyTable(kTobaccoReportTable);
+    else
+      work->CreateTable(TobaccoWorkTable());
+    return work->TableExists(kTobaccoReportTable);
+  } catch (const DbError&) {
+    return false;
+  }
+}
+
 bool FillTobaccoReportTable(Query& query, const ReportProgress& progress) {
   std::shared_ptr<Database> main = FindDatabase(MainDatabaseName());
   bool cache = false;
@@ -240,15 +253,7 @@ bool FillTobaccoReportTable(Query& query, const ReportProgress& progress) {
     }
   } catch (const DbError&) {
   }
-  std::shared_ptr<Database> work = FindDatabase(Global.WorkDataPath);
-  try {
-    if (work->TableExists(kTobaccoReportTable))
-      work->EmptyTable(kTobaccoReportTable);
-    else
-      work->CreateTable(TobaccoWorkTable());
-  } catch (const DbError&) {
-  }
-  if (!work->TableExists(kTobaccoReportTable)) {
+  if (!MakeTobaccoReportTable()) {
     ShowMessageBox("無法建立暫存資料庫 !"_b5, mtError, mbOK);
     return false;
   }

@@ -18,6 +18,8 @@ inline constexpr const char* kTobaccoReportTable = "FileMgrRep98TempDB";
 // replaced; the query is put back afterwards). False when the work table
 // cannot be made (reported).
 bool FillTobaccoReportTable(Query& query, const ReportProgress& progress);
+// The work table, made or emptied; false when it cannot be made.
+bool MakeTobaccoReportTable();
 // True when the items of the declaration were taken from the stored items;
 // otherwise the index row is brought up to date and its stored items dropped.
 bool TakeTobaccoItemsFromCache(const std::string& declNo, const std::string& folder,
