@@ -4,6 +4,7 @@
 
 #include "common/Global.h"
 #include "common/dates/DateFormats.h"
+#include "common/db/CodeNames.h"
 #include "common/text/Big5Text.h"
 #include "common/text/NumberTexts.h"
 #include "common/text/Wording.h"
@@ -81,7 +82,7 @@ void PostPrintedMark(DataSet& notice) {
 std::string DutyAmountText(double amount) { return "$" + MoneyText(0, amount); }
 
 std::string DutyTaxName(const std::string& database, const std::string& taxCode) {
-  return NoticeCodeName(database, "VYR19", taxCode);
+  return CodeTableName(database, "VYR19", taxCode);
 }
 
 bool ReadCustomsOffice(const std::string& database, const std::string& code, CustomsOfficeRow& office) {

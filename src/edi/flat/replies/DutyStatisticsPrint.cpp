@@ -3,6 +3,7 @@
 #include <cmath>
 
 #include "common/dates/DateFormats.h"
+#include "common/db/CodeNames.h"
 #include "common/text/NumberTexts.h"
 #include "platform/db/DbError.h"
 #include "platform/db/Query.h"
@@ -25,19 +26,6 @@ std::string StatisticsDate(DataSet& data, const char* column) {
   Field* field = data.FindField(column);
   if (!field || field->IsNull() || field->AsDateTime() == 0) return {};
   return DateToDisplayText(field->AsDateTime());
-}
-
-std::string StatisticsCodeName(const std::string& database, const char* sql, const std::string& code) {
-  if (code.empty()) return {};
-  try {
-    Query names(database);
-    names.SetSQL(sql);
-    names.ParamByName("iCode").SetAsString(code);
-    names.Open();
-    return names.IsEmpty() ? std::string() : names.Fields(0).AsString();
-  } catch (const DbError&) {
-    return {};
-  }
 }
 
 ReportComponent StatisticsCell(const char* name, const char* field, double left, double width,
@@ -90,11 +78,9 @@ bool ReadDutyStatistics(const std::string& database, const SqlConditionList& con
       row.EndDate = StatisticsDate(notices, "EndDate");
       Field* total = notices.FindField("TaxTot");
       row.TaxTot = IntMoneyText(static_cast<std::int64_t>(RoundHalfAway(total ? total->AsFloat() : 0)), 0);
-      row.IssueReasonText = StatisticsCodeName(database, "Select `CName` From `VYR20` Where `Code` = :iCode",
-                                               StatisticsText(notices, "IssueReason"));
+      row.IssueReasonText = CodeTableName(database, "VYR20", StatisticsText(notices, "IssueReason"));
       if (chineseNames && !row.DutyBan.empty()) {
-        const std::string name = StatisticsCodeName(
-            database, "Select `CName` From `TWCO` Where `BusinessCode` = :iCode", row.DutyBan);
+        const std::string name = CodeTableName(database, "TWCO", row.DutyBan, "BusinessCode");
         if (!name.empty()) row.DutyPayName = name;
       }
       rows.push_back(std::move(row));

@@ -1,6 +1,7 @@
 #include "edi/flat/replies/NoticeDetails.h"
 
 #include "common/dates/DateFormats.h"
+#include "common/db/CodeNames.h"
 #include "common/text/NumberTexts.h"
 #include "platform/db/DbError.h"
 #include "platform/db/Query.h"
@@ -111,7 +112,7 @@ std::vector<NoticeDetailField> ReadDetailFields(DataSet& data, const std::string
     if (!field) continue;
     fields.push_back({spec.Column, Utf8ToBig5(spec.Caption), NoticeDetailFieldText(*field)});
     if (spec.CodeTable)
-      fields.push_back({spec.NameColumn, {}, NoticeCodeName(database, spec.CodeTable, field->AsString())});
+      fields.push_back({spec.NameColumn, {}, CodeTableName(database, spec.CodeTable, field->AsString())});
   }
   return fields;
 }
@@ -122,19 +123,6 @@ void BindNoticeKey(Query& query, const std::string& appNo, TDateTime sendDateTim
 }
 
 }  // namespace
-
-std::string NoticeCodeName(const std::string& database, const char* table, const std::string& code) {
-  if (code.empty()) return {};
-  try {
-    Query names(database);
-    names.SetSQL(std::string("Select `CName` From `") + table + "` Where `Code` = :iCode");
-    names.ParamByName("iCode").SetAsString(code);
-    names.Open();
-    return names.IsEmpty() ? std::string() : names.Fields(0).AsString();
-  } catch (const DbError&) {
-    return {};
-  }
-}
 
 std::string ReleaseMStatusName(const std::string& releaseMStatus) {
   if (releaseMStatus.empty()) return {};
@@ -221,7 +209,7 @@ bool ReadDutyNoticeDetail(const std::string& database, const std::string& appNo,
     BindNoticeKey(lines, appNo, sendDateTime);
     lines.Open();
     for (lines.First(); !lines.Eof(); lines.Next()) {
-      const std::string name = NoticeCodeName(database, "VYR19", lines.Fields(0).AsString());
+      const std::string name = CodeTableName(database, "VYR19", lines.Fields(0).AsString());
       detail.TaxLines.push_back(
           {ShortDutyTaxName(name), lines.Fields(1).IsNull() ? 0 : lines.Fields(1).AsFloat()});
     }

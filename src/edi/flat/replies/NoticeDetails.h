@@ -52,10 +52,6 @@ std::string NoticeDetailText(const std::vector<NoticeDetailField>& fields, const
 // time; false (and an empty detail) when there is none.
 bool ReadReleaseNoticeDetail(const std::string& appNo, TDateTime sendDateTime, ReleaseNoticeDetail& detail);
 // The duty notice of the database ("" the main one); false when none.
-// The name (CName) of a code in a code table of the database ("" the main
-// one); empty for an empty code, a code not there or a table that cannot
-// be read.
-std::string NoticeCodeName(const std::string& database, const char* table, const std::string& code);
 
 // singleWindow reads the single-window notices (EDIH5110, EDIB5110).
 bool ReadDutyNoticeDetail(const std::string& database, const std::string& appNo, TDateTime sendDateTime,

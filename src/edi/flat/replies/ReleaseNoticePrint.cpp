@@ -3,6 +3,7 @@
 #include <cmath>
 
 #include "common/dates/DateFormats.h"
+#include "common/db/CodeNames.h"
 #include "common/files/TextFiles.h"
 #include "common/text/Big5Text.h"
 #include "common/text/CodeTexts.h"
@@ -149,8 +150,8 @@ bool ReadReleaseNoticeSheet(const ReleaseNoticeKey& key, bool airMode, ReleaseNo
     sheet.Releaser = NoticeColumnText(header, "Releaser");
     const std::string place = NoticeColumnText(header, "LocPos");
     sheet.StorePlace =
-        place + "(" + FirstWrappedLine(NoticeCodeName("", "VYR43", place), 10, false, false) + ")";
-    sheet.CarrierName = FirstWrappedLine(NoticeCodeName("", "VYR2930", sheet.Carrier), 20, false, false);
+        place + "(" + FirstWrappedLine(CodeTableName("", "VYR43", place), 10, false, false) + ")";
+    sheet.CarrierName = FirstWrappedLine(CodeTableName("", "VYR2930", sheet.Carrier), 20, false, false);
     if (Field* released = header.FindField("ReleaseDate"); released && !released->IsNull()) {
       sheet.ReleaseDate = DateToDisplayText(released->AsDateTime());
       sheet.ReleaseTime = FormatDateTimeGeneral("hh:nn", released->AsDateTime());

@@ -11,6 +11,7 @@
 #include "common/datafile/DataFilePaths.h"
 #include "common/datafile/HeaderFields.h"
 #include "common/dates/Dates.h"
+#include "common/db/CodeNames.h"
 #include "common/files/FileHelpers.h"
 #include "common/messages/ReplyWriteBack.h"
 #include "common/registry/FileRegistryUpdates.h"
@@ -221,20 +222,6 @@ void MergeContainerLines(std::vector<std::string>& lines, const std::vector<std:
   }
 }
 
-std::string LookUpStorageName(const std::string& code) {
-  if (code.empty()) return {};
-  try {
-    Query query("");
-    query.SetSQL("Select `Code`, `CName` From `VYR43`");
-    query.AddSQL("Where (`Code` = :iCode)");
-    query.ParamByName("iCode").SetAsString(code);
-    query.Open();
-    return query.IsEmpty() ? std::string() : query.FieldByName("CName").AsString();
-  } catch (const DbError&) {
-    return {};
-  }
-}
-
 bool StoreManifest(const ManifestQueryRecord& record, const ManifestOptions& options) {
   const std::string& target = record.TargetFile;
   const std::string folder = FolderOfPath(target);
@@ -272,7 +259,8 @@ bool StoreManifest(const ManifestQueryRecord& record, const ManifestOptions& opt
       if (!record.VoyageNo.empty()) registry.emplace_back("Flights", record.VoyageNo);
       write(16055, record.IMONo);
       write(16030, record.StorageCode);
-      if (!record.StorageCode.empty()) registry.emplace_back("Stock", LookUpStorageName(record.StorageCode));
+      if (!record.StorageCode.empty())
+        registry.emplace_back("Stock", CodeTableName("", "VYR43", record.StorageCode));
     }
     if (options.GetContainer && !record.Containers.empty()) {
       std::vector<std::string> lines;

@@ -59,8 +59,6 @@ std::string BLNoToStore(int saveMode, const std::string& number);
 bool ImportDateEntryText(const std::string& text, std::string& data);
 // Adds each container as a line unless a line already begins with it.
 void MergeContainerLines(std::vector<std::string>& lines, const std::vector<std::string>& containers);
-// The name of a storage place of code table VYR43; empty when unknown.
-std::string LookUpStorageName(const std::string& code);
 
 // The store step: writes the answer into the target data file (through the
 // open tables when it is the open file, never saving the user's other edits)

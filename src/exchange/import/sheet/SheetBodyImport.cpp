@@ -6,6 +6,7 @@
 
 #include "common/Global.h"
 #include "common/MessageBox.h"
+#include "common/text/TextWrap.h"
 #include "exchange/import/dtx/DtxSyntax.h"
 #include "exchange/import/dtx/WorkRows.h"
 #include "exchange/import/sheet/SheetBodyRun.h"
