@@ -1,6 +1,10 @@
 # Warnings are errors everywhere; the test build adds the sanitizers.
 add_library(vyr_options INTERFACE)
 target_compile_options(vyr_options INTERFACE -Wall -Wextra -Werror)
+# Debug information names the source folder relatively, so that objects do
+# not depend on where the checkout lies (the compiler cache hashes the working
+# folder of a debug build after this mapping).
+target_compile_options(vyr_options INTERFACE -fdebug-prefix-map=${PROJECT_SOURCE_DIR}=.)
 # GCC 12's optimiser reports false overlaps and uninitialised reads inside
 # inlined std::string and std::variant code; in optimised builds these stay
 # warnings so that a library false positive cannot stop the program's build.
