@@ -98,6 +98,11 @@ class DefinitionReader {
           field.SetAsString(value);
       }
     }
+    // A text cut off inside a block would leave the report deleted.
+    if (open) {
+      result.Error = "報表定義檔不完整 !"_b5;
+      return false;
+    }
     return true;
   }
 

@@ -18,6 +18,7 @@
 #include "filemgr/userreports/UserReportModel.h"
 #include "filemgr/userreports/UserReportQuery.h"
 #include "filemgr/userreports/UserReportTexts.h"
+#include "formats/tablenames/TableNames.h"
 #include "platform/db/Database.h"
 #include "platform/db/DbError.h"
 #include "platform/report/DataSetRowSource.h"
@@ -129,6 +130,23 @@ int IntegerOf(DataSet& row, const char* column) {
 bool FlagOf(DataSet& row, const char* column) {
   Field* field = row.FindField(column);
   return field != nullptr && !field->IsNull() && field->AsBoolean();
+}
+
+BandFrame FrameOf(const BandFrameSettings& settings) {
+  return {
+      settings.Top, settings.Bottom, settings.Left, settings.Right, static_cast<double>(settings.PenWidth),
+      kColorBlack};
+}
+
+// A band's frame from the report row's columns of the prefix.
+BandFrame FrameOfRow(DataSet& row, const std::string& prefix) {
+  BandFrameSettings settings;
+  settings.Top = FlagOf(row, (prefix + "Top").c_str());
+  settings.Right = FlagOf(row, (prefix + "Right").c_str());
+  settings.Left = FlagOf(row, (prefix + "Left").c_str());
+  settings.Bottom = FlagOf(row, (prefix + "Bottom").c_str());
+  settings.PenWidth = IntegerOf(row, (prefix + "PenWidth").c_str());
+  return FrameOf(settings);
 }
 
 }  // namespace
@@ -297,12 +315,7 @@ void UserReportRun::BuildPage(Query& row) {
   page.BottomMargin = IntegerOf(row, "BottomMargin");
 
   header_ = &report_.AddBand(BandKind::PageHeader, "TitleQRBand", IntegerOf(row, "TitleFrameHeight"));
-  header_->Frame = {FlagOf(row, "TitleFrameTop"),
-                    FlagOf(row, "TitleFrameBottom"),
-                    FlagOf(row, "TitleFrameLeft"),
-                    FlagOf(row, "TitleFrameRight"),
-                    static_cast<double>(IntegerOf(row, "TitleFramePenWidth")),
-                    kColorBlack};
+  header_->Frame = FrameOfRow(row, "TitleFrame");
   const SummaryItems summary = ReadSummaryItems(settings_);
   PageFooterItems footer = ReadPageFooterItems(settings_);
   if (summary.CountPrint) footer.FooterFrameSummary = false;
@@ -313,32 +326,17 @@ void UserReportRun::BuildPage(Query& row) {
     if (summary.Print) group.FooterBand = "SummaryQRBand";
   }
   detail_ = &report_.AddBand(BandKind::Detail, "DetailQRBand", IntegerOf(row, "DetailFrameHeight"));
-  detail_->Frame = {FlagOf(row, "DetailFrameTop"),
-                    FlagOf(row, "DetailFrameBottom"),
-                    FlagOf(row, "DetailFrameLeft"),
-                    FlagOf(row, "DetailFrameRight"),
-                    static_cast<double>(IntegerOf(row, "DetailFramePenWidth")),
-                    kColorBlack};
+  detail_->Frame = FrameOfRow(row, "DetailFrame");
   if (summary.Print) {
     summary_ = &report_.AddBand(breakColumn_.empty() ? BandKind::Summary : BandKind::GroupFooter,
                                 "SummaryQRBand", summary.Frame.Height);
-    summary_->Frame = {summary.Frame.Top,
-                       summary.Frame.Bottom,
-                       summary.Frame.Left,
-                       summary.Frame.Right,
-                       static_cast<double>(summary.Frame.PenWidth),
-                       kColorBlack};
+    summary_->Frame = FrameOf(summary.Frame);
   }
   if (footer.Print) {
     // Printed once after the data when so set, else at the foot of each page.
     footer_ = &report_.AddBand(footer.FooterFrameSummary ? BandKind::Summary : BandKind::PageFooter,
                                "PageFooterQRBand", footer.Frame.Height);
-    footer_->Frame = {footer.Frame.Top,
-                      footer.Frame.Bottom,
-                      footer.Frame.Left,
-                      footer.Frame.Right,
-                      static_cast<double>(footer.Frame.PenWidth),
-                      kColorBlack};
+    footer_->Frame = FrameOf(footer.Frame);
   }
 
   const auto place = [&](ReportComponent component, const std::string& prefix) -> ReportComponent& {
@@ -715,6 +713,7 @@ void UserReportRun::HookEvents() {
 }
 
 ReportDocument UserReportRun::Run(TextMeasurer& measurer, TDateTime now) {
+  ReportPrintHook(LocalizeWording("報關文件管理報表[自定報表]"_b5));
   ReportRunOptions options;
   options.Now = now != 0 ? now : CurrentClock().Now();
   ReportDocument counted = RunReportPass(report_, rows_.get(), measurer, options);

@@ -2,10 +2,11 @@
 
 #include <algorithm>
 
+#include "common/Global.h"
 #include "common/db/SqlTexts.h"
 #include "common/files/TextFiles.h"
-#include "filemgr/RegistryDbTest.h"
 #include "filemgr/userreports/ReportDefinitionText.h"
+#include "filemgr/userreports/UserReportFixture.h"
 #include "filemgr/userreports/UserReportModel.h"
 #include "filemgr/userreports/UserReportRun.h"
 #include "platform/db/Query.h"
@@ -18,116 +19,8 @@ namespace vyr {
 namespace {
 
 using namespace literals;
-
-// A report over the registry broken by customer, sorted by declaration
-// number, with a serial, the declaration number through a pattern mask, the
-// quantity summed per customer, a print condition and a line of the detail
-// band; its text export puts the first three side by side.
-std::vector<std::string> ListReportText(const std::string& name) {
-  return {"::Type::FileMgr",
-          "::ReportName::" + name,
-          "::StartTitle::",
-          "    PaperSize : A4",
-          "    TitlePrint : False",
-          "    BreakPrint : True",
-          "    BreakDataField : Customer",
-          "    DatePrint : False",
-          "    PageFormat : " + "第##頁"_b5,
-          "    SQL : [TextTitle]",
-          "    SQL : T000=LIST",
-          "    SQL : [Summary]",
-          "    SQL : SummaryPrint=Yes",
-          "    SQL : SummarySumNo=1",
-          "    SQL : SSumFieldName01=TotalQTY",
-          "    SQL : SSumFormat01=#,##0",
-          "    SQL : [PageHeader]",
-          "    SQL : TotalPagePrint=Yes",
-          "    SQL : TotalPageFormat=%cp/%tp",
-          "    SortField : AppNo",
-          "::EndTitle::",
-          "",
-          "::StartDetail::",
-          "    SEQ : 10",
-          "    FieldName : DetailNo",
-          "    DataType : S",
-          "    ExportStartPos : 1",
-          "    ExportDataLength : 3",
-          "::EndDetail::",
-          "::StartDetail::",
-          "    SEQ : 20",
-          "    FieldName : AppNo",
-          "    DataType : P",
-          "    Mask : ##/##/####",
-          "    ExportStartPos : 5",
-          "    ExportDataLength : 10",
-          "::EndDetail::",
-          "::StartDetail::",
-          "    SEQ : 30",
-          "    FieldName : TotalQTY",
-          "    DataType : I",
-          "    Mask : #,##0",
-          "    ExportStartPos : 16",
-          "    ExportDataLength : 8",
-          "::EndDetail::",
-          "::StartDetail::",
-          "    SEQ : 40",
-          "    FieldName : OKDate",
-          "    DataType : D",
-          "    Mask : ?N",
-          "::EndDetail::",
-          "::StartDetail::",
-          "    SEQ : 10010",
-          "    FieldName : " + "直線"_b5,
-          "    DataType : L",
-          "    DataWidth : 500",
-          "    DataHeight : 1",
-          "    DataFontSize : 1",
-          "    DataFontStyle : 2",
-          "::EndDetail::"};
-}
-
-class UserReportDbTest : public test::RegistryDbTest {
- protected:
-  void AddRegistryRow(const std::string& file, const std::string& customer, const std::string& appNo,
-                      int quantity, TDateTime okDate = 0) {
-    Query insert("");
-    insert.SetSQL(
-        "Insert Into `FileMgr` (`FilePath`, `FileName`, `OPName`, `Customer`, `AppNo`, `TotalQTY`, `OKDate`) "
-        "Values (:P, :F, :O, :C, :A, :Q, :D)");
-    insert.ParamByName("P").SetAsString("/srv/data/");
-    insert.ParamByName("F").SetAsString(file);
-    insert.ParamByName("O").SetAsString("ADMIN");
-    insert.ParamByName("C").SetAsString(customer);
-    insert.ParamByName("A").SetAsString(appNo);
-    insert.ParamByName("Q").SetAsInteger(quantity);
-    if (okDate > 0)
-      insert.ParamByName("D").SetValue(SQLDateValue(okDate));
-    else
-      insert.ParamByName("D").Clear();
-    insert.ExecSQL();
-  }
-  void AddRegistry() {
-    AddRegistryRow("F1.DBD", "A", "22222222", 2);
-    AddRegistryRow("F2.DBD", "B", "33333333", 3);
-    AddRegistryRow("F3.DBD", "A", "11111111", 1000);
-    AddRegistryRow("F4.DBD", "A", "00000000", 5, EncodeDate(2026, 12, 1));
-  }
-  UserReportRequest Request(const std::string& name, bool exporting = true) {
-    UserReportRequest request;
-    request.ReportName = name;
-    request.Sql = "Select * From `FileMgr`\r\nWhere (`OPName` = :Op)\r\nOrder By `FileName`";
-    request.Params.emplace_back("Op");
-    request.Params.back().SetAsString("ADMIN");
-    request.Export = exporting;
-    request.ExportFile = Folder() + "LIST.TXT";
-    return request;
-  }
-  static std::vector<std::string> WithName(std::vector<std::string> lines, const std::string& name) {
-    for (std::string& line : lines)
-      if (line.rfind("::ReportName::", 0) == 0) line = "::ReportName::" + name;
-    return lines;
-  }
-};
+using test::ListReportText;
+class UserReportDbTest : public test::UserReportRegistryTest {};
 
 TEST_P(UserReportDbTest, ADefinitionTravelsWithItsLinesAndAFailingImportKeepsTheOldReport) {
   if (IsSkipped()) return;
@@ -227,6 +120,50 @@ TEST_P(UserReportDbTest, AConditionColumnTheTableLacksIsNamedAndNoRowsAreSaid) {
   UserReportRun empty(request);
   EXPECT_FALSE(empty.Build());
   EXPECT_EQ(ui->Texts().back(), "沒有資料可以列印 !");
+}
+
+TEST_P(UserReportDbTest, CustomerNamesAreLookedUpWithinTheUsersVanAccount) {
+  if (IsSkipped()) return;
+  AddRegistry();
+  Query customers("");
+  customers.SetSQL(
+      "Insert Into `Customer` (`Code`, `CName`, `VANID`) Values ('A', 'Aye Ltd', 'V2'), "
+      "('B', 'Bee Ltd', 'V1')");
+  customers.ExecSQL();
+  Global.CustomerHasVanId = true;
+  Global.VANID = "V1";
+  std::vector<std::string> text = {"::Type::FileMgr",        "::ReportName::CUST",    "::StartTitle::",
+                                   "    TitlePrint : False", "    SortField : AppNo", "::EndTitle::"};
+  const auto item = [&](int seq, int left, const std::string& kind, const std::string& mask, bool fullName) {
+    for (const std::string& line :
+         {std::string("::StartDetail::"), "    SEQ : " + std::to_string(seq),
+          std::string("    FieldName : Customer"), "    DataType : " + kind, "    Mask : " + mask,
+          "    DataLeft : " + std::to_string(left),
+          std::string("    FullName : ") + (fullName ? "True" : "False"), std::string("::EndDetail::")})
+      text.push_back(line);
+  };
+  item(10, 0, "C", "", true);
+  item(20, 200, "A", "DB.Customer..CName", false);
+  item(30, 400, "A", "DB.Customer.Code.CName`", false);
+  item(40, 600, "A", "(%s)", false);
+  ASSERT_TRUE(ImportUserReportLines(text).Imported);
+  const auto printed = [&] {
+    UserReportRun run(Request("CUST", false));
+    EXPECT_TRUE(run.Build());
+    FixedCellTextMeasurer measurer;
+    return ReportTextLines(run.Run(measurer));
+  };
+  const auto count = [](const std::vector<std::string>& lines, const std::string& wanted) {
+    return std::count_if(lines.begin(), lines.end(),
+                         [&](const std::string& line) { return line.find(wanted) != std::string::npos; });
+  };
+  std::vector<std::string> lines = printed();
+  EXPECT_EQ(count(lines, "Aye Ltd"), 0);
+  EXPECT_EQ(count(lines, "Bee Ltd"), 1);  // one row of B, two items: in one line
+  EXPECT_EQ(count(lines, "(A)"), 3);
+  Global.Supervisor = true;
+  lines = printed();
+  EXPECT_EQ(count(lines, "Aye Ltd"), 3);
 }
 
 INSTANTIATE_TEST_SUITE_P(Engines, UserReportDbTest, ::testing::Values("SQLite", "MariaDB"), test::EngineName);
