@@ -1,7 +1,6 @@
 #include "filemgr/userreports/ReportBandItems.h"
 
 #include <algorithm>
-#include <cstdio>
 #include <functional>
 
 #include "common/Global.h"
@@ -108,9 +107,8 @@ void WriteFrame(IniFile& ini, const std::string& section, const std::string& pre
 }
 
 std::string SumKey(const char* name, std::size_t number) {
-  char key[40];
-  std::snprintf(key, sizeof key, "SSum%s%02zu", name, number);
-  return key;
+  const std::string digits = std::to_string(number % 100);
+  return std::string("SSum") + name + (digits.size() < 2 ? "0" : "") + digits;
 }
 
 }  // namespace

@@ -1,7 +1,5 @@
 #include "filemgr/userreports/ReportSettingsText.h"
 
-#include <cstdio>
-
 #include "common/files/TextFiles.h"
 #include "common/text/NumberTexts.h"
 #include "common/updates/CodeUpdateStamp.h"
@@ -57,9 +55,9 @@ std::string WriteSettingsSectionList(const std::string& settings, const std::str
   const std::vector<std::string> lines = SplitTextLines(text);
   for (std::size_t n = 0; n < lines.size(); ++n) {
     if (Trim(lines[n]).empty()) continue;
-    char key[16];
-    std::snprintf(key, sizeof key, "%c%03zu", keyLetter, n);
-    ini.WriteValue(section, key, lines[n]);
+    std::string number = std::to_string(n);
+    if (number.size() < 3) number.insert(0, 3 - number.size(), '0');
+    ini.WriteValue(section, std::string(1, keyLetter) + number, lines[n]);
   }
   return ini.Text();
 }
