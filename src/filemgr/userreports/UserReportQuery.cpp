@@ -45,7 +45,9 @@ ConditionLine ReportConditionLine(std::string_view marker, const std::string& c,
   // Empty dates are stored as Null, so the blank-text test of text columns
   // has no part here.
   const std::string head = empty ? " and ((" + c + " is null)" : " and ((" + c + " is not null)";
+  // On date columns only the written forms count: ?NA and ?Na, not ?na.
   const std::string third(marker.substr(2, 1));
+  if (marker[1] != 'N' && marker[1] != 'H') return result;
   if (third == "A" || third == "C")
     result.Line = head + " or (" + column + " = " + param + "))";
   else if (third == "a" || third == "c")
