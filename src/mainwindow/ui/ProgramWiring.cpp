@@ -75,9 +75,11 @@
 #include "exchange/import/ui/RefFileNameFrm.h"
 #include "exchange/import/xml/XmlDataImport.h"
 #include "filemgr/FileMgrHooks.h"
+#include "filemgr/reports/ReportHooks.h"
 #include "filemgr/ui/FileManagerFrm.h"
 #include "filemgr/ui/FileMgrQueryFrm.h"
 #include "filemgr/ui/SecondaryFileManager.h"
+#include "filemgr/userreports/ui/PrintFileMgrReport0Frm.h"
 #include "formats/datasave/DataSaveServices.h"
 #include "print/composer/FormTemplates.h"
 #include "print/composer/render/QtComposerGraphics.h"
@@ -334,6 +336,8 @@ void InstallProgramHooks() {
   // conversion form's listing, and the header editor's manifest query.
   InstallPortalQueries();
   InstallHook(&EntryMenuHooks::ManifestQuery, ShowGetMFTFrm);
+  // The report chooser prints user-defined reports (kind 99).
+  InstallHook(&FileMgrReportHooks::PrintUserReport, PrintFileMgrUserReport);
 }
 
 }  // namespace vyr

@@ -301,7 +301,7 @@ std::vector<CensusLine> ProgramHooks() {
       WIRED(FileMgrHooks, BatchPrintOneFile),
       // FileMgrReportHooks
       LATER(FileMgrReportHooks, PrintFixedReport, kRegistryReportsWork),
-      LATER(FileMgrReportHooks, PrintUserReport, kUserReportsWork),
+      WIRED(FileMgrReportHooks, PrintUserReport),
       LATER(FileMgrReportHooks, EditReportSettings, kUserReportsWork),
       // RefDataHooks
       WIRED(RefDataHooks, EditWorkPlanForms),
