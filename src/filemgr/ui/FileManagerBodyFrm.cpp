@@ -1,5 +1,6 @@
 #include "filemgr/ui/FileManagerBodyFrm.h"
 
+#include <QAction>
 #include <QCheckBox>
 #include <QHBoxLayout>
 #include <QKeyEvent>
@@ -71,6 +72,17 @@ const BodyFilterEdit kBodyFilterEdits[] = {
     {"CustomNoToEdit", "至", 15, &BodyFilterIn::CustomNoTo, 6},
 };
 
+// The file manager's designed columns; only the manifest number keeps its
+// status button here.
+FileMgrGridColumns DesignedBodyColumns() {
+  FileMgrGridColumns columns = DefaultFileMgrColumns();
+  ApplyFileMgrColumnSwitches(columns, true);
+  for (FileMgrGridColumn& column : columns)
+    if (column.FieldName == "AppNo" || column.FieldName == "Registration" || column.FieldName == "SONo")
+      column.EllipsisButton = false;
+  return columns;
+}
+
 }  // namespace
 
 TFileManagerBodyFrm::TFileManagerBodyFrm(QWidget* owner)
@@ -85,14 +97,19 @@ TFileManagerBodyFrm::TFileManagerBodyFrm(QWidget* owner)
   FileManagerDBGrid->MultiSelect = true;
   FileManagerDBGrid->setItemDelegate(new FileMgrCellDelegate(FileManagerDBGrid, *list_));
   FileManagerDBGrid->OnEditButtonClick = [this](int column) { FileManagerDBGridEditButtonClick(column); };
-  // The file manager's columns in the user's own layout of these windows;
-  // only the manifest number keeps its status button here.
-  columns_ = DefaultFileMgrColumns();
-  ApplyFileMgrColumnSwitches(columns_, true);
-  for (FileMgrGridColumn& column : columns_)
-    if (column.FieldName == "AppNo" || column.FieldName == "Registration" || column.FieldName == "SONo")
-      column.EllipsisButton = false;
+  // The file manager's columns in the user's own layout of these windows.
+  columns_ = DesignedBodyColumns();
   layoutPath_ = LoadGridColumns(columns_, Global.IEType, "FileMgrA.FLE", "FileMgr1.FLE");
+  FileManagerDBGrid->setContextMenuPolicy(Qt::ActionsContextMenu);
+  auto* hide = new QAction(Caption("隱藏欄位"), FileManagerDBGrid);
+  hide->setObjectName("HideFieldMenuItem");
+  hide->setShortcut(QKeySequence("Ctrl+H"));
+  auto* restore = new QAction(Caption("回復預設的顯示欄位及順序"), FileManagerDBGrid);
+  restore->setObjectName("RestoreDefaultShowSEQ");
+  FileManagerDBGrid->addAction(hide);
+  FileManagerDBGrid->addAction(restore);
+  connect(hide, &QAction::triggered, this, [this] { HideFieldMenuItemClick(); });
+  connect(restore, &QAction::triggered, this, [this] { RestoreDefaultShowSEQClick(); });
   layout->addWidget(FileManagerDBGrid, 1);
   auto* bottom = new QHBoxLayout;
   CountPanel = new QLabel(this);
@@ -258,6 +275,16 @@ void TFileManagerBodyFrm::OpenFileMgrQuery() {
 
 void TFileManagerBodyFrm::ShowGridColumns() {
   FileManagerDBGrid->SetColumns(ShownFileMgrColumns(columns_, *list_, true));
+}
+
+void TFileManagerBodyFrm::HideFieldMenuItemClick() {
+  if (HideSelectedFileMgrColumn(*FileManagerDBGrid, columns_)) ShowGridColumns();
+}
+
+void TFileManagerBodyFrm::RestoreDefaultShowSEQClick() {
+  columns_ = DesignedBodyColumns();
+  ApplyFileMgrColumnTitles(columns_, Global.IEType);
+  ShowGridColumns();
 }
 
 void TFileManagerBodyFrm::FileManagerDBGridEditButtonClick(int dataColumn) {

@@ -62,6 +62,9 @@ class TFileManagerBodyFrm : public QDialog {
   // The ellipsis of a number column: the clearance-status query of the row,
   // whose answer goes into the registry; the list is read again on the row.
   void FileManagerDBGridEditButtonClick(int dataColumn);
+  // The grid's pop-up: the current column hidden; the designed columns back.
+  void HideFieldMenuItemClick();
+  void RestoreDefaultShowSEQClick();
 
   virtual void OKSBtnClick() {}
 

@@ -79,4 +79,20 @@ inline void TakeShownColumnWidths(const TMKGrid& grid, FileMgrGridColumns& layou
   }
 }
 
+// Hides the layout column of the grid's selected column, keeping the widths
+// the user dragged; false when no column is selected.
+inline bool HideSelectedFileMgrColumn(const TMKGrid& grid, FileMgrGridColumns& layout) {
+  const int column = grid.SelectedIndex();
+  const auto& shown = grid.Columns();
+  if (column < 0 || column >= static_cast<int>(shown.size())) return false;
+  TakeShownColumnWidths(grid, layout);
+  const std::string field = shown[static_cast<std::size_t>(column)].FieldName;
+  for (std::size_t i = 0; i < layout.size(); ++i)
+    if (layout[i].FieldName == field) {
+      HideGridColumn(static_cast<int>(i), layout);
+      break;
+    }
+  return true;
+}
+
 }  // namespace vyr

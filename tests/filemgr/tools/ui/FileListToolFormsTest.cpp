@@ -137,12 +137,18 @@ TEST_F(FileListToolFormsTest, TheBaseFormKeepsItsOwnGridLayout) {
     form.show();
     ASSERT_GE(column(form, "OPName"), 0);
     form.Grid()->setColumnWidth(column(form, "OPName"), 211);
+    ASSERT_GE(column(form, "Customer"), 0);
+    form.Grid()->SetSelectedIndex(column(form, "Customer"));
+    form.findChild<QAction*>("HideFieldMenuItem")->trigger();
   }
   EXPECT_TRUE(LocalFileExists(Folder() + "FileMgr1.FLE"));
   TFileManagerBodyFrm form;
   form.show();
   ASSERT_GE(column(form, "OPName"), 0);
   EXPECT_EQ(form.Grid()->Columns()[static_cast<std::size_t>(column(form, "OPName"))].Width, 211);
+  EXPECT_FALSE(form.Grid()->Columns()[static_cast<std::size_t>(column(form, "Customer"))].Visible);
+  form.findChild<QAction*>("RestoreDefaultShowSEQ")->trigger();
+  EXPECT_TRUE(form.Grid()->Columns()[static_cast<std::size_t>(column(form, "Customer"))].Visible);
 }
 
 TEST_F(FileListToolFormsTest, TheManagersEntriesOpenTheToolWindows) {
