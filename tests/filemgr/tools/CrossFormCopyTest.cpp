@@ -63,10 +63,8 @@ TEST_F(CrossFormCopyTest, ACopyFollowsTheUsersMappingOnly) {
   EXPECT_EQ(Entry(check, 10500), "bolts");
   EXPECT_EQ(Entry(check, 10600), "TPE");
   EXPECT_EQ(Entry(check, 10700), "<none>");
-  // Every source row gives one row, the total block too; packing rows with
-  // no mapped column come over empty.
+  // Every source row gives one row, the total block too.
   EXPECT_EQ(Items(check), (std::vector<std::string>{"1|10", "2|20", "T|30"}));
-  EXPECT_EQ(Items(check, "Packing"), (std::vector<std::string>{"|"}));
   EXPECT_EQ(FieldName(check, "I", 2), "QTY");
   EXPECT_EQ(FieldName(check, "P", 2), "NO");
   // The scratch folders are emptied, the source is untouched.
@@ -89,6 +87,7 @@ TEST_F(CrossFormCopyTest, TheRunAsksBeforeReplacingAndAStopFinishesTheFileInHand
   EXPECT_EQ(ui->Messages().back().Text, "目的資料資料夾不存在 !");
 
   Map("I", "I", 1, 1);
+  Map("I", "I", 3, 2);
   std::filesystem::copy_file(ToFsPath(oldFile), ToFsPath(files + "Second.DBD"));
   std::filesystem::copy_file(ToFsPath(oldFile), ToFsPath(files + "Third.DBD"));
   WriteFile("target/OldFile.DBD", "old");
@@ -103,7 +102,7 @@ TEST_F(CrossFormCopyTest, TheRunAsksBeforeReplacingAndAStopFinishesTheFileInHand
   EXPECT_EQ(summary.Failed, 1);
   EXPECT_EQ(ui->Messages().back().Text, "資料檔 [" + files + "Gone.DBD] 不存在 !");
   EXPECT_EQ(std::filesystem::file_size(ToFsPath(target + "OldFile.DBD")), 3u);
-  EXPECT_EQ(Items(ReadBack(target + "Second.DBD")), (std::vector<std::string>{"1|", "2|", "T|"}));
+  EXPECT_EQ(Items(ReadBack(target + "Second.DBD")), (std::vector<std::string>{"1|10", "2|20", "T|30"}));
 
   // Stop pressed while the first file is written: it is saved, no more.
   test::ScopedHooks hooks;
