@@ -10,7 +10,6 @@
 #include "common/db/TableRoutines.h"
 #include "common/forms/ui/MKGrid.h"
 #include "filemgr/reports/ui/ReportDataFrms.h"
-#include "platform/db/Catalogue.h"
 #include "platform/db/Query.h"
 #include "support/DbTestSupport.h"
 
@@ -21,7 +20,7 @@ class EditReportDataFrmTest : public test::MainDatabaseTest {
  protected:
   void SetUp() override {
     MainDatabaseTest::SetUp();
-    db->CreateTable(*TableCatalogue().Find("FileXRep"));
+    db->CreateCataloguedTables();
     Global.ProgramPath = Folder();
     Global.UsageWindowsDir = false;
     Global.RemoteDesktopMode = false;
@@ -97,6 +96,7 @@ TEST_F(EditReportDataFrmTest, TheStoredLayoutKeepsDraggedWidthsAndHiddenColumnsU
 TEST_F(EditReportDataFrmTest, RestoringWithoutItsTableLeavesTheGridEmpty) {
   TEditReportDataFrm form;
   form.show();
+  form.Rows().Close();
   db->DeleteTable("FileXRep");
   db->ForgetSchema();
   Press(form, "RefreshBtn");
