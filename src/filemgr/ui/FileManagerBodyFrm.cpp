@@ -131,11 +131,12 @@ TFileManagerBodyFrm::TFileManagerBodyFrm(QWidget* owner)
 }
 
 TFileManagerBodyFrm::~TFileManagerBodyFrm() {
-  FileManagerDBGrid->SetDataSet(nullptr);
+  // The widths are read off the grid while it still shows the list.
   if (shown_ && !layoutPath_.empty()) {
     TakeShownColumnWidths(*FileManagerDBGrid, columns_);
     SaveGridColumns(columns_, layoutPath_, "FileMgrA.FLE");
   }
+  FileManagerDBGrid->SetDataSet(nullptr);
   SaveFileMgrFilters(*this);
 }
 
@@ -268,12 +269,13 @@ void TFileManagerBodyFrm::OpenFileMgrQuery() {
     return;
   }
   FileManagerDBGrid->SetDataSet(list_.get());
-  if (FileManagerDBGrid->Columns().empty()) ShowGridColumns();
+  if (!columnsShown_) ShowGridColumns();
   ShowRowCount(CountFileMgrRows(input), true);
   FileManagerQueryAfterOpen();
 }
 
 void TFileManagerBodyFrm::ShowGridColumns() {
+  columnsShown_ = true;
   FileManagerDBGrid->SetColumns(ShownFileMgrColumns(columns_, *list_, true));
 }
 

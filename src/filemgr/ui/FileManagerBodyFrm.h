@@ -88,6 +88,7 @@ class TFileManagerBodyFrm : public QDialog {
   void ShowGridColumns();
 
   bool shown_ = false;
+  bool columnsShown_ = false;  // the layout's columns, once the list has its fields
   int rowCount_ = 0;
   int filterPanelMode_ = 1;
   FileMgrFilterInput input_;

@@ -65,8 +65,8 @@ TEST_F(CrossFormCopyTest, ACopyFollowsTheUsersMappingOnly) {
   EXPECT_EQ(Entry(check, 10700), "<none>");
   // Every source row gives one row, the total block too.
   EXPECT_EQ(Items(check), (std::vector<std::string>{"1|10", "2|20", "T|30"}));
-  EXPECT_EQ(FieldName(check, "I", 2), "QTY");
-  EXPECT_EQ(FieldName(check, "P", 2), "NO");
+  EXPECT_EQ(UnitLength(check, "I", 2), 7);
+  EXPECT_EQ(UnitLength(check, "P", 2), 0);
   // The scratch folders are emptied, the source is untouched.
   EXPECT_TRUE(std::filesystem::is_empty(ToFsPath(Global.WorkLibraryPath)));
   EXPECT_EQ(CopyDataFileAcrossForms(files + "Gone.DBD", made, "I"), CrossCopyResult::SourceMissing);

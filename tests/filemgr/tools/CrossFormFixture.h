@@ -47,12 +47,15 @@ class CrossFormTest : public FileToolsTest {
       }
       Table cb22("CB22", folder);
       cb22.Open();
-      for (const auto& [type, no, name] :
-           {std::tuple{"I", 1, "NO"}, {"I", 2, "DESC"}, {"I", 3, "QTY"}, {"P", 1, "PNO"}}) {
+      // The quantity and the packing number carry a unit length of their own,
+      // which a copied field definition brings along.
+      for (const auto& [type, no, name, unit] :
+           {std::tuple{"I", 1, "NO", 0}, {"I", 2, "DESC", 0}, {"I", 3, "QTY", 7}, {"P", 1, "PNO", 7}}) {
         cb22.Append();
         cb22.FieldByName("Type").SetAsString(type);
         cb22.FieldByName("FieldNo").SetAsInteger(no);
         cb22.FieldByName("FieldName").SetAsString(name);
+        cb22.FieldByName("UnitLength").SetAsInteger(unit);
         cb22.FieldByName("FieldLength").SetAsInteger(8);
         cb22.FieldByName("Attribute").SetAsString("A");
         cb22.FieldByName("SumMode").SetAsString("X");
@@ -107,12 +110,13 @@ class CrossFormTest : public FileToolsTest {
       rows.push_back(body.FieldByName("F1").AsString() + "|" + body.FieldByName("F2").AsString());
     return rows;
   }
-  static std::string FieldName(const std::string& folder, const std::string& type, int no) {
+  // The unit length the folder's field definition gives the field; -1 without one.
+  static int UnitLength(const std::string& folder, const std::string& type, int no) {
     Table defs("CB22D", folder);
     defs.Open();
     return defs.Locate("Type;FieldNo", {Variant(type), Variant(std::int64_t{no})})
-               ? defs.FieldByName("FieldName").AsString()
-               : "<none>";
+               ? static_cast<int>(defs.FieldByName("UnitLength").AsInteger())
+               : -1;
   }
 
   std::string target, oldForm, oldFile;
