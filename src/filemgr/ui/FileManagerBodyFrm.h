@@ -1,7 +1,9 @@
 // TFileManagerBodyFrm, the base of the file-list tool windows (closing
 // dates, merge): the registry listed read-only through the file manager's
-// own bound filter, counted, with rows to choose. Children add their
-// controls to ExtraPanel and their work to OKSBtnClick.
+// own bound filter and filter groups, counted, coloured as in the file
+// manager, with rows to choose. Children add their controls to ExtraPanel and
+// their work to OKSBtnClick. The filter values are remembered between the
+// windows; the grid's layout is the user's "FileMgr1.FLE".
 #pragma once
 
 #include <QDialog>
@@ -10,6 +12,7 @@
 #include <string>
 #include <vector>
 
+#include "common/registry/GridLayouts.h"
 #include "common/registry/RegistryFilters.h"
 #include "common/registry/RowTools.h"
 
@@ -17,6 +20,7 @@ class QCheckBox;
 class QLabel;
 class QLineEdit;
 class QPushButton;
+class QStackedWidget;
 class QVBoxLayout;
 
 namespace vyr {
@@ -50,6 +54,17 @@ class TFileManagerBodyFrm : public QDialog {
   std::vector<FileMgrRowKey> ListedKeys();
   // Chooses the row of the open data file alone.
   void SelectOpenDataFile();
+  // Shows the next filter group (creation date, send date, release date, file
+  // name and invoice, box and officer, free search), passing over those the
+  // registry lacks.
+  void SwitchFilterPanel();
+  int FilterPanelMode() const { return filterPanelMode_; }
+  // The ellipsis of a number column: the clearance-status query of the row,
+  // whose answer goes into the registry; the list is read again on the row.
+  void FileManagerDBGridEditButtonClick(int dataColumn);
+  // The grid's pop-up: the current column hidden; the designed columns back.
+  void HideFieldMenuItemClick();
+  void RestoreDefaultShowSEQClick();
 
   virtual void OKSBtnClick() {}
 
@@ -61,16 +76,25 @@ class TFileManagerBodyFrm : public QDialog {
   QVBoxLayout* ExtraPanel = nullptr;
   QPushButton *OKSBtn = nullptr, *CancelSBtn = nullptr, *SelectAllBtn = nullptr;
   QLabel* CountPanel = nullptr;
-  QCheckBox *OnlyOKDateCBox = nullptr, *NotOKDateCBox = nullptr;
+  QCheckBox *OnlyOKDateCBox = nullptr, *NotOKDateCBox = nullptr, *SendEDICBox = nullptr,
+            *UnsendEDICBox = nullptr, *EDIReleaseCBox = nullptr, *EDIUnreleaseCBox = nullptr;
   QLineEdit *FileFromEdit = nullptr, *FileToEdit = nullptr, *AppDateFromEdit = nullptr,
             *AppDateToEdit = nullptr;
+  QStackedWidget* FilterPanels = nullptr;
   TMKGrid* FileManagerDBGrid = nullptr;
 
  private:
+  void BuildFilterPanels(QVBoxLayout* layout);
+  void ShowGridColumns();
+
   bool shown_ = false;
+  bool columnsShown_ = false;  // the layout's columns, once the list has its fields
   int rowCount_ = 0;
+  int filterPanelMode_ = 1;
   FileMgrFilterInput input_;
   std::unique_ptr<Query> list_;
+  std::vector<FileMgrGridColumn> columns_;
+  std::string layoutPath_;
 };
 
 }  // namespace vyr

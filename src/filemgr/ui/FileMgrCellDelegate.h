@@ -6,6 +6,7 @@
 #include "common/Global.h"
 #include "common/forms/ui/MKGrid.h"
 #include "common/forms/ui/MKGridDelegate.h"
+#include "common/registry/GridLayouts.h"
 #include "common/registry/RowTools.h"
 #include "platform/db/DataSet.h"
 #include "shell/colors/ui/ColorSamples.h"
@@ -41,5 +42,57 @@ class FileMgrCellDelegate : public TMKGridDelegate {
   TMKGrid* grid_;
   DataSet& rows_;
 };
+
+// The grid columns of a registry layout that the listing can show: its
+// columns and the display fields; all read-only with readOnly.
+inline std::vector<TMKGridColumn> ShownFileMgrColumns(const FileMgrGridColumns& layout, DataSet& rows,
+                                                      bool readOnly) {
+  std::vector<TMKGridColumn> shown;
+  for (const FileMgrGridColumn& c : layout) {
+    const bool display = c.FieldName == "StatusStr" || c.FieldName == "FileSizeStr" ||
+                         c.FieldName == "ItemNoStr" || c.FieldName == "PAKGNoStr";
+    if (!display && !rows.FindField(c.FieldName)) continue;
+    TMKGridColumn column;
+    column.FieldName = c.FieldName;
+    column.Title = c.Title;
+    column.Width = c.Width;
+    column.Visible = c.Visible;
+    column.ReadOnly = readOnly || display;
+    column.EditButton = c.EllipsisButton || c.FieldName == "ToDoList";
+    column.Alignment = c.Alignment == 'R'   ? Qt::AlignRight
+                       : c.Alignment == 'C' ? Qt::AlignHCenter
+                                            : Qt::AlignLeft;
+    shown.push_back(column);
+  }
+  return shown;
+}
+
+// The widths the user dragged the shown columns to, into the layout; a
+// hidden column keeps its own.
+inline void TakeShownColumnWidths(const TMKGrid& grid, FileMgrGridColumns& layout) {
+  const auto& shown = grid.Columns();
+  for (std::size_t d = 0; d < shown.size(); ++d) {
+    const int column = static_cast<int>(d);
+    if (grid.isColumnHidden(column) || grid.columnWidth(column) <= 0) continue;
+    for (FileMgrGridColumn& kept : layout)
+      if (kept.FieldName == shown[d].FieldName) kept.Width = grid.columnWidth(column);
+  }
+}
+
+// Hides the layout column of the grid's selected column, keeping the widths
+// the user dragged; false when no column is selected.
+inline bool HideSelectedFileMgrColumn(const TMKGrid& grid, FileMgrGridColumns& layout) {
+  const int column = grid.SelectedIndex();
+  const auto& shown = grid.Columns();
+  if (column < 0 || column >= static_cast<int>(shown.size())) return false;
+  TakeShownColumnWidths(grid, layout);
+  const std::string field = shown[static_cast<std::size_t>(column)].FieldName;
+  for (std::size_t i = 0; i < layout.size(); ++i)
+    if (layout[i].FieldName == field) {
+      HideGridColumn(static_cast<int>(i), layout);
+      break;
+    }
+  return true;
+}
 
 }  // namespace vyr

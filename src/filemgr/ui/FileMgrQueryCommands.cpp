@@ -19,6 +19,7 @@
 #include <QStackedWidget>
 #include <QToolButton>
 #include <QVBoxLayout>
+#include "filemgr/ui/FileMgrCellDelegate.h"
 #include "filemgr/ui/FileMgrQueryFrm.h"
 #include "filemgr/ui/LoadFileMgrDataFrm.h"
 
@@ -578,17 +579,7 @@ void TFileMgrQueryFrm::SearchAndOpen() {
 }
 
 void TFileMgrQueryFrm::HideCurrentColumn() {
-  const int column = FileManagerDBGrid->SelectedIndex();
-  const auto& shown = FileManagerDBGrid->Columns();
-  if (column < 0 || column >= static_cast<int>(shown.size())) return;
-  const std::string field = shown[static_cast<std::size_t>(column)].FieldName;
-  for (std::size_t i = 0; i < columns_.size(); ++i)
-    if (columns_[i].FieldName == field) {
-      HideGridColumn(static_cast<int>(i), columns_);
-      break;
-    }
-  TakeColumnWidths();
-  ShowGridColumns();
+  if (HideSelectedFileMgrColumn(*FileManagerDBGrid, columns_)) ShowGridColumns();
 }
 
 void TFileMgrQueryFrm::RestoreDefaultColumns() {

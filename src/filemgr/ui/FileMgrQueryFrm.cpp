@@ -1209,36 +1209,10 @@ QColor TFileMgrQueryFrm::ColumnTitleColor(int section) const {
 
 void TFileMgrQueryFrm::ShowGridColumns() {
   const bool readOnly = Global.Settings.On("FileManagerReadOnly") || !(Global.CanUpdate || Global.Supervisor);
-  std::vector<TMKGridColumn> shown;
-  for (const FileMgrGridColumn& c : columns_) {
-    const bool display = c.FieldName == "StatusStr" || c.FieldName == "FileSizeStr" ||
-                         c.FieldName == "ItemNoStr" || c.FieldName == "PAKGNoStr";
-    if (!display && !list_->FindField(c.FieldName)) continue;
-    TMKGridColumn column;
-    column.FieldName = c.FieldName;
-    column.Title = c.Title;
-    column.Width = c.Width;
-    column.Visible = c.Visible;
-    column.ReadOnly = readOnly || display;
-    column.EditButton = c.EllipsisButton || c.FieldName == "ToDoList";
-    column.Alignment = c.Alignment == 'R'   ? Qt::AlignRight
-                       : c.Alignment == 'C' ? Qt::AlignHCenter
-                                            : Qt::AlignLeft;
-    shown.push_back(column);
-  }
-  FileManagerDBGrid->SetColumns(std::move(shown));
+  FileManagerDBGrid->SetColumns(ShownFileMgrColumns(columns_, *list_, readOnly));
 }
 
-void TFileMgrQueryFrm::TakeColumnWidths() {
-  const auto& shown = FileManagerDBGrid->Columns();
-  for (std::size_t d = 0; d < shown.size(); ++d) {
-    const int column = static_cast<int>(d);
-    // A hidden column has no width on the screen; its layout keeps its own.
-    if (FileManagerDBGrid->isColumnHidden(column) || FileManagerDBGrid->columnWidth(column) <= 0) continue;
-    for (FileMgrGridColumn& kept : columns_)
-      if (kept.FieldName == shown[d].FieldName) kept.Width = FileManagerDBGrid->columnWidth(column);
-  }
-}
+void TFileMgrQueryFrm::TakeColumnWidths() { TakeShownColumnWidths(*FileManagerDBGrid, columns_); }
 
 void TFileMgrQueryFrm::showEvent(QShowEvent* event) {
   QDialog::showEvent(event);

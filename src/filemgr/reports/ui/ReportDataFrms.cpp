@@ -40,6 +40,17 @@ std::string ShownName(const std::string& field) {
   return FindFileMgrFieldCaption(field) ? FileMgrFieldCaptionText(field) : field;
 }
 
+// The grid's columns with the widths the user gave them: the header holds
+// them, the column list only what was set last. A hidden column keeps its
+// width for when it is shown again.
+std::vector<TMKGridColumn> ColumnsAsShown(const TMKGrid& grid) {
+  std::vector<TMKGridColumn> columns = grid.Columns();
+  for (std::size_t i = 0; i < columns.size(); ++i)
+    if (columns[i].Visible && grid.columnWidth(static_cast<int>(i)) > 0)
+      columns[i].Width = grid.columnWidth(static_cast<int>(i));
+  return columns;
+}
+
 }  // namespace
 
 TPFileMgrDeleteFrm::TPFileMgrDeleteFrm(QWidget* owner) : QDialog(owner) {
@@ -262,7 +273,7 @@ void TEditReportDataFrm::FilterBtnClick() {
 }
 
 void TEditReportDataFrm::HideFieldMenuItemClick() {
-  std::vector<TMKGridColumn> columns = FileXRepDBGrid->Columns();
+  std::vector<TMKGridColumn> columns = ColumnsAsShown(*FileXRepDBGrid);
   const int current = FileXRepDBGrid->SelectedIndex();
   if (current < 0 || current >= static_cast<int>(columns.size())) return;
   columns[static_cast<std::size_t>(current)].Visible = false;
@@ -276,7 +287,7 @@ void TEditReportDataFrm::HideFieldMenuItemClick() {
 }
 
 void TEditReportDataFrm::ShowAllMenuItemClick() {
-  std::vector<TMKGridColumn> columns = FileXRepDBGrid->Columns();
+  std::vector<TMKGridColumn> columns = ColumnsAsShown(*FileXRepDBGrid);
   for (TMKGridColumn& column : columns) column.Visible = true;
   FileXRepDBGrid->SetColumns(std::move(columns));
 }
@@ -284,7 +295,7 @@ void TEditReportDataFrm::ShowAllMenuItemClick() {
 void TEditReportDataFrm::SaveBtnClick() {
   IniFile layout(PerUserFilePath(kLayoutFile));
   layout.EraseSection("Columns");
-  for (const TMKGridColumn& column : FileXRepDBGrid->Columns())
+  for (const TMKGridColumn& column : ColumnsAsShown(*FileXRepDBGrid))
     layout.WriteValue("Columns", column.FieldName,
                       std::to_string(column.Width) + "," + (column.Visible ? "1" : "0"));
   layout.Save();
@@ -300,7 +311,12 @@ void TEditReportDataFrm::RefreshBtnClick() {
     columns.push_back(column);
   }
   query_->Close();
-  query_->Open();
+  try {
+    query_->Open();
+  } catch (const DbError&) {
+    // The grid stays empty, as when the editor opened on a failing query.
+    columns.clear();
+  }
   FileXRepDBGrid->SetColumns(std::move(columns));
   ShowCount();
 }

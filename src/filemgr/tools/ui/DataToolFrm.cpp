@@ -18,6 +18,7 @@
 #include "common/forms/ui/WordingCaption.h"
 #include "common/text/Wording.h"
 #include "filemgr/tools/DataToolImport.h"
+#include "filemgr/tools/ui/DataToolProFrm.h"
 #include "platform/text/Big5.h"
 #include "platform/text/TextCodec.h"
 #include "platform/text/Trim.h"
@@ -113,9 +114,7 @@ TDataToolFrm::TDataToolFrm(QWidget* owner) : QDialog(owner) {
   ResetBBtn = CaptionButton(this, "ResetBBtn", "重 設 (&R)", false);
   CancelBBtn = CaptionButton(this, "CancelBBtn", "取 消 (&X)", false);
   AdvanceBitBtn = CaptionButton(this, "AdvanceBitBtn", "進 階 (&A)", false);
-  // The cross-form copy behind it is not part of this window yet.
   AdvanceBitBtn->setVisible(Global.Supervisor);
-  AdvanceBitBtn->setEnabled(false);
   for (QPushButton* button : {OKBBtn, ResetBBtn, AdvanceBitBtn, CancelBBtn}) buttons->addWidget(button);
   layout->addLayout(buttons);
   connect(OKBBtn, &QPushButton::clicked, this, [this] { OKBBtnClick(); });
@@ -125,6 +124,7 @@ TDataToolFrm::TDataToolFrm(QWidget* owner) : QDialog(owner) {
   connect(CloseSBtn, &QPushButton::clicked, this, [this] { OthersPanel->hide(); });
   connect(ClearSBtn, &QPushButton::clicked, this, [this] { OthersMemo->clear(); });
   connect(AddOneSBtn, &QPushButton::clicked, this, [this] { AddOneSBtnClick(); });
+  connect(AdvanceBitBtn, &QPushButton::clicked, this, [this] { ShowDataToolProForm(this); });
   // A read-only data file takes nothing in.
   OKBBtn->setEnabled(!Global.DataFileReadOnly);
 }

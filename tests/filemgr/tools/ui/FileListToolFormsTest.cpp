@@ -10,13 +10,20 @@
 #include <QRadioButton>
 #include <QTimer>
 
+#include <QCheckBox>
+
 #include "common/Global.h"
+#include "common/files/FileHelpers.h"
 #include "common/forms/ui/MKGrid.h"
+#include "edi/flat/replies/StatusQueries.h"
 #include "filemgr/FileMgrWindowTest.h"
 #include "filemgr/tools/ui/AdvanceSetOKDateFrm.h"
+#include "filemgr/ui/FileManagerBodyFrm.h"
+#include "filemgr/ui/FileMgrCellDelegate.h"
 #include "filemgr/ui/FileMgrQueryFrm.h"
 #include "platform/db/Query.h"
 #include "platform/system/Clock.h"
+#include "support/ScopedHooks.h"
 
 namespace vyr {
 namespace {
@@ -58,6 +65,90 @@ TEST_F(FileListToolFormsTest, ClosingDatesGoToTheChosenRowsOrToEveryListedRowOnY
   form.Grid()->SelectCurrentRow();
   form.OKSBtnClick();
   EXPECT_EQ(ClosedRows(), 1);
+}
+
+TEST_F(FileListToolFormsTest, TheBaseFormTakesTheManagersWholeFilterAndLeavesItForTheNextWindow) {
+  TFileMgrQueryFrm manager(0);
+  manager.show();
+  manager.findChild<QCheckBox*>("SendEDICBox")->setChecked(true);
+  manager.SwitchFilterPanel();
+  {
+    TFileManagerBodyFrm form(&manager);
+    form.CopyExtraFilterFrom(manager);
+    form.show();
+    EXPECT_EQ(form.FilterPanelMode(), manager.FilterPanelMode());
+    // Only the sent row; the status boxes of the form list again.
+    EXPECT_EQ(form.RowCount(), 1);
+    auto* sent = form.findChild<QCheckBox*>("SendEDICBox");
+    ASSERT_TRUE(sent->isChecked());
+    sent->setChecked(false);
+    EXPECT_EQ(form.RowCount(), 3);
+    form.findChild<QCheckBox*>("UnsendEDICBox")->setChecked(true);
+    EXPECT_EQ(form.RowCount(), 2);
+    auto* from = form.findChild<QLineEdit*>("FileFromEdit");
+    from->setText("C");
+    from->setModified(true);
+    emit from->editingFinished();
+    EXPECT_EQ(form.RowCount(), 1);
+  }
+  TFileManagerBodyFrm next(&manager);
+  next.show();
+  EXPECT_TRUE(next.findChild<QCheckBox*>("UnsendEDICBox")->isChecked());
+  EXPECT_EQ(next.findChild<QLineEdit*>("FileFromEdit")->text(), "C");
+  EXPECT_EQ(next.RowCount(), 1);
+}
+
+TEST_F(FileListToolFormsTest, TheStatusButtonWritesTheAnswerIntoTheRegistryAndKeepsTheRow) {
+  std::string asked;
+  test::ScopedHooks hooks;
+  hooks.Install(&ClearanceStatusHooks::RunStatusQuery, [&](const ClearanceStatusQuery& query) {
+    asked = query.DataFilePath;
+    return std::optional<StatusQueryAnswer>(StatusQueryAnswer{"C2", 45000});
+  });
+  TFileManagerBodyFrm form;
+  form.show();
+  // The file manager's cell colours.
+  EXPECT_NE(dynamic_cast<FileMgrCellDelegate*>(form.Grid()->itemDelegate()), nullptr);
+  const auto& columns = form.Grid()->Columns();
+  int appNo = -1;
+  for (std::size_t i = 0; i < columns.size(); ++i)
+    if (columns[i].FieldName == "AppNo") appNo = static_cast<int>(i);
+  ASSERT_GE(appNo, 0);
+  ASSERT_TRUE(form.Rows().Locate("FileName", {Variant("C3")}));
+  form.FileManagerDBGridEditButtonClick(appNo);
+  EXPECT_EQ(asked, "/data/C3.DBD");
+  EXPECT_EQ(form.Rows().FieldByName("FileName").AsString(), "C3");
+  EXPECT_EQ(form.Rows().FieldByName("AppWay").AsString(), "C2");
+  Query row;
+  row.SetSQL("Select `IEDate` From `FileMgr` Where `FileName` = 'C3'");
+  row.Open();
+  EXPECT_EQ(row.FieldByName("IEDate").AsDateTime(), 45000);
+}
+
+TEST_F(FileListToolFormsTest, TheBaseFormKeepsItsOwnGridLayout) {
+  const auto column = [](const TFileManagerBodyFrm& form, const char* field) {
+    const auto& columns = form.Grid()->Columns();
+    for (std::size_t i = 0; i < columns.size(); ++i)
+      if (columns[i].FieldName == field) return static_cast<int>(i);
+    return -1;
+  };
+  {
+    TFileManagerBodyFrm form;
+    form.show();
+    ASSERT_GE(column(form, "OPName"), 0);
+    form.Grid()->setColumnWidth(column(form, "OPName"), 211);
+    ASSERT_GE(column(form, "Customer"), 0);
+    form.Grid()->SetSelectedIndex(column(form, "Customer"));
+    form.findChild<QAction*>("HideFieldMenuItem")->trigger();
+  }
+  EXPECT_TRUE(LocalFileExists(Folder() + "FileMgr1.FLE"));
+  TFileManagerBodyFrm form;
+  form.show();
+  ASSERT_GE(column(form, "OPName"), 0);
+  EXPECT_EQ(form.Grid()->Columns()[static_cast<std::size_t>(column(form, "OPName"))].Width, 211);
+  EXPECT_FALSE(form.Grid()->Columns()[static_cast<std::size_t>(column(form, "Customer"))].Visible);
+  form.findChild<QAction*>("RestoreDefaultShowSEQ")->trigger();
+  EXPECT_TRUE(form.Grid()->Columns()[static_cast<std::size_t>(column(form, "Customer"))].Visible);
 }
 
 TEST_F(FileListToolFormsTest, TheManagersEntriesOpenTheToolWindows) {

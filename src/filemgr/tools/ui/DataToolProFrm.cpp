@@ -1,0 +1,329 @@
+#include "filemgr/tools/ui/DataToolProFrm.h"
+
+#include <QGridLayout>
+#include <QHBoxLayout>
+#include <QHeaderView>
+#include <QLabel>
+#include <QLineEdit>
+#include <QListWidget>
+#include <QPushButton>
+#include <QTableWidget>
+#include <QVBoxLayout>
+
+#include <optional>
+
+#include "common/Global.h"
+#include "common/MessageBox.h"
+#include "common/OpenDialog.h"
+#include "common/datafile/DataFilePaths.h"
+#include "common/files/FileHelpers.h"
+#include "common/forms/ui/WordingCaption.h"
+#include "common/text/Wording.h"
+#include "filemgr/FileMgrHooks.h"
+#include "filemgr/tools/CrossFormCopy.h"
+#include "platform/system/FileSystem.h"
+#include "platform/text/Big5.h"
+#include "platform/text/TextCodec.h"
+#include "platform/text/Trim.h"
+#include "platform/text/render/QtText.h"
+
+namespace vyr {
+
+using namespace literals;
+
+namespace {
+
+enum MappingColumn { kTypeColumn, kSrcNoColumn, kSrcNameColumn, kObjNoColumn };
+
+std::string MappingCellText(const QTableWidget* grid, int row, int column) {
+  const QTableWidgetItem* item = grid->item(row, column);
+  return item ? Trim(Big5FromQt(item->text())) : std::string();
+}
+
+// The row as typed, when its type is a known letter and both numbers are
+// numbers.
+std::optional<MappingEntry> TypedRow(const QTableWidget* grid, int row) {
+  const std::string type = Big5UpperCase(MappingCellText(grid, row, kTypeColumn));
+  if (type.size() != 1 || std::string("EIPSXT").find(type) == std::string::npos) return std::nullopt;
+  bool srcOk = false, objOk = false;
+  const qlonglong src =
+      grid->item(row, kSrcNoColumn) ? grid->item(row, kSrcNoColumn)->text().toLongLong(&srcOk) : 0;
+  const qlonglong obj =
+      grid->item(row, kObjNoColumn) ? grid->item(row, kObjNoColumn)->text().toLongLong(&objOk) : 0;
+  if (!srcOk || !objOk) return std::nullopt;
+  return MappingEntry{type, src, obj};
+}
+
+// The row as stored, kept on the type cell; none for a row not posted yet.
+std::optional<MappingEntry> StoredRow(const QTableWidget* grid, int row) {
+  const QTableWidgetItem* item = grid->item(row, kTypeColumn);
+  if (!item || !item->data(Qt::UserRole).isValid()) return std::nullopt;
+  const QStringList key = item->data(Qt::UserRole).toStringList();
+  return MappingEntry{Big5FromQt(key.value(0)), key.value(1).toLongLong(), key.value(2).toLongLong()};
+}
+
+void KeepStoredRow(QTableWidget* grid, int row, const MappingEntry& entry) {
+  grid->item(row, kTypeColumn)
+      ->setData(Qt::UserRole, QStringList{QtFromBig5(entry.Type), QString::number(entry.SrcNo),
+                                          QString::number(entry.ObjNo)});
+}
+
+}  // namespace
+
+TDataToolProFrm::TDataToolProFrm(QWidget* owner) : QDialog(owner) {
+  setObjectName("TDataToolProFrm");
+  setWindowTitle(Caption("拷貝屬於不同主表單的 DBD 資料檔"));
+  auto* layout = new QVBoxLayout(this);
+  auto* files = new QGridLayout;
+  const auto edit = [this](const char* name) {
+    auto* line = new QLineEdit(this);
+    line->setObjectName(name);
+    return line;
+  };
+  SrcTableEdit = edit("SrcTableEdit");
+  SelectSrcTableSBtn = CaptionButton(this, "SelectSrcTableSBtn", "...", false);
+  SelectSrcTableSBtn->setToolTip(Caption("選擇來源主表單"));
+  files->addWidget(new QLabel(Caption("來源主表單檔"), this), 0, 0);
+  files->addWidget(SrcTableEdit, 0, 1);
+  files->addWidget(SelectSrcTableSBtn, 0, 2);
+  ObjTableEdit = edit("ObjTableEdit");
+  ObjTableEdit->setEnabled(false);
+  ObjTableEdit->setText(QtFromBig5(Global.MasterFormFile));
+  files->addWidget(new QLabel(Caption("目的主表單檔"), this), 1, 0);
+  files->addWidget(ObjTableEdit, 1, 1);
+  DBDDataLBox = new QListWidget(this);
+  DBDDataLBox->setObjectName("DBDDataLBox");
+  DBDDataLBox->setSortingEnabled(true);
+  DBDDataLBox->setSelectionMode(QAbstractItemView::ExtendedSelection);
+  AddSBtn = CaptionButton(this, "AddSBtn", "+", false);
+  AddSBtn->setToolTip(Caption("增加資料檔"));
+  DeleteSBtn = CaptionButton(this, "DeleteSBtn", "-", false);
+  DeleteSBtn->setToolTip(Caption("清除已選的資料檔"));
+  auto* listButtons = new QVBoxLayout;
+  listButtons->addWidget(AddSBtn);
+  listButtons->addWidget(DeleteSBtn);
+  listButtons->addStretch();
+  files->addWidget(new QLabel(Caption("來源資料檔名"), this), 2, 0, Qt::AlignTop);
+  files->addWidget(DBDDataLBox, 2, 1);
+  files->addLayout(listButtons, 2, 2);
+  ObjDirEdit = edit("ObjDirEdit");
+  ObjDirEdit->setText(QtFromBig5(Global.OpenDataFolder));
+  SelectObjDirSBtn = CaptionButton(this, "SelectObjDirSBtn", "...", false);
+  SelectObjDirSBtn->setToolTip(Caption("選擇目的資料目錄"));
+  files->addWidget(new QLabel(Caption("目的資料目錄"), this), 3, 0);
+  files->addWidget(ObjDirEdit, 3, 1);
+  files->addWidget(SelectObjDirSBtn, 3, 2);
+  layout->addLayout(files);
+
+  DataToolDBGrid = new QTableWidget(0, 4, this);
+  DataToolDBGrid->setObjectName("DataToolDBGrid");
+  DataToolDBGrid->setHorizontalHeaderLabels(
+      {Caption("表頭尾"), Caption("來源欄位"), Caption("來源欄位名稱"), Caption("目的欄位")});
+  DataToolDBGrid->horizontalHeader()->setSectionResizeMode(kSrcNameColumn, QHeaderView::Stretch);
+  DataToolDBGrid->setSelectionBehavior(QAbstractItemView::SelectRows);
+  layout->addWidget(DataToolDBGrid, 1);
+  auto* navigator = new QHBoxLayout;
+  InsertSBtn = CaptionButton(this, "InsertSBtn", "增加", false);
+  DeleteRowSBtn = CaptionButton(this, "DeleteRowSBtn", "刪除", false);
+  RefreshSBtn = CaptionButton(this, "RefreshSBtn", "重讀", false);
+  ReadSrcSBtn = CaptionButton(this, "ReadSrcSBtn", "讀取來源主表單", false);
+  ReadSrcSBtn->setToolTip(Caption("讀取來源主表單資料"));
+  ReadEntryNoBtn = CaptionButton(this, "ReadEntryNoBtn", "讀入表頭尾", false);
+  ReadEntryNoBtn->setToolTip(Caption("讀入來源主表單檔的項次總表(表頭尾)"));
+  for (QPushButton* button : {InsertSBtn, DeleteRowSBtn, RefreshSBtn, ReadSrcSBtn, ReadEntryNoBtn})
+    navigator->addWidget(button);
+  navigator->addStretch();
+  OKBtn = CaptionButton(this, "OKBtn", "確 定 (&O)", false);
+  CancelBtn = CaptionButton(this, "CancelBtn", "取 消 (&X)", false);
+  navigator->addWidget(OKBtn);
+  navigator->addWidget(CancelBtn);
+  layout->addLayout(navigator);
+  resize(760, 600);
+
+  connect(SrcTableEdit, &QLineEdit::editingFinished, this, [this] { SrcTableEditExit(); });
+  connect(SelectSrcTableSBtn, &QPushButton::clicked, this, [this] { SelectSrcTableSBtnClick(); });
+  connect(AddSBtn, &QPushButton::clicked, this, [this] { AddSBtnClick(); });
+  connect(DeleteSBtn, &QPushButton::clicked, this, [this] { DeleteSBtnClick(); });
+  connect(SelectObjDirSBtn, &QPushButton::clicked, this, [this] { SelectObjDirSBtnClick(); });
+  connect(ObjDirEdit, &QLineEdit::editingFinished, this, [this] { ObjDirEditExit(); });
+  connect(ReadSrcSBtn, &QPushButton::clicked, this, [this] { ReadSrcSBtnClick(); });
+  connect(ReadEntryNoBtn, &QPushButton::clicked, this, [this] { ReadEntryNoBtnClick(); });
+  connect(InsertSBtn, &QPushButton::clicked, this, [this] { InsertRowClick(); });
+  connect(DeleteRowSBtn, &QPushButton::clicked, this, [this] { DeleteRowClick(); });
+  connect(RefreshSBtn, &QPushButton::clicked, this, [this] { ReloadMapping(); });
+  connect(OKBtn, &QPushButton::clicked, this, [this] { OKBtnClick(); });
+  connect(CancelBtn, &QPushButton::clicked, this, [this] { reject(); });
+  connect(DataToolDBGrid, &QTableWidget::cellChanged, this,
+          [this](int row, int column) { CellChanged(row, column); });
+
+  addFolder_ = Global.OpenDataFolder;
+  tableReady_ = EnsureDataToolTable();
+  ReloadMapping();
+}
+
+TDataToolProFrm::~TDataToolProFrm() {
+  // The source master form's tables are scratch of this window.
+  ClearWorkFolder(Global.WorkSourcePath);
+}
+
+void TDataToolProFrm::ReloadMapping() {
+  filling_ = true;
+  DataToolDBGrid->setRowCount(0);
+  if (tableReady_) {
+    for (const MappingEntry& entry : LoadMapping(Global.IEType)) {
+      const int row = DataToolDBGrid->rowCount();
+      DataToolDBGrid->insertRow(row);
+      DataToolDBGrid->setItem(row, kTypeColumn, new QTableWidgetItem(QtFromBig5(entry.Type)));
+      DataToolDBGrid->setItem(row, kSrcNoColumn, new QTableWidgetItem(QString::number(entry.SrcNo)));
+      DataToolDBGrid->setItem(row, kObjNoColumn, new QTableWidgetItem(QString::number(entry.ObjNo)));
+      auto* name = new QTableWidgetItem;
+      name->setFlags(name->flags() & ~Qt::ItemIsEditable);
+      DataToolDBGrid->setItem(row, kSrcNameColumn, name);
+      KeepStoredRow(DataToolDBGrid, row, entry);
+      ShowRowName(row);
+    }
+  }
+  filling_ = false;
+}
+
+void TDataToolProFrm::ShowRowName(int row) {
+  const std::optional<MappingEntry> entry = TypedRow(DataToolDBGrid, row);
+  const std::string name =
+      sourceLoaded_ && entry ? MappedSourceName(entry->Type, static_cast<int>(entry->SrcNo)) : std::string();
+  if (QTableWidgetItem* item = DataToolDBGrid->item(row, kSrcNameColumn)) item->setText(QtFromBig5(name));
+}
+
+void TDataToolProFrm::CellChanged(int row, int column) {
+  if (filling_ || column == kSrcNameColumn || !tableReady_) return;
+  const std::optional<MappingEntry> typed = TypedRow(DataToolDBGrid, row);
+  if (!typed) return;  // posted once the type and both numbers are filled in
+  const std::optional<MappingEntry> stored = StoredRow(DataToolDBGrid, row);
+  filling_ = true;
+  if (PostMappingRow(Global.IEType, stored, *typed)) {
+    DataToolDBGrid->item(row, kTypeColumn)->setText(QtFromBig5(typed->Type));
+    KeepStoredRow(DataToolDBGrid, row, *typed);
+    ShowRowName(row);
+  } else if (stored) {
+    // The refused edit goes back to the row as stored.
+    DataToolDBGrid->item(row, kTypeColumn)->setText(QtFromBig5(stored->Type));
+    DataToolDBGrid->item(row, kSrcNoColumn)->setText(QString::number(stored->SrcNo));
+    DataToolDBGrid->item(row, kObjNoColumn)->setText(QString::number(stored->ObjNo));
+  }
+  filling_ = false;
+}
+
+void TDataToolProFrm::InsertRowClick() {
+  filling_ = true;
+  const int row = DataToolDBGrid->rowCount();
+  DataToolDBGrid->insertRow(row);
+  for (int column = 0; column < 4; ++column) DataToolDBGrid->setItem(row, column, new QTableWidgetItem);
+  DataToolDBGrid->item(row, kSrcNameColumn)->setFlags(Qt::ItemIsEnabled | Qt::ItemIsSelectable);
+  filling_ = false;
+  DataToolDBGrid->setCurrentCell(row, kTypeColumn);
+}
+
+void TDataToolProFrm::DeleteRowClick() {
+  const int row = DataToolDBGrid->currentRow();
+  if (row < 0) return;
+  if (ShowMessageBox("確定要刪除這筆資料嗎 ?"_b5, mtConfirmation, mbYes | mbNo) != mrYes) return;
+  if (const std::optional<MappingEntry> stored = StoredRow(DataToolDBGrid, row))
+    DeleteMappingRow(Global.IEType, *stored);
+  DataToolDBGrid->removeRow(row);
+}
+
+void TDataToolProFrm::SrcTableEditExit() {
+  const std::string path = Trim(Big5FromQt(SrcTableEdit->text()));
+  if (path == sourcePath_) return;
+  sourcePath_ = path;
+  SrcTableEdit->setText(QtFromBig5(path));
+  setCursor(Qt::WaitCursor);
+  sourceLoaded_ = ReadSourceMasterForm(path);
+  unsetCursor();
+  if (sourceLoaded_ && tableReady_ && !HasMappingRows(Global.IEType))
+    FillMappingFromSource(Global.IEType, false);
+  ReloadMapping();
+}
+
+void TDataToolProFrm::SelectSrcTableSBtnClick() {
+  OpenDialogRequest request;
+  request.Filter = LocalizeWording("主表單檔 [*.DBT]|*.DBT"_b5);
+  request.InitialFolder = FolderOfPath(Global.MasterFormFile);
+  request.FileName = NameOfPath(Global.MasterFormFile);
+  request.FileMustExist = true;
+  const OpenDialogAnswer answer = ShowOpenDialog(request);
+  if (answer.Path.empty()) return;
+  SrcTableEdit->setText(QtFromBig5(answer.Path));
+  SrcTableEditExit();
+}
+
+void TDataToolProFrm::AddSBtnClick() {
+  OpenDialogRequest request;
+  request.Filter = LocalizeWording("VYR 資料檔 [*.DBD]|*.DBD"_b5);
+  request.InitialFolder = addFolder_;
+  request.FileMustExist = true;
+  request.MultiSelect = true;
+  const OpenDialogAnswer answer = ShowOpenDialog(request);
+  if (answer.Paths.empty()) return;
+  addFolder_ = FolderOfPath(answer.Paths.front());
+  for (const std::string& file : answer.Paths) DBDDataLBox->addItem(QtFromBig5(file));
+}
+
+void TDataToolProFrm::DeleteSBtnClick() { qDeleteAll(DBDDataLBox->selectedItems()); }
+
+void TDataToolProFrm::SelectObjDirSBtnClick() {
+  if (!InstalledFileMgrHooks().ChooseFolder) return;
+  const std::string folder = InstalledFileMgrHooks().ChooseFolder(
+      "選擇資料夾"_b5, Trim(Big5FromQt(ObjDirEdit->text())).empty() ? Global.OpenDataFolder
+                                                                    : Trim(Big5FromQt(ObjDirEdit->text())));
+  if (!folder.empty()) ObjDirEdit->setText(QtFromBig5(folder));
+}
+
+void TDataToolProFrm::ObjDirEditExit() {
+  const std::string folder = Trim(Big5FromQt(ObjDirEdit->text()));
+  if (!folder.empty() && !FolderExists(AddPathBackslash(folder)))
+    ShowMessageBox("目的資料資料夾不存在 !"_b5, mtWarning, mbOK);
+}
+
+void TDataToolProFrm::ReadSrcSBtnClick() {
+  if (!sourceLoaded_) {
+    ShowMessageBox("尚未開啟來源主表單。"_b5, mtWarning, mbOK);
+    return;
+  }
+  if (HasMappingRows(Global.IEType) &&
+      ShowMessageBox("執行此功能會清除欄位的設定，\r\n並重新讀入來源主表單的資料。\r\n\r\n要繼續嗎 ?"_b5,
+                     mtConfirmation, mbYes | mbNo) != mrYes)
+    return;
+  FillMappingFromSource(Global.IEType, false);
+  ReloadMapping();
+}
+
+void TDataToolProFrm::ReadEntryNoBtnClick() {
+  if (!sourceLoaded_) {
+    ShowMessageBox("來源主表單檔尚未開啟成功 !"_b5, mtWarning, mbOK);
+    return;
+  }
+  FillMappingFromSource(Global.IEType, true);
+  ReloadMapping();
+}
+
+void TDataToolProFrm::OKBtnClick() {
+  CrossFormCopyRun run;
+  run.SourceLoaded = sourceLoaded_;
+  for (int i = 0; i < DBDDataLBox->count(); ++i)
+    run.Files.push_back(Big5FromQt(DBDDataLBox->item(i)->text()));
+  run.TargetFolder = Big5FromQt(ObjDirEdit->text());
+  OKBtn->setEnabled(false);
+  CancelBtn->setEnabled(false);
+  setCursor(Qt::WaitCursor);
+  RunCrossFormCopy(run);
+  unsetCursor();
+  OKBtn->setEnabled(true);
+  CancelBtn->setEnabled(true);
+}
+
+void ShowDataToolProForm(QWidget* owner) {
+  TDataToolProFrm form(owner);
+  form.exec();
+}
+
+}  // namespace vyr
