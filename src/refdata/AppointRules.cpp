@@ -1,5 +1,7 @@
 #include "refdata/AppointRules.h"
 
+#include <vector>
+
 #include "common/MessageBox.h"
 #include "common/dates/Dates.h"
 #include "platform/db/Database.h"
@@ -179,6 +181,7 @@ bool RunAppointBatch(DataSet& firms, const AppointBatchRequest& request) {
 
 int FillRegisterNumbers(DataSet& firms, bool sea, bool air) {
   int filled = 0;
+  std::vector<std::string> failed;
   firms.DisableControls();
   DatabaseOf(firms)->RunInTransaction([&] {
     for (firms.First(); !firms.Eof(); firms.Next()) {
@@ -194,13 +197,16 @@ int FillRegisterNumbers(DataSet& firms, bool sea, bool air) {
         ++filled;
       } catch (const DbError&) {
         if (firms.State() != DataSetState::Browse) firms.Cancel();
-        ShowMessageBox("客戶 ["_b5 + AppointText(firms, "Code") + "] 沒有拷貝成功 !"_b5, mtInformation, mbOK);
+        failed.push_back(AppointText(firms, "Code"));
       }
     }
   });
   firms.Refresh();
   firms.First();
   firms.EnableControls();
+  // Told after the run, so that no question holds the table meanwhile.
+  for (const std::string& code : failed)
+    ShowMessageBox("客戶 ["_b5 + code + "] 沒有拷貝成功 !"_b5, mtInformation, mbOK);
   return filled;
 }
 

@@ -145,8 +145,8 @@ ReportDocument LongTermRegisterDocument(const RegisterFirms& firms, const LongTe
     const char* Top;
     const char* Bottom;
     double Left, Width;
-  } heads[] = {{"編 號", "", 0, 16},
-               {"委  任  廠 商 名 稱", "", 16, 74},
+  } heads[] = {{"編 號", "", 0, 19},
+               {"委  任  廠 商 名 稱", "", 19, 71},
                {"委任廠商", "統一編號", 90, 22},
                {"保稅廠商", "監管編號", 112, 20},
                {"船(航空)", "公司代號", 132, 20},
@@ -159,8 +159,8 @@ ReportDocument LongTermRegisterDocument(const RegisterFirms& firms, const LongTe
 
   ReportBand& detail = report.AddBand(BandKind::Detail, "DetailBand", kLongTermRow);
   BreakPagesAtPageNo(detail);
-  kit.Data(detail, "Number", 0, 1, 16, 9, TextAlignment::Center);
-  ReportComponent& name = kit.Data(detail, "CName", 17, 1, 73, 10);
+  kit.Data(detail, "Number", 0, 1, 19, 9, TextAlignment::Center);
+  ReportComponent& name = kit.Data(detail, "CName", 20, 1, 70, 10);
   name.OnPrint = [](ReportComponent& item, ReportPrintState&, std::string& text) {
     item.Font.Size = text.size() < 43 ? 10 : 8;
     item.Top = text.size() < 43 ? 1 : 1.3;
@@ -169,7 +169,7 @@ ReportDocument LongTermRegisterDocument(const RegisterFirms& firms, const LongTe
   kit.Data(detail, "BrokerID", 113, 1, 19, 9, TextAlignment::Center);
   kit.Data(detail, "StartDate", 152, 1, 19, 9, TextAlignment::Center);
   kit.Data(detail, "EndDate", 171, 1, 19, 9, TextAlignment::Center);
-  for (double x : {0.0, 16.0, 90.0, 112.0, 132.0, 152.0, 171.0, 190.0}) kit.VLine(detail, x, 0, kLongTermRow);
+  for (double x : {0.0, 19.0, 90.0, 112.0, 132.0, 152.0, 171.0, 190.0}) kit.VLine(detail, x, 0, kLongTermRow);
   AddPageClosingRule(kit, detail, 190, kLongTermRow);
 
   ReportBand& footer = report.AddBand(BandKind::PageFooter, "PageFooterBand", 10);
