@@ -10,6 +10,7 @@
 #include "common/tables/ExportDBaseTables.h"
 #include "common/tables/ExportTables.h"
 #include "common/tables/FileToolTables.h"
+#include "common/tables/FirmTables.h"
 #include "common/tables/FlatEDITables.h"
 #include "common/tables/FormTables.h"
 #include "common/tables/HolidayTables.h"
@@ -58,6 +59,7 @@ void RegisterCommonTables() {
   RegisterPartnerEDITables(catalogue);
   RegisterReportTables(catalogue);
   RegisterFileToolTables(catalogue);
+  RegisterFirmTables(catalogue);
 }
 
 }  // namespace vyr

@@ -42,6 +42,22 @@ void RegisterReferenceTables(Catalogue& catalogue) {
   TableDef modes{"CR", {}, {}};
   modes.Field("CODE", FieldKind::String, 4).Field("DESCRIPTION", FieldKind::String, 255);
   catalogue.Add(modes);
+
+  // Contact persons of the domestic firms, per import/export kind; Customer
+  // holds the firm's code, as wide as the firm key.
+  TableDef contact{"Contact", {}, {}};
+  contact.Field("Customer", FieldKind::String, 20)
+      .Field("IEType", FieldKind::String, 8)
+      .Field("Contact", FieldKind::String, 20)
+      .Field("Department", FieldKind::String, 20)
+      .Field("Title", FieldKind::String, 20)
+      .Field("TelNo", FieldKind::String, 20)
+      .Field("FaxNo", FieldKind::String, 20)
+      .Field("CellNo", FieldKind::String, 20)
+      .Field("EMail", FieldKind::String, 60)
+      .Field("Note", FieldKind::String, 60)
+      .Index("ByCustomer", "Customer");
+  catalogue.Add(contact);
 }
 
 }  // namespace vyr

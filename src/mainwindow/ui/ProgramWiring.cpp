@@ -96,6 +96,7 @@
 #include "print/printing/PrintingHooks.h"
 #include "print/printing/XmlFtpSend.h"
 #include "refdata/RefDataHooks.h"
+#include "refdata/ui/EditCustomerFrm.h"
 #include "refdata/ui/RefDataForms.h"
 #include "session/openfile/ui/SheetNameBox.h"
 #include "shell/backup/ui/BackupForms.h"
@@ -338,6 +339,13 @@ void InstallProgramHooks() {
   InstallHook(&EntryMenuHooks::ManifestQuery, ShowGetMFTFrm);
   // The report chooser prints user-defined reports (kind 99).
   InstallHook(&FileMgrReportHooks::PrintUserReport, PrintFileMgrUserReport);
+  // The file manager's "客戶資料維護" opens the customer maintenance on its customer.
+  InstallHook(&FileMgrHooks::EditCustomers, [](const std::string& code) {
+    TEditCustomerfrm form(QApplication::activeWindow());
+    form.StartCode = code;
+    form.exec();
+    return form.CustomersChanged;
+  });
 }
 
 }  // namespace vyr

@@ -184,18 +184,7 @@ void TDBaseAddFrm::FormShow() {
   DBDataMKGrid->DataChanged();
 }
 
-bool TDBaseAddFrm::PostPending() {
-  if (!table_->Active() || table_->State() == DataSetState::Browse) return true;
-  try {
-    table_->Post();
-    return true;
-  } catch (const DbError& error) {
-    DataAction action = DataAction::Fail;
-    HandleKeyViolationError(*table_, error, action);
-    if (action == DataAction::Fail) ShowMessageBox(error.what(), mtError, mbOK);
-    return false;
-  }
-}
+bool TDBaseAddFrm::PostPending() { return PostOrReport(*table_); }
 
 void TDBaseAddFrm::OKSBtnClick() {
   if (!table_->Active() || !PostPending()) return;

@@ -6,6 +6,7 @@
 
 #include "common/Global.h"
 #include "common/MessageBox.h"
+#include "common/forms/DataSetHelpers.h"
 #include "platform/db/DataSet.h"
 #include "platform/db/DbError.h"
 #include "platform/text/render/QtText.h"
@@ -69,6 +70,19 @@ bool OpenOrReport(DataSet& rows) {
     return true;
   } catch (const DbError& error) {
     ShowMessageBox(error.what(), mtError, mbOK);
+    return false;
+  }
+}
+
+bool PostOrReport(DataSet& rows, const std::string& duplicateMessage) {
+  if (!rows.Active() || rows.State() == DataSetState::Browse) return true;
+  try {
+    rows.Post();
+    return true;
+  } catch (const DbError& error) {
+    DataAction action = DataAction::Fail;
+    HandleKeyViolationError(rows, error, action, duplicateMessage);
+    if (action == DataAction::Fail) ShowMessageBox(error.what(), mtError, mbOK);
     return false;
   }
 }

@@ -44,6 +44,10 @@ class FieldBoxes : public QObject {
 
 // Opens the rows; a failure is shown and gives false.
 bool OpenOrReport(DataSet& rows);
+// Posts a pending edit or insert (true when there is none); a duplicate key
+// shows duplicateMessage (or the standard text) and leaves the row in edit
+// state, any other failure is shown; both give false.
+bool PostOrReport(DataSet& rows, const std::string& duplicateMessage = {});
 
 // With the UpperCaseOn setting, a letter a to z typed into target is sent
 // to it again as its capital; true when the event was replaced so.

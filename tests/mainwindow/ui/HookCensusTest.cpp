@@ -295,7 +295,7 @@ std::vector<CensusLine> ProgramHooks() {
       WIRED(FileMgrHooks, SearchDataFiles),
       WIRED(FileMgrHooks, UpdateFileMgrRowFromDBD),
       WIRED(FileMgrHooks, SearchCustomer),
-      LATER(FileMgrHooks, EditCustomers, "the reference data: the customer maintenance window"),
+      WIRED(FileMgrHooks, EditCustomers),
       WIRED(FileMgrHooks, PrintForms),
       WIRED(FileMgrHooks, BatchPrintForms),
       WIRED(FileMgrHooks, BatchPrintOneFile),

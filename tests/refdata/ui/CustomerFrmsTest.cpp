@@ -1,0 +1,143 @@
+#include <gtest/gtest.h>
+
+#include <QCheckBox>
+#include <QLabel>
+#include <QLineEdit>
+#include <QPlainTextEdit>
+#include <QPushButton>
+#include <QTableWidget>
+#include <QTest>
+
+#include "common/Global.h"
+#include "common/forms/ui/MKGrid.h"
+#include "platform/db/DbError.h"
+#include "platform/db/Query.h"
+#include "platform/db/Table.h"
+#include "platform/text/TextCodec.h"
+#include "platform/text/render/QtText.h"
+#include "refdata/RefdataTestSupport.h"
+#include "refdata/ui/ContactFrm.h"
+#include "refdata/ui/CreateCustomerFrm.h"
+#include "refdata/ui/EditCustomerFrm.h"
+#include "support/DbTestSupport.h"
+
+namespace vyr::test {
+namespace {
+
+using namespace literals;
+
+class CustomerFrmsTest : public MainDatabaseTest {
+ protected:
+  void SetUp() override {
+    MainDatabaseTest::SetUp();
+    Global.CanDBase = true;
+    CreateCatalogued(*db, {"Customer", "FileMgr", "TWCO", "VYRPSW", "Contact"});
+    Exec("Insert Into `Customer` (`Code`, `CName`, `User`) Values ('ACME', 'Acme', 'Lee')");
+    Exec("Insert Into `Customer` (`Code`, `CName`) Values ('BETA', 'Beta')");
+    Exec("Insert Into `TWCO` (`Code`, `Customer`) Values ('F1', 'BETA')");
+    Table users("VYRPSW");
+    users.Open();
+    users.Append();
+    users.FieldByName("ID").SetAsString("kao");
+    users.FieldByName("OPName").SetAsString("Kao");
+    users.FieldByName("Supervisor").SetAsBoolean(true);
+    users.Post();
+    Exec(
+        "Insert Into `FileMgr` (`FilePath`, `FileName`, `OPName`, `Customer`) Values ('/d/', 'A.DBD', 'Lee', "
+        "'ACME')");
+    Exec("Insert Into `Contact` (`Customer`, `Contact`) Values ('F1', 'Wang')");
+    Exec("Insert Into `Contact` (`Customer`, `Contact`) Values ('F2', 'Chen')");
+  }
+  static void Exec(const std::string& sql) {
+    Query q;
+    q.SetSQL(sql);
+    q.ExecSQL();
+  }
+  static std::string FirmCustomer() {
+    Query q;
+    q.SetSQL("Select `Customer` From `TWCO`");
+    q.Open();
+    return q.FieldByName("Customer").AsString();
+  }
+};
+
+TEST_F(CustomerFrmsTest, RenameByTheGridGoesTheGuardedWayToo) {
+  TEditCustomerfrm form;
+  form.StartCode = "BETA";
+  form.show();
+  Table& customers = form.CustomerTable();
+  ASSERT_EQ(customers.FieldByName("Code").AsString(), "BETA");
+  // Opening gave the row without a plan the default one.
+  EXPECT_EQ(customers.FieldByName("ToDoList").AsString().substr(0, 10), "[列印表單]"_b5);
+  customers.Edit();
+  customers.FieldByName("Code").SetAsString("BETA2");
+  // The grid posts by itself when it moves on; the rename still takes the firm along.
+  EXPECT_THROW(customers.Post(), DbError);
+  EXPECT_EQ(customers.State(), DataSetState::Browse);
+  EXPECT_EQ(FirmCustomer(), "BETA2");
+  EXPECT_TRUE(form.CustomersChanged);
+
+  // A code a registered file uses stays, with the composed warning.
+  ASSERT_TRUE(customers.Locate("Code", {Variant("ACME")}));
+  form.CustomerDBGrid->DataChanged();
+  customers.Edit();
+  customers.FieldByName("Code").SetAsString("ACME2");
+  EXPECT_FALSE(form.PostCustomer());
+  ASSERT_FALSE(ui->Texts().empty());
+  EXPECT_NE(ui->Texts().back().find("現在不能更改這筆資料的客戶簡稱。"), std::string::npos);
+  customers.Cancel();
+  form.CancelBBtnClick();
+}
+
+TEST_F(CustomerFrmsTest, ClerksChosenOnTheSecondPanel) {
+  TEditCustomerfrm form;
+  form.StartCode = "ACME";
+  form.show();
+  form.UserPanelClick();
+  EXPECT_FALSE(form.MainPanel->isVisible());
+  EXPECT_EQ(Big5FromQt(form.SelectLabel->text()), "選擇 [ACME] 的經辦人員"_b5);
+  ASSERT_EQ(form.VYRPSWDBGrid->rowCount(), 1);
+  EXPECT_EQ(form.VYRPSWDBGrid->item(0, 2)->text(), QString("S-----------"));
+  form.VYRPSWDBGrid->selectRow(0);
+  form.SelectBtnClick();
+  EXPECT_TRUE(form.MainPanel->isVisible());
+  EXPECT_EQ(form.CustomerTable().FieldByName("User").AsString(), "Lee\r\nKao");
+  EXPECT_TRUE(form.PostCustomer());
+  // Without the right to change customers, the grid and panels are read-only.
+  Global.CanDBase = false;
+  TEditCustomerfrm reader;
+  reader.show();
+  EXPECT_FALSE(reader.CanEdit());
+  EXPECT_FALSE(reader.UserPanel->isEnabled());
+  EXPECT_FALSE(reader.CustomerNavigator->isEnabled());
+}
+
+TEST_F(CustomerFrmsTest, ContactsOfOneFirmAndShortNameDialog) {
+  TContactFrm contacts;
+  contacts.FirmCode = "F1";
+  contacts.FirmName = "Acme";
+  contacts.show();
+  Table& rows = contacts.ContactTable();
+  EXPECT_EQ(rows.RecordCount(), 1);
+  EXPECT_TRUE(contacts.windowTitle().endsWith(QtFromBig5("  公司代碼：F1 (Acme)"_b5)));
+  rows.Append();
+  rows.FieldByName("Contact").SetAsString("Lin");
+  contacts.ExitBtnClick();
+  Query q;
+  q.SetSQL("Select Count(*) as `N` From `Contact` Where `Customer` = 'F1'");
+  q.Open();
+  EXPECT_EQ(q.FieldByName("N").AsInteger(), 2);
+
+  TCreateCustomerFrm dialog;
+  dialog.ByteEdit->setText("11");
+  dialog.OKBtnClick();
+  EXPECT_EQ(dialog.result(), 0);
+  dialog.ByteEdit->setText("4");
+  dialog.FromCodeCBox->setChecked(true);
+  dialog.OKBtnClick();
+  EXPECT_EQ(dialog.ShortNameLength, 4);
+  EXPECT_TRUE(dialog.FromCode);
+}
+
+}  // namespace
+}  // namespace vyr::test
