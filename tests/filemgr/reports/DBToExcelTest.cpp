@@ -201,6 +201,7 @@ TEST_P(DBToExcelTest, TemplateRepeatsTheDetailAndWritesTheFooterOnce) {
   model.Merges.push_back({2, 6, 2, 7});
   model.Rows[3][1].Text = "::StartFooter::";
   model.Rows[4][2].Text = "Total";
+  model.Rows[4][3].Text = "-";
   model.Merges.push_back({4, 2, 4, 3});
   model.Rows[5][1].Text = "::ENDFOOTER::";
   model.Rows[6][1].Text = "dropped";
