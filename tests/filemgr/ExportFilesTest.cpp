@@ -42,6 +42,7 @@
 #include "platform/text/render/QtText.h"
 #include "print/dialogs/ui/FormPickerGrids.h"
 #include "print/office/ExcelExport.h"
+#include "print/office/OfficeParts.h"
 #include "support/DbTestSupport.h"
 #include "support/ScopedHooks.h"
 
@@ -410,6 +411,10 @@ TEST_F(ExportFilesTest, ExcelTemplateRowsRepeatPerItemWithTheTemplatesLook) {
   inv.LastColumn = 5;
   inv.Merges = {{1, 1, 1, 4}, {3, 1, 3, 2}};
   inv.ColumnWidths[1] = 25;
+  // A logo above the item block stays, a signature below it moves down.
+  const ExcelPicture logo{1, 5, 4, 2, 60, 30, test::PngImage(30, 15, Qt::red), "logo"};
+  const ExcelPicture signature{3, 3, 0, 0, 40, 20, test::PngImage(40, 20, Qt::blue), "sign"};
+  inv.Pictures = {logo, signature};
   ExcelSheet other;
   other.Name = "PACK";
   other.Rows[1][1].Text = "[2]";
@@ -456,6 +461,9 @@ TEST_F(ExportFilesTest, ExcelTemplateRowsRepeatPerItemWithTheTemplatesLook) {
   EXPECT_TRUE(sheet.Find(1, 1)->Format.Bold);
   EXPECT_EQ(sheet.Merges, (std::vector<ExcelMerge>{{1, 1, 1, 4}, {4, 1, 4, 2}}));
   EXPECT_NEAR(sheet.ColumnWidths.at(1), 25, 0.01);
+  ExcelPicture moved = signature;
+  moved.Row = 4;
+  EXPECT_EQ(sheet.Pictures, (std::vector<ExcelPicture>{logo, moved}));
 
   // A template text without "/" writes nothing and says nothing; a missing
   // template is named.

@@ -56,8 +56,10 @@ bool ColumnAReads(const ExcelSheet& sheet, int row, const char* marker) {
 
 // The cells of rect of the template copied to the sheet with their top
 // left at (row, column), formats and values, and the merged ranges that lie
-// inside the rect with them.
-void CopyTemplateRect(const ExcelSheet& from, const SheetRect& rect, ExcelSheet& to, int row, int column) {
+// inside the rect with them, unless mergesKept says the sheet still has
+// them where the copy lands on the template's own place.
+void CopyTemplateRect(const ExcelSheet& from, const SheetRect& rect, ExcelSheet& to, int row, int column,
+                      bool mergesKept) {
   for (int r = rect.Top; r <= rect.Bottom; ++r)
     for (int c = rect.Left; c <= rect.Right; ++c) {
       const int targetRow = row + r - rect.Top, targetColumn = column + c - rect.Left;
@@ -69,7 +71,7 @@ void CopyTemplateRect(const ExcelSheet& from, const SheetRect& rect, ExcelSheet&
           target->second.Format = {};
       }
     }
-  if (row != rect.Top || column != rect.Left)
+  if (!mergesKept || row != rect.Top || column != rect.Left)
     for (const ExcelMerge& merge : from.Merges)
       if (merge.FirstRow >= rect.Top && merge.LastRow <= rect.Bottom && merge.FirstColumn >= rect.Left &&
           merge.LastColumn <= rect.Right)
@@ -77,6 +79,34 @@ void CopyTemplateRect(const ExcelSheet& from, const SheetRect& rect, ExcelSheet&
                              merge.LastRow + row - rect.Top, merge.LastColumn + column - rect.Left});
   to.LastRow = std::max(to.LastRow, row + rect.Bottom - rect.Top);
   to.LastColumn = std::max(to.LastColumn, column + rect.Right - rect.Left);
+}
+
+// The template's pictures on the filled sheet: those among the detail rows
+// repeat with every record, those of the footer's rows (up to footerLast,
+// written from its first filled row footerFirst on) follow the footer to
+// footerRow, those on the marker rows and below the footer go with those
+// rows, and the rest below the detail move down by the rows the records
+// added.
+void PlaceTemplatePictures(const ExcelSheet& model, const SheetRect& detail, int records, int footerStart,
+                           int footerFirst, int footerLast, int footerRow, ExcelSheet& sheet) {
+  sheet.Pictures.clear();
+  const int height = detail.Empty() ? 0 : detail.Bottom - detail.Top + 1;
+  for (ExcelPicture picture : model.Pictures) {
+    if (footerStart > 0 && picture.Row >= footerStart) {
+      if (picture.Row <= footerStart || picture.Row > footerLast) continue;
+      // The footer is written from its first filled row: a picture on a
+      // blank row before it goes on that row.
+      picture.Row = footerRow + std::max(0, picture.Row - footerFirst);
+    } else if (height > 0 && picture.Row >= detail.Top && picture.Row <= detail.Bottom) {
+      for (int k = 1; k < records; ++k) {
+        sheet.Pictures.push_back(picture);
+        sheet.Pictures.back().Row += k * height;
+      }
+    } else if (height > 0 && picture.Row > detail.Bottom) {
+      picture.Row += std::max(0, records - 1) * height;
+    }
+    sheet.Pictures.push_back(std::move(picture));
+  }
 }
 
 // Deletes the cells, merged ranges and heights of the rows from row on.
@@ -265,9 +295,13 @@ void DBToExcelExport::WriteTemplateSheet(DataSet& source) {
       firstColumn = firstColumn == 0 ? column : std::min(firstColumn, column);
       if ((footerStart == 0 || row < footerStart) && IsTemplateToken(cell)) detail.Widen(row, column);
     }
+  int footerLast = model.LastRow;
   if (footerStart > 0) {
     for (int row = footerStart + 1; row <= model.LastRow; ++row) {
-      if (ColumnAReads(model, row, "::ENDFOOTER::")) break;
+      if (ColumnAReads(model, row, "::ENDFOOTER::")) {
+        footerLast = row - 1;
+        break;
+      }
       if (const auto cells = model.Rows.find(row); cells != model.Rows.end())
         for (const auto& [column, cell] : cells->second)
           if (cell.IsNumber || !cell.Text.empty()) footer.Widen(row, column);
@@ -280,7 +314,7 @@ void DBToExcelExport::WriteTemplateSheet(DataSet& source) {
   int recordNo = 0;
   WalkRows(source, [&] {
     if (detail.Empty()) return;
-    CopyTemplateRect(model, detail, sheet, cursor, detail.Left);
+    CopyTemplateRect(model, detail, sheet, cursor, detail.Left, true);
     ++recordNo;
     for (int r = cursor; r <= cursor + detail.Bottom - detail.Top; ++r)
       for (int c = detail.Left; c <= detail.Right; ++c)
@@ -289,7 +323,10 @@ void DBToExcelExport::WriteTemplateSheet(DataSet& source) {
             FillTemplateCell(cell->second, source, recordNo);
     cursor += detail.Bottom - detail.Top + 1;
   });
-  if (!footer.Empty()) CopyTemplateRect(model, footer, sheet, cursor, footer.Left);
+  // The footer's rows were cleared, its merged ranges with them.
+  if (!footer.Empty()) CopyTemplateRect(model, footer, sheet, cursor, footer.Left, false);
+  const int footerFirst = footer.Empty() ? footerStart + 1 : footer.Top;
+  PlaceTemplatePictures(model, detail, recordNo, footerStart, footerFirst, footerLast, cursor, sheet);
 
   sheet.RowHeights.clear();
   if (sheet.Rows.size() <= static_cast<std::size_t>(kTopAlignedRows))

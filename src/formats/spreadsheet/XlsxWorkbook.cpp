@@ -202,6 +202,18 @@ bool XlsxWorkbook::ReadPart(const std::string& name, std::string& bytes) {
   return read == static_cast<zip_int64_t>(stat.size);
 }
 
+std::string XlsxWorkbook::RelatedPart(const std::string& part, const std::string& id) {
+  std::string bytes;
+  pugi::xml_document document;
+  if (!ReadPart(RelsPartOf(part), bytes) || !document.load_buffer(bytes.data(), bytes.size())) return {};
+  for (pugi::xml_node rel : Child(document, "Relationships").children()) {
+    if (XlsxAttribute(rel, "Id").value() != id) continue;
+    if (std::string(XlsxAttribute(rel, "TargetMode").value()) == "External") return {};
+    return ResolvePartName(FolderOfPart(part), XlsxAttribute(rel, "Target").value());
+  }
+  return {};
+}
+
 bool XlsxWorkbook::Open(const std::string& path) {
   archive_ = std::make_unique<Archive>();
   int error = 0;

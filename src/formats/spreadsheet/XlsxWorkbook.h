@@ -49,6 +49,10 @@ class XlsxWorkbook {
   const std::string& WorkbookPart() const { return workbookPart_; }
   const std::vector<std::string>& SheetParts() const { return sheetParts_; }
   const std::string& StylesPart() const { return stylesPart_; }
+  // The part a relationship of part points to (by its id, "rId1"), named
+  // from the package root; empty when there is no such relationship or it
+  // leads outside the package.
+  std::string RelatedPart(const std::string& part, const std::string& id);
 
  private:
   struct Archive;

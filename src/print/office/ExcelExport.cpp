@@ -1,5 +1,6 @@
 #include "print/office/ExcelExport.h"
 #include "print/office/ExcelFormats.h"
+#include "print/office/ExcelPictures.h"
 #include "print/office/ExcelTemplateSheets.h"
 
 #include <xlsxwriter.h>
@@ -556,6 +557,7 @@ void InsertExcelRow(ExcelSheet& sheet, int row, int formatRow) {
     if (range.FirstRow >= row) ++range.FirstRow;
     if (range.LastRow >= row) ++range.LastRow;
   }
+  MoveExcelPictures(sheet.Pictures, row, 1);
   if (!formatCells.empty()) sheet.Rows[row] = std::move(formatCells);
   if (formatHeight) sheet.RowHeights[row] = *formatHeight;
   if (sheet.LastRow >= row) ++sheet.LastRow;
@@ -697,7 +699,10 @@ bool ReadExcelSheets(const std::string& path, std::vector<ExcelSheet>& sheets) {
         sheet.LastColumn = std::max(sheet.LastColumn, static_cast<int>(c) + 1);
       }
     }
-    if (workbook.ReadPart(workbook.SheetParts()[i], xml)) ReadExcelSheetLayout(xml, formats, sheet);
+    if (workbook.ReadPart(workbook.SheetParts()[i], xml)) {
+      ReadExcelSheetLayout(xml, formats, sheet);
+      sheet.Pictures = ReadExcelPictures(workbook, workbook.SheetParts()[i], xml);
+    }
     sheets.push_back(std::move(sheet));
   }
   return true;
@@ -724,6 +729,9 @@ bool AddExcelSheet(lxw_workbook* workbook, const ExcelSheet& sheet, ExcelFormatC
         worksheet_write_blank(worksheet, r, c, format);
     }
   }
+  // A picture of a kind the writer does not take is left out rather than
+  // losing the whole workbook.
+  WriteExcelPictures(worksheet, sheet.Pictures);
   return true;
 }
 

@@ -85,6 +85,21 @@ struct ExcelMerge {
   bool operator==(const ExcelMerge&) const = default;
 };
 
+// A picture on a sheet (a logo, a stamp, a signature): the cell its top
+// left corner lies in (from 1) and the offset into that cell, its size and
+// the image file's bytes. Inserted rows above it move it down with the
+// cells; how Excel moves and sizes it with the cells afterwards is kept.
+struct ExcelPicture {
+  enum class Anchor { MoveAndSize, Move, Fixed };
+  int Row = 1, Column = 1;
+  int OffsetX = 0, OffsetY = 0;  // pixels at 96 dpi
+  double Width = 0, Height = 0;  // pixels at 96 dpi; 0: the image's own size
+  std::string Image;             // the bytes of a PNG, JPEG, GIF or BMP file
+  std::string Description;       // Big5
+  Anchor Anchoring = Anchor::Move;
+  bool operator==(const ExcelPicture&) const = default;
+};
+
 // How a sheet prints, as the workbook keeps it: paper (Excel's paper
 // number, 0 the printer's own), orientation, margins in inches, headings,
 // gridlines, centring, the rows and columns repeated on every page (from 1,
@@ -108,6 +123,7 @@ struct ExcelSheet {
   std::vector<ExcelMerge> Merges;
   std::map<int, double> ColumnWidths;  // column → width in characters, as Excel shows it
   std::map<int, double> RowHeights;    // row → fixed height in points
+  std::vector<ExcelPicture> Pictures;
   const ExcelCell* Find(int row, int column) const;
 };
 
@@ -115,14 +131,14 @@ struct ExcelSheet {
 // its own), and always its format.
 void CopyExcelCell(const ExcelCell& from, ExcelCell& out);
 
-// Moves the rows from row on one row down, with their heights and the merged
-// ranges below; the new row takes the formats and the height of formatRow
+// Moves the rows from row on one row down, with their heights, the merged
+// ranges and the pictures below; the new row takes the formats and the height of formatRow
 // (counted before the move; 0: none), without values.
 void InsertExcelRow(ExcelSheet& sheet, int row, int formatRow);
 
 // Reads every sheet of an XLSX workbook (a Big5 path): texts, numbers, the
 // cells' formats (also of cells without a value), merged ranges, column
-// widths, fixed row heights and the page setup.
+// widths, fixed row heights, the page setup and the pictures.
 // False when it is no readable workbook.
 bool ReadExcelSheets(const std::string& path, std::vector<ExcelSheet>& sheets);
 

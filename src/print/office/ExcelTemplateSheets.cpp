@@ -90,6 +90,11 @@ void CopyExcelRows(const ExcelSheet& from, int first, int last, ExcelSheet& out,
     if (range.FirstRow >= first && range.LastRow <= last)
       out.Merges.push_back(
           {range.FirstRow - first + to, range.FirstColumn, range.LastRow - first + to, range.LastColumn});
+  for (const ExcelPicture& picture : from.Pictures)
+    if (picture.Row >= first && picture.Row <= last) {
+      out.Pictures.push_back(picture);
+      out.Pictures.back().Row += to - first;
+    }
 }
 
 }  // namespace vyr

@@ -29,7 +29,8 @@ std::size_t CopyTemplateSheet(const ExcelSheet& templateSheet, std::vector<Excel
                               const std::string& name, bool& fresh);
 
 // Copies the rows first..last of the template (their cells, values and
-// formats, and the merged ranges lying within them) to out from row to on;
+// formats, the merged ranges lying within them and the pictures anchored in
+// them) to out from row to on;
 // cells out holds there keep their values where the template has none.
 void CopyExcelRows(const ExcelSheet& from, int first, int last, ExcelSheet& out, int to);
 

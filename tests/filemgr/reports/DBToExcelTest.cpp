@@ -6,6 +6,7 @@
 #include <filesystem>
 #include <fstream>
 #include <iterator>
+#include <set>
 
 #include "filemgr/reports/DBToExcelExport.h"
 #include "formats/spreadsheet/XlsxWorkbook.h"
@@ -13,6 +14,7 @@
 #include "platform/system/FileSystem.h"
 #include "platform/text/TextCodec.h"
 #include "print/office/ExcelExport.h"
+#include "print/office/OfficeParts.h"
 #include "support/DbTestSupport.h"
 
 namespace vyr::test {
@@ -199,6 +201,8 @@ TEST_P(DBToExcelTest, TemplateRepeatsTheDetailAndWritesTheFooterOnce) {
   model.Merges.push_back({2, 6, 2, 7});
   model.Rows[3][1].Text = "::StartFooter::";
   model.Rows[4][2].Text = "Total";
+  model.Rows[4][3].Text = "-";
+  model.Merges.push_back({4, 2, 4, 3});
   model.Rows[5][1].Text = "::ENDFOOTER::";
   model.Rows[6][1].Text = "dropped";
   model.LastRow = 6;
@@ -245,7 +249,54 @@ TEST_P(DBToExcelTest, TemplateRepeatsTheDetailAndWritesTheFooterOnce) {
   EXPECT_EQ(out.Find(4, 2)->Text, "Total");
   EXPECT_EQ(out.LastRow, 4);
   EXPECT_EQ(out.Find(9, 9), nullptr);
-  EXPECT_EQ(out.Merges, (std::vector<ExcelMerge>{{2, 6, 2, 7}, {3, 6, 3, 7}}));
+  // The footer's merged range comes back with the footer, here at its old place.
+  EXPECT_EQ(out.Merges, (std::vector<ExcelMerge>{{2, 6, 2, 7}, {3, 6, 3, 7}, {4, 2, 4, 3}}));
+}
+
+// The template's pictures: the logo above stays, one in the detail rows
+// repeats with each record, the footer's follows the footer, and one below
+// the end marker goes with the rows there.
+TEST_P(DBToExcelTest, TemplatePicturesRepeatWithTheDetailAndFollowTheFooter) {
+  AddRow("C1", 1, 1, 0);
+  AddRow("C2", 2, 2, 0);
+  AddRow("C3", 3, 3, 0);
+  ExcelSheet model;
+  model.Name = "RPT";
+  model.Rows[1][1].Text = "Report";
+  model.Rows[2][1].Text = "<Customer>";
+  model.Rows[3][1].Text = "::StartFooter::";
+  model.Rows[5][2].Text = "Signed";
+  model.Rows[6][1].Text = "::EndFooter::";
+  model.LastRow = 6;
+  model.LastColumn = 2;
+  const std::string png = test::PngImage(8, 8, Qt::green);
+  const auto picture = [&png](int row, int column) {
+    return ExcelPicture{row, column, 1, 2, 16, 8, png, "p" + std::to_string(row)};
+  };
+  model.Pictures = {picture(1, 3), picture(2, 3), picture(4, 2), picture(7, 1)};
+  const std::string templateFile = Folder() + "P.xlsx";
+  ASSERT_TRUE(WriteExcelSheets(templateFile, {model}));
+
+  DBToExcelExport request = Request();
+  request.TemplateFile = templateFile;
+  request.SheetName = "RPT";
+  request.OutputFile = Folder() + "pictures.xlsx";
+  request.ExportToExcel();
+  ASSERT_TRUE(request.Succeeded) << Big5ToUtf8(request.Title());
+  std::vector<ExcelSheet> sheets;
+  ASSERT_TRUE(ReadExcelSheets(request.OutputFile, sheets));
+  ASSERT_EQ(sheets.size(), 1u);
+  EXPECT_EQ(sheets[0].Find(4, 1)->Text, "C3");
+  EXPECT_EQ(sheets[0].Find(5, 2)->Text, "Signed");
+  std::multiset<std::pair<int, std::string>> placed;
+  for (const ExcelPicture& p : sheets[0].Pictures) {
+    EXPECT_EQ(p.Image, png);
+    placed.insert({p.Row, p.Description});
+  }
+  // The footer is written from its first filled row on, below the three
+  // records: the picture on its blank first row goes with it.
+  EXPECT_EQ(placed, (std::multiset<std::pair<int, std::string>>{
+                        {1, "p1"}, {2, "p2"}, {3, "p2"}, {4, "p2"}, {5, "p4"}}));
 }
 
 TEST_P(DBToExcelTest, RecordFileByteByByte) {

@@ -2,6 +2,7 @@
 #include "print/office/ExcelFormats.h"
 
 #include <gtest/gtest.h>
+#include <xlsxwriter.h>
 
 #include "platform/text/TextCodec.h"
 #include "print/office/OfficeParts.h"
@@ -441,6 +442,85 @@ TEST_F(ExcelExportTest, AStoppedExportSavesWhatItWrote) {
   ASSERT_TRUE(ExportFormToExcel(request, values));
   EXPECT_EQ(statuses.back(), " 使用者中斷，資料存檔中 ..."_b5);
   EXPECT_EQ(test::WorkbookSheetNames(Big5ToUtf8(request.OutputFile)), (std::vector<std::string>{"INV"}));
+}
+
+// A definition's pictures, made here by libxlsxwriter as a workbook from
+// elsewhere would hold them: read with their cells, offsets, sizes and
+// bytes; the filled sheet keeps them, the one below the items moved down
+// with the rows the items added.
+TEST_F(ExcelExportTest, TheDefinitionsPicturesStayAndMoveWithAddedItemRows) {
+  const std::string logo = test::PngImage(40, 20, Qt::red), stamp = test::PngImage(10, 10, Qt::blue);
+  const std::string definition = Folder() + "PICS.XLSX";
+  lxw_workbook* book = workbook_new(definition.c_str());
+  lxw_worksheet* inv = workbook_add_worksheet(book, "INV");
+  worksheet_write_string(inv, 0, 0, Big5ToUtf8("貨名 <5>"_b5).c_str(), nullptr);
+  worksheet_write_string(inv, 1, 0, "[2]", nullptr);
+  worksheet_write_string(inv, 1, 1, "[3]", nullptr);
+  worksheet_write_string(inv, 2, 0, "total", nullptr);
+  lxw_image_options logoPlace{};
+  logoPlace.x_offset = 5;
+  logoPlace.y_offset = 3;
+  logoPlace.x_scale = 2;
+  logoPlace.y_scale = 1.5;
+  logoPlace.description = const_cast<char*>("company logo");
+  ASSERT_EQ(worksheet_insert_image_buffer_opt(inv, 0, 1, reinterpret_cast<const unsigned char*>(logo.data()),
+                                              logo.size(), &logoPlace),
+            LXW_NO_ERROR);
+  lxw_image_options stampPlace{};
+  stampPlace.object_position = LXW_OBJECT_MOVE_AND_SIZE;
+  ASSERT_EQ(worksheet_insert_image_buffer_opt(inv, 2, 0, reinterpret_cast<const unsigned char*>(stamp.data()),
+                                              stamp.size(), &stampPlace),
+            LXW_NO_ERROR);
+  lxw_worksheet* pack = workbook_add_worksheet(book, "PACK");
+  worksheet_insert_image_buffer(pack, 2, 2, reinterpret_cast<const unsigned char*>(stamp.data()),
+                                stamp.size());
+  ASSERT_EQ(workbook_close(book), LXW_NO_ERROR);
+
+  // A PNG's resolution is kept in dots per metre, so 96 dpi reads as
+  // 96.012 and sizes come out a hundredth of a pixel short.
+  const auto expectPictures = [](const std::vector<ExcelPicture>& pictures,
+                                 const std::vector<ExcelPicture>& expected) {
+    ASSERT_EQ(pictures.size(), expected.size());
+    for (std::size_t i = 0; i < expected.size(); ++i) {
+      SCOPED_TRACE(i);
+      ExcelPicture sized = pictures[i];
+      EXPECT_NEAR(sized.Width, expected[i].Width, 0.05);
+      EXPECT_NEAR(sized.Height, expected[i].Height, 0.05);
+      sized.Width = expected[i].Width;
+      sized.Height = expected[i].Height;
+      EXPECT_EQ(sized, expected[i]);
+    }
+  };
+  std::vector<ExcelSheet> read;
+  ASSERT_TRUE(ReadExcelSheets(definition, read));
+  ASSERT_EQ(read.size(), 2u);
+  const ExcelPicture logoRead{1, 2, 5, 3, 80, 30, logo, "company logo", ExcelPicture::Anchor::Move};
+  ExcelPicture stampRead{3, 1, 0, 0, 10, 10, stamp, "", ExcelPicture::Anchor::MoveAndSize};
+  expectPictures(read[0].Pictures, {logoRead, stampRead});
+  ASSERT_EQ(read[1].Pictures.size(), 1u);
+  EXPECT_EQ(read[1].Pictures[0].Row, 3);
+  EXPECT_EQ(read[1].Pictures[0].Column, 3);
+
+  ExcelExportRequest request;
+  request.DefinitionPath = definition;
+  request.SheetName = "inv";
+  request.OutputFile = Folder() + "out.xlsx";
+  FakeValues values = Values();
+  ASSERT_TRUE(ExportFormToExcel(request, values));
+  std::vector<ExcelSheet> written;
+  ASSERT_TRUE(ReadExcelSheets(request.OutputFile, written));
+  ASSERT_EQ(written.size(), 1u);
+  EXPECT_EQ(written[0].Find(4, 1)->Text, "total");
+  stampRead.Row = 4;
+  expectPictures(written[0].Pictures, {logoRead, stampRead});
+  // The drawing as Excel reads it: the logo's extent in EMU and its bytes.
+  pugi::xml_document drawing;
+  ASSERT_TRUE(test::ParsePart(Big5ToUtf8(request.OutputFile), "xl/drawings/drawing1.xml", drawing));
+  const pugi::xml_node extent =
+      drawing.first_child().first_child().child("xdr:pic").child("xdr:spPr").child("a:xfrm").child("a:ext");
+  EXPECT_NEAR(extent.attribute("cx").as_int(), 80 * 9525, 500);
+  EXPECT_NEAR(extent.attribute("cy").as_int(), 30 * 9525, 500);
+  EXPECT_EQ(test::ZipPartText(Big5ToUtf8(request.OutputFile), "xl/media/image1.png"), logo);
 }
 
 }  // namespace

@@ -4,6 +4,9 @@
 
 #include <zip.h>
 
+#include <QBuffer>
+#include <QColor>
+#include <QImage>
 #include <pugixml.hpp>
 
 #include <map>
@@ -70,6 +73,18 @@ inline std::map<std::string, std::string> WorkbookCells(const std::string& path,
         cells[cell.attribute("r").value()] = "n:" + value;
     }
   return cells;
+}
+
+// The bytes of a PNG file of one colour, width by height pixels at 96 dpi.
+inline std::string PngImage(int width, int height, QColor colour) {
+  QImage image(width, height, QImage::Format_RGB32);
+  image.fill(colour);
+  image.setDotsPerMeterX(3780);
+  image.setDotsPerMeterY(3780);
+  QBuffer buffer;
+  buffer.open(QIODevice::WriteOnly);
+  image.save(&buffer, "PNG");
+  return buffer.data().toStdString();
 }
 
 }  // namespace vyr::test

@@ -549,7 +549,18 @@ void TEDIMsgFrm::StatusEllipsisClick(const std::string& column) {
   status.IEType = value("IEType");
   status.AppType = value("AppType");
   status.DataFilePath = value("DataFile");
+  const ConversionRow asked = rows_[static_cast<std::size_t>(row)];
+  const int shownColumn = FileManagerDBGrid->currentColumn();
   query(status);
+  // The answer went into the registry: the listing reads it again and stays
+  // on the row asked about (a row the answer released leaves the listing).
+  OpenDeclarationQuery();
+  for (std::size_t r = 0; r < rows_.size(); ++r)
+    if (rows_[r].FilePath == asked.FilePath && rows_[r].FileName == asked.FileName &&
+        rows_[r].OPName == asked.OPName) {
+      FileManagerDBGrid->setCurrentCell(static_cast<int>(r), shownColumn);
+      break;
+    }
 }
 
 void TEDIMsgFrm::done(int result) {

@@ -132,11 +132,19 @@ TEST_F(EDIMsgFrmTest, TitlesSortColumnsHideOrderNumbersFilterAndNumbersQueryThei
   grid->horizontalHeader()->sectionClicked(fileColumn);
   EXPECT_EQ(firstFile(), "DECL2");
 
-  // The ellipsis of the declaration number asks for the row's status.
+  // The ellipsis of the declaration number asks for the row's status; the
+  // answer written into the registry shows at once, the row still current.
   test::ScopedHooks hooks;
   ClearanceStatusQuery asked;
-  hooks.Install(&DeclarationListingHooks::QueryClearanceStatus,
-                [&asked](const ClearanceStatusQuery& query) { asked = query; });
+  hooks.Install(&DeclarationListingHooks::QueryClearanceStatus, [&asked](const ClearanceStatusQuery& query) {
+    asked = query;
+    Table rows("FileMgr");
+    rows.Open();
+    ASSERT_TRUE(rows.Locate("FileName", {"DECL2"}));
+    rows.Edit();
+    rows.FieldByName("AppWay").SetAsString("C2");
+    rows.Post();
+  });
   grid->setCurrentCell(0, appNoColumn);
   auto* ellipsis = grid->findChild<QToolButton*>("AppNoEllipsis");
   ASSERT_NE(ellipsis, nullptr);
@@ -144,6 +152,15 @@ TEST_F(EDIMsgFrmTest, TitlesSortColumnsHideOrderNumbersFilterAndNumbersQueryThei
   EXPECT_EQ(asked.Kind, 0);
   EXPECT_EQ(asked.AppNo, "AADECL2");
   EXPECT_EQ(asked.DataFilePath, Folder() + "files/DECL2.DBD");
+  int appWayColumn = -1;
+  for (int c = 0; c < grid->columnCount(); ++c)
+    if (Trim(Big5FromQt(grid->horizontalHeaderItem(c)->text())) == Trim("通關方式"_b5)) appWayColumn = c;
+  ASSERT_GE(appWayColumn, 0);
+  EXPECT_EQ(grid->currentRow(), 0);
+  EXPECT_EQ(grid->currentColumn(), appNoColumn);
+  EXPECT_EQ(firstFile(), "DECL2");
+  EXPECT_EQ(grid->item(0, appWayColumn)->text().toStdString(), "C2");
+  EXPECT_NE(grid->findChild<QToolButton*>("AppNoEllipsis"), nullptr);
 
   // The popup menu hides the current column; the designed columns come back.
   const int shown = grid->columnCount();

@@ -1,0 +1,29 @@
+// The pictures of a workbook's sheets: read from a sheet's drawing with
+// their anchors and image bytes, and placed again through libxlsxwriter.
+#pragma once
+
+#include <xlsxwriter.h>
+
+#include <string>
+#include <vector>
+
+#include "formats/spreadsheet/XlsxWorkbook.h"
+#include "print/office/ExcelExport.h"
+
+namespace vyr {
+
+// The pictures of the drawing the sheet part sheetPart (its XML sheetXml)
+// refers to; none when it has no drawing. Shapes, charts and pictures in
+// groups are not read.
+std::vector<ExcelPicture> ReadExcelPictures(spreadsheet::XlsxWorkbook& workbook, const std::string& sheetPart,
+                                            const std::string& sheetXml);
+
+// Places the pictures on the worksheet at their cells, offsets and sizes;
+// false when one of them could not be placed (an image kind the writer does
+// not take), the others placed still.
+bool WriteExcelPictures(lxw_worksheet* worksheet, const std::vector<ExcelPicture>& pictures);
+
+// Moves the pictures whose top left cell lies in row or below by rows.
+void MoveExcelPictures(std::vector<ExcelPicture>& pictures, int row, int rows);
+
+}  // namespace vyr
