@@ -17,6 +17,7 @@
 #include "common/tables/ManufacturerRegisterTables.h"
 #include "common/tables/NumberingTables.h"
 #include "common/tables/PartnerEDITables.h"
+#include "common/tables/PartnerMessageTables.h"
 #include "common/tables/ReferenceTables.h"
 #include "common/tables/RegistryTables.h"
 #include "common/tables/ReplyTables.h"
@@ -56,6 +57,7 @@ void RegisterCommonTables() {
   RegisterManufacturerRegisterTables(catalogue);
   RegisterMailFtpTables(catalogue);
   RegisterPartnerEDITables(catalogue);
+  RegisterPartnerMessageTables(catalogue);
   RegisterReportTables(catalogue);
   RegisterFileToolTables(catalogue);
 }
