@@ -236,6 +236,7 @@ void TVrundEntryFrm::OpenTables() {
       const EntryCheck check = CheckRow(r, row);
       if (check.Message.empty()) return;
       if (check.Column >= 0) Grid(r)->SetSelectedIndex(check.Column);
+      Grid(r)->setFocus();
       ShowMessageBox(check.Message, mtError, mbOK);
       RefuseRow();
     };
