@@ -9,6 +9,7 @@
 #include "common/files/FileHelpers.h"
 #include "common/files/XmlText.h"
 #include "common/system/SettingsFiles.h"
+#include "exchange/import/convert/WordFrames.h"
 #include "platform/db/Database.h"
 #include "platform/db/DbError.h"
 #include "platform/db/Query.h"
@@ -95,12 +96,9 @@ std::string MessageNumberText(double value, int decimals) {
   return std::string(text, result.ptr);
 }
 
-double RoundHalfEven(double value) {
-  const double floor = std::floor(value);
-  const double rest = value - floor;
-  if (rest > 0.5) return floor + 1;
-  if (rest < 0.5) return floor;
-  return std::fmod(floor, 2.0) == 0 ? floor : floor + 1;
+std::string WholeCountText(double value) {
+  if (!std::isfinite(value) || std::fabs(value) >= 9.2e18) return {};
+  return std::to_string(RoundHalfEven(value));
 }
 
 std::string MessageActionText(MessageAction action) {

@@ -31,8 +31,9 @@ std::string MessageDateText(TDateTime date);
 // general form of up to 15 significant digits. Always with "." whatever the
 // locale; empty for a value that has no decimal form (NaN, infinity).
 std::string MessageNumberText(double value, int decimals);
-// The nearest whole number, halves to the even neighbour (2.5 gives 2).
-double RoundHalfEven(double value);
+// The nearest whole number, halves to the even neighbour (2.5 gives "2");
+// empty for a value no whole number holds.
+std::string WholeCountText(double value);
 
 enum class MessageAction { Create, Update, Delete };
 std::string MessageActionText(MessageAction action);

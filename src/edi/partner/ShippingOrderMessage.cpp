@@ -64,8 +64,7 @@ bool WriteShippingOrderRecord(PartnerMessage& message, SendCounters& counters, c
                          MeasureAttribute::Currency);
   message.TextElement(t1, 12, "AirfreightCharges");
   Field& least = t1.FieldByName("MinHousePackageQty");
-  if (!least.IsNull())
-    message.CustomizeTag(12, "MinHousePackageQty", MessageNumberText(RoundHalfEven(least.AsFloat()), 0));
+  if (!least.IsNull()) message.CustomizeTag(12, "MinHousePackageQty", WholeCountText(least.AsFloat()));
   message.CustomizeTag(12, "PIMAAddress", t1.FieldByName("PIMAAddress").AsString());
   for (int i = 1; i <= 5; ++i) {
     const std::string tag = "HSCode" + std::to_string(i);

@@ -39,8 +39,7 @@ std::string OtherChargesNote(DataSet& t1) {
 
 void WholeCountTag(PartnerMessage& message, int indent, DataSet& rows, const char* field) {
   Field& count = rows.FieldByName(field);
-  if (!count.IsNull())
-    message.CustomizeTag(indent, field, MessageNumberText(RoundHalfEven(count.AsFloat()), 0));
+  if (!count.IsNull()) message.CustomizeTag(indent, field, WholeCountText(count.AsFloat()));
 }
 
 std::vector<std::string> OptionalWaybillTags() {

@@ -33,9 +33,9 @@ TEST(PartnerMessageValuesTest, NumbersDatesAndPadding) {
   for (const NumberCase& c : numbers) EXPECT_EQ(MessageNumberText(c.Value, c.Decimals), c.Text) << c.Value;
   EXPECT_EQ(MessageNumberText(std::nan(""), 2), "");
 
-  EXPECT_EQ(RoundHalfEven(2.5), 2);
-  EXPECT_EQ(RoundHalfEven(3.5), 4);
-  EXPECT_EQ(RoundHalfEven(2.6), 3);
+  EXPECT_EQ(WholeCountText(2.5), "2");
+  EXPECT_EQ(WholeCountText(3.5), "4");
+  EXPECT_EQ(WholeCountText(2.6), "3");
 
   EXPECT_EQ(MessageDateText(EncodeDate(2024, 3, 5)), "20240305Z");
   EXPECT_EQ(MessageDateText(0), "");
