@@ -18,6 +18,7 @@
 #include "common/tables/ManufacturerRegisterTables.h"
 #include "common/tables/NumberingTables.h"
 #include "common/tables/PartnerEDITables.h"
+#include "common/tables/PartnerMessageTables.h"
 #include "common/tables/ReferenceTables.h"
 #include "common/tables/RegistryTables.h"
 #include "common/tables/ReplyTables.h"
@@ -57,6 +58,7 @@ void RegisterCommonTables() {
   RegisterManufacturerRegisterTables(catalogue);
   RegisterMailFtpTables(catalogue);
   RegisterPartnerEDITables(catalogue);
+  RegisterPartnerMessageTables(catalogue);
   RegisterReportTables(catalogue);
   RegisterFileToolTables(catalogue);
   RegisterFirmTables(catalogue);

@@ -143,6 +143,8 @@ void TVYRFrm::ConnectMenu() {
   Connect("ExportSubForm", &TVYRFrm::ExportSubFormClick);
   Connect("BMP2TIF", &TVYRFrm::BMP2TIFClick);
   Connect("MergePDFMenuItem", &TVYRFrm::MergePDFMenuItemClick);
+  Connect("CTCOLMenuItem", &TVYRFrm::CTCOLMenuItemClick);
+  Connect("CTSODMenuItem", &TVYRFrm::CTSODMenuItemClick);
   for (int tag = 1; tag <= static_cast<int>(kRecentFileCount); ++tag) {
     const std::string name = "RecentFile" + std::to_string(tag);
     working_[name] = true;

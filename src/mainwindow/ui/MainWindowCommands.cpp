@@ -196,6 +196,8 @@ const std::map<std::string, void (TVYRFrm::*)()>& TVYRFrm::FormHandlers() {
       {"ExportSubFormClick", &TVYRFrm::ExportSubFormClick},
       {"BMP2TIFClick", &TVYRFrm::BMP2TIFClick},
       {"MergePDFMenuItemClick", &TVYRFrm::MergePDFMenuItemClick},
+      {"CTCOLMenuItemClick", &TVYRFrm::CTCOLMenuItemClick},
+      {"CTSODMenuItemClick", &TVYRFrm::CTSODMenuItemClick},
   };
   return handlers;
 }

@@ -165,6 +165,8 @@ class TVYRFrm : public QMainWindow {
   void ExportSubFormClick();
   void BMP2TIFClick();
   void MergePDFMenuItemClick();
+  void CTCOLMenuItemClick();
+  void CTSODMenuItemClick();
 
   void InstallHooks();
   // Runs a menu handler named by the command routines ("MenuLoadDataClick");

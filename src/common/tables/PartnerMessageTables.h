@@ -1,0 +1,12 @@
+// The tables of the partner system's XML messages: VURole, the parties, and
+// the data of the air waybill (VUCTCOL1 to VUCTCOL7) and shipping order
+// (VUCTSOD1 to VUCTSOD4) messages, all of the main database.
+#pragma once
+
+namespace vyr {
+
+class Catalogue;
+
+void RegisterPartnerMessageTables(Catalogue& catalogue);
+
+}  // namespace vyr

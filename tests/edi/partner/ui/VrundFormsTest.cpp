@@ -1,0 +1,189 @@
+#include <gtest/gtest.h>
+
+#include <QCheckBox>
+#include <QComboBox>
+#include <QLabel>
+#include <QLineEdit>
+#include <QListWidget>
+#include <QPushButton>
+#include <QToolButton>
+
+#include <filesystem>
+
+#include "common/Global.h"
+#include "common/forms/ui/MKGrid.h"
+#include "edi/partner/PartnerMessageFixture.h"
+#include "edi/partner/PartnerParties.h"
+#include "edi/partner/ui/VrundCTCOLFrm.h"
+#include "edi/partner/ui/VrundCTSODFrm.h"
+#include "edi/partner/ui/VrundCustomerFrm.h"
+#include "edi/partner/ui/VrundSenderFrm.h"
+#include "platform/system/FileSystem.h"
+#include "platform/text/TextCodec.h"
+#include "platform/text/render/QtText.h"
+#include "support/DbTestSupport.h"
+
+namespace vyr {
+namespace {
+
+using namespace literals;
+using test::AddPartnerRow;
+using test::FirstNumber;
+
+class VrundFormsTest : public test::MainDatabaseTest {
+ protected:
+  void SetUp() override {
+    MainDatabaseTest::SetUp();
+    test::CreatePartnerTables(*db);
+    test::AddPartnerParties();
+    Global.Settings.Texts["VrundSenderPath"] = Folder() + "VrundSender";
+    std::filesystem::create_directories(ToFsPath(Folder() + "VrundSender"));
+  }
+
+  static void AddWaybill(const char* mawbNo, int sendTimes) {
+    AddPartnerRow("VUCTCOL1", {{"Customer", "PARTNER"}, {"MAWBNO", mawbNo}, {"SendTimes", sendTimes}});
+    AddPartnerRow("VUCTCOL2", {{"Customer", "PARTNER"}, {"MAWBNO", mawbNo}, {"ItemNo", 1}});
+  }
+
+  static void Type(QLineEdit* edit, const char* text) {
+    edit->setText(QString::fromUtf8(text));
+    emit edit->textEdited(edit->text());
+  }
+};
+
+TEST_F(VrundFormsTest, APartyIsStoredOnlyWithItsRequiredFieldsAndTrimmed) {
+  TVrundCustomerFrm form;
+  form.show();
+  EXPECT_EQ(form.Label("CountryCode")->text(), QStringLiteral("國家代碼"));
+  EXPECT_EQ(form.Label("CountryCode")->objectName(), QStringLiteral("CountryCodeLB"));
+  form.DBNavigator1->findChild<QToolButton*>("NavInsert")->click();
+  for (const std::string& field : RequiredPartyFields())
+    if (field != "CountryCode") Type(form.Edit(field), field == "Customer" ? "  NEWCO " : "X");
+  EXPECT_FALSE(form.PostParty());
+  ASSERT_EQ(ui->Texts().size(), 1u);
+  EXPECT_EQ(ui->Texts()[0], "[國家代碼] 欄位必須輸入資料。");
+  // The form stays open while the new party is incomplete.
+  form.close();
+  EXPECT_TRUE(form.isVisible());
+  Type(form.Edit("CountryCode"), "TW");
+  EXPECT_TRUE(form.PostParty());
+  EXPECT_EQ(FirstNumber("Select Count(*) From `VURole` Where `Customer` = 'NEWCO'"), 1);
+  form.close();
+  EXPECT_FALSE(form.isVisible());
+}
+
+TEST_F(VrundFormsTest, TheWaybillFormFiltersChecksAndCarriesItsDetails) {
+  AddWaybill("297-1", 0);
+  AddWaybill("297-2", 0);
+  AddWaybill("297-3", 1);
+  TVrundCTCOLFrm form;
+  form.show();
+  // No data file: only the waybills not sent yet.
+  EXPECT_TRUE(form.NotSentYetCBox->isChecked());
+  EXPECT_EQ(form.Rows(1).RecordCount(), 2);
+  form.MAWBNoEdit->setText("297-3");
+  form.ApplyWaybillFilter();
+  EXPECT_EQ(form.Rows(1).RecordCount(), 0);
+  form.NotSentYetCBox->setChecked(false);
+  form.ApplyWaybillFilter();
+  EXPECT_EQ(form.Rows(1).RecordCount(), 1);
+  form.ClearMAWBNoSBtnClick();
+  EXPECT_EQ(form.Rows(1).RecordCount(), 3);
+
+  // Typed codes are kept only when they are one of the choices.
+  Table& header = form.Rows(1);
+  ASSERT_TRUE(header.Locate("MAWBNO", {Variant("297-1")}));
+  header.Edit();
+  auto& model = *form.Grid(1)->GridModel();
+  model.StoreText(header.FieldByName("ShippingType"), "h");
+  EXPECT_EQ(header.FieldByName("ShippingType").AsString(), "H");
+  model.StoreText(header.FieldByName("ShippingType"), "X");
+  EXPECT_TRUE(header.FieldByName("ShippingType").IsNull());
+  model.StoreText(header.FieldByName("Original"), "tpe");
+  EXPECT_EQ(header.FieldByName("Original").AsString(), "TPE");
+
+  // The check refuses the row; the key change then moves this waybill's rows only.
+  EXPECT_FALSE(form.PostRow(1));
+  ASSERT_FALSE(ui->Texts().empty());
+  EXPECT_EQ(ui->Texts().back(), "[Consigner] 欄位必須輸入資料。");
+  header.Cancel();
+  header.Events.BeforePost = nullptr;
+  header.Edit();
+  header.FieldByName("MAWBNO").SetAsString("297-1X");
+  ASSERT_TRUE(form.PostRow(1));
+  EXPECT_EQ(FirstNumber("Select Count(*) From `VUCTCOL2` Where `MAWBNO` = '297-1X'"), 1);
+  EXPECT_EQ(FirstNumber("Select Count(*) From `VUCTCOL2` Where `MAWBNO` = '297-2'"), 1);
+  // A row inserted after that edit moves nothing.
+  header.Append();
+  header.FieldByName("Customer").SetAsString("PARTNER");
+  header.FieldByName("MAWBNO").SetAsString("297-4");
+  ASSERT_TRUE(form.PostRow(1));
+  EXPECT_EQ(FirstNumber("Select Count(*) From `VUCTCOL2` Where `MAWBNO` = '297-1X'"), 1);
+
+  // Deleting a waybill takes its details along; No keeps it.
+  ASSERT_TRUE(header.Locate("MAWBNO", {Variant("297-2")}));
+  ui->Answer(mrNo);
+  form.DeleteRow(1);
+  EXPECT_EQ(FirstNumber("Select Count(*) From `VUCTCOL1` Where `MAWBNO` = '297-2'"), 1);
+  ASSERT_TRUE(header.Locate("MAWBNO", {Variant("297-2")}));
+  ui->Answer(mrYes);
+  form.DeleteRow(1);
+  EXPECT_EQ(FirstNumber("Select Count(*) From `VUCTCOL1` Where `MAWBNO` = '297-2'"), 0);
+  EXPECT_EQ(FirstNumber("Select Count(*) From `VUCTCOL2` Where `MAWBNO` = '297-2'"), 0);
+
+  // The chosen waybills go to the sender as list entries; a waybill without
+  // dimension lines is refused by number.
+  std::vector<WaybillListEntry> entries;
+  ASSERT_TRUE(header.Locate("MAWBNO", {Variant("297-1X")}));
+  form.Grid(1)->ClearSelectedRows();
+  ASSERT_TRUE(form.CollectSendEntries(entries));
+  ASSERT_EQ(entries.size(), 1u);
+  EXPECT_EQ(entries[0].MAWBNO, "297-1X");
+  db->Conn().Execute("Delete From `VUCTCOL2`");
+  EXPECT_FALSE(form.CollectSendEntries(entries));
+  EXPECT_EQ(ui->Texts().back(), "297-1X 提單沒有對應的 T2 資料！");
+}
+
+TEST_F(VrundFormsTest, SendingWithAnEmptyListOpensNoSender) {
+  for (bool shippingOrder : {false, true}) {
+    std::unique_ptr<TVrundEntryFrm> form;
+    if (shippingOrder)
+      form = std::make_unique<TVrundCTSODFrm>();
+    else
+      form = std::make_unique<TVrundCTCOLFrm>();
+    form->show();
+    std::vector<WaybillListEntry> entries;
+    EXPECT_FALSE(form->CollectSendEntries(entries));
+    EXPECT_EQ(ui->Texts().back(), shippingOrder ? "沒有託運資料！" : "沒有提單資料！");
+  }
+}
+
+TEST_F(VrundFormsTest, TheSenderPicksItsPartiesAndNamesEachSendAnew) {
+  AddWaybill("297-1", 0);
+  Global.Settings.Texts["VrundSendRole"] = "SND";
+  TVrundCTCOLSenderFrm sender;
+  sender.SetEntries({{"PARTNER", "297-1", "CNR"}});
+  sender.show();
+  EXPECT_EQ(sender.FromRoleCBox->currentText(), QStringLiteral("SND"));
+  EXPECT_EQ(sender.ToRoleCBox->currentText(), QStringLiteral("PARTNER"));
+  EXPECT_EQ(sender.TransferVersionEdit->text(), QStringLiteral("0"));
+  EXPECT_EQ(sender.T1LBox->item(0)->text().mid(21, 5), QStringLiteral("297-1"));
+  const QString first = sender.DOCIDEdit->text();
+  EXPECT_EQ(first, QString::fromStdString(MakeDocumentIdentifier("SND", test::kTestNow)));
+  sender.SendBtnClick();
+  ASSERT_TRUE(sender.LastResult().Saved) << sender.LastResult().Error;
+  EXPECT_EQ(FirstNumber("Select `SendTimes` From `VUCTCOL1`"), 1);
+  // The same second again would replace the file: refused, nothing counted.
+  sender.SendBtnClick();
+  EXPECT_FALSE(sender.LastResult().Saved);
+  EXPECT_EQ(FirstNumber("Select `SendTimes` From `VUCTCOL1`"), 1);
+  clock->Set(test::kTestNow + EncodeTime(0, 0, 1, 0));
+  sender.FromRoleCBoxClick();
+  EXPECT_NE(sender.DOCIDEdit->text(), first);
+  sender.SendBtnClick();
+  EXPECT_TRUE(sender.LastResult().Saved);
+  EXPECT_EQ(FirstNumber("Select `SendTimes` From `VUCTCOL1`"), 2);
+}
+
+}  // namespace
+}  // namespace vyr
