@@ -57,7 +57,8 @@ void SetTableSwitches(MainWindowState& state) {
   Global.HasTVK2VYR = all({"TVK2VYR"});
   Global.HasDeclSEQ = all({"DeclSEQ"});
   Global.HasDeclSANo = all({"DeclSANo"});
-  Global.HasDPRole = all({"DPRole"});
+  // The partner data entries need the partner roles table.
+  Global.HasDPRole = all({"VURole"});
   const std::string database = Global.ProgramPath + "Database" + kPathDelim;
   Global.HasEDI856 = FolderTableExists(database + "EDI856" + kPathDelim, "E856Head");
   Global.HasEDI856V2 = FolderTableExists(database + "EDI856V2" + kPathDelim, "FieldDesc");
