@@ -93,8 +93,10 @@
 #include "print/preview/FormPreviewOutput.h"
 #include "print/printing/PrintingHooks.h"
 #include "print/printing/XmlFtpSend.h"
+#include "refdata/FirmLookupHooks.h"
 #include "refdata/RefDataHooks.h"
 #include "refdata/ui/RefDataForms.h"
+#include "refdata/ui/TWCOGetFrm.h"
 #include "session/openfile/ui/SheetNameBox.h"
 #include "shell/backup/ui/BackupForms.h"
 #include "shell/help/ui/HelpFrm.h"
@@ -334,6 +336,8 @@ void InstallProgramHooks() {
   // conversion form's listing, and the header editor's manifest query.
   InstallPortalQueries();
   InstallHook(&EntryMenuHooks::ManifestQuery, ShowGetMFTFrm);
+  // The manufacturer dialogs fill a firm from the trade bureau's registry.
+  InstallHook(&FirmLookupHooks::QueryFirmByWebHelper, QueryFirmThroughRegistry);
 }
 
 }  // namespace vyr

@@ -1,4 +1,4 @@
-#include "edi/singlewindow/portal/PortalPages.h"
+#include "common/web/PortalPages.h"
 
 #include <gumbo.h>
 
