@@ -2,7 +2,6 @@
 
 #include <gtest/gtest.h>
 
-#include "common/Global.h"
 #include "platform/db/Table.h"
 #include "platform/text/TextCodec.h"
 #include "support/DbTestSupport.h"
@@ -59,7 +58,7 @@ TEST_F(CountyNamesTableTest, RewritesOnlyRowsThatChange) {
   db->Conn().Execute(
       "CREATE TRIGGER `KeepB` BEFORE UPDATE ON `Firms` WHEN old.`Code` <> 'A' BEGIN SELECT RAISE(ABORT, "
       "'rewritten'); END");
-  ChangeCountyNames(Global.DatabasePath, "Firms", "CAddress");
+  ChangeCountyNames("", "Firms", "CAddress");
   Table check("Firms");
   check.Open();
   ASSERT_TRUE(check.Locate("Code", {Variant("A")}));

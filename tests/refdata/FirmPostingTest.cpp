@@ -84,7 +84,7 @@ TEST_P(FirmPostingTest, DeletingAFirmAsksAndKeepsACustomerInUse) {
   AddCustomer("B02", "乙"_b5);
   RegisterFileOf("A01");
   // A code that would change the statement if it were spliced in.
-  RegisterFileOf("X\" or \"1\"=\"1");
+  RegisterFileOf("X' OR 1");
   EXPECT_TRUE(CustomerCodeInUse("A01"));
   EXPECT_FALSE(CustomerCodeInUse("B02"));
   EXPECT_FALSE(CustomerCodeInUse("X"));

@@ -133,31 +133,45 @@ void AddCards(Report& report, const std::vector<std::vector<CardItem>>& rows, in
   };
 }
 
-Report DomesticShortList() {
+// One column of a short list: its head (two lines as "upper\nlower"), the
+// value beneath it and where both stand. The first two columns (name and
+// address) take their size from their length.
+struct ListColumn {
+  const char* Head;
+  const char* Field;
+  double Left, Width;
+  ValueForm Form = ValueForm::Plain;
+};
+
+Report ShortList(const char* name, const char* title, const std::vector<ListColumn>& columns) {
   Report report;
-  report.Name = "TWCORep1QuickRep";
-  report.Title = "列印國內廠商資料"_b5;
+  report.Name = name;
+  report.Title = Utf8ToBig5(title);
   report.Units = ReportUnits::Pixels;
   report.Page.Orientation = PageOrientation::Landscape;
-  AddColumnHeads(report, {{"公司中文名稱"_b5, 0},
-                          {"公司中文地址"_b5, 262},
-                          {"統一編號"_b5, 572},
-                          {"付款\n條件"_b5, 648},
-                          {"負責人"_b5, 688},
-                          {"聯絡人"_b5, 768},
-                          {"電話"_b5, 840},
-                          {"傳真"_b5, 940}});
+  std::vector<std::pair<std::string, double>> heads;
+  for (const ListColumn& column : columns) heads.emplace_back(Utf8ToBig5(column.Head), column.Left);
+  AddColumnHeads(report, heads);
   ReportBand& band = report.AddBand(BandKind::Detail, "DetailQRBand", 22);
   band.Frame.Bottom = true;
-  band.Add(FittedValue("CName", 0, 258, ValueForm::Plain));
-  band.Add(FittedValue("CAddress", 262, 306, ValueForm::Address));
-  band.Add(Value("BusinessCode", 572, 1, 72));
-  band.Add(Value("Term", 648, 1, 36));
-  band.Add(Value("BossName", 688, 1, 76));
-  band.Add(Value("TalkerMan", 768, 1, 68));
-  band.Add(Value("TelNo", 840, 1, 96));
-  band.Add(Value("FaxNo", 940, 1, 96));
+  for (std::size_t i = 0; i < columns.size(); ++i) {
+    const ListColumn& column = columns[i];
+    band.Add(i < 2 ? FittedValue(column.Field, column.Left, column.Width, column.Form)
+                   : Value(column.Field, column.Left, 1, column.Width, column.Form));
+  }
   return report;
+}
+
+Report DomesticShortList() {
+  return ShortList("TWCORep1QuickRep", "列印國內廠商資料",
+                   {{"公司中文名稱", "CName", 0, 258},
+                    {"公司中文地址", "CAddress", 262, 306, ValueForm::Address},
+                    {"統一編號", "BusinessCode", 572, 72},
+                    {"付款\n條件", "Term", 648, 36},
+                    {"負責人", "BossName", 688, 76},
+                    {"聯絡人", "TalkerMan", 768, 68},
+                    {"電話", "TelNo", 840, 96},
+                    {"傳真", "FaxNo", 940, 96}});
 }
 
 Report DomesticCards() {
@@ -197,30 +211,15 @@ Report DomesticCards() {
 }
 
 Report ForeignShortList() {
-  Report report;
-  report.Name = "UNCORep1QuickRep";
-  report.Title = "列印國外廠商資料"_b5;
-  report.Units = ReportUnits::Pixels;
-  report.Page.Orientation = PageOrientation::Landscape;
-  AddColumnHeads(report, {{"公司英文名稱"_b5, 0},
-                          {"公司英文地址"_b5, 232},
-                          {"統一\n編號"_b5, 542},
-                          {"國\n別"_b5, 612},
-                          {"發貨公司英文名稱"_b5, 640},
-                          {"聯絡人"_b5, 836},
-                          {"電 話"_b5, 910},
-                          {"傳 真"_b5, 1000}});
-  ReportBand& band = report.AddBand(BandKind::Detail, "DetailQRBand", 22);
-  band.Frame.Bottom = true;
-  band.Add(FittedValue("EName", 0, 228, ValueForm::Plain));
-  band.Add(FittedValue("EAddress", 232, 306, ValueForm::Address));
-  band.Add(Value("BusinessID", 542, 1, 66));
-  band.Add(Value("CountryCode", 612, 1, 24));
-  band.Add(Value("ShipName", 640, 1, 192));
-  band.Add(Value("TalkerMan", 836, 1, 70));
-  band.Add(Value("TelNo", 910, 1, 86));
-  band.Add(Value("FaxNo", 1000, 1, 86));
-  return report;
+  return ShortList("UNCORep1QuickRep", "列印國外廠商資料",
+                   {{"公司英文名稱", "EName", 0, 228},
+                    {"公司英文地址", "EAddress", 232, 306, ValueForm::Address},
+                    {"統一\n編號", "BusinessID", 542, 66},
+                    {"國\n別", "CountryCode", 612, 24},
+                    {"發貨公司英文名稱", "ShipName", 640, 192},
+                    {"聯絡人", "TalkerMan", 836, 70},
+                    {"電 話", "TelNo", 910, 86},
+                    {"傳 真", "FaxNo", 1000, 86}});
 }
 
 Report ForeignCards() {

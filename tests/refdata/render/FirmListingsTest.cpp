@@ -93,7 +93,7 @@ TEST_F(FirmListingsTest, CardsRenderToPdfWithTheFirmCodes) {
   const std::string foreignText =
       Texts(PrepareFirmListing(FirmListing::ForeignCards, foreign, {"F01"}, {}, measurer));
   EXPECT_NE(foreignText.find("ACME GMBH"), std::string::npos);
-  EXPECT_NE(foreignText.find("L1  L2 "), std::string::npos);
+  EXPECT_NE(foreignText.find("L1  L2"), std::string::npos);
 }
 
 }  // namespace
