@@ -146,7 +146,7 @@ const CodeTable kFormFieldPrintDecimals = {
 
 const CodeTable kFormFieldWidthUnits = {{"", ""}, {"1", "字"}, {"2", "mm"}};
 
-const CodeTable kTitleTypes = {{"1", "次頁要印"}, {"2", "次頁不要印"}, {"3", "用不同表單"}};
+const CodeTable kTitleTypeCodes = {{"1", "次頁要印"}, {"2", "次頁不要印"}, {"3", "用不同表單"}};
 const CodeTable kTailerTypes = {{"F", "只印第一頁"}, {"L", "印最後一頁"}, {"E", "每頁皆印"}};
 
 MasterFormCodeList CodeListOf(const CodeTable& table, bool localized = false) {
@@ -163,7 +163,7 @@ MasterFormCodeList CodeListOf(const CodeTable& table, bool localized = false) {
 const MasterFormCodeList& MasterFormCodes(const std::string& table, const std::string& column) {
   static const std::map<std::pair<std::string, std::string>, MasterFormCodeList> lists = [] {
     std::map<std::pair<std::string, std::string>, MasterFormCodeList> all;
-    all[{"CB20", "TitleType"}] = CodeListOf(kTitleTypes);
+    all[{"CB20", "TitleType"}] = CodeListOf(kTitleTypeCodes);
     all[{"CB20", "TailerType"}] = CodeListOf(kTailerTypes);
     all[{"CB20", "BodyPrintMode"}] = CodeListOf(kBodyPrintModes);
     all[{"CB20", "FormType"}] = CodeListOf(kFormTypes);
