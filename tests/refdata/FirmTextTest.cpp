@@ -45,7 +45,8 @@ class FirmTextTest : public MainDatabaseTest {
 
 TEST_F(FirmTextTest, RecordMatchesTheFixedLayout) {
   AddFirm("A001");
-  EXPECT_EQ(BuildFirmExportRecord(firms).size(), 1460u);
+  // The fields end at byte 1459 (the note's three lines from 1160).
+  EXPECT_EQ(BuildFirmExportRecord(firms).size(), 1459u);
   ASSERT_TRUE(ExportFirmToText(firms, fileName));
   const std::string bytes = FileBytes();
   ASSERT_EQ(bytes.size(), 864u + 2);

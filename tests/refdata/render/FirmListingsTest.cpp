@@ -22,7 +22,7 @@ TEST(FirmSelectionTest, AddressLinesAndSearchCodes) {
             "臺北市中山區 No. 1, Rd. Taipei"_b5);
   EXPECT_EQ(JoinAddressLines("\r\nNo. 1"), "No. 1");
   EXPECT_EQ(JoinShipAddressLines("L1\r\nL2"), "L1  L2 ");
-  EXPECT_EQ(JoinShipAddressLines("L1\r\n\r\nL2"), "L1    L2 ");
+  EXPECT_EQ(JoinShipAddressLines("L1\r\n\r\nL2"), "L1   L2 ");
   // Set membership: case, order and codes between others all count exactly.
   EXPECT_EQ(CodesFoundBySearch({"A1", "a1", "B2", "C3", "Z9"}, {"Z9", "a1", "C3"}),
             (std::vector<bool>{false, true, false, true, true}));

@@ -50,9 +50,10 @@ class FirmFrmsTest : public MainDatabaseTest {
   static void Type(QWidget& form, const char* box, const std::string& text) {
     auto* edit = form.findChild<QLineEdit*>(box);
     ASSERT_NE(edit, nullptr) << box;
+    // As typed: keyClicks only knows Latin keys.
     edit->setFocus();
-    edit->clear();
-    QTest::keyClicks(edit, QtFromBig5Text(text));
+    edit->setText(QtFromBig5Text(text));
+    emit edit->textEdited(edit->text());
   }
   static QString QtFromBig5Text(const std::string& big5) { return QString::fromStdString(Big5ToUtf8(big5)); }
   std::string CustomerName(const std::string& code) {
