@@ -16,7 +16,9 @@ struct FirmLookupResult {
   std::string EName;
   std::string CAddress;
   std::string EAddress;
+  std::string Boss;  // the responsible person
   std::string TelNo;
+  std::string TelNo2;
   std::string FaxNo;
   std::string EMail;
 };

@@ -25,7 +25,8 @@ TableDef DomesticFirms() {
       .Field("BusinessCode", K::String, 12)
       .Field("BanOf", K::String, 3)
       .Field("Payment", K::String, 1)
-      .Field("DOCID", K::String, 54)
+      // The start-up rebuilds a firm table whose case number is not 12 wide.
+      .Field("DOCID", K::String, 12)
       .Field("Term", K::String, 3)
       .Field("BankBox", K::String, 14)
       .Field("BankName", K::String, 60)

@@ -95,9 +95,11 @@
 #include "print/preview/FormPreviewOutput.h"
 #include "print/printing/PrintingHooks.h"
 #include "print/printing/XmlFtpSend.h"
+#include "refdata/FirmLookupHooks.h"
 #include "refdata/RefDataHooks.h"
 #include "refdata/ui/EditCustomerFrm.h"
 #include "refdata/ui/RefDataForms.h"
+#include "refdata/ui/TWCOGetFrm.h"
 #include "session/openfile/ui/SheetNameBox.h"
 #include "shell/backup/ui/BackupForms.h"
 #include "shell/help/ui/HelpFrm.h"
@@ -346,6 +348,8 @@ void InstallProgramHooks() {
     form.exec();
     return form.CustomersChanged;
   });
+  // The manufacturer dialogs fill a firm from the trade bureau's registry.
+  InstallHook(&FirmLookupHooks::QueryFirmByWebHelper, QueryFirmThroughRegistry);
 }
 
 }  // namespace vyr

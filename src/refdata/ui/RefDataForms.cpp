@@ -6,6 +6,8 @@
 #include "refdata/ui/DBaseAddFrm.h"
 #include "refdata/ui/EditMemoFrm.h"
 #include "refdata/ui/SetCCCodeFrm.h"
+#include "refdata/ui/TWCOEditFrm.h"
+#include "refdata/ui/UNCOEditFrm.h"
 
 namespace vyr {
 
@@ -44,6 +46,20 @@ bool EditCodeDatabaseRow(SearchEditRequest& request) {
   return true;
 }
 
+// The firm forms add or change the row the search found or typed: a new row
+// holds the typed key even when it exists (its save then says so).
+bool EditFirmRow(SearchEditRequest& request, TFirmPickFrm& form) {
+  form.DBaseName = request.Database;
+  form.LookupTableName = request.Table;
+  form.KeyFieldName = request.KeyFieldName.empty() ? "Code" : request.KeyFieldName;
+  form.KeyValue = request.KeyText;
+  form.AppendIfMissing = request.Add;
+  form.PickMode = 1;
+  if (form.exec() != QDialog::Accepted) return false;
+  request.KeyText = form.KeyValue;
+  return true;
+}
+
 }  // namespace
 
 void InstallRefDataForms() {
@@ -51,9 +67,14 @@ void InstallRefDataForms() {
     switch (request.Editor) {
       case SearchRowEditor::Tariff: return EditTariffRow(request);
       case SearchRowEditor::CodeDatabase: return EditCodeDatabaseRow(request);
-      // The firm editors join when they are built.
-      case SearchRowEditor::DomesticFirm:
-      case SearchRowEditor::ForeignFirm: return false;
+      case SearchRowEditor::DomesticFirm: {
+        TEditTWCOFrm form(QApplication::activeWindow());
+        return EditFirmRow(request, form);
+      }
+      case SearchRowEditor::ForeignFirm: {
+        TEditUNCOFrm form(QApplication::activeWindow());
+        return EditFirmRow(request, form);
+      }
     }
     return false;
   });

@@ -371,9 +371,7 @@ std::vector<CensusLine> ProgramHooks() {
       // UnitTableHooks
       WIRED(UnitTableHooks, RatiosChanged),
       // FirmLookupHooks
-      LATER(FirmLookupHooks, QueryFirmByWebHelper,
-            "Domestic and foreign firms, customers and contacts, the firm registry look-up, listings and "
-            "power-of-attorney registers"),
+      WIRED(FirmLookupHooks, QueryFirmByWebHelper),
       // X601SplitHooks
       WIRED(X601SplitHooks, SumItemFile),
       // SecondaryFileHooks

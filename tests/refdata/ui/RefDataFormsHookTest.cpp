@@ -52,7 +52,9 @@ TEST_F(RefDataFormsHookTest, SearchRowsOpenTheirEditors) {
   EXPECT_EQ(FormOf([&] { EXPECT_FALSE(RunSearchRowEditor(code)); }), "DBaseAddFrm");
   SearchEditRequest firm;
   firm.Editor = SearchRowEditor::DomesticFirm;
-  EXPECT_FALSE(RunSearchRowEditor(firm));  // the firm editors are not built: nothing opens
+  EXPECT_EQ(FormOf([&] { EXPECT_FALSE(RunSearchRowEditor(firm)); }), "EditTWCOFrm");
+  firm.Editor = SearchRowEditor::ForeignFirm;
+  EXPECT_EQ(FormOf([&] { EXPECT_FALSE(RunSearchRowEditor(firm)); }), "EditUNCOFrm");
   EXPECT_EQ(FormOf([] { ShowSearchMemo("memo", 400); }), "EditMemoFrm");
 }
 

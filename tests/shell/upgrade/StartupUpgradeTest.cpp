@@ -81,7 +81,7 @@ TEST_P(StartupUpgradeTest, RebuildStructuresOfCataloguedTablesAreTheCatalogues) 
     EXPECT_EQ(rebuilt.Indexes.size(), def->Indexes.size()) << rebuilt.Name;
   }
   EXPECT_EQ(catalogued,
-            9);  // Company, FileMgr, Transfer, Customer, Qty2NetW, SayUnits, Complex, ExpMsg, ExpApp
+            10);  // Company, FileMgr, TWCO, Transfer, Customer, Qty2NetW, SayUnits, Complex, ExpMsg, ExpApp
 }
 
 TEST_P(StartupUpgradeTest, ServerTablesAreInnoDB) {

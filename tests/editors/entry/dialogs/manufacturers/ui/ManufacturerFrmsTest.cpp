@@ -109,7 +109,7 @@ TEST_F(ManufacturerFrmsTest, TheBusinessNumberIsCheckedBeforeTheLookUp) {
   InstallHook(&FirmLookupHooks::QueryFirmByWebHelper,
               [&asked](const std::string& businessNo, FirmLookupResult& firm) {
                 asked.push_back(businessNo);
-                firm = {"乙公司"_b5, "BETA CO", "台北"_b5, "TAIPEI", "02-1", "", "　"_b5};
+                firm = {"乙公司"_b5, "BETA CO", "台北"_b5, "TAIPEI", "", "02-1", "", "", "　"_b5};
                 return 1;
               });
   ban->setText("22099132");

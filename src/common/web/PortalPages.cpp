@@ -1,4 +1,4 @@
-#include "edi/singlewindow/portal/PortalPages.h"
+#include "common/web/PortalPages.h"
 
 #include <gumbo.h>
 
@@ -51,7 +51,7 @@ bool IsCell(const GumboNode* node) {
          (node->v.element.tag == GUMBO_TAG_TD || node->v.element.tag == GUMBO_TAG_TH);
 }
 
-std::string PageText(const std::string& utf8) { return Utf8ToBig5(Trim(utf8)); }
+std::string PortalPageText(const std::string& utf8) { return Utf8ToBig5(Trim(utf8)); }
 
 }  // namespace
 
@@ -115,14 +115,15 @@ PortalPage ReadPortalPage(std::string_view html) {
     WalkNode& walk = nodes[i - 1];
     for (const int child : walk.Children)
       AppendCollapsed(walk.Text, nodes[static_cast<std::size_t>(child)].Text);
-    if (walk.Element >= 0) page.Elements[static_cast<std::size_t>(walk.Element)].Text = PageText(walk.Text);
+    if (walk.Element >= 0)
+      page.Elements[static_cast<std::size_t>(walk.Element)].Text = PortalPageText(walk.Text);
   }
   for (const int tr : trParents) {
     const WalkNode& row = nodes[static_cast<std::size_t>(tr)];
     std::vector<std::string> cells;
     for (const int child : row.Children)
       if (IsCell(nodes[static_cast<std::size_t>(child)].Node))
-        cells.push_back(PageText(nodes[static_cast<std::size_t>(child)].Text));
+        cells.push_back(PortalPageText(nodes[static_cast<std::size_t>(child)].Text));
     page.Tables[static_cast<std::size_t>(row.Table)].Rows.push_back(std::move(cells));
   }
   return page;

@@ -1,0 +1,207 @@
+#include "refdata/ui/TWCOEditFrm.h"
+
+#include <QDesktopServices>
+#include <QGridLayout>
+#include <QLineEdit>
+#include <QPushButton>
+#include <QToolButton>
+#include <QUrl>
+
+#include "common/Global.h"
+#include "common/MessageBox.h"
+#include "common/forms/ui/MKGrid.h"
+#include "common/forms/ui/WordingCaption.h"
+#include "platform/db/DbError.h"
+#include "platform/db/Table.h"
+#include "platform/text/TextCodec.h"
+#include "platform/text/Trim.h"
+#include "refdata/CountyNames.h"
+#include "refdata/FirmPosting.h"
+#include "refdata/FirmRegistry.h"
+#include "refdata/FirmText.h"
+#include "refdata/ui/TWCOGetFrm.h"
+#include "refdata/ui/TWCOSelForm.h"
+#include "shell/startup/SettingKeys.h"
+
+namespace vyr {
+
+using namespace literals;
+
+namespace {
+
+std::string FirmSettingText(const char* name) {
+  const SystemSettingKey* key = FindSettingKey(name);
+  return key ? Trim(SettingText(*key)) : std::string();
+}
+
+}  // namespace
+
+TEditTWCOFrm::TEditTWCOFrm(QWidget* parent)
+    : TFirmPickFrm(parent, "EditTWCOFrm", "國內廠商資料維護",
+                   Global.TWCOFileName.empty() ? "TWCO" : Global.TWCOFileName, "TWCO",
+                   {{"Code", "公司代碼", 88},
+                    {"CName", "公 司 中 文 名 稱", 376},
+                    {"BossName", "負責人", 72},
+                    {"TalkerMan", "聯絡人", 72},
+                    {"Trace", "追蹤編號", 72}},
+                   {{"VANID", "外站名稱"},
+                    {"Code", "公司代碼"},
+                    {"Customer", "(客戶簡稱)"},
+                    {"BusinessCode", "統一編號"},
+                    {"CName", "公司中文名稱"},
+                    {"EName", "公司英文名稱"},
+                    {"CAddress", "公司中文地址", true},
+                    {"EAddress", "公司英文地址", true},
+                    {"BanOf", "識別碼"},
+                    {"BrokerID", "海關監管編號"},
+                    {"AEONo", "AEO 編號"},
+                    {"PaymentID", "營業稅記帳編號"},
+                    {"Payment", "繳納方式"},
+                    {"DOCID", "案號"},
+                    {"Term", "付款條件"},
+                    {"BankBox", "自動繳費帳號"},
+                    {"BankName", "退押電匯金融機構名稱"},
+                    {"BankID", "退押電匯金融機構帳號"},
+                    {"BossName", "負責人"},
+                    {"BossID", "身份字號"},
+                    {"TalkerMan", "聯絡人"},
+                    {"TelNo", "電話號碼"},
+                    {"FaxNo", "傳真號碼"},
+                    {"TaxNo", "稅籍編號"},
+                    {"AppointNo", "長期委任書"},
+                    {"AppointBox", "委任書箱號及流水號"},
+                    {"StartDate", "日期"},
+                    {"EndDate", "至"},
+                    {"CondenseNo", "濃縮申報書編號"},
+                    {"X401DOCNo", "檢疫委託書號"},
+                    {"IDNo", "工廠編號"},
+                    {"EMail", "E-MAIL"},
+                    {"ZipCode", "郵遞區號"},
+                    {"ZAddress", "郵遞地址", true},
+                    {"Note", "備註", true}}) {
+  const auto tool = [this](QToolButton*& button, const char* name, const char* text, int row, int column) {
+    button = new QToolButton(this);
+    button->setObjectName(name);
+    button->setText(Caption(text));
+    ExtraButtons()->addWidget(button, row, column);
+  };
+  tool(GetTWCOSBtn, "GetTWCOSBtn", "經貿資訊網查詢", 0, 0);
+  tool(QueryTWCOSBtn, "QueryTWCOSBtn", "經貿資訊網", 0, 1);
+  tool(CustomerBtn, "CustomerBtn", "客戶資料", 0, 2);
+  tool(CreateCustomerSBtn, "CreateCustomerSBtn", "產生客戶簡稱", 0, 3);
+  tool(ContactSBtn, "ContactSBtn", "聯絡人", 0, 4);
+  tool(SetDateSBtn, "SetDateSBtn", "委任書日期", 1, 0);
+  tool(SetCodeSBtn, "SetCodeSBtn", "委任名冊", 1, 1);
+  tool(ExportTextMeuItem, "ExportTextMeuItem", "匯出全部資料至文字檔", 1, 2);
+  tool(ExportOneMenuItem, "ExportOneMenuItem", "只匯出本行至文字檔", 1, 3);
+  tool(ChangeCountyNameMenuItem, "ChangeCountyNameMenuItem", "更改五都中文地址", 1, 4);
+  GetTWCOSBtn->setToolTip(Caption("從國貿局經貿資訊網取得廠商登記資料"));
+  GetTWCOSBtn->setEnabled(Global.CanDBase || Global.Supervisor);
+  // The customer, contact and power-of-attorney windows are not part of
+  // this form yet: their buttons stay disabled.
+  for (QToolButton* later : {CustomerBtn, CreateCustomerSBtn, ContactSBtn, SetDateSBtn, SetCodeSBtn})
+    later->setEnabled(false);
+  const bool textFile = !FirmSettingText("TWCOTextFullName").empty();
+  ExportTextMeuItem->setVisible(textFile);
+  ExportOneMenuItem->setVisible(textFile);
+  connect(GetTWCOSBtn, &QToolButton::clicked, this, &TEditTWCOFrm::GetTWCOSBtnClick);
+  connect(QueryTWCOSBtn, &QToolButton::clicked, this, &TEditTWCOFrm::QueryTWCOSBtnClick);
+  connect(ExportTextMeuItem, &QToolButton::clicked, this, &TEditTWCOFrm::ExportTextMeuItemClick);
+  connect(ExportOneMenuItem, &QToolButton::clicked, this, &TEditTWCOFrm::ExportOneMenuItemClick);
+  connect(ChangeCountyNameMenuItem, &QToolButton::clicked, this,
+          &TEditTWCOFrm::ChangeCountyNameMenuItemClick);
+}
+
+void TEditTWCOFrm::showEvent(QShowEvent* event) {
+  TFirmPickFrm::showEvent(event);
+  const bool open = FirmTable().Active();
+  for (QToolButton* button : {GetTWCOSBtn, ExportTextMeuItem, ExportOneMenuItem, ChangeCountyNameMenuItem})
+    if (!open) button->setEnabled(false);
+}
+
+void TEditTWCOFrm::FirmPosted() {
+  Table& firms = FirmTable();
+  if (!CloseAutoCustomerOn()) {
+    const std::string vanId =
+        firms.FindField("VANID") ? firms.FieldByName("VANID").AsString() : std::string();
+    SyncCustomerOfFirm(vanId, firms.FieldByName("Code").AsString(), firms.FieldByName("CName").AsString());
+    const std::string textFile = FirmSettingText("TWCOTextFullName");
+    if (!textFile.empty()) ExportFirmToText(firms, textFile);
+  }
+}
+
+void TEditTWCOFrm::FirmDeleted(const std::string& code) {
+  if (!CloseAutoCustomerOn()) DeleteCustomerOfFirm(code);
+}
+
+void TEditTWCOFrm::GetTWCOSBtnClick() {
+  Table& firms = FirmTable();
+  if (!firms.Active() || !firms.FindField("BusinessCode")) return;
+  if (auto* code = findChild<QLineEdit*>("CodeDBEdit")) code->setFocus();
+  const std::string businessId = Trim(firms.FieldByName("BusinessCode").AsString());
+  if (!CheckFirmBusinessId(businessId)) return;
+  TGetTWCOFrm query(this);
+  query.BusinessID = businessId;
+  if (query.QueryFirmByWebHelper() == 1) {
+    FirmLookupResult answer;
+    answer.CName = query.CName;
+    answer.EName = query.EName;
+    answer.CAddress = query.CAddress;
+    answer.EAddress = query.EAddress;
+    answer.Boss = query.Boss;
+    answer.TelNo = query.TelNo1;
+    answer.FaxNo = query.FaxNo;
+    answer.EMail = query.EMail;
+    try {
+      if (firms.State() == DataSetState::Browse) firms.Edit();
+      ApplyRegistryAnswer(firms, answer);
+    } catch (const DbError& error) {
+      ShowMessageBox(error.what(), mtError, mbOK);
+    }
+    ShowRow();
+  }
+  if (auto* business = findChild<QLineEdit*>("BusinessCodeDBEdit")) business->setFocus();
+}
+
+void TEditTWCOFrm::QueryTWCOSBtnClick() {
+  std::string address = FirmSettingText("TradeTWCOURL");
+  if (address.empty()) address = FirmRegistrySettings().QueryUrl;
+  QDesktopServices::openUrl(QUrl(QString::fromStdString(Big5ToUtf8(address))));
+}
+
+void TEditTWCOFrm::PrintBtnClick() {
+  if (!PostPending()) return;
+  TSelTWCOForm select(this);
+  select.exec();
+}
+
+void TEditTWCOFrm::ExportTextMeuItemClick() {
+  if (!FirmTable().Active() || !PostPending()) return;
+  ExportAllFirmsToText(FirmTable(), FirmSettingText("TWCOTextFullName"));
+  FirmDBGrid->DataChanged();
+  ShowRow();
+}
+
+void TEditTWCOFrm::ExportOneMenuItemClick() {
+  if (!FirmTable().Active() || FirmTable().IsEmpty() || !PostPending()) return;
+  ExportFirmToText(FirmTable(), FirmSettingText("TWCOTextFullName"));
+}
+
+void TEditTWCOFrm::ChangeCountyNameMenuItemClick() {
+  Table& firms = FirmTable();
+  if (!firms.Active() || !PostPending()) return;
+  const Bookmark place = firms.GetBookmark();
+  FirmDBGrid->SetDataSet(nullptr);
+  firms.Close();
+  try {
+    ChangeCountyNames(DBaseName, TableName(), "CAddress");
+  } catch (const DbError& error) {
+    ShowMessageBox(error.what(), mtError, mbOK);
+  }
+  firms.Open();
+  if (firms.BookmarkValid(place)) firms.GotoBookmark(place);
+  FirmDBGrid->SetDataSet(&firms);
+  ShowRow();
+}
+
+}  // namespace vyr

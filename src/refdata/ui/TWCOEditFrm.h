@@ -1,0 +1,48 @@
+// "國內廠商資料維護": the domestic firm table (setting TWCOFileName) with the
+// customer kept in step on every save, the registry look-up by business id,
+// the firm text file, the county names of the addresses and the listings.
+#pragma once
+
+#include "refdata/ui/FirmPickFrm.h"
+
+class QToolButton;
+
+namespace vyr {
+
+class TEditTWCOFrm : public TFirmPickFrm {
+  Q_OBJECT
+
+ public:
+  explicit TEditTWCOFrm(QWidget* parent = nullptr);
+
+  // The firm table, on the chosen row after OK with SelectMode 1.
+  Table& TWCOTable() { return FirmTable(); }
+
+  // Fetches the current firm's registered data by its business id into the
+  // row (left in edit for the user to save).
+  void GetTWCOSBtnClick();
+  // Opens the registry's own query page in the browser.
+  void QueryTWCOSBtnClick();
+  void PrintBtnClick() override;
+  void ExportTextMeuItemClick();
+  void ExportOneMenuItemClick();
+  void ChangeCountyNameMenuItemClick();
+
+  QToolButton* GetTWCOSBtn = nullptr;
+  QToolButton* QueryTWCOSBtn = nullptr;
+  QToolButton* CustomerBtn = nullptr;
+  QToolButton* CreateCustomerSBtn = nullptr;
+  QToolButton* ContactSBtn = nullptr;
+  QToolButton* SetDateSBtn = nullptr;
+  QToolButton* SetCodeSBtn = nullptr;
+  QToolButton* ExportTextMeuItem = nullptr;
+  QToolButton* ExportOneMenuItem = nullptr;
+  QToolButton* ChangeCountyNameMenuItem = nullptr;
+
+ protected:
+  void FirmPosted() override;
+  void FirmDeleted(const std::string& code) override;
+  void showEvent(QShowEvent* event) override;
+};
+
+}  // namespace vyr

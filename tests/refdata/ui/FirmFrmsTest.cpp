@@ -1,0 +1,142 @@
+#include <gtest/gtest.h>
+
+#include <QApplication>
+#include <QLineEdit>
+#include <QPushButton>
+#include <QTest>
+#include <QTimer>
+#include <QToolButton>
+
+#include <functional>
+
+#include "common/Global.h"
+#include "common/search/SearchResults.h"
+#include "platform/db/Query.h"
+#include "platform/db/Table.h"
+#include "platform/text/TextCodec.h"
+#include "refdata/RefdataTestSupport.h"
+#include "refdata/ui/RefDataForms.h"
+#include "refdata/ui/TWCOEditFrm.h"
+#include "support/DbTestSupport.h"
+#include "support/LoopbackServers.h"
+
+namespace vyr::test {
+namespace {
+
+using namespace literals;
+
+class FirmFrmsTest : public MainDatabaseTest {
+ protected:
+  void SetUp() override {
+    MainDatabaseTest::SetUp();
+    CreateCatalogued(*db, {"TWCO", "UNCO", "Customer", "FileMgr"});
+    Global.TWCOFileName = "TWCO";
+    Global.CanDBase = true;
+    Global.CanPrintDB = true;
+    InstallRefDataForms();
+  }
+  void TearDown() override {
+    InstallSearchRowEditHook(nullptr);
+    InstallSearchMemoViewHook(nullptr);
+    MainDatabaseTest::TearDown();
+  }
+  // Runs the steps on the firm form the call shows.
+  template <class Form>
+  void OnForm(const std::function<void(Form&)>& steps) {
+    QTimer::singleShot(0, [steps] {
+      if (auto* form = qobject_cast<Form*>(QApplication::activeModalWidget())) steps(*form);
+    });
+  }
+  static void Type(QWidget& form, const char* box, const std::string& text) {
+    auto* edit = form.findChild<QLineEdit*>(box);
+    ASSERT_NE(edit, nullptr) << box;
+    // As typed: keyClicks only knows Latin keys.
+    edit->setFocus();
+    edit->setText(QtFromBig5Text(text));
+    emit edit->textEdited(edit->text());
+  }
+  static QString QtFromBig5Text(const std::string& big5) { return QString::fromStdString(Big5ToUtf8(big5)); }
+  std::string CustomerName(const std::string& code) {
+    Query row;
+    row.SetSQL("Select `CName`, `User` From `Customer` Where `Code` = :C");
+    row.ParamByName("C").SetAsString(code);
+    row.Open();
+    return row.Eof() ? "<none>"
+                     : row.FieldByName("CName").AsString() + "|" + row.FieldByName("User").AsString();
+  }
+};
+
+TEST_F(FirmFrmsTest, SearchAddButtonSavesAFirmAndItsCustomer) {
+  SearchEditRequest add;
+  add.Editor = SearchRowEditor::DomesticFirm;
+  add.KeyFieldName = "Code";
+  add.KeyText = "N01";
+  add.Add = true;
+  OnForm<TEditTWCOFrm>([](TEditTWCOFrm& form) {
+    EXPECT_EQ(form.FirmTable().State(), DataSetState::Insert);
+    Type(form, "CNameDBEdit", "新公司"_b5);
+    form.SelectBtn->click();
+  });
+  ASSERT_TRUE(RunSearchRowEditor(add));
+  EXPECT_EQ(add.KeyText, "N01");
+  EXPECT_EQ(CustomerName("N01"), "新公司"_b5 + "|" + "全部"_b5);
+
+  // Adding the same code again: the save is refused and the form stays.
+  bool stayed = false;
+  OnForm<TEditTWCOFrm>([&stayed](TEditTWCOFrm& form) {
+    form.SelectBtn->click();
+    stayed = form.isVisible();
+    form.ExitBtn->click();
+  });
+  EXPECT_FALSE(RunSearchRowEditor(add));
+  EXPECT_TRUE(stayed);
+  EXPECT_EQ(ui->Texts().back(), "這個公司代碼已經存在 !");
+  EXPECT_EQ(CustomerName("N01"), "新公司"_b5 + "|" + "全部"_b5);
+}
+
+TEST_F(FirmFrmsTest, PickerOpensOnTheKeyAndTakesTheRegistryAnswer) {
+  {
+    Table firms("TWCO");
+    firms.Open();
+    for (const auto& [code, id] : {std::pair{"A001", "22099131"}, std::pair{"B002", "22099132"}}) {
+      firms.Append();
+      firms.FieldByName("Code").SetAsString(code);
+      firms.FieldByName("BusinessCode").SetAsString(id);
+      firms.FieldByName("CName").SetAsString("舊名"_b5);
+      firms.FieldByName("TelNo").SetAsString("02-old");
+      firms.Post();
+    }
+  }
+  const std::string page =
+      "<table><tr><td>a</td><td>1</td></tr><tr><td>b</td><td></td></tr><tr><td>c</td><td></td></tr>"
+      "<tr><td>中文名稱</td><td>甲貿易</td></tr><tr><td>英文名稱</td><td>ALPHA</td></tr>"
+      "<tr><td>中文地址</td><td>臺北市</td></tr></table>";
+  const auto server = StartHttpServer({{"/q?q_BanNo=22099131", page}});
+  WriteFile("VYR.INI",
+            "[FirmRegistry]\r\nQueryURL=http://127.0.0.1:" + std::to_string(server->Port()) + "/q\r\n");
+
+  TEditTWCOFrm form;
+  form.KeyFieldName = "BusinessCode";
+  form.KeyValue = "22099132";
+  form.SelectMode = 1;
+  form.show();
+  EXPECT_EQ(form.FirmTable().FieldByName("Code").AsString(), "B002");
+  form.GetTWCOSBtn->click();  // a wrong check sum asks nothing of the registry
+  EXPECT_EQ(ui->Texts().back(), "統一編號不正確 !");
+  EXPECT_TRUE(server->Requests().empty());
+
+  ASSERT_TRUE(form.FirmTable().Locate("Code", {Variant("A001")}));
+  form.GetTWCOSBtn->click();
+  EXPECT_EQ(form.FirmTable().State(), DataSetState::Edit);
+  EXPECT_EQ(form.FirmTable().FieldByName("CName").AsString(), "甲貿易"_b5);
+  EXPECT_EQ(form.FirmTable().FieldByName("TelNo").AsString(), "02-old");  // no telephone in the answer
+  EXPECT_EQ(form.findChild<QLineEdit*>("CNameDBEdit")->text().toStdString(), "甲貿易");
+  form.SelectBtnClick();
+  EXPECT_EQ(form.KeyValue, "22099131");
+  // The manufacturer dialogs read the chosen row from the open table.
+  EXPECT_EQ(form.TWCOTable().FieldByName("EName").AsString(), "ALPHA");
+  EXPECT_EQ(CustomerName("A001"), "甲貿易"_b5 + "|" + "全部"_b5);
+}
+
+}  // namespace
+}  // namespace vyr::test
