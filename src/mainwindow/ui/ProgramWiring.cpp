@@ -75,6 +75,8 @@
 #include "exchange/import/ui/RefFileNameFrm.h"
 #include "exchange/import/xml/XmlDataImport.h"
 #include "filemgr/FileMgrHooks.h"
+#include "filemgr/reports/ReportHooks.h"
+#include "filemgr/reports/ui/FixedReportPreview.h"
 #include "filemgr/ui/FileManagerFrm.h"
 #include "filemgr/ui/FileMgrQueryFrm.h"
 #include "filemgr/ui/SecondaryFileManager.h"
@@ -334,6 +336,8 @@ void InstallProgramHooks() {
   // conversion form's listing, and the header editor's manifest query.
   InstallPortalQueries();
   InstallHook(&EntryMenuHooks::ManifestQuery, ShowGetMFTFrm);
+  // The report chooser of the file managers previews the fixed registry reports.
+  InstallHook(&FileMgrReportHooks::PrintFixedReport, PrintFixedFileMgrReport);
 }
 
 }  // namespace vyr
