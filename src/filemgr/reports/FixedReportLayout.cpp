@@ -92,11 +92,16 @@ ReportComponent Line(std::string name, double top, double width) {
 // Size 9 up to the limit's characters, 7 beyond (or below the limit with
 // below set).
 void AdaptFont(ReportComponent& component, std::size_t limit, bool below) {
-  component.OnPrint = [limit, below](ReportComponent& printed, ReportPrintState&, std::string& text) {
+  const double size = component.Font.Size;
+  component.OnPrint = [limit, below, size](ReportComponent& printed, ReportPrintState&, std::string& text) {
     const bool small = below ? text.size() >= limit : text.size() > limit;
-    printed.Font.Size = small ? 7 : kDetailFont;
+    printed.Font.Size = small ? size * 7 / kDetailFont : size;
   };
 }
+
+// The size at which a half-width character takes one column of the listing
+// (at most the designed size), so that columns do not run into each other.
+double ListingFontSize(double scale) { return std::min(kDetailFont, scale / 0.3528 * 1.9); }
 
 void AdaptFonts(int number, ReportComponent& component) {
   const std::string& field = component.DataField;
@@ -142,7 +147,8 @@ void AddPageHeader(Report& report, const FixedReportData& data, double width, do
   }
   for (const FixedReportColumn& column : data.Columns) {
     if (column.Caption.empty() || (n == 98 && column.Field == "ItemNo")) continue;
-    header.Add(LabelAt(column.Field + "Caption", column.Caption, (column.PrintColumn - 1) * scale, 13));
+    header.Add(LabelAt(column.Field + "Caption", column.Caption, (column.PrintColumn - 1) * scale, 13,
+                       ListingFontSize(scale)));
   }
   if (n == 98) header.Add(LabelAt("ItemNoCaption", "項次"_b5, 0, 17.5));
   header.Add(Line("HeaderLine", kHeaderHeight - 0.5, width));
@@ -259,12 +265,13 @@ Report BuildFixedReport(const FixedReportData& data) {
   ReportBand& detail = report.AddBand(BandKind::Detail, "DetailQRBand", kLineHeight);
   for (std::size_t i = 0; i < data.Columns.size(); ++i) {
     const FixedReportColumn& column = data.Columns[i];
-    ReportComponent value = LabelAt(column.Field + "QRDBText", "", (column.PrintColumn - 1) * scale, 0);
+    ReportComponent value =
+        LabelAt(column.Field + "QRDBText", "", (column.PrintColumn - 1) * scale, 0, ListingFontSize(scale));
     value.Kind = ComponentKind::DataText;
     value.DataField = column.Field;
-    if (column.Field == "TotalQTY" || column.Field == "Serial") {
+    if (column.Field == "TotalQTY") {
       value.AutoSize = false;
-      value.Width = (column.Field == "Serial" ? 5 : 20) * scale;
+      value.Width = 20 * scale;
       value.Alignment = TextAlignment::Right;
     }
     AdaptFonts(data.Number, value);
