@@ -41,12 +41,14 @@ int DeleteRegisteredFiles(DataSet& rows, const std::vector<std::string>& selecte
       continue;
     // The file goes first: a row is never dropped for a file that stays.
     std::error_code error;
-    std::filesystem::remove(ToFsPath(path), error);
+    const bool removed = std::filesystem::remove(ToFsPath(path), error);
     if (error) {
       failed.push_back(path + "  " + Utf8ToBig5(error.message()));
       continue;
     }
-    WriteDBDAccessLog(6, path, appNo);
+    // The access log records a data file deleted, not an attempt: a file
+    // that was not there is not logged as deleted.
+    if (removed) WriteDBDAccessLog(6, path, appNo);
     ++deleted;
     TryDeleteRecord(rows);
     if (openFile) {

@@ -562,11 +562,8 @@ void TFileMgrQueryFrm::BuildControls() {
   connect(EMailSBtn, &QToolButton::clicked, this, [this] { MailSelectedFiles(); });
   connect(PrintSBtn, &QToolButton::clicked, this, [this] {
     PostAndCheckCurrentFile();
-    // The report runs over the listing, narrowed to the selected rows.
     Query rows(MainDatabaseName());
-    FileMgrFilter filter = BuildFileMgrFilter(FilterInput(), true);
-    AddSelectedFilesCondition(filter, *list_, FileManagerDBGrid->SelectedRows(), RowCount(), true);
-    filter.ApplyTo(rows);
+    PrepareReportRows(rows, FileManagerDBGrid->SelectedRows());
     FileManagerDBGrid->setEnabled(false);
     OpenRegistryReports(this, rows, Global.Settings.Text("GlobalSortFName"));
     FileManagerDBGrid->setEnabled(true);
@@ -1106,6 +1103,13 @@ FileMgrFilterInput TFileMgrQueryFrm::FilterInput() const {
   in.HouseBill = Global.Settings.Text("DefaultMAWBNoHAWBNo") == "2";
   if (Global.Settings.On("NearDeclDays")) in.NearDeclDays = Global.Settings.Number("NearDeclDaysInt");
   return in;
+}
+
+void TFileMgrQueryFrm::PrepareReportRows(Query& rows, const std::vector<std::string>& chosen) {
+  // The report runs over the listing, narrowed to the chosen rows.
+  FileMgrFilter filter = BuildFileMgrFilter(FilterInput(), true);
+  AddSelectedFilesCondition(filter, *list_, chosen, RowCount(), true);
+  filter.ApplyTo(rows);
 }
 
 bool TFileMgrQueryFrm::OpenListing(const FileMgrFilterInput& input, const std::string& sortField) {

@@ -57,6 +57,8 @@ class TFileMgrQueryFrm : public QDialog {
   void RefreshFileList();
   FileMgrFilterInput FilterInput() const;
   int RowCount() const { return rowCount_; }
+  // The registry reports' query: the listing narrowed to the rows chosen.
+  void PrepareReportRows(Query& rows, const std::vector<std::string>& chosen);
   // The listed rows; the SQL window's query (std::bad_cast in the table window).
   DataSet& Rows() { return *list_; }
   Query& FileManagerQuery();

@@ -76,6 +76,7 @@
 #include "exchange/import/xml/XmlDataImport.h"
 #include "filemgr/FileMgrHooks.h"
 #include "filemgr/reports/ReportHooks.h"
+#include "filemgr/reports/ui/FixedReportPreview.h"
 #include "filemgr/ui/FileManagerFrm.h"
 #include "filemgr/ui/FileMgrQueryFrm.h"
 #include "filemgr/ui/SecondaryFileManager.h"
@@ -350,6 +351,8 @@ void InstallProgramHooks() {
   });
   // The manufacturer dialogs fill a firm from the trade bureau's registry.
   InstallHook(&FirmLookupHooks::QueryFirmByWebHelper, QueryFirmThroughRegistry);
+  // The report chooser of the file managers previews the fixed registry reports.
+  InstallHook(&FileMgrReportHooks::PrintFixedReport, PrintFixedFileMgrReport);
 }
 
 }  // namespace vyr

@@ -135,8 +135,6 @@ constexpr const char* kBodyFieldDialogs =
 constexpr const char* kDatabaseExportWork =
     "The export-to-database window, its format editors, dialogs and listings, and the automatic export after "
     "save";
-constexpr const char* kRegistryReportsWork =
-    "File-list tools, the table file manager's commands, report tables and the fixed registry reports";
 constexpr const char* kUserReportsWork =
     "User-designed registry reports: definition window, user columns, layout editor, printing and text "
     "export";
@@ -300,7 +298,7 @@ std::vector<CensusLine> ProgramHooks() {
       WIRED(FileMgrHooks, BatchPrintForms),
       WIRED(FileMgrHooks, BatchPrintOneFile),
       // FileMgrReportHooks
-      LATER(FileMgrReportHooks, PrintFixedReport, kRegistryReportsWork),
+      WIRED(FileMgrReportHooks, PrintFixedReport),
       WIRED(FileMgrReportHooks, PrintUserReport),
       LATER(FileMgrReportHooks, EditReportSettings, kUserReportsWork),
       // RefDataHooks

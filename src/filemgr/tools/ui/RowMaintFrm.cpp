@@ -21,11 +21,14 @@
 #include "common/registry/RegistryFilters.h"
 #include "common/search/SearchResults.h"
 #include "common/text/Wording.h"
+#include "filemgr/reports/ui/PrintFileMgrFrm.h"
 #include "filemgr/tools/RowMaintenance.h"
 #include "filemgr/tools/ui/MoveFileFrm.h"
 #include "filemgr/ui/FileMgrCellDelegate.h"
+#include "filemgr/ui/FileMgrQueryFrm.h"
 #include "platform/db/DataSet.h"
 #include "platform/db/DbError.h"
+#include "platform/db/Query.h"
 #include "platform/text/TextCodec.h"
 #include "platform/text/render/QtText.h"
 #include "print/dialogs/ui/BatchStrEditForm.h"
@@ -47,7 +50,7 @@ bool HiddenWhenMissing(const std::string& field) {
 }  // namespace
 
 TEditFileMgrFrm::TEditFileMgrFrm(DataSet& rows, const std::vector<std::string>& chosen, QWidget* owner)
-    : QDialog(owner), rows_(rows) {
+    : QDialog(owner), rows_(rows), chosen_(chosen) {
   setObjectName("TEditFileMgrFrm");
   setWindowTitle(Caption("管理資訊維護"));
   resize(980, 640);
@@ -137,8 +140,8 @@ TEditFileMgrFrm::TEditFileMgrFrm(DataSet& rows, const std::vector<std::string>& 
   BatchStrEditSBtn = CaptionButton(this, "BatchStrEditSBtn", "...", false);
   BatchStrEditSBtn->setToolTip(Caption("編輯批次列印表單工作計劃表"));
   PrintBtn = CaptionButton(this, "PrintBtn", "列 印 &P", false);
-  // The registry reports are not part of this program yet.
-  PrintBtn->setEnabled(false);
+  // The reports run over the listing of the file manager that opened the form.
+  PrintBtn->setEnabled(dynamic_cast<TFileMgrQueryFrm*>(owner) != nullptr);
   ExitBtn = CaptionButton(this, "ExitBtn", "離 開 &X", false);
   bottom->addStretch();
   for (QPushButton* button : {Page1Btn, Page2Btn, BatchStrEditSBtn, PrintBtn, ExitBtn})
@@ -165,6 +168,7 @@ TEditFileMgrFrm::TEditFileMgrFrm(DataSet& rows, const std::vector<std::string>& 
   connect(Page1Btn, &QPushButton::clicked, this, [this] { Page1BtnClick(); });
   connect(Page2Btn, &QPushButton::clicked, this, [this] { Page2BtnClick(); });
   connect(BatchStrEditSBtn, &QPushButton::clicked, this, [this] { BatchStrEditSBtnClick(); });
+  connect(PrintBtn, &QPushButton::clicked, this, [this] { PrintBtnClick(); });
   connect(ExitBtn, &QPushButton::clicked, this, &QDialog::reject);
   const auto key = [this](const char* sequence, QPushButton* button) {
     auto* shortcut = new QShortcut(QKeySequence(sequence), this);
@@ -254,6 +258,28 @@ void TEditFileMgrFrm::DeleteFileMessageMenuItemClick() {
     return;
   PurgeRowsWithoutDataFile(rows_);
   FMEditDBGrid->ClearSelectedRows();
+  FMEditDBGrid->DataChanged();
+  ShowCurrentRow();
+}
+
+void TEditFileMgrFrm::PrintBtnClick() {
+  auto* manager = dynamic_cast<TFileMgrQueryFrm*>(parentWidget());
+  if (!manager || !rows_.Active()) return;
+  if (rows_.State() != DataSetState::Browse) {
+    try {
+      rows_.Post();
+    } catch (const DbError& error) {
+      ShowMessageBox(std::string(error.what()), mtError, mbOK);
+      return;
+    }
+  }
+  const std::string here = rows_.IsEmpty() ? std::string() : rows_.GetBookmark();
+  Query report(MainDatabaseName());
+  manager->PrepareReportRows(report, chosen_);
+  FMEditDBGrid->setEnabled(false);
+  OpenRegistryReports(this, report, Global.Settings.Text("GlobalSortFName"));
+  FMEditDBGrid->setEnabled(true);
+  if (!here.empty() && rows_.BookmarkValid(here)) rows_.GotoBookmark(here);
   FMEditDBGrid->DataChanged();
   ShowCurrentRow();
 }

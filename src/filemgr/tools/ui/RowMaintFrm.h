@@ -1,6 +1,7 @@
 // TEditFileMgrFrm ("管理資訊維護"): the listed registry rows edited in
 // place, in a grid and on two pages of edits of the current row, with the
-// row's batch-print list and a purge of rows whose data file is gone.
+// row's batch-print list, the registry reports over the rows chosen and a
+// purge of rows whose data file is gone.
 #pragma once
 
 #include <QDialog>
@@ -31,6 +32,9 @@ class TEditFileMgrFrm : public QDialog {
   // The purge of the rows whose data file does not exist, after asking.
   void DeleteFileMessageMenuItemClick();
   void BatchStrEditSBtnClick();
+  // The registry reports over the rows chosen in the file manager, opened
+  // from the current row and back on it afterwards.
+  void PrintBtnClick();
   // Shows the current row in the edits.
   void ShowCurrentRow();
 
@@ -39,6 +43,7 @@ class TEditFileMgrFrm : public QDialog {
   void StoreEdit(const std::string& field, QLineEdit* edit);
 
   DataSet& rows_;
+  std::vector<std::string> chosen_;
   bool showing_ = false;
   std::vector<std::pair<std::string, QLineEdit*>> edits_;
   TMKGrid* FMEditDBGrid;
