@@ -6,22 +6,12 @@
 
 #include <string>
 
-namespace vyr {
+#include "refdata/CustomerRules.h"
 
-// The default work plan of a new customer: its four section heads.
-std::string DefaultWorkPlan();
+namespace vyr {
 
 // Whether the setting CloseAutoCustomer turns the customer upkeep off.
 bool CloseAutoCustomerOn();
-
-// True when a registered data file (FileMgr) names the customer; the value
-// is bound, never spliced into the statement. A missing FileMgr counts as no
-// use.
-bool CustomerCodeInUse(const std::string& code);
-
-// The warning of a customer still used by registered data files; the second
-// line says what is refused (renaming or deleting).
-std::string CustomerInUseText(const std::string& code, bool deleting);
 
 enum class CustomerSync { Unchanged, Created, Renamed };
 
