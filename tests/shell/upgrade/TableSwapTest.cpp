@@ -116,7 +116,10 @@ TEST_F(RebuildDefinitionTest, MergeKeepsWiderColumnsAndColumnsOnlyTheOldTableHas
   EXPECT_EQ(merged.Fields.back().Name, "Logo");
   EXPECT_NE(merged.FindIndex("ByName"), nullptr);
   EXPECT_EQ(RebuildDefinition(1, 12).FindField("Customer")->Size, 12);
-  EXPECT_EQ(RebuildDefinition(2, 10).Fields.size(), 50u);
+  // The firm table is rebuilt to the catalogue's definition.
+  const TableDef firms = RebuildDefinition(2, 10);
+  EXPECT_NE(firms.FindField("NX101EDate"), nullptr);
+  EXPECT_EQ(firms.FindField("NX101"), nullptr);
 }
 
 INSTANTIATE_TEST_SUITE_P(Engines, TableSwapTest, ::testing::Values("SQLite", "MariaDB"), EngineName);

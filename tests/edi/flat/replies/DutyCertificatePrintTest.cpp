@@ -109,12 +109,11 @@ TEST_F(DutyPrintTest, StatisticsPagesOfTwentyFive) {
   for (int i = 0; i < 26; ++i)
     Notice("AABBCC1234" + std::to_string(1000 + i), EncodeDate(2026, 12, 1) + i, i == 0 ? "87654321" : "",
            1234.5);
-  Query create("");
-  create.SetSQL("Create Table `TWCO` (`BusinessCode` varchar(10), `CName` varchar(60))");
-  create.ExecSQL();
-  create.SetSQL("Insert Into `TWCO` Values ('87654321', :iName)");
-  create.ParamByName("iName").SetAsString("大同公司"_b5);
-  create.ExecSQL();
+  Table firms("TWCO");
+  firms.Open();
+  test::AppendRow(firms, {{"Code", Variant("TATUNG")},
+                          {"BusinessCode", Variant("87654321")},
+                          {"CName", Variant("大同公司"_b5)}});
   test::AppendCodeRow("VYR20", "2", "申請繳現"_b5);
   std::vector<DutyStatisticsRow> rows;
   ASSERT_TRUE(ReadDutyStatistics("", {}, true, rows));
