@@ -87,9 +87,11 @@ class TFirmPickFrm : public QDialog {
   void showEvent(QShowEvent* event) override;
   void keyPressEvent(QKeyEvent* event) override;
 
+  // Lets the grid go and closes the table (FormShow opens it again).
+  void CloseTable();
+
  private:
   void StoreMemo(const std::string& field, QPlainTextEdit* edit);
-  void CloseTable();
 
   std::unique_ptr<Table> table_;
   std::string defaultTable_, tableName_, searchStyle_;

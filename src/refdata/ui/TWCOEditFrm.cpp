@@ -9,6 +9,7 @@
 
 #include "common/Global.h"
 #include "common/MessageBox.h"
+#include "common/db/TableRoutines.h"
 #include "common/forms/ui/MKGrid.h"
 #include "common/forms/ui/WordingCaption.h"
 #include "platform/db/DbError.h"
@@ -16,9 +17,15 @@
 #include "platform/text/TextCodec.h"
 #include "platform/text/Trim.h"
 #include "refdata/CountyNames.h"
+#include "refdata/CustomerRules.h"
 #include "refdata/FirmPosting.h"
 #include "refdata/FirmRegistry.h"
 #include "refdata/FirmText.h"
+#include "refdata/ui/ContactFrm.h"
+#include "refdata/ui/CreateCustomerFrm.h"
+#include "refdata/ui/EditCustomerFrm.h"
+#include "refdata/ui/SelectAppointCodeFrm.h"
+#include "refdata/ui/SelectAppointDateFrm.h"
 #include "refdata/ui/TWCOGetFrm.h"
 #include "refdata/ui/TWCOSelForm.h"
 #include "shell/startup/SettingKeys.h"
@@ -97,16 +104,19 @@ TEditTWCOFrm::TEditTWCOFrm(QWidget* parent)
   tool(ChangeCountyNameMenuItem, "ChangeCountyNameMenuItem", "更改五都中文地址", 1, 4);
   GetTWCOSBtn->setToolTip(Caption("從國貿局經貿資訊網取得廠商登記資料"));
   GetTWCOSBtn->setEnabled(Global.CanDBase || Global.Supervisor);
-  // The customer, contact and power-of-attorney windows are not part of
-  // this form yet: their buttons stay disabled.
-  for (QToolButton* later : {CustomerBtn, CreateCustomerSBtn, ContactSBtn, SetDateSBtn, SetCodeSBtn})
-    later->setEnabled(false);
+  CreateCustomerSBtn->setEnabled(Global.CanDBase || Global.Supervisor);
+  ContactSBtn->setEnabled(DbTableExists("Contact"));
   const bool textFile = !FirmSettingText("TWCOTextFullName").empty();
   ExportTextMeuItem->setVisible(textFile);
   ExportOneMenuItem->setVisible(textFile);
   connect(GetTWCOSBtn, &QToolButton::clicked, this, &TEditTWCOFrm::GetTWCOSBtnClick);
   connect(QueryTWCOSBtn, &QToolButton::clicked, this, &TEditTWCOFrm::QueryTWCOSBtnClick);
   connect(ExportTextMeuItem, &QToolButton::clicked, this, &TEditTWCOFrm::ExportTextMeuItemClick);
+  connect(CustomerBtn, &QToolButton::clicked, this, &TEditTWCOFrm::CustomerBtnClick);
+  connect(CreateCustomerSBtn, &QToolButton::clicked, this, &TEditTWCOFrm::CreateCustomerSBtnClick);
+  connect(ContactSBtn, &QToolButton::clicked, this, &TEditTWCOFrm::ContactSBtnClick);
+  connect(SetDateSBtn, &QToolButton::clicked, this, &TEditTWCOFrm::SetDateSBtnClick);
+  connect(SetCodeSBtn, &QToolButton::clicked, this, &TEditTWCOFrm::SetCodeSBtnClick);
   connect(ExportOneMenuItem, &QToolButton::clicked, this, &TEditTWCOFrm::ExportOneMenuItemClick);
   connect(ChangeCountyNameMenuItem, &QToolButton::clicked, this,
           &TEditTWCOFrm::ChangeCountyNameMenuItemClick);
@@ -115,7 +125,8 @@ TEditTWCOFrm::TEditTWCOFrm(QWidget* parent)
 void TEditTWCOFrm::showEvent(QShowEvent* event) {
   TFirmPickFrm::showEvent(event);
   const bool open = FirmTable().Active();
-  for (QToolButton* button : {GetTWCOSBtn, ExportTextMeuItem, ExportOneMenuItem, ChangeCountyNameMenuItem})
+  for (QToolButton* button : {GetTWCOSBtn, ExportTextMeuItem, ExportOneMenuItem, ChangeCountyNameMenuItem,
+                              CustomerBtn, CreateCustomerSBtn, ContactSBtn, SetDateSBtn, SetCodeSBtn})
     if (!open) button->setEnabled(false);
 }
 
@@ -203,5 +214,78 @@ void TEditTWCOFrm::ChangeCountyNameMenuItemClick() {
   FirmDBGrid->SetDataSet(&firms);
   ShowRow();
 }
+
+void TEditTWCOFrm::CustomerBtnClick() {
+  if (!FirmTable().Active() || !PostPending()) return;
+  TEditCustomerfrm customers(this);
+  customers.StartCode = FirmTable().FieldByName("Code").AsString();
+  customers.StartLeft = x();
+  customers.StartTop = y();
+  customers.StartWidth = width();
+  customers.StartHeight = height();
+  customers.exec();
+}
+
+// Gives every listed firm without a customer short name the first bytes of
+// its code or Chinese name, then returns to the row the user was on.
+void TEditTWCOFrm::CreateCustomerSBtnClick() {
+  Table& firms = FirmTable();
+  if (!firms.Active() || !firms.FindField("Customer")) return;
+  TCreateCustomerFrm dialog(this);
+  if (dialog.exec() != QDialog::Accepted || !PostPending()) return;
+  const std::string current = firms.FieldByName("Code").AsString();
+  firms.DisableControls();
+  for (firms.First(); !firms.Eof(); firms.Next()) {
+    if (!firms.FieldByName("Customer").AsString().empty()) continue;
+    const std::string source = firms.FieldByName(dialog.FromCode ? "Code" : "CName").AsString();
+    try {
+      firms.Edit();
+      firms.FieldByName("Customer").SetAsString(CustomerShortNameOf(source, dialog.ShortNameLength));
+      firms.Post();
+    } catch (const DbError&) {
+      firms.Cancel();
+    }
+  }
+  firms.Locate("Code", {Variant(current)});
+  firms.EnableControls();
+  FirmDBGrid->DataChanged();
+  ShowRow();
+}
+
+void TEditTWCOFrm::ContactSBtnClick() {
+  if (!FirmTable().Active() || FirmTable().IsEmpty()) return;
+  TContactFrm contacts(this);
+  contacts.FirmCode = FirmTable().FieldByName("Code").AsString();
+  contacts.FirmName = FirmTable().FieldByName("CName").AsString();
+  contacts.exec();
+}
+
+// The power-of-attorney dialogs keep the firm table themselves: this form
+// lets go of it meanwhile and opens it again on the same firm after.
+template <typename Dialog>
+void TEditTWCOFrm::RunAppointDialog(int choice) {
+  if (!FirmTable().Active() || !PostPending()) return;
+  const std::string current = FirmTable().FieldByName("Code").AsString();
+  CloseTable();
+  {
+    Dialog dialog(this);
+    dialog.PrintSelection = [&dialog, choice](int, TDateTime startFilter, TDateTime endFilter) {
+      TSelTWCOForm select(&dialog);
+      select.AppointStartFilter = startFilter;
+      select.AppointEndFilter = endFilter;
+      (choice == 3 ? select.AppointRBtn : select.AppointNameRBtn)->setChecked(true);
+      select.exec();
+    };
+    dialog.exec();
+  }
+  FormShow();
+  if (FirmTable().Active()) {
+    FirmTable().Locate("Code", {Variant(current)});
+    ShowRow();
+  }
+}
+
+void TEditTWCOFrm::SetDateSBtnClick() { RunAppointDialog<TSelectAppointDateFrm>(3); }
+void TEditTWCOFrm::SetCodeSBtnClick() { RunAppointDialog<TSelectAppointCodeFrm>(4); }
 
 }  // namespace vyr

@@ -27,6 +27,11 @@ class TEditTWCOFrm : public TFirmPickFrm {
   void ExportTextMeuItemClick();
   void ExportOneMenuItemClick();
   void ChangeCountyNameMenuItemClick();
+  void CustomerBtnClick();
+  void CreateCustomerSBtnClick();
+  void ContactSBtnClick();
+  void SetDateSBtnClick();
+  void SetCodeSBtnClick();
 
   QToolButton* GetTWCOSBtn = nullptr;
   QToolButton* QueryTWCOSBtn = nullptr;
@@ -43,6 +48,12 @@ class TEditTWCOFrm : public TFirmPickFrm {
   void FirmPosted() override;
   void FirmDeleted(const std::string& code) override;
   void showEvent(QShowEvent* event) override;
+
+ private:
+  // Shows a power-of-attorney dialog (its print choice 3 or 4) while the
+  // firm table is let go.
+  template <typename Dialog>
+  void RunAppointDialog(int choice);
 };
 
 }  // namespace vyr

@@ -20,6 +20,7 @@
 #include "refdata/FirmSelection.h"
 #include "refdata/VanIdRestriction.h"
 #include "refdata/ui/FieldBoxes.h"
+#include "refdata/ui/RegisterOptionsFrms.h"
 
 namespace vyr {
 
@@ -111,12 +112,7 @@ TSelTWCOForm::TSelTWCOForm(QWidget* parent)
   AppointNameRBtn->setObjectName("AppointNameRBtn");
   TraceRBtn = new QRadioButton(Caption("進口貨櫃落地追蹤"), this);
   TraceRBtn->setObjectName("TraceRBtn");
-  // The registers print from the power-of-attorney work, not built into this
-  // dialog yet.
-  for (QRadioButton* choice : {AppointRBtn, AppointNameRBtn, TraceRBtn}) {
-    choice->setEnabled(false);
-    Choices()->addWidget(choice);
-  }
+  for (QRadioButton* choice : {AppointRBtn, AppointNameRBtn, TraceRBtn}) Choices()->addWidget(choice);
   connect(OKBitBtn, &QPushButton::clicked, this, &TSelTWCOForm::OKBitBtnClick);
 }
 
@@ -147,7 +143,17 @@ void TSelTWCOForm::OKBitBtnClick() {
     FormShow();
   }
   if (!table_->Active()) return;
-  PreviewListing(SimpleRBtn->isChecked() ? FirmListing::DomesticShort : FirmListing::DomesticCards, *table_);
+  const bool allChosen =
+      CodeLBox->selectedItems().isEmpty() || CodeLBox->selectedItems().size() == CodeLBox->count();
+  if (AppointRBtn->isChecked())
+    PrintAppointSummary(*table_, ChosenCodes(), allChosen, AppointStartFilter, AppointEndFilter, this);
+  else if (AppointNameRBtn->isChecked())
+    PrintLongTermRegister(ChosenCodes(), this);
+  else if (TraceRBtn->isChecked())
+    PrintContainerRegister(ChosenCodes(), this);
+  else
+    PreviewListing(SimpleRBtn->isChecked() ? FirmListing::DomesticShort : FirmListing::DomesticCards,
+                   *table_);
   table_->Close();
   accept();
 }

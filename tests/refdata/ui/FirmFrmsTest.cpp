@@ -15,6 +15,8 @@
 #include "platform/db/Table.h"
 #include "platform/text/TextCodec.h"
 #include "refdata/RefdataTestSupport.h"
+#include "refdata/ui/ContactFrm.h"
+#include "refdata/ui/CreateCustomerFrm.h"
 #include "refdata/ui/RefDataForms.h"
 #include "refdata/ui/TWCOEditFrm.h"
 #include "support/DbTestSupport.h"
@@ -136,6 +138,50 @@ TEST_F(FirmFrmsTest, PickerOpensOnTheKeyAndTakesTheRegistryAnswer) {
   // The manufacturer dialogs read the chosen row from the open table.
   EXPECT_EQ(form.TWCOTable().FieldByName("EName").AsString(), "ALPHA");
   EXPECT_EQ(CustomerName("A001"), "甲貿易"_b5 + "|" + "全部"_b5);
+}
+
+// The firm form fills empty customer short names from the names, cut at the
+// chosen byte count, and opens the contact persons of the firm on its code.
+TEST_F(FirmFrmsTest, ShortNamesAndContactsComeFromTheFirmForm) {
+  CreateCatalogued(*db, {"Contact"});
+  {
+    Table firms("TWCO");
+    firms.Open();
+    for (const auto& [code, customer] : {std::pair{"A001", ""}, std::pair{"B002", "KEEP"}}) {
+      firms.Append();
+      firms.FieldByName("Code").SetAsString(code);
+      firms.FieldByName("CName").SetAsString("大同貿易公司"_b5);
+      firms.FieldByName("Customer").SetAsString(customer);
+      firms.Post();
+    }
+  }
+  TEditTWCOFrm form;
+  form.show();
+  for (QToolButton* button :
+       {form.CustomerBtn, form.CreateCustomerSBtn, form.ContactSBtn, form.SetDateSBtn, form.SetCodeSBtn})
+    EXPECT_TRUE(button->isEnabled()) << button->objectName().toStdString();
+
+  OnForm<TCreateCustomerFrm>([](TCreateCustomerFrm& dialog) {
+    dialog.ShortNameLength = 4;
+    dialog.FromCode = false;
+    dialog.accept();
+  });
+  form.CreateCustomerSBtn->click();
+  Query rows;
+  rows.SetSQL("Select `Code`, `Customer` From `TWCO` Order By `Code`");
+  rows.Open();
+  EXPECT_EQ(rows.FieldByName("Customer").AsString(), "大同"_b5);
+  rows.Next();
+  EXPECT_EQ(rows.FieldByName("Customer").AsString(), "KEEP");
+
+  std::string contactsOf;
+  OnForm<TContactFrm>([&contactsOf](TContactFrm& contacts) {
+    contactsOf = contacts.FirmCode;
+    contacts.reject();
+  });
+  ASSERT_TRUE(form.FirmTable().Locate("Code", {Variant("B002")}));
+  form.ContactSBtn->click();
+  EXPECT_EQ(contactsOf, "B002");
 }
 
 }  // namespace
