@@ -10,6 +10,7 @@
 #include <string>
 
 #include "support/DbTestSupport.h"
+#include "support/ProgramPath.h"
 
 namespace vyr {
 namespace {

@@ -7,6 +7,7 @@
 #include "common/Global.h"
 #include "mainwindow/ui/VYRFrm.h"
 #include "platform/text/TextCodec.h"
+#include "support/ProgramPath.h"
 #include "support/TestServices.h"
 
 namespace vyr {

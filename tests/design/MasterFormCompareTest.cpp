@@ -8,6 +8,7 @@
 #include "design/MasterFormFixture.h"
 #include "formats/masterform/MasterFormTables.h"
 #include "platform/text/TextCodec.h"
+#include "support/ProgramPath.h"
 
 namespace vyr {
 namespace {

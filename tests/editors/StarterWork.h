@@ -17,6 +17,7 @@
 #include "formats/masterform/MasterFormTables.h"
 #include "platform/db/Table.h"
 #include "platform/system/FileSystem.h"
+#include "support/ProgramPath.h"
 
 namespace vyr::test {
 

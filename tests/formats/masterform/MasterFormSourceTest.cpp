@@ -13,6 +13,7 @@
 #include "formats/masterform/MasterFormTables.h"
 #include "platform/system/FileSystem.h"
 #include "platform/text/TextCodec.h"
+#include "support/ProgramPath.h"
 #include "support/TestServices.h"
 
 namespace vyr {

@@ -23,6 +23,7 @@
 #include "shell/backup/ui/BackupForms.h"
 #include "shell/startup/StartupServices.h"
 #include "shell/users/ui/UserForms.h"
+#include "support/ProgramPath.h"
 #include "support/TestServices.h"
 
 namespace vyr::test {

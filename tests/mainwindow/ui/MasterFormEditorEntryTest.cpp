@@ -24,6 +24,7 @@
 #include "mainwindow/ui/VYRFrm.h"
 #include "platform/db/Query.h"
 #include "platform/db/Table.h"
+#include "support/ProgramPath.h"
 #include "support/ScopedHooks.h"
 #include "support/TestServices.h"
 

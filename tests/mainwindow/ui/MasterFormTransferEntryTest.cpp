@@ -27,6 +27,7 @@
 #include "mainwindow/ui/VYRFrm.h"
 #include "platform/db/Query.h"
 #include "platform/text/render/QtText.h"
+#include "support/ProgramPath.h"
 #include "support/TestServices.h"
 
 namespace vyr {

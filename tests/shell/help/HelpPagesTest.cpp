@@ -9,6 +9,7 @@
 #include "platform/system/FileSystem.h"
 #include "platform/text/TextCodec.h"
 #include "shell/help/HelpTopics.h"
+#include "support/ProgramPath.h"
 #include "support/TestServices.h"
 
 namespace vyr {

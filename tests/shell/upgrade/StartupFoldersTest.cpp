@@ -11,6 +11,7 @@
 #include "shell/upgrade/FirstStart.h"
 #include "shell/upgrade/StartupUpgrade.h"
 #include "shell/upgrade/UpgradeHooks.h"
+#include "support/ProgramPath.h"
 
 namespace vyr::test {
 namespace {
