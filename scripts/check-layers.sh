@@ -24,6 +24,7 @@ floors=(
   "editors"     # the line-item, formula and header editors and their tools
   "design"      # the master-form designer
   "filemgr"     # the file registry
+  "dbadmin"     # database administration: the maintenance hub, table tools, transfers, repair, restore
   "mainwindow"  # menus, lettered buttons, the handler table and the wiring of every hook
   "app tools"   # the executables
 )
