@@ -317,8 +317,18 @@ std::vector<FileSpecRow> RowsToExport(const std::vector<FileSpecRow>& rows, cons
   return chosen;
 }
 
+std::string OutputNameNotTaken(const std::string& output, const std::set<std::string>& taken) {
+  if (!taken.contains(output)) return output;
+  const std::string stem = RemoveFileExt(output);
+  const std::string extension = output.substr(stem.size());
+  for (int n = 2;; ++n) {
+    std::string candidate = stem + "-" + std::to_string(n) + extension;
+    if (!taken.contains(candidate)) return candidate;
+  }
+}
+
 BatchExportOutput ExportOneDataFile(const std::string& dataFile, const FileSpecRow& row,
-                                    const BatchExportChoices& choices) {
+                                    const BatchExportChoices& choices, std::set<std::string>* namesWritten) {
   BatchExportOutput result;
   if (!LocalFileExists(dataFile)) {
     ShowMessageBox("找不到 DBD 資料檔 ["_b5 + dataFile + "]。"_b5, mtWarning, mbOK);
@@ -332,8 +342,8 @@ BatchExportOutput ExportOneDataFile(const std::string& dataFile, const FileSpecR
   int kind = Trim(row.FileType).empty() ? -1 : FileTypeIndex(row.FileType);
   if (kind < 0) kind = choices.KindIndex;
   if (kind < 0 || kind >= static_cast<int>(BatchExportKinds().size())) return result;
-  const std::string output =
-      RemoveFileExt(base) + BatchExportKinds()[static_cast<std::size_t>(kind)].Extension;
+  std::string output = RemoveFileExt(base) + BatchExportKinds()[static_cast<std::size_t>(kind)].Extension;
+  if (namesWritten) output = OutputNameNotTaken(output, *namesWritten);
   bool written = false;
   if (kind == kBatchExportVYRXML || kind == kBatchExportVYRText) {
     written = ExportExchangeForm(dataFile, output, kind == kBatchExportVYRXML);
@@ -345,6 +355,7 @@ BatchExportOutput ExportOneDataFile(const std::string& dataFile, const FileSpecR
     written = ExportComposedForm(dataFile, output, kind, forRow);
   }
   if (!written) return result;
+  if (namesWritten) namesWritten->insert(output);
   result.File = output;
   result.Pdf = kind == kBatchExportPdf;
   return result;

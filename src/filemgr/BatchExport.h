@@ -3,6 +3,7 @@
 // VYRXML or VYRText), named by the row's pattern inside its folder.
 #pragma once
 
+#include <set>
 #include <string>
 #include <vector>
 
@@ -69,8 +70,16 @@ std::string SafeExportFileName(const std::string& name);
 // a file that cannot be read and an output that cannot be written are said
 // (warnings) and give no output. The open data file, its slot and the work
 // folder are as before afterwards.
+// namesWritten, when given, holds the outputs of the run so far: a name the
+// pattern gives again (two files without a declaration number) gets "-2",
+// "-3" … before its extension instead of overwriting the earlier output.
 BatchExportOutput ExportOneDataFile(const std::string& dataFile, const FileSpecRow& row,
-                                    const BatchExportChoices& choices);
+                                    const BatchExportChoices& choices,
+                                    std::set<std::string>* namesWritten = nullptr);
+
+// The output name not yet in taken: itself, else with "-2", "-3" … before
+// its extension.
+std::string OutputNameNotTaken(const std::string& output, const std::set<std::string>& taken);
 
 // The rows a run exports for each data file: those of the code's group in
 // key order, or the code's own row (none when the code is unknown).

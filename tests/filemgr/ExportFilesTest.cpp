@@ -230,6 +230,10 @@ TEST(BatchExportNames, PatternValuesCannotLeaveTheFolder) {
   EXPECT_EQ(FileTypeIndex("vyrxml"), kBatchExportVYRXML);
   EXPECT_EQ(FileTypeIndex("pdf"), kBatchExportPdf);
   EXPECT_EQ(FileTypeIndex("Word"), -1);
+  // Two files whose pattern gives one name do not overwrite each other.
+  std::set<std::string> taken{"/out/NONE.PDF", "/out/NONE-2.PDF"};
+  EXPECT_EQ(OutputNameNotTaken("/out/A.PDF", taken), "/out/A.PDF");
+  EXPECT_EQ(OutputNameNotTaken("/out/NONE.PDF", taken), "/out/NONE-3.PDF");
 }
 
 // A composer that writes its output kind into the file, or fails.

@@ -347,6 +347,7 @@ void TExportOneFormDataFrm::OkBtnClick() {
   // Without a code the window's own choices make the one output.
   const std::vector<FileSpecRow> outputs = rows.empty() ? std::vector<FileSpecRow>{FileSpecRow{}} : rows;
   pdfFiles_.clear();
+  std::set<std::string> namesWritten;
   for (int i = 0; i < FileListBox->count() && !stopRequested_; ++i) {
     QApplication::processEvents();
     const std::string line = Big5FromQt(FileListBox->item(i)->text());
@@ -355,7 +356,7 @@ void TExportOneFormDataFrm::OkBtnClick() {
     std::string written;
     for (const FileSpecRow& row : outputs) {
       if (stopRequested_) break;
-      const BatchExportOutput output = ExportOneDataFile(line, row, choices);
+      const BatchExportOutput output = ExportOneDataFile(line, row, choices, &namesWritten);
       if (output.File.empty()) continue;
       written = output.File;
       if (output.Pdf) pdfFiles_.push_back(output.File);
@@ -423,7 +424,11 @@ TSetFileSpecFrm::TSetFileSpecFrm(QWidget* owner) : QDialog(owner) {
 void TSetFileSpecFrm::AddRow() {
   const int at = FileSpecGrid->rowCount();
   FileSpecGrid->insertRow(at);
+  // The new row's code is typed at once.
+  FileSpecGrid->setItem(at, 0, new QTableWidgetItem);
   FileSpecGrid->setCurrentCell(at, 0);
+  FileSpecGrid->setFocus();
+  FileSpecGrid->editItem(FileSpecGrid->item(at, 0));
 }
 
 void TSetFileSpecFrm::DeleteRow() {

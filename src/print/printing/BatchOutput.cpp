@@ -140,7 +140,10 @@ std::string MakeBatchOutputFileName(const std::string& target, const std::string
                                     const std::string& customerCode, const std::string& programFolder,
                                     const std::function<bool(const std::string&)>& fileExists,
                                     const std::function<std::string(const std::string&)>& expand) {
-  const std::size_t star = Big5Find(target, "*");
+  // A folder alone names no file: it is taken as the folder with "*", so
+  // the output is named as for "*" there instead of a bare extension.
+  const bool folderOnly = !target.empty() && (target.back() == '/' || target.back() == '\\');
+  const std::size_t star = folderOnly ? target.size() : Big5Find(target, "*");
   if (star == std::string::npos) {
     std::string name = expand ? expand(target) : target;
     if (ExtractFileExt(NameOfPath(name)).empty()) name += extension;

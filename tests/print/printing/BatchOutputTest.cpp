@@ -68,6 +68,8 @@ TEST(BatchOutputTest, FileNamesOfFileDevices) {
   EXPECT_EQ(MakeBatchOutputFileName("*", ".DOC", "C01", "/prog/", exists, expand), "/prog/C01002.DOC");
   EXPECT_EQ(MakeBatchOutputFileName("/out/*", ".JPG", "C01", "/prog/", exists, expand), "/out/C01002-1.JPG");
   EXPECT_EQ(MakeBatchOutputFileName("/out/*", ".PDF", "C01", "/prog/", exists, expand), "/out/C01001.PDF");
+  // A folder alone is named as with "*" there, never as a bare extension.
+  EXPECT_EQ(MakeBatchOutputFileName("/out/", ".PDF", "C01", "/prog/", exists, expand), "/out/C01001.PDF");
   // From the hundredth on the number is written plainly.
   for (int n = 1; n < 100; ++n)
     existing.insert("/out/C01" + std::string(n < 10 ? "00" : "0") + std::to_string(n) + ".TXT");

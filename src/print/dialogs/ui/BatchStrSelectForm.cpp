@@ -31,6 +31,12 @@ using namespace literals;
 
 namespace {
 
+void KeepPlaceWhenHidden(QWidget* widget) {
+  QSizePolicy policy = widget->sizePolicy();
+  policy.setRetainSizeWhenHidden(true);
+  widget->setSizePolicy(policy);
+}
+
 constexpr int kFirstPrinterSlot = 10;
 constexpr int kFirstFileSlot = 3;
 
@@ -128,6 +134,12 @@ TBatchStrSelectForm::TBatchStrSelectForm(const std::string& line, PrinterListSou
     connect(filePageButtons_[kind], &QPushButton::clicked, this,
             [this, kind] { OpenPagePanel(kFirstFileSlot + kind); });
   }
+  // A page button appears while its row is ticked; its place stays reserved
+  // so that ticking a row does not squeeze the file-name boxes.
+  for (QPushButton* button : fontPageButtons_) KeepPlaceWhenHidden(button);
+  for (QPushButton* button : filePageButtons_) KeepPlaceWhenHidden(button);
+  for (QLineEdit* edit : fileEdits_) edit->setMinimumWidth(220);
+  devices->setColumnStretch(1, 1);
   main->addLayout(devices);
   layout->addWidget(MainPanel, 1);
 

@@ -215,11 +215,13 @@ class PaperView : public QWidget {
   int textHit_ = -1, pictureHit_ = -1;
 };
 
-QToolButton* TAdjustViewForm::Button(const char* name, const QString& hint) {
+// The hint is the caption too, unless a shorter caption is given: the long
+// hints of the batch buttons would not fit the tool bar as captions.
+QToolButton* TAdjustViewForm::Button(const char* name, const QString& hint, const QString& caption) {
   auto* button = new QToolButton(this);
   button->setObjectName(QString::fromLatin1(name));
   button->setToolTip(hint);
-  button->setText(hint);
+  button->setText(caption.isEmpty() ? hint : caption);
   button->setToolButtonStyle(Qt::ToolButtonTextOnly);
   return button;
 }
@@ -248,13 +250,17 @@ TAdjustViewForm::TAdjustViewForm(FormPageComposer& composer, QWidget* parent)
   PrinterSetupSBtn = Button("PrinterSetupSBtn", QStringLiteral("列印"));
   RealFontPrtSBtn = Button("RealFontPrtSBtn", QStringLiteral("實體字列印"));
   OutTextSBtn = Button("OutTextSBtn", QStringLiteral("輸出資料"));
-  BatchPrtStrSBtn = Button("BatchPrtStrSBtn", QStringLiteral("依批次設定做單筆資料的輸出"));
-  BatchPrtSBtn = Button("BatchPrtSBtn", QStringLiteral("以目前設定的印表機做整批資料的輸出"));
+  BatchPrtStrSBtn =
+      Button("BatchPrtStrSBtn", QStringLiteral("依批次設定做單筆資料的輸出"), QStringLiteral("單筆批次輸出"));
+  BatchPrtSBtn = Button("BatchPrtSBtn", QStringLiteral("以目前設定的印表機做整批資料的輸出"),
+                        QStringLiteral("整批列印"));
   BatchRealSBtn = Button("BatchRealSBtn", QStringLiteral("實體字批次列印"));
   BatchFaxSBtn = Button("BatchFaxSBtn", QStringLiteral("批次傳真"));
-  BatchPDFSBtn = Button("BatchPDFSBtn", QStringLiteral("批次轉出PDF成一個檔案"));
-  BatchWordSBtn = Button("BatchWordSBtn", QStringLiteral("批次轉出MSWord成一個檔案"));
-  BatchPrtStrsSBtn = Button("BatchPrtStrsSBtn", QStringLiteral("依批次設定做整批資料的輸出"));
+  BatchPDFSBtn = Button("BatchPDFSBtn", QStringLiteral("批次轉出PDF成一個檔案"), QStringLiteral("批次PDF"));
+  BatchWordSBtn =
+      Button("BatchWordSBtn", QStringLiteral("批次轉出MSWord成一個檔案"), QStringLiteral("批次Word"));
+  BatchPrtStrsSBtn = Button("BatchPrtStrsSBtn", QStringLiteral("依批次設定做整批資料的輸出"),
+                            QStringLiteral("整批批次輸出"));
   PrintBkgCBox = new QCheckBox(QStringLiteral("底圖"), this);
   PrintBkgCBox->setObjectName(QStringLiteral("PrintBkgCBox"));
   BatchFormCBox = new QComboBox(this);

@@ -183,7 +183,7 @@ class TAdjustViewForm : public QDialog {
 
  private:
   friend class PaperView;
-  QToolButton* Button(const char* name, const QString& hint);
+  QToolButton* Button(const char* name, const QString& hint, const QString& caption = {});
   void ArrangeToolbar();
   void UpdateModeStatus();
   void ReadBodyPrintMode();
