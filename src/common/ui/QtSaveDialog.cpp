@@ -89,13 +89,31 @@ std::string ChosenBig5Path(const QFileDialog& dialog) {
   return Utf8ToBig5(utf8);
 }
 
+std::string WithChosenTypeExtension(const std::string& path, const std::string& big5Filter,
+                                    int chosenFilter) {
+  const std::size_t slash = path.find_last_of('/');
+  const std::string name = slash == std::string::npos ? path : path.substr(slash + 1);
+  if (name.empty() || name.find('.') != std::string::npos) return path;
+  const std::vector<DialogFilterEntry> entries = SplitDialogFilter(big5Filter);
+  if (chosenFilter < 0 || chosenFilter >= static_cast<int>(entries.size())) return path;
+  const std::vector<std::string>& masks = entries[static_cast<std::size_t>(chosenFilter)].Masks;
+  if (masks.empty() || !masks.front().starts_with("*.")) return path;
+  const std::string extension = masks.front().substr(1);
+  if (extension.find_first_of("*?") != std::string::npos) return path;
+  return path + extension;
+}
+
 // A refused name brings the dialog back for another.
 std::string ShowQtSaveDialog(const SaveDialogRequest& request) {
   QFileDialog dialog(QApplication::activeWindow());
   SetUpSaveDialog(dialog, request);
   while (dialog.exec() == QDialog::Accepted && !dialog.selectedFiles().isEmpty()) {
     const std::string path = ChosenBig5Path(dialog);
-    if (!path.empty()) return path;
+    if (path.empty()) continue;
+    // A name typed without extension takes the chosen file type's, as the
+    // type box promises.
+    return WithChosenTypeExtension(
+        path, request.Filter, static_cast<int>(dialog.nameFilters().indexOf(dialog.selectedNameFilter())));
   }
   return {};
 }

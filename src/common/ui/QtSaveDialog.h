@@ -33,6 +33,10 @@ QStringList QtNameFilters(const std::string& big5Filter);
 // telling the user that the path has characters Big5 lacks.
 std::string ChosenBig5Path(const QFileDialog& dialog);
 
+// The path with the extension of the chosen type (index into the filter's
+// entries) when its name has none and the type's first mask is "*.EXT".
+std::string WithChosenTypeExtension(const std::string& path, const std::string& big5Filter, int chosenFilter);
+
 // Shows the dialog modally; the chosen full path (Big5), or an empty text
 // when the user cancels.
 std::string ShowQtSaveDialog(const SaveDialogRequest& request);

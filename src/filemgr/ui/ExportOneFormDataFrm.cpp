@@ -174,7 +174,9 @@ TExportOneFormDataFrm::TExportOneFormDataFrm(const std::vector<std::string>& fil
 
   if (EnsureFileSpecTable()) {
     FillCodes(last.Code);
-    if (!last.Code.empty() && ChoiceText(FileNameSpecCBox) == last.Code) FileNameSpecCBoxClick();
+    // The selected code (the last run's, else the first) is applied, so that
+    // its folder and kind show from the start.
+    if (FileNameSpecCBox->currentIndex() >= 0) FileNameSpecCBoxClick();
   } else {
     FileNameSpecCBox->addItem(Caption("缺少 FileSpec 資料庫 !"));
     FileNameSpecCBox->setCurrentIndex(-1);

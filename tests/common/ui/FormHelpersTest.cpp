@@ -105,6 +105,25 @@ TEST_F(QtSaveDialogTest, FiltersComeInBothCasesOfTheMask) {
       (QStringList{"資料檔 [*.DBD] (*.DBD *.dbd)", "文字檔 (*.TXT *.txt *.CSV *.csv)", "所有檔案 (*.*)"}));
 }
 
+TEST_F(QtSaveDialogTest, ANameWithoutExtensionTakesTheChosenTypes) {
+  const std::string filter = "文字檔 (*.TXT)|*.TXT|Word 檔案格式(*.DOC)|*.DOC|所有檔案|*.*"_b5;
+  EXPECT_EQ(WithChosenTypeExtension("/out/A", filter, 1), "/out/A.DOC");
+  EXPECT_EQ(WithChosenTypeExtension("/out/A.TXT", filter, 1), "/out/A.TXT");
+  EXPECT_EQ(WithChosenTypeExtension("/out/A", filter, 2), "/out/A");
+  EXPECT_EQ(WithChosenTypeExtension("/out.d/A", filter, 0), "/out.d/A.TXT");
+  // Through the dialog: the second type chosen, a bare name typed.
+  InstallQtSaveDialog();
+  WhenShown<QFileDialog>([](QFileDialog* dialog) {
+    dialog->selectNameFilter(dialog->nameFilters().at(1));
+    dialog->selectFile("OUT");
+    QMetaObject::invokeMethod(dialog, "accept");
+  });
+  SaveDialogRequest request;
+  request.Filter = filter;
+  request.InitialFolder = Folder();
+  EXPECT_EQ(ShowSaveDialog(request), Folder() + "OUT.DOC");
+}
+
 TEST_F(QtSaveDialogTest, TheMissingFolderQuestionSavesWhereTheDialogSays) {
   InstallQtSaveDialog();
   const std::string folder = Folder();
