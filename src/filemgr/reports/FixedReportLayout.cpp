@@ -245,6 +245,14 @@ Report BuildTobaccoReport(const FixedReportData& data) {
   return report;
 }
 
+// The first print column after start, 0 when none follows.
+int NextColumnStart(const std::vector<FixedReportColumn>& columns, int start) {
+  int next = 0;
+  for (const FixedReportColumn& other : columns)
+    if (other.PrintColumn > start && (next == 0 || other.PrintColumn < next)) next = other.PrintColumn;
+  return next;
+}
+
 }  // namespace
 
 Report BuildFixedReport(const FixedReportData& data) {
@@ -273,6 +281,10 @@ Report BuildFixedReport(const FixedReportData& data) {
       value.AutoSize = false;
       value.Width = 20 * scale;
       value.Alignment = TextAlignment::Right;
+    } else if (const int next = NextColumnStart(data.Columns, column.PrintColumn); next > 0) {
+      // A long value is cut at the next column instead of running into it.
+      value.AutoSize = false;
+      value.Width = (next - column.PrintColumn - 1) * scale;
     }
     AdaptFonts(data.Number, value);
     detail.Add(std::move(value));

@@ -120,6 +120,24 @@ TEST_F(FixedReportTest, TheB4ListWritesEachValueAtItsColumn) {
   EXPECT_FALSE(listing.Active());
 }
 
+// A value longer than its column is cut where the next column starts: each
+// detail value but the last has a fixed width that ends before the next.
+TEST_F(FixedReportTest, ALongValueStopsAtTheNextColumn) {
+  AddRow("F1", kGoodsRow);
+  const Report report = BuildFixedReport(Read(0));
+  const auto detail = std::find_if(report.Bands.begin(), report.Bands.end(),
+                                   [](const ReportBand& band) { return band.Kind == BandKind::Detail; });
+  ASSERT_NE(detail, report.Bands.end());
+  std::vector<const ReportComponent*> values;
+  for (const ReportComponent& component : detail->Components) values.push_back(&component);
+  std::sort(values.begin(), values.end(), [](auto* a, auto* b) { return a->Left < b->Left; });
+  ASSERT_GT(values.size(), 2u);
+  for (std::size_t i = 0; i + 1 < values.size(); ++i) {
+    EXPECT_FALSE(values[i]->AutoSize) << values[i]->DataField;
+    EXPECT_LT(values[i]->Left + values[i]->Width, values[i + 1]->Left) << values[i]->DataField;
+  }
+}
+
 TEST_F(FixedReportTest, OtherListsTakeTheirOwnColumnsAndNotes) {
   Row row = kGoodsRow;
   row.erase(std::remove_if(row.begin(), row.end(), [](const auto& v) { return v.first == "Note"; }),
