@@ -1,9 +1,12 @@
 #include "exchange/dbexport/ExportTargetView.h"
 
+#include <algorithm>
 #include <memory>
 
+#include "platform/db/Database.h"
 #include "platform/db/DbError.h"
 #include "platform/db/Query.h"
+#include "platform/db/Table.h"
 #include "platform/legacy/LegacyTable.h"
 #include "platform/text/Big5.h"
 #include "platform/text/TextCodec.h"
@@ -67,6 +70,61 @@ bool ReadExportTargetView(const std::string& path, const std::string& formatTabl
     }
   } catch (const DbError&) {
     // Without the format the field names stay the titles.
+  }
+  return true;
+}
+
+bool CopyExportTargetToTable(const std::string& path, const std::string& folder, const std::string& table,
+                             std::string& error) {
+  std::unique_ptr<LegacyTable> source = OpenLegacyTable(path, error);
+  if (!source) return false;
+  TableDef def;
+  def.Name = table;
+  for (const LegacyField& field : source->Fields()) {
+    switch (field.Kind) {
+      case LegacyFieldKind::Text: def.Field(field.Name, FieldKind::String, std::max(field.Size, 1)); break;
+      case LegacyFieldKind::Integer: def.Field(field.Name, FieldKind::Integer); break;
+      case LegacyFieldKind::Number: def.Field(field.Name, FieldKind::Float); break;
+      case LegacyFieldKind::Date: def.Field(field.Name, FieldKind::Date); break;
+      case LegacyFieldKind::Time: def.Field(field.Name, FieldKind::Time); break;
+      case LegacyFieldKind::DateTime: def.Field(field.Name, FieldKind::DateTime); break;
+      case LegacyFieldKind::Boolean: def.Field(field.Name, FieldKind::Boolean); break;
+      default: def.Field(field.Name, FieldKind::Memo); break;
+    }
+  }
+  try {
+    std::shared_ptr<Database> db = FindDatabase(folder);
+    if (db->TableExists(table)) Table(table, folder).DeleteTable();
+    db->CreateTable(def);
+    Table copy(table, folder);
+    copy.Open();
+    const bool read = source->ForEachRow([&](const LegacyRow& row) {
+      copy.Append();
+      for (const LegacyField& field : source->Fields()) {
+        if (row.IsNull(field.Name)) continue;
+        Field& target = copy.FieldByName(field.Name);
+        switch (field.Kind) {
+          case LegacyFieldKind::Integer:
+            target.SetAsInteger(static_cast<std::int64_t>(row.Number(field.Name)));
+            break;
+          case LegacyFieldKind::Number: target.SetAsFloat(row.Number(field.Name)); break;
+          case LegacyFieldKind::Date:
+          case LegacyFieldKind::Time:
+          case LegacyFieldKind::DateTime: target.SetAsDateTime(row.Date(field.Name)); break;
+          case LegacyFieldKind::Boolean: target.SetAsBoolean(row.Boolean(field.Name)); break;
+          default: target.SetAsString(row.Text(field.Name)); break;
+        }
+      }
+      copy.Post();
+      return true;
+    });
+    if (!read) {
+      error = source->LastError();
+      return false;
+    }
+  } catch (const DbError& failure) {
+    error = failure.what();
+    return false;
   }
   return true;
 }

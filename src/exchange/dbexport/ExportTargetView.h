@@ -26,3 +26,13 @@ bool ReadExportTargetView(const std::string& path, const std::string& formatTabl
                           std::string& error);
 
 }  // namespace vyr
+
+namespace vyr {
+
+// Copies a Paradox or dBase target into the table of that name in a work
+// folder (replaced when it exists), so that the workbook step reads it as
+// any table; false with the reason when the file cannot be read.
+bool CopyExportTargetToTable(const std::string& path, const std::string& folder, const std::string& table,
+                             std::string& error);
+
+}  // namespace vyr

@@ -290,6 +290,7 @@ TEST_F(DbExportRulesTest, SaveExportsWithoutQuestionsWithinItsTime) {
   registry.Open();
   AppendRow(registry, {{"FilePath", Variant(files)},
                        {"FileName", Variant("A1")},
+                       {"OPName", Variant("ANN")},
                        {"Customer", Variant("C1")},
                        {"AppType", Variant("G1")},
                        {"Times", Variant(0)}});

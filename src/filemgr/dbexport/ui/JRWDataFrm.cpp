@@ -9,6 +9,9 @@
 #include <QShowEvent>
 #include <QToolButton>
 
+#include <filesystem>
+#include <system_error>
+
 #include "common/Global.h"
 #include "common/MessageBox.h"
 #include "common/OpenDialog.h"
@@ -21,6 +24,7 @@
 #include "exchange/dbexport/DbExportChoices.h"
 #include "exchange/dbexport/ExportCompanionFiles.h"
 #include "exchange/dbexport/ExportTargetKinds.h"
+#include "exchange/dbexport/ExportTargetView.h"
 #include "filemgr/dbexport/ui/ExportFormatEditors.h"
 #include "filemgr/dbexport/ui/JRWEditFrm.h"
 #include "filemgr/dbexport/ui/JRWSelectionFrm.h"
@@ -28,6 +32,7 @@
 #include "platform/db/DbError.h"
 #include "platform/db/Table.h"
 #include "platform/system/Clock.h"
+#include "platform/system/FileSystem.h"
 #include "platform/text/TextCodec.h"
 #include "platform/text/Trim.h"
 #include "platform/text/render/QtText.h"
@@ -199,10 +204,17 @@ std::string TJRWDataFrm::ExportTargetToExcel(const TExportDBaseEntry& format, co
   }
   DBToExcelExport request;
   if (IsFileTargetKind(run.Kind)) {
-    // A table file is read through its folder's tables.
-    const std::size_t slash = run.Target.find_last_of('/');
-    request.SourceDatabase = run.Target.substr(0, slash + 1);
-    request.SourceName = run.Target.substr(slash + 1);
+    // A table file goes to the workbook through a copy in a work folder.
+    request.SourceDatabase = AddPathBackslash(Global.WorkDataPath) + "JRWExcel/";
+    request.SourceName = "JRWExcel";
+    std::error_code made;
+    std::filesystem::create_directories(ToFsPath(request.SourceDatabase), made);
+    std::string error;
+    if (!CopyExportTargetToTable(run.Target, request.SourceDatabase, request.SourceName, error)) {
+      ShowMessageBox("無法開啟 ["_b5 + run.Target + "]，沒有匯出至 Excel !"_b5 + "\r\n" + error, mtWarning,
+                     mbOK);
+      return {};
+    }
   } else {
     request.SourceDatabase = format.DBAlias;
     request.SourceName = run.Target;

@@ -213,8 +213,8 @@ TEST_F(DbExportFormsTest, TheItemEditorKeepsRowsAndItsKeyRules) {
   ASSERT_FALSE(document.Pages.empty());
   std::vector<std::string> texts;
   for (const PageItem& item : document.Pages[0].Items) texts.push_back(item.Text);
-  for (const std::string& expected :
-       {"資料庫格式(表身)代碼：B1"_b5, "NO"s, "DESC"s, "列印的條件：不轉大品名、使用ITEM、一項轉成一列"_b5})
+  for (const std::string& expected : {"資料庫格式(表身)代碼：B1"_b5, std::string("NO"), std::string("DESC"),
+                                      "列印的條件：不轉大品名、使用ITEM、一項轉成一列"_b5})
     EXPECT_NE(std::find(texts.begin(), texts.end(), expected), texts.end()) << Big5ToUtf8(expected);
 }
 
