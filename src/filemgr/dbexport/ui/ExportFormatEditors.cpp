@@ -410,7 +410,10 @@ void TExportFormatEditor::ShowFormatControls() {
   const int position = CodeCBox->currentIndex();
   if (position >= 0 || !items_) current_ = position;
   TExportDBaseEntry* format = CurrentFormat();
-  if (!format) return;
+  if (!format) {
+    ShowAliasChoice();
+    return;
+  }
   DatabaseTypeCBox->setCurrentIndex(format->DBType);
   DatabaseModeCBox->setCurrentIndex(format->DBMode);
   ShowAliasChoice();

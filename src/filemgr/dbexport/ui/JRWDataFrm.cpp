@@ -96,7 +96,8 @@ TJRWDataFrm::TJRWDataFrm(QWidget* owner) : TFileManagerBodyFrm(owner) {
   ShowPanel = new QLabel(this);
   ShowPanel->setObjectName("ShowPanel");
   ShowPanel->hide();
-  buttons->addWidget(ShowPanel, 1);
+  buttons->addWidget(ShowPanel);
+  buttons->addStretch(1);
   OKBtn = CaptionButton(this, "OKBtn", "匯 出(&O)", false);
   ExportBtn = CaptionButton(this, "ExportBtn", "匯出後外傳(&T)", false);
   ExitBtn = CaptionButton(this, "ExitBtn", "離 開(&X)", false);
