@@ -17,27 +17,6 @@ using namespace vyr::literals;
 
 namespace {
 
-void FillFormatRowFields(DataSet& target, bool items, const std::string& code, const DbExportFormatRow& row) {
-  target.FieldByName("Code").SetAsString(code);
-  if (row.SEQ) target.FieldByName("SEQ").SetAsInteger(*row.SEQ);
-  target.FieldByName("DataType").SetAsString(row.DataType);
-  target.FieldByName("DataFrom").SetAsString(row.DataFrom);
-  target.FieldByName("Condition").SetAsString(row.Condition);
-  target.FieldByName("Line").SetAsInteger(row.Line);
-  target.FieldByName("StartPos").SetAsInteger(row.StartPos);
-  target.FieldByName("DataLen").SetAsInteger(row.DataLen);
-  target.FieldByName("ShowName").SetAsString(row.ShowName);
-  target.FieldByName("FieldName").SetAsString(row.FieldName);
-  target.FieldByName("FieldType").SetAsString(row.FieldType);
-  target.FieldByName("FieldLength").SetAsInteger(row.FieldLength);
-  target.FieldByName("Key").SetAsBoolean(row.Key);
-  target.FieldByName("Note").SetAsString(row.Note);
-  if (items) {
-    target.FieldByName("DelKey").SetAsString(row.DelKey);
-    target.FieldByName("Precision").SetAsInteger(row.Precision);
-  }
-}
-
 DbExportFormatRow DbExportRowOf(DataSet& source, bool items) {
   DbExportFormatRow row;
   if (!source.FieldByName("SEQ").IsNull()) row.SEQ = static_cast<int>(source.FieldByName("SEQ").AsInteger());
@@ -136,7 +115,7 @@ FormatRowPost PostDbExportFormatRow(bool items, const std::string& code, int dbT
     } else {
       table.Append();
     }
-    FillFormatRowFields(table, items, code, row);
+    FillExportFormatRow(table, items, code, row);
     table.Post();
   } catch (const DbError& error) {
     if (table.State() != DataSetState::Browse && table.State() != DataSetState::Inactive) table.Cancel();
@@ -186,7 +165,7 @@ bool CopyDbExportFormatRows(bool items, const std::string& from, const std::stri
     table.Open();
     for (const DbExportFormatRow& row : rows) {
       table.Append();
-      FillFormatRowFields(table, items, to, row);
+      FillExportFormatRow(table, items, to, row);
       table.Post();
     }
   });

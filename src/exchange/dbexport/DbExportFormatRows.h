@@ -9,21 +9,10 @@
 #include <string>
 #include <vector>
 
+#include "common/db/ExportFormatRowFields.h"
 #include "exchange/dbexport/ExportKeyRules.h"
 
 namespace vyr {
-
-struct DbExportFormatRow {
-  std::optional<int> SEQ;
-  std::string DataType = "E", DataFrom, Condition;
-  int Line = 0, StartPos = 0, DataLen = 0;
-  std::string ShowName, FieldName, FieldType = "A";
-  int FieldLength = 0;
-  bool Key = false;
-  std::string Note;
-  std::string DelKey = "F";  // item formats
-  int Precision = 0;         // item formats
-};
 
 const char* DbExportFormatTable(bool items);
 

@@ -1,7 +1,7 @@
 #include "exchange/dbexport/DbExportListing.h"
 
+#include "common/db/ExportFormatCodes.h"
 #include "common/printing/ReportPaper.h"
-#include "exchange/dbexport/ExportFormatCodes.h"
 #include "platform/text/TextCodec.h"
 
 namespace vyr {

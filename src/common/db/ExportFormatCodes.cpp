@@ -1,4 +1,4 @@
-#include "exchange/dbexport/ExportFormatCodes.h"
+#include "common/db/ExportFormatCodes.h"
 
 #include "platform/text/TextCodec.h"
 
