@@ -21,6 +21,7 @@ bool IsMainHandlerAllowed(const std::string& handler) {
       // Converting every table to GB code is database maintenance too.
       {"ConvertTablesToGBClick", [] { return Global.CanDBMgr; }},
       {"MenuExportDataClick", [] { return Global.CanExport; }},
+      {"ExportToDatabaseClick", [] { return Global.CanExport; }},
       {"MenuImportDataClick", [] { return Global.CanImport && Global.CanUpdate; }},
       // Whether an EDI sender is installed is the EDI form's own concern.
       {"MenuEDIClick", [] { return Global.CanEDI; }},

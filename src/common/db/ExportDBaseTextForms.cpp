@@ -4,7 +4,9 @@
 
 #include "common/MessageBox.h"
 #include "common/dates/DateFormats.h"
+#include "common/db/ExportFormatCodes.h"
 #include "common/db/ExportFormatRowChecks.h"
+#include "common/db/ExportFormatRowFields.h"
 #include "common/text/Big5Text.h"
 #include "common/text/NumberTexts.h"
 #include "common/text/Wording.h"
@@ -27,10 +29,6 @@ struct TextFormRow {
   int Line = 0, StartPos = 0, DataLen = 0, FieldLength = 0;
   bool Key = true;
 };
-
-const char* const kTargetKindTexts[] = {"Paradox 資料庫 (*.DB )", "DBase   資料庫 (*.DBF)", "MySQL   資料庫",
-                                        "CSV     文字檔 (*.CSV)", "MSSQL   資料庫"};
-const char* const kNamingTexts[] = {"按日期命名", "用固定名稱", "按檔名格式"};
 
 std::string AllCustomersText() { return LocalizeWording("全部的客戶皆要轉出"_b5); }
 std::string YesNoText(bool on) { return on ? "Yes" : "No"; }
@@ -187,21 +185,22 @@ void ReplaceFormatRows(const std::string& table, const std::string& code,
     target.Open();
     for (const TextFormRow& row : rows) {
       target.Append();
-      target.FieldByName("Code").SetAsString(code);
-      target.FieldByName("SEQ").SetAsInteger(row.Seq);
-      target.FieldByName("DataType").SetAsString(row.DataType);
-      target.FieldByName("DataFrom").SetAsString(row.DataFrom);
-      target.FieldByName("Condition").SetAsString(row.Condition);
-      target.FieldByName("Line").SetAsInteger(row.Line);
-      target.FieldByName("StartPos").SetAsInteger(row.StartPos);
-      target.FieldByName("DataLen").SetAsInteger(row.DataLen);
-      target.FieldByName("ShowName").SetAsString(row.ShowName);
-      target.FieldByName("FieldName").SetAsString(row.FieldName);
-      target.FieldByName("FieldType").SetAsString(row.FieldType);
-      target.FieldByName("FieldLength").SetAsInteger(row.FieldLength);
-      target.FieldByName("Key").SetAsBoolean(row.Key);
-      target.FieldByName("Note").SetAsString(row.Note);
-      if (items) target.FieldByName("DelKey").SetAsString(row.DelKey);
+      DbExportFormatRow values;
+      values.SEQ = row.Seq;
+      values.DataType = row.DataType;
+      values.DataFrom = row.DataFrom;
+      values.Condition = row.Condition;
+      values.Line = row.Line;
+      values.StartPos = row.StartPos;
+      values.DataLen = row.DataLen;
+      values.ShowName = row.ShowName;
+      values.FieldName = row.FieldName;
+      values.FieldType = row.FieldType;
+      values.FieldLength = row.FieldLength;
+      values.Key = row.Key;
+      values.Note = row.Note;
+      values.DelKey = row.DelKey;
+      FillExportFormatRow(target, items, code, values);
       target.Post();
     }
     target.Close();
@@ -241,8 +240,10 @@ std::vector<std::string> WriteFormatText(bool items, const std::string& code, TD
                                     "*", items ? "::TYPE::DBB" : "::TYPE::DB", "::Name::" + code};
   const int kind = f.DBType >= 0 && f.DBType <= 4 ? f.DBType : 0;
   const int mode = f.DBMode >= 0 && f.DBMode <= 2 ? f.DBMode : 0;
-  lines.push_back("::Type::" + std::to_string(f.DBType) + ", " + Utf8ToBig5(kTargetKindTexts[kind]));
-  lines.push_back("::Mode::" + std::to_string(f.DBMode) + ", " + Utf8ToBig5(kNamingTexts[mode]));
+  lines.push_back("::Type::" + std::to_string(f.DBType) + ", " +
+                  ExportTargetKindTexts()[static_cast<std::size_t>(kind)]);
+  lines.push_back("::Mode::" + std::to_string(f.DBMode) + ", " +
+                  ExportNamingTexts()[static_cast<std::size_t>(mode)]);
   if (f.DBCust.empty()) lines.push_back("::Customer::" + AllCustomersText());
   for (const std::string& customer : f.DBCust) lines.push_back("::Customers::" + customer);
   lines.push_back("::DataName::" + f.DBName);

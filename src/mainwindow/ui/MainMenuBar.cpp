@@ -125,6 +125,7 @@ void TVYRFrm::ConnectMenu() {
   Connect("MenuData", &TVYRFrm::MenuDataClick);
   Connect("MenuImportData", &TVYRFrm::MenuImportDataClick);
   Connect("MenuExportData", &TVYRFrm::MenuExportDataClick);
+  Connect("ExportToDatabase", &TVYRFrm::ExportToDatabaseClick);
   Connect("SetTansferMap", &TVYRFrm::SetTansferMapClick);
   Connect("PDF2Text", &TVYRFrm::PDF2TextClick);
   Connect("NewPDF2Text", &TVYRFrm::NewPDF2TextClick);

@@ -163,6 +163,7 @@ const std::map<std::string, void (TVYRFrm::*)()>& TVYRFrm::FormHandlers() {
       {"MenuDataClick", &TVYRFrm::MenuDataClick},
       {"MenuImportDataClick", &TVYRFrm::MenuImportDataClick},
       {"MenuExportDataClick", &TVYRFrm::MenuExportDataClick},
+      {"ExportToDatabaseClick", &TVYRFrm::ExportToDatabaseClick},
       {"PDF2TextClick", &TVYRFrm::PDF2TextClick},
       {"NewPDF2TextClick", &TVYRFrm::NewPDF2TextClick},
       {"WordFrameData2TextClick", &TVYRFrm::WordFrameData2TextClick},

@@ -67,6 +67,7 @@
 #include "editors/entry/ui/EntryInputFrm.h"
 #include "editors/formula/UnitConversions.h"
 #include "editors/formula/sum/SumTotalPass.h"
+#include "exchange/dbexport/DbExportFormatRun.h"
 #include "exchange/dbexport/DbExportSelection.h"
 #include "exchange/export/ExportService.h"
 #include "exchange/import/dispatch/ImportDispatcher.h"
@@ -75,6 +76,8 @@
 #include "exchange/import/ui/RefFileNameFrm.h"
 #include "exchange/import/xml/XmlDataImport.h"
 #include "filemgr/FileMgrHooks.h"
+#include "filemgr/dbexport/ui/DBaseLoginFrm.h"
+#include "filemgr/dbexport/ui/JRWDataFrm.h"
 #include "filemgr/reports/ReportHooks.h"
 #include "filemgr/reports/ui/FixedReportPreview.h"
 #include "filemgr/ui/FileManagerFrm.h"
@@ -353,6 +356,17 @@ void InstallProgramHooks() {
   InstallHook(&FirmLookupHooks::QueryFirmByWebHelper, QueryFirmThroughRegistry);
   // The report chooser of the file managers previews the fixed registry reports.
   InstallHook(&FileMgrReportHooks::PrintFixedReport, PrintFixedFileMgrReport);
+  // The export to outside databases: the window behind the data export's
+  // "資料庫" kind, the SQL Server login, and the silent export after a save.
+  InstallHook(&ExportFormHooks::OpenDatabaseExport, [] {
+    TJRWDataFrm form(QApplication::activeModalWidget());
+    form.exec();
+  });
+  InstallDBaseLoginDialog();
+  InstallHook(&DataSaveServices::AutoExportDataFile,
+              [](const std::string& folder, const std::string& path, bool headerOnly) {
+                AutoExportDataFile(folder, path, headerOnly);
+              });
 }
 
 }  // namespace vyr

@@ -127,6 +127,7 @@ class TVYRFrm : public QMainWindow {
   void MenuDataClick();
   void MenuImportDataClick();
   void MenuExportDataClick();
+  void ExportToDatabaseClick();
   void SetTansferMapClick();
   void PDF2TextClick();
   void NewPDF2TextClick();

@@ -45,6 +45,7 @@
 #include "editors/entry/EntryMenuHooks.h"
 #include "editors/entry/EntryWindows.h"
 #include "editors/formula/sum/SumHooks.h"
+#include "exchange/dbexport/DbExportLogin.h"
 #include "exchange/export/ExportFormatText.h"
 #include "exchange/export/ExportService.h"
 #include "exchange/import/dispatch/ImportDispatcher.h"
@@ -132,9 +133,6 @@ constexpr const char* kLineItemTools =
 constexpr const char* kBodyFieldDialogs =
     "Body-field dialogs, the remaining main-menu commands, unit tables, default values, report settings, "
     "login statistics and the service-host channel";
-constexpr const char* kDatabaseExportWork =
-    "The export-to-database window, its format editors, dialogs and listings, and the automatic export after "
-    "save";
 constexpr const char* kUserReportsWork =
     "User-designed registry reports: definition window, user columns, layout editor, printing and text "
     "export";
@@ -247,7 +245,7 @@ std::vector<CensusLine> ProgramHooks() {
       BUILT_IN(ExportFormatTextHooks, ChooseSaveFile),
       BUILT_IN(ExportFormatTextHooks, ChooseOpenFile),
       // ExportFormHooks
-      LATER(ExportFormHooks, OpenDatabaseExport, kDatabaseExportWork),
+      WIRED(ExportFormHooks, OpenDatabaseExport),
       WIRED(ExportFormHooks, ExportByOlderPreview),
       WIRED(ExportFormHooks, WriteFlatFile),
       WIRED(ExportFormHooks, FlatLayoutTool),
@@ -263,9 +261,11 @@ std::vector<CensusLine> ProgramHooks() {
       BUILT_IN(DataSaveServices, MakeWorkTables),
       WIRED(DataSaveServices, SendToCustomerFtp),
       WIRED(DataSaveServices, SendFilesToCustomerFtp),
-      LATER(DataSaveServices, AutoExportDataFile, kExportWork),
+      WIRED(DataSaveServices, AutoExportDataFile),
       WIRED(DataSaveServices, ExportFormatsSelectSave),
       WIRED(DataSaveServices, FillRecordFromDBD),
+      // DbExportLoginHooks
+      WIRED(DbExportLoginHooks, AskLogin),
       // ExchangeImportHooks
       WIRED(ExchangeImportHooks, RunEntryFormulars),
       WIRED(ExchangeImportHooks, FillFileMgrRow),

@@ -1,0 +1,63 @@
+// Which database export formats a run goes through: the default formats of
+// the export window (JRWDefault, JRBDefault) or the choice dialog's lists,
+// the formats a saved data file exports through automatically, and the
+// target each format writes into for a data file.
+#pragma once
+
+#include <string>
+#include <vector>
+
+#include "common/db/ExportDBaseFormats.h"
+#include "common/registry/RowTools.h"
+#include "exchange/dbexport/DbExportRun.h"
+#include "exchange/dbexport/ExportTargetNames.h"
+
+namespace vyr {
+
+// The item default "NIL": no item format is exported.
+inline constexpr int kNoItemExport = -2;
+
+// The formats a run of the export window takes. An index of -1 names no
+// default; the dialog then asks for the family's formats.
+struct DbExportRunPlan {
+  int HeaderIndex = -1;
+  int ItemIndex = -1;  // kNoItemExport for "NIL"
+  bool AskHeader = false;
+  bool AskItem = false;
+  bool NeedsDialog() const { return AskHeader || AskItem; }
+};
+
+// Reads JRWDefault and (while the item controls are shown) JRBDefault; a
+// default naming no loaded format is cleared in memory.
+DbExportRunPlan PlanDbExportRun(bool itemControlsShown);
+
+// The codes the choice dialog offers: the family's formats that serve the
+// login user, the open file's kind and this program, whether or not they are
+// marked automatic.
+std::vector<std::string> SelectableDbExportCodes(bool items);
+
+// True when entryNo is 0 or less, or the Entry row of that number in the
+// work folder holds a value that is not blank.
+bool HeaderEntryFilled(const std::string& workFolder, int entryNo);
+
+// True when the format's customer list is empty or holds the customer.
+bool FormatTakesCustomer(const TExportDBaseEntry& format, const std::string& customer);
+
+// Whether a save exports the registry row through the format: marked
+// automatic and serving the user, kind and program; the declaration type
+// among ByAppType; the chosen header entry filled; the customer listed.
+bool AutoExportSelects(const TExportDBaseEntry& format, const DbExportFileRow& row,
+                       const std::string& workFolder);
+
+// The registry rows of the chosen data files, in the order given; a key
+// whose row is gone is left out.
+std::vector<DbExportFileRow> ReadDbExportFileRows(const std::vector<FileMgrRowKey>& keys,
+                                                  const std::string& registryTable = "FileMgr");
+
+// The target a format writes for the data file (its name fills [檔案名稱]):
+// file targets without a folder go to the program folder; serial tokens of a
+// database target look at the tables of its alias.
+TargetNameResult ResolveDbExportTarget(const TExportDBaseEntry& format, const std::string& dataFileName,
+                                       TDateTime now);
+
+}  // namespace vyr

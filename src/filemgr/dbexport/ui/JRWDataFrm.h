@@ -1,0 +1,72 @@
+// TJRWDataFrm, "匯出資料至資料庫": registered data files chosen in the file
+// list exported through the header and item formats of the export to outside
+// databases, by the default formats or those ticked in the choice dialog,
+// each target optionally copied into a workbook, and the files produced
+// handed to the mail and FTP window ("匯出後外傳").
+#pragma once
+
+#include <functional>
+#include <string>
+#include <vector>
+
+#include "exchange/dbexport/DbExportFormatRun.h"
+#include "filemgr/ui/FileManagerBodyFrm.h"
+
+class QToolButton;
+
+namespace vyr {
+
+class TJRWDataFrm : public TFileManagerBodyFrm {
+  Q_OBJECT
+
+ public:
+  explicit TJRWDataFrm(QWidget* owner = nullptr);
+
+  // The run behind both buttons; false only when no data file is chosen.
+  bool RunExport();
+  void OKBtnClick();
+  void ExportBtnClick();
+  void OpenDBSBtnClick(bool items);
+  void EditDBSBtnClick(bool items);
+  void EditExpFormSBtnClick(bool items);
+  // The target names of the default formats, as shown before a run.
+  void ShowDefaultTargets();
+
+  // The choice dialog: the header and item codes ticked; false on 取消.
+  // Replaced by tests; by default TJRWSelectionFrm.
+  std::function<bool(bool header, bool items, std::vector<std::string>& headerCodes,
+                     std::vector<std::string>& itemCodes)>
+      ChooseFormats;
+  // The mail and FTP window given the files to send; by default TEMailFTPFrm.
+  std::function<void(const std::vector<std::string>& files)> SendFiles;
+  // Reads a data file into the load folder; empty: the data-file reader.
+  DbExportFileLoader LoadDataFile;
+
+  // The last run: per format its target, its workbook (empty without an
+  // Excel step or when it wrote none) and what it reported.
+  std::vector<std::string> HeaderTargets, HeaderWorkbooks, ItemTargets, ItemWorkbooks;
+  std::vector<DbExportFormatResult> Results;
+
+  QLineEdit *JRWPathEdit = nullptr, *JRBPathEdit = nullptr;
+  QToolButton *OpenEntryDBSBtn = nullptr, *OpenBodyDBSBtn = nullptr, *EditEntrySBtn = nullptr,
+              *EditBodySBtn = nullptr, *EditExpFormSBtn = nullptr, *EditExpBodySBtn = nullptr;
+  QPushButton *OKBtn = nullptr, *ExportBtn = nullptr, *ExitBtn = nullptr;
+  QLabel* ShowPanel = nullptr;
+
+ protected:
+  void showEvent(QShowEvent* event) override;
+
+ private:
+  bool ItemControlsShown() const;
+  void RunFormat(bool items, int index, const std::string& target, const std::vector<DbExportFileRow>& files);
+  // The workbook step after a format; the workbook written, or empty.
+  std::string ExportTargetToExcel(const TExportDBaseEntry& format, const DbExportFormatResult& run,
+                                  const std::vector<DbExportFileRow>& files);
+  void ShowRunReport();
+
+  bool prepared_ = false;
+  bool hasItemTable_ = true;
+  DbExportLogin login_;
+};
+
+}  // namespace vyr
