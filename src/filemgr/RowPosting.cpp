@@ -63,8 +63,11 @@ void CheckRowCustomer(DataSet& row, const std::string& customer, FileMgrRowSnaps
     lookup.ParamByName("iCode").SetAsString(customer);
     lookup.Open();
     if (lookup.IsEmpty()) {
-      int answer = mrYes;
-      if (!snapshot.NewCustomerYesToAll)
+      // A customer the user said No to is not asked about again in this
+      // window: 未定, the customer of a new file, would otherwise come back
+      // at every post of its row.
+      int answer = snapshot.DeclinedCustomers.count(customer) ? mrNo : mrYes;
+      if (!snapshot.NewCustomerYesToAll && answer == mrYes)
         answer = ShowMessageBox("["_b5 + customer + "] 找不到這個客戶簡稱 !"_b5 + "\r\n\r\n" +
                                     "若確定是個新的名稱，請按 [Yes]，"_b5 + "\r\n" +
                                     "若不是一個新的名稱，請按 [No]，"_b5 + "\r\n" +
@@ -80,7 +83,10 @@ void CheckRowCustomer(DataSet& row, const std::string& customer, FileMgrRowSnaps
         insert.ExecSQL();
         customerAdded = true;
       } else {
-        row.FieldByName("Customer").SetAsString(LocalizeWording("未定"_b5));
+        const std::string undecided = LocalizeWording("未定"_b5);
+        snapshot.DeclinedCustomers.insert(customer);
+        snapshot.DeclinedCustomers.insert(undecided);
+        row.FieldByName("Customer").SetAsString(undecided);
       }
       return;
     }

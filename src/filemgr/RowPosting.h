@@ -6,6 +6,7 @@
 // header.
 #pragma once
 
+#include <set>
 #include <string>
 #include <vector>
 
@@ -16,13 +17,14 @@ namespace vyr {
 class DataSet;
 
 // The row as the cursor last arrived on it or last stored it, the row
-// being posted, and the new-customer question's Yes to All (kept while the
-// window is open).
+// being posted, and the new-customer question's Yes to All and the
+// customers the user said No to (kept while the window is open).
 struct FileMgrRowSnapshot {
   std::vector<std::string> Names;
   std::vector<std::string> Old, New;
   std::vector<Variant> OldValues;
   bool NewCustomerYesToAll = false;
+  std::set<std::string> DeclinedCustomers;
 };
 
 void SnapshotFileMgrRow(DataSet& row, FileMgrRowSnapshot& snapshot);

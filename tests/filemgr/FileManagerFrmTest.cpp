@@ -148,6 +148,38 @@ TEST_F(FileManagerFrmTest, ListsInTheSortIndexOrderWithTheSentBoxesAsRecordFilte
   EXPECT_EQ(check.FieldByName("Times").AsInteger(), 0);
 }
 
+// Rows chosen in the grid's cells with Shift and Ctrl are the ones the
+// commands over the chosen files take.
+TEST_F(FileManagerFrmTest, CtrlAndShiftClicksChooseTheFilesACommandTakes) {
+  Query moved(MainDatabaseName());
+  moved.SetSQL("Update `FileMgr` Set `FilePath` = :p");
+  moved.ParamByName("p").SetAsString(Folder());
+  moved.ExecSQL();
+  for (const char* name : {"A1", "B2", "C3", "d4"}) WriteFile(std::string(name) + ".DBD", "data");
+  std::vector<std::string> printed;
+  test::ScopedHooks hooks;
+  hooks.Install(&FileMgrHooks::BatchPrintForms,
+                [&](const std::vector<std::string>& paths) { printed = paths; });
+  Global.Settings.Texts["GlobalSortFName"] = "FileName";
+  TFileManagerFrm form(0);
+  form.resize(1000, 600);
+  form.show();
+  ASSERT_EQ(Listed(form), "A1 B2 C3 d4 ");
+  TMKGrid* grid = form.Grid();
+  const auto click = [grid](int row, Qt::KeyboardModifiers modifiers) {
+    QTest::mouseClick(grid->viewport(), Qt::LeftButton, modifiers,
+                      QPoint(grid->columnViewportPosition(0) + 5, grid->rowViewportPosition(row) + 3));
+  };
+  click(0, {});
+  click(2, Qt::ShiftModifier);
+  click(1, Qt::ControlModifier);
+  click(3, Qt::ControlModifier);
+  ASSERT_EQ(grid->SelectedRows().size(), 3u);
+  form.findChild<QPushButton*>("PrintBBtn")->click();
+  EXPECT_EQ(printed,
+            (std::vector<std::string>{Folder() + "A1.DBD", Folder() + "C3.DBD", Folder() + "d4.DBD"}));
+}
+
 TEST_F(FileManagerFrmTest, PickModeHandsBackTheChosenRowsInListedOrder) {
   Global.Settings.Texts["GlobalSortFName"] = "FileName";
   TFileManagerFrm form(2);

@@ -219,7 +219,9 @@ TEST_F(FileMgrQueryFrmTest, ClearButtonsEmptyTheirGroupAndTheSortTitleShowsTheDi
       if (columns[c].FieldName == field) return static_cast<int>(c);
     return -1;
   };
-  const QColor normal(128, 0, 0), reversed(Qt::white), black(Qt::black);
+  // Descending is navy: the white of the stored colour would vanish on the
+  // light title bar.
+  const QColor normal(128, 0, 0), reversed(0, 0, 128), black(Qt::black);
   form.SortFileList("FileName", false);
   EXPECT_EQ(form.ColumnTitleColor(section("FileName")), normal);
   EXPECT_EQ(form.ColumnTitleColor(section("Customer")), black);

@@ -171,6 +171,28 @@ TEST_F(RowPostingTest, AnEmptyCustomerIsRefusedAndANewOneAddedOnYesToAll) {
   EXPECT_TRUE(customers.Locate("Code", {Variant(std::string("O'NEIL"))}));
 }
 
+// A customer the user said No to is not asked about again while the window
+// is open, nor is 未定, which the No gives the row.
+TEST_F(RowPostingTest, ACustomerSaidNoToIsAskedAboutOnce) {
+  ui->Answer(mrNo);
+  ASSERT_TRUE(PostEdit([&] { rows.FieldByName("Customer").SetAsString("未定"_b5); }));
+  ASSERT_EQ(ui->Messages().size(), 1u);
+  EXPECT_EQ(ui->Messages()[0].Text.rfind("[未定]", 0), 0u);
+  for (const char* appNo : {"AA01", "AA02"})
+    EXPECT_TRUE(PostEdit([&] { rows.FieldByName("AppNo").SetAsString(appNo); }));
+  EXPECT_EQ(ui->Messages().size(), 1u);
+
+  ui->Answer(mrNo);
+  EXPECT_TRUE(PostEdit([&] { rows.FieldByName("Customer").SetAsString("ZED"); }));
+  EXPECT_EQ(rows.FieldByName("Customer").AsString(), "未定"_b5);
+  EXPECT_TRUE(PostEdit([&] { rows.FieldByName("Customer").SetAsString("ZED"); }));
+  EXPECT_TRUE(PostEdit([&] { rows.FieldByName("AppNo").SetAsString("AA03"); }));
+  EXPECT_EQ(ui->Messages().size(), 2u);
+  Table customers("Customer");
+  customers.Open();
+  EXPECT_FALSE(customers.Locate("Code", {Variant(std::string("ZED"))}));
+}
+
 // The customer's short name (EY93) looks its firm up in the header's
 // reference table: typed into the registry row, it brings the firm's name
 // into the open data file too.

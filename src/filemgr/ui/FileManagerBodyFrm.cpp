@@ -3,16 +3,14 @@
 #include <QAction>
 #include <QCheckBox>
 #include <QHBoxLayout>
+#include <QHeaderView>
 #include <QKeyEvent>
 #include <QLabel>
 #include <QLineEdit>
 #include <QPushButton>
-#include <QSignalBlocker>
-#include <QStackedWidget>
-#include <QToolButton>
+#include <QShortcut>
 #include <QVBoxLayout>
 
-#include <array>
 #include <utility>
 
 #include "common/Global.h"
@@ -21,9 +19,14 @@
 #include "common/db/TableRoutines.h"
 #include "common/forms/ui/MKGrid.h"
 #include "common/forms/ui/WordingCaption.h"
+#include "common/registry/RowTools.h"
+#include "common/search/SearchResults.h"
 #include "edi/flat/replies/StatusQueries.h"
 #include "filemgr/FileMgrEllipses.h"
+#include "filemgr/FilterMemory.h"
+#include "filemgr/RegistryRecord.h"
 #include "filemgr/ui/FileMgrCellDelegate.h"
+#include "filemgr/ui/FileMgrFilterBar.h"
 #include "filemgr/ui/FileMgrQueryFrm.h"
 #include "platform/db/DbError.h"
 #include "platform/db/Query.h"
@@ -35,42 +38,6 @@ namespace vyr {
 using namespace literals;
 
 namespace {
-
-// The range and text edits of the filter groups: page 0 is the row always
-// shown, pages 1 to 6 the filter groups in the file manager's order.
-struct BodyFilterEdit {
-  const char* Name;
-  const char* Label;
-  int MaxLength;
-  std::string FileMgrFilterInput::*Value;
-  int Page;
-};
-using BodyFilterIn = FileMgrFilterInput;
-const BodyFilterEdit kBodyFilterEdits[] = {
-    {"AppDateFromEdit", "報關日期", 10, &BodyFilterIn::AppDateFrom, 0},
-    {"AppDateToEdit", "至", 10, &BodyFilterIn::AppDateTo, 0},
-    {"AppNoFromEdit", "報單號碼", 14, &BodyFilterIn::AppNoFrom, 0},
-    {"AppNoToEdit", "至", 14, &BodyFilterIn::AppNoTo, 0},
-    {"MAWBNoFromEdit", nullptr, 20, &BodyFilterIn::MAWBNoFrom, 0},
-    {"MAWBNoToEdit", nullptr, 20, &BodyFilterIn::MAWBNoTo, 0},
-    {"CreateDateFromEdit", "接單日期", 10, &BodyFilterIn::CreateDateFrom, 1},
-    {"CreateDateToEdit", "至", 10, &BodyFilterIn::CreateDateTo, 1},
-    {"SendDateFromEdit", "傳輸日期", 10, &BodyFilterIn::SendDateFrom, 2},
-    {"SendDateToEdit", "至", 10, &BodyFilterIn::SendDateTo, 2},
-    {"IEDateFromEdit", "放行日期", 10, &BodyFilterIn::IEDateFrom, 3},
-    {"IEDateToEdit", "至", 10, &BodyFilterIn::IEDateTo, 3},
-    {"FileFromEdit", "檔案名稱", 30, &BodyFilterIn::FileFrom, 4},
-    {"FileToEdit", "至", 30, &BodyFilterIn::FileTo, 4},
-    {"InvoiceFromEdit", "發票號碼", 20, &BodyFilterIn::InvoiceFrom, 4},
-    {"InvoiceToEdit", "至", 20, &BodyFilterIn::InvoiceTo, 4},
-    {"BrokerBoxEdit", "報關行箱號", 4, &BodyFilterIn::BrokerBox, 5},
-    {"BrokerIDEdit", "專責人員", 5, &BodyFilterIn::BrokerID, 5},
-    {"OrderNoFromEdit", "帳單號碼", 12, &BodyFilterIn::OrderNoFrom, 5},
-    {"OrderNoToEdit", "至", 12, &BodyFilterIn::OrderNoTo, 5},
-    {"ExtraFilterEdit", "篩選欄位", 0, &BodyFilterIn::ExtraFilterText, 6},
-    {"CustomNoFromEdit", "客戶編號", 15, &BodyFilterIn::CustomNoFrom, 6},
-    {"CustomNoToEdit", "至", 15, &BodyFilterIn::CustomNoTo, 6},
-};
 
 // The file manager's designed columns; only the manifest number keeps its
 // status button here.
@@ -89,14 +56,35 @@ TFileManagerBodyFrm::TFileManagerBodyFrm(QWidget* owner)
     : QDialog(owner), list_(std::make_unique<Query>(MainDatabaseName())) {
   setObjectName("TFileManagerBodyFrm");
   auto* layout = new QVBoxLayout(this);
-  BuildFilterPanels(layout);
+  filterBar_ = new TFileMgrFilterBar(this, false);
+  filterBar_->OnFilterChanged = [this] { OpenFileMgrQuery(); };
+  filterBar_->OnListAgain = [this] { OpenFileMgrQuery(); };
+  TFileMgrFilterBar& bar = *filterBar_;
+  OnlyOKDateCBox = bar.OnlyOKDateCBox, NotOKDateCBox = bar.NotOKDateCBox, SendEDICBox = bar.SendEDICBox;
+  UnsendEDICBox = bar.UnsendEDICBox, EDIReleaseCBox = bar.EDIReleaseCBox,
+  EDIUnreleaseCBox = bar.EDIUnreleaseCBox;
+  FileFromEdit = bar.FileFromEdit, FileToEdit = bar.FileToEdit;
+  AppDateFromEdit = bar.AppDateFromEdit, AppDateToEdit = bar.AppDateToEdit;
+  CustomerCBox = bar.CustomerCBox, OPNameCBox = bar.OPNameCBox, IETypeCBox = bar.IETypeCBox;
+  layout->addWidget(filterBar_);
   ExtraPanel = new QVBoxLayout;
   layout->addLayout(ExtraPanel);
   FileManagerDBGrid = new TMKGrid(this);
   FileManagerDBGrid->setObjectName("FileManagerDBGrid");
   FileManagerDBGrid->MultiSelect = true;
+  // The cells read as in the file manager: import types by their captions,
+  // dates in the display format.
+  FileManagerDBGrid->GridModel()->ShownText = [this](int row, const std::string& field, std::string& text) {
+    return FileMgrShownText(*list_, row, field, text);
+  };
   FileManagerDBGrid->setItemDelegate(new FileMgrCellDelegate(FileManagerDBGrid, *list_));
   FileManagerDBGrid->OnEditButtonClick = [this](int column) { FileManagerDBGridEditButtonClick(column); };
+  InstallSortTitleColors(FileManagerDBGrid);
+  connect(FileManagerDBGrid->horizontalHeader(), &QHeaderView::sectionClicked, this, [this](int section) {
+    const auto& shown = FileManagerDBGrid->Columns();
+    if (section >= 0 && section < static_cast<int>(shown.size()))
+      SortByTitle(shown[static_cast<std::size_t>(section)].FieldName);
+  });
   // The file manager's columns in the user's own layout of these windows.
   columns_ = DesignedBodyColumns();
   layoutPath_ = LoadGridColumns(columns_, Global.IEType, "FileMgrA.FLE", "FileMgr1.FLE");
@@ -125,128 +113,60 @@ TFileManagerBodyFrm::TFileManagerBodyFrm(QWidget* owner)
   connect(SelectAllBtn, &QPushButton::clicked, this, [this] { FileManagerDBGrid->SelectAllRows(); });
   connect(OKSBtn, &QPushButton::clicked, this, [this] { OKSBtnClick(); });
   connect(CancelSBtn, &QPushButton::clicked, this, [this] { reject(); });
+  auto* helpKey = new QShortcut(QKeySequence(Qt::Key_F1), this);
+  helpKey->setObjectName("HelpKey");
+  connect(helpKey, &QShortcut::activated, this, [this] {
+    if (HelpTopic > 0) ShowHelpPage(HelpTopic);
+  });
   resize(900, 560);
-  // The filter values the user left in the last file-list window.
+  // The filter values the user left in the last file-list window; before
+  // the first, the default date ranges of the settings.
+  if (!RememberedFileMgrFilters().Saved) bar.ShowInitialDateRanges();
   RestoreFileMgrFilters(*this);
 }
 
 TFileManagerBodyFrm::~TFileManagerBodyFrm() {
   // The widths are read off the grid while it still shows the list.
-  if (shown_ && !layoutPath_.empty()) {
+  if (shown_ && saveLayout_ && !layoutPath_.empty()) {
     TakeShownColumnWidths(*FileManagerDBGrid, columns_);
     SaveGridColumns(columns_, layoutPath_, "FileMgrA.FLE");
   }
   FileManagerDBGrid->SetDataSet(nullptr);
   SaveFileMgrFilters(*this);
+  filterBar_->Detach();
 }
 
-void TFileManagerBodyFrm::BuildFilterPanels(QVBoxLayout* layout) {
-  const auto box = [this](const char* name, const char* caption) {
-    auto* check = new QCheckBox(Caption(caption), this);
-    check->setObjectName(name);
-    connect(check, &QCheckBox::toggled, this, [this] { OpenFileMgrQuery(); });
-    return check;
-  };
-  const auto edit = [this](QWidget* parent, QHBoxLayout* row, const BodyFilterEdit& spec) {
-    if (spec.Label) row->addWidget(new QLabel(Caption(spec.Label), parent));
-    auto* line = new QLineEdit(parent);
-    line->setObjectName(spec.Name);
-    if (spec.MaxLength > 0) line->setMaxLength(spec.MaxLength);
-    // Only a changed text lists again.
-    connect(line, &QLineEdit::editingFinished, this, [this, line] {
-      if (line->isModified()) OpenFileMgrQuery();
-      line->setModified(false);
-    });
-    row->addWidget(line);
-    return line;
-  };
-  auto* top = new QHBoxLayout;
-  OnlyOKDateCBox = box("OnlyOKDateCBox", "已結");
-  NotOKDateCBox = box("NotOKDateCBox", "未結");
-  SendEDICBox = box("SendEDICBox", "已報");
-  UnsendEDICBox = box("UnsendEDICBox", "未報");
-  EDIReleaseCBox = box("EDIReleaseCBox", "已放");
-  EDIUnreleaseCBox = box("EDIUnreleaseCBox", "未放");
-  for (QCheckBox* check :
-       {OnlyOKDateCBox, NotOKDateCBox, SendEDICBox, UnsendEDICBox, EDIReleaseCBox, EDIUnreleaseCBox})
-    top->addWidget(check);
-  FilterPanels = new QStackedWidget(this);
-  FilterPanels->setObjectName("FilterPanels");
-  std::array<QHBoxLayout*, 7> rows{};
-  rows[0] = top;
-  for (std::size_t page = 1; page < rows.size(); ++page) {
-    auto* panel = new QWidget(FilterPanels);
-    rows[page] = new QHBoxLayout(panel);
-    rows[page]->setContentsMargins(0, 0, 0, 0);
-    FilterPanels->addWidget(panel);
-  }
-  static const char* const kPanelNames[] = {"CreateDatePanel", "SendDatePanel",     "IEDatePanel",
-                                            "FileFilterPanel", "BrokerFilterPanel", "ExtraFilterPanel"};
-  for (int page = 0; page < FilterPanels->count(); ++page)
-    FilterPanels->widget(page)->setObjectName(kPanelNames[page]);
-  for (const BodyFilterEdit& spec : kBodyFilterEdits) {
-    QWidget* parent = spec.Page == 0 ? static_cast<QWidget*>(this) : FilterPanels->widget(spec.Page - 1);
-    QLineEdit* line = edit(parent, rows[static_cast<std::size_t>(spec.Page)], spec);
-    const bool bills = Global.AirMode && (Global.FileMgrHas.MAWBNo || Global.FileMgrHas.HAWBNo);
-    if (spec.Value == &FileMgrFilterInput::MAWBNoFrom || spec.Value == &FileMgrFilterInput::MAWBNoTo)
-      line->setVisible(bills);
-  }
-  for (std::size_t page = 1; page < rows.size(); ++page) rows[page]->addStretch();
-  auto* next = new QToolButton(this);
-  next->setObjectName("SwitchSBtn");
-  next->setText(">");
-  next->setToolTip(Caption("切換篩選條件"));
-  connect(next, &QToolButton::clicked, this, [this] { SwitchFilterPanel(); });
-  top->addWidget(FilterPanels, 1);
-  top->addWidget(next);
-  layout->addLayout(top);
-  FileFromEdit = findChild<QLineEdit*>("FileFromEdit");
-  FileToEdit = findChild<QLineEdit*>("FileToEdit");
-  AppDateFromEdit = findChild<QLineEdit*>("AppDateFromEdit");
-  AppDateToEdit = findChild<QLineEdit*>("AppDateToEdit");
-  FilterPanels->setCurrentIndex(filterPanelMode_ - 1);
-}
+void TFileManagerBodyFrm::SwitchFilterPanel() { filterBar_->SwitchFilterPanel(); }
 
-void TFileManagerBodyFrm::SwitchFilterPanel() {
-  filterPanelMode_ = NextFilterPanelMode(filterPanelMode_);
-  FilterPanels->setCurrentIndex(filterPanelMode_ - 1);
-}
+int TFileManagerBodyFrm::FilterPanelMode() const { return filterBar_->FilterPanelMode(); }
 
 void TFileManagerBodyFrm::CopyExtraFilterFrom(const TFileMgrQueryFrm& form) {
-  input_ = form.FilterInput();
-  const std::pair<QCheckBox*, bool> boxes[] = {
-      {OnlyOKDateCBox, input_.OnlyOKDate}, {NotOKDateCBox, input_.NotOKDate},
-      {SendEDICBox, input_.SendEDI},       {UnsendEDICBox, input_.UnsendEDI},
-      {EDIReleaseCBox, input_.EDIRelease}, {EDIUnreleaseCBox, input_.EDIUnrelease}};
-  for (const auto& [check, on] : boxes) {
-    const QSignalBlocker quiet(check);
-    check->setChecked(on);
-  }
-  for (const BodyFilterEdit& spec : kBodyFilterEdits)
-    findChild<QLineEdit*>(spec.Name)->setText(QtFromBig5(input_.*spec.Value));
-  filterPanelMode_ = form.FilterPanelMode() >= 1 && form.FilterPanelMode() <= 6 ? form.FilterPanelMode() : 1;
-  FilterPanels->setCurrentIndex(filterPanelMode_ - 1);
+  filterBar_->CopyFrom(*form.FilterBar());
 }
 
-FileMgrFilterInput TFileManagerBodyFrm::FilterInput() const {
-  // The combos and the free-search column come from the file manager.
-  FileMgrFilterInput input = input_;
-  input.OnlyOKDate = OnlyOKDateCBox->isChecked();
-  input.NotOKDate = NotOKDateCBox->isChecked();
-  input.SendEDI = SendEDICBox->isChecked();
-  input.UnsendEDI = UnsendEDICBox->isChecked();
-  input.EDIRelease = EDIReleaseCBox->isChecked();
-  input.EDIUnrelease = EDIUnreleaseCBox->isChecked();
-  for (const BodyFilterEdit& spec : kBodyFilterEdits)
-    input.*spec.Value = Big5FromQt(findChild<QLineEdit*>(spec.Name)->text().trimmed());
-  return input;
-}
+FileMgrFilterInput TFileManagerBodyFrm::FilterInput() const { return filterBar_->FilterInput(); }
 
 void TFileManagerBodyFrm::showEvent(QShowEvent* event) {
   QDialog::showEvent(event);
   if (shown_) return;
   shown_ = true;
+  SortFileList(Global.Settings.Text("GlobalSortFName"), false);
+}
+
+void TFileManagerBodyFrm::SortFileList(const std::string& field, bool toggle) {
+  MarkSortColumnTitle(field, toggle);
+  FileManagerDBGrid->horizontalHeader()->viewport()->update();
+  FileManagerDBGrid->ClearSelectedRows();
   OpenFileMgrQuery();
+  if (!Global.Settings.On("FirstAfterFMSort") || !list_->Active() || list_->IsEmpty()) return;
+  list_->First();
+  FileManagerDBGrid->DataChanged();
+  FileManagerDBGrid->SelectCurrentRow();
+}
+
+void TFileManagerBodyFrm::SortByTitle(const std::string& field) {
+  SortFileList(field, true);
+  if (Global.Settings.On("AutoFilterByField")) filterBar_->ChooseExtraFilterField(field);
 }
 
 void TFileManagerBodyFrm::ShowRowCount(int count, bool store) {
@@ -261,7 +181,7 @@ void TFileManagerBodyFrm::OpenFileMgrQuery() {
   try {
     list_->Close();
     const FileMgrFilter filter = BuildFileMgrFilter(input, true);
-    list_->SetSQL(filter.Sql() + "\r\nOrder By `FileName`, `FilePath`");
+    list_->SetSQL(filter.Sql() + FileMgrOrderLine(Global.Settings.Text("GlobalSortFName")));
     for (const auto& [name, value] : filter.Params) list_->ParamByName(name).SetValue(value);
     list_->Open();
   } catch (const DbError& error) {
@@ -277,6 +197,39 @@ void TFileManagerBodyFrm::OpenFileMgrQuery() {
 void TFileManagerBodyFrm::ShowGridColumns() {
   columnsShown_ = true;
   FileManagerDBGrid->SetColumns(ShownFileMgrColumns(columns_, *list_, true));
+}
+
+void TFileManagerBodyFrm::HideMissingFileMgrColumns(const std::string& database) {
+  static const std::pair<const char*, const char*> kOptional[] = {
+      {"InvoiceNo", nullptr},  {"Consignee", nullptr},    {"Country", nullptr},
+      {"Origin", nullptr},     {"Port", nullptr},         {"OrderNo", nullptr},
+      {"Shipper", nullptr},    {"CustomNo", nullptr},     {"MAWBNo", nullptr},
+      {"HAWBNo", nullptr},     {"SeaAir", nullptr},       {"Status", "StatusStr"},
+      {"NetWeight", nullptr},  {"GrossWeight", nullptr},  {"ContainerNo", nullptr},
+      {"SONo", nullptr},       {"Registration", nullptr}, {"ManifestNo", nullptr},
+      {"SendDate", nullptr},   {"EDIPrinted", nullptr},   {"TaxAmount", nullptr},
+      {"ImportDate", nullptr}, {"F10Value", nullptr},     {"FileSize", "FileSizeStr"},
+      {"ItemNo", "ItemNoStr"}};
+  Query probe(database);
+  try {
+    probe.SetSQL("Select * From `FileMgr` Where (`FilePath` = :p)");
+    probe.ParamByName("p").SetAsString("UnknownPath");
+    probe.Open();
+  } catch (const DbError&) {
+    return;
+  }
+  const auto drop = [this](const std::string& field) {
+    std::erase_if(columns_, [&](const FileMgrGridColumn& column) { return column.FieldName == field; });
+  };
+  for (const auto& [field, display] : kOptional) {
+    if (probe.FindField(field)) continue;
+    drop(field);
+    if (display) drop(display);
+    // The user's layout of the full registry is not overwritten by this
+    // shorter one.
+    saveLayout_ = false;
+  }
+  if (columnsShown_) ShowGridColumns();
 }
 
 void TFileManagerBodyFrm::HideFieldMenuItemClick() {

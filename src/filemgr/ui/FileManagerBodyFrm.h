@@ -17,16 +17,17 @@
 #include "common/registry/RowTools.h"
 
 class QCheckBox;
+class QComboBox;
 class QLabel;
 class QLineEdit;
 class QPushButton;
-class QStackedWidget;
 class QVBoxLayout;
 
 namespace vyr {
 
 class Query;
 class TMKGrid;
+class TFileMgrFilterBar;
 class TFileMgrQueryFrm;
 
 class TFileManagerBodyFrm : public QDialog {
@@ -39,8 +40,8 @@ class TFileManagerBodyFrm : public QDialog {
   // The filter of the file manager that opens the window, so the same rows
   // are listed.
   void CopyExtraFilterFrom(const TFileMgrQueryFrm& form);
-  void SetFilterInput(const FileMgrFilterInput& input) { input_ = input; }
   FileMgrFilterInput FilterInput() const;
+  TFileMgrFilterBar* FilterBar() const { return filterBar_; }
 
   // Lists and counts the rows (nothing before the window is shown).
   void OpenFileMgrQuery();
@@ -58,7 +59,14 @@ class TFileManagerBodyFrm : public QDialog {
   // name and invoice, box and officer, free search), passing over those the
   // registry lacks.
   void SwitchFilterPanel();
-  int FilterPanelMode() const { return filterPanelMode_; }
+  int FilterPanelMode() const;
+  // A click on a column's title: sorts by it (the same column again
+  // reverses the order), and with AutoFilterByField offers the column as
+  // the extra filter. The chosen rows are let go.
+  void SortByTitle(const std::string& field);
+  // The registry of database lacks some optional columns: they leave the
+  // list and the grid, and the grid's layout is not written back.
+  void HideMissingFileMgrColumns(const std::string& database);
   // The ellipsis of a number column: the clearance-status query of the row,
   // whose answer goes into the registry; the list is read again on the row.
   void FileManagerDBGridEditButtonClick(int dataColumn);
@@ -67,6 +75,9 @@ class TFileManagerBodyFrm : public QDialog {
   void RestoreDefaultShowSEQClick();
 
   virtual void OKSBtnClick() {}
+
+  // The help page F1 opens; each tool window sets its own.
+  int HelpTopic = 0;
 
  protected:
   void showEvent(QShowEvent* event) override;
@@ -80,18 +91,18 @@ class TFileManagerBodyFrm : public QDialog {
             *UnsendEDICBox = nullptr, *EDIReleaseCBox = nullptr, *EDIUnreleaseCBox = nullptr;
   QLineEdit *FileFromEdit = nullptr, *FileToEdit = nullptr, *AppDateFromEdit = nullptr,
             *AppDateToEdit = nullptr;
-  QStackedWidget* FilterPanels = nullptr;
+  QComboBox *CustomerCBox = nullptr, *OPNameCBox = nullptr, *IETypeCBox = nullptr;
   TMKGrid* FileManagerDBGrid = nullptr;
 
  private:
-  void BuildFilterPanels(QVBoxLayout* layout);
   void ShowGridColumns();
+  void SortFileList(const std::string& field, bool toggle);
 
+  TFileMgrFilterBar* filterBar_ = nullptr;
   bool shown_ = false;
   bool columnsShown_ = false;  // the layout's columns, once the list has its fields
+  bool saveLayout_ = true;
   int rowCount_ = 0;
-  int filterPanelMode_ = 1;
-  FileMgrFilterInput input_;
   std::unique_ptr<Query> list_;
   std::vector<FileMgrGridColumn> columns_;
   std::string layoutPath_;

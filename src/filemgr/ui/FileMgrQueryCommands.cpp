@@ -44,7 +44,6 @@
 #include "common/text/Wording.h"
 #include "common/ui/QtOpenDialog.h"
 #include "filemgr/CopyFiles.h"
-#include "filemgr/DateDefaults.h"
 #include "filemgr/DeleteFiles.h"
 #include "filemgr/EDIStatusRefresh.h"
 #include "filemgr/FieldCaptions.h"
@@ -60,6 +59,7 @@
 #include "filemgr/SumTotalFiles.h"
 #include "filemgr/tools/QueryYearFiles.h"
 #include "filemgr/tools/ui/MoveQueryFileFrm.h"
+#include "filemgr/ui/FileMgrFilterBar.h"
 #include "filemgr/ui/SearchDataFileFrm.h"
 #include "filemgr/ui/SetDateFrm.h"
 #include "platform/db/Catalogue.h"
@@ -77,21 +77,6 @@
 namespace vyr {
 
 using namespace literals;
-
-void TFileMgrQueryFrm::SetDefaultDates(const std::string& kind, QLineEdit* from, QLineEdit* to,
-                                       const char* pressName) {
-  TSetDateFrm form(kind, this);
-  if (form.exec() != QDialog::Accepted) return;
-  const FileMgrDateDefaults v = ReadFileMgrDateDefaults(kind);
-  if (v.DoShow) {
-    const FilterDateRange range = InitialFilterDateRange(kind);
-    from->setText(QtFromBig5(range.From));
-    to->setText(QtFromBig5(range.To));
-    FilterChangedRefresh();
-  } else if (v.DoPress) {
-    if (auto* press = findChild<QPushButton*>(pressName)) press->click();
-  }
-}
 
 void TFileMgrQueryFrm::ReadEDIStatus() {
   PostAndCheckCurrentFile();
@@ -293,10 +278,7 @@ void TFileMgrQueryFrm::TakeAsSecondaryFile() {
   accept();
 }
 
-std::string TFileMgrQueryFrm::ChosenCustomer() const {
-  if (CustomerCBox->currentIndex() <= 0) return {};
-  return Trim(std::string(Big5SafeHead(Big5FromQt(CustomerCBox->currentText()), Global.CustomerCodeWidth)));
-}
+std::string TFileMgrQueryFrm::ChosenCustomer() const { return filterBar_->ChosenCustomer(); }
 
 void TFileMgrQueryFrm::StartNewFile() {
   PostAndCheckCurrentFile();

@@ -5,6 +5,7 @@
 #include "filemgr/tools/ui/QueryYearChooser.h"
 #include "filemgr/ui/FileManagerFrm.h"
 #include "filemgr/ui/FileMgrCellDelegate.h"
+#include "filemgr/ui/FileMgrFilterBar.h"
 #include "formats/exchange/ExchangeImport.h"
 
 #include <QAction>
@@ -61,7 +62,6 @@
 #include "editors/body/BodyToolHooks.h"
 #include "filemgr/AdvanceCopySource.h"
 #include "filemgr/CopyFiles.h"
-#include "filemgr/DateDefaults.h"
 #include "filemgr/DeleteFiles.h"
 #include "filemgr/EDIStatusRefresh.h"
 #include "filemgr/FieldCaptions.h"
@@ -99,81 +99,10 @@ namespace vyr {
 
 using namespace literals;
 
-namespace {
-
-void FillCombo(QComboBox* combo, const std::vector<std::string>& items, int index) {
-  combo->clear();
-  for (const std::string& item : items) combo->addItem(QtFromBig5(item));
-  combo->setCurrentIndex(index >= 0 && index < combo->count() ? index : 0);
-}
-
-std::string TextOf(const QLineEdit* edit) { return Big5FromQt(edit->text()); }
-
-// The sort column as an order line; a name that is neither a registry
-// column nor a display field sorts by customer.
-std::string OrderLine(const std::string& field) {
-  const TableDef* def = TableCatalogue().Find("FileMgr");
-  const bool display =
-      field == "StatusStr" || field == "FileSizeStr" || field == "ItemNoStr" || field == "PAKGNoStr";
-  const bool known = display || (def && IsValidIdentifier(field) && def->FindField(field));
-  std::string clause = FileMgrOrderClause(known ? field : "Customer", Global.FileMgrSortTitleColor);
-  // The local mode's sort column of names exists only where its table has it.
-  if (!def || !def->FindField("OrderFName")) clause = Big5ReplaceAll(clause, "OrderFName", "FileName");
-  return "\r\n" + clause;
-}
-
-// A stack of alternating filter groups takes the room of the group shown
-// rather than that of its widest group, so that the panel fits the screen.
-void FitStackToShownGroup(QStackedWidget* stack) {
-  const auto fit = [stack](int shown) {
-    for (int i = 0; i < stack->count(); ++i)
-      stack->widget(i)->setSizePolicy(i == shown ? QSizePolicy::Preferred : QSizePolicy::Ignored,
-                                      QSizePolicy::Preferred);
-    stack->updateGeometry();
-  };
-  QObject::connect(stack, &QStackedWidget::currentChanged, stack, fit);
-  fit(stack->currentIndex());
-}
-
-// The row of a filter group: the panel around it keeps the margins.
-QHBoxLayout* GroupRow(QWidget* page) {
-  auto* row = new QHBoxLayout(page);
-  row->setContentsMargins(0, 0, 0, 0);
-  row->setSpacing(3);
-  return row;
-}
-
-QToolButton* SmallButton(QWidget* parent, const char* name, const char* hint) {
-  auto* button = new QToolButton(parent);
-  button->setObjectName(name);
-  button->setText(">");
-  button->setToolTip(Caption(hint));
-  return button;
-}
-
-// Paints the sort column's title in its direction colour and the other
-// titles black.
-class SortTitleStyle : public QProxyStyle {
- public:
-  std::function<QColor(int section)> TitleColor;
-
-  void drawControl(ControlElement element, const QStyleOption* option, QPainter* painter,
-                   const QWidget* widget) const override {
-    const auto* header = qstyleoption_cast<const QStyleOptionHeader*>(option);
-    if (element != CE_HeaderLabel || !header)
-      return QProxyStyle::drawControl(element, option, painter, widget);
-    QStyleOptionHeader title(*header);
-    title.palette.setColor(QPalette::ButtonText, TitleColor(header->section));
-    QProxyStyle::drawControl(element, &title, painter, widget);
-  }
-};
-
-}  // namespace
-
 void SaveFileMgrFilters(const QWidget& form) {
   FileMgrFilterMemory& memory = RememberedFileMgrFilters();
   for (const char* name : kFileMgrFilterTextControls)
-    if (const auto* edit = form.findChild<QLineEdit*>(name)) memory.Texts[name] = TextOf(edit);
+    if (const auto* edit = form.findChild<QLineEdit*>(name)) memory.Texts[name] = Big5FromQt(edit->text());
   for (const char* name : kFileMgrFilterCheckControls)
     if (const auto* box = form.findChild<QCheckBox*>(name)) memory.Checks[name] = box->isChecked();
   for (const char* name : kFileMgrFilterComboControls)
@@ -214,16 +143,7 @@ TFileMgrQueryFrm::TFileMgrQueryFrm(int callMode, QWidget* owner, std::unique_ptr
   BuildControls();
   BuildMenu();
   ApplyQueryFileMode();
-  const FilterDateRange app = InitialFilterDateRange("App");
-  if (app.Set) {
-    AppDateFromEdit->setText(QtFromBig5(app.From));
-    AppDateToEdit->setText(QtFromBig5(app.To));
-  }
-  const FilterDateRange gen = InitialFilterDateRange("Gen");
-  if (gen.Set) {
-    CreateDateFromEdit->setText(QtFromBig5(gen.From));
-    CreateDateToEdit->setText(QtFromBig5(gen.To));
-  }
+  filterBar_->ShowInitialDateRanges();
   // The filters the user left at the last closing win over the defaults.
   RestoreFileMgrFilters(*this);
   AttachQueryEvents();
@@ -232,307 +152,24 @@ TFileMgrQueryFrm::TFileMgrQueryFrm(int callMode, QWidget* owner, std::unique_ptr
 Query& TFileMgrQueryFrm::FileManagerQuery() { return dynamic_cast<Query&>(*list_); }
 
 TFileMgrQueryFrm::~TFileMgrQueryFrm() {
-  for (QLineEdit* edit : findChildren<QLineEdit*>()) edit->removeEventFilter(this);
+  filterBar_->Detach();
   if (FileManagerDBGrid) FileManagerDBGrid->SetDataSet(nullptr);
   list_->DetachEvents();
 }
 
-QLineEdit* TFileMgrQueryFrm::FilterEdit(const char* name, int maxLength, bool date) {
-  auto* edit = new QLineEdit(this);
-  edit->setObjectName(name);
-  if (maxLength > 0) edit->setMaxLength(maxLength);
-  edit->setProperty("dateEdit", date);
-  // A date edit holds a date in the display format, Gregorian or ROC.
-  if (date) edit->setFixedWidth(edit->fontMetrics().horizontalAdvance("0000/00/00") + 16);
-  edit->installEventFilter(this);
-  return edit;
-}
-
-void TFileMgrQueryFrm::BuildFilterGroups(QWidget* top) {
-  auto* grid = new QGridLayout(top);
-  // Tight enough for the widest filter group on a screen 1366 pixels wide.
-  grid->setHorizontalSpacing(4);
-  grid->setContentsMargins(4, grid->contentsMargins().top(), 4, grid->contentsMargins().bottom());
-  const auto label = [&](const char* text, int row, int column) {
-    grid->addWidget(new QLabel(Caption(text), top), row, column);
-  };
-  // The small clear button of a range or a single edit: the listing is
-  // refreshed only when something was cleared.
-  const auto clearButton = [this](QWidget* page, QHBoxLayout* row, QLineEdit* from, QLineEdit* to) {
-    std::string name = from->objectName().toStdString();
-    name = name.substr(0, name.rfind(to ? "FromEdit" : "Edit")) + "ClearSBtn";
-    auto* button = new QToolButton(page);
-    button->setObjectName(QString::fromStdString(name));
-    button->setText("x");
-    button->setToolTip(Caption("清除"));
-    row->addWidget(button);
-    connect(button, &QToolButton::clicked, this, [this, from, to] {
-      if (ClearFilterEdits({from, to})) FilterChangedRefresh();
-    });
-  };
-  const auto pair = [&](QWidget* page, const char* caption, QLineEdit* from, QLineEdit* to, QHBoxLayout*& row,
-                        bool clear = true) {
-    if (!row) row = GroupRow(page);
-    row->addWidget(new QLabel(Caption(caption), page));
-    row->addWidget(from);
-    if (to) {
-      row->addWidget(new QLabel(Caption("至"), page));
-      row->addWidget(to);
-    }
-    if (clear) clearButton(page, row, from, to);
-  };
-
-  CustomerCBox = new QComboBox(top);
-  CustomerCBox->setObjectName("CustomerCBox");
-  std::vector<std::string> customers;
-  const int customer =
-      LoadCustomerList(customers, Global.OPName, Global.FileMgrFilterCustomer, Global.CustomerCodeWidth);
-  FillCombo(CustomerCBox, customers, customer);
-  OPNameCBox = new QComboBox(top);
-  OPNameCBox->setObjectName("OPNameCBox");
-  const OperatorChoice operators = FillOperatorComboBox(Global.FileMgrFilterOperator);
-  FillCombo(OPNameCBox, operators.Items, operators.ItemIndex);
-  OPNameCBox->setVisible(operators.Visible);
-  IETypeCBox = new QComboBox(top);
-  IETypeCBox->setObjectName("IETypeCBox");
-  std::vector<std::string> types;
-  SetIETypePickList(nullptr, &types);
-  FillCombo(IETypeCBox, types, CurrentIETypeIndex());
-  // A customer's full name must not widen the window past the screen: the
-  // combos keep room for a code and the start of a name, and their lists
-  // open wide enough for the whole line.
-  for (QComboBox* combo : {CustomerCBox, OPNameCBox}) {
-    combo->setSizeAdjustPolicy(QComboBox::AdjustToMinimumContentsLengthWithIcon);
-    combo->setMinimumContentsLength(Global.CustomerCodeWidth + 2);
-  }
-  label("客戶名稱", 0, 0);
-  auto* customerRow = new QHBoxLayout;
-  customerRow->addWidget(CustomerCBox, 1);
-  // Two small picture buttons beside the combo, named by their hints.
-  SearchBtn = CaptionButton(top, "SearchBtn", "", false);
-  SearchBtn->setIcon(style()->standardIcon(QStyle::SP_FileDialogContentsView));
-  SearchBtn->setToolTip(Caption("搜尋客戶名稱"));
-  EditCustomerSBtn = CaptionButton(top, "EditCustomerSBtn", "", false);
-  EditCustomerSBtn->setIcon(style()->standardIcon(QStyle::SP_FileDialogNewFolder));
-  EditCustomerSBtn->setToolTip(Caption("客戶資料維護"));
-  customerRow->addWidget(SearchBtn);
-  customerRow->addWidget(EditCustomerSBtn);
-  grid->addLayout(customerRow, 0, 1);
-  label("經辦人員", 1, 0);
-  grid->addWidget(OPNameCBox, 1, 1);
-  label("進出口別", 0, 2);
-  grid->addWidget(IETypeCBox, 0, 3);
-
-  AppDateFromEdit = FilterEdit("AppDateFromEdit", 0, true);
-  AppDateToEdit = FilterEdit("AppDateToEdit", 0, true);
-  auto* appDates = new QHBoxLayout;
-  appDates->addWidget(new QLabel(Caption("報關日期"), top));
-  appDates->addWidget(AppDateFromEdit);
-  appDates->addWidget(new QLabel(Caption("至"), top));
-  appDates->addWidget(AppDateToEdit);
-  clearButton(top, appDates, AppDateFromEdit, AppDateToEdit);
-  grid->addLayout(appDates, 1, 2, 1, 2);
-
-  // The six alternating groups share one place; a hidden group's values
-  // stay in force.
-  filterGroups_ = new QStackedWidget(top);
-  filterGroups_->setObjectName("FilterGroups");
-  CreateDateFromEdit = FilterEdit("CreateDateFromEdit", 0, true);
-  CreateDateToEdit = FilterEdit("CreateDateToEdit", 0, true);
-  SendDateFromEdit = FilterEdit("SendDateFromEdit", 0, true);
-  SendDateToEdit = FilterEdit("SendDateToEdit", 0, true);
-  IEDateFromEdit = FilterEdit("IEDateFromEdit", 0, true);
-  IEDateToEdit = FilterEdit("IEDateToEdit", 0, true);
-  FileFromEdit = FilterEdit("FileFromEdit", 30, false);
-  FileToEdit = FilterEdit("FileToEdit", 30, false);
-  InvoiceFromEdit = FilterEdit("InvoiceFromEdit", 20, false);
-  InvoiceToEdit = FilterEdit("InvoiceToEdit", 20, false);
-  BrokerBoxEdit = FilterEdit("BrokerBoxEdit", 4, false);
-  BrokerIDEdit = FilterEdit("BrokerIDEdit", 5, false);
-  OrderNoFromEdit = FilterEdit("OrderNoFromEdit", 12, false);
-  OrderNoToEdit = FilterEdit("OrderNoToEdit", 12, false);
-  ExtraFilterCBox = new QComboBox(top);
-  ExtraFilterCBox->setObjectName("ExtraFilterCBox");
-  if (const TableDef* def = TableCatalogue().Find("FileMgr"))
-    for (const FieldDef& field : def->Fields)
-      if (field.Kind == FieldKind::String && field.Name != "EDIPrinted") {
-        searchFields_.push_back(field.Name);
-        ExtraFilterCBox->addItem(QtFromBig5(FileMgrFieldCaptionText(field.Name)));
-      }
-  ExtraFilterEdit = FilterEdit("ExtraFilterEdit", 0, false);
-  CustomNoFromEdit = FilterEdit("CustomNoFromEdit", 15, false);
-  CustomNoToEdit = FilterEdit("CustomNoToEdit", 15, false);
-  static const char* const kSwitches[] = {"Switch1SBtn", "Switch2SBtn", "Switch3SBtn",
-                                          "Switch4SBtn", "Switch5SBtn", "Switch6SBtn"};
-  static const char* const kHints[] = {"使用傳輸或放行日期",     "使用放行日期",
-                                       "使用檔案名稱及發票號碼", "使用報關行箱號、專責人員及帳單編號",
-                                       "使用篩選欄位及客戶編號", "使用報關及接單日期"};
-  for (int group = 0; group < 6; ++group) {
-    auto* page = new QWidget(filterGroups_);
-    QHBoxLayout* row = nullptr;
-    switch (group) {
-      case 0: pair(page, "接單日期", CreateDateFromEdit, CreateDateToEdit, row); break;
-      case 1: pair(page, "傳輸日期", SendDateFromEdit, SendDateToEdit, row); break;
-      case 2: pair(page, "放行日期", IEDateFromEdit, IEDateToEdit, row); break;
-      case 3:
-        pair(page, "檔案名稱", FileFromEdit, FileToEdit, row);
-        pair(page, "發票號碼", InvoiceFromEdit, InvoiceToEdit, row);
-        break;
-      case 4:
-        pair(page, "報關箱號", BrokerBoxEdit, nullptr, row);
-        pair(page, "專責人員", BrokerIDEdit, nullptr, row);
-        pair(page, "帳單編號", OrderNoFromEdit, OrderNoToEdit, row);
-        break;
-      default:
-        row = GroupRow(page);
-        row->addWidget(new QLabel(Caption("篩選欄位"), page));
-        row->addWidget(ExtraFilterCBox);
-        row->addWidget(ExtraFilterEdit);
-        clearButton(page, row, ExtraFilterEdit, nullptr);
-        pair(page, "客戶編號", CustomNoFromEdit, CustomNoToEdit, row);
-        break;
-    }
-    QToolButton* next = SmallButton(page, kSwitches[group], kHints[group]);
-    if (group == 0 && Global.FileMgrHas.SendDate) next->setToolTip(Caption("使用傳輸日期"));
-    row->addWidget(next);
-    connect(next, &QToolButton::clicked, this, [this] { SwitchFilterPanel(); });
-    filterGroups_->addWidget(page);
-  }
-  FitStackToShownGroup(filterGroups_);
-  grid->addWidget(filterGroups_, 0, 4, 1, 3);
-
-  // The number groups: declaration number; clearance numbers; bills of
-  // lading.
-  numberGroups_ = new QStackedWidget(top);
-  numberGroups_->setObjectName("NumberGroups");
-  AppNoFromEdit = FilterEdit("AppNoFromEdit", 14, false);
-  AppNoToEdit = FilterEdit("AppNoToEdit", 14, false);
-  RegistrationEdit = FilterEdit("RegistrationEdit", 0, false);
-  SONoEdit = FilterEdit("SONoEdit", 0, false);
-  ManifestNoEdit = FilterEdit("ManifestNoEdit", 0, false);
-  MAWBNoFromEdit = FilterEdit("MAWBNoFromEdit", 0, false);
-  MAWBNoToEdit = FilterEdit("MAWBNoToEdit", 0, false);
-  HAWBNoCBox = new QCheckBox(Caption("分提單"), top);
-  HAWBNoCBox->setObjectName("HAWBNoCBox");
-  HAWBNoCBox->setChecked(Global.Settings.Text("DefaultMAWBNoHAWBNo") == "2");
-  connect(HAWBNoCBox, &QCheckBox::clicked, this, [this](bool on) {
-    Global.Settings.Texts["DefaultMAWBNoHAWBNo"] = on ? "2" : "1";
-    RefreshFileList();
-  });
-  const bool bills = Global.FileMgrHas.MAWBNo || Global.FileMgrHas.HAWBNo;
-  for (int group = 0; group < 3; ++group) {
-    auto* page = new QWidget(numberGroups_);
-    QHBoxLayout* row = nullptr;
-    if (group == 0) {
-      pair(page, "報單號碼", AppNoFromEdit, AppNoToEdit, row);
-      if (bills) {
-        QToolButton* toBills = SmallButton(page, "SONoFilterSBtn", "用提單號碼篩選");
-        row->addWidget(toBills);
-        connect(toBills, &QToolButton::clicked, this, [this] { ShowNumberGroup(2); });
-      }
-    } else if (group == 1) {
-      pair(page, "通關號碼", RegistrationEdit, nullptr, row, false);
-      pair(page, "SONo", SONoEdit, nullptr, row, false);
-      pair(page, "艙單號碼", ManifestNoEdit, nullptr, row, false);
-    } else {
-      pair(page, "提單號碼", MAWBNoFromEdit, MAWBNoToEdit, row, false);
-      row->addWidget(HAWBNoCBox);
-    }
-    if (group > 0) {
-      // Both groups share one clear routine, which always refreshes.
-      QToolButton* clear = SmallButton(page, group == 1 ? "ClearSONoSBtn" : "ClearMAWBNoSBtn",
-                                       group == 1 ? "清除海關通關號碼、艙單號碼及SO No" : "清除提單號碼");
-      clear->setText("x");
-      row->addWidget(clear);
-      connect(clear, &QToolButton::clicked, this, [this] {
-        ClearFilterEdits({SONoEdit, RegistrationEdit, ManifestNoEdit, MAWBNoFromEdit, MAWBNoToEdit});
-        RefreshFileList();
-      });
-    }
-    if (group > 0) {
-      QToolButton* back =
-          SmallButton(page, group == 1 ? "DeclNoFilter1SBtn" : "DeclNoFilter2SBtn", "用報單號碼篩選");
-      row->addWidget(back);
-      connect(back, &QToolButton::clicked, this, [this] { ShowNumberGroup(0); });
-    }
-    numberGroups_->addWidget(page);
-  }
-  numberGroups_->setCurrentIndex(bills && Global.Settings.Text("FileMgrDefaultFilter") != "1" ? 2 : 0);
-  FitStackToShownGroup(numberGroups_);
-  grid->addWidget(numberGroups_, 1, 4, 1, 3);
-
-  const auto box = [&](QCheckBox*& target, const char* name, const char* caption, const char* key,
-                       int column) {
-    target = new QCheckBox(Caption(caption), top);
-    target->setObjectName(name);
-    target->setChecked(Global.Settings.On(key));
-    target->setProperty("settingKey", QString::fromStdString(key));
-    grid->addWidget(target, column % 2, 7 + column / 2);
-    connect(target, &QCheckBox::clicked, this, [this, key = std::string(key)](bool on) {
-      PostAndCheckCurrentFile();
-      Global.Settings.Switches[key] = on;
-      WriteSystemINIBool("System", key, on);
-      FilterChangedRefresh();
-    });
-  };
-  box(OnlyOKDateCBox, "OnlyOKDateCBox", "已結", "FMOnlyOKDate", 0);
-  box(NotOKDateCBox, "NotOKDateCBox", "未結", "FMNotOkDate", 1);
-  box(SendEDICBox, "SendEDICBox", "已報", "FMSendEDI", 2);
-  box(UnsendEDICBox, "UnsendEDICBox", "未報", "FMUnsendEDI", 3);
-  box(EDIReleaseCBox, "EDIReleaseCBox", "已放", "FMEDIRelease", 4);
-  box(EDIUnreleaseCBox, "EDIUnreleaseCBox", "未放", "FMEDIUnrelease", 5);
-
-  const auto dateButton = [&](const char* name, const char* caption, const char* kind, QLineEdit* from,
-                              QLineEdit* to, int column) {
-    QPushButton* button = CaptionButton(top, name, caption);
-    grid->addWidget(button, 0, column);
-    connect(button, &QPushButton::clicked, this, [this, kind, from, to] {
-      const FilterDateRange range = ButtonFilterDateRange(kind);
-      from->setText(QtFromBig5(range.From));
-      to->setText(QtFromBig5(range.To));
-      FilterChangedRefresh();
-    });
-  };
-  dateButton("DefaultAppDateBtn", "預設報關日期", "App", AppDateFromEdit, AppDateToEdit, 10);
-  dateButton("DefaultGenDateBtn", "預設接單日期", "Gen", CreateDateFromEdit, CreateDateToEdit, 11);
-  const auto setDateButton = [&](const char* name, const char* caption, const char* kind, QLineEdit* from,
-                                 QLineEdit* to, const char* pressName, int column) {
-    QPushButton* button = CaptionButton(top, name, caption);
-    grid->addWidget(button, 1, column);
-    connect(button, &QPushButton::clicked, this,
-            [this, kind, from, to, pressName] { SetDefaultDates(kind, from, to, pressName); });
-  };
-  setDateButton("SetAppDateBtn", "設定預設報關日期", "App", AppDateFromEdit, AppDateToEdit,
-                "DefaultAppDateBtn", 10);
-  setDateButton("SetGenDateBtn", "設定預設接單日期", "Gen", CreateDateFromEdit, CreateDateToEdit,
-                "DefaultGenDateBtn", 11);
-
-  connect(CustomerCBox, QOverload<int>::of(&QComboBox::activated), this, [this](int) { CustomerChosen(); });
-  connect(SearchBtn, &QPushButton::clicked, this, [this] { SearchCustomer(); });
-  connect(EditCustomerSBtn, &QPushButton::clicked, this, [this] { EditCustomers(); });
-  connect(OPNameCBox, QOverload<int>::of(&QComboBox::activated), this, [this](int) {
-    FilterChangedRefresh();
-    Global.FileMgrFilterOperator = Trim(std::string(Big5SafeHead(Big5FromQt(OPNameCBox->currentText()), 8)));
-    // The customer list follows the operator chosen.
-    ReloadCustomerCombo();
-  });
-  connect(IETypeCBox, QOverload<int>::of(&QComboBox::activated), this, [this](int index) {
-    // The type chosen is the program's file-manager type until the main
-    // window switches its profile.
-    Global.Settings.Texts["FileManagerIEType"] = IETypeOfIndex(index, Global.DataIEType);
-    FilterChangedRefresh();
-  });
-  connect(ExtraFilterCBox, QOverload<int>::of(&QComboBox::activated), this, [this](int) {
-    if (!Trim(TextOf(ExtraFilterEdit)).empty()) RefreshFileList();
-  });
-}
-
 void TFileMgrQueryFrm::BuildControls() {
   auto* layout = new QVBoxLayout(this);
-  auto* top = new QWidget(this);
-  top->setObjectName("TopPanel");
-  BuildFilterGroups(top);
-  layout->addWidget(top);
+  filterBar_ = new TFileMgrFilterBar(this, true);
+  filterBar_->OnFilterChanged = [this] { FilterChangedRefresh(); };
+  filterBar_->OnListAgain = [this] { RefreshFileList(); };
+  filterBar_->BeforeChange = [this] { PostAndCheckCurrentFile(); };
+  // The commands read and set the filter controls by their own names.
+  TFileMgrFilterBar& bar = *filterBar_;
+  OnlyOKDateCBox = bar.OnlyOKDateCBox, NotOKDateCBox = bar.NotOKDateCBox, SendEDICBox = bar.SendEDICBox;
+  UnsendEDICBox = bar.UnsendEDICBox, EDIReleaseCBox = bar.EDIReleaseCBox,
+  EDIUnreleaseCBox = bar.EDIUnreleaseCBox;
+  CustomerCBox = bar.CustomerCBox, OPNameCBox = bar.OPNameCBox, IETypeCBox = bar.IETypeCBox;
+  layout->addWidget(filterBar_);
   SelectFileBakPanel = new QueryYearChooser(this);
   SelectFileBakPanel->OnConfirm = [this](const std::string& table) { ConfirmQueryYear(table); };
   layout->addWidget(SelectFileBakPanel);
@@ -586,10 +223,7 @@ void TFileMgrQueryFrm::BuildControls() {
   };
   FileManagerDBGrid->setItemDelegate(new FileMgrCellDelegate(FileManagerDBGrid, *list_));
   FileManagerDBGrid->OnEditButtonClick = [this](int column) { GridEllipsisClick(column); };
-  auto* titleStyle = new SortTitleStyle;
-  titleStyle->setParent(this);
-  titleStyle->TitleColor = [this](int section) { return ColumnTitleColor(section); };
-  FileManagerDBGrid->horizontalHeader()->setStyle(titleStyle);
+  InstallSortTitleColors(FileManagerDBGrid);
   layout->addWidget(FileManagerDBGrid, 1);
   auto* helpKey = new QShortcut(QKeySequence(Qt::Key_F1), this);
   helpKey->setObjectName("HelpKey");
@@ -961,149 +595,19 @@ void TFileMgrQueryFrm::AttachQueryEvents() {
   };
 }
 
-void TFileMgrQueryFrm::CustomerChosen() {
-  FilterChangedRefresh();
-  Global.FileMgrFilterCustomer =
-      Trim(Big5SafeHead(Big5FromQt(CustomerCBox->currentText()), Global.CustomerCodeWidth));
-}
+void TFileMgrQueryFrm::SearchCustomer() { filterBar_->SearchCustomer(); }
 
-void TFileMgrQueryFrm::SearchCustomer() {
-  std::vector<std::string> lines;
-  for (int i = 1; i < CustomerCBox->count(); ++i) lines.push_back(Big5FromQt(CustomerCBox->itemText(i)));
-  const std::string code = Trim(InstalledFileMgrHooks().SearchCustomer(lines));
-  if (code.empty()) return;
-  for (int i = 1; i < CustomerCBox->count(); ++i)
-    if (Trim(Big5SafeHead(Big5FromQt(CustomerCBox->itemText(i)), Global.CustomerCodeWidth)) == code) {
-      CustomerCBox->setCurrentIndex(i);
-      CustomerChosen();
-      return;
-    }
-}
+void TFileMgrQueryFrm::EditCustomers() { filterBar_->EditCustomers(); }
 
-void TFileMgrQueryFrm::EditCustomers() {
-  PostAndCheckCurrentFile();
-  if (InstalledFileMgrHooks().EditCustomers(ChosenCustomer())) ReloadCustomerCombo();
-}
+void TFileMgrQueryFrm::ReloadCustomerCombo() { filterBar_->ReloadCustomerCombo(); }
 
-void TFileMgrQueryFrm::ReloadCustomerCombo() {
-  std::vector<std::string> customers;
-  const std::string op = Trim(std::string(Big5SafeHead(Big5FromQt(OPNameCBox->currentText()), 8)));
-  const int index = LoadCustomerList(customers, OPNameCBox->currentIndex() > 0 ? op : Global.OPName,
-                                     Global.FileMgrFilterCustomer, Global.CustomerCodeWidth);
-  FillCombo(CustomerCBox, customers, index);
-}
+void TFileMgrQueryFrm::SwitchFilterPanel() { filterBar_->SwitchFilterPanel(); }
 
-bool TFileMgrQueryFrm::eventFilter(QObject* object, QEvent* event) {
-  auto* edit = qobject_cast<QLineEdit*>(object);
-  if (!edit || (event->type() != QEvent::FocusIn && event->type() != QEvent::FocusOut))
-    return QDialog::eventFilter(object, event);
-  if (event->type() == QEvent::FocusIn) {
-    // The second edit of a range takes the first one's text when it is
-    // entered empty.
-    const std::pair<QLineEdit*, QLineEdit*> ranges[] = {{AppNoFromEdit, AppNoToEdit},
-                                                        {FileFromEdit, FileToEdit},
-                                                        {InvoiceFromEdit, InvoiceToEdit},
-                                                        {OrderNoFromEdit, OrderNoToEdit},
-                                                        {CustomNoFromEdit, CustomNoToEdit}};
-    for (const auto& [from, to] : ranges)
-      if (edit == to && to->text().isEmpty() && !from->text().isEmpty()) {
-        to->setText(from->text());
-        to->setCursorPosition(static_cast<int>(to->text().size()));
-        enterText_.clear();
-        FilterChangedRefresh();
-        return false;
-      }
-    enterText_ = TextOf(edit);
-    return false;
-  }
-  std::string text = TextOf(edit);
-  if (edit->property("dateEdit").toBool()) {
-    text = Trim(text);
-    if (text == Trim(enterText_)) return false;
-    TDateTime date = 0;
-    if (!text.empty() && ParseDateText(text, date, true)) edit->setText(QtFromBig5(DateToDisplayText(date)));
-  } else if (text == enterText_) {
-    return false;
-  }
-  enterText_ = TextOf(edit);
-  const bool numberGroup = edit == RegistrationEdit || edit == SONoEdit || edit == ManifestNoEdit ||
-                           edit == MAWBNoFromEdit || edit == MAWBNoToEdit;
-  if (numberGroup)
-    RefreshFileList();
-  else
-    FilterChangedRefresh();
-  return false;
-}
+int TFileMgrQueryFrm::FilterPanelMode() const { return filterBar_->FilterPanelMode(); }
 
-bool TFileMgrQueryFrm::ClearFilterEdits(std::initializer_list<QLineEdit*> edits) {
-  bool held = false;
-  for (QLineEdit* edit : edits) {
-    if (!edit) continue;
-    held = held || !edit->text().isEmpty();
-    edit->clear();
-  }
-  return held;
-}
+void TFileMgrQueryFrm::ShowNumberGroup(int group) { filterBar_->ShowNumberGroup(group); }
 
-void TFileMgrQueryFrm::SwitchFilterPanel() {
-  filterPanelMode_ = NextFilterPanelMode(filterPanelMode_);
-  filterGroups_->setCurrentIndex(filterPanelMode_ - 1);
-}
-
-void TFileMgrQueryFrm::ShowNumberGroup(int group) {
-  if (group == 0) {
-    for (QLineEdit* edit : {MAWBNoFromEdit, MAWBNoToEdit, SONoEdit, RegistrationEdit}) edit->clear();
-  } else {
-    AppNoFromEdit->clear();
-    AppNoToEdit->clear();
-  }
-  Global.Settings.Texts["FileMgrDefaultFilter"] = group == 0 ? "1" : "2";
-  numberGroups_->setCurrentIndex(group);
-}
-
-FileMgrFilterInput TFileMgrQueryFrm::FilterInput() const {
-  FileMgrFilterInput in;
-  in.OnlyOKDate = OnlyOKDateCBox->isChecked();
-  in.NotOKDate = NotOKDateCBox->isChecked();
-  in.SendEDI = SendEDICBox->isChecked();
-  in.UnsendEDI = UnsendEDICBox->isChecked();
-  in.EDIRelease = EDIReleaseCBox->isChecked();
-  in.EDIUnrelease = EDIUnreleaseCBox->isChecked();
-  in.CreateDateFrom = TextOf(CreateDateFromEdit);
-  in.CreateDateTo = TextOf(CreateDateToEdit);
-  in.SendDateFrom = TextOf(SendDateFromEdit);
-  in.SendDateTo = TextOf(SendDateToEdit);
-  in.IEDateFrom = TextOf(IEDateFromEdit);
-  in.IEDateTo = TextOf(IEDateToEdit);
-  in.AppDateFrom = TextOf(AppDateFromEdit);
-  in.AppDateTo = TextOf(AppDateToEdit);
-  in.AppNoFrom = TextOf(AppNoFromEdit);
-  in.AppNoTo = TextOf(AppNoToEdit);
-  in.FileFrom = TextOf(FileFromEdit);
-  in.FileTo = TextOf(FileToEdit);
-  in.InvoiceFrom = TextOf(InvoiceFromEdit);
-  in.InvoiceTo = TextOf(InvoiceToEdit);
-  in.MAWBNoFrom = TextOf(MAWBNoFromEdit);
-  in.MAWBNoTo = TextOf(MAWBNoToEdit);
-  in.OrderNoFrom = TextOf(OrderNoFromEdit);
-  in.OrderNoTo = TextOf(OrderNoToEdit);
-  in.CustomNoFrom = TextOf(CustomNoFromEdit);
-  in.CustomNoTo = TextOf(CustomNoToEdit);
-  in.BrokerBox = TextOf(BrokerBoxEdit);
-  in.BrokerID = TextOf(BrokerIDEdit);
-  const int field = ExtraFilterCBox->currentIndex();
-  if (field >= 0 && field < static_cast<int>(searchFields_.size()))
-    in.ExtraFilterField = searchFields_[static_cast<std::size_t>(field)];
-  in.ExtraFilterText = TextOf(ExtraFilterEdit);
-  in.CustomerIndex = CustomerCBox->currentIndex();
-  in.CustomerText = Big5FromQt(CustomerCBox->currentText());
-  in.OperatorIndex = OPNameCBox->currentIndex();
-  in.OperatorText = Big5FromQt(OPNameCBox->currentText());
-  in.IETypeIndex = IETypeCBox->currentIndex();
-  in.HouseBill = Global.Settings.Text("DefaultMAWBNoHAWBNo") == "2";
-  if (Global.Settings.On("NearDeclDays")) in.NearDeclDays = Global.Settings.Number("NearDeclDaysInt");
-  return in;
-}
+FileMgrFilterInput TFileMgrQueryFrm::FilterInput() const { return filterBar_->FilterInput(); }
 
 void TFileMgrQueryFrm::PrepareReportRows(Query& rows, const std::vector<std::string>& chosen) {
   // The report runs over the listing, narrowed to the chosen rows.
@@ -1118,7 +622,7 @@ bool TFileMgrQueryFrm::OpenListing(const FileMgrFilterInput& input, const std::s
     query.Close();
     const FileMgrFilter filter = BuildFileMgrFilter(input, true);
     query.SetRequestLive(Global.CanUpdate || Global.Supervisor);
-    query.SetSQL(filter.Sql() + OrderLine(sortField));
+    query.SetSQL(filter.Sql() + FileMgrOrderLine(sortField));
     for (const auto& [name, value] : filter.Params) query.ParamByName(name).SetValue(value);
     query.Open();
     return true;
@@ -1193,22 +697,12 @@ void TFileMgrQueryFrm::SortFileList(const std::string& field, bool toggle) {
 
 void TFileMgrQueryFrm::SortByTitle(const std::string& field) {
   SortFileList(field, true);
-  if (!Global.Settings.On("AutoFilterByField")) return;
   // The sorted column becomes the extra filter's field, ready to be typed.
-  filterPanelMode_ = 6;
-  filterGroups_->setCurrentIndex(filterPanelMode_ - 1);
-  const auto found = std::find(searchFields_.begin(), searchFields_.end(), field);
-  if (found == searchFields_.end()) return;
-  ExtraFilterCBox->setCurrentIndex(static_cast<int>(found - searchFields_.begin()));
-  ExtraFilterEdit->setFocus();
+  if (Global.Settings.On("AutoFilterByField")) filterBar_->ChooseExtraFilterField(field);
 }
 
 QColor TFileMgrQueryFrm::ColumnTitleColor(int section) const {
-  const auto& shown = FileManagerDBGrid->Columns();
-  const bool sorted =
-      section >= 0 && section < static_cast<int>(shown.size()) &&
-      shown[static_cast<std::size_t>(section)].FieldName == Global.Settings.Text("GlobalSortFName");
-  return sorted ? QtColor(Global.FileMgrSortTitleColor) : QColor(Qt::black);
+  return SortTitleColor(*FileManagerDBGrid, section);
 }
 
 void TFileMgrQueryFrm::ShowGridColumns() {

@@ -32,6 +32,7 @@ namespace vyr {
 class DataSet;
 class Query;
 class TMKGrid;
+class TFileMgrFilterBar;
 class QueryYearChooser;
 
 class TFileMgrQueryFrm : public QDialog {
@@ -63,8 +64,9 @@ class TFileMgrQueryFrm : public QDialog {
   DataSet& Rows() { return *list_; }
   Query& FileManagerQuery();
   TMKGrid* Grid() const { return FileManagerDBGrid; }
-  int FilterPanelMode() const { return filterPanelMode_; }
+  int FilterPanelMode() const;
   QMenu* PopupMenu() const { return popupMenu_; }
+  TFileMgrFilterBar* FilterBar() const { return filterBar_; }
 
   // The commands, as the buttons and the menu run them.
   void OKSBtnClick();
@@ -157,7 +159,6 @@ class TFileMgrQueryFrm : public QDialog {
  protected:
   void showEvent(QShowEvent* event) override;
   void done(int result) override;
-  bool eventFilter(QObject* object, QEvent* event) override;
   // A window whose listing reads the rows through another cursor.
   TFileMgrQueryFrm(int callMode, QWidget* owner, std::unique_ptr<DataSet> rows);
   // Opens the listing (false when it cannot be read) and says that it
@@ -167,7 +168,6 @@ class TFileMgrQueryFrm : public QDialog {
 
  private:
   void BuildControls();
-  void BuildFilterGroups(QWidget* top);
   void BuildMenu();
   void ShowGridColumns();
   // The widths of the shown columns, as the user left them, into the
@@ -202,13 +202,6 @@ class TFileMgrQueryFrm : public QDialog {
   // anew read their release states.
   void FilterChangedRefresh();
   void ReloadCustomerCombo();
-  // The customer combo's choice filters the list and is kept for the next
-  // window.
-  void CustomerChosen();
-  void SetDefaultDates(const std::string& kind, QLineEdit* from, QLineEdit* to, const char* pressName);
-  QLineEdit* FilterEdit(const char* name, int maxLength, bool date);
-  // Empties the edits (null ones skipped); true when one of them held text.
-  bool ClearFilterEdits(std::initializer_list<QLineEdit*> edits);
   // The customer combo's code; empty on 全部.
   std::string ChosenCustomer() const;
   // The listing after files were registered: the combos follow the file,
@@ -218,7 +211,6 @@ class TFileMgrQueryFrm : public QDialog {
 
   int callMode_ = 0;
   int rowCount_ = 0;
-  int filterPanelMode_ = 1;
   bool shown_ = false;
   bool stopRequested_ = false;
   bool responseDocsFound_ = false;
@@ -229,33 +221,19 @@ class TFileMgrQueryFrm : public QDialog {
   std::unique_ptr<DataSet> list_;
   FileMgrGridColumns columns_;
   std::string userLayoutPath_;
-  std::string enterText_;
   FileMgrRowSnapshot snapshot_;
 
+  TFileMgrFilterBar* filterBar_ = nullptr;
+  // The filter bar's controls the commands use.
   QCheckBox *OnlyOKDateCBox = nullptr, *NotOKDateCBox = nullptr, *SendEDICBox = nullptr;
   QCheckBox *UnsendEDICBox = nullptr, *EDIReleaseCBox = nullptr, *EDIUnreleaseCBox = nullptr;
-  QCheckBox* HAWBNoCBox = nullptr;
-  QLineEdit *CreateDateFromEdit = nullptr, *CreateDateToEdit = nullptr;
-  QLineEdit *SendDateFromEdit = nullptr, *SendDateToEdit = nullptr;
-  QLineEdit *IEDateFromEdit = nullptr, *IEDateToEdit = nullptr;
-  QLineEdit *FileFromEdit = nullptr, *FileToEdit = nullptr, *InvoiceFromEdit = nullptr,
-            *InvoiceToEdit = nullptr;
-  QLineEdit *BrokerBoxEdit = nullptr, *BrokerIDEdit = nullptr, *OrderNoFromEdit = nullptr,
-            *OrderNoToEdit = nullptr;
-  QLineEdit *CustomNoFromEdit = nullptr, *CustomNoToEdit = nullptr;
-  QLineEdit *AppDateFromEdit = nullptr, *AppDateToEdit = nullptr;
-  QLineEdit *AppNoFromEdit = nullptr, *AppNoToEdit = nullptr, *ExtraFilterEdit = nullptr;
-  QLineEdit *RegistrationEdit = nullptr, *SONoEdit = nullptr, *ManifestNoEdit = nullptr;
-  QLineEdit *MAWBNoFromEdit = nullptr, *MAWBNoToEdit = nullptr;
-  QComboBox *CustomerCBox = nullptr, *OPNameCBox = nullptr, *IETypeCBox = nullptr, *ExtraFilterCBox = nullptr;
-  QStackedWidget *filterGroups_ = nullptr, *numberGroups_ = nullptr;
-  std::vector<std::string> searchFields_;
+  QComboBox *CustomerCBox = nullptr, *OPNameCBox = nullptr, *IETypeCBox = nullptr;
   TMKGrid* FileManagerDBGrid = nullptr;
   QLabel* CountPanel = nullptr;
   QPushButton *OpenBBtn = nullptr, *Open2ndBBtn = nullptr, *NewBBtn = nullptr, *CopyBBtn = nullptr;
   QPushButton *DeleteBBtn = nullptr, *PrintBBtn = nullptr, *OkBBtn = nullptr, *SelectAllBtn = nullptr,
               *ExitBBtn = nullptr;
-  QPushButton *StopBtn = nullptr, *SearchBtn = nullptr, *EditCustomerSBtn = nullptr, *MergeBBtn = nullptr;
+  QPushButton *StopBtn = nullptr, *MergeBBtn = nullptr;
   QToolButton *WinOpenSBtn = nullptr, *PrintSBtn = nullptr, *EditSBtn = nullptr, *SelectAllSBtn = nullptr,
               *EMailSBtn = nullptr;
   QMenu* popupMenu_ = nullptr;

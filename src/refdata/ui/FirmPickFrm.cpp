@@ -8,6 +8,7 @@
 #include <QLineEdit>
 #include <QPlainTextEdit>
 #include <QPushButton>
+#include <QShortcut>
 #include <QVBoxLayout>
 
 #include "common/Global.h"
@@ -60,6 +61,12 @@ TFirmPickFrm::TFirmPickFrm(QWidget* parent, const char* name, const char* captio
   setObjectName(name);
   setWindowTitle(Caption(caption));
   auto* layout = new QVBoxLayout(this);
+  // F1 from any control of the window, the grid included.
+  auto* help = new QShortcut(QKeySequence(Qt::Key_F1), this);
+  help->setObjectName("HelpKey");
+  connect(help, &QShortcut::activated, this, [this] {
+    if (HelpPage > 0) ShowHelpPage(HelpPage);
+  });
   FirmDBGrid = new TMKGrid(this);
   FirmDBGrid->setObjectName(QString::fromLatin1(name).replace("Frm", "DBGrid"));
   layout->addWidget(FirmDBGrid, 1);

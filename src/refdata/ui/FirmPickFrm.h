@@ -75,6 +75,9 @@ class TFirmPickFrm : public QDialog {
   TFirmPickFrm(QWidget* parent, const char* name, const char* caption, std::string defaultTable,
                std::string searchStyle, std::vector<GridColumn> columns, std::vector<FieldBox> boxes);
 
+  // The help page F1 opens, set by each firm window.
+  int HelpPage = 0;
+
   // A firm was saved or deleted (its code); the domestic form keeps the
   // customers in step.
   virtual void FirmPosted() {}

@@ -86,6 +86,7 @@ TEditTWCOFrm::TEditTWCOFrm(QWidget* parent)
                     {"ZipCode", "郵遞區號"},
                     {"ZAddress", "郵遞地址", true},
                     {"Note", "備註", true}}) {
+  HelpPage = 1105;
   const auto tool = [this](QToolButton*& button, const char* name, const char* text, int row, int column) {
     button = new QToolButton(this);
     button->setObjectName(name);

@@ -27,7 +27,9 @@ TEditUNCOFrm::TEditUNCOFrm(QWidget* parent)
            {"TelNo", "電話號碼"},
            {"FaxNo", "傳真號碼"},
            {"EMail", "E-MAIL"},
-           {"Note", "備註", true}}) {}
+           {"Note", "備註", true}}) {
+  HelpPage = 1106;
+}
 
 void TEditUNCOFrm::PrintBtnClick() {
   Table& firms = FirmTable();

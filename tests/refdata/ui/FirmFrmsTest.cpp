@@ -8,8 +8,10 @@
 #include <QToolButton>
 
 #include <functional>
+#include <vector>
 
 #include "common/Global.h"
+#include "common/forms/ui/MKGrid.h"
 #include "common/search/SearchResults.h"
 #include "platform/db/Query.h"
 #include "platform/db/Table.h"
@@ -17,8 +19,10 @@
 #include "refdata/RefdataTestSupport.h"
 #include "refdata/ui/ContactFrm.h"
 #include "refdata/ui/CreateCustomerFrm.h"
+#include "refdata/ui/EditCustomerFrm.h"
 #include "refdata/ui/RefDataForms.h"
 #include "refdata/ui/TWCOEditFrm.h"
+#include "refdata/ui/UNCOEditFrm.h"
 #include "support/DbTestSupport.h"
 #include "support/LoopbackServers.h"
 
@@ -182,6 +186,36 @@ TEST_F(FirmFrmsTest, ShortNamesAndContactsComeFromTheFirmForm) {
   ASSERT_TRUE(form.FirmTable().Locate("Code", {Variant("B002")}));
   form.ContactSBtn->click();
   EXPECT_EQ(contactsOf, "B002");
+}
+
+// F1 opens each firm window's help page from its grid.
+TEST_F(FirmFrmsTest, F1OpensTheHelpPageOfEachFirmWindow) {
+  std::vector<int> pages;
+  InstallHelpPageHook([&pages](int page) { pages.push_back(page); });
+  const auto press = [](QDialog& form) {
+    form.show();
+    form.activateWindow();
+    ASSERT_TRUE(QTest::qWaitForWindowActive(&form));
+    QWidget* grid = form.findChild<TMKGrid*>();
+    ASSERT_NE(grid, nullptr);
+    grid->setFocus();
+    QTest::keyClick(grid, Qt::Key_F1);
+    form.close();
+  };
+  {
+    TEditTWCOFrm form;
+    press(form);
+  }
+  {
+    TEditUNCOFrm form;
+    press(form);
+  }
+  {
+    TEditCustomerfrm form;
+    press(form);
+  }
+  InstallHelpPageHook(nullptr);
+  EXPECT_EQ(pages, (std::vector<int>{1105, 1106, 1221}));
 }
 
 }  // namespace

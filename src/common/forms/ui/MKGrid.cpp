@@ -76,6 +76,7 @@ TMKGrid::TMKGrid(QWidget* parent)
 void TMKGrid::SetDataSet(DataSet* dataSet) {
   CloseEditorQuiet();
   selectedRows_.clear();
+  anchorRow_ = -1;
   model_->SetDataSet(dataSet);
   ApplyFixedCol();
   SyncCurrentRow();
@@ -775,11 +776,22 @@ void TMKGrid::wheelEvent(QWheelEvent* event) {
 
 void TMKGrid::mousePressEvent(QMouseEvent* event) {
   const QModelIndex index = indexAt(event->position().toPoint());
+  const bool choosing = MultiSelect && index.isValid() && event->button() == Qt::LeftButton;
   if (index.isValid() && index.column() < fixedCol_) {
     ChooseRow(index.row(), event->modifiers());
     if (OnFixedClick) OnFixedClick(index.column(), Columns()[static_cast<std::size_t>(index.column())]);
+  } else if (choosing && (event->modifiers() & (Qt::ControlModifier | Qt::ShiftModifier))) {
+    // Ctrl and Shift choose records in any cell, as in the indicator,
+    // without opening the cell.
+    ChooseRow(index.row(), event->modifiers());
+    SelectCell(index.column());
   } else {
     QTableView::mousePressEvent(event);
+    // A plain click chooses the record it lands on alone, once the cursor
+    // got there.
+    const int row = model_->CurrentRow();
+    if (choosing && row == index.row() && !(selectedRows_.size() == 1 && selectedRows_.front().first == row))
+      SelectRecordRow(false);
   }
   if (index.isValid() && OnMouseDown)
     OnMouseDown(event->button(), event->modifiers(), event->position().toPoint());
@@ -803,8 +815,36 @@ bool TMKGrid::eventFilter(QObject* object, QEvent* event) {
 
 void TMKGrid::ChooseRow(int row, Qt::KeyboardModifiers modifiers) {
   CloseEditorQuiet();
+  const int from = anchorRow_ >= 0 ? anchorRow_ : model_->CurrentRow();
   if (row != model_->CurrentRow()) GoToRow(row);
-  if (MultiSelect) SelectRecordRow(modifiers & Qt::ControlModifier);
+  if (!MultiSelect) return;
+  if (modifiers & Qt::ShiftModifier)
+    SelectRecordRange(from, modifiers & Qt::ControlModifier);
+  else
+    SelectRecordRow(modifiers & Qt::ControlModifier);
+}
+
+void TMKGrid::SelectRecordRange(int from, bool add) {
+  DataSet* dataSet = GetDataSet();
+  const int to = model_->CurrentRow();
+  if (!dataSet || to < 0 || !dataSet->Active() || dataSet->IsEmpty()) return;
+  if (from < 0) from = to;
+  const int low = std::min(from, to), high = std::max(from, to);
+  if (!add) selectedRows_.clear();
+  try {
+    const int here = dataSet->RecNo();
+    int row = 0;
+    for (dataSet->First(); !dataSet->Eof() && row <= high; dataSet->Next(), ++row) {
+      const bool chosen = std::any_of(selectedRows_.begin(), selectedRows_.end(),
+                                      [row](const auto& selected) { return selected.first == row; });
+      if (row >= low && !chosen) selectedRows_.emplace_back(row, dataSet->GetBookmark());
+    }
+    if (here > 0) dataSet->SetRecNo(here);
+  } catch (const DbError&) {
+  }
+  // The next Shift click reaches from the same record.
+  anchorRow_ = from;
+  model_->Refresh();
 }
 
 void TMKGrid::SelectCurrentRow() {
@@ -837,6 +877,7 @@ void TMKGrid::SelectRecordRow(bool toggle) {
     selectedRows_.erase(chosen);
   else
     selectedRows_.emplace_back(row, mark);
+  anchorRow_ = row;
   model_->Refresh();
 }
 
@@ -848,6 +889,7 @@ std::vector<std::string> TMKGrid::SelectedRows() const {
 
 void TMKGrid::ClearSelectedRows() {
   selectedRows_.clear();
+  anchorRow_ = -1;
   model_->Refresh();
 }
 

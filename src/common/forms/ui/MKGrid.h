@@ -57,8 +57,9 @@ class TMKGrid : public QTableView {
   // Set by an owner: the in-place editor's selection goes and its caret goes
   // to the start when the grid next paints.
   bool ResetEditSelection = false;
-  // Multi-select mode: clicks in the indicator or a fixed column choose
-  // records, Ctrl adding or removing one.
+  // Multi-select mode: a click chooses its record alone, Ctrl adds or
+  // removes one, Shift chooses the records from the last one chosen (Ctrl
+  // and Shift: added to those chosen).
   bool MultiSelect = false;
   // The chosen records (bookmarks of the cursor), in the order chosen.
   std::vector<std::string> SelectedRows() const;
@@ -169,6 +170,9 @@ class TMKGrid : public QTableView {
   // A click in the indicator or a fixed column on a data row.
   void ChooseRow(int row, Qt::KeyboardModifiers modifiers);
   void SelectRecordRow(bool toggle);
+  // The records from model row from to the current one; add keeps those
+  // chosen already.
+  void SelectRecordRange(int from, bool add);
   void ColumnWidthsChanged();
   // Brings the grid into line with the cursor when a routine moved or
   // changed it without telling the grid.
@@ -189,6 +193,8 @@ class TMKGrid : public QTableView {
   bool resizing_ = false;
   // Multi-select: the model row and the bookmark of each chosen record.
   std::vector<std::pair<int, std::string>> selectedRows_;
+  // The row a Shift click reaches from: the last one chosen alone or by Ctrl.
+  int anchorRow_ = -1;
 };
 
 }  // namespace vyr

@@ -26,6 +26,7 @@ using namespace literals;
 
 TAdvanceSetOKDateFrm::TAdvanceSetOKDateFrm(QWidget* owner) : TFileManagerBodyFrm(owner) {
   setObjectName("TAdvanceSetOKDateFrm");
+  HelpTopic = 1227;
   setWindowTitle(Caption("多檔 設定/清除結案日 或 刪除管理資訊"));
   auto* row = new QHBoxLayout;
   row->addWidget(new QLabel(Caption("結案日期"), this));

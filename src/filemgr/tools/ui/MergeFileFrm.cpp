@@ -74,6 +74,7 @@ std::string ChooseMergeTarget(const std::string& current) {
 
 TMergeFileFrm::TMergeFileFrm(QWidget* owner) : TFileManagerBodyFrm(owner) {
   setObjectName("TMergeFileFrm");
+  HelpTopic = 1226;
   setWindowTitle(Caption("合併多檔的資料至一個新檔"));
   auto* grid = new QGridLayout;
   auto* entryTitle = new QLabel(Caption("表頭尾使用的檔案"), this);

@@ -343,6 +343,48 @@ TEST_F(MKGridTest, IndicatorClicksChooseRecordsInMultiSelectMode) {
   EXPECT_EQ(grid->SelectedRows().size(), 1u);
 }
 
+// In the cells as in the indicator: a click chooses its record alone, Ctrl
+// adds or takes one out, Shift reaches from the last record chosen, and
+// Ctrl with Shift adds that reach to the records chosen.
+TEST_F(MKGridTest, CellClicksChooseRecordsWithCtrlAndShiftInMultiSelectMode) {
+  AddLines({{"one", ""}, {"two", ""}, {"three", ""}, {"four", ""}, {"five", ""}});
+  ShowGrid();
+  grid->MultiSelect = true;
+  QWidget* cells = grid->viewport();
+  auto click = [&](int row, Qt::KeyboardModifiers modifiers) {
+    QTest::mouseClick(cells, Qt::LeftButton, modifiers,
+                      QPoint(grid->columnViewportPosition(1) + 5, grid->rowViewportPosition(row) + 3));
+  };
+  auto chosen = [&] {
+    std::vector<int> records;
+    for (const std::string& mark : grid->SelectedRows()) {
+      table->GotoBookmark(mark);
+      records.push_back(table->RecNo());
+    }
+    return records;
+  };
+  const struct {
+    int Row;
+    Qt::KeyboardModifiers Modifiers;
+    std::vector<int> Records;
+  } steps[] = {
+      {1, {}, {2}},
+      {3, Qt::ControlModifier, {2, 4}},
+      {1, Qt::ControlModifier, {4}},
+      {0, {}, {1}},
+      {2, Qt::ShiftModifier, {1, 2, 3}},
+      {4, Qt::ShiftModifier | Qt::ControlModifier, {1, 2, 3, 4, 5}},
+      {3, {}, {4}},
+      {1, Qt::ShiftModifier, {2, 3, 4}},
+  };
+  for (const auto& step : steps) {
+    click(step.Row, step.Modifiers);
+    // The cursor is on the record clicked.
+    EXPECT_EQ(table->RecNo(), step.Row + 1);
+    EXPECT_EQ(chosen(), step.Records) << "row " << step.Row;
+  }
+}
+
 TEST_F(MKGridTest, ResizingAColumnKeepsLeftColAndRefreshesTheEditor) {
   AddLines({{"one", ""}, {"two", ""}});
   ShowGrid();

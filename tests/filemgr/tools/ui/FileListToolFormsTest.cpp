@@ -11,6 +11,7 @@
 #include <QTimer>
 
 #include <QCheckBox>
+#include <QFocusEvent>
 
 #include "common/Global.h"
 #include "common/files/FileHelpers.h"
@@ -86,9 +87,10 @@ TEST_F(FileListToolFormsTest, TheBaseFormTakesTheManagersWholeFilterAndLeavesItF
     form.findChild<QCheckBox*>("UnsendEDICBox")->setChecked(true);
     EXPECT_EQ(form.RowCount(), 2);
     auto* from = form.findChild<QLineEdit*>("FileFromEdit");
+    QFocusEvent in(QEvent::FocusIn), out(QEvent::FocusOut);
+    QApplication::sendEvent(from, &in);
     from->setText("C");
-    from->setModified(true);
-    emit from->editingFinished();
+    QApplication::sendEvent(from, &out);
     EXPECT_EQ(form.RowCount(), 1);
   }
   TFileManagerBodyFrm next(&manager);
