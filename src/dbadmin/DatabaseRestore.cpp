@@ -99,19 +99,6 @@ void SaveRestoreSettings(const std::string& systemIni, const RestoreSettings& s)
   SaveSettingsText(ini.Path(), ini.Text());
 }
 
-std::vector<std::string> RestoreFolderFiles(const std::string& folder) {
-  std::vector<std::string> names;
-  std::error_code ec;
-  for (const auto& entry : fs::directory_iterator(ToFsPath(folder), ec)) {
-    std::error_code typeError;
-    if (!entry.is_regular_file(typeError)) continue;
-    std::string name = FromFsPath(entry.path().filename());
-    if (!name.empty() && name[0] != '.') names.push_back(name);
-  }
-  std::sort(names.begin(), names.end());
-  return names;
-}
-
 RestoreRun::CopyOutcome RestoreRun::CopyOne(const std::string& from, const std::string& to,
                                             std::string& error) {
   if (OnFile) OnFile(from);
@@ -167,7 +154,7 @@ bool RestoreRun::RestoreDatabaseFrom(const RestoreJob& job, const std::string& f
   // old one first and open the restored one at their next use.
   CloseAllDatabases();
   bool ok = true;
-  for (const std::string& name : RestoreFolderFiles(folder)) {
+  for (const std::string& name : FolderFileNames(folder)) {
     if (IsJournalName(name)) continue;
     std::string error;
     const CopyOutcome outcome = CopyOne(folder + name, AddPathBackslash(job.SystemFolder) + name, error);
@@ -184,7 +171,7 @@ bool RestoreRun::RestoreDatabaseFrom(const RestoreJob& job, const std::string& f
 int RestoreRun::RestoreTemplateFiles(const RestoreJob& job, const std::string& folder,
                                      const std::string& pattern) {
   int count = 0;
-  for (const std::string& name : RestoreFolderFiles(folder)) {
+  for (const std::string& name : FolderFileNames(folder)) {
     if (!MatchesFileMask(name, pattern)) continue;
     std::string error;
     const CopyOutcome outcome = CopyOne(folder + name, AddPathBackslash(job.MasterFormFolder) + name, error);
@@ -208,7 +195,7 @@ bool RestoreRun::RestoreDataFiles(const std::string& sourceText, const std::stri
     ShowMessageBox("["_b5 + target + "] 資料夾不存在 !"_b5, mtError, mbOK);
     return false;
   }
-  const std::vector<std::string> names = RestoreFolderFiles(source);
+  const std::vector<std::string> names = FolderFileNames(source);
   if (names.empty()) return true;
   for (const std::string& name : names) {
     const std::string ext = Big5UpperCase(ExtractFileExt(name));

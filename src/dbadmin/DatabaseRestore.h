@@ -80,7 +80,4 @@ class RestoreRun {
   std::vector<std::string> log_;
 };
 
-// The files of a folder (no subfolders, no names beginning with "."), sorted.
-std::vector<std::string> RestoreFolderFiles(const std::string& folder);
-
 }  // namespace vyr

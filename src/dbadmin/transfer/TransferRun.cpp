@@ -5,6 +5,7 @@
 #include "common/MessageBox.h"
 #include "common/dates/DateFormats.h"
 #include "common/dates/Dates.h"
+#include "common/files/LineFiles.h"
 #include "common/text/QuantityTexts.h"
 #include "formats/spreadsheet/SheetToCsv.h"
 #include "platform/db/Database.h"
@@ -94,20 +95,6 @@ class DatabaseSource : public TransferSource {
   Table table_;
   std::vector<FieldDef> fields_;
 };
-
-std::vector<std::string> MemoLines(const std::string& text) {
-  std::vector<std::string> lines;
-  std::size_t start = 0;
-  while (start < text.size()) {
-    std::size_t end = text.find('\n', start);
-    if (end == std::string::npos) end = text.size();
-    std::string line = text.substr(start, end - start);
-    if (!line.empty() && line.back() == '\r') line.pop_back();
-    lines.push_back(std::move(line));
-    start = end + 1;
-  }
-  return lines;
-}
 
 std::string TransferMemoText(const std::vector<std::string>& lines) {
   std::string text;
@@ -221,17 +208,18 @@ void FillFromSourceRecord(const std::vector<FieldDef>& sourceFields, const std::
     const FieldKind targetKind = t->DataType();
     if (pair.IfEmpty && TargetHasValue(*t)) continue;
     if (targetKind == FieldKind::Memo) {
-      std::vector<std::string> lines = MemoLines(t->AsString());
+      std::vector<std::string> lines = SplitFileLines(t->AsString());
       if (sourceKind == FieldKind::String) {
         const std::string text = value.IsNull() ? std::string() : value.AsString();
         if (!(notCopyNull && text.empty())) lines.push_back(text);
       } else if (sourceKind == FieldKind::Memo) {
-        for (const std::string& line : MemoLines(value.IsNull() ? std::string() : value.AsString()))
+        for (const std::string& line : SplitFileLines(value.IsNull() ? std::string() : value.AsString()))
           lines.push_back(line);
       }
       IgnoringRefusal([&] { t->SetAsString(TransferMemoText(lines)); });
     } else if (sourceKind == FieldKind::Memo && targetKind == FieldKind::String) {
-      const std::vector<std::string> lines = MemoLines(value.IsNull() ? std::string() : value.AsString());
+      const std::vector<std::string> lines =
+          SplitFileLines(value.IsNull() ? std::string() : value.AsString());
       std::size_t& next = memoLine[s];
       IgnoringRefusal([&] { t->SetAsString(next < lines.size() ? lines[next] : std::string()); });
       ++next;
@@ -277,7 +265,7 @@ void FillFromCSVLine(const std::string& line, const std::vector<FieldPair>& pair
         std::string text;
         for (char c : value) text += c == kCellBreak ? std::string("\r\n") : std::string(1, c);
         if (notCopyNull && text.empty()) return;
-        std::vector<std::string> lines = MemoLines(t->AsString());
+        std::vector<std::string> lines = SplitFileLines(t->AsString());
         lines.push_back(text);
         t->SetAsString(TransferMemoText(lines));
       } else if (kind == FieldKind::String) {

@@ -1,5 +1,7 @@
 #include "dbadmin/transfer/TransferSettings.h"
 
+#include "common/files/LineFiles.h"
+
 namespace vyr {
 
 namespace {
@@ -36,13 +38,7 @@ std::string TransferSettingsText(const TransferSetup& s) {
 
 TransferSetup ReadTransferSettings(const std::string& text) {
   TransferSetup s;
-  std::size_t start = 0;
-  while (start < text.size()) {
-    std::size_t end = text.find('\n', start);
-    if (end == std::string::npos) end = text.size();
-    std::string line = text.substr(start, end - start);
-    if (!line.empty() && line.back() == '\r') line.pop_back();
-    start = end + 1;
+  for (const std::string& line : SplitFileLines(text)) {
     if (line == "SourceIsCSV=Yes")
       s.SourceIsCSV = true;
     else if (line == "AddByKey=Yes")
