@@ -20,6 +20,9 @@ bool IsMainHandlerAllowed(const std::string& handler) {
       {"MenuDatabaseClick", [] { return Global.CanDBMgr; }},
       // Converting every table to GB code is database maintenance too.
       {"ConvertTablesToGBClick", [] { return Global.CanDBMgr; }},
+      // Restoring or repairing replaces tables of the whole database.
+      {"MenuRestoreClick", [] { return Global.CanDBMgr; }},
+      {"MenuDBRepairClick", [] { return Global.CanDBMgr; }},
       {"MenuExportDataClick", [] { return Global.CanExport; }},
       {"ExportToDatabaseClick", [] { return Global.CanExport; }},
       {"MenuImportDataClick", [] { return Global.CanImport && Global.CanUpdate; }},

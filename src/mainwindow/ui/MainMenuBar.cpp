@@ -146,6 +146,8 @@ void TVYRFrm::ConnectMenu() {
   Connect("MergePDFMenuItem", &TVYRFrm::MergePDFMenuItemClick);
   Connect("CTCOLMenuItem", &TVYRFrm::CTCOLMenuItemClick);
   Connect("CTSODMenuItem", &TVYRFrm::CTSODMenuItemClick);
+  Connect("MenuRestore", &TVYRFrm::MenuRestoreClick);
+  Connect("MenuDBRepair", &TVYRFrm::MenuDBRepairClick);
   for (int tag = 1; tag <= static_cast<int>(kRecentFileCount); ++tag) {
     const std::string name = "RecentFile" + std::to_string(tag);
     working_[name] = true;

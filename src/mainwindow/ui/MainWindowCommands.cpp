@@ -16,6 +16,7 @@
 #include "common/db/DatabaseFolderCheck.h"
 #include "common/system/SystemNames.h"
 #include "common/text/Wording.h"
+#include "dbadmin/DatabaseRepair.h"
 #include "editors/entry/HeaderFormulas.h"
 #include "mainwindow/FirstActivation.h"
 #include "mainwindow/MainCommands.h"
@@ -102,6 +103,7 @@ void TVYRFrm::InstallHooks() {
     QApplication::processEvents();
   };
   hooks_.ApplyMainColours = [this] { ApplyMainColours(); };
+  hooks_.RepairPasswordTable = [] { vyr::RepairPasswordTable(MainRepairPlace()); };
   hooks_.RunEntryFormulars = [](const std::string& mode, const std::string& folder) {
     RunEntryFormulars(nullptr, mode, "", false, folder);
   };
@@ -199,6 +201,8 @@ const std::map<std::string, void (TVYRFrm::*)()>& TVYRFrm::FormHandlers() {
       {"MergePDFMenuItemClick", &TVYRFrm::MergePDFMenuItemClick},
       {"CTCOLMenuItemClick", &TVYRFrm::CTCOLMenuItemClick},
       {"CTSODMenuItemClick", &TVYRFrm::CTSODMenuItemClick},
+      {"MenuRestoreClick", &TVYRFrm::MenuRestoreClick},
+      {"MenuDBRepairClick", &TVYRFrm::MenuDBRepairClick},
   };
   return handlers;
 }

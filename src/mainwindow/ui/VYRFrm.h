@@ -168,6 +168,8 @@ class TVYRFrm : public QMainWindow {
   void MergePDFMenuItemClick();
   void CTCOLMenuItemClick();
   void CTSODMenuItemClick();
+  void MenuRestoreClick();
+  void MenuDBRepairClick();
 
   void InstallHooks();
   // Runs a menu handler named by the command routines ("MenuLoadDataClick");

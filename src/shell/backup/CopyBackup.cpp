@@ -29,7 +29,16 @@ namespace {
 
 std::string SystemErrorText(const std::string& error) { return error.empty() ? LastWinErrorText() : error; }
 
-// The plain files of a folder (no subfolders), names beginning with "." left out.
+bool IsDataFileKind(const std::string& name) {
+  std::string ext = Big5UpperCase(FromFsPath(ToFsPath(name).extension()));
+  return ext == ".DBD" || ext == ".DTX" || ext == ".BMP" || ext == ".TIF" || ext == ".JPG";
+}
+
+constexpr const char* kEnglishDays[] = {"Sun", "Mon", "Tue", "Wed", "Thu", "Fri", "Sat"};
+const char* const kChineseDaysUtf8[] = {"週日", "週一", "週二", "週三", "週四", "週五", "週六"};
+
+}  // namespace
+
 std::vector<std::string> FolderFileNames(const std::string& folder) {
   std::vector<std::string> names;
   std::error_code ec;
@@ -42,16 +51,6 @@ std::vector<std::string> FolderFileNames(const std::string& folder) {
   std::sort(names.begin(), names.end());
   return names;
 }
-
-bool IsDataFileKind(const std::string& name) {
-  std::string ext = Big5UpperCase(FromFsPath(ToFsPath(name).extension()));
-  return ext == ".DBD" || ext == ".DTX" || ext == ".BMP" || ext == ".TIF" || ext == ".JPG";
-}
-
-constexpr const char* kEnglishDays[] = {"Sun", "Mon", "Tue", "Wed", "Thu", "Fri", "Sat"};
-const char* const kChineseDaysUtf8[] = {"週日", "週一", "週二", "週三", "週四", "週五", "週六"};
-
-}  // namespace
 
 bool MakeBackupFolder(const std::string& folder) {
   std::error_code ec;

@@ -13,6 +13,10 @@
 
 namespace vyr {
 
+// The plain files of a folder (no subfolders), names beginning with "."
+// left out, sorted.
+std::vector<std::string> FolderFileNames(const std::string& folder);
+
 // Makes the folder with its missing parents; true when it exists afterwards.
 bool MakeBackupFolder(const std::string& folder);
 

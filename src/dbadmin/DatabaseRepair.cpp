@@ -1,0 +1,289 @@
+#include "dbadmin/DatabaseRepair.h"
+
+#include <algorithm>
+
+#include "common/Global.h"
+#include "common/MessageBox.h"
+#include "common/datafile/DataFilePaths.h"
+#include "common/dates/DateFormats.h"
+#include "common/db/TableRepair.h"
+#include "common/db/TableRoutines.h"
+#include "common/files/FileHelpers.h"
+#include "common/files/FileTests.h"
+#include "common/system/SettingsFiles.h"
+#include "common/text/Wording.h"
+#include "platform/db/Database.h"
+#include "platform/db/DbError.h"
+#include "platform/db/Dialect.h"
+#include "platform/text/TextCodec.h"
+#include "shell/backup/BackupSettings.h"
+#include "shell/backup/CopyBackup.h"
+
+namespace vyr {
+
+using namespace vyr::literals;
+
+namespace {
+
+// Statements of the repair: the layer's own quoting of a name it listed.
+std::string QuotedTable(Database& db, const std::string& table) { return db.GetDialect().Quote(table); }
+
+std::vector<std::string> IntegrityLines(Database& db, const std::string& table) {
+  std::vector<std::string> lines;
+  auto check = db.Conn().Prepare("PRAGMA integrity_check(" + QuotedTable(db, table) + ")");
+  while (check->Step()) {
+    std::string line(check->Column(0).Bytes);
+    if (line != "ok") lines.push_back(line);
+  }
+  return lines;
+}
+
+void Announce(const RepairPlace& place, const std::string& table) {
+  if (place.OnTable) place.OnTable(table);
+}
+
+std::string EngineText(const std::exception& error) { return Utf8ToBig5(error.what()); }
+
+// Compacts the whole file once every table was found sound.
+void CompactDatabase(Database& db) {
+  try {
+    db.FinishStreams();
+    db.Conn().Execute("VACUUM");
+  } catch (const std::exception& error) {
+    ShowMessageBox(EngineText(error), mtError, mbOK);
+  }
+}
+
+}  // namespace
+
+std::string TableInUseText(const std::string& table) {
+  return "資料庫 ["_b5 + table + "] 目前尚有人正在使用 !\r\n您必須先關閉其他的使用者，才可再繼續。"_b5;
+}
+
+std::string CopyBackSummary(int withoutBackup, int attempts, int copied) {
+  if (attempts == 0) {
+    if (withoutBackup == 0) return "沒有發現需要拷回備份的資料庫。"_b5;
+    return "有 "_b5 + std::to_string(withoutBackup) +
+           " 個資料庫需要拷回備份，\r\n但找不到可以拷回的備份資料庫 !"_b5;
+  }
+  std::string text = "拷回 "_b5 + std::to_string(copied) + " 個備份的資料庫。"_b5;
+  if (copied < withoutBackup + attempts) {
+    text = copied == 0 ? "沒有拷回備份的資料庫。"_b5 : "只"_b5 + text;
+    text = "有 "_b5 + std::to_string(withoutBackup + attempts) + " 個資料庫需要拷回備份，\r\n"_b5 + text;
+  }
+  return text;
+}
+
+RepairPlace MainRepairPlace() {
+  RepairPlace place;
+  place.Db = FindDatabase(MainDatabaseName());
+  place.DatabaseFolder = AddPathBackslash(Global.DatabasePath);
+  place.SystemFolder = AddPathBackslash(Global.BaseDatabasePath);
+  place.EnglishWeekNames = BackupYes(ReadSystemINI("System", "EnglishWeekName"));
+  return place;
+}
+
+std::vector<std::string> RepairTableNames(Database& db) {
+  std::vector<std::string> names = db.TableNames();
+  std::erase_if(names, [](const std::string& name) { return !IsValidIdentifier(name); });
+  return names;
+}
+
+bool CheckTablesInUse(Database& db, const std::vector<std::string>& tables) {
+  bool inUse = false;
+  const int probe = 0;
+  for (const std::string& table : tables) {
+    try {
+      db.RegisterOpen(table, true, &probe);
+      db.UnregisterOpen(table, &probe);
+    } catch (const DbError&) {
+      ShowMessageBox(TableInUseText(table), mtError, mbOK);
+      inUse = true;
+    }
+  }
+  return inUse;
+}
+
+bool PackTable(Database& db, const std::string& table, std::string& message) {
+  try {
+    if (!db.TableExists(table)) {
+      message = "找不到這個資料庫 !"_b5;
+      return false;
+    }
+    if (db.IsShared()) {
+      db.Conn().Execute("OPTIMIZE TABLE " + QuotedTable(db, table));
+    } else {
+      if (!IntegrityLines(db, table).empty()) {
+        message = "發現這個資料庫可能已損壞 !\r\n您可以試著作一下救護的動作。"_b5;
+        return false;
+      }
+      db.FinishStreams();
+      db.Conn().Execute("REINDEX " + QuotedTable(db, table));
+    }
+    message = "資料庫重建成功."_b5;
+    return true;
+  } catch (const std::exception&) {
+    message = "發現這個資料庫可能已損壞 !\r\n您可以試著作一下救護的動作。"_b5;
+    return false;
+  }
+}
+
+bool VerifyAndRebuild(const std::string& folder, const std::string& table, bool report) {
+  const std::string path = AddPathBackslash(folder) + table;
+  // The rebuild replaces the file: connections to the old one are let go
+  // first and reopened by the next use.
+  CloseAllDatabases();
+  const bool rebuilt = VerifyAndRebuildTable(path);
+  if (!rebuilt && report) ShowMessageBox(path + "\r\n" + "此資料庫重建沒有成功。"_b5, mtError, mbOK);
+  return rebuilt;
+}
+
+void DailyRebuild(const RepairPlace& place) {
+  const std::vector<std::string> tables = RepairTableNames(*place.Db);
+  if (CheckTablesInUse(*place.Db, tables)) return;
+  bool allSound = true;
+  for (const std::string& table : tables) {
+    Announce(place, table);
+    std::string message;
+    if (PackTable(*place.Db, table, message)) continue;
+    allSound = false;
+    const int answer = ShowMessageBox("重整資料庫 "_b5 + table + " 時,"_b5 + "\r\n" + message + "\r\n\r\n" +
+                                          "要繼續作下一個請按 [Yes]，\r\n要作救護的動作請按 [Ok]，\r\n"
+                                          "要取消執行請按 [Cancel]。"_b5,
+                                      mtConfirmation, mbYes | mbOK | mbCancel);
+    if (answer == mrCancel) return;
+    if (answer == mrOk) VerifyAndRebuild(place.DatabaseFolder, table, true);
+  }
+  if (allSound && !tables.empty()) CompactDatabase(*FindDatabase(MainDatabaseName()));
+  ShowMessageBox("資料庫重整結束。"_b5, mtInformation, mbOK);
+}
+
+void RescueTables(const RepairPlace& place) {
+  const std::vector<std::string> tables = RepairTableNames(*place.Db);
+  if (CheckTablesInUse(*place.Db, tables)) return;
+  for (const std::string& table : tables) {
+    Announce(place, table);
+    std::string message;
+    if (!PackTable(*FindDatabase(MainDatabaseName()), table, message))
+      VerifyAndRebuild(place.DatabaseFolder, table, true);
+  }
+  ShowMessageBox("資料庫救護結束。"_b5, mtInformation, mbOK);
+}
+
+std::optional<DayCopy> NewestDayCopy(const std::string& systemFolder, bool english,
+                                     const std::string& fileName) {
+  // 2024-03-03 is a Sunday: the seven days from it name the folders in
+  // weekday order.
+  const TDateTime sunday = EncodeDate(2024, 3, 3);
+  std::optional<DayCopy> newest;
+  for (int day = 0; day < 7; ++day) {
+    const std::string path =
+        AddPathBackslash(systemFolder) + DayFolderName(sunday + day, english) + "/" + fileName;
+    if (!LocalFileExists(path)) continue;
+    const TDateTime time = FileChangeTime(path);
+    if (!newest || time > newest->Time) newest = DayCopy{path, time};
+  }
+  return newest;
+}
+
+void CopyBackFromDayCopies(const RepairPlace& place) {
+  const std::vector<std::string> tables = RepairTableNames(*place.Db);
+  if (CheckTablesInUse(*place.Db, tables)) return;
+  int withoutBackup = 0, attempts = 0, copied = 0;
+  const std::optional<DayCopy> copy =
+      NewestDayCopy(place.SystemFolder, place.EnglishWeekNames, kFolderDatabaseFile);
+  for (const std::string& table : tables) {
+    Announce(place, table);
+    std::string message;
+    if (PackTable(*FindDatabase(MainDatabaseName()), table, message)) continue;
+    if (VerifyAndRebuild(place.DatabaseFolder, table, false)) continue;
+    std::shared_ptr<Database> source;
+    if (copy) {
+      try {
+        DatabaseParams params;
+        params.Folder = AddPathBackslash(FolderOfPath(copy->Path));
+        source = Database::Open("DayCopy", params);
+        if (!source->TableExists(table)) source.reset();
+      } catch (const std::exception&) {
+        source.reset();
+      }
+    }
+    if (!source) {
+      ShowMessageBox(table + " 無法修復，\r\n找不到可以拷回的備份檔 !"_b5, mtWarning, mbNo);
+      ++withoutBackup;
+      continue;
+    }
+    if (ShowMessageBox(table + " 無法修復，\r\n以 "_b5 + copy->Path + " 取代 ?\r\n該檔的日期是 ["_b5 +
+                           FormatDateTimeGeneral("yyyy/mm/dd hh:nn:ss", copy->Time) + "]\r\n",
+                       mtConfirmation, mbYes | mbNo) != mrYes)
+      continue;
+    ++attempts;
+    try {
+      source->CopyTable(table, *FindDatabase(MainDatabaseName()), table);
+      ++copied;
+    } catch (const std::exception&) {
+      ShowMessageBox(table + " 沒有拷貝成功 !"_b5, mtInformation, mbOK);
+    }
+  }
+  ShowMessageBox(CopyBackSummary(withoutBackup, attempts, copied), mtInformation, mbOK);
+}
+
+namespace {
+
+// Runs one statement per table, the status showing the table; the rows the
+// server returns are read for tables it did not find sound.
+void RunServerStatements(const RepairPlace& place, const std::string& statement, const std::string& word,
+                         const std::function<void(const std::string&)>& status) {
+  Database& db = *place.Db;
+  std::vector<std::string> unsound;
+  try {
+    for (const std::string& table : RepairTableNames(db)) {
+      Announce(place, table);
+      if (status) status(LocalizeWording("( "_b5 + word + " " + table + " 中 )"_b5));
+      auto run = db.Conn().Prepare(statement + " " + QuotedTable(db, table));
+      // Rows: table, op, message type, message text.
+      while (run->Step()) {
+        if (run->ColumnCount() < 4) continue;
+        const std::string type(run->Column(2).Bytes);
+        const std::string text(run->Column(3).Bytes);
+        if (type == "error" || (type == "status" && text != "OK" && text != "Table is already up to date"))
+          unsound.push_back(table + ": " + Utf8ToBig5(text));
+      }
+    }
+  } catch (const std::exception& error) {
+    if (status) status({});
+    ShowMessageBox(EngineText(error), mtError, mbOK);
+    return;
+  }
+  if (status) status({});
+  if (unsound.empty()) return;
+  std::string text;
+  for (const std::string& line : unsound) text += line + "\r\n";
+  ShowMessageBox(text, mtWarning, mbOK);
+}
+
+}  // namespace
+
+void OptimizeServerTables(const RepairPlace& place, const std::function<void(const std::string&)>& status) {
+  RunServerStatements(place, "OPTIMIZE TABLE", "重整"_b5, status);
+}
+
+void CheckServerTables(const RepairPlace& place, const std::function<void(const std::string&)>& status) {
+  RunServerStatements(place, "CHECK TABLE", "救護"_b5, status);
+}
+
+void RepairPasswordTable(const RepairPlace& place) {
+  if (CheckTablesInUse(*place.Db, {"VYRPSW"})) {
+    ShowMessageBox("VYRPSW 沒有救護成功。"_b5, mtInformation, mbOK);
+    return;
+  }
+  std::string message;
+  if (PackTable(*place.Db, "VYRPSW", message)) return;
+  if (place.Db->IsShared()) {
+    ShowMessageBox("VYRPSW 沒有救護成功。"_b5 + "\r\n" + message, mtInformation, mbOK);
+    return;
+  }
+  VerifyAndRebuild(place.DatabaseFolder, "VYRPSW", true);
+}
+
+}  // namespace vyr

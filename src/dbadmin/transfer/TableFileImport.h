@@ -1,0 +1,35 @@
+// A Paradox or dBASE table file copied into a new table of our database:
+// its fields and primary key as the file declares them (a text of up to ten
+// bytes of fixed width, a wider one varying), every value unchanged. The
+// table is built under a temporary name and takes its place only when every
+// row arrived; a refused row is counted and nothing is replaced.
+#pragma once
+
+#include <string>
+
+#include "platform/db/FieldDefs.h"
+
+namespace vyr {
+
+class Database;
+class LegacyTable;
+
+// The definition of the table made from the file.
+TableDef TableFileDefinition(const LegacyTable& table, const std::string& name);
+
+// The table name a file gives: its name without folder and extension.
+std::string TableNameOfFile(const std::string& path);
+
+struct FileImportResult {
+  bool Ok = false;
+  std::string Table;
+  long long Rows = 0;
+  long long Failed = 0;  // rows the new table refused
+  std::string Error;     // why nothing was made (Big5)
+};
+
+// Copies the file into the database as the table (replacing one of that
+// name only on success).
+FileImportResult ImportTableFile(const std::string& path, Database& db, const std::string& table);
+
+}  // namespace vyr

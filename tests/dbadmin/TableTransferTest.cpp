@@ -1,0 +1,210 @@
+// The table transfers: pairing fields and columns, the settings text, the
+// fill rules of a run with its single transaction, and a Paradox file copied
+// into a new table.
+#include <gtest/gtest.h>
+
+#include "common/Global.h"
+#include "dbadmin/transfer/TableFileImport.h"
+#include "dbadmin/transfer/TransferPairs.h"
+#include "dbadmin/transfer/TransferRun.h"
+#include "dbadmin/transfer/TransferSettings.h"
+#include "platform/db/Database.h"
+#include "platform/db/Schema.h"
+#include "platform/db/Table.h"
+#include "platform/text/TextCodec.h"
+#include "support/DbTestSupport.h"
+#include "support/ParadoxFixture.h"
+
+namespace vyr {
+namespace {
+
+using test::PxColumn;
+
+class TableTransferTest : public test::MainDatabaseTest {
+ protected:
+  // A target with a field of every kind the rules tell apart.
+  void MakeTarget(bool key = false) {
+    TableDef def;
+    def.Name = "Target";
+    def.Field("Code", FieldKind::String, 10, key)
+        .Field("Text", FieldKind::String, 20)
+        .Field("Memo", FieldKind::Memo)
+        .Field("Qty", FieldKind::Integer)
+        .Field("Amount", FieldKind::Float)
+        .Field("Day", FieldKind::Date)
+        .Field("Moment", FieldKind::DateTime);
+    if (key) def.PrimaryKey("Code");
+    db->CreateTable(def);
+  }
+  std::string Text(const std::string& field, int row = 1) {
+    Table table("Target");
+    table.Open();
+    table.SetRecNo(row);
+    return table.FieldByName(field).AsString();
+  }
+  int Rows() {
+    Table table("Target");
+    table.Open();
+    return table.RecordCount();
+  }
+};
+
+TEST_F(TableTransferTest, PairsFollowTheTypeTableAndNamesMatchInAnyCase) {
+  struct Case {
+    const char *source, *target;
+    bool accepted;
+  };
+  for (const Case& c :
+       {Case{"A", "M", true}, Case{"A", "D", true}, Case{"M", "A", true}, Case{"D", "A", true},
+        Case{"S", "N", true}, Case{"N", "I", true}, Case{"I", "S", true}, Case{"A", "I", false},
+        Case{"D", "@", false}, Case{"L", "A", false}, Case{"$", "$", true}})
+    EXPECT_EQ(TypesCompatible(c.source, c.target), c.accepted) << c.source << c.target;
+
+  std::vector<std::string> pairs;
+  PairContext context;
+  int asked = 0;
+  context.AskDatePattern = [&asked] {
+    ++asked;
+    return std::string();
+  };
+  const std::vector<std::string> sources = {"custno (10.A)", "InvDate (0.D)", "Qty (0.A)"};
+  const std::vector<std::string> targets = {"CUSTNO (8.A)", "INVDATE (10.A)", "Qty (0.I)"};
+  PairEqualNames(sources, targets, context, pairs);
+  EXPECT_EQ(pairs, (std::vector<std::string>{"custno-->CUSTNO", "InvDate-->INVDATE[yyyy/mm/dd]"}));
+  EXPECT_EQ(asked, 1);
+  EXPECT_EQ(AddFieldPair("Qty (0.A)", "Qty (0.I)", context, pairs), PairResult::Refused);
+  EXPECT_EQ(AddFieldPair("custno (10.A)", "CUSTNO (8.A)", context, pairs), PairResult::Duplicate);
+  EXPECT_EQ(ui->Texts(), (std::vector<std::string>{"資料的型態不同 !", "這筆資料已存在 !"}));
+
+  SetPairMark(pairs[0], "--", "==");
+  const std::vector<FieldPair> parsed = ParsePairs(pairs);
+  ASSERT_EQ(parsed.size(), 2u);
+  EXPECT_TRUE(parsed[0].IfEmpty);
+  EXPECT_EQ(parsed[1].Target, "INVDATE");
+  EXPECT_EQ(parsed[1].DatePattern, "yyyy/mm/dd");
+
+  // Columns 1 to 100 with a heading; a pair survives a reload while its
+  // column keeps its heading.
+  std::string header = "\"\",\"Client\",\"\",\"\",\"Invoice\"";
+  for (int n = 6; n <= 101; ++n) header += n == 101 ? ",\"Late\"" : ",\"\"";
+  EXPECT_EQ(SpreadsheetColumns(header), (std::vector<std::string>{"Client(2)", "Invoice(5)"}));
+  std::vector<std::string> columnPairs = {"Client(2)-->Customer", "Old(3)-->Note"};
+  KeepPairsOfColumns(SpreadsheetColumns(header), columnPairs);
+  EXPECT_EQ(columnPairs, (std::vector<std::string>{"Client(2)-->Customer"}));
+}
+
+TEST_F(TableTransferTest, ProgressStepKeepsReportsFewWhateverTheRowCount) {
+  for (const auto& [rows, step] : {std::pair{4999LL, 1LL}, std::pair{5000LL, 2LL}, std::pair{99999LL, 10LL},
+                                   std::pair{100000LL, 100LL}, std::pair{1000000LL, 200LL}})
+    EXPECT_EQ(TransferProgressStep(rows), step) << rows;
+}
+
+TEST_F(TableTransferTest, SettingsTextRoundTripsWithItsCaseSensitiveYesLines) {
+  TransferSetup setup;
+  setup.SourceDBase = "/data/list.csv";
+  setup.ObjectDBase = "Customer";
+  setup.SourceIsCSV = true;
+  setup.KeyMap = {"Client(2)-->Code"};
+  setup.SourceFields = {"Client(2)"};
+  setup.ObjectFields = {"Code (10.A)"};
+  setup.FieldMap = {"Client(2)==>Code"};
+  const std::string text = TransferSettingsText(setup);
+  EXPECT_EQ(text,
+            "[ToDBaseSetting]\r\nAliasName=\r\nSourceDBase=/data/list.csv\r\nObjectDBase=Customer\r\n"
+            "SourceIsCSV=Yes\r\nAddByKey=No\r\nEmptyDBase=No\r\nAddnewKey=No\r\nKeyMap=Client(2)-->Code\r\n"
+            "SourceField=Client(2)\r\nObjectField=Code (10.A)\r\nFieldMap=Client(2)==>Code\r\n");
+  const TransferSetup back = ReadTransferSettings(text);
+  EXPECT_TRUE(back.SourceIsCSV);
+  EXPECT_FALSE(back.AddByKey);
+  EXPECT_EQ(back.ObjectDBase, "Customer");
+  EXPECT_EQ(back.KeyMap, setup.KeyMap);
+  EXPECT_EQ(back.FieldMap, setup.FieldMap);
+  EXPECT_FALSE(ReadTransferSettings("AddByKey=yes\r\nEMPTYDBASE=Yes\r\n").AddByKey);
+  EXPECT_FALSE(TransferSetupComplete(TransferSetup{}));
+}
+
+TEST_F(TableTransferTest, SpreadsheetCellsFollowTheFillRules) {
+  MakeTarget();
+  TransferOptions options;
+  options.FieldPairs = {"Code(1)-->Code",  "Note(2)-->Text",   "Note(2)-->Memo",
+                        "Extra(3)-->Memo", "Qty(4)-->Qty",     "Qty(4)-->Amount",
+                        "Day(5)-->Day",    "When(6)-->Moment", "Code(1)+->Text"};
+  const std::string esc(1, '\x1b');
+  const std::vector<std::string> lines = {
+      "\"A1\",\"first" + esc + "second\",\"\",\"1,234.9\",\"2024/03/05\",\"2024/03/05 08:30\"",
+      "\"A2\",\"\",\"x\",\"abc\",\"\",\"2024/03/05\""};
+  const TransferResult result = TransferCSVLines(lines, "Target", "", options);
+  EXPECT_EQ(result.Kind, TransferResult::End::Done) << Big5ToUtf8(result.FirstError);
+  ASSERT_EQ(Rows(), 2);
+  EXPECT_EQ(Text("Text"), "firstA1");
+  EXPECT_EQ(Text("Memo"), "first\r\nsecond\r\n\r\n");
+  EXPECT_EQ(Text("Qty"), "1234");
+  EXPECT_EQ(Text("Amount"), "1234.9");
+  EXPECT_NE(Text("Day"), "");
+  EXPECT_NE(Text("Moment"), "");
+  EXPECT_EQ(Text("Moment", 2), "");  // a date alone is no moment
+  EXPECT_EQ(Text("Qty", 2), "0");
+}
+
+TEST_F(TableTransferTest, ARefusedRowIsCountedAndTheWholeRunRolledBack) {
+  MakeTarget(true);
+  Table table("Target");
+  table.Open();
+  table.Append();
+  table.FieldByName("Code").SetAsString("OLD");
+  table.Post();
+  table.Close();
+  TransferOptions options;
+  options.FieldPairs = {"Code(1)-->Code", "Text(2)-->Text"};
+  options.EmptyFirst = true;
+  // The second line has no code, which the key needs.
+  const TransferResult result =
+      TransferCSVLines({"\"N1\",\"a\"", "\"\",\"b\"", "\"N1\",\"c\""}, "Target", "", options);
+  EXPECT_EQ(result.Kind, TransferResult::End::Refused);
+  EXPECT_EQ(result.Failed, 1);
+  ASSERT_EQ(Rows(), 1);
+  EXPECT_EQ(Text("Code"), "OLD");
+
+  // Without the bad line the third line changes the row of its key.
+  const TransferResult good = TransferCSVLines({"\"N1\",\"a\"", "\"N1\",\"c\""}, "Target", "", options);
+  EXPECT_EQ(good.Kind, TransferResult::End::Done) << Big5ToUtf8(good.FirstError);
+  ASSERT_EQ(Rows(), 1);
+  EXPECT_EQ(Text("Text"), "c");
+}
+
+TEST_F(TableTransferTest, ParadoxFileBecomesATableWithItsKeyAndValuesUnchanged) {
+  const std::string path = Folder() + "Client.DB";
+  test::WriteParadoxTable(
+      path,
+      {{"Code", pxfAlpha, 10}, {"Name", pxfAlpha, 30}, {"Posted", pxfTime, 4}, {"Serial", pxfAutoInc, 4}},
+      {[](pxdoc_t* doc, const std::vector<char*>& f) {
+         std::string code = "C1", name = "Acme";
+         PX_put_data_alpha(doc, f[0], 10, code.data());
+         PX_put_data_alpha(doc, f[1], 30, name.data());
+         PX_put_data_long(doc, f[2], 4, 15 * 60 * 1000);
+         PX_put_data_long(doc, f[3], 4, 1);
+       },
+       [](pxdoc_t* doc, const std::vector<char*>& f) {
+         std::string code = "C2";
+         PX_put_data_alpha(doc, f[0], 10, code.data());
+         PX_put_data_long(doc, f[3], 4, 2);
+       }},
+      {}, 1);
+  const FileImportResult result = ImportTableFile(path, *db, TableNameOfFile(path));
+  ASSERT_TRUE(result.Ok) << Big5ToUtf8(result.Error);
+  EXPECT_EQ(result.Rows, 2);
+  const TableSchema schema = ReadTableSchema(*db, "Client");
+  ASSERT_EQ(schema.Columns.size(), 4u);
+  EXPECT_TRUE(schema.Columns[0].Fixed);
+  EXPECT_FALSE(schema.Columns[1].Fixed);
+  EXPECT_EQ(schema.PrimaryKey, (std::vector<std::string>{"Code"}));
+  EXPECT_EQ(schema.Columns[3].Kind, FieldKind::AutoInc);
+  Table table("Client");
+  table.Open();
+  EXPECT_EQ(table.RecordCount(), 2);
+  EXPECT_NEAR(table.FieldByName("Posted").AsDateTime() * 24 * 60, 15.0, 1e-6);
+  EXPECT_FALSE(db->TableExists("Client_new"));
+}
+
+}  // namespace
+}  // namespace vyr

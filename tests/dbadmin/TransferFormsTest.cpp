@@ -1,0 +1,79 @@
+// The transfer forms offscreen: a CSV file paired by name into a table and
+// the set-up saved and read back; a Paradox file copied into the database
+// through the simple form, which hands the new table to the hub.
+#include <gtest/gtest.h>
+
+#include <QListWidget>
+
+#include <fstream>
+
+#include "common/Global.h"
+#include "dbadmin/ui/DBaseTransferAdvanceFrm.h"
+#include "dbadmin/ui/DBaseTransferFrm.h"
+#include "platform/db/Database.h"
+#include "platform/db/Table.h"
+#include "platform/system/FileSystem.h"
+#include "support/DbTestSupport.h"
+#include "support/ParadoxFixture.h"
+
+namespace vyr {
+namespace {
+
+class TransferFormsTest : public test::MainDatabaseTest {
+ protected:
+  int Rows(const std::string& table) {
+    Table cursor(table);
+    cursor.Open();
+    return cursor.RecordCount();
+  }
+  static int Count(QWidget& form, const char* list) { return form.findChild<QListWidget*>(list)->count(); }
+};
+
+TEST_F(TransferFormsTest, CsvIsPairedByNameAndASavedSetUpRunsAgainTheSame) {
+  TableDef def;
+  def.Name = "Customer";
+  def.Field("Code", FieldKind::String, 10)
+      .Field("CName", FieldKind::String, 40)
+      .Field("Qty", FieldKind::Integer);
+  db->CreateTable(def);
+  const std::string csv = Folder() + "list.csv";
+  std::ofstream(ToFsPath(csv), std::ios::binary)
+      << "\"code\",\"CName\",\"Other\"\r\n\"A1\",\"Acme\",\"x\"\r\n\"B2\",\"Best\",\"y\"\r\n";
+
+  TDBaseTransferAdvanceFrm form;
+  form.SetSource(csv);
+  form.SetTarget("Customer");
+  EXPECT_EQ(Count(form, "SrcLBox"), 3);
+  EXPECT_EQ(Count(form, "ObjLBox"), 3);
+  form.SelectAllSBtnClick();
+  EXPECT_EQ(Count(form, "OKLBox"), 2);
+  form.OKBtnClick();
+  EXPECT_EQ(ui->Texts().back(), "執行完畢。");
+  EXPECT_EQ(Rows("Customer"), 2);
+
+  const std::string settings = Folder() + "setup.TXT";
+  ASSERT_TRUE(form.SaveSettingsFile(settings));
+  TDBaseTransferAdvanceFrm again;
+  ASSERT_TRUE(again.LoadSettingsFile(settings));
+  EXPECT_EQ(Count(again, "OKLBox"), 2);
+  EXPECT_EQ(Count(again, "SrcLBox"), 3);
+  again.OKBtnClick();
+  EXPECT_EQ(Rows("Customer"), 4);
+}
+
+TEST_F(TransferFormsTest, ParadoxFileArrivesThroughTheSimpleFormAndIsHandedToTheHub) {
+  const std::string path = Folder() + "Parts.DB";
+  test::WriteParadoxTable(path, {{"No", pxfAlpha, 4}}, {[](pxdoc_t* doc, const std::vector<char*>& f) {
+                            std::string no = "P1";
+                            PX_put_data_alpha(doc, f[0], 4, no.data());
+                          }});
+  TDBaseTransferFrm form;
+  form.AddFiles({path, Folder() + "Missing.DB"});
+  form.OKBtnClick();
+  EXPECT_EQ(form.CreatedTables, (std::vector<std::string>{"Parts"}));
+  EXPECT_EQ(Rows("Parts"), 1);
+  EXPECT_EQ(ui->Texts().size(), 1u);  // the missing file
+}
+
+}  // namespace
+}  // namespace vyr
