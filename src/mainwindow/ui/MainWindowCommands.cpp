@@ -198,6 +198,10 @@ const std::map<std::string, void (TVYRFrm::*)()>& TVYRFrm::FormHandlers() {
       {"MergePDFMenuItemClick", &TVYRFrm::MergePDFMenuItemClick},
       {"CTCOLMenuItemClick", &TVYRFrm::CTCOLMenuItemClick},
       {"CTSODMenuItemClick", &TVYRFrm::CTSODMenuItemClick},
+      {"MenuExchangeDataClick", &TVYRFrm::MenuExchangeDataClick},
+      {"MenuSearchHAWBClick", &TVYRFrm::MenuSearchHAWBClick},
+      {"ImportBrevanMeunItemClick", &TVYRFrm::ImportBrevanMeunItemClick},
+      {"Plen5203DataItemMenuClick", &TVYRFrm::Plen5203DataItemMenuClick},
   };
   return handlers;
 }

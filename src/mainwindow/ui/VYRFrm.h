@@ -167,6 +167,10 @@ class TVYRFrm : public QMainWindow {
   void MergePDFMenuItemClick();
   void CTCOLMenuItemClick();
   void CTSODMenuItemClick();
+  void MenuExchangeDataClick();
+  void MenuSearchHAWBClick();
+  void ImportBrevanMeunItemClick();
+  void Plen5203DataItemMenuClick();
 
   void InstallHooks();
   // Runs a menu handler named by the command routines ("MenuLoadDataClick");
