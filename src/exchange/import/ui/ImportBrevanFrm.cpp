@@ -8,11 +8,11 @@
 #include <QVBoxLayout>
 
 #include "common/OpenDialog.h"
-#include "common/SaveDialog.h"
 #include "common/datafile/DataFilePaths.h"
 #include "common/forms/ui/PrepareForm.h"
 #include "common/text/Wording.h"
 #include "exchange/import/customers/BrevanImport.h"
+#include "exchange/import/ui/CustomerImportControls.h"
 #include "exchange/import/ui/ImportControls.h"
 #include "platform/text/Big5.h"
 #include "platform/text/TextCodec.h"
@@ -58,28 +58,13 @@ TImportBrevanFrm::TImportBrevanFrm(QWidget* parent) : QDialog(parent) {
   PackingDEdit = row("PackingDetail", "PackingDEdit", settings.PackingDetailName, "PackingDSBtn", file);
   DBDPathEdit = row("DBD 資料檔資料夾", "DBDPathEdit", settings.DataFolder, "DBDPathSBtn", folderDBD);
   layout->addLayout(fields);
-  auto* buttons = new QHBoxLayout;
-  buttons->addStretch();
-  auto* ok = NamedImportControl(new QPushButton(QString::fromUtf8("確 定(&O)"), this), "OkBtn");
-  auto* close = NamedImportControl(new QPushButton(QString::fromUtf8("離 開(&X)"), this), "CloseBtn");
-  buttons->addWidget(ok);
-  buttons->addWidget(close);
-  layout->addLayout(buttons);
-  connect(ok, &QPushButton::clicked, this, [this] { OkBtnClick(); });
-  connect(close, &QPushButton::clicked, this, &QDialog::reject);
+  AddOkCloseButtons(this, layout, [this] { OkBtnClick(); });
   PrepareForm(this);
 }
 
 void TImportBrevanFrm::PickFolder(QLineEdit* edit, bool textFolder) {
-  SaveDialogRequest request;
-  request.Title = LocalizeWording("選擇資料夾"_b5);
-  request.FileName = LocalizeWording("選擇資料夾後直接按存檔"_b5);
-  request.Filter =
-      LocalizeWording(textFolder ? "原始文字檔資料夾 (*.TXT)|*.TXT"_b5 : "DBD 資料檔資料夾 (*.DBD)|*.DBD"_b5);
-  request.InitialFolder = BrevanEditText(edit);
-  request.PromptOverwrite = false;
-  const std::string chosen = ShowSaveDialog(request);
-  if (!chosen.empty()) edit->setText(QtFromBig5(FolderOfPath(chosen)));
+  PickFolderIntoEdit(edit,
+                     textFolder ? "原始文字檔資料夾 (*.TXT)|*.TXT"_b5 : "DBD 資料檔資料夾 (*.DBD)|*.DBD"_b5);
 }
 
 void TImportBrevanFrm::PickFile(QLineEdit* edit) {

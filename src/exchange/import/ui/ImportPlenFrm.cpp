@@ -8,11 +8,11 @@
 #include <QVBoxLayout>
 
 #include "common/OpenDialog.h"
-#include "common/SaveDialog.h"
 #include "common/datafile/DataFilePaths.h"
 #include "common/forms/ui/PrepareForm.h"
 #include "common/text/Wording.h"
 #include "exchange/import/customers/PlenImport.h"
+#include "exchange/import/ui/CustomerImportControls.h"
 #include "exchange/import/ui/ImportControls.h"
 #include "platform/text/TextCodec.h"
 #include "platform/text/Trim.h"
@@ -46,29 +46,14 @@ TImportPlenFrm::TImportPlenFrm(QWidget* parent) : QDialog(parent) {
   fields->addRow(QString::fromUtf8("原始 XML 資料檔"), fileLine);
   fields->addRow(QString::fromUtf8("DBD 資料檔資料夾"), folderLine);
   layout->addLayout(fields);
-  auto* buttons = new QHBoxLayout;
-  buttons->addStretch();
-  auto* ok = NamedImportControl(new QPushButton(QString::fromUtf8("確 定(&O)"), this), "OkBtn");
-  auto* close = NamedImportControl(new QPushButton(QString::fromUtf8("離 開(&X)"), this), "CloseBtn");
-  buttons->addWidget(ok);
-  buttons->addWidget(close);
-  layout->addLayout(buttons);
+  AddOkCloseButtons(this, layout, [this] { OkBtnClick(); });
   connect(fileButton, &QToolButton::clicked, this, [this] { PickFile(); });
   connect(folderButton, &QToolButton::clicked, this, [this] { PickFolder(); });
-  connect(ok, &QPushButton::clicked, this, [this] { OkBtnClick(); });
-  connect(close, &QPushButton::clicked, this, &QDialog::reject);
   PrepareForm(this);
 }
 
 void TImportPlenFrm::PickFolder() {
-  SaveDialogRequest request;
-  request.Title = LocalizeWording("選擇資料夾"_b5);
-  request.FileName = LocalizeWording("選擇資料夾後直接按存檔"_b5);
-  request.Filter = LocalizeWording("DBD 資料夾(*.DBD)|*.DBD|所有檔案(*.*)|*.*"_b5);
-  request.InitialFolder = Trim(Big5FromQt(DBDPathEdit->text()));
-  request.PromptOverwrite = false;
-  const std::string chosen = ShowSaveDialog(request);
-  if (!chosen.empty()) DBDPathEdit->setText(QtFromBig5(FolderOfPath(chosen)));
+  PickFolderIntoEdit(DBDPathEdit, "DBD 資料夾(*.DBD)|*.DBD|所有檔案(*.*)|*.*"_b5);
 }
 
 void TImportPlenFrm::PickFile() {
