@@ -34,12 +34,17 @@ class CustomerImportEntryTest : public test::MainDatabaseTest {
   // The object name of the modal window the entry opens ("" when none).
   std::string Opened(const char* entry) {
     std::string name;
-    QTimer::singleShot(0, [&name] {
+    // The timer lives only as long as this call, so that an entry that opens
+    // nothing leaves no closer behind for the next test's windows.
+    QTimer closer;
+    closer.setSingleShot(true);
+    QObject::connect(&closer, &QTimer::timeout, [&name] {
       if (QWidget* dialog = QApplication::activeModalWidget()) {
         name = dialog->objectName().toStdString();
         dialog->close();
       }
     });
+    closer.start(0);
     QAction* action = window.MenuEntry(entry);
     EXPECT_NE(action, nullptr) << entry;
     if (!action) return {};
