@@ -281,6 +281,31 @@ void WriteDataFile(const std::string& folder, const std::string& path) {
         "the data file cannot be written");
 }
 
+// The three text files of a customer's invoices, one after the other.
+void BrevanSeeds(const Seeds& seeds) {
+  std::string invoice = "INV0001   20261201AAA     C001SE";
+  invoice.resize(99, ' ');
+  invoice += "PK0001";
+  std::string detail = "INV0001";
+  detail.resize(18, ' ');
+  detail += "PO-1";
+  detail.resize(58, ' ');
+  detail += "PART-A";
+  detail.resize(78, ' ');
+  detail += "RED WIDGET";
+  detail.resize(128, ' ');
+  detail += "10     12.5";
+  std::string packing = "PK0001      PO-1";
+  packing.resize(107, ' ');
+  packing += "PART-A";
+  packing.resize(127, ' ');
+  packing += "AAAA BBBB CCCC";
+  packing.resize(191, ' ');
+  packing += "10";
+  seeds.Put("BrevanTextFuzz", "invoice.txt",
+            JoinFiles({invoice + "\r\n", detail + "\r\n", packing + "\r\n"}));
+}
+
 // Data files of the starter master form, and the exchange files made of them.
 void DataFileSeeds(const Seeds& seeds) {
   const std::string data = ScratchSubFolder("data files");
@@ -301,6 +326,7 @@ void DataFileSeeds(const Seeds& seeds) {
     const std::string bytes = Bytes(data + name + ".DBD");
     seeds.Put("DataFileFuzz", std::string(name) + ".dbd", bytes);
     seeds.Put("ContainerFileFuzz", std::string(name) + ".bin", std::string(1, '\x01') + bytes);
+    seeds.Put("HouseWaybillScanFuzz", std::string(name) + ".dbd", bytes);
   }
 
   std::vector<std::string> text;
@@ -444,6 +470,7 @@ int main(int argc, char** argv) {
     ReplySeeds(seeds);
     IsoCodeSeeds(seeds);
     PortalPageSeeds(seeds);
+    BrevanSeeds(seeds);
     WriteReaderSeeds([&seeds](const std::string& harness, const std::string& name, const std::string& bytes) {
       seeds.Put(harness, name, bytes);
     });

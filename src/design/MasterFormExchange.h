@@ -8,6 +8,8 @@
 #include <string>
 #include <vector>
 
+#include "formats/masterform/KeptMasterFormState.h"
+
 namespace vyr {
 
 // One line of a form list: the number and the name of a form.
@@ -43,23 +45,6 @@ bool CopyFormPrintParameters(const std::string& from, const std::string& to, int
 // Copies the named blocks that `from` has into `to`, replacing those of the
 // same name; the number of blocks written.
 int CopyBlocks(const std::string& from, const std::string& to, const std::vector<std::string>& names);
-
-// The globals that reading another master form changes (format dates, the
-// rounding and tax switches), kept when made and put back when destroyed.
-class KeptMasterFormState {
- public:
-  KeptMasterFormState();
-  ~KeptMasterFormState();
-  KeptMasterFormState(const KeptMasterFormState&) = delete;
-  KeptMasterFormState& operator=(const KeptMasterFormState&) = delete;
-  // Puts the kept values back now (the destructor does it again).
-  void Restore() const;
-
- private:
-  std::string formatDate_, fileDate_, iv97_, iv98_;
-  bool utf8_, threeDecimals_, taxFields_;
-  char rounding_;
-};
 
 // Empties WorkSourcePath and makes its empty master-form tables with the
 // built-in parameter rows.

@@ -14,6 +14,7 @@
 #include "common/tables/FlatEDITables.h"
 #include "common/tables/FormTables.h"
 #include "common/tables/HolidayTables.h"
+#include "common/tables/HouseWaybillTables.h"
 #include "common/tables/MailFtpTables.h"
 #include "common/tables/ManufacturerRegisterTables.h"
 #include "common/tables/NumberingTables.h"
@@ -62,6 +63,7 @@ void RegisterCommonTables() {
   RegisterReportTables(catalogue);
   RegisterFileToolTables(catalogue);
   RegisterFirmTables(catalogue);
+  RegisterHouseWaybillTables(catalogue);
 }
 
 }  // namespace vyr

@@ -86,7 +86,9 @@ bool ReadEntryText(PeekFile& file, std::int32_t length, std::string& text) {
   return true;
 }
 
-bool PeekFrom(const std::string& path) {
+}  // namespace
+
+bool WalkDataFileHeader(const std::string& path, const HeaderVisitor& visit) {
   PeekFile file(path);
   if (!file.Ok()) return false;
   std::string signature, version;
@@ -99,17 +101,24 @@ bool PeekFrom(const std::string& path) {
     if (!SkipFieldDefinition(file, version)) return false;
   // A file that ends before its Entry block has no header rows to peek.
   if (!file.Int(count)) return true;
-  const int declNoEntry = Global.Roles.EY[39];
   for (std::int32_t i = 0; i < count; ++i) {
     std::int32_t entryNo = 0, length = 0;
     std::string text;
     if (!file.Int(entryNo) || !file.Int(length) || !ReadEntryText(file, length, text)) return false;
-    if (entryNo == declNoEntry) {
-      Global.PeekedDeclNo = PeekedNumberOf(text);
-      return true;
-    }
+    if (!visit(entryNo, text)) return true;
   }
   return true;
+}
+
+namespace {
+
+bool PeekFrom(const std::string& path) {
+  const int declNoEntry = Global.Roles.EY[39];
+  return WalkDataFileHeader(path, [declNoEntry](std::int32_t entryNo, const std::string& text) {
+    if (entryNo != declNoEntry) return true;
+    Global.PeekedDeclNo = PeekedNumberOf(text);
+    return false;
+  });
 }
 
 }  // namespace

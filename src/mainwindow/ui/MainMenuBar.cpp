@@ -148,6 +148,12 @@ void TVYRFrm::ConnectMenu() {
   Connect("CTSODMenuItem", &TVYRFrm::CTSODMenuItemClick);
   Connect("MenuRestore", &TVYRFrm::MenuRestoreClick);
   Connect("MenuDBRepair", &TVYRFrm::MenuDBRepairClick);
+  Connect("MenuExchangeData", &TVYRFrm::MenuExchangeDataClick);
+  Connect("MenuSearchHAWB", &TVYRFrm::MenuSearchHAWBClick);
+  Connect("ImportBrevanMeunItem", &TVYRFrm::ImportBrevanMeunItemClick);
+  Connect("ImportBrevanMeunItem_A", &TVYRFrm::ImportBrevanMeunItemClick);
+  Connect("Plen5203DataItemMenu", &TVYRFrm::Plen5203DataItemMenuClick);
+  Connect("Plen5203DataItemMenu_A", &TVYRFrm::Plen5203DataItemMenuClick);
   for (int tag = 1; tag <= static_cast<int>(kRecentFileCount); ++tag) {
     const std::string name = "RecentFile" + std::to_string(tag);
     working_[name] = true;

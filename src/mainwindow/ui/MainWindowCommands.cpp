@@ -203,6 +203,10 @@ const std::map<std::string, void (TVYRFrm::*)()>& TVYRFrm::FormHandlers() {
       {"CTSODMenuItemClick", &TVYRFrm::CTSODMenuItemClick},
       {"MenuRestoreClick", &TVYRFrm::MenuRestoreClick},
       {"MenuDBRepairClick", &TVYRFrm::MenuDBRepairClick},
+      {"MenuExchangeDataClick", &TVYRFrm::MenuExchangeDataClick},
+      {"MenuSearchHAWBClick", &TVYRFrm::MenuSearchHAWBClick},
+      {"ImportBrevanMeunItemClick", &TVYRFrm::ImportBrevanMeunItemClick},
+      {"Plen5203DataItemMenuClick", &TVYRFrm::Plen5203DataItemMenuClick},
   };
   return handlers;
 }

@@ -47,6 +47,7 @@
 #include "edi/singlewindow/sender/PlugInTools.h"
 #include "edi/singlewindow/sender/ui/DXSenderFrm.h"
 #include "edi/singlewindow/sender/ui/TemplateSendWindows.h"
+#include "edi/singlewindow/shipment/ShipmentXml.h"
 #include "edi/singlewindow/x601/X601SplitRun.h"
 #include "editors/body/BodyToolHooks.h"
 #include "editors/body/InvoicePackingTransfer.h"
@@ -70,6 +71,7 @@
 #include "exchange/dbexport/DbExportFormatRun.h"
 #include "exchange/dbexport/DbExportSelection.h"
 #include "exchange/export/ExportService.h"
+#include "exchange/import/customers/PlenImport.h"
 #include "exchange/import/dispatch/ImportDispatcher.h"
 #include "exchange/import/sheet/SheetReader.h"
 #include "exchange/import/ui/EditDTXFrm.h"
@@ -366,6 +368,18 @@ void InstallProgramHooks() {
   InstallHook(&DataSaveServices::AutoExportDataFile,
               [](const std::string& folder, const std::string& path, bool headerOnly) {
                 AutoExportDataFile(folder, path, headerOnly);
+              });
+  // The customer shipment import reads each delivery note through the
+  // single window's shipment reader.
+  InstallHook(&exchange::CustomerImportHooks::ReadShipmentDeliveryNote,
+              [](const std::string& folder, const std::string& xml, int index,
+                 exchange::DeliveryNoteReading& reading) {
+                ShipmentReading shipment;
+                const bool read = WriteShipmentXMLFile(folder, xml, index, shipment);
+                reading.Number = shipment.DeliveryNoteNo;
+                reading.Count = shipment.DeliveryNoteCount;
+                reading.Error = shipment.Error;
+                return read;
               });
 }
 

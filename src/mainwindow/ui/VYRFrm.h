@@ -170,6 +170,10 @@ class TVYRFrm : public QMainWindow {
   void CTSODMenuItemClick();
   void MenuRestoreClick();
   void MenuDBRepairClick();
+  void MenuExchangeDataClick();
+  void MenuSearchHAWBClick();
+  void ImportBrevanMeunItemClick();
+  void Plen5203DataItemMenuClick();
 
   void InstallHooks();
   // Runs a menu handler named by the command routines ("MenuLoadDataClick");

@@ -48,6 +48,7 @@
 #include "exchange/dbexport/DbExportLogin.h"
 #include "exchange/export/ExportFormatText.h"
 #include "exchange/export/ExportService.h"
+#include "exchange/import/customers/PlenImport.h"
 #include "exchange/import/dispatch/ImportDispatcher.h"
 #include "exchange/import/sheet/SheetSpecialLayouts.h"
 #include "filemgr/FileMgrHooks.h"
@@ -270,6 +271,8 @@ std::vector<CensusLine> ProgramHooks() {
       WIRED(ExchangeImportHooks, RunEntryFormulars),
       WIRED(ExchangeImportHooks, FillFileMgrRow),
       WIRED(ExchangeImportHooks, ShowMemo),
+      // CustomerImportHooks
+      WIRED(CustomerImportHooks, ReadShipmentDeliveryNote),
       // DataFileLoadingHooks
       WIRED(DataFileLoadingHooks, RearmItemEditorReminders),
       WIRED(DataFileLoadingHooks, RunEntryFormulars),

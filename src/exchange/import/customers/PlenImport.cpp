@@ -1,0 +1,91 @@
+#include "exchange/import/customers/PlenImport.h"
+
+#include "common/Global.h"
+#include "common/MessageBox.h"
+#include "common/datafile/DataFilePaths.h"
+#include "common/datafile/HeaderFields.h"
+#include "common/files/FileHelpers.h"
+#include "common/system/SettingsFiles.h"
+#include "common/text/Wording.h"
+#include "exchange/import/customers/CustomerDataFiles.h"
+#include "formats/datasave/SecondaryFolders.h"
+#include "platform/system/FileSystem.h"
+
+namespace vyr {
+template <>
+HookSet<exchange::CustomerImportHooks>& HooksOf<exchange::CustomerImportHooks>() {
+  static HookSet<exchange::CustomerImportHooks> hooks;
+  return hooks;
+}
+}  // namespace vyr
+
+namespace vyr::exchange {
+
+using namespace literals;
+
+const CustomerImportHooks& InstalledCustomerImportHooks() {
+  return HooksOf<CustomerImportHooks>().Installed();
+}
+
+PlenSettings LoadPlenSettings() {
+  PlenSettings settings{Global.ProgramPath, Global.ProgramPath};
+  const std::string source = ReadSystemINI("System", "Plen5203DataSrcPath");
+  const std::string target = ReadSystemINI("System", "Plen5203ObjDBDPath");
+  if (!source.empty()) settings.XmlFile = source;
+  if (!target.empty()) settings.DataFolder = target;
+  return settings;
+}
+
+int ImportPlenFile(PlenSettings& settings) {
+  settings.DataFolder = AddPathBackslash(settings.DataFolder);
+  if (!LocalFileExists(settings.XmlFile)) {
+    ShowMessageBox(LocalizeWording("找不到原始 XML 檔 !"_b5) + "\r\n" + settings.XmlFile, mtWarning, mbOK);
+    return -1;
+  }
+  if (!FolderExists(settings.DataFolder)) {
+    ShowMessageBox(LocalizeWording("找不到 DBD 資料夾 !"_b5) + "\r\n" + settings.DataFolder, mtWarning, mbOK);
+    return -1;
+  }
+  const auto& read = InstalledCustomerImportHooks().ReadShipmentDeliveryNote;
+  const std::string source = AddPathBackslash(Global.WorkSourcePath);
+  int written = 0;
+  int count = 1;
+  for (int index = 1; index <= count; ++index) {
+    if (!StartImportWorkFolder(source)) {
+      ShowMessageBox(LocalizeWording("無法建立工作資料表，匯入中止 !"_b5), mtWarning, mbOK);
+      break;
+    }
+    RunNewFileFormulas(source);
+    DeliveryNoteReading reading;
+    const bool ok = read && read(source, settings.XmlFile, index, reading);
+    // A file that cannot be read, or lists no delivery notes, says so once
+    // and ends the loop instead of reading the same note again and again.
+    if (!ok || reading.Count < 1) {
+      ClearWorkFolder(source);
+      std::string text = LocalizeWording("XML 檔無法讀取或沒有交貨單資料 (DNInfos)，匯入中止 !"_b5) + "\r\n" +
+                         settings.XmlFile;
+      if (!reading.Error.empty()) text += "\r\n" + reading.Error;
+      ShowMessageBox(text, mtWarning, mbOK);
+      break;
+    }
+    count = reading.Count;
+    if (!CheckImportedFileName(reading.Number)) {
+      ClearWorkFolder(source);
+      continue;
+    }
+    const std::string path = settings.DataFolder + reading.Number + ".DBD";
+    Global.SaveOriginTag = "PlenINV.OkBtnClick";
+    const bool saved = datasave::SaveFolderToDBD(source, path, false, true, false, true, false, false);
+    const std::string customer = ReadEntryFieldIn(source, 13090);
+    ClearWorkFolder(source);
+    if (!saved) continue;
+    RegisterExportDataFile({settings.DataFolder, reading.Number, customer});
+    ++written;
+  }
+  WriteSystemINI("System", "Plen5203DataSrcPath", FolderOfPath(settings.XmlFile), false);
+  WriteSystemINI("System", "Plen5203ObjDBDPath", settings.DataFolder, false);
+  ShowMessageBox(LocalizeWording("匯入完成"_b5), mtInformation, mbOK);
+  return written;
+}
+
+}  // namespace vyr::exchange

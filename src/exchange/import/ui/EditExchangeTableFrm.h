@@ -1,0 +1,52 @@
+// "進出口資料轉換表維護": edits which entry or field of the other master form
+// (import or export) feeds each header entry and body field of the loaded one.
+#pragma once
+
+#include <QDialog>
+
+#include <string>
+#include <vector>
+
+#include "exchange/import/counterpart/ExchangeMap.h"
+
+class QLabel;
+class QPushButton;
+class QTableWidget;
+class QToolButton;
+
+namespace vyr {
+
+class TEditExchangeTableFrm : public QDialog {
+  Q_OBJECT
+
+ public:
+  explicit TEditExchangeTableFrm(QWidget* parent = nullptr);
+  ~TEditExchangeTableFrm() override;
+
+  void CB21BtnClick();
+  void CB22BtnClick();
+  void OpenDataFileSBtnClick();
+  // Reads the other master form; the label names it or reads "尚未指定".
+  void OpenSourceMasterForm(const std::string& file);
+  bool Changed() const { return changed_; }
+
+  QLabel* MainTableNameLabel;
+  QToolButton* OpenDataFileSBtn;
+  QPushButton *CB21Btn, *CB22Btn, *ExitBtn;
+  QTableWidget *CB21DBGrid, *CB22DBGrid;
+
+ protected:
+  void done(int result) override;
+  void keyPressEvent(QKeyEvent* event) override;
+
+ private:
+  void FillGrids();
+  void SourceNoEdited(QTableWidget* grid, int row, int column);
+
+  std::vector<exchange::ExchangeMapRow> entries_, fields_;
+  bool sourceOpen_ = false;
+  bool changed_ = false;
+  bool filling_ = false;
+};
+
+}  // namespace vyr
