@@ -129,7 +129,6 @@ void JRWCustomersToFirms(CustomerTransferResult& result) {
   jrw.Open();
   Table firms(FirmTableName());
   firms.Open();
-  const bool setVan = perVan && Global.CustomerHasVanId;
   for (jrw.First(); !jrw.Eof(); jrw.Next()) {
     const std::string code = CustomerFieldText(jrw, "Customer");
     if (code.empty()) continue;
@@ -137,7 +136,8 @@ void JRWCustomersToFirms(CustomerTransferResult& result) {
       EditOrAppend(firms, "Code;VANID", {Variant(code), Variant(Global.VANID)}, result);
     else
       EditOrAppend(firms, "Code", {Variant(code)}, result);
-    if (setVan || perVan) SetField(firms, "VANID", Global.VANID);
+    // A firm of this VAN account is found again by both keys next time.
+    if (perVan) SetField(firms, "VANID", Global.VANID);
     for (const MappedField& field : kFirmJRWMap)
       FillField(firms, field.Firm, CustomerFieldText(jrw, field.JRW));
     FillField(firms, "EAddress",

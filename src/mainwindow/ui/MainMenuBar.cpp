@@ -145,6 +145,9 @@ void TVYRFrm::ConnectMenu() {
   Connect("MergePDFMenuItem", &TVYRFrm::MergePDFMenuItemClick);
   Connect("CTCOLMenuItem", &TVYRFrm::CTCOLMenuItemClick);
   Connect("CTSODMenuItem", &TVYRFrm::CTSODMenuItemClick);
+  Connect("ExcelItemMenu", &TVYRFrm::ExcelItemMenuClick);
+  Connect("MemuDBase2DBD", &TVYRFrm::MemuDBase2DBDClick);
+  Connect("TransferCustomer", &TVYRFrm::TransferCustomerClick);
   for (int tag = 1; tag <= static_cast<int>(kRecentFileCount); ++tag) {
     const std::string name = "RecentFile" + std::to_string(tag);
     working_[name] = true;

@@ -198,6 +198,10 @@ const std::map<std::string, void (TVYRFrm::*)()>& TVYRFrm::FormHandlers() {
       {"MergePDFMenuItemClick", &TVYRFrm::MergePDFMenuItemClick},
       {"CTCOLMenuItemClick", &TVYRFrm::CTCOLMenuItemClick},
       {"CTSODMenuItemClick", &TVYRFrm::CTSODMenuItemClick},
+      {"ExcelItemMenuClick", &TVYRFrm::ExcelItemMenuClick},
+      {"MemuDBase2DBDClick", &TVYRFrm::MemuDBase2DBDClick},
+      {"TransferCustomerClick", &TVYRFrm::TransferCustomerClick},
+      {"ConvertTablesToGBClick", &TVYRFrm::ConvertTablesToGBClick},
   };
   return handlers;
 }

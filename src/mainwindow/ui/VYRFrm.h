@@ -167,6 +167,10 @@ class TVYRFrm : public QMainWindow {
   void MergePDFMenuItemClick();
   void CTCOLMenuItemClick();
   void CTSODMenuItemClick();
+  void ExcelItemMenuClick();
+  void MemuDBase2DBDClick();
+  void TransferCustomerClick();
+  void ConvertTablesToGBClick();
 
   void InstallHooks();
   // Runs a menu handler named by the command routines ("MenuLoadDataClick");
