@@ -111,6 +111,7 @@ FieldDef ParseColumnType(std::string_view name, std::string_view typeText) {
   if (type == "CHAR" || type == "VARCHAR" || type == "CHARACTER" || type == "NVARCHAR" || type == "ALPHA") {
     def.Kind = FieldKind::String;
     def.Size = size;
+    def.Fixed = type == "CHAR" || type == "CHARACTER";
   } else if (type == "SMALLINT" || type == "TINYINT" || type == "SHORT") {
     def.Kind = FieldKind::SmallInt;
   } else if (type == "INT" || type == "INTEGER" || type == "BIGINT" || type == "MEDIUMINT" ||

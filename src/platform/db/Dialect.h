@@ -18,6 +18,8 @@ inline constexpr const char* kRowIdColumn = "VyrRowId";
 bool IsHiddenColumn(std::string_view name);
 // The comment that marks a case-insensitive index on the server.
 inline constexpr const char* kFoldedIndexComment = "NOCASE";
+// The comment that marks a column numbered by the layer on the server.
+inline constexpr const char* kAutoIncComment = "AUTOINC";
 
 class Dialect {
  public:

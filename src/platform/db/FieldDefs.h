@@ -33,6 +33,9 @@ struct FieldDef {
   FieldKind Kind = FieldKind::String;
   int Size = 0;
   bool Required = false;
+  // A text column of fixed width (CHAR rather than VARCHAR), as tables
+  // brought from other databases may declare it.
+  bool Fixed = false;
 };
 
 struct IndexDef {

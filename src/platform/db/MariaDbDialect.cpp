@@ -12,10 +12,14 @@ std::string MariaDbDialect::ColumnType(const FieldDef& field) const {
   switch (field.Kind) {
     // Widths count Big5 bytes; a Big5 text of n bytes never has more than n
     // characters, so VARCHAR(n) in characters always holds it.
-    case FieldKind::String: return "VARCHAR(" + std::to_string(field.Size > 0 ? field.Size : 1) + ")";
+    case FieldKind::String:
+      return (field.Fixed ? "CHAR(" : "VARCHAR(") + std::to_string(field.Size > 0 ? field.Size : 1) + ")";
     case FieldKind::SmallInt: return "SMALLINT";
     case FieldKind::Integer: return "INT";
-    case FieldKind::AutoInc: return "INT AUTO_INCREMENT";
+    // The server allows one AUTO_INCREMENT column, taken by the row identity;
+    // the layer numbers such a column itself (the largest number + 1), and
+    // the comment keeps it an auto-increment field when the schema is read.
+    case FieldKind::AutoInc: return std::string("INT COMMENT '") + kAutoIncComment + "'";
     // "T"/"F" as on the local engine; the type keeps the column a Boolean
     // when the schema is read back (a plain CHAR(1) reads as a text).
     case FieldKind::Boolean: return "ENUM('F','T')";

@@ -408,7 +408,8 @@ class MariaDbConnection : public Connection {
   std::vector<ColumnInfo> Columns(const std::string& table) override {
     std::vector<ColumnInfo> columns;
     auto stmt = Prepare(
-        "SELECT COLUMN_NAME, COLUMN_TYPE, IS_NULLABLE, COLUMN_DEFAULT FROM information_schema.COLUMNS WHERE "
+        "SELECT COLUMN_NAME, COLUMN_TYPE, IS_NULLABLE, COLUMN_DEFAULT, EXTRA, COLUMN_COMMENT FROM "
+        "information_schema.COLUMNS WHERE "
         "TABLE_SCHEMA = "
         "DATABASE() "
         "AND TABLE_NAME = ? ORDER BY ORDINAL_POSITION");
@@ -421,6 +422,10 @@ class MariaDbConnection : public Connection {
       // "NULL" is the default of a nullable column said aloud: no default.
       const DbValueView fallback = stmt->Column(3);
       if (!fallback.IsNull() && fallback.Bytes != "NULL") info.DefaultSql = std::string(fallback.Bytes);
+      // A column numbered by the server, or by the layer (see the dialect).
+      if (stmt->Column(4).Bytes.find("auto_increment") != std::string_view::npos ||
+          stmt->Column(5).Bytes == kAutoIncComment)
+        info.Def.Kind = FieldKind::AutoInc;
       columns.push_back(info);
     }
     auto keys = Prepare(

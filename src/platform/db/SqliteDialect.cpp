@@ -11,11 +11,13 @@ namespace vyr {
 
 std::string SqliteDialect::ColumnType(const FieldDef& field) const {
   switch (field.Kind) {
-    case FieldKind::String: return "VARCHAR(" + std::to_string(field.Size) + ")";
+    case FieldKind::String: return (field.Fixed ? "CHAR(" : "VARCHAR(") + std::to_string(field.Size) + ")";
     case FieldKind::SmallInt: return "SMALLINT";
     // "INT", not "INTEGER": a one-column INTEGER key would become the row id.
     case FieldKind::Integer: return "INT";
-    case FieldKind::AutoInc: return "INTEGER";
+    // The layer numbers such a column itself (the largest number + 1); the
+    // type text keeps it an auto-increment field when the schema is read.
+    case FieldKind::AutoInc: return "AUTOINC";
     case FieldKind::Boolean: return "BOOLEAN";
     case FieldKind::Float: return "FLOAT";
     case FieldKind::Currency: return "CURRENCY";
