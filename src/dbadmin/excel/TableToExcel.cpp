@@ -12,6 +12,7 @@
 #include "common/system/SettingsFiles.h"
 #include "platform/db/Database.h"
 #include "platform/db/DbError.h"
+#include "platform/db/Schema.h"
 #include "platform/db/SqliteEngine.h"
 #include "platform/db/Table.h"
 #include "platform/legacy/LegacyTable.h"
@@ -125,7 +126,7 @@ bool StageLegacyTable(const std::string& path, const std::string& folder, const 
   if (!source) return false;
   TableDef def{table, {}, {}};
   for (const LegacyField& field : source->Fields()) {
-    if (!IsValidIdentifier(field.Name)) {
+    if (!IsSafeIdentifier(field.Name)) {
       error = "資料欄名稱 ["_b5 + field.Name + "] 錯誤 !"_b5;
       return false;
     }
@@ -136,7 +137,7 @@ bool StageLegacyTable(const std::string& path, const std::string& folder, const 
   std::filesystem::create_directories(ToFsPath(folder), ignored);
   try {
     std::shared_ptr<Database> db = FindDatabase(folder);
-    db->CreateTable(def);
+    CreateCheckedTable(*db, def);
     bool read = true;
     db->RunInTransaction([&] {
       Table target(table, folder);

@@ -13,6 +13,7 @@
 #include "platform/db/Database.h"
 #include "platform/db/DbError.h"
 #include "platform/db/Query.h"
+#include "platform/db/Schema.h"
 #include "platform/legacy/LegacyTable.h"
 #include "platform/text/Big5.h"
 #include "platform/text/TextCodec.h"
@@ -212,7 +213,7 @@ std::vector<std::string> FileMgrColumnNames() {
   std::vector<std::string> names;
   std::shared_ptr<Database> db = FindDatabase("");
   if (!db->TableExists("FileMgr")) return names;
-  for (const FieldDef& field : db->Describe("FileMgr").Fields) names.push_back(field.Name);
+  for (const ColumnSchema& column : ReadTableSchema(*db, "FileMgr").Columns) names.push_back(column.Name);
   return names;
 }
 

@@ -5,10 +5,10 @@
 #include "common/Global.h"
 #include "common/text/MainlandText.h"
 #include "common/text/Wording.h"
-#include "platform/db/Catalogue.h"
 #include "platform/db/Database.h"
 #include "platform/db/DbError.h"
 #include "platform/db/Query.h"
+#include "platform/db/Schema.h"
 #include "platform/db/Table.h"
 #include "platform/text/TextCodec.h"
 
@@ -99,9 +99,9 @@ bool ConvertTable(Database& db, const std::string& table, std::string& problem) 
   const std::string target = table + kConvertedSuffix;
   const std::string replaced = table + kReplacedSuffix;
   DropIfPresent(db, target);
-  TableDef def = db.Definition(table);
+  TableDef def = ReadTableSchema(db, table).Definition();
   def.Name = target;
-  db.CreateTable(def);
+  CreateCheckedTable(db, def);
   bool filled = false;
   db.RunInTransaction([&] { filled = FillConverted(db, table, target, problem); });
   if (filled && RowCount(db.Name(), target) != RowCount(db.Name(), table)) {
@@ -146,10 +146,8 @@ bool ConvertTextToGB(const std::string& big5, std::string& gb, int& badPosition)
 
 GBConversionReport ConvertDatabaseToGB(Database& db) {
   GBConversionReport report;
-  for (const std::string& table : db.TableNames()) {
-    if (SameName(table, kCounterTable) || HasGBSuffix(table, kConvertedSuffix) ||
-        HasGBSuffix(table, kReplacedSuffix))
-      continue;
+  for (const std::string& table : ListTables(db)) {
+    if (HasGBSuffix(table, kConvertedSuffix) || HasGBSuffix(table, kReplacedSuffix)) continue;
     std::string problem;
     try {
       if (ConvertTable(db, table, problem))

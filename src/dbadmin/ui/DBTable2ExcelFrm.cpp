@@ -63,6 +63,8 @@ QCheckBox* ExcelFormBox(QWidget* parent, const char* name, const char* caption) 
   return box;
 }
 
+constexpr int kExcelFormWidth = 640;
+
 const char* const kTableFilter = "Paradox 資料庫 [*.DB]|*.DB|DBase 資料庫 [*.DBF]|*.DBF";
 const char* const kAllFiles = "|所有檔案 [*.*]|*.*";
 
@@ -77,6 +79,8 @@ std::string StagingFolder() {
 TDBTable2ExcelFrm::TDBTable2ExcelFrm(QWidget* owner) : QDialog(owner) {
   setObjectName(QStringLiteral("DBTable2ExcelFrm"));
   setWindowTitle(Caption("資料庫匯出至 Excel"));
+  // Folders and workbook paths are long; a narrow form cuts them off.
+  setMinimumWidth(kExcelFormWidth);
   auto* layout = new QVBoxLayout(this);
   auto* grid = new QGridLayout;
   DatabaseRBtn = new QRadioButton(Caption("Paradox 資料庫"), this);

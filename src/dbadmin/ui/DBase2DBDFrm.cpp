@@ -57,6 +57,8 @@ QPushButton* FillFormButton(QWidget* parent, const char* name, const char* capti
   return button;
 }
 
+constexpr int kFillFormWidth = 640;
+
 // The grid's columns.
 enum { kSeqColumn, kFieldColumn, kEntryColumn };
 
@@ -65,6 +67,7 @@ enum { kSeqColumn, kFieldColumn, kEntryColumn };
 TDBase2DBDFrm::TDBase2DBDFrm(QWidget* owner) : QDialog(owner) {
   setObjectName(QStringLiteral("DBase2DBDFrm"));
   setWindowTitle(Caption("資料庫匯入至 DBD 檔"));
+  setMinimumWidth(kFillFormWidth);
   auto* layout = new QVBoxLayout(this);
   auto* grid = new QGridLayout;
   DBDRBtn = new QRadioButton(Caption("以欄位值指定 DBD 檔"), this);
