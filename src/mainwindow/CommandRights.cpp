@@ -38,6 +38,8 @@ bool IsMainHandlerAllowed(const std::string& handler) {
       {"ExportMasterFormClick", [] { return Global.CanTable; }},
       {"ImportSubFormClick", [] { return Global.CanLIB; }},
       {"ExportSubFormClick", [] { return Global.CanLIB; }},
+      {"ExcelItemMenuClick", [] { return Global.CanExport; }},
+      {"MemuDBase2DBDClick", [] { return Global.CanImport; }},
   };
   const auto rule = kRights.find(handler);
   return rule == kRights.end() || rule->second();

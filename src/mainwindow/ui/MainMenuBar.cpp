@@ -154,6 +154,9 @@ void TVYRFrm::ConnectMenu() {
   Connect("ImportBrevanMeunItem_A", &TVYRFrm::ImportBrevanMeunItemClick);
   Connect("Plen5203DataItemMenu", &TVYRFrm::Plen5203DataItemMenuClick);
   Connect("Plen5203DataItemMenu_A", &TVYRFrm::Plen5203DataItemMenuClick);
+  Connect("ExcelItemMenu", &TVYRFrm::ExcelItemMenuClick);
+  Connect("MemuDBase2DBD", &TVYRFrm::MemuDBase2DBDClick);
+  Connect("TransferCustomer", &TVYRFrm::TransferCustomerClick);
   for (int tag = 1; tag <= static_cast<int>(kRecentFileCount); ++tag) {
     const std::string name = "RecentFile" + std::to_string(tag);
     working_[name] = true;

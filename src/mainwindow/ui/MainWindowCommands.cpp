@@ -207,6 +207,10 @@ const std::map<std::string, void (TVYRFrm::*)()>& TVYRFrm::FormHandlers() {
       {"MenuSearchHAWBClick", &TVYRFrm::MenuSearchHAWBClick},
       {"ImportBrevanMeunItemClick", &TVYRFrm::ImportBrevanMeunItemClick},
       {"Plen5203DataItemMenuClick", &TVYRFrm::Plen5203DataItemMenuClick},
+      {"ExcelItemMenuClick", &TVYRFrm::ExcelItemMenuClick},
+      {"MemuDBase2DBDClick", &TVYRFrm::MemuDBase2DBDClick},
+      {"TransferCustomerClick", &TVYRFrm::TransferCustomerClick},
+      {"ConvertTablesToGBClick", &TVYRFrm::ConvertTablesToGBClick},
   };
   return handlers;
 }

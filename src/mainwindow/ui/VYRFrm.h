@@ -174,6 +174,10 @@ class TVYRFrm : public QMainWindow {
   void MenuSearchHAWBClick();
   void ImportBrevanMeunItemClick();
   void Plen5203DataItemMenuClick();
+  void ExcelItemMenuClick();
+  void MemuDBase2DBDClick();
+  void TransferCustomerClick();
+  void ConvertTablesToGBClick();
 
   void InstallHooks();
   // Runs a menu handler named by the command routines ("MenuLoadDataClick");
