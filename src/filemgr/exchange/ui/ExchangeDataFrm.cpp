@@ -1,6 +1,7 @@
 #include "filemgr/exchange/ui/ExchangeDataFrm.h"
 
 #include <QCheckBox>
+#include <QComboBox>
 #include <QGridLayout>
 #include <QHBoxLayout>
 #include <QItemSelectionModel>
@@ -21,6 +22,7 @@
 #include "common/text/Wording.h"
 #include "exchange/import/counterpart/DataExchange.h"
 #include "exchange/import/ui/EditExchangeTableFrm.h"
+#include "filemgr/ui/FileMgrFilterBar.h"
 #include "platform/db/Query.h"
 #include "platform/text/TextCodec.h"
 #include "platform/text/Trim.h"
@@ -99,16 +101,17 @@ TExchangeDataFrm::TExchangeDataFrm(QWidget* owner) : TFileManagerBodyFrm(owner) 
 
   DBTNameEdit->setText(QtFromBig5(exchange::DefaultExchangeMasterForm(Global.IEType)));
   // The registry lists the files of the opposite kind.
-  FileMgrFilterInput input = FilterInput();
+  int ieTypeIndex = -1;
   std::string word;
   if (Global.IEType == "I") {
-    input.IETypeIndex = 2;
+    ieTypeIndex = 2;
     word = "出"_b5;
   } else if (Global.IEType == "E") {
-    input.IETypeIndex = 1;
+    ieTypeIndex = 1;
     word = "進"_b5;
   }
-  SetFilterInput(input);
+  if (ieTypeIndex >= 0 && FilterBar() && FilterBar()->IETypeCBox)
+    FilterBar()->IETypeCBox->setCurrentIndex(ieTypeIndex);
   setWindowTitle(QtFromBig5(LocalizeWording("轉入"_b5 + word + "口資料"_b5)));
 
   connect(OpenDataFileSBtn, &QToolButton::clicked, this, [this] { OpenDataFileSBtnClick(); });
