@@ -198,6 +198,7 @@ const std::map<std::string, void (TVYRFrm::*)()>& TVYRFrm::FormHandlers() {
       {"MergePDFMenuItemClick", &TVYRFrm::MergePDFMenuItemClick},
       {"CTCOLMenuItemClick", &TVYRFrm::CTCOLMenuItemClick},
       {"CTSODMenuItemClick", &TVYRFrm::CTSODMenuItemClick},
+      {"MenuDatabaseClick", &TVYRFrm::MenuDatabaseClick},
   };
   return handlers;
 }
