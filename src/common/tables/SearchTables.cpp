@@ -11,6 +11,8 @@ void RegisterSearchTables(Catalogue& catalogue) {
   index.Field("FilePath", FieldKind::String, 255, true)
       .Field("Description", FieldKind::String, 255)
       .Field("FieldName", FieldKind::Memo)
+      // The order of the maintenance hub's list: 10, 20, 30 ...
+      .Field("SEQ", FieldKind::Integer)
       .PrimaryKey("FilePath");
   catalogue.Add(index);
 }

@@ -47,15 +47,13 @@ std::string ChooseHS2007Code(const std::string& database, const std::string& pla
   return chosen;
 }
 
-HsConversionResult ConvertBodyHS2002ToHS2007(BodyEditor& editor, const std::string& field,
+HsConversionResult ConvertRowsHS2002ToHS2007(DataSet& rows, const std::string& field,
                                              const std::string& database) {
   HsConversionResult result;
-  DataSet& body = editor.DataTable();
-  if (field.empty() || body.FindField(field) == nullptr) return result;
+  if (field.empty() || rows.FindField(field) == nullptr) return result;
   HsChoices choices;
-  BatchUpdate batch(editor);
-  for (body.First(); !body.Eof(); body.Next()) {
-    const std::string old = body.FieldByName(field).AsString();
+  for (rows.First(); !rows.Eof(); rows.Next()) {
+    const std::string old = rows.FieldByName(field).AsString();
     const std::string plain = StripCodePunctuation(old);
     std::string code = ChooseHS2007Code(database, plain, choices);
     if (code.empty()) continue;
@@ -65,17 +63,23 @@ HsConversionResult ConvertBodyHS2002ToHS2007(BodyEditor& editor, const std::stri
         old.find('.') != std::string::npos && (old.find('-') != std::string::npos || code == plain);
     if (code.size() == 10) code += CCCCodeCheckDigit(code);
     try {
-      body.Edit();
-      body.FieldByName(field).SetAsString(dotted ? FormatCCCCode(code) : code);
-      body.Post();
+      rows.Edit();
+      rows.FieldByName(field).SetAsString(dotted ? FormatCCCCode(code) : code);
+      rows.Post();
       ++result.Written;
     } catch (const std::exception&) {
-      if (body.State() != DataSetState::Browse) body.Cancel();
+      if (rows.State() != DataSetState::Browse) rows.Cancel();
       ++result.Failed;
     }
   }
-  body.First();
+  rows.First();
   return result;
+}
+
+HsConversionResult ConvertBodyHS2002ToHS2007(BodyEditor& editor, const std::string& field,
+                                             const std::string& database) {
+  BatchUpdate batch(editor);
+  return ConvertRowsHS2002ToHS2007(editor.DataTable(), field, database);
 }
 
 std::string HsConversionMessage(const HsConversionResult& result) {

@@ -11,6 +11,7 @@
 namespace vyr {
 
 class BodyEditor;
+class DataSet;
 
 // The HS 2007 codes of an HS 2002 code (punctuation stripped), as table
 // HS02To07 of the database lists them; none when the table is missing.
@@ -31,7 +32,15 @@ struct HsConversionResult {
   int Failed = 0;   // rows whose write or post failed
 };
 
-// Rewrites the tariff codes (field) of every body row in one batch: a code
+// Rewrites the tariff codes (field) of every row of the cursor, from the
+// first, and returns to the first row: a code mapping to itself is left
+// alone, a ten-digit code gains its check digit, a code written with dots
+// and a dash is written back dotted; a row that cannot be stored keeps its
+// code and is counted.
+HsConversionResult ConvertRowsHS2002ToHS2007(DataSet& rows, const std::string& field,
+                                             const std::string& database);
+
+// ConvertRowsHS2002ToHS2007 over the body rows in one batch: a code
 // mapping to itself is left alone, a ten-digit code gains its check digit,
 // a code written with dots and a dash is written back dotted.
 HsConversionResult ConvertBodyHS2002ToHS2007(BodyEditor& editor, const std::string& field,

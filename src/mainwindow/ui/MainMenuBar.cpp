@@ -139,6 +139,7 @@ void TVYRFrm::ConnectMenu() {
   Connect("MenuResetDefaultValue", &TVYRFrm::MenuResetDefaultValueClick);
   Connect("GenReportSpecMenuItem", &TVYRFrm::GenReportSpecMenuItemClick);
   Connect("MenuBreakDown", &TVYRFrm::MenuBreakDownClick);
+  Connect("MenuDatabase", &TVYRFrm::MenuDatabaseClick);
   Connect("Open2ndFile", &TVYRFrm::Open2ndFileClick);
   Connect("ImportSubForm", &TVYRFrm::ImportSubFormClick);
   Connect("ExportSubForm", &TVYRFrm::ExportSubFormClick);

@@ -211,6 +211,7 @@ const std::map<std::string, void (TVYRFrm::*)()>& TVYRFrm::FormHandlers() {
       {"MemuDBase2DBDClick", &TVYRFrm::MemuDBase2DBDClick},
       {"TransferCustomerClick", &TVYRFrm::TransferCustomerClick},
       {"ConvertTablesToGBClick", &TVYRFrm::ConvertTablesToGBClick},
+      {"MenuDatabaseClick", &TVYRFrm::MenuDatabaseClick},
   };
   return handlers;
 }

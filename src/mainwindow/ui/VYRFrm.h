@@ -154,6 +154,7 @@ class TVYRFrm : public QMainWindow {
   void MenuAppUnitClick();
   void MenuLoginSNoClick();
   void MenuGenTableClick();
+  void MenuDatabaseClick();
   void ImportMasterFormClick();
   void ExportMasterFormClick();
   void Report5204MenuItemClick();

@@ -85,12 +85,10 @@ bool IsSafeIdentifier(std::string_view name) {
     if (byte >= 0x80) {
       // A two-byte character: its second byte may be a letter or a mark, but
       // never the backquote that would end the quoted name.
-      const std::size_t size = Big5CharSize(name, pos);
-      if (size == 2) {
-        const unsigned char trail = static_cast<unsigned char>(name[pos + 1]);
-        if (trail < 0x40 || trail == '`' || trail == 0x7F) return false;
-      }
-      pos += size;
+      if (Big5CharSize(name, pos) != 2) return false;
+      const unsigned char trail = static_cast<unsigned char>(name[pos + 1]);
+      if (trail < 0x40 || trail == '`' || trail == 0x7F) return false;
+      pos += 2;
       continue;
     }
     const bool letterOrDigit =

@@ -15,6 +15,7 @@
 #include "common/Global.h"
 #include "common/forms/ColorShades.h"
 #include "platform/text/TextCodec.h"
+#include "session/UserSession.h"
 #include "shell/upgrade/UpgradeHooks.h"
 #include "shell/upgrade/ui/ApplicationTerminate.h"
 #include "support/TestServices.h"
@@ -191,14 +192,15 @@ TEST_F(VYRFrmTest, CaptionsHiddenEntriesAndShownShortcutsAreAsDesigned) {
 }
 
 TEST_F(VYRFrmTest, ToolsNotBuiltStayDisabledWhateverTheRightsAllow) {
-  for (const char* name : {"MenuDatabase", "ExportEDI304MenuItem", "V_Btn", "B_Btn", "I_Btn", "MenuEditBody"})
+  for (const char* name :
+       {"MenuExchangeData", "ExportEDI304MenuItem", "S_Btn", "B_Btn", "I_Btn", "MenuEditBody"})
     window.State().Entry(name).Enabled = true;
   window.DrawState();
-  for (const char* name : {"MenuDatabase", "ExportEDI304MenuItem"})
+  for (const char* name : {"MenuExchangeData", "ExportEDI304MenuItem"})
     EXPECT_FALSE(window.MenuEntry(name)->isEnabled()) << name;
-  EXPECT_FALSE(window.findChild<QToolButton*>("V_Btn")->isEnabled());
+  EXPECT_FALSE(window.findChild<QToolButton*>("S_Btn")->isEnabled());
   // Greyed: the caption of a disabled button is not the working one's.
-  const QPalette palette = window.findChild<QToolButton*>("V_Btn")->palette();
+  const QPalette palette = window.findChild<QToolButton*>("S_Btn")->palette();
   EXPECT_NE(palette.color(QPalette::Disabled, QPalette::ButtonText),
             palette.color(QPalette::Active, QPalette::ButtonText));
   for (const char* name :
@@ -347,9 +349,11 @@ TEST_F(VYRFrmKeysTest, ALetterOnlyHighlightsAndEnterRunsTheHighlightedCommand) {
   EXPECT_EQ(run, "D");
 }
 
-// Letters pass over greyed buttons; Enter on one, or a key of a tool not
-// built, says why nothing runs.
+// Letters pass over greyed buttons; Enter on one says why nothing runs, and
+// its Alt key runs nothing.
 TEST_F(VYRFrmKeysTest, GreyedCommandsAreNotReachedAndSayWhy) {
+  Global.CanDBMgr = false;
+  ApplyUserRights(window.State());
   window.State().CurrentButtonName = "T_Btn";
   window.DrawState();
   ASSERT_FALSE(window.findChild<QToolButton*>("V_Btn")->isEnabled());
@@ -362,11 +366,11 @@ TEST_F(VYRFrmKeysTest, GreyedCommandsAreNotReachedAndSayWhy) {
   Press(Qt::Key_Return);
   EXPECT_EQ(run, "");
   ASSERT_EQ(ui->Messages().size(), 1u);
-  EXPECT_EQ(ui->Messages()[0].Text, "「資料庫維護」尚未提供，目前不能使用。");
+  EXPECT_EQ(ui->Messages()[0].Text, "沒有使用「資料庫維護」的權限 !");
 
   QTest::keyClick(&window, Qt::Key_V, Qt::AltModifier);
-  ASSERT_EQ(ui->Messages().size(), 2u);
-  EXPECT_EQ(ui->Messages()[1].Text, "「資料庫維護」尚未提供，目前不能使用。");
+  EXPECT_EQ(run, "");
+  EXPECT_EQ(ui->Messages().size(), 1u);
 }
 
 TEST_F(VYRFrmKeysTest, F5WithoutAMasterFormWarnsAndRunsNothing) {

@@ -1,0 +1,222 @@
+#include "dbadmin/ui/NewDBaseFrm.h"
+
+#include <QFileDialog>
+#include <QHBoxLayout>
+#include <QKeyEvent>
+#include <QLabel>
+#include <QLineEdit>
+#include <QPushButton>
+#include <QToolButton>
+#include <QVBoxLayout>
+
+#include "common/Global.h"
+#include "common/MessageBox.h"
+#include "common/db/SeqNumbers.h"
+#include "common/forms/DataSetHelpers.h"
+#include "common/forms/ui/MKGrid.h"
+#include "common/forms/ui/NavigatorBar.h"
+#include "common/forms/ui/PrepareForm.h"
+#include "common/forms/ui/WordingCaption.h"
+#include "dbadmin/NewTable.h"
+#include "platform/db/Database.h"
+#include "platform/db/DbError.h"
+#include "platform/db/Table.h"
+#include "platform/text/TextCodec.h"
+#include "platform/text/Trim.h"
+#include "platform/text/render/QtText.h"
+#include "shell/help/ui/HelpFrm.h"
+
+namespace vyr {
+
+using namespace literals;
+
+namespace {
+
+constexpr int kNewTableHelpTopic = 1101;
+constexpr const char* kWorkTable = "DBStruct";
+
+[[noreturn]] void DropUnnamedRow() { throw DbError(DbErrorKind::General, 0, "row without field name"); }
+
+}  // namespace
+
+TNewDBaseFrm::TNewDBaseFrm(QWidget* parent) : QDialog(parent), rows_(std::make_unique<Table>()) {
+  setObjectName("NewDBaseFrm");
+  setWindowTitle(Caption("新建資料庫"));
+  auto* layout = new QVBoxLayout(this);
+  auto* name = new QHBoxLayout;
+  auto* label = new QLabel(Caption("資料庫名稱："), this);
+  label->setObjectName("TableNameLabel");
+  DBaseEdit = new QLineEdit(this);
+  DBaseEdit->setObjectName("DBaseEdit");
+  SelDBaseSBtn = new QToolButton(this);
+  SelDBaseSBtn->setObjectName("SelDBaseSBtn");
+  SelDBaseSBtn->setText(QStringLiteral("..."));
+  SelDBaseSBtn->setToolTip(Caption("選擇資料庫名稱"));
+  name->addWidget(label);
+  name->addWidget(DBaseEdit, 1);
+  name->addWidget(SelDBaseSBtn);
+  layout->addLayout(name);
+  DBStructDBGrid = new TMKGrid(this);
+  DBStructDBGrid->setObjectName("DBStructDBGrid");
+  layout->addWidget(DBStructDBGrid, 1);
+  std::vector<NavigatorAction> moves = StandardNavigatorActions(*rows_);
+  ReplaceNavigatorAction(moves, "Post", [this] { PostPendingRow(); });
+  DBaseDBNavigator = NavigatorBar(this, "DBaseDBNavigator", *rows_, DBStructDBGrid, moves);
+  layout->addWidget(DBaseDBNavigator);
+  auto* buttons = new QHBoxLayout;
+  buttons->addStretch(1);
+  OKBtn = CaptionButton(this, "OKBtn", "確 定 (&O)", false);
+  CancelBtn = CaptionButton(this, "CancelBtn", "取 消 (&X)", false);
+  buttons->addWidget(OKBtn);
+  buttons->addWidget(CancelBtn);
+  layout->addLayout(buttons);
+  connect(OKBtn, &QPushButton::clicked, this, &TNewDBaseFrm::OKBtnClick);
+  connect(CancelBtn, &QPushButton::clicked, this, &QDialog::reject);
+  connect(SelDBaseSBtn, &QToolButton::clicked, this, &TNewDBaseFrm::SelDBaseSBtnClick);
+  SelDBaseSBtn->setVisible(Global.DatabaseMode != 1);
+  PrepareForm(this);
+  resize(560, 420);
+}
+
+TNewDBaseFrm::~TNewDBaseFrm() {
+  DBStructDBGrid->SetDataSet(nullptr);
+  DropWorkTable();
+}
+
+void TNewDBaseFrm::DropWorkTable() {
+  try {
+    if (rows_->Active()) {
+      if (rows_->State() != DataSetState::Browse) rows_->Cancel();
+      rows_->Close();
+    }
+    const std::shared_ptr<Database> work = FindDatabase(Global.WorkDataPath);
+    if (work->TableExists(kWorkTable)) work->DeleteTable(kWorkTable);
+  } catch (const std::exception&) {
+    // A work table left behind is replaced the next time.
+  }
+}
+
+void TNewDBaseFrm::showEvent(QShowEvent* event) {
+  QDialog::showEvent(event);
+  if (shown_) return;
+  shown_ = true;
+  FormShow();
+}
+
+void TNewDBaseFrm::FormShow() {
+  try {
+    FindDatabase(Global.WorkDataPath)->CreateTable(NewTableWorkDefinition());
+    rows_->SetDatabaseName(Global.WorkDataPath);
+    rows_->SetTableName(kWorkTable);
+    rows_->Open();
+  } catch (const std::exception&) {
+    ShowMessageBox("建立暫存檔 [DBStruct.DB] 時沒有成功 !"_b5, mtError, mbOK);
+    return;
+  }
+  rows_->Events.BeforeInsert = [this](DataSet& rows) {
+    pendingSeq_ = rows.IsEmpty() ? 10 : GetInsertSeqHere(rows);
+  };
+  rows_->Events.AfterInsert = [this](DataSet& rows) { rows.FieldByName("SEQ").SetAsInteger(pendingSeq_); };
+  rows_->Events.BeforePost = [](DataSet& rows) {
+    if (Trim(rows.FieldByName("FieldName").AsString()).empty()) DropUnnamedRow();
+    const std::string type = NewFieldTypeFromText(rows.FieldByName("Type").AsString());
+    rows.FieldByName("Type").SetAsString(type);
+    const int size = NewFieldSizeForType(type, static_cast<int>(rows.FieldByName("Size").AsInteger()));
+    if (size == 0)
+      rows.FieldByName("Size").Clear();
+    else
+      rows.FieldByName("Size").SetAsInteger(size);
+  };
+  std::vector<TMKGridColumn> columns(4);
+  columns[0].FieldName = "FieldName";
+  columns[0].Title = "欄位名稱"_b5;
+  columns[0].Width = 200;
+  columns[1].FieldName = "Type";
+  columns[1].Title = "型態"_b5;
+  for (const char* letter : {"A", "N", "I", "M", "D", "T", "L"}) columns[1].PickList.push_back(letter);
+  columns[1].Width = 60;
+  columns[2].FieldName = "Size";
+  columns[2].Title = "長度"_b5;
+  columns[2].Width = 60;
+  columns[3].FieldName = "Key";
+  columns[3].Title = "主鍵"_b5;
+  columns[3].Width = 60;
+  DBStructDBGrid->SetColumns(columns);
+  DBStructDBGrid->SetDataSet(rows_.get());
+  DBStructDBGrid->setToolTip(Caption("型態：A 字串、N 實數、I 整數、M 筆記、D 日期、T 時間、L 是否"));
+}
+
+bool TNewDBaseFrm::PostPendingRow() {
+  if (!rows_->Active() || rows_->State() == DataSetState::Browse) return true;
+  // An untouched new row is dropped rather than refused.
+  if (rows_->State() == DataSetState::Insert && rows_->FieldByName("FieldName").IsNull() &&
+      rows_->FieldByName("Type").IsNull()) {
+    rows_->Cancel();
+    return true;
+  }
+  try {
+    rows_->Post();
+    return true;
+  } catch (const DbError& error) {
+    if (error.Code() == 0) return false;
+    DataAction action = DataAction::Fail;
+    HandleKeyViolationError(*rows_, error, action, "欄位 [序號] 重覆 !"_b5);
+    if (action == DataAction::Fail) ShowMessageBox(error.what(), mtError, mbOK);
+    return false;
+  }
+}
+
+void TNewDBaseFrm::OKBtnClick() {
+  NewTableTarget target;
+  if (!ResolveNewTableName(Big5FromQt(DBaseEdit->text()), target)) {
+    DBaseEdit->setFocus();
+    return;
+  }
+  if (!PostPendingRow()) return;
+  std::vector<NewFieldRow> rows;
+  for (rows_->First(); !rows_->Eof(); rows_->Next()) {
+    NewFieldRow row;
+    row.FieldName = rows_->FieldByName("FieldName").AsString();
+    row.Type = rows_->FieldByName("Type").AsString();
+    row.Size = static_cast<int>(rows_->FieldByName("Size").AsInteger());
+    row.Key = rows_->FieldByName("Key").AsBoolean();
+    rows.push_back(row);
+  }
+  DBStructDBGrid->DataChanged();
+  if (rows.empty()) {
+    ShowMessageBox("必須建立資料欄位 !"_b5, mtError, mbOK);
+    return;
+  }
+  int faultRow = -1;
+  if (const std::string fault = CheckNewTableRows(rows, faultRow); !fault.empty()) {
+    ShowMessageBox(fault, mtError, mbOK);
+    rows_->SetRecNo(faultRow + 1);
+    DBStructDBGrid->DataChanged();
+    DBStructDBGrid->setFocus();
+    return;
+  }
+  if (!CreateNewTable(target, rows)) return;
+  CreatedName = target.CreatedName;
+  DBaseEdit->clear();
+  accept();
+}
+
+void TNewDBaseFrm::SelDBaseSBtnClick() {
+  const QString chosen = QFileDialog::getSaveFileName(
+      this, Caption("新建資料庫"), QtFromBig5(Global.DatabasePath), Caption("資料庫 [*.DB] (*.DB)"));
+  if (!chosen.isEmpty()) DBaseEdit->setText(chosen);
+}
+
+void TNewDBaseFrm::keyPressEvent(QKeyEvent* event) {
+  if (event->key() == Qt::Key_F1) {
+    ShowHelpWindow(this, kNewTableHelpTopic);
+    return;
+  }
+  if ((event->key() == Qt::Key_Return || event->key() == Qt::Key_Enter) && !DBStructDBGrid->hasFocus()) {
+    OKBtnClick();
+    return;
+  }
+  QDialog::keyPressEvent(event);
+}
+
+}  // namespace vyr

@@ -1,0 +1,54 @@
+// TNewDBaseFrm (新建資料庫): a user's own new table, defined field by field
+// in a grid over the work table DBStruct and created on OK.
+#pragma once
+
+#include <QDialog>
+#include <memory>
+#include <string>
+
+class QLineEdit;
+class QPushButton;
+class QToolButton;
+
+namespace vyr {
+
+class Table;
+class TMKGrid;
+
+class TNewDBaseFrm : public QDialog {
+  Q_OBJECT
+
+ public:
+  explicit TNewDBaseFrm(QWidget* parent = nullptr);
+  ~TNewDBaseFrm() override;
+
+  // After OK: the folder and file of the table in the local mode, the table
+  // name in the shared mode.
+  std::string CreatedName;
+
+  void FormShow();
+  void OKBtnClick();
+  void SelDBaseSBtnClick();
+  Table& Rows() { return *rows_; }
+
+  QLineEdit* DBaseEdit = nullptr;
+  QToolButton* SelDBaseSBtn = nullptr;
+  TMKGrid* DBStructDBGrid = nullptr;
+  QWidget* DBaseDBNavigator = nullptr;
+  QPushButton* OKBtn = nullptr;
+  QPushButton* CancelBtn = nullptr;
+
+ protected:
+  void showEvent(QShowEvent* event) override;
+  void keyPressEvent(QKeyEvent* event) override;
+
+ private:
+  bool PostPendingRow();
+  void DropWorkTable();
+
+  std::unique_ptr<Table> rows_;
+  int pendingSeq_ = 10;
+  bool shown_ = false;
+};
+
+}  // namespace vyr
