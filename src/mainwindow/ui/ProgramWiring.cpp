@@ -81,6 +81,7 @@
 #include "filemgr/ui/FileMgrQueryFrm.h"
 #include "filemgr/ui/SecondaryFileManager.h"
 #include "filemgr/userreports/ui/PrintFileMgrReport0Frm.h"
+#include "filemgr/userreports/ui/SetFileReportFrm.h"
 #include "formats/datasave/DataSaveServices.h"
 #include "print/composer/FormTemplates.h"
 #include "print/composer/render/QtComposerGraphics.h"
@@ -353,6 +354,8 @@ void InstallProgramHooks() {
   InstallHook(&FirmLookupHooks::QueryFirmByWebHelper, QueryFirmThroughRegistry);
   // The report chooser of the file managers previews the fixed registry reports.
   InstallHook(&FileMgrReportHooks::PrintFixedReport, PrintFixedFileMgrReport);
+  // The report chooser's settings button opens the user-report definition window.
+  InstallHook(&FileMgrReportHooks::EditReportSettings, EditUserReportSettings);
 }
 
 }  // namespace vyr
