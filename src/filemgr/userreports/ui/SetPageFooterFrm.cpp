@@ -11,6 +11,7 @@
 
 #include "common/forms/ui/PrepareForm.h"
 #include "common/forms/ui/WordingCaption.h"
+#include "filemgr/userreports/ui/SetReportFontFrm.h"
 
 namespace vyr {
 
@@ -64,15 +65,7 @@ TSetPageFooterFrm::TSetPageFooterFrm(const std::string& settings, QWidget* paren
   layout->addWidget(SummaryCBox);
   layout->addWidget(MakeBandFrameControls(this, "FooterFrame", items.Frame, FooterFrame));
 
-  auto* buttons = new QHBoxLayout;
-  buttons->addStretch();
-  QPushButton* ok = CaptionButton(this, "OkBtn", "確 定 (&O)");
-  QPushButton* cancel = CaptionButton(this, "CancelBtn", "取 消 (&X)", false);
-  buttons->addWidget(ok);
-  buttons->addWidget(cancel);
-  layout->addLayout(buttons);
-  connect(ok, &QPushButton::clicked, this, [this] { OkBtnClick(); });
-  connect(cancel, &QPushButton::clicked, this, &QDialog::reject);
+  AddReportDialogButtons(this, layout, [this] { OkBtnClick(); });
   PrepareForm(this);
 }
 

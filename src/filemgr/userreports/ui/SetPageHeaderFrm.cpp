@@ -9,6 +9,7 @@
 
 #include "common/forms/ui/PrepareForm.h"
 #include "common/forms/ui/WordingCaption.h"
+#include "filemgr/userreports/ui/SetReportFontFrm.h"
 
 namespace vyr {
 
@@ -55,15 +56,7 @@ TSetPageHeaderFrm::TSetPageHeaderFrm(const std::string& settings, const BandFram
   layout->addWidget(new QLabel(Caption("總頁數可用 %cp (本頁) 及 %tp (總頁數)。"), this));
   layout->addWidget(MakeBandFrameControls(this, "HeaderFrame", frame, HeaderFrame));
 
-  auto* buttons = new QHBoxLayout;
-  buttons->addStretch();
-  QPushButton* ok = CaptionButton(this, "OkBtn", "確 定 (&O)");
-  QPushButton* cancel = CaptionButton(this, "CancelBtn", "取 消 (&X)", false);
-  buttons->addWidget(ok);
-  buttons->addWidget(cancel);
-  layout->addLayout(buttons);
-  connect(ok, &QPushButton::clicked, this, [this] { OkBtnClick(); });
-  connect(cancel, &QPushButton::clicked, this, &QDialog::reject);
+  AddReportDialogButtons(this, layout, [this] { OkBtnClick(); });
   PrepareForm(this);
 }
 

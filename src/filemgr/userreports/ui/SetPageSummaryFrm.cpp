@@ -11,6 +11,7 @@
 #include "common/MessageBox.h"
 #include "common/forms/ui/PrepareForm.h"
 #include "common/forms/ui/WordingCaption.h"
+#include "filemgr/userreports/ui/SetReportFontFrm.h"
 #include "filemgr/userreports/ui/SetSameFontFrm.h"
 #include "platform/text/TextCodec.h"
 #include "platform/text/render/QtText.h"
@@ -70,13 +71,8 @@ TSetPageSummaryFrm::TSetPageSummaryFrm(const std::string& settings,
   layout->addLayout(sums, 1);
   layout->addWidget(MakeBandFrameControls(this, "SummaryFrame", items_.Frame, SummaryFrame));
 
-  auto* buttons = new QHBoxLayout;
-  buttons->addStretch();
-  OkBtn = CaptionButton(this, "OkBtn", "確 定 (&O)");
-  CancelBtn = CaptionButton(this, "CancelBtn", "取 消 (&X)", false);
-  buttons->addWidget(OkBtn);
-  buttons->addWidget(CancelBtn);
-  layout->addLayout(buttons);
+  OkBtn = AddReportDialogButtons(this, layout, [this] { OkBtnClick(); });
+  CancelBtn = findChild<QPushButton*>("CancelBtn");
 
   // The column list covers the editor while a sum is being added.
   SelectPanel = new QWidget(this);
@@ -106,8 +102,6 @@ TSetPageSummaryFrm::TSetPageSummaryFrm(const std::string& settings,
   connect(doAdd, &QPushButton::clicked, this, [this] { DoAddBtnClick(); });
   connect(FNameLBox, &QListWidget::itemDoubleClicked, this, [this] { DoAddBtnClick(); });
   connect(cancelAdd, &QPushButton::clicked, this, [this] { CancelAddBtnClick(); });
-  connect(OkBtn, &QPushButton::clicked, this, [this] { OkBtnClick(); });
-  connect(CancelBtn, &QPushButton::clicked, this, &QDialog::reject);
   SumFormatLabel->Changed = [this] {
     const int index = Selected();
     if (index >= 0) Sums[static_cast<std::size_t>(index)].Item = SumFormatLabel->Item;

@@ -11,6 +11,7 @@
 #include "common/forms/ui/PrepareForm.h"
 #include "common/forms/ui/WordingCaption.h"
 #include "filemgr/userreports/ReportDefinitionCommands.h"
+#include "filemgr/userreports/ui/SetReportFontFrm.h"
 #include "platform/text/TextCodec.h"
 #include "platform/text/render/QtText.h"
 
@@ -35,15 +36,8 @@ TSetPaperSizeFrm::TSetPaperSizeFrm(double width, double height, QWidget* parent)
   grid->addWidget(HeightEdit, 1, 1);
   grid->addWidget(new QLabel(Caption("mm"), this), 1, 2);
   layout->addLayout(grid);
-  auto* buttons = new QHBoxLayout;
-  buttons->addStretch();
-  QPushButton* ok = CaptionButton(this, "OkBtn", "確 定(&O)");
-  QPushButton* cancel = CaptionButton(this, "CancelBtn", "取 消(&X)", false);
-  buttons->addWidget(ok);
-  buttons->addWidget(cancel);
-  layout->addLayout(buttons);
-  connect(ok, &QPushButton::clicked, this, [this] { OkBtnClick(); });
-  connect(cancel, &QPushButton::clicked, this, &QDialog::reject);
+  AddReportDialogButtons(
+      this, layout, [this] { OkBtnClick(); }, "確 定(&O)", "取 消(&X)");
   PrepareForm(this);
 }
 

@@ -144,19 +144,11 @@ TSetReportFontFrm::TSetReportFontFrm(const ReportElementProperties& values, QWid
   GroupFontCBox = GroupBox(this, "GroupFontCBox", "群組的字型參數設成相同", values.GroupFont);
   layout->addWidget(GroupFontCBox);
 
-  auto* buttons = new QHBoxLayout;
-  buttons->addStretch();
-  QPushButton* ok = CaptionButton(this, "OkBtn", "確 定 (&O)");
-  QPushButton* cancel = CaptionButton(this, "CancelBtn", "取 消 (&X)", false);
-  buttons->addWidget(ok);
-  buttons->addWidget(cancel);
-  layout->addLayout(buttons);
+  AddReportDialogButtons(this, layout, [this] { OkBtnClick(); });
 
   connect(TitleEdit, &QLineEdit::textChanged, this, [this] { TitleEditChange(); });
   connect(fontButton, &QToolButton::clicked, this, [this] { SetFontSBtnClick(); });
   connect(AutoSizeCBox, &QCheckBox::clicked, this, [this] { AutoSizeCBoxClick(); });
-  connect(ok, &QPushButton::clicked, this, [this] { OkBtnClick(); });
-  connect(cancel, &QPushButton::clicked, this, &QDialog::reject);
   PrepareForm(this);
 
   QPalette sample = TitleLabel->palette();
@@ -259,6 +251,20 @@ bool PickReportFont(QWidget* parent, ReportElementFont& font) {
                (chosen.strikeOut() ? 8 : 0);
   font.Color = ColorNumberOf(colour);
   return true;
+}
+
+QPushButton* AddReportDialogButtons(QDialog* dialog, QBoxLayout* layout, std::function<void()> ok,
+                                    const char* okCaption, const char* cancelCaption) {
+  auto* buttons = new QHBoxLayout;
+  buttons->addStretch();
+  QPushButton* okButton = CaptionButton(dialog, "OkBtn", okCaption);
+  QPushButton* cancelButton = CaptionButton(dialog, "CancelBtn", cancelCaption, false);
+  buttons->addWidget(okButton);
+  buttons->addWidget(cancelButton);
+  layout->addLayout(buttons);
+  QObject::connect(okButton, &QPushButton::clicked, dialog, std::move(ok));
+  QObject::connect(cancelButton, &QPushButton::clicked, dialog, &QDialog::reject);
+  return okButton;
 }
 
 bool EditReportElementProperties(QWidget* parent, ReportElementProperties& values) {

@@ -9,9 +9,11 @@
 
 #include "filemgr/userreports/ReportElementProperties.h"
 
+class QBoxLayout;
 class QCheckBox;
 class QLabel;
 class QLineEdit;
+class QPushButton;
 class QRadioButton;
 class QWidget;
 
@@ -66,6 +68,12 @@ void ShowReportFont(QLabel* label, const ReportElementFont& font);
 // The system's font dialog with a colour button, on the program's font names:
 // a family left as it was keeps the name it was given. True after OK.
 bool PickReportFont(QWidget* parent, ReportElementFont& font);
+
+// The row of the report dialogs' "確 定" and "取 消" buttons at the foot of the
+// layout: OK runs ok, Cancel rejects. The OK button is returned.
+QPushButton* AddReportDialogButtons(QDialog* dialog, QBoxLayout* layout, std::function<void()> ok,
+                                    const char* okCaption = "確 定 (&O)",
+                                    const char* cancelCaption = "取 消 (&X)");
 
 // Shows the dialog modally over the values; true with the values replaced by
 // the dialog's after OK, false with them untouched after Cancel.

@@ -8,6 +8,7 @@
 #include "common/forms/ui/PrepareForm.h"
 #include "common/forms/ui/WordingCaption.h"
 #include "common/text/Wording.h"
+#include "filemgr/userreports/ui/SetReportFontFrm.h"
 #include "platform/text/TextCodec.h"
 #include "platform/text/render/QtText.h"
 
@@ -33,15 +34,7 @@ TSetSameFontFrm::TSetSameFontFrm(const std::string& format, QWidget* parent) : Q
   VPosCBox = box("VPosCBox", Caption("垂直位置"));
   HeightCBox = box("HeightCBox", Caption("字串高度"));
   WidthCBox = box("WidthCBox", Caption("字串寬度"));
-  auto* buttons = new QHBoxLayout;
-  buttons->addStretch();
-  QPushButton* ok = CaptionButton(this, "OkBtn", "確 定 (&O)");
-  QPushButton* cancel = CaptionButton(this, "CancelBtn", "取 消 (&X)", false);
-  buttons->addWidget(ok);
-  buttons->addWidget(cancel);
-  layout->addLayout(buttons);
-  connect(ok, &QPushButton::clicked, this, &QDialog::accept);
-  connect(cancel, &QPushButton::clicked, this, &QDialog::reject);
+  AddReportDialogButtons(this, layout, [this] { accept(); });
   PrepareForm(this);
 }
 
