@@ -221,9 +221,22 @@ int EditTextFileDialog(std::string& fileName, bool checkExists, const std::strin
     ShowError("檔案 ["_b5 + fileName + "] 不存在 !"_b5);
     return mrCancel;
   }
-  EditTextFileRequest request{fileName, caption, helpTopic, readOnly};
+  EditTextFileRequest request{fileName, caption, helpTopic, readOnly, false, {}, {}, {}};
   const int result = EditTextFileHook() ? EditTextFileHook()(request) : mrCancel;
   if (result == mrOk) fileName = request.FileName;
+  return result;
+}
+
+int EditTextInMemory(std::string& text, const std::string& caption, const std::string& helpCaption,
+                     const std::string& helpText) {
+  EditTextFileRequest request;
+  request.Caption = caption;
+  request.TextMode = true;
+  request.Text = text;
+  request.HelpCaption = helpCaption;
+  request.HelpText = helpText;
+  const int result = EditTextFileHook() ? EditTextFileHook()(request) : mrCancel;
+  if (result == mrOk) text = request.Text;
   return result;
 }
 

@@ -59,11 +59,17 @@ std::string CharClassPattern(const std::string& text);
 // The plain-text editor of conversion tables and other text files: the file
 // name (empty: a new text; the editor may choose one in its save dialog),
 // caption, help topic and read-only switch. It returns the modal result.
+// With TextMode the editor works on Text in memory (no file is read or
+// written; the edited text comes back in Text), and a help text gives it a
+// help button showing that text under its caption.
 struct EditTextFileRequest {
   std::string FileName;
   std::string Caption;
   int HelpTopic = 0;
   bool ReadOnly = false;
+  bool TextMode = false;
+  std::string Text;
+  std::string HelpCaption, HelpText;
 };
 using EditTextFileDialogHook = std::function<int(EditTextFileRequest& request)>;
 // Installed by the front end; the default returns mrCancel.
@@ -74,5 +80,8 @@ void InstallEditTextFileDialog(EditTextFileDialogHook dialog);
 // with mrCancel. On mrOk the name takes the editor's file name.
 int EditTextFileDialog(std::string& fileName, bool checkExists, const std::string& caption, int helpTopic,
                        bool readOnly);
+// Opens the editor on a text held in memory; on mrOk the text is the edited one.
+int EditTextInMemory(std::string& text, const std::string& caption, const std::string& helpCaption = {},
+                     const std::string& helpText = {});
 
 }  // namespace vyr

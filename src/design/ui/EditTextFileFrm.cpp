@@ -197,8 +197,14 @@ void InstallTextFileEditor() {
     form.Title = request.Caption;
     form.HelpNo = request.HelpTopic;
     form.ReadOnly = request.ReadOnly;
+    form.TextMode = request.TextMode;
+    form.Text = request.Text;
+    form.HelpCaption = request.HelpCaption;
+    form.HelpText = request.HelpText;
+    form.ShowHelp = !request.HelpText.empty();
     const int result = form.exec() == QDialog::Accepted ? mrOk : mrCancel;
     request.FileName = form.FileName;
+    if (request.TextMode) request.Text = form.Text;
     return result;
   });
 }

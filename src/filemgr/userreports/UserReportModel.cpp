@@ -118,10 +118,13 @@ void SetNewItemDefaults(DataSet& item) {
 }
 
 void SetItemField(DataSet& item, const std::string& fieldName, FieldKind type) {
-  const char kind = ItemKindOfField(fieldName, type);
+  SetItemFieldAs(item, fieldName, ReportFieldCaption(fieldName), ItemKindOfField(fieldName, type));
+}
+
+void SetItemFieldAs(DataSet& item, const std::string& fieldName, const std::string& caption, char kind) {
   item.FieldByName("FieldName").SetAsString(fieldName);
   item.FieldByName("DataType").SetAsString(std::string(1, kind));
-  item.FieldByName("Title").SetAsString(ReportFieldCaption(fieldName));
+  item.FieldByName("Title").SetAsString(caption);
   switch (kind) {
     case ItemKind::Date: item.FieldByName("DateFormat").SetAsString(ProgramDateFormat()); break;
     case ItemKind::Float:

@@ -49,6 +49,9 @@ void SetNewItemDefaults(DataSet& item);
 // Sets the field of an item: its kind, its heading and what the kind brings
 // (masks, alignment, the date format, the serial's width).
 void SetItemField(DataSet& item, const std::string& fieldName, FieldKind type);
+// The same for a field whose kind and caption are known (a user column's
+// caption names its master-form entry).
+void SetItemFieldAs(DataSet& item, const std::string& fieldName, const std::string& caption, char kind);
 
 // The items' SEQ values a new line item follows: the highest line SEQ plus
 // 10, 10010 for the first.

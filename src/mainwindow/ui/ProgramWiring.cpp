@@ -86,6 +86,7 @@
 #include "filemgr/ui/FileMgrQueryFrm.h"
 #include "filemgr/ui/SecondaryFileManager.h"
 #include "filemgr/userreports/ui/PrintFileMgrReport0Frm.h"
+#include "filemgr/userreports/ui/SetFileReportFrm.h"
 #include "formats/datasave/DataSaveServices.h"
 #include "print/composer/FormTemplates.h"
 #include "print/composer/render/QtComposerGraphics.h"
@@ -381,6 +382,8 @@ void InstallProgramHooks() {
                 reading.Error = shipment.Error;
                 return read;
               });
+  // The report chooser's settings button opens the user-report definition window.
+  InstallHook(&FileMgrReportHooks::EditReportSettings, EditUserReportSettings);
 }
 
 }  // namespace vyr

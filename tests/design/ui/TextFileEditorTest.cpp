@@ -66,6 +66,20 @@ TEST_F(TextFileEditorTest, SettingsButtonOpensTheSettingsFileAndSaveWritesTheEdi
   EXPECT_NE(std::find(lines.begin(), lines.end(), "Note=改過"_b5), lines.end());
 }
 
+TEST_F(TextFileEditorTest, AnInMemoryTextComesBackEditedWithoutAFileAndWithItsHelpButton) {
+  QTimer wait;
+  OnModal<TEditTextFileFrm>(wait, [](TEditTextFileFrm* editor) {
+    EXPECT_FALSE(editor->findChild<QPushButton*>("ShowHelpSBtn")->isHidden());
+    auto* memo = editor->findChild<QPlainTextEdit*>("DataMemo");
+    EXPECT_EQ(memo->toPlainText(), "[A] = 1\n");
+    memo->setPlainText("[A] = 2\n\n[B] = [A]");
+    editor->findChild<QPushButton*>("SaveBtn")->click();
+  });
+  std::string text = "[A] = 1\r\n";
+  ASSERT_EQ(EditTextInMemory(text, "F"_b5, "HELP"_b5, "help text"), mrOk);
+  EXPECT_EQ(text, "[A] = 2\n\n[B] = [A]");
+}
+
 TEST_F(TextFileEditorTest, ANonSupervisorSeesTheSettingsFileReadOnlyWithoutSave) {
   Global.Supervisor = false;
   TSetEnvironmentFrm form(nullptr);

@@ -303,7 +303,7 @@ std::vector<CensusLine> ProgramHooks() {
       // FileMgrReportHooks
       WIRED(FileMgrReportHooks, PrintFixedReport),
       WIRED(FileMgrReportHooks, PrintUserReport),
-      LATER(FileMgrReportHooks, EditReportSettings, kUserReportsWork),
+      WIRED(FileMgrReportHooks, EditReportSettings),
       // RefDataHooks
       WIRED(RefDataHooks, EditWorkPlanForms),
       // ComposerChoiceHooks

@@ -1,0 +1,172 @@
+#include "filemgr/userreports/ui/SetFieldFrm.h"
+
+#include <QHBoxLayout>
+#include <QHeaderView>
+#include <QPushButton>
+#include <QTableWidget>
+#include <QVBoxLayout>
+
+#include "common/MessageBox.h"
+#include "common/forms/ui/PrepareForm.h"
+#include "common/forms/ui/WordingCaption.h"
+#include "common/text/NumberTexts.h"
+#include "platform/text/TextCodec.h"
+#include "platform/text/Trim.h"
+#include "platform/text/render/QtText.h"
+
+namespace vyr {
+
+using namespace literals;
+
+namespace {
+
+enum Column { kSeq, kName, kType, kSize };
+
+std::string FieldGridText(const QTableWidget* grid, int row, int column) {
+  const QTableWidgetItem* item = grid->item(row, column);
+  return item == nullptr ? std::string() : Trim(Big5FromQt(item->text()));
+}
+
+}  // namespace
+
+TSetFieldFrm::TSetFieldFrm(QWidget* parent) : QDialog(parent) {
+  setObjectName("SetFieldFrm");
+  setWindowTitle(Caption("設定 [進階自定報表] 的資料庫欄位"));
+  resize(460, 420);
+  auto* layout = new QVBoxLayout(this);
+  DBStructGrid = new QTableWidget(0, 4, this);
+  DBStructGrid->setObjectName("DBStructGrid");
+  DBStructGrid->setHorizontalHeaderLabels(
+      {Caption("序號"), Caption("欄 位 名 稱"), Caption("型別"), Caption("長度")});
+  DBStructGrid->horizontalHeader()->setSectionResizeMode(kName, QHeaderView::Stretch);
+  DBStructGrid->setToolTip(Caption("型別: 字串、實數、整數、日期、筆記 (或 A、N、I、D、M)"));
+  layout->addWidget(DBStructGrid, 1);
+  auto* buttons = new QHBoxLayout;
+  QPushButton* add = CaptionButton(this, "AddBtn", "增加", false);
+  QPushButton* remove = CaptionButton(this, "DeleteBtn", "刪除", false);
+  QPushButton* rebuild = CaptionButton(this, "GenTableBtn", "重建資料庫", false);
+  QPushButton* ok = CaptionButton(this, "OkBtn", "確 定 (&O)", false);
+  QPushButton* cancel = CaptionButton(this, "CancelBtn", "取 消 (&X)", false);
+  buttons->addWidget(add);
+  buttons->addWidget(remove);
+  buttons->addStretch();
+  buttons->addWidget(rebuild);
+  buttons->addWidget(ok);
+  buttons->addWidget(cancel);
+  layout->addLayout(buttons);
+  connect(add, &QPushButton::clicked, this, [this] { AddBtnClick(); });
+  connect(remove, &QPushButton::clicked, this, [this] { DeleteBtnClick(); });
+  connect(rebuild, &QPushButton::clicked, this, [this] { GenTableBtnClick(); });
+  connect(ok, &QPushButton::clicked, this, [this] { OkBtnClick(); });
+  connect(cancel, &QPushButton::clicked, this, &QDialog::reject);
+  connect(DBStructGrid, &QTableWidget::itemChanged, this, [this](QTableWidgetItem* item) {
+    if (loading_) return;
+    changed_ = true;
+    if (item->column() != kType) return;
+    // A typed type is stored as its letter and shown as its word; the size
+    // follows the type.
+    const int row = item->row();
+    UserColumnRow column{FieldGridText(DBStructGrid, row, kName), "",
+                         TextToIntDef(FieldGridText(DBStructGrid, row, kSize), 0)};
+    SetUserColumnType(column, Trim(Big5FromQt(item->text())));
+    loading_ = true;
+    item->setText(column.Type.empty() ? QString() : QtFromBig5(UserColumnTypeWord(column.Type)));
+    item->setData(Qt::UserRole, QString::fromStdString(column.Type));
+    DBStructGrid->item(row, kSize)->setText(column.Size > 0 ? QString::number(column.Size) : QString());
+    loading_ = false;
+  });
+  PrepareForm(this);
+  loading_ = true;
+  for (const UserColumnRow& row : LoadUserColumns()) AddRow(row);
+  loading_ = false;
+}
+
+void TSetFieldFrm::AddRow(const UserColumnRow& row) {
+  const int at = DBStructGrid->rowCount();
+  const bool wasLoading = loading_;
+  loading_ = true;
+  DBStructGrid->insertRow(at);
+  auto* seq = new QTableWidgetItem(QString::number((at + 1) * 10));
+  seq->setFlags(seq->flags() & ~Qt::ItemIsEditable);
+  DBStructGrid->setItem(at, kSeq, seq);
+  DBStructGrid->setItem(at, kName, new QTableWidgetItem(QtFromBig5(row.Name)));
+  auto* type = new QTableWidgetItem(row.Type.empty() ? QString() : QtFromBig5(UserColumnTypeWord(row.Type)));
+  type->setData(Qt::UserRole, QString::fromStdString(row.Type));
+  DBStructGrid->setItem(at, kType, type);
+  DBStructGrid->setItem(at, kSize,
+                        new QTableWidgetItem(row.Size > 0 ? QString::number(row.Size) : QString()));
+  loading_ = wasLoading;
+}
+
+std::vector<UserColumnRow> TSetFieldFrm::Rows() const {
+  std::vector<UserColumnRow> rows;
+  for (int row = 0; row < DBStructGrid->rowCount(); ++row) {
+    UserColumnRow column;
+    column.Name = FieldGridText(DBStructGrid, row, kName);
+    const QTableWidgetItem* type = DBStructGrid->item(row, kType);
+    column.Type = type == nullptr ? std::string() : type->data(Qt::UserRole).toString().toStdString();
+    column.Size = TextToIntDef(FieldGridText(DBStructGrid, row, kSize), 0);
+    // A row left without name or type is no column.
+    if (column.Name.empty() && column.Type.empty()) continue;
+    rows.push_back(column);
+  }
+  return rows;
+}
+
+void TSetFieldFrm::AddBtnClick() {
+  AddRow({});
+  changed_ = true;
+  DBStructGrid->setCurrentCell(DBStructGrid->rowCount() - 1, kName);
+  DBStructGrid->editItem(DBStructGrid->item(DBStructGrid->rowCount() - 1, kName));
+}
+
+void TSetFieldFrm::DeleteBtnClick() {
+  const int row = DBStructGrid->currentRow();
+  if (row < 0) return;
+  if (ShowMessageBox("確定要刪除這筆資料嗎 ?"_b5, mtConfirmation, mbYes | mbNo) != mrYes) return;
+  DBStructGrid->removeRow(row);
+  changed_ = true;
+}
+
+bool TSetFieldFrm::GenTableBtnClick() {
+  const std::vector<UserColumnRow> rows = Rows();
+  const UserColumnRebuild result = RebuildFileXRep(rows);
+  if (result.Problem.Row >= 0) {
+    ShowMessageBox(result.Problem.Message, mtError, mbOK);
+    // The grid's rows skip the blank ones: find the row by its name.
+    for (int row = 0; row < DBStructGrid->rowCount(); ++row)
+      if (FieldGridText(DBStructGrid, row, kName) == rows[static_cast<std::size_t>(result.Problem.Row)].Name)
+        DBStructGrid->setCurrentCell(row, kName);
+    DBStructGrid->setFocus();
+    return false;
+  }
+  if (!result.Done) {
+    ShowMessageBox(result.Error, mtError, mbOK);
+    return false;
+  }
+  ShowMessageBox(result.Message, mtInformation, mbOK);
+  changed_ = false;
+  return true;
+}
+
+void TSetFieldFrm::OkBtnClick() {
+  if (!changed_ || GenTableBtnClick()) {
+    closing_ = true;
+    accept();
+  }
+}
+
+void TSetFieldFrm::done(int result) {
+  if (closing_ || !changed_) {
+    QDialog::done(result);
+    return;
+  }
+  const int answer = ShowMessageBox(
+      "欄位的定義已被更改，是否重建資料庫 ?\r\n\r\n重建資料庫後並離開，請按 [Yes]  \r\n不重建資料庫並離開，請按 [No]   \r\n返回原視窗繼續作業，請按 [Cancel]"_b5,
+      mtConfirmation, mbYes | mbNo | mbCancel);
+  if (answer == mrCancel) return;
+  if (answer == mrYes && !GenTableBtnClick()) return;
+  QDialog::done(result);
+}
+
+}  // namespace vyr

@@ -1,0 +1,43 @@
+// TSetFieldFrm ("設定 [進階自定報表] 的資料庫欄位"): the list of the user
+// columns of the custom report data, and FileXRep rebuilt to match it.
+#pragma once
+
+#include <QDialog>
+
+#include <vector>
+
+#include "filemgr/userreports/ReportUserColumns.h"
+
+class QTableWidget;
+
+namespace vyr {
+
+class TSetFieldFrm : public QDialog {
+ public:
+  explicit TSetFieldFrm(QWidget* parent = nullptr);
+
+  // The rows as the grid holds them, in order (types as letters).
+  std::vector<UserColumnRow> Rows() const;
+  bool Changed() const { return changed_; }
+
+  void AddBtnClick();
+  void DeleteBtnClick();
+  // Rebuilds FileXRep from the list; false (with the message shown and the
+  // offending row current) when the list or the database refused.
+  bool GenTableBtnClick();
+  void OkBtnClick();
+
+  QTableWidget* DBStructGrid = nullptr;
+
+ protected:
+  void done(int result) override;
+
+ private:
+  void AddRow(const UserColumnRow& row);
+
+  bool changed_ = false;
+  bool loading_ = false;
+  bool closing_ = false;
+};
+
+}  // namespace vyr
