@@ -16,11 +16,14 @@
 #include "filemgr/userreports/ReportDefinitionText.h"
 #include "filemgr/userreports/ReportLayoutFixture.h"
 #include "filemgr/userreports/UserReportFixture.h"
+#include "filemgr/userreports/ui/FileRepParamFrm.h"
 #include "filemgr/userreports/ui/ReportLayoutView.h"
 #include "filemgr/userreports/ui/SetLineFrm.h"
 
 namespace vyr {
 namespace {
+
+using namespace literals;
 
 void Mouse(QWidget* widget, QEvent::Type type, QPoint point, Qt::MouseButton button, Qt::MouseButtons buttons,
            Qt::KeyboardModifiers modifiers = Qt::NoModifier) {
@@ -157,6 +160,72 @@ TEST_P(AdjustFileRepFrmTest, RubberBandAlignmentAndSaveReachTheTables) {
   }
   form.findChild<QPushButton*>("ExitBtn")->click();  // nothing changed since: no question
   EXPECT_EQ(ui->Messages().size(), 2u);
+}
+
+class SetLineFrmTest : public test::ProgramTest {};
+
+TEST_F(SetLineFrmTest, TheDialogShowsTheLinesKindAndKeepsWhatWasReadBeforeABadField) {
+  ReportPageGeometry page;
+  page.TopMargin = page.LeftMargin = page.RightMargin = 37;
+  page.HeaderHeight = 80;
+  page.DetailHeight = 22;
+  ReportLayoutLine line;
+  line.Band = LayoutBand::Detail;
+  line.Left = 137;
+  line.Top = 117;
+  line.Width = 1;
+  line.Height = 80;
+  TSetLineFrm dialog("", line, page, false);
+  EXPECT_TRUE(dialog.VLineRBtn->isChecked());
+  EXPECT_EQ(dialog.VLineHeightEdit->text(), "80");
+  EXPECT_TRUE(dialog.HLineWidthEdit->text().isEmpty());
+  EXPECT_EQ(dialog.HPosEdit->text(), "100");
+  EXPECT_EQ(dialog.VPosEdit->text(), "0");
+  EXPECT_FALSE(dialog.AlignPenCBox->isEnabled());
+  dialog.HLineRBtn->click();
+  EXPECT_EQ(dialog.VLineHeightEdit->text(), "80");
+  dialog.QWidthCBox->click();
+  EXPECT_EQ(dialog.HLineWidthEdit->text(), "720");
+  dialog.LineWidthEdit->setText("3");
+  dialog.HPosEdit->setText("50");
+  dialog.VPosEdit->setText("abc");
+  ui->Answer(mrOk);
+  dialog.OkBtnClick();
+  EXPECT_EQ(ui->Texts().back(), "垂直位置的數值錯誤 !");
+  EXPECT_EQ(line.Thickness, 3);
+  EXPECT_EQ(line.Width, 720);
+  EXPECT_EQ(line.Height, 3);
+  EXPECT_EQ(line.Left, 87);
+  EXPECT_EQ(dialog.result(), 0);
+}
+
+TEST_P(AdjustFileRepFrmTest, PageParametersRebuildThePageAndCancelChangesNothing) {
+  if (IsSkipped()) return;
+  ASSERT_TRUE(ImportUserReportLines(test::LayoutReportText(true)).Imported);
+  TAdjustFileRepFrm form;
+  ASSERT_TRUE(form.Open("LAY"));
+  const auto answer = [](const char* height, bool ok) {
+    QTimer::singleShot(0, [height, ok] {
+      auto* dialog = qobject_cast<TFileRepParamFrm*>(QApplication::activeModalWidget());
+      ASSERT_NE(dialog, nullptr);
+      dialog->Edit("TitleFrameHeight")->setText(height);
+      ok ? dialog->accept() : dialog->reject();
+    });
+  };
+  answer("200", false);
+  form.ScalePageMenuItemClick();
+  EXPECT_EQ(form.Document().Layout.Page.BandTop(LayoutBand::Detail), 37 + 80);
+  EXPECT_EQ(form.Document().Params.Number("TitleFrameHeight"), 80);
+
+  ui->Answer(mrCancel);  // the Excel question after the save
+  answer("100", true);
+  form.ScalePageMenuItemClick();
+  EXPECT_EQ(form.Document().Layout.Page.BandTop(LayoutBand::Detail), 37 + 100);
+  EXPECT_EQ(Data(form, 10).Top, 37 + 100 + 2);
+  EXPECT_FALSE(form.Document().Layout.Modified);
+  ReportLayoutDocument stored;
+  ASSERT_TRUE(LoadReportLayout("LAY", stored));
+  EXPECT_EQ(stored.Params.Number("TitleFrameHeight"), 100);
 }
 
 INSTANTIATE_TEST_SUITE_P(Engines, AdjustFileRepFrmTest, ::testing::Values("SQLite", "MariaDB"),
