@@ -240,4 +240,32 @@ SumItem NewSumItem(const std::string& fieldName, int count) {
   return sum;
 }
 
+void CopySumProperties(std::vector<SumItem>& sums, std::size_t from, const SumCopyChoice& choice) {
+  if (from >= sums.size()) return;
+  const BandItem source = sums[from].Item;
+  for (std::size_t k = 0; k < sums.size(); ++k) {
+    if (k == from) continue;
+    BandItem& item = sums[k].Item;
+    if (choice.Format) item.Text = source.Text;
+    if (choice.Font) {
+      item.FontName = source.FontName;
+      item.FontSize = source.FontSize;
+      item.FontStyle = source.FontStyle;
+      item.FontColor = source.FontColor;
+    }
+    if (choice.AutoSize) item.AutoSize = source.AutoSize;
+    if (choice.Alignment) item.Alignment = source.Alignment;
+    if (choice.Top) item.Top = source.Top;
+    if (choice.Height) item.Height = source.Height;
+    if (choice.Width) item.Width = source.Width;
+  }
+}
+
+int DeleteSum(std::vector<SumItem>& sums, std::size_t index) {
+  if (index >= sums.size()) return sums.empty() ? -1 : static_cast<int>(sums.size()) - 1;
+  sums.erase(sums.begin() + static_cast<std::ptrdiff_t>(index));
+  if (sums.empty()) return -1;
+  return static_cast<int>(std::min(index, sums.size() - 1));
+}
+
 }  // namespace vyr

@@ -5,6 +5,7 @@
 // the editors' key order.
 #pragma once
 
+#include <cstddef>
 #include <string>
 #include <vector>
 
@@ -73,5 +74,15 @@ std::string WritePageFooterItems(const std::string& settings, const PageFooterIt
 
 // A new sum of the column as the summary editor adds it, the count-th.
 SumItem NewSumItem(const std::string& fieldName, int count);
+
+// Which properties of one sum the summary editor copies to all the others;
+// the left edge and the export cell are never copied.
+struct SumCopyChoice {
+  bool Format = true, Font = true, AutoSize = true, Alignment = true, Top = true, Height = true, Width = true;
+};
+void CopySumProperties(std::vector<SumItem>& sums, std::size_t from, const SumCopyChoice& choice);
+// Removes the sum; the rest move up with all their settings. The sum to
+// select afterwards: the same place, else the last, -1 when none is left.
+int DeleteSum(std::vector<SumItem>& sums, std::size_t index);
 
 }  // namespace vyr

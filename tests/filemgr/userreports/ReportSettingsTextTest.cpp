@@ -94,5 +94,34 @@ TEST_F(ReportBandItemsTest, AFontValueThatIsNoNumberGivesTheDefault) {
   EXPECT_EQ(footer.Frame.Height, 20);
 }
 
+TEST_F(ReportBandItemsTest, MakingSumsAlikeCopiesTheChosenPropertiesButNeverTheirPlaceAcross) {
+  std::vector<SumItem> sums;
+  for (int k = 1; k <= 3; ++k) sums.push_back(NewSumItem("S" + std::to_string(k), k));
+  sums[1].Item.Text = "#,##0.00";
+  sums[1].Item.FontName = "Arial";
+  sums[1].Item.FontStyle = 3;
+  sums[1].Item.Top = 9;
+  sums[1].Item.Width = 77;
+  sums[1].Item.Row = 4;
+  SumCopyChoice choice;
+  choice.Width = false;
+  CopySumProperties(sums, 1, choice);
+  for (std::size_t k : {0u, 2u}) {
+    EXPECT_EQ(sums[k].Item.Text, "#,##0.00");
+    EXPECT_EQ(sums[k].Item.FontName, "Arial");
+    EXPECT_EQ(sums[k].Item.FontStyle, 3);
+    EXPECT_EQ(sums[k].Item.Top, 9);
+    EXPECT_EQ(sums[k].Item.Width, 100);
+    EXPECT_EQ(sums[k].Item.Left, static_cast<int>(k + 1) * 20);
+    EXPECT_EQ(sums[k].Item.Row, 0);
+  }
+
+  EXPECT_EQ(DeleteSum(sums, 1), 1);  // the former third takes the place
+  EXPECT_EQ(sums[1].FieldName, "S3");
+  EXPECT_EQ(DeleteSum(sums, 1), 0);  // the last one gone: the one before
+  EXPECT_EQ(DeleteSum(sums, 0), -1);
+  EXPECT_TRUE(sums.empty());
+}
+
 }  // namespace
 }  // namespace vyr
