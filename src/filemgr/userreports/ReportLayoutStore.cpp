@@ -13,6 +13,8 @@
 #include "filemgr/userreports/UserReportModel.h"
 #include "platform/db/DataSet.h"
 #include "platform/db/Database.h"
+#include "platform/db/DbError.h"
+#include "platform/db/FieldDefs.h"
 #include "platform/db/Query.h"
 #include "platform/ini/IniFile.h"
 #include "platform/text/TextCodec.h"
@@ -472,6 +474,7 @@ bool LoadReportLayout(const std::string& reportName, ReportLayoutDocument& docum
   for (const std::string& column : ReportPageFlagColumns())
     params.Flags[column] = LayoutFlag(*row, column, false);
   document.Settings = row->FieldByName("SQL").AsString();
+  document.CustomFields = LayoutFlag(*row, "AutoSetPos", false);
   document.Layout.Page = ReportLayoutGeometry(params, document.Settings);
   AddPageItems(*row, document);
   AddSettingsItems(document);
@@ -627,6 +630,26 @@ void ClearExportPositions(ReportLayoutDocument& document) {
     }
   });
   for (ReportLayoutLabel& label : document.Layout.Labels) label.ExportRow = label.ExportColumn = 0;
+}
+
+std::vector<std::string> ReportNumericFields(bool customFields) {
+  Query columns(MainDatabaseName());
+  const auto open = [&](const char* table) {
+    columns.SetSQL(std::string("Select * From `") + table + "` Where (1 = 0)");
+    columns.Open();
+  };
+  try {
+    open(customFields ? "FileXRep" : "FileMgr");
+  } catch (const DbError&) {
+    open("FileMgr");
+  }
+  std::vector<std::string> fields;
+  for (int i = 0; i < columns.FieldCount(); ++i) {
+    const Field& field = columns.Fields(i);
+    if ((IsIntegerKind(field.DataType()) || IsFloatKind(field.DataType())) && field.FieldName() != "Times")
+      fields.push_back(field.FieldName() + " " + ReportFieldCaption(field.FieldName()));
+  }
+  return fields;
 }
 
 std::string LayoutItemDescription(const ReportLayoutLabel& label) {

@@ -32,6 +32,8 @@ struct ReportLayoutDocument {
   std::string ReportName;
   ReportPageParams Params;
   std::string Settings;
+  // The report reads FileXRep with its user columns (AutoSetPos).
+  bool CustomFields = false;
   ReportLayout Layout;
 };
 
@@ -68,6 +70,10 @@ ExportPositionCheck CheckExportPositions(ReportLayoutDocument& document);
 // Sets every export cell of the report to 0, in the settings text and in
 // the items, and stores both.
 void ClearExportPositions(ReportLayoutDocument& document);
+
+// The columns a sum can add up ("name caption"): the numeric columns of the
+// table the report reads, FileMgr when FileXRep cannot be read.
+std::vector<std::string> ReportNumericFields(bool customFields);
 
 // The description the property dialog shows for a page or settings item.
 std::string LayoutItemDescription(const ReportLayoutLabel& label);

@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 
 #include "filemgr/userreports/ReportLayoutPage.h"
+#include "filemgr/userreports/ReportLayoutProperties.h"
 
 namespace vyr {
 namespace {
@@ -205,6 +206,39 @@ TEST_F(ReportLayoutTest, NewLinesGoThroughTheirBandAndNumberAfterTheHighest) {
   layout.RemoveLine(1);
   EXPECT_EQ(layout.NextLineSeq(), 10030);  // the removed line's row stays until saved
   EXPECT_EQ(layout.NewLineAt(100, 500, 0).Band, -1);
+}
+
+TEST_F(ReportLayoutTest, ThePropertyDialogWorksInBandPlacesAndSpreadsToTheGroup) {
+  const int a = Label(100, 130, 40), b = Label(300, 140, 40), memo = Label(400, 150, 40);
+  layout.Labels[static_cast<std::size_t>(a)].Band = LayoutBand::Detail;
+  layout.Labels[static_cast<std::size_t>(memo)].DataType = "M";
+  layout.ClickLabel(b, false);
+  ReportElementProperties values = BeginLabelProperties(layout, a);
+  EXPECT_EQ(layout.PrimaryLabel, a);
+  EXPECT_EQ(values.Top, 130 - 117);
+  EXPECT_EQ(values.Left, 100 - 37);
+  EXPECT_FALSE(values.TextEditable);  // a detail label shows its field
+  EXPECT_TRUE(values.GroupFont.Checked && values.GroupFont.Enabled);
+  EXPECT_TRUE(values.GroupAlign.Enabled && !values.GroupAlign.Checked);
+  values.Top = 4;
+  values.Alignment = 2;
+  values.Font.Size = 14;
+  values.AutoSize = false;
+  values.Width = 90;
+  values.GroupAlign.Checked = true;
+  values.GroupSize.Checked = true;
+  ApplyLabelProperties(layout, a, values);
+  EXPECT_EQ(L(a).Top, 121);
+  EXPECT_EQ(L(a).Width, 90);
+  EXPECT_EQ(L(b).Alignment, 2);
+  EXPECT_EQ(L(b).FontSize, 14);
+  EXPECT_FALSE(L(b).AutoSize);
+  EXPECT_TRUE(layout.Modified);
+
+  const ReportElementProperties memoValues = BeginLabelProperties(layout, memo);
+  EXPECT_TRUE(memoValues.AutoSize);
+  EXPECT_FALSE(memoValues.AutoSizeEnabled);
+  EXPECT_FALSE(memoValues.GroupSize.Enabled);
 }
 
 }  // namespace

@@ -11,9 +11,11 @@
 
 #include "common/MessageBox.h"
 #include "common/forms/ui/WordingCaption.h"
+#include "filemgr/userreports/ReportLayoutProperties.h"
 #include "filemgr/userreports/ui/FileRepParamFrm.h"
 #include "filemgr/userreports/ui/ReportLayoutView.h"
 #include "filemgr/userreports/ui/SetLineFrm.h"
+#include "filemgr/userreports/ui/SetReportFontFrm.h"
 #include "platform/db/DbError.h"
 #include "platform/report/render/QtTextMeasurer.h"
 #include "print/dialogs/ui/ShowMemoFrm.h"
@@ -250,6 +252,11 @@ void TAdjustFileRepFrm::PopupMenuPopup() {
 void TAdjustFileRepFrm::ScalePageMenuItemClick() {
   WriteBackSettingsItems(document_);
   TFileRepParamFrm dialog(document_.Params, document_.Settings, this);
+  try {
+    dialog.NumericFields = ReportNumericFields(document_.CustomFields);
+  } catch (const DbError& error) {
+    ShowMessageBox(error.what(), mtError, mbOK);
+  }
   if (dialog.exec() != QDialog::Accepted) return;
   document_.Params = dialog.Params();
   document_.Settings = dialog.Settings();
@@ -302,7 +309,15 @@ void TAdjustFileRepFrm::DeleteObjectMenuItemClick() {
   BackImage->update();
 }
 
-void TAdjustFileRepFrm::EditLabel(int) {}
+void TAdjustFileRepFrm::EditLabel(int slot) {
+  ReportLayout& layout = document_.Layout;
+  if (!layout.HasLabel(slot)) return;
+  ReportElementProperties values = BeginLabelProperties(layout, slot);
+  BackImage->update();
+  if (!EditReportElementProperties(this, values)) return;
+  ApplyLabelProperties(layout, slot, values);
+  Changed();
+}
 
 bool AdjustUserReportLayout(QWidget* parent, const std::string& reportName) {
   TAdjustFileRepFrm form(parent);

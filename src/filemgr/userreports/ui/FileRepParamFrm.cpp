@@ -13,6 +13,10 @@
 
 #include "common/forms/ui/WordingCaption.h"
 #include "common/text/NumberTexts.h"
+#include "filemgr/userreports/ReportBandItems.h"
+#include "filemgr/userreports/ui/SetPageFooterFrm.h"
+#include "filemgr/userreports/ui/SetPageHeaderFrm.h"
+#include "filemgr/userreports/ui/SetPageSummaryFrm.h"
 #include "platform/text/Trim.h"
 
 namespace vyr {
@@ -118,7 +122,6 @@ TFileRepParamFrm::TFileRepParamFrm(const ReportPageParams& params, const std::st
   PageHeaderSBtn = speed("PageHeaderSBtn", "設定表頭參數");
   SummarySBtn = speed("SummarySBtn", "設定加總參數");
   PageFooterSBtn = speed("PageFooterSBtn", "設定表尾參數");
-  for (QToolButton* button : {PageHeaderSBtn, SummarySBtn, PageFooterSBtn}) button->setEnabled(false);
   connect(PageHeaderSBtn, &QToolButton::clicked, this, [this] { PageHeaderSBtnClick(); });
   connect(SummarySBtn, &QToolButton::clicked, this, [this] { SummarySBtnClick(); });
   connect(PageFooterSBtn, &QToolButton::clicked, this, [this] { PageFooterSBtnClick(); });
@@ -152,8 +155,27 @@ ReportPageParams TFileRepParamFrm::Params() const {
   return params;
 }
 
-void TFileRepParamFrm::PageHeaderSBtnClick() {}
-void TFileRepParamFrm::SummarySBtnClick() {}
-void TFileRepParamFrm::PageFooterSBtnClick() {}
+void TFileRepParamFrm::PageHeaderSBtnClick() {
+  const ReportPageParams now = Params();
+  BandFrameSettings frame;
+  frame.Top = now.Flag("TitleFrameTop");
+  frame.Bottom = now.Flag("TitleFrameBottom");
+  frame.Left = now.Flag("TitleFrameLeft");
+  frame.Right = now.Flag("TitleFrameRight");
+  frame.PenWidth = now.Number("TitleFramePenWidth");
+  frame.Height = now.Number("TitleFrameHeight");
+  if (!EditPageHeader(this, settings_, frame)) return;
+  // The header editor also sets the header band's frame and height.
+  boxes_["TitleFrameTop"]->setChecked(frame.Top);
+  boxes_["TitleFrameBottom"]->setChecked(frame.Bottom);
+  boxes_["TitleFrameLeft"]->setChecked(frame.Left);
+  boxes_["TitleFrameRight"]->setChecked(frame.Right);
+  edits_["TitleFramePenWidth"]->setText(QString::number(frame.PenWidth));
+  edits_["TitleFrameHeight"]->setText(QString::number(frame.Height));
+}
+
+void TFileRepParamFrm::SummarySBtnClick() { EditPageSummary(this, settings_, NumericFields); }
+
+void TFileRepParamFrm::PageFooterSBtnClick() { EditPageFooter(this, settings_); }
 
 }  // namespace vyr

@@ -8,6 +8,7 @@
 
 #include <map>
 #include <string>
+#include <vector>
 
 #include "filemgr/userreports/ReportLayoutStore.h"
 
@@ -27,6 +28,9 @@ class TFileRepParamFrm : public QDialog {
   // number keeps the value it had) and the settings text.
   ReportPageParams Params() const;
   const std::string& Settings() const { return settings_; }
+
+  // The columns the summary editor offers for sums ("name caption").
+  std::vector<std::string> NumericFields;
 
   QLineEdit* Edit(const std::string& column) const;
   QCheckBox* Box(const std::string& column) const;

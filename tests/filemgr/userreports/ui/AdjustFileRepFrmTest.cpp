@@ -2,6 +2,8 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
+
 #include <QAction>
 #include <QApplication>
 #include <QCheckBox>
@@ -12,6 +14,7 @@
 #include <QPushButton>
 #include <QRadioButton>
 #include <QTimer>
+#include <QToolButton>
 
 #include "filemgr/userreports/ReportDefinitionText.h"
 #include "filemgr/userreports/ReportLayoutFixture.h"
@@ -19,6 +22,8 @@
 #include "filemgr/userreports/ui/FileRepParamFrm.h"
 #include "filemgr/userreports/ui/ReportLayoutView.h"
 #include "filemgr/userreports/ui/SetLineFrm.h"
+#include "filemgr/userreports/ui/SetPageSummaryFrm.h"
+#include "filemgr/userreports/ui/SetReportFontFrm.h"
 
 namespace vyr {
 namespace {
@@ -226,6 +231,56 @@ TEST_P(AdjustFileRepFrmTest, PageParametersRebuildThePageAndCancelChangesNothing
   ReportLayoutDocument stored;
   ASSERT_TRUE(LoadReportLayout("LAY", stored));
   EXPECT_EQ(stored.Params.Number("TitleFrameHeight"), 100);
+}
+
+TEST_P(AdjustFileRepFrmTest, ALabelsPropertiesAndTheSummaryEditorReachThePage) {
+  if (IsSkipped()) return;
+  ASSERT_TRUE(ImportUserReportLines(test::LayoutReportText(true)).Imported);
+  TAdjustFileRepFrm form;
+  ASSERT_TRUE(form.Open("LAY"));
+  ReportLayout& layout = form.Document().Layout;
+  const auto heading =
+      std::find_if(layout.Labels.begin(), layout.Labels.end(), [](const ReportLayoutLabel& label) {
+        return label.Source == LabelSource::Item && label.ItemNo == 10 && !label.DataColumns;
+      });
+  ASSERT_NE(heading, layout.Labels.end());
+  QTimer::singleShot(0, [] {
+    auto* dialog = dynamic_cast<TSetReportFontFrm*>(QApplication::activeModalWidget());
+    ASSERT_NE(dialog, nullptr);
+    dialog->TitleEdit->setText("NUMBER");
+    dialog->TopEdit->setText("40");
+    dialog->OkBtnClick();
+  });
+  Mouse(form.Page(), QEvent::MouseButtonDblClick, Inside(*heading), Qt::LeftButton, Qt::LeftButton);
+  EXPECT_EQ(heading->Text, "NUMBER");
+  EXPECT_EQ(heading->Top, 37 + 40);
+  EXPECT_TRUE(layout.Modified);
+
+  // The summary stops printing: its band and its objects leave the page.
+  QTimer::singleShot(0, [] {
+    auto* parameters = qobject_cast<TFileRepParamFrm*>(QApplication::activeModalWidget());
+    ASSERT_NE(parameters, nullptr);
+    QTimer::singleShot(0, [] {
+      auto* summary = dynamic_cast<TSetPageSummaryFrm*>(QApplication::activeModalWidget());
+      ASSERT_NE(summary, nullptr);
+      summary->SummaryPrintCBox->setChecked(false);
+      summary->OkBtnClick();
+    });
+    parameters->SummarySBtn->click();
+    parameters->accept();
+  });
+  ui->Answer(mrCancel);  // the Excel question after the save
+  form.ScalePageMenuItemClick();
+  EXPECT_EQ(form.Document().Layout.Page.SummaryHeight, 0);
+  EXPECT_EQ(form.Document().Layout.Lines.size(), 1u);
+  ReportLayoutDocument stored;
+  ASSERT_TRUE(LoadReportLayout("LAY", stored));
+  EXPECT_EQ(stored.Layout.Page.SummaryHeight, 0);
+  const auto storedHeading = std::find_if(
+      stored.Layout.Labels.begin(), stored.Layout.Labels.end(), [](const ReportLayoutLabel& label) {
+        return label.Source == LabelSource::Item && label.ItemNo == 10 && !label.DataColumns;
+      });
+  EXPECT_EQ(storedHeading->Text, "NUMBER");
 }
 
 INSTANTIATE_TEST_SUITE_P(Engines, AdjustFileRepFrmTest, ::testing::Values("SQLite", "MariaDB"),
