@@ -24,7 +24,7 @@ QCheckBox* CaptionCheck(QWidget* parent, const char* name, const char* utf8) {
   return box;
 }
 
-QLineEdit* NumberEdit(QWidget* parent, const char* name) {
+QLineEdit* LineNumberEdit(QWidget* parent, const char* name) {
   auto* edit = new QLineEdit(parent);
   edit->setObjectName(name);
   edit->setMaximumWidth(80);
@@ -51,7 +51,7 @@ TSetLineFrm::TSetLineFrm(const QString& caption, ReportLayoutLine& line, const R
   HLinePanel = new QWidget(this);
   HLinePanel->setObjectName("HLinePanel");
   auto* h = new QHBoxLayout(HLinePanel);
-  HLineWidthEdit = NumberEdit(HLinePanel, "HLineWidthEdit");
+  HLineWidthEdit = LineNumberEdit(HLinePanel, "HLineWidthEdit");
   QWidthCBox = CaptionCheck(HLinePanel, "QWidthCBox", "與列印區等寬");
   AlignWidthCBox = CaptionCheck(HLinePanel, "AlignWidthCBox", "群組等寬");
   h->addWidget(new QLabel(Caption("線寬"), HLinePanel));
@@ -64,7 +64,7 @@ TSetLineFrm::TSetLineFrm(const QString& caption, ReportLayoutLine& line, const R
   VLinePanel = new QWidget(this);
   VLinePanel->setObjectName("VLinePanel");
   auto* v = new QHBoxLayout(VLinePanel);
-  VLineHeightEdit = NumberEdit(VLinePanel, "VLineHeightEdit");
+  VLineHeightEdit = LineNumberEdit(VLinePanel, "VLineHeightEdit");
   QHeightCBox = CaptionCheck(VLinePanel, "QHeightCBox", "與列印區等高");
   AlignHeightCBox = CaptionCheck(VLinePanel, "AlignHeightCBox", "群組等高");
   AlignHeightCBox->setChecked(true);
@@ -76,9 +76,9 @@ TSetLineFrm::TSetLineFrm(const QString& caption, ReportLayoutLine& line, const R
   layout->addWidget(VLinePanel);
 
   auto* grid = new QGridLayout;
-  HPosEdit = NumberEdit(this, "HPosEdit");
-  VPosEdit = NumberEdit(this, "VPosEdit");
-  LineWidthEdit = NumberEdit(this, "LineWidthEdit");
+  HPosEdit = LineNumberEdit(this, "HPosEdit");
+  VPosEdit = LineNumberEdit(this, "VPosEdit");
+  LineWidthEdit = LineNumberEdit(this, "LineWidthEdit");
   AlignLeftCBox = CaptionCheck(this, "AlignLeftCBox", "群組向左靠齊");
   AlignTopCBox = CaptionCheck(this, "AlignTopCBox", "群組向上靠齊");
   AlignPenCBox = CaptionCheck(this, "AlignPenCBox", "群組線粗相同");
