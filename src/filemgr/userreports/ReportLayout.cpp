@@ -44,15 +44,21 @@ int ReportLayout::SelectedCount(LayoutKind kind) const {
   return count;
 }
 
-void ReportLayout::FitAutoSize(TextMeasurer& measurer, ReportLayoutLabel& label) const {
-  if (!label.AutoSize && !label.AlwaysAutoSize()) return;
+FontSpec LabelFont(const ReportLayoutLabel& label) {
   FontSpec font;
   font.Name = label.FontName;
   font.Size = label.FontSize > 0 ? label.FontSize : 10;
+  font.Color = label.FontColor;
   font.Bold = (label.FontStyle & 1) != 0;
   font.Italic = (label.FontStyle & 2) != 0;
   font.Underline = (label.FontStyle & 4) != 0;
   font.StrikeOut = (label.FontStyle & 8) != 0;
+  return font;
+}
+
+void ReportLayout::FitAutoSize(TextMeasurer& measurer, ReportLayoutLabel& label) const {
+  if (!label.AutoSize && !label.AlwaysAutoSize()) return;
+  const FontSpec font = LabelFont(label);
   label.Width = std::max(2, static_cast<int>(measurer.TextWidth(font, label.Text) + 0.999));
   label.Height = std::max(2, static_cast<int>(measurer.Metrics(font).LineHeight + 0.999));
 }

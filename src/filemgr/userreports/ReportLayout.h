@@ -8,10 +8,9 @@
 #include <vector>
 
 #include "filemgr/userreports/ReportLayoutPage.h"
+#include "platform/report/TextMeasurer.h"
 
 namespace vyr {
-
-class TextMeasurer;
 
 // Where a label is stored: a page item of the report row (items 1 to 7), an
 // item of the settings text (8 to 23, 100 + n for the n-th sum), or an item
@@ -37,6 +36,9 @@ struct ReportLayoutLabel {
   // Memos always take the size of their text.
   bool AlwaysAutoSize() const { return DataType == "M"; }
 };
+
+// The font a label is set in.
+FontSpec LabelFont(const ReportLayoutLabel& label);
 
 struct ReportLayoutLine {
   int Seq = 0;

@@ -283,24 +283,21 @@ void AddItemRows(DataSet& rows, ReportLayoutDocument& document) {
     if (kind == "3") band = LayoutBand::Footer;
     if (kind == "4") band = LayoutBand::Summary;
     if (!bandPrinted(band)) continue;
-    ReportLayoutLabel title =
-        RowLabel(rows, layout.Page, band, "Title", rows.FieldByName("Title").AsString());
-    title.ItemNo = seq;
-    title.DataType = kind;
-    title.ExportRow = LayoutInteger(rows, "TitleRow");
-    title.ExportColumn = LayoutInteger(rows, "TitleColumn");
-    if (title.AlwaysAutoSize()) title.AutoSize = true;
-    layout.AddLabel(title);
-    if (kind == "1" || kind == "2" || kind == "3" || kind == "4") continue;
-    ReportLayoutLabel data =
-        RowLabel(rows, layout.Page, LayoutBand::Detail, "Data", rows.FieldByName("FieldName").AsString());
-    data.ItemNo = seq;
-    data.DataType = kind;
-    data.DataColumns = true;
-    data.ExportRow = LayoutInteger(rows, "DataRow");
-    data.ExportColumn = LayoutInteger(rows, "DataColumn");
-    if (data.AlwaysAutoSize()) data.AutoSize = true;
-    layout.AddLabel(data);
+    // An item shows its heading and, for a field, its value in the detail band.
+    const auto addLabel = [&](int labelBand, const std::string& prefix, const char* textColumn) {
+      ReportLayoutLabel label =
+          RowLabel(rows, layout.Page, labelBand, prefix, rows.FieldByName(textColumn).AsString());
+      label.ItemNo = seq;
+      label.DataType = kind;
+      label.DataColumns = prefix == "Data";
+      label.ExportRow = LayoutInteger(rows, prefix + "Row");
+      label.ExportColumn = LayoutInteger(rows, prefix + "Column");
+      if (label.AlwaysAutoSize()) label.AutoSize = true;
+      layout.AddLabel(std::move(label));
+    };
+    addLabel(band, "Title", "Title");
+    if (kind != "1" && kind != "2" && kind != "3" && kind != "4")
+      addLabel(LayoutBand::Detail, "Data", "FieldName");
   }
 }
 

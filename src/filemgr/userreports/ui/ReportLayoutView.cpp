@@ -132,14 +132,7 @@ void ReportLayoutView::paintEvent(QPaintEvent*) {
                         : label.Selected                           ? kSelectedColor
                                                                    : kLabelColor;
     painter.fillRect(LabelRect(label), back);
-    FontSpec spec;
-    spec.Name = label.FontName;
-    spec.Size = label.FontSize > 0 ? label.FontSize : 10;
-    spec.Bold = (label.FontStyle & 1) != 0;
-    spec.Italic = (label.FontStyle & 2) != 0;
-    spec.Underline = (label.FontStyle & 4) != 0;
-    spec.StrikeOut = (label.FontStyle & 8) != 0;
-    painter.setFont(ReportQFont(spec, 1.0, 96.0));
+    painter.setFont(ReportQFont(LabelFont(label), 1.0, 96.0));
     painter.setPen(FromStoredColor(label.FontColor));
     const Qt::Alignment align = label.Alignment == 1   ? Qt::AlignHCenter
                                 : label.Alignment == 2 ? Qt::AlignRight
