@@ -319,23 +319,28 @@ void UserReportRun::BuildPage(Query& row) {
   const SummaryItems summary = ReadSummaryItems(settings_);
   PageFooterItems footer = ReadPageFooterItems(settings_);
   if (summary.CountPrint) footer.FooterFrameSummary = false;
-  if (!breakColumn_.empty()) {
+  // The engine prints one summary band after the data. When the footer takes
+  // that place, the summary closes a group over the whole run (a group with
+  // no field never breaks) and so still prints, right before the footer.
+  const bool footerOnce = footer.Print && footer.FooterFrameSummary;
+  const bool summaryInGroup = !breakColumn_.empty() || (summary.Print && footerOnce);
+  if (summaryInGroup) {
     ReportBand& group = report_.AddBand(BandKind::GroupHeader, "FMQRGroup", 0);
     group.GroupField = breakColumn_;
-    group.ForceNewPage = true;
+    group.ForceNewPage = !breakColumn_.empty();
     if (summary.Print) group.FooterBand = "SummaryQRBand";
   }
   detail_ = &report_.AddBand(BandKind::Detail, "DetailQRBand", IntegerOf(row, "DetailFrameHeight"));
   detail_->Frame = FrameOfRow(row, "DetailFrame");
   if (summary.Print) {
-    summary_ = &report_.AddBand(breakColumn_.empty() ? BandKind::Summary : BandKind::GroupFooter,
-                                "SummaryQRBand", summary.Frame.Height);
+    summary_ = &report_.AddBand(summaryInGroup ? BandKind::GroupFooter : BandKind::Summary, "SummaryQRBand",
+                                summary.Frame.Height);
     summary_->Frame = FrameOf(summary.Frame);
   }
   if (footer.Print) {
     // Printed once after the data when so set, else at the foot of each page.
-    footer_ = &report_.AddBand(footer.FooterFrameSummary ? BandKind::Summary : BandKind::PageFooter,
-                               "PageFooterQRBand", footer.Frame.Height);
+    footer_ = &report_.AddBand(footerOnce ? BandKind::Summary : BandKind::PageFooter, "PageFooterQRBand",
+                               footer.Frame.Height);
     footer_->Frame = FrameOf(footer.Frame);
   }
 
