@@ -29,6 +29,7 @@ build-test: deps
 # only, JOBS at once), so that make fuzz does not break unseen.
 check:
 	bash scripts/check-unity-names.sh
+	python3 scripts/check-type-names.py
 	bash scripts/check-layers.sh
 	bash scripts/check-format.sh
 	bash scripts/install-deps.sh fuzz

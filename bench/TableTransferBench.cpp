@@ -74,7 +74,7 @@ BENCHMARK(TransferRaw)->Unit(benchmark::kMillisecond)->Iterations(3);
 
 void TransferCsvRun(benchmark::State& state) {
   const std::vector<std::string>& lines = CsvLines();
-  vyr::TransferOptions options;
+  vyr::TableTransferOptions options;
   options.FieldPairs = {"Code(1)-->Code", "Name(2)-->Name", "Qty(3)-->Qty", "Price(4)-->Price"};
   for (auto _ : state) {
     state.PauseTiming();
@@ -84,7 +84,7 @@ void TransferCsvRun(benchmark::State& state) {
     vyr::RegisterDatabase("BENCHTX", params);
     vyr::FindDatabase("BENCHTX")->CreateTable(TransferTargetDef());
     state.ResumeTiming();
-    const vyr::TransferResult result = vyr::TransferCSVLines(lines, "Goods", "BENCHTX", options);
+    const vyr::TableTransferResult result = vyr::TransferCSVLines(lines, "Goods", "BENCHTX", options);
     if (result.Written != kTransferRows) state.SkipWithError("rows missing");
   }
   vyr::CloseAllDatabases();

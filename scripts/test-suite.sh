@@ -55,6 +55,7 @@ phase() {
 
 build() {
   bash scripts/check-unity-names.sh
+  python3 scripts/check-type-names.py
   cmake -S . -B "$build_dir" -G Ninja -DCMAKE_BUILD_TYPE=Debug -DVYR_SANITIZE=ON
   cmake --build "$build_dir" -j "$jobs"
   bash scripts/check-layers.sh

@@ -125,7 +125,7 @@ TEST_F(TableTransferTest, SettingsTextRoundTripsWithItsCaseSensitiveYesLines) {
 
 TEST_F(TableTransferTest, SpreadsheetCellsFollowTheFillRules) {
   MakeTarget();
-  TransferOptions options;
+  TableTransferOptions options;
   options.FieldPairs = {"Code(1)-->Code",  "Note(2)-->Text",   "Note(2)-->Memo",
                         "Extra(3)-->Memo", "Qty(4)-->Qty",     "Qty(4)-->Amount",
                         "Day(5)-->Day",    "When(6)-->Moment", "Code(1)+->Text"};
@@ -133,8 +133,8 @@ TEST_F(TableTransferTest, SpreadsheetCellsFollowTheFillRules) {
   const std::vector<std::string> lines = {
       "\"A1\",\"first" + esc + "second\",\"\",\"1,234.9\",\"2024/03/05\",\"2024/03/05 08:30\"",
       "\"A2\",\"\",\"x\",\"abc\",\"\",\"2024/03/05\""};
-  const TransferResult result = TransferCSVLines(lines, "Target", "", options);
-  EXPECT_EQ(result.Kind, TransferResult::End::Done) << Big5ToUtf8(result.FirstError);
+  const TableTransferResult result = TransferCSVLines(lines, "Target", "", options);
+  EXPECT_EQ(result.Kind, TableTransferResult::End::Done) << Big5ToUtf8(result.FirstError);
   ASSERT_EQ(Rows(), 2);
   EXPECT_EQ(Text("Text"), "firstA1");
   EXPECT_EQ(Text("Memo"), "first\r\nsecond\r\n\r\n");
@@ -154,20 +154,20 @@ TEST_F(TableTransferTest, ARefusedRowIsCountedAndTheWholeRunRolledBack) {
   table.FieldByName("Code").SetAsString("OLD");
   table.Post();
   table.Close();
-  TransferOptions options;
+  TableTransferOptions options;
   options.FieldPairs = {"Code(1)-->Code", "Text(2)-->Text"};
   options.EmptyFirst = true;
   // The second line has no code, which the key needs.
-  const TransferResult result =
+  const TableTransferResult result =
       TransferCSVLines({"\"N1\",\"a\"", "\"\",\"b\"", "\"N1\",\"c\""}, "Target", "", options);
-  EXPECT_EQ(result.Kind, TransferResult::End::Refused);
+  EXPECT_EQ(result.Kind, TableTransferResult::End::Refused);
   EXPECT_EQ(result.Failed, 1);
   ASSERT_EQ(Rows(), 1);
   EXPECT_EQ(Text("Code"), "OLD");
 
   // Without the bad line the third line changes the row of its key.
-  const TransferResult good = TransferCSVLines({"\"N1\",\"a\"", "\"N1\",\"c\""}, "Target", "", options);
-  EXPECT_EQ(good.Kind, TransferResult::End::Done) << Big5ToUtf8(good.FirstError);
+  const TableTransferResult good = TransferCSVLines({"\"N1\",\"a\"", "\"N1\",\"c\""}, "Target", "", options);
+  EXPECT_EQ(good.Kind, TableTransferResult::End::Done) << Big5ToUtf8(good.FirstError);
   ASSERT_EQ(Rows(), 1);
   EXPECT_EQ(Text("Text"), "c");
 }

@@ -298,13 +298,13 @@ namespace {
 // the key pairs or the primary key.
 class RunState {
  public:
-  RunState(const std::string& target, const std::string& targetDb, const TransferOptions& options)
+  RunState(const std::string& target, const std::string& targetDb, const TableTransferOptions& options)
       : options_(options), table_(target, targetDb) {
     pairs_ = ParsePairs(options.FieldPairs);
     keys_ = ParsePairs(options.KeyPairs);
   }
 
-  bool Open(TransferResult& result) {
+  bool Open(TableTransferResult& result) {
     try {
       db_ = table_.Db();
       db_->StartTransaction(true);
@@ -316,7 +316,7 @@ class RunState {
         keyFields_ += (keyFields_.empty() ? "" : ";") + field;
       return true;
     } catch (const std::exception& e) {
-      result.Kind = TransferResult::End::TargetBusy;
+      result.Kind = TableTransferResult::End::TargetBusy;
       result.FirstError = Utf8ToBig5(e.what());
       Finish(false);
       return false;
@@ -325,7 +325,7 @@ class RunState {
 
   // Writes one row: keyValues empty for an append.
   void Row(const std::vector<Variant>& keyValues, const std::function<void(DataSet&)>& fill,
-           TransferResult& result) {
+           TableTransferResult& result) {
     ++result.Rows;
     try {
       if (!keys_.empty()) {
@@ -383,10 +383,10 @@ class RunState {
 
   const std::vector<FieldPair>& Pairs() const { return pairs_; }
   const std::vector<FieldPair>& Keys() const { return keys_; }
-  const TransferOptions& Options() const { return options_; }
+  const TableTransferOptions& Options() const { return options_; }
 
  private:
-  const TransferOptions& options_;
+  const TableTransferOptions& options_;
   Table table_;
   std::shared_ptr<Database> db_;
   bool inTransaction_ = false;
@@ -395,17 +395,17 @@ class RunState {
 };
 
 // Commits a whole run; a refused row or a stop rolls every change back.
-void EndRun(RunState& state, TransferResult& result) {
-  if (result.Kind == TransferResult::End::Done && result.Failed > 0)
-    result.Kind = TransferResult::End::Refused;
-  state.Finish(result.Kind == TransferResult::End::Done);
+void EndRun(RunState& state, TableTransferResult& result) {
+  if (result.Kind == TableTransferResult::End::Done && result.Failed > 0)
+    result.Kind = TableTransferResult::End::Refused;
+  state.Finish(result.Kind == TableTransferResult::End::Done);
 }
 
 }  // namespace
 
-TransferResult TransferTableRows(TransferSource& source, const std::string& target,
-                                 const std::string& targetDb, const TransferOptions& options) {
-  TransferResult result;
+TableTransferResult TransferTableRows(TransferSource& source, const std::string& target,
+                                      const std::string& targetDb, const TableTransferOptions& options) {
+  TableTransferResult result;
   RunState state(target, targetDb, options);
   if (!state.Open(result)) return result;
   const long long total = source.RowCount();
@@ -417,7 +417,7 @@ TransferResult TransferTableRows(TransferSource& source, const std::string& targ
   const bool read = source.ForEachRow(
       [&](const std::vector<Variant>& row) {
         if (++count % step == 0 && !state.Progress(count, total)) {
-          result.Kind = TransferResult::End::Aborted;
+          result.Kind = TableTransferResult::End::Aborted;
           return false;
         }
         std::vector<Variant> keys;
@@ -433,16 +433,16 @@ TransferResult TransferTableRows(TransferSource& source, const std::string& targ
       },
       error);
   if (!read) {
-    result.Kind = TransferResult::End::SourceFailed;
+    result.Kind = TableTransferResult::End::SourceFailed;
     result.FirstError = error;
   }
   EndRun(state, result);
   return result;
 }
 
-TransferResult TransferCSVLines(const std::vector<std::string>& lines, const std::string& target,
-                                const std::string& targetDb, const TransferOptions& options) {
-  TransferResult result;
+TableTransferResult TransferCSVLines(const std::vector<std::string>& lines, const std::string& target,
+                                     const std::string& targetDb, const TableTransferOptions& options) {
+  TableTransferResult result;
   RunState state(target, targetDb, options);
   if (!state.Open(result)) return result;
   const long long total = static_cast<long long>(lines.size());
@@ -450,7 +450,7 @@ TransferResult TransferCSVLines(const std::vector<std::string>& lines, const std
   long long count = 0;
   for (const std::string& line : lines) {
     if (++count % step == 0 && !state.Progress(count, total)) {
-      result.Kind = TransferResult::End::Aborted;
+      result.Kind = TableTransferResult::End::Aborted;
       break;
     }
     std::vector<Variant> keys;
@@ -466,22 +466,22 @@ TransferResult TransferCSVLines(const std::vector<std::string>& lines, const std
   return result;
 }
 
-void ReportTransfer(const TransferResult& result) {
+void ReportTransfer(const TableTransferResult& result) {
   switch (result.Kind) {
-    case TransferResult::End::Done: ShowMessageBox("執行完畢。"_b5, mtInformation, mbOK); break;
-    case TransferResult::End::Aborted:
+    case TableTransferResult::End::Done: ShowMessageBox("執行完畢。"_b5, mtInformation, mbOK); break;
+    case TableTransferResult::End::Aborted:
       ShowMessageBox("由使用者中止執行。"_b5 + "\r\n" + "目的資料庫沒有任何變更。"_b5, mtInformation, mbOK);
       break;
-    case TransferResult::End::Refused:
+    case TableTransferResult::End::Refused:
       ShowMessageBox("有 "_b5 + std::to_string(result.Failed) + " 筆資料有誤，沒有匯入 !"_b5 + "\r\n\r\n" +
                          "目的資料庫沒有任何變更。"_b5 + "\r\n" + result.FirstError,
                      mtConfirmation, mbOK);
       break;
-    case TransferResult::End::TargetBusy:
+    case TableTransferResult::End::TargetBusy:
       ShowMessageBox("無法開啟目的資料庫，可能另有人正在使用 !"_b5 + "\r\n" + result.FirstError, mtError,
                      mbOK);
       break;
-    case TransferResult::End::SourceFailed: ShowMessageBox(result.FirstError, mtError, mbOK); break;
+    case TableTransferResult::End::SourceFailed: ShowMessageBox(result.FirstError, mtError, mbOK); break;
   }
 }
 

@@ -40,7 +40,7 @@ std::unique_ptr<TransferSource> OpenDatabaseSource(const std::string& table, con
 // The program's field definition of a legacy field.
 FieldDef LegacyFieldDef(const LegacyTable& table, std::size_t index);
 
-struct TransferOptions {
+struct TableTransferOptions {
   std::vector<std::string> FieldPairs;  // the pair entries with their marks
   std::vector<std::string> KeyPairs;    // empty: append every row
   bool AddNew = false;                  // key mode: append rows whose key is missing
@@ -50,7 +50,7 @@ struct TransferOptions {
   std::function<bool(long long row, long long total)> Progress;
 };
 
-struct TransferResult {
+struct TableTransferResult {
   enum class End { Done, Aborted, Refused, TargetBusy, SourceFailed } Kind = End::Done;
   long long Rows = 0;     // rows read
   long long Written = 0;  // rows appended or changed
@@ -60,13 +60,13 @@ struct TransferResult {
 
 // The runs. The target table is opened exclusively by the run; its
 // database's transaction holds every change until the end.
-TransferResult TransferTableRows(TransferSource& source, const std::string& target,
-                                 const std::string& targetDb, const TransferOptions& options);
-TransferResult TransferCSVLines(const std::vector<std::string>& lines, const std::string& target,
-                                const std::string& targetDb, const TransferOptions& options);
+TableTransferResult TransferTableRows(TransferSource& source, const std::string& target,
+                                      const std::string& targetDb, const TableTransferOptions& options);
+TableTransferResult TransferCSVLines(const std::vector<std::string>& lines, const std::string& target,
+                                     const std::string& targetDb, const TableTransferOptions& options);
 
 // The closing message of a run, shown through the message box.
-void ReportTransfer(const TransferResult& result);
+void ReportTransfer(const TableTransferResult& result);
 
 // One record filled from a source row or a spreadsheet line (the rules of
 // the pairs and their marks); the target must be in edit or insert state.

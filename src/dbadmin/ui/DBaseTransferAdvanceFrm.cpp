@@ -397,7 +397,7 @@ void TDBaseTransferAdvanceFrm::OKBtnClick() {
     ShowMessageBox("必須先選取要轉換的鍵值。"_b5, mtWarning, mbOK);
     return;
   }
-  TransferOptions options;
+  TableTransferOptions options;
   options.FieldPairs = Items(OKLBox);
   if (UsageKeyCBox->isChecked()) options.KeyPairs = Items(KeyOKLBox);
   options.AddNew = AddNewCBtn->isChecked();
@@ -415,7 +415,7 @@ void TDBaseTransferAdvanceFrm::OKBtnClick() {
   CancelBtn->setText(Caption("中 止(&X)"));
   QApplication::setOverrideCursor(Qt::WaitCursor);
   const std::string target = B5(ObjEdit->text());
-  TransferResult result;
+  TableTransferResult result;
   if (spreadsheet_) {
     result = TransferCSVLines(lines_, target, MainDatabaseName(), options);
   } else {
@@ -427,12 +427,12 @@ void TDBaseTransferAdvanceFrm::OKBtnClick() {
     if (reader) {
       result = TransferTableRows(*reader, target, MainDatabaseName(), options);
     } else {
-      result.Kind = TransferResult::End::SourceFailed;
+      result.Kind = TableTransferResult::End::SourceFailed;
       result.FirstError = error;
     }
   }
   QApplication::restoreOverrideCursor();
-  if (result.Kind == TransferResult::End::Done) DoingLabel->setText(QString("(%1/%1)").arg(result.Rows));
+  if (result.Kind == TableTransferResult::End::Done) DoingLabel->setText(QString("(%1/%1)").arg(result.Rows));
   CancelBtn->setText(Caption("離 開(&X)"));
   running_ = false;
   ReportTransfer(result);

@@ -193,22 +193,23 @@ TEST_F(VYRFrmTest, CaptionsHiddenEntriesAndShownShortcutsAreAsDesigned) {
 
 TEST_F(VYRFrmTest, ToolsNotBuiltStayDisabledWhateverTheRightsAllow) {
   for (const char* name :
-       {"MenuExchangeData", "ExportEDI304MenuItem", "S_Btn", "B_Btn", "I_Btn", "MenuEditBody"})
+       {"ExportEDI304MenuItem", "Export95aMenuItem", "S_Btn", "B_Btn", "I_Btn", "MenuEditBody"})
     window.State().Entry(name).Enabled = true;
+  // Every lettered button is built: a withheld right greys one.
+  window.State().Entry("V_Btn").Enabled = false;
   window.DrawState();
-  for (const char* name : {"MenuExchangeData", "ExportEDI304MenuItem"})
+  for (const char* name : {"ExportEDI304MenuItem", "Export95aMenuItem"})
     EXPECT_FALSE(window.MenuEntry(name)->isEnabled()) << name;
-  EXPECT_FALSE(window.findChild<QToolButton*>("S_Btn")->isEnabled());
+  EXPECT_FALSE(window.findChild<QToolButton*>("V_Btn")->isEnabled());
   // Greyed: the caption of a disabled button is not the working one's.
-  const QPalette palette = window.findChild<QToolButton*>("S_Btn")->palette();
+  const QPalette palette = window.findChild<QToolButton*>("V_Btn")->palette();
   EXPECT_NE(palette.color(QPalette::Disabled, QPalette::ButtonText),
             palette.color(QPalette::Active, QPalette::ButtonText));
   for (const char* name :
        {"MenuAbout", "MenuHelp", "MenuBackup", "MenuSetEnviroment", "MenuLoadTable", "MenuEditBody"})
     EXPECT_TRUE(window.MenuEntry(name)->isEnabled()) << name;
-  EXPECT_TRUE(window.findChild<QToolButton*>("T_Btn")->isEnabled());
-  EXPECT_TRUE(window.findChild<QToolButton*>("I_Btn")->isEnabled());
-  EXPECT_TRUE(window.findChild<QToolButton*>("B_Btn")->isEnabled());
+  for (const char* name : {"T_Btn", "I_Btn", "B_Btn", "S_Btn"})
+    EXPECT_TRUE(window.findChild<QToolButton*>(name)->isEnabled()) << name;
 }
 
 TEST_F(VYRFrmTest, DrawsTheStateOnTheWidgets) {
