@@ -1,5 +1,6 @@
 #include "edi/etrade/FieldMapPrints.h"
 
+#include "platform/report/ReportBands.h"
 #include "platform/text/TextCodec.h"
 
 namespace vyr {
@@ -37,19 +38,6 @@ constexpr PrintColumn kDetailColumns[] = {
     {"ANo5", "", 170, 5, 20},
 };
 
-ReportComponent PrintText(const std::string& name, double left, double top, double width, double size) {
-  ReportComponent item;
-  item.Name = name;
-  item.Left = left;
-  item.Top = top;
-  item.Width = width;
-  item.Height = 4.5;
-  item.AutoSize = false;
-  item.Font.Name = "細明體"_b5;
-  item.Font.Size = size;
-  return item;
-}
-
 std::string BlankForZero(int value) { return value == 0 ? std::string() : std::to_string(value); }
 
 std::string ShortTypeName(const std::string& code) {
@@ -68,17 +56,17 @@ Report BuildFieldMapReport(bool brief) {
   report.Page.Orientation = PageOrientation::Portrait;
 
   ReportBand& header = report.AddBand(BandKind::PageHeader, "PageHeaderBand", brief ? 26 : 30);
-  ReportComponent title = PrintText("TitleLabel", 0, 0, 190, 12);
+  ReportComponent title = ListingTextItem("TitleLabel", 0, 0, 190, 12);
   title.Caption = brief ? "eTrade傳送欄位資料[簡表]"_b5 : "eTrade傳送欄位資料[詳表]"_b5;
   title.Alignment = TextAlignment::Center;
   title.Height = 6;
   header.Add(title);
-  ReportComponent date = PrintText("DateLabel", 0, 8, 60, 8);
+  ReportComponent date = ListingTextItem("DateLabel", 0, 8, 60, 8);
   date.Kind = ComponentKind::SystemData;
   date.SystemData = SystemDataKind::Date;
   date.Caption = "列印日期："_b5;
   header.Add(date);
-  ReportComponent page = PrintText("PageLabel", 160, 8, 30, 8);
+  ReportComponent page = ListingTextItem("PageLabel", 160, 8, 30, 8);
   page.Kind = ComponentKind::SystemData;
   page.SystemData = SystemDataKind::PageNumber;
   page.Alignment = TextAlignment::Right;
@@ -89,20 +77,20 @@ Report BuildFieldMapReport(bool brief) {
   const PrintColumn* end = brief ? std::end(kBriefColumns) : std::end(kDetailColumns);
   for (const PrintColumn* column = begin; column != end; ++column) {
     if (*column->Heading != '\0') {
-      ReportComponent head =
-          PrintText(std::string("Head") + column->Field, column->Left, 14 + column->Top, column->Width, 8);
+      ReportComponent head = ListingTextItem(std::string("Head") + column->Field, column->Left,
+                                             14 + column->Top, column->Width, 8);
       head.Caption = Utf8ToBig5(column->Heading);
       head.Height = 9;
       head.WordWrap = true;
       header.Add(head);
     }
     ReportComponent cell =
-        PrintText(std::string("QR") + column->Field, column->Left, column->Top, column->Width, 8);
+        ListingTextItem(std::string("QR") + column->Field, column->Left, column->Top, column->Width, 8);
     cell.Kind = ComponentKind::DataText;
     cell.DataField = column->Field;
     detail.Add(cell);
   }
-  ReportComponent rule = PrintText("HeadLine", 0, brief ? 24 : 28, 190, 8);
+  ReportComponent rule = ListingTextItem("HeadLine", 0, brief ? 24 : 28, 190, 8);
   rule.Kind = ComponentKind::Shape;
   rule.Shape = ShapeKind::HorizontalLine;
   rule.Height = 0.5;

@@ -2,6 +2,7 @@
 
 #include "common/db/ExportFormatCodes.h"
 #include "common/printing/ReportPaper.h"
+#include "platform/report/ReportBands.h"
 #include "platform/text/TextCodec.h"
 
 namespace vyr {
@@ -32,19 +33,6 @@ constexpr DbListingColumn kDbListingColumns[] = {{"SEQ", "序號", 0, 10},
                                                  {"Note", "備 註 或 編 輯 名 稱", 194, 50},
                                                  {"ShowName", "名      稱", 244, 22},
                                                  {"Line", "行數", 266, 10}};
-
-ReportComponent DbListingText(const std::string& name, double left, double top, double width) {
-  ReportComponent item;
-  item.Name = name;
-  item.Left = left;
-  item.Top = top;
-  item.Width = width;
-  item.Height = 4.5;
-  item.AutoSize = false;
-  item.Font.Name = "細明體"_b5;
-  item.Font.Size = 9;
-  return item;
-}
 
 std::string DbListingFlag(bool value) { return value ? "Yes" : "No"; }
 
@@ -86,19 +74,19 @@ Report BuildDbExportListing(bool items, const DbExportListingHeading& heading) {
   ReportBand& header = report.AddBand(BandKind::PageHeader, "PageHeaderBand", items ? 44 : 34);
   const auto label = [&](const std::string& name, double left, double top, double width,
                          const std::string& text) {
-    ReportComponent item = DbListingText(name, left, top, width);
+    ReportComponent item = ListingTextItem(name, left, top, width);
     item.Caption = text;
     header.Add(item);
   };
   const TExportDBaseBody& format = heading.Format;
   label("CodeLabel", 0, 0, 150,
         (items ? "資料庫格式(表身)代碼："_b5 : "資料庫格式(表頭尾)代碼："_b5) + heading.Code);
-  ReportComponent date = DbListingText("DateLabel", 200, 0, 70);
+  ReportComponent date = ListingTextItem("DateLabel", 200, 0, 70);
   date.Kind = ComponentKind::SystemData;
   date.SystemData = SystemDataKind::Date;
   date.Caption = "製表日期："_b5;
   header.Add(date);
-  ReportComponent page = DbListingText("PageLabel", 200, 5, 70);
+  ReportComponent page = ListingTextItem("PageLabel", 200, 5, 70);
   page.Kind = ComponentKind::SystemData;
   page.SystemData = SystemDataKind::PageNumber;
   page.Caption = "頁    數："_b5;
@@ -119,7 +107,7 @@ Report BuildDbExportListing(bool items, const DbExportListingHeading& heading) {
     label(std::string("Head") + column.Field, column.Left, top + 3, column.Width, Utf8ToBig5(column.Heading));
   ReportBand& detail = report.AddBand(BandKind::Detail, "DetailBand", 5);
   for (const DbListingColumn& column : kDbListingColumns) {
-    ReportComponent cell = DbListingText(std::string("QR") + column.Field, column.Left, 0.3, column.Width);
+    ReportComponent cell = ListingTextItem(std::string("QR") + column.Field, column.Left, 0.3, column.Width);
     cell.Kind = ComponentKind::DataText;
     cell.DataField = column.Field;
     detail.Add(cell);

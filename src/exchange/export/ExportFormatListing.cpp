@@ -3,6 +3,7 @@
 #include "common/printing/ReportPaper.h"
 #include "exchange/export/ExportEditorChoices.h"
 #include "platform/db/Query.h"
+#include "platform/report/ReportBands.h"
 #include "platform/text/TextCodec.h"
 
 namespace vyr {
@@ -24,19 +25,6 @@ constexpr ListingColumn kColumns[] = {{"RecSeq", "記錄/項次", 0, 18}, {"SPos
                                       {"Type", "類別", 142, 8},       {"FieldNo", "號碼", 150, 10},
                                       {"LineNo", "行", 160, 6},       {"StartPos", "位置", 166, 8},
                                       {"Part", "擷取", 174, 8},       {"Dec", "小數", 182, 8}};
-
-ReportComponent ListingText(const std::string& name, double left, double top, double width) {
-  ReportComponent item;
-  item.Name = name;
-  item.Left = left;
-  item.Top = top;
-  item.Width = width;
-  item.Height = 4.5;
-  item.AutoSize = false;
-  item.Font.Name = "細明體"_b5;
-  item.Font.Size = 9;
-  return item;
-}
 
 std::string BlankWhenZero(int value) { return value == 0 ? std::string() : std::to_string(value); }
 
@@ -68,24 +56,24 @@ Report BuildExportFormatListing(const ExportFormatHeading& heading) {
   report.Page.TopMargin = report.Page.BottomMargin = report.Page.LeftMargin = report.Page.RightMargin = 10;
   ReportBand& header = report.AddBand(BandKind::PageHeader, "PageHeaderBand", 24);
   const auto label = [&](const char* name, double left, double top, double width, const std::string& text) {
-    ReportComponent item = ListingText(name, left, top, width);
+    ReportComponent item = ListingTextItem(name, left, top, width);
     item.Caption = text;
     header.Add(item);
   };
   label("FormatLabel", 0, 0, 120, "格式名稱："_b5 + heading.Code + " " + heading.Name);
   label("FolderLabel", 0, 5, 120, "預設資料夾："_b5 + heading.FilePath);
   label("SpecLabel", 0, 10, 120, "檔案格式："_b5 + heading.FileSpec);
-  ReportComponent date = ListingText("DateLabel", 130, 0, 60);
+  ReportComponent date = ListingTextItem("DateLabel", 130, 0, 60);
   date.Kind = ComponentKind::SystemData;
   date.SystemData = SystemDataKind::Date;
   date.Caption = "日期："_b5;
   header.Add(date);
-  ReportComponent page = ListingText("PageLabel", 130, 5, 60);
+  ReportComponent page = ListingTextItem("PageLabel", 130, 5, 60);
   page.Kind = ComponentKind::SystemData;
   page.SystemData = SystemDataKind::PageNumber;
   page.Caption = "頁數："_b5;
   header.Add(page);
-  ReportComponent rule = ListingText("RuleShape", 0, 15, 190);
+  ReportComponent rule = ListingTextItem("RuleShape", 0, 15, 190);
   rule.Kind = ComponentKind::Shape;
   rule.Shape = ShapeKind::HorizontalLine;
   rule.Height = 1;
@@ -94,7 +82,7 @@ Report BuildExportFormatListing(const ExportFormatHeading& heading) {
   for (const ListingColumn& column : kColumns) {
     label((std::string("Head") + column.Field).c_str(), column.Left, 18, column.Width,
           Utf8ToBig5(column.Heading));
-    ReportComponent cell = ListingText(std::string("QR") + column.Field, column.Left, 0.3, column.Width);
+    ReportComponent cell = ListingTextItem(std::string("QR") + column.Field, column.Left, 0.3, column.Width);
     cell.Kind = ComponentKind::DataText;
     cell.DataField = column.Field;
     detail.Add(cell);

@@ -1,6 +1,10 @@
 #include "platform/report/ReportBands.h"
 
+#include "platform/text/TextCodec.h"
+
 namespace vyr {
+
+using namespace literals;
 
 ReportBand& AddLineDetailBand(Report& report, const std::string& componentName, const std::string& field,
                               const FontSpec& font) {
@@ -28,6 +32,19 @@ ReportComponent& AddPageNumberFooter(Report& report, const FontSpec& font) {
   page.Font = font;
   page.Top = 2;
   return footer.Add(page);
+}
+
+ReportComponent ListingTextItem(const std::string& name, double left, double top, double width, double size) {
+  ReportComponent item;
+  item.Name = name;
+  item.Left = left;
+  item.Top = top;
+  item.Width = width;
+  item.Height = 4.5;
+  item.AutoSize = false;
+  item.Font.Name = "細明體"_b5;
+  item.Font.Size = size;
+  return item;
 }
 
 }  // namespace vyr

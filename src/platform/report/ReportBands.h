@@ -16,4 +16,9 @@ ReportBand& AddLineDetailBand(Report& report, const std::string& componentName, 
 // may change the returned item (caption, alignment, size).
 ReportComponent& AddPageNumberFooter(Report& report, const FontSpec& font);
 
+// A fixed-width text of a listing: 4.5 mm high, not sized to its text, in
+// 細明體 of the given size.
+ReportComponent ListingTextItem(const std::string& name, double left, double top, double width,
+                                double size = 9);
+
 }  // namespace vyr
