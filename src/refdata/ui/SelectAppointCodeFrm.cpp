@@ -29,7 +29,7 @@ const std::vector<AppointGridColumn> kCodeColumns = {
     {"BusinessCode", "統一編號", 80}, {"BrokerID", "監管編號", 64},
     {"CodeNo", "編號", 64},           {"ForSea", "海運", 48},
     {"ForAir", "空運", 48},           {"AppointNo", "委任書編號", 100},
-    {"StartDate", "開始日期", 76},    {"EndDate", "迄止日期", 76},
+    {"StartDate", "開始日期", 90},    {"EndDate", "迄止日期", 90},
     {"BossName", "負責人", 80},       {"AppointBox", "委任書箱號及流水碼", 200},
 };
 

@@ -32,9 +32,9 @@ namespace {
 
 const std::vector<AppointGridColumn> kDateColumns = {
     {"Code", "公司代碼", 80},          {"CName", "公 司 中 文 名 稱", 240},
-    {"PStartDate", "新開始日", 76},    {"PEndDate", "新迄止日", 76},
-    {"PAppointNo", "新委任編號", 100}, {"StartDate", "開始日期", 76},
-    {"EndDate", "迄止日期", 76},       {"PAppointBox", "新委任書箱號及流水碼", 200},
+    {"PStartDate", "新開始日", 90},    {"PEndDate", "新迄止日", 90},
+    {"PAppointNo", "新委任編號", 100}, {"StartDate", "開始日期", 90},
+    {"EndDate", "迄止日期", 90},       {"PAppointBox", "新委任書箱號及流水碼", 200},
     {"BusinessCode", "統一編號", 80},  {"BossName", "負責人", 80},
     {"AppointNo", "委任書編號", 100},  {"AppointBox", "委任書箱號及流水碼", 200},
 };
