@@ -309,7 +309,7 @@ bool ChooseCopyTarget(bool advanced, std::string& sourceFolder, std::string& sou
   request.FileName = RemoveFileExt(ProposeAutoFileName());
   for (;;) {
     const std::string prefix = advanced ? "進階"_b5 : std::string();
-    request.Title = !sourceName.empty() ? prefix + "拷貝檔案 ["_b5 + sourceName + "] 至 ..."
+    request.Title = !sourceName.empty() ? prefix + "拷貝檔案 ["_b5 + sourceName + "] 至 ..."_b5
                                         : prefix + "拷貝檔案... 請先選擇來源檔案"_b5;
     request.FilterIndex = sourceName.empty() ? 2 : 1;
     const OpenDialogAnswer answer = ShowOpenDialog(request);

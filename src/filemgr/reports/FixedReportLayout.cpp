@@ -284,7 +284,7 @@ Report BuildFixedReport(const FixedReportData& data) {
     } else if (const int next = NextColumnStart(data.Columns, column.PrintColumn); next > 0) {
       // A long value is cut at the next column instead of running into it.
       value.AutoSize = false;
-      value.Width = (next - column.PrintColumn - 1) * scale;
+      value.Width = (next - column.PrintColumn) * scale;
     }
     AdaptFonts(data.Number, value);
     detail.Add(std::move(value));

@@ -151,7 +151,7 @@ bool CheckMergeTarget(std::string& newFile, std::size_t fileCount) {
   name = FolderOfPath(name) + RemoveDBDExt(NameOfPath(name)) + ".DBD";
   newFile = name;
   if (LocalFileExists(name) &&
-      ShowMessageBox("檔案 ["_b5 + name + "] 已經存在 !" + "\r\n" + "要覆寫資料至這個檔案嗎 ?"_b5,
+      ShowMessageBox("檔案 ["_b5 + name + "] 已經存在 !"_b5 + "\r\n" + "要覆寫資料至這個檔案嗎 ?"_b5,
                      mtConfirmation, mbYes | mbNo) != mrYes)
     return false;
   const std::string folder = FolderOfPath(name);

@@ -121,7 +121,8 @@ TEST_F(FixedReportTest, TheB4ListWritesEachValueAtItsColumn) {
 }
 
 // A value longer than its column is cut where the next column starts: each
-// detail value but the last has a fixed width that ends before the next.
+// detail value but the last has a fixed width that ends at the next; a date
+// of nine half-width characters still fits its nine columns whole.
 TEST_F(FixedReportTest, ALongValueStopsAtTheNextColumn) {
   AddRow("F1", kGoodsRow);
   const Report report = BuildFixedReport(Read(0));
@@ -134,8 +135,13 @@ TEST_F(FixedReportTest, ALongValueStopsAtTheNextColumn) {
   ASSERT_GT(values.size(), 2u);
   for (std::size_t i = 0; i + 1 < values.size(); ++i) {
     EXPECT_FALSE(values[i]->AutoSize) << values[i]->DataField;
-    EXPECT_LT(values[i]->Left + values[i]->Width, values[i + 1]->Left) << values[i]->DataField;
+    EXPECT_LE(values[i]->Left + values[i]->Width, values[i + 1]->Left + 1e-9) << values[i]->DataField;
   }
+  const auto date =
+      std::find_if(values.begin(), values.end(), [](auto* v) { return v->DataField == "CreateDate"; });
+  ASSERT_NE(date, values.end());
+  // A half-width character is half the font size wide (points to mm).
+  EXPECT_GE((*date)->Width, 9 * (*date)->Font.Size * 0.5 * 0.3528);
 }
 
 TEST_F(FixedReportTest, OtherListsTakeTheirOwnColumnsAndNotes) {
