@@ -12,6 +12,7 @@
 #include "common/registry/RegistryFilters.h"
 #include "common/system/SettingsFiles.h"
 #include "common/tables/RegistryTables.h"
+#include "filemgr/OpenFileStandIn.h"
 #include "filemgr/QueryFile.h"
 #include "platform/db/Catalogue.h"
 #include "platform/db/Database.h"
@@ -189,7 +190,9 @@ FolderMoveResult MoveFilesToFolderRegistry(DataSet& rows, const std::vector<std:
     const std::string oldFolder = rows.FieldByName("FilePath").AsString();
     const std::string name = rows.FieldByName("FileName").AsString();
     const std::string op = rows.FieldByName("OPName").AsString();
-    if (!MoveDataFileTo(oldFolder, name + ".DBD", folder)) {
+    // The open data file stays: its next save would write it back here.
+    if (IsOpenDataFileRow(AddPathBackslash(oldFolder), name) ||
+        !MoveDataFileTo(oldFolder, name + ".DBD", folder)) {
       ++result.Kept;
       continue;
     }
@@ -302,6 +305,9 @@ YearMonthMoveResult MoveToYearMonthFolders(DataSet& rows, const std::string& tar
       const TDateTime date = dateField.IsNull() ? 0 : dateField.AsDateTime();
       if (Big5UpperCase(folder) != target) {
         // not in the folder being sorted
+      } else if (IsOpenDataFileRow(AddPathBackslash(folder), name)) {
+        // Its next save would write it back to the old folder.
+        result.InUse.push_back(name);
       } else if (date <= 0) {
         // A row without its date would land in a folder of 1899.
         result.Undated.push_back(name);
@@ -346,6 +352,10 @@ std::string YearMonthMoveReport(const YearMonthMoveResult& result) {
   if (!result.Undated.empty()) {
     text = "下列檔案沒有日期，沒有移動："_b5;
     for (const std::string& name : result.Undated) text += "\r\n" + name;
+  }
+  if (!result.InUse.empty()) {
+    text += (text.empty() ? "" : "\r\n") + "下列檔案正在編輯中，沒有移動："_b5;
+    for (const std::string& name : result.InUse) text += "\r\n" + name;
   }
   if (result.Failed > 0)
     text += (text.empty() ? "" : "\r\n") + "有 "_b5 + std::to_string(result.Failed) + " 個檔案沒有移動。"_b5;

@@ -72,6 +72,8 @@ struct YearMonthMoveResult {
   int Moved = 0;
   // Rows without the date that names their folder, left where they were.
   std::vector<std::string> Undated;
+  // The open data file, left where its next save writes it.
+  std::vector<std::string> InUse;
   // Rows whose move was refused or failed, or whose new folder could not be
   // recorded (their file was moved back).
   int Failed = 0;

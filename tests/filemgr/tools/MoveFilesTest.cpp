@@ -202,6 +202,35 @@ TEST_P(MoveFilesTest, SortingIntoYearAndMonthFolders) {
   EXPECT_EQ(ProposeYearMonthFolder(rows), data + "2024/");
 }
 
+// The open data file stays where it is: its next save writes there, so a
+// moved copy would be left behind by the user's later work.
+TEST_P(MoveFilesTest, TheOpenDataFileIsNotMoved) {
+  const TDateTime march = EncodeDate(2024, 3, 5);
+  AddRow(data, "O1", march);
+  AddRow(data, "O2", march);
+  Global.OpenDataFolder = data;
+  Global.OpenDataName = "o1.dbd";
+  Query rows("");
+  OpenListing(rows);
+  const YearMonthMoveResult sorted = MoveToYearMonthFolders(rows, data, true, false, {});
+  EXPECT_EQ(sorted.Moved, 1);
+  EXPECT_EQ(sorted.InUse, std::vector<std::string>{"O1"});
+  EXPECT_NE(YearMonthMoveReport(sorted).find("O1"), std::string::npos);
+  EXPECT_TRUE(Exists(data + "O1.DBD"));
+  EXPECT_TRUE(Exists(data + "2024/O2.DBD"));
+  rows.Close();
+  OpenListing(rows);
+  const std::string target = Folder() + "store/";
+  std::filesystem::create_directories(ToFsPath(target));
+  const FolderMoveResult stored = MoveFilesToFolderRegistry(rows, Marks(rows), target);
+  EXPECT_EQ(stored.Moved, 1);
+  EXPECT_EQ(stored.Kept, 1);
+  EXPECT_TRUE(Exists(data + "O1.DBD"));
+  EXPECT_EQ(Rows(target), "O2=" + target);
+  Global.OpenDataFolder.clear();
+  Global.OpenDataName.clear();
+}
+
 TEST_P(MoveFilesTest, TheProposedFolder) {
   const struct {
     const char* folder;
