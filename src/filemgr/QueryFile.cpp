@@ -75,19 +75,24 @@ void CopyRowFields(DataSet& source, DataSet& target) {
   }
 }
 
-bool EnsureFileBakYearTable(int year) {
-  if (year < 2000) return false;
-  const std::string name = "FileBak_" + std::to_string(year);
+bool EnsureQueryFileTable(const std::string& name) {
+  if (!IsValidIdentifier(name)) return false;
   try {
     auto db = FindDatabase(MainDatabaseName());
     if (db->TableExists(name)) return true;
-    TableDef def = db->Definition("FileBak");
+    // A query table has the registry's columns; the plain one is the model
+    // of the yearly ones when it is there.
+    TableDef def = db->Definition(db->TableExists("FileBak") ? "FileBak" : "FileMgr");
     def.Name = name;
     db->CreateTable(def);
     return db->TableExists(name);
   } catch (const DbError&) {
     return false;
   }
+}
+
+bool EnsureFileBakYearTable(int year) {
+  return year >= 2000 && EnsureQueryFileTable("FileBak_" + std::to_string(year));
 }
 
 bool IsSameFolderPlace(const std::string& path1, const std::string& path2) {
@@ -118,6 +123,11 @@ QueryFileMoveResult MoveToQueryFile(DataSet& rows, const std::vector<std::string
     }
   }
   if (!IsValidIdentifier(target)) return result;
+  if (target != "FileMgr" && !EnsureQueryFileTable(target)) {
+    result.Report = "找不到查詢檔 "_b5 + target;
+    ShowMessageBox(result.Report, mtError, mbOK);
+    return result;
+  }
   const std::string source = target == "FileMgr" ? Global.QueryFileTable : "FileMgr";
   const std::string dateColumn =
       Global.Settings.Text("FileBakDate").empty() ? "CreateDate" : Global.Settings.Text("FileBakDate");

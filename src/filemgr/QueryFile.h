@@ -15,8 +15,12 @@ class DataSet;
 // and a value the target refuses is passed over.
 void CopyRowFields(DataSet& source, DataSet& target);
 
-// Makes "FileBak_" + year with the structure of FileBak when missing; true
-// when the table exists afterwards. Years before 2000 give false.
+// Makes the query table name (FileBak or a yearly one) when missing, with
+// the columns of FileBak, or of FileMgr while FileBak is missing too; true
+// when the table exists afterwards.
+bool EnsureQueryFileTable(const std::string& name);
+
+// EnsureQueryFileTable of "FileBak_" + year; years before 2000 give false.
 bool EnsureFileBakYearTable(int year);
 
 // True when both files exist and their folders are the same folder on disk

@@ -62,6 +62,19 @@ class QueryFileTest : public test::DbEngineTest {
   }
 };
 
+// A new shared database has no query table yet: the first move makes it
+// with the registry's columns instead of failing.
+TEST_P(QueryFileTest, TheFirstMoveMakesAMissingQueryTable) {
+  AddRow("N1", 2026, true);
+  Query drop("");
+  drop.SetSQL("Drop Table `FileBak`");
+  drop.ExecSQL();
+  ASSERT_FALSE(db->TableExists("FileBak"));
+  Query rows("");
+  EXPECT_EQ(MoveToQueryFile(rows, SelectAll(rows), "FileBak", 1, {}).Moved, 1);
+  EXPECT_EQ(Names("FileBak"), "N1");
+}
+
 TEST_P(QueryFileTest, RowsWithoutDataFileStayAndAreCounted) {
   AddRow("A1", 2026, true);
   AddRow("A2", 2026, false);

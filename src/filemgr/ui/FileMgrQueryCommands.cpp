@@ -487,6 +487,10 @@ void TFileMgrQueryFrm::ToggleQueryFile() {
   PostAndCheckCurrentFile();
   // With yearly tables the switch to the query file waits for the table.
   if (!Global.QueryFileInUse && Global.Settings.On("FileBakByYear")) return ShowQueryYearChooser(1);
+  if (!Global.QueryFileInUse && !EnsureQueryFileTable(Global.QueryFileTable)) {
+    ShowMessageBox("找不到查詢檔 "_b5 + Global.QueryFileTable, mtError, mbOK);
+    return;
+  }
   Global.QueryFileInUse = !Global.QueryFileInUse;
   ApplyQueryFileMode();
   RefreshFileList();
