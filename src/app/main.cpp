@@ -8,6 +8,7 @@
 #include "app/AliasCommand.h"
 #include "app/ProgramOptions.h"
 #include "common/Global.h"
+#include "mainwindow/ui/ProgramApplication.h"
 #include "mainwindow/ui/ProgramWiring.h"
 #include "mainwindow/ui/VYRFrm.h"
 #include "platform/interaction/ui/QtClipboard.h"
@@ -47,7 +48,7 @@ int main(int argc, char* argv[]) {
     case StartAction::RunProgram: break;
   }
 
-  QApplication application(argc, argv);
+  TProgramApplication application(argc, argv);
   ResetGlobalState();
   Global.LocaleCountryCode = LocaleCountryCode(QLocale::system());
   InstallQtTranslations(Global.LocaleCountryCode);
