@@ -6,10 +6,13 @@
 #include <fstream>
 
 #include "common/Global.h"
+#include "common/WorkTables.h"
+#include "common/printing/PageCounts.h"
 #include "common/system/VanAccounts.h"
 #include "platform/db/Catalogue.h"
 #include "platform/db/Table.h"
 #include "platform/net/FtpSession.h"
+#include "platform/system/FileSystem.h"
 #include "platform/text/TextCodec.h"
 #include "support/DbTestSupport.h"
 #include "support/FtpTestServer.h"
@@ -142,6 +145,73 @@ TEST_F(SOFileSendingTest, NoAccountOrAFailedLoginSendsNothing) {
   EXPECT_EQ(ui->Messages()[1].Text.rfind("登入 FTP 時發生錯誤 !\r\n\r\n", 0), 0u);
   EXPECT_EQ(ListSOFiles(Velkor()).size(), 3u);
   EXPECT_FALSE(fs::exists(FolderPath() / "Velkor/Backup"));
+}
+
+// Writes a PDF for the forms it knows, nothing for any other.
+class FormsComposer : public PageComposer {
+ public:
+  explicit FormsComposer(const PageComposerRequest& request) : request_(request) {}
+  bool ComposePages() override {
+    return request_.FormNames.size() == 1 &&
+           (request_.FormNames[0] == "SOVELK" || request_.FormNames[0] == "INV2");
+  }
+  int PageCount() const override { return 1; }
+  bool ExportPagesToFile(const std::string& fileName, int) override {
+    std::ofstream(ToFsPath(fileName), std::ios::binary) << "%PDF " << request_.FormNames[0];
+    return true;
+  }
+
+ private:
+  PageComposerRequest request_;
+};
+
+// The SO XML comes from the export format of its code over the open data
+// file; its PDF, and Velkor's invoice and packing PDFs, from their forms.
+TEST_F(SOFileSendingTest, TheSOFilesComeFromTheFormatAndTheFormsAndAFailedPdfTakesTheXmlAway) {
+  Global.WorkDataPath = Folder() + "work/";
+  fs::create_directories(ToFsPath(Global.WorkDataPath));
+  test::CreateEntry(Global.WorkDataPath);
+  db->CreateTable(*TableCatalogue().Find("ExpMsg"));
+  db->CreateTable(*TableCatalogue().Find("ExpApp"));
+  for (const char* code : {"QUENSO", "VELKSO"}) {
+    Table formats("ExpMsg");
+    formats.Open();
+    test::AppendRow(formats, {{"Code", Variant(code)}, {"CName", Variant("SO")}});
+    Table fields("ExpApp");
+    fields.Open();
+    test::AppendRow(fields, {{"Code", Variant(code)},
+                             {"SEQ", Variant(10)},
+                             {"CName", Variant("F1")},
+                             {"Length", Variant(4)},
+                             {"Attribute", Variant(std::string("X"))},
+                             {"FixString", Variant(std::string("<SO>"))},
+                             {"Type", Variant(std::string(" "))},
+                             {"Width", Variant(4)}});
+  }
+  Global.OpenDataBareName = "Q_SO_1";
+  Global.Settings.Texts["ExportPath"] = Folder() + "Quenmar/";
+  // Without a composer no PDF comes: the XML goes again.
+  EXPECT_FALSE(ProduceSOFiles(Quenmar(), {}));
+  ASSERT_EQ(ui->Texts().size(), 1u);
+  EXPECT_EQ(ui->Texts()[0], Big5ToUtf8(Folder()) + "Quenmar/Q_SO_1.pdf\r\n資料檔匯出失敗 !");
+  EXPECT_TRUE(ListSOFiles(Quenmar()).empty());
+
+  InstallPageComposerFactory(
+      [](const PageComposerRequest& request) { return std::make_unique<FormsComposer>(request); });
+  Global.OpenDataBareName = "V_SO_1";
+  Global.Settings.Texts["ExportPath"] = Folder() + "Velkor/";
+  SOExtraForms extras;
+  extras.Invoice = extras.Package = true;
+  extras.InvoiceForm = " INV2 ";
+  extras.PackageForm = "PL9";
+  EXPECT_TRUE(ProduceSOFiles(Velkor(), extras));
+  InstallPageComposerFactory(nullptr);
+  EXPECT_EQ(ListSOFiles(Velkor()), (std::vector<std::string>{"V_IV_1.pdf", "V_SO_1.TXT", "V_SO_1.pdf"}));
+  EXPECT_EQ(Contents(FolderPath() / "Velkor/V_IV_1.pdf"), "%PDF INV2");
+  EXPECT_EQ(Global.Settings.Text("QJVInvoiceForm"), "INV2");
+  EXPECT_EQ(Global.Settings.Text("QJVPackageForm"), "");
+  ASSERT_EQ(ui->Texts().size(), 2u);
+  EXPECT_EQ(ui->Texts()[1], Big5ToUtf8(Folder()) + "Velkor/V_PL_1.pdf\r\n資料檔匯出失敗 !");
 }
 
 TEST_F(SOFileSendingTest, TheTransferModeFollowsTheSettingsAndAsksWhenBothAreOn) {
