@@ -13,6 +13,7 @@
 #include "common/Global.h"
 #include "common/forms/ui/WordingCaption.h"
 #include "edi/partner/WQEDIExport.h"
+#include "edi/partner/ui/EDILogPanel.h"
 
 namespace vyr {
 
@@ -60,23 +61,12 @@ TShippingInstructionForm::TShippingInstructionForm(QWidget* parent, int smallWid
   Top->addLayout(buttons);
   layout->addLayout(Top);
 
-  MsgPanel = new QWidget(this);
-  MsgPanel->setObjectName("MsgPanel");
-  auto* area = new QVBoxLayout(MsgPanel);
-  area->setContentsMargins(0, 0, 0, 0);
-  MsgMemo = new QPlainTextEdit(MsgPanel);
-  MsgMemo->setObjectName("MsgMemo");
-  MsgMemo->setReadOnly(true);
-  area->addWidget(MsgMemo, 1);
-  auto* logButtons = new QHBoxLayout;
-  SaveSBtn = CaptionButton(MsgPanel, "SaveSBtn", "儲存log檔", false);
-  ExitSBtn = CaptionButton(MsgPanel, "ExitSBtn", logExitCaption, false);
-  logButtons->addStretch(1);
-  logButtons->addWidget(SaveSBtn);
-  logButtons->addWidget(ExitSBtn);
-  area->addLayout(logButtons);
+  const EDILogPanel log = BuildEDILogPanel(this, "儲存log檔", logExitCaption);
+  MsgPanel = log.MsgPanel;
+  MsgMemo = log.MsgMemo;
+  SaveSBtn = log.SaveSBtn;
+  ExitSBtn = log.ExitSBtn;
   layout->addWidget(MsgPanel, 1);
-  MsgPanel->hide();
 
   connect(ExitBitBtn, &QPushButton::clicked, this, [this] { ExitBitBtnClick(); });
   connect(SaveSBtn, &QPushButton::clicked, this, [this] { SaveSBtnClick(); });
