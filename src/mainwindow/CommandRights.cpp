@@ -40,6 +40,10 @@ bool IsMainHandlerAllowed(const std::string& handler) {
       {"ExportSubFormClick", [] { return Global.CanLIB; }},
       {"ExcelItemMenuClick", [] { return Global.CanExport; }},
       {"MemuDBase2DBDClick", [] { return Global.CanImport; }},
+      {"Export95aMenuItemClick", [] { return Global.CanExport; }},
+      {"ExportEDI304MenuItemClick", [] { return Global.CanExport; }},
+      {"QuenmarSOItemMenuClick", [] { return Global.CanExport; }},
+      {"VelkorSOItemMenuClick", [] { return Global.CanExport; }},
   };
   const auto rule = kRights.find(handler);
   return rule == kRights.end() || rule->second();

@@ -158,6 +158,14 @@ void TVYRFrm::ConnectMenu() {
   Connect("ExcelItemMenu", &TVYRFrm::ExcelItemMenuClick);
   Connect("MemuDBase2DBD", &TVYRFrm::MemuDBase2DBDClick);
   Connect("TransferCustomer", &TVYRFrm::TransferCustomerClick);
+  Connect("Export95aMenuItem", &TVYRFrm::Export95aMenuItemClick);
+  Connect("Export95aMenuItem_A", &TVYRFrm::Export95aMenuItemClick);
+  Connect("ExportEDI304MenuItem", &TVYRFrm::ExportEDI304MenuItemClick);
+  Connect("ExportEDI304MenuItem_A", &TVYRFrm::ExportEDI304MenuItemClick);
+  Connect("QuenmarSOItemMenu", &TVYRFrm::QuenmarSOItemMenuClick);
+  Connect("QuenmarSOItemMenu_A", &TVYRFrm::QuenmarSOItemMenuClick);
+  Connect("VelkorSOItemMenu", &TVYRFrm::VelkorSOItemMenuClick);
+  Connect("VelkorSOItemMenu_A", &TVYRFrm::VelkorSOItemMenuClick);
   for (int tag = 1; tag <= static_cast<int>(kRecentFileCount); ++tag) {
     const std::string name = "RecentFile" + std::to_string(tag);
     working_[name] = true;

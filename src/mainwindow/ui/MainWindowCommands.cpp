@@ -17,6 +17,7 @@
 #include "common/system/SystemNames.h"
 #include "common/text/Wording.h"
 #include "dbadmin/DatabaseRepair.h"
+#include "edi/partner/ShippingInstructionExport.h"
 #include "editors/entry/HeaderFormulas.h"
 #include "mainwindow/FirstActivation.h"
 #include "mainwindow/MainCommands.h"
@@ -108,6 +109,7 @@ void TVYRFrm::InstallHooks() {
     RunEntryFormulars(nullptr, mode, "", false, folder);
   };
   hooks_.ProcessMessages = [] { QApplication::processEvents(); };
+  hooks_.Export95a = [] { ExportSI95AHeadless(); };
   hooks_.FileManagerValues = []() -> std::optional<FileManagerCloseValues> {
     if (!Global.FileManager) return std::nullopt;
     FileManagerCloseValues values;
@@ -212,6 +214,10 @@ const std::map<std::string, void (TVYRFrm::*)()>& TVYRFrm::FormHandlers() {
       {"TransferCustomerClick", &TVYRFrm::TransferCustomerClick},
       {"ConvertTablesToGBClick", &TVYRFrm::ConvertTablesToGBClick},
       {"MenuDatabaseClick", &TVYRFrm::MenuDatabaseClick},
+      {"Export95aMenuItemClick", &TVYRFrm::Export95aMenuItemClick},
+      {"ExportEDI304MenuItemClick", &TVYRFrm::ExportEDI304MenuItemClick},
+      {"QuenmarSOItemMenuClick", &TVYRFrm::QuenmarSOItemMenuClick},
+      {"VelkorSOItemMenuClick", &TVYRFrm::VelkorSOItemMenuClick},
   };
   return handlers;
 }

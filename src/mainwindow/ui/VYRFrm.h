@@ -179,6 +179,10 @@ class TVYRFrm : public QMainWindow {
   void MemuDBase2DBDClick();
   void TransferCustomerClick();
   void ConvertTablesToGBClick();
+  void Export95aMenuItemClick();
+  void ExportEDI304MenuItemClick();
+  void QuenmarSOItemMenuClick();
+  void VelkorSOItemMenuClick();
 
   void InstallHooks();
   // Runs a menu handler named by the command routines ("MenuLoadDataClick");

@@ -102,6 +102,7 @@ bool FtpSession::Perform(Request& request) {
   curl_easy_setopt(curl, CURLOPT_USERNAME, site_.User.c_str());
   curl_easy_setopt(curl, CURLOPT_PASSWORD, site_.Password.c_str());
   if (!site_.Passive) curl_easy_setopt(curl, CURLOPT_FTPPORT, "-");
+  if (site_.TryTls) curl_easy_setopt(curl, CURLOPT_USE_SSL, static_cast<long>(CURLUSESSL_TRY));
   curl_easy_setopt(curl, CURLOPT_FTP_FILEMETHOD, static_cast<long>(CURLFTPMETHOD_NOCWD));
   curl_easy_setopt(curl, CURLOPT_NOPROGRESS, 0L);
   curl_easy_setopt(curl, CURLOPT_XFERINFODATA, &request);

@@ -19,6 +19,9 @@ struct FtpSite {
   int Port = 21;
   std::string User, Password;
   bool Passive = true;
+  // Asks the server for TLS (AUTH TLS) and goes on in plain FTP only when the
+  // server offers none; a certificate that does not verify fails the login.
+  bool TryTls = false;
   long TimeoutMs = 30000;  // to connect, and for each answer of the server
 };
 

@@ -193,12 +193,12 @@ TEST_F(VYRFrmTest, CaptionsHiddenEntriesAndShownShortcutsAreAsDesigned) {
 
 TEST_F(VYRFrmTest, ToolsNotBuiltStayDisabledWhateverTheRightsAllow) {
   for (const char* name :
-       {"ExportEDI304MenuItem", "Export95aMenuItem", "S_Btn", "B_Btn", "I_Btn", "MenuEditBody"})
+       {"DeclareReportMenuItem", "Report5111MenuItem", "S_Btn", "B_Btn", "I_Btn", "MenuEditBody"})
     window.State().Entry(name).Enabled = true;
   // Every lettered button is built: a withheld right greys one.
   window.State().Entry("V_Btn").Enabled = false;
   window.DrawState();
-  for (const char* name : {"ExportEDI304MenuItem", "Export95aMenuItem"})
+  for (const char* name : {"DeclareReportMenuItem", "Report5111MenuItem"})
     EXPECT_FALSE(window.MenuEntry(name)->isEnabled()) << name;
   EXPECT_FALSE(window.findChild<QToolButton*>("V_Btn")->isEnabled());
   // Greyed: the caption of a disabled button is not the working one's.

@@ -309,10 +309,13 @@ bool TEditEDITableForm::eventFilter(QObject* object, QEvent* event) {
 }
 
 void OpenEDITableEditor(QWidget* parent, const std::string& tableName, const std::string& message) {
+  OpenEDITableEditorTitled(parent, tableName, Utf8ToBig5("編輯 EDI ") + message + Utf8ToBig5(" 轉換表"));
+}
+
+void OpenEDITableEditorTitled(QWidget* parent, const std::string& tableName, const std::string& title) {
   TEditEDITableForm form(parent);
   form.SetEDITable({}, tableName);
-  form.TitleLB->setText(
-      QtFromBig5(LocalizeWording(Utf8ToBig5("編輯 EDI ") + message + Utf8ToBig5(" 轉換表"))));
+  form.TitleLB->setText(QtFromBig5(LocalizeWording(title)));
   form.exec();
 }
 

@@ -88,5 +88,7 @@ class TEditEDITableForm : public QDialog {
 // Opens the editor modally on the conversion table of the database with the
 // title "編輯 EDI " + message + " 轉換表".
 void OpenEDITableEditor(QWidget* parent, const std::string& tableName, const std::string& message);
+// The same with the whole title (Big5), passed through the regional wording.
+void OpenEDITableEditorTitled(QWidget* parent, const std::string& tableName, const std::string& title);
 
 }  // namespace vyr

@@ -16,6 +16,7 @@
 #include "common/files/FileHelpers.h"
 #include "common/forms/ui/WordingCaption.h"
 #include "edi/partner/WQEDIExport.h"
+#include "edi/partner/ui/EDILogPanel.h"
 #include "edi/partner/ui/EditEDITableForm.h"
 #include "platform/text/render/QtText.h"
 
@@ -73,23 +74,12 @@ TExportWQEDIFrm::TExportWQEDIFrm(QWidget* parent) : QDialog(parent) {
   bottom->addWidget(ExitBitBtn);
   layout->addLayout(bottom);
 
-  MsgPanel = new QWidget(this);
-  MsgPanel->setObjectName("MsgPanel");
-  auto* area = new QVBoxLayout(MsgPanel);
-  area->setContentsMargins(0, 0, 0, 0);
-  MsgMemo = new QPlainTextEdit(MsgPanel);
-  MsgMemo->setObjectName("MsgMemo");
-  MsgMemo->setReadOnly(true);
-  area->addWidget(MsgMemo, 1);
-  auto* buttons = new QHBoxLayout;
-  SaveSBtn = CaptionButton(MsgPanel, "SaveSBtn", "儲存 &Log 檔", false);
-  ExitSBtn = CaptionButton(MsgPanel, "ExitSBtn", "離  開 (&X)", false);
-  buttons->addStretch(1);
-  buttons->addWidget(SaveSBtn);
-  buttons->addWidget(ExitSBtn);
-  area->addLayout(buttons);
+  const EDILogPanel log = BuildEDILogPanel(this, "儲存 &Log 檔", "離  開 (&X)");
+  MsgPanel = log.MsgPanel;
+  MsgMemo = log.MsgMemo;
+  SaveSBtn = log.SaveSBtn;
+  ExitSBtn = log.ExitSBtn;
   layout->addWidget(MsgPanel, 1);
-  MsgPanel->hide();
 
   connect(ExitBitBtn, &QPushButton::clicked, this, [this] { ExitBitBtnClick(); });
   connect(SaveSBtn, &QPushButton::clicked, this, [this] { SaveSBtnClick(); });
