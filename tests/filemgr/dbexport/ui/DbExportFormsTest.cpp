@@ -228,6 +228,44 @@ TEST_F(DbExportFormsTest, TheItemEditorKeepsRowsAndItsKeyRules) {
     EXPECT_NE(std::find(texts.begin(), texts.end(), expected), texts.end()) << Big5ToUtf8(expected);
 }
 
+TEST_F(DbExportFormsTest, TheEditorListsShowDisplayTextsAndKeepACodeTheyDoNotKnow) {
+  Global.Supervisor = true;
+  {
+    Table rows("JRWForm");
+    rows.Open();
+    rows.Append();
+    rows.FieldByName("Code").SetAsString("H1");
+    rows.FieldByName("SEQ").SetAsInteger(20);
+    rows.FieldByName("DataType").SetAsString("Z");
+    rows.FieldByName("Condition").SetAsString("X");
+    rows.FieldByName("FieldName").SetAsString("ODD");
+    rows.FieldByName("FieldType").SetAsString("I");
+    rows.Post();
+  }
+  TSetExportFormatFrm editor;
+  editor.show();
+  ASSERT_NE(editor.CurrentFormat(), nullptr);
+  ASSERT_EQ(editor.CurrentFormat()->Code, "H1");
+  editor.SelectRow(0);
+  EXPECT_EQ(editor.DataTypeCBox->currentText(), QString::fromUtf8("項次資料(Entry)"));
+  EXPECT_EQ(editor.ConditionCBox->currentText(), QString::fromUtf8("全部進出口資料")) << "a blank code";
+  EXPECT_EQ(editor.FieldTypeCBox->currentText(), QString::fromUtf8("字串"));
+  editor.SelectRow(1);
+  EXPECT_EQ(editor.DataTypeCBox->currentIndex(), -1) << "an unknown code shows blank";
+  EXPECT_EQ(editor.ConditionCBox->currentIndex(), -1);
+  EXPECT_EQ(editor.FieldTypeCBox->currentText(), QString::fromUtf8("整數"));
+  editor.FieldLengthEdit->setText("12");
+  ASSERT_TRUE(editor.PostRow());
+  const std::vector<DbExportFormatRow> stored = ReadDbExportFormatRows(false, "H1");
+  ASSERT_EQ(stored.size(), 2u);
+  EXPECT_EQ(stored[1].DataType, "Z") << "kept until another entry is chosen";
+  EXPECT_EQ(stored[1].Condition, "X");
+  EXPECT_EQ(stored[1].FieldLength, 12);
+  editor.DataTypeCBox->setCurrentIndex(0);
+  ASSERT_TRUE(editor.PostRow());
+  EXPECT_EQ(ReadDbExportFormatRows(false, "H1")[1].DataType, "E");
+}
+
 TEST_F(DbExportFormsTest, TheTargetEditorWritesEditsAndDeletionsBackIntoTheFile) {
   const std::vector<ExportFormatField> fields{{"NAME", "A", 10, true, false, ""},
                                               {"QTY", "I", 0, false, false, ""}};
