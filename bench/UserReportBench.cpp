@@ -4,8 +4,6 @@
 // rows in the same run ("vs_fixed").
 #include <benchmark/benchmark.h>
 
-#include <QGuiApplication>
-
 #include <unistd.h>
 
 #include <cstdlib>
@@ -13,6 +11,7 @@
 #include <string>
 #include <vector>
 
+#include "BenchGui.h"
 #include "BenchTiming.h"
 #include "common/tables/CommonTables.h"
 #include "common/tables/RegistryTables.h"
@@ -34,15 +33,6 @@ namespace {
 constexpr int kRows = 20000;
 constexpr int kCustomers = 20;
 const char* const kSelect = "Select * From `FileMgr`\r\nWhere (`OPName` = :Op)";
-
-void EnsureUserReportGui() {
-  static int argc = 1;
-  static char name[] = "vyr_bench";
-  static char* argv[] = {name, nullptr};
-  if (QGuiApplication::instance() != nullptr) return;
-  setenv("QT_QPA_PLATFORM", "offscreen", 0);
-  static QGuiApplication application(argc, argv);
-}
 
 std::vector<std::string> BenchReportText() {
   std::vector<std::string> text = {"::Type::FileMgr",
@@ -190,7 +180,7 @@ using vyr::bench::BestSeconds;
 // "vs_fixed": best of five user-report prints over best of five prints of
 // the fixed description.
 void UserReportToPdf(benchmark::State& state) {
-  EnsureUserReportGui();
+  vyr::bench::EnsureGuiApplication();
   if (!PrepareUserReportData()) {
     state.SkipWithError("the report definition was not stored");
     return;
