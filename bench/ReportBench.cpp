@@ -3,7 +3,6 @@
 // into a PDF in the same run. Both report pages per second.
 #include <benchmark/benchmark.h>
 
-#include <QGuiApplication>
 #include <QPainter>
 #include <QPdfWriter>
 #include <QString>
@@ -12,6 +11,7 @@
 #include <filesystem>
 #include <vector>
 
+#include "BenchGui.h"
 #include "platform/report/GroupedListing.h"
 #include "platform/report/ReportEngine.h"
 #include "platform/report/render/FontAliases.h"
@@ -23,19 +23,10 @@ using namespace vyr::literals;
 
 namespace {
 
-void EnsureGuiApplication() {
-  static int argc = 1;
-  static char name[] = "vyr_bench";
-  static char* argv[] = {name, nullptr};
-  if (QGuiApplication::instance() != nullptr) return;
-  setenv("QT_QPA_PLATFORM", "offscreen", 0);
-  static QGuiApplication application(argc, argv);
-}
-
 std::string PdfFile(const char* name) { return (std::filesystem::temp_directory_path() / name).string(); }
 
 void ReportListingToPdf(benchmark::State& state) {
-  EnsureGuiApplication();
+  vyr::bench::EnsureGuiApplication();
   auto rows = vyr::test::MakeListingRows(2000);
   vyr::Report report = vyr::test::MakeGroupedListing();
   vyr::QtTextMeasurer measurer;
@@ -52,7 +43,7 @@ BENCHMARK(ReportListingToPdf)->Unit(benchmark::kMillisecond);
 
 // The baseline: the listing's text lines, already placed, drawn one by one.
 void PlainDrawTextToPdf(benchmark::State& state) {
-  EnsureGuiApplication();
+  vyr::bench::EnsureGuiApplication();
   auto rows = vyr::test::MakeListingRows(2000);
   vyr::Report report = vyr::test::MakeGroupedListing();
   vyr::QtTextMeasurer measurer;

@@ -1,5 +1,7 @@
 #include "exchange/dbexport/DbExportChoices.h"
 
+#include <exception>
+
 #include "common/Global.h"
 #include "common/files/FileHelpers.h"
 #include "exchange/dbexport/ExportTargetKinds.h"
@@ -80,9 +82,10 @@ bool AutoExportSelects(const TExportDBaseEntry& format, const DbExportFileRow& r
 }
 
 std::vector<DbExportFileRow> ReadDbExportFileRows(const std::vector<FileMgrRowKey>& keys,
-                                                  const std::string& registryTable) {
+                                                  const std::string& registryTable,
+                                                  const std::string& database) {
   std::vector<DbExportFileRow> rows;
-  Query query("");
+  Query query(database);
   query.SetSQL("Select * From `" + registryTable + "` Where `FilePath` = :FP And `FileName` = :FN");
   for (const FileMgrRowKey& key : keys) {
     query.Close();
@@ -98,6 +101,16 @@ std::vector<DbExportFileRow> ReadDbExportFileRows(const std::vector<FileMgrRowKe
                     column("IEType"), column("AppNo"), column("AppType")});
   }
   return rows;
+}
+
+std::string DbExportCountText(const std::string& times) {
+  const std::string text = Trim(times);
+  if (text.empty()) return {};
+  try {
+    return std::to_string(std::stoll(text) / 100 % 100);
+  } catch (const std::exception&) {
+    return {};
+  }
 }
 
 TargetNameResult ResolveDbExportTarget(const TExportDBaseEntry& format, const std::string& dataFileName,

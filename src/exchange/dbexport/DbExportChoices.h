@@ -50,9 +50,15 @@ bool AutoExportSelects(const TExportDBaseEntry& format, const DbExportFileRow& r
                        const std::string& workFolder);
 
 // The registry rows of the chosen data files, in the order given; a key
-// whose row is gone is left out.
+// whose row is gone is left out. database: the main one when empty, or a
+// moved-files folder.
 std::vector<DbExportFileRow> ReadDbExportFileRows(const std::vector<FileMgrRowKey>& keys,
-                                                  const std::string& registryTable = "FileMgr");
+                                                  const std::string& registryTable = "FileMgr",
+                                                  const std::string& database = "");
+
+// The count column of the export window: the exports to a database, kept
+// in the hundreds of the registry's packed Times counter; empty for none.
+std::string DbExportCountText(const std::string& times);
 
 // The target a format writes for the data file (its name fills [檔案名稱]):
 // file targets without a folder go to the program folder; serial tokens of a

@@ -117,6 +117,48 @@ std::string CheckDbaseFieldName(const std::string& upperName) {
 
 bool IsSafeTableName(const std::string& name) { return HasSafeNameCharacters(name) && name.size() <= 64; }
 
+std::vector<std::string> ExportTableNameParts(ExportTargetKind kind, const std::string& name) {
+  if (kind != ExportTargetKind::MSSQL) {
+    if (!IsSafeTableName(name)) return {};
+    return {name};
+  }
+  std::vector<std::string> parts(1);
+  bool bracketed = false;
+  for (std::size_t i = 0; i < name.size();) {
+    const std::size_t size = Big5CharSize(name, i);
+    const char c = name[i];
+    if (size == 1 && c == '[' && !bracketed && parts.back().empty()) {
+      bracketed = true;
+    } else if (size == 1 && c == ']' && bracketed) {
+      bracketed = false;
+      // A closing bracket ends its part: a "." or the end follows.
+      if (i + 1 < name.size() && name[i + 1] != '.') return {};
+      if (parts.back().empty()) return {};
+    } else if (size == 1 && c == '.' && !bracketed) {
+      parts.emplace_back();
+    } else {
+      parts.back() += name.substr(i, size);
+    }
+    i += size;
+  }
+  if (bracketed || parts.size() > 3) return {};
+  for (const std::string& part : parts)
+    if (!IsSafeTableName(part)) return {};
+  return parts;
+}
+
+std::string QuoteExportTableName(ExportTargetKind kind, const std::string& name) {
+  std::string quoted;
+  for (const std::string& part : ExportTableNameParts(kind, name))
+    quoted += (quoted.empty() ? "" : ".") + QuoteExportIdentifier(kind, part);
+  return quoted;
+}
+
+std::string ExportTableBaseName(ExportTargetKind kind, const std::string& name) {
+  const std::vector<std::string> parts = ExportTableNameParts(kind, name);
+  return parts.empty() ? std::string() : parts.back();
+}
+
 std::string QuoteExportIdentifier(ExportTargetKind kind, const std::string& name) {
   switch (kind) {
     case ExportTargetKind::MariaDb: return "`" + name + "`";
@@ -129,7 +171,7 @@ std::string QuoteExportIdentifier(ExportTargetKind kind, const std::string& name
 ExportTableStatements BuildExportTableStatements(ExportTargetKind kind, const std::string& table,
                                                  const std::vector<ExportFormatField>& fields) {
   ExportTableStatements result;
-  if (!IsSafeTableName(table)) {
+  if (ExportTableNameParts(kind, table).empty()) {
     result.Errors.push_back("資料表名稱 ["_b5 + table + "] 只可用英文字母、數字、中文字及 _ - # $ 字元 !"_b5);
     return result;
   }
@@ -152,9 +194,9 @@ ExportTableStatements BuildExportTableStatements(ExportTargetKind kind, const st
   }
   if (!result.Ok()) return result;
 
-  const std::string quoted = QuoteExportIdentifier(kind, table);
+  const std::string quoted = QuoteExportTableName(kind, table);
   if (kind == ExportTargetKind::MSSQL) {
-    result.Statements.push_back({"IF OBJECT_ID(:Table) IS NOT NULL\r\nDROP TABLE " + quoted, {table}});
+    result.Statements.push_back({"IF OBJECT_ID(:Table) IS NOT NULL\r\nDROP TABLE " + quoted, {quoted}});
   } else {
     result.Statements.push_back({"DROP TABLE IF EXISTS " + quoted, {}});
   }

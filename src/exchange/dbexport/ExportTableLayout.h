@@ -46,6 +46,16 @@ std::string CheckDbaseFieldName(const std::string& upperName);
 // The same rule as CheckTableFieldName for a table name.
 bool IsSafeTableName(const std::string& name);
 
+// An MSSQL target may name its owner, and the database before that, ahead
+// of the table: "dbo.Orders", "[dbo].[Orders]". The parts without their
+// brackets, at most three; empty when a part is empty or fails
+// IsSafeTableName. Other kinds take the whole name as one part.
+std::vector<std::string> ExportTableNameParts(ExportTargetKind kind, const std::string& name);
+// The target name as SQL names it: each part quoted, joined by ".".
+std::string QuoteExportTableName(ExportTargetKind kind, const std::string& name);
+// The table's own name, the last part; empty for a refused name.
+std::string ExportTableBaseName(ExportTargetKind kind, const std::string& name);
+
 struct ExportSqlStatement {
   std::string Text;
   // Values bound to the :name parameters in order.

@@ -10,6 +10,7 @@
 
 #include "exchange/dbexport/ExportRecord.h"
 #include "exchange/dbexport/ExportTableLayout.h"
+#include "platform/legacy/ParadoxWriter.h"
 
 namespace vyr {
 
@@ -54,6 +55,10 @@ std::unique_ptr<ExportTarget> MakeDbaseExportTarget(const std::string& path,
 // written anew through pxlib when closed.
 std::unique_ptr<ExportTarget> MakeParadoxExportTarget(const std::string& path,
                                                       const std::vector<ExportFormatField>& fields);
+
+// The column a Paradox table is written back with for a field read from a
+// table file: integers as long, numbers as number, text as alpha.
+ParadoxColumn ParadoxColumnOfLegacyField(const LegacyField& field);
 
 // A table of an outside database reached by its alias (MariaDB, or the
 // local engine): created from the format's fields when missing, values

@@ -25,6 +25,17 @@ std::string FindFormatCodeByFields(const std::string& formatTable, const std::st
 bool ReadExportTargetView(const std::string& path, const std::string& formatTable, ExportTargetView& view,
                           std::string& error);
 
+// Memo text cannot be written back into a table file here, so a target with
+// a memo field is shown read-only.
+bool ExportTargetViewEditable(const ExportTargetView& view);
+
+// Writes the view's rows back into the table file, each cell read from its
+// text as the view shows it (numbers, "yyyy/mm/dd" days, "hh:nn:ss" times,
+// "True"/"False"; an empty text is null). False with the reason, naming the
+// row and field, when a cell does not read as its field's type or the file
+// cannot be written; the file is left as it was then.
+bool SaveExportTargetView(const std::string& path, const ExportTargetView& view, std::string& error);
+
 }  // namespace vyr
 
 namespace vyr {

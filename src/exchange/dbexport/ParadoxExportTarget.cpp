@@ -43,26 +43,6 @@ bool ParadoxColumnOf(const ExportFormatField& field, ParadoxColumn& column) {
   return true;
 }
 
-ParadoxColumn ColumnOfLegacyField(const LegacyField& field) {
-  ParadoxColumn column;
-  column.Name = field.Name;
-  switch (field.ParadoxType) {
-    case ParadoxFieldType::Short:
-    case ParadoxFieldType::Long:
-    case ParadoxFieldType::AutoInc: column.Type = ParadoxFieldType::Long; break;
-    case ParadoxFieldType::Number:
-    case ParadoxFieldType::Currency:
-    case ParadoxFieldType::BCD: column.Type = ParadoxFieldType::Number; break;
-    case ParadoxFieldType::Date:
-    case ParadoxFieldType::Time:
-    case ParadoxFieldType::Timestamp: column.Type = field.ParadoxType; break;
-    default:
-      column.Type = ParadoxFieldType::Alpha;
-      column.Length = std::clamp(field.Size, 1, kParadoxMaxAlpha);
-  }
-  return column;
-}
-
 // The value as the column keeps it: Alpha text cut before a character that
 // would not fit; false for text that is no number in a numeric column.
 bool ParadoxValueFor(const ExportRecordField& field, const ParadoxColumn& column, bool asKey,
@@ -113,7 +93,7 @@ class ParadoxExportTarget : public ExportTarget {
     std::string error;
     std::unique_ptr<LegacyTable> table = OpenLegacyTable(path_, error);
     if (!table) return Fail(error);
-    for (const LegacyField& field : table->Fields()) columns_.push_back(ColumnOfLegacyField(field));
+    for (const LegacyField& field : table->Fields()) columns_.push_back(ParadoxColumnOfLegacyField(field));
     keyFields_ = table->KeyFieldCount();
     if (!clearFirst && !table->ForEachRow([&](const LegacyRow& row) {
           rows_.push_back(row.Values());
@@ -218,6 +198,26 @@ class ParadoxExportTarget : public ExportTarget {
 };
 
 }  // namespace
+
+ParadoxColumn ParadoxColumnOfLegacyField(const LegacyField& field) {
+  ParadoxColumn column;
+  column.Name = field.Name;
+  switch (field.ParadoxType) {
+    case ParadoxFieldType::Short:
+    case ParadoxFieldType::Long:
+    case ParadoxFieldType::AutoInc: column.Type = ParadoxFieldType::Long; break;
+    case ParadoxFieldType::Number:
+    case ParadoxFieldType::Currency:
+    case ParadoxFieldType::BCD: column.Type = ParadoxFieldType::Number; break;
+    case ParadoxFieldType::Date:
+    case ParadoxFieldType::Time:
+    case ParadoxFieldType::Timestamp: column.Type = field.ParadoxType; break;
+    default:
+      column.Type = ParadoxFieldType::Alpha;
+      column.Length = std::clamp(field.Size, 1, kParadoxMaxAlpha);
+  }
+  return column;
+}
 
 std::unique_ptr<ExportTarget> MakeParadoxExportTarget(const std::string& path,
                                                       const std::vector<ExportFormatField>& fields) {

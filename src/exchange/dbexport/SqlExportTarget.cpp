@@ -79,7 +79,8 @@ class SqlExportTarget : public ExportTarget {
   bool Open(bool clearFirst) override {
     if (alias_.empty()) return Fail("匯出資料至資料庫時，\r\n沒有設定資料庫名稱 !"_b5);
     if (table_.empty()) return Fail("匯出資料至資料庫時，\r\n沒有設定資料表名稱 !"_b5);
-    if (!IsSafeTableName(table_)) return Fail("資料表名稱 ["_b5 + table_ + "] 不正確 !"_b5);
+    if (ExportTableNameParts(kind_, table_).empty())
+      return Fail("資料表名稱 ["_b5 + table_ + "] 不正確 !"_b5);
     std::shared_ptr<Database> db;
     try {
       Query probe(alias_);
@@ -90,7 +91,7 @@ class SqlExportTarget : public ExportTarget {
     }
     bool exists = false;
     try {
-      exists = db->TableExists(table_);
+      exists = db->TableExists(ExportTableBaseName(kind_, table_));
     } catch (const std::exception& error) {
       return Fail("檢查資料表 ["_b5 + table_ + "] 是否存在時發生錯誤 !"_b5 + "\r\n" + error.what());
     }
@@ -98,7 +99,7 @@ class SqlExportTarget : public ExportTarget {
     try {
       if (clearFirst) Run("DELETE FROM " + QuotedTable(), {});
       db->ForgetSchema();
-      columns_ = db->Describe(table_).Fields;
+      columns_ = db->Describe(ExportTableBaseName(kind_, table_)).Fields;
     } catch (const std::exception& error) {
       return Fail("開啟資料表 ["_b5 + table_ + "] 失敗 !"_b5 + "\r\n" + error.what());
     }
@@ -192,7 +193,7 @@ class SqlExportTarget : public ExportTarget {
   }
 
   std::string Quote(const std::string& name) const { return QuoteExportIdentifier(kind_, name); }
-  std::string QuotedTable() const { return Quote(table_); }
+  std::string QuotedTable() const { return QuoteExportTableName(kind_, table_); }
 
   // The record's fields that the table has, in the record's order.
   std::vector<BoundColumn> Bind(const ExportRecord& record) const {

@@ -87,6 +87,13 @@ std::vector<std::string> ReportFieldLists::ColumnCaptions() const {
   return captions;
 }
 
+ReportFieldInk ReportFieldInkOf(const ReportFieldLists& lists, const std::string& name) {
+  const ReportField* field = lists.FindName(name);
+  if (field == nullptr) return ReportFieldInk::Normal;
+  if (field->Pseudo) return ReportFieldInk::Pseudo;
+  return field->UserColumn ? ReportFieldInk::UserColumn : ReportFieldInk::Normal;
+}
+
 bool IsCatalogueField(const std::string& name) {
   for (const TTitleName& title : FieldTitleTable())
     if (Big5SameText(title.Field, name)) return true;

@@ -54,6 +54,12 @@ struct ReportFieldLists {
 // read leaves the registry's columns alone.
 ReportFieldLists BuildReportFieldLists(bool customFields, const MasterFormNames& names);
 
+// How the definition window's item list draws a field name: green for the
+// five pseudo fields, blue for the user columns of FileXRep, black for the
+// other fields.
+enum class ReportFieldInk { Normal, Pseudo, UserColumn };
+ReportFieldInk ReportFieldInkOf(const ReportFieldLists& lists, const std::string& name);
+
 // True when the name is, without regard to case, a field of the field-title
 // catalogue (the registry's columns and the pseudo fields).
 bool IsCatalogueField(const std::string& name);

@@ -629,26 +629,6 @@ void ClearExportPositions(ReportLayoutDocument& document) {
   for (ReportLayoutLabel& label : document.Layout.Labels) label.ExportRow = label.ExportColumn = 0;
 }
 
-std::vector<std::string> ReportNumericFields(bool customFields) {
-  Query columns(MainDatabaseName());
-  const auto open = [&](const char* table) {
-    columns.SetSQL(std::string("Select * From `") + table + "` Where (1 = 0)");
-    columns.Open();
-  };
-  try {
-    open(customFields ? "FileXRep" : "FileMgr");
-  } catch (const DbError&) {
-    open("FileMgr");
-  }
-  std::vector<std::string> fields;
-  for (int i = 0; i < columns.FieldCount(); ++i) {
-    const Field& field = columns.Fields(i);
-    if ((IsIntegerKind(field.DataType()) || IsFloatKind(field.DataType())) && field.FieldName() != "Times")
-      fields.push_back(field.FieldName() + " " + ReportFieldCaption(field.FieldName()));
-  }
-  return fields;
-}
-
 std::string LayoutItemDescription(const ReportLayoutLabel& label) {
   static const char* const kTexts[] = {
       "公司抬頭",     "分頁欄位抬頭", "分頁欄位",     "製表日期抬頭",     "製表日期",         "頁次抬頭",

@@ -71,10 +71,6 @@ ExportPositionCheck CheckExportPositions(ReportLayoutDocument& document);
 // the items, and stores both.
 void ClearExportPositions(ReportLayoutDocument& document);
 
-// The columns a sum can add up ("name caption"): the numeric columns of the
-// table the report reads, FileMgr when FileXRep cannot be read.
-std::vector<std::string> ReportNumericFields(bool customFields);
-
 // The description the property dialog shows for a page or settings item.
 std::string LayoutItemDescription(const ReportLayoutLabel& label);
 

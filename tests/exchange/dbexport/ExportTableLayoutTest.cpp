@@ -42,7 +42,7 @@ TEST(ExportTableLayoutTest, MariaDbAndSqlServerStatements) {
   const ExportTableStatements mssql = BuildExportTableStatements(ExportTargetKind::MSSQL, "T1", rows);
   ASSERT_TRUE(mssql.Ok());
   EXPECT_EQ(mssql.Statements[0].Text, "IF OBJECT_ID(:Table) IS NOT NULL\r\nDROP TABLE [T1]");
-  EXPECT_EQ(mssql.Statements[0].Values, std::vector<std::string>{"T1"});
+  EXPECT_EQ(mssql.Statements[0].Values, std::vector<std::string>{"[T1]"});
   EXPECT_EQ(
       mssql.Statements[1].Text,
       "CREATE TABLE [T1] ([NO]    CHAR(10) COLLATE Chinese_Taiwan_Stroke_BIN, [DNO] VARCHAR(11) COLLATE "
@@ -83,6 +83,39 @@ TEST(ExportTableLayoutTest, NamesThatCouldBreakTheStatementAreRefused) {
     }
   }
   EXPECT_FALSE(BuildExportTableStatements(ExportTargetKind::MariaDb, "T`; DROP", {Row("A", "A", 1)}).Ok());
+}
+
+TEST(ExportTableLayoutTest, SqlServerNamesMayCarryTheirOwner) {
+  struct Case {
+    std::string Name;
+    std::string Quoted;  // empty: refused
+  } cases[] = {
+      {"Orders", "[Orders]"},
+      {"dbo.Orders", "[dbo].[Orders]"},
+      {"[dbo].[Orders]", "[dbo].[Orders]"},
+      {"dbo.[出口 資料]"_b5, "[dbo].[出口 資料]"_b5},
+      {"[Sales].dbo.[Orders]", "[Sales].[dbo].[Orders]"},
+      // A Big5 character whose second byte is "]" stays inside its part.
+      {"[\xA5\x5D]", "[\xA5\x5D]"},
+      {"a.b.c.d", ""},
+      {"dbo.", ""},
+      {"[dbo]x.[T]", ""},
+      {"[dbo", ""},
+      {"[T]]; DROP TABLE x", ""},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(Big5ToUtf8(c.Name));
+    EXPECT_EQ(QuoteExportTableName(ExportTargetKind::MSSQL, c.Name), c.Quoted);
+    const ExportTableStatements sql =
+        BuildExportTableStatements(ExportTargetKind::MSSQL, c.Name, {Row("A", "I", 0)});
+    EXPECT_EQ(sql.Ok(), !c.Quoted.empty());
+    if (sql.Ok()) {
+      EXPECT_EQ(sql.Statements[1].Text, "CREATE TABLE " + c.Quoted + " ([A] INT)");
+    }
+  }
+  EXPECT_EQ(ExportTableBaseName(ExportTargetKind::MSSQL, "[dbo].[Orders]"), "Orders");
+  EXPECT_EQ(QuoteExportTableName(ExportTargetKind::MariaDb, "dbo.Orders"), "")
+      << "only SQL Server has owners";
 }
 
 TEST(ExportTableLayoutTest, DbaseFieldNames) {

@@ -56,6 +56,11 @@ TEST_P(ReportDefinitionCommandsTest, TheFieldListsOfferRegistryColumnsAndForCust
   EXPECT_TRUE(custom.FindName("E10012")->UserColumn);
   EXPECT_EQ(custom.FindName("I4BI1S2W10")->Kind, 'M');
   EXPECT_TRUE(Has(custom.Numeric, "Total"));
+  // The item list draws pseudo fields green and user columns blue.
+  EXPECT_EQ(ReportFieldInkOf(custom, "detailno"), ReportFieldInk::Pseudo);
+  EXPECT_EQ(ReportFieldInkOf(custom, "E10012"), ReportFieldInk::UserColumn);
+  EXPECT_EQ(ReportFieldInkOf(custom, "AppNo"), ReportFieldInk::Normal);
+  EXPECT_EQ(ReportFieldInkOf(registry, "E10012"), ReportFieldInk::Normal);
 }
 
 TEST_P(ReportDefinitionCommandsTest, TheTextExportIsLaidOutSideBySideAndHeadingsArePlacedBeforeTheLayout) {

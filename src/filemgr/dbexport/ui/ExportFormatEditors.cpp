@@ -681,20 +681,28 @@ void TExportFormatEditor::ShowRow(const DbExportFormatRow& row) {
 DbExportFormatRow TExportFormatEditor::RowOfControls() const {
   DbExportFormatRow row;
   if (!SEQEdit->text().trimmed().isEmpty()) row.SEQ = SEQEdit->text().trimmed().toInt();
-  const auto code = [](const std::vector<ExportCodeText>& codes, int position) {
-    if (position < 0 || static_cast<std::size_t>(position) >= codes.size()) return std::string();
-    const std::string& stored = codes[static_cast<std::size_t>(position)].Code;
-    return stored == " " ? std::string() : stored;
+  // A code the lists do not know shows blank; it is kept as stored until
+  // another entry is chosen.
+  const DbExportFormatRow* shown = !inserting_ && row_ >= 0 && static_cast<std::size_t>(row_) < rows_.size()
+                                       ? &rows_[static_cast<std::size_t>(row_)]
+                                       : nullptr;
+  const auto code = [](const std::vector<ExportCodeText>& codes, int position, const std::string& stored) {
+    if (position < 0 || static_cast<std::size_t>(position) >= codes.size()) return stored;
+    const std::string& listed = codes[static_cast<std::size_t>(position)].Code;
+    return listed == " " ? std::string() : listed;
   };
-  row.DataType = code(ExportDataTypeCodes(items_), DataTypeCBox->currentIndex());
+  row.DataType = code(ExportDataTypeCodes(items_), DataTypeCBox->currentIndex(),
+                      shown ? shown->DataType : std::string());
   row.DataFrom = Big5FromQt(DataFromCBox->currentText());
-  row.Condition = code(ExportConditionCodes(), ConditionCBox->currentIndex());
+  row.Condition =
+      code(ExportConditionCodes(), ConditionCBox->currentIndex(), shown ? shown->Condition : std::string());
   row.Line = DetailNumber(LineEdit);
   row.StartPos = DetailNumber(StartPosEdit);
   row.DataLen = DetailNumber(DataLenEdit);
   row.ShowName = Big5FromQt(ShowNameEdit->text());
   row.FieldName = Trim(Big5FromQt(FieldNameEdit->text()));
-  row.FieldType = code(ExportFieldTypeCodes(items_), FieldTypeCBox->currentIndex());
+  row.FieldType = code(ExportFieldTypeCodes(items_), FieldTypeCBox->currentIndex(),
+                       shown ? shown->FieldType : std::string());
   row.FieldLength = DetailNumber(FieldLengthEdit);
   row.Key = KeyCBox->isChecked();
   row.Note = Big5FromQt(NoteEdit->text());

@@ -1,8 +1,10 @@
 #include "filemgr/dbexport/ui/JRWDataFrm.h"
 
+#include <QAction>
 #include <QApplication>
 #include <QCheckBox>
 #include <QHBoxLayout>
+#include <QInputDialog>
 #include <QLabel>
 #include <QLineEdit>
 #include <QPushButton>
@@ -20,6 +22,7 @@
 #include "common/forms/ui/MKGrid.h"
 #include "common/forms/ui/WordingCaption.h"
 #include "common/registry/RegistryFilters.h"
+#include "common/system/SettingsFiles.h"
 #include "edi/etrade/ui/EMailFTPFrm.h"
 #include "exchange/dbexport/DbExportChoices.h"
 #include "exchange/dbexport/ExportCompanionFiles.h"
@@ -30,6 +33,7 @@
 #include "filemgr/dbexport/ui/JRWSelectionFrm.h"
 #include "filemgr/reports/ui/DBToExcelForm.h"
 #include "platform/db/DbError.h"
+#include "platform/db/Query.h"
 #include "platform/db/Table.h"
 #include "platform/system/Clock.h"
 #include "platform/system/FileSystem.h"
@@ -119,6 +123,40 @@ TJRWDataFrm::TJRWDataFrm(QWidget* owner) : TFileManagerBodyFrm(owner) {
   connect(EditExpFormSBtn, &QToolButton::clicked, this, [this] { EditExpFormSBtnClick(false); });
   connect(EditExpBodySBtn, &QToolButton::clicked, this, [this] { EditExpFormSBtnClick(true); });
 
+  // The window lists the registry until another source is chosen.
+  queryFileWas_ = Global.QueryFileInUse;
+  Global.QueryFileInUse = false;
+  const auto sourceItem = [this](QAction*& item, const char* name, const char* text, int source) {
+    item = new QAction(Caption(text), FileManagerDBGrid);
+    item->setObjectName(name);
+    FileManagerDBGrid->addAction(item);
+    connect(item, &QAction::triggered, this, [this, source] { SetListSource(source); });
+  };
+  auto* separator = new QAction(FileManagerDBGrid);
+  separator->setSeparator(true);
+  FileManagerDBGrid->addAction(separator);
+  sourceItem(FileManagerMenuItem, "FileManagerMenuItem", "使用檔案管理員", 0);
+  sourceItem(FileBakMenuItem, "FileBakMenuItem", "使用查詢檔", 1);
+  sourceItem(MoveFileMenuItem, "MoveFileMenuItem", "使用移存檔", 2);
+  AskMoveFolder = [this](const std::string& start, std::string& folder) {
+    bool ok = false;
+    const QString typed = QInputDialog::getText(this, Caption("輸入移存檔資料夾"), Caption("移存檔資料夾　"),
+                                                QLineEdit::Normal, QtFromBig5(start), &ok);
+    folder = Big5FromQt(typed);
+    return ok;
+  };
+  // The count column shows the exports to a database.
+  const auto shownText = FileManagerDBGrid->GridModel()->ShownText;
+  FileManagerDBGrid->GridModel()->ShownText = [this, shownText](int row, const std::string& field,
+                                                                std::string& text) {
+    if (field == "Times") {
+      Field* times = Rows().FindField("Times");
+      text = times ? DbExportCountText(Rows().FieldTextAt(row, times->Index())) : std::string();
+      return true;
+    }
+    return shownText && shownText(row, field, text);
+  };
+
   hasItemTable_ = DbTableExists("JRWBody");
   for (QWidget* control :
        std::initializer_list<QWidget*>{JRBPathEdit, OpenBodyDBSBtn, EditBodySBtn, EditExpBodySBtn})
@@ -145,6 +183,44 @@ TJRWDataFrm::TJRWDataFrm(QWidget* owner) : TFileManagerBodyFrm(owner) {
     for (const std::string& file : files) form.AddFile(file);
     form.exec();
   };
+}
+
+TJRWDataFrm::~TJRWDataFrm() { Global.QueryFileInUse = queryFileWas_; }
+
+void TJRWDataFrm::SetListSource(int source) {
+  std::string database = MainDatabaseName();
+  QString caption = Caption("匯出資料至資料庫");
+  if (source == 1) {
+    caption = Caption("匯出資料至資料庫 (使用查詢檔)");
+  } else if (source == 2) {
+    std::string folder = Global.Settings.Text("MoveFileDir");
+    for (;;) {
+      if (!AskMoveFolder || !AskMoveFolder(folder, folder)) return;
+      folder = Trim(folder);
+      if (!folder.empty() && FolderExists(folder)) break;
+      ShowMessageBox("[" + folder + "] 資料夾不存在 !"_b5, mtInformation, mbOK);
+    }
+    folder = AddPathBackslash(folder);
+    Global.Settings.Texts["MoveFileDir"] = folder;
+    WriteSystemINI("System", "MoveFileDir", folder);
+    database = folder;
+    caption = Caption("匯出資料至資料庫 (") + QtFromBig5(folder) + ")";
+  }
+  listSource_ = source;
+  // The moved-files folders and the query file hold their own rows: only
+  // source 1 reads the query file.
+  Global.QueryFileInUse = source == 1;
+  Rows().Close();
+  Rows().SetDatabaseName(database);
+  if (source == 2) HideMissingFileMgrColumns(database);
+  setWindowTitle(caption);
+  OpenFileMgrQuery();
+}
+
+void TJRWDataFrm::FileManagerQueryAfterOpen() {
+  // The base counts the rows of the main database; a moved-files folder
+  // counts its own.
+  if (listSource_ == 2 && Rows().Active()) ShowRowCount(Rows().RecordCount(), true);
 }
 
 bool TJRWDataFrm::ItemControlsShown() const { return hasItemTable_ && !JRBPathEdit->isHidden(); }
@@ -268,7 +344,7 @@ bool TJRWDataFrm::RunExport() {
   }
   std::vector<DbExportFileRow> files;
   try {
-    files = ReadDbExportFileRows(keys, FileMgrListTable());
+    files = ReadDbExportFileRows(keys, FileMgrListTable(), Rows().DatabaseName());
   } catch (const DbError& error) {
     ShowMessageBox(error.what(), mtError, mbOK);
     return false;

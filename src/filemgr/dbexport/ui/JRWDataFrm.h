@@ -12,6 +12,7 @@
 #include "exchange/dbexport/DbExportFormatRun.h"
 #include "filemgr/ui/FileManagerBodyFrm.h"
 
+class QAction;
 class QToolButton;
 
 namespace vyr {
@@ -21,6 +22,7 @@ class TJRWDataFrm : public TFileManagerBodyFrm {
 
  public:
   explicit TJRWDataFrm(QWidget* owner = nullptr);
+  ~TJRWDataFrm() override;
 
   // The run behind both buttons; false only when no data file is chosen.
   bool RunExport();
@@ -31,6 +33,10 @@ class TJRWDataFrm : public TFileManagerBodyFrm {
   void EditExpFormSBtnClick(bool items);
   // The target names of the default formats, as shown before a run.
   void ShowDefaultTargets();
+  // Lists the registry (0), the query file (1) or the registry of a
+  // moved-files folder (2, asked for) and lists again.
+  void SetListSource(int source);
+  int ListSource() const { return listSource_; }
 
   // The choice dialog: the header and item codes ticked; false on 取消.
   // Replaced by tests; by default TJRWSelectionFrm.
@@ -39,6 +45,9 @@ class TJRWDataFrm : public TFileManagerBodyFrm {
       ChooseFormats;
   // The mail and FTP window given the files to send; by default TEMailFTPFrm.
   std::function<void(const std::vector<std::string>& files)> SendFiles;
+  // The moved-files folder typed into the input box, starting from start;
+  // false on the box's cancel. Replaced by tests.
+  std::function<bool(const std::string& start, std::string& folder)> AskMoveFolder;
   // Reads a data file into the load folder; empty: the data-file reader.
   DbExportFileLoader LoadDataFile;
 
@@ -52,9 +61,11 @@ class TJRWDataFrm : public TFileManagerBodyFrm {
               *EditBodySBtn = nullptr, *EditExpFormSBtn = nullptr, *EditExpBodySBtn = nullptr;
   QPushButton *OKBtn = nullptr, *ExportBtn = nullptr, *ExitBtn = nullptr;
   QLabel* ShowPanel = nullptr;
+  QAction *FileManagerMenuItem = nullptr, *FileBakMenuItem = nullptr, *MoveFileMenuItem = nullptr;
 
  protected:
   void showEvent(QShowEvent* event) override;
+  void FileManagerQueryAfterOpen() override;
 
  private:
   bool ItemControlsShown() const;
@@ -64,6 +75,8 @@ class TJRWDataFrm : public TFileManagerBodyFrm {
                                   const std::vector<DbExportFileRow>& files);
   void ShowRunReport();
 
+  int listSource_ = 0;
+  bool queryFileWas_ = false;
   bool prepared_ = false;
   bool hasItemTable_ = true;
   DbExportLogin login_;

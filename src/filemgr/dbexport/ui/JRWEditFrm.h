@@ -1,6 +1,7 @@
 // TJRWEditFrm, "匯出的資料庫維護": a filled Paradox or dBase target shown with
-// the column titles of the format that wrote it; memo fields open in the
-// memo viewer. The target file is read only here: its writers own it.
+// the column titles of the format that wrote it. Cells are edited in place
+// (no new rows); a posted change or a deleted row is written back into the
+// file at once. Memo fields are shown in the memo editor, read-only.
 #pragma once
 
 #include <QDialog>
@@ -11,6 +12,7 @@
 
 class QLabel;
 class QTableWidget;
+class QToolButton;
 
 namespace vyr {
 
@@ -24,10 +26,32 @@ class TJRWEditFrm : public QDialog {
   // when the file cannot be read.
   bool SetTarget(const std::string& folder, const std::string& fileName, const std::string& formatTable);
   void ShowMemo(int row, int column);
+  // Writes the grid's rows into the file; false (reported) when a cell does
+  // not fit its field or the file cannot be written, the edits kept.
+  bool PostEdits();
+  // Reads the file again, dropping edits not yet written.
+  void CancelEdits();
+  // Asks, then deletes the current row and writes the file.
+  void DeleteCurrentRow();
+  void ExitBitBtnClick();
+  bool Modified() const { return modified_; }
 
   QLabel* TitleLabel = nullptr;
   QTableWidget* DataDBGrid = nullptr;
+  QToolButton *FirstBtn = nullptr, *PriorBtn = nullptr, *NextBtn = nullptr, *LastBtn = nullptr,
+              *DeleteBtn = nullptr, *PostBtn = nullptr, *CancelBtn = nullptr;
   ExportTargetView View;
+
+ protected:
+  void closeEvent(QCloseEvent* event) override;
+
+ private:
+  void FillGrid();
+  void MoveTo(int row);
+
+  std::string path_, formatTable_;
+  bool modified_ = false;
+  bool filling_ = false;
 };
 
 }  // namespace vyr

@@ -9,8 +9,10 @@
 #include <QScrollArea>
 #include <QVBoxLayout>
 
+#include "common/Global.h"
 #include "common/MessageBox.h"
 #include "common/forms/ui/WordingCaption.h"
+#include "filemgr/userreports/ReportFieldLists.h"
 #include "filemgr/userreports/ReportLayoutProperties.h"
 #include "filemgr/userreports/ui/FileRepParamFrm.h"
 #include "filemgr/userreports/ui/ReportLayoutView.h"
@@ -252,11 +254,9 @@ void TAdjustFileRepFrm::PopupMenuPopup() {
 void TAdjustFileRepFrm::ScalePageMenuItemClick() {
   WriteBackSettingsItems(document_);
   TFileRepParamFrm dialog(document_.Params, document_.Settings, this);
-  try {
-    dialog.NumericFields = ReportNumericFields(document_.CustomFields);
-  } catch (const DbError& error) {
-    ShowMessageBox(error.what(), mtError, mbOK);
-  }
+  // The same columns the definition window offers for sums.
+  dialog.NumericFields =
+      BuildReportFieldLists(document_.CustomFields, ReadMasterFormNames(Global.WorkMainPath)).Numeric;
   if (dialog.exec() != QDialog::Accepted) return;
   document_.Params = dialog.Params();
   document_.Settings = dialog.Settings();

@@ -43,6 +43,7 @@
 #include "platform/db/DbError.h"
 #include "platform/db/Query.h"
 #include "platform/db/Table.h"
+#include "platform/db/ValueText.h"
 #include "platform/report/render/FontAliases.h"
 #include "platform/text/TextCodec.h"
 #include "platform/text/Trim.h"
@@ -207,6 +208,25 @@ TSetFileReportFrm::TSetFileReportFrm(const std::string& reportName, QWidget* par
   FileRepXDBGrid->SetColumns({{"SEQ", Big5FromQt(Caption("序號")), 50, true, true},
                               {"FieldName", Big5FromQt(Caption("欄 位 名 稱")), 130, true, true},
                               {"Title", Big5FromQt(Caption("抬頭")), 160, true, true}});
+
+  // Reports over the custom report data are listed in blue; in the item
+  // list the pseudo fields are green and the user columns blue.
+  FileRepMDBGrid->GridModel()->RowForeground = [this](int row, QColor& colour) {
+    const Field* custom = reports_->Active() ? reports_->FindField("AutoSetPos") : nullptr;
+    if (custom == nullptr || !TextIsTrue(reports_->FieldTextAt(row, custom->Index()))) return false;
+    colour = Qt::blue;
+    return true;
+  };
+  FileRepXDBGrid->GridModel()->RowForeground = [this](int row, QColor& colour) {
+    const Field* name = items_->Active() ? items_->FindField("FieldName") : nullptr;
+    if (name == nullptr) return false;
+    switch (ReportFieldInkOf(lists_, items_->FieldTextAt(row, name->Index()))) {
+      case ReportFieldInk::Pseudo: colour = Qt::darkGreen; return true;
+      case ReportFieldInk::UserColumn: colour = Qt::blue; return true;
+      case ReportFieldInk::Normal: break;
+    }
+    return false;
+  };
 
   reports_->Events.AfterInsert = [this](DataSet& rows) {
     SetNewReportDefaults(rows);

@@ -9,7 +9,9 @@
 #include <QLabel>
 #include <QLineEdit>
 #include <QListWidget>
+#include <QProcess>
 #include <QPushButton>
+#include <QTableWidget>
 
 #include <filesystem>
 
@@ -17,12 +19,20 @@
 #include "common/WorkTables.h"
 #include "common/db/ExportDBaseFormats.h"
 #include "common/forms/ui/MKGrid.h"
+#include "exchange/dbexport/DbExportChoices.h"
+#include "exchange/dbexport/ExportTarget.h"
+#include "filemgr/FileMgrHooks.h"
 #include "filemgr/FileMgrWindowTest.h"
 #include "filemgr/dbexport/ui/DBaseLoginFrm.h"
 #include "filemgr/dbexport/ui/ExportFormatEditors.h"
 #include "filemgr/dbexport/ui/ExportFormatPrintFrm.h"
 #include "filemgr/dbexport/ui/JRWDataFrm.h"
+#include "filemgr/dbexport/ui/JRWEditFrm.h"
 #include "filemgr/dbexport/ui/JRWSelectionFrm.h"
+#include "platform/db/Catalogue.h"
+#include "platform/db/Database.h"
+#include "platform/db/Query.h"
+#include "platform/report/render/ReportOutput.h"
 #include "platform/system/AtomicFile.h"
 #include "platform/system/FileSystem.h"
 #include "platform/text/TextCodec.h"
@@ -216,6 +226,181 @@ TEST_F(DbExportFormsTest, TheItemEditorKeepsRowsAndItsKeyRules) {
   for (const std::string& expected : {"資料庫格式(表身)代碼：B1"_b5, std::string("NO"), std::string("DESC"),
                                       "列印的條件：不轉大品名、使用ITEM、一項轉成一列"_b5})
     EXPECT_NE(std::find(texts.begin(), texts.end(), expected), texts.end()) << Big5ToUtf8(expected);
+}
+
+TEST_F(DbExportFormsTest, TheEditorListsShowDisplayTextsAndKeepACodeTheyDoNotKnow) {
+  Global.Supervisor = true;
+  {
+    Table rows("JRWForm");
+    rows.Open();
+    rows.Append();
+    rows.FieldByName("Code").SetAsString("H1");
+    rows.FieldByName("SEQ").SetAsInteger(20);
+    rows.FieldByName("DataType").SetAsString("Z");
+    rows.FieldByName("Condition").SetAsString("X");
+    rows.FieldByName("FieldName").SetAsString("ODD");
+    rows.FieldByName("FieldType").SetAsString("I");
+    rows.Post();
+  }
+  TSetExportFormatFrm editor;
+  editor.show();
+  ASSERT_NE(editor.CurrentFormat(), nullptr);
+  ASSERT_EQ(editor.CurrentFormat()->Code, "H1");
+  editor.SelectRow(0);
+  EXPECT_EQ(editor.DataTypeCBox->currentText(), QString::fromUtf8("項次資料(Entry)"));
+  EXPECT_EQ(editor.ConditionCBox->currentText(), QString::fromUtf8("全部進出口資料")) << "a blank code";
+  EXPECT_EQ(editor.FieldTypeCBox->currentText(), QString::fromUtf8("字串"));
+  editor.SelectRow(1);
+  EXPECT_EQ(editor.DataTypeCBox->currentIndex(), -1) << "an unknown code shows blank";
+  EXPECT_EQ(editor.ConditionCBox->currentIndex(), -1);
+  EXPECT_EQ(editor.FieldTypeCBox->currentText(), QString::fromUtf8("整數"));
+  editor.FieldLengthEdit->setText("12");
+  ASSERT_TRUE(editor.PostRow());
+  const std::vector<DbExportFormatRow> stored = ReadDbExportFormatRows(false, "H1");
+  ASSERT_EQ(stored.size(), 2u);
+  EXPECT_EQ(stored[1].DataType, "Z") << "kept until another entry is chosen";
+  EXPECT_EQ(stored[1].Condition, "X");
+  EXPECT_EQ(stored[1].FieldLength, 12);
+  editor.DataTypeCBox->setCurrentIndex(0);
+  ASSERT_TRUE(editor.PostRow());
+  EXPECT_EQ(ReadDbExportFormatRows(false, "H1")[1].DataType, "E");
+}
+
+TEST_F(DbExportFormsTest, TheTargetEditorWritesEditsAndDeletionsBackIntoTheFile) {
+  const std::vector<ExportFormatField> fields{{"NAME", "A", 10, true, false, ""},
+                                              {"QTY", "I", 0, false, false, ""}};
+  for (const bool dbase : {true, false}) {
+    SCOPED_TRACE(dbase ? "dBase" : "Paradox");
+    const std::string name = dbase ? "TD" : "TP";
+    {
+      std::unique_ptr<ExportTarget> target =
+          dbase ? MakeDbaseExportTarget(Folder() + "out/" + name, fields, test::kTestNow)
+                : MakeParadoxExportTarget(Folder() + "out/" + name, fields);
+      ASSERT_TRUE(target->Open(false)) << target->LastError();
+      for (const auto& [text, quantity] : {std::pair<const char*, int>{"A", 1}, {"B", 2}, {"C", 3}}) {
+        ExportRecord record;
+        record.Put("NAME", ExportValueKind::Text, ExportValue::OfText(text));
+        record.Put("QTY", ExportValueKind::Integer, ExportValue::OfNumber(quantity));
+        ASSERT_TRUE(target->Post(record, 0));
+      }
+      ASSERT_TRUE(target->Close()) << target->LastError();
+    }
+    const std::string file = name + (dbase ? ".DBF" : ".DB");
+    const auto readBack = [&] {
+      ExportTargetView view;
+      std::string error;
+      EXPECT_TRUE(ReadExportTargetView(Folder() + "out/" + file, "JRWForm", view, error)) << error;
+      std::vector<std::string> rows;
+      for (const auto& row : view.Rows) rows.push_back(row[0] + "|" + row[1]);
+      return rows;
+    };
+    TJRWEditFrm form;
+    ASSERT_TRUE(form.SetTarget(Folder() + "out/", file, "JRWForm"));
+    ASSERT_EQ(form.DataDBGrid->rowCount(), 3);
+    EXPECT_TRUE(form.DataDBGrid->item(0, 0)->flags() & Qt::ItemIsEditable);
+
+    form.DataDBGrid->item(1, 1)->setText("1x");
+    EXPECT_FALSE(form.PostEdits());
+    EXPECT_EQ(ui->Texts().back(), "第 2 筆的欄位 [QTY] 的資料無法放入資料表 !");
+    EXPECT_EQ(readBack(), (std::vector<std::string>{"A|1", "B|2", "C|3"}))
+        << "a refused edit leaves the file";
+
+    form.DataDBGrid->item(1, 1)->setText("12");
+    form.DataDBGrid->item(0, 0)->setText(QString::fromUtf8("新名"));
+    ASSERT_TRUE(form.PostEdits());
+    EXPECT_EQ(readBack(), (std::vector<std::string>{"新名"_b5 + "|1", "B|12", "C|3"}));
+
+    form.DataDBGrid->setCurrentCell(2, 0);
+    ui->Answer(mrNo);
+    form.DeleteCurrentRow();
+    EXPECT_EQ(form.DataDBGrid->rowCount(), 3) << "only Yes deletes";
+    ui->Answer(mrYes);
+    form.DeleteCurrentRow();
+    EXPECT_EQ(ui->Texts().back(), "確定要刪除這筆資料嗎 ?");
+    EXPECT_EQ(form.DataDBGrid->rowCount(), 2);
+    EXPECT_EQ(readBack(), (std::vector<std::string>{"新名"_b5 + "|1", "B|12"}));
+  }
+}
+
+TEST_F(DbExportFormsTest, TheListSourceMenuListsTheQueryFileOrAMovedFilesFolder) {
+  const std::string moved = Folder() + "moved/";
+  std::filesystem::create_directories(ToFsPath(moved));
+  FindDatabase(moved)->CreateTable(*TableCatalogue().Find("FileMgr"));
+  {
+    Table rows("FileMgr", moved);
+    rows.Open();
+    rows.Append();
+    rows.FieldByName("FilePath").SetAsString("/old/");
+    rows.FieldByName("FileName").SetAsString("M1");
+    rows.FieldByName("OPName").SetAsString("ANN");
+    rows.FieldByName("Times").SetAsInteger(10305);
+    rows.Post();
+  }
+  Global.QueryFileInUse = true;
+  {
+    TJRWDataFrm form;
+    form.show();
+    EXPECT_FALSE(Global.QueryFileInUse) << "the window starts on the registry";
+    EXPECT_EQ(form.RowCount(), 3);
+    form.FileBakMenuItem->trigger();
+    EXPECT_TRUE(Global.QueryFileInUse);
+    EXPECT_EQ(form.windowTitle(), QString::fromUtf8("匯出資料至資料庫 (使用查詢檔)"));
+
+    std::vector<std::string> typed{Folder() + "none", moved};
+    form.AskMoveFolder = [&typed](const std::string&, std::string& folder) {
+      if (typed.empty()) return false;
+      folder = typed.front();
+      typed.erase(typed.begin());
+      return true;
+    };
+    form.MoveFileMenuItem->trigger();
+    EXPECT_EQ(ui->Texts().back(), "[" + Folder() + "none] 資料夾不存在 !");
+    EXPECT_EQ(form.ListSource(), 2);
+    EXPECT_EQ(Global.Settings.Text("MoveFileDir"), moved);
+    EXPECT_EQ(form.RowCount(), 1) << "the folder's own rows are counted";
+    ASSERT_TRUE(form.Rows().Locate("FileName", {Variant("M1")}));
+    std::string shown;
+    ASSERT_TRUE(form.Grid()->GridModel()->ShownText(0, "Times", shown));
+    EXPECT_EQ(shown, "3") << "the count column shows the exports to a database";
+
+    form.MoveFileMenuItem->trigger();  // the box cancelled: the list stays
+    EXPECT_EQ(form.ListSource(), 2);
+    form.FileManagerMenuItem->trigger();
+    EXPECT_EQ(form.RowCount(), 3);
+
+    // The filter panel's customer button opens the customer maintenance.
+    std::string edited = "-";
+    InstallHook(&FileMgrHooks::EditCustomers, [&edited](const std::string& code) {
+      edited = code;
+      return false;
+    });
+    form.findChild<QPushButton*>("EditCustomerSBtn")->click();
+    InstallHook(&FileMgrHooks::EditCustomers, {});
+    EXPECT_EQ(edited, "") << "no customer chosen";
+    EXPECT_EQ(form.windowTitle(), QString::fromUtf8("匯出資料至資料庫"));
+  }
+  EXPECT_TRUE(Global.QueryFileInUse) << "the file manager's choice comes back";
+  Global.QueryFileInUse = false;
+  for (const auto& [times, text] :
+       {std::pair<const char*, const char*>{"", ""}, {"1", "0"}, {"201", "2"}, {"10305", "3"}, {"x", ""}})
+    EXPECT_EQ(DbExportCountText(times), text) << times;
+}
+
+TEST_F(DbExportFormsTest, TheHeaderListingPrintsItsCodeAndFieldsIntoAPdf) {
+  DbExportListingHeading heading;
+  heading.Code = "H1";
+  TExportFormPrintFrm listing(heading);
+  ASSERT_TRUE(listing.LoadFormatRows());
+  const std::string pdf = Folder() + "listing.pdf";
+  ASSERT_TRUE(SaveReportPdf(listing.PrepareDocument(), pdf));
+  QProcess process;
+  process.start("pdftotext", {"-enc", "UTF-8", QtFromBig5(pdf), "-"});
+  ASSERT_TRUE(process.waitForFinished(60000));
+  // A CJK font may give some ideographs back as their radical forms.
+  const QString text =
+      QString::fromUtf8(process.readAllStandardOutput()).normalized(QString::NormalizationForm_KC);
+  for (const char* expected : {"資料庫格式(表頭尾)代碼", "H1", "NAME", "KEY"})
+    EXPECT_TRUE(text.contains(QString::fromUtf8(expected))) << expected << "\n" << text.toStdString();
 }
 
 }  // namespace
