@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <exception>
+#include <functional>
 
 #include "common/Global.h"
 #include "common/datafile/FieldValueConversion.h"
@@ -40,6 +41,23 @@ bool WholeTextNumber(const std::string& text, double& value) {
   } catch (const std::exception&) {
     return false;
   }
+}
+
+// Runs perRow on every row of the data set from the first, with its controls
+// frozen, and returns it to its first row; false with error set when reading
+// fails.
+bool ForEachExportRow(DataSet& rows, const std::function<void()>& perRow, std::string& error) {
+  rows.DisableControls();
+  try {
+    for (rows.First(); !rows.Eof(); rows.Next()) perRow();
+    rows.First();
+  } catch (const std::exception& failure) {
+    rows.EnableControls();
+    error = failure.what();
+    return false;
+  }
+  rows.EnableControls();
+  return true;
 }
 
 // The cell a field's value becomes in the workbook, and the width its text takes.
@@ -142,21 +160,16 @@ bool ExportRowsToCsv(DataSet& rows, const std::vector<std::string>& titles, cons
   std::string line;
   for (const std::string& title : titles) AppendListItem(line, QuotedCsvCell(title), ",");
   text += line + "\r\n";
-  rows.DisableControls();
-  try {
-    for (rows.First(); !rows.Eof(); rows.Next()) {
-      line.clear();
-      for (int i = 0; i < rows.FieldCount(); ++i)
-        AppendListItem(line, QuotedCsvCell(rows.Fields(i).AsString()), ",");
-      text += line + "\r\n";
-    }
-    rows.First();
-  } catch (const std::exception& failure) {
-    rows.EnableControls();
-    error = failure.what();
-    return false;
-  }
-  rows.EnableControls();
+  const bool read = ForEachExportRow(
+      rows,
+      [&] {
+        line.clear();
+        for (int i = 0; i < rows.FieldCount(); ++i)
+          AppendListItem(line, QuotedCsvCell(rows.Fields(i).AsString()), ",");
+        text += line + "\r\n";
+      },
+      error);
+  if (!read) return false;
   const AtomicWriteResult written = WriteFileAtomically(path, text);
   if (!written.Ok) {
     error = written.Error;
@@ -184,27 +197,22 @@ bool ExportRowsToWorkbook(DataSet& rows, const std::vector<std::string>& titles,
     sheet.ColumnWidths[columnOf[n]] = std::max<double>(1, static_cast<double>(title.size()));
   }
   int row = 1;
-  rows.DisableControls();
-  try {
-    for (rows.First(); !rows.Eof(); rows.Next()) {
-      ++row;
-      for (int i = 0; i < rows.FieldCount(); ++i) {
-        const int column = columnOf[static_cast<std::size_t>(i)];
-        if (column == 0) continue;
-        int width = 0;
-        ExcelCell cell = WorkbookCell(rows.Fields(i), width);
-        if (width == 0) continue;
-        sheet.Rows[row][column] = std::move(cell);
-        sheet.ColumnWidths[column] = std::max(sheet.ColumnWidths[column], static_cast<double>(width));
-      }
-    }
-    rows.First();
-  } catch (const std::exception& failure) {
-    rows.EnableControls();
-    error = failure.what();
-    return false;
-  }
-  rows.EnableControls();
+  const bool read = ForEachExportRow(
+      rows,
+      [&] {
+        ++row;
+        for (int i = 0; i < rows.FieldCount(); ++i) {
+          const int column = columnOf[static_cast<std::size_t>(i)];
+          if (column == 0) continue;
+          int width = 0;
+          ExcelCell cell = WorkbookCell(rows.Fields(i), width);
+          if (width == 0) continue;
+          sheet.Rows[row][column] = std::move(cell);
+          sheet.ColumnWidths[column] = std::max(sheet.ColumnWidths[column], static_cast<double>(width));
+        }
+      },
+      error);
+  if (!read) return false;
   sheet.LastRow = row;
   sheet.LastColumn = visible.empty() ? rows.FieldCount() : columns;
   if (!WriteExcelSheets(path, sheets)) {

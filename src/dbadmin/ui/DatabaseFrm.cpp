@@ -242,29 +242,33 @@ void TDatabaseFrm::BuildDataPane(QWidget* pane) {
   DBDataMKGrid->GridModel()->StoreText = [](Field& field, const std::string& text) {
     return StoreHubFieldText(field, text);
   };
-  FieldPanel = new QWidget(split);
-  FieldPanel->setObjectName("FieldPanel");
-  auto* fieldLayout = new QVBoxLayout(FieldPanel);
-  fieldLayout->setContentsMargins(0, 0, 0, 0);
-  FieldCLBox = new QListWidget(FieldPanel);
+  // A panel beside the grid holding one control, hidden until needed.
+  const auto sidePanel = [split](const char* name, QWidget* content) {
+    auto* panel = new QWidget(split);
+    panel->setObjectName(name);
+    auto* panelLayout = new QVBoxLayout(panel);
+    panelLayout->setContentsMargins(0, 0, 0, 0);
+    content->setParent(panel);
+    panelLayout->addWidget(content, 1);
+    panel->hide();
+    return panel;
+  };
+  FieldCLBox = new QListWidget;
   FieldCLBox->setObjectName("FieldCLBox");
-  fieldLayout->addWidget(FieldCLBox);
-  ImagePanel = new QWidget(split);
-  ImagePanel->setObjectName("ImagePanel");
-  auto* imageLayout = new QVBoxLayout(ImagePanel);
-  imageLayout->setContentsMargins(0, 0, 0, 0);
-  DBaseImage = new QLabel(ImagePanel);
+  FieldPanel = sidePanel("FieldPanel", FieldCLBox);
+  DBaseImage = new QLabel;
   DBaseImage->setObjectName("DBaseImage");
   DBaseImage->setAlignment(Qt::AlignLeft | Qt::AlignTop);
-  imageLayout->addWidget(DBaseImage, 1);
+  // The picture is fitted to the panel; it never widens the panel itself.
+  DBaseImage->setSizePolicy(QSizePolicy::Ignored, QSizePolicy::Ignored);
+  ImagePanel = sidePanel("ImagePanel", DBaseImage);
+  ImagePanel->setMinimumWidth(200);
   ImagePanel->installEventFilter(this);
   DBaseImage->installEventFilter(this);
   split->addWidget(DBDataMKGrid);
   split->addWidget(ImagePanel);
   split->addWidget(FieldPanel);
   split->setStretchFactor(0, 1);
-  ImagePanel->hide();
-  FieldPanel->hide();
   layout->addWidget(split, 1);
   std::vector<NavigatorAction> moves = StandardNavigatorActions(*data_);
   ReplaceNavigatorAction(moves, "Insert", [this] { InsertDataRow(); });

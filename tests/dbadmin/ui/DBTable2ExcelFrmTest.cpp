@@ -17,20 +17,15 @@
 #include "platform/text/render/QtText.h"
 #include "support/DbTestSupport.h"
 #include "support/DbaseFixture.h"
+#include "support/FormControls.h"
 
 namespace vyr::test {
 namespace {
 
 class DBTable2ExcelFrmTest : public MainDatabaseTest {
  protected:
-  template <typename T>
-  static T* Control(TDBTable2ExcelFrm& form, const char* name) {
-    T* control = form.findChild<T*>(name);
-    EXPECT_NE(control, nullptr) << name;
-    return control;
-  }
   static void Type(TDBTable2ExcelFrm& form, const char* edit, const std::string& text) {
-    Control<QLineEdit>(form, edit)->setText(QtFromBig5(text));
+    FormControl<QLineEdit>(form, edit)->setText(QtFromBig5(text));
   }
 };
 
@@ -42,27 +37,28 @@ TEST_F(DBTable2ExcelFrmTest, TheControlsChooseATableThatGoesToOneWorkbookPerValu
                                         {" TPE       1", " KHH       2", " TPE       3"}));
   TDBTable2ExcelFrm form;
   form.show();
-  Control<QRadioButton>(form, "DatabaseRBtn")->click();
+  FormControl<QRadioButton>(form, "DatabaseRBtn")->click();
   Type(form, "DatabaseEdit", Folder() + "legacy/");
   Type(form, "TableNameEdit", "none");
-  Control<QCheckBox>(form, "UnuseTempXLSCBox")->setChecked(false);
-  Control<QCheckBox>(form, "UnuseTempXLSCBox")->click();
-  EXPECT_FALSE(Control<QLineEdit>(form, "ExcelTempEdit")->isEnabled()) << "no template: its fields are off";
-  EXPECT_TRUE(Control<QCheckBox>(form, "ExcelOutHeadCBox")->isEnabled());
-  Control<QCheckBox>(form, "ByFieldCBox")->setChecked(false);
-  Control<QCheckBox>(form, "ByFieldCBox")->click();
-  EXPECT_FALSE(Control<QLineEdit>(form, "FileSpecEdit")->isVisible()) << "a folder, not a file name";
+  FormControl<QCheckBox>(form, "UnuseTempXLSCBox")->setChecked(false);
+  FormControl<QCheckBox>(form, "UnuseTempXLSCBox")->click();
+  EXPECT_FALSE(FormControl<QLineEdit>(form, "ExcelTempEdit")->isEnabled())
+      << "no template: its fields are off";
+  EXPECT_TRUE(FormControl<QCheckBox>(form, "ExcelOutHeadCBox")->isEnabled());
+  FormControl<QCheckBox>(form, "ByFieldCBox")->setChecked(false);
+  FormControl<QCheckBox>(form, "ByFieldCBox")->click();
+  EXPECT_FALSE(FormControl<QLineEdit>(form, "FileSpecEdit")->isVisible()) << "a folder, not a file name";
   Type(form, "DataFieldEdit", "PORT");
   Type(form, "OutExcelEdit", out);
 
-  QTest::mouseClick(Control<QPushButton>(form, "OKBtn"), Qt::LeftButton);
+  QTest::mouseClick(FormControl<QPushButton>(form, "OKBtn"), Qt::LeftButton);
   ASSERT_EQ(ui->Texts().size(), 1u);
   EXPECT_EQ(ui->Texts().back(), "資料表 [none] 不存在 !");
   EXPECT_TRUE(form.isVisible());
   EXPECT_TRUE(std::filesystem::is_empty(ToFsPath(out)));
 
   Type(form, "TableNameEdit", "ship");
-  QTest::mouseClick(Control<QPushButton>(form, "OKBtn"), Qt::LeftButton);
+  QTest::mouseClick(FormControl<QPushButton>(form, "OKBtn"), Qt::LeftButton);
   EXPECT_EQ(form.result(), QDialog::Accepted);
   EXPECT_TRUE(std::filesystem::exists(ToFsPath(out + "TPE.xlsx")));
   EXPECT_TRUE(std::filesystem::exists(ToFsPath(out + "KHH.xlsx")));

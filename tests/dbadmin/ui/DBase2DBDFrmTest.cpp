@@ -16,6 +16,7 @@
 #include "dbadmin/fill/TableToHeaderFields.h"
 #include "platform/db/Catalogue.h"
 #include "support/DbTestSupport.h"
+#include "support/FormControls.h"
 
 namespace vyr::test {
 namespace {
@@ -26,12 +27,6 @@ class DBase2DBDFrmTest : public MainDatabaseTest {
     MainDatabaseTest::SetUp();
     db->CreateTable(*TableCatalogue().Find("FileMgr"));
     db->CreateTable(DBaseDBDTableDef());
-  }
-  template <typename T>
-  T* Control(TDBase2DBDFrm& form, const char* name) {
-    T* control = form.findChild<T*>(name);
-    EXPECT_NE(control, nullptr) << name;
-    return control;
   }
   static void Type(QTableWidget* grid, int row, const std::string& seq, const std::string& field,
                    const std::string& entry) {
@@ -49,9 +44,9 @@ class DBase2DBDFrmTest : public MainDatabaseTest {
 TEST_F(DBase2DBDFrmTest, PairsTypedIntoTheGridAreCheckedStoredAndDeleted) {
   TDBase2DBDFrm form;
   form.show();
-  auto* grid = Control<QTableWidget>(form, "DBDDBGrid");
-  auto* insert = Control<QPushButton>(form, "InsertBtn");
-  auto* post = Control<QPushButton>(form, "PostBtn");
+  auto* grid = FormControl<QTableWidget>(form, "DBDDBGrid");
+  auto* insert = FormControl<QPushButton>(form, "InsertBtn");
+  auto* post = FormControl<QPushButton>(form, "PostBtn");
   ASSERT_EQ(grid->rowCount(), 0);
   QTest::mouseClick(insert, Qt::LeftButton);
   QTest::mouseClick(insert, Qt::LeftButton);
@@ -69,10 +64,10 @@ TEST_F(DBase2DBDFrmTest, PairsTypedIntoTheGridAreCheckedStoredAndDeleted) {
 
   grid->setCurrentCell(0, 1);
   ui->Answer(mrNo);
-  QTest::mouseClick(Control<QPushButton>(form, "DeleteBtn"), Qt::LeftButton);
+  QTest::mouseClick(FormControl<QPushButton>(form, "DeleteBtn"), Qt::LeftButton);
   EXPECT_EQ(StoredSeqs(), (std::vector<int>{10, 20})) << "No keeps the pair";
   ui->Answer(mrYes);
-  QTest::mouseClick(Control<QPushButton>(form, "DeleteBtn"), Qt::LeftButton);
+  QTest::mouseClick(FormControl<QPushButton>(form, "DeleteBtn"), Qt::LeftButton);
   EXPECT_EQ(StoredSeqs(), (std::vector<int>{20}));
   EXPECT_EQ(grid->rowCount(), 1);
 }
@@ -81,14 +76,14 @@ TEST_F(DBase2DBDFrmTest, TheSettingsAreKeptOnLeavingAndOKWantsASourceTable) {
   {
     TDBase2DBDFrm form;
     form.show();
-    Control<QRadioButton>(form, "DBDRBtn")->click();
-    Control<QComboBox>(form, "PathCBox")->setCurrentText(QStringLiteral("/data/files"));
-    Control<QComboBox>(form, "DBDCBox")->setCurrentText(QStringLiteral("FNAME"));
-    Control<QLineEdit>(form, "DBaseNameEdit")->setText(QString::fromStdString(Folder() + "none.dbf"));
-    QTest::mouseClick(Control<QPushButton>(form, "OKBtn"), Qt::LeftButton);
+    FormControl<QRadioButton>(form, "DBDRBtn")->click();
+    FormControl<QComboBox>(form, "PathCBox")->setCurrentText(QStringLiteral("/data/files"));
+    FormControl<QComboBox>(form, "DBDCBox")->setCurrentText(QStringLiteral("FNAME"));
+    FormControl<QLineEdit>(form, "DBaseNameEdit")->setText(QString::fromStdString(Folder() + "none.dbf"));
+    QTest::mouseClick(FormControl<QPushButton>(form, "OKBtn"), Qt::LeftButton);
     ASSERT_FALSE(ui->Texts().empty());
     EXPECT_EQ(ui->Texts().back(), "找不到來源資料庫 !");
-    QTest::mouseClick(Control<QPushButton>(form, "CancelBtn"), Qt::LeftButton);
+    QTest::mouseClick(FormControl<QPushButton>(form, "CancelBtn"), Qt::LeftButton);
   }
   const HeaderFillSettings kept = ReadHeaderFillSettings();
   EXPECT_TRUE(kept.ByFields);
@@ -97,8 +92,8 @@ TEST_F(DBase2DBDFrmTest, TheSettingsAreKeptOnLeavingAndOKWantsASourceTable) {
 
   TDBase2DBDFrm again;
   again.show();
-  EXPECT_TRUE(Control<QRadioButton>(again, "DBDRBtn")->isChecked());
-  EXPECT_EQ(Control<QComboBox>(again, "PathCBox")->currentText(), QStringLiteral("/data/files"));
+  EXPECT_TRUE(FormControl<QRadioButton>(again, "DBDRBtn")->isChecked());
+  EXPECT_EQ(FormControl<QComboBox>(again, "PathCBox")->currentText(), QStringLiteral("/data/files"));
 }
 
 }  // namespace
