@@ -1,9 +1,14 @@
 #include "dbadmin/HubDataRules.h"
 
+#include <algorithm>
 #include <exception>
+#include <functional>
 
+#include "common/Global.h"
 #include "common/datafile/FieldValueConversion.h"
+#include "common/dates/Dates.h"
 #include "common/declaration/TariffNotes.h"
+#include "common/files/FileHelpers.h"
 #include "common/text/CodeTexts.h"
 #include "platform/db/DataSet.h"
 #include "platform/db/FieldDefs.h"
@@ -11,6 +16,7 @@
 #include "platform/text/Big5.h"
 #include "platform/text/TextCodec.h"
 #include "platform/text/Trim.h"
+#include "print/office/ExcelExport.h"
 
 namespace vyr {
 
@@ -37,7 +43,95 @@ bool WholeTextNumber(const std::string& text, double& value) {
   }
 }
 
+// Runs perRow on every row of the data set from the first, with its controls
+// frozen, and returns it to its first row; false with error set when reading
+// fails.
+bool ForEachExportRow(DataSet& rows, const std::function<void()>& perRow, std::string& error) {
+  rows.DisableControls();
+  try {
+    for (rows.First(); !rows.Eof(); rows.Next()) perRow();
+    rows.First();
+  } catch (const std::exception& failure) {
+    rows.EnableControls();
+    error = failure.what();
+    return false;
+  }
+  rows.EnableControls();
+  return true;
+}
+
+// The cell a field's value becomes in the workbook, and the width its text takes.
+ExcelCell WorkbookCell(const Field& field, int& width) {
+  ExcelCell cell;
+  width = 0;
+  if (field.IsNull()) return cell;
+  const std::string text = field.AsString();
+  width = static_cast<int>(text.size());
+  const FieldKind kind = field.DataType();
+  if (IsIntegerKind(kind)) {
+    cell.IsNumber = true;
+    cell.Number = static_cast<double>(field.AsInteger());
+  } else if (IsFloatKind(kind)) {
+    cell.IsNumber = true;
+    cell.Number = field.AsFloat();
+  } else if (IsDateKind(kind)) {
+    cell.IsNumber = true;
+    cell.Number = field.AsDateTime();
+    cell.Format.NumberFormat = kind == FieldKind::Date
+                                   ? "yyyy/mm/dd"
+                                   : (kind == FieldKind::Time ? "hh:mm:ss" : "yyyy/mm/dd hh:mm:ss");
+  } else {
+    cell.Text = text;
+    cell.KeepAsText = true;
+  }
+  return cell;
+}
+
 }  // namespace
+
+bool StoreHubFieldText(Field& field, const std::string& text) {
+  const bool date = field.DataType() == FieldKind::Date;
+  if (!date && field.FieldName() != "C.C. Code") return false;
+  if (Trim(text).empty()) {
+    field.Clear();
+    return true;
+  }
+  if (!date) {
+    field.SetAsString(FormatCCCCode(text));
+    return true;
+  }
+  TDateTime value = 0;
+  if (ParseDateText(text, value, true)) field.SetAsDateTime(value);
+  return true;
+}
+
+std::string HubImageFile(const std::string& name) {
+  if (Trim(name).empty()) return {};
+  if (LocalFileExists(name)) return name;
+  const std::string inFolder = AddPathBackslash(Global.UserImagePath) + name;
+  return !Global.UserImagePath.empty() && LocalFileExists(inFolder) ? inFolder : std::string();
+}
+
+std::string HubImageFieldValue(const std::string& chosen) {
+  const std::string folder =
+      Global.UserImagePath.empty() ? std::string() : AddPathBackslash(Global.UserImagePath);
+  if (!folder.empty() && chosen.size() > folder.size() &&
+      Big5UpperCase(chosen.substr(0, folder.size())) == Big5UpperCase(folder))
+    return chosen.substr(folder.size());
+  return chosen;
+}
+
+void FitHubImage(int pictureWidth, int pictureHeight, int panelWidth, int panelHeight, int& width,
+                 int& height) {
+  width = panelWidth;
+  height = 0;
+  if (pictureWidth <= 0 || pictureHeight <= 0) return;
+  height = static_cast<int>(static_cast<double>(pictureHeight) / pictureWidth * panelWidth);
+  if (height > panelHeight) {
+    height = panelHeight;
+    width = static_cast<int>(static_cast<double>(pictureWidth) / pictureHeight * panelHeight);
+  }
+}
 
 bool ChecksTariffCodes(const std::string& tableName) {
   const std::string upper = Big5UpperCase(tableName);
@@ -66,24 +160,63 @@ bool ExportRowsToCsv(DataSet& rows, const std::vector<std::string>& titles, cons
   std::string line;
   for (const std::string& title : titles) AppendListItem(line, QuotedCsvCell(title), ",");
   text += line + "\r\n";
-  rows.DisableControls();
-  try {
-    for (rows.First(); !rows.Eof(); rows.Next()) {
-      line.clear();
-      for (int i = 0; i < rows.FieldCount(); ++i)
-        AppendListItem(line, QuotedCsvCell(rows.Fields(i).AsString()), ",");
-      text += line + "\r\n";
-    }
-    rows.First();
-  } catch (const std::exception& failure) {
-    rows.EnableControls();
-    error = failure.what();
-    return false;
-  }
-  rows.EnableControls();
+  const bool read = ForEachExportRow(
+      rows,
+      [&] {
+        line.clear();
+        for (int i = 0; i < rows.FieldCount(); ++i)
+          AppendListItem(line, QuotedCsvCell(rows.Fields(i).AsString()), ",");
+        text += line + "\r\n";
+      },
+      error);
+  if (!read) return false;
   const AtomicWriteResult written = WriteFileAtomically(path, text);
   if (!written.Ok) {
     error = written.Error;
+    return false;
+  }
+  return true;
+}
+
+bool ExportRowsToWorkbook(DataSet& rows, const std::vector<std::string>& titles,
+                          const std::vector<bool>& visible, const std::string& path, std::string& error) {
+  std::vector<ExcelSheet> sheets(1);
+  ExcelSheet& sheet = sheets.front();
+  sheet.Name = "Sheet1";
+  // The sheet column (from 1) of each field, 0 for a field left out.
+  std::vector<int> columnOf(static_cast<std::size_t>(rows.FieldCount()), 0);
+  int columns = 0;
+  for (int i = 0; i < rows.FieldCount(); ++i) {
+    const auto n = static_cast<std::size_t>(i);
+    if (!visible.empty() && (n >= visible.size() || !visible[n])) continue;
+    columnOf[n] = visible.empty() ? i + 1 : ++columns;
+    const std::string title = n < titles.size() ? titles[n] : rows.Fields(i).FieldName();
+    ExcelCell& cell = sheet.Rows[1][columnOf[n]];
+    cell.Text = title;
+    cell.KeepAsText = true;
+    sheet.ColumnWidths[columnOf[n]] = std::max<double>(1, static_cast<double>(title.size()));
+  }
+  int row = 1;
+  const bool read = ForEachExportRow(
+      rows,
+      [&] {
+        ++row;
+        for (int i = 0; i < rows.FieldCount(); ++i) {
+          const int column = columnOf[static_cast<std::size_t>(i)];
+          if (column == 0) continue;
+          int width = 0;
+          ExcelCell cell = WorkbookCell(rows.Fields(i), width);
+          if (width == 0) continue;
+          sheet.Rows[row][column] = std::move(cell);
+          sheet.ColumnWidths[column] = std::max(sheet.ColumnWidths[column], static_cast<double>(width));
+        }
+      },
+      error);
+  if (!read) return false;
+  sheet.LastRow = row;
+  sheet.LastColumn = visible.empty() ? rows.FieldCount() : columns;
+  if (!WriteExcelSheets(path, sheets)) {
+    error = "無法寫入 ["_b5 + path + "] !"_b5;
     return false;
   }
   return true;

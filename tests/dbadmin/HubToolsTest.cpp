@@ -1,19 +1,24 @@
-// The hub's tools over the open table: the tariff check of its rows, the CSV
-// export and the printout's layout.
+// The hub's tools over the open table: the tariff check of its rows, the text
+// typed into date and tariff-code cells, the row's picture, the CSV and
+// workbook exports and the printout's layout.
 #include <gtest/gtest.h>
 
+#include <filesystem>
 #include <fstream>
 #include <sstream>
 #include <string>
 #include <vector>
 
+#include "common/Global.h"
 #include "common/text/CodeTexts.h"
 #include "dbadmin/HubDataRules.h"
 #include "dbadmin/TablePrintout.h"
 #include "platform/db/Table.h"
 #include "platform/report/TextMeasurer.h"
+#include "platform/system/DateTime.h"
 #include "platform/system/FileSystem.h"
 #include "platform/text/TextCodec.h"
+#include "print/office/ExcelExport.h"
 #include "support/DbTestSupport.h"
 
 namespace vyr::test {
@@ -90,6 +95,95 @@ TEST_F(HubToolsTest, CsvKeepsLeadingZerosAndQuotes) {
   EXPECT_EQ(text.substr(text.size() - 2), "\r\n");
   EXPECT_FALSE(ExportRowsToCsv(rows, {}, Folder() + "missing/goods.csv", error));
   EXPECT_FALSE(error.empty());
+}
+
+TEST_F(HubToolsTest, WorkbooksHoldTypedCellsOfAllOrTheShownColumns) {
+  Table rows("Goods");
+  rows.Open();
+  rows.Append();
+  rows.FieldByName("Code").SetAsString("B7");
+  rows.FieldByName("Qty").SetAsInteger(1234567);
+  rows.FieldByName("Empty").SetAsDateTime(EncodeDate(2026, 3, 5));
+  rows.Post();
+  const std::vector<std::string> titles{"Code", "品名"_b5, "Price", "Qty", "Date", "Taxed"};
+  const std::string all = Folder() + "all.xlsx";
+  std::string error;
+  ASSERT_TRUE(ExportRowsToWorkbook(rows, titles, {}, all, error)) << error;
+  std::vector<ExcelSheet> sheets;
+  ASSERT_TRUE(ReadExcelSheets(all, sheets));
+  ASSERT_EQ(sheets.size(), 1u);
+  const ExcelSheet& sheet = sheets[0];
+  EXPECT_EQ(sheet.Find(1, 2)->Text, "品名"_b5);
+  EXPECT_EQ(sheet.Find(2, 1)->Text, "00123") << "a code stays a text";
+  EXPECT_FALSE(sheet.Find(2, 1)->IsNumber);
+  ASSERT_NE(sheet.Find(2, 3), nullptr);
+  EXPECT_TRUE(sheet.Find(2, 3)->IsNumber);
+  EXPECT_DOUBLE_EQ(sheet.Find(2, 3)->Number, 123456.25);
+  EXPECT_TRUE(sheet.Find(2, 4)->IsNumber) << "0 is a value, not a Null";
+  const ExcelCell* nullDate = sheet.Find(2, 5);
+  EXPECT_TRUE(nullDate == nullptr || (!nullDate->IsNumber && nullDate->Text.empty()));
+  const ExcelCell* date = sheet.Find(3, 5);
+  ASSERT_NE(date, nullptr);
+  EXPECT_TRUE(date->IsNumber) << "a real date cell";
+  EXPECT_DOUBLE_EQ(date->Number, EncodeDate(2026, 3, 5));
+  EXPECT_NE(date->Format.NumberFormat.find("yy"), std::string::npos);
+  EXPECT_DOUBLE_EQ(sheet.ColumnWidths.at(2), 12) << "as wide as its longest text";
+  EXPECT_DOUBLE_EQ(sheet.ColumnWidths.at(4), 7) << "1234567";
+
+  // Two of six columns hidden: four columns, packed in field order.
+  const std::string shown = Folder() + "shown.xlsx";
+  ASSERT_TRUE(ExportRowsToWorkbook(rows, titles, {true, false, true, true, false, true}, shown, error))
+      << error;
+  ASSERT_TRUE(ReadExcelSheets(shown, sheets));
+  EXPECT_EQ(sheets[0].Find(1, 2)->Text, "Price");
+  EXPECT_EQ(sheets[0].Find(1, 4)->Text, "Taxed");
+  EXPECT_EQ(sheets[0].Find(1, 5), nullptr);
+  EXPECT_FALSE(ExportRowsToWorkbook(rows, titles, {}, Folder() + "missing/all.xlsx", error));
+}
+
+TEST_F(HubToolsTest, DateAndTariffCellsTakeTheTypedTextTheirWay) {
+  TableDef def;
+  def.Name = "Entries";
+  def.Field("No", FieldKind::Integer).Field("Day", FieldKind::Date).Field("C.C. Code", FieldKind::String, 20);
+  db->CreateTable(def);
+  Table rows("Entries");
+  rows.Open();
+  rows.Append();
+  Field& day = rows.FieldByName("Day");
+  Field& code = rows.FieldByName("C.C. Code");
+  ASSERT_TRUE(StoreHubFieldText(day, "115/03/05"));
+  EXPECT_DOUBLE_EQ(day.AsDateTime(), EncodeDate(2026, 3, 5));
+  ASSERT_TRUE(StoreHubFieldText(day, "15/45"));
+  EXPECT_DOUBLE_EQ(day.AsDateTime(), EncodeDate(2026, 3, 5)) << "a wrong date keeps the old one";
+  EXPECT_EQ(ui->Messages().size(), 1u) << "after the date message";
+  ASSERT_TRUE(StoreHubFieldText(day, "  "));
+  EXPECT_TRUE(day.IsNull());
+  ASSERT_TRUE(StoreHubFieldText(code, "8471300000"));
+  EXPECT_EQ(code.AsString(), FormatCCCCode("8471300000"));
+  ASSERT_TRUE(StoreHubFieldText(code, ""));
+  EXPECT_TRUE(code.IsNull());
+  EXPECT_FALSE(StoreHubFieldText(rows.FieldByName("No"), "12")) << "other fields store the text themselves";
+}
+
+TEST_F(HubToolsTest, PicturesAreStoredInsideTheImageFolderByNameAndFitTheirPanel) {
+  Global.UserImagePath = Folder() + "Images";
+  for (const char* folder : {"Images", "elsewhere"})
+    std::filesystem::create_directories(ToFsPath(Folder() + folder));
+  const std::string inFolder = WriteFile("Images/logo.bmp");
+  const std::string outside = WriteFile("elsewhere/stamp.jpg");
+  EXPECT_EQ(HubImageFieldValue(inFolder), "logo.bmp");
+  EXPECT_EQ(HubImageFieldValue(Folder() + "IMAGES/Logo.bmp"), "Logo.bmp") << "the folder in any case";
+  EXPECT_EQ(HubImageFieldValue(outside), outside);
+  EXPECT_EQ(HubImageFile("logo.bmp"), inFolder) << "looked up in the image folder";
+  EXPECT_EQ(HubImageFile(outside), outside);
+  EXPECT_EQ(HubImageFile("none.bmp"), "");
+  int width = 0;
+  int height = 0;
+  FitHubImage(200, 100, 100, 300, width, height);
+  EXPECT_EQ(std::make_pair(width, height), std::make_pair(100, 50));
+  FitHubImage(100, 400, 100, 200, width, height);
+  EXPECT_EQ(std::make_pair(width, height), std::make_pair(50, 200))
+      << "a tall picture takes the panel's height";
 }
 
 TEST_F(HubToolsTest, PrintedValuesAndNumberMasks) {

@@ -4,6 +4,7 @@
 #include <gtest/gtest.h>
 
 #include "common/Global.h"
+#include "dbadmin/gb/GBConversion.h"
 #include "dbadmin/transfer/TableFileImport.h"
 #include "dbadmin/transfer/TransferPairs.h"
 #include "dbadmin/transfer/TransferRun.h"
@@ -13,10 +14,13 @@
 #include "platform/db/Table.h"
 #include "platform/text/TextCodec.h"
 #include "support/DbTestSupport.h"
+#include "support/DbaseFixture.h"
 #include "support/ParadoxFixture.h"
 
 namespace vyr {
 namespace {
+
+using namespace vyr::literals;
 
 using test::PxColumn;
 
@@ -204,6 +208,44 @@ TEST_F(TableTransferTest, ParadoxFileBecomesATableWithItsKeyAndValuesUnchanged) 
   EXPECT_EQ(table.RecordCount(), 2);
   EXPECT_NEAR(table.FieldByName("Posted").AsDateTime() * 24 * 60, 15.0, 1e-6);
   EXPECT_FALSE(db->TableExists("Client_new"));
+}
+
+TEST_F(TableTransferTest, TableFileTextsChangeCodePageOrTheTableIsNotMade) {
+  const std::vector<test::DbfColumn> columns{{"CODE", 'C', 4}, {"NAME", 'C', 12}};
+  const auto row = [](const std::string& code, const std::string& name) {
+    return " " + code + std::string(4 - code.size(), ' ') + name + std::string(12 - name.size(), ' ');
+  };
+  const std::string big5 =
+      WriteFile("firms.dbf", test::DbfBytes(0x03, columns, {row("A1", "資料庫"_b5), row("A2", "")}));
+  FileImportResult result = ImportTableFile(big5, *db, "Firms", Big5TextToGB2312);
+  ASSERT_TRUE(result.Ok) << Big5ToUtf8(result.Error);
+  Table firms("Firms");
+  firms.Open();
+  EXPECT_EQ(firms.FieldByName("NAME").AsString(), Utf8ToGb2312("资料库"));
+  firms.Next();
+  EXPECT_EQ(firms.FieldByName("NAME").AsString(), "") << "a blank text stays blank";
+  firms.Close();
+
+  const std::string gb =
+      WriteFile("gbfirms.dbf", test::DbfBytes(0x03, columns, {row("B1", Utf8ToGb2312("资料"))}));
+  result = ImportTableFile(gb, *db, "GBFirms", GB2312TextToBig5);
+  ASSERT_TRUE(result.Ok) << Big5ToUtf8(result.Error);
+  Table back("GBFirms");
+  back.Open();
+  EXPECT_EQ(back.FieldByName("NAME").AsString(), "資料"_b5);
+  back.Close();
+
+  // A character of the user-defined area has no GB2312 form: the row is
+  // refused by name and the table of that name keeps its rows.
+  const std::string odd = WriteFile("odd.dbf", test::DbfBytes(0x03, columns, {row("C1", "AB\xFA\x40")}));
+  result = ImportTableFile(odd, *db, "Firms", Big5TextToGB2312);
+  EXPECT_FALSE(result.Ok);
+  EXPECT_EQ(result.Failed, 1);
+  EXPECT_NE(result.Error.find("[NAME]"), std::string::npos) << Big5ToUtf8(result.Error);
+  EXPECT_NE(result.Error.find("3"), std::string::npos) << "the character's place";
+  Table kept("Firms");
+  kept.Open();
+  EXPECT_EQ(kept.RecordCount(), 2);
 }
 
 }  // namespace

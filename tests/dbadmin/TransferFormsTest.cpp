@@ -4,6 +4,7 @@
 #include <gtest/gtest.h>
 
 #include <QListWidget>
+#include <QRadioButton>
 
 #include <fstream>
 
@@ -13,6 +14,7 @@
 #include "platform/db/Database.h"
 #include "platform/db/Table.h"
 #include "platform/system/FileSystem.h"
+#include "platform/text/TextCodec.h"
 #include "support/DbTestSupport.h"
 #include "support/ParadoxFixture.h"
 
@@ -73,6 +75,26 @@ TEST_F(TransferFormsTest, ParadoxFileArrivesThroughTheSimpleFormAndIsHandedToThe
   EXPECT_EQ(form.CreatedTables, (std::vector<std::string>{"Parts"}));
   EXPECT_EQ(Rows("Parts"), 1);
   EXPECT_EQ(ui->Texts().size(), 1u);  // the missing file
+}
+
+TEST_F(TransferFormsTest, TheCodeConversionOptionConvertsAndRegistersNothing) {
+  const std::string path = Folder() + "Notes.DB";
+  test::WriteParadoxTable(path, {{"Text", pxfAlpha, 12}}, {[](pxdoc_t* doc, const std::vector<char*>& f) {
+                            std::string text = Utf8ToGb2312("资料");
+                            PX_put_data_alpha(doc, f[0], 12, text.data());
+                          }});
+  TDBaseTransferFrm form;
+  auto* toBig5 = form.findChild<QRadioButton*>("ToBIG5RBtn");
+  ASSERT_NE(toBig5, nullptr);
+  ASSERT_TRUE(toBig5->isEnabled());
+  toBig5->click();
+  form.AddFiles({path});
+  form.OKBtnClick();
+  EXPECT_EQ(form.result(), QDialog::Accepted);
+  EXPECT_TRUE(form.CreatedTables.empty()) << "the hub registers only transferred tables";
+  Table notes("Notes");
+  notes.Open();
+  EXPECT_EQ(notes.FieldByName("Text").AsString(), Utf8ToBig5("資料"));
 }
 
 }  // namespace

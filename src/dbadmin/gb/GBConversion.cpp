@@ -123,25 +123,40 @@ bool ConvertTable(Database& db, const std::string& table, std::string& problem) 
 
 }  // namespace
 
-bool ConvertTextToGB(const std::string& big5, std::string& gb, int& badPosition) {
+bool Big5TextToGB2312(const std::string& big5, std::string& gb, int& badPosition) {
   gb.clear();
   badPosition = 0;
-  if (!IsMainlandMode()) {
-    gb = big5;
-    return true;
-  }
-  const std::string simplified = SimplifiedForMainland(Big5ToUtf8(LocalizeWording(big5)));
+  const std::string simplified = SimplifiedForMainland(Big5ToUtf8(big5));
   const std::u32string characters = Utf8ToCodePoints(simplified);
   for (std::size_t i = 0; i < characters.size(); ++i) {
     const std::string one = CodePointsToUtf8(std::u32string_view(&characters[i], 1));
     const std::string encoded = Utf8ToGb2312(one);
     if (encoded.empty() || Gb2312ToUtf8(encoded) != one) {
       badPosition = static_cast<int>(i) + 1;
+      gb.clear();
       return false;
     }
     gb += encoded;
   }
   return true;
+}
+
+bool GB2312TextToBig5(const std::string& gb, std::string& big5, int& badPosition) {
+  std::vector<int> missing;
+  big5 = Gb2312ToTraditionalBig5(gb, missing);
+  badPosition = missing.empty() ? 0 : missing.front();
+  if (missing.empty()) return true;
+  big5.clear();
+  return false;
+}
+
+bool ConvertTextToGB(const std::string& big5, std::string& gb, int& badPosition) {
+  if (!IsMainlandMode()) {
+    gb = big5;
+    badPosition = 0;
+    return true;
+  }
+  return Big5TextToGB2312(LocalizeWording(big5), gb, badPosition);
 }
 
 GBConversionReport ConvertDatabaseToGB(Database& db) {

@@ -11,6 +11,13 @@ namespace vyr {
 
 class Database;
 
+// A Big5 text with simplified characters in GB2312 bytes, and a GB2312 text
+// with traditional characters in Big5. False when a character has no form in
+// the other code page; its 1-based character position goes into badPosition
+// and the result is left empty. Nothing is ever replaced silently.
+bool Big5TextToGB2312(const std::string& big5, std::string& gb, int& badPosition);
+bool GB2312TextToBig5(const std::string& gb, std::string& big5, int& badPosition);
+
 // A Big5 text in mainland form as GB2312 bytes. Outside mainland mode the
 // text unchanged. False when a character has no GB2312 form; its 1-based
 // character position goes into badPosition and gb is left empty.

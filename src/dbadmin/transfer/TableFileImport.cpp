@@ -11,8 +11,11 @@
 #include "platform/legacy/LegacyTable.h"
 #include "platform/system/FileSystem.h"
 #include "platform/text/TextCodec.h"
+#include "platform/text/Trim.h"
 
 namespace vyr {
+
+using namespace literals;
 
 namespace {
 
@@ -43,7 +46,8 @@ TableDef TableFileDefinition(const LegacyTable& table, const std::string& name) 
 
 std::string TableNameOfFile(const std::string& path) { return FromFsPath(ToFsPath(path).stem()); }
 
-FileImportResult ImportTableFile(const std::string& path, Database& db, const std::string& table) {
+FileImportResult ImportTableFile(const std::string& path, Database& db, const std::string& table,
+                                 const TableTextConversion& convert) {
   FileImportResult result;
   result.Table = BaseTableName(table);
   std::string error;
@@ -82,8 +86,21 @@ FileImportResult ImportTableFile(const std::string& path, Database& db, const st
             ++result.Rows;
             try {
               insert->Reset();
-              for (std::size_t i = 0; i < fields.size(); ++i)
-                insert->Bind(static_cast<int>(i), ToStoredValue(row[i], def.Fields[i]));
+              for (std::size_t i = 0; i < fields.size(); ++i) {
+                const FieldDef& field = def.Fields[i];
+                if (convert && IsTextKind(field.Kind) && !row[i].IsNull() &&
+                    !Trim(row[i].AsString()).empty()) {
+                  std::string converted;
+                  int bad = 0;
+                  if (!convert(row[i].AsString(), converted, bad))
+                    throw DbError(DbErrorKind::General, 0,
+                                  Big5ToUtf8("第 "_b5 + std::to_string(result.Rows) + " 筆 [" + field.Name +
+                                             "] 第 "_b5 + std::to_string(bad) + " 個字無法轉換 !"_b5));
+                  insert->Bind(static_cast<int>(i), ToStoredValue(Variant(converted), field));
+                  continue;
+                }
+                insert->Bind(static_cast<int>(i), ToStoredValue(row[i], field));
+              }
               if (info.HasOrderColumn)
                 insert->Bind(static_cast<int>(fields.size()),
                              DbValue::Integer(result.Rows * kImportOrderStep));

@@ -5,6 +5,7 @@
 // row arrived; a refused row is counted and nothing is replaced.
 #pragma once
 
+#include <functional>
 #include <string>
 
 #include "platform/db/FieldDefs.h"
@@ -28,8 +29,16 @@ struct FileImportResult {
   std::string Error;     // why nothing was made (Big5)
 };
 
+// A conversion of the texts a file brings (between Big5 and GB2312): false,
+// with the 1-based position of the character that has no form, when a text
+// cannot be converted.
+using TableTextConversion = std::function<bool(const std::string& in, std::string& out, int& badPosition)>;
+
 // Copies the file into the database as the table (replacing one of that
-// name only on success).
-FileImportResult ImportTableFile(const std::string& path, Database& db, const std::string& table);
+// name only on success). With a conversion every text and memo value that is
+// not blank is converted; a value that cannot be is a refused row, told by
+// its row, field and character.
+FileImportResult ImportTableFile(const std::string& path, Database& db, const std::string& table,
+                                 const TableTextConversion& convert = {});
 
 }  // namespace vyr

@@ -14,6 +14,7 @@
 #include "common/files/FileHelpers.h"
 #include "common/forms/ui/PrepareForm.h"
 #include "common/search/SearchResults.h"
+#include "dbadmin/gb/GBConversion.h"
 #include "dbadmin/transfer/TableFileImport.h"
 #include "dbadmin/ui/DBaseTransferAdvanceFrm.h"
 #include "platform/db/Database.h"
@@ -34,14 +35,16 @@ TDBaseTransferFrm::TDBaseTransferFrm(QWidget* owner, bool shared) : QDialog(owne
                               this);
   ToDBRBtn->setObjectName("ToDBRBtn");
   ToDBRBtn->setChecked(true);
-  // The code conversions of table files in place are not offered: a table
-  // file brought in is read only, and the database keeps Unicode text.
-  ToGBRBtn = new QRadioButton(Caption("資料庫內容由正體字(BIG5)轉成簡體字(GB2312)"), this);
-  ToBIG5RBtn = new QRadioButton(Caption("資料庫內容由簡體字(GB2312)轉成正體字(BIG5)"), this);
-  for (QRadioButton* button : {ToGBRBtn, ToBIG5RBtn}) {
-    button->setEnabled(false);
-    button->setToolTip(Caption("此功能尚未提供"));
-  }
+  // The table files are read only: a code conversion copies the file into
+  // the table of its name with its texts converted, as the transfer does.
+  ToGBRBtn = new QRadioButton(shared ? Caption("資料庫內容由繁體字(BIG5)轉成簡體字(GB2312)")
+                                     : Caption("資料庫內容由正體字(BIG5)轉成簡體字(GB2312)"),
+                              this);
+  ToGBRBtn->setObjectName("ToGBRBtn");
+  ToBIG5RBtn = new QRadioButton(shared ? Caption("資料庫內容由簡體字(GB2312)轉成繁體字(BIG5)")
+                                       : Caption("資料庫內容由簡體字(GB2312)轉成正體字(BIG5)"),
+                                this);
+  ToBIG5RBtn->setObjectName("ToBIG5RBtn");
   layout->addWidget(ToDBRBtn, 0, 0, 1, 3);
   layout->addWidget(ToGBRBtn, 1, 0, 1, 3);
   layout->addWidget(ToBIG5RBtn, 2, 0, 1, 3);
@@ -103,9 +106,13 @@ void TDBaseTransferFrm::OKBtnClick() {
             "["_b5 + table + "] 已經存在 ?\r\n\r\n要覆寫該檔請按 [YES],\r\n要放棄轉檔請按 [Cancel]."_b5,
             mtConfirmation, mbYes | mbCancel) != mrYes)
       continue;
-    const FileImportResult result = ImportTableFile(path, *db, table);
+    TableTextConversion convert;
+    if (ToGBRBtn->isChecked()) convert = Big5TextToGB2312;
+    if (ToBIG5RBtn->isChecked()) convert = GB2312TextToBig5;
+    const FileImportResult result = ImportTableFile(path, *db, table, convert);
     if (result.Ok) {
-      CreatedTables.push_back(result.Table);
+      // Only the transfer registers its tables in the hub's index.
+      if (ToDBRBtn->isChecked()) CreatedTables.push_back(result.Table);
     } else if (result.Failed > 0) {
       ShowMessageBox("["_b5 + table + "] 有 "_b5 + std::to_string(result.Failed) +
                          " 筆資料未轉入 !\r\n整個資料庫沒有轉入。"_b5 + "\r\n" + result.Error,

@@ -1,12 +1,15 @@
 #include "dbadmin/ui/DatabaseFrm.h"
 
+#include <QApplication>
 #include <QCloseEvent>
 #include <QFileDialog>
 #include <QHBoxLayout>
+#include <QImage>
 #include <QInputDialog>
 #include <QKeyEvent>
 #include <QLabel>
 #include <QListWidget>
+#include <QPixmap>
 #include <QPushButton>
 #include <QSplitter>
 #include <QToolButton>
@@ -14,11 +17,14 @@
 
 #include "common/Global.h"
 #include "common/MessageBox.h"
+#include "common/OpenDialog.h"
 #include "common/db/FieldChecks.h"
 #include "common/db/SeqNumbers.h"
 #include "common/db/SharedTables.h"
 #include "common/db/SqlTexts.h"
 #include "common/db/TableRoutines.h"
+#include "common/files/FileHelpers.h"
+#include "common/files/PathParts.h"
 #include "common/files/TextFiles.h"
 #include "common/forms/DataSetHelpers.h"
 #include "common/forms/EditorRoutines.h"
@@ -27,6 +33,7 @@
 #include "common/forms/ui/PrepareForm.h"
 #include "common/forms/ui/SingletonForms.h"
 #include "common/forms/ui/WordingCaption.h"
+#include "common/printing/render/PictureImages.h"
 #include "common/search/ui/SearchFrm.h"
 #include "common/text/Wording.h"
 #include "dbadmin/HubDataRules.h"
@@ -92,7 +99,10 @@ bool IndexNamesTable(Table& index, const std::string& table) {
 }  // namespace
 
 TDatabaseFrm::TDatabaseFrm(QWidget* parent)
-    : QDialog(parent), index_(std::make_unique<Table>()), data_(std::make_unique<Table>()) {
+    : QDialog(parent),
+      index_(std::make_unique<Table>()),
+      data_(std::make_unique<Table>()),
+      picture_(std::make_unique<QImage>()) {
   setObjectName("DatabaseFrm");
   setWindowTitle(Caption("資料庫維護"));
   auto* layout = new QVBoxLayout(this);
@@ -229,17 +239,36 @@ void TDatabaseFrm::BuildDataPane(QWidget* pane) {
   DBDataMKGrid->setObjectName("DBDataMKGrid");
   DBDataMKGrid->OnEditMode = [](bool& insert) { GridInsertMode() = insert; };
   DBDataMKGrid->OnEditButtonClick = [this](int column) { DBDataDBGridEditButtonClick(column); };
-  FieldPanel = new QWidget(split);
-  FieldPanel->setObjectName("FieldPanel");
-  auto* fieldLayout = new QVBoxLayout(FieldPanel);
-  fieldLayout->setContentsMargins(0, 0, 0, 0);
-  FieldCLBox = new QListWidget(FieldPanel);
+  DBDataMKGrid->GridModel()->StoreText = [](Field& field, const std::string& text) {
+    return StoreHubFieldText(field, text);
+  };
+  // A panel beside the grid holding one control, hidden until needed.
+  const auto sidePanel = [split](const char* name, QWidget* content) {
+    auto* panel = new QWidget(split);
+    panel->setObjectName(name);
+    auto* panelLayout = new QVBoxLayout(panel);
+    panelLayout->setContentsMargins(0, 0, 0, 0);
+    content->setParent(panel);
+    panelLayout->addWidget(content, 1);
+    panel->hide();
+    return panel;
+  };
+  FieldCLBox = new QListWidget;
   FieldCLBox->setObjectName("FieldCLBox");
-  fieldLayout->addWidget(FieldCLBox);
+  FieldPanel = sidePanel("FieldPanel", FieldCLBox);
+  DBaseImage = new QLabel;
+  DBaseImage->setObjectName("DBaseImage");
+  DBaseImage->setAlignment(Qt::AlignLeft | Qt::AlignTop);
+  // The picture is fitted to the panel; it never widens the panel itself.
+  DBaseImage->setSizePolicy(QSizePolicy::Ignored, QSizePolicy::Ignored);
+  ImagePanel = sidePanel("ImagePanel", DBaseImage);
+  ImagePanel->setMinimumWidth(200);
+  ImagePanel->installEventFilter(this);
+  DBaseImage->installEventFilter(this);
   split->addWidget(DBDataMKGrid);
+  split->addWidget(ImagePanel);
   split->addWidget(FieldPanel);
   split->setStretchFactor(0, 1);
-  FieldPanel->hide();
   layout->addWidget(split, 1);
   std::vector<NavigatorAction> moves = StandardNavigatorActions(*data_);
   ReplaceNavigatorAction(moves, "Insert", [this] { InsertDataRow(); });
@@ -367,7 +396,10 @@ void TDatabaseFrm::AttachDataEvents() {
       rows.FieldByName("CCCode").SetAsString(code);
     }
   };
-  data_->Events.AfterScroll = [this](DataSet&) { ShowRecordLabel(); };
+  data_->Events.AfterScroll = [this](DataSet&) {
+    ShowRecordLabel();
+    ShowRowImage();
+  };
 }
 
 void TDatabaseFrm::ShowStrip(const std::string& text) {
@@ -451,6 +483,8 @@ void TDatabaseFrm::CloseDataTable() {
   DBDataMKGrid->SetDataSet(nullptr);
   data_->Close();
   RecordLabel->clear();
+  ImagePanel->hide();
+  DBaseImage->clear();
 }
 
 void TDatabaseFrm::OpenSelectedTable() {
@@ -513,7 +547,7 @@ void TDatabaseFrm::OpenSelectedTable() {
     column.FieldName = field.FieldName();
     column.Title = GetFieldCaption(useNames, field.FieldName(), lines, i, names, captions);
     column.TitleAlignment = Qt::AlignCenter;
-    column.EditButton = field.DataType() == FieldKind::Memo;
+    column.EditButton = field.DataType() == FieldKind::Memo || field.FieldName() == "ImageFileName";
     column.ReadOnly = !editable_;
     column.Visible = !(hasVanId_ && !Global.Supervisor && SameName(field.FieldName(), "VANID"));
     auto* item = new QListWidgetItem(QtFromBig5(column.Title), FieldCLBox);
@@ -527,6 +561,67 @@ void TDatabaseFrm::OpenSelectedTable() {
   DBDataMKGrid->SetDataSet(data_.get());
   DBDataDBNavigator->setEnabled(editable_);
   ShowRecordLabel();
+  ImagePanel->setVisible(data_->FindField("ImageFileName") != nullptr);
+  ShowRowImage();
+}
+
+void TDatabaseFrm::ShowRowImage() {
+  if (!ImagePanel->isVisibleTo(this) || !data_->Active()) return;
+  const std::string file =
+      data_->IsEmpty() ? std::string() : HubImageFile(data_->FieldByName("ImageFileName").AsString());
+  if (file.empty() || !LoadPictureAltExt(*picture_, file)) *picture_ = QImage();
+  FitImage();
+}
+
+void TDatabaseFrm::FitImage() {
+  if (picture_->isNull()) {
+    DBaseImage->clear();
+    return;
+  }
+  int width = 0;
+  int height = 0;
+  FitHubImage(picture_->width(), picture_->height(), ImagePanel->width(), ImagePanel->height(), width,
+              height);
+  if (width <= 0 || height <= 0) return;
+  DBaseImage->setPixmap(QPixmap::fromImage(picture_->scaled(width, height)));
+}
+
+void TDatabaseFrm::DBaseImageDblClick() {
+  if (!editable_ || !data_->Active() || !data_->FindField("ImageFileName")) return;
+  OpenDialogRequest request;
+  request.Title = "選擇圖檔"_b5;
+  request.Filter = "圖形檔 [*.JPG;*.BMP;*.TIF]|*.JPG;*.JPEG;*.BMP;*.TIF;*.TIFF"_b5;
+  request.InitialFolder = Global.UserImagePath;
+  request.FileMustExist = true;
+  const std::string chosen = ShowOpenDialog(request).Path;
+  QImage loaded;
+  if (chosen.empty() || !LocalFileExists(chosen) || !LoadPictureAltExt(loaded, chosen)) return;
+  try {
+    if (data_->State() == DataSetState::Browse) {
+      if (data_->IsEmpty())
+        data_->Append();
+      else
+        data_->Edit();
+    }
+    data_->FieldByName("ImageFileName").SetAsString(HubImageFieldValue(chosen));
+  } catch (const DbError& error) {
+    ShowMessageBox(error.what(), mtError, mbOK);
+    return;
+  }
+  *picture_ = loaded;
+  FitImage();
+  DBDataMKGrid->DataChanged();
+}
+
+bool TDatabaseFrm::eventFilter(QObject* watched, QEvent* event) {
+  if (watched == ImagePanel || watched == DBaseImage) {
+    if (event->type() == QEvent::MouseButtonDblClick) {
+      DBaseImageDblClick();
+      return true;
+    }
+    if (watched == ImagePanel && event->type() == QEvent::Resize) FitImage();
+  }
+  return QDialog::eventFilter(watched, event);
 }
 
 void TDatabaseFrm::UpdateFirmButtons() {
@@ -692,17 +787,46 @@ void TDatabaseFrm::PrintSBtnClick() {
 
 void TDatabaseFrm::ExportSBtnClick() {
   if (!Global.Supervisor || !data_->Active() || !PostData()) return;
-  const QString chosen = QFileDialog::getSaveFileName(this, Caption("匯出"), QString(),
-                                                      Caption("CSV 檔案 [*.CSV] (*.CSV *.csv)"));
-  if (chosen.isEmpty()) return;
-  std::string path = Big5FromQt(chosen);
-  if (Big5UpperCase(path).size() < 4 || Big5UpperCase(path).substr(path.size() - 4) != ".CSV") path += ".CSV";
+  const QStringList filters{Caption("CSV 檔案 [*.CSV] (*.CSV *.csv)"),
+                            Caption("Excel檔案(全部) [*.XLSX] (*.XLSX *.xlsx)"),
+                            Caption("Excel檔案(顯示部份) [*.XLSX] (*.XLSX *.xlsx)")};
+  QFileDialog dialog(this, Caption("匯出"));
+  dialog.setAcceptMode(QFileDialog::AcceptSave);
+  dialog.setNameFilters(filters);
+  if (dialog.exec() != QDialog::Accepted || dialog.selectedFiles().isEmpty()) return;
+  const auto kind =
+      static_cast<ExportKind>(std::max<qsizetype>(0, filters.indexOf(dialog.selectedNameFilter())));
+  std::string path = Big5FromQt(dialog.selectedFiles().front());
+  const std::string wanted = kind == ExportKind::Csv ? ".CSV" : ".XLSX";
+  const std::string ext = Big5UpperCase(ExtractFileExt(path));
+  // The workbook writer makes XLSX files: a name typed with the older ending
+  // takes the one that matches its content.
+  if (ext == ".XLS" && kind != ExportKind::Csv)
+    path += "X";
+  else if (ext != wanted)
+    path += wanted;
+  ExportTable(path, kind);
+}
+
+bool TDatabaseFrm::ExportTable(const std::string& path, ExportKind kind) {
+  if (!data_->Active() || !PostData()) return false;
   const QString saved = RecordLabel->text();
+  QApplication::setOverrideCursor(Qt::WaitCursor);
   std::string error;
-  const bool written = ExportRowsToCsv(*data_, ColumnTitles(), path, error);
+  bool written = false;
+  if (kind == ExportKind::Csv) {
+    written = ExportRowsToCsv(*data_, ColumnTitles(), path, error);
+  } else {
+    std::vector<bool> visible;
+    if (kind == ExportKind::WorkbookVisible)
+      for (const TMKGridColumn& column : DBDataMKGrid->Columns()) visible.push_back(column.Visible);
+    written = ExportRowsToWorkbook(*data_, ColumnTitles(), visible, path, error);
+  }
+  QApplication::restoreOverrideCursor();
   RecordLabel->setText(saved);
   DBDataMKGrid->DataChanged();
   if (!written) ShowMessageBox(error, mtError, mbOK);
+  return written;
 }
 
 void TDatabaseFrm::ReplaceSBtnClick() {
@@ -784,6 +908,10 @@ void TDatabaseFrm::WMCharMapText(const QString& text) {
 
 void TDatabaseFrm::DBDataDBGridEditButtonClick(int column) {
   if (!data_->Active() || column < 0 || column >= data_->FieldCount()) return;
+  if (data_->Fields(column).FieldName() == "ImageFileName") {
+    DBaseImageDblClick();
+    return;
+  }
   if (data_->Fields(column).DataType() != FieldKind::Memo) return;
   CloseFormOfClass<TCharMapFrm>();
   TEditMemoFrm memo(this);

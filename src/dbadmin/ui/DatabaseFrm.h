@@ -9,6 +9,7 @@
 #include <string>
 #include <vector>
 
+class QImage;
 class QLabel;
 class QListWidget;
 class QPushButton;
@@ -53,6 +54,15 @@ class TDatabaseFrm : public QDialog {
   void FieldCLBoxClick();
   void WMCharMapText(const QString& text);
   void DBDataDBGridEditButtonClick(int column);
+  // Lets the user choose the picture of the current row: a file that exists
+  // and loads is shown and stored in ImageFileName.
+  void DBaseImageDblClick();
+
+  // The three ways the export writes the open table, in the order of the
+  // save dialog's filter.
+  enum class ExportKind { Csv, WorkbookAll, WorkbookVisible };
+  // Writes the open table to the file; a failure is told to the user.
+  bool ExportTable(const std::string& path, ExportKind kind);
 
   Table& IndexTable() { return *index_; }
   Table& DataTable() { return *data_; }
@@ -68,6 +78,8 @@ class TDatabaseFrm : public QDialog {
   QLabel* RecordLabel = nullptr;
   QWidget* FieldPanel = nullptr;
   QListWidget* FieldCLBox = nullptr;
+  QWidget* ImagePanel = nullptr;
+  QLabel* DBaseImage = nullptr;
   QToolButton* NewDBSBtn = nullptr;
   QToolButton* TransferSBtn = nullptr;
   QToolButton* FindSBtn = nullptr;
@@ -89,6 +101,7 @@ class TDatabaseFrm : public QDialog {
   void showEvent(QShowEvent* event) override;
   void keyPressEvent(QKeyEvent* event) override;
   void closeEvent(QCloseEvent* event) override;
+  bool eventFilter(QObject* watched, QEvent* event) override;
 
  private:
   void BuildIndexPane(QWidget* pane);
@@ -103,6 +116,10 @@ class TDatabaseFrm : public QDialog {
   void DeleteIndexRow();
   void InsertDataRow();
   void ShowRecordLabel();
+  // The picture of the current row in the image panel (shown only for a
+  // table with an ImageFileName field), sized to the panel.
+  void ShowRowImage();
+  void FitImage();
   // Positions the index on the entry with that FilePath (any case) and opens its table.
   void SelectIndexEntry(const std::string& filePath);
   std::vector<std::string> ColumnTitles() const;
@@ -119,6 +136,7 @@ class TDatabaseFrm : public QDialog {
   bool shown_ = false;
   int pendingSeq_ = -1;
   std::string lastFind_;
+  std::unique_ptr<QImage> picture_;
 };
 
 }  // namespace vyr

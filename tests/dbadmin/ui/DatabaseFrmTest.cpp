@@ -1,21 +1,32 @@
 // The maintenance hub offscreen: the index, the rights over the tables it
-// opens, the rows a user of a VAN account sees, and registering a new table.
+// opens, the rows a user of a VAN account sees, registering a new table, and
+// the data pane's picture, date and tariff-code cells and workbook export.
 #include "dbadmin/ui/DatabaseFrm.h"
 
 #include <gtest/gtest.h>
 
+#include <filesystem>
+
 #include <QApplication>
+#include <QImage>
 #include <QLabel>
 #include <QListWidget>
 #include <QPushButton>
+#include <QTest>
 #include <QTimer>
 #include <QToolButton>
 
 #include "common/Global.h"
+#include "common/OpenDialog.h"
 #include "common/forms/ui/MKGrid.h"
+#include "common/text/CodeTexts.h"
 #include "dbadmin/FieldReplace.h"
+#include "dbadmin/ui/NewDBaseFrm.h"
 #include "platform/db/Catalogue.h"
+#include "platform/db/Query.h"
 #include "platform/db/Table.h"
+#include "platform/system/DateTime.h"
+#include "platform/system/FileSystem.h"
 #include "platform/text/TextCodec.h"
 #include "platform/text/render/QtText.h"
 #include "support/DbTestSupport.h"
@@ -136,6 +147,99 @@ TEST_F(DatabaseFrmTest, TheFieldSelectorHidesColumns) {
   hub.FieldCLBox->item(1)->setCheckState(Qt::Unchecked);
   EXPECT_FALSE(hub.DBDataMKGrid->Columns()[1].Visible);
   EXPECT_TRUE(hub.DBDataMKGrid->Columns()[0].Visible);
+}
+
+TEST_F(DatabaseFrmTest, TheDataPaneShowsPicturesAndTakesDatesAndCodesTheirWay) {
+  Global.Supervisor = true;
+  Global.UserImagePath = Folder() + "Images/";
+  QImage logo(40, 20, QImage::Format_RGB32);
+  logo.fill(Qt::red);
+  std::filesystem::create_directories(ToFsPath(Global.UserImagePath));
+  ASSERT_TRUE(logo.save(QtFromBig5(Global.UserImagePath + "logo.bmp"), "BMP"));
+  const std::string stamp = Folder() + "stamp.bmp";
+  ASSERT_TRUE(logo.save(QtFromBig5(stamp), "BMP"));
+  TableDef def;
+  def.Name = "Marks";
+  def.Field("Code", FieldKind::String, 5, true)
+      .Field("Day", FieldKind::Date)
+      .Field("C.C. Code", FieldKind::String, 20)
+      .Field("ImageFileName", FieldKind::String, 120)
+      .PrimaryKey("Code");
+  db->CreateTable(def);
+  Table marks("Marks");
+  marks.Open();
+  marks.Append();
+  marks.FieldByName("Code").SetAsString("M1");
+  marks.FieldByName("ImageFileName").SetAsString("logo.bmp");
+  marks.Post();
+  marks.Close();
+  Table index("DBIndex");
+  index.Open();
+  index.Append();
+  index.FieldByName("SEQ").SetAsInteger(50);
+  index.FieldByName("FilePath").SetAsString("Marks");
+  index.Post();
+  index.Close();
+
+  TDatabaseFrm hub;
+  hub.show();
+  EXPECT_FALSE(hub.ImagePanel->isVisible()) << "Goods has no picture";
+  EXPECT_EQ(Select(hub, 4), "");
+  ASSERT_TRUE(hub.DataTable().Active());
+  EXPECT_TRUE(hub.ImagePanel->isVisible());
+  QApplication::processEvents();  // the panel takes its size
+  EXPECT_FALSE(hub.DBaseImage->pixmap().isNull()) << "the stored name found in the image folder";
+
+  TMKGridModel* model = hub.DBDataMKGrid->GridModel();
+  ASSERT_TRUE(model->setData(model->index(0, 1), QStringLiteral("115/03/05"), Qt::EditRole));
+  ASSERT_TRUE(model->setData(model->index(0, 2), QStringLiteral("8471300000"), Qt::EditRole));
+  hub.DataTable().Post();
+  EXPECT_DOUBLE_EQ(hub.DataTable().FieldByName("Day").AsDateTime(), EncodeDate(2026, 3, 5));
+  EXPECT_EQ(hub.DataTable().FieldByName("C.C. Code").AsString(), FormatCCCCode("8471300000"));
+
+  InstallOpenDialog([&](const OpenDialogRequest&) { return OpenDialogAnswer(stamp); });
+  QTest::mouseDClick(hub.DBaseImage, Qt::LeftButton);
+  InstallOpenDialog(nullptr);
+  hub.DataTable().Post();
+  EXPECT_EQ(hub.DataTable().FieldByName("ImageFileName").AsString(), stamp)
+      << "outside the folder: its full path";
+
+  const std::string workbook = Folder() + "marks.xlsx";
+  ASSERT_TRUE(hub.ExportTable(workbook, TDatabaseFrm::ExportKind::WorkbookAll));
+  EXPECT_TRUE(std::filesystem::exists(ToFsPath(workbook)));
+}
+
+TEST_F(DatabaseFrmTest, ANewTableOnAnEmptyIndexIsRegisteredAndOpened) {
+  Global.Supervisor = true;
+  Query empty;
+  empty.SetSQL("Delete From `DBIndex`");
+  empty.ExecSQL();
+  TDatabaseFrm hub;
+  hub.show();
+  EXPECT_EQ(hub.IndexTable().RecordCount(), 0);
+  EXPECT_FALSE(hub.DataTable().Active());
+  QTimer filler;
+  filler.setSingleShot(true);
+  QObject::connect(&filler, &QTimer::timeout, [] {
+    auto* form = qobject_cast<TNewDBaseFrm*>(QApplication::activeModalWidget());
+    ASSERT_NE(form, nullptr);
+    Table& rows = form->Rows();
+    rows.Append();
+    rows.FieldByName("FieldName").SetAsString("Code");
+    rows.FieldByName("Type").SetAsString("A");
+    rows.FieldByName("Size").SetAsInteger(8);
+    rows.FieldByName("Key").SetAsBoolean(true);
+    rows.Post();
+    form->DBaseEdit->setText(QStringLiteral("Prices"));
+    form->OKBtnClick();
+  });
+  filler.start(0);
+  QTest::mouseClick(hub.NewDBSBtn, Qt::LeftButton);
+  ASSERT_EQ(hub.IndexTable().RecordCount(), 1);
+  EXPECT_EQ(hub.IndexTable().FieldByName("FilePath").AsString(), "Prices.DB") << "by its name alone";
+  EXPECT_EQ(hub.IndexTable().FieldByName("SEQ").AsInteger(), 10);
+  EXPECT_TRUE(hub.DataTable().Active()) << "the new entry opens";
+  EXPECT_EQ(hub.TableNameInUse(), "Prices");
 }
 
 }  // namespace

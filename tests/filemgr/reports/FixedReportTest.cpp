@@ -30,7 +30,7 @@ namespace {
 
 using namespace literals;
 
-using Row = std::vector<std::pair<std::string, Variant>>;
+using FixedRowValues = std::vector<std::pair<std::string, Variant>>;
 
 // The text padded with blanks to the width of its column.
 std::string Pad(const std::string& text, std::size_t width) {
@@ -62,7 +62,7 @@ class FixedReportTest : public test::MainDatabaseTest {
     registry.Open();
     listing.SetSQL("Select * From `FileMgr`\r\nOrder By `FileName`");
   }
-  void AddRow(const std::string& name, Row values) {
+  void AddRow(const std::string& name, FixedRowValues values) {
     values.emplace_back("FilePath", Variant(Folder()));
     values.emplace_back("FileName", Variant(name));
     if (std::none_of(values.begin(), values.end(), [](const auto& v) { return v.first == "OPName"; }))
@@ -94,7 +94,7 @@ class FixedReportTest : public test::MainDatabaseTest {
   Query listing{""};
 };
 
-const Row kGoodsRow = {
+const FixedRowValues kGoodsRow = {
     {"Customer", Variant("C01")},      {"IEType", Variant("I")},  {"AppNo", Variant("AB12")},
     {"AppType", Variant("G1")},        {"AppWay", Variant("2")},  {"BrokerBox", Variant("B1")},
     {"BrokerID", Variant("ID1")},      {"VCode", Variant("VSL")}, {"Flights", Variant("0123")},
@@ -145,7 +145,7 @@ TEST_F(FixedReportTest, ALongValueStopsAtTheNextColumn) {
 }
 
 TEST_F(FixedReportTest, OtherListsTakeTheirOwnColumnsAndNotes) {
-  Row row = kGoodsRow;
+  FixedRowValues row = kGoodsRow;
   row.erase(std::remove_if(row.begin(), row.end(), [](const auto& v) { return v.first == "Note"; }),
             row.end());
   AddRow("F1", row);

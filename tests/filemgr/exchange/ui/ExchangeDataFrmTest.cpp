@@ -1,0 +1,90 @@
+// The exchange window driven by its controls: the source data file and master
+// form chosen through their buttons, the parts ticked, OK filling and saving
+// the open data file.
+#include "filemgr/exchange/ui/ExchangeDataFrm.h"
+
+#include <gtest/gtest.h>
+
+#include <QCheckBox>
+#include <QLineEdit>
+#include <QPushButton>
+#include <QTest>
+#include <QToolButton>
+#include <filesystem>
+
+#include "common/OpenDialog.h"
+#include "common/datafile/HeaderFields.h"
+#include "exchange/import/counterpart/ExchangeFormsFixture.h"
+#include "formats/datasave/DataSaveServices.h"
+#include "platform/text/render/QtText.h"
+#include "support/ScopedHooks.h"
+
+namespace vyr::test {
+namespace {
+
+using namespace literals;
+
+// The open data file is saved through the program's own writer.
+class ExchangeDataFrmTest : public ExchangeFormsTest {
+ protected:
+  void SetUp() override {
+    ExchangeFormsTest::SetUp();
+    InstallDataFileServices();
+  }
+  void TearDown() override {
+    ResetDataFileServices();
+    ExchangeFormsTest::TearDown();
+  }
+};
+
+TEST_F(ExchangeDataFrmTest, TheChosenFilesFillOnlyTheTickedPartsAndTheOpenFileIsSaved) {
+  Load(importForm, "I");
+  WriteEntryFieldIn(Global.WorkDataPath, 10001, "台北市"_b5);
+  AddRow(Global.WorkDataPath, "Item", {{1, "    1"}, {2, "DESKTOP COMPUTER"}, {3, "  1,234.50"}});
+  const std::string importFile = Folder() + "IMPORT.DBD";
+  Save(Global.WorkDataPath, importFile);
+
+  Load(exportForm, "E");
+  AddRow(Global.WorkDataPath, "Item", {{3, "KEPT"}});
+  Global.OpenDataFolder = Folder();
+  Global.OpenDataName = "EXPORT.DBD";
+  InstallOpenDialog([&](const OpenDialogRequest& request) {
+    return OpenDialogAnswer(request.DefaultExtension == ".DBD" ? importFile : importForm);
+  });
+  TExchangeDataFrm form;
+  form.show();
+  QTest::mouseClick(form.OpenDataFileSBtn, Qt::LeftButton);
+  QTest::mouseClick(form.SelectDBTSBtn, Qt::LeftButton);
+  InstallOpenDialog(nullptr);
+  EXPECT_EQ(Big5FromQt(form.DataNameEdit->text()), importFile);
+  EXPECT_EQ(Big5FromQt(form.DBTNameEdit->text()), importForm);
+  form.ImportICBox->click();
+  ASSERT_FALSE(form.ImportICBox->isChecked());
+  auto* ok = form.findChild<QPushButton*>("OKSBtn");
+  ASSERT_NE(ok, nullptr);
+  QTest::mouseClick(ok, Qt::LeftButton);
+
+  EXPECT_EQ(ReadEntryFieldIn(Global.WorkDataPath, 20001), "台北市"_b5);
+  EXPECT_EQ(Column(Global.WorkDataPath, "Item", 3), (std::vector<std::string>{"KEPT"}))
+      << "the items were not ticked: neither emptied nor filled";
+  EXPECT_TRUE(std::filesystem::exists(ToFsPath(Folder() + "EXPORT.DBD"))) << "the open file is saved";
+  EXPECT_TRUE(form.EmptyICBox->isVisible()) << "the choices come back after the run";
+}
+
+TEST_F(ExchangeDataFrmTest, OKWithoutASourceSaysSoAndLeavesTheOpenFile) {
+  Load(exportForm, "E");
+  AddRow(Global.WorkDataPath, "Item", {{3, "KEPT"}});
+  Global.OpenDataFolder = Folder();
+  Global.OpenDataName = "EXPORT.DBD";
+  TExchangeDataFrm form;
+  form.show();
+  form.DataNameEdit->clear();
+  QTest::mouseClick(form.findChild<QPushButton*>("OKSBtn"), Qt::LeftButton);
+  ASSERT_FALSE(ui->Texts().empty());
+  EXPECT_EQ(ui->Texts().back(), "必須先輸入要轉入的資料檔名稱 !");
+  EXPECT_EQ(Column(Global.WorkDataPath, "Item", 3), (std::vector<std::string>{"KEPT"}));
+  EXPECT_FALSE(std::filesystem::exists(ToFsPath(Folder() + "EXPORT.DBD")));
+}
+
+}  // namespace
+}  // namespace vyr::test
