@@ -29,7 +29,9 @@ class ShippingLineEntryTest : public test::MainDatabaseTest {
     if (!entry) return {};
     EXPECT_TRUE(entry->isEnabled()) << entryName;
     QString opened;
-    QTimer::singleShot(0, [&] {
+    // The timer goes with the guard when no window opened to take it.
+    QObject guard;
+    QTimer::singleShot(0, &guard, [&] {
       if (QWidget* form = QApplication::activeModalWidget()) {
         opened = form->objectName();
         form->close();
