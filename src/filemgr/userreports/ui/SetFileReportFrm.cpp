@@ -217,6 +217,16 @@ TSetFileReportFrm::TSetFileReportFrm(const std::string& reportName, QWidget* par
     colour = Qt::blue;
     return true;
   };
+  // The item list names its fields by their captions, as the pick list does.
+  FileRepXDBGrid->GridModel()->ShownText = [this](int row, const std::string& fieldName, std::string& text) {
+    const Field* name =
+        fieldName == "FieldName" && items_->Active() ? items_->FindField("FieldName") : nullptr;
+    if (name == nullptr) return false;
+    const ReportField* field = lists_.FindName(items_->FieldTextAt(row, name->Index()));
+    if (field == nullptr) return false;
+    text = field->Caption;
+    return true;
+  };
   FileRepXDBGrid->GridModel()->RowForeground = [this](int row, QColor& colour) {
     const Field* name = items_->Active() ? items_->FindField("FieldName") : nullptr;
     if (name == nullptr) return false;

@@ -4,6 +4,7 @@
 
 #include <QApplication>
 #include <QCheckBox>
+#include <QColor>
 #include <QComboBox>
 #include <QLabel>
 #include <QLineEdit>
@@ -14,6 +15,7 @@
 
 #include "common/Global.h"
 #include "common/db/FieldChecks.h"
+#include "common/forms/ui/MKGrid.h"
 #include "filemgr/reports/ReportHooks.h"
 #include "filemgr/reports/ui/PrintFileMgrFrm.h"
 #include "filemgr/userreports/ReportDefinitionText.h"
@@ -84,6 +86,14 @@ TEST_P(SetFileReportFrmTest, ANewReportGetsItsItemsOnlyOnceStoredAndTheyFollowIt
   EXPECT_EQ(form.Items().FieldByName("DataWidth").AsInteger(), 40);
   EXPECT_FALSE(form.Items().FieldByName("DataAutoSize").AsBoolean());
   ASSERT_TRUE(form.PostItem());
+  // The item list shows captions, the pseudo field in green.
+  std::string shown;
+  ASSERT_TRUE(form.FileRepXDBGrid->GridModel()->ShownText(1, "FieldName", shown));
+  EXPECT_EQ(shown, "序號"_b5);
+  QColor ink;
+  ASSERT_TRUE(form.FileRepXDBGrid->GridModel()->RowForeground(1, ink));
+  EXPECT_EQ(ink, QColor(Qt::darkGreen));
+  EXPECT_FALSE(form.FileRepXDBGrid->GridModel()->RowForeground(0, ink));
   form.Items().First();
   form.InsertItem();  // before the first
   EXPECT_EQ(form.Items().FieldByName("SEQ").AsInteger(), 5);
