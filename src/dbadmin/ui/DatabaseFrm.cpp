@@ -597,12 +597,7 @@ void TDatabaseFrm::DBaseImageDblClick() {
   QImage loaded;
   if (chosen.empty() || !LocalFileExists(chosen) || !LoadPictureAltExt(loaded, chosen)) return;
   try {
-    if (data_->State() == DataSetState::Browse) {
-      if (data_->IsEmpty())
-        data_->Append();
-      else
-        data_->Edit();
-    }
+    StartDataEdit();
     data_->FieldByName("ImageFileName").SetAsString(HubImageFieldValue(chosen));
   } catch (const DbError& error) {
     ShowMessageBox(error.what(), mtError, mbOK);
@@ -886,17 +881,20 @@ void TDatabaseFrm::CharMapSBtnClick() {
   connect(picker, &TCharMapFrm::TextPicked, this, &TDatabaseFrm::WMCharMapText);
 }
 
+void TDatabaseFrm::StartDataEdit() {
+  if (data_->State() != DataSetState::Browse) return;
+  if (data_->IsEmpty())
+    data_->Append();
+  else
+    data_->Edit();
+}
+
 void TDatabaseFrm::WMCharMapText(const QString& text) {
   if (!editable_ || !data_->Active()) return;
   const int column = DBDataMKGrid->SelectedIndex();
   if (column < 0 || column >= data_->FieldCount()) return;
   try {
-    if (data_->State() == DataSetState::Browse) {
-      if (data_->IsEmpty())
-        data_->Append();
-      else
-        data_->Edit();
-    }
+    StartDataEdit();
     Field& field = data_->Fields(column);
     field.SetAsString(field.AsString() + Big5FromQt(text));
   } catch (const DbError& error) {

@@ -115,6 +115,9 @@ class TDatabaseFrm : public QDialog {
   void DeleteDataRow();
   void DeleteIndexRow();
   void InsertDataRow();
+  // Puts the open table's row into edit state (a new row in an empty table)
+  // unless it is being edited already.
+  void StartDataEdit();
   void ShowRecordLabel();
   // The picture of the current row in the image panel (shown only for a
   // table with an ImageFileName field), sized to the panel.

@@ -1,16 +1,11 @@
 #include "filemgr/pdfmerge/PdfMerge.h"
 
-// Only the shared-pointer interface of libqpdf is used.
-#define POINTERHOLDER_TRANSITION 4
-#include <qpdf/Buffer.hh>
-#include <qpdf/QPDF.hh>
-#include <qpdf/QPDFPageDocumentHelper.hh>
-#include <qpdf/QPDFWriter.hh>
+// libqpdf through its C interface: its C++ headers do not build with every
+// compiler the project uses (clang in C++20 mode refuses their JSON class).
+#include <qpdf/qpdf-c.h>
 
 #include <algorithm>
-#include <exception>
 #include <filesystem>
-#include <memory>
 #include <string_view>
 #include <system_error>
 
@@ -39,46 +34,62 @@ bool IsSamePdfFile(const std::string& a, const std::string& b) {
          std::filesystem::weakly_canonical(ToFsPath(b), error);
 }
 
+// One document of libqpdf, freed with its object.
+struct QpdfDocument {
+  QpdfDocument() : Data(qpdf_init()) { qpdf_silence_errors(Data); }
+  ~QpdfDocument() {
+    if (Data) qpdf_cleanup(&Data);
+  }
+  QpdfDocument(QpdfDocument&& other) noexcept : Data(other.Data) { other.Data = nullptr; }
+  QpdfDocument(const QpdfDocument&) = delete;
+  QpdfDocument& operator=(const QpdfDocument&) = delete;
+  QpdfDocument& operator=(QpdfDocument&&) = delete;
+
+  // True unless the call reported an error, whose text then goes into error;
+  // warnings (a damaged file qpdf could mend) do not count.
+  bool Ok(QPDF_ERROR_CODE code, std::string& error) {
+    if (!(code & QPDF_ERRORS) && !qpdf_has_error(Data)) return true;
+    const qpdf_error fault = qpdf_get_error(Data);
+    error = fault ? qpdf_get_error_full_text(Data, fault) : "qpdf";
+    return false;
+  }
+
+  qpdf_data Data;
+};
+
 }  // namespace
 
 bool MergePdfFiles(const std::vector<std::string>& files, const std::string& output, std::string& error) {
-  std::string bytes;
-  try {
-    // The inputs stay open until the output is written: its pages refer to
-    // their objects.
-    std::vector<std::unique_ptr<QPDF>> inputs;
-    QPDF merged;
-    merged.emptyPDF();
-    QPDFPageDocumentHelper target(merged);
-    for (const std::string& file : files) {
-      auto input = std::make_unique<QPDF>();
-      input->processFile(ToFsPath(file).string().c_str());
-      for (QPDFPageObjectHelper& page : QPDFPageDocumentHelper(*input).getAllPages())
-        target.addPage(page, false);
-      inputs.push_back(std::move(input));
+  // The inputs stay open until the output is written: its pages refer to
+  // their objects.
+  std::vector<QpdfDocument> inputs;
+  QpdfDocument merged;
+  if (!merged.Ok(qpdf_empty_pdf(merged.Data), error)) return false;
+  for (const std::string& file : files) {
+    QpdfDocument& input = inputs.emplace_back();
+    if (!input.Ok(qpdf_read(input.Data, ToFsPath(file).string().c_str(), nullptr), error)) return false;
+    const int pages = qpdf_get_num_pages(input.Data);
+    if (!input.Ok(pages < 0 ? QPDF_ERRORS : QPDF_SUCCESS, error)) return false;
+    for (int i = 0; i < pages; ++i) {
+      const qpdf_oh page = qpdf_get_page_n(input.Data, static_cast<std::size_t>(i));
+      if (!merged.Ok(qpdf_add_page(merged.Data, input.Data, page, QPDF_FALSE), error)) return false;
     }
-    QPDFWriter writer(merged);
-    writer.setOutputMemory();
-    writer.write();
-    const std::shared_ptr<Buffer> buffer = writer.getBufferSharedPointer();
-    bytes.assign(reinterpret_cast<const char*>(buffer->getBuffer()), buffer->getSize());
-  } catch (const std::exception& failure) {
-    error = failure.what();
-    return false;
   }
+  if (!merged.Ok(qpdf_init_write_memory(merged.Data), error) || !merged.Ok(qpdf_write(merged.Data), error))
+    return false;
+  const std::string bytes(reinterpret_cast<const char*>(qpdf_get_buffer(merged.Data)),
+                          qpdf_get_buffer_length(merged.Data));
   const AtomicWriteResult written = WriteFileAtomically(output, bytes);
   if (!written.Ok) error = written.Error.empty() ? "無法寫入檔案 "_b5 + output : written.Error;
   return written.Ok;
 }
 
 int PdfPageCount(const std::string& file) {
-  try {
-    QPDF pdf;
-    pdf.processFile(ToFsPath(file).string().c_str());
-    return static_cast<int>(QPDFPageDocumentHelper(pdf).getAllPages().size());
-  } catch (const std::exception&) {
-    return -1;
-  }
+  QpdfDocument pdf;
+  std::string error;
+  if (!pdf.Ok(qpdf_read(pdf.Data, ToFsPath(file).string().c_str(), nullptr), error)) return -1;
+  const int pages = qpdf_get_num_pages(pdf.Data);
+  return pages < 0 || qpdf_has_error(pdf.Data) ? -1 : pages;
 }
 
 PdfMergeRun RunPdfMerge(const std::vector<std::string>& files, const std::string& output, bool deleteParts) {
