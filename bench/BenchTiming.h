@@ -1,9 +1,15 @@
 // The best wall time of five runs, for the ratios a benchmark measures
-// against its baseline in the same run.
+// against its baseline in the same run; and medians of runs taken in turn
+// with their baseline, for the paths whose single runs vary too much.
 #pragma once
+
+#include <time.h>
 
 #include <algorithm>
 #include <chrono>
+#include <cstdio>
+#include <cstdlib>
+#include <vector>
 
 namespace vyr::bench {
 
@@ -16,6 +22,82 @@ double BestSeconds(Run run) {
     best = std::min(best, std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count());
   }
   return best;
+}
+
+// The wall time of a run, and the processor time the process spent in it:
+// on a machine busy with other work the second shows the run's own cost.
+struct Timing {
+  double Wall = 0;  // seconds
+  double Cpu = 0;   // seconds
+};
+
+inline double ProcessCpuSeconds() {
+  timespec now{};
+  clock_gettime(CLOCK_PROCESS_CPUTIME_ID, &now);
+  return static_cast<double>(now.tv_sec) + static_cast<double>(now.tv_nsec) * 1e-9;
+}
+
+template <typename Run>
+Timing Seconds(Run run) {
+  const double cpu = ProcessCpuSeconds();
+  const auto start = std::chrono::steady_clock::now();
+  run();
+  return {std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count(),
+          ProcessCpuSeconds() - cpu};
+}
+
+inline double Median(std::vector<double> values) {
+  if (values.empty()) return 0;
+  std::sort(values.begin(), values.end());
+  const std::size_t mid = values.size() / 2;
+  return values.size() % 2 ? values[mid] : (values[mid - 1] + values[mid]) / 2;
+}
+
+// The medians of runs, wall and processor time apart.
+inline Timing MedianTiming(const std::vector<Timing>& runs) {
+  std::vector<double> wall, cpu;
+  for (const Timing& run : runs) {
+    wall.push_back(run.Wall);
+    cpu.push_back(run.Cpu);
+  }
+  return {Median(wall), Median(cpu)};
+}
+
+struct MedianPair {
+  Timing Ours, Base;
+  double Ratio() const { return Base.Wall > 0 ? Ours.Wall / Base.Wall : 0; }
+  double CpuRatio() const { return Base.Cpu > 0 ? Ours.Cpu / Base.Cpu : 0; }
+};
+
+// Runs each side runs times, in turn, and keeps the medians. Each side
+// returns the seconds it measured itself, so that its set-up stays outside
+// the time; taking them in turn lets a busy machine slow both alike.
+template <typename Ours, typename Base>
+MedianPair MedianOfTurns(int runs, Ours ours, Base base) {
+  std::vector<Timing> own, baseline;
+  for (int i = 0; i < runs; ++i) {
+    baseline.push_back(base());
+    own.push_back(ours());
+  }
+  return {MedianTiming(own), MedianTiming(baseline)};
+}
+
+// One line per pair: the two medians, the ratio and its aim, and the ratio
+// of processor times beside it.
+inline void PrintRatio(const char* what, const MedianPair& pair, double aim) {
+  std::printf("%-40s ours %8.1f ms  base %8.1f ms  ratio %.2f (aim <= %.1f)%s  cpu ratio %.2f\n", what,
+              pair.Ours.Wall * 1000, pair.Base.Wall * 1000, pair.Ratio(), aim,
+              pair.Ratio() <= aim ? "" : " OVER", pair.CpuRatio());
+  std::fflush(stdout);
+}
+
+// The sizes a scale run measures, as multiples of a benchmark's own size:
+// 1, 4 and 16 when VYR_BENCH_SCALE is set, else 1 alone (a scale run takes
+// minutes).
+inline std::vector<int> ScaleFactors() {
+  const char* scale = std::getenv("VYR_BENCH_SCALE");
+  if (scale && *scale && *scale != '0') return {1, 4, 16};
+  return {1};
 }
 
 }  // namespace vyr::bench

@@ -1,10 +1,12 @@
 // Opening and saving a data file of 5,000 item rows of 80 fields against raw
 // SQLite and plain file work on the same rows in the same run:
 //   open: MakeWorkTables + ReadDBDFile against the rows bulk-inserted with one
-//         prepared statement in one transaction ("vs_raw_insert", aim <= 2);
+//         prepared statement in one transaction ("vs_raw_insert", aim <= 1.3);
 //   save: WriteDBDContent against reading the rows out of SQLite and writing
-//         their bytes raw ("vs_raw_read_write", aim <= 2); a plain copy of
+//         their bytes raw ("vs_raw_read_write", aim <= 1.3); a plain copy of
 //         the file is measured beside it.
+// Each ratio is of the medians of five runs taken in turn with the baseline;
+// with VYR_BENCH_SCALE set, DataFileScale runs both at 4 and 16 times the rows.
 #include <benchmark/benchmark.h>
 #include <fcntl.h>
 #include <sqlite3.h>
@@ -107,43 +109,46 @@ bool WriteContent(const std::string& folder, const std::string& path) {
                                         vyr::ToFsPath(path).stem().string());
 }
 
+Fixture MakeFixture(int rows) {
+  Fixture f;
+  vyr::ResetGlobalState();
+  vyr::InstallCommonServices();
+  f.root = std::filesystem::temp_directory_path() /
+           ("vyr-bench-datafile-" + std::to_string(::getpid()) + "-" + std::to_string(rows));
+  std::filesystem::remove_all(f.root);
+  std::filesystem::create_directories(f.root);
+  const std::string rootText = vyr::FromFsPath(f.root) + vyr::kPathDelim;
+  f.master = FolderIn(f.root, "main");
+  f.source = FolderIn(f.root, "source");
+  f.work = FolderIn(f.root, "data");
+  f.file = rootText + "B5000.DBD";
+  f.saved = rootText + "SAVED.DBD";
+  f.copied = rootText + "COPIED.DBD";
+  f.rawDb = f.root / "raw" / vyr::kFolderDatabaseFile;
+  std::filesystem::create_directories(f.root / "raw");
+  vyr::Global.ProgramPath = rootText;
+  vyr::Global.WindowsPath = rootText;
+  vyr::Global.WorkRootPath = rootText;
+  vyr::Global.WorkMainPath = f.master;
+  vyr::Global.WorkDataPath = f.work;
+  vyr::Global.OPName = "bench";
+  vyr::Global.LocaleCountryCode = "886";
+  vyr::Global.LoadedMasterFormPath = "/forms/IMPORT.DBT";
+  vyr::Global.DataIEType = "I";
+  for (int r = 0; r < rows; ++r) {
+    std::vector<std::string> row;
+    for (int c = 1; c <= kFields; ++c) row.push_back(Value(r, c));
+    f.rows.push_back(std::move(row));
+  }
+  MakeMasterForm(f.master);
+  vyr::datafile::MakeWorkTables(f.source, false, false);
+  FillItems(f);
+  if (!WriteContent(f.source, f.file)) std::fprintf(stderr, "writing the fixture data file failed\n");
+  return f;
+}
+
 const Fixture& TheFixture() {
-  static const Fixture fixture = [] {
-    Fixture f;
-    vyr::ResetGlobalState();
-    vyr::InstallCommonServices();
-    f.root = std::filesystem::temp_directory_path() / ("vyr-bench-datafile-" + std::to_string(::getpid()));
-    std::filesystem::remove_all(f.root);
-    std::filesystem::create_directories(f.root);
-    const std::string rootText = vyr::FromFsPath(f.root) + vyr::kPathDelim;
-    f.master = FolderIn(f.root, "main");
-    f.source = FolderIn(f.root, "source");
-    f.work = FolderIn(f.root, "data");
-    f.file = rootText + "B5000.DBD";
-    f.saved = rootText + "SAVED.DBD";
-    f.copied = rootText + "COPIED.DBD";
-    f.rawDb = f.root / "raw" / vyr::kFolderDatabaseFile;
-    std::filesystem::create_directories(f.root / "raw");
-    vyr::Global.ProgramPath = rootText;
-    vyr::Global.WindowsPath = rootText;
-    vyr::Global.WorkRootPath = rootText;
-    vyr::Global.WorkMainPath = f.master;
-    vyr::Global.WorkDataPath = f.work;
-    vyr::Global.OPName = "bench";
-    vyr::Global.LocaleCountryCode = "886";
-    vyr::Global.LoadedMasterFormPath = "/forms/IMPORT.DBT";
-    vyr::Global.DataIEType = "I";
-    for (int r = 0; r < kRows; ++r) {
-      std::vector<std::string> row;
-      for (int c = 1; c <= kFields; ++c) row.push_back(Value(r, c));
-      f.rows.push_back(std::move(row));
-    }
-    MakeMasterForm(f.master);
-    vyr::datafile::MakeWorkTables(f.source, false, false);
-    FillItems(f);
-    if (!WriteContent(f.source, f.file)) std::fprintf(stderr, "writing the fixture data file failed\n");
-    return f;
-  }();
+  static const Fixture fixture = MakeFixture(kRows);
   return fixture;
 }
 
@@ -187,7 +192,7 @@ void RawBulkInsert(const Fixture& f, const std::vector<std::string>& createSql) 
   sqlite3* raw = OpenRaw(f);
   sqlite3_exec(raw, "DROP TABLE IF EXISTS Item", nullptr, nullptr, nullptr);
   for (const std::string& sql : createSql) sqlite3_exec(raw, sql.c_str(), nullptr, nullptr, nullptr);
-  bench::RawInsertItemRows(raw, kRows, kFields, [&](int r, int c) {
+  bench::RawInsertItemRows(raw, static_cast<int>(f.rows.size()), kFields, [&](int r, int c) {
     return f.rows[static_cast<std::size_t>(r)][static_cast<std::size_t>(c)];
   });
   sqlite3_close(raw);
@@ -235,6 +240,24 @@ void PlainCopy(const Fixture& f) {
 }
 
 using vyr::bench::BestSeconds;
+using vyr::bench::MedianOfTurns;
+using vyr::bench::Seconds;
+
+// Opening against the raw bulk insert, medians of five runs in turn.
+vyr::bench::MedianPair OpenRatio(const Fixture& f) {
+  const auto createSql = ItemTableSql(f);
+  return MedianOfTurns(
+      5, [&] { return Seconds([&] { OpenDataFile(f); }); },
+      [&] { return Seconds([&] { RawBulkInsert(f, createSql); }); });
+}
+
+// Saving against the raw read and write, medians of five runs in turn; the
+// work folder holds the opened file and the raw database its rows.
+vyr::bench::MedianPair SaveRatio(const Fixture& f) {
+  return MedianOfTurns(
+      5, [&] { return Seconds([&] { WriteContent(f.work, f.saved); }); },
+      [&] { return Seconds([&] { RawReadAndWrite(f); }); });
+}
 
 void DataFileOpenRawInsert(benchmark::State& state) {
   const Fixture& f = TheFixture();
@@ -244,17 +267,17 @@ void DataFileOpenRawInsert(benchmark::State& state) {
 }
 BENCHMARK(DataFileOpenRawInsert)->Unit(benchmark::kMillisecond)->Iterations(5);
 
-// "vs_raw_insert": best of five opens over best of five raw bulk inserts.
+// "vs_raw_insert": the median of five opens over the median of five raw bulk
+// inserts.
 void DataFileOpen(benchmark::State& state) {
   const Fixture& f = TheFixture();
   for (auto _ : state) {
     if (!OpenDataFile(f)) state.SkipWithError("opening the data file failed");
   }
   state.SetItemsProcessed(state.iterations() * kRows);
-  const auto createSql = ItemTableSql(f);
-  const double raw = BestSeconds([&] { RawBulkInsert(f, createSql); });
-  const double ours = BestSeconds([&] { OpenDataFile(f); });
-  state.counters["vs_raw_insert"] = ours / raw;
+  const auto pair = OpenRatio(f);
+  vyr::bench::PrintRatio("data file open (5000 x 80)", pair, 1.3);
+  state.counters["vs_raw_insert"] = pair.Ratio();
 }
 BENCHMARK(DataFileOpen)->Unit(benchmark::kMillisecond)->Iterations(5);
 
@@ -274,8 +297,8 @@ void DataFileSavePlainCopy(benchmark::State& state) {
 }
 BENCHMARK(DataFileSavePlainCopy)->Unit(benchmark::kMillisecond)->Iterations(5);
 
-// "vs_raw_read_write": best of five content writes over best of five raw
-// reads and writes; "vs_copy" against the plain copy of the file.
+// "vs_raw_read_write": the median of five content writes over the median of
+// five raw reads and writes; "vs_copy" against the plain copy of the file.
 void DataFileSave(benchmark::State& state) {
   const Fixture& f = TheFixture();
   RawBulkInsert(f, ItemTableSql(f));
@@ -284,14 +307,33 @@ void DataFileSave(benchmark::State& state) {
     if (!WriteContent(f.work, f.saved)) state.SkipWithError("saving the data file failed");
   }
   state.SetItemsProcessed(state.iterations() * kRows);
-  const double raw = BestSeconds([&] { RawReadAndWrite(f); });
+  const auto pair = SaveRatio(f);
   const double copy = BestSeconds([&] { PlainCopy(f); });
-  const double ours = BestSeconds([&] { WriteContent(f.work, f.saved); });
-  state.counters["vs_raw_read_write"] = ours / raw;
-  state.counters["vs_copy"] = ours / copy;
+  vyr::bench::PrintRatio("data file save (5000 x 80)", pair, 1.3);
+  state.counters["vs_raw_read_write"] = pair.Ratio();
+  state.counters["vs_copy"] = pair.Ours.Wall / copy;
   vyr::CloseAllDatabases();
   std::filesystem::remove_all(f.root);
 }
 BENCHMARK(DataFileSave)->Unit(benchmark::kMillisecond)->Iterations(5);
+
+// Open and save at 4 and 16 times the rows (VYR_BENCH_SCALE set), each on a
+// fixture of its own.
+void DataFileScale(benchmark::State& state) {
+  for (auto _ : state) {
+    for (int scale : vyr::bench::ScaleFactors()) {
+      if (scale == 1) continue;
+      const Fixture f = MakeFixture(kRows * scale);
+      const std::string size = " x" + std::to_string(scale) + " (" + std::to_string(kRows * scale) + " x 80)";
+      vyr::bench::PrintRatio(("data file open" + size).c_str(), OpenRatio(f), 1.3);
+      RawBulkInsert(f, ItemTableSql(f));
+      OpenDataFile(f);
+      vyr::bench::PrintRatio(("data file save" + size).c_str(), SaveRatio(f), 1.3);
+      vyr::CloseAllDatabases();
+      std::filesystem::remove_all(f.root);
+    }
+  }
+}
+BENCHMARK(DataFileScale)->Unit(benchmark::kMillisecond)->Iterations(1);
 
 }  // namespace

@@ -1,6 +1,8 @@
 // The table cursor against raw sqlite3 prepared statements doing the same
-// work in the same run: (a) appending 100,000 rows of 30 text columns,
-// (b) walking them reading one field per row. Each pair prints its ratio.
+// work in the same run: (a) appending 100,000 rows of 30 text columns
+// (aim <= 1.3), (b) walking them reading one field per row. Each pair prints
+// the ratio of the medians of runs taken in turn; with VYR_BENCH_SCALE set
+// the append also runs at 4 and 16 times the rows.
 #include <benchmark/benchmark.h>
 #include <sqlite3.h>
 
@@ -10,6 +12,7 @@
 #include <string>
 
 #include "BenchFolders.h"
+#include "BenchTiming.h"
 #include "RawItemInsert.h"
 #include "platform/db/Database.h"
 #include "platform/db/Dialect.h"
@@ -47,7 +50,7 @@ std::shared_ptr<vyr::Database> CursorDatabase(const char* name) {
   return db;
 }
 
-void FillWithCursor(vyr::Database& created) {
+void FillWithCursor(vyr::Database& created, int rows = kRows) {
   vyr::RegisterDatabase("BENCH", created.Params());
   vyr::Database& db = *vyr::FindDatabase("BENCH");
   vyr::Table table("Item", "BENCH");
@@ -55,7 +58,7 @@ void FillWithCursor(vyr::Database& created) {
   db.StartTransaction();
   std::vector<vyr::Field*> fields;
   for (int c = 0; c < kColumns; ++c) fields.push_back(&table.Fields(c));
-  for (int r = 0; r < kRows; ++r) {
+  for (int r = 0; r < rows; ++r) {
     table.Append();
     for (int c = 0; c < kColumns; ++c) fields[c]->SetAsString(Value(r, c));
     table.Post();
@@ -74,7 +77,7 @@ sqlite3* RawDatabase(const char* name) {
   return raw;
 }
 
-void FillRaw(sqlite3* raw) { bench::RawInsertItemRows(raw, kRows, kColumns, Value); }
+void FillRaw(sqlite3* raw, int rows = kRows) { bench::RawInsertItemRows(raw, rows, kColumns, Value); }
 
 void AppendRaw(benchmark::State& state) {
   for (auto _ : state) {
@@ -100,20 +103,67 @@ void AppendCursor(benchmark::State& state) {
 }
 BENCHMARK(AppendCursor)->Unit(benchmark::kMillisecond)->Iterations(3);
 
+// "vs_raw": the median of five cursor appends over the median of five raw
+// ones, taken in turn (at each scale when VYR_BENCH_SCALE is set).
+void AppendRatio(benchmark::State& state) {
+  for (auto _ : state) {
+    for (int scale : vyr::bench::ScaleFactors()) {
+      const int rows = kRows * scale;
+      const auto pair = vyr::bench::MedianOfTurns(
+          scale == 1 ? 5 : 3,
+          [rows] {
+            auto db = CursorDatabase("append-cursor");
+            const vyr::bench::Timing seconds = vyr::bench::Seconds([&] { FillWithCursor(*db, rows); });
+            db.reset();
+            vyr::CloseAllDatabases();
+            return seconds;
+          },
+          [rows] {
+            sqlite3* raw = RawDatabase("append-raw");
+            const vyr::bench::Timing seconds = vyr::bench::Seconds([&] { FillRaw(raw, rows); });
+            sqlite3_close(raw);
+            return seconds;
+          });
+      const std::string what =
+          "cursor append x" + std::to_string(scale) + " (" + std::to_string(rows) + " rows)";
+      vyr::bench::PrintRatio(what.c_str(), pair, 1.3);
+      if (scale == 1) state.counters["vs_raw"] = pair.Ratio();
+    }
+  }
+}
+BENCHMARK(AppendRatio)->Unit(benchmark::kMillisecond)->Iterations(1);
+
+// One walk of the raw statement, reading one text per row as the cursor does.
+void WalkRawOnce(sqlite3_stmt* select) {
+  std::size_t total = 0;
+  while (sqlite3_step(select) == SQLITE_ROW) {
+    const auto* text = reinterpret_cast<const char*>(sqlite3_column_text(select, 7));
+    total += vyr::Utf8ToBig5(std::string_view(text, sqlite3_column_bytes(select, 7))).size();
+  }
+  sqlite3_reset(select);
+  benchmark::DoNotOptimize(total);
+}
+
+void WalkCursorOnce() {
+  vyr::Table table("Item", "BENCH");
+  table.Open();
+  vyr::Field& field = table.FieldByName("F6");
+  std::size_t total = 0;
+  for (table.First(); !table.Eof(); table.Next()) total += field.AsString().size();
+  benchmark::DoNotOptimize(total);
+}
+
+sqlite3_stmt* RawWalkStatement(sqlite3* raw) {
+  sqlite3_stmt* select = nullptr;
+  sqlite3_prepare_v2(raw, "SELECT rowid, * FROM Item ORDER BY VyrOrder", -1, &select, nullptr);
+  return select;
+}
+
 void WalkRaw(benchmark::State& state) {
   sqlite3* raw = RawDatabase("walk-raw");
   FillRaw(raw);
-  sqlite3_stmt* select = nullptr;
-  sqlite3_prepare_v2(raw, "SELECT rowid, * FROM Item ORDER BY VyrOrder", -1, &select, nullptr);
-  for (auto _ : state) {
-    std::size_t total = 0;
-    while (sqlite3_step(select) == SQLITE_ROW) {
-      const auto* text = reinterpret_cast<const char*>(sqlite3_column_text(select, 7));
-      total += vyr::Utf8ToBig5(std::string_view(text, sqlite3_column_bytes(select, 7))).size();
-    }
-    sqlite3_reset(select);
-    benchmark::DoNotOptimize(total);
-  }
+  sqlite3_stmt* select = RawWalkStatement(raw);
+  for (auto _ : state) WalkRawOnce(select);
   sqlite3_finalize(select);
   sqlite3_close(raw);
 }
@@ -122,16 +172,29 @@ BENCHMARK(WalkRaw)->Unit(benchmark::kMillisecond)->Iterations(5);
 void WalkCursor(benchmark::State& state) {
   auto db = CursorDatabase("walk-cursor");
   FillWithCursor(*db);
-  for (auto _ : state) {
-    vyr::Table table("Item", "BENCH");
-    table.Open();
-    vyr::Field& field = table.FieldByName("F6");
-    std::size_t total = 0;
-    for (table.First(); !table.Eof(); table.Next()) total += field.AsString().size();
-    benchmark::DoNotOptimize(total);
-  }
+  for (auto _ : state) WalkCursorOnce();
   vyr::CloseAllDatabases();
 }
 BENCHMARK(WalkCursor)->Unit(benchmark::kMillisecond)->Iterations(5);
+
+// "vs_raw": the median of five cursor walks over the median of five raw ones.
+void WalkRatio(benchmark::State& state) {
+  auto db = CursorDatabase("walk-ratio");
+  FillWithCursor(*db);
+  sqlite3* raw = RawDatabase("walk-ratio-raw");
+  FillRaw(raw);
+  sqlite3_stmt* select = RawWalkStatement(raw);
+  for (auto _ : state) {
+    const auto pair = vyr::bench::MedianOfTurns(
+        5, [] { return vyr::bench::Seconds(WalkCursorOnce); },
+        [select] { return vyr::bench::Seconds([select] { WalkRawOnce(select); }); });
+    vyr::bench::PrintRatio("cursor walk (100000 rows)", pair, 1.3);
+    state.counters["vs_raw"] = pair.Ratio();
+  }
+  sqlite3_finalize(select);
+  sqlite3_close(raw);
+  vyr::CloseAllDatabases();
+}
+BENCHMARK(WalkRatio)->Unit(benchmark::kMillisecond)->Iterations(1);
 
 }  // namespace

@@ -8,6 +8,8 @@
 // peak memory while it runs. The shared mode's listings run the same way on
 // the MariaDB test server (VYR_TEST_MARIADB_SOCKET, as the test suite's)
 // against MariaDB's C interface; without a server that half says so.
+// FileMgrCursorMemory measures the table cursor's memory in a process of its
+// own (the bench runs itself again for it), at 100,000 and 400,000 rows.
 #include <benchmark/benchmark.h>
 #include <mysql.h>
 #include <sqlite3.h>
@@ -17,6 +19,7 @@
 #include <cstdio>
 #include <cstdlib>
 #include <filesystem>
+#include <fstream>
 #include <string>
 #include <vector>
 
@@ -39,7 +42,7 @@ constexpr int kRows = 100000;
 
 // Fills FileMgr through the C interface (texts in UTF-8, dates as ISO text
 // as the layer stores them).
-void FillRegistry(const std::string& file) {
+void FillRegistry(const std::string& file, int rows = kRows) {
   sqlite3* raw = nullptr;
   sqlite3_open(file.c_str(), &raw);
   sqlite3_stmt* insert = nullptr;
@@ -49,7 +52,7 @@ void FillRegistry(const std::string& file) {
                      -1, &insert, nullptr);
   sqlite3_exec(raw, "BEGIN", nullptr, nullptr, nullptr);
   const char* const operators[] = {"AM", "AMY", "BOB", "CAT"};
-  for (int r = 0; r < kRows; ++r) {
+  for (int r = 0; r < rows; ++r) {
     const std::string name = "F" + std::to_string(r);
     const std::string customer = vyr::Big5ToUtf8("\xB3\xF8\xC3\xF6") + std::to_string(r % 50);
     char date[16];
@@ -179,6 +182,74 @@ void FileMgrListing(benchmark::State& state) {
   }
 }
 BENCHMARK(FileMgrListing)->Unit(benchmark::kMillisecond)->Iterations(1);
+
+// A line of /proc/self/status in kB ("VmRSS", "VmHWM").
+long StatusKilobytes(const std::string& key) {
+  std::ifstream status("/proc/self/status");
+  std::string line;
+  while (std::getline(status, line))
+    if (line.rfind(key + ":", 0) == 0) return std::atol(line.c_str() + key.size() + 1);
+  return 0;
+}
+
+// In the process of its own: a registry of that many rows, then the growth
+// of the peak memory over the memory before while the table cursor walks
+// every row reading every field.
+void MeasureCursorMemory(int rows) {
+  const auto folder =
+      std::filesystem::temp_directory_path() / ("vyr-bench-filemgr-memory-" + std::to_string(::getpid()));
+  std::filesystem::create_directories(folder);
+  vyr::RegisterRegistryTables(vyr::TableCatalogue());
+  vyr::DatabaseParams params;
+  params.Folder = folder.string() + "/";
+  vyr::RegisterDatabase("VYR", params);
+  vyr::FindDatabase("")->CreateTable(*vyr::TableCatalogue().Find("FileMgr"));
+  vyr::CloseAllDatabases();
+  FillRegistry((folder / vyr::kFolderDatabaseFile).string(), rows);
+  vyr::DetectRegistryColumns();
+  vyr::Global.CanAgent = true;
+  const long before = StatusKilobytes("VmRSS");
+  if (std::ofstream clear("/proc/self/clear_refs"); clear) clear << "5";  // peak back to the current
+  const std::size_t total = TableListing({}, "Customer");
+  const long growth = StatusKilobytes("VmHWM") - before;
+  std::printf("table cursor memory, %d rows: peak growth %ld kB (%.1f bytes a row; %zu bytes read)\n", rows,
+              growth, growth * 1024.0 / rows, total);
+  vyr::CloseAllDatabases();
+  std::filesystem::remove_all(folder);
+}
+
+void FileMgrCursorMemory(benchmark::State& state) {
+  for (auto _ : state) {
+    if (const char* rows = std::getenv("VYR_BENCH_MEMORY_ROWS")) {
+      MeasureCursorMemory(std::atoi(rows));
+      continue;
+    }
+    // The growth at two sizes: their difference is what a row costs, apart
+    // from the database's own cache.
+    const std::string self = std::filesystem::read_symlink("/proc/self/exe").string();
+    std::vector<long> growths;
+    const int sizes[] = {kRows, 4 * kRows};
+    for (int rows : sizes) {
+      const std::string command = "VYR_BENCH_MEMORY_ROWS=" + std::to_string(rows) + " '" + self +
+                                  "' --benchmark_filter='^FileMgrCursorMemory/' 2>&1";
+      FILE* child = ::popen(command.c_str(), "r");
+      if (!child) continue;
+      char line[512];
+      while (std::fgets(line, sizeof line, child)) {
+        const std::string text(line);
+        const std::size_t at = text.find("peak growth ");
+        if (text.find("table cursor memory") == std::string::npos || at == std::string::npos) continue;
+        std::fputs(line, stdout);
+        growths.push_back(std::atol(text.c_str() + at + 12));
+      }
+      ::pclose(child);
+    }
+    if (growths.size() == 2)
+      std::printf("table cursor memory: %.1f bytes a further row\n",
+                  (growths[1] - growths[0]) * 1024.0 / (sizes[1] - sizes[0]));
+  }
+}
+BENCHMARK(FileMgrCursorMemory)->Unit(benchmark::kMillisecond)->Iterations(1);
 
 // The rows of FillRegistry on the server, 500 rows a statement, each value
 // bound.

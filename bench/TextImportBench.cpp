@@ -1,7 +1,8 @@
 // The generic text import of a generated 20,000-line source through an item
 // section of six rules (one wrapped description, one quantity) against
 // inserting the rows it made with one prepared statement in one transaction
-// ("vs_raw_insert", aim <= 3), in the same run.
+// ("vs_raw_insert", aim <= 3), in the same run: the medians of five runs of
+// each. With VYR_BENCH_SCALE set it also runs at 4 and 16 times the lines.
 #include <benchmark/benchmark.h>
 #include <sqlite3.h>
 #include <unistd.h>
@@ -13,6 +14,7 @@
 #include <vector>
 
 #include "BenchFolders.h"
+#include "BenchTiming.h"
 #include "RawItemInsert.h"
 #include "exchange/import/readers/NLReader.h"
 #include "formats/datafile/WorkTables.h"
@@ -52,68 +54,91 @@ std::string SourceLine(int n) {
          std::to_string(n % 1000 + 100) + "\r\n";
 }
 
-void TextImport(benchmark::State& state) {
-  for (auto _ : state) {
-    const auto root = vyr::bench::FreshScratchFolder("text-import");
-    const std::string work = vyr::FromFsPath(root) + vyr::kPathDelim;
-    auto db = vyr::FindDatabase(work);
-    db->CreateTable(vyr::datafile::CB22DDefinition());
-    db->CreateTable(vyr::datafile::EntryDefinition());
-    db->CreateTable(ImportItemDef());
-    {
-      vyr::Table cb22d("CB22D", work);
-      cb22d.Open();
-      for (int no = 1; no <= kColumns; ++no) {
-        cb22d.Append();
-        cb22d.FieldByName("Type").SetAsString("I");
-        cb22d.FieldByName("FieldNo").SetAsInteger(no);
-        cb22d.FieldByName("FieldLength").SetAsInteger(no == 1 ? 5 : no == 2 ? 40 : 12);
-        cb22d.FieldByName("Decimal").SetAsInteger(no == 3 ? 2 : 0);
-        cb22d.Post();
-      }
-    }
-    std::string source;
-    for (int n = 0; n < kLines; ++n) source += SourceLine(n);
-    WriteText(root / "IN.TXT", source);
-    WriteText(root / "IN.DTX",
-              "::ITEM::\r\n<2>,4,60,,W\r\n<3>,64,6,2,N\r\n<4>,70,5\r\n<5>,75,5\r\n<6>,80,5\r\n<7>,85,5\r\n::"
-              "END::\r\n");
+struct ImportRun {
+  vyr::bench::Timing Imported;  // the import
+  vyr::bench::Timing Inserted;  // the raw inserts of its rows
+  std::size_t Rows = 0;
+};
 
-    vyr::ImportContext context = vyr::HeadlessImportContext(work);
-    const auto start = std::chrono::steady_clock::now();
+ImportRun ImportOnce(int lines) {
+  const auto root = vyr::bench::FreshScratchFolder("text-import");
+  const std::string work = vyr::FromFsPath(root) + vyr::kPathDelim;
+  auto db = vyr::FindDatabase(work);
+  db->CreateTable(vyr::datafile::CB22DDefinition());
+  db->CreateTable(vyr::datafile::EntryDefinition());
+  db->CreateTable(ImportItemDef());
+  {
+    vyr::Table cb22d("CB22D", work);
+    cb22d.Open();
+    for (int no = 1; no <= kColumns; ++no) {
+      cb22d.Append();
+      cb22d.FieldByName("Type").SetAsString("I");
+      cb22d.FieldByName("FieldNo").SetAsInteger(no);
+      cb22d.FieldByName("FieldLength").SetAsInteger(no == 1 ? 5 : no == 2 ? 40 : 12);
+      cb22d.FieldByName("Decimal").SetAsInteger(no == 3 ? 2 : 0);
+      cb22d.Post();
+    }
+  }
+  std::string source;
+  for (int n = 0; n < lines; ++n) source += SourceLine(n);
+  WriteText(root / "IN.TXT", source);
+  WriteText(root / "IN.DTX",
+            "::ITEM::\r\n<2>,4,60,,W\r\n<3>,64,6,2,N\r\n<4>,70,5\r\n<5>,75,5\r\n<6>,80,5\r\n<7>,85,5\r\n::"
+            "END::\r\n");
+
+  vyr::ImportContext context = vyr::HeadlessImportContext(work);
+  const vyr::bench::Timing imported = vyr::bench::Seconds([&] {
     vyr::NLReader reader(context);
     reader.BeginReadNL();
     reader.RunReadNL(work + "IN.TXT", work + "IN.DTX");
     reader.EndReadNL();
-    const double imported = std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count();
+  });
 
-    std::vector<std::vector<std::string>> rows;
-    {
-      vyr::Table item("Item", work);
-      item.Open();
-      for (item.First(); !item.Eof(); item.Next()) {
-        rows.emplace_back();
-        for (int c = 0; c < kColumns; ++c) rows.back().push_back(item.Fields(c).AsString());
-      }
+  std::vector<std::vector<std::string>> rows;
+  {
+    vyr::Table item("Item", work);
+    item.Open();
+    for (item.First(); !item.Eof(); item.Next()) {
+      rows.emplace_back();
+      for (int c = 0; c < kColumns; ++c) rows.back().push_back(item.Fields(c).AsString());
     }
-    vyr::CloseAllDatabases();
-    sqlite3* raw = nullptr;
-    sqlite3_open((vyr::bench::FreshScratchFolder("text-import-raw") / vyr::kFolderDatabaseFile).c_str(),
-                 &raw);
-    sqlite3_exec(raw, "PRAGMA journal_mode=WAL; PRAGMA synchronous=NORMAL", nullptr, nullptr, nullptr);
-    for (const std::string& sql : vyr::SqliteDialect().CreateTableSql(ImportItemDef()))
-      sqlite3_exec(raw, sql.c_str(), nullptr, nullptr, nullptr);
-    const auto rawStart = std::chrono::steady_clock::now();
+  }
+  vyr::CloseAllDatabases();
+  sqlite3* raw = nullptr;
+  sqlite3_open((vyr::bench::FreshScratchFolder("text-import-raw") / vyr::kFolderDatabaseFile).c_str(), &raw);
+  sqlite3_exec(raw, "PRAGMA journal_mode=WAL; PRAGMA synchronous=NORMAL", nullptr, nullptr, nullptr);
+  for (const std::string& sql : vyr::SqliteDialect().CreateTableSql(ImportItemDef()))
+    sqlite3_exec(raw, sql.c_str(), nullptr, nullptr, nullptr);
+  const vyr::bench::Timing inserted = vyr::bench::Seconds([&] {
     bench::RawInsertItemRows(raw, static_cast<int>(rows.size()), kColumns, [&](int row, int column) {
       return rows[static_cast<std::size_t>(row)][static_cast<std::size_t>(column)];
     });
-    const double inserted =
-        std::chrono::duration<double>(std::chrono::steady_clock::now() - rawStart).count();
-    sqlite3_close(raw);
-    state.counters["rows"] = static_cast<double>(rows.size());
-    state.counters["import_s"] = imported;
-    state.counters["raw_insert_s"] = inserted;
-    state.counters["vs_raw_insert"] = inserted > 0 ? imported / inserted : 0;
+  });
+  sqlite3_close(raw);
+  return {imported, inserted, rows.size()};
+}
+
+void TextImport(benchmark::State& state) {
+  for (auto _ : state) {
+    for (int scale : vyr::bench::ScaleFactors()) {
+      std::vector<vyr::bench::Timing> imports, inserts;
+      std::size_t rows = 0;
+      for (int run = 0; run < (scale == 1 ? 5 : 3); ++run) {
+        const ImportRun once = ImportOnce(kLines * scale);
+        imports.push_back(once.Imported);
+        inserts.push_back(once.Inserted);
+        rows = once.Rows;
+      }
+      const vyr::bench::MedianPair pair{vyr::bench::MedianTiming(imports), vyr::bench::MedianTiming(inserts)};
+      const std::string what =
+          "text import x" + std::to_string(scale) + " (" + std::to_string(rows) + " rows)";
+      vyr::bench::PrintRatio(what.c_str(), pair, 3);
+      if (scale != 1) continue;
+      state.counters["rows"] = static_cast<double>(rows);
+      state.counters["import_s"] = pair.Ours.Wall;
+      state.counters["raw_insert_s"] = pair.Base.Wall;
+      state.counters["vs_raw_insert"] = pair.Ratio();
+    }
   }
 }
 BENCHMARK(TextImport)->Unit(benchmark::kMillisecond)->Iterations(1);

@@ -112,21 +112,34 @@ void RemoveTrailingEmptyRows(Table& table, int extras) {
   }
 }
 
-// Opens a body table of the folder with its trailing empty rows removed;
-// false when the folder has no such table.
-bool OpenTrimmedBody(Table& table, int extras) {
+// Removes the trailing empty rows of a body table of the folder; false when
+// the folder has no such table. The last row is read from the end first:
+// most tables end with a row of data, and reaching the last row from the
+// front reads every row.
+bool TrimBody(const std::string& folder, const BodyTableSlot& slot) {
+  Table table(slot.TableName, folder);
   if (!table.Exists()) return false;
-  table.Open();
-  RemoveTrailingEmptyRows(table, extras);
+  bool endsEmpty = false;
+  {
+    Table fromEnd(slot.TableName, folder);
+    fromEnd.SetReverseOrder(true);
+    fromEnd.SetOpenMode(OpenMode::ReadOnly);
+    fromEnd.Open();
+    endsEmpty = !fromEnd.IsEmpty() && BodyRowIsEmpty(fromEnd, slot.Extras);
+  }
+  if (endsEmpty) {
+    table.Open();
+    RemoveTrailingEmptyRows(table, slot.Extras);
+  }
   return true;
 }
 
 bool BodyHasRows(const std::string& folder, const BodyTableSlot& slot) {
+  if (!TrimBody(folder, slot)) return false;
   Table table(slot.TableName, folder);
-  if (!OpenTrimmedBody(table, slot.Extras)) return false;
-  const bool rows = !table.IsEmpty();
-  table.Close();
-  return rows;
+  table.SetOpenMode(OpenMode::ReadOnly);
+  table.Open();
+  return !table.IsEmpty();
 }
 
 void CollectF10Value(const std::string& value) {
@@ -144,15 +157,13 @@ void CollectF10Value(const std::string& value) {
 
 void WriteDBDBodyTable(ContentSink& sink, const std::string& folder, const BodyTableSlot& slot, bool named) {
   if (named) sink.String(slot.StoredName);
-  Table table(slot.TableName, folder);
-  if (!OpenTrimmedBody(table, slot.Extras)) {
+  if (!TrimBody(folder, slot)) {
     sink.Int(0);
     sink.Int(0);
     return;
   }
-  // Trimming walked to the end; a fresh cursor reads the rows in one pass
-  // instead of fetching each again by its key, and the count comes apart.
-  table.Close();
+  // The cursor reads the rows in one pass; the count comes apart.
+  Table table(slot.TableName, folder);
   std::int64_t rows = 0;
   {
     Query count(folder);

@@ -11,6 +11,18 @@
 
 namespace vyr {
 
+namespace {
+
+// The leading columns a row must hold to take its place in an order on these
+// columns.
+std::size_t SortPrefix(const std::vector<int>& columns) {
+  std::size_t prefix = 0;
+  for (int column : columns) prefix = std::max(prefix, static_cast<std::size_t>(column) + 1);
+  return prefix;
+}
+
+}  // namespace
+
 // Field
 
 DbValueView Field::Stored() const { return owner_.CurrentValue(column_); }
@@ -315,10 +327,15 @@ void DataSet::ApplyFiltersAndOrder() {
 }
 
 std::size_t DataSet::SortedPosition(const RowData& row) const {
+  // A row kept as its identity and order alone is compared as it stands.
+  const std::size_t prefix = SortPrefix(Sort_.Columns);
+  auto keys = [&](std::size_t i) -> const RowData& { return rows_[i].Size() >= prefix ? rows_[i] : Row(i); };
+  // Appending in order, the common case, needs one comparison.
+  if (rows_.empty() || CompareRows(keys(rows_.size() - 1), row) <= 0) return rows_.size();
   std::size_t low = 0, high = rows_.size();
   while (low < high) {
     const std::size_t mid = low + (high - low) / 2;
-    if (CompareRows(row, Row(mid)) < 0)
+    if (CompareRows(row, keys(mid)) < 0)
       high = mid;
     else
       low = mid + 1;
@@ -508,8 +525,12 @@ bool DataSet::Locate(const std::string& fields, const std::vector<Variant>& valu
     if (row >= rows_.size()) break;
     bool match = true;
     for (const Wanted& want : wanted) {
-      const DbValueView have =
-          static_cast<int>(row) == streamHead_ ? stream_->Column(want.Column) : Row(row).Get(want.Column);
+      // A row kept as its identity and order alone is compared as it
+      // stands when it holds the column.
+      const DbValueView have = static_cast<int>(row) == streamHead_ ? stream_->Column(want.Column)
+                               : rows_[row].Size() > static_cast<std::size_t>(want.Column)
+                                   ? rows_[row].Get(want.Column)
+                                   : Row(row).Get(want.Column);
       if (want.Value.IsNull() || have.IsNull()) {
         match = want.Value.IsNull() && (have.IsNull() || (want.Text && have.Bytes.empty()));
       } else if (want.Text) {
@@ -623,9 +644,10 @@ void DataSet::BeginInsert(bool atEnd) {
   CheckCanModify();
   FinishStream();
   Fire(Events.BeforeInsert);
-  std::vector<DbValue> row(Columns_.size());
-  PrepareNewRow(row);
-  buffer_ = std::move(row);
+  // The buffer keeps its storage from row to row: an import appends
+  // thousands of rows through it.
+  buffer_.assign(Columns_.size(), DbValue{});
+  PrepareNewRow(buffer_);
   insertAt_ = atEnd ? static_cast<int>(rows_.size()) : (rows_.empty() ? 0 : cur_);
   state_ = DataSetState::Insert;
   Fire(Events.OnNewRecord);
@@ -646,10 +668,12 @@ void DataSet::Post() {
     if (def.Required && def.Kind != FieldKind::AutoInc && buffer_[column].IsNull())
       ThrowDbError(DbErrorKind::RequiredMissing, "Field '" + def.Name + "' must have a value.");
   }
+  const std::size_t prefix = SortPrefix(Sort_.Columns);
+  auto keys = [&](std::size_t i) -> const RowData& { return rows_[i].Size() >= prefix ? rows_[i] : Row(i); };
   if (state_ == DataSetState::Insert) {
-    const RowData* before =
-        insertAt_ > 0 && insertAt_ <= static_cast<int>(rows_.size()) ? &Row(insertAt_ - 1) : nullptr;
+    // The row before matters only for a row put between two others.
     const RowData* after = insertAt_ < static_cast<int>(rows_.size()) ? &Row(insertAt_) : nullptr;
+    const RowData* before = after && insertAt_ > 0 ? &Row(insertAt_ - 1) : nullptr;
     WriteInsert(buffer_, before, after);
     RowData row(buffer_);
     state_ = DataSetState::Browse;
@@ -658,6 +682,16 @@ void DataSet::Post() {
       const std::size_t at = SortedPosition(row);
       rows_.insert(rows_.begin() + static_cast<std::ptrdiff_t>(at), std::move(row));
       cur_ = static_cast<int>(at);
+      // The row posted before this one keeps only what places it, as the
+      // rows a stream passed do, and is read again when wanted: a run of
+      // appends keeps one small entry a row, not every row's values.
+      const std::size_t keep =
+          std::max({prefix, IdentColumns_.size(), static_cast<std::size_t>(OrderColumn_ + 1)});
+      if (at > 0 && StreamAllowed() && rows_[at - 1].Size() > keep) {
+        RowData::Builder stub(keep);
+        for (std::size_t c = 0; c < keep; ++c) stub.Add(rows_[at - 1].Get(c));
+        rows_[at - 1] = stub.Finish();
+      }
     } else {
       cur_ = std::min(insertAt_, static_cast<int>(rows_.size()) - 1);
       if (cur_ < 0) cur_ = 0;
@@ -679,8 +713,8 @@ void DataSet::Post() {
     const bool passes = RowPasses(row);
     // A row that keeps its place is replaced where it stands: moving every
     // row behind it would make a walk that edits each row quadratic.
-    if (passes && (here == 0 || CompareRows(Row(here - 1), row) <= 0) &&
-        (here + 1 >= rows_.size() || CompareRows(row, Row(here + 1)) <= 0)) {
+    if (passes && (here == 0 || CompareRows(keys(here - 1), row) <= 0) &&
+        (here + 1 >= rows_.size() || CompareRows(row, keys(here + 1)) <= 0)) {
       rows_[here] = std::move(row);
     } else {
       rows_.erase(rows_.begin() + cur_);

@@ -115,6 +115,9 @@ constexpr std::size_t kSlot = 5;
 
 RowData::RowData(const std::vector<DbValue>& values) {
   Builder builder(values.size());
+  std::size_t bytes = 0;
+  for (const DbValue& value : values) bytes += PayloadSize(ViewOf(value));
+  builder.Reserve(bytes);
   for (const DbValue& value : values) builder.Add(ViewOf(value));
   *this = builder.Finish();
 }

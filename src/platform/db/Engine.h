@@ -67,6 +67,11 @@ class Connection {
   // True once the server went away under the connection: nothing more can
   // run on it.
   virtual bool Lost() const { return false; }
+  // While the connection holds the write lock of an open transaction, no
+  // other connection can change a row: then the count of rows this
+  // connection has changed, so that an unchanged count shows that a row read
+  // since is still as read. -1 where the engine gives no such guarantee.
+  virtual std::int64_t LockedChangeCount() { return -1; }
 };
 
 }  // namespace vyr

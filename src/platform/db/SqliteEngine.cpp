@@ -2,7 +2,11 @@
 
 #include <sqlite3.h>
 
+#include <string>
+#include <string_view>
+
 #include "platform/db/DbError.h"
+#include "platform/db/DbValue.h"
 #include "platform/db/Dialect.h"
 
 namespace vyr {
@@ -115,6 +119,14 @@ class SqliteStatement : public Statement {
   std::string sql_;
 };
 
+// CREATE, DROP and ALTER change tables without counting as changed rows.
+bool ChangesSchema(std::string_view sql) {
+  const std::size_t start = sql.find_first_not_of(" \t\r\n");
+  if (start == std::string_view::npos) return false;
+  const std::string word = AsciiUpper(sql.substr(start, 6));
+  return word.rfind("CREATE", 0) == 0 || word.rfind("DROP", 0) == 0 || word.rfind("ALTER", 0) == 0;
+}
+
 const SqliteDialect& TheSqliteDialect() {
   static const SqliteDialect dialect;
   return dialect;
@@ -133,6 +145,15 @@ SqliteConnection::SqliteConnection(const std::string& fileName, int busyTimeoutM
   }
   sqlite3_extended_result_codes(db_, 1);
   sqlite3_busy_timeout(db_, busyTimeoutMs);
+  sqlite3_commit_hook(
+      db_,
+      [](void* self) {
+        ++static_cast<SqliteConnection*>(self)->epoch_;
+        return 0;
+      },
+      this);
+  sqlite3_rollback_hook(
+      db_, [](void* self) { ++static_cast<SqliteConnection*>(self)->epoch_; }, this);
   // LIKE compares case-sensitively, as on the server's binary collation.
   // A file that is no database fails here: the handle is closed before the
   // error goes on, since no destructor runs for a failed constructor.
@@ -152,6 +173,7 @@ SqliteConnection::~SqliteConnection() { sqlite3_close_v2(db_); }
 const Dialect& SqliteConnection::GetDialect() const { return TheSqliteDialect(); }
 
 std::unique_ptr<Statement> SqliteConnection::Prepare(const std::string& sql) {
+  if (ChangesSchema(sql)) ++epoch_;
   sqlite3_stmt* stmt = nullptr;
   const int rc = sqlite3_prepare_v2(db_, sql.c_str(), static_cast<int>(sql.size()), &stmt, nullptr);
   if (rc != SQLITE_OK) ThrowSqlite(db_, rc, sql);
@@ -218,6 +240,14 @@ void SqliteConnection::Begin(bool immediate) { Execute(immediate ? "BEGIN IMMEDI
 void SqliteConnection::Commit() { Execute("COMMIT"); }
 void SqliteConnection::Rollback() {
   if (!sqlite3_get_autocommit(db_)) Execute("ROLLBACK");
+}
+
+// The write lock is held from the transaction's first write to its end;
+// the transaction's own reads come from one snapshot, so no other
+// connection's change can slip between a read and that lock.
+std::int64_t SqliteConnection::LockedChangeCount() {
+  if (sqlite3_txn_state(db_, nullptr) != SQLITE_TXN_WRITE) return -1;
+  return (epoch_ << 32) + (sqlite3_total_changes64(db_) & 0xFFFFFFFF);
 }
 
 void Connection::Execute(const std::string& sql) {

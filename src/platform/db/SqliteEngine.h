@@ -31,9 +31,13 @@ class SqliteConnection : public Connection {
   void Begin(bool immediate) override;
   void Commit() override;
   void Rollback() override;
+  std::int64_t LockedChangeCount() override;
 
  private:
   sqlite3* db_ = nullptr;
+  // Counts the ends of transactions and the changes of the schema, which
+  // the count of changed rows does not show.
+  std::int64_t epoch_ = 0;
 };
 
 }  // namespace vyr

@@ -77,6 +77,8 @@ std::vector<std::string> Table::IndexFields() const {
 void Table::DoOpen() {
   Db();
   insertSql_.clear();
+  maxOrderSql_.clear();
+  orderMark_ = -1;
   info_ = db_->Describe(table_);
   table_ = info_.Name;
   const Dialect& dialect = db_->GetDialect();
@@ -136,6 +138,12 @@ void Table::DoOpen() {
     // Ties fall back to the row identity, so equal keys keep their entry order.
     for (int column : IdentColumns_) Sort_.Columns.push_back(column);
   }
+  if (reverse_) Sort_.Descending = !Sort_.Descending;
+  fieldList_.clear();
+  for (const std::string& ident : identSql_) AppendListItem(fieldList_, ident, ", ");
+  if (OrderColumn_ >= 0) AppendListItem(fieldList_, dialect.Quote(kOrderColumn), ", ");
+  for (const FieldDef& field : info_.Fields) AppendListItem(fieldList_, dialect.Quote(field.Name), ", ");
+  refetchSql_ = "SELECT " + fieldList_ + " FROM " + dialect.Quote(table_) + IdentityWhere();
   rangeActive_ = false;
   if (pendingRange_) {
     auto convert = [&](const std::vector<Variant>& values) {
@@ -156,15 +164,6 @@ void Table::DoOpen() {
 
 void Table::DoClose() {
   if (db_) db_->UnregisterOpen(table_, this);
-}
-
-std::string Table::FieldList() const {
-  const Dialect& dialect = db_->GetDialect();
-  std::string list;
-  for (const std::string& ident : identSql_) AppendListItem(list, ident, ", ");
-  if (OrderColumn_ >= 0) AppendListItem(list, dialect.Quote(kOrderColumn), ", ");
-  for (const FieldDef& field : info_.Fields) AppendListItem(list, dialect.Quote(field.Name), ", ");
-  return list;
 }
 
 std::vector<DbValue> Table::MasterValues(bool& present) const {
@@ -299,6 +298,8 @@ void Table::StreamEnded() const {
 void Table::LockRow(const RowData& row) {
   if (IdentColumns_.empty()) ThrowDbError(DbErrorKind::ReadOnly, table_);
   if (!db_->TryLockRecord(table_, IdentityOf(row), this)) ThrowDbError(DbErrorKind::RecordLocked, table_);
+  // Editing reads the row right after this; see WriteUpdate.
+  editChangeMark_ = db_->Conn().LockedChangeCount();
 }
 
 void Table::UnlockRow(const RowData& row) {
@@ -306,8 +307,7 @@ void Table::UnlockRow(const RowData& row) {
 }
 
 RowData Table::RefetchRow(const RowData& row) {
-  Statement& read =
-      db_->Cached("SELECT " + FieldList() + " FROM " + db_->GetDialect().Quote(table_) + IdentityWhere());
+  Statement& read = db_->Cached(refetchSql_);
   BindIdentity(read, 0, row);
   if (!read.Step()) {
     read.Reset();
@@ -330,9 +330,15 @@ void Table::PrepareNewRow(std::vector<DbValue>& row) {
 }
 
 std::int64_t Table::NextOrderValue() {
-  const Dialect& dialect = db_->GetDialect();
-  Statement& max =
-      db_->Cached("SELECT MAX(" + dialect.Quote(kOrderColumn) + ") FROM " + dialect.Quote(table_));
+  // While nothing else changed on the connection since this cursor's last
+  // write, and the write lock keeps other connections out, the largest
+  // value is still the one it knows.
+  if (orderMark_ >= 0 && db_->Conn().LockedChangeCount() == orderMark_) return knownMaxOrder_ + kOrderStep;
+  if (maxOrderSql_.empty()) {
+    const Dialect& dialect = db_->GetDialect();
+    maxOrderSql_ = "SELECT MAX(" + dialect.Quote(kOrderColumn) + ") FROM " + dialect.Quote(table_);
+  }
+  Statement& max = db_->Cached(maxOrderSql_);
   std::int64_t value = kOrderStep;
   if (max.Step() && !max.Column(0).IsNull()) value = max.Column(0).AsInt64() + kOrderStep;
   max.Reset();
@@ -455,8 +461,16 @@ void Table::WriteInsert(std::vector<DbValue>& row, const RowData* before, const 
     int index = 0;
     if (OrderColumn_ >= 0) insert.Bind(index++, row[OrderColumn_]);
     for (int column : FieldColumns_) insert.Bind(index++, row[column]);
+    const std::int64_t markBefore = db_->Conn().LockedChangeCount();
+    const bool maxKnown = orderMark_ >= 0 && markBefore == orderMark_;
     insert.Step();
     insert.Reset();
+    // A row appended at the end holds the new largest order value; one put
+    // between two rows leaves it as it was.
+    if (OrderColumn_ >= 0 && (!after || maxKnown)) {
+      if (!after) knownMaxOrder_ = row[OrderColumn_].Int;
+      orderMark_ = db_->Conn().LockedChangeCount();
+    }
     if (!db_->IsShared() || info_.HasRowIdColumn) {
       if (!IdentColumns_.empty()) row[IdentColumns_[0]] = DbValue::Integer(db_->Conn().LastInsertId());
     } else {
@@ -477,19 +491,25 @@ void Table::WriteUpdate(const RowData& original, std::vector<DbValue>& row,
   const Dialect& dialect = db_->GetDialect();
   db_->FinishStreams();
   StoreBlankKeyTextsAsEmpty(row);
+  // A row read while the connection held the write lock, with no change
+  // made on the connection since, is still as read: it need not be read again.
+  const bool unchanged = editChangeMark_ >= 0 && db_->Conn().LockedChangeCount() == editChangeMark_;
+  editChangeMark_ = -1;
   db_->RunInTransaction([&] {
     // The row must still be as this cursor read it when editing began.
-    Statement& read = db_->Cached("SELECT " + FieldList() + " FROM " + dialect.Quote(table_) +
-                                  IdentityWhere() + dialect.ForUpdateClause());
-    BindIdentity(read, 0, original);
-    bool same = read.Step();
-    for (std::size_t i = 0; same && i < Columns_.size(); ++i) {
-      const DbValueView now = read.Column(static_cast<int>(i));
-      const DbValueView then = original.Get(i);
-      same = CompareDbValues(now, then) == 0 && now.IsNull() == then.IsNull();
+    if (!unchanged) {
+      Statement& read = db_->Cached("SELECT " + FieldList() + " FROM " + dialect.Quote(table_) +
+                                    IdentityWhere() + dialect.ForUpdateClause());
+      BindIdentity(read, 0, original);
+      bool same = read.Step();
+      for (std::size_t i = 0; same && i < Columns_.size(); ++i) {
+        const DbValueView now = read.Column(static_cast<int>(i));
+        const DbValueView then = original.Get(i);
+        same = CompareDbValues(now, then) == 0 && now.IsNull() == then.IsNull();
+      }
+      read.Reset();
+      if (!same) ThrowDbError(DbErrorKind::RecordChanged, table_);
     }
-    read.Reset();
-    if (!same) ThrowDbError(DbErrorKind::RecordChanged, table_);
     std::string set;
     std::vector<int> written;
     if (OrderColumn_ >= 0 && changed[OrderColumn_]) {
@@ -508,8 +528,12 @@ void Table::WriteUpdate(const RowData& original, std::vector<DbValue>& row,
     int index = 0;
     for (int column : written) update.Bind(index++, row[column]);
     BindIdentity(update, index, original);
+    const bool maxKnown = orderMark_ >= 0 && db_->Conn().LockedChangeCount() == orderMark_;
     update.Step();
     update.Reset();
+    // An edit that leaves the order value leaves the largest one too.
+    if (maxKnown && !(OrderColumn_ >= 0 && changed[OrderColumn_]))
+      orderMark_ = db_->Conn().LockedChangeCount();
   });
   if (db_->IsShared() && !info_.HasRowIdColumn) {
     for (std::size_t i = 0; i < IdentColumns_.size(); ++i)
@@ -543,15 +567,19 @@ bool Table::FindKey(const std::vector<Variant>& values) {
     return 0;
   };
   FinishStream();
+  // Rows kept as their identity and order alone are compared as they stand.
+  std::size_t prefix = 0;
+  for (int column : Sort_.Columns) prefix = std::max(prefix, static_cast<std::size_t>(column) + 1);
+  auto keys = [&](std::size_t i) -> const RowData& { return rows_[i].Size() >= prefix ? rows_[i] : Row(i); };
   std::size_t low = 0, high = rows_.size();
   while (low < high) {
     const std::size_t mid = low + (high - low) / 2;
-    if (comparePrefix(Row(mid)) < 0)
+    if (comparePrefix(keys(mid)) < 0)
       low = mid + 1;
     else
       high = mid;
   }
-  if (low == rows_.size() || comparePrefix(Row(low)) != 0) return false;
+  if (low == rows_.size() || comparePrefix(keys(low)) != 0) return false;
   DoScroll(static_cast<int>(low));
   return true;
 }

@@ -38,6 +38,9 @@ class Table : public DataSet {
   void SetIndexFieldNames(std::string fields);
   // The fields the current order uses.
   std::vector<std::string> IndexFields() const;
+  // Walks the rows from the last of the chosen order to the first; set
+  // before opening.
+  void SetReverseOrder(bool reverse) { reverse_ = reverse; }
 
   // Exact match on the leading fields of the current order.
   bool FindKey(const std::vector<Variant>& values);
@@ -94,7 +97,7 @@ class Table : public DataSet {
   void Reopen();
   std::string IdentityWhere() const;
   void BindIdentity(Statement& statement, int first, const RowData& row) const;
-  std::string FieldList() const;
+  const std::string& FieldList() const { return fieldList_; }
   // A column of the row as the statement names it.
   std::string ColumnSql(int column) const;
   void Renumber();
@@ -107,11 +110,21 @@ class Table : public DataSet {
   OpenMode mode_ = OpenMode::Shared;
   std::string indexName_;
   std::string indexFieldNames_;
+  bool reverse_ = false;
   std::shared_ptr<Database> db_;
   std::string table_;  // the resolved name
   TableInfo info_;
   std::vector<std::string> identSql_;
   std::string insertSql_;
+  std::string maxOrderSql_;
+  std::string fieldList_;   // every column the cursor reads, as the statements name them
+  std::string refetchSql_;  // reads one row by its identity
+  // The largest order value of the table as this cursor last wrote it, true
+  // while the connection's locked change count stays at orderMark_ (-1: not known).
+  std::int64_t knownMaxOrder_ = 0;
+  std::int64_t orderMark_ = -1;
+  // The connection's locked change count when editing began (-1: none).
+  std::int64_t editChangeMark_ = -1;
   DataSet* master_ = nullptr;
   std::vector<std::string> detailFields_, masterFields_;
   std::vector<Variant> pendingLow_, pendingHigh_;

@@ -4,10 +4,12 @@
 #include <gtest/gtest.h>
 
 #include <functional>
+#include <string>
 #include <utility>
 #include <vector>
 
 #include "platform/db/DbError.h"
+#include "platform/db/Dialect.h"
 #include "platform/db/Query.h"
 #include "platform/system/DateTime.h"
 #include "platform/text/TextCodec.h"
@@ -727,6 +729,66 @@ TEST_P(TableTest, WalkSeesEachRowOnceWhileAnotherCursorChangesTheTable) {
   walker.Prior();
   EXPECT_EQ(walker.FieldByName("Name").AsString(), "d");
   EXPECT_EQ(walker.RecordCount(), 5);
+}
+
+// In a transaction that holds the write lock, a cursor neither reads a row
+// again before writing it nor asks for the largest order value while nothing
+// else changed; a change on its own connection, or a transaction ended,
+// still counts. A reversed cursor walks the rows from the last.
+TEST_P(TableTest, WritesInATransactionSeeEveryChangeMadeSinceTheirRead) {
+  CreateBody();
+  auto append = [](Table& table, const std::string& f1) {
+    table.Append();
+    table.FieldByName("F1").SetAsString(f1);
+    table.Post();
+  };
+  db->StartTransaction();
+  Table table("Item.DB");
+  table.Open();
+  append(table, "1");
+  append(table, "2");
+  table.First();
+  table.Edit();
+  Query update;
+  update.SetSQL("UPDATE `Item` SET `F2` = 'theirs' WHERE `F1` = '1'");
+  update.ExecSQL();
+  table.FieldByName("F2").SetAsString("mine");
+  try {
+    table.Post();
+    FAIL() << "a row changed behind the cursor was written";
+  } catch (const DbError& error) {
+    EXPECT_EQ(error.Code(), DbErrorCode::RecordChanged);
+  }
+  table.Cancel();
+  table.Edit();
+  table.FieldByName("F2").SetAsString("mine");
+  table.Post();
+  Table other("Item.DB");
+  other.Open();
+  append(other, "3");
+  append(other, "4");
+  append(table, "5");
+  db->Commit();
+  // Another workstation appends; a write that changes no row then takes the
+  // lock again without changing the count of changed rows.
+  auto second = SecondConnection();
+  const Dialect& dialect = second->GetDialect();
+  second->Conn().Execute("INSERT INTO " + dialect.Quote("Item") + " (" + dialect.Quote(kOrderColumn) + ", " +
+                         dialect.Quote("F1") + ") VALUES (1000000, '6')");
+  db->StartTransaction();
+  Query nothing;
+  nothing.SetSQL("UPDATE `Item` SET `F2` = 'none' WHERE `F1` = 'none'");
+  nothing.ExecSQL();
+  append(table, "7");
+  db->Commit();
+  Table check("Item.DB");
+  check.Open();
+  EXPECT_EQ(Column(check, "F1"), "1,2,3,4,5,6,7,");
+  EXPECT_EQ(Column(check, "F2"), "mine,,,,,,,");
+  Table back("Item.DB");
+  back.SetReverseOrder(true);
+  back.Open();
+  EXPECT_EQ(Column(back, "F1"), "7,6,5,4,3,2,1,");
 }
 
 INSTANTIATE_TEST_SUITE_P(Engines, TableTest, ::testing::Values("SQLite", "MariaDB"), EngineName);
