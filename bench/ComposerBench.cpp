@@ -5,7 +5,9 @@
 // and 100 pages of a declaration form whose goods names wrap (1,000 items of
 // four rows) against the same raw work ("vs_raw", aim <= 4). The 100
 // composed pages written to PDF by the composer's writer against a bare
-// QPdfWriter drawing the same texts ("vs_qpdfwriter", aim <= 3).
+// QPdfWriter drawing the same texts ("vs_qpdfwriter", aim <= 3). Each ratio
+// is the median of runs in turns; VYR_BENCH_SCALE multiplies the items and
+// so the pages.
 #include <benchmark/benchmark.h>
 #include <sqlite3.h>
 #include <unistd.h>
@@ -41,7 +43,8 @@
 
 namespace {
 
-constexpr int kRows = 4000;
+const int kRows = 4000 * vyr::bench::BenchScale();
+const int kPages = 100 * vyr::bench::BenchScale();
 constexpr int kFields = 20;
 
 struct Fixture {
@@ -359,13 +362,15 @@ void ComposeHundredPages(benchmark::State& state) {
   const PageRows& pages = ThePageRows(f);
   int composed = 0;
   for (auto _ : state) composed = Compose(f);
-  if (composed != 100)
-    state.SkipWithError(("composed " + std::to_string(composed) + " pages, not 100").c_str());
-  const double own = vyr::bench::BestSeconds([&f] { Compose(f); });
-  const double raw = vyr::bench::BestSeconds([&f, &pages] { RawReadAndInsert(f, pages); });
+  if (composed != kPages)
+    state.SkipWithError(
+        ("composed " + std::to_string(composed) + " pages, not " + std::to_string(kPages)).c_str());
   state.counters["pages"] = composed;
   state.counters["page_rows"] = static_cast<double>(pages.rows.size());
-  state.counters["vs_raw"] = raw > 0 ? own / raw : 0;
+  double seconds = 0;
+  state.counters["vs_raw"] =
+      vyr::bench::MedianRatio([&f] { Compose(f); }, [&f, &pages] { RawReadAndInsert(f, pages); }, &seconds);
+  state.counters["own_ms"] = seconds * 1000;
 }
 BENCHMARK(ComposeHundredPages)->Unit(benchmark::kMillisecond)->Iterations(1);
 
@@ -374,14 +379,14 @@ void ComposeHundredDeclarationPages(benchmark::State& state) {
   const PageRows& pages = ThePageRows(f, "DECL", f.declarationWork);
   int composed = 0;
   for (auto _ : state) composed = Compose(f, "DECL", f.declarationWork);
-  if (composed != 100)
-    state.SkipWithError(("composed " + std::to_string(composed) + " pages, not 100").c_str());
-  const double own = vyr::bench::BestSeconds([&f] { Compose(f, "DECL", f.declarationWork); });
-  const double raw =
-      vyr::bench::BestSeconds([&f, &pages] { RawReadAndInsert(f, pages, f.declarationWork, 10); });
+  if (composed != kPages)
+    state.SkipWithError(
+        ("composed " + std::to_string(composed) + " pages, not " + std::to_string(kPages)).c_str());
   state.counters["pages"] = composed;
   state.counters["page_rows"] = static_cast<double>(pages.rows.size());
-  state.counters["vs_raw"] = raw > 0 ? own / raw : 0;
+  state.counters["vs_raw"] =
+      vyr::bench::MedianRatio([&f] { Compose(f, "DECL", f.declarationWork); },
+                              [&f, &pages] { RawReadAndInsert(f, pages, f.declarationWork, 10); });
 }
 BENCHMARK(ComposeHundredDeclarationPages)->Unit(benchmark::kMillisecond)->Iterations(1);
 
@@ -425,11 +430,10 @@ void ExportHundredPagesToPdf(benchmark::State& state) {
   for (vyr::ShownPage page; walk.Next(page);) pages.push_back(page);
   bool written = false;
   for (auto _ : state) written = WriteComposedPdf(folder, own);
-  if (!written || pages.size() != 100) state.SkipWithError("the PDF was not written");
-  const double ownSeconds = vyr::bench::BestSeconds([&] { WriteComposedPdf(folder, own); });
-  const double bareSeconds = vyr::bench::BestSeconds([&] { WriteBarePdf(pages, bare); });
+  if (!written || static_cast<int>(pages.size()) != kPages) state.SkipWithError("the PDF was not written");
   state.counters["pages"] = static_cast<double>(pages.size());
-  state.counters["vs_qpdfwriter"] = bareSeconds > 0 ? ownSeconds / bareSeconds : 0;
+  state.counters["vs_qpdfwriter"] =
+      vyr::bench::MedianRatio([&] { WriteComposedPdf(folder, own); }, [&] { WriteBarePdf(pages, bare); });
 }
 BENCHMARK(ExportHundredPagesToPdf)->Unit(benchmark::kMillisecond)->Iterations(1);
 

@@ -2,7 +2,8 @@
 // run: (a) walking 5,000 item blocks and writing one XML element per field,
 // against the same rows read with raw sqlite3 and formatted into the same
 // lines; (b) recording and listing 20,000 findings, against the same rows
-// inserted raw and sorted in memory. Each pair prints its ratio.
+// inserted raw and sorted in memory. Each pair prints its ratio, the median
+// of runs in turns; VYR_BENCH_SCALE multiplies the item blocks.
 #include <benchmark/benchmark.h>
 #include <sqlite3.h>
 
@@ -29,7 +30,7 @@
 
 namespace {
 
-constexpr int kBlocks = 5000;
+const int kBlocks = 5000 * vyr::bench::BenchScale();
 constexpr int kColumns = 10;
 constexpr int kFindings = 20000;
 
@@ -111,9 +112,11 @@ void ItemBlocksToXml(benchmark::State& state) {
   vyr::Global.Roles.IV[0] = "F1";
   const std::string folder = PrepareItems("blocks");
   for (auto _ : state) {
-    const double raw = vyr::bench::BestSeconds([&] { benchmark::DoNotOptimize(WriteBlocksRaw(folder)); });
-    const double run = vyr::bench::BestSeconds([&] { benchmark::DoNotOptimize(WriteBlocksWithRun(folder)); });
-    state.counters["ratio"] = run / raw;
+    double seconds = 0;
+    state.counters["ratio"] =
+        vyr::bench::MedianRatio([&] { benchmark::DoNotOptimize(WriteBlocksWithRun(folder)); },
+                                [&] { benchmark::DoNotOptimize(WriteBlocksRaw(folder)); }, &seconds);
+    state.counters["own_ms"] = seconds * 1000;
   }
   vyr::CloseAllDatabases();
 }

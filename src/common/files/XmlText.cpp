@@ -154,20 +154,35 @@ std::size_t FindXmlForbiddenByte(std::string_view text) {
   return std::string_view::npos;
 }
 
-std::string EscapeXmlText(std::string_view text) {
+void AppendEscapedXmlText(std::string& out, std::string_view text) {
   // The escaped characters are all below 0x40, so none is a Big5 trail byte.
+  // The plain runs between them are copied whole.
+  std::size_t plain = 0;
+  for (std::size_t at = 0; at < text.size(); ++at) {
+    const char c = text[at];
+    const char* entity = nullptr;
+    switch (c) {
+      case '&': entity = "&amp;"; break;
+      case '<': entity = "&lt;"; break;
+      case '>': entity = "&gt;"; break;
+      case '\'': entity = "&apos;"; break;
+      case '"': entity = "&quot;"; break;
+      default:
+        if (!IsXmlForbiddenByte(c)) continue;
+        entity = " ";
+        break;
+    }
+    out.append(text.data() + plain, at - plain);
+    out += entity;
+    plain = at + 1;
+  }
+  out.append(text.data() + plain, text.size() - plain);
+}
+
+std::string EscapeXmlText(std::string_view text) {
   std::string out;
   out.reserve(text.size());
-  for (const char c : XmlAllowedText(text)) {
-    switch (c) {
-      case '&': out += "&amp;"; break;
-      case '<': out += "&lt;"; break;
-      case '>': out += "&gt;"; break;
-      case '\'': out += "&apos;"; break;
-      case '"': out += "&quot;"; break;
-      default: out += c; break;
-    }
-  }
+  AppendEscapedXmlText(out, text);
   return out;
 }
 

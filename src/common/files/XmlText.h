@@ -23,6 +23,8 @@ std::size_t FindXmlForbiddenByte(std::string_view text);
 // Element text or attribute value: the five XML entities for "&", "<", ">",
 // "'" and the double quote, forbidden bytes as XmlAllowedText.
 std::string EscapeXmlText(std::string_view text);
+// The same appended to out, for writers that build a line in one piece.
+void AppendEscapedXmlText(std::string& out, std::string_view text);
 
 // A text written inside CDATA: forbidden bytes as XmlAllowedText, and every
 // "]]>" (found on character boundaries) split across two sections, so the

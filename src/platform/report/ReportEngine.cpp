@@ -200,7 +200,10 @@ void ReportPass::AddLine(double x, double y, double dx, double dy, double pen, i
 }
 
 void ReportPass::StartPage() {
-  document_.Pages.emplace_back();
+  // A page takes about as many items as the one before it: reserved at once,
+  // they are not moved again and again as the page fills.
+  const std::size_t expected = document_.Pages.empty() ? 0 : document_.Pages.back().Items.size();
+  document_.Pages.emplace_back().Items.reserve(expected);
   ++state_.PageNumber;
   y_ = top_;
   inPageStart_ = true;

@@ -24,6 +24,12 @@ namespace {
 constexpr const char* kPageTable = "PrevTempView";
 constexpr int kMaxSeq = 9;
 constexpr int kDefaultDataWidth = 160;
+// The names of the columns rows are written through, in the order of
+// PageTable::Column.
+constexpr const char* kPageColumns[] = {"DBDIndex",  "FormIndex", "PageNo",   "VPos",      "HPos",
+                                        "Mode",      "Type",      "Seq",      "Width",     "Height",
+                                        "Data",      "FontName",  "FontSize", "FontStyle", "FontColor",
+                                        "CombineID", "FixHeight"};
 
 TableDef PageTableDef() {
   const int dataWidth = Global.MaxPreviewData > 0 ? Global.MaxPreviewData : kDefaultDataWidth;
@@ -90,6 +96,7 @@ void PageTable::Create() {
   } catch (const DbError&) {
     db->EmptyTable(kPageTable);
   }
+  underlineRows_ = false;
   Open();
 }
 
@@ -98,6 +105,7 @@ bool PageTable::IsOpen() const { return table_ && table_->Active(); }
 void PageTable::Close() {
   if (table_) table_->Close();
   table_.reset();
+  fields_.clear();
   if (database_) {
     database_->Commit();
     database_.reset();
@@ -109,6 +117,8 @@ void PageTable::Open() {
   table_ = std::make_unique<Table>(kPageTable, folder_);
   table_->SetOpenMode(OpenMode::Exclusive);
   table_->Open();
+  fields_.clear();
+  for (const char* name : kPageColumns) fields_.push_back(table_->FindField(name));
   // The rows of a composition go in as one transaction, committed when the
   // table closes: a commit a row would cost a disk write each.
   database_ = FindDatabase(folder_);
@@ -124,13 +134,13 @@ int PageTable::TextHeightPx() {
   return static_cast<int>(std::lround(metrics.Ascent + metrics.Descent));
 }
 
-void PageTable::AppendRow(const std::function<void(Table&)>& fill) {
+void PageTable::AppendRow(const std::function<void()>& fill) {
   Open();
   Table& table = *table_;
   for (int seq = 1; seq <= kMaxSeq; ++seq) {
     table.Append();
-    fill(table);
-    table.FieldByName("Seq").SetAsInteger(seq);
+    fill();
+    At(kSeq).SetAsInteger(seq);
     try {
       table.Post();
       return;
@@ -143,29 +153,35 @@ void PageTable::AppendRow(const std::function<void(Table&)>& fill) {
   }
 }
 
-void PageTable::SetPlace(Table& table, int vPos, int hPos, int mode, const std::string& type) const {
-  table.FieldByName("DBDIndex").SetAsInteger(DataFileIndex);
-  table.FieldByName("FormIndex").SetAsInteger(FormIndex);
-  table.FieldByName("PageNo").SetAsInteger(PageNo);
-  table.FieldByName("VPos").SetAsInteger(vPos);
-  table.FieldByName("HPos").SetAsInteger(hPos);
-  table.FieldByName("Mode").SetAsInteger(mode);
-  table.FieldByName("Type").SetAsString(type);
+Field& PageTable::At(Column column) {
+  // A column the table lacks fails as it always did, when a row is written.
+  Field* field = fields_[column];
+  return field ? *field : table_->FieldByName(kPageColumns[column]);
+}
+
+void PageTable::SetPlace(int vPos, int hPos, int mode, const std::string& type) {
+  At(kDBDIndex).SetAsInteger(DataFileIndex);
+  At(kFormIndex).SetAsInteger(FormIndex);
+  At(kPageNo).SetAsInteger(PageNo);
+  At(kVPos).SetAsInteger(vPos);
+  At(kHPos).SetAsInteger(hPos);
+  At(kMode).SetAsInteger(mode);
+  At(kType).SetAsString(type);
 }
 
 void PageTable::InsertPageDescRow(const PageDescription& page) {
-  AppendRow([&](Table& table) {
+  AppendRow([&] {
     // Page count and extra pages go into VPos and HPos when the form is finished.
-    SetPlace(table, 0, 0, kModePageDesc, page.Landscape ? "H" : "V");
-    table.FieldByName("Width").SetAsInteger(page.Width);
-    table.FieldByName("Height").SetAsInteger(page.Height);
-    table.FieldByName("Data").SetAsString(page.FormDesc);
-    table.FieldByName("FontName").SetAsString(page.FontName);
-    table.FieldByName("FontSize").SetAsInteger(page.FontSize);
-    table.FieldByName("FontStyle").SetAsInteger(page.BodyBottom);
-    table.FieldByName("FontColor").SetAsInteger(page.BodyTop);
-    table.FieldByName("CombineID").SetAsString("FormDesc");
-    table.FieldByName("FixHeight").SetAsInteger(page.FixHeight);
+    SetPlace(0, 0, kModePageDesc, page.Landscape ? "H" : "V");
+    At(kWidth).SetAsInteger(page.Width);
+    At(kHeight).SetAsInteger(page.Height);
+    At(kData).SetAsString(page.FormDesc);
+    At(kFontName).SetAsString(page.FontName);
+    At(kFontSize).SetAsInteger(page.FontSize);
+    At(kFontStyle).SetAsInteger(page.BodyBottom);
+    At(kFontColor).SetAsInteger(page.BodyTop);
+    At(kCombineID).SetAsString("FormDesc");
+    At(kFixHeight).SetAsInteger(page.FixHeight);
   });
 }
 
@@ -173,31 +189,35 @@ void PageTable::InsertTextRow(const std::string& type, int mode, const std::stri
                               int hPos) {
   const int width = TextWidthPx(text);
   const int height = TextHeightPx();
-  AppendRow([&](Table& table) {
-    SetPlace(table, vPos, hPos, mode, type);
-    table.FieldByName("Width").SetAsInteger(width);
-    table.FieldByName("Height").SetAsInteger(height + static_cast<int>(RoundHalfAway(height / 12.0)));
-    table.FieldByName("Data").SetAsString(text);
-    table.FieldByName("FontName").SetAsString(Font.Name);
-    table.FieldByName("FontSize").SetAsInteger(static_cast<int>(std::lround(Font.Size)));
-    table.FieldByName("FontStyle").SetAsInteger(FontStyleBits(Font));
-    table.FieldByName("FontColor").SetAsInteger(Font.Color);
-    table.FieldByName("CombineID").SetAsString(CombineMark);
+  if (type == "_" || type == "v") underlineRows_ = true;
+  AppendRow([&] {
+    SetPlace(vPos, hPos, mode, type);
+    At(kWidth).SetAsInteger(width);
+    At(kHeight).SetAsInteger(height + static_cast<int>(RoundHalfAway(height / 12.0)));
+    At(kData).SetAsString(text);
+    At(kFontName).SetAsString(Font.Name);
+    At(kFontSize).SetAsInteger(static_cast<int>(std::lround(Font.Size)));
+    At(kFontStyle).SetAsInteger(FontStyleBits(Font));
+    At(kFontColor).SetAsInteger(Font.Color);
+    At(kCombineID).SetAsString(CombineMark);
   });
 }
 
 void PageTable::InsertImageRow(int hPos, int vPos, const std::string& fileName, int height, int width) {
   if (Trim(fileName).empty()) return;
-  AppendRow([&](Table& table) {
-    SetPlace(table, vPos, hPos, kModePicture, "B");
-    table.FieldByName("Width").SetAsInteger(width);
-    table.FieldByName("Height").SetAsInteger(height);
-    table.FieldByName("Data").SetAsString(fileName);
-    table.FieldByName("CombineID").SetAsString(CombineMark);
+  AppendRow([&] {
+    SetPlace(vPos, hPos, kModePicture, "B");
+    At(kWidth).SetAsInteger(width);
+    At(kHeight).SetAsInteger(height);
+    At(kData).SetAsString(fileName);
+    At(kCombineID).SetAsString(CombineMark);
   });
 }
 
 void PageTable::MergeUnderlineRows() {
+  // Reading every row back costs as much as writing them: a composition
+  // without underlines has nothing to merge.
+  if (!underlineRows_) return;
   Close();
   struct Row {
     std::vector<Variant> Key;

@@ -13,6 +13,7 @@
 namespace vyr {
 
 class Database;
+class Field;
 class Table;
 
 // Font style bits of a row's FontStyle.
@@ -116,17 +117,44 @@ class PageTable {
   void Remove();
 
  private:
-  void AppendRow(const std::function<void(Table&)>& fill);
+  // The columns a row is written through, in the order of kPageColumns.
+  enum Column {
+    kDBDIndex,
+    kFormIndex,
+    kPageNo,
+    kVPos,
+    kHPos,
+    kMode,
+    kType,
+    kSeq,
+    kWidth,
+    kHeight,
+    kData,
+    kFontName,
+    kFontSize,
+    kFontStyle,
+    kFontColor,
+    kCombineID,
+    kFixHeight,
+  };
+  void AppendRow(const std::function<void()>& fill);
+  // A field of the open table, looked up by name once when it opened.
+  Field& At(Column column);
   // The key fields but Seq of a new row on the current page.
-  void SetPlace(Table& table, int vPos, int hPos, int mode, const std::string& type) const;
+  void SetPlace(int vPos, int hPos, int mode, const std::string& type);
 
   TextMeasurer& measurer_;
   std::string folder_;
   std::unique_ptr<Table> table_;
+  std::vector<Field*> fields_;
   // The page folder's database while the table is open, holding the
   // transaction of its rows.
   std::shared_ptr<Database> database_;
   int barcodes_ = 0;
+  // False while the table is known to hold no underline rows ("_" or "v"):
+  // from Create until the first one is written. A table found in the page
+  // folder may hold some.
+  bool underlineRows_ = true;
 };
 
 }  // namespace vyr

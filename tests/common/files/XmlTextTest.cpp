@@ -54,6 +54,29 @@ TEST_F(XmlTextTest, EntitiesSeparatorsAndDeletion) {
   EXPECT_EQ(DeleteAllOccurrences(" a ", ""), " a ");
 }
 
+TEST_F(XmlTextTest, EscapesEntitiesAndForbiddenBytesOnly) {
+  struct Case {
+    std::string Text, Escaped;
+  };
+  const std::vector<Case> cases = {
+      {"", ""},
+      {"plain", "plain"},
+      {"&<>'\"", "&amp;&lt;&gt;&apos;&quot;"},
+      {"a&&b", "a&amp;&amp;b"},
+      {"tab\tcr\rlf\n", "tab\tcr\rlf\n"},
+      {std::string("nul\0esc\x1B", 8), "nul esc "},
+      // A Big5 character whose trail byte is "\\" or "|" stays whole.
+      {"\xA5\x5C&\xA6\x7C", "\xA5\x5C&amp;\xA6\x7C"},
+      {"\xB3\xF8\xC3\xF6", "\xB3\xF8\xC3\xF6"},
+  };
+  for (const Case& c : cases) {
+    EXPECT_EQ(EscapeXmlText(c.Text), c.Escaped) << c.Text;
+    std::string line = "<T>";
+    AppendEscapedXmlText(line, c.Text);
+    EXPECT_EQ(line, "<T>" + c.Escaped) << c.Text;
+  }
+}
+
 TEST_F(XmlTextTest, LinesAndTags) {
   std::vector<std::string> lines = {"<A><B>x</B></A>"};
   SplitAdjacentTags(lines);

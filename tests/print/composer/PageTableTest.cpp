@@ -116,6 +116,25 @@ TEST_F(PageTableTest, UnderlineRowsFoldOnlyIntoTextsTheyCoverExactly) {
                         "4:A:ABCDE:1:0", "4:v:__ __:1:0", "5:A:ABCDE:1:4", "5:A:ABCDE:1:0", "5:_:____:1:0"}));
 }
 
+TEST_F(PageTableTest, UnderlinesLeftInTheFolderAreMergedByTheNextComposerButNotAfterCreate) {
+  pages.InsertTextRow("A", kModeFirstGroup, "ABCDE", 10, 10);
+  pages.InsertTextRow("_", kModeFirstGroup, "_____", 10, 10);
+  pages.Close();
+  // A page table that finds the rows in its folder cannot know they hold no
+  // underlines; one that made the table anew knows until it writes one.
+  PageTable found{measurer};
+  found.SetFolder(Folder());
+  found.MergeUnderlineRows();
+  found.Close();
+  EXPECT_EQ(Rows(), (std::vector<std::string>{"1:A:ABCDE:1:4"}));
+  pages.Create();
+  pages.InsertTextRow("A", kModeText, "ABCDE", 10, 10);
+  pages.MergeUnderlineRows();
+  pages.InsertTextRow("_", kModeText, "_____", 10, 10);
+  pages.MergeUnderlineRows();
+  EXPECT_EQ(Rows(), (std::vector<std::string>{"1:A:ABCDE:1:4"}));
+}
+
 TEST_F(PageTableTest, SavingAnEditedPageKeepsItsFrameAndOtherPages) {
   for (int page = 1; page <= 2; ++page) {
     pages.PageNo = page;

@@ -90,7 +90,8 @@ std::string ModeJoiner(const DXWorkSet& run) {
 
 std::string GetFieldValue(DXWorkSet& run, int field) {
   if (field > 9999) return run.EntryTable ? Trim(ReadEntryField(*run.EntryTable, field)) : std::string();
-  return run.BodyTable ? Trim(GetBlockFieldValue(run, *run.BodyTable, field)) : std::string();
+  // A block's value comes trimmed.
+  return run.BodyTable ? GetBlockFieldValue(run, *run.BodyTable, field) : std::string();
 }
 
 bool HasFieldValue(DXWorkSet& run, int field) { return !GetFieldValue(run, field).empty(); }
@@ -131,9 +132,17 @@ std::string FormatXmlValue(const std::string& value, const std::string& code) {
   return value;
 }
 
+namespace {
+
+std::size_t IndentOf(int level) { return static_cast<std::size_t>(std::max(level - 1, 0) * 4); }
+
+}  // namespace
+
 void AddXmlLine(DXWorkSet& run, int level, const std::string& text) {
-  run.XmlMessageLines.push_back(std::string(static_cast<std::size_t>(std::max(level - 1, 0) * 4), ' ') +
-                                text);
+  std::string& line = run.XmlMessageLines.emplace_back();
+  line.reserve(IndentOf(level) + text.size());
+  line.append(IndentOf(level), ' ');
+  line += text;
 }
 
 namespace {
@@ -156,12 +165,22 @@ void RefuseXmlValue(DXWorkSet& run, const std::string& tag, int field, char byte
 void WriteFieldElement(DXWorkSet& run, int level, const std::string& tag, const std::string& value,
                        int field) {
   if (value.empty()) return;
-  const std::string text = StripUnderlineMarks(value);
+  // Only a value holding "_" can carry underline marks; the others are not copied.
+  const bool marked = value.find('_') != std::string::npos;
+  const std::string stripped = marked ? StripUnderlineMarks(value) : std::string();
+  const std::string& text = marked ? stripped : value;
   if (const std::size_t bad = FindXmlForbiddenByte(text); bad != std::string::npos) {
     RefuseXmlValue(run, tag, field, text[bad]);
     return;
   }
-  AddXmlLine(run, level, tag + EscapeXmlText(text) + "</" + tag.substr(1));
+  // The line is built in place: a message holds tens of thousands of them.
+  std::string& line = run.XmlMessageLines.emplace_back();
+  line.reserve(IndentOf(level) + 2 * tag.size() + text.size() + 1);
+  line.append(IndentOf(level), ' ');
+  line += tag;
+  AppendEscapedXmlText(line, text);
+  line += "</";
+  line.append(tag, 1);
 }
 
 }  // namespace

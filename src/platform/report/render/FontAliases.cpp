@@ -5,6 +5,7 @@
 #include <QHash>
 #include <QString>
 
+#include <algorithm>
 #include <array>
 
 #include "platform/text/TextCodec.h"
@@ -112,6 +113,13 @@ QFont ReportQFont(const FontSpec& font, double scale, double deviceDpi) {
   qfont.setStrikeOut(font.StrikeOut);
   qfont.setHintingPreference(QFont::PreferNoHinting);
   return qfont;
+}
+
+QString ReportQText(std::string_view big5) {
+  const bool ascii =
+      std::all_of(big5.begin(), big5.end(), [](char c) { return static_cast<unsigned char>(c) < 0x80; });
+  if (ascii) return QString::fromLatin1(big5.data(), static_cast<qsizetype>(big5.size()));
+  return QString::fromStdString(Big5ToUtf8(big5));
 }
 
 QColor ReportQColor(int color) {

@@ -7,6 +7,7 @@
 #include <QStringList>
 
 #include <string>
+#include <string_view>
 
 #include "platform/report/TextMeasurer.h"
 
@@ -29,5 +30,9 @@ QFont ReportQFont(const FontSpec& font, double scale, double deviceDpi);
 // The platform's colour number (0x00BBGGRR) as a QColor; system colours
 // (negative numbers) print black.
 QColor ReportQColor(int color);
+
+// A Big5 text as Qt draws and measures it. Text of plain ASCII, most of what
+// reports and forms print, is taken byte for byte without converting.
+QString ReportQText(std::string_view big5);
 
 }  // namespace vyr

@@ -5,7 +5,6 @@
 #include <cmath>
 
 #include "platform/report/render/FontAliases.h"
-#include "platform/text/TextCodec.h"
 
 namespace vyr {
 
@@ -15,29 +14,32 @@ QtTextMeasurer::QtTextMeasurer() : device_(1, 1, QImage::Format_RGB32) {
   device_.setDotsPerMeterY(dotsPerMeter);
 }
 
-const QFontMetricsF& QtTextMeasurer::MetricsOf(const FontSpec& font) {
-  if (last_ < fonts_.size() && fonts_[last_].first == font) return fonts_[last_].second;
+QtTextMeasurer::MeasuredFont& QtTextMeasurer::FontOf(const FontSpec& font) {
+  if (last_ < fonts_.size() && fonts_[last_].Spec == font) return fonts_[last_];
   for (std::size_t i = 0; i < fonts_.size(); ++i) {
-    if (fonts_[i].first == font) {
+    if (fonts_[i].Spec == font) {
       last_ = i;
-      return fonts_[i].second;
+      return fonts_[i];
     }
   }
   const QFont qfont = ReportQFont(font, kScale, device_.logicalDpiY());
-  fonts_.emplace_back(font, QFontMetricsF(qfont, &device_));
+  fonts_.push_back({font, QFontMetricsF(qfont, &device_), {}});
   last_ = fonts_.size() - 1;
-  return fonts_[last_].second;
+  return fonts_[last_];
 }
 
 double QtTextMeasurer::TextWidth(const FontSpec& font, std::string_view big5) {
   if (big5.empty()) return 0;
-  const std::u16string utf16 = Big5ToUtf16(big5);
-  const QString text = QString::fromUtf16(utf16.data(), static_cast<qsizetype>(utf16.size()));
-  return MetricsOf(font).horizontalAdvance(text) / kScale;
+  MeasuredFont& measured = FontOf(font);
+  if (const auto found = measured.Widths.find(big5); found != measured.Widths.end()) return found->second;
+  const double width = measured.Metrics.horizontalAdvance(ReportQText(big5)) / kScale;
+  if (measured.Widths.size() >= kMostWidths) measured.Widths.clear();
+  measured.Widths.emplace(big5, width);
+  return width;
 }
 
 FontMetrics QtTextMeasurer::Metrics(const FontSpec& font) {
-  const QFontMetricsF& metrics = MetricsOf(font);
+  const QFontMetricsF& metrics = FontOf(font).Metrics;
   return {metrics.ascent() / kScale, metrics.descent() / kScale, metrics.lineSpacing() / kScale};
 }
 

@@ -6,6 +6,10 @@
 #include <QFontMetricsF>
 #include <QImage>
 
+#include <functional>
+#include <string>
+#include <string_view>
+#include <unordered_map>
 #include <vector>
 
 #include "platform/report/TextMeasurer.h"
@@ -19,13 +23,29 @@ class QtTextMeasurer : public TextMeasurer {
   FontMetrics Metrics(const FontSpec& font) override;
 
  private:
-  const QFontMetricsF& MetricsOf(const FontSpec& font);
+  struct TextHash {
+    using is_transparent = void;
+    std::size_t operator()(std::string_view text) const { return std::hash<std::string_view>{}(text); }
+  };
+  // A font with its metrics and the widths of the texts measured in it:
+  // forms and listings measure the same labels and values over and over,
+  // and shaping a text costs far more than looking its width up.
+  struct MeasuredFont {
+    FontSpec Spec;
+    QFontMetricsF Metrics;
+    std::unordered_map<std::string, double, TextHash, std::equal_to<>> Widths;
+  };
+
+  MeasuredFont& FontOf(const FontSpec& font);
 
   // Fonts are measured at this many times their size, so that the widths
   // keep their fractions, and divided back.
   static constexpr double kScale = 16;
+  // The widths a font keeps before it starts over, so that a long run of
+  // distinct texts cannot grow the memory without end.
+  static constexpr std::size_t kMostWidths = 1 << 16;
   QImage device_;
-  std::vector<std::pair<FontSpec, QFontMetricsF>> fonts_;
+  std::vector<MeasuredFont> fonts_;
   std::size_t last_ = 0;
 };
 

@@ -13,8 +13,6 @@
 
 #include "platform/report/render/FontAliases.h"
 #include "platform/system/FileSystem.h"
-#include "platform/text/TextCodec.h"
-#include "platform/text/render/QtText.h"
 
 namespace vyr {
 namespace {
@@ -55,7 +53,7 @@ void DrawReportPage(QPainter& painter, const ReportDocument& document, std::size
           painter.setPen(ReportQColor(item.Color));
           currentColor = item.Color;
         }
-        painter.drawText(at(item.X, item.Baseline), QtFromBig5(item.Text));
+        painter.drawText(at(item.X, item.Baseline), ReportQText(item.Text));
         break;
       }
       case PageItemKind::Line:

@@ -43,6 +43,18 @@ TEST(QtTextMeasurerTest, MeasuresAtNinetySixDotsAnInch) {
   EXPECT_DOUBLE_EQ(measurer.TextWidth(ming, ""), 0);
 }
 
+TEST(QtTextMeasurerTest, RemembersEachFontsWidthsApart) {
+  QtTextMeasurer measurer;
+  const FontSpec small{"Courier New", 9}, large{"Courier New", 18}, ming{"細明體"_b5, 12};
+  const double first = measurer.TextWidth(small, "WIDTH 12");
+  EXPECT_NEAR(measurer.TextWidth(large, "WIDTH 12"), 2 * first, 0.5);
+  EXPECT_DOUBLE_EQ(measurer.TextWidth(small, "WIDTH 12"), first);
+  EXPECT_NEAR(measurer.TextWidth(small, "WIDTH 1"), first * 7 / 8, 0.01);
+  // Chinese text and text of plain ASCII measure alike in one line.
+  EXPECT_NEAR(measurer.TextWidth(ming, "國國AB"_b5),
+              measurer.TextWidth(ming, "國國"_b5) + measurer.TextWidth(ming, "AB"), 0.5);
+}
+
 TEST_F(ReportRenderTest, ChineseTextComesBackFromThePdfInCjkFonts) {
   static const std::string lines[] = {"報關文件管理報表"_b5, "進口菸品明細表 口岸"_b5,
                                       "製表日期：Courier"_b5};
