@@ -40,6 +40,7 @@ bool IsMainHandlerAllowed(const std::string& handler) {
       {"ExportSubFormClick", [] { return Global.CanLIB; }},
       {"ExcelItemMenuClick", [] { return Global.CanExport; }},
       {"MemuDBase2DBDClick", [] { return Global.CanImport; }},
+      {"ExportHarnelSOClick", [] { return Global.CanExport; }},
   };
   const auto rule = kRights.find(handler);
   return rule == kRights.end() || rule->second();

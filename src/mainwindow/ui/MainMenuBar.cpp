@@ -158,6 +158,9 @@ void TVYRFrm::ConnectMenu() {
   Connect("ExcelItemMenu", &TVYRFrm::ExcelItemMenuClick);
   Connect("MemuDBase2DBD", &TVYRFrm::MemuDBase2DBDClick);
   Connect("TransferCustomer", &TVYRFrm::TransferCustomerClick);
+  Connect("ExportHarnelSO", &TVYRFrm::ExportHarnelSOClick);
+  Connect("ExportHarnelSO_A", &TVYRFrm::ExportHarnelSOClick);
+  Connect("SOBookingConfirmation", &TVYRFrm::SOBookingConfirmationClick);
   for (int tag = 1; tag <= static_cast<int>(kRecentFileCount); ++tag) {
     const std::string name = "RecentFile" + std::to_string(tag);
     working_[name] = true;
