@@ -470,20 +470,6 @@ bool SendManifestMail(const std::string& pdfFile) {
   return false;
 }
 
-std::string ManifestUploadText(int code, const std::string& host) {
-  switch (code) {
-    case ftpSent: return "已傳送至 FTP ("_b5 + host + ")。"_b5;
-    case ftpSendFailed: return "執行傳送檔案時失敗 !"_b5;
-    case ftpLoginFailed: return "登入 [主機] 失敗 !"_b5;
-    case ftpTimedOut: return "連線 [主機] 逾時 !"_b5;
-    case ftpFileMissing: return "找不到要傳送的檔案 !"_b5;
-    case ftpNothingToReceive: return "沒有檔案可以接收 !"_b5;
-    case ftpStoppedByUser: return "由使用者中止 !"_b5;
-    case ftpTransferFailed: return "檔案傳送失敗 !"_b5;
-    default: return "FTP 發生不明的錯誤 !"_b5;
-  }
-}
-
 int SendManifestByFTP(const CustomerFtpUpload& account, const std::string& textFile) {
   const bool passive = Global.Settings.On("FTPUsePassive");
   std::string host, folder;
@@ -491,7 +477,7 @@ int SendManifestByFTP(const CustomerFtpUpload& account, const std::string& textF
   const int code = RunTransferWhileWaiting(
       {"TSend2FTPFrm", "上載檔案至 FTP "_b5, host + folder, "... 連線中 ..."_b5},
       [&](TransferStop& stop) { return UploadThroughTemporary(account, textFile, passive, &stop); });
-  ShowMessageBox(ManifestUploadText(code, account.Host), code == ftpSent ? mtInformation : mtWarning, mbOK);
+  ShowMessageBox(FtpResultText(code, account.Host), code == ftpSent ? mtInformation : mtWarning, mbOK);
   return code;
 }
 

@@ -88,8 +88,6 @@ bool SendManifestMail(const std::string& pdfFile);
 // Uploads the text under a temporary ".tmp" name and renames it, so the line
 // never takes a half file; the result is shown by its code and returned.
 int SendManifestByFTP(const CustomerFtpUpload& account, const std::string& textFile);
-// The message of an upload's result code.
-std::string ManifestUploadText(int code, const std::string& host);
 
 // The whole export: write (with or without the preview), the account ("找不
 // 到 FTP 帳號！" stops before anything goes), the mail, the upload, and the

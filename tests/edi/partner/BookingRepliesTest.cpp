@@ -46,10 +46,11 @@ std::string Reply(const std::string& soNo, const std::string& date = "20261213",
   return xml;
 }
 
-class BookingRepliesTest : public test::MainDatabaseTest {
+class BookingRepliesTest : public test::DbEngineTest {
  protected:
   void SetUp() override {
-    MainDatabaseTest::SetUp();
+    DbEngineTest::SetUp();
+    if (IsSkipped()) return;
     db->CreateTable(*TableCatalogue().Find("XMLApp"));
     db->CreateTable(*TableCatalogue().Find(kBookingReplyTable));
     folder = Folder() + "replies/";
@@ -69,7 +70,7 @@ class BookingRepliesTest : public test::MainDatabaseTest {
   std::string folder;
 };
 
-TEST_F(BookingRepliesTest, ReadsXmlFilesOnlyAndMovesWhatItStored) {
+TEST_P(BookingRepliesTest, ReadsXmlFilesOnlyAndMovesWhatItStored) {
   Put("a.xml", Reply("SO-1"));
   Put("b.XML", Reply("SO-2", "", "0930"));  // no date: not a reply
   Put("c.txt", Reply("SO-3"));
@@ -98,7 +99,7 @@ TEST_F(BookingRepliesTest, ReadsXmlFilesOnlyAndMovesWhatItStored) {
   EXPECT_EQ(Listed("SONo", true), (std::vector<std::string>{"SO-1", "SO-1"}));
 }
 
-TEST_F(BookingRepliesTest, EachOfTheSecondToFifthMappingRowsIsRequired) {
+TEST_P(BookingRepliesTest, EachOfTheSecondToFifthMappingRowsIsRequired) {
   const std::string files[] = {Reply(""), Reply("SO-1", ""), Reply("SO-1", "20261213", ""),
                                Reply("SO-1", "20261213", "0930", "")};
   for (const std::string& bytes : files) Put("r" + std::to_string(&bytes - files) + ".xml", bytes);
@@ -109,7 +110,7 @@ TEST_F(BookingRepliesTest, EachOfTheSecondToFifthMappingRowsIsRequired) {
   for (int i = 0; i < 4; ++i) EXPECT_TRUE(Exists("r" + std::to_string(i) + ".xml")) << i;
 }
 
-TEST_F(BookingRepliesTest, AStoppedReadingSpeaksOnlyWhenAsked) {
+TEST_P(BookingRepliesTest, AStoppedReadingSpeaksOnlyWhenAsked) {
   struct Case {
     std::string Folder;
     bool DropTable;
@@ -136,7 +137,7 @@ TEST_F(BookingRepliesTest, AStoppedReadingSpeaksOnlyWhenAsked) {
   }
 }
 
-TEST_F(BookingRepliesTest, ListsTheLastTwoWeeksNewestFirst) {
+TEST_P(BookingRepliesTest, ListsTheLastTwoWeeksNewestFirst) {
   const TDateTime today = Today();
   const auto add = [](const std::string& soNo, TDateTime date, int hour) {
     Query insert;
@@ -156,6 +157,9 @@ TEST_F(BookingRepliesTest, ListsTheLastTwoWeeksNewestFirst) {
   // A name that is no column of the grid never reaches the statement.
   EXPECT_EQ(Listed("SONo`; Drop Table `KZWSOASK", true).size(), 4u);
 }
+
+INSTANTIATE_TEST_SUITE_P(Engines, BookingRepliesTest, ::testing::Values("SQLite", "MariaDB"),
+                         test::EngineName);
 
 TEST(BookingReplyCodesTest, NamesTheCodes) {
   const std::pair<const char*, const char*> codes[] = {
