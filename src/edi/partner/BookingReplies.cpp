@@ -1,6 +1,7 @@
 #include "edi/partner/BookingReplies.h"
 
 #include <algorithm>
+#include <exception>
 #include <filesystem>
 
 #include "common/Global.h"
@@ -153,8 +154,12 @@ BookingReadResult ReadBookingReplies(const std::string& folderText, bool pressed
   const auto db = FindDatabase("");
   if (!db->TableExists("XMLApp")) return stop("找不到 XMLApp 資料表 !"_b5);
   if (!db->TableExists(kBookingReplyTable)) return stop("找不到 KZWSOASK 資料表 !"_b5);
-  EnsureBookingReplyMapping("");
-  LoadXMLAppRows("", kBookingReplyMode);
+  try {
+    EnsureBookingReplyMapping("");
+    LoadXMLAppRows("", kBookingReplyMode);
+  } catch (const std::exception& error) {
+    return stop(error.what());
+  }
   const std::string backup = AddPathBackslash(folder) + "Backup" + kPathDelim;
   std::error_code error;
   std::filesystem::create_directories(ToFsPath(backup), error);

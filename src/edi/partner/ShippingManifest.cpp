@@ -1,5 +1,6 @@
 #include "edi/partner/ShippingManifest.h"
 
+#include <exception>
 #include <memory>
 #include <optional>
 
@@ -407,7 +408,7 @@ bool WriteManifest(const std::string& workDatabase, const std::string& dataFile,
   try {
     const std::unique_ptr<ManifestSource> source = OpenManifestSource(workDatabase);
     text = BuildManifest(*source, Now());
-  } catch (const DbError& error) {
+  } catch (const std::exception& error) {
     ShowMessageBox(error.what(), mtError, mbOK);
     return false;
   }

@@ -8,6 +8,8 @@
 #include <QToolButton>
 #include <QVBoxLayout>
 
+#include <exception>
+
 #include "common/Global.h"
 #include "common/SaveDialog.h"
 #include "common/datafile/DataFilePaths.h"
@@ -16,7 +18,6 @@
 #include "edi/etrade/transport/XmlView.h"
 #include "edi/etrade/ui/AccountsFrm.h"
 #include "edi/partner/ShippingManifest.h"
-#include "platform/db/DbError.h"
 #include "platform/system/Clock.h"
 #include "platform/text/render/QtText.h"
 
@@ -69,7 +70,7 @@ void TExportHarnelFrm::FormCreate() {
   std::string name;
   try {
     name = DefaultManifestName(*OpenManifestSource(Global.WorkDataPath), Now());
-  } catch (const DbError&) {
+  } catch (const std::exception&) {
     // Without the data file's header the user names the file.
   }
   ExportTextEdit->setText(QtFromBig5(name));

@@ -10,6 +10,8 @@
 #include <QToolButton>
 #include <QVBoxLayout>
 
+#include <exception>
+
 #include "common/Global.h"
 #include "common/MessageBox.h"
 #include "common/SaveDialog.h"
@@ -168,7 +170,12 @@ void TKZWSOASKFrm::ShowAllCBoxClick() {
   if (!hasReplies_) return;
   const auto& columns = BookingReplyColumns();
   Query query;
-  OpenBookingReplyList(query, sortField_, ShowAllCBox->isChecked(), Today());
+  try {
+    OpenBookingReplyList(query, sortField_, ShowAllCBox->isChecked(), Today());
+  } catch (const std::exception& error) {
+    ShowMessageBox(error.what(), mtError, mbOK);
+    return;
+  }
   for (query.First(); !query.Eof(); query.Next()) {
     const int row = KZWSOASKDBGrid->rowCount();
     KZWSOASKDBGrid->insertRow(row);
