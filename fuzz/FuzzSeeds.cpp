@@ -388,6 +388,15 @@ void ReplySeeds(const Seeds& seeds) {
             "<X903Msg>\n<MsgID>M2</MsgID>\n<OrgMsgType>X201</OrgMsgType>\n"
             "<MsgCreateTime>2024-12-31T17:30:00</MsgCreateTime>\n<ErrorDetail>\n<ErrorType>T</ErrorType>\n"
             "<Description>a &amp;lt; b</Description>\n</ErrorDetail>\n</X903Msg>\n");
+  // A sea booking reply, refused with a place code, its shipper in Chinese.
+  seeds.Put(
+      "BookingRepliesFuzz", "reply.xml",
+      "<?xml version=\"1.0\" encoding=\"Big5\"?>\n<SOAsk>\n<Header>\n<SONo>SO-1</SONo>\n"
+      "<MessageDate>20261213</MessageDate>\n<MessageTime>0930</MessageTime>\n"
+      "<OrgReferenceID>REQ1</OrgReferenceID>\n</Header>\n<Result>\n<ResultStatusCode>S02</ResultStatusCode>\n"
+      "<ResultCode>L06</ResultCode>\n</Result>\n<Vessel>\n<ShipName>EVER SHINE</ShipName>\n</Vessel>\n"
+      "<Shipper>\n<RoleName>" +
+          Utf8ToBig5("大同貿易") + "</RoleName>\n</Shipper>\n</SOAsk>\n");
   // The insurers' own policy files.
   seeds.Put("InsurerRepliesFuzz", "calbrey.xml",
             "<PolicyResponse>\n<MessageID>M1</MessageID>\n<MessageTime>2024-07-08T10:11:12</MessageTime>\n"

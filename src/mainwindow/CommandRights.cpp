@@ -44,6 +44,7 @@ bool IsMainHandlerAllowed(const std::string& handler) {
       {"ExportEDI304MenuItemClick", [] { return Global.CanExport; }},
       {"QuenmarSOItemMenuClick", [] { return Global.CanExport; }},
       {"VelkorSOItemMenuClick", [] { return Global.CanExport; }},
+      {"ExportHarnelSOClick", [] { return Global.CanExport; }},
   };
   const auto rule = kRights.find(handler);
   return rule == kRights.end() || rule->second();

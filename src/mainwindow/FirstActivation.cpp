@@ -67,6 +67,7 @@ void ShowOptionalEntries(MainWindowState& state) {
   state.Entry("DeclareReportMenuItem").Visible =
       g.FileMgrHas.TaxAmount && g.FileMgrHas.ImportDate && g.FileMgrHasEDIPrinted;
   state.Entry("GenReportSpecMenuItem").Visible = g.RepSpecExists;
+  state.Entry("SOBookingConfirmation").Visible = g.Settings.On("UsageKZWSOXML");
 }
 
 void WarnMissingEDI856() {

@@ -80,6 +80,12 @@ TEST_F(FirstActivationTest, OnlyTheFirstActivationRunsTheSteps) {
   EXPECT_EQ(run, "U");
 }
 
+TEST_F(FirstActivationTest, TheBookingRepliesEntryFollowsItsSetting) {
+  Global.Settings.Switches["UsageKZWSOXML"] = true;
+  RunFirstActivation(state, hooks);
+  EXPECT_TRUE(state.Entry("SOBookingConfirmation").Visible);
+}
+
 TEST_F(FirstActivationTest, ARefusedUpgradeLeavesOnlyTheExit) {
   upgradeAnswer = false;
   RunFirstActivation(state, hooks);

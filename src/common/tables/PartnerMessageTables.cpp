@@ -231,6 +231,30 @@ void RegisterPartnerMessageTables(Catalogue& catalogue) {
   catalogue.Add(roles);
   AddWaybillTables(catalogue);
   AddShippingOrderTables(catalogue);
+
+  // The partner's sea booking replies, one row per reply read; no key, so
+  // a reply read again is stored again.
+  TableDef replies{"KZWSOASK", {}, {}};
+  replies.Field("SONo", K::String, 20)
+      .Field("MessageDate", K::Date)
+      .Field("MessageTime", K::Time)
+      .Field("RoleNameCZ", K::String, 70)
+      .Field("ResultStatusCode", K::String, 3)
+      .Field("ResultCode", K::String, 3)
+      .Field("OrgReferenceID", K::String, 17)
+      .Field("MessageFunction", K::String, 1)
+      .Field("ShipCompanyID", K::String, 7)
+      .Field("ShipName", K::String, 50)
+      .Field("VesselID", K::String, 10)
+      .Field("Voyage", K::String, 12)
+      .Field("CallSign", K::String, 6)
+      .Field("VesselRegNo", K::String, 6)
+      .Field("RoleCodeCZ", K::String, 7)
+      .Field("RoleIDCZ", K::String, 17)
+      .Field("ResultErrorNo", K::String, 17)
+      .Field("ResultNote", K::String, 105)
+      .Index("MessageDate", "MessageDate;MessageTime");
+  catalogue.Add(replies);
 }
 
 }  // namespace vyr

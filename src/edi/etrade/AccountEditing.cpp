@@ -67,7 +67,7 @@ std::string ValueOf(const AccountRecord& account, const std::string& column) {
 }  // namespace
 
 bool KnownVanCode(const std::string& van) {
-  static const char* const kCodes[] = {"1", "2", "3", "4", "M", "G", "O"};
+  static const char* const kCodes[] = {"1", "2", "3", "4", "M", "G", "O", "L"};
   return std::any_of(std::begin(kCodes), std::end(kCodes), [&](const char* code) { return van == code; });
 }
 

@@ -18,8 +18,8 @@ struct AccountRecord {
   std::string StoredName;
 };
 
-// The VAN codes whose accounts XFTPID keeps: "1" to "4" and the carriers'
-// "M", "G" and "O".
+// The VAN codes whose accounts XFTPID keeps: "1" to "4", the carriers'
+// "M", "G" and "O", and the shipping line's "L".
 bool KnownVanCode(const std::string& van);
 
 // The accounts of a VAN of XFTPID (van set) or of GTMIDPSW (van empty), in

@@ -10,8 +10,11 @@
 #include "formats/datasave/DataFileSave.h"
 #include "formats/datasave/SecondaryFolders.h"
 #include "platform/text/Big5.h"
+#include "platform/text/TextCodec.h"
 
 namespace vyr {
+
+using namespace literals;
 
 namespace {
 
@@ -44,6 +47,20 @@ DataSaveServices FormatDefaults() {
 }
 
 }  // namespace
+
+std::string FtpResultText(int result, const std::string& host) {
+  switch (result) {
+    case ftpSent: return "已傳送至 FTP ("_b5 + host + ")。"_b5;
+    case ftpSendFailed: return "執行傳送檔案時失敗 !"_b5;
+    case ftpLoginFailed: return "登入 [主機] 失敗 !"_b5;
+    case ftpTimedOut: return "連線 [主機] 逾時 !"_b5;
+    case ftpFileMissing: return "找不到要傳送的檔案 !"_b5;
+    case ftpNothingToReceive: return "沒有檔案可以接收 !"_b5;
+    case ftpStoppedByUser: return "由使用者中止 !"_b5;
+    case ftpTransferFailed: return "檔案傳送失敗 !"_b5;
+    default: return "FTP 發生不明的錯誤 !"_b5;
+  }
+}
 
 template <>
 HookSet<DataSaveServices>& HooksOf<DataSaveServices>() {

@@ -37,6 +37,8 @@ enum FtpSendResult : int {
   ftpStoppedByUser = 8,
   ftpTransferFailed = 10,
 };
+// The message of a result code: the host named for a sent file.
+std::string FtpResultText(int result, const std::string& host);
 
 struct DataSaveServices {
   // Writes the working set of folder into the open file (buffered) and

@@ -166,6 +166,9 @@ void TVYRFrm::ConnectMenu() {
   Connect("QuenmarSOItemMenu_A", &TVYRFrm::QuenmarSOItemMenuClick);
   Connect("VelkorSOItemMenu", &TVYRFrm::VelkorSOItemMenuClick);
   Connect("VelkorSOItemMenu_A", &TVYRFrm::VelkorSOItemMenuClick);
+  Connect("ExportHarnelSO", &TVYRFrm::ExportHarnelSOClick);
+  Connect("ExportHarnelSO_A", &TVYRFrm::ExportHarnelSOClick);
+  Connect("SOBookingConfirmation", &TVYRFrm::SOBookingConfirmationClick);
   for (int tag = 1; tag <= static_cast<int>(kRecentFileCount); ++tag) {
     const std::string name = "RecentFile" + std::to_string(tag);
     working_[name] = true;

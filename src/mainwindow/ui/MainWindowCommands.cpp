@@ -212,6 +212,8 @@ const std::map<std::string, void (TVYRFrm::*)()>& TVYRFrm::FormHandlers() {
       {"ExcelItemMenuClick", &TVYRFrm::ExcelItemMenuClick},
       {"MemuDBase2DBDClick", &TVYRFrm::MemuDBase2DBDClick},
       {"TransferCustomerClick", &TVYRFrm::TransferCustomerClick},
+      {"ExportHarnelSOClick", &TVYRFrm::ExportHarnelSOClick},
+      {"SOBookingConfirmationClick", &TVYRFrm::SOBookingConfirmationClick},
       {"ConvertTablesToGBClick", &TVYRFrm::ConvertTablesToGBClick},
       {"MenuDatabaseClick", &TVYRFrm::MenuDatabaseClick},
       {"Export95aMenuItemClick", &TVYRFrm::Export95aMenuItemClick},

@@ -178,6 +178,8 @@ class TVYRFrm : public QMainWindow {
   void ExcelItemMenuClick();
   void MemuDBase2DBDClick();
   void TransferCustomerClick();
+  void ExportHarnelSOClick();
+  void SOBookingConfirmationClick();
   void ConvertTablesToGBClick();
   void Export95aMenuItemClick();
   void ExportEDI304MenuItemClick();
