@@ -98,40 +98,26 @@ inline std::vector<int> ScaleFactors() {
   const char* scale = std::getenv("VYR_BENCH_SCALE");
   if (scale && *scale && *scale != '0') return {1, 4, 16};
   return {1};
-  template <typename Run>
-  double RunSeconds(Run & run) {
-    const auto start = std::chrono::steady_clock::now();
-    run();
-    return std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count();
-  }
+}
 
-  // The median wall time of the work over the median of its baseline, the two
-  // run in turns so that a busy spell of a shared machine falls on both. The
-  // work's median goes to ownSeconds when asked for, to see how it grows.
-  template <typename Own, typename Base>
-  double MedianRatio(Own own, Base base, double* ownSeconds = nullptr, int runs = 7) {
-    std::vector<double> owns, bases;
-    for (int i = 0; i < runs; ++i) {
-      owns.push_back(RunSeconds(own));
-      bases.push_back(RunSeconds(base));
-    }
-    const auto median = [](std::vector<double>& times) {
-      std::nth_element(times.begin(), times.begin() + static_cast<std::ptrdiff_t>(times.size() / 2),
-                       times.end());
-      return times[times.size() / 2];
-    };
-    const double baseline = median(bases);
-    const double work = median(owns);
-    if (ownSeconds != nullptr) *ownSeconds = work;
-    return baseline > 0 ? work / baseline : 0;
-  }
+// The median wall time of the work over the median of its baseline, the two
+// run in turns (MedianOfTurns); the work's median goes to ownSeconds when
+// asked for, to see how it grows.
+template <typename Own, typename Base>
+double MedianRatio(Own own, Base base, double* ownSeconds = nullptr, int runs = 7) {
+  const MedianPair pair = MedianOfTurns(
+      runs, [&own] { return Seconds(own); }, [&base] { return Seconds(base); });
+  if (ownSeconds != nullptr) *ownSeconds = pair.Ours.Wall;
+  return pair.Ratio();
+}
 
-  // How many times its usual size a benchmark that measures growth runs at:
-  // VYR_BENCH_SCALE (1 when unset), to see whether its cost grows linearly.
-  inline int BenchScale() {
-    const char* text = std::getenv("VYR_BENCH_SCALE");
-    const int scale = text != nullptr ? std::atoi(text) : 1;
-    return std::max(scale, 1);
-  }
+// How many times its usual size a benchmark whose size is fixed when it
+// starts runs at: VYR_BENCH_SIZE (1 when unset). The benchmarks that loop
+// over their sizes themselves take VYR_BENCH_SCALE (ScaleFactors) instead.
+inline int BenchSizeFactor() {
+  const char* text = std::getenv("VYR_BENCH_SIZE");
+  const int factor = text != nullptr ? std::atoi(text) : 1;
+  return std::max(factor, 1);
+}
 
 }  // namespace vyr::bench

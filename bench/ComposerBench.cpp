@@ -6,7 +6,7 @@
 // four rows) against the same raw work ("vs_raw", aim <= 4). The 100
 // composed pages written to PDF by the composer's writer against a bare
 // QPdfWriter drawing the same texts ("vs_qpdfwriter", aim <= 3). Each ratio
-// is the median of runs in turns; VYR_BENCH_SCALE multiplies the items and
+// is the median of runs in turns; VYR_BENCH_SIZE multiplies the items and
 // so the pages.
 #include <benchmark/benchmark.h>
 #include <sqlite3.h>
@@ -43,8 +43,8 @@
 
 namespace {
 
-const int kRows = 4000 * vyr::bench::BenchScale();
-const int kPages = 100 * vyr::bench::BenchScale();
+const int kRows = 4000 * vyr::bench::BenchSizeFactor();
+const int kPages = 100 * vyr::bench::BenchSizeFactor();
 constexpr int kFields = 20;
 
 struct Fixture {

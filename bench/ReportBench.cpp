@@ -1,7 +1,7 @@
 // The report engine against plain QPainter::drawText: the grouped listing of
 // 2,000 rows run and written to PDF, and the same text lines drawn straight
 // into a PDF in the same run. Both report pages per second; the listing also
-// its ratio to the plain drawing ("vs_plain", aim <= 1.5). VYR_BENCH_SCALE
+// its ratio to the plain drawing ("vs_plain", aim <= 1.5). VYR_BENCH_SIZE
 // multiplies the rows.
 #include <benchmark/benchmark.h>
 
@@ -30,7 +30,7 @@ namespace {
 
 std::string PdfFile(const char* name) { return (std::filesystem::temp_directory_path() / name).string(); }
 
-int ListingRows() { return 2000 * vyr::bench::BenchScale(); }
+int ListingRows() { return 2000 * vyr::bench::BenchSizeFactor(); }
 
 // The listing's text lines, already placed, in the font the plain drawing
 // sets them in.

@@ -3,7 +3,7 @@
 // against the same rows read with raw sqlite3 and formatted into the same
 // lines; (b) recording and listing 20,000 findings, against the same rows
 // inserted raw and sorted in memory. Each pair prints its ratio, the median
-// of runs in turns; VYR_BENCH_SCALE multiplies the item blocks.
+// of runs in turns; VYR_BENCH_SIZE multiplies the item blocks.
 #include <benchmark/benchmark.h>
 #include <sqlite3.h>
 
@@ -30,7 +30,7 @@
 
 namespace {
 
-const int kBlocks = 5000 * vyr::bench::BenchScale();
+const int kBlocks = 5000 * vyr::bench::BenchSizeFactor();
 constexpr int kColumns = 10;
 constexpr int kFindings = 20000;
 
