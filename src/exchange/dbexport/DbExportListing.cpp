@@ -81,16 +81,8 @@ Report BuildDbExportListing(bool items, const DbExportListingHeading& heading) {
   const TExportDBaseBody& format = heading.Format;
   label("CodeLabel", 0, 0, 150,
         (items ? "資料庫格式(表身)代碼："_b5 : "資料庫格式(表頭尾)代碼："_b5) + heading.Code);
-  ReportComponent date = ListingTextItem("DateLabel", 200, 0, 70);
-  date.Kind = ComponentKind::SystemData;
-  date.SystemData = SystemDataKind::Date;
-  date.Caption = "製表日期："_b5;
-  header.Add(date);
-  ReportComponent page = ListingTextItem("PageLabel", 200, 5, 70);
-  page.Kind = ComponentKind::SystemData;
-  page.SystemData = SystemDataKind::PageNumber;
-  page.Caption = "頁    數："_b5;
-  header.Add(page);
+  header.Add(ListingSystemItem("DateLabel", SystemDataKind::Date, "製表日期："_b5, 200, 0, 70));
+  header.Add(ListingSystemItem("PageLabel", SystemDataKind::PageNumber, "頁    數："_b5, 200, 5, 70));
   label("KindLabel", 0, 5, 100, "資料庫種類："_b5 + heading.Kind);
   label("NamingLabel", 100, 5, 90, "資料庫名稱別："_b5 + heading.Naming);
   label("NameLabel", 0, 10, 190, "資料庫名稱："_b5 + DbExportListingDataName(format));

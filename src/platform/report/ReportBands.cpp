@@ -47,4 +47,13 @@ ReportComponent ListingTextItem(const std::string& name, double left, double top
   return item;
 }
 
+ReportComponent ListingSystemItem(const std::string& name, SystemDataKind kind, const std::string& caption,
+                                  double left, double top, double width) {
+  ReportComponent item = ListingTextItem(name, left, top, width);
+  item.Kind = ComponentKind::SystemData;
+  item.SystemData = kind;
+  item.Caption = caption;
+  return item;
+}
+
 }  // namespace vyr

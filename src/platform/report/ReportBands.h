@@ -21,4 +21,9 @@ ReportComponent& AddPageNumberFooter(Report& report, const FontSpec& font);
 ReportComponent ListingTextItem(const std::string& name, double left, double top, double width,
                                 double size = 9);
 
+// A listing's print date or page number (kind) after its caption, as a
+// ListingTextItem.
+ReportComponent ListingSystemItem(const std::string& name, SystemDataKind kind, const std::string& caption,
+                                  double left, double top, double width);
+
 }  // namespace vyr
