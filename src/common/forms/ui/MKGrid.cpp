@@ -17,6 +17,7 @@
 #include "common/forms/ui/MKGridEditor.h"
 #include "platform/db/DataSet.h"
 #include "platform/db/DbError.h"
+#include "platform/db/FieldDefs.h"
 #include "platform/text/Big5.h"
 #include "platform/text/TextCodec.h"
 
@@ -433,11 +434,16 @@ void TMKGrid::EditorEdited(TMKGridEditor* editor) {
     state.SelLength = 0;
     editor->SetState(state);
   }
+  // A text cell takes the stored text back (upper case, a choice kept);
+  // a date or number cell keeps the characters typed so far.
+  const Field* field = model_->ColumnField(editorIndex_.column());
+  storingEditorText_ = field && !IsTextKind(field->DataType());
   try {
     model_->setData(editorIndex_, editor->text(), Qt::EditRole);
   } catch (const DbError& error) {
     ShowDBEngineError("TMKGrid.Edit", error);
   }
+  storingEditorText_ = false;
 }
 
 bool TMKGrid::InWordWrap(const std::string& fieldName) const {

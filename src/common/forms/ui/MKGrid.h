@@ -83,6 +83,10 @@ class TMKGrid : public QTableView {
   int TopRow() const;
   int VisibleRowCount() const;
   TMKGridEditor* InplaceEditor() const { return editor_.data(); }
+  // True while a date or number cell's text is being stored: the model hands
+  // back the stored value, which for a text half typed ("2026/1", "1.") is
+  // not the text typed, and must not replace it.
+  bool StoringEditorText() const { return storingEditorText_; }
 
   // Raised after Insert toggled EditMode, with the new mode; the handler may change it.
   std::function<void(bool& insert)> OnEditMode;
@@ -185,6 +189,7 @@ class TMKGrid : public QTableView {
   // The open in-place editor; it is deleted by the view when it closes.
   QPointer<TMKGridEditor> editor_;
   QPersistentModelIndex editorIndex_;
+  bool storingEditorText_ = false;
   int fixedCol_ = 0;
   int leftCol_ = 1;
   bool editMode_ = false;

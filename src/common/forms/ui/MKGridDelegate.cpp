@@ -78,7 +78,7 @@ TMKGridEditor* TMKGridDelegate::LineEditorOf(QWidget* editor) {
 
 void TMKGridDelegate::setEditorData(QWidget* widget, const QModelIndex& index) const {
   TMKGridEditor* edit = LineEditorOf(widget);
-  if (!edit) return;
+  if (!edit || grid_->StoringEditorText()) return;
   // The model is written on every change, and hands the same text back:
   // setting it again would move the caret.
   const QString text = index.data(Qt::EditRole).toString();

@@ -453,6 +453,40 @@ TEST_F(MKGridTest, APickListEditsInAComboBoxThatKeepsTheTypingRules) {
   EXPECT_EQ(grid->findChildren<QComboBox*>().size(), 0) << "the closed combo box is gone";
 }
 
+// Dates and numbers are typed a character at a time: the cell keeps what is
+// typed, and the value is stored once the text reads as one.
+TEST_F(MKGridTest, DateAndNumberCellsKeepTheirTypingAndStoreTheValue) {
+  Table dated("Dated", Folder());
+  dated.Definition.Name = "Dated";
+  dated.Definition.Field("Day", FieldKind::Date)
+      .Field("Weight", FieldKind::Float)
+      .Field("Pieces", FieldKind::Integer);
+  dated.CreateTable();
+  dated.Open();
+  grid = std::make_unique<TMKGrid>();
+  grid->resize(400, 300);
+  grid->SetDataSet(&dated);
+  grid->show();
+  const struct {
+    int Column;
+    const char* Typed;
+  } cases[] = {{0, "2026/12/16"}, {1, "1.05"}, {2, "-12"}};
+  for (const auto& typing : cases) {
+    grid->SetSelectedIndex(typing.Column);
+    // The first key opens the editor (and the table's first record).
+    QTest::keyClick(grid.get(), typing.Typed[0]);
+    TMKGridEditor* editor = grid->InplaceEditor();
+    ASSERT_NE(editor, nullptr);
+    QTest::keyClicks(editor, typing.Typed + 1);
+    EXPECT_EQ(editor->Big5Text(), typing.Typed) << "the cell shows what was typed";
+  }
+  dated.Post();
+  EXPECT_EQ(dated.FieldByName("Day").AsString(), "2026/12/16");
+  EXPECT_DOUBLE_EQ(dated.FieldByName("Weight").AsFloat(), 1.05);
+  EXPECT_EQ(dated.FieldByName("Pieces").AsInteger(), -12);
+  grid.reset();
+}
+
 TEST_F(MKGridTest, TitlesTakeTheirColumnsAlignmentAndColour) {
   AddLines({{"one", ""}});
   ShowGrid();
