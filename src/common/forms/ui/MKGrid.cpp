@@ -434,10 +434,12 @@ void TMKGrid::EditorEdited(TMKGridEditor* editor) {
     state.SelLength = 0;
     editor->SetState(state);
   }
-  // A text cell takes the stored text back (upper case, a choice kept);
-  // a date or number cell keeps the characters typed so far.
+  // The cell keeps the characters typed so far where the stored value can
+  // differ from a half-typed text: a date or number, and a cell the form
+  // stores through its own rule (a choice of a list, a code for its name),
+  // which reads the text only once it is whole.
   const Field* field = model_->ColumnField(editorIndex_.column());
-  storingEditorText_ = field && !IsTextKind(field->DataType());
+  storingEditorText_ = field && (!IsTextKind(field->DataType()) || model_->StoreText);
   try {
     model_->setData(editorIndex_, editor->text(), Qt::EditRole);
   } catch (const DbError& error) {

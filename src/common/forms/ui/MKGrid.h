@@ -83,9 +83,9 @@ class TMKGrid : public QTableView {
   int TopRow() const;
   int VisibleRowCount() const;
   TMKGridEditor* InplaceEditor() const { return editor_.data(); }
-  // True while a date or number cell's text is being stored: the model hands
-  // back the stored value, which for a text half typed ("2026/1", "1.") is
-  // not the text typed, and must not replace it.
+  // True while a cell's text is being stored whose stored value can differ
+  // from a half-typed text ("2026/1", "1.", the first letters of a choice):
+  // the value the model hands back must not replace the text typed.
   bool StoringEditorText() const { return storingEditorText_; }
 
   // Raised after Insert toggled EditMode, with the new mode; the handler may change it.

@@ -487,6 +487,24 @@ TEST_F(MKGridTest, DateAndNumberCellsKeepTheirTypingAndStoreTheValue) {
   grid.reset();
 }
 
+// A form's own storing rule that keeps only whole choices reads the text
+// once it is typed in full, not after each letter.
+TEST_F(MKGridTest, AChoiceTypedLetterByLetterReachesTheFormsStoringRule) {
+  AddLines({{"", ""}});
+  ShowGrid();
+  grid->GridModel()->StoreText = [](Field& field, const std::string& text) {
+    if (field.FieldName() != "Text") return false;
+    field.SetAsString(text == "ACME" || text == "BOX" ? text : std::string());
+    return true;
+  };
+  TMKGridEditor* editor = EditText(0);
+  ASSERT_NE(editor, nullptr);
+  QTest::keyClicks(editor, "ACME");
+  EXPECT_EQ(editor->Big5Text(), "ACME");
+  QTest::keyClick(editor, Qt::Key_Down);
+  EXPECT_EQ(Texts().front(), "ACME");
+}
+
 TEST_F(MKGridTest, TitlesTakeTheirColumnsAlignmentAndColour) {
   AddLines({{"one", ""}});
   ShowGrid();
