@@ -872,6 +872,15 @@ void TMKGrid::SelectRecordRow(bool toggle) {
   DataSet* dataSet = GetDataSet();
   const int row = model_->CurrentRow();
   if (!dataSet || row < 0) return;
+  if (dataSet->State() == DataSetState::Insert) {
+    // A record being added has no bookmark that outlives its posting: a
+    // plain click leaves nothing chosen, and the record is chosen as the
+    // current one once it is stored.
+    if (!toggle) selectedRows_.clear();
+    anchorRow_ = row;
+    model_->Refresh();
+    return;
+  }
   std::string mark;
   try {
     mark = dataSet->GetBookmark();

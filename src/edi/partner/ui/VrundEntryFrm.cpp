@@ -454,6 +454,12 @@ bool TVrundEntryFrm::CollectSendEntries(std::vector<WaybillListEntry>& entries) 
     }
     entries.push_back(entry);
   }
+  if (entries.empty()) {
+    // Every chosen row is gone: an empty message would be saved as if sent.
+    grid->setFocus();
+    ShowMessageBox(shippingOrder_ ? "沒有託運資料！"_b5 : "沒有提單資料！"_b5, mtWarning, mbOK);
+    return false;
+  }
   return true;
 }
 

@@ -385,6 +385,24 @@ TEST_F(MKGridTest, CellClicksChooseRecordsWithCtrlAndShiftInMultiSelectMode) {
   }
 }
 
+// A record being added has no place among the table's records yet: a click
+// on it chooses nothing that would be lost once it is posted.
+TEST_F(MKGridTest, ClickingARecordBeingAddedChoosesNoStaleRecord) {
+  AddLines({{"one", ""}});
+  ShowGrid();
+  grid->MultiSelect = true;
+  table->Append();
+  grid->DataChanged();
+  QTest::mouseClick(grid->viewport(), Qt::LeftButton, {},
+                    QPoint(grid->columnViewportPosition(1) + 5, grid->rowViewportPosition(1) + 3));
+  EXPECT_TRUE(grid->SelectedRows().empty());
+  table->FieldByName("Text").SetAsString("two");
+  table->Post();
+  grid->SelectCurrentRow();
+  ASSERT_EQ(grid->SelectedRows().size(), 1u);
+  EXPECT_TRUE(table->BookmarkValid(grid->SelectedRows().front()));
+}
+
 TEST_F(MKGridTest, ResizingAColumnKeepsLeftColAndRefreshesTheEditor) {
   AddLines({{"one", ""}, {"two", ""}});
   ShowGrid();

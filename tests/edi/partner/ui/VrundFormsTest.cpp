@@ -1,5 +1,7 @@
 #include <gtest/gtest.h>
 
+#include <QTest>
+
 #include <QCheckBox>
 #include <QComboBox>
 #include <QLabel>
@@ -183,6 +185,39 @@ TEST_F(VrundFormsTest, TheSenderPicksItsPartiesAndNamesEachSendAnew) {
   sender.SendBtnClick();
   EXPECT_TRUE(sender.LastResult().Saved);
   EXPECT_EQ(FirstNumber("Select `SendTimes` From `VUCTCOL1`"), 2);
+}
+
+// A waybill typed in the form has no send count yet: it is still sent.
+TEST_F(VrundFormsTest, AWaybillNeverCountedIsSent) {
+  AddPartnerRow("VUCTCOL1", {{"Customer", "PARTNER"}, {"MAWBNO", "29712345675"}});
+  TVrundCTCOLSenderFrm sender;
+  sender.NotSentOnly = true;
+  sender.SetEntries({{"PARTNER", "29712345675", "CNR"}});
+  sender.show();
+  sender.SendBtnClick();
+  ASSERT_TRUE(sender.LastResult().Saved) << sender.LastResult().Error;
+  EXPECT_EQ(FirstNumber("Select `SendTimes` From `VUCTCOL1`"), 1);
+}
+
+// A waybill typed in the form and posted goes to the sender, whether or not
+// its row was clicked while it was being added.
+TEST_F(VrundFormsTest, AWaybillJustTypedGoesToTheSender) {
+  TVrundCTCOLFrm form;
+  form.show();
+  Table& header = form.Rows(1);
+  header.Events.BeforePost = nullptr;
+  header.Append();
+  form.Grid(1)->DataChanged();
+  QWidget* cells = form.Grid(1)->viewport();
+  QTest::mouseClick(
+      cells, Qt::LeftButton, {},
+      QPoint(form.Grid(1)->columnViewportPosition(1) + 5, form.Grid(1)->rowViewportPosition(0) + 3));
+  header.FieldByName("Customer").SetAsString("PARTNER");
+  header.FieldByName("MAWBNO").SetAsString("29712345675");
+  ASSERT_TRUE(form.PostRow(1));
+  std::vector<WaybillListEntry> entries;
+  EXPECT_FALSE(form.CollectSendEntries(entries));
+  EXPECT_EQ(ui->Texts().back(), "29712345675 提單沒有對應的 T2 資料！");
 }
 
 }  // namespace
