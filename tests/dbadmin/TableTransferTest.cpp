@@ -97,6 +97,24 @@ TEST_F(TableTransferTest, PairsFollowTheTypeTableAndNamesMatchInAnyCase) {
   EXPECT_EQ(columnPairs, (std::vector<std::string>{"Client(2)-->Customer"}));
 }
 
+TEST_F(TableTransferTest, CSVSavedAsUTF8IsReadAsUTF8AndBig5StaysAsRead) {
+  const std::string big5 = "\"A1\",\"" + "臺灣報關"_b5 + "\"";
+  struct Case {
+    std::vector<std::string> read, expected;
+  };
+  for (const Case& c : {
+           Case{{"\xEF\xBB\xBF\"代碼\",\"名稱\"", "\"A1\",\"臺灣報關\""},
+                {"\"代碼\",\"名稱\""_b5, big5}},  // with the mark
+           Case{{"\"代碼\",\"名稱\"", "\"A1\",\"臺灣報關\""}, {"\"代碼\",\"名稱\""_b5, big5}},  // without
+           Case{{"\"代碼\",\"名稱\""_b5, big5}, {"\"代碼\",\"名稱\""_b5, big5}},                // Big5
+           Case{{"\"Code\"", "\"A1\""}, {"\"Code\"", "\"A1\""}},                                // plain ASCII
+       }) {
+    std::vector<std::string> lines = c.read;
+    CSVLinesToBig5(lines);
+    EXPECT_EQ(lines, c.expected) << Big5ToUtf8(lines.back());
+  }
+}
+
 TEST_F(TableTransferTest, ProgressStepKeepsReportsFewWhateverTheRowCount) {
   for (const auto& [rows, step] : {std::pair{4999LL, 1LL}, std::pair{5000LL, 2LL}, std::pair{99999LL, 10LL},
                                    std::pair{100000LL, 100LL}, std::pair{1000000LL, 200LL}})
