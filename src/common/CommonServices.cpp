@@ -18,8 +18,9 @@ void InstallCommonServices() {
   InstallSharedDatabaseMessages();
   InstallReportErrorShower([](const std::string& text) { ShowMessageBox(text, mtError); });
   // Date fields read as text the way the program's date routines parse them back.
+  // A zero date is no date; a zero time is midnight.
   SetFieldDateText([](FieldKind kind, TDateTime value) -> std::string {
-    if (value == 0) return {};
+    if (value == 0 && kind != FieldKind::Time) return {};
     switch (kind) {
       case FieldKind::Time: return FormatDateTimeGeneral("hh:nn:ss", value);
       case FieldKind::DateTime: return FormatDateTimeGeneral("yyyy/mm/dd hh:nn:ss", value);

@@ -14,6 +14,7 @@
 #include "common/text/Wording.h"
 #include "platform/db/Database.h"
 #include "platform/db/DbError.h"
+#include "platform/db/DbValue.h"
 #include "platform/db/Dialect.h"
 #include "platform/text/TextCodec.h"
 #include "shell/backup/BackupSettings.h"
@@ -170,6 +171,55 @@ void RescueTables(const RepairPlace& place) {
   ShowMessageBox("資料庫救護結束。"_b5, mtInformation, mbOK);
 }
 
+namespace {
+
+// Takes a table out of the file's schema without reading its pages, for a
+// table so damaged that dropping it fails; its pages are left unused until
+// the file is compacted. The schema version moves on so that every
+// connection reads the schema again.
+void ForgetDamagedTable(Database& db, const std::string& table) {
+  db.FinishStreams();
+  auto version = db.Conn().Prepare("PRAGMA schema_version");
+  version->Step();
+  const long long next = version->Column(0).AsInt64() + 1;
+  version.reset();
+  db.Conn().Execute("PRAGMA writable_schema=ON");
+  try {
+    auto forget = db.Conn().Prepare("DELETE FROM sqlite_master WHERE tbl_name = ?");
+    forget->Bind(0, DbValue::Text(table));
+    forget->Step();
+    forget.reset();
+    db.Conn().Execute("PRAGMA schema_version=" + std::to_string(next));
+  } catch (...) {
+    db.Conn().Execute("PRAGMA writable_schema=OFF");
+    throw;
+  }
+  db.Conn().Execute("PRAGMA writable_schema=OFF");
+  db.ForgetSchema();
+}
+
+// The day copy's table is copied in under a new name first, so that the
+// damaged table goes only once its replacement is complete.
+void ReplaceFromDayCopy(Database& source, Database& live, const std::string& table) {
+  const std::string fresh = table + "_DAYCOPY";
+  if (live.TableExists(fresh)) live.DeleteTable(fresh);
+  source.CopyTable(table, live, fresh);
+  bool orphaned = false;
+  try {
+    live.DeleteTable(table);
+  } catch (const DbError&) {
+    ForgetDamagedTable(live, table);
+    orphaned = true;
+  }
+  live.RenameTable(fresh, table);
+  if (!orphaned) return;
+  // Compacting writes the file anew without the damaged table's pages.
+  live.FinishStreams();
+  live.Conn().Execute("VACUUM");
+}
+
+}  // namespace
+
 std::optional<DayCopy> NewestDayCopy(const std::string& systemFolder, bool english,
                                      const std::string& fileName) {
   // 2024-03-03 is a Sunday: the seven days from it name the folders in
@@ -219,10 +269,10 @@ void CopyBackFromDayCopies(const RepairPlace& place) {
       continue;
     ++attempts;
     try {
-      source->CopyTable(table, *FindDatabase(MainDatabaseName()), table);
+      ReplaceFromDayCopy(*source, *FindDatabase(MainDatabaseName()), table);
       ++copied;
-    } catch (const std::exception&) {
-      ShowMessageBox(table + " 沒有拷貝成功 !"_b5, mtInformation, mbOK);
+    } catch (const std::exception& error) {
+      ShowMessageBox(table + " 沒有拷貝成功 !"_b5 + "\r\n" + EngineText(error), mtInformation, mbOK);
     }
   }
   ShowMessageBox(CopyBackSummary(withoutBackup, attempts, copied), mtInformation, mbOK);

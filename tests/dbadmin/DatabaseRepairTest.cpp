@@ -58,8 +58,9 @@ class DatabaseRepairTest : public test::MainDatabaseTest {
                         fs::file_time_type::clock::now() - std::chrono::hours(hoursOld));
   }
 
-  // Overwrites the cell pointers of the table's root page.
-  void Damage(const std::string& table) {
+  // Overwrites the cell pointers of the table's root page, or with
+  // rowsDamaged the end of the page where a small table keeps its rows.
+  void Damage(const std::string& table, bool rowsDamaged = false) {
     long long root = 0, pageSize = 0;
     {
       auto query = db->Conn().Prepare("SELECT rootpage FROM sqlite_master WHERE name = ?");
@@ -73,8 +74,9 @@ class DatabaseRepairTest : public test::MainDatabaseTest {
     db.reset();
     CloseAllDatabases();
     std::fstream file(ToFsPath(LiveFile()), std::ios::in | std::ios::out | std::ios::binary);
-    file.seekp((root - 1) * pageSize + 8);
-    file.write(std::string(200, '\xff').data(), 200);
+    const long long at = rowsDamaged ? pageSize - 600 : 8;
+    file.seekp((root - 1) * pageSize + at);
+    file.write(std::string(rowsDamaged ? 600 : 200, '\xff').data(), rowsDamaged ? 600 : 200);
     file.close();
     db = FindDatabase("");
   }
@@ -108,6 +110,26 @@ TEST_F(DatabaseRepairTest, DamagedTableIsFoundAndTakenFromTheNewestWeekdayCopy) 
   EXPECT_EQ(Rows("Broken"), 12);
   EXPECT_EQ(Rows("Sound"), 20);
   EXPECT_TRUE(PackTable(*FindDatabase(""), "Broken", message));
+}
+
+// A table whose rows are damaged cannot even be dropped: the copy back puts
+// the day copy's table in its place all the same, and the file is sound after.
+TEST_F(DatabaseRepairTest, TableWithDamagedRowsIsReplacedByItsDayCopy) {
+  MakeTable(*db, "Sound", 20);
+  MakeTable(*db, "Broken", 6);
+  DayCopy("週二", 5);
+  Damage("Broken", true);
+  std::string message;
+  ASSERT_FALSE(PackTable(*db, "Broken", message));
+
+  ui->Answer(mrYes);
+  CopyBackFromDayCopies(Place());
+  EXPECT_EQ(ui->Texts().back(), "拷回 1 個備份的資料庫。");
+  EXPECT_EQ(Rows("Broken"), 6);
+  EXPECT_EQ(Rows("Sound"), 20);
+  auto check = FindDatabase("")->Conn().Prepare("PRAGMA integrity_check");
+  ASSERT_TRUE(check->Step());
+  EXPECT_EQ(std::string(check->Column(0).Bytes), "ok");
 }
 
 TEST_F(DatabaseRepairTest, CopyBackSummaryCountsWhatWasMissingTriedAndCopied) {

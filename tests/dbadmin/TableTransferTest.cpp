@@ -97,6 +97,24 @@ TEST_F(TableTransferTest, PairsFollowTheTypeTableAndNamesMatchInAnyCase) {
   EXPECT_EQ(columnPairs, (std::vector<std::string>{"Client(2)-->Customer"}));
 }
 
+TEST_F(TableTransferTest, CSVSavedAsUTF8IsReadAsUTF8AndBig5StaysAsRead) {
+  const std::string big5 = "\"A1\",\"" + "臺灣報關"_b5 + "\"";
+  struct Case {
+    std::vector<std::string> read, expected;
+  };
+  for (const Case& c : {
+           Case{{"\xEF\xBB\xBF\"代碼\",\"名稱\"", "\"A1\",\"臺灣報關\""},
+                {"\"代碼\",\"名稱\""_b5, big5}},  // with the mark
+           Case{{"\"代碼\",\"名稱\"", "\"A1\",\"臺灣報關\""}, {"\"代碼\",\"名稱\""_b5, big5}},  // without
+           Case{{"\"代碼\",\"名稱\""_b5, big5}, {"\"代碼\",\"名稱\""_b5, big5}},                // Big5
+           Case{{"\"Code\"", "\"A1\""}, {"\"Code\"", "\"A1\""}},                                // plain ASCII
+       }) {
+    std::vector<std::string> lines = c.read;
+    CSVLinesToBig5(lines);
+    EXPECT_EQ(lines, c.expected) << Big5ToUtf8(lines.back());
+  }
+}
+
 TEST_F(TableTransferTest, ProgressStepKeepsReportsFewWhateverTheRowCount) {
   for (const auto& [rows, step] : {std::pair{4999LL, 1LL}, std::pair{5000LL, 2LL}, std::pair{99999LL, 10LL},
                                    std::pair{100000LL, 100LL}, std::pair{1000000LL, 200LL}})
@@ -192,11 +210,17 @@ TEST_F(TableTransferTest, ParadoxFileBecomesATableWithItsKeyAndValuesUnchanged) 
          std::string code = "C2";
          PX_put_data_alpha(doc, f[0], 10, code.data());
          PX_put_data_long(doc, f[3], 4, 2);
+       },
+       [](pxdoc_t* doc, const std::vector<char*>& f) {
+         std::string code = "C3";
+         PX_put_data_alpha(doc, f[0], 10, code.data());
+         PX_put_data_long(doc, f[2], 4, 0);  // midnight
+         PX_put_data_long(doc, f[3], 4, 3);
        }},
       {}, 1);
   const FileImportResult result = ImportTableFile(path, *db, TableNameOfFile(path));
   ASSERT_TRUE(result.Ok) << Big5ToUtf8(result.Error);
-  EXPECT_EQ(result.Rows, 2);
+  EXPECT_EQ(result.Rows, 3);
   const TableSchema schema = ReadTableSchema(*db, "Client");
   ASSERT_EQ(schema.Columns.size(), 4u);
   EXPECT_TRUE(schema.Columns[0].Fixed);
@@ -205,8 +229,13 @@ TEST_F(TableTransferTest, ParadoxFileBecomesATableWithItsKeyAndValuesUnchanged) 
   EXPECT_EQ(schema.Columns[3].Kind, FieldKind::AutoInc);
   Table table("Client");
   table.Open();
-  EXPECT_EQ(table.RecordCount(), 2);
+  EXPECT_EQ(table.RecordCount(), 3);
   EXPECT_NEAR(table.FieldByName("Posted").AsDateTime() * 24 * 60, 15.0, 1e-6);
+  EXPECT_EQ(table.FieldByName("Posted").AsString(), "00:15:00");
+  table.Next();
+  EXPECT_EQ(table.FieldByName("Posted").AsString(), "") << "no time";
+  table.Next();
+  EXPECT_EQ(table.FieldByName("Posted").AsString(), "00:00:00") << "midnight is a time";
   EXPECT_FALSE(db->TableExists("Client_new"));
 }
 

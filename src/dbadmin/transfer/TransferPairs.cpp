@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <map>
 #include <set>
+#include <string_view>
 
 #include "common/MessageBox.h"
 #include "formats/spreadsheet/SheetToCsv.h"
@@ -64,6 +65,25 @@ std::vector<std::string> FieldEntries(const std::vector<FieldDef>& fields) {
   std::vector<std::string> entries;
   for (const FieldDef& field : fields) entries.push_back(FieldEntry(field));
   return entries;
+}
+
+void CSVLinesToBig5(std::vector<std::string>& lines) {
+  static constexpr std::string_view kByteOrderMark = "\xEF\xBB\xBF";
+  const bool marked = !lines.empty() && lines.front().starts_with(kByteOrderMark);
+  if (marked) lines.front().erase(0, kByteOrderMark.size());
+  if (!marked) {
+    bool wide = false;
+    for (const std::string& line : lines) {
+      if (std::none_of(line.begin(), line.end(),
+                       [](char c) { return static_cast<unsigned char>(c) >= 0x80; }))
+        continue;
+      // Valid UTF-8 decodes and encodes back to the same bytes.
+      if (CodePointsToUtf8(Utf8ToCodePoints(line)) != line) return;
+      wide = true;
+    }
+    if (!wide) return;
+  }
+  for (std::string& line : lines) line = Utf8ToBig5(line);
 }
 
 std::vector<std::string> SpreadsheetColumns(const std::string& headerLine) {

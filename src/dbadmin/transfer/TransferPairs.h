@@ -23,6 +23,10 @@ std::vector<std::string> FieldEntries(const std::vector<FieldDef>& fields);
 // The column entries of a spreadsheet's header line: the non-empty cells of
 // columns 1 to 100, each as its text, "(", the column number and ")".
 std::vector<std::string> SpreadsheetColumns(const std::string& headerLine);
+// The lines of a CSV file as Big5: a file saved as UTF-8 (it starts with the
+// byte-order mark, or it holds non-ASCII text and all of it is valid UTF-8)
+// is converted; any other file is Big5 already and stays as read.
+void CSVLinesToBig5(std::vector<std::string>& lines);
 
 // Whether a source of one type letter may feed a target of another.
 bool TypesCompatible(const std::string& sourceLetter, const std::string& targetLetter);

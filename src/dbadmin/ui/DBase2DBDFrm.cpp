@@ -105,6 +105,8 @@ TDBase2DBDFrm::TDBase2DBDFrm(QWidget* owner) : QDialog(owner) {
   DBDDBGrid->setObjectName(QStringLiteral("DBDDBGrid"));
   DBDDBGrid->setHorizontalHeaderLabels({Caption("序號"), Caption("來源資料庫欄位名稱"), Caption("項次號碼")});
   DBDDBGrid->horizontalHeader()->setStretchLastSection(true);
+  // The field column's heading is the longest; no column cuts its heading.
+  DBDDBGrid->resizeColumnsToContents();
   layout->addWidget(DBDDBGrid);
   auto* navigator = new QHBoxLayout;
   InsertBtn = FillFormButton(this, "InsertBtn", "新增");

@@ -328,6 +328,7 @@ void TDBaseTransferAdvanceFrm::LoadSpreadsheetSource(const std::string& path) {
   }
   std::vector<std::string> lines;
   if (LoadLinesKeepLoneLF(csv, lines) && !lines.empty()) {
+    if (!converted) CSVLinesToBig5(lines);
     const std::vector<std::string> columns = SpreadsheetColumns(lines.front());
     SetItems(SrcLBox, columns);
     SetItems(KeySrcLBox, columns);

@@ -6,6 +6,7 @@
 #include <gtest/gtest.h>
 
 #include <QComboBox>
+#include <QHeaderView>
 #include <QLineEdit>
 #include <QPushButton>
 #include <QRadioButton>
@@ -48,6 +49,9 @@ TEST_F(DBase2DBDFrmTest, PairsTypedIntoTheGridAreCheckedStoredAndDeleted) {
   auto* insert = FormControl<QPushButton>(form, "InsertBtn");
   auto* post = FormControl<QPushButton>(form, "PostBtn");
   ASSERT_EQ(grid->rowCount(), 0);
+  for (int column : {0, 1})
+    EXPECT_GE(grid->columnWidth(column), grid->horizontalHeader()->sectionSizeHint(column))
+        << "the heading of column " << column << " is cut";
   QTest::mouseClick(insert, Qt::LeftButton);
   QTest::mouseClick(insert, Qt::LeftButton);
   ASSERT_EQ(grid->rowCount(), 2);
