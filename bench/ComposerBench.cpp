@@ -367,10 +367,15 @@ void ComposeHundredPages(benchmark::State& state) {
         ("composed " + std::to_string(composed) + " pages, not " + std::to_string(kPages)).c_str());
   state.counters["pages"] = composed;
   state.counters["page_rows"] = static_cast<double>(pages.rows.size());
-  double seconds = 0;
-  state.counters["vs_raw"] =
-      vyr::bench::MedianRatio([&f] { Compose(f); }, [&f, &pages] { RawReadAndInsert(f, pages); }, &seconds);
-  state.counters["own_ms"] = seconds * 1000;
+  const vyr::bench::MedianPair pair = vyr::bench::MedianOfTurns(
+      7, [&f] { return vyr::bench::Seconds([&f] { Compose(f); }); },
+      [&f, &pages] { return vyr::bench::Seconds([&f, &pages] { RawReadAndInsert(f, pages); }); });
+  state.counters["vs_raw"] = pair.Ratio();
+  state.counters["cpu_ratio"] = pair.CpuRatio();
+  state.counters["own_ms"] = pair.Ours.Wall * 1000;
+  state.counters["own_cpu_ms"] = pair.Ours.Cpu * 1000;
+  state.counters["raw_ms"] = pair.Base.Wall * 1000;
+  state.counters["raw_cpu_ms"] = pair.Base.Cpu * 1000;
 }
 BENCHMARK(ComposeHundredPages)->Unit(benchmark::kMillisecond)->Iterations(1);
 
