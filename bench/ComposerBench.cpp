@@ -6,8 +6,9 @@
 // four rows) against the same raw work ("vs_raw", aim <= 4). The 100
 // composed pages written to PDF by the composer's writer against a bare
 // QPdfWriter drawing the same texts ("vs_qpdfwriter", aim <= 3). Each ratio
-// is the median of runs in turns; VYR_BENCH_SIZE multiplies the items and
-// so the pages.
+// is the median of runs in turns; the single-line form also prints the ratio
+// of processor times and both sides' medians, to see how each grows.
+// VYR_BENCH_SIZE multiplies the items and so the pages.
 #include <benchmark/benchmark.h>
 #include <sqlite3.h>
 #include <unistd.h>
