@@ -6,8 +6,9 @@
 // four rows) against the same raw work ("vs_raw", aim <= 4). The 100
 // composed pages written to PDF by the composer's writer against a bare
 // QPdfWriter drawing the same texts ("vs_qpdfwriter", aim <= 3). Each ratio
-// is the median of runs in turns; VYR_BENCH_SIZE multiplies the items and
-// so the pages.
+// is the median of runs in turns; the single-line form also prints the ratio
+// of processor times and both sides' medians, to see how each grows.
+// VYR_BENCH_SIZE multiplies the items and so the pages.
 #include <benchmark/benchmark.h>
 #include <sqlite3.h>
 #include <unistd.h>
@@ -367,10 +368,15 @@ void ComposeHundredPages(benchmark::State& state) {
         ("composed " + std::to_string(composed) + " pages, not " + std::to_string(kPages)).c_str());
   state.counters["pages"] = composed;
   state.counters["page_rows"] = static_cast<double>(pages.rows.size());
-  double seconds = 0;
-  state.counters["vs_raw"] =
-      vyr::bench::MedianRatio([&f] { Compose(f); }, [&f, &pages] { RawReadAndInsert(f, pages); }, &seconds);
-  state.counters["own_ms"] = seconds * 1000;
+  const vyr::bench::MedianPair pair = vyr::bench::MedianOfTurns(
+      7, [&f] { return vyr::bench::Seconds([&f] { Compose(f); }); },
+      [&f, &pages] { return vyr::bench::Seconds([&f, &pages] { RawReadAndInsert(f, pages); }); });
+  state.counters["vs_raw"] = pair.Ratio();
+  state.counters["cpu_ratio"] = pair.CpuRatio();
+  state.counters["own_ms"] = pair.Ours.Wall * 1000;
+  state.counters["own_cpu_ms"] = pair.Ours.Cpu * 1000;
+  state.counters["raw_ms"] = pair.Base.Wall * 1000;
+  state.counters["raw_cpu_ms"] = pair.Base.Cpu * 1000;
 }
 BENCHMARK(ComposeHundredPages)->Unit(benchmark::kMillisecond)->Iterations(1);
 

@@ -1,6 +1,7 @@
 #include "print/composer/PageTable.h"
 
 #include <cmath>
+#include <iterator>
 #include <map>
 
 #include "common/Global.h"
@@ -11,6 +12,7 @@
 #include "platform/db/Database.h"
 #include "platform/db/DbError.h"
 #include "platform/db/Query.h"
+#include "platform/db/RowAppender.h"
 #include "platform/db/Table.h"
 #include "platform/text/TextCodec.h"
 #include "platform/text/Trim.h"
@@ -100,12 +102,10 @@ void PageTable::Create() {
   Open();
 }
 
-bool PageTable::IsOpen() const { return table_ && table_->Active(); }
+bool PageTable::IsOpen() const { return rows_ != nullptr; }
 
 void PageTable::Close() {
-  if (table_) table_->Close();
-  table_.reset();
-  fields_.clear();
+  rows_.reset();
   if (database_) {
     database_->Commit();
     database_.reset();
@@ -114,11 +114,13 @@ void PageTable::Close() {
 
 void PageTable::Open() {
   if (IsOpen()) return;
-  table_ = std::make_unique<Table>(kPageTable, folder_);
-  table_->SetOpenMode(OpenMode::Exclusive);
-  table_->Open();
-  fields_.clear();
-  for (const char* name : kPageColumns) fields_.push_back(table_->FindField(name));
+  const std::vector<std::string> columns(std::begin(kPageColumns), std::end(kPageColumns));
+  rows_ = std::make_unique<RowAppender>(FindDatabase(folder_), kPageTable, columns, true);
+  StartRowTransaction();
+}
+
+void PageTable::StartRowTransaction() {
+  if (database_) return;
   // The rows of a composition go in as one transaction, committed when the
   // table closes: a commit a row would cost a disk write each.
   database_ = FindDatabase(folder_);
@@ -134,55 +136,52 @@ int PageTable::TextHeightPx() {
   return static_cast<int>(std::lround(metrics.Ascent + metrics.Descent));
 }
 
-void PageTable::AppendRow(const std::function<void()>& fill) {
+RowAppender& PageTable::BeginRow() {
   Open();
-  Table& table = *table_;
+  rows_->Clear();
+  return *rows_;
+}
+
+void PageTable::WriteRow() {
   for (int seq = 1; seq <= kMaxSeq; ++seq) {
-    table.Append();
-    fill();
-    At(kSeq).SetAsInteger(seq);
+    rows_->SetInteger(kSeq, seq);
     try {
-      table.Post();
+      rows_->Post();
       return;
     } catch (const DbError& error) {
-      table.Cancel();
       // Only a taken key moves on to the next Seq; anything else is a fault
       // of the page table that must stop the run rather than lose rows.
       if (error.Kind() != DbErrorKind::KeyViolation) throw;
     }
   }
-}
-
-Field& PageTable::At(Column column) {
-  // A column the table lacks fails as it always did, when a row is written.
-  Field* field = fields_[column];
-  return field ? *field : table_->FieldByName(kPageColumns[column]);
+  rows_->Clear();
 }
 
 void PageTable::SetPlace(int vPos, int hPos, int mode, const std::string& type) {
-  At(kDBDIndex).SetAsInteger(DataFileIndex);
-  At(kFormIndex).SetAsInteger(FormIndex);
-  At(kPageNo).SetAsInteger(PageNo);
-  At(kVPos).SetAsInteger(vPos);
-  At(kHPos).SetAsInteger(hPos);
-  At(kMode).SetAsInteger(mode);
-  At(kType).SetAsString(type);
+  RowAppender& row = *rows_;
+  row.SetInteger(kDBDIndex, DataFileIndex);
+  row.SetInteger(kFormIndex, FormIndex);
+  row.SetInteger(kPageNo, PageNo);
+  row.SetInteger(kVPos, vPos);
+  row.SetInteger(kHPos, hPos);
+  row.SetInteger(kMode, mode);
+  row.SetText(kType, type);
 }
 
 void PageTable::InsertPageDescRow(const PageDescription& page) {
-  AppendRow([&] {
-    // Page count and extra pages go into VPos and HPos when the form is finished.
-    SetPlace(0, 0, kModePageDesc, page.Landscape ? "H" : "V");
-    At(kWidth).SetAsInteger(page.Width);
-    At(kHeight).SetAsInteger(page.Height);
-    At(kData).SetAsString(page.FormDesc);
-    At(kFontName).SetAsString(page.FontName);
-    At(kFontSize).SetAsInteger(page.FontSize);
-    At(kFontStyle).SetAsInteger(page.BodyBottom);
-    At(kFontColor).SetAsInteger(page.BodyTop);
-    At(kCombineID).SetAsString("FormDesc");
-    At(kFixHeight).SetAsInteger(page.FixHeight);
-  });
+  RowAppender& row = BeginRow();
+  // Page count and extra pages go into VPos and HPos when the form is finished.
+  SetPlace(0, 0, kModePageDesc, page.Landscape ? "H" : "V");
+  row.SetInteger(kWidth, page.Width);
+  row.SetInteger(kHeight, page.Height);
+  row.SetText(kData, page.FormDesc);
+  row.SetText(kFontName, page.FontName);
+  row.SetInteger(kFontSize, page.FontSize);
+  row.SetInteger(kFontStyle, page.BodyBottom);
+  row.SetInteger(kFontColor, page.BodyTop);
+  row.SetText(kCombineID, "FormDesc");
+  row.SetInteger(kFixHeight, page.FixHeight);
+  WriteRow();
 }
 
 void PageTable::InsertTextRow(const std::string& type, int mode, const std::string& text, int vPos,
@@ -190,28 +189,28 @@ void PageTable::InsertTextRow(const std::string& type, int mode, const std::stri
   const int width = TextWidthPx(text);
   const int height = TextHeightPx();
   if (type == "_" || type == "v") underlineRows_ = true;
-  AppendRow([&] {
-    SetPlace(vPos, hPos, mode, type);
-    At(kWidth).SetAsInteger(width);
-    At(kHeight).SetAsInteger(height + static_cast<int>(RoundHalfAway(height / 12.0)));
-    At(kData).SetAsString(text);
-    At(kFontName).SetAsString(Font.Name);
-    At(kFontSize).SetAsInteger(static_cast<int>(std::lround(Font.Size)));
-    At(kFontStyle).SetAsInteger(FontStyleBits(Font));
-    At(kFontColor).SetAsInteger(Font.Color);
-    At(kCombineID).SetAsString(CombineMark);
-  });
+  RowAppender& row = BeginRow();
+  SetPlace(vPos, hPos, mode, type);
+  row.SetInteger(kWidth, width);
+  row.SetInteger(kHeight, height + static_cast<int>(RoundHalfAway(height / 12.0)));
+  row.SetText(kData, text);
+  row.SetText(kFontName, Font.Name);
+  row.SetInteger(kFontSize, static_cast<int>(std::lround(Font.Size)));
+  row.SetInteger(kFontStyle, FontStyleBits(Font));
+  row.SetInteger(kFontColor, Font.Color);
+  row.SetText(kCombineID, CombineMark);
+  WriteRow();
 }
 
 void PageTable::InsertImageRow(int hPos, int vPos, const std::string& fileName, int height, int width) {
   if (Trim(fileName).empty()) return;
-  AppendRow([&] {
-    SetPlace(vPos, hPos, kModePicture, "B");
-    At(kWidth).SetAsInteger(width);
-    At(kHeight).SetAsInteger(height);
-    At(kData).SetAsString(fileName);
-    At(kCombineID).SetAsString(CombineMark);
-  });
+  RowAppender& row = BeginRow();
+  SetPlace(vPos, hPos, kModePicture, "B");
+  row.SetInteger(kWidth, width);
+  row.SetInteger(kHeight, height);
+  row.SetText(kData, fileName);
+  row.SetText(kCombineID, CombineMark);
+  WriteRow();
 }
 
 void PageTable::MergeUnderlineRows() {
@@ -252,25 +251,32 @@ void PageTable::MergeUnderlineRows() {
   for (const Row& row : rows) {
     if (row.Type == "A") textRows.emplace(place(row), &row);
   }
-  Open();
-  Table& table = *table_;
-  for (const Row& line : rows) {
-    if ((line.Type != "_" && line.Type != "v") || !UnderscoresOnly(line.Data)) continue;
-    const auto found = textRows.find(place(line));
-    const Row* text = found == textRows.end() ? nullptr : found->second;
-    if (!text || Trim(text->Data).empty() || text->Data.size() != line.Data.size()) continue;
-    if (!table.FindKey(text->Key)) continue;
-    try {
-      table.Edit();
-      table.FieldByName("FontStyle")
-          .SetAsInteger(table.FieldByName("FontStyle").AsInteger() | kStyleUnderline);
-      table.Post();
-    } catch (const DbError&) {
-      table.Cancel();
-      continue;
+  // The few rows merged are edited through a cursor of their own, in the
+  // transaction the page table keeps while it is open.
+  StartRowTransaction();
+  {
+    Table table(kPageTable, folder_);
+    table.SetOpenMode(OpenMode::Exclusive);
+    table.Open();
+    for (const Row& line : rows) {
+      if ((line.Type != "_" && line.Type != "v") || !UnderscoresOnly(line.Data)) continue;
+      const auto found = textRows.find(place(line));
+      const Row* text = found == textRows.end() ? nullptr : found->second;
+      if (!text || Trim(text->Data).empty() || text->Data.size() != line.Data.size()) continue;
+      if (!table.FindKey(text->Key)) continue;
+      try {
+        table.Edit();
+        table.FieldByName("FontStyle")
+            .SetAsInteger(table.FieldByName("FontStyle").AsInteger() | kStyleUnderline);
+        table.Post();
+      } catch (const DbError&) {
+        table.Cancel();
+        continue;
+      }
+      if (table.FindKey(line.Key)) table.Delete();
     }
-    if (table.FindKey(line.Key)) table.Delete();
   }
+  Open();
 }
 
 void PageTable::SavePageComponents(int dataFileIndex, int formIndex, int pageNo,

@@ -3,7 +3,6 @@
 // layouts append rows; the preview, printing and every export read them.
 #pragma once
 
-#include <functional>
 #include <memory>
 #include <string>
 #include <vector>
@@ -13,8 +12,7 @@
 namespace vyr {
 
 class Database;
-class Field;
-class Table;
+class RowAppender;
 
 // Font style bits of a row's FontStyle.
 inline constexpr int kStyleBold = 1;
@@ -137,16 +135,19 @@ class PageTable {
     kCombineID,
     kFixHeight,
   };
-  void AppendRow(const std::function<void()>& fill);
-  // A field of the open table, looked up by name once when it opened.
-  Field& At(Column column);
+  // Starts the transaction of the rows unless it runs.
+  void StartRowTransaction();
+  // Starts a row: opens the table when closed and empties the row.
+  RowAppender& BeginRow();
+  // Writes the row begun, trying the next Seq while its key is taken.
+  void WriteRow();
   // The key fields but Seq of a new row on the current page.
   void SetPlace(int vPos, int hPos, int mode, const std::string& type);
 
   TextMeasurer& measurer_;
   std::string folder_;
-  std::unique_ptr<Table> table_;
-  std::vector<Field*> fields_;
+  // The rows go in through one prepared insert while the table is open.
+  std::unique_ptr<RowAppender> rows_;
   // The page folder's database while the table is open, holding the
   // transaction of its rows.
   std::shared_ptr<Database> database_;

@@ -13,7 +13,7 @@
 namespace vyr {
 namespace {
 
-std::string ReadWholeFile(const std::filesystem::path& path) {
+std::string ReadSiteFile(const std::filesystem::path& path) {
   std::ifstream in(path, std::ios::binary);
   return {std::istreambuf_iterator<char>(in), {}};
 }
@@ -50,7 +50,7 @@ TEST_F(FtpSessionTest, FoldersFilesAndListingThroughOneSession) {
   ASSERT_TRUE(session.MakeFolder("reply/2026")) << session.Error();
   const std::string local = WriteFile("local/X101.DBD", "declaration bytes");
   ASSERT_TRUE(session.Upload(local, "reply/2026/X101.DBD")) << session.Error();
-  EXPECT_EQ(ReadWholeFile(FolderPath() / "site/reply/2026/X101.DBD"), "declaration bytes");
+  EXPECT_EQ(ReadSiteFile(FolderPath() / "site/reply/2026/X101.DBD"), "declaration bytes");
 
   std::vector<FtpListEntry> entries;
   ASSERT_TRUE(session.List("reply/2026", test::kTestNow, entries)) << session.Error();
@@ -67,9 +67,9 @@ TEST_F(FtpSessionTest, FoldersFilesAndListingThroughOneSession) {
   const std::string target = WriteFile("local/fetched.DBD", "kept");
   EXPECT_FALSE(session.Download("reply/2026/X101.DBD", target, false));
   EXPECT_EQ(session.Error(), "exists");
-  EXPECT_EQ(ReadWholeFile(FolderPath() / "local/fetched.DBD"), "kept");
+  EXPECT_EQ(ReadSiteFile(FolderPath() / "local/fetched.DBD"), "kept");
   ASSERT_TRUE(session.Download("reply/2026/X101.DBD", target, true)) << session.Error();
-  EXPECT_EQ(ReadWholeFile(FolderPath() / "local/fetched.DBD"), "declaration bytes");
+  EXPECT_EQ(ReadSiteFile(FolderPath() / "local/fetched.DBD"), "declaration bytes");
   // A failed download leaves neither the file nor its temporary.
   EXPECT_FALSE(session.Download("reply/2026/none.DBD", Folder() + "local/none.DBD", false));
   EXPECT_FALSE(std::filesystem::exists(FolderPath() / "local/none.DBD"));

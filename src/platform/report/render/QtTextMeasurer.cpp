@@ -23,7 +23,11 @@ QtTextMeasurer::MeasuredFont& QtTextMeasurer::FontOf(const FontSpec& font) {
     }
   }
   const QFont qfont = ReportQFont(font, kScale, device_.logicalDpiY());
-  fonts_.push_back({font, QFontMetricsF(qfont, &device_), {}});
+  const QFontMetricsF metrics(qfont, &device_);
+  fonts_.push_back({font,
+                    metrics,
+                    {metrics.ascent() / kScale, metrics.descent() / kScale, metrics.lineSpacing() / kScale},
+                    {}});
   last_ = fonts_.size() - 1;
   return fonts_[last_];
 }
@@ -38,9 +42,6 @@ double QtTextMeasurer::TextWidth(const FontSpec& font, std::string_view big5) {
   return width;
 }
 
-FontMetrics QtTextMeasurer::Metrics(const FontSpec& font) {
-  const QFontMetricsF& metrics = FontOf(font).Metrics;
-  return {metrics.ascent() / kScale, metrics.descent() / kScale, metrics.lineSpacing() / kScale};
-}
+FontMetrics QtTextMeasurer::Metrics(const FontSpec& font) { return FontOf(font).Lines; }
 
 }  // namespace vyr

@@ -33,6 +33,9 @@ class QtTextMeasurer : public TextMeasurer {
   struct MeasuredFont {
     FontSpec Spec;
     QFontMetricsF Metrics;
+    // Ascent, descent and line spacing, read once: a page asks for them
+    // with every text it places.
+    FontMetrics Lines;
     std::unordered_map<std::string, double, TextHash, std::equal_to<>> Widths;
   };
 
