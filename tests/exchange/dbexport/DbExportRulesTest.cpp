@@ -58,6 +58,30 @@ class DbExportRulesTest : public MainDatabaseTest {
   }
 
   std::string work;
+
+  // Format H1 writing header entry 12 as NAME, and the registry row of the
+  // saved file A1 in the returned folder.
+  std::string AddSavedFileAndFormatRows() {
+    Table format("JRWForm");
+    format.Open();
+    AppendRow(format, {{"Code", Variant("H1")},
+                       {"SEQ", Variant(1)},
+                       {"DataType", Variant("E")},
+                       {"DataFrom", Variant("12")},
+                       {"FieldName", Variant("NAME")},
+                       {"FieldType", Variant("A")},
+                       {"FieldLength", Variant(10)}});
+    const std::string files = Folder() + "files/";
+    Table registry("FileMgr");
+    registry.Open();
+    AppendRow(registry, {{"FilePath", Variant(files)},
+                         {"FileName", Variant("A1")},
+                         {"OPName", Variant("ANN")},
+                         {"Customer", Variant("C1")},
+                         {"AppType", Variant("G1")},
+                         {"Times", Variant(0)}});
+    return files;
+  }
 };
 
 TEST_F(DbExportRulesTest, AutomaticSelectionAsOneTable) {
@@ -277,24 +301,7 @@ TEST_F(DbExportRulesTest, RememberedLoginGoesToTheSecretStoreOnly) {
 }
 
 TEST_F(DbExportRulesTest, SaveExportsWithoutQuestionsWithinItsTime) {
-  Table format("JRWForm");
-  format.Open();
-  AppendRow(format, {{"Code", Variant("H1")},
-                     {"SEQ", Variant(1)},
-                     {"DataType", Variant("E")},
-                     {"DataFrom", Variant("12")},
-                     {"FieldName", Variant("NAME")},
-                     {"FieldType", Variant("A")},
-                     {"FieldLength", Variant(10)}});
-  const std::string files = Folder() + "files/";
-  Table registry("FileMgr");
-  registry.Open();
-  AppendRow(registry, {{"FilePath", Variant(files)},
-                       {"FileName", Variant("A1")},
-                       {"OPName", Variant("ANN")},
-                       {"Customer", Variant("C1")},
-                       {"AppType", Variant("G1")},
-                       {"Times", Variant(0)}});
+  const std::string files = AddSavedFileAndFormatRows();
   TExportDBaseEntry csv = AutoFormat("H1");
   csv.DBName = Folder() + "out/AUTO";
   TExportDBaseEntry other = csv;
@@ -340,22 +347,7 @@ TEST_F(DbExportRulesTest, SaveExportsWithoutQuestionsWithinItsTime) {
 }
 
 TEST_F(DbExportRulesTest, AnOutsideDatabaseThatFailsNeitherHoldsTheSaveNorGoesUnlogged) {
-  Table format("JRWForm");
-  format.Open();
-  AppendRow(format, {{"Code", Variant("H1")},
-                     {"SEQ", Variant(1)},
-                     {"DataType", Variant("E")},
-                     {"DataFrom", Variant("12")},
-                     {"FieldName", Variant("NAME")},
-                     {"FieldType", Variant("A")},
-                     {"FieldLength", Variant(10)}});
-  const std::string files = Folder() + "files/";
-  Table registry("FileMgr");
-  registry.Open();
-  AppendRow(registry, {{"FilePath", Variant(files)},
-                       {"FileName", Variant("A1")},
-                       {"OPName", Variant("ANN")},
-                       {"Times", Variant(0)}});
+  const std::string files = AddSavedFileAndFormatRows();
   TExportDBaseEntry shared = AutoFormat("H1");
   shared.DBType = static_cast<int>(ExportTargetKind::MariaDb);
   shared.DBAlias = "GONE";

@@ -85,6 +85,23 @@ class DbExportFormsTest : public test::FileMgrWindowTest {
     return true;
   }
 
+  // A moved-files folder with its own registry holding M1 (Times 10305)
+  // under filePath, the folder itself when empty.
+  std::string MovedFilesFolder(const std::string& filePath) {
+    const std::string moved = Folder() + "moved/";
+    std::filesystem::create_directories(ToFsPath(moved));
+    FindDatabase(moved)->CreateTable(*TableCatalogue().Find("FileMgr"));
+    Table rows("FileMgr", moved);
+    rows.Open();
+    rows.Append();
+    rows.FieldByName("FilePath").SetAsString(filePath.empty() ? moved : filePath);
+    rows.FieldByName("FileName").SetAsString("M1");
+    rows.FieldByName("OPName").SetAsString("ANN");
+    rows.FieldByName("Times").SetAsInteger(10305);
+    rows.Post();
+    return moved;
+  }
+
   int TimesOf(const std::string& name) {
     Table rows("FileMgr");
     rows.Open();
@@ -323,19 +340,7 @@ TEST_F(DbExportFormsTest, TheTargetEditorWritesEditsAndDeletionsBackIntoTheFile)
 }
 
 TEST_F(DbExportFormsTest, TheListSourceMenuListsTheQueryFileOrAMovedFilesFolder) {
-  const std::string moved = Folder() + "moved/";
-  std::filesystem::create_directories(ToFsPath(moved));
-  FindDatabase(moved)->CreateTable(*TableCatalogue().Find("FileMgr"));
-  {
-    Table rows("FileMgr", moved);
-    rows.Open();
-    rows.Append();
-    rows.FieldByName("FilePath").SetAsString("/old/");
-    rows.FieldByName("FileName").SetAsString("M1");
-    rows.FieldByName("OPName").SetAsString("ANN");
-    rows.FieldByName("Times").SetAsInteger(10305);
-    rows.Post();
-  }
+  const std::string moved = MovedFilesFolder("/old/");
   Global.QueryFileInUse = true;
   {
     TJRWDataFrm form;
@@ -387,19 +392,7 @@ TEST_F(DbExportFormsTest, TheListSourceMenuListsTheQueryFileOrAMovedFilesFolder)
 }
 
 TEST_F(DbExportFormsTest, AFileOfAMovedFilesFolderIsReadThereAndCountedInThatFoldersRegistry) {
-  const std::string moved = Folder() + "moved/";
-  std::filesystem::create_directories(ToFsPath(moved));
-  FindDatabase(moved)->CreateTable(*TableCatalogue().Find("FileMgr"));
-  {
-    Table rows("FileMgr", moved);
-    rows.Open();
-    rows.Append();
-    rows.FieldByName("FilePath").SetAsString(moved);
-    rows.FieldByName("FileName").SetAsString("M1");
-    rows.FieldByName("OPName").SetAsString("ANN");
-    rows.FieldByName("Times").SetAsInteger(10305);
-    rows.Post();
-  }
+  const std::string moved = MovedFilesFolder({});
   const int mainTimes = TimesOf("B2");
   Global.Settings.Texts["JRWDefault"] = "H1";
   Global.Settings.Texts["JRBDefault"] = "NIL";
