@@ -80,11 +80,13 @@ void INCTimesByFile(const std::string& folder, const std::string& fileName, int 
   }
 }
 
-void AddTimesByFileUpdate(const std::string& folder, const std::string& fileName, int delta) {
+void AddTimesByFileUpdate(const std::string& folder, const std::string& fileName, int delta,
+                          const std::string& database, const std::string& table) {
   const std::string name = RemoveFileExt(fileName);
+  if (!IsValidIdentifier(table)) return;
   try {
-    Query update("");
-    update.SetSQL("Update `FileMgr` Set `Times` = COALESCE(`Times`, 0) + :Delta");
+    Query update(database);
+    update.SetSQL("Update `" + table + "` Set `Times` = COALESCE(`Times`, 0) + :Delta");
     AddFileKeyCondition(update, folder, name);
     update.ParamByName("Delta").SetAsInteger(delta);
     update.ExecSQL();

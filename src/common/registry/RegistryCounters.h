@@ -22,8 +22,11 @@ void INCTimesByFile(const std::string& folder, const std::string& fileName, int 
 
 // The same by one UPDATE over the file's rows in that exact folder, so that
 // two workstations counting at once both count (the database export adds 100
-// per exported file). A failure goes to the error log only.
-void AddTimesByFileUpdate(const std::string& folder, const std::string& fileName, int delta);
+// per exported file). database and table name the registry holding the rows
+// (a moved-files folder keeps its own; the query file is a table of the main
+// database). A failure goes to the error log only.
+void AddTimesByFileUpdate(const std::string& folder, const std::string& fileName, int delta,
+                          const std::string& database = "", const std::string& table = "FileMgr");
 
 // resultField of the first row of tableName whose keyField equals keyValue
 // (main database); empty when there is no row. A failure (or a table or

@@ -98,7 +98,7 @@ std::vector<DbExportFileRow> ReadDbExportFileRows(const std::vector<FileMgrRowKe
       return field ? field->AsString() : std::string();
     };
     rows.push_back({column("FilePath"), column("FileName"), column("OPName"), column("Customer"),
-                    column("IEType"), column("AppNo"), column("AppType")});
+                    column("IEType"), column("AppNo"), column("AppType"), database, registryTable});
   }
   return rows;
 }

@@ -2,6 +2,7 @@
 
 #include <filesystem>
 #include <system_error>
+#include <utility>
 
 #include "common/Global.h"
 #include "common/files/ErrorLogs.h"
@@ -64,6 +65,20 @@ namespace {
 
 double SecondsSince(TDateTime start) { return (CurrentClock().Now() - start) * 86400.0; }
 
+// The database layer tells the user of a lost server or a refused table by
+// a message; inside a save that message would hold the save until answered,
+// so the automatic run keeps it quiet and logs its problems instead.
+class QuietSharedDatabaseReport {
+ public:
+  QuietSharedDatabaseReport() : shown_(InstallSharedDatabaseReport({})) {}
+  ~QuietSharedDatabaseReport() { InstallSharedDatabaseReport(std::move(shown_)); }
+  QuietSharedDatabaseReport(const QuietSharedDatabaseReport&) = delete;
+  QuietSharedDatabaseReport& operator=(const QuietSharedDatabaseReport&) = delete;
+
+ private:
+  SharedDatabaseReportFn shown_;
+};
+
 // Logs each problem of an automatic run under the saved file's name.
 void LogAutoExportProblem(AutoDbExportResult& result, const std::string& dbdPath, const std::string& code,
                           const std::string& problem) {
@@ -76,6 +91,7 @@ void LogAutoExportProblem(AutoDbExportResult& result, const std::string& dbdPath
 AutoDbExportResult AutoExportDataFile(const std::string& workFolder, const std::string& dbdPath,
                                       bool headerOnly, const AutoDbExportOptions& options) {
   AutoDbExportResult result;
+  const QuietSharedDatabaseReport quiet;
   const std::size_t slash = dbdPath.find_last_of('/');
   FileMgrRowKey key;
   key.Folder = dbdPath.substr(0, slash == std::string::npos ? 0 : slash + 1);

@@ -134,7 +134,8 @@ void DbExportSession::Refuse(const std::string& why) {
 }
 
 void DbExportSession::CountExported(const DbExportFileRow& row) {
-  AddTimesByFileUpdate(AddPathBackslash(row.FilePath), row.FileName, 100);
+  AddTimesByFileUpdate(AddPathBackslash(row.FilePath), row.FileName, 100, row.RegistryDatabase,
+                       row.RegistryTable);
 }
 
 void DbExportSession::Close() {

@@ -26,6 +26,11 @@ struct DbExportFileRow {
   std::string IEType;
   std::string AppNo;
   std::string AppType;
+  // The registry the row was read from, where its export is counted: the
+  // database (empty: the main one; a moved-files folder keeps its own) and
+  // the table (the query file is a table of the main database).
+  std::string RegistryDatabase;
+  std::string RegistryTable = "FileMgr";
 };
 
 // Reads the data file at dbdPath into the work tables of folder.

@@ -1,5 +1,7 @@
 #include "platform/db/DbError.h"
 
+#include <utility>
+
 namespace vyr {
 
 int DefaultCodeOf(DbErrorKind kind) {
@@ -53,8 +55,8 @@ SharedDatabaseReportFn& SharedDatabaseReport() {
 
 }  // namespace
 
-void InstallSharedDatabaseReport(SharedDatabaseReportFn report) {
-  SharedDatabaseReport() = std::move(report);
+SharedDatabaseReportFn InstallSharedDatabaseReport(SharedDatabaseReportFn report) {
+  return std::exchange(SharedDatabaseReport(), std::move(report));
 }
 
 void ReportSharedDatabaseTrouble(SharedDatabaseTrouble trouble, const std::string& database,

@@ -67,11 +67,13 @@ int DefaultCodeOf(DbErrorKind kind);
 // while it works, even where the caller passes over the error: the server
 // went away (told once for each connection; the next use of the database
 // connects anew), or the account lacks a right on a table (told once for
-// each refusal). Without a report installed nothing is shown.
+// each refusal). Without a report installed nothing is shown. Installing
+// returns the report installed before, so that a run which must not be
+// interrupted can put it back afterwards.
 enum class SharedDatabaseTrouble { ConnectionLost, AccessDenied };
 using SharedDatabaseReportFn = std::function<void(SharedDatabaseTrouble trouble, const std::string& database,
                                                   const std::string& detail)>;
-void InstallSharedDatabaseReport(SharedDatabaseReportFn report);
+SharedDatabaseReportFn InstallSharedDatabaseReport(SharedDatabaseReportFn report);
 void ReportSharedDatabaseTrouble(SharedDatabaseTrouble trouble, const std::string& database,
                                  const std::string& detail);
 

@@ -103,7 +103,7 @@ class DbExportEnginesTest : public MainDatabaseTest {
                          {"FileName", Variant(name)},
                          {"OPName", Variant("OP")},
                          {"Times", Variant(1)}});
-    return {folder, name, "OP", "CUST", "E", "AA11223333BBBB", appType};
+    return {folder, name, "OP", "CUST", "E", "AA11223333BBBB", appType, "", "FileMgr"};
   }
 
   int TimesOf(const std::string& name) {

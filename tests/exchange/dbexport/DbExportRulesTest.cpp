@@ -18,6 +18,7 @@
 #include "exchange/dbexport/DbExportFormatRun.h"
 #include "exchange/dbexport/ExportCompanionFiles.h"
 #include "exchange/dbexport/ExportKeyRules.h"
+#include "platform/db/DbError.h"
 #include "platform/db/Table.h"
 #include "platform/system/AtomicFile.h"
 #include "platform/system/FileSystem.h"
@@ -57,6 +58,30 @@ class DbExportRulesTest : public MainDatabaseTest {
   }
 
   std::string work;
+
+  // Format H1 writing header entry 12 as NAME, and the registry row of the
+  // saved file A1 in the returned folder.
+  std::string AddSavedFileAndFormatRows() {
+    Table format("JRWForm");
+    format.Open();
+    AppendRow(format, {{"Code", Variant("H1")},
+                       {"SEQ", Variant(1)},
+                       {"DataType", Variant("E")},
+                       {"DataFrom", Variant("12")},
+                       {"FieldName", Variant("NAME")},
+                       {"FieldType", Variant("A")},
+                       {"FieldLength", Variant(10)}});
+    const std::string files = Folder() + "files/";
+    Table registry("FileMgr");
+    registry.Open();
+    AppendRow(registry, {{"FilePath", Variant(files)},
+                         {"FileName", Variant("A1")},
+                         {"OPName", Variant("ANN")},
+                         {"Customer", Variant("C1")},
+                         {"AppType", Variant("G1")},
+                         {"Times", Variant(0)}});
+    return files;
+  }
 };
 
 TEST_F(DbExportRulesTest, AutomaticSelectionAsOneTable) {
@@ -276,24 +301,7 @@ TEST_F(DbExportRulesTest, RememberedLoginGoesToTheSecretStoreOnly) {
 }
 
 TEST_F(DbExportRulesTest, SaveExportsWithoutQuestionsWithinItsTime) {
-  Table format("JRWForm");
-  format.Open();
-  AppendRow(format, {{"Code", Variant("H1")},
-                     {"SEQ", Variant(1)},
-                     {"DataType", Variant("E")},
-                     {"DataFrom", Variant("12")},
-                     {"FieldName", Variant("NAME")},
-                     {"FieldType", Variant("A")},
-                     {"FieldLength", Variant(10)}});
-  const std::string files = Folder() + "files/";
-  Table registry("FileMgr");
-  registry.Open();
-  AppendRow(registry, {{"FilePath", Variant(files)},
-                       {"FileName", Variant("A1")},
-                       {"OPName", Variant("ANN")},
-                       {"Customer", Variant("C1")},
-                       {"AppType", Variant("G1")},
-                       {"Times", Variant(0)}});
+  const std::string files = AddSavedFileAndFormatRows();
   TExportDBaseEntry csv = AutoFormat("H1");
   csv.DBName = Folder() + "out/AUTO";
   TExportDBaseEntry other = csv;
@@ -336,6 +344,50 @@ TEST_F(DbExportRulesTest, SaveExportsWithoutQuestionsWithinItsTime) {
   std::string csvText;
   ASSERT_TRUE(ReadWholeFile(Folder() + "out/AUTO.CSV", csvText));
   EXPECT_EQ(csvText, "\"NAME\"\r\n\"ACME\"\r\n");
+}
+
+TEST_F(DbExportRulesTest, AnOutsideDatabaseThatFailsNeitherHoldsTheSaveNorGoesUnlogged) {
+  const std::string files = AddSavedFileAndFormatRows();
+  TExportDBaseEntry shared = AutoFormat("H1");
+  shared.DBType = static_cast<int>(ExportTargetKind::MariaDb);
+  shared.DBAlias = "GONE";
+  shared.DBName = "T1";
+  TExportDBaseEntry csv = AutoFormat("H1");
+  csv.DBName = Folder() + "out/AUTO";
+  Global.ExportDBaseEntries = {shared, csv};
+  Global.ExportDBaseEntryCount = 2;
+  DatabaseParams params;
+  params.Engine = DatabaseParams::EngineKind::MariaDB;
+  params.Socket = Folder() + "no-server.sock";
+  params.DatabaseName = "vyr";
+  params.User = "root";
+  RegisterDatabase("GONE", params);
+  // The program's report of a lost server shows a message; one that comes
+  // while the saved file is exported must stay quiet.
+  int reports = 0;
+  InstallSharedDatabaseReport(
+      [&reports](SharedDatabaseTrouble, const std::string&, const std::string&) { ++reports; });
+  AutoDbExportOptions options;
+  options.LoadFolder = Folder() + "DataX/";
+  options.LoadDataFile = [](const std::string&, const std::string& folder) {
+    ReportSharedDatabaseTrouble(SharedDatabaseTrouble::ConnectionLost, "vyr", "Server has gone away");
+    CreateEntry(folder);
+    return true;
+  };
+  const AutoDbExportResult result = AutoExportDataFile(work, files + "A1.DBD", false, options);
+  UnregisterDatabase("GONE");
+  EXPECT_EQ(reports, 0);
+  ReportSharedDatabaseTrouble(SharedDatabaseTrouble::ConnectionLost, "vyr", "Server has gone away");
+  EXPECT_EQ(reports, 1) << "the report comes back after the run";
+  InstallSharedDatabaseReport(nullptr);
+
+  ASSERT_EQ(result.Formats.size(), 2u);
+  EXPECT_FALSE(result.Formats[0].Report.TargetOpened);
+  EXPECT_EQ(result.Formats[1].Report.Written, 1) << "the next format still runs";
+  ASSERT_FALSE(result.Problems.empty());
+  std::string log;
+  ASSERT_TRUE(ReadWholeFile(Global.ProgramPath + kErrorLogName, log));
+  EXPECT_NE(log.find("AutoExportDataFile"), std::string::npos);
 }
 
 // The format rows on both engines: the SEQ proposal, the codes as bound

@@ -794,10 +794,11 @@ void TExportFormatEditor::DeleteBtnClick() {
     ShowMessageBox(error.what(), mtError, mbOK);
     return;
   }
-  // Shown again: the formats are reloaded from the table and the settings;
-  // the deleted code's settings leave the file at the next write.
-  if (std::find(touchedCodes_.begin(), touchedCodes_.end(), code) == touchedCodes_.end())
-    touchedCodes_.push_back(code);
+  // Shown again: the formats are reloaded from the table and the settings
+  // file, so what was edited of the others goes to the file first; the
+  // deleted code's settings leave the file at the next write.
+  SaveSettings();
+  touchedCodes_.push_back(code);
   current_ = -1;
   FormShow();
 }

@@ -85,6 +85,23 @@ class DbExportFormsTest : public test::FileMgrWindowTest {
     return true;
   }
 
+  // A moved-files folder with its own registry holding M1 (Times 10305)
+  // under filePath, the folder itself when empty.
+  std::string MovedFilesFolder(const std::string& filePath) {
+    const std::string moved = Folder() + "moved/";
+    std::filesystem::create_directories(ToFsPath(moved));
+    FindDatabase(moved)->CreateTable(*TableCatalogue().Find("FileMgr"));
+    Table rows("FileMgr", moved);
+    rows.Open();
+    rows.Append();
+    rows.FieldByName("FilePath").SetAsString(filePath.empty() ? moved : filePath);
+    rows.FieldByName("FileName").SetAsString("M1");
+    rows.FieldByName("OPName").SetAsString("ANN");
+    rows.FieldByName("Times").SetAsInteger(10305);
+    rows.Post();
+    return moved;
+  }
+
   int TimesOf(const std::string& name) {
     Table rows("FileMgr");
     rows.Open();
@@ -323,19 +340,7 @@ TEST_F(DbExportFormsTest, TheTargetEditorWritesEditsAndDeletionsBackIntoTheFile)
 }
 
 TEST_F(DbExportFormsTest, TheListSourceMenuListsTheQueryFileOrAMovedFilesFolder) {
-  const std::string moved = Folder() + "moved/";
-  std::filesystem::create_directories(ToFsPath(moved));
-  FindDatabase(moved)->CreateTable(*TableCatalogue().Find("FileMgr"));
-  {
-    Table rows("FileMgr", moved);
-    rows.Open();
-    rows.Append();
-    rows.FieldByName("FilePath").SetAsString("/old/");
-    rows.FieldByName("FileName").SetAsString("M1");
-    rows.FieldByName("OPName").SetAsString("ANN");
-    rows.FieldByName("Times").SetAsInteger(10305);
-    rows.Post();
-  }
+  const std::string moved = MovedFilesFolder("/old/");
   Global.QueryFileInUse = true;
   {
     TJRWDataFrm form;
@@ -384,6 +389,66 @@ TEST_F(DbExportFormsTest, TheListSourceMenuListsTheQueryFileOrAMovedFilesFolder)
   for (const auto& [times, text] :
        {std::pair<const char*, const char*>{"", ""}, {"1", "0"}, {"201", "2"}, {"10305", "3"}, {"x", ""}})
     EXPECT_EQ(DbExportCountText(times), text) << times;
+}
+
+TEST_F(DbExportFormsTest, AFileOfAMovedFilesFolderIsReadThereAndCountedInThatFoldersRegistry) {
+  const std::string moved = MovedFilesFolder({});
+  const int mainTimes = TimesOf("B2");
+  Global.Settings.Texts["JRWDefault"] = "H1";
+  Global.Settings.Texts["JRBDefault"] = "NIL";
+  TJRWDataFrm form;
+  std::vector<std::string> loaded;
+  form.LoadDataFile = [&loaded](const std::string& path, const std::string& folder) {
+    loaded.push_back(path);
+    return Load(path, folder);
+  };
+  form.AskMoveFolder = [&moved](const std::string&, std::string& folder) {
+    folder = moved;
+    return true;
+  };
+  form.show();
+  form.MoveFileMenuItem->trigger();
+  ASSERT_EQ(form.RowCount(), 1);
+  form.Grid()->SelectAllRows();
+  ASSERT_TRUE(form.RunExport());
+  EXPECT_EQ(loaded, std::vector<std::string>{moved + "M1.DBD"});
+  ASSERT_EQ(form.Results.size(), 1u);
+  EXPECT_EQ(form.Results[0].Report.Written, 1);
+  Table rows("FileMgr", moved);
+  rows.Open();
+  ASSERT_TRUE(rows.Locate("FileName", {Variant("M1")}));
+  EXPECT_EQ(rows.FieldByName("Times").AsInteger(), 10405) << "counted where the row is";
+  EXPECT_EQ(TimesOf("B2"), mainTimes);
+}
+
+TEST_F(DbExportFormsTest, DeletingAFormatKeepsWhatWasEditedOfTheOthers) {
+  Global.Supervisor = true;
+  {
+    TSetExportFormatFrm editor;
+    editor.AskText = [](const std::string&, const std::string&, std::string& value) {
+      value = "H9";
+      return true;
+    };
+    editor.show();
+    ASSERT_NE(editor.CurrentFormat(), nullptr);
+    ASSERT_EQ(editor.CurrentFormat()->Code, "H1");
+    editor.DatabaseTypeCBox->setCurrentIndex(3);
+    editor.DatabaseNameEdit->setText(QtFromBig5(Folder() + "out/EDITED.CSV"));
+    editor.DupFormatBtnClick();
+    ASSERT_EQ(editor.CurrentFormat()->Code, "H9");
+    ui->Answer(mrYes);
+    editor.DeleteBtnClick();
+    ASSERT_NE(editor.CurrentFormat(), nullptr);
+    EXPECT_EQ(editor.CurrentFormat()->Code, "H1");
+    EXPECT_EQ(Big5FromQt(editor.DatabaseNameEdit->text()), Folder() + "out/EDITED.CSV");
+    editor.ExitBtnClick();
+  }
+  LoadExportDBaseEntries();
+  EXPECT_LT(FindExportDBaseEntry("H9"), 0);
+  const int h1 = FindExportDBaseEntry("H1");
+  ASSERT_GE(h1, 0);
+  EXPECT_EQ(Global.ExportDBaseEntries[static_cast<std::size_t>(h1)].DBType, 3);
+  EXPECT_EQ(Global.ExportDBaseEntries[static_cast<std::size_t>(h1)].DBName, Folder() + "out/EDITED.CSV");
 }
 
 TEST_F(DbExportFormsTest, TheHeaderListingPrintsItsCodeAndFieldsIntoAPdf) {
