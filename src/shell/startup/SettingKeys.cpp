@@ -546,6 +546,9 @@ std::vector<SystemSettingKey> BuildKeys() {
       KeptKey("VYRMInSerialNoFormat"),
       KeptKey("VYRMOutSerialNoFormat"),
       Yes("ExtendedBig5").To(&GlobalState::ExtendedBig5),
+      // The installation works under the rules for authorised economic
+      // operators: read once at start-up, before the login.
+      Yes("AEOMode").To(&GlobalState::AEOMode),
       Yes("UsageAEOPassword").To(&GlobalState::UsageAEOPassword),
       Yes("AEOFileBakReadOnly"),
       Yes("EnglishWeekName"),
