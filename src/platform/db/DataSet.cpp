@@ -13,6 +13,9 @@ namespace vyr {
 
 namespace {
 
+// Rows just posted that keep all their values.
+constexpr std::size_t kRowsKeptWhole = 16;
+
 // The leading columns a row must hold to take its place in an order on these
 // columns.
 std::size_t SortPrefix(const std::vector<int>& columns) {
@@ -720,15 +723,18 @@ void DataSet::Post() {
       const std::size_t at = SortedPosition(row);
       rows_.InsertAt(at, std::move(row));
       cur_ = static_cast<int>(at);
-      // The row posted before this one keeps only what places it, as the
-      // rows a stream passed do, and is read again when wanted: a run of
-      // appends keeps one small entry a row, not every row's values.
+      // The row posted a few rows before this one keeps only what places
+      // it, as the rows a stream passed do, and is read again when wanted: a
+      // run of appends keeps one small entry a row, not every row's values.
+      // The last few keep their values, since an import goes back to the
+      // rows of the line it is on.
       const std::size_t keep =
           std::max({prefix, IdentColumns_.size(), static_cast<std::size_t>(OrderColumn_ + 1)});
-      if (at > 0 && StreamAllowed() && rows_[at - 1].Size() > keep) {
+      if (at >= kRowsKeptWhole && StreamAllowed() && rows_[at - kRowsKeptWhole].Size() > keep) {
+        RowData& old = rows_[at - kRowsKeptWhole];
         RowData::Builder stub(keep);
-        for (std::size_t c = 0; c < keep; ++c) stub.Add(rows_[at - 1].Get(c));
-        rows_[at - 1] = stub.Finish();
+        for (std::size_t c = 0; c < keep; ++c) stub.Add(old.Get(c));
+        old = stub.Finish();
       }
     } else {
       cur_ = std::min(insertAt_, static_cast<int>(rows_.Size()) - 1);
