@@ -68,14 +68,7 @@ void FillWithCursor(vyr::Database& created, int rows = kRows) {
 
 // Raw: the same table shape (with the order column the cursor keeps), one
 // prepared insert, the text converted to UTF-8 as the cursor must.
-sqlite3* RawDatabase(const char* name) {
-  sqlite3* raw = nullptr;
-  sqlite3_open((vyr::bench::FreshScratchFolder(name) / vyr::kFolderDatabaseFile).c_str(), &raw);
-  sqlite3_exec(raw, "PRAGMA journal_mode=WAL; PRAGMA synchronous=NORMAL", nullptr, nullptr, nullptr);
-  for (const std::string& sql : vyr::SqliteDialect().CreateTableSql(BodyDef()))
-    sqlite3_exec(raw, sql.c_str(), nullptr, nullptr, nullptr);
-  return raw;
-}
+sqlite3* RawDatabase(const char* name) { return bench::RawScratchDatabase(name, BodyDef()); }
 
 void FillRaw(sqlite3* raw, int rows = kRows) { bench::RawInsertItemRows(raw, rows, kColumns, Value); }
 

@@ -1,7 +1,9 @@
 // The flat EDI writer with its checks over a declaration of 1,000 items of
 // five rows each through a 40-field item block, against reading the same
 // cells with one raw statement and rendering them with the same routines,
-// in the same run ("vs_raw").
+// in the same run ("vs_raw", the best of five runs of each; the printed
+// ratio is the median of five runs taken in turn, aim <= 3). VYR_BENCH_SIZE
+// multiplies the items.
 #include <benchmark/benchmark.h>
 #include <sqlite3.h>
 
@@ -23,7 +25,8 @@
 
 namespace {
 
-constexpr int kItems = 1000;
+constexpr int kItemsAtSize1 = 1000;
+const int kItems = kItemsAtSize1 * vyr::bench::BenchSizeFactor();
 constexpr int kRowsPerItem = 5;
 constexpr int kColumns = 11;  // F1 the item number, F2 ... F11 the values
 constexpr int kFields = 40;
@@ -151,12 +154,18 @@ BENCHMARK(FlatEDIRaw)->Unit(benchmark::kMillisecond)->Iterations(3);
 void FlatEDIWriteAndCheck(benchmark::State& state) {
   const std::vector<vyr::EDIAppRec> layout = Layout();
   for (auto _ : state) {
-    if (WriteChecked(layout) != kItems) state.SkipWithError("the writer did not write every item");
+    if (WriteChecked(layout) != static_cast<std::size_t>(kItems))
+      state.SkipWithError("the writer did not write every item");
   }
   state.SetItemsProcessed(state.iterations() * kItems);
   const double raw = BestSeconds([&] { RawWrite(); });
   const double ours = BestSeconds([&] { WriteChecked(layout); });
   state.counters["vs_raw"] = ours / raw;
+  const auto pair = vyr::bench::MedianOfTurns(
+      5, [&] { return vyr::bench::Seconds([&] { WriteChecked(layout); }); },
+      [] { return vyr::bench::Seconds([] { RawWrite(); }); });
+  const std::string what = "flat EDI write and check (" + std::to_string(kItems) + " items)";
+  vyr::bench::PrintRatio(what.c_str(), pair, 3);
 }
 BENCHMARK(FlatEDIWriteAndCheck)->Unit(benchmark::kMillisecond)->Iterations(3);
 

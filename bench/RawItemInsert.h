@@ -8,9 +8,23 @@
 #include <functional>
 #include <string>
 
+#include "BenchFolders.h"
+#include "platform/db/Dialect.h"
+#include "platform/db/SqliteEngine.h"
 #include "platform/text/TextCodec.h"
 
 namespace bench {
+
+// A database of its own in a fresh scratch folder, opened through the C
+// interface with the layer's journal settings, holding the table of def.
+inline sqlite3* RawScratchDatabase(const std::string& name, const vyr::TableDef& def) {
+  sqlite3* raw = nullptr;
+  sqlite3_open((vyr::bench::FreshScratchFolder(name) / vyr::kFolderDatabaseFile).c_str(), &raw);
+  sqlite3_exec(raw, "PRAGMA journal_mode=WAL; PRAGMA synchronous=NORMAL", nullptr, nullptr, nullptr);
+  for (const std::string& sql : vyr::SqliteDialect().CreateTableSql(def))
+    sqlite3_exec(raw, sql.c_str(), nullptr, nullptr, nullptr);
+  return raw;
+}
 
 // Inserts rows × columns values (value(row, column), Big5) into the table
 // Item with the columns VyrOrder and F1 … Fcolumns.

@@ -104,11 +104,7 @@ ImportRun ImportOnce(int lines) {
     }
   }
   vyr::CloseAllDatabases();
-  sqlite3* raw = nullptr;
-  sqlite3_open((vyr::bench::FreshScratchFolder("text-import-raw") / vyr::kFolderDatabaseFile).c_str(), &raw);
-  sqlite3_exec(raw, "PRAGMA journal_mode=WAL; PRAGMA synchronous=NORMAL", nullptr, nullptr, nullptr);
-  for (const std::string& sql : vyr::SqliteDialect().CreateTableSql(ImportItemDef()))
-    sqlite3_exec(raw, sql.c_str(), nullptr, nullptr, nullptr);
+  sqlite3* raw = bench::RawScratchDatabase("text-import-raw", ImportItemDef());
   const vyr::bench::Timing inserted = vyr::bench::Seconds([&] {
     bench::RawInsertItemRows(raw, static_cast<int>(rows.size()), kColumns, [&](int row, int column) {
       return rows[static_cast<std::size_t>(row)][static_cast<std::size_t>(column)];

@@ -81,12 +81,17 @@ void TableRebuild::InsertRows(const std::string& table, std::size_t count,
                               std::int64_t firstOrder) {
   auto insert = db_->Conn().Prepare(InsertSql(table));
   StagedRow row = NewRow();
+  // The stored values stay until the row is written, so the statement reads
+  // them in place.
+  std::vector<DbValue> values(fields_.size());
   for (std::size_t n = 0; n < count; ++n) {
     std::fill(row.begin(), row.end(), Variant());
     fill(n, row);
     insert->Reset();
-    for (std::size_t i = 0; i < fields_.size(); ++i)
-      insert->Bind(static_cast<int>(i), StagedValue(row[i], fields_[i]));
+    for (std::size_t i = 0; i < fields_.size(); ++i) {
+      values[i] = StagedValue(row[i], fields_[i]);
+      insert->BindInPlace(static_cast<int>(i), values[i]);
+    }
     // The stored order of a table without a key runs in steps, as the
     // cursors number rows, so that rows can later be put between them.
     if (ordered_)

@@ -65,9 +65,11 @@ void FlatEDIWriter::LoadTables(const std::string& dataFolder) {
   Table entry("Entry", dataFolder);
   entry.SetOpenMode(OpenMode::ReadOnly);
   entry.Open();
-  const int no = entry.FieldByName("EntryNo").Index(), data = entry.FieldByName("Data").Index();
-  for (int r = 0, n = entry.RecordCount(); r < n; ++r)
-    entry_[std::atoi(entry.FieldTextAt(r, no).c_str())] = entry.FieldTextAt(r, data);
+  // Walked front to back, each row is read where the statement stands; asking
+  // for the count first would pass every row and read each one again.
+  Field& no = entry.FieldByName("EntryNo");
+  Field& data = entry.FieldByName("Data");
+  for (entry.First(); !entry.Eof(); entry.Next()) entry_[std::atoi(no.AsString().c_str())] = data.AsString();
   entry.Close();
 
   body_.clear();
@@ -86,12 +88,10 @@ void FlatEDIWriter::LoadTables(const std::string& dataFolder) {
     if (const int f = BodyFieldNumber(name); f > 0) fieldColumn_[f] = c;
     if (!rowMark.empty() && Big5SameText(name, rowMark)) rowMarkColumn_ = c;
   }
-  const int rows = body.RecordCount();
-  body_.resize(static_cast<std::size_t>(rows));
-  for (int r = 0; r < rows; ++r) {
-    auto& cells = body_[static_cast<std::size_t>(r)];
+  for (body.First(); !body.Eof(); body.Next()) {
+    auto& cells = body_.emplace_back();
     cells.reserve(bodyColumns_.size());
-    for (int c = 0; c < body.FieldCount(); ++c) cells.push_back(body.FieldTextAt(r, c));
+    for (int c = 0; c < body.FieldCount(); ++c) cells.push_back(body.Fields(c).AsString());
   }
 }
 

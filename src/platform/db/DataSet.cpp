@@ -13,6 +13,9 @@ namespace vyr {
 
 namespace {
 
+// Rows just posted that keep all their values.
+constexpr std::size_t kRowsKeptWhole = 16;
+
 // The leading columns a row must hold to take its place in an order on these
 // columns.
 std::size_t SortPrefix(const std::vector<int>& columns) {
@@ -50,7 +53,10 @@ void Field::SetAsString(const std::string& text) {
   std::string_view value = text;
   if (def_.Kind == FieldKind::String && def_.Size > 0)
     value = Big5SafeHead(value, static_cast<std::size_t>(def_.Size));
-  owner_.SetCurrentValue(column_, value.empty() ? DbValue::Null() : DbValue::Text(Big5ToUtf8(value)));
+  if (value.empty())
+    owner_.SetCurrentValue(column_, DbValue::Null());
+  else
+    owner_.SetCurrentText(column_, value);
 }
 void Field::SetAsInteger(std::int64_t value) { SetValue(Variant(value)); }
 void Field::SetAsFloat(double value) { SetValue(Variant(value)); }
@@ -109,7 +115,7 @@ void DataSet::Open() {
   state_ = DataSetState::Browse;
   cur_ = 0;
   bof_ = true;
-  eof_ = rows_.empty();
+  eof_ = rows_.Empty();
   Fire(Events.AfterOpen);
   Fire(Events.AfterScroll);
   NotifyDetails();
@@ -125,7 +131,7 @@ void DataSet::Close() {
     streamHead_ = -1;
     StreamEnded();
   }
-  rows_.clear();
+  rows_.Clear();
   buffer_.clear();
   fields_.clear();
   DoClose();
@@ -166,7 +172,7 @@ Field& DataSet::FieldByName(const std::string& name) {
 std::string DataSet::FieldTextAt(int row, int fieldIndex) const {
   if (state_ == DataSetState::Inactive || row < 0 || fieldIndex < 0 || fieldIndex >= FieldCount()) return {};
   EnsureRows(static_cast<std::size_t>(row) + 1);
-  if (static_cast<std::size_t>(row) >= rows_.size()) return {};
+  if (static_cast<std::size_t>(row) >= rows_.Size()) return {};
   const int column = FieldColumns_[fieldIndex];
   if (row == cur_ && state_ == DataSetState::Edit)
     return StoredText(ViewOf(buffer_[column]), Columns_[column]);
@@ -176,7 +182,7 @@ std::string DataSet::FieldTextAt(int row, int fieldIndex) const {
 const DbValueView DataSet::CurrentValue(int column) const {
   if (probe_) return probe_->Get(column);
   if (state_ == DataSetState::Edit || state_ == DataSetState::Insert) return ViewOf(buffer_[column]);
-  if (rows_.empty() || state_ == DataSetState::Inactive) return {};
+  if (rows_.Empty() || state_ == DataSetState::Inactive) return {};
   if (cur_ == streamHead_) return stream_->Column(column);
   return Row(cur_).Get(column);
 }
@@ -190,9 +196,7 @@ bool DataSet::StreamAllowed() const {
 
 bool DataSet::StreamRowPasses() const {
   if (!rangeActive_ && !filtered_) return true;
-  RowData::Builder builder(Columns_.size());
-  for (std::size_t c = 0; c < Columns_.size(); ++c) builder.Add(stream_->Column(static_cast<int>(c)));
-  const RowData row = builder.Finish();
+  const RowData row = ReadRow(*stream_, Columns_.size());
   return const_cast<DataSet*>(this)->RowPasses(row);
 }
 
@@ -209,8 +213,8 @@ bool DataSet::FetchNext() const {
   if (found) {
     RowData::Builder stub(IdentColumns_.size());
     for (int column : IdentColumns_) stub.Add(stream_->Column(column));
-    rows_.push_back(stub.Finish());
-    streamHead_ = static_cast<int>(rows_.size()) - 1;
+    rows_.Append(stub.Finish());
+    streamHead_ = static_cast<int>(rows_.Size()) - 1;
     return true;
   }
   stream_.reset();
@@ -225,7 +229,7 @@ void DataSet::FinishStream() const {
 }
 
 void DataSet::EnsureRows(std::size_t count) const {
-  while (stream_ && rows_.size() < count) FetchNext();
+  while (stream_ && rows_.Size() < count) FetchNext();
 }
 
 void DataSet::LoadAllRows() {
@@ -240,9 +244,7 @@ const RowData& DataSet::Row(std::size_t i) const {
   RowData& row = rows_[i];
   if (row.Size() >= Columns_.size()) return row;
   if (static_cast<int>(i) == streamHead_) {
-    RowData::Builder builder(Columns_.size());
-    for (std::size_t c = 0; c < Columns_.size(); ++c) builder.Add(stream_->Column(static_cast<int>(c)));
-    row = builder.Finish();
+    row = ReadRow(*stream_, Columns_.size());
     return row;
   }
   try {
@@ -259,6 +261,15 @@ const RowData& DataSet::Row(std::size_t i) const {
 void DataSet::SetCurrentValue(int column, DbValue value) {
   if (state_ != DataSetState::Edit && state_ != DataSetState::Insert) ThrowDbError(DbErrorKind::NotEditing);
   buffer_[column] = std::move(value);
+}
+
+void DataSet::SetCurrentText(int column, std::string_view big5) {
+  if (state_ != DataSetState::Edit && state_ != DataSetState::Insert) ThrowDbError(DbErrorKind::NotEditing);
+  DbValue& slot = buffer_[column];
+  slot.Type = DbType::Text;
+  slot.Int = 0;
+  slot.Real = 0;
+  Big5ToUtf8Into(big5, slot.Bytes);
 }
 
 bool DataSet::Modified() const {
@@ -314,16 +325,13 @@ bool DataSet::RowPasses(const RowData& row) {
 
 void DataSet::ApplyFiltersAndOrder() {
   const bool filtering = rangeActive_ || filtered_;
-  if (filtering) {
-    std::vector<RowData> kept;
-    kept.reserve(rows_.size());
-    for (RowData& row : rows_)
-      if (RowPasses(row)) kept.push_back(std::move(row));
-    rows_ = std::move(kept);
-  }
+  if (!filtering && !Sort_.Client) return;
+  std::vector<RowData> rows = rows_.TakeAll();
+  if (filtering) std::erase_if(rows, [this](const RowData& row) { return !RowPasses(row); });
   if (Sort_.Client)
-    std::stable_sort(rows_.begin(), rows_.end(),
+    std::stable_sort(rows.begin(), rows.end(),
                      [this](const RowData& a, const RowData& b) { return CompareRows(a, b) < 0; });
+  rows_.Assign(std::move(rows));
 }
 
 std::size_t DataSet::SortedPosition(const RowData& row) const {
@@ -331,8 +339,8 @@ std::size_t DataSet::SortedPosition(const RowData& row) const {
   const std::size_t prefix = SortPrefix(Sort_.Columns);
   auto keys = [&](std::size_t i) -> const RowData& { return rows_[i].Size() >= prefix ? rows_[i] : Row(i); };
   // Appending in order, the common case, needs one comparison.
-  if (rows_.empty() || CompareRows(keys(rows_.size() - 1), row) <= 0) return rows_.size();
-  std::size_t low = 0, high = rows_.size();
+  if (rows_.Empty() || CompareRows(keys(rows_.Size() - 1), row) <= 0) return rows_.Size();
+  std::size_t low = 0, high = rows_.Size();
   while (low < high) {
     const std::size_t mid = low + (high - low) / 2;
     if (CompareRows(row, keys(mid)) < 0)
@@ -343,10 +351,13 @@ std::size_t DataSet::SortedPosition(const RowData& row) const {
   return low;
 }
 
-std::string DataSet::IdentityOf(const RowData& row) const {
+namespace {
+
+template <typename Get>
+std::string RowIdentityText(const std::vector<int>& columns, Get get) {
   std::string identity;
-  for (int column : IdentColumns_) {
-    const DbValueView value = row.Get(column);
+  for (int column : columns) {
+    const DbValueView value = get(column);
     identity += static_cast<char>('0' + static_cast<int>(value.Type));
     switch (value.Type) {
       case DbType::Integer: identity += std::to_string(value.Int); break;
@@ -356,6 +367,16 @@ std::string DataSet::IdentityOf(const RowData& row) const {
     identity += '\x1f';
   }
   return identity;
+}
+
+}  // namespace
+
+std::string DataSet::IdentityOf(const RowData& row) const {
+  return RowIdentityText(IdentColumns_, [&](int column) { return row.Get(column); });
+}
+
+std::string DataSet::IdentityOf(const std::vector<DbValue>& row) const {
+  return RowIdentityText(IdentColumns_, [&](int column) { return ViewOf(row[column]); });
 }
 
 void DataSet::ReloadKeepingPosition() {
@@ -368,12 +389,12 @@ void DataSet::ReloadKeepingPosition() {
   }
   LoadAllRows();
   cur_ = 0;
-  if (!mark.empty() && !rows_.empty()) {
+  if (!mark.empty() && !rows_.Empty()) {
     const int found = IdentColumns_.empty() ? -1 : FindBookmark(mark);
-    cur_ = found >= 0 ? found : std::min(oldPos, static_cast<int>(rows_.size()) - 1);
+    cur_ = found >= 0 ? found : std::min(oldPos, static_cast<int>(rows_.Size()) - 1);
   }
-  bof_ = rows_.empty();
-  eof_ = rows_.empty();
+  bof_ = rows_.Empty();
+  eof_ = rows_.Empty();
 }
 
 void DataSet::Refresh() {
@@ -429,15 +450,15 @@ void DataSet::First() {
   CheckBrowseMode();
   DoScroll(0);
   bof_ = true;
-  eof_ = rows_.empty();
+  eof_ = rows_.Empty();
 }
 
 void DataSet::Last() {
   CheckBrowseMode();
   FinishStream();
-  DoScroll(rows_.empty() ? 0 : static_cast<int>(rows_.size()) - 1);
+  DoScroll(rows_.Empty() ? 0 : static_cast<int>(rows_.Size()) - 1);
   eof_ = true;
-  bof_ = rows_.empty();
+  bof_ = rows_.Empty();
 }
 
 void DataSet::Next() { MoveBy(1); }
@@ -447,7 +468,7 @@ int DataSet::MoveBy(int distance) {
   CheckBrowseMode();
   if (distance == 0) return 0;
   if (distance > 0) EnsureRows(static_cast<std::size_t>(cur_) + static_cast<std::size_t>(distance) + 1);
-  const int count = static_cast<int>(rows_.size());
+  const int count = static_cast<int>(rows_.Size());
   int target = cur_ + distance;
   if (distance > 0) {
     bof_ = false;
@@ -481,15 +502,15 @@ int DataSet::MoveBy(int distance) {
 }
 
 int DataSet::RecNo() const {
-  if (state_ == DataSetState::Insert || rows_.empty()) return 0;
+  if (state_ == DataSetState::Insert || rows_.Empty()) return 0;
   return cur_ + 1;
 }
 
 void DataSet::SetRecNo(int recNo) {
   CheckBrowseMode();
   EnsureRows(static_cast<std::size_t>(std::max(recNo, 1)));
-  if (rows_.empty()) return;
-  const int target = std::clamp(recNo, 1, static_cast<int>(rows_.size())) - 1;
+  if (rows_.Empty()) return;
+  const int target = std::clamp(recNo, 1, static_cast<int>(rows_.Size())) - 1;
   if (target != cur_) DoScroll(target);
   bof_ = false;
   eof_ = false;
@@ -522,7 +543,7 @@ bool DataSet::Locate(const std::string& fields, const std::vector<Variant>& valu
   // the stream is compared in place, without a copy or a second read.
   for (std::size_t row = 0;; ++row) {
     EnsureRows(row + 1);
-    if (row >= rows_.size()) break;
+    if (row >= rows_.Size()) break;
     bool match = true;
     for (const Wanted& want : wanted) {
       // A row kept as its identity and order alone is compared as it
@@ -555,7 +576,7 @@ bool DataSet::Locate(const std::string& fields, const std::vector<Variant>& valu
 // Bookmarks.
 
 Bookmark DataSet::GetBookmark() const {
-  if (!Active() || rows_.empty()) return {};
+  if (!Active() || rows_.Empty()) return {};
   if (IdentColumns_.empty()) {
     Bookmark mark = "#";
     mark += std::to_string(cur_);
@@ -579,7 +600,7 @@ void DataSet::NoteBookmarkPlace(const Bookmark& bookmark, int row) const {
 int DataSet::FindBookmark(const Bookmark& bookmark) const {
   if (bookmark.empty()) return -1;
   FinishStream();
-  const int count = static_cast<int>(rows_.size());
+  const int count = static_cast<int>(rows_.Size());
   if (IdentColumns_.empty()) {
     const int target = std::stoi(bookmark.substr(1));
     return target < count ? target : -1;
@@ -618,20 +639,34 @@ void DataSet::Edit() {
   if (state_ == DataSetState::Edit || state_ == DataSetState::Insert) return;
   CheckCanModify();
   FinishStream();
-  if (rows_.empty()) {
+  if (rows_.Empty()) {
     Insert();
     return;
   }
   Fire(Events.BeforeEdit);
   LockRow(rows_[cur_]);
-  try {
-    rows_[cur_] = RefetchRow(rows_[cur_]);
-  } catch (...) {
-    UnlockRow(rows_[cur_]);
-    throw;
+  // Another user may have changed the row since it was read: it is read
+  // again, unless this cursor wrote or read it lately and nobody could have
+  // changed it since.
+  if (rows_[cur_].Size() < Columns_.size() || !RowStillAsRead(rows_[cur_])) {
+    try {
+      rows_[cur_] = RefetchRow(rows_[cur_]);
+    } catch (...) {
+      UnlockRow(rows_[cur_]);
+      throw;
+    }
   }
   original_ = rows_[cur_];
-  buffer_ = original_.Unpack();
+  // Into the buffer's own storage: an import edits thousands of rows.
+  buffer_.resize(original_.Size());
+  for (std::size_t i = 0; i < buffer_.size(); ++i) {
+    const DbValueView value = original_.Get(i);
+    DbValue& slot = buffer_[i];
+    slot.Type = value.Type;
+    slot.Int = value.Int;
+    slot.Real = value.Real;
+    slot.Bytes.assign(value.Bytes);
+  }
   state_ = DataSetState::Edit;
   Fire(Events.AfterEdit);
 }
@@ -644,11 +679,17 @@ void DataSet::BeginInsert(bool atEnd) {
   CheckCanModify();
   FinishStream();
   Fire(Events.BeforeInsert);
-  // The buffer keeps its storage from row to row: an import appends
-  // thousands of rows through it.
-  buffer_.assign(Columns_.size(), DbValue{});
+  // The buffer keeps its storage from row to row, its texts' too: an
+  // import appends thousands of rows through it.
+  buffer_.resize(Columns_.size());
+  for (DbValue& value : buffer_) {
+    value.Type = DbType::Null;
+    value.Int = 0;
+    value.Real = 0;
+    value.Bytes.clear();
+  }
   PrepareNewRow(buffer_);
-  insertAt_ = atEnd ? static_cast<int>(rows_.size()) : (rows_.empty() ? 0 : cur_);
+  insertAt_ = atEnd ? static_cast<int>(rows_.Size()) : (rows_.Empty() ? 0 : cur_);
   state_ = DataSetState::Insert;
   Fire(Events.OnNewRecord);
   newRow_ = buffer_;
@@ -672,28 +713,31 @@ void DataSet::Post() {
   auto keys = [&](std::size_t i) -> const RowData& { return rows_[i].Size() >= prefix ? rows_[i] : Row(i); };
   if (state_ == DataSetState::Insert) {
     // The row before matters only for a row put between two others.
-    const RowData* after = insertAt_ < static_cast<int>(rows_.size()) ? &Row(insertAt_) : nullptr;
+    const RowData* after = insertAt_ < static_cast<int>(rows_.Size()) ? &Row(insertAt_) : nullptr;
     const RowData* before = after && insertAt_ > 0 ? &Row(insertAt_ - 1) : nullptr;
     WriteInsert(buffer_, before, after);
     RowData row(buffer_);
+    // The buffer keeps its texts' storage for the next row.
     state_ = DataSetState::Browse;
-    buffer_.clear();
     if (RowPasses(row)) {
       const std::size_t at = SortedPosition(row);
-      rows_.insert(rows_.begin() + static_cast<std::ptrdiff_t>(at), std::move(row));
+      rows_.InsertAt(at, std::move(row));
       cur_ = static_cast<int>(at);
-      // The row posted before this one keeps only what places it, as the
-      // rows a stream passed do, and is read again when wanted: a run of
-      // appends keeps one small entry a row, not every row's values.
+      // The row posted a few rows before this one keeps only what places
+      // it, as the rows a stream passed do, and is read again when wanted: a
+      // run of appends keeps one small entry a row, not every row's values.
+      // The last few keep their values, since an import goes back to the
+      // rows of the line it is on.
       const std::size_t keep =
           std::max({prefix, IdentColumns_.size(), static_cast<std::size_t>(OrderColumn_ + 1)});
-      if (at > 0 && StreamAllowed() && rows_[at - 1].Size() > keep) {
+      if (at >= kRowsKeptWhole && StreamAllowed() && rows_[at - kRowsKeptWhole].Size() > keep) {
+        RowData& old = rows_[at - kRowsKeptWhole];
         RowData::Builder stub(keep);
-        for (std::size_t c = 0; c < keep; ++c) stub.Add(rows_[at - 1].Get(c));
-        rows_[at - 1] = stub.Finish();
+        for (std::size_t c = 0; c < keep; ++c) stub.Add(old.Get(c));
+        old = stub.Finish();
       }
     } else {
-      cur_ = std::min(insertAt_, static_cast<int>(rows_.size()) - 1);
+      cur_ = std::min(insertAt_, static_cast<int>(rows_.Size()) - 1);
       if (cur_ < 0) cur_ = 0;
     }
   } else {
@@ -708,26 +752,25 @@ void DataSet::Post() {
     RowData row(buffer_);
     ReleaseEditLock();
     state_ = DataSetState::Browse;
-    buffer_.clear();
     const std::size_t here = static_cast<std::size_t>(cur_);
     const bool passes = RowPasses(row);
     // A row that keeps its place is replaced where it stands: moving every
     // row behind it would make a walk that edits each row quadratic.
     if (passes && (here == 0 || CompareRows(keys(here - 1), row) <= 0) &&
-        (here + 1 >= rows_.size() || CompareRows(row, keys(here + 1)) <= 0)) {
+        (here + 1 >= rows_.Size() || CompareRows(row, keys(here + 1)) <= 0)) {
       rows_[here] = std::move(row);
     } else {
-      rows_.erase(rows_.begin() + cur_);
+      rows_.EraseAt(static_cast<std::size_t>(cur_));
       if (passes) {
         const std::size_t at = SortedPosition(row);
-        rows_.insert(rows_.begin() + static_cast<std::ptrdiff_t>(at), std::move(row));
+        rows_.InsertAt(at, std::move(row));
         cur_ = static_cast<int>(at);
-      } else if (cur_ >= static_cast<int>(rows_.size())) {
-        cur_ = std::max(0, static_cast<int>(rows_.size()) - 1);
+      } else if (cur_ >= static_cast<int>(rows_.Size())) {
+        cur_ = std::max(0, static_cast<int>(rows_.Size()) - 1);
       }
     }
   }
-  bof_ = eof_ = rows_.empty();
+  bof_ = eof_ = rows_.Empty();
   Fire(Events.AfterPost);
   NotifyDetails();
 }
@@ -747,7 +790,7 @@ void DataSet::Delete() {
     Cancel();
     return;
   }
-  if (rows_.empty()) ThrowDbError(DbErrorKind::General, "Cannot perform this operation on an empty dataset.");
+  if (rows_.Empty()) ThrowDbError(DbErrorKind::General, "Cannot perform this operation on an empty dataset.");
   CheckCanModify();
   FinishStream();
   if (state_ == DataSetState::Edit) Cancel();
@@ -761,9 +804,9 @@ void DataSet::Delete() {
     throw;
   }
   UnlockRow(row);
-  rows_.erase(rows_.begin() + cur_);
-  if (cur_ >= static_cast<int>(rows_.size())) cur_ = std::max(0, static_cast<int>(rows_.size()) - 1);
-  bof_ = eof_ = rows_.empty();
+  rows_.EraseAt(static_cast<std::size_t>(cur_));
+  if (cur_ >= static_cast<int>(rows_.Size())) cur_ = std::max(0, static_cast<int>(rows_.Size()) - 1);
+  bof_ = eof_ = rows_.Empty();
   Fire(Events.AfterDelete);
   Fire(Events.AfterScroll);
   NotifyDetails();
@@ -786,7 +829,7 @@ void DataSet::NotifyDetails() {
       detail->ReloadKeepingPosition();
       detail->cur_ = 0;
       detail->bof_ = true;
-      detail->eof_ = detail->rows_.empty();
+      detail->eof_ = detail->rows_.Empty();
       detail->Fire(detail->Events.AfterScroll);
       detail->NotifyDetails();
     }

@@ -15,6 +15,7 @@
 #include "platform/db/Engine.h"
 #include "platform/db/FieldDefs.h"
 #include "platform/db/FilterText.h"
+#include "platform/db/RowList.h"
 #include "platform/db/Variant.h"
 
 namespace vyr {
@@ -107,13 +108,13 @@ class DataSet {
   int MoveBy(int distance);
   bool Eof() const { return eof_; }
   bool Bof() const { return bof_; }
-  bool IsEmpty() const { return rows_.empty(); }
+  bool IsEmpty() const { return rows_.Empty(); }
   // 1-based; 0 when there is no row (or while inserting).
   int RecNo() const;
   void SetRecNo(int recNo);
   int RecordCount() const {
     FinishStream();
-    return static_cast<int>(rows_.size());
+    return static_cast<int>(rows_.Size());
   }
 
   // For grids, which draw the rows around the current one without moving the
@@ -200,6 +201,9 @@ class DataSet {
   virtual void LockRow(const RowData&) {}
   virtual void UnlockRow(const RowData&) {}
   virtual RowData RefetchRow(const RowData& row) { return row; }
+  // True when row is still as this cursor last wrote or read it, so that
+  // editing it need not read it again.
+  virtual bool RowStillAsRead(const RowData&) { return false; }
   // Fills link fields of a new row; throws MasterMissing when there is no master row.
   virtual void PrepareNewRow(std::vector<DbValue>&) {}
   virtual bool ExtraRowFilter(const RowData&) const { return true; }
@@ -224,6 +228,7 @@ class DataSet {
   // The parsed filter text (applies while Filtered is on).
   const FilterExpression& CurrentFilter() const { return filter_; }
   std::string IdentityOf(const RowData& row) const;
+  std::string IdentityOf(const std::vector<DbValue>& row) const;
   // The 0-based row a bookmark names, -1 when it is gone. The places of the
   // last few bookmarks taken or found are tried first, so that going back to
   // a noted row (as every walk that restores the position does) reads one
@@ -246,7 +251,7 @@ class DataSet {
   std::vector<int> IdentColumns_;  // row columns that identify a row in its table
   int OrderColumn_ = -1;           // the hidden order column, when the table has one
   SortSpec Sort_;
-  mutable std::vector<RowData> rows_;
+  mutable RowList rows_;
   mutable std::unique_ptr<Statement> stream_;
   mutable int streamHead_ = -1;
   std::vector<DataSet*> details_;
@@ -259,6 +264,8 @@ class DataSet {
   const DbValueView CurrentValue(int column) const;
   void EnsureRows(std::size_t count) const;
   void SetCurrentValue(int column, DbValue value);
+  // A Big5 text into the edit buffer, in the storage the column held.
+  void SetCurrentText(int column, std::string_view big5);
   void BuildFields();
   std::size_t SortedPosition(const RowData& row) const;
   void ReleaseEditLock();

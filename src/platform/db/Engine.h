@@ -20,6 +20,9 @@ class Statement {
   virtual int ParamCount() const = 0;
   // index is 0-based.
   virtual void Bind(int index, const DbValue& value) = 0;
+  // As Bind, where the value stays as it is until the statement has run and
+  // is reset: an engine may then read its bytes in place instead of copying.
+  virtual void BindInPlace(int index, const DbValue& value) { Bind(index, value); }
   // Runs the statement (first call) or fetches the next row; true when a row
   // is there. Errors throw DbError.
   virtual bool Step() = 0;

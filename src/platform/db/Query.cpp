@@ -136,7 +136,7 @@ void Query::DoClose() {
 
 void Query::LoadRows() {
   auto statement = PrepareBound(runSql_);
-  rows_.clear();
+  rows_.Clear();
   bool first = true;
   std::vector<int> untyped;
   while (statement->Step()) {
@@ -157,9 +157,7 @@ void Query::LoadRows() {
       }
     }
     first = false;
-    RowData::Builder builder(Columns_.size());
-    for (std::size_t i = 0; i < Columns_.size(); ++i) builder.Add(statement->Column(static_cast<int>(i)));
-    rows_.push_back(builder.Finish());
+    rows_.Append(ReadRow(*statement, Columns_.size()));
   }
   if (Columns_.empty()) {
     for (int i = 0; i < statement->ColumnCount(); ++i) {

@@ -42,23 +42,10 @@ class SqliteStatement : public Statement {
 
   int ParamCount() const override { return sqlite3_bind_parameter_count(stmt_); }
 
-  void Bind(int index, const DbValue& value) override {
-    int rc = SQLITE_OK;
-    switch (value.Type) {
-      case DbType::Null: rc = sqlite3_bind_null(stmt_, index + 1); break;
-      case DbType::Integer: rc = sqlite3_bind_int64(stmt_, index + 1, value.Int); break;
-      case DbType::Real: rc = sqlite3_bind_double(stmt_, index + 1, value.Real); break;
-      case DbType::Text:
-        rc = sqlite3_bind_text(stmt_, index + 1, value.Bytes.data(), static_cast<int>(value.Bytes.size()),
-                               SQLITE_TRANSIENT);
-        break;
-      case DbType::Blob:
-        rc = sqlite3_bind_blob(stmt_, index + 1, value.Bytes.data(), static_cast<int>(value.Bytes.size()),
-                               SQLITE_TRANSIENT);
-        break;
-    }
-    if (rc != SQLITE_OK) ThrowSqlite(db_, rc, sql_);
-  }
+  void Bind(int index, const DbValue& value) override { BindAs(index, value, SQLITE_TRANSIENT); }
+  // Reset clears the bindings, so no statement keeps a pointer into a value
+  // after its run.
+  void BindInPlace(int index, const DbValue& value) override { BindAs(index, value, SQLITE_STATIC); }
 
   bool Step() override {
     const int rc = sqlite3_step(stmt_);
@@ -114,6 +101,24 @@ class SqliteStatement : public Statement {
   }
 
  private:
+  void BindAs(int index, const DbValue& value, sqlite3_destructor_type keep) {
+    int rc = SQLITE_OK;
+    switch (value.Type) {
+      case DbType::Null: rc = sqlite3_bind_null(stmt_, index + 1); break;
+      case DbType::Integer: rc = sqlite3_bind_int64(stmt_, index + 1, value.Int); break;
+      case DbType::Real: rc = sqlite3_bind_double(stmt_, index + 1, value.Real); break;
+      case DbType::Text:
+        rc = sqlite3_bind_text(stmt_, index + 1, value.Bytes.data(), static_cast<int>(value.Bytes.size()),
+                               keep);
+        break;
+      case DbType::Blob:
+        rc = sqlite3_bind_blob(stmt_, index + 1, value.Bytes.data(), static_cast<int>(value.Bytes.size()),
+                               keep);
+        break;
+    }
+    if (rc != SQLITE_OK) ThrowSqlite(db_, rc, sql_);
+  }
+
   sqlite3* db_;
   sqlite3_stmt* stmt_;
   std::string sql_;

@@ -79,6 +79,7 @@ void Table::DoOpen() {
   insertSql_.clear();
   maxOrderSql_.clear();
   orderMark_ = -1;
+  freshMark_ = -1;
   info_ = db_->Describe(table_);
   table_ = info_.Name;
   const Dialect& dialect = db_->GetDialect();
@@ -257,26 +258,13 @@ void Table::LoadRows() {
   }
   auto statement = db_->Conn().Prepare(sql);
   for (std::size_t i = 0; i < binds.size(); ++i) statement->Bind(static_cast<int>(i), binds[i]);
-  rows_.clear();
+  rows_.Clear();
   if (StreamAllowed()) {
     stream_ = std::move(statement);
     db_->AddStream(this, [this] { FinishStream(); });
     return;
   }
-  const std::size_t width = Columns_.size();
-  std::vector<DbValueView> views;
-  while (statement->Step()) {
-    views.clear();
-    std::size_t bytes = 0;
-    for (std::size_t i = 0; i < width; ++i) {
-      views.push_back(statement->Column(static_cast<int>(i)));
-      bytes += PayloadSize(views.back());
-    }
-    RowData::Builder builder(width);
-    builder.Reserve(bytes);
-    for (const DbValueView& view : views) builder.Add(view);
-    rows_.push_back(builder.Finish());
-  }
+  while (statement->Step()) rows_.Append(ReadRow(*statement, Columns_.size()));
 }
 
 std::string Table::IdentityWhere() const {
@@ -313,10 +301,11 @@ RowData Table::RefetchRow(const RowData& row) {
     read.Reset();
     ThrowDbError(DbErrorKind::RecordChanged, table_);
   }
-  RowData::Builder builder(Columns_.size());
-  for (std::size_t i = 0; i < Columns_.size(); ++i) builder.Add(read.Column(static_cast<int>(i)));
-  RowData fresh = builder.Finish();
+  RowData fresh = ReadRow(read, Columns_.size());
   read.Reset();
+  const std::int64_t now = db_->Conn().LockedChangeCount();
+  const std::string identity = IdentityOf(fresh);
+  NoteFresh(&identity, now);
   return fresh;
 }
 
@@ -419,6 +408,7 @@ void Table::WriteInsert(std::vector<DbValue>& row, const RowData* before, const 
   db_->FinishStreams();
   StoreBlankKeyTextsAsEmpty(row);
   auto work = [&] {
+    const std::int64_t countBefore = db_->Conn().LockedChangeCount();
     for (int column : FieldColumns_) {
       if (Columns_[column].Kind != FieldKind::AutoInc || !row[column].IsNull()) continue;
       // Numbered by the layer on both engines: the largest number + 1.
@@ -459,8 +449,8 @@ void Table::WriteInsert(std::vector<DbValue>& row, const RowData* before, const 
     }
     Statement& insert = db_->Cached(insertSql_);
     int index = 0;
-    if (OrderColumn_ >= 0) insert.Bind(index++, row[OrderColumn_]);
-    for (int column : FieldColumns_) insert.Bind(index++, row[column]);
+    if (OrderColumn_ >= 0) insert.BindInPlace(index++, row[OrderColumn_]);
+    for (int column : FieldColumns_) insert.BindInPlace(index++, row[column]);
     const std::int64_t markBefore = db_->Conn().LockedChangeCount();
     const bool maxKnown = orderMark_ >= 0 && markBefore == orderMark_;
     insert.Step();
@@ -477,6 +467,8 @@ void Table::WriteInsert(std::vector<DbValue>& row, const RowData* before, const 
       for (std::size_t i = 0; i < IdentColumns_.size(); ++i)
         row[IdentColumns_[i]] = row[FieldColumns_[info_.FieldIndex(info_.KeyFields[i])]];
     }
+    const std::string identity = IdentityOf(row);
+    NoteFresh(&identity, countBefore);
   };
   bool autoInc = false;
   for (int column : FieldColumns_) autoInc = autoInc || Columns_[column].Kind == FieldKind::AutoInc;
@@ -493,7 +485,8 @@ void Table::WriteUpdate(const RowData& original, std::vector<DbValue>& row,
   StoreBlankKeyTextsAsEmpty(row);
   // A row read while the connection held the write lock, with no change
   // made on the connection since, is still as read: it need not be read again.
-  const bool unchanged = editChangeMark_ >= 0 && db_->Conn().LockedChangeCount() == editChangeMark_;
+  const std::int64_t before = db_->Conn().LockedChangeCount();
+  const bool unchanged = editChangeMark_ >= 0 && before == editChangeMark_;
   editChangeMark_ = -1;
   db_->RunInTransaction([&] {
     // The row must still be as this cursor read it when editing began.
@@ -526,7 +519,7 @@ void Table::WriteUpdate(const RowData& original, std::vector<DbValue>& row,
     // columns (an import filling rows) parses the statement once.
     Statement& update = db_->Cached("UPDATE " + dialect.Quote(table_) + " SET " + set + IdentityWhere());
     int index = 0;
-    for (int column : written) update.Bind(index++, row[column]);
+    for (int column : written) update.BindInPlace(index++, row[column]);
     BindIdentity(update, index, original);
     const bool maxKnown = orderMark_ >= 0 && db_->Conn().LockedChangeCount() == orderMark_;
     update.Step();
@@ -539,16 +532,45 @@ void Table::WriteUpdate(const RowData& original, std::vector<DbValue>& row,
     for (std::size_t i = 0; i < IdentColumns_.size(); ++i)
       row[IdentColumns_[i]] = row[FieldColumns_[info_.FieldIndex(info_.KeyFields[i])]];
   }
+  const std::string identity = IdentityOf(row);
+  NoteFresh(&identity, before);
+}
+
+// A row written holds what the engine stored: the values bound (the engines
+// keep each column's type as the layer gives it), the identity it was given
+// and its order value.
+void Table::NoteFresh(const std::string* identity, std::int64_t before) {
+  const std::int64_t after = db_->Conn().LockedChangeCount();
+  if (after < 0 || IdentColumns_.empty()) {
+    freshMark_ = -1;
+    return;
+  }
+  // A change this cursor did not make may have touched any row it holds.
+  if (before < 0 || before != freshMark_)
+    for (std::string& row : freshRows_) row.clear();
+  freshMark_ = after;
+  if (identity == nullptr || std::find(freshRows_.begin(), freshRows_.end(), *identity) != freshRows_.end())
+    return;
+  freshRows_[nextFreshRow_] = *identity;
+  nextFreshRow_ = (nextFreshRow_ + 1) % freshRows_.size();
+}
+
+bool Table::RowStillAsRead(const RowData& row) {
+  if (freshMark_ < 0 || IdentColumns_.empty() || db_->Conn().LockedChangeCount() != freshMark_) return false;
+  const std::string identity = IdentityOf(row);
+  return std::find(freshRows_.begin(), freshRows_.end(), identity) != freshRows_.end();
 }
 
 void Table::WriteDelete(const RowData& row) {
   if (IdentColumns_.empty()) ThrowDbError(DbErrorKind::ReadOnly, table_);
   db_->FinishStreams();
+  const std::int64_t before = db_->Conn().LockedChangeCount();
   Statement& remove = db_->Cached("DELETE FROM " + db_->GetDialect().Quote(table_) + IdentityWhere());
   BindIdentity(remove, 0, row);
   remove.Step();
   remove.Reset();
   if (db_->Conn().Changes() == 0) ThrowDbError(DbErrorKind::RecordChanged, table_);
+  NoteFresh(nullptr, before);
 }
 
 bool Table::FindKey(const std::vector<Variant>& values) {
@@ -571,7 +593,7 @@ bool Table::FindKey(const std::vector<Variant>& values) {
   std::size_t prefix = 0;
   for (int column : Sort_.Columns) prefix = std::max(prefix, static_cast<std::size_t>(column) + 1);
   auto keys = [&](std::size_t i) -> const RowData& { return rows_[i].Size() >= prefix ? rows_[i] : Row(i); };
-  std::size_t low = 0, high = rows_.size();
+  std::size_t low = 0, high = rows_.Size();
   while (low < high) {
     const std::size_t mid = low + (high - low) / 2;
     if (comparePrefix(keys(mid)) < 0)
@@ -579,7 +601,7 @@ bool Table::FindKey(const std::vector<Variant>& values) {
     else
       high = mid;
   }
-  if (low == rows_.size() || comparePrefix(keys(low)) != 0) return false;
+  if (low == rows_.Size() || comparePrefix(keys(low)) != 0) return false;
   DoScroll(static_cast<int>(low));
   return true;
 }

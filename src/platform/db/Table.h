@@ -4,6 +4,7 @@
 // without a key) in its stored order.
 #pragma once
 
+#include <array>
 #include <memory>
 #include <string>
 #include <utility>
@@ -88,6 +89,7 @@ class Table : public DataSet {
   void LockRow(const RowData& row) override;
   void UnlockRow(const RowData& row) override;
   RowData RefetchRow(const RowData& row) override;
+  bool RowStillAsRead(const RowData& row) override;
   void PrepareNewRow(std::vector<DbValue>& row) override;
   void StreamEnded() const override;
 
@@ -103,6 +105,9 @@ class Table : public DataSet {
   void Renumber();
   void StoreBlankKeyTextsAsEmpty(std::vector<DbValue>& row) const;
   std::int64_t NextOrderValue();
+  // Notes a row this cursor wrote or read (none: a delete) while the
+  // connection's locked change count stood at before.
+  void NoteFresh(const std::string* identity, std::int64_t before);
   std::vector<DbValue> MasterValues(bool& present) const;
 
   std::string tableName_;
@@ -125,6 +130,13 @@ class Table : public DataSet {
   std::int64_t orderMark_ = -1;
   // The connection's locked change count when editing began (-1: none).
   std::int64_t editChangeMark_ = -1;
+  // The identities of the rows this cursor wrote or read last, and the
+  // connection's locked change count after (-1: none): while the count stays
+  // there, only this cursor changed the table since, and those rows are as
+  // it holds them. An import goes back to the rows of the line it is on.
+  std::array<std::string, 16> freshRows_;
+  std::size_t nextFreshRow_ = 0;
+  std::int64_t freshMark_ = -1;
   DataSet* master_ = nullptr;
   std::vector<std::string> detailFields_, masterFields_;
   std::vector<Variant> pendingLow_, pendingHigh_;

@@ -115,28 +115,38 @@ std::uint16_t CodePageTable::ReverseOf(char32_t cp) const {
   return found == reverseAstral_.end() ? 0 : found->second;
 }
 
-std::u32string CodePageTable::Decode(std::string_view bytes) const {
-  std::u32string out;
-  out.reserve(bytes.size());
+template <typename Put>
+void CodePageTable::DecodeEach(std::string_view bytes, Put put) const {
   for (std::size_t i = 0; i < bytes.size();) {
     const auto byte = static_cast<unsigned char>(bytes[i]);
     if (byte < 0x80) {
-      out.push_back(byte);
+      put(static_cast<char32_t>(byte));
       ++i;
       continue;
     }
     if (i + 1 < bytes.size()) {
       const auto trail = static_cast<unsigned char>(bytes[i + 1]);
       if (char32_t cp = pairs_[byte * 256u + trail]) {
-        out.push_back(cp);
+        put(cp);
         i += 2;
         continue;
       }
     }
-    out.push_back(singles_[byte] ? singles_[byte] : kRawByteBase + byte);
+    put(singles_[byte] ? singles_[byte] : kRawByteBase + byte);
     ++i;
   }
+}
+
+std::u32string CodePageTable::Decode(std::string_view bytes) const {
+  std::u32string out;
+  out.reserve(bytes.size());
+  DecodeEach(bytes, [&out](char32_t cp) { out.push_back(cp); });
   return out;
+}
+
+void CodePageTable::DecodeToUtf8(std::string_view bytes, std::string& out) const {
+  out.reserve(out.size() + bytes.size() + bytes.size() / 2);
+  DecodeEach(bytes, [&out](char32_t cp) { AppendUtf8(out, cp); });
 }
 
 bool CodePageTable::EncodeOne(char32_t cp, std::string& out) const {

@@ -20,6 +20,9 @@ class CodePageTable {
   void Assign(unsigned lead, unsigned trail, char32_t cp);
 
   std::u32string Decode(std::string_view bytes) const;
+  // The characters of Decode appended to out as UTF-8, without the code
+  // points in between.
+  void DecodeToUtf8(std::string_view bytes, std::string& out) const;
   // Returns false when the code page has no bytes for the character.
   bool EncodeOne(char32_t cp, std::string& out) const;
   std::string Encode(std::u32string_view text) const;
@@ -33,6 +36,8 @@ class CodePageTable {
   std::vector<std::uint16_t> reverse_;
   std::unordered_map<char32_t, std::uint16_t> reverseAstral_;
 
+  template <typename Put>
+  void DecodeEach(std::string_view bytes, Put put) const;
   void SetReverse(char32_t cp, std::uint16_t bytes);
   std::uint16_t ReverseOf(char32_t cp) const;
 };

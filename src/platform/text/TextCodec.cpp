@@ -19,9 +19,36 @@ std::u32string CodePointsOutsideBig5(std::string_view utf8) {
   return missing;
 }
 
-std::string Big5ToUtf8(std::string_view big5) { return CodePointsToUtf8(Big5ToCodePoints(big5)); }
+namespace {
 
-std::string Utf8ToBig5(std::string_view utf8) { return CodePointsToBig5(Utf8ToCodePoints(utf8)); }
+// ASCII bytes are the same characters in Big5 and in UTF-8.
+bool AllAscii(std::string_view text) {
+  for (char c : text)
+    if (static_cast<unsigned char>(c) >= 0x80) return false;
+  return true;
+}
+
+}  // namespace
+
+std::string Big5ToUtf8(std::string_view big5) {
+  std::string out;
+  Big5ToUtf8Into(big5, out);
+  return out;
+}
+
+void Big5ToUtf8Into(std::string_view big5, std::string& out) {
+  if (AllAscii(big5)) {
+    out.assign(big5);
+    return;
+  }
+  out.clear();
+  Big5Table().DecodeToUtf8(big5, out);
+}
+
+std::string Utf8ToBig5(std::string_view utf8) {
+  if (AllAscii(utf8)) return std::string(utf8);
+  return CodePointsToBig5(Utf8ToCodePoints(utf8));
+}
 
 std::u16string Big5ToUtf16(std::string_view big5) { return Utf8ToUtf16(Big5ToUtf8(big5)); }
 

@@ -21,6 +21,8 @@ std::string CodePointsToBig5(std::u32string_view text);
 std::u32string CodePointsOutsideBig5(std::string_view utf8);
 
 std::string Big5ToUtf8(std::string_view big5);
+// As Big5ToUtf8, into out (replacing what it held, keeping its storage).
+void Big5ToUtf8Into(std::string_view big5, std::string& out);
 std::string Utf8ToBig5(std::string_view utf8);
 std::u16string Big5ToUtf16(std::string_view big5);
 std::string Utf16ToBig5(std::u16string_view utf16);
@@ -34,6 +36,8 @@ std::string Big5ToGb2312(std::string_view big5);
 // Plain Unicode transforms. Malformed UTF-8 or lone surrogates become U+FFFD.
 std::u32string Utf8ToCodePoints(std::string_view utf8);
 std::string CodePointsToUtf8(std::u32string_view text);
+// Appends the UTF-8 bytes of one code point (U+FFFD for one that has none).
+void AppendUtf8(std::string& out, char32_t cp);
 std::u16string Utf8ToUtf16(std::string_view utf8);
 std::string Utf16ToUtf8(std::u16string_view utf16);
 

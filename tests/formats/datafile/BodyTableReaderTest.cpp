@@ -11,7 +11,7 @@ namespace {
 
 using namespace literals;
 using datafile::FitCellToColumn;
-using RowList = std::vector<std::vector<std::string>>;
+using TextRows = std::vector<std::vector<std::string>>;
 using Pieces = std::vector<std::string>;
 
 TEST(FitCellToColumnTest, SqueezesWidensAndCutsByTheFieldsKind) {
@@ -45,7 +45,7 @@ TEST(FitCellToColumnTest, SqueezesWidensAndCutsByTheFieldsKind) {
 class BodyTableReaderTest : public test::DataFileTest {
  protected:
   // Writes items with a 30-byte name field and reads them with a 20-byte one.
-  RowList ReadNarrowed(const std::vector<std::vector<std::string>>& items) {
+  TextRows ReadNarrowed(const std::vector<std::vector<std::string>>& items) {
     auto wide = test::StandardFields();
     wide[1].Length = 30;
     MakeMasterForm(wide);
@@ -64,18 +64,18 @@ class BodyTableReaderTest : public test::DataFileTest {
 TEST_F(BodyTableReaderTest, ACutNameFlowsIntoTheItemsNextRowOrNewRowsBeforeTheNextItem) {
   const std::string name = "STAINLESS STEEL BOLT M8 X 40MM";
   EXPECT_EQ(ReadNarrowed({{"1", name, "5"}, {"", "", ""}, {"2", "NUT", "1"}}),
-            (RowList{{"1", "STAINLESS STEEL BOLT", "5"}, {"", "M8 X 40MM", ""}, {"2", "NUT", "1"}}));
+            (TextRows{{"1", "STAINLESS STEEL BOLT", "5"}, {"", "M8 X 40MM", ""}, {"2", "NUT", "1"}}));
   EXPECT_EQ(ReadNarrowed({{"1", name, "5"}, {"2", "NUT", "1"}}),
-            (RowList{{"1", "STAINLESS STEEL BOLT", "5"}, {"", "M8 X 40MM", ""}, {"2", "NUT", "1"}}));
+            (TextRows{{"1", "STAINLESS STEEL BOLT", "5"}, {"", "M8 X 40MM", ""}, {"2", "NUT", "1"}}));
 }
 
 TEST_F(BodyTableReaderTest, AHeadingsNewRowsAreMarkedUnlessOneMarkStandsForThem) {
   const std::string heading = "MACHINE PARTS FOR TEXTILE LOOM";
   EXPECT_EQ(ReadNarrowed({{"B", heading, ""}, {"1", "NUT", "1"}}),
-            (RowList{{"B", "MACHINE PARTS FOR", ""}, {"B", "TEXTILE LOOM", ""}, {"1", "NUT", "1"}}));
+            (TextRows{{"B", "MACHINE PARTS FOR", ""}, {"B", "TEXTILE LOOM", ""}, {"1", "NUT", "1"}}));
   Global.UseOneBigBMark = true;
   EXPECT_EQ(ReadNarrowed({{"B", heading, ""}, {"1", "NUT", "1"}}),
-            (RowList{{"B", "MACHINE PARTS FOR", ""}, {"", "TEXTILE LOOM", ""}, {"1", "NUT", "1"}}));
+            (TextRows{{"B", "MACHINE PARTS FOR", ""}, {"", "TEXTILE LOOM", ""}, {"1", "NUT", "1"}}));
 }
 
 }  // namespace

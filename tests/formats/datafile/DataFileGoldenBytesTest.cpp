@@ -18,7 +18,7 @@ using namespace literals;
 using datafile::MakeWorkTables;
 using datafile::ReadDBDFile;
 using test::DbdBytes;
-using RowList = std::vector<std::vector<std::string>>;
+using TextRows = std::vector<std::vector<std::string>>;
 
 class DataFileGoldenBytesTest : public test::DataFileTest {
  protected:
@@ -115,8 +115,8 @@ TEST_F(DataFileGoldenBytesTest, WrittenLayoutsReadIntoTheWorkingSetAndWriteBackT
     EXPECT_EQ(EntryText(work, 10001), exact);
     EXPECT_EQ(EntryText(work, 10002), longer);
     EXPECT_EQ(EntryText(work, 10003), "A|\xa4\x7c");
-    EXPECT_EQ(Rows(work, "Item"), (RowList{{"1", "\xa5\x5c\xaf\xe0", "12.50"}, {"2", "", "5"}}));
-    EXPECT_EQ(Rows(work, "Packing"), (RowList{{"P1", "2.5"}}));
+    EXPECT_EQ(Rows(work, "Item"), (TextRows{{"1", "\xa5\x5c\xaf\xe0", "12.50"}, {"2", "", "5"}}));
+    EXPECT_EQ(Rows(work, "Packing"), (TextRows{{"P1", "2.5"}}));
     EXPECT_EQ(Rows(work, "Body").size(), named ? 1u : 0u);
 
     const std::string written = Folder() + "WRITTEN.DBD";
@@ -154,8 +154,8 @@ TEST_F(DataFileGoldenBytesTest, OldVersionsHaveNoJumpersOrOnlyTwoBodyTables) {
     EXPECT_EQ(Global.ItemJumper, version == "0890630" ? "^ " : "");
     EXPECT_EQ(Global.PakgJumper, version == "0890630" ? " ^" : "");
     EXPECT_EQ(EntryText(work, 10001), "abc");
-    EXPECT_EQ(Rows(work, "Item"), (RowList{{"1", "name", "5"}}));
-    EXPECT_EQ(Rows(work, "Packing"), (RowList{{"P1", "2"}}));
+    EXPECT_EQ(Rows(work, "Item"), (TextRows{{"1", "name", "5"}}));
+    EXPECT_EQ(Rows(work, "Packing"), (TextRows{{"P1", "2"}}));
     EXPECT_TRUE(Rows(work, "Statis").empty());
     EXPECT_EQ(Global.SuspendBody, "F2");
   }

@@ -20,7 +20,7 @@ using namespace literals;
 using datafile::MakeWorkTables;
 using datafile::ReadDBDFile;
 using test::DbdBytes;
-using RowList = std::vector<std::vector<std::string>>;
+using TextRows = std::vector<std::vector<std::string>>;
 namespace fs = std::filesystem;
 
 class DataFileReaderTest : public test::DataFileTest {
@@ -96,7 +96,7 @@ TEST_F(DataFileReaderTest, VersionGatesDecideWhichFieldsAndBodiesAFileHas) {
     EXPECT_EQ(Global.DataCountryCode, "886");
     EXPECT_TRUE(Global.SuspendBody.empty());
     EXPECT_EQ(EntryText(work, 10001), "abc");
-    EXPECT_EQ(Rows(work, "Item"), (RowList{{"1", "name", "5"}}));
+    EXPECT_EQ(Rows(work, "Item"), (TextRows{{"1", "name", "5"}}));
     EXPECT_EQ(Rows(work, "Packing").size(), c.Packing);
     EXPECT_EQ(Rows(work, "Statis").size(), c.Statis);
     EXPECT_EQ(Rows(work, "Body").size(), c.Body);
@@ -148,7 +148,7 @@ TEST_F(DataFileReaderTest, AUtf8FileIsReadAfterTheQuestionAndYesToAllIsRemembere
   ASSERT_TRUE(ReadDBDFile(path, work, false, false));
   EXPECT_TRUE(Global.DataFileIsUTF8);
   EXPECT_EQ(EntryText(work, 10001), "台北"_b5);
-  EXPECT_EQ(Rows(work, "Item"), (RowList{{"", "貨物"_b5, ""}}));
+  EXPECT_EQ(Rows(work, "Item"), (TextRows{{"", "貨物"_b5, ""}}));
   // No further question.
   ASSERT_TRUE(MakeWorkTables(work, false, false));
   EXPECT_TRUE(ReadDBDFile(path, work, false, false));
@@ -222,7 +222,7 @@ TEST_F(DataFileReaderTest, HeaderOnlyWorkKeepsEveryOtherByteOfTheFile) {
   ASSERT_TRUE(MakeWorkTables(work, false, false));
   ASSERT_TRUE(ReadDBDFile(after, work, false, false));
   EXPECT_EQ(EntryText(work, 10001), "new header, longer");
-  EXPECT_EQ(Rows(work, "Body"), (RowList{{"1", "other"}}));
+  EXPECT_EQ(Rows(work, "Body"), (TextRows{{"1", "other"}}));
   EXPECT_EQ(Global.SuspendBody, "#1");
 }
 
@@ -275,7 +275,7 @@ TEST_F(DataFileReaderTest, MainlandTextsAreBroughtToBig5) {
   ASSERT_TRUE(ReadDBDFile(path, work, false, false));
   EXPECT_EQ(Global.DataCountryCode, "86");
   EXPECT_EQ(EntryText(work, 10001), "台北"_b5);
-  EXPECT_EQ(Rows(work, "Item"), (RowList{{"", "台北"_b5, ""}}));
+  EXPECT_EQ(Rows(work, "Item"), (TextRows{{"", "台北"_b5, ""}}));
 }
 
 TEST_F(DataFileReaderTest, ExportAndTaxRulesAdjustTheMergedDefinitions) {
@@ -363,7 +363,7 @@ TEST_F(DataFileReaderTest, BodyColumnsTheFileDoesNotDefineOrTheTableLacksAreDrop
   const std::string path = Folder() + "drop.DBD";
   PutBytes(path, file.Bytes());
   ASSERT_TRUE(ReadDBDFile(path, work, false, false));
-  EXPECT_EQ(Rows(work, "Item"), (RowList{{"1", "name", ""}}));
+  EXPECT_EQ(Rows(work, "Item"), (TextRows{{"1", "name", ""}}));
 }
 
 }  // namespace
@@ -438,7 +438,7 @@ TEST_F(DataFileReaderTest, ABodyTableTheWorkingSetLacksIsPassedOver) {
   EXPECT_FALSE(Table("Packing", work).Exists());
   // The tables after it are read from the right place.
   EXPECT_EQ(Rows(work, "Statis").size(), 1u);
-  EXPECT_EQ(Rows(work, "Body"), (RowList{{"1", "T"}}));
+  EXPECT_EQ(Rows(work, "Body"), (TextRows{{"1", "T"}}));
 }
 
 }  // namespace

@@ -16,7 +16,7 @@ namespace {
 using namespace literals;
 using datafile::MakeWorkTables;
 using datafile::ReadDBDFile;
-using RowList = std::vector<std::vector<std::string>>;
+using TextRows = std::vector<std::vector<std::string>>;
 
 class DataFileRoundTripTest : public test::DataFileTest {
  protected:
@@ -77,9 +77,9 @@ TEST_F(DataFileRoundTripTest, ReadingAWrittenFileGivesBackTheTablesAndWritingAga
   EXPECT_EQ(EntryText(other, 10532), "EXW Value");
   EXPECT_EQ(EntryText(other, 10987), "Y");
   EXPECT_EQ(Rows(other, "Item"),
-            (RowList{{"1", "電腦主機板"_b5, "1,234.50"}, {"", "MODEL X-1", ""}, {"2", "螢幕"_b5, "99.00"}}));
-  EXPECT_EQ(Rows(other, "Packing"), (RowList{{"1-2", "12.5"}}));
-  EXPECT_EQ(Rows(other, "Body"), (RowList{{"1", "note for other forms"}}));
+            (TextRows{{"1", "電腦主機板"_b5, "1,234.50"}, {"", "MODEL X-1", ""}, {"2", "螢幕"_b5, "99.00"}}));
+  EXPECT_EQ(Rows(other, "Packing"), (TextRows{{"1-2", "12.5"}}));
+  EXPECT_EQ(Rows(other, "Body"), (TextRows{{"1", "note for other forms"}}));
   const std::string nameFile = FileBytes(other + "DataName.SYS");
   EXPECT_EQ(nameFile, first + "\r\nI\r\n/forms/IMPORT.DBT\r\n");
 
@@ -107,7 +107,7 @@ TEST_F(DataFileRoundTripTest, WithoutTradeOrOtherFormRowsTheOlderLayoutIsWritten
   ASSERT_TRUE(MakeWorkTables(other, false, false));
   ASSERT_TRUE(ReadDBDFile(path, other, false, false));
   EXPECT_EQ(Rows(other, "Item").size(), 3u);
-  EXPECT_EQ(Rows(other, "Packing"), (RowList{{"1-2", "12.5"}}));
+  EXPECT_EQ(Rows(other, "Packing"), (TextRows{{"1-2", "12.5"}}));
 }
 
 TEST_F(DataFileRoundTripTest, DecimalCode191IsStoredAs3) {
@@ -175,7 +175,7 @@ TEST_F(DataFileRoundTripTest, Big5TextFillsItsFieldToTheLastByte) {
   MakeMasterForm(fields);
   ASSERT_TRUE(MakeWorkTables(other, false, false));
   ASSERT_TRUE(ReadDBDFile(path, other, false, false));
-  EXPECT_EQ(Rows(other, "Item"), (RowList{{"1", "一二三四五六七八九"_b5, "1"}, {"", "十"_b5, ""}}));
+  EXPECT_EQ(Rows(other, "Item"), (TextRows{{"1", "一二三四五六七八九"_b5, "1"}, {"", "十"_b5, ""}}));
   // The master form's caption wins for a known field.
   Table read("CB22D", other);
   read.Open();
@@ -197,7 +197,7 @@ TEST_F(DataFileRoundTripTest, AFieldOnlyTheFileKnowsAddsItsColumnBeforeTheHousek
   ASSERT_TRUE(MakeWorkTables(other, false, false));
   ASSERT_TRUE(ReadDBDFile(path, other, false, false));
   EXPECT_EQ(Columns(other, "Item"), (std::vector<std::string>{"F1", "F2", "F12", "F250", "F999", "FA"}));
-  EXPECT_EQ(Rows(other, "Item"), (RowList{{"1", "A", "1", "extra value"}}));
+  EXPECT_EQ(Rows(other, "Item"), (TextRows{{"1", "A", "1", "extra value"}}));
   Table read("CB22D", other);
   read.Open();
   ASSERT_TRUE(read.FindKey({Variant("I"), Variant(250)}));

@@ -13,7 +13,7 @@ namespace vyr {
 namespace {
 
 using namespace literals;
-using RowList = std::vector<std::vector<std::string>>;
+using TextRows = std::vector<std::vector<std::string>>;
 
 class ExchangeBodyAndRecordsTest : public test::ExchangeTest {};
 
@@ -27,7 +27,7 @@ TEST_F(ExchangeBodyAndRecordsTest, LongValuesWrapOntoTheFollowingRowsOfTheirItem
              "::EndItem::", "::StartItem::", "[F1]:2", "[F2]:y", "::EndItem::", "::EndBody::", "::EndDBD::"},
             out + "W.TXT");
   ASSERT_TRUE(exchange::ReadVYRTextFile(out + "W.TXT", "", false, false));
-  const RowList rows = Rows(LoadDataFile(out + "W.DBD"), "Body");
+  const TextRows rows = Rows(LoadDataFile(out + "W.DBD"), "Body");
   ASSERT_EQ(rows.size(), 5u) << ::testing::PrintToString(rows);
   const std::vector<std::string> third{rows[0][2], rows[1][2], rows[2][2], rows[3][2], rows[4][2]};
   EXPECT_EQ(third, (std::vector<std::string>{"AAAAAAA", "BBBBBBBBB", "CCCCCCC", "next", ""}));
@@ -49,7 +49,7 @@ TEST_F(ExchangeBodyAndRecordsTest, HeadingRowsOfXmlKeepTheirMarkOnTheRowsTheyCov
   SaveLines(lines, out + "H.XML");
   ASSERT_TRUE(exchange::ReadVYRXMLFile(out + "H.XML", "", false, false));
   EXPECT_EQ(Rows(LoadDataFile(out + "H.DBD"), "Item"),
-            (RowList{{"B", "HEADING ONE", ""}, {"B", "HEADING TWO", ""}, {"    1", "GOODS", "     10.00"}}));
+            (TextRows{{"B", "HEADING ONE", ""}, {"B", "HEADING TWO", ""}, {"    1", "GOODS", "     10.00"}}));
 }
 
 TEST_F(ExchangeBodyAndRecordsTest, FixedColumnEntriesAreBrokenIntoRecords) {

@@ -18,7 +18,7 @@ namespace {
 using namespace literals;
 using exchange::ReadVYRTextFile;
 using exchange::WriteVYRTextFile;
-using RowList = std::vector<std::vector<std::string>>;
+using TextRows = std::vector<std::vector<std::string>>;
 
 class VYRTextTest : public test::ExchangeTest {};
 
@@ -108,8 +108,8 @@ TEST_F(VYRTextTest, TwoBlocksOfOneNameUpdateTheSameDataFile) {
   EXPECT_EQ(EntryText(back, 10001), "first");
   EXPECT_EQ(EntryText(back, 10002), "second\r\nline");
   // A body table the second block does not name keeps its rows.
-  EXPECT_EQ(Rows(back, "Item"), (RowList{{"    1", "ONE", ""}}));
-  EXPECT_EQ(Rows(back, "Packing"), (RowList{{"       1", "         5"}}));
+  EXPECT_EQ(Rows(back, "Item"), (TextRows{{"    1", "ONE", ""}}));
+  EXPECT_EQ(Rows(back, "Packing"), (TextRows{{"       1", "         5"}}));
 }
 
 TEST_F(VYRTextTest, NamesAndFoldersFromTheFileStayInTheDataFolder) {

@@ -3,7 +3,9 @@
 
 #include <gtest/gtest.h>
 
+#include <cstdint>
 #include <functional>
+#include <random>
 #include <string>
 #include <utility>
 #include <vector>
@@ -11,6 +13,7 @@
 #include "platform/db/DbError.h"
 #include "platform/db/Dialect.h"
 #include "platform/db/Query.h"
+#include "platform/db/RowList.h"
 #include "platform/system/DateTime.h"
 #include "platform/text/TextCodec.h"
 #include "support/DbTestSupport.h"
@@ -789,6 +792,124 @@ TEST_P(TableTest, WritesInATransactionSeeEveryChangeMadeSinceTheirRead) {
   back.SetReverseOrder(true);
   back.Open();
   EXPECT_EQ(Column(back, "F1"), "7,6,5,4,3,2,1,");
+}
+
+// Rows appended out of key order take their places among more rows than the
+// cursor keeps in one block; bookmarks, deletes and a walk back still find
+// them. A row just written is edited without reading it again only while
+// nothing else changed on the connection.
+TEST_P(TableTest, RowsPutAmongOthersAndEditedAfterTheirWriteKeepOrderAndValues) {
+  CreateCodes();
+  db->StartTransaction();
+  Table table("Codes");
+  table.Open();
+  constexpr int kRows = 1100;
+  for (int n = kRows; n >= 1; --n) AddCode(table, "C" + std::to_string(n * 7919 % kRows + 10000), "N", n);
+  ASSERT_EQ(table.RecordCount(), kRows);
+  ASSERT_TRUE(table.FindKey({Variant("C10600")}));
+  const Bookmark mark = table.GetBookmark();
+  table.Last();
+  table.GotoBookmark(mark);
+  EXPECT_EQ(table.FieldByName("Code").AsString(), "C10600");
+  table.Delete();
+  EXPECT_EQ(table.FieldByName("Code").AsString(), "C10601");
+  std::string previous;
+  int walked = 0;
+  for (table.Last(); !table.Bof(); table.Prior()) {
+    const std::string code = table.FieldByName("Code").AsString();
+    ASSERT_TRUE(previous.empty() || code < previous) << code << " before " << previous;
+    previous = code;
+    ++walked;
+  }
+  EXPECT_EQ(walked, kRows - 1);
+
+  AddCode(table, "A1", "mine", 1);
+  table.Edit();
+  table.FieldByName("Name").SetAsString("edited");
+  table.Post();
+  AddCode(table, "A2", "mine", 2);
+  Query update;
+  update.SetSQL("UPDATE `Codes` SET `Name` = 'theirs', `Qty` = 7 WHERE `Code` = 'A2'");
+  update.ExecSQL();
+  table.Edit();
+  EXPECT_EQ(table.FieldByName("Name").AsString(), "theirs");
+  table.FieldByName("Price").SetAsFloat(2.5);
+  table.Post();
+  db->Commit();
+  Table check("Codes");
+  check.Open();
+  ASSERT_TRUE(check.FindKey({Variant("A1")}));
+  EXPECT_EQ(check.FieldByName("Name").AsString(), "edited");
+  ASSERT_TRUE(check.FindKey({Variant("A2")}));
+  EXPECT_EQ(check.FieldByName("Name").AsString(), "theirs");
+  EXPECT_EQ(check.FieldByName("Qty").AsInteger(), 7);
+  EXPECT_EQ(check.FieldByName("Price").AsFloat(), 2.5);
+  EXPECT_EQ(check.RecordCount(), kRows + 1);
+}
+
+// The cursor's block list of rows against a plain vector doing the same
+// inserts and removals, across block splits and emptied blocks.
+RowData Numbered(std::int64_t n) { return RowData({DbValue::Integer(n)}); }
+
+void ExpectSame(const RowList& list, const std::vector<std::int64_t>& model) {
+  ASSERT_EQ(list.Size(), model.size());
+  EXPECT_EQ(list.Empty(), model.empty());
+  // Front to back (a walk) and back to front (Prior), so both lookups are checked.
+  for (std::size_t i = 0; i < model.size(); ++i) ASSERT_EQ(list[i].Get(0).Int, model[i]) << "row " << i;
+  for (std::size_t i = model.size(); i-- > 0;) ASSERT_EQ(list[i].Get(0).Int, model[i]) << "row " << i;
+}
+
+TEST(RowListTest, InsertsAndRemovalsAnywhereKeepTheOrderOfAVector) {
+  RowList list;
+  std::vector<std::int64_t> model;
+  std::mt19937 random(90);
+  std::int64_t next = 0;
+  // Appends, then puts in the middle until blocks split, then removals until
+  // blocks empty, then both mixed.
+  for (int i = 0; i < 1500; ++i) {
+    list.Append(Numbered(next));
+    model.push_back(next++);
+  }
+  for (int i = 0; i < 3000; ++i) {
+    const std::size_t at = random() % (model.size() + 1);
+    list.InsertAt(at, Numbered(next));
+    model.insert(model.begin() + static_cast<std::ptrdiff_t>(at), next++);
+  }
+  ExpectSame(list, model);
+  for (int i = 0; i < 4000; ++i) {
+    const std::size_t at = i % 3 == 0 ? 0 : random() % model.size();
+    list.EraseAt(at);
+    model.erase(model.begin() + static_cast<std::ptrdiff_t>(at));
+  }
+  ExpectSame(list, model);
+  for (int i = 0; i < 5000; ++i) {
+    if (random() % 3 == 0 && !model.empty()) {
+      const std::size_t at = random() % model.size();
+      list.EraseAt(at);
+      model.erase(model.begin() + static_cast<std::ptrdiff_t>(at));
+    } else {
+      const std::size_t at = random() % (model.size() + 1);
+      list.InsertAt(at, Numbered(next));
+      model.insert(model.begin() + static_cast<std::ptrdiff_t>(at), next++);
+    }
+    if (i % 997 == 0) ExpectSame(list, model);
+  }
+  ExpectSame(list, model);
+
+  std::vector<RowData> all = list.TakeAll();
+  EXPECT_TRUE(list.Empty());
+  ASSERT_EQ(all.size(), model.size());
+  std::erase_if(all, [](const RowData& row) { return row.Get(0).Int % 2 == 0; });
+  std::erase_if(model, [](std::int64_t n) { return n % 2 == 0; });
+  list.Assign(std::move(all));
+  ExpectSame(list, model);
+  while (!model.empty()) {
+    list.EraseAt(model.size() - 1);
+    model.pop_back();
+  }
+  ExpectSame(list, model);
+  list.InsertAt(0, Numbered(7));
+  EXPECT_EQ(list[0].Get(0).Int, 7);
 }
 
 INSTANTIATE_TEST_SUITE_P(Engines, TableTest, ::testing::Values("SQLite", "MariaDB"), EngineName);

@@ -1,0 +1,49 @@
+// The rows a cursor holds, in its order, kept in blocks of a few hundred: a
+// row put between two others moves only the rows of its block, and a list of
+// 400,000 rows grows without copying every row it holds.
+#pragma once
+
+#include <cstddef>
+#include <vector>
+
+#include "platform/db/DbValue.h"
+#include "platform/db/Engine.h"
+
+namespace vyr {
+
+// The first `columns` columns of the row the statement stands on, packed in
+// one allocation.
+RowData ReadRow(Statement& statement, std::size_t columns);
+
+class RowList {
+ public:
+  std::size_t Size() const { return count_; }
+  bool Empty() const { return count_ == 0; }
+  // i must be below Size().
+  RowData& operator[](std::size_t i) { return At(i); }
+  const RowData& operator[](std::size_t i) const { return const_cast<RowList*>(this)->At(i); }
+
+  void Append(RowData row);
+  // at may be Size() (the end).
+  void InsertAt(std::size_t at, RowData row);
+  void EraseAt(std::size_t at);
+  void Clear();
+  // Every row in order, moved out; the list is left empty.
+  std::vector<RowData> TakeAll();
+  void Assign(std::vector<RowData> rows);
+
+ private:
+  RowData& At(std::size_t i);
+  // The block that holds row i (i below Size()).
+  std::size_t BlockOf(std::size_t i);
+  void StartBlock();
+
+  // starts_[b] is the position of the first row of blocks_[b].
+  std::vector<std::vector<RowData>> blocks_;
+  std::vector<std::size_t> starts_;
+  std::size_t count_ = 0;
+  // The block the last lookup found: a walk stays in it or goes to the next.
+  std::size_t lastBlock_ = 0;
+};
+
+}  // namespace vyr
