@@ -90,7 +90,8 @@ const DbExportFixture& TheDbExportFixture() {
       format.Post();
     }
     for (int file = 0; file < kFiles; ++file)
-      f.Files.push_back({f.Base + "files/", "F" + std::to_string(file), "OP", "CUST", "E", "", ""});
+      f.Files.push_back(
+          {f.Base + "files/", "F" + std::to_string(file), "OP", "CUST", "E", "", "", "", "FileMgr"});
     return f;
   }();
   return fixture;
