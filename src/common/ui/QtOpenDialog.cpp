@@ -3,6 +3,7 @@
 #include <QApplication>
 #include <QFileDialog>
 
+#include "common/ui/FileTypeByName.h"
 #include "common/ui/QtSaveDialog.h"
 #include "platform/text/TextCodec.h"
 
@@ -18,6 +19,7 @@ void SetUpOpenDialog(QFileDialog& dialog, const OpenDialogRequest& request) {
     dialog.selectNameFilter(filters[request.FilterIndex - 1]);
   // Qt's own dialog: the same on every desktop, and drivable offscreen.
   dialog.setOption(QFileDialog::DontUseNativeDialog, true);
+  ListFilesByName(dialog);
   SizeFileDialog(dialog);
   // Without FileMustExist a new name is accepted: opening it creates the file.
   dialog.setFileMode(request.MultiSelect     ? QFileDialog::ExistingFiles

@@ -11,6 +11,7 @@
 #include "common/Global.h"
 #include "common/MessageBox.h"
 #include "common/OpenDialog.h"
+#include "common/ui/FileTypeByName.h"
 #include "platform/text/TextCodec.h"
 
 namespace vyr {
@@ -68,6 +69,7 @@ void SetUpSaveDialog(QFileDialog& dialog, const SaveDialogRequest& request) {
   dialog.setNameFilters(QtNameFilters(request.Filter));
   // Qt's own dialog: the same on every desktop, and drivable offscreen.
   dialog.setOption(QFileDialog::DontUseNativeDialog, true);
+  ListFilesByName(dialog);
   dialog.setOption(QFileDialog::DontConfirmOverwrite, !request.PromptOverwrite);
   SizeFileDialog(dialog);
   // A save dialog only offers folders that exist, so the chosen path's

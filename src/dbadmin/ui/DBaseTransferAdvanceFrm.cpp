@@ -25,6 +25,7 @@
 #include "common/files/XmlViewTexts.h"
 #include "common/forms/ui/PrepareForm.h"
 #include "common/search/SearchResults.h"
+#include "common/ui/FileTypeByName.h"
 #include "dbadmin/transfer/TransferPairs.h"
 #include "dbadmin/transfer/TransferRun.h"
 #include "dbadmin/transfer/TransferSettings.h"
@@ -88,20 +89,23 @@ TDBaseTransferAdvanceFrm::TDBaseTransferAdvanceFrm(QWidget* owner) : QDialog(own
   QPushButton* srcButton = CaptionButton(this, "SrcSBtn", "DB", false);
   srcButton->setToolTip(Caption("選擇 DB/DBF 來源資料庫的檔名"));
   connect(srcButton, &QPushButton::clicked, this, [this] {
-    const QString file = QFileDialog::getOpenFileName(
+    const QStringList files = ChooseFilesListedByName(
         this, Caption("選擇 DB/DBF 來源資料庫的檔名"), Q(Global.DatabasePath),
-        Caption("資料庫檔案 [*.DBF;*.DB] (*.DBF *.DB *.dbf *.db);;所有的檔案 [*.*] (*)"));
-    if (file.isEmpty()) return;
+        Caption("資料庫檔案 [*.DBF;*.DB] (*.DBF *.DB *.dbf *.db);;所有的檔案 [*.*] (*)"),
+        QFileDialog::ExistingFile);
+    if (files.isEmpty()) return;
+    const QString& file = files.front();
     AliasCBox->setCurrentIndex(0);
     SetSource(B5(file));
   });
   QPushButton* excelButton = CaptionButton(this, "OpenExcelSBtn", "XLS", false);
   excelButton->setToolTip(Caption("開啟 Excel 檔"));
   connect(excelButton, &QPushButton::clicked, this, [this] {
-    const QString file = QFileDialog::getOpenFileName(
+    const QStringList files = ChooseFilesListedByName(
         this, Caption("開啟 Excel 檔"), Q(Global.DatabasePath),
-        Caption("Excel 檔 (*.xlsx *.xls);;CSV 檔 [*.CSV] (*.csv *.CSV);;所有的檔案 [*.*] (*)"));
-    if (!file.isEmpty()) LoadSpreadsheetSource(B5(file));
+        Caption("Excel 檔 (*.xlsx *.xls);;CSV 檔 [*.CSV] (*.csv *.CSV);;所有的檔案 [*.*] (*)"),
+        QFileDialog::ExistingFile);
+    if (!files.isEmpty()) LoadSpreadsheetSource(B5(files.front()));
   });
   ObjEdit = new QLineEdit(this);
   ObjEdit->setObjectName("ObjEdit");

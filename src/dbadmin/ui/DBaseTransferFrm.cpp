@@ -14,6 +14,7 @@
 #include "common/files/FileHelpers.h"
 #include "common/forms/ui/PrepareForm.h"
 #include "common/search/SearchResults.h"
+#include "common/ui/FileTypeByName.h"
 #include "dbadmin/gb/GBConversion.h"
 #include "dbadmin/transfer/TableFileImport.h"
 #include "dbadmin/ui/DBaseTransferAdvanceFrm.h"
@@ -77,9 +78,9 @@ void TDBaseTransferFrm::AddFiles(const std::vector<std::string>& paths) {
 }
 
 void TDBaseTransferFrm::SelectDBFSBtnClick() {
-  const QStringList files =
-      QFileDialog::getOpenFileNames(this, Caption("選擇資料庫名稱"), Q(Global.DatabasePath),
-                                    Caption("資料庫 [*.DB;*.DBF] (*.DB *.DBF *.db *.dbf)"));
+  const QStringList files = ChooseFilesListedByName(this, Caption("選擇資料庫名稱"), Q(Global.DatabasePath),
+                                                    Caption("資料庫 [*.DB;*.DBF] (*.DB *.DBF *.db *.dbf)"),
+                                                    QFileDialog::ExistingFiles);
   for (const QString& file : files) DBFLBox->addItem(file);
 }
 

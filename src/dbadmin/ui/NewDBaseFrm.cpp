@@ -17,6 +17,7 @@
 #include "common/forms/ui/NavigatorBar.h"
 #include "common/forms/ui/PrepareForm.h"
 #include "common/forms/ui/WordingCaption.h"
+#include "common/ui/FileTypeByName.h"
 #include "dbadmin/NewTable.h"
 #include "platform/db/Database.h"
 #include "platform/db/DbError.h"
@@ -202,9 +203,10 @@ void TNewDBaseFrm::OKBtnClick() {
 }
 
 void TNewDBaseFrm::SelDBaseSBtnClick() {
-  const QString chosen = QFileDialog::getSaveFileName(
-      this, Caption("新建資料庫"), QtFromBig5(Global.DatabasePath), Caption("資料庫 [*.DB] (*.DB)"));
-  if (!chosen.isEmpty()) DBaseEdit->setText(chosen);
+  const QStringList chosen =
+      ChooseFilesListedByName(this, Caption("新建資料庫"), QtFromBig5(Global.DatabasePath),
+                              Caption("資料庫 [*.DB] (*.DB)"), QFileDialog::AnyFile, QFileDialog::AcceptSave);
+  if (!chosen.isEmpty()) DBaseEdit->setText(chosen.front());
 }
 
 void TNewDBaseFrm::keyPressEvent(QKeyEvent* event) {

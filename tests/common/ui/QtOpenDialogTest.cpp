@@ -3,10 +3,18 @@
 #include <gtest/gtest.h>
 
 #include <QFileDialog>
+#include <QFileSystemModel>
 #include <QHeaderView>
+#include <QTest>
 #include <QTreeView>
 
+#include <sys/inotify.h>
+#include <unistd.h>
+
+#include <algorithm>
 #include <filesystem>
+#include <string>
+#include <vector>
 
 #include "common/OpenDialog.h"
 #include "platform/text/TextCodec.h"
@@ -92,6 +100,41 @@ TEST_F(QtOpenDialogTest, ANameOutsideBig5IsRefusedWithItsCharacters) {
   EXPECT_TRUE(PathOutsideBig5Text("/home/a/\xEE\x80\x80.DBD").empty()) << "U+E000, the user-defined area";
   EXPECT_EQ(ui->Texts().size(), 2u);
   EXPECT_TRUE(std::filesystem::is_empty(FolderPath()));
+}
+
+// Listing a folder must not open the files in it: closing such a handle
+// drops this process's locks on that file, the live database's among them.
+TEST_F(QtOpenDialogTest, ListingAFolderOpensNoFileInIt) {
+  // An unknown extension over bytes that look like a PCX picture.
+  WriteFile("VYRDATA.DB", std::string("\x0a\x05\x01\x08\0\0\0\0", 8) + std::string(120, '\0'));
+  const int watcher = inotify_init1(IN_NONBLOCK);
+  ASSERT_GE(watcher, 0);
+  ASSERT_GE(inotify_add_watch(watcher, Folder().c_str(), IN_OPEN), 0);
+  OpenDialogRequest request;
+  request.Filter = "資料庫 (*.DB)|*.DB"_b5;
+  request.InitialFolder = Folder();
+  QFileDialog dialog;
+  SetUpOpenDialog(dialog, request);
+  dialog.show();
+  auto* model = dialog.findChild<QFileSystemModel*>();
+  ASSERT_NE(model, nullptr);
+  const QString path = QString::fromStdString(Big5ToUtf8(Folder())) + "VYRDATA.DB";
+  QString type;
+  EXPECT_TRUE(QTest::qWaitFor([&] {
+    type = model->data(model->index(path, 2)).toString();
+    return !type.isEmpty();
+  }));
+  EXPECT_FALSE(type.contains("PCX")) << type.toStdString();
+  char events[4096];
+  std::vector<std::string> opened;
+  for (ssize_t got; (got = read(watcher, events, sizeof events)) > 0;)
+    for (char* at = events; at < events + got;) {
+      const auto* event = reinterpret_cast<const inotify_event*>(at);
+      if (event->len > 0) opened.emplace_back(event->name);
+      at += sizeof(inotify_event) + event->len;
+    }
+  close(watcher);
+  EXPECT_EQ(std::count(opened.begin(), opened.end(), "VYRDATA.DB"), 0);
 }
 
 }  // namespace

@@ -1,0 +1,31 @@
+// The type and icon of a listed file told from its name alone. Qt's own file
+// dialog otherwise opens files of an unknown extension to guess their type,
+// and closing that handle drops every POSIX lock this process holds on the
+// file: listed in the database folder, the live database would lose its
+// lock to other processes (and a data file shows up as a "PCX image").
+#pragma once
+
+#include <QFileDialog>
+#include <QFileIconProvider>
+#include <QStringList>
+
+namespace vyr {
+
+class FileTypeByName : public QFileIconProvider {
+ public:
+  QIcon icon(const QFileInfo& info) const override;
+  QString type(const QFileInfo& info) const override;
+  using QFileIconProvider::icon;
+};
+
+// Lists the dialog's files through one shared FileTypeByName; call before
+// the dialog is given its folder.
+void ListFilesByName(QFileDialog& dialog);
+
+// Qt's own file dialog with the files listed by name, for the pickers that
+// start in the database folder: the chosen paths, none when cancelled.
+QStringList ChooseFilesListedByName(QWidget* parent, const QString& caption, const QString& folder,
+                                    const QString& filter, QFileDialog::FileMode mode,
+                                    QFileDialog::AcceptMode accept = QFileDialog::AcceptOpen);
+
+}  // namespace vyr
