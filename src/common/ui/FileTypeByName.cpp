@@ -23,7 +23,7 @@ QIcon FileTypeByName::icon(const QFileInfo& info) const {
 QString FileTypeByName::type(const QFileInfo& info) const {
   if (!info.isFile()) return QFileIconProvider::type(info);
   const QMimeType mime = MimeTypeByName(info);
-  // An extension no type claims reads as "FORM.DBT" would in a file manager: "DBT file".
+  // An extension no type claims is named by itself: "FORM.DBT" is a "DBT File".
   if (mime.isDefault())
     return info.suffix().isEmpty() ? QStringLiteral("File") : info.suffix() + QStringLiteral(" File");
   return mime.comment().isEmpty() ? mime.name() : mime.comment();
