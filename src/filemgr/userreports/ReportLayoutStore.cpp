@@ -149,7 +149,8 @@ ReportLayoutLabel RowLabel(DataSet& row, const ReportPageGeometry& page, int ban
   label.Band = band;
   label.Text = text;
   label.Top = LayoutInteger(row, prefix + "Top") + page.BandTop(band);
-  label.Left = LayoutInteger(row, prefix + "Left") + page.LeftMargin;
+  label.Left =
+      (prefix == "Data" ? ItemValueLeft(row) : LayoutInteger(row, prefix + "Left")) + page.LeftMargin;
   if (page.PageWidth < label.Left) label.Left = page.PageWidth - page.RightMargin;
   label.FontName = row.FieldByName(prefix + "FontName").AsString();
   label.FontSize = LayoutInteger(row, prefix + "FontSize");

@@ -142,6 +142,13 @@ void SetItemFieldAs(DataSet& item, const std::string& fieldName, const std::stri
   }
 }
 
+int ItemValueLeft(DataSet& item) {
+  const Field* value = item.FindField("DataLeft");
+  if (value != nullptr && !value->IsNull()) return static_cast<int>(value->AsInteger());
+  const Field* heading = item.FindField("TitleLeft");
+  return heading != nullptr && !heading->IsNull() ? static_cast<int>(heading->AsInteger()) : 0;
+}
+
 int NextLineSeq(const std::vector<int>& seqs) {
   int highest = kFirstLineSeq;
   for (int seq : seqs) highest = std::max(highest, seq);

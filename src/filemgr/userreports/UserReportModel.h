@@ -53,6 +53,12 @@ void SetItemField(DataSet& item, const std::string& fieldName, FieldKind type);
 // caption names its master-form entry).
 void SetItemFieldAs(DataSet& item, const std::string& fieldName, const std::string& caption, char kind);
 
+// The left of a field item's value in the detail band. A value not placed
+// yet (an empty DataLeft, as a new item has until it is dragged in the layout
+// editor) stands under its heading, so that new items do not all print over
+// the first column.
+int ItemValueLeft(DataSet& item);
+
 // The items' SEQ values a new line item follows: the highest line SEQ plus
 // 10, 10010 for the first.
 int NextLineSeq(const std::vector<int>& seqs);

@@ -58,7 +58,7 @@ void PlaceFromColumns(ReportComponent& component, DataSet& row, const std::strin
     return field != nullptr && !field->IsNull() ? static_cast<int>(field->AsInteger()) : 0;
   };
   component.Top = number("Top");
-  component.Left = number("Left");
+  component.Left = prefix == "Data" ? ItemValueLeft(row) : number("Left");
   component.Alignment = StoredAlignment(number("Alignment"));
   Field* autoSize = row.FindField(prefix + "AutoSize");
   component.AutoSize = autoSize == nullptr || autoSize->IsNull() || autoSize->AsBoolean();
@@ -622,7 +622,10 @@ void UserReportRun::AddDataItem(Query& item, const std::string& column) {
       PutExportText(exportLine_, data.ExportStart, data.ExportLength, text,
                     data.Kind == ItemKind::Float || data.Kind == ItemKind::Integer);
   };
-  detail_->Add(std::move(component));
+  const bool unsized =
+      component.AutoSize && component.Width <= 0 && component.Alignment != TextAlignment::Left;
+  ReportComponent& added = detail_->Add(std::move(component));
+  if (unsized) unsizedValues_.emplace_back(&added, Trim(item.FieldByName("FieldName").AsString()));
 }
 
 void UserReportRun::FormatDataItem(const DataItem& item, std::string& text) {
@@ -721,6 +724,9 @@ ReportDocument UserReportRun::Run(TextMeasurer& measurer, TDateTime now) {
   ReportPrintHook(LocalizeWording("報關文件管理報表[自定報表]"_b5));
   ReportRunOptions options;
   options.Now = now != 0 ? now : CurrentClock().Now();
+  // The layout editor shows such a value as wide as its field's name; the
+  // printed value keeps that right edge (or centre) as its alignment asks.
+  for (auto& [component, text] : unsizedValues_) component->Width = measurer.TextWidth(component->Font, text);
   ReportDocument counted = RunReportPass(report_, rows_.get(), measurer, options);
   totalPages_ = pagesStarted_;
   // The export lines come from the paginating pass only.

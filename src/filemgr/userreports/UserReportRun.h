@@ -99,6 +99,9 @@ class UserReportRun {
   ReportBand* footer_ = nullptr;
   ReportComponent* serialLabel_ = nullptr;
   std::vector<std::pair<ReportComponent*, std::string>> memos_;
+  // Auto-sized values aligned right or centred that have no stored width,
+  // with the text the layout editor sizes them by (the field's name).
+  std::vector<std::pair<ReportComponent*, std::string>> unsizedValues_;
   std::map<std::string, std::string> lookups_;
 };
 

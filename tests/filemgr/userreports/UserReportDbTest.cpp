@@ -166,6 +166,54 @@ TEST_P(UserReportDbTest, CustomerNamesAreLookedUpWithinTheUsersVanAccount) {
   EXPECT_EQ(count(lines, "Aye Ltd"), 3);
 }
 
+// Items added in the definition window and never dragged in the layout
+// editor have no value position: each value stands under its heading, and a
+// right-aligned number ends where the editor shows its field's name ending.
+TEST_P(UserReportDbTest, ValuesNotPlacedYetStandUnderTheirHeadings) {
+  if (IsSkipped()) return;
+  AddRegistry();
+  const std::vector<std::string> text = {"::Type::FileMgr",
+                                         "::ReportName::NEW",
+                                         "::StartTitle::",
+                                         "    TitlePrint : False",
+                                         "    SortField : AppNo",
+                                         "::EndTitle::",
+                                         "::StartDetail::",
+                                         "    SEQ : 10",
+                                         "    FieldName : Customer",
+                                         "    DataType : A",
+                                         "    Title : CUSTOMER",
+                                         "    TitleLeft : 2",
+                                         "::EndDetail::",
+                                         "::StartDetail::",
+                                         "    SEQ : 20",
+                                         "    FieldName : TotalQTY",
+                                         "    DataType : I",
+                                         "    DataAlignment : 2",
+                                         "    Title : QTY",
+                                         "    TitleLeft : 200",
+                                         "::EndDetail::"};
+  ASSERT_TRUE(ImportUserReportLines(text).Imported);
+  UserReportRun run(Request("NEW", false));
+  ASSERT_TRUE(run.Build()) << testing::PrintToString(ui->Texts());
+  FixedCellTextMeasurer measurer;
+  const ReportDocument document = run.Run(measurer);
+  ASSERT_FALSE(document.Pages.empty());
+  const auto item = [&](const std::string& wanted) {
+    for (const PageItem& each : document.Pages[0].Items)
+      if (each.Text == wanted) return each;
+    ADD_FAILURE() << wanted;
+    return PageItem();
+  };
+  const PageItem customerHeading = item("CUSTOMER"), quantityHeading = item("QTY");
+  EXPECT_DOUBLE_EQ(item("B").X, customerHeading.X);
+  const PageItem quantity = item("3");
+  const double nameWidth =
+      measurer.TextWidth(document.Fonts[static_cast<std::size_t>(quantity.Font)], "TotalQTY");
+  EXPECT_DOUBLE_EQ(quantity.X + quantity.Width, quantityHeading.X + nameWidth);
+  EXPECT_GT(quantityHeading.X, customerHeading.X + 100);
+}
+
 INSTANTIATE_TEST_SUITE_P(Engines, UserReportDbTest, ::testing::Values("SQLite", "MariaDB"), test::EngineName);
 
 }  // namespace
