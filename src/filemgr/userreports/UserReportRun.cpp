@@ -1,6 +1,7 @@
 #include "filemgr/userreports/UserReportRun.h"
 
 #include <algorithm>
+#include <set>
 
 #include "common/Global.h"
 #include "common/MessageBox.h"
@@ -14,6 +15,7 @@
 #include "common/forms/DataSetHelpers.h"
 #include "common/text/Wording.h"
 #include "filemgr/userreports/ReportBandItems.h"
+#include "filemgr/userreports/ReportDefinitionCommands.h"
 #include "filemgr/userreports/ReportSettingsText.h"
 #include "filemgr/userreports/UserReportModel.h"
 #include "filemgr/userreports/UserReportQuery.h"
@@ -280,6 +282,7 @@ bool UserReportRun::Build() {
     if (exporting_) exportLines_ = SettingsSectionList(settings_, "TextTitle");
     BuildPage(reportRow);
     BuildBandItems();
+    PlaceNewHeadings(IntegerOf(reportRow, "TitleFrameHeight"));
     BuildItems(items);
     if (exporting_) exportWidth_ += 10;
     rows_ = std::make_unique<DataSetRowSource>(query_);
@@ -502,6 +505,30 @@ ReportBand* UserReportRun::BandOfKind(char kind) {
   }
 }
 
+// A report printed before its layout was ever opened would print every
+// heading at the left edge; it prints them side by side instead, as the
+// layout editor first places them (nothing is stored).
+void UserReportRun::PlaceNewHeadings(int titleFrameHeight) {
+  newHeadings_.clear();
+  std::vector<ReportItemPlace> items = ReadReportItems(request_.ReportName);
+  std::set<int> unplaced;
+  for (const ReportItemPlace& item : items)
+    if (!item.TitleLeft) unplaced.insert(item.Seq);
+  for (const ReportItemPlace& item : PlaceItemTitles(std::move(items), titleFrameHeight))
+    if (unplaced.count(item.Seq) != 0) newHeadings_[item.Seq] = {item.TitleLeft.value_or(0), item.TitleTop};
+}
+
+void UserReportRun::PlaceAsNew(ReportComponent& component, Query& item, bool heading) const {
+  const auto found = newHeadings_.find(static_cast<int>(item.FieldByName("SEQ").AsInteger()));
+  if (found == newHeadings_.end()) return;
+  if (heading) {
+    component.Left = found->second.first;
+    component.Top = found->second.second;
+  } else if (item.FieldByName("DataLeft").IsNull()) {
+    component.Left = found->second.first;
+  }
+}
+
 void UserReportRun::BuildItems(Query& items) {
   for (items.First(); !items.Eof(); items.Next()) {
     const int seq = static_cast<int>(items.FieldByName("SEQ").AsInteger());
@@ -527,6 +554,7 @@ void UserReportRun::BuildItems(Query& items) {
     if (ReportBand* band = BandOfKind(kind)) {
       ReportComponent title = LabelOf("Title" + std::to_string(seq), items.FieldByName("Title").AsString());
       PlaceFromColumns(title, items, "Title");
+      PlaceAsNew(title, items, true);
       title.ExportRow = IntegerOf(items, "TitleRow");
       title.ExportColumn = IntegerOf(items, "TitleColumn");
       band->Add(std::move(title));
@@ -535,6 +563,7 @@ void UserReportRun::BuildItems(Query& items) {
       if (serialLabel_ != nullptr) continue;
       ReportComponent serial = LabelOf("DetailNoQRLabel", "");
       PlaceFromColumns(serial, items, "Data");
+      PlaceAsNew(serial, items, false);
       serial.OnHeader = false;
       serial.ExportRow = IntegerOf(items, "DataRow");
       serial.ExportColumn = IntegerOf(items, "DataColumn");
@@ -577,6 +606,7 @@ void UserReportRun::AddDataItem(Query& item, const std::string& column) {
   ReportComponent component;
   component.Name = "Data" + std::to_string(seq);
   PlaceFromColumns(component, item, "Data");
+  PlaceAsNew(component, item, false);
   component.OnHeader = false;
   component.ExportRow = IntegerOf(item, "DataRow");
   component.ExportColumn = IntegerOf(item, "DataColumn");

@@ -7,6 +7,7 @@
 #include <map>
 #include <memory>
 #include <string>
+#include <utility>
 #include <vector>
 
 #include "platform/db/FieldDefs.h"
@@ -63,7 +64,11 @@ class UserReportRun {
   bool PrepareQuery(Query& reportRow, Query& items);
   void BuildPage(Query& reportRow);
   void BuildBandItems();
+  void PlaceNewHeadings(int titleFrameHeight);
   void BuildItems(Query& items);
+  // Moves an item's heading and, when it has no place of its own, its value
+  // where the layout editor would first place a heading not placed yet.
+  void PlaceAsNew(ReportComponent& component, Query& item, bool heading) const;
   void AddDataItem(Query& item, const std::string& column);
   void PlaceFromReportRow(ReportComponent& component, Query& reportRow, const std::string& prefix);
   void HookEvents();
@@ -103,6 +108,8 @@ class UserReportRun {
   // with the text the layout editor sizes them by (the field's name).
   std::vector<std::pair<ReportComponent*, std::string>> unsizedValues_;
   std::map<std::string, std::string> lookups_;
+  // Headings not placed yet (no TitleLeft) by SEQ: their left and top.
+  std::map<int, std::pair<int, int>> newHeadings_;
 };
 
 }  // namespace vyr

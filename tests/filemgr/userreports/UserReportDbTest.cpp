@@ -166,52 +166,46 @@ TEST_P(UserReportDbTest, CustomerNamesAreLookedUpWithinTheUsersVanAccount) {
   EXPECT_EQ(count(lines, "Aye Ltd"), 3);
 }
 
-// Items added in the definition window and never dragged in the layout
-// editor have no value position: each value stands under its heading, and a
-// right-aligned number ends where the editor shows its field's name ending.
-TEST_P(UserReportDbTest, ValuesNotPlacedYetStandUnderTheirHeadings) {
+// Items added in the definition window and never placed in the layout
+// editor: headings without a place stand side by side as the editor would
+// first place them, each value stands under its heading, and a right-aligned
+// number ends where the editor shows its field's name ending.
+TEST_P(UserReportDbTest, ItemsNotPlacedYetPrintSideBySideUnderTheirHeadings) {
   if (IsSkipped()) return;
   AddRegistry();
-  const std::vector<std::string> text = {"::Type::FileMgr",
-                                         "::ReportName::NEW",
-                                         "::StartTitle::",
-                                         "    TitlePrint : False",
-                                         "    SortField : AppNo",
-                                         "::EndTitle::",
-                                         "::StartDetail::",
-                                         "    SEQ : 10",
-                                         "    FieldName : Customer",
-                                         "    DataType : A",
-                                         "    Title : CUSTOMER",
-                                         "    TitleLeft : 2",
-                                         "::EndDetail::",
-                                         "::StartDetail::",
-                                         "    SEQ : 20",
-                                         "    FieldName : TotalQTY",
-                                         "    DataType : I",
-                                         "    DataAlignment : 2",
-                                         "    Title : QTY",
-                                         "    TitleLeft : 200",
-                                         "::EndDetail::"};
+  std::vector<std::string> text = {"::Type::FileMgr",        "::ReportName::NEW",     "::StartTitle::",
+                                   "    TitlePrint : False", "    SortField : AppNo", "::EndTitle::"};
+  const auto item = [&](std::vector<std::string> lines) {
+    text.push_back("::StartDetail::");
+    for (const std::string& line : lines) text.push_back("    " + line);
+    text.push_back("::EndDetail::");
+  };
+  item({"SEQ : 10", "FieldName : Customer", "DataType : A", "Title : CUSTOMER"});
+  item({"SEQ : 20", "FieldName : TotalQTY", "DataType : I", "DataAlignment : 2", "Title : QTY",
+        "TitleLeft : 200", "TitleTop : 60"});
+  item({"SEQ : 30", "FieldName : AppNo", "DataType : A", "Title : NO"});
   ASSERT_TRUE(ImportUserReportLines(text).Imported);
   UserReportRun run(Request("NEW", false));
   ASSERT_TRUE(run.Build()) << testing::PrintToString(ui->Texts());
   FixedCellTextMeasurer measurer;
   const ReportDocument document = run.Run(measurer);
   ASSERT_FALSE(document.Pages.empty());
-  const auto item = [&](const std::string& wanted) {
+  const auto find = [&](const std::string& wanted) {
     for (const PageItem& each : document.Pages[0].Items)
       if (each.Text == wanted) return each;
     ADD_FAILURE() << wanted;
     return PageItem();
   };
-  const PageItem customerHeading = item("CUSTOMER"), quantityHeading = item("QTY");
-  EXPECT_DOUBLE_EQ(item("B").X, customerHeading.X);
-  const PageItem quantity = item("3");
+  const PageItem customer = find("CUSTOMER"), quantity = find("QTY"), number = find("NO");
+  EXPECT_DOUBLE_EQ(quantity.X - customer.X, 198);
+  EXPECT_DOUBLE_EQ(number.X - customer.X, 208);  // after the placed heading, not over it
+  EXPECT_DOUBLE_EQ(number.Y, customer.Y);
+  EXPECT_DOUBLE_EQ(find("B").X, customer.X);
+  EXPECT_DOUBLE_EQ(find("33333333").X, number.X);
+  const PageItem three = find("3");
   const double nameWidth =
-      measurer.TextWidth(document.Fonts[static_cast<std::size_t>(quantity.Font)], "TotalQTY");
-  EXPECT_DOUBLE_EQ(quantity.X + quantity.Width, quantityHeading.X + nameWidth);
-  EXPECT_GT(quantityHeading.X, customerHeading.X + 100);
+      measurer.TextWidth(document.Fonts[static_cast<std::size_t>(three.Font)], "TotalQTY");
+  EXPECT_DOUBLE_EQ(three.X + three.Width, quantity.X + nameWidth);
 }
 
 INSTANTIATE_TEST_SUITE_P(Engines, UserReportDbTest, ::testing::Values("SQLite", "MariaDB"), test::EngineName);
