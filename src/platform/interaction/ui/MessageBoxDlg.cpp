@@ -1,8 +1,11 @@
 #include "platform/interaction/ui/MessageBoxDlg.h"
 
 #include <QCloseEvent>
+#include <QGridLayout>
+#include <QGuiApplication>
 #include <QKeyEvent>
 #include <QPushButton>
+#include <QSpacerItem>
 
 namespace vyr {
 namespace {
@@ -45,6 +48,15 @@ MessageBoxDlg::MessageBoxDlg(const MessageRequest& request, QWidget* parent)
   }
   // A set without any known button still has to be answerable.
   if (buttons().isEmpty()) addButton(QMessageBox::Ok)->setProperty("vyrAnswer", int(mrOk));
+  // A short message made a box so narrow that the window manager cut its
+  // caption; QMessageBox sizes itself from its layout, so the layout gets a
+  // row as wide as the caption and the title bar's buttons.
+  if (auto* grid = qobject_cast<QGridLayout*>(layout())) {
+    const QString caption = windowTitle() + QStringLiteral(" — ") + QGuiApplication::applicationDisplayName();
+    const int captionWidth = fontMetrics().horizontalAdvance(caption) + 120;
+    grid->addItem(new QSpacerItem(captionWidth, 0, QSizePolicy::Minimum, QSizePolicy::Minimum),
+                  grid->rowCount(), 0, 1, grid->columnCount());
+  }
 }
 
 int MessageBoxDlg::Answer() const {
