@@ -3,6 +3,8 @@
 // with their baseline, for the paths whose single runs vary too much.
 #pragma once
 
+#include <malloc.h>
+#include <sys/resource.h>
 #include <time.h>
 
 #include <algorithm>
@@ -118,6 +120,27 @@ inline int BenchSizeFactor() {
   const char* text = std::getenv("VYR_BENCH_SIZE");
   const int factor = text != nullptr ? std::atoi(text) : 1;
   return std::max(factor, 1);
+}
+
+inline long MinorPageFaults() {
+  rusage usage{};
+  getrusage(RUSAGE_SELF, &usage);
+  return usage.ru_minflt;
+}
+
+// A run that starts with the heap's free memory handed back to the system.
+// Whether a run pays for faulting its memory in again otherwise depends on
+// where earlier runs left the top of the heap (even the length of the temp
+// folder's name moves it), and on a virtual machine those faults can cost
+// more than the work; so each side of a pair pays for the memory it touches
+// itself. The run's page faults are added to faults.
+template <typename Run>
+Timing ColdHeapSeconds(Run run, long& faults) {
+  malloc_trim(0);
+  const long before = MinorPageFaults();
+  const Timing timing = Seconds(run);
+  faults += MinorPageFaults() - before;
+  return timing;
 }
 
 }  // namespace vyr::bench
