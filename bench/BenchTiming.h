@@ -143,4 +143,37 @@ Timing ColdHeapSeconds(Run run, long& faults) {
   return timing;
 }
 
+// Turns as MedianOfTurns, each from a trimmed heap (ColdHeapSeconds), with
+// each side's mean page faults a run.
+struct ColdHeapPair {
+  MedianPair Pair;
+  double OwnFaults = 0, BaseFaults = 0;
+};
+
+template <typename Ours, typename Base>
+ColdHeapPair ColdHeapTurns(int runs, Ours ours, Base base) {
+  long own = 0, baseline = 0;
+  ColdHeapPair result;
+  result.Pair = MedianOfTurns(
+      runs, [&] { return ColdHeapSeconds(ours, own); }, [&] { return ColdHeapSeconds(base, baseline); });
+  result.OwnFaults = static_cast<double>(own) / runs;
+  result.BaseFaults = static_cast<double>(baseline) / runs;
+  return result;
+}
+
+// A pair's counters on a benchmark's state: the ratio under its name, the
+// ratio of processor times, both sides' medians and their page faults.
+template <typename State>
+void SetPairCounters(State& state, const char* ratioName, const ColdHeapPair& turns) {
+  const MedianPair& pair = turns.Pair;
+  state.counters[ratioName] = pair.Ratio();
+  state.counters["cpu_ratio"] = pair.CpuRatio();
+  state.counters["own_ms"] = pair.Ours.Wall * 1000;
+  state.counters["own_cpu_ms"] = pair.Ours.Cpu * 1000;
+  state.counters["raw_ms"] = pair.Base.Wall * 1000;
+  state.counters["raw_cpu_ms"] = pair.Base.Cpu * 1000;
+  state.counters["own_faults"] = turns.OwnFaults;
+  state.counters["raw_faults"] = turns.BaseFaults;
+}
+
 }  // namespace vyr::bench

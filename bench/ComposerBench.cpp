@@ -371,18 +371,9 @@ void ComposeHundredPages(benchmark::State& state) {
         ("composed " + std::to_string(composed) + " pages, not " + std::to_string(kPages)).c_str());
   state.counters["pages"] = composed;
   state.counters["page_rows"] = static_cast<double>(pages.rows.size());
-  long ownFaults = 0, rawFaults = 0;
-  const vyr::bench::MedianPair pair = vyr::bench::MedianOfTurns(
-      7, [&] { return vyr::bench::ColdHeapSeconds([&f] { Compose(f); }, ownFaults); },
-      [&] { return vyr::bench::ColdHeapSeconds([&f, &pages] { RawReadAndInsert(f, pages); }, rawFaults); });
-  state.counters["own_faults"] = static_cast<double>(ownFaults) / 7;
-  state.counters["raw_faults"] = static_cast<double>(rawFaults) / 7;
-  state.counters["vs_raw"] = pair.Ratio();
-  state.counters["cpu_ratio"] = pair.CpuRatio();
-  state.counters["own_ms"] = pair.Ours.Wall * 1000;
-  state.counters["own_cpu_ms"] = pair.Ours.Cpu * 1000;
-  state.counters["raw_ms"] = pair.Base.Wall * 1000;
-  state.counters["raw_cpu_ms"] = pair.Base.Cpu * 1000;
+  vyr::bench::SetPairCounters(state, "vs_raw",
+                              vyr::bench::ColdHeapTurns(
+                                  7, [&f] { Compose(f); }, [&f, &pages] { RawReadAndInsert(f, pages); }));
 }
 BENCHMARK(ComposeHundredPages)->Unit(benchmark::kMillisecond)->Iterations(1);
 
@@ -396,20 +387,10 @@ void ComposeHundredDeclarationPages(benchmark::State& state) {
         ("composed " + std::to_string(composed) + " pages, not " + std::to_string(kPages)).c_str());
   state.counters["pages"] = composed;
   state.counters["page_rows"] = static_cast<double>(pages.rows.size());
-  long ownFaults = 0, rawFaults = 0;
-  const vyr::bench::MedianPair pair = vyr::bench::MedianOfTurns(
-      7,
-      [&] { return vyr::bench::ColdHeapSeconds([&f] { Compose(f, "DECL", f.declarationWork); }, ownFaults); },
-      [&] {
-        return vyr::bench::ColdHeapSeconds(
-            [&f, &pages] { RawReadAndInsert(f, pages, f.declarationWork, 10); }, rawFaults);
-      });
-  state.counters["own_faults"] = static_cast<double>(ownFaults) / 7;
-  state.counters["raw_faults"] = static_cast<double>(rawFaults) / 7;
-  state.counters["vs_raw"] = pair.Ratio();
-  state.counters["cpu_ratio"] = pair.CpuRatio();
-  state.counters["own_ms"] = pair.Ours.Wall * 1000;
-  state.counters["raw_ms"] = pair.Base.Wall * 1000;
+  vyr::bench::SetPairCounters(state, "vs_raw",
+                              vyr::bench::ColdHeapTurns(
+                                  7, [&f] { Compose(f, "DECL", f.declarationWork); },
+                                  [&f, &pages] { RawReadAndInsert(f, pages, f.declarationWork, 10); }));
 }
 BENCHMARK(ComposeHundredDeclarationPages)->Unit(benchmark::kMillisecond)->Iterations(1);
 

@@ -117,23 +117,10 @@ void ItemBlocksToXml(benchmark::State& state) {
   vyr::Global.Roles.IV[0] = "F1";
   const std::string folder = PrepareItems("blocks");
   for (auto _ : state) {
-    long ownFaults = 0, rawFaults = 0;
-    const vyr::bench::MedianPair pair = vyr::bench::MedianOfTurns(
-        7,
-        [&] {
-          return vyr::bench::ColdHeapSeconds([&] { benchmark::DoNotOptimize(WriteBlocksWithRun(folder)); },
-                                             ownFaults);
-        },
-        [&] {
-          return vyr::bench::ColdHeapSeconds([&] { benchmark::DoNotOptimize(WriteBlocksRaw(folder)); },
-                                             rawFaults);
-        });
-    state.counters["own_faults"] = static_cast<double>(ownFaults) / 7;
-    state.counters["raw_faults"] = static_cast<double>(rawFaults) / 7;
-    state.counters["ratio"] = pair.Ratio();
-    state.counters["cpu_ratio"] = pair.CpuRatio();
-    state.counters["own_ms"] = pair.Ours.Wall * 1000;
-    state.counters["raw_ms"] = pair.Base.Wall * 1000;
+    vyr::bench::SetPairCounters(state, "ratio",
+                                vyr::bench::ColdHeapTurns(
+                                    7, [&] { benchmark::DoNotOptimize(WriteBlocksWithRun(folder)); },
+                                    [&] { benchmark::DoNotOptimize(WriteBlocksRaw(folder)); }));
   }
   vyr::CloseAllDatabases();
 }
