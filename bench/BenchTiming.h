@@ -3,6 +3,8 @@
 // with their baseline, for the paths whose single runs vary too much.
 #pragma once
 
+#include <malloc.h>
+#include <sys/resource.h>
 #include <time.h>
 
 #include <algorithm>
@@ -118,6 +120,60 @@ inline int BenchSizeFactor() {
   const char* text = std::getenv("VYR_BENCH_SIZE");
   const int factor = text != nullptr ? std::atoi(text) : 1;
   return std::max(factor, 1);
+}
+
+inline long MinorPageFaults() {
+  rusage usage{};
+  getrusage(RUSAGE_SELF, &usage);
+  return usage.ru_minflt;
+}
+
+// A run that starts with the heap's free memory handed back to the system.
+// Whether a run pays for faulting its memory in again otherwise depends on
+// where earlier runs left the top of the heap (even the length of the temp
+// folder's name moves it), and on a virtual machine those faults can cost
+// more than the work; so each side of a pair pays for the memory it touches
+// itself. The run's page faults are added to faults.
+template <typename Run>
+Timing ColdHeapSeconds(Run run, long& faults) {
+  malloc_trim(0);
+  const long before = MinorPageFaults();
+  const Timing timing = Seconds(run);
+  faults += MinorPageFaults() - before;
+  return timing;
+}
+
+// Turns as MedianOfTurns, each from a trimmed heap (ColdHeapSeconds), with
+// each side's mean page faults a run.
+struct ColdHeapPair {
+  MedianPair Pair;
+  double OwnFaults = 0, BaseFaults = 0;
+};
+
+template <typename Ours, typename Base>
+ColdHeapPair ColdHeapTurns(int runs, Ours ours, Base base) {
+  long own = 0, baseline = 0;
+  ColdHeapPair result;
+  result.Pair = MedianOfTurns(
+      runs, [&] { return ColdHeapSeconds(ours, own); }, [&] { return ColdHeapSeconds(base, baseline); });
+  result.OwnFaults = static_cast<double>(own) / runs;
+  result.BaseFaults = static_cast<double>(baseline) / runs;
+  return result;
+}
+
+// A pair's counters on a benchmark's state: the ratio under its name, the
+// ratio of processor times, both sides' medians and their page faults.
+template <typename State>
+void SetPairCounters(State& state, const char* ratioName, const ColdHeapPair& turns) {
+  const MedianPair& pair = turns.Pair;
+  state.counters[ratioName] = pair.Ratio();
+  state.counters["cpu_ratio"] = pair.CpuRatio();
+  state.counters["own_ms"] = pair.Ours.Wall * 1000;
+  state.counters["own_cpu_ms"] = pair.Ours.Cpu * 1000;
+  state.counters["raw_ms"] = pair.Base.Wall * 1000;
+  state.counters["raw_cpu_ms"] = pair.Base.Cpu * 1000;
+  state.counters["own_faults"] = turns.OwnFaults;
+  state.counters["raw_faults"] = turns.BaseFaults;
 }
 
 }  // namespace vyr::bench

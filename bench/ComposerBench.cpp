@@ -6,8 +6,11 @@
 // four rows) against the same raw work ("vs_raw", aim <= 4). The 100
 // composed pages written to PDF by the composer's writer against a bare
 // QPdfWriter drawing the same texts ("vs_qpdfwriter", aim <= 3). Each ratio
-// is the median of runs in turns; the single-line form also prints the ratio
-// of processor times and both sides' medians, to see how each grows.
+// is the median of runs in turns; the two forms also print the ratio of
+// processor times, both sides' medians, to see how each grows, and each
+// side's page faults a run. The composing turns start from a trimmed heap
+// (ColdHeapSeconds): otherwise where earlier runs left the heap decided
+// which side paid for faulting its memory in.
 // VYR_BENCH_SIZE multiplies the items and so the pages.
 #include <benchmark/benchmark.h>
 #include <sqlite3.h>
@@ -368,15 +371,9 @@ void ComposeHundredPages(benchmark::State& state) {
         ("composed " + std::to_string(composed) + " pages, not " + std::to_string(kPages)).c_str());
   state.counters["pages"] = composed;
   state.counters["page_rows"] = static_cast<double>(pages.rows.size());
-  const vyr::bench::MedianPair pair = vyr::bench::MedianOfTurns(
-      7, [&f] { return vyr::bench::Seconds([&f] { Compose(f); }); },
-      [&f, &pages] { return vyr::bench::Seconds([&f, &pages] { RawReadAndInsert(f, pages); }); });
-  state.counters["vs_raw"] = pair.Ratio();
-  state.counters["cpu_ratio"] = pair.CpuRatio();
-  state.counters["own_ms"] = pair.Ours.Wall * 1000;
-  state.counters["own_cpu_ms"] = pair.Ours.Cpu * 1000;
-  state.counters["raw_ms"] = pair.Base.Wall * 1000;
-  state.counters["raw_cpu_ms"] = pair.Base.Cpu * 1000;
+  vyr::bench::SetPairCounters(state, "vs_raw",
+                              vyr::bench::ColdHeapTurns(
+                                  7, [&f] { Compose(f); }, [&f, &pages] { RawReadAndInsert(f, pages); }));
 }
 BENCHMARK(ComposeHundredPages)->Unit(benchmark::kMillisecond)->Iterations(1);
 
@@ -390,9 +387,10 @@ void ComposeHundredDeclarationPages(benchmark::State& state) {
         ("composed " + std::to_string(composed) + " pages, not " + std::to_string(kPages)).c_str());
   state.counters["pages"] = composed;
   state.counters["page_rows"] = static_cast<double>(pages.rows.size());
-  state.counters["vs_raw"] =
-      vyr::bench::MedianRatio([&f] { Compose(f, "DECL", f.declarationWork); },
-                              [&f, &pages] { RawReadAndInsert(f, pages, f.declarationWork, 10); });
+  vyr::bench::SetPairCounters(state, "vs_raw",
+                              vyr::bench::ColdHeapTurns(
+                                  7, [&f] { Compose(f, "DECL", f.declarationWork); },
+                                  [&f, &pages] { RawReadAndInsert(f, pages, f.declarationWork, 10); }));
 }
 BENCHMARK(ComposeHundredDeclarationPages)->Unit(benchmark::kMillisecond)->Iterations(1);
 

@@ -3,7 +3,12 @@
 // against the same rows read with raw sqlite3 and formatted into the same
 // lines; (b) recording and listing 20,000 findings, against the same rows
 // inserted raw and sorted in memory. Each pair prints its ratio, the median
-// of runs in turns; VYR_BENCH_SIZE multiplies the item blocks.
+// of runs in turns (the item blocks also the ratio of processor times, both
+// sides' medians and page faults); VYR_BENCH_SIZE multiplies the item blocks.
+// The item-block turns start from a trimmed heap (ColdHeapSeconds): before,
+// where earlier runs had left the top of the heap decided which side paid
+// for faulting its memory in, and the ratio moved between 0.9 and 3.4 with
+// the same code, as the temp folder's name changed.
 #include <benchmark/benchmark.h>
 #include <sqlite3.h>
 
@@ -112,11 +117,10 @@ void ItemBlocksToXml(benchmark::State& state) {
   vyr::Global.Roles.IV[0] = "F1";
   const std::string folder = PrepareItems("blocks");
   for (auto _ : state) {
-    double seconds = 0;
-    state.counters["ratio"] =
-        vyr::bench::MedianRatio([&] { benchmark::DoNotOptimize(WriteBlocksWithRun(folder)); },
-                                [&] { benchmark::DoNotOptimize(WriteBlocksRaw(folder)); }, &seconds);
-    state.counters["own_ms"] = seconds * 1000;
+    vyr::bench::SetPairCounters(state, "ratio",
+                                vyr::bench::ColdHeapTurns(
+                                    7, [&] { benchmark::DoNotOptimize(WriteBlocksWithRun(folder)); },
+                                    [&] { benchmark::DoNotOptimize(WriteBlocksRaw(folder)); }));
   }
   vyr::CloseAllDatabases();
 }

@@ -154,6 +154,21 @@ std::size_t FindXmlForbiddenByte(std::string_view text) {
   return std::string_view::npos;
 }
 
+std::size_t EscapedXmlTextSize(std::string_view text) {
+  std::size_t size = text.size();
+  for (const char c : text) {
+    switch (c) {
+      case '&': size += 4; break;
+      case '<':
+      case '>': size += 3; break;
+      case '\'':
+      case '"': size += 5; break;
+      default: break;
+    }
+  }
+  return size;
+}
+
 void AppendEscapedXmlText(std::string& out, std::string_view text) {
   // The escaped characters are all below 0x40, so none is a Big5 trail byte.
   // The plain runs between them are copied whole.

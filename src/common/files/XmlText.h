@@ -25,6 +25,9 @@ std::size_t FindXmlForbiddenByte(std::string_view text);
 std::string EscapeXmlText(std::string_view text);
 // The same appended to out, for writers that build a line in one piece.
 void AppendEscapedXmlText(std::string& out, std::string_view text);
+// How many bytes AppendEscapedXmlText appends for the text, so that a line
+// can be sized once.
+std::size_t EscapedXmlTextSize(std::string_view text);
 
 // A text written inside CDATA: forbidden bytes as XmlAllowedText, and every
 // "]]>" (found on character boundaries) split across two sections, so the

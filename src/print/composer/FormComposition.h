@@ -370,6 +370,8 @@ struct FormComposition {
   std::string MarkColumn;
   std::string SourceTable;  // the body table of the form's type
   bool CopyMade = false;
+  // The rows the last pass loaded: the next pass loads into their storage.
+  PrintRows PassRows;
   int ItemCount = 0;
   bool TooManyRows = false, OneItemFlag = false;
   std::unique_ptr<Table> Entries;  // the data file's Entry table

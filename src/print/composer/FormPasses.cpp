@@ -57,7 +57,7 @@ bool FormComposition::MakePrintDataCopy() {
 
 bool FormComposition::RewritePrintRows(const std::function<bool(PrintRows&)>& pass) {
   if (!MakePrintDataCopy()) return false;
-  PrintRows rows;
+  PrintRows& rows = PassRows;
   if (!LoadPrintRows(Composer.workFolder_, "PrevFrmTempDB", MarkColumn, rows)) return false;
   if (!pass(rows)) return true;
   return StorePrintRows(Composer.workFolder_, "PrevFrmTempDB", rows);

@@ -6,6 +6,7 @@
 #include "common/MessageBox.h"
 #include "common/db/WorkTableColumns.h"
 #include "common/text/NumberTexts.h"
+#include "platform/db/Database.h"
 #include "platform/db/DbError.h"
 #include "platform/db/FieldDefs.h"
 #include "platform/db/Table.h"
@@ -16,6 +17,13 @@
 namespace vyr {
 
 using namespace literals;
+
+namespace {
+
+// The columns a data pass may add to the rows it loaded.
+constexpr std::size_t kAddedColumnRoom = 2;
+
+}  // namespace
 
 int PrintRows::ColumnIndex(const std::string& name) const {
   if (name.empty()) return -1;
@@ -74,7 +82,12 @@ void PrintRows::AddColumn(const std::string& name, int size) {
 
 bool LoadPrintRows(const std::string& folder, const std::string& table, const std::string& markColumn,
                    PrintRows& rows) {
+  // The rows of an earlier load lend their storage: a form's passes load
+  // the same rows one after the other, and memory handed back to the system
+  // between them costs a page fault a page to take again.
+  std::vector<PrintRows::Row> spare = std::move(rows.Rows);
   rows = PrintRows();
+  rows.Rows.reserve(spare.size());
   rows.MarkColumn = markColumn;
   Table source(table, folder);
   source.SetOpenMode(OpenMode::ReadOnly);
@@ -87,9 +100,15 @@ bool LoadPrintRows(const std::string& folder, const std::string& table, const st
     const int mark = rows.ColumnIndex(markColumn);
     for (source.First(); !source.Eof(); source.Next()) {
       if (mark >= 0 && Trim(source.Fields(mark).AsString()) == "-") continue;
-      PrintRows::Row row(rows.Columns.size());
-      for (int i = 0; i < source.FieldCount(); ++i) row[i] = source.Fields(i).Value();
-      rows.Rows.push_back(std::move(row));
+      PrintRows::Row& row = rows.Rows.emplace_back();
+      if (rows.Rows.size() <= spare.size()) {
+        row = std::move(spare[rows.Rows.size() - 1]);
+        row.clear();
+      }
+      // Room for the columns a pass adds (LongDesc, CarDesc), so adding one
+      // does not move every row.
+      row.reserve(rows.Columns.size() + kAddedColumnRoom);
+      for (int i = 0; i < source.FieldCount(); ++i) row.push_back(source.Fields(i).Value());
     }
     source.Close();
     return true;
@@ -114,11 +133,13 @@ bool StorePrintRows(const std::string& folder, const std::string& table, const P
       }
       probe.Close();
     }
-    Table target(table, folder);
-    target.Open();
-    std::shared_ptr<Database> db = target.Db();
+    // The rows go after the old ones are deleted: a cursor opened on the
+    // emptied table has no rows of the old to read out first.
+    const std::shared_ptr<Database> db = FindDatabase(folder);
     db->RunInTransaction([&] {
-      target.EmptyTable();
+      db->EmptyTable(table);
+      Table target(table, folder);
+      target.Open();
       std::vector<Field*> fields;
       for (const std::string& column : rows.Columns) fields.push_back(target.FindField(column));
       for (const PrintRows::Row& row : rows.Rows) {
@@ -128,8 +149,8 @@ bool StorePrintRows(const std::string& folder, const std::string& table, const P
         }
         target.Post();
       }
+      target.Close();
     });
-    target.Close();
     return true;
   } catch (const DbError& error) {
     ShowMessageBox("列印資料處理失敗！"_b5 + "\r\n" + error.what(), mtError, mbOK, 0);

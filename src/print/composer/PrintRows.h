@@ -46,7 +46,8 @@ class PrintRows {
 };
 
 // Reads every row of the table in the folder except those marked "-" (which
-// never print). False when the table cannot be read.
+// never print), in place of the rows held, whose storage it reuses. False
+// when the table cannot be read.
 bool LoadPrintRows(const std::string& folder, const std::string& table, const std::string& markColumn,
                    PrintRows& rows);
 

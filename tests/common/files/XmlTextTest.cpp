@@ -74,6 +74,7 @@ TEST_F(XmlTextTest, EscapesEntitiesAndForbiddenBytesOnly) {
     std::string line = "<T>";
     AppendEscapedXmlText(line, c.Text);
     EXPECT_EQ(line, "<T>" + c.Escaped) << c.Text;
+    EXPECT_EQ(EscapedXmlTextSize(c.Text), c.Escaped.size()) << c.Text;
   }
 }
 

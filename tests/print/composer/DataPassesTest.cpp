@@ -133,6 +133,10 @@ TEST_F(DataPassesTest, AFailedRewriteKeepsTheOriginalRowsAndSaysSo) {
   PrintRows stored;
   ASSERT_TRUE(LoadPrintRows(work, "Data", "F1", stored));
   EXPECT_EQ(Cells(stored), (std::vector<std::string>{"1|FIRST|", "1|SECOND|JOINED"}));
+  // Loading into rows held before (three rows of two columns) reuses their
+  // storage and keeps none of their cells.
+  ASSERT_TRUE(LoadPrintRows(work, "Data", "F1", rows));
+  EXPECT_EQ(Cells(rows), Cells(stored));
 }
 
 TEST_F(DataPassesTest, EmptyFieldsOfAWholeItemTakeTheirFallbackField) {

@@ -19,20 +19,26 @@ class BlockColumn {
     const Field* field = table.FindField(name);
     index_ = field ? field->Index() : -1;
     size_ = field ? field->Size() : 0;
-    const Field* f1 = table.FindField("F1");
-    f1_ = f1 ? f1->Index() : -1;
   }
   std::string At(int recNo) const {
     return index_ < 0 ? std::string() : table_.FieldTextAt(recNo - 1, index_);
   }
-  bool Skipped(int recNo) const { return f1_ >= 0 && Trim(table_.FieldTextAt(recNo - 1, f1_)) == "-"; }
+  bool Skipped(int recNo) const {
+    // F1 is looked up when first asked for: most readers never ask.
+    if (f1_ == kUnknown) {
+      const Field* f1 = table_.FindField("F1");
+      f1_ = f1 ? f1->Index() : -1;
+    }
+    return f1_ >= 0 && Trim(table_.FieldTextAt(recNo - 1, f1_)) == "-";
+  }
   int Size() const { return size_; }
 
  private:
+  static constexpr int kUnknown = -2;
   DataSet& table_;
   int index_ = -1;
   int size_ = 0;
-  int f1_ = -1;
+  mutable int f1_ = kUnknown;
 };
 
 std::string FieldColumn(int field) { return "F" + std::to_string(field); }

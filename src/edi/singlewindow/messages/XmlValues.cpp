@@ -4,6 +4,7 @@
 
 #include <cmath>
 #include <cstdio>
+#include <string_view>
 
 #include "common/datafile/DataFileContext.h"
 #include "common/datafile/HeaderFields.h"
@@ -101,7 +102,18 @@ void ReadHeaderLines(DXWorkSet& run, int field, std::vector<std::string>& lines)
   if (run.EntryTable) ReadEntryLines(*run.EntryTable, field, lines, true);
 }
 
+namespace {
+
+// A code that formats nothing: the value goes out as it is. Every code that
+// formats starts with one of these letters.
+bool PlainValueCode(const std::string& code) {
+  return code.empty() || std::string_view("DSCINnUY").find(code[0]) == std::string_view::npos;
+}
+
+}  // namespace
+
 std::string FormatXmlValue(const std::string& value, const std::string& code) {
+  if (PlainValueCode(code)) return value;
   TDateTime date = 0;
   if (code == "D") return ParseDateText(value, date) ? IsoDate(date) : "";
   if (code == "DA") {
@@ -173,9 +185,10 @@ void WriteFieldElement(DXWorkSet& run, int level, const std::string& tag, const 
     RefuseXmlValue(run, tag, field, text[bad]);
     return;
   }
-  // The line is built in place: a message holds tens of thousands of them.
+  // The line is built in place, sized once: a message holds tens of
+  // thousands of them.
   std::string& line = run.XmlMessageLines.emplace_back();
-  line.reserve(IndentOf(level) + 2 * tag.size() + text.size() + 1);
+  line.reserve(IndentOf(level) + 2 * tag.size() + EscapedXmlTextSize(text) + 1);
   line.append(IndentOf(level), ' ');
   line += tag;
   AppendEscapedXmlText(line, text);
@@ -203,7 +216,10 @@ void WriteXmlField(DXWorkSet& run, int level, const std::string& tag, int field,
   } else {
     value = GetFieldValue(run, field);
   }
-  WriteFieldElement(run, level, tag, FormatXmlValue(value, code), field);
+  if (PlainValueCode(code))
+    WriteFieldElement(run, level, tag, value, field);
+  else
+    WriteFieldElement(run, level, tag, FormatXmlValue(value, code), field);
 }
 
 void WriteXmlSlice(DXWorkSet& run, int level, const std::string& tag, const std::string& line, int first,
