@@ -28,6 +28,7 @@
 namespace vyr {
 
 using namespace literals;
+using namespace std::string_view_literals;
 
 namespace {
 
@@ -322,7 +323,7 @@ bool BodyRowImport::RunRule(int pass, std::size_t index, const std::string& line
   }
   const std::string column = "F" + std::to_string(rule.Field);
   std::string mode = rule.Mode;
-  if (mode == "J") {
+  if (mode == "J"sv) {
     Settle();
     const std::string key = rule.Start != 0 && rule.Length != 0
                                 ? Trim(SliceColumns(line, rule.Start, rule.Length))
@@ -347,7 +348,7 @@ bool BodyRowImport::RunRule(int pass, std::size_t index, const std::string& line
     value.clear();
   if (IsBlankText(value)) {
     if (pass == 0) return true;
-    if (mode == "+" || mode == "&") return false;
+    if (mode == "+"sv || mode == "&"sv) return false;
   }
   heading_ = mode.size() >= 2 && mode.back() == 'B';
   if (heading_)
@@ -360,38 +361,39 @@ bool BodyRowImport::RunRule(int pass, std::size_t index, const std::string& line
     mode = mode.substr(1, 1);
   }
   if (mode.empty()) mode = "A";
-  if (mode == "w") value = TrimRight(value);
+  if (mode == "w"sv) value = TrimRight(value);
   const BodyFieldDef& def = DefOf(rule.Field);
-  const bool rowMode = mode == "A" || mode == "Z" || mode == "w";
-  if (mode == "W" || (rowMode && def.FieldLength < rule.Width)) {
+  const bool rowMode = mode == "A"sv || mode == "Z"sv || mode == "w"sv;
+  if (mode == "W"sv || (rowMode && def.FieldLength < rule.Width)) {
     rule.CutWidth = def.FieldLength;
     if (switches_.CollapseBlanks) value = CollapseBlanks(value);
     value = WrapValueToField(mode, TrimRight(value), rule.Width, def.FieldLength, section_.Tokens, &bars_);
   } else if (rowMode && switches_.CollapseBlanks) {
     value = CollapseBlanks(value);
   }
-  if (mode == "D" && !packing_) {
+  if (mode == "D"sv && !packing_) {
     value = FormatCCCCode(value);
     mode = "A";
   }
-  if (packing_ && (mode == "S" || mode == "R" || mode == "E" || mode == "C" || mode == "L" || mode == "T")) {
+  if (packing_ &&
+      (mode == "S"sv || mode == "R"sv || mode == "E"sv || mode == "C"sv || mode == "L"sv || mode == "T"sv)) {
     WriteCarton(pass, rule, value, mode);
-  } else if ((mode == "+" && !packing_) || mode == "&") {
+  } else if ((mode == "+"sv && !packing_) || mode == "&"sv) {
     if (pass == 0) {
-      (mode == "+" ? plusMet_ : ampMet_) = true;
+      (mode == "+"sv ? plusMet_ : ampMet_) = true;
       --itemCounter_;
       return false;
     }
-    if (mode == "+") plusInPass_ = true;
+    if (mode == "+"sv) plusInPass_ = true;
     Write(pass, rule, "T", mode);
-  } else if (mode == "A" || mode == "Z" || mode == "W" || mode == "w") {
+  } else if (mode == "A"sv || mode == "Z"sv || mode == "W"sv || mode == "w"sv) {
     WriteRows(pass, rule, value, mode);
-  } else if (mode == "N" || mode == "P" || mode == "*" || mode == "/" ||
-             (packing_ && (mode == "#" || mode == "!"))) {
+  } else if (mode == "N"sv || mode == "P"sv || mode == "*"sv || mode == "/"sv ||
+             (packing_ && (mode == "#"sv || mode == "!"sv))) {
     NLRule numberRule = rule;
     numberRule.Mode = mode;
     WriteNumber(pass, numberRule, value);
-  } else if (mode == "U") {
+  } else if (mode == "U"sv) {
     WriteUnit(pass, rule, value);
   } else {
     // The packing list writes a value of an unknown mode as it stands.
@@ -402,7 +404,7 @@ bool BodyRowImport::RunRule(int pass, std::size_t index, const std::string& line
 
 void BodyRowImport::Write(int pass, const NLRule& rule, const std::string& valueIn, const std::string& mode) {
   std::string value = valueIn;
-  if (Holding() && mode != "Z" && !section_.ConditionsUsed &&
+  if (Holding() && mode != "Z"sv && !section_.ConditionsUsed &&
       (currentRow_ == heldRow_ || (heldEdited_ && currentRow_ == 0))) {
     // Back to (or still on) the line's first row, which is still being written.
     heldEdited_ = true;
@@ -426,7 +428,7 @@ void BodyRowImport::Write(int pass, const NLRule& rule, const std::string& value
       IsBlankText(ImportCellText(table_, "F" + std::to_string(rule.Condition))))
     value.clear();
   const std::string column = "F" + std::to_string(rule.Field);
-  if (mode == "Z") {
+  if (mode == "Z"sv) {
     if (value.empty()) return;
     if (!IsBlankText(ImportCellText(table_, column))) {
       table_.Post();
@@ -622,9 +624,9 @@ void BodyRowImport::WriteNumber(int pass, const NLRule& rule, const std::string&
   const BodyFieldDef& def = DefOf(rule.Field);
   double old = 0;
   std::string prefix, suffix;
-  const bool fromZero = rule.Mode == "N" || rule.Mode == "#" || rule.Mode == "!";
+  const bool fromZero = rule.Mode == "N"sv || rule.Mode == "#"sv || rule.Mode == "!"sv;
   if (!fromZero) SplitNumberText(CurrentCell(column), prefix, old, suffix);
-  const std::string keptPrefix = rule.Mode == "#" || rule.Mode == "!" ? rule.Mode : prefix;
+  const std::string keptPrefix = rule.Mode == "#"sv || rule.Mode == "!"sv ? rule.Mode : prefix;
   prefix.clear();
   suffix.clear();
   std::string value = valueIn;
@@ -638,8 +640,8 @@ void BodyRowImport::WriteNumber(int pass, const NLRule& rule, const std::string&
   const bool plainNumber = TryTextToFloat(Trim(value), number);
   if (!plainNumber) SplitNumberText(Trim(value), prefix, number, suffix);
   double result = number + old;
-  if (rule.Mode == "*") result = old != 0 ? number * old : number;
-  if (rule.Mode == "/") result = number != 0 ? old / number : old;
+  if (rule.Mode == "*"sv) result = old != 0 ? number * old : number;
+  if (rule.Mode == "/"sv) result = number != 0 ? old / number : old;
   if (result == 0) {
     if (!plainNumber && !packing_) Write(pass, rule, value, rule.Mode);
     return;
@@ -647,7 +649,7 @@ void BodyRowImport::WriteNumber(int pass, const NLRule& rule, const std::string&
   if (packing_) {
     const bool weight =
         column == Global.Roles.PK[4] || column == Global.Roles.PK[6] || column == Global.Roles.PK[7];
-    std::string text = QuantityText(rule.Mode == "N" ? "" : keptPrefix, "", def.Decimal, std::abs(result),
+    std::string text = QuantityText(rule.Mode == "N"sv ? "" : keptPrefix, "", def.Decimal, std::abs(result),
                                     def.FieldLength, "");
     if (weight)
       text += Big5SafeHead(PadRightSpaces(def.DefaultUnit, def.UnitLength),
@@ -694,12 +696,12 @@ void BodyRowImport::WriteCarton(int pass, const NLRule& rule, const std::string&
   const std::string value = Trim(valueIn);
   double number = 0;
   const bool isNumber = TryTextToFloat(value, number);
-  if (mode == "S" || mode == "R") {
+  if (mode == "S"sv || mode == "R"sv) {
     if (!isNumber) {
       startCarton_ = endCarton_ = 0;
-    } else if (mode == "S" && number > 0) {
+    } else if (mode == "S"sv && number > 0) {
       startCarton_ = endCarton_ = static_cast<int>(number);
-    } else if (mode == "R" && number > 0) {
+    } else if (mode == "R"sv && number > 0) {
       startCarton_ = 1;
       endCarton_ = static_cast<int>(number);
     }
@@ -714,18 +716,18 @@ void BodyRowImport::WriteCarton(int pass, const NLRule& rule, const std::string&
     }
     return before + std::to_string(startCarton_) + after + "-" + before + std::to_string(endCarton_) + after;
   };
-  if (mode == "E") {
+  if (mode == "E"sv) {
     if (!isNumber) return;
     endCarton_ = static_cast<int>(number);
     if (startCarton_ <= 0) startCarton_ = endCarton_;
     text = range("", "");
-  } else if (mode == "C") {
+  } else if (mode == "C"sv) {
     text = Big5ReplaceAll(RemoveAllOf(value, " "), "~", "-");
     const std::size_t dash = text.find('-');
     if (dash != std::string::npos && text.substr(0, dash) == text.substr(dash + 1))
       text = text.substr(0, dash);
     if (text == "0") text.clear();
-  } else if (mode == "L") {
+  } else if (mode == "L"sv) {
     text = range(value, "");
   } else {
     text = range("", value);
