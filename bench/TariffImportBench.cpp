@@ -1,9 +1,10 @@
 // The tariff text import of a generated file of 30,000 data lines (parsed,
-// staged and swapped into CCCode) against inserting the same parsed records
-// with one prepared statement in one transaction ("vs_raw_insert", aim <= 3:
-// staging and swapping write every row twice), in the same run: the medians
-// of five runs of each. With VYR_BENCH_SCALE set it also runs at 4 and 16
-// times the lines.
+// checked and put in place in CCCode in one transaction; on SQLite straight
+// into the table, on the server through a staging table) against inserting
+// the same parsed records with one prepared statement in one transaction
+// ("vs_raw_insert", aim <= 3: the import also reads the file, which the
+// baseline does outside its time), in the same run: the medians of five runs
+// of each. With VYR_BENCH_SCALE set it also runs at 4 and 16 times the lines.
 #include <benchmark/benchmark.h>
 #include <sqlite3.h>
 #include <unistd.h>

@@ -138,6 +138,22 @@ void TableRebuild::Swap(const std::vector<StagedRow>& lastRows, const std::funct
   });
 }
 
+void TableRebuild::Rebuild(std::size_t count, const std::function<void(std::size_t i, StagedRow& row)>& fill,
+                           const std::vector<StagedRow>& lastRows, const std::function<void()>& more) {
+  if (db_->Params().Engine != DatabaseParams::EngineKind::SQLite) {
+    Stage(count, fill);
+    Swap(lastRows, more);
+    return;
+  }
+  db_->FinishStreams();
+  db_->RunInTransaction([&] {
+    db_->Conn().Execute("DELETE FROM " + db_->GetDialect().Quote(table_));
+    InsertRows(table_, count, fill, 1);
+    InsertRows(table_, lastRows, static_cast<std::int64_t>(count) + 1);
+    if (more) more();
+  });
+}
+
 }  // namespace vyr
 
 namespace vyr {

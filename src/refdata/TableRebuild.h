@@ -43,6 +43,12 @@ class TableRebuild {
   // last rows are added (a date marker goes last), then more runs (changes
   // of other tables that belong to the same import).
   void Swap(const std::vector<StagedRow>& lastRows, const std::function<void()>& more = {});
+  // Stage(count, fill), then Swap(lastRows, more). On SQLite, where a write
+  // transaction locks the whole file and other connections read the rows of
+  // the last commit until it ends, the rows go straight into the table in
+  // the one transaction of the swap: they are written once, not twice.
+  void Rebuild(std::size_t count, const std::function<void(std::size_t i, StagedRow& row)>& fill,
+               const std::vector<StagedRow>& lastRows, const std::function<void()>& more = {});
   // Inside a running transaction, for a small companion table: its rows
   // become these, without staging.
   void ReplaceRows(const std::vector<StagedRow>& rows);

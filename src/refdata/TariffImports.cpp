@@ -91,7 +91,7 @@ StagedRow VersionRow(const TableRebuild& table, TDateTime today) {
   return row;
 }
 
-// Stages the rows and swaps them in with the marker; a database error
+// Puts the rows in place with the marker (TableRebuild::Rebuild); a database error
 // leaves the table as it was and is reported.
 void WriteTariffRows(const std::shared_ptr<Database>& db, const TariffRowSet& rows, TDateTime today,
                      TariffImportReport& report) {
@@ -102,9 +102,9 @@ void WriteTariffRows(const std::shared_ptr<Database>& db, const TariffRowSet& ro
     records.reserve(rows.Size());
     for (const auto& [key, record] : rows.Rows())
       if (record.CCCode != kTariffVersionCode) records.push_back(&record);
-    table.Stage(records.size(),
-                [&](std::size_t i, StagedRow& row) { FillTariffRow(columns, *records[i], row); });
-    table.Swap({VersionRow(table, today)});
+    table.Rebuild(records.size(),
+                  [&](std::size_t i, StagedRow& row) { FillTariffRow(columns, *records[i], row); },
+                  {VersionRow(table, today)});
     report.Done = true;
   } catch (const DbError& error) {
     report.Error = error.what();

@@ -1,7 +1,8 @@
 // The imports of the customs authority's tariff files that rebuild CCCode:
 // the tariff text file and the tariff media file. A file is read and checked
-// first; its rows are staged and put in place in one transaction with the
-// import's date marker, so a wrong or broken file leaves the table as it was.
+// first; its rows are put in place in one transaction with the import's
+// date marker (TableRebuild::Rebuild), so a wrong or broken file leaves the
+// table as it was.
 #pragma once
 
 #include <memory>

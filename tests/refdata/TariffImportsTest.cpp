@@ -2,11 +2,14 @@
 
 #include <gtest/gtest.h>
 
+#include "platform/db/DbError.h"
 #include "platform/db/Query.h"
 #include "platform/db/Table.h"
 #include "platform/text/TextCodec.h"
 #include "refdata/RefdataTestSupport.h"
+#include "refdata/TableRebuild.h"
 #include "refdata/TariffRecords.h"
+#include "refdata/TariffRows.h"
 #include "support/DbTestSupport.h"
 
 namespace vyr::test {
@@ -213,6 +216,49 @@ TEST_P(TariffImportTest, MediaFileKeepsRecentAndOpenPeriods) {
   EXPECT_EQ(Periods(), (std::vector<std::string>{Period("0000VerDate", today, 0),
                                                  Period(code, Day(2026, 7, 1), Day(2026, 10, 31)),
                                                  Period(code, Day(2026, 11, 1), 0)}));
+}
+
+// Another workstation reads the old rows while a rebuild writes, and a
+// rebuild that fails half-way leaves them as they were.
+TEST_P(TariffImportTest, RebuildShowsTheOldRowsUntilItEndsAndKeepsThemOnFailure) {
+  ImportTariffTextFile(db, {"===========", TextLine(code, "1150101", "9999999")}, today);
+  const std::vector<std::string> before = Periods();
+  const auto other = SecondConnection();
+  auto otherCodes = [&other] {
+    auto read = other->Conn().Prepare("SELECT `CCCode` FROM `CCCode` ORDER BY `CCCode`, `StartDate`");
+    std::vector<std::string> codes;
+    while (read->Step()) codes.emplace_back(read->Column(0).Bytes);
+    return codes;
+  };
+  const std::vector<std::string> otherBefore = otherCodes();
+  ASSERT_EQ(otherBefore.size(), before.size());
+  const std::vector<std::string> codes = {ValidTariffCode("0102290000"), ValidTariffCode("0103100000"),
+                                          ValidTariffCode("0104100000")};
+  for (const bool fails : {true, false}) {
+    TableRebuild table(db, "CCCode");
+    auto fill = [&](std::size_t i, StagedRow& row) {
+      if (i == 2) {
+        EXPECT_EQ(otherCodes(), otherBefore);
+        if (fails) ThrowDbError(DbErrorKind::General, "the disk is full");
+      }
+      row[table.Column("CCCode")] = Variant(codes[i]);
+      row[table.Column("StartDate")] = Variant::Date(today);
+    };
+    StagedRow marker = table.NewRow();
+    marker[table.Column("CCCode")] = Variant(kTariffVersionCode);
+    marker[table.Column("StartDate")] = Variant::Date(today);
+    if (fails) {
+      EXPECT_THROW(table.Rebuild(codes.size(), fill, {marker}), DbError);
+      EXPECT_EQ(Periods(), before);
+      EXPECT_EQ(otherCodes(), otherBefore);
+    } else {
+      table.Rebuild(codes.size(), fill, {marker});
+    }
+  }
+  EXPECT_EQ(Periods(), (std::vector<std::string>{Period("0000VerDate", today, 0), Period(codes[0], today, 0),
+                                                 Period(codes[1], today, 0), Period(codes[2], today, 0)}));
+  EXPECT_EQ(otherCodes().size(), 4u);
+  EXPECT_FALSE(db->TableExists("CCCode$stage"));
 }
 
 INSTANTIATE_TEST_SUITE_P(Engines, TariffImportTest, ::testing::Values("SQLite", "MariaDB"), EngineName);

@@ -336,7 +336,17 @@ bool ReadWholeFile(const std::string& path, std::string& bytes) {
   std::ifstream in(ToFsPath(path), std::ios::binary);
   if (!in) return false;
   try {
-    bytes.assign(std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>());
+    // In blocks, into storage of the file's size: an import reads sources
+    // of megabytes.
+    bytes.clear();
+    const auto size = std::filesystem::file_size(ToFsPath(path), error);
+    if (!error) bytes.reserve(static_cast<std::size_t>(size));
+    char block[65536];
+    for (;;) {
+      in.read(block, sizeof block);
+      bytes.append(block, static_cast<std::size_t>(in.gcount()));
+      if (!in) break;
+    }
   } catch (const std::ios_base::failure&) {
     return false;
   }

@@ -21,6 +21,20 @@ inline std::string TrimLeft(std::string_view text) {
   return std::string(text.substr(start));
 }
 
-inline std::string Trim(std::string_view text) { return TrimLeft(TrimRight(text)); }
+// Both ends in one copy: an import trims every field it reads.
+inline std::string Trim(std::string_view text) {
+  std::size_t end = text.size();
+  while (end > 0 && IsBlankOrControl(text[end - 1])) --end;
+  std::size_t start = 0;
+  while (start < end && IsBlankOrControl(text[start])) ++start;
+  return std::string(text.substr(start, end - start));
+}
+
+// Whether Trim(text) would be empty, without making it.
+inline bool IsBlankText(std::string_view text) {
+  for (char c : text)
+    if (!IsBlankOrControl(c)) return false;
+  return true;
+}
 
 }  // namespace vyr

@@ -232,8 +232,15 @@ std::string SliceColumns(std::string_view line, int start, int length) {
   const std::size_t from = static_cast<std::size_t>(start - 1);
   const std::size_t end = std::min(line.size(), from + static_cast<std::size_t>(length));
   std::string slice(line.substr(from, end - from));
-  if (!IsBig5CharBoundary(line, from)) slice.front() = ' ';
-  if (!IsBig5CharBoundary(line, end)) slice.back() = ' ';
+  // One walk over the characters tells whether each edge cuts one in two.
+  auto step = [&line](std::size_t at) -> std::size_t {
+    return IsBig5LeadByte(line[at]) && at + 1 < line.size() ? 2 : 1;
+  };
+  std::size_t at = 0;
+  while (at < from) at += step(at);
+  if (at != from) slice.front() = ' ';
+  while (at < end) at += step(at);
+  if (at != end) slice.back() = ' ';
   return slice;
 }
 

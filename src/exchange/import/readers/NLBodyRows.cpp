@@ -28,6 +28,7 @@
 namespace vyr {
 
 using namespace literals;
+using namespace std::string_view_literals;
 
 namespace {
 
@@ -58,12 +59,19 @@ class BodyRowImport {
     return table_.State() == DataSetState::Edit || table_.State() == DataSetState::Insert;
   }
   std::string CurrentCell(const std::string& name) {
+    // Back on the line's first row the cursor shows the row held.
+    if (!heldEdited_) Settle();
     return table_.IsEmpty() && !Editing() ? std::string() : ImportCellText(table_, name);
   }
   void AppendRow() {
+    Settle();
     exchange::PostPendingRow(table_);
     table_.Append();
   }
+  // Writes the rows held back (see heldRows_), leaving the cursor as the
+  // row-by-row writing would have; posting also posts the row being written.
+  void Settle(bool posting = false);
+  bool Holding() const { return !heldRows_.empty(); }
   int FindRow(const std::string& column, const std::string& text, bool byItemNo);
   void RunPasses(const std::vector<std::string>& sourceLines);
   void RunPass(int pass, std::vector<std::string>& lines);
@@ -75,6 +83,12 @@ class BodyRowImport {
   void WriteUnit(int pass, const NLRule& rule, const std::string& value);
   void WriteCarton(int pass, const NLRule& rule, const std::string& value, const std::string& mode);
   void AppendRowValue(const std::string& value, int field);
+  // A piece of the cut loop; hold: the rows may be held back, until a piece
+  // that leaves its cell blank (the row-by-row writing may then put the next
+  // piece into a row above) comes.
+  void CutPiece(const std::string& piece, int field, bool& hold);
+  // Whether the piece leaves text in the field's cell of a row.
+  bool StoresText(int field, const std::string& piece);
   void ApplyRecordFields();
   void AppendTotalRow(int pass);
   void MarkTotalBlockRows();
@@ -99,6 +113,17 @@ class BodyRowImport {
   bool plusInPass_ = false, bars_ = false;
   // The pieces the cut loop wrote for the line being imported.
   int piecesCut_ = 0;
+  // A line's first cut piece starts row heldRow_, which stays in the
+  // cursor's insert buffer while the pieces under it (column heldColumn_)
+  // wait here, so that the line's other fields go into that row before it
+  // is written, instead of into a row written and then changed. Any other
+  // use of the cursor writes the held rows first (Settle). heldEdited_: the
+  // row-by-row writing would now be editing row heldRow_ again, not adding
+  // the last piece.
+  std::vector<std::string> heldRows_;
+  std::string heldColumn_;
+  int heldRow_ = 0;
+  bool heldEdited_ = false;
   std::string capturedText_, lastKey_;
 };
 
@@ -112,6 +137,7 @@ int BodyRowImport::FindRow(const std::string& column, const std::string& text, b
   const std::string wanted = Trim(text);
   int number = 0;
   if (byItemNo ? !(ReadDTXInteger(wanted, number) && number > 0) : wanted.empty()) return -1;
+  Settle();
   exchange::PostPendingRow(table_);
   for (table_.First(); !table_.Eof(); table_.Next()) {
     const std::string cell = Trim(ImportCellText(table_, column));
@@ -144,7 +170,12 @@ void BodyRowImport::Run(const std::vector<std::string>& sourceLines) {
   db->StartTransaction();
   try {
     RunPasses(sourceLines);
+    Settle();
   } catch (...) {
+    try {
+      Settle();
+    } catch (...) {
+    }
     db->Commit();
     throw;
   }
@@ -248,13 +279,16 @@ void BodyRowImport::RunPass(int pass, std::vector<std::string>& lines) {
     for (std::size_t i : rulesUsed_)
       if (!RunRule(pass, i, line)) break;
     ApplyRecordFields();
-    exchange::PostPendingRow(table_);
+    if (Holding())
+      Settle(true);
+    else
+      exchange::PostPendingRow(table_);
     if (!packing_ && !table_.IsEmpty() && IsWholeNumberAbove0(ImportCellText(table_, "F1"))) {
       bool empty = true;
       for (int f = 0; f < table_.FieldCount() && empty; ++f) {
         const std::string& name = table_.Fields(f).FieldName();
         if (name == "F1" || name == "FA" || name == "FB" || name == "F999") continue;
-        empty = Trim(table_.Fields(f).AsString()).empty();
+        empty = IsBlankText(table_.Fields(f).AsString());
       }
       if (empty) {
         table_.Delete();
@@ -289,7 +323,8 @@ bool BodyRowImport::RunRule(int pass, std::size_t index, const std::string& line
   }
   const std::string column = "F" + std::to_string(rule.Field);
   std::string mode = rule.Mode;
-  if (mode == "J") {
+  if (mode == "J"sv) {
+    Settle();
     const std::string key = rule.Start != 0 && rule.Length != 0
                                 ? Trim(SliceColumns(line, rule.Start, rule.Length))
                                 : Trim(CurrentCell("F1"));
@@ -309,11 +344,11 @@ bool BodyRowImport::RunRule(int pass, std::size_t index, const std::string& line
     return true;
   }
   if (section_.ConditionsUsed && rule.Condition > 0 &&
-      Trim(CurrentCell("F" + std::to_string(rule.Condition))).empty())
+      IsBlankText(CurrentCell("F" + std::to_string(rule.Condition))))
     value.clear();
-  if (Trim(value).empty()) {
+  if (IsBlankText(value)) {
     if (pass == 0) return true;
-    if (mode == "+" || mode == "&") return false;
+    if (mode == "+"sv || mode == "&"sv) return false;
   }
   heading_ = mode.size() >= 2 && mode.back() == 'B';
   if (heading_)
@@ -326,38 +361,39 @@ bool BodyRowImport::RunRule(int pass, std::size_t index, const std::string& line
     mode = mode.substr(1, 1);
   }
   if (mode.empty()) mode = "A";
-  if (mode == "w") value = TrimRight(value);
+  if (mode == "w"sv) value = TrimRight(value);
   const BodyFieldDef& def = DefOf(rule.Field);
-  const bool rowMode = mode == "A" || mode == "Z" || mode == "w";
-  if (mode == "W" || (rowMode && def.FieldLength < rule.Width)) {
+  const bool rowMode = mode == "A"sv || mode == "Z"sv || mode == "w"sv;
+  if (mode == "W"sv || (rowMode && def.FieldLength < rule.Width)) {
     rule.CutWidth = def.FieldLength;
     if (switches_.CollapseBlanks) value = CollapseBlanks(value);
     value = WrapValueToField(mode, TrimRight(value), rule.Width, def.FieldLength, section_.Tokens, &bars_);
   } else if (rowMode && switches_.CollapseBlanks) {
     value = CollapseBlanks(value);
   }
-  if (mode == "D" && !packing_) {
+  if (mode == "D"sv && !packing_) {
     value = FormatCCCCode(value);
     mode = "A";
   }
-  if (packing_ && (mode == "S" || mode == "R" || mode == "E" || mode == "C" || mode == "L" || mode == "T")) {
+  if (packing_ &&
+      (mode == "S"sv || mode == "R"sv || mode == "E"sv || mode == "C"sv || mode == "L"sv || mode == "T"sv)) {
     WriteCarton(pass, rule, value, mode);
-  } else if ((mode == "+" && !packing_) || mode == "&") {
+  } else if ((mode == "+"sv && !packing_) || mode == "&"sv) {
     if (pass == 0) {
-      (mode == "+" ? plusMet_ : ampMet_) = true;
+      (mode == "+"sv ? plusMet_ : ampMet_) = true;
       --itemCounter_;
       return false;
     }
-    if (mode == "+") plusInPass_ = true;
+    if (mode == "+"sv) plusInPass_ = true;
     Write(pass, rule, "T", mode);
-  } else if (mode == "A" || mode == "Z" || mode == "W" || mode == "w") {
+  } else if (mode == "A"sv || mode == "Z"sv || mode == "W"sv || mode == "w"sv) {
     WriteRows(pass, rule, value, mode);
-  } else if (mode == "N" || mode == "P" || mode == "*" || mode == "/" ||
-             (packing_ && (mode == "#" || mode == "!"))) {
+  } else if (mode == "N"sv || mode == "P"sv || mode == "*"sv || mode == "/"sv ||
+             (packing_ && (mode == "#"sv || mode == "!"sv))) {
     NLRule numberRule = rule;
     numberRule.Mode = mode;
     WriteNumber(pass, numberRule, value);
-  } else if (mode == "U") {
+  } else if (mode == "U"sv) {
     WriteUnit(pass, rule, value);
   } else {
     // The packing list writes a value of an unknown mode as it stands.
@@ -368,6 +404,14 @@ bool BodyRowImport::RunRule(int pass, std::size_t index, const std::string& line
 
 void BodyRowImport::Write(int pass, const NLRule& rule, const std::string& valueIn, const std::string& mode) {
   std::string value = valueIn;
+  if (Holding() && mode != "Z"sv && !section_.ConditionsUsed &&
+      (currentRow_ == heldRow_ || (heldEdited_ && currentRow_ == 0))) {
+    // Back to (or still on) the line's first row, which is still being written.
+    heldEdited_ = true;
+    currentRow_ = 0;
+  } else {
+    Settle();
+  }
   // The packing list appends a row before every write it is not already
   // making; with a current row set that row is stored empty, a blank row
   // above the row written.
@@ -381,12 +425,12 @@ void BodyRowImport::Write(int pass, const NLRule& rule, const std::string& value
     table_.Append();
   }
   if (section_.ConditionsUsed && rule.Condition > 0 &&
-      Trim(ImportCellText(table_, "F" + std::to_string(rule.Condition))).empty())
+      IsBlankText(ImportCellText(table_, "F" + std::to_string(rule.Condition))))
     value.clear();
   const std::string column = "F" + std::to_string(rule.Field);
-  if (mode == "Z") {
+  if (mode == "Z"sv) {
     if (value.empty()) return;
-    if (!Trim(ImportCellText(table_, column)).empty()) {
+    if (!IsBlankText(ImportCellText(table_, column))) {
       table_.Post();
       const int from = table_.RecNo();
       table_.Append();
@@ -401,7 +445,7 @@ void BodyRowImport::Write(int pass, const NLRule& rule, const std::string& value
   if (packing_) {
     // Only the carton number marks a packing row.
     if (column != cartonColumn_) return;
-    if (Trim(value).empty()) {
+    if (IsBlankText(value)) {
       --itemCounter_;
       return;
     }
@@ -409,7 +453,7 @@ void BodyRowImport::Write(int pass, const NLRule& rule, const std::string& value
     currentRow_ = table_.RecNo();
     table_.Edit();
   }
-  if (packing_ || Trim(ImportCellText(table_, markColumn_)).empty()) {
+  if (packing_ || IsBlankText(ImportCellText(table_, markColumn_))) {
     if (pass == 1) {
       SetImportCell(table_, markColumn_, "T");
     } else if (Field* mark = table_.FindField(markColumn_)) {
@@ -429,6 +473,7 @@ void BodyRowImport::WriteRows(int pass, NLRule& rule, const std::string& value, 
     std::vector<std::string> lines;
     bool bars = false;
     if (SplitTextAtWidth(Trim(value), rule.Width, lines, bars) == 0) return;
+    Settle();
     exchange::PostPendingRow(table_);
     if (currentRow_ > 0) table_.SetRecNo(currentRow_);
     table_.Edit();
@@ -442,6 +487,9 @@ void BodyRowImport::WriteRows(int pass, NLRule& rule, const std::string& value, 
     return;
   }
   if (rule.CutWidth > 0) {
+    Settle();
+    // A line's first rows, written from nothing, can be held back.
+    bool hold = !Editing() && !heading_ && !packing_ && !section_.ByToken && rememberedRow_ == 0;
     if (Editing()) {
       table_.Post();
       rememberedRow_ = table_.RecNo();
@@ -462,15 +510,15 @@ void BodyRowImport::WriteRows(int pass, NLRule& rule, const std::string& value, 
       while (static_cast<int>(pending.size()) > fieldLength) {
         std::string rest;
         const std::string piece = CutAtWidth(pending, fieldLength, rest);
-        if (!(switches_.TrimPieces && Trim(piece).empty() && !bars_)) {
-          AppendRowValue(piece, rule.Field);
+        if (!(switches_.TrimPieces && IsBlankText(piece) && !bars_)) {
+          CutPiece(piece, rule.Field, hold);
           ++piecesCut_;
         }
         pending = rest;
       }
     }
     if (!pending.empty()) {
-      AppendRowValue(pending, rule.Field);
+      CutPiece(pending, rule.Field, hold);
       ++piecesCut_;
     }
     if (Editing()) {
@@ -496,14 +544,59 @@ void BodyRowImport::WriteRows(int pass, NLRule& rule, const std::string& value, 
   Write(pass, rule, TrimRight(value), mode);
 }
 
+void BodyRowImport::CutPiece(const std::string& piece, int field, bool& hold) {
+  if (hold && !StoresText(field, piece)) hold = false;
+  if (!hold || !Editing()) {
+    // The first piece starts the row; with hold its number is currentRow_.
+    AppendRowValue(piece, field);
+    if (hold) {
+      heldRow_ = currentRow_;
+      heldColumn_ = "F" + std::to_string(field);
+      heldEdited_ = false;
+    }
+    return;
+  }
+  // The row-by-row writing would post the row above and add one under it
+  // (the row above holds a piece, so no row of the line is taken again).
+  heldRows_.push_back(piece);
+}
+
+bool BodyRowImport::StoresText(int field, const std::string& piece) {
+  const Field* cell = table_.FindField("F" + std::to_string(field));
+  if (cell == nullptr || (cell->DataType() != FieldKind::String && cell->DataType() != FieldKind::Memo))
+    return false;
+  if (cell->DataType() == FieldKind::String && cell->Size() > 0)
+    return !IsBlankText(Big5SafeHead(piece, static_cast<std::size_t>(cell->Size())));
+  return !IsBlankText(piece);
+}
+
+void BodyRowImport::Settle(bool posting) {
+  if (heldRows_.empty()) return;
+  const std::vector<std::string> pieces = std::move(heldRows_);
+  heldRows_.clear();
+  const bool edited = heldEdited_;
+  heldEdited_ = false;
+  table_.Post();
+  for (std::size_t i = 0; i < pieces.size(); ++i) {
+    table_.Append();
+    SetImportCell(table_, heldColumn_, pieces[i]);
+    if (edited || posting || i + 1 < pieces.size()) table_.Post();
+  }
+  if (edited) {
+    table_.SetRecNo(heldRow_);
+    if (!posting) table_.Edit();
+  }
+}
+
 void BodyRowImport::AppendRowValue(const std::string& value, int field) {
+  Settle();
   const std::string column = "F" + std::to_string(field);
   if (Editing()) {
     table_.Post();
     int row = table_.RecordCount();
     for (; row >= lineFirstRow_ && row >= 1; --row) {
       table_.SetRecNo(row);
-      if (!Trim(ImportCellText(table_, column)).empty()) break;
+      if (!IsBlankText(ImportCellText(table_, column))) break;
     }
     if (row >= lineFirstRow_ && row >= 1) {
       if (row == table_.RecordCount()) {
@@ -531,9 +624,9 @@ void BodyRowImport::WriteNumber(int pass, const NLRule& rule, const std::string&
   const BodyFieldDef& def = DefOf(rule.Field);
   double old = 0;
   std::string prefix, suffix;
-  const bool fromZero = rule.Mode == "N" || rule.Mode == "#" || rule.Mode == "!";
+  const bool fromZero = rule.Mode == "N"sv || rule.Mode == "#"sv || rule.Mode == "!"sv;
   if (!fromZero) SplitNumberText(CurrentCell(column), prefix, old, suffix);
-  const std::string keptPrefix = rule.Mode == "#" || rule.Mode == "!" ? rule.Mode : prefix;
+  const std::string keptPrefix = rule.Mode == "#"sv || rule.Mode == "!"sv ? rule.Mode : prefix;
   prefix.clear();
   suffix.clear();
   std::string value = valueIn;
@@ -547,8 +640,8 @@ void BodyRowImport::WriteNumber(int pass, const NLRule& rule, const std::string&
   const bool plainNumber = TryTextToFloat(Trim(value), number);
   if (!plainNumber) SplitNumberText(Trim(value), prefix, number, suffix);
   double result = number + old;
-  if (rule.Mode == "*") result = old != 0 ? number * old : number;
-  if (rule.Mode == "/") result = number != 0 ? old / number : old;
+  if (rule.Mode == "*"sv) result = old != 0 ? number * old : number;
+  if (rule.Mode == "/"sv) result = number != 0 ? old / number : old;
   if (result == 0) {
     if (!plainNumber && !packing_) Write(pass, rule, value, rule.Mode);
     return;
@@ -556,7 +649,7 @@ void BodyRowImport::WriteNumber(int pass, const NLRule& rule, const std::string&
   if (packing_) {
     const bool weight =
         column == Global.Roles.PK[4] || column == Global.Roles.PK[6] || column == Global.Roles.PK[7];
-    std::string text = QuantityText(rule.Mode == "N" ? "" : keptPrefix, "", def.Decimal, std::abs(result),
+    std::string text = QuantityText(rule.Mode == "N"sv ? "" : keptPrefix, "", def.Decimal, std::abs(result),
                                     def.FieldLength, "");
     if (weight)
       text += Big5SafeHead(PadRightSpaces(def.DefaultUnit, def.UnitLength),
@@ -603,12 +696,12 @@ void BodyRowImport::WriteCarton(int pass, const NLRule& rule, const std::string&
   const std::string value = Trim(valueIn);
   double number = 0;
   const bool isNumber = TryTextToFloat(value, number);
-  if (mode == "S" || mode == "R") {
+  if (mode == "S"sv || mode == "R"sv) {
     if (!isNumber) {
       startCarton_ = endCarton_ = 0;
-    } else if (mode == "S" && number > 0) {
+    } else if (mode == "S"sv && number > 0) {
       startCarton_ = endCarton_ = static_cast<int>(number);
-    } else if (mode == "R" && number > 0) {
+    } else if (mode == "R"sv && number > 0) {
       startCarton_ = 1;
       endCarton_ = static_cast<int>(number);
     }
@@ -623,18 +716,18 @@ void BodyRowImport::WriteCarton(int pass, const NLRule& rule, const std::string&
     }
     return before + std::to_string(startCarton_) + after + "-" + before + std::to_string(endCarton_) + after;
   };
-  if (mode == "E") {
+  if (mode == "E"sv) {
     if (!isNumber) return;
     endCarton_ = static_cast<int>(number);
     if (startCarton_ <= 0) startCarton_ = endCarton_;
     text = range("", "");
-  } else if (mode == "C") {
+  } else if (mode == "C"sv) {
     text = Big5ReplaceAll(RemoveAllOf(value, " "), "~", "-");
     const std::size_t dash = text.find('-');
     if (dash != std::string::npos && text.substr(0, dash) == text.substr(dash + 1))
       text = text.substr(0, dash);
     if (text == "0") text.clear();
-  } else if (mode == "L") {
+  } else if (mode == "L"sv) {
     text = range(value, "");
   } else {
     text = range("", value);
@@ -647,6 +740,8 @@ void BodyRowImport::WriteCarton(int pass, const NLRule& rule, const std::string&
 }
 
 void BodyRowImport::ApplyRecordFields() {
+  // Back on the line's first row the cells go into the row held.
+  if (!heldEdited_) Settle();
   if (!Editing() && table_.IsEmpty()) return;
   const bool editing = Editing();
   if (!editing) table_.Edit();
@@ -670,7 +765,7 @@ void BodyRowImport::MarkTotalBlockRows() {
       table_.SetRecNo(row + 1);
       noted.clear();
       for (int f = 0; f + 1 < table_.FieldCount(); ++f)
-        if (!Trim(table_.Fields(f).AsString()).empty() && table_.Fields(f).FieldName() != markColumn_)
+        if (!IsBlankText(table_.Fields(f).AsString()) && table_.Fields(f).FieldName() != markColumn_)
           noted.push_back(table_.Fields(f).FieldName());
       table_.SetRecNo(row);
       table_.Edit();
@@ -682,7 +777,7 @@ void BodyRowImport::MarkTotalBlockRows() {
       for (const std::string& name : noted) {
         for (int above = row - 1; above >= 1; --above) {
           table_.SetRecNo(above);
-          if (Trim(ImportCellText(table_, name)).empty()) continue;
+          if (IsBlankText(ImportCellText(table_, name))) continue;
           table_.SetRecNo(above + 1);
           table_.Edit();
           if (Field* field = table_.FindField(name)) field->SetAsString(std::string(field->Size(), 'v'));

@@ -50,10 +50,17 @@ int SplitTextAtWidth(const std::string& textIn, int width, std::vector<std::stri
   }
   const std::size_t step = width < 1 ? text.size() : static_cast<std::size_t>(width);
   int added = 0;
+  // The first "||" and mark at a character from pos on: a match found from
+  // an earlier place still counts while it lies at or after pos, so the
+  // text is searched again only past it.
+  std::size_t bars = 0, mark = 0;
+  auto findFrom = [&text](std::string_view needle, std::size_t pos, std::size_t& found, bool known) {
+    if (!known || (found != std::string::npos && found < pos)) found = Big5Find(text, needle, pos);
+  };
   for (std::size_t pos = 0; pos < text.size();) {
     const std::size_t limit = pos + step;
-    const std::size_t bars = Big5Find(text, "||", pos);
-    const std::size_t mark = Big5Find(text, "\x02", pos);
+    findFrom("||", pos, bars, added > 0);
+    findFrom("\x02", pos, mark, added > 0);
     std::size_t end = 0, next = 0;
     if (bars != std::string::npos && bars < limit) {
       end = bars;

@@ -111,6 +111,49 @@ TEST_F(NLBodyRowsTest, LinesBecomeNumberedItemsWithWrappedDescriptions) {
                                               "    2|PEN|    2.00||"}));
 }
 
+// A wrapped description followed by rules that go back to the line's first
+// row, add to a cell, wrap a second column, put a value into a new row or
+// keep blank pieces: the rows are those written one by one.
+TEST_F(NLBodyRowsTest, WrappedRowsAndTheRulesAfterThem) {
+  const std::string source = Line("I1", "BAG OF RICE 包稅 GRAIN"_b5, "1234PCS") +
+                             Line("I1", "PEN", "0200SET") + Line("I1", "LONG BLUE INK PEN REFILL", "0300PCS");
+  const struct {
+    const char* Rules;
+    std::vector<std::string> Rows;
+  } cases[] = {
+      {"<2>,4,25,,W\r\n",
+       {"|BAG OF |||", "|RICE 包稅 |||"_b5, "|GRAIN|||", "|PEN|||", "|LONG BLUE |||", "|INK PEN |||",
+        "|REFILL|||"}},
+      {"<2>,4,25,,W\r\n<3>,29,4,2,N\r\n<4>,33,3\r\n",
+       {"    1|BAG OF |   12.34|PCS|", "|RICE 包稅 |||"_b5, "|GRAIN|||", "    2|PEN|    2.00|SET|",
+        "    3|LONG BLUE |    3.00|PCS|", "|INK PEN |||", "|REFILL|||"}},
+      {"<2>,4,25,,W\r\n<4>,4,25,,W\r\n<3>,29,4,2,N\r\n",
+       {"    1|BAG OF |   12.34|BAG OF |", "|RICE 包稅 ||RICE 包稅|"_b5, "|GRAIN||GRAIN|",
+        "    2|PEN|    2.00|PEN|", "    3|LONG BLUE |    3.00|LONG |", "|INK PEN ||BLUE INK |",
+        "|REFILL||PEN |", "|||REFILL|"}},
+      {"<2>,4,25,,W\r\n<3>,29,4,,P\r\n<4>,29,4,,N\r\n",
+       {"    1|BAG OF |1,234.00|    1,234|", "|RICE 包稅 |||"_b5, "|GRAIN|||",
+        "    2|PEN|  200.00|      200|", "    3|LONG BLUE |  300.00|      300|", "|INK PEN |||",
+        "|REFILL|||"}},
+      {"<2>,4,25,,W\r\n<4>,29,4,,Z\r\n<3>,29,4,2,N\r\n",
+       {"    1|BAG OF |   12.34|1234|", "|RICE 包稅 |||"_b5, "|GRAIN|||", "    2|PEN|    2.00|0200|",
+        "    3|LONG BLUE |    3.00|0300|", "|INK PEN |||", "|REFILL|||"}},
+      {"::TRIM::NO\r\n<2>,4,25,,W\r\n<3>,29,4,2,N\r\n<5>,33,3,,U\r\n",
+       {"    1|BAG OF |   12.34||", "|RICE 包稅 |||"_b5, "|GRAIN|||", "    2|PEN|    2.00||",
+        "    3|LONG BLUE |    3.00||", "|INK PEN |||", "|REFILL|||"}},
+      // The table has no F6: its pieces leave no text and take no rows.
+      {"<6>,4,25,,W\r\n<3>,29,4,2,N\r\n", {"    1||   12.34||", "    2||    2.00||", "    3||    3.00||"}},
+      {"::ADDSPACELINE::YES\r\n<2>,4,25,,W\r\n<3>,29,4,2,N\r\n",
+       {"    1|BAG OF |   12.34||", "|RICE 包稅 |||"_b5, "|GRAIN|||", "||||", "    2|PEN|    2.00||", "||||",
+        "    3|LONG BLUE |    3.00||", "|INK PEN |||", "|REFILL|||", "||||"}},
+  };
+  for (const auto& c : cases) {
+    Table("Item", Folder()).EmptyTable();
+    Run(source, std::string("::ITEM::\r\n::PASS::NO\r\n") + c.Rules + "::END::\r\n");
+    EXPECT_EQ(Rows(), c.Rows) << c.Rules;
+  }
+}
+
 TEST_F(NLBodyRowsTest, TotalLinesComeInTheSecondPassBelowTheirUnderline) {
   Run(Line("I1", "PEN", "0200") + Line("I1", "INK", "0300") + Line("I1", "TOTAL   +", "0500"),
       "::ITEM::\r\n<5>,12,1,,+\r\n<2>,4,5\r\n<3>,29,4,,N\r\n::END::\r\n");
