@@ -2,11 +2,11 @@
 // SELECT run straight through SQLite's C interface in the same run: the
 // count, and the listing with every field read, unfiltered, filtered and with
 // the team restriction of a user without the agent right. Prints the ratio
-// of each pair. The table-based window's listing (a cursor in the order of a
-// case-insensitive sort index, with the panel's conditions and the sent
-// boxes' record filter) is measured the same way, with the growth of the
-// peak memory while it runs. The shared mode's listings run the same way on
-// the MariaDB test server (VYR_TEST_MARIADB_SOCKET, as the test suite's)
+// of each pair: medians of five runs taken in turn with the raw side, so
+// that a busy machine slows both alike, and the ratio of processor times. The table-based window's listing (a
+// cursor in the order of a case-insensitive sort index, with the panel's conditions and the sent boxes'
+// record filter) is measured the same way, with the growth of the peak memory while it runs. The shared
+// mode's listings run the same way on the MariaDB test server (VYR_TEST_MARIADB_SOCKET, as the test suite's)
 // against MariaDB's C interface; without a server that half says so.
 // FileMgrCursorMemory measures the table cursor's memory in a process of its
 // own (the bench runs itself again for it), at 100,000 and 400,000 rows.
@@ -112,9 +112,22 @@ long PeakKilobytes() {
   return usage.ru_maxrss;
 }
 
-void Report(const char* what, double layer, double raw) {
-  std::printf("%-40s layer %8.1f ms  raw %8.1f ms  ratio %.2f\n", what, layer * 1000, raw * 1000,
-              layer / raw);
+// One side of a pair, run by Report.
+template <typename Run>
+Run Side(Run run) {
+  return run;
+}
+
+// Runs the layer and the raw side in turn, five times each, and prints the
+// medians, their ratio and the ratio of processor times (on the server's
+// engine the raw side's server time is not in it).
+template <typename Layer, typename Raw>
+void Report(const char* what, Layer layer, Raw raw) {
+  const vyr::bench::MedianPair pair = vyr::bench::MedianOfTurns(
+      5, [&layer] { return vyr::bench::Seconds(layer); }, [&raw] { return vyr::bench::Seconds(raw); });
+  std::printf("%-40s layer %8.1f ms  raw %8.1f ms  ratio %.2f  cpu ratio %.2f\n", what, pair.Ours.Wall * 1000,
+              pair.Base.Wall * 1000, pair.Ratio(), pair.CpuRatio());
+  std::fflush(stdout);
 }
 
 }  // namespace
@@ -143,8 +156,7 @@ void FileMgrListing(benchmark::State& state) {
     vyr::FileMgrFilterInput all;
     // First, before the query listings hold a whole result in memory.
     const long peakBefore = PeakKilobytes();
-    Report("table cursor, by customer", vyr::bench::BestSeconds([&] { TableListing(all, "Customer"); }),
-           vyr::bench::BestSeconds([&] {
+    Report("table cursor, by customer", Side([&] { TableListing(all, "Customer"); }), Side([&] {
              RawListing(
                  raw,
                  "SELECT * FROM FileMgr ORDER BY Customer COLLATE NOCASE, FileName COLLATE NOCASE, rowid");
@@ -152,30 +164,27 @@ void FileMgrListing(benchmark::State& state) {
     vyr::FileMgrFilterInput sentSince;
     sentSince.SendEDI = true;
     sentSince.AppDateFrom = "2026/03/01";
-    Report("table cursor, sent since a date, by file",
-           vyr::bench::BestSeconds([&] { TableListing(sentSince, "FileName"); }),
-           vyr::bench::BestSeconds([&] {
+    Report("table cursor, sent since a date, by file", Side([&] { TableListing(sentSince, "FileName"); }),
+           Side([&] {
              RawListing(raw,
                         "SELECT * FROM FileMgr WHERE AppDate >= '2026-03-01' AND (Times % 100) > 0 "
                         "ORDER BY FileName COLLATE NOCASE, rowid");
            }));
     std::printf("table cursor peak memory growth %ld kB\n", PeakKilobytes() - peakBefore);
-    Report("count, unfiltered", vyr::bench::BestSeconds([&] { vyr::CountFileMgrRows(all); }),
-           vyr::bench::BestSeconds([&] { RawListing(raw, "SELECT COUNT(*) FROM FileMgr"); }));
-    Report("listing, unfiltered", vyr::bench::BestSeconds([&] { LayerListing(all); }),
-           vyr::bench::BestSeconds([&] { RawListing(raw, "SELECT * FROM FileMgr"); }));
+    Report("count, unfiltered", Side([&] { vyr::CountFileMgrRows(all); }),
+           Side([&] { RawListing(raw, "SELECT COUNT(*) FROM FileMgr"); }));
+    Report("listing, unfiltered", Side([&] { LayerListing(all); }),
+           Side([&] { RawListing(raw, "SELECT * FROM FileMgr"); }));
     vyr::FileMgrFilterInput sent;
     sent.SendEDI = true;
     sent.AppDateFrom = "2026/03/01";
-    Report("listing, sent since a date", vyr::bench::BestSeconds([&] { LayerListing(sent); }),
-           vyr::bench::BestSeconds([&] {
+    Report("listing, sent since a date", Side([&] { LayerListing(sent); }), Side([&] {
              RawListing(raw, "SELECT * FROM FileMgr WHERE (Times % 100) > 0 AND AppDate >= '2026-03-01'");
            }));
     vyr::Global.CanAgent = false;
     vyr::Global.TeamOperatorNames = {"AMY", "BOB"};
-    Report("listing, team restriction", vyr::bench::BestSeconds([&] { LayerListing(all); }),
-           vyr::bench::BestSeconds(
-               [&] { RawListing(raw, "SELECT * FROM FileMgr WHERE OPName IN ('AMY','BOB')"); }));
+    Report("listing, team restriction", Side([&] { LayerListing(all); }),
+           Side([&] { RawListing(raw, "SELECT * FROM FileMgr WHERE OPName IN ('AMY','BOB')"); }));
     sqlite3_close(raw);
     vyr::CloseAllDatabases();
     std::filesystem::remove_all(folder);
@@ -371,39 +380,35 @@ void FileMgrListingMariaDb(benchmark::State& state) {
     vyr::Global.CanAgent = true;
     vyr::Global.TeamOperatorNames.clear();
     vyr::FileMgrFilterInput all;
-    Report("MariaDB table cursor, by customer",
-           vyr::bench::BestSeconds([&] { TableListing(all, "Customer"); }), vyr::bench::BestSeconds([&] {
+    Report("MariaDB table cursor, by customer", Side([&] { TableListing(all, "Customer"); }), Side([&] {
              RawListingMariaDb(raw,
                                "SELECT * FROM FileMgr ORDER BY " + customer + ", " + fileName + ", " + key);
            }));
     vyr::FileMgrFilterInput sentSince;
     sentSince.SendEDI = true;
     sentSince.AppDateFrom = "2026/03/01";
-    Report("MariaDB table cursor, sent since a date",
-           vyr::bench::BestSeconds([&] { TableListing(sentSince, "FileName"); }),
-           vyr::bench::BestSeconds([&] {
+    Report("MariaDB table cursor, sent since a date", Side([&] { TableListing(sentSince, "FileName"); }),
+           Side([&] {
              RawListingMariaDb(raw,
                                "SELECT * FROM FileMgr WHERE AppDate >= '2026-03-01' AND (Times % 100) > 0 "
                                "ORDER BY " +
                                    fileName + ", " + key);
            }));
-    Report("MariaDB count, unfiltered", vyr::bench::BestSeconds([&] { vyr::CountFileMgrRows(all); }),
-           vyr::bench::BestSeconds([&] { RawListingMariaDb(raw, "SELECT COUNT(*) FROM FileMgr"); }));
-    Report("MariaDB listing, unfiltered", vyr::bench::BestSeconds([&] { LayerListing(all); }),
-           vyr::bench::BestSeconds([&] { RawListingMariaDb(raw, "SELECT * FROM FileMgr"); }));
+    Report("MariaDB count, unfiltered", Side([&] { vyr::CountFileMgrRows(all); }),
+           Side([&] { RawListingMariaDb(raw, "SELECT COUNT(*) FROM FileMgr"); }));
+    Report("MariaDB listing, unfiltered", Side([&] { LayerListing(all); }),
+           Side([&] { RawListingMariaDb(raw, "SELECT * FROM FileMgr"); }));
     vyr::FileMgrFilterInput sent;
     sent.SendEDI = true;
     sent.AppDateFrom = "2026/03/01";
-    Report("MariaDB listing, sent since a date", vyr::bench::BestSeconds([&] { LayerListing(sent); }),
-           vyr::bench::BestSeconds([&] {
+    Report("MariaDB listing, sent since a date", Side([&] { LayerListing(sent); }), Side([&] {
              RawListingMariaDb(raw,
                                "SELECT * FROM FileMgr WHERE (Times % 100) > 0 AND AppDate >= '2026-03-01'");
            }));
     vyr::Global.CanAgent = false;
     vyr::Global.TeamOperatorNames = {"AMY", "BOB"};
-    Report("MariaDB listing, team restriction", vyr::bench::BestSeconds([&] { LayerListing(all); }),
-           vyr::bench::BestSeconds(
-               [&] { RawListingMariaDb(raw, "SELECT * FROM FileMgr WHERE OPName IN ('AMY','BOB')"); }));
+    Report("MariaDB listing, team restriction", Side([&] { LayerListing(all); }),
+           Side([&] { RawListingMariaDb(raw, "SELECT * FROM FileMgr WHERE OPName IN ('AMY','BOB')"); }));
     db.reset();
     vyr::CloseAllDatabases();
     mysql_query(raw, ("DROP DATABASE `" + database + "`").c_str());

@@ -211,9 +211,15 @@ bool DataSet::FetchNext() const {
       break;
     }
   if (found) {
-    RowData::Builder stub(IdentColumns_.size());
-    for (int column : IdentColumns_) stub.Add(stream_->Column(column));
-    rows_.Append(stub.Finish());
+    // A table's row number, the common identity, is kept packed.
+    const DbValueView first = stream_->Column(IdentColumns_.front());
+    if (IdentColumns_.size() == 1 && first.Type == DbType::Integer) {
+      rows_.AppendIdentity(first.Int);
+    } else {
+      RowData::Builder stub(IdentColumns_.size());
+      for (int column : IdentColumns_) stub.Add(stream_->Column(column));
+      rows_.Append(stub.Finish());
+    }
     streamHead_ = static_cast<int>(rows_.Size()) - 1;
     return true;
   }

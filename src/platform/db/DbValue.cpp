@@ -114,15 +114,19 @@ constexpr std::size_t kSlot = 5;
 }
 
 RowData::RowData(const std::vector<DbValue>& values) {
-  Builder builder(values.size());
   std::size_t bytes = 0;
   for (const DbValue& value : values) bytes += PayloadSize(ViewOf(value));
-  builder.Reserve(bytes);
+  Builder builder(values.size(), bytes);
   for (const DbValue& value : values) builder.Add(ViewOf(value));
   *this = builder.Finish();
 }
 
-RowData::Builder::Builder(std::size_t columns) : count_(columns), buf_(columns * kSlot, '\0') {}
+RowData::Builder::Builder(std::size_t columns, std::size_t payloadBytes) : count_(columns) {
+  // Reserved before the slots are laid out: one allocation, not a second one
+  // when the payload follows.
+  buf_.reserve(columns * kSlot + payloadBytes);
+  buf_.resize(columns * kSlot);
+}
 
 void RowData::Builder::Add(const DbValueView& value) {
   if (added_ >= count_) throw std::logic_error("RowData: too many columns");

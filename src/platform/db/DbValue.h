@@ -69,9 +69,9 @@ class RowData {
   // Builds a row column by column (the fetch loops use it).
   class Builder {
    public:
-    explicit Builder(std::size_t columns);
-    // Room for this many payload bytes, so that the row is built in one allocation.
-    void Reserve(std::size_t payloadBytes) { buf_.reserve(buf_.size() + payloadBytes); }
+    // payloadBytes: the bytes the values will take (PayloadSize), when known,
+    // so that the row is built in one allocation.
+    explicit Builder(std::size_t columns, std::size_t payloadBytes = 0);
     void Add(const DbValueView& value);
     RowData Finish();
 

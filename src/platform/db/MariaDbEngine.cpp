@@ -2,9 +2,10 @@
 
 #include <mysql.h>
 
-#include <cstdio>
-#include <cstring>
+#include <algorithm>
 #include <set>
+#include <string>
+#include <string_view>
 
 #include "platform/db/DbError.h"
 #include "platform/db/Dialect.h"
@@ -55,23 +56,43 @@ const MariaDbDialect& TheMariaDbDialect() {
   throw DbError(kind, code, text + "\r\n" + native, sql.empty() ? native : native + "\r\n" + sql);
 }
 
-std::string ServerTimeText(const MYSQL_TIME& time, enum_field_types type) {
-  char text[40];
-  std::string out;
-  if (type != MYSQL_TYPE_TIME) {
-    std::snprintf(text, sizeof text, "%04u-%02u-%02u", time.year, time.month, time.day);
-    out = text;
-    if (type == MYSQL_TYPE_DATE) return out;
-    out += ' ';
+// Writes value as digits, zero-padded to width, and returns the end.
+char* PutDigits(char* at, unsigned value, int width) {
+  for (int i = width - 1; i >= 0; --i) {
+    at[i] = static_cast<char>('0' + value % 10);
+    value /= 10;
   }
-  std::snprintf(text, sizeof text, "%02u:%02u:%02u", time.hour, time.minute, time.second);
-  out += text;
+  return at + width;
+}
+
+// The server's date or time as the layer's ISO text, into out (its storage
+// kept from row to row).
+void ServerTimeText(const MYSQL_TIME& time, enum_field_types type, std::string& out) {
+  char text[40];
+  char* at = text;
+  if (type != MYSQL_TYPE_TIME) {
+    at = PutDigits(at, time.year, time.year > 9999 ? 5 : 4);
+    *at++ = '-';
+    at = PutDigits(at, time.month, 2);
+    *at++ = '-';
+    at = PutDigits(at, time.day, 2);
+    if (type == MYSQL_TYPE_DATE) {
+      out.assign(text, at);
+      return;
+    }
+    *at++ = ' ';
+  }
+  at = PutDigits(at, time.hour, time.hour > 99 ? 3 : 2);
+  *at++ = ':';
+  at = PutDigits(at, time.minute, 2);
+  *at++ = ':';
+  at = PutDigits(at, time.second, 2);
   const unsigned millis = static_cast<unsigned>(time.second_part / 1000);
   if (millis != 0) {
-    std::snprintf(text, sizeof text, ".%03u", millis);
-    out += text;
+    *at++ = '.';
+    at = PutDigits(at, millis, 3);
   }
-  return out;
+  out.assign(text, at);
 }
 
 // What a connection and its statements share: the counts of the last
@@ -138,18 +159,21 @@ class MariaDbStatement : public Statement {
       ResultColumn& column = columns_[i];
       if (column.IsNull) continue;
       if (column.Kind == DbType::Text || column.Kind == DbType::Blob) {
-        column.Text.resize(column.Length);
-        if (column.Length > column.Buffer.size()) {
-          MYSQL_BIND bind{};
-          bind.buffer_type = MYSQL_TYPE_BLOB;
-          bind.buffer = column.Text.data();
-          bind.buffer_length = column.Length;
-          mysql_stmt_fetch_column(stmt_, &bind, static_cast<unsigned>(i), 0);
-        } else {
-          std::memcpy(column.Text.data(), column.Buffer.data(), column.Length);
+        // A value that fit the bound buffer is read where the fetch put it.
+        if (column.Length <= column.Buffer.size()) {
+          column.View = std::string_view(column.Buffer.data(), column.Length);
+          continue;
         }
+        column.Text.resize(column.Length);
+        MYSQL_BIND bind{};
+        bind.buffer_type = MYSQL_TYPE_BLOB;
+        bind.buffer = column.Text.data();
+        bind.buffer_length = column.Length;
+        mysql_stmt_fetch_column(stmt_, &bind, static_cast<unsigned>(i), 0);
+        column.View = column.Text;
       } else if (column.Kind == DbType::Null) {
-        column.Text = ServerTimeText(column.Time, column.Type);
+        ServerTimeText(column.Time, column.Type, column.Text);
+        column.View = column.Text;
       }
     }
     return true;
@@ -205,11 +229,11 @@ class MariaDbStatement : public Statement {
         break;
       case DbType::Blob:
         view.Type = DbType::Blob;
-        view.Bytes = column.Text;
+        view.Bytes = column.View;
         break;
       default:
         view.Type = DbType::Text;
-        view.Bytes = column.Text;
+        view.Bytes = column.View;
         break;
     }
     return view;
@@ -233,6 +257,9 @@ class MariaDbStatement : public Statement {
     MYSQL_TIME Time{};
     std::string Buffer;
     std::string Text;
+    // The value of the current row: in Buffer, or in Text when it was longer
+    // (or is a date or time).
+    std::string_view View;
     unsigned long Length = 0;
     my_bool IsNull = 0;
     my_bool Error = 0;

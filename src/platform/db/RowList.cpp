@@ -20,17 +20,22 @@ RowData ReadRow(Statement& statement, std::size_t columns) {
     views.push_back(statement.Column(static_cast<int>(i)));
     bytes += PayloadSize(views.back());
   }
-  RowData::Builder builder(columns);
-  builder.Reserve(bytes);
+  RowData::Builder builder(columns, bytes);
   for (const DbValueView& view : views) builder.Add(view);
   return builder.Finish();
+}
+
+RowData IdentityRow(std::int64_t id) {
+  RowData::Builder stub(1, sizeof id);
+  stub.Add(DbValueView{DbType::Integer, id, 0, {}});
+  return stub.Finish();
 }
 
 std::size_t RowList::BlockOf(std::size_t i) {
   const std::size_t blocks = blocks_.size();
   if (lastBlock_ < blocks && i >= starts_[lastBlock_]) {
-    if (i < starts_[lastBlock_] + blocks_[lastBlock_].size()) return lastBlock_;
-    if (lastBlock_ + 1 < blocks && i < starts_[lastBlock_ + 1] + blocks_[lastBlock_ + 1].size())
+    if (i < starts_[lastBlock_] + blocks_[lastBlock_].Size()) return lastBlock_;
+    if (lastBlock_ + 1 < blocks && i < starts_[lastBlock_ + 1] + blocks_[lastBlock_ + 1].Size())
       return ++lastBlock_;
   }
   lastBlock_ =
@@ -38,20 +43,47 @@ std::size_t RowList::BlockOf(std::size_t i) {
   return lastBlock_;
 }
 
+void RowList::Unpack(Block& block) {
+  if (block.Ids.empty()) return;
+  block.Rows.reserve(std::max(block.Ids.size(), kBlockRows));
+  for (std::int64_t id : block.Ids) block.Rows.push_back(IdentityRow(id));
+  block.Ids.clear();
+  block.Ids.shrink_to_fit();
+}
+
 RowData& RowList::At(std::size_t i) {
-  const std::size_t block = BlockOf(i);
-  return blocks_[block][i - starts_[block]];
+  const std::size_t b = BlockOf(i);
+  Block& block = blocks_[b];
+  Unpack(block);
+  return block.Rows[i - starts_[b]];
 }
 
 void RowList::StartBlock() {
   starts_.push_back(count_);
   blocks_.emplace_back();
-  blocks_.back().reserve(kBlockRows);
 }
 
 void RowList::Append(RowData row) {
-  if (blocks_.empty() || blocks_.back().size() >= kBlockRows) StartBlock();
-  blocks_.back().push_back(std::move(row));
+  if (blocks_.empty() || !blocks_.back().Ids.empty() || blocks_.back().Rows.size() >= kBlockRows) {
+    StartBlock();
+    blocks_.back().Rows.reserve(kBlockRows);
+  }
+  blocks_.back().Rows.push_back(std::move(row));
+  ++count_;
+}
+
+void RowList::AppendIdentity(std::int64_t id) {
+  // A block that holds rows already takes the row itself.
+  if (!blocks_.empty() && blocks_.back().Ids.empty() && !blocks_.back().Rows.empty() &&
+      blocks_.back().Rows.size() < kBlockRows) {
+    Append(IdentityRow(id));
+    return;
+  }
+  if (blocks_.empty() || blocks_.back().Size() >= kBlockRows) {
+    StartBlock();
+    blocks_.back().Ids.reserve(kBlockRows);
+  }
+  blocks_.back().Ids.push_back(id);
   ++count_;
 }
 
@@ -61,13 +93,14 @@ void RowList::InsertAt(std::size_t at, RowData row) {
     return;
   }
   const std::size_t block = BlockOf(at);
-  std::vector<RowData>& rows = blocks_[block];
+  Unpack(blocks_[block]);
+  std::vector<RowData>& rows = blocks_[block].Rows;
   rows.insert(rows.begin() + static_cast<std::ptrdiff_t>(at - starts_[block]), std::move(row));
   ++count_;
   for (std::size_t b = block + 1; b < starts_.size(); ++b) ++starts_[b];
   if (rows.size() < 2 * kBlockRows) return;
-  std::vector<RowData> tail(std::make_move_iterator(rows.begin() + kBlockRows),
-                            std::make_move_iterator(rows.end()));
+  Block tail;
+  tail.Rows.assign(std::make_move_iterator(rows.begin() + kBlockRows), std::make_move_iterator(rows.end()));
   rows.erase(rows.begin() + kBlockRows, rows.end());
   blocks_.insert(blocks_.begin() + static_cast<std::ptrdiff_t>(block) + 1, std::move(tail));
   starts_.insert(starts_.begin() + static_cast<std::ptrdiff_t>(block) + 1, starts_[block] + kBlockRows);
@@ -75,7 +108,8 @@ void RowList::InsertAt(std::size_t at, RowData row) {
 
 void RowList::EraseAt(std::size_t at) {
   const std::size_t block = BlockOf(at);
-  std::vector<RowData>& rows = blocks_[block];
+  Unpack(blocks_[block]);
+  std::vector<RowData>& rows = blocks_[block].Rows;
   rows.erase(rows.begin() + static_cast<std::ptrdiff_t>(at - starts_[block]));
   --count_;
   for (std::size_t b = block + 1; b < starts_.size(); ++b) --starts_[b];
@@ -96,8 +130,10 @@ void RowList::Clear() {
 std::vector<RowData> RowList::TakeAll() {
   std::vector<RowData> all;
   all.reserve(count_);
-  for (std::vector<RowData>& rows : blocks_)
-    for (RowData& row : rows) all.push_back(std::move(row));
+  for (Block& block : blocks_) {
+    for (std::int64_t id : block.Ids) all.push_back(IdentityRow(id));
+    for (RowData& row : block.Rows) all.push_back(std::move(row));
+  }
   Clear();
   return all;
 }

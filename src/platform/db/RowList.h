@@ -1,9 +1,12 @@
 // The rows a cursor holds, in its order, kept in blocks of a few hundred: a
 // row put between two others moves only the rows of its block, and a list of
-// 400,000 rows grows without copying every row it holds.
+// 400,000 rows grows without copying every row it holds. The rows a stream
+// passed, kept as a row number alone, are packed eight bytes each until a
+// row of their block is wanted.
 #pragma once
 
 #include <cstddef>
+#include <cstdint>
 #include <vector>
 
 #include "platform/db/DbValue.h"
@@ -14,6 +17,9 @@ namespace vyr {
 // The first `columns` columns of the row the statement stands on, packed in
 // one allocation.
 RowData ReadRow(Statement& statement, std::size_t columns);
+// The row a stream keeps for a row it passed in a table whose identity is
+// one integer.
+RowData IdentityRow(std::int64_t id);
 
 class RowList {
  public:
@@ -24,6 +30,9 @@ class RowList {
   const RowData& operator[](std::size_t i) const { return const_cast<RowList*>(this)->At(i); }
 
   void Append(RowData row);
+  // Appends the row whose only column is the integer identity id, as
+  // IdentityRow(id) would build it.
+  void AppendIdentity(std::int64_t id);
   // at may be Size() (the end).
   void InsertAt(std::size_t at, RowData row);
   void EraseAt(std::size_t at);
@@ -33,13 +42,22 @@ class RowList {
   void Assign(std::vector<RowData> rows);
 
  private:
+  // Rows, or (Ids not empty) identities that stand for their rows.
+  struct Block {
+    std::vector<RowData> Rows;
+    std::vector<std::int64_t> Ids;
+    std::size_t Size() const { return Ids.empty() ? Rows.size() : Ids.size(); }
+  };
+
   RowData& At(std::size_t i);
   // The block that holds row i (i below Size()).
   std::size_t BlockOf(std::size_t i);
   void StartBlock();
+  // Turns a packed block into rows, where a row is wanted by reference.
+  void Unpack(Block& block);
 
   // starts_[b] is the position of the first row of blocks_[b].
-  std::vector<std::vector<RowData>> blocks_;
+  std::vector<Block> blocks_;
   std::vector<std::size_t> starts_;
   std::size_t count_ = 0;
   // The block the last lookup found: a walk stays in it or goes to the next.

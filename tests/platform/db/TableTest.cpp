@@ -845,6 +845,25 @@ TEST_P(TableTest, RowsPutAmongOthersAndEditedAfterTheirWriteKeepOrderAndValues) 
   EXPECT_EQ(check.FieldByName("Qty").AsInteger(), 7);
   EXPECT_EQ(check.FieldByName("Price").AsFloat(), 2.5);
   EXPECT_EQ(check.RecordCount(), kRows + 1);
+
+  // A fresh cursor streams the rows; those it passed, kept packed, are found
+  // again going back, by bookmark and by record number.
+  Table walk("Codes");
+  walk.Open();
+  Bookmark at700;
+  std::vector<std::string> codes;
+  for (; !walk.Eof(); walk.Next()) {
+    codes.push_back(walk.FieldByName("Code").AsString());
+    if (codes.size() == 700) at700 = walk.GetBookmark();
+  }
+  ASSERT_EQ(codes.size(), static_cast<std::size_t>(kRows + 1));
+  for (std::size_t i = codes.size(); i-- > 0; walk.Prior())
+    ASSERT_EQ(walk.FieldByName("Code").AsString(), codes[i]) << "row " << i;
+  walk.GotoBookmark(at700);
+  EXPECT_EQ(walk.RecNo(), 700);
+  EXPECT_EQ(walk.FieldByName("Code").AsString(), codes[699]);
+  walk.SetRecNo(1030);
+  EXPECT_EQ(walk.FieldByName("Code").AsString(), codes[1029]);
 }
 
 // The cursor's block list of rows against a plain vector doing the same
@@ -910,6 +929,37 @@ TEST(RowListTest, InsertsAndRemovalsAnywhereKeepTheOrderOfAVector) {
   ExpectSame(list, model);
   list.InsertAt(0, Numbered(7));
   EXPECT_EQ(list[0].Get(0).Int, 7);
+}
+
+// Rows a stream passed, kept packed as their row numbers, read as the rows
+// they stand for, also among full rows and after inserts and removals in
+// their block.
+TEST(RowListTest, PackedIdentitiesReadAsTheirRows) {
+  RowList list;
+  std::vector<std::int64_t> model;
+  for (std::int64_t n = 0; n < 1300; ++n) {
+    if (n >= 600 && n < 650)
+      list.Append(Numbered(n));
+    else
+      list.AppendIdentity(n);
+    model.push_back(n);
+  }
+  ExpectSame(list, model);
+  ASSERT_EQ(list[1299].Size(), 1U);
+  EXPECT_EQ(list[1299].Get(0).Type, DbType::Integer);
+  RowList packed;
+  for (std::int64_t n = 0; n < 1600; ++n) packed.AppendIdentity(n * 3);
+  packed.InsertAt(100, Numbered(-1));
+  packed.EraseAt(650);
+  packed.Append(Numbered(-2));
+  std::vector<std::int64_t> expected;
+  for (std::int64_t n = 0; n < 1600; ++n) expected.push_back(n * 3);
+  expected.insert(expected.begin() + 100, -1);
+  expected.erase(expected.begin() + 650);
+  expected.push_back(-2);
+  std::vector<RowData> all = packed.TakeAll();
+  ASSERT_EQ(all.size(), expected.size());
+  for (std::size_t i = 0; i < all.size(); ++i) ASSERT_EQ(all[i].Get(0).Int, expected[i]) << "row " << i;
 }
 
 INSTANTIATE_TEST_SUITE_P(Engines, TableTest, ::testing::Values("SQLite", "MariaDB"), EngineName);
