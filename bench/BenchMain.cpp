@@ -1,8 +1,11 @@
 // Benchmarks of the core routines. Each benchmark family measures a baseline
 // in the same run, so results read as ratios on any machine.
 #include <benchmark/benchmark.h>
+#include <unistd.h>
 
+#include <filesystem>
 #include <string>
+#include <system_error>
 
 #include "platform/text/TextCodec.h"
 
@@ -22,6 +25,30 @@ void Big5ToUtf8Text(benchmark::State& state) {
 }
 BENCHMARK(Big5ToUtf8Text);
 
+// The scratch folders and files the benchmarks of this process made in the
+// temporary folder ("vyr-bench-<what>-<pid>..."), so runs leave nothing behind.
+void RemoveScratchOfThisProcess() {
+  namespace fs = std::filesystem;
+  std::error_code error;
+  const std::string pid = std::to_string(::getpid());
+  for (const fs::directory_entry& entry : fs::directory_iterator(fs::temp_directory_path(error), error)) {
+    const std::string name = entry.path().filename().string();
+    if (name.rfind("vyr-bench-", 0) != 0) continue;
+    const std::size_t at = name.find("-" + pid);
+    const std::size_t after = at == std::string::npos ? at : at + 1 + pid.size();
+    if (at == std::string::npos || (after < name.size() && name[after] != '-' && name[after] != '.'))
+      continue;
+    fs::remove_all(entry.path(), error);
+  }
+}
+
 }  // namespace
 
-BENCHMARK_MAIN();
+int main(int argc, char** argv) {
+  benchmark::Initialize(&argc, argv);
+  if (benchmark::ReportUnrecognizedArguments(argc, argv)) return 1;
+  benchmark::RunSpecifiedBenchmarks();
+  benchmark::Shutdown();
+  RemoveScratchOfThisProcess();
+  return 0;
+}
