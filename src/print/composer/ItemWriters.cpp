@@ -204,19 +204,9 @@ void ItemWriters::SetCanvasFont(const std::string& nameIn, bool useBody, int col
   ApplyFontStyleBits(style, font);
   pages_.Font = font;
   if (name != defaultName_ || size != defaultSize_) {
-    // A body sets the font of each field it writes, mostly the one it set
-    // last: that font's sizes are kept.
-    if (!measured_.Known || measured_.Name != name || measured_.Size != size || measured_.Style != style) {
-      measured_.Known = true;
-      measured_.Name = name;
-      measured_.Size = size;
-      measured_.Style = style;
-      measured_.CharPx = pages_.TextWidthPx("W");
-      const int height = pages_.TextHeightPx();
-      measured_.LinePx = height + static_cast<int>(RoundHalfAway(height / 12.0));
-    }
-    CharWidthPx = measured_.CharPx;
-    LineHeightPx = measured_.LinePx;
+    CharWidthPx = pages_.TextWidthPx("W");
+    const int height = pages_.TextHeightPx();
+    LineHeightPx = height + static_cast<int>(RoundHalfAway(height / 12.0));
   } else {
     CharWidthPx = defaultCharPx_;
     LineHeightPx = defaultLinePx_;

@@ -100,13 +100,6 @@ class ItemWriters {
   std::string defaultName_;
   int defaultSize_ = 11;
   int defaultCharPx_ = 0, defaultLinePx_ = 0;
-  // The sizes of the last font other than the default that was set.
-  struct MeasuredFont {
-    bool Known = false;
-    std::string Name;
-    int Size = 0, Style = 0;
-    int CharPx = 0, LinePx = 0;
-  } measured_;
 };
 
 }  // namespace vyr
