@@ -18,13 +18,6 @@ namespace vyr {
 
 using namespace literals;
 
-namespace {
-
-// The columns a data pass may add to the rows it loaded.
-constexpr std::size_t kAddedColumnRoom = 2;
-
-}  // namespace
-
 int PrintRows::ColumnIndex(const std::string& name) const {
   if (name.empty()) return -1;
   for (std::size_t i = 0; i < Columns.size(); ++i) {
@@ -41,13 +34,13 @@ int PrintRows::SizeOf(const std::string& name) const {
 std::string PrintRows::Text(std::size_t row, const std::string& column) const {
   const int at = ColumnIndex(column);
   if (at < 0 || row >= Rows.size()) return {};
-  return Rows[row][at].AsString();
+  return Rows[row].Text(static_cast<std::size_t>(at));
 }
 
 void PrintRows::Set(std::size_t row, const std::string& column, const std::string& value) {
   const int at = ColumnIndex(column);
   if (at < 0 || row >= Rows.size()) return;
-  Rows[row][at] = Variant(value);
+  Rows[row].Set(static_cast<std::size_t>(at), Variant(value));
 }
 
 std::string PrintRows::Marker(std::size_t row) const { return Trim(Text(row, MarkColumn)); }
@@ -98,17 +91,14 @@ bool LoadPrintRows(const std::string& folder, const std::string& table, const st
       rows.Sizes.push_back(def.Kind == FieldKind::String ? def.Size : 0);
     }
     const int mark = rows.ColumnIndex(markColumn);
+    std::vector<Variant> values(static_cast<std::size_t>(source.FieldCount()));
     for (source.First(); !source.Eof(); source.Next()) {
       if (mark >= 0 && Trim(source.Fields(mark).AsString()) == "-") continue;
       PrintRows::Row& row = rows.Rows.emplace_back();
-      if (rows.Rows.size() <= spare.size()) {
-        row = std::move(spare[rows.Rows.size() - 1]);
-        row.clear();
-      }
-      // Room for the columns a pass adds (LongDesc, CarDesc), so adding one
-      // does not move every row.
-      row.reserve(rows.Columns.size() + kAddedColumnRoom);
-      for (int i = 0; i < source.FieldCount(); ++i) row.push_back(source.Fields(i).Value());
+      if (rows.Rows.size() <= spare.size()) row = std::move(spare[rows.Rows.size() - 1]);
+      for (int i = 0; i < source.FieldCount(); ++i)
+        values[static_cast<std::size_t>(i)] = source.Fields(i).Value();
+      row.Assign(values);
     }
     source.Close();
     return true;
@@ -145,7 +135,7 @@ bool StorePrintRows(const std::string& folder, const std::string& table, const P
       for (const PrintRows::Row& row : rows.Rows) {
         target.Append();
         for (std::size_t i = 0; i < fields.size(); ++i) {
-          if (fields[i] && !row[i].IsNull()) fields[i]->SetValue(row[i]);
+          if (fields[i] && !row.IsNull(i)) fields[i]->SetValue(row.Get(i));
         }
         target.Post();
       }

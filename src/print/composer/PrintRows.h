@@ -8,12 +8,13 @@
 #include <vector>
 
 #include "platform/db/Variant.h"
+#include "print/composer/PrintRow.h"
 
 namespace vyr {
 
 class PrintRows {
  public:
-  using Row = std::vector<Variant>;
+  using Row = PrintRow;
 
   std::vector<std::string> Columns;
   std::vector<int> Sizes;  // each column's text width (0 when not text)

@@ -1,6 +1,9 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <string>
+#include <utility>
+#include <vector>
 
 #include "common/Global.h"
 #include "platform/db/Table.h"
@@ -8,6 +11,7 @@
 #include "print/composer/ComposerFixture.h"
 #include "print/composer/FormComposition.h"
 #include "print/composer/FormTemplates.h"
+#include "print/composer/PrintRow.h"
 #include "print/composer/PrintRows.h"
 #include "print/composer/RowFilterPasses.h"
 #include "print/composer/WrapPasses.h"
@@ -137,6 +141,52 @@ TEST_F(DataPassesTest, AFailedRewriteKeepsTheOriginalRowsAndSaysSo) {
   // storage and keeps none of their cells.
   ASSERT_TRUE(LoadPrintRows(work, "Data", "F1", rows));
   EXPECT_EQ(Cells(rows), Cells(stored));
+}
+
+// A row keeps every kind of value as it was given, while cells before and
+// after it grow, shrink and turn null, and cells are added at its end.
+TEST(PrintRowTest, CellsKeepTheirValuesAsOthersChange) {
+  const std::vector<Variant> values = {Variant(),
+                                       Variant(std::int64_t{-42}),
+                                       Variant(2.5),
+                                       Variant(true),
+                                       Variant(std::string("\xa4\xa4\xa4\xe5 TEXT")),
+                                       Variant::Date(45000),
+                                       Variant::Time(0.25),
+                                       Variant::DateTime(45000.5),
+                                       Variant::Bytes(std::string("\0\1", 2)),
+                                       Variant(std::string())};
+  PrintRow row;
+  row.Assign(values);
+  auto expectCells = [&row](const std::vector<Variant>& expected) {
+    ASSERT_EQ(row.size(), expected.size());
+    for (std::size_t i = 0; i < expected.size(); ++i) {
+      EXPECT_EQ(row.Get(i), expected[i]) << i;
+      EXPECT_EQ(row.Text(i), expected[i].AsString()) << i;
+      EXPECT_EQ(row[i].IsNull(), expected[i].IsNull()) << i;
+    }
+  };
+  expectCells(values);
+  std::vector<Variant> now = values;
+  for (const auto& [cell, value] : std::vector<std::pair<std::size_t, Variant>>{
+           {4, Variant(std::string("A MUCH LONGER TEXT THAN BEFORE"))},
+           {0, Variant(std::string("NOW SET"))},
+           {4, Variant()},
+           {2, Variant(std::string("X"))},
+           {9, Variant(std::int64_t{7})}}) {
+    row[cell] = value;
+    now[cell] = value;
+    expectCells(now);
+  }
+  row.push_back(Variant(std::string("ADDED")));
+  row.emplace_back();
+  now.push_back(Variant(std::string("ADDED")));
+  now.emplace_back();
+  expectCells(now);
+  PrintRow copy = row;
+  copy[1] = Variant(std::string("COPY"));
+  expectCells(now);
+  EXPECT_EQ(PrintRow(3).Text(2), "");
 }
 
 TEST_F(DataPassesTest, EmptyFieldsOfAWholeItemTakeTheirFallbackField) {
