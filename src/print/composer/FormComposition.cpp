@@ -64,6 +64,7 @@ void FormComposition::Close() {
   if (CopyMade) {
     DeleteParadoxTable(Composer.workFolder_ + "PrevFrmTempDB.DB");
     CopyMade = false;
+    PassRowsHeld = PassRowsChanged = false;
   }
 }
 

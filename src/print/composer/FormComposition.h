@@ -154,10 +154,15 @@ struct FormComposition {
   // The data passes in their order, the private copy of the print data
   // they work on, and the item counts of the quarantine forms.
   void RunDataPasses();
-  // Runs a pass over the rows of the private copy in memory and writes them
-  // back, in one transaction, when it changed any; false when the copy could
-  // not be read or written (the copy then keeps its rows).
+  // Runs a pass over the rows of the private copy in memory. The rows stay
+  // held for the next pass, as storing and loading them would give them
+  // (KeepPrintRowsAsStored), until StoreHeldPrintRows writes them back in
+  // one transaction; false when the copy could not be read or written (the
+  // copy then keeps its rows).
   bool RewritePrintRows(const std::function<bool(PrintRows&)>& pass);
+  // Writes the held rows back when a pass changed them and lets them go:
+  // before anything else reads or changes the copy.
+  bool StoreHeldPrintRows();
   // Deletes the items whose condition field is empty (their headings with
   // them), counts the rest and sums the total block again over them.
   void ExcludeUnprintedItems();
@@ -370,8 +375,11 @@ struct FormComposition {
   std::string MarkColumn;
   std::string SourceTable;  // the body table of the form's type
   bool CopyMade = false;
-  // The rows the last pass loaded: the next pass loads into their storage.
+  // The rows the passes work on, with the copy's fields as storing them
+  // would leave them; once let go, the next load reuses their storage.
   PrintRows PassRows;
+  std::vector<FieldDef> PassFields;
+  bool PassRowsHeld = false, PassRowsChanged = false;
   int ItemCount = 0;
   bool TooManyRows = false, OneItemFlag = false;
   std::unique_ptr<Table> Entries;  // the data file's Entry table

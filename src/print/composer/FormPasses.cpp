@@ -58,14 +58,35 @@ bool FormComposition::MakePrintDataCopy() {
 bool FormComposition::RewritePrintRows(const std::function<bool(PrintRows&)>& pass) {
   if (!MakePrintDataCopy()) return false;
   PrintRows& rows = PassRows;
-  if (!LoadPrintRows(Composer.workFolder_, "PrevFrmTempDB", MarkColumn, rows)) return false;
-  if (!pass(rows)) return true;
+  if (!PassRowsHeld) {
+    if (!LoadPrintRows(Composer.workFolder_, "PrevFrmTempDB", MarkColumn, rows, &PassFields)) return false;
+    PassRowsHeld = true;
+  }
+  // A pass that changes nothing may still have set the widths it would
+  // have stored.
+  const std::vector<int> sizes = rows.Sizes;
+  if (!pass(rows)) {
+    rows.Sizes = sizes;
+    return true;
+  }
+  if (KeepPrintRowsAsStored(rows, PassFields)) {
+    PassRowsChanged = true;
+    return true;
+  }
+  PassRowsHeld = PassRowsChanged = false;
   return StorePrintRows(Composer.workFolder_, "PrevFrmTempDB", rows);
+}
+
+bool FormComposition::StoreHeldPrintRows() {
+  const bool changed = PassRowsChanged;
+  PassRowsHeld = PassRowsChanged = false;
+  return !changed || StorePrintRows(Composer.workFolder_, "PrevFrmTempDB", PassRows);
 }
 
 void FormComposition::ExcludeUnprintedItems() {
   Composer.Status(" 處理排除不印資料中 ........ "_b5);
   if (!MakePrintDataCopy()) return;
+  StoreHeldPrintRows();
   const FormParameters& p = Templates.Params;
   const std::string bodyType = p.FormType.empty() ? std::string("I") : p.FormType;
   Table rows("PrevFrmTempDB", Composer.workFolder_);
@@ -174,10 +195,12 @@ void FormComposition::RunDataPasses() {
     });
   }
   AppendGoodsNameExtraPass();
+  StoreHeldPrintRows();
 }
 
 void FormComposition::CountPrintItems() {
   ItemCount = 0;
+  StoreHeldPrintRows();
   Table rows(CopyMade ? "PrevFrmTempDB" : SourceTable, Composer.workFolder_);
   rows.SetOpenMode(OpenMode::ReadOnly);
   try {
@@ -192,6 +215,7 @@ void FormComposition::CountPrintItems() {
 
 void FormComposition::CheckSinglePageItem() {
   if (ItemCount != 1) return;
+  StoreHeldPrintRows();
   const std::string folder = Composer.workFolder_;
   OneItemFlag = Trim(ReadEntryFieldIn(folder, 10855)) == "N";
   std::int64_t limit = 0;

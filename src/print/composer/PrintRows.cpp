@@ -1,5 +1,6 @@
 #include "print/composer/PrintRows.h"
 
+#include <algorithm>
 #include <memory>
 
 #include "common/Global.h"
@@ -9,6 +10,7 @@
 #include "platform/db/Database.h"
 #include "platform/db/DbError.h"
 #include "platform/db/FieldDefs.h"
+#include "platform/db/FieldValues.h"
 #include "platform/db/Table.h"
 #include "platform/text/Big5.h"
 #include "platform/text/TextCodec.h"
@@ -74,7 +76,7 @@ void PrintRows::AddColumn(const std::string& name, int size) {
 }
 
 bool LoadPrintRows(const std::string& folder, const std::string& table, const std::string& markColumn,
-                   PrintRows& rows) {
+                   PrintRows& rows, std::vector<FieldDef>* defs) {
   // The rows of an earlier load lend their storage: a form's passes load
   // the same rows one after the other, and memory handed back to the system
   // between them costs a page fault a page to take again.
@@ -86,10 +88,12 @@ bool LoadPrintRows(const std::string& folder, const std::string& table, const st
   source.SetOpenMode(OpenMode::ReadOnly);
   try {
     source.Open();
-    for (const FieldDef& def : source.FieldDefs()) {
+    const std::vector<FieldDef> fields = source.FieldDefs();
+    for (const FieldDef& def : fields) {
       rows.Columns.push_back(def.Name);
       rows.Sizes.push_back(def.Kind == FieldKind::String ? def.Size : 0);
     }
+    if (defs) *defs = fields;
     const int mark = rows.ColumnIndex(markColumn);
     std::vector<Variant> values(static_cast<std::size_t>(source.FieldCount()));
     for (source.First(); !source.Eof(); source.Next()) {
@@ -105,6 +109,88 @@ bool LoadPrintRows(const std::string& folder, const std::string& table, const st
   } catch (const DbError&) {
     return false;
   }
+}
+
+namespace {
+
+// Storing a widened column first drops the housekeeping columns of a table
+// wider than this (TrimWorkTableFields); a margin covers columns the layer
+// keeps to itself.
+constexpr std::size_t kWidestKeptTable = 240;
+
+bool IsAscii(const std::string& text) {
+  for (const char c : text) {
+    if (static_cast<unsigned char>(c) >= 0x80) return false;
+  }
+  return true;
+}
+
+// A value as its field stores it and reads it back.
+Variant AsStoredValue(const Variant& value, const FieldDef& def) {
+  if (value.IsNull()) return value;
+  if (def.Kind == FieldKind::String && value.GetKind() == Variant::Kind::Text) {
+    // A plain text that fits comes back as it went: the common case
+    // spared two conversions.
+    const std::string text = value.AsString();
+    if (!text.empty() && (def.Size <= 0 || text.size() <= static_cast<std::size_t>(def.Size)) &&
+        IsAscii(text))
+      return value;
+  }
+  const DbValue stored = ToStoredValue(value, def);
+  return FromStoredValue(ViewOf(stored), def);
+}
+
+}  // namespace
+
+bool KeepPrintRowsAsStored(PrintRows& rows, std::vector<FieldDef>& defs) {
+  // The fields after the store, as StorePrintRows changes the table: a
+  // column missing or narrower than the rows hold is made again at the end.
+  std::vector<FieldDef> after = defs;
+  for (std::size_t i = 0; i < rows.Columns.size(); ++i) {
+    auto found = std::find_if(after.begin(), after.end(),
+                              [&](const FieldDef& def) { return SameName(def.Name, rows.Columns[i]); });
+    if (found != after.end() && found->Fixed) return false;
+    if (found != after.end() && !(found->Kind == FieldKind::String && found->Size < rows.Sizes[i])) continue;
+    if (after.size() >= kWidestKeptTable) return false;
+    if (found != after.end()) after.erase(found);
+    after.push_back({rows.Columns[i], FieldKind::String, rows.Sizes[i]});
+  }
+  // Where each field's value is in the rows (-1: none, stored null).
+  std::vector<int> from;
+  for (const FieldDef& def : after) from.push_back(rows.ColumnIndex(def.Name));
+  std::vector<std::string> columns;
+  std::vector<int> sizes;
+  for (const FieldDef& def : after) {
+    columns.push_back(def.Name);
+    sizes.push_back(def.Kind == FieldKind::String ? def.Size : 0);
+  }
+  bool inPlace = columns.size() == rows.Columns.size();
+  for (std::size_t i = 0; inPlace && i < from.size(); ++i) inPlace = from[i] == static_cast<int>(i);
+  std::vector<Variant> values(after.size());
+  for (PrintRows::Row& row : rows.Rows) {
+    for (std::size_t i = 0; i < after.size(); ++i) {
+      if (from[i] < 0) continue;
+      const auto at = static_cast<std::size_t>(from[i]);
+      if (row.IsNull(at)) {
+        values[i] = Variant();
+        continue;
+      }
+      const Variant value = row.Get(at);
+      values[i] = AsStoredValue(value, after[i]);
+      if (inPlace && !(values[i] == value)) row.Set(at, values[i]);
+    }
+    if (!inPlace) row.Assign(values);
+  }
+  rows.Columns = std::move(columns);
+  rows.Sizes = std::move(sizes);
+  defs = std::move(after);
+  const int mark = rows.ColumnIndex(rows.MarkColumn);
+  if (mark >= 0) {
+    std::erase_if(rows.Rows, [mark](const PrintRows::Row& row) {
+      return Trim(row.Text(static_cast<std::size_t>(mark))) == "-";
+    });
+  }
+  return true;
 }
 
 bool StorePrintRows(const std::string& folder, const std::string& table, const PrintRows& rows) {

@@ -7,6 +7,7 @@
 #include <string>
 #include <vector>
 
+#include "platform/db/FieldDefs.h"
 #include "platform/db/Variant.h"
 #include "print/composer/PrintRow.h"
 
@@ -47,10 +48,21 @@ class PrintRows {
 };
 
 // Reads every row of the table in the folder except those marked "-" (which
-// never print), in place of the rows held, whose storage it reuses. False
-// when the table cannot be read.
+// never print), in place of the rows held, whose storage it reuses; defs,
+// when given, receives the table's fields. False when the table cannot be
+// read.
 bool LoadPrintRows(const std::string& folder, const std::string& table, const std::string& markColumn,
-                   PrintRows& rows);
+                   PrintRows& rows, std::vector<FieldDef>* defs = nullptr);
+
+// Makes the rows what StorePrintRows into a table of the fields defs and
+// LoadPrintRows from it would give, and defs that table's fields after the
+// store: the columns it adds or widens move to the end, texts are cut to
+// their width and empty ones read as null, other values take their field's
+// kind, and rows marked "-" go. So passes can follow one another in memory
+// and store once. False, with rows and defs untouched, where only the table
+// can tell: a field of fixed width, or a widening in a table of so many
+// columns that it drops some.
+bool KeepPrintRowsAsStored(PrintRows& rows, std::vector<FieldDef>& defs);
 
 // Replaces the table's rows by the rows given (columns the table lacks are
 // added first), all in one transaction: on any failure the table keeps its

@@ -15,6 +15,7 @@
 #include "print/composer/PrintRows.h"
 #include "print/composer/RowFilterPasses.h"
 #include "print/composer/WrapPasses.h"
+#include "support/DbTestSupport.h"
 
 namespace vyr {
 namespace {
@@ -340,6 +341,65 @@ TEST_F(DataPassesComposerTest, ExcludedItemsAreLeftOutAndTheTotalsSummedAgain) {
   EXPECT_EQ(PageTexts(*composer, 1), (std::vector<std::string>{"KEPT", "TOTAL"}));
   EXPECT_EQ(recomputed, (std::vector<std::string>{"I", "work", "PrevFrmTempDB.DB"}));
 }
+
+// Rows a pass changed, kept in memory as storing and loading them would give
+// them, read the same as rows stored and loaded: texts cut to their width
+// (a Big5 character is not split), empty texts null, a number given as text
+// a number, rows marked "-" gone, and the columns added or widened at the end.
+class HeldPrintRowsTest : public test::DbEngineTest {};
+
+TEST_P(HeldPrintRowsTest, ReadAsStoredAndLoadedAgain) {
+  Table table("Data", "VYR");
+  table.Definition.Fields = {{"F1", FieldKind::String, 10, false},
+                             {"F2", FieldKind::String, 8, false},
+                             {"F3", FieldKind::String, 6, false},
+                             {"N", FieldKind::Integer, 0, false}};
+  table.CreateTable();
+  table.Open();
+  for (const char* mark : {"1", "", "2", ""}) {
+    table.Append();
+    table.FieldByName("F1").SetAsString(mark);
+    table.FieldByName("F2").SetAsString("NAME");
+    table.FieldByName("F3").SetAsString("X");
+    table.FieldByName("N").SetAsInteger(5);
+    table.Post();
+  }
+  table.Close();
+  PrintRows rows;
+  std::vector<FieldDef> defs;
+  ASSERT_TRUE(LoadPrintRows("VYR", "Data", "F1", rows, &defs));
+  rows.Set(0, "F2", "A TEXT LONGER THAN ITS FIELD");
+  rows.Set(1, "F2", "ABCDEFG" + "中"_b5);
+  rows.Set(0, "F3", "");
+  rows.Rows[1].Set(static_cast<std::size_t>(rows.ColumnIndex("N")), Variant(std::string("12")));
+  rows.Set(2, "F1", "-");
+  rows.Rows.insert(rows.Rows.begin() + 3, rows.BlankRow());
+  rows.AddColumn("LongDesc", 80);
+  rows.Set(3, "LongDesc", "JOINED");
+  rows.Sizes[static_cast<std::size_t>(rows.ColumnIndex("F3"))] = 10;
+  rows.Set(1, "F3", "TEN CHARS!");
+
+  PrintRows held = rows;
+  ASSERT_TRUE(KeepPrintRowsAsStored(held, defs));
+  ASSERT_TRUE(StorePrintRows("VYR", "Data", rows));
+  PrintRows loaded;
+  std::vector<FieldDef> stored;
+  ASSERT_TRUE(LoadPrintRows("VYR", "Data", "F1", loaded, &stored));
+  EXPECT_EQ(held.Columns, (std::vector<std::string>{"F1", "F2", "N", "F3", "LongDesc"}));
+  EXPECT_EQ(held.Columns, loaded.Columns);
+  EXPECT_EQ(held.Sizes, loaded.Sizes);
+  ASSERT_EQ(defs.size(), stored.size());
+  for (std::size_t i = 0; i < defs.size(); ++i) EXPECT_EQ(defs[i].Kind, stored[i].Kind) << i;
+  ASSERT_EQ(held.Rows.size(), loaded.Rows.size());
+  for (std::size_t r = 0; r < held.Rows.size(); ++r) {
+    for (std::size_t c = 0; c < held.Columns.size(); ++c)
+      EXPECT_EQ(held.Rows[r].Get(c), loaded.Rows[r].Get(c)) << r << " " << held.Columns[c];
+  }
+  EXPECT_EQ(Cells(held), (std::vector<std::string>{"1|A TEXT L|5||", "|ABCDEFG|12|TEN CHARS!|", "||||JOINED",
+                                                   "|NAME|5|X|"}));
+}
+
+INSTANTIATE_TEST_SUITE_P(Engines, HeldPrintRowsTest, ::testing::Values("Local", "MariaDB"), test::EngineName);
 
 }  // namespace
 }  // namespace vyr
