@@ -3,14 +3,16 @@
 // metrics, against reading the same item rows and inserting the same page
 // rows with one prepared statement in one transaction ("vs_raw", aim <= 3);
 // and 100 pages of a declaration form whose goods names wrap (1,000 items of
-// four rows) against the same raw work ("vs_raw", aim <= 4). The 100
-// composed pages written to PDF by the composer's writer against a bare
-// QPdfWriter drawing the same texts ("vs_qpdfwriter", aim <= 3). Each ratio
-// is the median of runs in turns; the two forms also print the ratio of
-// processor times, both sides' medians, to see how each grows, and each
-// side's page faults a run. The composing turns start from a trimmed heap
-// (ColdHeapSeconds): otherwise where earlier runs left the heap decided
-// which side paid for faulting its memory in.
+// four rows) against the same raw work ("vs_raw", aim <= 4). Its goods-name
+// field holds 40 characters, so a name of 35 wraps at the form's 30 as on a
+// real declaration; a field of 8 would cut the names before the composer
+// saw them. The 100 composed pages written to PDF by the composer's writer
+// against a bare QPdfWriter drawing the same texts ("vs_qpdfwriter", aim <=
+// 3). Each ratio is the median of runs in turns; the two forms also print
+// the ratio of processor times, both sides' medians, to see how each grows,
+// and each side's page faults a run. The composing turns start from a
+// trimmed heap (ColdHeapSeconds): otherwise where earlier runs left the heap
+// decided which side paid for faulting its memory in.
 // VYR_BENCH_SIZE multiplies the items and so the pages.
 #include <benchmark/benchmark.h>
 #include <sqlite3.h>
@@ -50,6 +52,8 @@ namespace {
 const int kRows = 4000 * vyr::bench::BenchSizeFactor();
 const int kPages = 100 * vyr::bench::BenchSizeFactor();
 constexpr int kFields = 20;
+// The goods name's field (F2): wide enough for the names to reach the wrap.
+constexpr int kGoodsNameLength = 40;
 
 struct Fixture {
   std::filesystem::path root;
@@ -100,7 +104,7 @@ void MakeMasterForm(const std::string& master) {
   for (int no = 1; no <= kFields; ++no) {
     AppendRow(cb22,
               {{"Type", "I"}, {"FieldName", "F" + std::to_string(no)}, {"Attribute", "A"}, {"SumMode", "X"}},
-              {{"FieldNo", no}, {"FieldLength", 8}});
+              {{"FieldNo", no}, {"FieldLength", no == 2 ? kGoodsNameLength : 8}});
   }
   cb22.Close();
   vyr::Table cb20("CB20", master);
