@@ -1,4 +1,4 @@
-// The rows of a form's print data held in memory while a data pass rewrites
+// The rows of a form's print data held in memory while the data passes rewrite
 // them: read once, changed in place, and written back as a whole in one
 // transaction, so that a pass that fails leaves the print data as it was.
 #pragma once
