@@ -143,12 +143,14 @@ void XmlTreeImport::FlushBodyRows() {
     for (XmlBodyColumn& column : columns_) {
       if (column.FieldNo == 0 || pass >= column.Rows.size()) continue;
       anyRow = true;
-      std::vector<std::string> lines = column.Rows[pass];
+      // Each pass reads its row of a column once: the columns are emptied
+      // after the flush.
+      std::vector<std::string> lines = std::move(column.Rows[pass]);
       FormatColumnLines(column, lines);
       auto& kindRecords = records[column.Kind];
       for (std::size_t i = 0; i < lines.size(); ++i) {
         if (kindRecords.size() <= i) kindRecords.emplace_back();
-        kindRecords[i][column.FieldNo] = lines[i];
+        kindRecords[i][column.FieldNo] = std::move(lines[i]);
       }
     }
     if (!anyRow) return;

@@ -241,6 +241,29 @@ TEST_F(XmlDataImportTest, AUtf16DataFileReadsAsItsText) {
   EXPECT_EQ(test::EntryData(Folder(), 1), "稅 one\r\n"_b5);
 }
 
+// The walk cuts the file into lines at line breaks and after every ">": a
+// comment over several lines, tabs, entities, a text over lines, CDATA over
+// lines and a Big5 character whose trail byte is "|" before a line break.
+TEST_F(XmlDataImportTest, TheWalkReadsTextsOverLinesAsWritten) {
+  const std::string dtx =
+      "<!--\r\n::Type::V\r\n-->\r\n<Doc><A>E1,L</A><B>E2,L</B><C>E3,W,40</C><D>E4,L</D></Doc>\r\n";
+  const std::string xml =
+      "<Doc>\r\n<!-- a note\r\n<A>skipped</A> -->\r\n<A>\tx\ty &amp; z</A>\r\n<B>\xCA\x7C</B>\r\n"
+      "<C>first\r\nsecond\xCA\x7C\r\n</C><D><![CDATA[a<b\r\nc]]></D>\r\n</Doc>\r\n";
+  std::string message;
+  ASSERT_TRUE(Load(xml, dtx, message)) << message;
+  const struct {
+    int Entry;
+    const char* Data;
+  } entries[] = {
+      {1, "xy & z\r\n"},                   // the comment's element skipped, tabs dropped
+      {2, "\xCA\x7C\r\n"},                 // the trail byte is no line break
+      {3, "first\r\nsecond\xCA\x7C\r\n"},  // a line break inside the text
+      {4, "a<b c\r\n"},                    // CDATA over two lines
+  };
+  for (const auto& e : entries) EXPECT_EQ(test::EntryData(Folder(), e.Entry), e.Data) << e.Entry;
+}
+
 class XmlAttachmentTest : public XmlDataImportTest {
  protected:
   // A data file carrying a zip of one file as Base64 under the given name.
