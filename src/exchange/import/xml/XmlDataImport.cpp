@@ -46,14 +46,21 @@ bool DecodeXmlUtf16(std::string& bytes, int encoding) {
 
 std::size_t FindInXmlText(std::string_view text, std::string_view needle, std::size_t from) {
   if (needle.empty()) return Big5Find(text, needle, from);
-  std::size_t hit = text.find(needle, from);
-  if (hit == std::string_view::npos) return hit;
-  // The first of the byte matches that starts a character, stepping over
-  // the characters as Big5CharSize does (a lead byte takes the byte after
-  // it, one at the end stands alone) but comparing only where bytes match.
+  // Characters are stepped over as Big5CharSize does: a lead byte takes the
+  // byte after it, one at the end stands alone.
   auto next = [text](std::size_t at) {
     return at + (IsBig5LeadByte(text[at]) && at + 1 < text.size() ? 2 : 1);
   };
+  if (needle.size() == 1) {
+    // One byte ("<", ">"): one walk over the characters.
+    for (std::size_t at = 0; at < text.size(); at = next(at))
+      if (at >= from && text[at] == needle[0]) return at;
+    return std::string_view::npos;
+  }
+  std::size_t hit = text.find(needle, from);
+  if (hit == std::string_view::npos) return hit;
+  // The first of the byte matches that starts a character, comparing only
+  // where the bytes match.
   std::size_t at = 0;
   while (at < from && at < text.size()) at = next(at);
   while (hit != std::string_view::npos) {
@@ -217,7 +224,7 @@ std::string XmlTreeImport::StackPath() const {
 bool XmlTreeImport::ReadXMLDataLine(const std::string& rawLine) {
   std::string withoutTabs;
   std::string_view line = rawLine;
-  if (rawLine.find('\t') != std::string::npos) {
+  if (std::find(rawLine.begin(), rawLine.end(), '\t') != rawLine.end()) {
     for (char c : rawLine)
       if (c != '\t') withoutTabs += c;
     line = withoutTabs;
@@ -309,7 +316,8 @@ bool XmlTreeImport::FinishDataTag(const std::string& tag, const std::string& tex
     return matched;
   }
   if (!MatchXMLDataElement(tag, text, true)) return false;
-  const std::string& name = UpperName(*stack_.back());
+  // The element matched by its upper-cased name, which is the node's.
+  const std::string& name = previousStart_;
   UpdateCondition(name, text);
   return UpdateAttachment(name, text);
 }
