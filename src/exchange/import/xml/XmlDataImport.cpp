@@ -88,6 +88,15 @@ void DecodeXmlEntities(std::string& text) {
   if (text.find('&') != std::string::npos) ConvertXMLEntities(text, 1, 5);
 }
 
+// The first character c from the place on, which starts a character: the
+// walk goes on from there instead of from the start.
+std::size_t FindCharFromBoundary(std::string_view text, char c, std::size_t from) {
+  for (std::size_t at = from; at < text.size();
+       at += IsBig5LeadByte(text[at]) && at + 1 < text.size() ? 2 : 1)
+    if (text[at] == c) return at;
+  return std::string_view::npos;
+}
+
 // Whether the buffer holds the markup at the place (the first byte is "<").
 bool MarkupAt(const std::string& buffer, std::size_t at, std::string_view markup) {
   return at + 1 < buffer.size() && buffer[at + 1] == markup[1] &&
@@ -161,7 +170,14 @@ bool XmlTreeImport::Run(const std::string& dataFile, const std::string& dtxFile,
   auto walkLine = [&](std::string_view raw) {
     const std::string_view trimmed = TrimmedView(raw);
     if (trimmed.empty()) return true;
-    const std::string big5 = utf16 || tree_.Encoding == 1 ? Utf8ToBig5(trimmed) : std::string(trimmed);
+    // A UTF-8 line is converted; ASCII is the same in both, and a Big5 line
+    // is read where it stands.
+    std::string converted;
+    std::string_view big5 = trimmed;
+    if ((utf16 || tree_.Encoding == 1) && std::any_of(trimmed.begin(), trimmed.end(), [](char c) {
+          return static_cast<unsigned char>(c) >= 0x80;
+        }))
+      big5 = converted = Utf8ToBig5(trimmed);
     if (!ReadXMLDataLine(big5)) {
       message = lastPassed + Trim(big5) + "\r\n" + "不符合 "_b5 + dtxFile + " 定義檔所描述格式！"_b5 +
                 "\r\n" + "DTX 位置 "_b5 + "\r\n" + StackPath();
@@ -221,7 +237,7 @@ std::string XmlTreeImport::StackPath() const {
   return path;
 }
 
-bool XmlTreeImport::ReadXMLDataLine(const std::string& rawLine) {
+bool XmlTreeImport::ReadXMLDataLine(std::string_view rawLine) {
   std::string withoutTabs;
   std::string_view line = rawLine;
   if (std::find(rawLine.begin(), rawLine.end(), '\t') != rawLine.end()) {
@@ -261,7 +277,9 @@ bool XmlTreeImport::ReadXMLDataLine(const std::string& rawLine) {
       continue;
     }
     const bool declaration = MarkupAt(buffer_, open, "<?");
-    const std::size_t close = FindInXmlText(buffer_, declaration ? "?>" : ">", open + 1);
+    // "<" is one character, so the one after it starts a character.
+    const std::size_t close =
+        declaration ? FindInXmlText(buffer_, "?>", open + 1) : FindCharFromBoundary(buffer_, '>', open + 1);
     if (close == std::string::npos) return true;
     if (declaration) {
       const std::string upper = Big5UpperCase(buffer_.substr(open, close - open));

@@ -54,7 +54,7 @@ class XmlTreeImport {
 
  private:
   // The walk (XmlDataImport.cpp).
-  bool ReadXMLDataLine(const std::string& line);
+  bool ReadXMLDataLine(std::string_view line);
   bool FinishDataTag(const std::string& tag, const std::string& text);
   bool MatchXMLDataElement(const std::string& tag, const std::string& text, bool push);
   void UpdateCondition(const std::string& name, const std::string& text);
