@@ -6,7 +6,10 @@
 // turn, with the ratio of processor times. The databases, their tables and
 // the files are made outside the timed parts on both sides. The import
 // writes 22,000 rows (every tenth description takes two), the baseline
-// 20,000. With VYR_BENCH_SCALE set it also runs at 4 and 16 times the lines.
+// 20,000. With VYR_BENCH_SCALE set it also runs at 4 and 16 times the lines;
+// the table names the section's lines, as a section reads its first 100,000
+// lines only unless told more (at 16 times the import stopped there while
+// the baseline inserted all 320,000).
 #include <benchmark/benchmark.h>
 #include <sqlite3.h>
 #include <unistd.h>
@@ -60,7 +63,8 @@ void WriteSheetSource(const std::filesystem::path& folder, int lines) {
   for (int n = 0; n < lines; ++n) source += SheetLine(n);
   std::ofstream(folder / "IN.CSV", std::ios::binary) << source;
   std::ofstream(folder / "IN.DTX", std::ios::binary)
-      << "::TYPE::C\r\n::ITEM::\r\n2,1,F\r\n3,2,A\r\n4,3,N\r\n5,4,C\r\n6,5,A\r\n7,6,A\r\n::END::\r\n";
+      << "::TYPE::C\r\n::ITEM::\r\n::LINE::1-" + std::to_string(lines) +
+             "\r\n2,1,F\r\n3,2,A\r\n4,3,N\r\n5,4,C\r\n6,5,A\r\n7,6,A\r\n::END::\r\n";
 }
 
 // One import into a fresh work folder with its field definitions; only the
