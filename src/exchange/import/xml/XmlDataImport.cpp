@@ -105,9 +105,8 @@ bool MarkupAt(const std::string& buffer, std::size_t at, std::string_view markup
 
 }  // namespace
 
-std::string ReplaceInXmlText(std::string_view text, std::string_view from, std::string_view to) {
-  if (!from.empty() && text.find(from) == std::string_view::npos) return std::string(text);
-  return Big5ReplaceAll(text, from, to);
+void ReplaceInXmlText(std::string& text, std::string_view from, std::string_view to) {
+  if (from.empty() || text.find(from) != std::string::npos) text = Big5ReplaceAll(text, from, to);
 }
 
 bool XmlTreeImport::Run(const std::string& dataFile, const std::string& dtxFile, bool showError,
@@ -351,7 +350,8 @@ void XmlTreeImport::UpdateCondition(const std::string& name, const std::string& 
 }
 
 bool XmlTreeImport::MatchXMLDataElement(const std::string& rawTag, const std::string& text, bool push) {
-  const std::string tag = ReplaceInXmlText(rawTag, "||", " ");
+  std::string tag = rawTag;
+  ReplaceInXmlText(tag, "||", " ");
   std::vector<std::pair<std::string, std::string>> attributes;
   const std::string written = SplitDtxTag(tag, attributes);
   const std::string name = Big5UpperCase(written);

@@ -37,11 +37,11 @@ struct XmlFieldDefinition {
   std::string UnitPosition;
 };
 
-// Big5Find and Big5ReplaceAll that first look for the bytes anywhere, with
-// the same results: the walk calls them on every tag and value, and most
-// hold none of what is looked for.
+// Big5Find, and Big5ReplaceAll in place, that first look for the bytes
+// anywhere, with the same results: the walk calls them on every tag and
+// value, and most hold none of what is looked for.
 std::size_t FindInXmlText(std::string_view text, std::string_view needle, std::size_t from = 0);
-std::string ReplaceInXmlText(std::string_view text, std::string_view from, std::string_view to);
+void ReplaceInXmlText(std::string& text, std::string_view from, std::string_view to);
 
 // The text of lines joined by line breaks, and split again.
 std::vector<std::string> SplitXmlEntryLines(const std::string& data);

@@ -146,7 +146,7 @@ void XmlTreeImport::ConvertDTXValue(const TDTXFormatRec& spec, std::string value
   if (!spec.Exclude.empty()) value = Trim(DeleteAllOccurrences(value, spec.Exclude));
   // The types are single letters: one byte to compare instead of a text.
   const char type = spec.DataType.size() == 1 ? spec.DataType[0] : '\0';
-  if (type != 'W') value = ReplaceInXmlText(value, "||", " ");
+  if (type != 'W') ReplaceInXmlText(value, "||", " ");
   if (spec.Upper) value = Big5UpperCase(value);
   auto put = [&](const std::string& text, bool add) {
     if (!add) list.clear();
@@ -168,7 +168,7 @@ void XmlTreeImport::ConvertDTXValue(const TDTXFormatRec& spec, std::string value
   } else if (type == 'C') {
     put(FormatCCCCode(value), spec.Append);
   } else if (type == 'A' || type == 'L') {
-    list.push_back(spec.Format.empty() ? value : ApplyXmlTextFormat(spec.Format, value));
+    list.push_back(spec.Format.empty() ? std::move(value) : ApplyXmlTextFormat(spec.Format, value));
   } else if (type == 'P') {
     if (!spec.Append) list.clear();
     const std::size_t from = spec.Length > 0 ? static_cast<std::size_t>(spec.Length - 1) : 0;
@@ -177,10 +177,16 @@ void XmlTreeImport::ConvertDTXValue(const TDTXFormatRec& spec, std::string value
                                          : value.substr(from, spec.PartLength));
   } else if (type == 'W') {
     if (!spec.Append) list.clear();
-    std::string text = spec.Format.empty() ? value : ApplyXmlTextFormat(spec.Format, value);
-    text = ReplaceInXmlText(text, "||", "\n");
-    for (const std::string& piece : SplitXmlEntryLines(text))
-      WrapTextBig5(piece, spec.Length > 0 ? spec.Length : 1000, list, true, true, false);
+    std::string text = spec.Format.empty() ? std::move(value) : ApplyXmlTextFormat(spec.Format, value);
+    ReplaceInXmlText(text, "||", "\n");
+    const int width = spec.Length > 0 ? spec.Length : 1000;
+    // A text of one line is wrapped as it stands.
+    if (text.find_first_of("\r\n") == std::string::npos) {
+      if (!text.empty()) WrapTextBig5(text, width, list, true, true, false);
+    } else {
+      for (const std::string& piece : SplitXmlEntryLines(text))
+        WrapTextBig5(piece, width, list, true, true, false);
+    }
   } else if (type == 'N' || type == 'n') {
     std::string prefix, suffix;
     double number = 0;
@@ -188,7 +194,7 @@ void XmlTreeImport::ConvertDTXValue(const TDTXFormatRec& spec, std::string value
     std::string text = type == 'n' && number == 0 ? std::string() : PlainXmlNumber(number);
     if (!spec.Format.empty() && !text.empty()) text = ApplyXmlTextFormat(spec.Format, text);
     if (list.empty() || spec.Append) {
-      list.push_back(text);
+      list.push_back(std::move(text));
       return;
     }
     std::string oldPrefix, oldSuffix;
