@@ -3,6 +3,7 @@
 // into a marked row above, the copy of fields from the previous item and
 // the end of a source line.
 #include <algorithm>
+#include <charconv>
 #include <cmath>
 
 #include "common/text/NumberTexts.h"
@@ -25,7 +26,12 @@ bool SheetReader::BodyRun::IsStartField(int target) const {
   return (!Start1.empty() && name == Start1) || (!Start2.empty() && name == Start2);
 }
 
-std::string SheetFieldName(int number) { return "F" + std::to_string(number); }
+std::string SheetFieldName(int number) {
+  // Every rule of every line names its field: written without a second text.
+  char name[16] = {'F'};
+  const char* end = std::to_chars(name + 1, name + sizeof name, number).ptr;
+  return std::string(name, static_cast<std::size_t>(end - name));
+}
 
 std::string SheetRightAligned(const std::string& text, int width) {
   const std::string trimmed = Trim(text);
@@ -158,7 +164,9 @@ void SheetReader::WriteRuleValue(BodyRun& run, const SheetRule& rule, std::strin
   const std::string name = SheetFieldName(rule.Target);
   const SheetFieldDef& def = run.Fields[rule.Target];
   if (!Trim(value).empty()) {
-    if (value == "[空白]"_b5) value.clear();
+    // The mark of a cell meant to stay blank, converted once.
+    static const std::string kBlankCellMark = "[空白]"_b5;
+    if (value == kBlankCellMark) value.clear();
     for (char& c : value)
       if (c == kCsvCellBreak) c = ' ';
     value = TrimRight(value);

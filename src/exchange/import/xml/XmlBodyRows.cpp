@@ -48,10 +48,26 @@ std::string FormatXmlQuantityLine(const XmlFieldDefinition& definition, const st
   return line;
 }
 
+// One row to append: its field numbers, ascending, each with its line.
+using XmlRecord = std::vector<std::pair<int, std::string>>;
+
+// The line of the field in the record, made empty first when it has none.
+std::string& RecordCell(XmlRecord& record, int fieldNo) {
+  auto at = std::lower_bound(record.begin(), record.end(), fieldNo,
+                             [](const auto& cell, int number) { return cell.first < number; });
+  if (at == record.end() || at->first != fieldNo) at = record.insert(at, {fieldNo, std::string()});
+  return at->second;
+}
+
+bool RecordHasCell(const XmlRecord& record, int fieldNo) {
+  return std::binary_search(record.begin(), record.end(), std::pair<int, std::string>{fieldNo, {}},
+                            [](const auto& a, const auto& b) { return a.first < b.first; });
+}
+
 // A packing line that gives the item's first field, or a trade-facilitation
 // line that gives its key, begins an item: its item number is marked "N"
 // when the row has none, so the editors number it.
-void MarkXmlItemStarts(char kind, std::vector<std::map<int, std::string>>& records) {
+void MarkXmlItemStarts(char kind, std::vector<XmlRecord>& records) {
   int startField = 0, itemField = 0;
   if (kind == 'P') {
     startField = RoleFieldNumber(Global.Roles.BodyField("PK01"));
@@ -63,7 +79,8 @@ void MarkXmlItemStarts(char kind, std::vector<std::map<int, std::string>>& recor
   }
   if (startField <= 0 || itemField <= 0) return;
   for (auto& record : records)
-    if (record.count(startField) != 0 && Trim(record[itemField]).empty()) record[itemField] = "N";
+    if (RecordHasCell(record, startField) && Trim(RecordCell(record, itemField)).empty())
+      RecordCell(record, itemField) = "N";
 }
 
 }  // namespace
@@ -138,17 +155,20 @@ void XmlTreeImport::FlushBodyRows() {
   EmptySlotsIntoRows();
   for (std::size_t pass = 0;; ++pass) {
     bool anyRow = false;
-    // The records this pass appends, per kind: field number to line.
-    std::map<char, std::vector<std::map<int, std::string>>> records;
+    // The records this pass appends, per kind: a row's field numbers, each
+    // with its line.
+    std::map<char, std::vector<XmlRecord>> records;
     for (XmlBodyColumn& column : columns_) {
       if (column.FieldNo == 0 || pass >= column.Rows.size()) continue;
       anyRow = true;
-      std::vector<std::string> lines = column.Rows[pass];
+      // Each pass reads its row of a column once: the columns are emptied
+      // after the flush.
+      std::vector<std::string> lines = std::move(column.Rows[pass]);
       FormatColumnLines(column, lines);
       auto& kindRecords = records[column.Kind];
       for (std::size_t i = 0; i < lines.size(); ++i) {
-        if (kindRecords.size() <= i) kindRecords.emplace_back();
-        kindRecords[i][column.FieldNo] = lines[i];
+        if (kindRecords.size() <= i) kindRecords.emplace_back().reserve(columns_.size());
+        RecordCell(kindRecords[i], column.FieldNo) = std::move(lines[i]);
       }
     }
     if (!anyRow) return;
@@ -156,7 +176,7 @@ void XmlTreeImport::FlushBodyRows() {
       Table* table = bodies_[kind].get();
       if (table == nullptr || kindRecords.empty()) continue;
       for (const TSaveFixStrRec& fix : tree_.FixBody[DtxBodyKindIndex(kind)])
-        kindRecords[0].emplace(fix.FieldNo, fix.Text);
+        if (!RecordHasCell(kindRecords[0], fix.FieldNo)) RecordCell(kindRecords[0], fix.FieldNo) = fix.Text;
       MarkXmlItemStarts(kind, kindRecords);
       for (const auto& record : kindRecords) {
         table->Append();

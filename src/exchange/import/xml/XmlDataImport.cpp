@@ -44,6 +44,71 @@ bool DecodeXmlUtf16(std::string& bytes, int encoding) {
 
 }  // namespace
 
+std::size_t FindInXmlText(std::string_view text, std::string_view needle, std::size_t from) {
+  if (needle.empty()) return Big5Find(text, needle, from);
+  // Characters are stepped over as Big5CharSize does: a lead byte takes the
+  // byte after it, one at the end stands alone.
+  auto next = [text](std::size_t at) {
+    return at + (IsBig5LeadByte(text[at]) && at + 1 < text.size() ? 2 : 1);
+  };
+  if (needle.size() == 1) {
+    // One byte ("<", ">"): one walk over the characters.
+    for (std::size_t at = 0; at < text.size(); at = next(at))
+      if (at >= from && text[at] == needle[0]) return at;
+    return std::string_view::npos;
+  }
+  std::size_t hit = text.find(needle, from);
+  if (hit == std::string_view::npos) return hit;
+  // The first of the byte matches that starts a character, comparing only
+  // where the bytes match.
+  std::size_t at = 0;
+  while (at < from && at < text.size()) at = next(at);
+  while (hit != std::string_view::npos) {
+    while (at < hit) at = next(at);
+    if (at == hit) return hit;
+    hit = text.find(needle, hit + 1);
+  }
+  return hit;
+}
+
+namespace {
+
+// The text without the blanks and control characters at its ends, as Trim
+// gives it, without a copy: the walk trims every line, text and tag.
+std::string_view TrimmedView(std::string_view text) {
+  std::size_t end = text.size();
+  while (end > 0 && IsBlankOrControl(text[end - 1])) --end;
+  std::size_t start = 0;
+  while (start < end && IsBlankOrControl(text[start])) ++start;
+  return text.substr(start, end - start);
+}
+
+// Entities turned into characters; a text without "&" holds none.
+void DecodeXmlEntities(std::string& text) {
+  if (text.find('&') != std::string::npos) ConvertXMLEntities(text, 1, 5);
+}
+
+// The first character c from the place on, which starts a character: the
+// walk goes on from there instead of from the start.
+std::size_t FindCharFromBoundary(std::string_view text, char c, std::size_t from) {
+  for (std::size_t at = from; at < text.size();
+       at += IsBig5LeadByte(text[at]) && at + 1 < text.size() ? 2 : 1)
+    if (text[at] == c) return at;
+  return std::string_view::npos;
+}
+
+// Whether the buffer holds the markup at the place (the first byte is "<").
+bool MarkupAt(const std::string& buffer, std::size_t at, std::string_view markup) {
+  return at + 1 < buffer.size() && buffer[at + 1] == markup[1] &&
+         buffer.compare(at, markup.size(), markup) == 0;
+}
+
+}  // namespace
+
+void ReplaceInXmlText(std::string& text, std::string_view from, std::string_view to) {
+  if (from.empty() || text.find(from) != std::string::npos) text = Big5ReplaceAll(text, from, to);
+}
+
 bool XmlTreeImport::Run(const std::string& dataFile, const std::string& dtxFile, bool showError,
                         std::string& message) {
   if (!tree_.ParseDTXTemplateFile(dtxFile, message)) {
@@ -96,41 +161,47 @@ bool XmlTreeImport::Run(const std::string& dataFile, const std::string& dtxFile,
   const bool utf16 = DecodeXmlUtf16(whole, tree_.Encoding);
   if (whole.size() >= 3 && whole.compare(0, 3, "\xEF\xBB\xBF") == 0) whole.erase(0, 3);
   if (tree_.AttachmentState != 0) attachmentFolder_ = FolderOfPath(dataFile);
-  // One tag per line, as the walk reads them.
-  std::vector<std::string> lines;
-  std::string line;
-  for (char c : whole) {
-    if (c == '\r' || c == '\n') {
-      lines.push_back(line);
-      line.clear();
-      continue;
-    }
-    line += c;
-    if (c == '>') {
-      lines.push_back(line);
-      line.clear();
-    }
-  }
-  lines.push_back(line);
-  // One transaction for the walk: a line that fails still keeps what was
-  // stored before it, as row-by-row writing would.
+  // One tag per line, as the walk reads them: a line ends at a line break
+  // and after every ">". Each line is walked as it is cut.
   if (db) db->StartTransaction();
   std::string lastPassed;
   bool passed = true;
-  try {
-    for (const std::string& raw : lines) {
-      const std::string trimmed = Trim(raw);
-      if (trimmed.empty()) continue;
-      const std::string big5 = utf16 || tree_.Encoding == 1 ? Utf8ToBig5(trimmed) : trimmed;
-      if (!ReadXMLDataLine(big5)) {
-        message = lastPassed + Trim(big5) + "\r\n" + "不符合 "_b5 + dtxFile + " 定義檔所描述格式！"_b5 +
-                  "\r\n" + "DTX 位置 "_b5 + "\r\n" + StackPath();
-        if (!attachmentError_.empty()) message = attachmentError_ + "\r\n" + message;
-        passed = false;
-        break;
-      }
-      lastPassed = Trim(big5);
+  auto walkLine = [&](std::string_view raw) {
+    const std::string_view trimmed = TrimmedView(raw);
+    if (trimmed.empty()) return true;
+    // A UTF-8 line is converted; ASCII is the same in both, and a Big5 line
+    // is read where it stands.
+    std::string converted;
+    std::string_view big5 = trimmed;
+    if ((utf16 || tree_.Encoding == 1) && std::any_of(trimmed.begin(), trimmed.end(), [](char c) {
+          return static_cast<unsigned char>(c) >= 0x80;
+        }))
+      big5 = converted = Utf8ToBig5(trimmed);
+    if (!ReadXMLDataLine(big5)) {
+      message = lastPassed + Trim(big5) + "\r\n" + "不符合 "_b5 + dtxFile + " 定義檔所描述格式！"_b5 +
+                "\r\n" + "DTX 位置 "_b5 + "\r\n" + StackPath();
+      if (!attachmentError_.empty()) message = attachmentError_ + "\r\n" + message;
+      return false;
     }
+    lastPassed.assign(TrimmedView(big5));
+    return true;
+  };
+  // One transaction for the walk: a line that fails still keeps what was
+  // stored before it, as row-by-row writing would.
+  try {
+    const std::string_view text = whole;
+    std::size_t start = 0;
+    for (std::size_t at = 0; at < text.size() && passed; ++at) {
+      const char c = text[at];
+      if (c == '\r' || c == '\n') {
+        passed = walkLine(text.substr(start, at - start));
+        start = at + 1;
+      } else if (c == '>') {
+        passed = walkLine(text.substr(start, at + 1 - start));
+        start = at + 1;
+      }
+    }
+    if (passed) passed = walkLine(text.substr(std::min(start, text.size())));
   } catch (...) {
     if (db) db->Commit();
     throw;
@@ -138,6 +209,19 @@ bool XmlTreeImport::Run(const std::string& dataFile, const std::string& dtxFile,
   if (db) db->Commit();
   if (!passed && showError) ShowMessageBox(message, mtError, mbOK);
   return passed;
+}
+
+const std::string& XmlTreeImport::UpperName(const TDTXTreeClass& node) {
+  auto [at, added] = upperNames_.try_emplace(&node);
+  if (added) at->second = Big5UpperCase(node.Name());
+  return at->second;
+}
+
+const std::vector<std::string>& XmlTreeImport::UpperChildNames(const TDTXTreeClass& node) {
+  auto [at, added] = upperChildNames_.try_emplace(&node);
+  if (added)
+    for (const auto& child : node.Children) at->second.push_back(Big5UpperCase(child->Name()));
+  return at->second;
 }
 
 std::string XmlTreeImport::StackPath() const {
@@ -152,33 +236,37 @@ std::string XmlTreeImport::StackPath() const {
   return path;
 }
 
-bool XmlTreeImport::ReadXMLDataLine(const std::string& rawLine) {
-  std::string line;
-  for (char c : rawLine)
-    if (c != '\t') line += c;
-  line = Trim(line);
+bool XmlTreeImport::ReadXMLDataLine(std::string_view rawLine) {
+  std::string withoutTabs;
+  std::string_view line = rawLine;
+  if (std::find(rawLine.begin(), rawLine.end(), '\t') != rawLine.end()) {
+    for (char c : rawLine)
+      if (c != '\t') withoutTabs += c;
+    line = withoutTabs;
+  }
+  line = TrimmedView(line);
   if (inComment_) {
-    const std::size_t close = Big5Find(line, "-->");
+    const std::size_t close = FindInXmlText(line, "-->");
     if (close == std::string::npos) return true;
-    line = Trim(line.substr(close + 3));
+    line = TrimmedView(line.substr(close + 3));
     inComment_ = false;
   }
   if (!buffer_.empty()) buffer_ += "||";
   buffer_ += line;
   for (;;) {
-    const std::size_t cdata = Big5Find(buffer_, "<![CDATA[");
+    const std::size_t cdata = FindInXmlText(buffer_, "<![CDATA[");
     if (cdata != std::string::npos) {
-      const std::size_t end = Big5Find(buffer_, "]]>", cdata + 9);
+      const std::size_t end = FindInXmlText(buffer_, "]]>", cdata + 9);
       if (end == std::string::npos) return true;
       std::string inside = buffer_.substr(cdata + 9, end - cdata - 9);
       ConvertXMLEntities(inside, 2, 5);
       buffer_.replace(cdata, end + 3 - cdata, inside);
       continue;
     }
-    const std::size_t open = Big5Find(buffer_, "<");
+    const std::size_t open = FindInXmlText(buffer_, "<");
     if (open == std::string::npos) return true;
-    if (buffer_.compare(open, 4, "<!--") == 0) {
-      const std::size_t close = Big5Find(buffer_, "-->", open + 4);
+    if (MarkupAt(buffer_, open, "<!--")) {
+      const std::size_t close = FindInXmlText(buffer_, "-->", open + 4);
       if (close == std::string::npos) {
         buffer_.erase(open);
         inComment_ = true;
@@ -187,8 +275,10 @@ bool XmlTreeImport::ReadXMLDataLine(const std::string& rawLine) {
       buffer_.erase(open, close + 3 - open);
       continue;
     }
-    const bool declaration = buffer_.compare(open, 2, "<?") == 0;
-    const std::size_t close = Big5Find(buffer_, declaration ? "?>" : ">", open + 1);
+    const bool declaration = MarkupAt(buffer_, open, "<?");
+    // "<" is one character, so the one after it starts a character.
+    const std::size_t close =
+        declaration ? FindInXmlText(buffer_, "?>", open + 1) : FindCharFromBoundary(buffer_, '>', open + 1);
     if (close == std::string::npos) return true;
     if (declaration) {
       const std::string upper = Big5UpperCase(buffer_.substr(open, close - open));
@@ -201,21 +291,19 @@ bool XmlTreeImport::ReadXMLDataLine(const std::string& rawLine) {
       buffer_.erase(open, close + 2 - open);
       continue;
     }
-    if (buffer_.compare(open, 9, "<!DOCTYPE") == 0) {
+    if (MarkupAt(buffer_, open, "<!DOCTYPE")) {
       buffer_.erase(open, close + 1 - open);
       continue;
     }
     if (hasPending_) {
-      std::string text = buffer_.substr(0, open);
+      std::string_view before(buffer_.data(), open);
       // The line breaks before a tag are not part of the text.
-      while (text.size() >= 2 && text.compare(text.size() - 2, 2, "||") == 0 &&
-             IsBig5CharBoundary(text, text.size() - 2))
-        text.resize(text.size() - 2);
-      text = Trim(text);
-      ConvertXMLEntities(text, 1, 5);
+      while (before.ends_with("||") && IsBig5CharBoundary(before, before.size() - 2)) before.remove_suffix(2);
+      std::string text(TrimmedView(before));
+      DecodeXmlEntities(text);
       if (!FinishDataTag(pending_, text)) return false;
     }
-    pending_ = Trim(buffer_.substr(open + 1, close - open - 1));
+    pending_.assign(TrimmedView(std::string_view(buffer_).substr(open + 1, close - open - 1)));
     hasPending_ = true;
     buffer_.erase(0, close + 1);
   }
@@ -224,9 +312,8 @@ bool XmlTreeImport::ReadXMLDataLine(const std::string& rawLine) {
 bool XmlTreeImport::FinishDataTag(const std::string& tag, const std::string& text) {
   if (tag.empty()) return true;
   if (tag[0] == '/') {
-    const std::string name = Trim(tag.substr(1));
-    if (stack_.empty() || stack_.back() == nullptr ||
-        Big5UpperCase(name) != Big5UpperCase(stack_.back()->Name()))
+    const std::string name(TrimmedView(std::string_view(tag).substr(1)));
+    if (stack_.empty() || stack_.back() == nullptr || Big5UpperCase(name) != UpperName(*stack_.back()))
       return false;
     if (compositionDepth_ > 0 && compositionDepth_ == stack_.size()) FinishComposition();
     if (std::find(tree_.BodyElements.begin(), tree_.BodyElements.end(), name) != tree_.BodyElements.end()) {
@@ -246,7 +333,8 @@ bool XmlTreeImport::FinishDataTag(const std::string& tag, const std::string& tex
     return matched;
   }
   if (!MatchXMLDataElement(tag, text, true)) return false;
-  const std::string name = Big5UpperCase(stack_.back()->Name());
+  // The element matched by its upper-cased name, which is the node's.
+  const std::string& name = previousStart_;
   UpdateCondition(name, text);
   return UpdateAttachment(name, text);
 }
@@ -263,7 +351,7 @@ void XmlTreeImport::UpdateCondition(const std::string& name, const std::string& 
 
 bool XmlTreeImport::MatchXMLDataElement(const std::string& rawTag, const std::string& text, bool push) {
   std::string tag = rawTag;
-  tag = Big5ReplaceAll(tag, "||", " ");
+  ReplaceInXmlText(tag, "||", " ");
   std::vector<std::pair<std::string, std::string>> attributes;
   const std::string written = SplitDtxTag(tag, attributes);
   const std::string name = Big5UpperCase(written);
@@ -271,11 +359,13 @@ bool XmlTreeImport::MatchXMLDataElement(const std::string& rawTag, const std::st
   previousStart_ = name;
   const TDTXTreeClass* found = nullptr;
   if (stack_.empty()) {
-    if (name == Big5UpperCase(tree_.Root().Name())) found = &tree_.Root();
+    if (name == UpperName(tree_.Root())) found = &tree_.Root();
   } else if (stack_.back() != nullptr) {
     RunBodyLoop(written);
-    for (const auto& child : stack_.back()->Children) {
-      if (Big5UpperCase(child->Name()) != name) continue;
+    const std::vector<std::string>& names = UpperChildNames(*stack_.back());
+    for (std::size_t at = 0; at < names.size(); ++at) {
+      if (names[at] != name) continue;
+      const auto& child = stack_.back()->Children[at];
       if (child->Items[0].Format.DataType != "L" || child->Occurrence == runCount_) {
         found = child.get();
         break;

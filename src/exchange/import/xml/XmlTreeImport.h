@@ -7,6 +7,8 @@
 #include <memory>
 #include <set>
 #include <string>
+#include <string_view>
+#include <unordered_map>
 #include <vector>
 
 #include "exchange/import/dtx/ImportContext.h"
@@ -35,6 +37,12 @@ struct XmlFieldDefinition {
   std::string UnitPosition;
 };
 
+// Big5Find, and Big5ReplaceAll in place, that first look for the bytes
+// anywhere, with the same results: the walk calls them on every tag and
+// value, and most hold none of what is looked for.
+std::size_t FindInXmlText(std::string_view text, std::string_view needle, std::size_t from = 0);
+void ReplaceInXmlText(std::string& text, std::string_view from, std::string_view to);
+
 // The text of lines joined by line breaks, and split again.
 std::vector<std::string> SplitXmlEntryLines(const std::string& data);
 std::string JoinXmlLines(const std::vector<std::string>& lines);
@@ -46,11 +54,16 @@ class XmlTreeImport {
 
  private:
   // The walk (XmlDataImport.cpp).
-  bool ReadXMLDataLine(const std::string& line);
+  bool ReadXMLDataLine(std::string_view line);
   bool FinishDataTag(const std::string& tag, const std::string& text);
   bool MatchXMLDataElement(const std::string& tag, const std::string& text, bool push);
   void UpdateCondition(const std::string& name, const std::string& text);
   std::string StackPath() const;
+  // The node's name upper-cased, made once per node: the tree does not
+  // change while a file is read.
+  const std::string& UpperName(const TDTXTreeClass& node);
+  // The names of the node's children upper-cased, in their order.
+  const std::vector<std::string>& UpperChildNames(const TDTXTreeClass& node);
 
   // The values (XmlValueStore.cpp).
   void StoreDTXValue(const TDTXFormatRec& spec, const std::string& value);
@@ -81,6 +94,8 @@ class XmlTreeImport {
   std::map<char, std::unique_ptr<Table>> bodies_;
   std::map<std::pair<char, int>, XmlFieldDefinition> definitions_;
   std::vector<const TDTXTreeClass*> stack_;
+  std::unordered_map<const TDTXTreeClass*, std::string> upperNames_;
+  std::unordered_map<const TDTXTreeClass*, std::vector<std::string>> upperChildNames_;
   std::string buffer_;
   std::string pending_;
   bool hasPending_ = false;

@@ -1,7 +1,9 @@
 // The values of an XML data import: each converted by its value spec and
 // stored into a header entry at once or into a body column in memory;
 // define blocks, composed values and "::ReadData::" copies.
-#include <sstream>
+#include <charconv>
+#include <cmath>
+#include <system_error>
 
 #include "common/dates/DateFormats.h"
 #include "common/dates/Dates.h"
@@ -18,11 +20,15 @@ namespace vyr::xmlimport {
 
 namespace {
 
+// The number with up to 15 significant digits, as a stream of precision 15
+// writes it ("%.15g"), without a stream for every value.
 std::string PlainXmlNumber(double number) {
-  std::ostringstream out;
-  out.precision(15);
-  out << number;
-  return out.str();
+  // A whole number below 10^15 has no exponent nor decimals in that form.
+  if (number != 0 && std::fabs(number) < 1e15 && number == std::trunc(number))
+    return std::to_string(static_cast<long long>(number));
+  char text[40];
+  const auto [end, error] = std::to_chars(text, text + sizeof text, number, std::chars_format::general, 15);
+  return error == std::errc() ? std::string(text, end) : std::string();
 }
 
 // The first "%s" of a format replaced by the text; a format without one
@@ -138,19 +144,20 @@ void XmlTreeImport::FinishComposition() {
 void XmlTreeImport::ConvertDTXValue(const TDTXFormatRec& spec, std::string value,
                                     std::vector<std::string>& list) {
   if (!spec.Exclude.empty()) value = Trim(DeleteAllOccurrences(value, spec.Exclude));
-  if (spec.DataType != "W") value = Big5ReplaceAll(value, "||", " ");
+  // The types are single letters: one byte to compare instead of a text.
+  const char type = spec.DataType.size() == 1 ? spec.DataType[0] : '\0';
+  if (type != 'W') ReplaceInXmlText(value, "||", " ");
   if (spec.Upper) value = Big5UpperCase(value);
-  const std::string& type = spec.DataType;
   auto put = [&](const std::string& text, bool add) {
     if (!add) list.clear();
     list.push_back(text);
   };
-  if (type == "D" || type == "T") {
+  if (type == 'D' || type == 'T') {
     const TDateTime date = ParseDateTimeByPattern(value, tree_.DatePattern, tree_.TimePattern);
     if (date == 0) return;
     std::string text = FormatROCDate(spec.Format, date);
-    if (type == "D") {
-      const std::size_t mark = Big5Find(text, "^|");
+    if (type == 'D') {
+      const std::size_t mark = FindInXmlText(text, "^|");
       if (mark != std::string::npos) {
         put(text.substr(0, mark), spec.Append);
         list.push_back(text.substr(mark + 2));
@@ -158,30 +165,36 @@ void XmlTreeImport::ConvertDTXValue(const TDTXFormatRec& spec, std::string value
       }
     }
     put(text, spec.Append);
-  } else if (type == "C") {
+  } else if (type == 'C') {
     put(FormatCCCCode(value), spec.Append);
-  } else if (type == "A" || type == "L") {
-    list.push_back(spec.Format.empty() ? value : ApplyXmlTextFormat(spec.Format, value));
-  } else if (type == "P") {
+  } else if (type == 'A' || type == 'L') {
+    list.push_back(spec.Format.empty() ? std::move(value) : ApplyXmlTextFormat(spec.Format, value));
+  } else if (type == 'P') {
     if (!spec.Append) list.clear();
     const std::size_t from = spec.Length > 0 ? static_cast<std::size_t>(spec.Length - 1) : 0;
     list.push_back(from >= value.size()  ? std::string()
                    : spec.PartLength < 1 ? value.substr(from)
                                          : value.substr(from, spec.PartLength));
-  } else if (type == "W") {
+  } else if (type == 'W') {
     if (!spec.Append) list.clear();
-    std::string text = spec.Format.empty() ? value : ApplyXmlTextFormat(spec.Format, value);
-    text = Big5ReplaceAll(text, "||", "\n");
-    for (const std::string& piece : SplitXmlEntryLines(text))
-      WrapTextBig5(piece, spec.Length > 0 ? spec.Length : 1000, list, true, true, false);
-  } else if (type == "N" || type == "n") {
+    std::string text = spec.Format.empty() ? std::move(value) : ApplyXmlTextFormat(spec.Format, value);
+    ReplaceInXmlText(text, "||", "\n");
+    const int width = spec.Length > 0 ? spec.Length : 1000;
+    // A text of one line is wrapped as it stands.
+    if (text.find_first_of("\r\n") == std::string::npos) {
+      if (!text.empty()) WrapTextBig5(text, width, list, true, true, false);
+    } else {
+      for (const std::string& piece : SplitXmlEntryLines(text))
+        WrapTextBig5(piece, width, list, true, true, false);
+    }
+  } else if (type == 'N' || type == 'n') {
     std::string prefix, suffix;
     double number = 0;
     SplitNumberText(value, prefix, number, suffix);
-    std::string text = type == "n" && number == 0 ? std::string() : PlainXmlNumber(number);
+    std::string text = type == 'n' && number == 0 ? std::string() : PlainXmlNumber(number);
     if (!spec.Format.empty() && !text.empty()) text = ApplyXmlTextFormat(spec.Format, text);
     if (list.empty() || spec.Append) {
-      list.push_back(text);
+      list.push_back(std::move(text));
       return;
     }
     std::string oldPrefix, oldSuffix;
@@ -190,11 +203,11 @@ void XmlTreeImport::ConvertDTXValue(const TDTXFormatRec& spec, std::string value
     if (oldPrefix == "#" || oldPrefix == "@") oldPrefix.clear();
     if ((spec.ReplaceNumber && !text.empty()) || oldNumber == 0)
       put(oldSuffix.empty() ? text + oldPrefix : oldPrefix + text + oldSuffix, false);
-  } else if (type == "U" || type == "u") {
+  } else if (type == 'U' || type == 'u') {
     std::string prefix, suffix;
     double number = 0;
     SplitNumberText(value, prefix, number, suffix);
-    const std::string unit = type == "U" ? prefix : (number == 0 ? prefix : suffix);
+    const std::string unit = type == 'U' ? prefix : (number == 0 ? prefix : suffix);
     if (list.empty() || spec.Append) {
       put(unit, false);
       return;
@@ -202,8 +215,8 @@ void XmlTreeImport::ConvertDTXValue(const TDTXFormatRec& spec, std::string value
     std::string oldPrefix, oldSuffix;
     double oldNumber = 0;
     SplitNumberText(list[0], oldPrefix, oldNumber, oldSuffix);
-    put(type == "U" ? unit + PlainXmlNumber(oldNumber) : PlainXmlNumber(oldNumber) + unit, false);
-  } else if (type == "R") {
+    put(type == 'U' ? unit + PlainXmlNumber(oldNumber) : PlainXmlNumber(oldNumber) + unit, false);
+  } else if (type == 'R') {
     if (list.empty()) list.push_back(value);
   }
 }
@@ -266,7 +279,7 @@ void XmlTreeImport::StoreDTXBodyValue(const TDTXFormatRec& spec, const std::stri
       column.Slots[slot - 1].insert(column.Slots[slot - 1].end(), row.begin(), row.end());
     } else {
       ConvertDTXValue(spec, value, column.Rows.back());
-      row = column.Rows.back();
+      if (!spec.CopyTo.empty()) row = column.Rows.back();
     }
   }
   for (const std::string& copy : spec.CopyTo) {

@@ -5,6 +5,9 @@
 #include <zip.h>
 
 #include <filesystem>
+#include <string>
+#include <utility>
+#include <vector>
 
 #include "common/Global.h"
 #include "common/files/Base64.h"
@@ -65,6 +68,10 @@ class XmlDataImportTest : public test::ProgramTest {
     ImportContext context = HeadlessImportContext(Folder());
     dtxFile_ = WriteFile("O.DTX", dtx);
     return LoadDTXTree(context, WriteFile("D.XML", xml), dtxFile_, false, message);
+  }
+  // Each header entry holds its text.
+  void ExpectEntries(const std::vector<std::pair<int, std::string>>& entries) {
+    for (const auto& [entry, data] : entries) EXPECT_EQ(test::EntryData(Folder(), entry), data) << entry;
   }
   test::ScopedHooks hooks;
 };
@@ -210,17 +217,13 @@ TEST_F(XmlDataImportTest, RepeatedEntriesNumbersDatesAndWrappedColumns) {
       "<Day>not a date</Day><Cleared>not a date</Cleared><Item><Desc>abcdef ghijkl</Desc></Item></Doc>";
   std::string message;
   ASSERT_TRUE(Load(xml, dtx, message)) << message;
-  const struct {
-    int Entry;
-    const char* Data;
-  } entries[] = {
+  ExpectEntries({
       {1, "a\r\nb\r\n"},  // two Line nodes, one for each element in turn
       {2, "5\r\n"},       // a number already there stays
       {3, "7\r\n"},       // unless the spec replaces it
       {4, "OLD\r\n"},     // a date that does not parse leaves an added-to entry as it was
       {5, ""},            // while the first write of an entry empties it
-  };
-  for (const auto& e : entries) EXPECT_EQ(test::EntryData(Folder(), e.Entry), e.Data) << e.Entry;
+  });
   EXPECT_EQ(test::FirstColumns(Folder(), "Item"), (std::vector<std::string>{"|abcdef|", "|ghijkl|"}));
 
   // A third Line has no node of its own.
@@ -239,6 +242,25 @@ TEST_F(XmlDataImportTest, AUtf16DataFileReadsAsItsText) {
   std::string message;
   ASSERT_TRUE(Load(bytes, dtx, message)) << message;
   EXPECT_EQ(test::EntryData(Folder(), 1), "稅 one\r\n"_b5);
+}
+
+// The walk cuts the file into lines at line breaks and after every ">": a
+// comment over several lines, tabs, entities, a text over lines, CDATA over
+// lines and a Big5 character whose trail byte is "|" before a line break.
+TEST_F(XmlDataImportTest, TheWalkReadsTextsOverLinesAsWritten) {
+  const std::string dtx =
+      "<!--\r\n::Type::V\r\n-->\r\n<Doc><A>E1,L</A><B>E2,L</B><C>E3,W,40</C><D>E4,L</D></Doc>\r\n";
+  const std::string xml =
+      "<Doc>\r\n<!-- a note\r\n<A>skipped</A> -->\r\n<A>\tx\ty &amp; z</A>\r\n<B>\xCA\x7C</B>\r\n"
+      "<C>first\r\nsecond\xCA\x7C\r\n</C><D><![CDATA[a<b\r\nc]]></D>\r\n</Doc>\r\n";
+  std::string message;
+  ASSERT_TRUE(Load(xml, dtx, message)) << message;
+  ExpectEntries({
+      {1, "xy & z\r\n"},                   // the comment's element skipped, tabs dropped
+      {2, "\xCA\x7C\r\n"},                 // the trail byte is no line break
+      {3, "first\r\nsecond\xCA\x7C\r\n"},  // a line break inside the text
+      {4, "a<b c\r\n"},                    // CDATA over two lines
+  });
 }
 
 class XmlAttachmentTest : public XmlDataImportTest {
