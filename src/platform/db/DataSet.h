@@ -254,6 +254,8 @@ class DataSet {
   mutable RowList rows_;
   mutable std::unique_ptr<Statement> stream_;
   mutable int streamHead_ = -1;
+  // Where a streamed row is read to be checked against the range and filter.
+  mutable std::string streamScratch_;
   std::vector<DataSet*> details_;
 
   // Ranges on the sort columns (a prefix of them).

@@ -264,7 +264,7 @@ void Table::LoadRows() {
     db_->AddStream(this, [this] { FinishStream(); });
     return;
   }
-  while (statement->Step()) rows_.Append(ReadRow(*statement, Columns_.size()));
+  while (statement->Step()) rows_.AppendRead(*statement, Columns_.size());
 }
 
 std::string Table::IdentityWhere() const {
