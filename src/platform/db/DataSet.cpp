@@ -245,9 +245,8 @@ void DataSet::LoadAllRows() {
     ApplyFiltersAndOrder();
 }
 
-const RowData& DataSet::Row(std::size_t i) const {
+const RowData& DataSet::ReadWholeRow(std::size_t i) const {
   RowData& row = rows_[i];
-  if (row.Size() >= Columns_.size()) return row;
   if (static_cast<int>(i) == streamHead_) {
     row = ReadRow(*stream_, Columns_.size());
     return row;

@@ -1,5 +1,6 @@
 #include "platform/db/DbValue.h"
 
+#include <bit>
 #include <charconv>
 #include <cstring>
 #include <stdexcept>
@@ -156,25 +157,58 @@ std::size_t PayloadSize(const DbValueView& value) {
   return value.Type == DbType::Integer || value.Type == DbType::Real ? 8 : value.Bytes.size();
 }
 
-std::size_t RowData::EncodedSize(const DbValueView* values, std::size_t count) {
-  std::size_t payload = 0;
-  for (std::size_t i = 0; i < count; ++i) payload += PayloadSize(values[i]);
-  for (std::size_t width : {1, 2}) {
-    const std::size_t size = count * (1 + width) + payload;
-    if (OffsetWidth(size) == width) return size;
+namespace {
+
+// A row starts with a bit per column, set where the column holds a value.
+std::size_t BitmapBytes(std::size_t count) { return (count + 7) / 8; }
+
+// The values among the columns before column.
+std::size_t ValuesBefore(const unsigned char* bits, std::size_t column) {
+  const std::size_t whole = column / 8;
+  std::size_t values = 0;
+  std::size_t byte = 0;
+  for (; byte + 8 <= whole; byte += 8) {
+    std::uint64_t word = 0;
+    std::memcpy(&word, bits + byte, 8);
+    values += static_cast<std::size_t>(std::popcount(word));
   }
-  return count * 5 + payload;
+  for (; byte < whole; ++byte) values += static_cast<std::size_t>(std::popcount(bits[byte]));
+  const unsigned below = (1U << (column % 8)) - 1;
+  return values + static_cast<std::size_t>(std::popcount(static_cast<unsigned>(bits[whole] & below)));
 }
 
-RowData RowData::Place(char* out, const DbValueView* values, std::size_t count) {
-  const std::size_t size = EncodedSize(values, count);
+}  // namespace
+
+std::size_t RowData::EncodedSize(const DbValueView* values, std::size_t count) {
+  if (count > kMaxColumns) throw std::length_error("RowData: too many columns");
+  std::size_t payload = 0;
+  std::size_t present = 0;
+  for (std::size_t i = 0; i < count; ++i)
+    if (!values[i].IsNull()) {
+      ++present;
+      payload += PayloadSize(values[i]);
+    }
+  const std::size_t head = BitmapBytes(count) + payload;
+  for (std::size_t width : {1, 2}) {
+    const std::size_t size = head + present * (1 + width);
+    if (OffsetWidth(size) == width) return size;
+  }
+  return head + present * 5;
+}
+
+RowData RowData::Place(char* out, std::size_t size, const DbValueView* values, std::size_t count) {
   const std::size_t width = OffsetWidth(size);
-  char* ends = out + count;
-  char* payload = ends + count * width;
+  const std::size_t bitmap = BitmapBytes(count);
+  std::size_t present = 0;
+  for (std::size_t i = 0; i < count; ++i) present += values[i].IsNull() ? 0 : 1;
+  std::memset(out, 0, bitmap);
+  // Per value its type and the offset where its bytes end, then the bytes.
+  char* slot = out + bitmap;
+  char* payload = slot + present * (1 + width);
   for (std::size_t i = 0; i < count; ++i) {
     const DbValueView& value = values[i];
-    out[i] = static_cast<char>(value.Type);
     switch (value.Type) {
+      case DbType::Null: continue;
       case DbType::Integer:
         std::memcpy(payload, &value.Int, 8);
         payload += 8;
@@ -188,21 +222,24 @@ RowData RowData::Place(char* out, const DbValueView* values, std::size_t count) 
         if (!value.Bytes.empty()) std::memcpy(payload, value.Bytes.data(), value.Bytes.size());
         payload += value.Bytes.size();
         break;
-      case DbType::Null: break;
     }
-    WriteOffset(ends + i * width, width, static_cast<std::size_t>(payload - out));
+    out[i / 8] = static_cast<char>(out[i / 8] | (1 << (i % 8)));
+    slot[0] = static_cast<char>(value.Type);
+    WriteOffset(slot + 1, width, static_cast<std::size_t>(payload - out));
+    slot += 1 + width;
   }
   RowData row;
   row.data_ = out;
   row.size_ = static_cast<std::uint32_t>(size);
-  row.count_ = static_cast<std::uint32_t>(count);
+  row.count_ = static_cast<std::uint16_t>(count);
+  row.present_ = static_cast<std::uint16_t>(present);
   return row;
 }
 
 RowData::RowData(const DbValueView* values, std::size_t count) {
   if (count == 0) return;
-  char* buffer = new char[EncodedSize(values, count)];
-  *this = Place(buffer, values, count);
+  const std::size_t size = EncodedSize(values, count);
+  *this = Place(new char[size], size, values, count);
   owned_ = 1;
 }
 
@@ -213,7 +250,7 @@ RowData::RowData(const std::vector<DbValue>& values) {
   *this = RowData(views.data(), views.size());
 }
 
-RowData::RowData(const RowData& other) : size_(other.size_), count_(other.count_) {
+RowData::RowData(const RowData& other) : size_(other.size_), count_(other.count_), present_(other.present_) {
   if (other.size_ == 0) return;
   char* buffer = new char[other.size_];
   std::memcpy(buffer, other.data_, other.size_);
@@ -227,10 +264,15 @@ RowData& RowData::operator=(const RowData& other) {
 }
 
 RowData::RowData(RowData&& other) noexcept
-    : data_(other.data_), size_(other.size_), count_(other.count_), owned_(other.owned_) {
+    : data_(other.data_),
+      size_(other.size_),
+      count_(other.count_),
+      present_(other.present_),
+      owned_(other.owned_) {
   other.data_ = nullptr;
   other.size_ = 0;
   other.count_ = 0;
+  other.present_ = 0;
   other.owned_ = 0;
 }
 
@@ -239,9 +281,10 @@ RowData& RowData::operator=(RowData&& other) noexcept {
   Release();
   data_ = std::exchange(other.data_, nullptr);
   size_ = std::exchange(other.size_, 0);
-  count_ = other.count_;
+  count_ = std::exchange(other.count_, 0);
+  present_ = other.present_;
   owned_ = other.owned_;
-  other.count_ = 0;
+  other.present_ = 0;
   other.owned_ = 0;
   return *this;
 }
@@ -253,6 +296,7 @@ void RowData::Release() {
   data_ = nullptr;
   size_ = 0;
   count_ = 0;
+  present_ = 0;
   owned_ = 0;
 }
 
@@ -289,13 +333,16 @@ RowData RowData::Builder::Finish() {
 DbValueView RowData::Get(std::size_t column) const {
   DbValueView view;
   if (column >= count_) return view;
-  view.Type = static_cast<DbType>(data_[column]);
-  if (view.Type == DbType::Null) return view;
+  const auto* bits = reinterpret_cast<const unsigned char*>(data_);
+  if (((bits[column / 8] >> (column % 8)) & 1) == 0) return view;
   const std::size_t width = OffsetWidth(size_);
-  const char* ends = data_ + count_;
-  const std::uint32_t begin = column ? ReadOffset(ends + (column - 1) * width, width)
-                                     : static_cast<std::uint32_t>(count_ * (1 + width));
-  const std::uint32_t end = ReadOffset(ends + column * width, width);
+  const std::size_t bitmap = BitmapBytes(count_);
+  const std::size_t before = ValuesBefore(bits, column);
+  const char* slot = data_ + bitmap + before * (1 + width);
+  view.Type = static_cast<DbType>(slot[0]);
+  const std::uint32_t begin =
+      before ? ReadOffset(slot - width, width) : static_cast<std::uint32_t>(bitmap + present_ * (1 + width));
+  const std::uint32_t end = ReadOffset(slot + 1, width);
   switch (view.Type) {
     case DbType::Integer: std::memcpy(&view.Int, data_ + begin, 8); break;
     case DbType::Real: std::memcpy(&view.Real, data_ + begin, 8); break;

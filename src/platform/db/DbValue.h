@@ -76,10 +76,12 @@ class RowData {
   std::vector<DbValue> Unpack() const;
 
   // The bytes a row of these values takes, and the row written into out
-  // (that many bytes), which reads them where they lie: out must outlive it
-  // and every copy of it made by moving.
+  // (size, those bytes), which reads them where they lie: out must outlive
+  // it and every row it is moved into.
+  // More columns raise std::length_error.
+  static constexpr std::size_t kMaxColumns = 0x7FFF;
   static std::size_t EncodedSize(const DbValueView* values, std::size_t count);
-  static RowData Place(char* out, const DbValueView* values, std::size_t count);
+  static RowData Place(char* out, std::size_t size, const DbValueView* values, std::size_t count);
 
   // Builds a row column by column.
   class Builder {
@@ -101,13 +103,16 @@ class RowData {
  private:
   void Release();
 
-  // Per column a type byte, then per column the offset where its payload
-  // ends (one, two or four bytes each, as the row's size needs), then the
-  // payloads. owned_: data_ is this row's own allocation.
+  // A bit per column, set where it holds a value (not Null); then per value
+  // its type byte and the offset where its bytes end (one, two or four bytes,
+  // as the row's size needs); then the values' bytes. A listing's rows hold
+  // many Null columns, which so take a bit each. owned_: data_ is this row's
+  // own allocation.
   const char* data_ = nullptr;
   std::uint32_t size_ = 0;
-  std::uint32_t count_ : 31 = 0;
-  std::uint32_t owned_ : 1 = 0;
+  std::uint16_t count_ = 0;
+  std::uint16_t present_ : 15 = 0;  // the values (columns not Null)
+  std::uint16_t owned_ : 1 = 0;
 };
 
 }  // namespace vyr

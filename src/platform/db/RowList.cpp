@@ -18,8 +18,8 @@ constexpr std::size_t kPieceBytes = 60 * 1024;
 // The statement's first `columns` values, read in place.
 const std::vector<DbValueView>& ColumnViews(Statement& statement, std::size_t columns) {
   thread_local std::vector<DbValueView> views;
-  views.clear();
-  for (std::size_t i = 0; i < columns; ++i) views.push_back(statement.Column(static_cast<int>(i)));
+  views.resize(columns);
+  for (std::size_t i = 0; i < columns; ++i) views[i] = statement.Column(static_cast<int>(i));
   return views;
 }
 
@@ -33,7 +33,7 @@ RowData ReadRow(Statement& statement, std::size_t columns) {
 RowData ReadRowInto(Statement& statement, std::size_t columns, std::string& scratch) {
   const std::vector<DbValueView>& views = ColumnViews(statement, columns);
   scratch.resize(RowData::EncodedSize(views.data(), views.size()));
-  return RowData::Place(scratch.data(), views.data(), views.size());
+  return RowData::Place(scratch.data(), scratch.size(), views.data(), views.size());
 }
 
 RowData IdentityRow(std::int64_t id) {
@@ -59,7 +59,8 @@ char* RowList::Allocate(std::size_t bytes) {
 
 RowData RowList::PlaceIdentity(std::int64_t id) {
   const DbValueView value{DbType::Integer, id, 0, {}};
-  return RowData::Place(Allocate(RowData::EncodedSize(&value, 1)), &value, 1);
+  const std::size_t size = RowData::EncodedSize(&value, 1);
+  return RowData::Place(Allocate(size), size, &value, 1);
 }
 
 std::size_t RowList::BlockOf(std::size_t i) {
@@ -109,8 +110,8 @@ void RowList::Append(RowData row) {
 
 void RowList::AppendRead(Statement& statement, std::size_t columns) {
   const std::vector<DbValueView>& views = ColumnViews(statement, columns);
-  char* at = Allocate(RowData::EncodedSize(views.data(), views.size()));
-  AppendBlock().push_back(RowData::Place(at, views.data(), views.size()));
+  const std::size_t size = RowData::EncodedSize(views.data(), views.size());
+  AppendBlock().push_back(RowData::Place(Allocate(size), size, views.data(), views.size()));
   ++count_;
 }
 

@@ -977,7 +977,7 @@ TEST(RowListTest, RowsReadBackTheirValuesAtEveryOffsetWidth) {
     std::vector<DbValueView> views;
     for (const DbValue& value : values) views.push_back(ViewOf(value));
     std::string storage(RowData::EncodedSize(views.data(), views.size()), '\0');
-    RowData placed = RowData::Place(storage.data(), views.data(), views.size());
+    RowData placed = RowData::Place(storage.data(), storage.size(), views.data(), views.size());
     EXPECT_EQ(placed.Get(2).Bytes.data(), storage.data() + storage.size() - text - 10);
     const RowData copy = placed;
     storage.assign(storage.size(), '?');
