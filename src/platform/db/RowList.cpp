@@ -10,9 +10,9 @@ namespace {
 // Rows a block takes before the next one starts; a block that grows to twice
 // this by rows put into it is split in two.
 constexpr std::size_t kBlockRows = 512;
-// The shared storage grows by pieces of this size; they stay below the size
-// the allocator maps on its own, so a list read again reuses the pages the
-// last one freed. A row larger than a quarter of it gets a piece of its own.
+// The shared storage grows by pieces of this size: the allocator is asked
+// once for a few hundred rows, and a short result wastes little. A row
+// larger than a quarter of it gets a piece of its own.
 constexpr std::size_t kPieceBytes = 60 * 1024;
 
 // The statement's first `columns` values, read in place.
@@ -34,11 +34,6 @@ RowData ReadRowInto(Statement& statement, std::size_t columns, std::string& scra
   const std::vector<DbValueView>& views = ColumnViews(statement, columns);
   scratch.resize(RowData::EncodedSize(views.data(), views.size()));
   return RowData::Place(scratch.data(), scratch.size(), views.data(), views.size());
-}
-
-RowData IdentityRow(std::int64_t id) {
-  const DbValueView value{DbType::Integer, id, 0, {}};
-  return RowData(&value, 1);
 }
 
 char* RowList::Allocate(std::size_t bytes) {

@@ -24,9 +24,6 @@ RowData ReadRow(Statement& statement, std::size_t columns);
 // The same, written into scratch (which must outlive the row and not change
 // while it is read): for a row read once and dropped.
 RowData ReadRowInto(Statement& statement, std::size_t columns, std::string& scratch);
-// The row a stream keeps for a row it passed in a table whose identity is
-// one integer.
-RowData IdentityRow(std::int64_t id);
 
 class RowList {
  public:
@@ -44,8 +41,9 @@ class RowList {
   // Appends the first `columns` columns of the row the statement stands on,
   // read into the list's shared storage.
   void AppendRead(Statement& statement, std::size_t columns);
-  // Appends the row whose only column is the integer identity id, as
-  // IdentityRow(id) would build it.
+  // Appends the row whose only column is the integer identity id: the row
+  // a stream keeps for a row it passed in a table whose identity is one
+  // integer.
   void AppendIdentity(std::int64_t id);
   // at may be Size() (the end).
   void InsertAt(std::size_t at, RowData row);

@@ -10,6 +10,7 @@
 
 #include "platform/db/DbError.h"
 #include "platform/db/Table.h"
+#include "platform/db/ValueText.h"
 #include "platform/system/DateTime.h"
 #include "support/DbTestSupport.h"
 
@@ -240,20 +241,26 @@ TEST_P(QueryTest, RowsReadAtOnceStayAsStoredAcrossBlocksThroughChanges) {
     if (i % 97 == 0) return std::string(300, static_cast<char>('a' + i % 26));
     return i % 3 == 0 ? "" : "n" + std::to_string(i);
   };
+  // Filled a hundred rows a statement, with values as the layer stores them.
   {
-    Table fill("Lines");
-    fill.Open();
-    db->RunInTransaction([&] {
-      for (int i = 0; i < kRows; ++i) {
-        fill.Append();
-        fill.FieldByName("Code").SetAsString("C" + std::to_string(10000 + i));
-        fill.FieldByName("Note").SetAsString(note(i));
-        if (i % 5 != 0) fill.FieldByName("Qty").SetAsInteger(i);
-        fill.FieldByName("Price").SetAsFloat(i * 0.25);
-        if (i % 4 != 0) fill.FieldByName("Day").SetAsDateTime(EncodeDate(2026, 1 + i % 12, 1 + i % 28));
-        fill.Post();
+    std::string sql = "INSERT INTO `Lines` (`Code`, `Note`, `Qty`, `Price`, `Day`) VALUES ";
+    for (int k = 0; k < 100; ++k) sql += k ? ", (?, ?, ?, ?, ?)" : "(?, ?, ?, ?, ?)";
+    auto insert = db->Conn().Prepare(sql);
+    for (int start = 0; start < kRows; start += 100) {
+      insert->Reset();
+      for (int k = 0, p = 0; k < 100; ++k) {
+        const int i = start + k;
+        const std::string text = note(i);
+        insert->Bind(p++, DbValue::Text("C" + std::to_string(10000 + i)));
+        insert->Bind(p++, text.empty() ? DbValue::Null() : DbValue::Text(text));
+        insert->Bind(p++, i % 5 != 0 ? DbValue::Integer(i) : DbValue::Null());
+        insert->Bind(p++, DbValue::Float(i * 0.25));
+        insert->Bind(p++, i % 4 != 0 ? DbValue::Text(IsoDateText(EncodeDate(2026, 1 + i % 12, 1 + i % 28)))
+                                     : DbValue::Null());
       }
-    });
+      while (insert->Step()) {
+      }
+    }
   }
   // Each row as its fields' texts.
   auto text = [](DataSet& set) {
