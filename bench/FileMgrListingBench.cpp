@@ -7,7 +7,8 @@
 // cursor in the order of a case-insensitive sort index, with the panel's conditions and the sent boxes'
 // record filter) is measured the same way, with the growth of the peak memory while it runs. The shared
 // mode's listings run the same way on the MariaDB test server (VYR_TEST_MARIADB_SOCKET, as the test suite's)
-// against MariaDB's C interface; without a server that half says so.
+// against MariaDB's C interface, over a prepared statement with its result stored as the layer fetches it
+// (see RawListingMariaDb); without a server that half says so.
 // FileMgrCursorMemory measures the table cursor's memory in a process of its
 // own (the bench runs itself again for it), at 100,000 and 400,000 rows.
 #include <benchmark/benchmark.h>
@@ -16,6 +17,7 @@
 #include <sys/resource.h>
 #include <unistd.h>
 
+#include <algorithm>
 #include <cstdio>
 #include <cstdlib>
 #include <filesystem>
@@ -320,23 +322,51 @@ void FillRegistryMariaDb(MYSQL* raw) {
   mysql_stmt_close(insert);
 }
 
-// The same statement through MariaDB's C interface, every column read as
-// text and converted to Big5 as the layer must.
+// The same statement through MariaDB's C interface, doing the work the layer
+// must: a prepared statement whose whole result is stored on the client (so
+// the connection can run other statements while a cursor reads it), every
+// field fetched as text and converted to Big5. Streaming text-protocol rows
+// instead would leave the result on the server and skip the binary
+// protocol's conversions, which is not what the layer may do.
 std::size_t RawListingMariaDb(MYSQL* raw, const std::string& sql) {
-  if (mysql_real_query(raw, sql.c_str(), sql.size()) != 0) {
-    std::printf("MariaDB listing failed: %s\n", mysql_error(raw));
+  MYSQL_STMT* select = mysql_stmt_init(raw);
+  const my_bool update = 1;
+  mysql_stmt_attr_set(select, STMT_ATTR_UPDATE_MAX_LENGTH, &update);
+  if (mysql_stmt_prepare(select, sql.c_str(), sql.size()) != 0 || mysql_stmt_execute(select) != 0 ||
+      mysql_stmt_store_result(select) != 0) {
+    std::printf("MariaDB listing failed: %s\n", mysql_stmt_error(select));
+    mysql_stmt_close(select);
     return 0;
   }
-  MYSQL_RES* result = mysql_use_result(raw);
-  if (!result) return 0;
-  const unsigned columns = mysql_num_fields(result);
-  std::size_t total = 0;
-  while (MYSQL_ROW row = mysql_fetch_row(result)) {
-    const unsigned long* sizes = mysql_fetch_lengths(result);
-    for (unsigned c = 0; c < columns; ++c)
-      if (row[c]) total += vyr::Utf8ToBig5(std::string_view(row[c], sizes[c])).size();
+  MYSQL_RES* meta = mysql_stmt_result_metadata(select);
+  const unsigned columns = meta ? mysql_num_fields(meta) : 0;
+  std::vector<MYSQL_BIND> binds(columns);
+  std::vector<std::string> buffers(columns);
+  std::vector<unsigned long> lengths(columns);
+  std::vector<my_bool> nulls(columns);
+  for (unsigned c = 0; c < columns; ++c) {
+    const MYSQL_FIELD* field = mysql_fetch_field_direct(meta, c);
+    // Room for the longest value: texts by their longest (the statement
+    // counts it), numbers and dates by the longest text they take.
+    const bool text = field->type == MYSQL_TYPE_STRING || field->type == MYSQL_TYPE_VAR_STRING ||
+                      field->type == MYSQL_TYPE_VARCHAR || field->type == MYSQL_TYPE_BLOB;
+    buffers[c].resize(text ? std::max<unsigned long>(field->max_length, 1) : 64);
+    MYSQL_BIND& bind = binds[c];
+    bind = MYSQL_BIND{};
+    bind.buffer_type = MYSQL_TYPE_STRING;
+    bind.buffer = buffers[c].data();
+    bind.buffer_length = buffers[c].size();
+    bind.length = &lengths[c];
+    bind.is_null = &nulls[c];
   }
-  mysql_free_result(result);
+  std::size_t total = 0;
+  if (columns > 0 && mysql_stmt_bind_result(select, binds.data()) == 0)
+    for (int rc = mysql_stmt_fetch(select); rc == 0 || rc == MYSQL_DATA_TRUNCATED;
+         rc = mysql_stmt_fetch(select))
+      for (unsigned c = 0; c < columns; ++c)
+        if (!nulls[c]) total += vyr::Utf8ToBig5(std::string_view(buffers[c].data(), lengths[c])).size();
+  if (meta) mysql_free_result(meta);
+  mysql_stmt_close(select);
   return total;
 }
 

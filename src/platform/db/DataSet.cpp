@@ -196,7 +196,7 @@ bool DataSet::StreamAllowed() const {
 
 bool DataSet::StreamRowPasses() const {
   if (!rangeActive_ && !filtered_) return true;
-  const RowData row = ReadRow(*stream_, Columns_.size());
+  const RowData row = ReadRowInto(*stream_, Columns_.size(), streamScratch_);
   return const_cast<DataSet*>(this)->RowPasses(row);
 }
 
@@ -216,9 +216,8 @@ bool DataSet::FetchNext() const {
     if (IdentColumns_.size() == 1 && first.Type == DbType::Integer) {
       rows_.AppendIdentity(first.Int);
     } else {
-      RowData::Builder stub(IdentColumns_.size());
-      for (int column : IdentColumns_) stub.Add(stream_->Column(column));
-      rows_.Append(stub.Finish());
+      // The identity columns lead the row.
+      rows_.AppendRead(*stream_, IdentColumns_.size());
     }
     streamHead_ = static_cast<int>(rows_.Size()) - 1;
     return true;
@@ -246,9 +245,8 @@ void DataSet::LoadAllRows() {
     ApplyFiltersAndOrder();
 }
 
-const RowData& DataSet::Row(std::size_t i) const {
+const RowData& DataSet::ReadWholeRow(std::size_t i) const {
   RowData& row = rows_[i];
-  if (row.Size() >= Columns_.size()) return row;
   if (static_cast<int>(i) == streamHead_) {
     row = ReadRow(*stream_, Columns_.size());
     return row;

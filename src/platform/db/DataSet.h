@@ -211,8 +211,13 @@ class DataSet {
 
   int CompareRows(const RowData& a, const RowData& b) const;
   // Row i with all its columns (rows passed by a stream are kept as their
-  // identity only and read again when needed).
-  const RowData& Row(std::size_t i) const;
+  // identity only and read again when needed). A walk reads each field of
+  // each row through here, so the common case stays in line.
+  const RowData& Row(std::size_t i) const {
+    const RowData& row = rows_[i];
+    return row.Size() >= Columns_.size() ? row : ReadWholeRow(i);
+  }
+  const RowData& ReadWholeRow(std::size_t i) const;
   // A cursor that walks its rows once, front to back, need not copy them:
   // LoadRows may leave the running statement in stream_ instead of filling
   // rows_; rows are then taken from it as the cursor moves on, and the
@@ -254,6 +259,8 @@ class DataSet {
   mutable RowList rows_;
   mutable std::unique_ptr<Statement> stream_;
   mutable int streamHead_ = -1;
+  // Where a streamed row is read to be checked against the range and filter.
+  mutable std::string streamScratch_;
   std::vector<DataSet*> details_;
 
   // Ranges on the sort columns (a prefix of them).

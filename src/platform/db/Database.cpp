@@ -3,6 +3,7 @@
 #include <sys/stat.h>
 
 #include <algorithm>
+#include <atomic>
 #include <functional>
 
 #include "platform/db/Catalogue.h"
@@ -30,6 +31,9 @@ std::string FolderText(std::string folder) {
 
 std::string SchemaKey(const std::string& table) { return AsciiUpper(BaseTableName(table)); }
 
+// The marks of databases' statements, unique in the process.
+std::atomic<std::uint64_t> nextStatementsMark{1};
+
 }  // namespace
 
 std::shared_ptr<Database> Database::Open(const std::string& name, const DatabaseParams& params) {
@@ -37,7 +41,7 @@ std::shared_ptr<Database> Database::Open(const std::string& name, const Database
 }
 
 Database::Database(std::string name, DatabaseParams params)
-    : name_(std::move(name)), params_(std::move(params)) {
+    : name_(std::move(name)), params_(std::move(params)), statementsMark_(nextStatementsMark++) {
   if (params_.Engine == DatabaseParams::EngineKind::MariaDB) {
     connection_ = OpenMariaDbConnection(params_);
   } else if (params_.Engine == DatabaseParams::EngineKind::Odbc) {
@@ -65,6 +69,21 @@ Statement& Database::Cached(const std::string& sql) {
   if (found == statements_.end()) found = statements_.emplace(sql, connection_->Prepare(sql)).first;
   found->second->Reset();
   return *found->second;
+}
+
+Statement& Database::Cached(const std::string& sql, KeptStatement& kept) {
+  if (kept.At && kept.Mark == statementsMark_) {
+    kept.At->Reset();
+    return *kept.At;
+  }
+  Statement& statement = Cached(sql);
+  kept = {&statement, statementsMark_};
+  return statement;
+}
+
+void Database::DropStatements() {
+  statements_.clear();
+  statementsMark_ = nextStatementsMark++;
 }
 
 std::string Database::Actual(const std::string& table) {
@@ -174,7 +193,7 @@ void Database::DeleteTable(const std::string& table) {
       ThrowDbError(DbErrorKind::TableBusy, actual);
   }
   FinishStreams();
-  statements_.clear();
+  DropStatements();
   connection_->Execute("DROP TABLE " + GetDialect().Quote(actual));
   ForgetSchema();
 }
@@ -198,7 +217,7 @@ void Database::RenameTable(const std::string& table, const std::string& newName)
     newIndexes.erase(newIndexes.begin());
   }
   FinishStreams();
-  statements_.clear();
+  DropStatements();
   RunInTransaction(
       [&] {
         for (const std::string& index : oldIndexes)
@@ -249,7 +268,7 @@ void Database::CopyTable(const std::string& table, Database& target, const std::
 void Database::AddColumns(const std::string& table, const std::vector<FieldDef>& fields) {
   const std::string actual = Describe(table).Name;
   FinishStreams();
-  statements_.clear();
+  DropStatements();
   for (const FieldDef& field : fields) connection_->Execute(GetDialect().AddColumnSql(actual, field));
   ForgetSchema();
 }
@@ -257,7 +276,7 @@ void Database::AddColumns(const std::string& table, const std::vector<FieldDef>&
 void Database::DropColumn(const std::string& table, const std::string& field) {
   const std::string actual = Describe(table).Name;
   FinishStreams();
-  statements_.clear();
+  DropStatements();
   connection_->Execute(GetDialect().DropColumnSql(actual, field));
   ForgetSchema();
 }
@@ -288,7 +307,7 @@ void Database::ModifyColumn(const std::string& table, const FieldDef& field) {
         other.Size = column.Def.Size;
   }
   FinishStreams();
-  statements_.clear();
+  DropStatements();
   const std::string sql = GetDialect().ModifyColumnSql(def.Name, *changed, defaultSql);
   if (!sql.empty())
     connection_->Execute(sql);

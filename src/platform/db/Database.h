@@ -125,6 +125,14 @@ class Database : public std::enable_shared_from_this<Database> {
 
   // Statements prepared once and kept (the cursors' inserts and updates).
   Statement& Cached(const std::string& sql);
+  // A statement of Cached as its user keeps it, so that a run of writes
+  // finds it again without looking its text up; valid while this database
+  // keeps its statements (a change of a table's structure drops them).
+  struct KeptStatement {
+    Statement* At = nullptr;
+    std::uint64_t Mark = 0;
+  };
+  Statement& Cached(const std::string& sql, KeptStatement& kept);
 
  private:
   Database(std::string name, DatabaseParams params);
@@ -144,6 +152,10 @@ class Database : public std::enable_shared_from_this<Database> {
   };
   std::map<std::string, OpenState> openTables_;
   std::map<std::string, std::unique_ptr<Statement>> statements_;
+  // Tells this database's statements apart from those it dropped and from
+  // any other database's.
+  std::uint64_t statementsMark_;
+  void DropStatements();
   std::vector<std::pair<const void*, std::function<void()>>> streams_;
 };
 

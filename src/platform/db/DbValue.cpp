@@ -1,8 +1,10 @@
 #include "platform/db/DbValue.h"
 
+#include <bit>
 #include <charconv>
 #include <cstring>
 #include <stdexcept>
+#include <utility>
 
 namespace vyr {
 
@@ -110,66 +112,242 @@ std::string AsciiLower(std::string_view text) {
 }
 
 namespace {
-constexpr std::size_t kSlot = 5;
-}
 
-RowData::RowData(const std::vector<DbValue>& values) {
-  std::size_t bytes = 0;
-  for (const DbValue& value : values) bytes += PayloadSize(ViewOf(value));
-  Builder builder(values.size(), bytes);
-  for (const DbValue& value : values) builder.Add(ViewOf(value));
-  *this = builder.Finish();
-}
+// The width of a row's offsets follows from its size: one byte in a row of
+// up to 255 bytes, two up to 65,535, else four. A row that needs the wider
+// offsets is larger than any row that fits the narrower ones, so the size
+// alone tells them apart.
+std::size_t OffsetWidth(std::size_t rowBytes) { return rowBytes <= 0xFF ? 1 : (rowBytes <= 0xFFFF ? 2 : 4); }
 
-RowData::Builder::Builder(std::size_t columns, std::size_t payloadBytes) : count_(columns) {
-  // Reserved before the slots are laid out: one allocation, not a second one
-  // when the payload follows.
-  buf_.reserve(columns * kSlot + payloadBytes);
-  buf_.resize(columns * kSlot);
-}
-
-void RowData::Builder::Add(const DbValueView& value) {
-  if (added_ >= count_) throw std::logic_error("RowData: too many columns");
-  const auto offset = static_cast<std::uint32_t>(buf_.size());
-  char* slot = buf_.data() + added_ * kSlot;
-  slot[0] = static_cast<char>(value.Type);
-  std::memcpy(slot + 1, &offset, 4);
-  switch (value.Type) {
-    case DbType::Integer: buf_.append(reinterpret_cast<const char*>(&value.Int), 8); break;
-    case DbType::Real: buf_.append(reinterpret_cast<const char*>(&value.Real), 8); break;
-    case DbType::Text:
-    case DbType::Blob: buf_.append(value.Bytes); break;
-    case DbType::Null: break;
+std::uint32_t ReadOffset(const char* at, std::size_t width) {
+  switch (width) {
+    case 1: return static_cast<unsigned char>(*at);
+    case 2: {
+      std::uint16_t value = 0;
+      std::memcpy(&value, at, 2);
+      return value;
+    }
+    default: {
+      std::uint32_t value = 0;
+      std::memcpy(&value, at, 4);
+      return value;
+    }
   }
-  ++added_;
 }
+
+void WriteOffset(char* at, std::size_t width, std::size_t offset) {
+  switch (width) {
+    case 1: *at = static_cast<char>(offset); break;
+    case 2: {
+      const auto value = static_cast<std::uint16_t>(offset);
+      std::memcpy(at, &value, 2);
+      break;
+    }
+    default: {
+      const auto value = static_cast<std::uint32_t>(offset);
+      std::memcpy(at, &value, 4);
+      break;
+    }
+  }
+}
+
+}  // namespace
 
 std::size_t PayloadSize(const DbValueView& value) {
   return value.Type == DbType::Integer || value.Type == DbType::Real ? 8 : value.Bytes.size();
 }
 
-RowData RowData::Builder::Finish() {
-  while (added_ < count_) Add(DbValueView{});
+namespace {
+
+// A row starts with a bit per column, set where the column holds a value.
+std::size_t BitmapBytes(std::size_t count) { return (count + 7) / 8; }
+
+// The values among the columns before column.
+std::size_t ValuesBefore(const unsigned char* bits, std::size_t column) {
+  const std::size_t whole = column / 8;
+  std::size_t values = 0;
+  std::size_t byte = 0;
+  for (; byte + 8 <= whole; byte += 8) {
+    std::uint64_t word = 0;
+    std::memcpy(&word, bits + byte, 8);
+    values += static_cast<std::size_t>(std::popcount(word));
+  }
+  for (; byte < whole; ++byte) values += static_cast<std::size_t>(std::popcount(bits[byte]));
+  const unsigned below = (1U << (column % 8)) - 1;
+  return values + static_cast<std::size_t>(std::popcount(static_cast<unsigned>(bits[whole] & below)));
+}
+
+}  // namespace
+
+std::size_t RowData::EncodedSize(const DbValueView* values, std::size_t count) {
+  if (count > kMaxColumns) throw std::length_error("RowData: too many columns");
+  std::size_t payload = 0;
+  std::size_t present = 0;
+  for (std::size_t i = 0; i < count; ++i)
+    if (!values[i].IsNull()) {
+      ++present;
+      payload += PayloadSize(values[i]);
+    }
+  const std::size_t head = BitmapBytes(count) + payload;
+  for (std::size_t width : {1, 2}) {
+    const std::size_t size = head + present * (1 + width);
+    if (OffsetWidth(size) == width) return size;
+  }
+  return head + present * 5;
+}
+
+RowData RowData::Place(char* out, std::size_t size, const DbValueView* values, std::size_t count) {
+  const std::size_t width = OffsetWidth(size);
+  const std::size_t bitmap = BitmapBytes(count);
+  std::size_t present = 0;
+  for (std::size_t i = 0; i < count; ++i) present += values[i].IsNull() ? 0 : 1;
+  std::memset(out, 0, bitmap);
+  // Per value its type and the offset where its bytes end, then the bytes.
+  char* slot = out + bitmap;
+  char* payload = slot + present * (1 + width);
+  for (std::size_t i = 0; i < count; ++i) {
+    const DbValueView& value = values[i];
+    switch (value.Type) {
+      case DbType::Null: continue;
+      case DbType::Integer:
+        std::memcpy(payload, &value.Int, 8);
+        payload += 8;
+        break;
+      case DbType::Real:
+        std::memcpy(payload, &value.Real, 8);
+        payload += 8;
+        break;
+      case DbType::Text:
+      case DbType::Blob:
+        if (!value.Bytes.empty()) std::memcpy(payload, value.Bytes.data(), value.Bytes.size());
+        payload += value.Bytes.size();
+        break;
+    }
+    out[i / 8] = static_cast<char>(out[i / 8] | (1 << (i % 8)));
+    slot[0] = static_cast<char>(value.Type);
+    WriteOffset(slot + 1, width, static_cast<std::size_t>(payload - out));
+    slot += 1 + width;
+  }
   RowData row;
-  row.count_ = static_cast<std::uint32_t>(count_);
-  row.buf_ = std::move(buf_);
+  row.data_ = out;
+  row.size_ = static_cast<std::uint32_t>(size);
+  row.count_ = static_cast<std::uint16_t>(count);
+  row.present_ = static_cast<std::uint16_t>(present);
   return row;
+}
+
+RowData::RowData(const DbValueView* values, std::size_t count) {
+  if (count == 0) return;
+  const std::size_t size = EncodedSize(values, count);
+  *this = Place(new char[size], size, values, count);
+  owned_ = 1;
+}
+
+RowData::RowData(const std::vector<DbValue>& values) {
+  thread_local std::vector<DbValueView> views;
+  views.clear();
+  for (const DbValue& value : values) views.push_back(ViewOf(value));
+  *this = RowData(views.data(), views.size());
+}
+
+RowData::RowData(const RowData& other) : size_(other.size_), count_(other.count_), present_(other.present_) {
+  if (other.size_ == 0) return;
+  char* buffer = new char[other.size_];
+  std::memcpy(buffer, other.data_, other.size_);
+  data_ = buffer;
+  owned_ = 1;
+}
+
+RowData& RowData::operator=(const RowData& other) {
+  if (this != &other) *this = RowData(other);
+  return *this;
+}
+
+RowData::RowData(RowData&& other) noexcept
+    : data_(other.data_),
+      size_(other.size_),
+      count_(other.count_),
+      present_(other.present_),
+      owned_(other.owned_) {
+  other.data_ = nullptr;
+  other.size_ = 0;
+  other.count_ = 0;
+  other.present_ = 0;
+  other.owned_ = 0;
+}
+
+RowData& RowData::operator=(RowData&& other) noexcept {
+  if (this == &other) return *this;
+  Release();
+  data_ = std::exchange(other.data_, nullptr);
+  size_ = std::exchange(other.size_, 0);
+  count_ = std::exchange(other.count_, 0);
+  present_ = other.present_;
+  owned_ = other.owned_;
+  other.present_ = 0;
+  other.owned_ = 0;
+  return *this;
+}
+
+RowData::~RowData() { Release(); }
+
+void RowData::Release() {
+  if (owned_) delete[] data_;
+  data_ = nullptr;
+  size_ = 0;
+  count_ = 0;
+  present_ = 0;
+  owned_ = 0;
+}
+
+RowData::Builder::Builder(std::size_t columns, std::size_t payloadBytes) : count_(columns) {
+  values_.reserve(columns);
+  payload_.reserve(payloadBytes);
+}
+
+void RowData::Builder::Add(const DbValueView& value) {
+  if (values_.size() >= count_) throw std::logic_error("RowData: too many columns");
+  values_.push_back(value);
+  // A text's bytes are kept here, since the value read may go before Finish;
+  // its view is pointed at them once they stop moving.
+  if (value.Type == DbType::Text || value.Type == DbType::Blob) {
+    values_.back().Bytes = std::string_view(nullptr, 0);
+    ends_.resize(values_.size(), payload_.size());
+    payload_.append(value.Bytes);
+    ends_.back() = payload_.size();
+  }
+}
+
+RowData RowData::Builder::Finish() {
+  values_.resize(count_);
+  ends_.resize(count_, payload_.size());
+  for (std::size_t i = 0; i < count_; ++i) {
+    DbValueView& value = values_[i];
+    const std::size_t begin = i ? ends_[i - 1] : 0;
+    if (value.Type == DbType::Text || value.Type == DbType::Blob)
+      value.Bytes = std::string_view(payload_.data() + begin, ends_[i] - begin);
+  }
+  return RowData(values_.data(), count_);
 }
 
 DbValueView RowData::Get(std::size_t column) const {
   DbValueView view;
   if (column >= count_) return view;
-  const char* slot = buf_.data() + column * kSlot;
+  const auto* bits = reinterpret_cast<const unsigned char*>(data_);
+  if (((bits[column / 8] >> (column % 8)) & 1) == 0) return view;
+  const std::size_t width = OffsetWidth(size_);
+  const std::size_t bitmap = BitmapBytes(count_);
+  const std::size_t before = ValuesBefore(bits, column);
+  const char* slot = data_ + bitmap + before * (1 + width);
   view.Type = static_cast<DbType>(slot[0]);
-  std::uint32_t offset = 0;
-  std::memcpy(&offset, slot + 1, 4);
-  std::uint32_t end = static_cast<std::uint32_t>(buf_.size());
-  if (column + 1 < count_) std::memcpy(&end, slot + kSlot + 1, 4);
+  const std::uint32_t begin =
+      before ? ReadOffset(slot - width, width) : static_cast<std::uint32_t>(bitmap + present_ * (1 + width));
+  const std::uint32_t end = ReadOffset(slot + 1, width);
   switch (view.Type) {
-    case DbType::Integer: std::memcpy(&view.Int, buf_.data() + offset, 8); break;
-    case DbType::Real: std::memcpy(&view.Real, buf_.data() + offset, 8); break;
+    case DbType::Integer: std::memcpy(&view.Int, data_ + begin, 8); break;
+    case DbType::Real: std::memcpy(&view.Real, data_ + begin, 8); break;
     case DbType::Text:
-    case DbType::Blob: view.Bytes = std::string_view(buf_.data() + offset, end - offset); break;
+    case DbType::Blob: view.Bytes = std::string_view(data_ + begin, end - begin); break;
     case DbType::Null: break;
   }
   return view;

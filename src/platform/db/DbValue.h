@@ -1,5 +1,5 @@
 // Values as the database engines hold them (text is UTF-8 here), and the
-// compact row store that cursors keep their rows in.
+// compact row that cursors keep their rows in.
 #pragma once
 
 #include <cstdint>
@@ -55,35 +55,64 @@ int CompareDbValues(const DbValueView& a, const DbValueView& b, bool caseInsensi
 std::string AsciiUpper(std::string_view text);
 std::string AsciiLower(std::string_view text);
 
-// One row of a cursor: every column's value packed into one buffer, so that a
-// table of 100,000 rows costs one allocation per row.
+// One row of a cursor: every column's value packed into one buffer. A row
+// read by a cursor's list lies in the list's shared storage and only points
+// there (the list keeps the storage until it is cleared); a row built here,
+// or copied, holds its own buffer.
 class RowData {
  public:
   RowData() = default;
   explicit RowData(const std::vector<DbValue>& values);
+  // A row of its own holding these values.
+  RowData(const DbValueView* values, std::size_t count);
+  RowData(const RowData& other);
+  RowData& operator=(const RowData& other);
+  RowData(RowData&& other) noexcept;
+  RowData& operator=(RowData&& other) noexcept;
+  ~RowData();
 
   std::size_t Size() const { return count_; }
   DbValueView Get(std::size_t column) const;
   std::vector<DbValue> Unpack() const;
 
-  // Builds a row column by column (the fetch loops use it).
+  // The bytes a row of these values takes, and the row written into out
+  // (size, those bytes), which reads them where they lie: out must outlive
+  // it and every row it is moved into.
+  // More columns raise std::length_error.
+  static constexpr std::size_t kMaxColumns = 0x7FFF;
+  static std::size_t EncodedSize(const DbValueView* values, std::size_t count);
+  static RowData Place(char* out, std::size_t size, const DbValueView* values, std::size_t count);
+
+  // Builds a row column by column.
   class Builder {
    public:
-    // payloadBytes: the bytes the values will take (PayloadSize), when known,
-    // so that the row is built in one allocation.
+    // payloadBytes: the bytes the values will take (PayloadSize), when known.
     explicit Builder(std::size_t columns, std::size_t payloadBytes = 0);
     void Add(const DbValueView& value);
     RowData Finish();
 
    private:
     std::size_t count_;
-    std::size_t added_ = 0;
-    std::string buf_;
+    std::vector<DbValueView> values_;
+    // The texts' bytes, which values_ point into once finished, and the end
+    // of each column's bytes in them.
+    std::string payload_;
+    std::vector<std::size_t> ends_;
   };
 
  private:
-  std::uint32_t count_ = 0;
-  std::string buf_;  // per column: type byte + 4-byte payload offset; then the payloads
+  void Release();
+
+  // A bit per column, set where it holds a value (not Null); then per value
+  // its type byte and the offset where its bytes end (one, two or four bytes,
+  // as the row's size needs); then the values' bytes. A listing's rows hold
+  // many Null columns, which so take a bit each. owned_: data_ is this row's
+  // own allocation.
+  const char* data_ = nullptr;
+  std::uint32_t size_ = 0;
+  std::uint16_t count_ = 0;
+  std::uint16_t present_ : 15 = 0;  // the values (columns not Null)
+  std::uint16_t owned_ : 1 = 0;
 };
 
 }  // namespace vyr

@@ -9,6 +9,7 @@
 
 #include "platform/db/DbError.h"
 #include "platform/db/Dialect.h"
+#include "platform/db/ValueText.h"
 
 namespace vyr {
 
@@ -54,15 +55,6 @@ const MariaDbDialect& TheMariaDbDialect() {
   if (kind == DbErrorKind::TableMissing) text = "Table does not exist.";
   if (kind == DbErrorKind::AccessDenied) text = "Access denied.";
   throw DbError(kind, code, text + "\r\n" + native, sql.empty() ? native : native + "\r\n" + sql);
-}
-
-// Writes value as digits, zero-padded to width, and returns the end.
-char* PutDigits(char* at, unsigned value, int width) {
-  for (int i = width - 1; i >= 0; --i) {
-    at[i] = static_cast<char>('0' + value % 10);
-    value /= 10;
-  }
-  return at + width;
 }
 
 // The server's date or time as the layer's ISO text, into out (its storage

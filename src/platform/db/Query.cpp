@@ -157,7 +157,7 @@ void Query::LoadRows() {
       }
     }
     first = false;
-    rows_.Append(ReadRow(*statement, Columns_.size()));
+    rows_.AppendRead(*statement, Columns_.size());
   }
   if (Columns_.empty()) {
     for (int i = 0; i < statement->ColumnCount(); ++i) {

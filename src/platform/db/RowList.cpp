@@ -10,25 +10,52 @@ namespace {
 // Rows a block takes before the next one starts; a block that grows to twice
 // this by rows put into it is split in two.
 constexpr std::size_t kBlockRows = 512;
+// The shared storage grows by pieces of this size: the allocator is asked
+// once for a few hundred rows, and a short result wastes little. A row
+// larger than a quarter of it gets a piece of its own.
+constexpr std::size_t kPieceBytes = 60 * 1024;
+
+// The statement's first `columns` values, read in place.
+const std::vector<DbValueView>& ColumnViews(Statement& statement, std::size_t columns) {
+  thread_local std::vector<DbValueView> views;
+  views.resize(columns);
+  for (std::size_t i = 0; i < columns; ++i) views[i] = statement.Column(static_cast<int>(i));
+  return views;
+}
+
 }  // namespace
 
 RowData ReadRow(Statement& statement, std::size_t columns) {
-  thread_local std::vector<DbValueView> views;
-  views.clear();
-  std::size_t bytes = 0;
-  for (std::size_t i = 0; i < columns; ++i) {
-    views.push_back(statement.Column(static_cast<int>(i)));
-    bytes += PayloadSize(views.back());
-  }
-  RowData::Builder builder(columns, bytes);
-  for (const DbValueView& view : views) builder.Add(view);
-  return builder.Finish();
+  const std::vector<DbValueView>& views = ColumnViews(statement, columns);
+  return RowData(views.data(), views.size());
 }
 
-RowData IdentityRow(std::int64_t id) {
-  RowData::Builder stub(1, sizeof id);
-  stub.Add(DbValueView{DbType::Integer, id, 0, {}});
-  return stub.Finish();
+RowData ReadRowInto(Statement& statement, std::size_t columns, std::string& scratch) {
+  const std::vector<DbValueView>& views = ColumnViews(statement, columns);
+  scratch.resize(RowData::EncodedSize(views.data(), views.size()));
+  return RowData::Place(scratch.data(), scratch.size(), views.data(), views.size());
+}
+
+char* RowList::Allocate(std::size_t bytes) {
+  if (bytes > kPieceBytes / 4) {
+    pieces_.push_back(std::make_unique_for_overwrite<char[]>(bytes));
+    return pieces_.back().get();
+  }
+  if (bytes > left_) {
+    pieces_.push_back(std::make_unique_for_overwrite<char[]>(kPieceBytes));
+    free_ = pieces_.back().get();
+    left_ = kPieceBytes;
+  }
+  char* at = free_;
+  free_ += bytes;
+  left_ -= bytes;
+  return at;
+}
+
+RowData RowList::PlaceIdentity(std::int64_t id) {
+  const DbValueView value{DbType::Integer, id, 0, {}};
+  const std::size_t size = RowData::EncodedSize(&value, 1);
+  return RowData::Place(Allocate(size), size, &value, 1);
 }
 
 std::size_t RowList::BlockOf(std::size_t i) {
@@ -46,12 +73,12 @@ std::size_t RowList::BlockOf(std::size_t i) {
 void RowList::Unpack(Block& block) {
   if (block.Ids.empty()) return;
   block.Rows.reserve(std::max(block.Ids.size(), kBlockRows));
-  for (std::int64_t id : block.Ids) block.Rows.push_back(IdentityRow(id));
+  for (std::int64_t id : block.Ids) block.Rows.push_back(PlaceIdentity(id));
   block.Ids.clear();
   block.Ids.shrink_to_fit();
 }
 
-RowData& RowList::At(std::size_t i) {
+RowData& RowList::Find(std::size_t i) {
   const std::size_t b = BlockOf(i);
   Block& block = blocks_[b];
   Unpack(block);
@@ -63,12 +90,23 @@ void RowList::StartBlock() {
   blocks_.emplace_back();
 }
 
-void RowList::Append(RowData row) {
+std::vector<RowData>& RowList::AppendBlock() {
   if (blocks_.empty() || !blocks_.back().Ids.empty() || blocks_.back().Rows.size() >= kBlockRows) {
     StartBlock();
     blocks_.back().Rows.reserve(kBlockRows);
   }
-  blocks_.back().Rows.push_back(std::move(row));
+  return blocks_.back().Rows;
+}
+
+void RowList::Append(RowData row) {
+  AppendBlock().push_back(std::move(row));
+  ++count_;
+}
+
+void RowList::AppendRead(Statement& statement, std::size_t columns) {
+  const std::vector<DbValueView>& views = ColumnViews(statement, columns);
+  const std::size_t size = RowData::EncodedSize(views.data(), views.size());
+  AppendBlock().push_back(RowData::Place(Allocate(size), size, views.data(), views.size()));
   ++count_;
 }
 
@@ -76,7 +114,7 @@ void RowList::AppendIdentity(std::int64_t id) {
   // A block that holds rows already takes the row itself.
   if (!blocks_.empty() && blocks_.back().Ids.empty() && !blocks_.back().Rows.empty() &&
       blocks_.back().Rows.size() < kBlockRows) {
-    Append(IdentityRow(id));
+    Append(PlaceIdentity(id));
     return;
   }
   if (blocks_.empty() || blocks_.back().Size() >= kBlockRows) {
@@ -120,26 +158,33 @@ void RowList::EraseAt(std::size_t at) {
   }
 }
 
-void RowList::Clear() {
+void RowList::DropRows() {
   blocks_.clear();
   starts_.clear();
   count_ = 0;
   lastBlock_ = 0;
 }
 
+void RowList::Clear() {
+  DropRows();
+  pieces_.clear();
+  free_ = nullptr;
+  left_ = 0;
+}
+
 std::vector<RowData> RowList::TakeAll() {
   std::vector<RowData> all;
   all.reserve(count_);
   for (Block& block : blocks_) {
-    for (std::int64_t id : block.Ids) all.push_back(IdentityRow(id));
+    for (std::int64_t id : block.Ids) all.push_back(PlaceIdentity(id));
     for (RowData& row : block.Rows) all.push_back(std::move(row));
   }
-  Clear();
+  DropRows();
   return all;
 }
 
 void RowList::Assign(std::vector<RowData> rows) {
-  Clear();
+  DropRows();
   for (RowData& row : rows) Append(std::move(row));
 }
 

@@ -1,12 +1,16 @@
 // The rows a cursor holds, in its order, kept in blocks of a few hundred: a
 // row put between two others moves only the rows of its block, and a list of
-// 400,000 rows grows without copying every row it holds. The rows a stream
-// passed, kept as a row number alone, are packed eight bytes each until a
-// row of their block is wanted.
+// 400,000 rows grows without copying every row it holds. The rows read into
+// the list lie in storage the list shares among them, a few pages at a time,
+// rather than in an allocation each. The rows a stream passed, kept as a row
+// number alone, are packed eight bytes each until a row of their block is
+// wanted.
 #pragma once
 
 #include <cstddef>
 #include <cstdint>
+#include <memory>
+#include <string>
 #include <vector>
 
 #include "platform/db/DbValue.h"
@@ -17,12 +21,16 @@ namespace vyr {
 // The first `columns` columns of the row the statement stands on, packed in
 // one allocation.
 RowData ReadRow(Statement& statement, std::size_t columns);
-// The row a stream keeps for a row it passed in a table whose identity is
-// one integer.
-RowData IdentityRow(std::int64_t id);
+// The same, written into scratch (which must outlive the row and not change
+// while it is read): for a row read once and dropped.
+RowData ReadRowInto(Statement& statement, std::size_t columns, std::string& scratch);
 
 class RowList {
  public:
+  RowList() = default;
+  RowList(const RowList&) = delete;
+  RowList& operator=(const RowList&) = delete;
+
   std::size_t Size() const { return count_; }
   bool Empty() const { return count_ == 0; }
   // i must be below Size().
@@ -30,14 +38,21 @@ class RowList {
   const RowData& operator[](std::size_t i) const { return const_cast<RowList*>(this)->At(i); }
 
   void Append(RowData row);
-  // Appends the row whose only column is the integer identity id, as
-  // IdentityRow(id) would build it.
+  // Appends the first `columns` columns of the row the statement stands on,
+  // read into the list's shared storage.
+  void AppendRead(Statement& statement, std::size_t columns);
+  // Appends the row whose only column is the integer identity id: the row
+  // a stream keeps for a row it passed in a table whose identity is one
+  // integer.
   void AppendIdentity(std::int64_t id);
   // at may be Size() (the end).
   void InsertAt(std::size_t at, RowData row);
   void EraseAt(std::size_t at);
+  // Drops every row and the storage they shared.
   void Clear();
-  // Every row in order, moved out; the list is left empty.
+  // Every row in order, moved out; the list is left empty. Rows that lie in
+  // the list's shared storage keep reading it there: it stays with the list
+  // (also through Assign) until Clear or the list's end.
   std::vector<RowData> TakeAll();
   void Assign(std::vector<RowData> rows);
 
@@ -49,12 +64,29 @@ class RowList {
     std::size_t Size() const { return Ids.empty() ? Rows.size() : Ids.size(); }
   };
 
-  RowData& At(std::size_t i);
+  // A walk stays in the block of the last lookup: that one is tried first,
+  // in line.
+  RowData& At(std::size_t i) {
+    if (lastBlock_ < blocks_.size()) {
+      std::vector<RowData>& rows = blocks_[lastBlock_].Rows;
+      const std::size_t offset = i - starts_[lastBlock_];
+      if (i >= starts_[lastBlock_] && offset < rows.size()) return rows[offset];
+    }
+    return Find(i);
+  }
+  RowData& Find(std::size_t i);
   // The block that holds row i (i below Size()).
   std::size_t BlockOf(std::size_t i);
   void StartBlock();
+  // The block rows are appended to, started anew when the last one is full
+  // or packed.
+  std::vector<RowData>& AppendBlock();
   // Turns a packed block into rows, where a row is wanted by reference.
   void Unpack(Block& block);
+  void DropRows();
+  // bytes of the shared storage; never moves while the list holds rows.
+  char* Allocate(std::size_t bytes);
+  RowData PlaceIdentity(std::int64_t id);
 
   // starts_[b] is the position of the first row of blocks_[b].
   std::vector<Block> blocks_;
@@ -62,6 +94,10 @@ class RowList {
   std::size_t count_ = 0;
   // The block the last lookup found: a walk stays in it or goes to the next.
   std::size_t lastBlock_ = 0;
+  // The shared storage: pieces filled front to back, never moved.
+  std::vector<std::unique_ptr<char[]>> pieces_;
+  char* free_ = nullptr;
+  std::size_t left_ = 0;
 };
 
 }  // namespace vyr

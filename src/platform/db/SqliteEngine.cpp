@@ -67,27 +67,31 @@ class SqliteStatement : public Statement {
   }
 
   DbValueView Column(int column) override {
+    // The column's value is looked up once and read through it: the
+    // connection is used by one thread at a time (it is opened without its
+    // own mutex), which is what reading an unprotected value needs.
+    sqlite3_value* value = sqlite3_column_value(stmt_, column);
     DbValueView view;
-    switch (sqlite3_column_type(stmt_, column)) {
+    switch (sqlite3_value_type(value)) {
       case SQLITE_INTEGER:
         view.Type = DbType::Integer;
-        view.Int = sqlite3_column_int64(stmt_, column);
+        view.Int = sqlite3_value_int64(value);
         break;
       case SQLITE_FLOAT:
         view.Type = DbType::Real;
-        view.Real = sqlite3_column_double(stmt_, column);
+        view.Real = sqlite3_value_double(value);
         break;
       case SQLITE_TEXT: {
         view.Type = DbType::Text;
-        const auto* text = reinterpret_cast<const char*>(sqlite3_column_text(stmt_, column));
-        view.Bytes = std::string_view(text, static_cast<std::size_t>(sqlite3_column_bytes(stmt_, column)));
+        const auto* text = reinterpret_cast<const char*>(sqlite3_value_text(value));
+        view.Bytes = std::string_view(text, static_cast<std::size_t>(sqlite3_value_bytes(value)));
         break;
       }
       case SQLITE_BLOB: {
         view.Type = DbType::Blob;
-        const auto* bytes = static_cast<const char*>(sqlite3_column_blob(stmt_, column));
-        view.Bytes = std::string_view(bytes ? bytes : "",
-                                      static_cast<std::size_t>(sqlite3_column_bytes(stmt_, column)));
+        const auto* bytes = static_cast<const char*>(sqlite3_value_blob(value));
+        view.Bytes =
+            std::string_view(bytes ? bytes : "", static_cast<std::size_t>(sqlite3_value_bytes(value)));
         break;
       }
       default: break;

@@ -77,6 +77,7 @@ std::vector<std::string> Table::IndexFields() const {
 void Table::DoOpen() {
   Db();
   insertSql_.clear();
+  insert_ = {};
   maxOrderSql_.clear();
   orderMark_ = -1;
   freshMark_ = -1;
@@ -264,7 +265,7 @@ void Table::LoadRows() {
     db_->AddStream(this, [this] { FinishStream(); });
     return;
   }
-  while (statement->Step()) rows_.Append(ReadRow(*statement, Columns_.size()));
+  while (statement->Step()) rows_.AppendRead(*statement, Columns_.size());
 }
 
 std::string Table::IdentityWhere() const {
@@ -447,7 +448,9 @@ void Table::WriteInsert(std::vector<DbValue>& row, const RowData* before, const 
       }
       insertSql_ = "INSERT INTO " + dialect.Quote(table_) + " (" + columns + ") VALUES (" + marks + ")";
     }
-    Statement& insert = db_->Cached(insertSql_);
+    // Built once per opening, and kept prepared: an import appends
+    // thousands of rows through it.
+    Statement& insert = db_->Cached(insertSql_, insert_);
     int index = 0;
     if (OrderColumn_ >= 0) insert.BindInPlace(index++, row[OrderColumn_]);
     for (int column : FieldColumns_) insert.BindInPlace(index++, row[column]);

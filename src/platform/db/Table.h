@@ -121,6 +121,7 @@ class Table : public DataSet {
   TableInfo info_;
   std::vector<std::string> identSql_;
   std::string insertSql_;
+  Database::KeptStatement insert_;
   std::string maxOrderSql_;
   std::string fieldList_;   // every column the cursor reads, as the statements name them
   std::string refetchSql_;  // reads one row by its identity

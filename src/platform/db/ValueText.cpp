@@ -46,8 +46,27 @@ double ParseTimePart(std::string_view text) {
 
 }  // namespace
 
+char* PutDigits(char* at, unsigned value, int width) {
+  for (int i = width - 1; i >= 0; --i) {
+    at[i] = static_cast<char>('0' + value % 10);
+    value /= 10;
+  }
+  return at + width;
+}
+
 std::string IsoDateText(TDateTime date) {
   const DateParts parts = DecodeDate(date);
+  // Listings turn every date of every row into text.
+  if (parts.Year >= 0 && parts.Year <= 9999 && parts.Month >= 1 && parts.Month <= 12 && parts.Day >= 1 &&
+      parts.Day <= 31) {
+    char text[10];
+    PutDigits(text, static_cast<unsigned>(parts.Year), 4);
+    text[4] = '-';
+    PutDigits(text + 5, static_cast<unsigned>(parts.Month), 2);
+    text[7] = '-';
+    PutDigits(text + 8, static_cast<unsigned>(parts.Day), 2);
+    return std::string(text, 10);
+  }
   char text[16];
   std::snprintf(text, sizeof text, "%04d-%02d-%02d", parts.Year, parts.Month, parts.Day);
   return text;

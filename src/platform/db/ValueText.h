@@ -14,6 +14,8 @@ namespace vyr {
 std::string IsoDateText(TDateTime date);
 std::string IsoTimeText(TDateTime time);
 std::string IsoDateTimeText(TDateTime dateTime);
+// Writes value as digits, zero-padded to width, and returns the end.
+char* PutDigits(char* at, unsigned value, int width);
 // Reads any of the three forms (also "2026/12/13"); 0 when it does not read.
 TDateTime ParseIsoDateTime(std::string_view text);
 

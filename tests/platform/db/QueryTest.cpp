@@ -3,11 +3,15 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <set>
+#include <string>
 #include <thread>
 
 #include "platform/db/DbError.h"
 #include "platform/db/Table.h"
+#include "platform/db/ValueText.h"
+#include "platform/system/DateTime.h"
 #include "support/DbTestSupport.h"
 
 namespace vyr::test {
@@ -213,6 +217,150 @@ TEST_P(QueryTest, NamesFromDataAreCheckedBeforeUse) {
   } catch (const DbError& error) {
     EXPECT_EQ(error.Kind(), DbErrorKind::TableMissing);
   }
+}
+
+// A result read at once keeps its rows in storage shared per list; rows
+// edited, put in or removed keep their own. Across the edges of the list's
+// blocks (512 rows) and with values of every kind, rows too large for short
+// offsets among them, the cursor reads what a fresh read of the table reads,
+// going forward, back, by bookmark and by record number, and after a filter
+// has sorted them out.
+TEST_P(QueryTest, RowsReadAtOnceStayAsStoredAcrossBlocksThroughChanges) {
+  TableDef def;
+  def.Name = "Lines";
+  def.Field("Code", FieldKind::String, 8, true)
+      .Field("Note", FieldKind::Memo)
+      .Field("Qty", FieldKind::Integer)
+      .Field("Price", FieldKind::Float)
+      .Field("Day", FieldKind::Date)
+      .PrimaryKey("Code");
+  db->CreateTable(def);
+  constexpr int kRows = 1300;
+  auto note = [](int i) -> std::string {
+    if (i == 700) return std::string(70000, 'w');  // past two-byte offsets
+    if (i % 97 == 0) return std::string(300, static_cast<char>('a' + i % 26));
+    return i % 3 == 0 ? "" : "n" + std::to_string(i);
+  };
+  // Filled a hundred rows a statement, with values as the layer stores them.
+  {
+    std::string sql = "INSERT INTO `Lines` (`Code`, `Note`, `Qty`, `Price`, `Day`) VALUES ";
+    for (int k = 0; k < 100; ++k) sql += k ? ", (?, ?, ?, ?, ?)" : "(?, ?, ?, ?, ?)";
+    auto insert = db->Conn().Prepare(sql);
+    for (int start = 0; start < kRows; start += 100) {
+      insert->Reset();
+      for (int k = 0, p = 0; k < 100; ++k) {
+        const int i = start + k;
+        const std::string text = note(i);
+        insert->Bind(p++, DbValue::Text("C" + std::to_string(10000 + i)));
+        insert->Bind(p++, text.empty() ? DbValue::Null() : DbValue::Text(text));
+        insert->Bind(p++, i % 5 != 0 ? DbValue::Integer(i) : DbValue::Null());
+        insert->Bind(p++, DbValue::Float(i * 0.25));
+        insert->Bind(p++, i % 4 != 0 ? DbValue::Text(IsoDateText(EncodeDate(2026, 1 + i % 12, 1 + i % 28)))
+                                     : DbValue::Null());
+      }
+      while (insert->Step()) {
+      }
+    }
+  }
+  // Each row as its fields' texts.
+  auto text = [](DataSet& set) {
+    std::string row;
+    for (int f = 0; f < set.FieldCount(); ++f) row += set.Fields(f).AsString() + "|";
+    return row;
+  };
+  auto readAll = [&](DataSet& set) {
+    std::vector<std::string> rows;
+    for (set.First(); !set.Eof(); set.Next()) rows.push_back(text(set));
+    return rows;
+  };
+  Table stored("Lines");
+  stored.Open();
+  std::vector<std::string> model = readAll(stored);
+  stored.Close();
+  ASSERT_EQ(model.size(), static_cast<std::size_t>(kRows));
+
+  Query query;
+  query.SetSQL("SELECT * FROM `Lines` ORDER BY `Code`");
+  query.SetRequestLive(true);
+  query.Open();
+  ASSERT_TRUE(query.CanModify());
+  EXPECT_EQ(readAll(query), model);
+  Bookmark marks[3];
+  const int marked[3] = {511, 512, 1023};
+  for (int k = 0; k < 3; ++k) {
+    query.SetRecNo(marked[k] + 1);
+    marks[k] = query.GetBookmark();
+  }
+  query.Last();
+  for (int i = kRows - 1; i >= 0; --i, query.Prior()) ASSERT_EQ(text(query), model[i]) << "row " << i;
+  for (int k = 0; k < 3; ++k) {
+    query.GotoBookmark(marks[k]);
+    EXPECT_EQ(text(query), model[marked[k]]);
+  }
+  for (int recNo : {512, 513, 1024, 1025, 700 + 1}) {
+    query.SetRecNo(recNo);
+    EXPECT_EQ(text(query), model[recNo - 1]) << "record " << recNo;
+  }
+
+  // Edits at the block edges, a row appended, one removed.
+  for (int row : {0, 511, 512, 1023, 1024, kRows - 1}) {
+    query.SetRecNo(row + 1);
+    query.Edit();
+    query.FieldByName("Note").SetAsString(std::string(400, 'e') + std::to_string(row));
+    query.FieldByName("Qty").SetAsInteger(-row);
+    query.Post();
+    model[row] = text(query);
+  }
+  query.Append();
+  query.FieldByName("Code").SetAsString("C20000");
+  query.FieldByName("Note").SetAsString(note(97));
+  query.Post();
+  model.push_back(text(query));
+  query.SetRecNo(101);
+  query.Delete();
+  model.erase(model.begin() + 100);
+  EXPECT_EQ(query.RecordCount(), static_cast<int>(model.size()));
+  EXPECT_EQ(readAll(query), model);
+  query.GotoBookmark(marks[2]);
+  EXPECT_EQ(query.FieldByName("Qty").AsInteger(), -1023);
+  stored.Open();
+  EXPECT_EQ(readAll(stored), model);
+
+  // The table cursor in key order: a row put between two at a block edge and
+  // a row whose new key moves it to the front land among the rows it passed.
+  stored.SetRecNo(512);
+  stored.Insert();
+  stored.FieldByName("Code").SetAsString("C10511A");
+  stored.FieldByName("Qty").SetAsInteger(5);
+  stored.Post();
+  auto place = [&](const std::string& code) {
+    return std::find_if(model.begin(), model.end(),
+                        [&](const std::string& row) { return row.starts_with(code); });
+  };
+  EXPECT_EQ(stored.RecNo(), 512);
+  model.insert(place("C10512|"), text(stored));
+  ASSERT_TRUE(stored.Locate("Code", {"C11023"}));
+  stored.Edit();
+  stored.FieldByName("Code").SetAsString("C10000A");
+  stored.Post();
+  EXPECT_EQ(stored.RecNo(), 2);
+  model.erase(place("C11023|"));
+  model.insert(place("C10001|"), text(stored));
+  stored.Last();
+  for (int i = static_cast<int>(model.size()) - 1; i >= 0; --i, stored.Prior())
+    ASSERT_EQ(text(stored), model[i]) << "row " << i;
+  EXPECT_EQ(readAll(stored), model);
+  Table fresh("Lines");
+  fresh.Open();
+  EXPECT_EQ(readAll(fresh), model);
+
+  // Filtering sorts the rows out of the list and back into it.
+  query.SetOnFilterRecord([](DataSet& set) { return set.FieldByName("Qty").AsInteger() % 2 != 0; });
+  query.SetFiltered(true);
+  std::vector<std::string> odd;
+  for (stored.First(); !stored.Eof(); stored.Next())
+    if (stored.FieldByName("Qty").AsInteger() % 2 != 0) odd.push_back(text(stored));
+  EXPECT_EQ(readAll(query), odd);
 }
 
 INSTANTIATE_TEST_SUITE_P(Engines, QueryTest, ::testing::Values("SQLite", "MariaDB"), EngineName);

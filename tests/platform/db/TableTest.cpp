@@ -962,6 +962,37 @@ TEST(RowListTest, PackedIdentitiesReadAsTheirRows) {
   for (std::size_t i = 0; i < all.size(); ++i) ASSERT_EQ(all[i].Get(0).Int, expected[i]) << "row " << i;
 }
 
+// A row reads back every value it was built from, whichever width its
+// offsets take (rows of up to 255 bytes, up to 65,535 and beyond), built at
+// once, column by column or in storage of the caller's, where it reads the
+// bytes in place; a copy holds its own.
+TEST(RowListTest, RowsReadBackTheirValuesAtEveryOffsetWidth) {
+  for (std::size_t text : {std::size_t{10}, std::size_t{300}, std::size_t{70000}}) {
+    const std::vector<DbValue> values = {
+        DbValue::Integer(-7), DbValue::Null(),   DbValue::Text(std::string(text, 'x')),
+        DbValue::Float(2.5),  DbValue::Text(""), DbValue::Blob(std::string("\0b", 2)),
+        DbValue::Null()};
+    RowData::Builder builder(values.size());
+    for (const DbValue& value : values) builder.Add(ViewOf(value));
+    std::vector<DbValueView> views;
+    for (const DbValue& value : values) views.push_back(ViewOf(value));
+    std::string storage(RowData::EncodedSize(views.data(), views.size()), '\0');
+    RowData placed = RowData::Place(storage.data(), storage.size(), views.data(), views.size());
+    EXPECT_EQ(placed.Get(2).Bytes.data(), storage.data() + storage.size() - text - 10);
+    const RowData copy = placed;
+    storage.assign(storage.size(), '?');
+    const RowData rows[] = {RowData(values), builder.Finish(), copy};
+    for (const RowData& row : rows) {
+      ASSERT_EQ(row.Size(), values.size());
+      for (std::size_t c = 0; c < values.size(); ++c) {
+        EXPECT_EQ(row.Get(c).Type, values[c].Type) << text << " column " << c;
+        EXPECT_TRUE(row.Get(c).ToValue() == values[c]) << text << " column " << c;
+      }
+      EXPECT_EQ(row.Unpack(), values);
+    }
+  }
+}
+
 INSTANTIATE_TEST_SUITE_P(Engines, TableTest, ::testing::Values("SQLite", "MariaDB"), EngineName);
 
 }  // namespace
