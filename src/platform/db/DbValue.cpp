@@ -1,6 +1,5 @@
 #include "platform/db/DbValue.h"
 
-#include <bit>
 #include <charconv>
 #include <cstring>
 #include <stdexcept>
@@ -162,6 +161,16 @@ namespace {
 // A row starts with a bit per column, set where the column holds a value.
 std::size_t BitmapBytes(std::size_t count) { return (count + 7) / 8; }
 
+// The bits set in word. Written out, as std::popcount becomes a library call
+// on processors it cannot assume the instruction of, and a row read counts
+// its bitmap at every column it reads.
+inline std::size_t BitsIn(std::uint64_t word) {
+  word -= (word >> 1) & 0x5555555555555555ULL;
+  word = (word & 0x3333333333333333ULL) + ((word >> 2) & 0x3333333333333333ULL);
+  word = (word + (word >> 4)) & 0x0F0F0F0F0F0F0F0FULL;
+  return static_cast<std::size_t>((word * 0x0101010101010101ULL) >> 56);
+}
+
 // The values among the columns before column.
 std::size_t ValuesBefore(const unsigned char* bits, std::size_t column) {
   const std::size_t whole = column / 8;
@@ -170,11 +179,15 @@ std::size_t ValuesBefore(const unsigned char* bits, std::size_t column) {
   for (; byte + 8 <= whole; byte += 8) {
     std::uint64_t word = 0;
     std::memcpy(&word, bits + byte, 8);
-    values += static_cast<std::size_t>(std::popcount(word));
+    values += BitsIn(word);
   }
-  for (; byte < whole; ++byte) values += static_cast<std::size_t>(std::popcount(bits[byte]));
+  // The last whole bytes and the bits below column in its own byte, counted
+  // as one word.
+  std::uint64_t rest = 0;
+  for (; byte < whole; ++byte) rest = (rest << 8) | bits[byte];
   const unsigned below = (1U << (column % 8)) - 1;
-  return values + static_cast<std::size_t>(std::popcount(static_cast<unsigned>(bits[whole] & below)));
+  rest = (rest << 8) | (bits[whole] & below);
+  return values + BitsIn(rest);
 }
 
 }  // namespace
