@@ -25,16 +25,21 @@ std::string_view Big5SafeHead(std::string_view text, std::size_t maxBytes) {
 
 std::size_t Big5Find(std::string_view text, std::string_view needle, std::size_t from) {
   if (needle.empty()) return from <= text.size() ? from : std::string_view::npos;
-  std::size_t i = 0;
-  while (i < from && i < text.size()) i += Big5CharSize(text, i);
-  for (; i + needle.size() <= text.size(); i += Big5CharSize(text, i)) {
-    if (text.compare(i, needle.size(), needle) == 0) return i;
+  // Most texts hold no match: the bytes are looked for first, and the
+  // characters are stepped over only as far as each byte match, to see
+  // whether it starts a character.
+  std::size_t hit = text.find(needle, from);
+  std::size_t at = 0;
+  while (hit != std::string_view::npos) {
+    while (at < hit) at += Big5CharSize(text, at);
+    if (at == hit) return hit;
+    hit = text.find(needle, hit + 1);
   }
   return std::string_view::npos;
 }
 
 std::string Big5ReplaceAll(std::string_view text, std::string_view from, std::string_view to) {
-  if (from.empty()) return std::string(text);
+  if (from.empty() || text.find(from) == std::string_view::npos) return std::string(text);
   std::string out;
   out.reserve(text.size());
   std::size_t i = 0;

@@ -14,6 +14,12 @@ TEST(Big5Test, SeparatorsInsideACharacterAreNotFound) {
   EXPECT_EQ(Big5Find(kSi + "|", "||"), std::string::npos);
   EXPECT_EQ(Big5Find("A" + kSi + "||", "||"), 3u);
   EXPECT_EQ(Big5Find("AB", "B", 1), 1u);
+  // Byte matches inside characters before the one that counts, a start
+  // inside a character, and a lone lead byte at the end.
+  EXPECT_EQ(Big5Find(kSi + kSi + "|", "|"), 4u);
+  EXPECT_EQ(Big5Find(kGong + "\\", "\\", 1), 2u);
+  EXPECT_EQ(Big5Find(kSi + "|", "|", 3), std::string::npos);
+  EXPECT_EQ(Big5Find("A\xA4", "\xA4"), 1u);
   EXPECT_EQ(Big5ReplaceAll(kSi + "|x|", "|", "/"), kSi + "/x/");
 }
 

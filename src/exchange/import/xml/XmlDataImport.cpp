@@ -42,37 +42,6 @@ bool DecodeXmlUtf16(std::string& bytes, int encoding) {
   return true;
 }
 
-}  // namespace
-
-std::size_t FindInXmlText(std::string_view text, std::string_view needle, std::size_t from) {
-  if (needle.empty()) return Big5Find(text, needle, from);
-  // Characters are stepped over as Big5CharSize does: a lead byte takes the
-  // byte after it, one at the end stands alone.
-  auto next = [text](std::size_t at) {
-    return at + (IsBig5LeadByte(text[at]) && at + 1 < text.size() ? 2 : 1);
-  };
-  if (needle.size() == 1) {
-    // One byte ("<", ">"): one walk over the characters.
-    for (std::size_t at = 0; at < text.size(); at = next(at))
-      if (at >= from && text[at] == needle[0]) return at;
-    return std::string_view::npos;
-  }
-  std::size_t hit = text.find(needle, from);
-  if (hit == std::string_view::npos) return hit;
-  // The first of the byte matches that starts a character, comparing only
-  // where the bytes match.
-  std::size_t at = 0;
-  while (at < from && at < text.size()) at = next(at);
-  while (hit != std::string_view::npos) {
-    while (at < hit) at = next(at);
-    if (at == hit) return hit;
-    hit = text.find(needle, hit + 1);
-  }
-  return hit;
-}
-
-namespace {
-
 // The text without the blanks and control characters at its ends, as Trim
 // gives it, without a copy: the walk trims every line, text and tag.
 std::string_view TrimmedView(std::string_view text) {
@@ -106,7 +75,7 @@ bool MarkupAt(const std::string& buffer, std::size_t at, std::string_view markup
 }  // namespace
 
 void ReplaceInXmlText(std::string& text, std::string_view from, std::string_view to) {
-  if (from.empty() || text.find(from) != std::string::npos) text = Big5ReplaceAll(text, from, to);
+  if (text.find(from) != std::string::npos) text = Big5ReplaceAll(text, from, to);
 }
 
 bool XmlTreeImport::Run(const std::string& dataFile, const std::string& dtxFile, bool showError,
@@ -246,7 +215,7 @@ bool XmlTreeImport::ReadXMLDataLine(std::string_view rawLine) {
   }
   line = TrimmedView(line);
   if (inComment_) {
-    const std::size_t close = FindInXmlText(line, "-->");
+    const std::size_t close = Big5Find(line, "-->");
     if (close == std::string::npos) return true;
     line = TrimmedView(line.substr(close + 3));
     inComment_ = false;
@@ -254,19 +223,19 @@ bool XmlTreeImport::ReadXMLDataLine(std::string_view rawLine) {
   if (!buffer_.empty()) buffer_ += "||";
   buffer_ += line;
   for (;;) {
-    const std::size_t cdata = FindInXmlText(buffer_, "<![CDATA[");
+    const std::size_t cdata = Big5Find(buffer_, "<![CDATA[");
     if (cdata != std::string::npos) {
-      const std::size_t end = FindInXmlText(buffer_, "]]>", cdata + 9);
+      const std::size_t end = Big5Find(buffer_, "]]>", cdata + 9);
       if (end == std::string::npos) return true;
       std::string inside = buffer_.substr(cdata + 9, end - cdata - 9);
       ConvertXMLEntities(inside, 2, 5);
       buffer_.replace(cdata, end + 3 - cdata, inside);
       continue;
     }
-    const std::size_t open = FindInXmlText(buffer_, "<");
+    const std::size_t open = Big5Find(buffer_, "<");
     if (open == std::string::npos) return true;
     if (MarkupAt(buffer_, open, "<!--")) {
-      const std::size_t close = FindInXmlText(buffer_, "-->", open + 4);
+      const std::size_t close = Big5Find(buffer_, "-->", open + 4);
       if (close == std::string::npos) {
         buffer_.erase(open);
         inComment_ = true;
@@ -278,7 +247,7 @@ bool XmlTreeImport::ReadXMLDataLine(std::string_view rawLine) {
     const bool declaration = MarkupAt(buffer_, open, "<?");
     // "<" is one character, so the one after it starts a character.
     const std::size_t close =
-        declaration ? FindInXmlText(buffer_, "?>", open + 1) : FindCharFromBoundary(buffer_, '>', open + 1);
+        declaration ? Big5Find(buffer_, "?>", open + 1) : FindCharFromBoundary(buffer_, '>', open + 1);
     if (close == std::string::npos) return true;
     if (declaration) {
       const std::string upper = Big5UpperCase(buffer_.substr(open, close - open));

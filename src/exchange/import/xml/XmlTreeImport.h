@@ -37,10 +37,8 @@ struct XmlFieldDefinition {
   std::string UnitPosition;
 };
 
-// Big5Find, and Big5ReplaceAll in place, that first look for the bytes
-// anywhere, with the same results: the walk calls them on every tag and
-// value, and most hold none of what is looked for.
-std::size_t FindInXmlText(std::string_view text, std::string_view needle, std::size_t from = 0);
+// Big5ReplaceAll in place: the walk calls it on every value, and most hold
+// nothing to replace, which then stay as they are without a copy.
 void ReplaceInXmlText(std::string& text, std::string_view from, std::string_view to);
 
 // The text of lines joined by line breaks, and split again.

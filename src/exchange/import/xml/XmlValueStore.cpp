@@ -157,7 +157,7 @@ void XmlTreeImport::ConvertDTXValue(const TDTXFormatRec& spec, std::string value
     if (date == 0) return;
     std::string text = FormatROCDate(spec.Format, date);
     if (type == 'D') {
-      const std::size_t mark = FindInXmlText(text, "^|");
+      const std::size_t mark = Big5Find(text, "^|");
       if (mark != std::string::npos) {
         put(text.substr(0, mark), spec.Append);
         list.push_back(text.substr(mark + 2));
