@@ -4,17 +4,31 @@
 #include <algorithm>
 
 #include "common/Global.h"
+#include "common/MessageBox.h"
 #include "common/datafile/RoleFields.h"
 #include "common/text/NumberTexts.h"
 #include "editors/body/BodyEditor.h"
 #include "editors/body/ItemCommandDialogs.h"
 #include "editors/body/RowCommands.h"
 #include "platform/db/DataSet.h"
+#include "platform/text/TextCodec.h"
 #include "platform/text/Trim.h"
 
 namespace vyr {
 
+using namespace literals;
+
 namespace {
+
+// The most carton rows one run writes: more is taken for a mistyped end.
+constexpr long long kMostCartonRows = 9999;
+
+// The number of carton rows from start to end, step cartons a row.
+long long CartonRowCount(const SetCartonDialog& choices) {
+  const long long step = choices.Step > 0 ? choices.Step : 1;
+  if (choices.End < choices.Start) return 0;
+  return (static_cast<long long>(choices.End) - choices.Start) / step + 1;
+}
 
 // Where the values go and which rows count as numbered.
 struct SeriesRows {
@@ -180,6 +194,14 @@ bool SetCartonNumbers(BodyEditor& editor, const SetCartonDialog& choices) {
   if (editor.ReadOnlyData || body.FindField(carton) == nullptr || body.FindField(item) == nullptr)
     return false;
   if (start == SeriesStart::BlockOnly && editor.BlockStart <= 0) return false;
+  if (const long long count = CartonRowCount(choices); count > kMostCartonRows) {
+    ShowMessageBox("箱號 "_b5 + std::to_string(choices.Start) + " 至 "_b5 + std::to_string(choices.End) +
+                       " 要產生 "_b5 + std::to_string(count) + " 行，超過 "_b5 +
+                       std::to_string(kMostCartonRows) + " 行的上限 !"_b5 + "\r\n" +
+                       "請檢查起始箱號、截止箱號及間隔箱數。"_b5,
+                   mtWarning, mbOK);
+    return false;
+  }
   BatchUpdate batch(editor);
   editor.LoadFieldAttributes(carton);
   if (!PlaceSeriesStart(editor, start)) return false;

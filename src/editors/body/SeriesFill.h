@@ -30,7 +30,8 @@ bool FillSequence(BodyEditor& editor, const FillSequenceDialog& choices);
 
 // Writes the carton numbers into the carton-number field (PK01) of the
 // packing list; rows the command adds or writes anew are note rows ("N" in
-// the item-number field PK00). False when nothing ran.
+// the item-number field PK00). False when nothing ran; a range of more than
+// 9999 rows is reported and not written.
 bool SetCartonNumbers(BodyEditor& editor, const SetCartonDialog& choices);
 
 }  // namespace vyr

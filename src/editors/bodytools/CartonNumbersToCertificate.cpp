@@ -1,5 +1,8 @@
 #include "editors/bodytools/CartonNumbersToCertificate.h"
 
+#include <algorithm>
+#include <optional>
+
 #include "common/Global.h"
 #include "common/MessageBox.h"
 #include "common/text/NumberTexts.h"
@@ -16,6 +19,10 @@ using namespace literals;
 namespace {
 
 constexpr const char* kCartonLineStart = "C/NO.";
+// A carton text stands after "C/NO." on the line's first row and after as
+// many blanks on the rows that continue it.
+constexpr std::size_t kCartonIndent = 5;
+const std::string kContinuationIndent(kCartonIndent, ' ');
 
 // A trimmed item number as a whole number, -1 when it is none.
 int CertificateItemNumber(const std::string& text) {
@@ -61,10 +68,24 @@ bool HoldsCartonText(const std::string& line, const std::string& carton) {
   return false;
 }
 
+// The carton text joined to a row's present text, or nothing when the row
+// is too full for it.
+std::optional<std::string> JoinedCartonLine(const std::string& text, const std::string& carton, int size) {
+  const bool blank = Trim(text).empty();
+  const std::size_t needed = blank ? kCartonIndent + carton.size() : text.size() + 1 + carton.size();
+  if (static_cast<std::size_t>(std::max(size, 0)) < needed) return std::nullopt;
+  return blank ? kContinuationIndent + carton : text + "," + carton;
+}
+
 }  // namespace
 
+bool CartonTextFits(DataSet& eTrade, const std::string& cartonText) {
+  const Field* field = eTrade.FindField("F148");
+  return field != nullptr && kCartonIndent + cartonText.size() <= static_cast<std::size_t>(field->Size());
+}
+
 bool AddCartonNumber(DataSet& eTrade, const std::string& cartonText, int target, bool clearedFirst) {
-  if (target <= 0) return false;
+  if (target <= 0 || !CartonTextFits(eTrade, cartonText)) return false;
   int first = 0;
   for (eTrade.First(); !eTrade.Eof(); eTrade.Next()) {
     const int no = CertificateItemNumber(CartonCell(eTrade, "F1"));
@@ -113,8 +134,8 @@ bool AddCartonNumber(DataSet& eTrade, const std::string& cartonText, int target,
     eTrade.SetRecNo(row);
     const std::string text = TrimRight(CartonCell(eTrade, "F148"));
     if (HoldsCartonText(text, cartonText)) break;
-    if (size >= static_cast<int>(text.size() + cartonText.size()) + 1) {
-      SetCartonCell(eTrade, "F148", Trim(text).empty() ? "     " + cartonText : text + "," + cartonText);
+    if (const std::optional<std::string> joined = JoinedCartonLine(text, cartonText, size)) {
+      SetCartonCell(eTrade, "F148", *joined);
       break;
     }
   }
@@ -149,7 +170,19 @@ CartonTransferOutcome WriteCartonNumbers(DataSet& packing, DataSet& eTrade,
         if (no > to) break;
         if (no < from) continue;
         const std::string cartons = Trim(CartonCell(packing, "F2"));
-        if (!cartons.empty()) {
+        if (!cartons.empty() && !CartonTextFits(eTrade, cartons)) {
+          // Cut, the numbers would name other cartons: the user shortens the
+          // packing row's text (or splits the row) and runs again.
+          ShowMessageBox(
+              "箱號 ["_b5 + cartons + "] 太長，產證的包裝件數及種類欄位 [F148] 放不下 !"_b5 + "\r\n" +
+                  "這個欄位的箱號最多 "_b5 +
+                  std::to_string(eTrade.FieldByName("F148").Size() - static_cast<int>(kCartonIndent)) +
+                  " 個字元，請先修改裝箱單第 "_b5 + std::to_string(no) + " 項的箱號。"_b5,
+              mtWarning, mbOK);
+          allFound = false;
+          lastAnswer = mrNo;
+          stopped = true;
+        } else if (!cartons.empty()) {
           if (AddCartonNumber(eTrade, cartons, assignment.ObjItem, clearFirst)) {
             outcome.Changed = true;
           } else {

@@ -23,14 +23,20 @@ struct CartonTransferOutcome {
   bool Close = false;    // the window may close with OK
 };
 
+// True when the carton text fits a row of F148 whole: after "C/NO." on the
+// line's first row, after five blanks on the rows that continue it.
+bool CartonTextFits(DataSet& eTrade, const std::string& cartonText);
+
 // Adds the carton text to the "C/NO." line of certificate item target;
 // with clearedFirst the package fields were emptied before the run, so the
-// item's first row holds the line. False when the item is missing.
+// item's first row holds the line. False when the item is missing, and,
+// writing nothing, when the text does not fit (CartonTextFits).
 bool AddCartonNumber(DataSet& eTrade, const std::string& cartonText, int target, bool clearedFirst);
 
 // Walks each assignment's ranges over the packing rows (role PK00, cartons
 // in F2) and adds each carton text to its certificate item. A missing item
-// asks Yes / No / Yes to all; No stops, what was written stays. When some
+// asks Yes / No / Yes to all; No stops, what was written stays. A carton
+// text too wide for F148 is reported and stops the run likewise. When some
 // were missing the user chooses between closing and correcting the list.
 CartonTransferOutcome WriteCartonNumbers(DataSet& packing, DataSet& eTrade,
                                          const std::vector<CartonAssignment>& list, bool clearFirst);

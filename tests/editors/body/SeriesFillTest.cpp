@@ -148,6 +148,19 @@ TEST_F(SeriesFillTest, CartonRowsAreNoteRows) {
   EXPECT_TRUE(SetCartonNumbers(*editor, cartons));
   EXPECT_EQ(Rows(), (Texts{"1|1-5|a", "||b", "N|6-10|"}));
 
+  // A range of more rows than a packing list holds is taken for a typo:
+  // reported, nothing written.
+  Load({{"1", "", "a"}});
+  cartons.Start = 1;
+  cartons.End = 50000;
+  cartons.Step = 5;
+  EXPECT_FALSE(SetCartonNumbers(*editor, cartons));
+  EXPECT_EQ(Rows(), (Texts{"1||a"}));
+  ASSERT_FALSE(ui->Texts().empty());
+  EXPECT_EQ(ui->Texts().back(),
+            "箱號 1 至 50000 要產生 10000 行，超過 9999 行的上限 !\r\n"
+            "請檢查起始箱號、截止箱號及間隔箱數。");
+
   editor->ReadOnlyData = true;
   EXPECT_FALSE(SetCartonNumbers(*editor, cartons));
 }

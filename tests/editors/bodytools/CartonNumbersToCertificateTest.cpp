@@ -96,6 +96,36 @@ TEST_F(CartonNumbersToCertificateTest, AMissingItemIsAskedAboutForEachCartonText
   EXPECT_EQ(Certificate(), "1:C/NO.11-20");
 }
 
+// F148 holds 20 bytes: a carton text of 15 stands whole after "C/NO.", a
+// longer one would be cut (and once looped for ever on new rows): it is
+// refused with the field named, and nothing is written.
+TEST_F(CartonNumbersToCertificateTest, ACartonTextTooWideForTheFieldIsRefused) {
+  for (const int width : {15, 16, 19, 20}) {
+    SCOPED_TRACE(width);
+    for (const char* name : {"eTrade", "Packing"}) {
+      Table table(name, Folder());
+      table.Open();
+      table.EmptyTable();
+    }
+    const std::string wide = "1-" + std::string(static_cast<std::size_t>(width - 2), '9');
+    Fill("Packing", {{"1", wide}, {"2", "1-2"}});
+    Fill("eTrade", {{"1", ""}, {"2", ""}});
+    const std::size_t shown = ui->Messages().size();
+    const CartonTransferOutcome outcome = TransferCartonNumbers({{"1-2", 1}}, true);
+    if (width == 15) {
+      EXPECT_TRUE(outcome.Close);
+      EXPECT_EQ(Certificate(), "1:C/NO." + wide + "|:     1-2|2:");
+      EXPECT_EQ(ui->Messages().size(), shown);
+      continue;
+    }
+    EXPECT_FALSE(outcome.Changed || outcome.Close);
+    EXPECT_EQ(Certificate(), "1:|2:");
+    ASSERT_EQ(ui->Messages().size(), shown + 1);
+    EXPECT_EQ(ui->Texts().back(), "箱號 [" + wide + "] 太長，產證的包裝件數及種類欄位 [F148] 放不下 !\r\n" +
+                                      "這個欄位的箱號最多 15 個字元，請先修改裝箱單第 1 項的箱號。");
+  }
+}
+
 TEST_F(CartonNumbersToCertificateTest, HandRowsNeedRangeAndItem) {
   Fill("eTrade", {{"1", ""}});
   const std::pair<CartonAssignment, const char*> cases[] = {
