@@ -6,6 +6,7 @@
 #include <QTableWidget>
 
 #include "common/Global.h"
+#include "common/MessageBox.h"
 #include "common/forms/ui/WordingCaption.h"
 #include "editors/body/EditorTables.h"
 #include "editors/entry/EntryMemo.h"
@@ -13,8 +14,11 @@
 #include "editors/entry/dialogs/ui/SetCurrencyFrm.h"
 #include "editors/entry/ui/EditEntryFrm.h"
 #include "editors/entry/ui/SetDepositFrm.h"
+#include "platform/text/TextCodec.h"
 
 namespace vyr {
+
+using namespace literals;
 
 void TEditEntryFrm::BuildDeclarationDialogCommands(QMenu* tools) {
   QAction* rate = tools->addAction(Caption("匯率資料庫"), this, &TEditEntryFrm::PMRateClick);
@@ -42,6 +46,8 @@ void TEditEntryFrm::UpdateSerialNoMenuItems() {
   if (auto* serial = findChild<QAction*>("GetAppSEQNo")) {
     serial->setVisible(true);
     serial->setShortcut(QKeySequence(QStringLiteral("Alt+R")));
+    // A number drawn into a file that cannot keep it is lost from the range.
+    serial->setEnabled(!editor_.ReadOnlyMode);
   }
 }
 
@@ -67,6 +73,10 @@ void TEditEntryFrm::ShowDepositMenuItem1Click() {
 }
 
 void TEditEntryFrm::GetAppSEQNoClick() {
+  if (editor_.ReadOnlyMode) {
+    ShowMessageBox("資料檔是唯讀的，不能取得報單序號 !"_b5, mtWarning, mbOK);
+    return;
+  }
   PullMemo();
   editor_.LeaveAndFlushEntry();
   // In one-line mode with the grid focused the number joins the end of the

@@ -458,6 +458,7 @@ void TEditEntryFrm::ShowEntry() {
       ->setEnabled(Global.CanDBase && (lookup == "X" || lookup == "A" || lookup == "S"));
   dataMemo_->setEnabled(editor_.MemoEnabled);
   dataMemo_->setReadOnly(editor_.ReadOnlyMode);
+  UpdateSerialNoMenuItems();
   PushMemo();
   ShowEscState();
 }

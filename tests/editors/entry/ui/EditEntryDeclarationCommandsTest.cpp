@@ -42,6 +42,13 @@ class EditEntryDeclarationCommandsTest : public test::MainDatabaseTest {
     InstallHook(&EntryWindowHooks::PickBlockName, {});
     MainDatabaseTest::TearDown();
   }
+  // The firm's shared counter of declaration serial numbers.
+  static std::string SharedCounter() {
+    Query counter;
+    counter.SetSQL("Select `ASEQ` from `Company`");
+    counter.Open();
+    return counter.FieldByName("ASEQ").AsString();
+  }
   static void OnNextWindow(const char* name, std::function<void(QWidget&)> act) {
     QTimer::singleShot(0, [name, act = std::move(act)] {
       QWidget* window = QApplication::activeModalWidget();
@@ -76,10 +83,36 @@ TEST_F(EditEntryDeclarationCommandsTest, TheSerialNumberGoesInAtTheCaretAndTheCo
   form.Editor().LeaveAndFlushEntry();
   EXPECT_NE(ReadWorkEntryField(target).find("00099"), std::string::npos);
   EXPECT_TRUE(Global.WorkFileSlots[0].Modified);
-  Query counter;
-  counter.SetSQL("Select * from `Company`");
-  counter.Open();
-  EXPECT_EQ(counter.FieldByName("ASEQ").AsString(), "00100");
+  EXPECT_EQ(SharedCounter(), "00100");
+  form.Editor().ClosingConfirmed = true;
+  form.close();
+}
+
+// A read-only file cannot keep a number: the entry is greyed, the command
+// refuses, and the firm's counter keeps the number for a file that can.
+TEST_F(EditEntryDeclarationCommandsTest, AReadOnlyFileDrawsNoSerialNumber) {
+  {
+    Table company("Company");
+    company.Open();
+    test::AppendRow(company, {{"BrokerBox", "1234"}, {"AYear", 2026}, {"ASEQ", "00099"}});
+  }
+  Global.Roles.EY[83] = 16083;
+  WriteWorkEntryField(16083, "1234");
+  Global.DataFileReadOnly = true;
+  TEditEntryFrm form;
+  ASSERT_TRUE(form.LoadEditorData());
+  form.show();
+  ASSERT_TRUE(form.Editor().JumpToEntryNo(16010, false, true));
+  form.ShowEntry();
+  QAction* serial = form.findChild<QAction*>("GetAppSEQNo");
+  ASSERT_NE(serial, nullptr);
+  EXPECT_FALSE(serial->isEnabled());
+  form.GetAppSEQNoClick();
+  ASSERT_FALSE(ui->Texts().empty());
+  EXPECT_EQ(ui->Texts().back(), "資料檔是唯讀的，不能取得報單序號 !");
+  form.Editor().LeaveAndFlushEntry();
+  EXPECT_EQ(ReadWorkEntryField(16010).find("00099"), std::string::npos);
+  EXPECT_EQ(SharedCounter(), "00099");
   form.Editor().ClosingConfirmed = true;
   form.close();
 }
