@@ -65,6 +65,14 @@ std::string SlotChoiceText(SlotChoice choice) {
 bool CloseSecondaryFile(int slot) {
   if (slot <= 0 || slot >= kWorkFileSlotCount) return false;
   TDBDInfo& info = SecondarySlotInfo(slot);
+  // The editors and the main window work in the current slot's folder:
+  // emptied under them, every later save would fail.
+  if (slot == Global.CurrentSlot) {
+    ShowMessageBox("檔案 ["_b5 + info.Name + "] 正在使用中，不能關閉 !"_b5 + "\r\n" +
+                       "請先選 [檔案 0] 按 [確定] 回到主檔，再關閉這個檔案。"_b5,
+                   mtWarning, mbOK);
+    return false;
+  }
   const std::string database = SlotWorkDatabase(slot);
   if (info.Modified && !info.ReadOnlySetting && !info.Name.empty()) {
     Global.SaveOriginTag = "SwitchDB.CloseDBDBtnClick";

@@ -24,7 +24,8 @@ std::string SlotChoiceText(SlotChoice choice);
 // Closes a secondary slot: a changed file that is not read-only is written
 // back into its data file first; then its lock is given back, its work
 // database emptied and the slot cleared. A failed write keeps the slot and
-// its changes and gives false (the writer has shown why).
+// its changes and gives false (the writer has shown why). The current slot
+// is not closed: the user is told to go back to the main file first.
 bool CloseSecondaryFile(int slot);
 
 // Makes the slot's work database ready to become current: the data file must

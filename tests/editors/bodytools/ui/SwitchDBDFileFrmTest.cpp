@@ -20,6 +20,8 @@
 #include "common/Global.h"
 #include "common/datafile/CurrentDataFile.h"
 #include "common/datafile/HeaderFields.h"
+#include "common/db/TableRepair.h"
+#include "editors/body/SlotSwitch.h"
 #include "editors/body/ui/StarterFormTest.h"
 #include "editors/bodytools/HeaderCopy.h"
 #include "editors/bodytools/SecondaryFiles.h"
@@ -54,6 +56,14 @@ class SwitchDBDFileFrmTest : public test::StarterFormTest {
       info.Customer = "ACME";
       return true;
     });
+  }
+  // B1150002 held by slot 1 and read into its work folder.
+  bool ReadSecondFileIntoSlot1() {
+    TDBDInfo& second = Global.WorkFileSlots[1];
+    second.Folder = Folder();
+    second.Name = "B1150002";
+    second.IEType = "I";
+    return PrepareSlotWorkFile(1);
   }
   template <class Widget>
   static Widget* Child(QWidget& form, const char* name) {
@@ -142,14 +152,42 @@ TEST_F(SwitchDBDFileFrmTest, ClosingEmptiesTheRowAndAMissingFileCancels) {
   EXPECT_EQ(ui->Texts()[0], "檔案 [" + Folder() + "GONE.DBD] 不存在 !");
 }
 
+// The file the program works on is not closed under it: the window says to
+// go back to the main file first, and the work folder stays whole, so the
+// file still saves; back on the main file, it closes.
+TEST_F(SwitchDBDFileFrmTest, TheCurrentSecondaryFileIsNotClosedUnderTheProgram) {
+  TDBDInfo& second = Global.WorkFileSlots[1];
+  ASSERT_TRUE(ReadSecondFileIntoSlot1());
+  ASSERT_TRUE(MakeSlotCurrent(1));
+  {
+    TSwitchDBDFileFrm form;
+    form.show();
+    ASSERT_EQ(form.SelectedSlot(), 1);
+    Child<QPushButton>(form, "CloseDBDBtn")->click();
+    ASSERT_EQ(ui->Texts().size(), 1u);
+    EXPECT_EQ(
+        ui->Texts()[0],
+        "檔案 [B1150002] 正在使用中，不能關閉 !\r\n請先選 [檔案 0] 按 [確定] 回到主檔，再關閉這個檔案。");
+    EXPECT_EQ(Child<QLineEdit>(form, "Edit1")->text(), "B1150002");
+  }
+  EXPECT_EQ(Global.CurrentSlot, 1);
+  EXPECT_TRUE(TableExistsIn("Entry", second.WorkFolder));
+  EXPECT_TRUE(SaveSlotWorkFileToDBD(1));
+
+  ASSERT_TRUE(MakeSlotCurrent(0));
+  TSwitchDBDFileFrm form;
+  form.show();
+  form.SelectSlot(1);
+  Child<QPushButton>(form, "CloseDBDBtn")->click();
+  EXPECT_TRUE(second.Name.empty());
+  EXPECT_EQ(ui->Texts().size(), 1u);
+}
+
 // The header copy: one entry replaced, then the save question on leaving:
 // Cancel stays, Yes writes the main data file.
 TEST_F(SwitchDBDFileFrmTest, HeaderCopyAsksToSaveTheChangedMainFileOnLeaving) {
   TDBDInfo& second = Global.WorkFileSlots[1];
-  second.Folder = Folder();
-  second.Name = "B1150002";
-  second.IEType = "I";
-  ASSERT_TRUE(PrepareSlotWorkFile(1));
+  ASSERT_TRUE(ReadSecondFileIntoSlot1());
   Global.WorkFormNo = HeaderCopyForms("").front().FormNo;
   const std::vector<HeaderCopyEntry> formEntries = HeaderCopyFormEntries(Global.WorkFormNo);
   ASSERT_FALSE(formEntries.empty());
@@ -186,11 +224,7 @@ TEST_F(SwitchDBDFileFrmTest, HeaderCopyAsksToSaveTheChangedMainFileOnLeaving) {
 // A double click on the form list picks the form through the
 // form-description window, and the list goes to the form picked.
 TEST_F(SwitchDBDFileFrmTest, HeaderCopyPicksItsFormThroughTheDescriptions) {
-  TDBDInfo& second = Global.WorkFileSlots[1];
-  second.Folder = Folder();
-  second.Name = "B1150002";
-  second.IEType = "I";
-  ASSERT_TRUE(PrepareSlotWorkFile(1));
+  ASSERT_TRUE(ReadSecondFileIntoSlot1());
   {
     // A second master form beside the starter's own.
     Table cb20("CB20", Global.WorkMainPath);
