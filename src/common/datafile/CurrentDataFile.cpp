@@ -70,7 +70,11 @@ void ClearCurrentDBDFile() {
 }
 
 std::string SlotWorkDatabase(int slot) {
-  if (slot <= 0 || slot >= kWorkFileSlotCount) return Global.WorkDataPath;
+  if (slot < 0 || slot >= kWorkFileSlotCount) return Global.WorkDataPath;
+  // The work data folder is the current slot's: the main file's only while
+  // slot 0 is current (a run over a file of the registry points it at that
+  // file's folder for a while).
+  if (slot == 0 && Global.CurrentSlot == 0) return Global.WorkDataPath;
   const TDBDInfo& info = Global.WorkFileSlots[static_cast<std::size_t>(slot)];
   return info.WorkFolder.empty() ? SlotWorkFolder(slot) : info.WorkFolder;
 }

@@ -19,7 +19,8 @@ void SetCurrentDBDFile(const std::string& path);
 // Forgets the current data file, its user lock and the current slot's file.
 void ClearCurrentDBDFile();
 
-// The work database of a slot: the work data folder for slot 0.
+// The work database of a slot, its own also while another slot is current:
+// the work data folder for slot 0 while it is current.
 std::string SlotWorkDatabase(int slot);
 
 // Writes the time ("yyyy/mm/dd hh:mm:ss") and user of the last change into

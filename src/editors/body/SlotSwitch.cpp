@@ -18,6 +18,11 @@ bool MakeSlotCurrent(int slot) {
   if (slot < 0 || slot >= kWorkFileSlotCount) return false;
   const TDBDInfo& info = Global.WorkFileSlots[static_cast<std::size_t>(slot)];
   if (info.WorkFolder.empty() || info.Name.empty()) return false;
+  // The slot left keeps its folder, so that it is saved from there later.
+  if (Global.CurrentSlot >= 0 && Global.CurrentSlot < kWorkFileSlotCount) {
+    TDBDInfo& left = Global.WorkFileSlots[static_cast<std::size_t>(Global.CurrentSlot)];
+    if (left.WorkFolder.empty()) left.WorkFolder = Global.WorkDataPath;
+  }
   Global.CurrentSlot = slot;
   Global.WorkDataPath = info.WorkFolder;
   SetCurrentDBDFile(info.Folder + info.Name + ".DBD");
