@@ -32,17 +32,8 @@ class SecondaryFilesTest : public test::StarterFormTest {
   void SetUp() override {
     StarterFormTest::SetUp();
     if (HasFatalFailure()) return;
-    Global.WorkFileSlots[0].WorkFolder = Global.WorkDataPath;
-    Global.OpenDataFolder = Folder();
-    Global.OpenDataName = "A1150001.DBD";
     test::AddStarterItems({"1"}, "BOLTS");
-    ASSERT_TRUE(SaveSlotWorkFileToDBD(0));
-    fs::copy_file(ToFsPath(Folder() + "A1150001.DBD"), ToFsPath(Folder() + "B1150002.DBD"));
-    TDBDInfo& second = Global.WorkFileSlots[1];
-    second.Folder = Folder();
-    second.Name = "B1150002";
-    second.IEType = "I";
-    second.WorkFolder = Folder() + "data/Data1/";
+    SaveMainFileAndNameACopyInSlot1();
   }
   // The item rows of a data file, read into a folder of their own.
   int ItemsInFile(const std::string& name) {

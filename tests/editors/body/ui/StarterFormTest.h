@@ -4,9 +4,13 @@
 
 #include <gtest/gtest.h>
 
+#include <filesystem>
+
 #include "common/Global.h"
+#include "common/datafile/CurrentDataFile.h"
 #include "editors/StarterWork.h"
 #include "formats/datasave/DataSaveServices.h"
+#include "platform/system/FileSystem.h"
 #include "support/ScopedHooks.h"
 #include "support/TestServices.h"
 
@@ -23,6 +27,20 @@ class StarterFormTest : public ProgramTest {
   void TearDown() override {
     ResetDataFileServices();
     ProgramTest::TearDown();
+  }
+  // The work saved as the main file A1150001 (slot 0), and a copy of it,
+  // B1150002, named in slot 1 but not yet read into its work folder.
+  void SaveMainFileAndNameACopyInSlot1() {
+    Global.WorkFileSlots[0].WorkFolder = Global.WorkDataPath;
+    Global.OpenDataFolder = Folder();
+    Global.OpenDataName = "A1150001.DBD";
+    ASSERT_TRUE(SaveSlotWorkFileToDBD(0));
+    std::filesystem::copy_file(ToFsPath(Folder() + "A1150001.DBD"), ToFsPath(Folder() + "B1150002.DBD"));
+    TDBDInfo& second = Global.WorkFileSlots[1];
+    second.Folder = Folder();
+    second.Name = "B1150002";
+    second.IEType = "I";
+    second.WorkFolder = Folder() + "data/Data1/";
   }
 };
 

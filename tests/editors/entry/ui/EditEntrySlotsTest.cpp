@@ -34,16 +34,8 @@ class EditEntrySlotsTest : public test::StarterFormTest {
     StarterFormTest::SetUp();
     if (HasFatalFailure()) return;
     Global.OPName = "KAO";
-    Global.WorkFileSlots[0].WorkFolder = Global.WorkDataPath;
-    Global.OpenDataFolder = Folder();
-    Global.OpenDataName = "A1150001.DBD";
-    ASSERT_TRUE(SaveSlotWorkFileToDBD(0));
-    fs::copy_file(ToFsPath(Folder() + "A1150001.DBD"), ToFsPath(Folder() + "B1150002.DBD"));
-    TDBDInfo& second = Global.WorkFileSlots[1];
-    second.Folder = Folder();
-    second.Name = "B1150002";
-    second.IEType = "I";
-    second.WorkFolder = Folder() + "data/Data1/";
+    SaveMainFileAndNameACopyInSlot1();
+    if (HasFatalFailure()) return;
     ASSERT_TRUE(PrepareSlotWorkFile(1));
     hooks.Install(&BodyToolHooks::ChooseWorkFileSlot, [this] { return chosenSlot; });
   }
