@@ -2,7 +2,8 @@
 // through the program's own windows: the login, the starter import master
 // form, a new data file, the header typed in the header editor's input,
 // three items typed into new rows of the line-item editor, the sum with its
-// totals and duties, the preview written as a PDF, F5 without and with the
+// totals and duties, a fourth item added below the totals and summed again,
+// the preview written as a PDF, F5 without and with the
 // message's layout, the file registry's row, and the file reopened after it
 // was closed.
 #include <gtest/gtest.h>
@@ -53,6 +54,9 @@ using Texts = std::vector<std::string>;
 
 // The items' tariff codes as the field exit writes them.
 const Texts kRoadTariffCodes{"8207.70.00.00-6", "7318.16.00.00-5", "7318.22.00.00-7"};
+// The same after the fourth item, screws under the code of the nuts.
+const Texts kRoadTariffCodesWithScrews{"8207.70.00.00-6", "7318.16.00.00-5", "7318.22.00.00-7",
+                                       "7318.16.00.00-5"};
 
 class MainRoadTest : public test::FirstStartTest {
  protected:
@@ -216,6 +220,8 @@ class MainRoadTest : public test::FirstStartTest {
 // USD 4,405.00 at 32 is NT$140,960: the items' values 80,000, 39,360 and
 // 21,600; duty 5%, 10% and 7.5% of them; business tax 5% of value and duty;
 // the trade-promotion fee of 0.04% (NT$56) is under NT$100 and not charged.
+// The fourth item, USD 200 at 10%, adds NT$6,400, duty 640 and business tax
+// 352.
 TEST_F(MainRoadTest, AnImportDeclarationTypedSummedPrintedCheckedAndReopened) {
   const std::string file = DataFolder() + "A1150001.DBD";
   TVYRFrm window;
@@ -288,6 +294,52 @@ TEST_F(MainRoadTest, AnImportDeclarationTypedSummedPrintedCheckedAndReopened) {
       {16107, ""},        {16076, "17,082"}};
   for (const auto& [entryNo, value] : header) EXPECT_EQ(Header(entryNo), value) << entryNo;
 
+  // A fourth item on the invoice: its total typed in the header, the item
+  // in a row started below the totals (Ctrl+End, Down). The second sum
+  // keeps the item's values and sums it with the others.
+  bool invoiceRetyped = false;
+  OnModal("EditEntryFrm", [&invoiceRetyped](QWidget& editor) {
+    TypeHeaderValue(editor, 16230, "USD4605");
+    invoiceRetyped = true;
+    static_cast<TEditEntryFrm&>(editor).ExitSBtnClick();
+  });
+  QTest::keyClick(&window, Qt::Key_U);
+  QTest::keyClick(&window, Qt::Key_Return);
+  ASSERT_TRUE(invoiceRetyped);
+  bool itemAdded = false;
+  OnModal("EditBodyFrm", [this, &itemAdded](QWidget& editor) {
+    auto& form = static_cast<TEditBodyFrm&>(editor);
+    auto* grid = form.findChild<TMKGrid*>("DataMKGrid");
+    ASSERT_NE(grid, nullptr);
+    grid->setFocus();
+    QTest::keyClick(grid, Qt::Key_End, Qt::ControlModifier);
+    QTest::keyClick(grid, Qt::Key_Down);
+    DataSet& body = *form.Tables().Body();
+    ASSERT_EQ(Trim(body.FieldByName("F1").AsString()), "");
+    TypeItem(*grid, {{"F4", "SCREWS"}, {"F9", "7318160000"}, {"F5", "10"}, {"F6", "20"}, {"F36", "10%"}});
+    if (HasFatalFailure()) return;
+    EXPECT_EQ(Trim(body.FieldByName("F1").AsString()), "N");
+    EXPECT_EQ(Big5ToUtf8(Trim(body.FieldByName("F7").AsString())), "200.00");
+    form.findChild<QAction*>("DoSumTotal")->trigger();
+    itemAdded = true;
+    form.ExitSBtnClick();
+  });
+  QTest::keyClick(&window, Qt::Key_I);
+  QTest::keyClick(&window, Qt::Key_Return);
+  ASSERT_TRUE(itemAdded);
+  EXPECT_EQ(Column(1), (Texts{"1", "2", "3", "4"}));
+  EXPECT_EQ(Column(4), (Texts{"BOLTS", "NUTS", "WASHERS", "SCREWS"}));
+  EXPECT_EQ(Column(9), kRoadTariffCodesWithScrews);
+  EXPECT_EQ(Column(5), (Texts{"100PCS", "30PCS", "15PCS", "10PCS"}));
+  EXPECT_EQ(Column(7), (Texts{"2,500.00", "1,230.00", "675.00", "200.00"}));
+  EXPECT_EQ(Column(44), (Texts{"80,000", "39,360", "21,600", "6,400"}));
+  EXPECT_EQ(Column(43), (Texts{"4,000", "3,936", "1,620", "640"}));
+  const std::pair<int, const char*> summedAgain[] = {
+      {10500, "155PCS"},  {10511, "USD4,605.00"}, {16101, "USD4,605.00"}, {16102, "147,360"},
+      {16103, "147,360"}, {16104, "10,196"},      {16105, "157,556"},     {16106, "7,878"},
+      {16107, ""},        {16076, "18,074"}};
+  for (const auto& [entryNo, value] : summedAgain) EXPECT_EQ(Header(entryNo), value) << entryNo;
+
   // The preview written as a PDF shows the amounts with their decimals and
   // the whole tariff code.
   const std::string pdf = Folder() + "A1150001.pdf";
@@ -336,8 +388,8 @@ TEST_F(MainRoadTest, AnImportDeclarationTypedSummedPrintedCheckedAndReopened) {
   ASSERT_EQ(window.State().RecentFiles, std::vector<std::string>{file});
   Trigger(window, "RecentFile1");
   EXPECT_EQ(window.State().DataNameLabel, "A1150001");
-  EXPECT_EQ(Header(16076), "17,082");
-  EXPECT_EQ(Column(9), kRoadTariffCodes);
+  EXPECT_EQ(Header(16076), "18,074");
+  EXPECT_EQ(Column(9), kRoadTariffCodesWithScrews);
   window.close();
 }
 

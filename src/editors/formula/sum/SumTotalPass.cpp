@@ -309,6 +309,14 @@ void CleanBatchPackingRows(BodyEditor& editor) {
   editor.ShowProgress(0, 0);
 }
 
+void ReportPassError(const DbError& error) {
+  if (error.IsEngineError()) {
+    ShowDBEngineError("SumTotalPass", error);
+  } else {
+    ShowMessageBox(error.what(), mtError, mbOK);
+  }
+}
+
 bool StructureIsSound(SumTotals& sums) {
   BodyEditor& editor = sums.Editor();
   DataSet& body = editor.DataTable();
@@ -578,6 +586,14 @@ bool SumTotalPass(SumTotals& sums, BodyFormula& formula, const SumPassMode& mode
     if (!sums.HeadlessRun && sums.ShowMessages) ShowMessageBox("沒有資料可加總 !"_b5, mtWarning, mbOK);
     return false;
   }
+  // Items typed or imported after the last sum's block are summed with
+  // the others, not taken for rows of the block.
+  try {
+    sums.MoveItemsAboveTotalBlock();
+  } catch (const DbError& error) {
+    ReportPassError(error);
+    return false;
+  }
   if (!StructureIsSound(sums)) return false;
   const std::string& type = editor.CurBodyType();
   if (type == "I" && Global.Settings.On("DeleteExcludeF4")) ClearHeadingRowFields(editor);
@@ -597,11 +613,7 @@ bool SumTotalPass(SumTotals& sums, BodyFormula& formula, const SumPassMode& mode
       AdvanceAutoSave(Global.Settings.On("DBDAdvanceAutoSave"), Global.CurrentSlot, false, AutoSaveSteps{});
     RunClosingChecks(sums, formula);
   } catch (const DbError& error) {
-    if (error.IsEngineError()) {
-      ShowDBEngineError("SumTotalPass", error);
-    } else {
-      ShowMessageBox(error.what(), mtError, mbOK);
-    }
+    ReportPassError(error);
     return false;
   } catch (const std::exception& error) {
     ShowMessageBox(error.what(), mtError, mbOK);

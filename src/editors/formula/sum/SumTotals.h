@@ -107,8 +107,17 @@ class SumTotals {
   // Sums only the named fields (their defined modes), every other field "X".
   void RestrictSumModes(const std::vector<std::string>& fieldNames);
   void ExcludeFromSum(const std::vector<std::string>& fieldNames);
+  // The row of the total block's first "-" rule: a "T" row with a rule in
+  // a summed field; 0 when the table has no block.
+  int FirstTotalRuleRow();
+  // Rows typed or imported after the total block are items: they move
+  // above the block, in their order, so that the sum keeps and sums them.
+  // A row with a "+"/"-" line in an "E" field stays: it is a fee line of
+  // the block. Returns the number of rows moved.
+  int MoveItemsAboveTotalBlock();
   // Finds the old total block, clears it (keeping the extra lines of "E"
   // fields) and returns the last row before it; -1 for an empty table.
+  // Items after the block are moved above it first.
   int PrepareTotalBlock();
   // Sums rows first..last (record numbers) by SumModes; true when a row had
   // data. Block mode sums a marked block: the item body's skip rules are off.
@@ -263,6 +272,8 @@ class SumTotals {
   void DeleteTrailingBlankRows();
 
  private:
+  // A row after the total block that holds an item's data.
+  bool IsItemRowAfterTotals(int row);
   struct CartonRun;
   void SumField(int field, const std::string& mark, CartonRun& run);
   bool CountCartons(int field, const std::string& text, int count, int first, int last,

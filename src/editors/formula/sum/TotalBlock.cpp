@@ -15,6 +15,7 @@
 #include "editors/formula/sum/SumTotals.h"
 #include "platform/db/DataSet.h"
 #include "platform/db/DbError.h"
+#include "platform/db/Variant.h"
 #include "platform/text/Big5.h"
 #include "platform/text/Trim.h"
 
@@ -30,6 +31,14 @@ bool IsRuleOf(const std::string& value, char rule, int size) {
 bool IsRuleLineOf(const std::string& value, char rule) {
   const std::string text = Trim(value);
   return !text.empty() && text.find_first_not_of(rule) == std::string::npos;
+}
+
+// A line a user typed under the total of an "E" field: "+50", "-20" (a
+// rule of "-" is none).
+bool IsExtraLine(const std::string& value) {
+  const std::string text = TrimLeft(value);
+  return (!text.empty() && text[0] == '+') ||
+         (!text.empty() && text[0] == '-' && (text.size() < 2 || text[1] != '-'));
 }
 
 // Restores a flag of the program or the editor when the scope ends, however
@@ -114,10 +123,75 @@ void SumTotals::DeleteTrailingBlankRows() {
   }
 }
 
+int SumTotals::FirstTotalRuleRow() {
+  DataSet& body = editor_.DataTable();
+  if (static_cast<int>(DefinedSumModes.size()) < body.FieldCount()) LoadSumModes();
+  const Field* markField = body.FindField(editor_.RowMarkField());
+  if (markField == nullptr) return 0;
+  for (int row = 1; row <= body.RecordCount(); ++row) {
+    if (Trim(body.FieldTextAt(row - 1, markField->Index())) != "T") continue;
+    for (int f = 0; f < body.FieldCount(); ++f)
+      if (DefinedSumModes[static_cast<std::size_t>(f)] != 'X' &&
+          IsRuleOf(body.FieldTextAt(row - 1, f), '-', body.Fields(f).Size()))
+        return row;
+  }
+  return 0;
+}
+
+bool SumTotals::IsItemRowAfterTotals(int row) {
+  DataSet& body = editor_.DataTable();
+  const Field* markField = body.FindField(editor_.RowMarkField());
+  const int markIndex = markField != nullptr ? markField->Index() : -1;
+  const std::string mark = markIndex >= 0 ? Trim(body.FieldTextAt(row - 1, markIndex)) : std::string();
+  if (mark == "T" || mark == "S") return false;
+  bool data = false;
+  for (int f = 0; f < body.FieldCount(); ++f) {
+    if (f == markIndex) continue;
+    const std::string value = body.FieldTextAt(row - 1, f);
+    // A fee line typed under the invoice total belongs to the block.
+    if (DefinedSumModes[static_cast<std::size_t>(f)] == 'E' && IsExtraLine(value)) return false;
+    data = data || !Trim(value).empty();
+  }
+  return data;
+}
+
+int SumTotals::MoveItemsAboveTotalBlock() {
+  DataSet& body = editor_.DataTable();
+  const int ruleRow = FirstTotalRuleRow();
+  if (ruleRow == 0) return 0;
+  std::vector<int> itemRows;
+  for (int row = ruleRow + 1; row <= body.RecordCount(); ++row)
+    if (IsItemRowAfterTotals(row)) itemRows.push_back(row);
+  if (itemRows.empty()) return 0;
+  // Copies go in above the block first, the rows below it go after: a
+  // failure undoes the batch and leaves every row where it was.
+  BatchUpdate batch(editor_);
+  std::vector<std::vector<Variant>> rows;
+  for (const int row : itemRows) {
+    body.SetRecNo(row);
+    std::vector<Variant>& values = rows.emplace_back();
+    for (int f = 0; f < body.FieldCount(); ++f) values.push_back(body.Fields(f).Value());
+  }
+  const int moved = static_cast<int>(rows.size());
+  for (int i = 0; i < moved; ++i) {
+    body.SetRecNo(ruleRow + i);
+    body.Insert();
+    for (int f = 0; f < body.FieldCount(); ++f)
+      body.Fields(f).SetValue(rows[static_cast<std::size_t>(i)][static_cast<std::size_t>(f)]);
+    body.Post();
+  }
+  for (int i = moved - 1; i >= 0; --i) {
+    body.SetRecNo(itemRows[static_cast<std::size_t>(i)] + moved);
+    body.Delete();
+  }
+  return moved;
+}
+
 int SumTotals::PrepareTotalBlock() {
   DataSet& body = editor_.DataTable();
   if (static_cast<int>(SumModes.size()) < body.FieldCount()) LoadSumModes();
   if (body.IsEmpty()) return -1;
+  MoveItemsAboveTotalBlock();
   DeleteTrailingBlankRows();
   const int count = body.RecordCount();
   if (count == 0) return -1;
@@ -145,14 +219,9 @@ int SumTotals::PrepareTotalBlock() {
       if (mode == 'X') continue;
       Field& field = body.Fields(f);
       const std::string value = field.AsString();
-      if (mode == 'E') {
-        const std::string text = TrimLeft(value);
-        const bool extra = (!text.empty() && text[0] == '+') ||
-                           (!text.empty() && text[0] == '-' && (text.size() < 2 || text[1] != '-'));
-        if (extra) {
-          ExtraLinesEnd[static_cast<std::size_t>(f)] = row;
-          continue;
-        }
+      if (mode == 'E' && IsExtraLine(value)) {
+        ExtraLinesEnd[static_cast<std::size_t>(f)] = row;
+        continue;
       }
       if (!value.empty()) field.Clear();
     }

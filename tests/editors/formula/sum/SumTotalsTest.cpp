@@ -12,6 +12,7 @@
 #include "edi/etrade/TransportHooks.h"
 #include "editors/StarterWork.h"
 #include "editors/body/BodyToolHooks.h"
+#include "editors/body/Renumber.h"
 #include "editors/formula/BodyFormula.h"
 #include "editors/formula/sum/SumFixture.h"
 #include "editors/formula/sum/SumHooks.h"
@@ -183,6 +184,71 @@ TEST_F(SumTotalsTest, TotalBlockSurvivesASecondSum) {
                                                  "230.00", vees}));
   EXPECT_EQ(Column(4)[6], vees);
   EXPECT_EQ(sums->SumTotalLinesOf("F3"), 230);
+}
+
+// Rows typed ("N") or imported (numbered, with a continuation row) after
+// the block of an earlier sum are items: the next sum moves them above the
+// block and sums them with their values; a "+" line under the amount stays
+// a fee line of the block.
+TEST_F(SumTotalsTest, ItemsAfterTheTotalBlockAreKeptAndSummed) {
+  *Global.Roles.TextRole("IV04") = "F3";
+  Summed(3, "A", "R", {}, 2);
+  Summed(4, "C", "R", {}, 0);
+  const std::string dashes(20, '-'), vees(20, 'v');
+  test::ScopedHooks hooks;
+  hooks.Install(&SumHooks::RenumberItems, [](BodyEditor& body) { RenumberItems(body, false); });
+  using Rows = std::vector<std::vector<std::string>>;
+  using Texts = std::vector<std::string>;
+  struct Case {
+    const char* name;
+    Rows after;
+    bool fullPass;
+    Texts marks, amounts, quantities;
+  };
+  const Case cases[] = {
+      {"typed",
+       {{"N", "", "20USD", "4PCS"}},
+       false,
+       {"1", "2", "N", "T", "T", "T"},
+       {"100USD", "50USD", "20USD", dashes, "170.00", vees},
+       {"2PCS", "3PCS", "4PCS", dashes, "9PCS", vees}},
+      {"imported",
+       {{"1", "", "20USD", "4PCS"}, {"", "SPARE", "", ""}},
+       true,
+       {"1", "2", "3", "", "T", "T", "T"},
+       {"100USD", "50USD", "20USD", "", dashes, "170.00", vees},
+       {"2PCS", "3PCS", "4PCS", "", dashes, "9PCS", vees}},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    item->EmptyTable();
+    AddRows({{"1", "", "100USD", "2PCS"}, {"2", "", "50USD", "3PCS"}});
+    sums->QuickSumTotal();
+    AddRows(c.after);
+    if (c.fullPass) {
+      EXPECT_TRUE(SumTotalPass(*sums, *formula));
+    } else {
+      sums->QuickSumTotal();
+    }
+    EXPECT_EQ(Column(1), c.marks);
+    EXPECT_EQ(Column(3), c.amounts);
+    EXPECT_EQ(Column(4), c.quantities);
+    EXPECT_EQ(Column(2)[3], c.fullPass ? "SPARE" : "");
+  }
+  EXPECT_TRUE(ui->Texts().empty());
+
+  // A fee line typed on a new row under the block stays in it and joins
+  // the grand total.
+  item->EmptyTable();
+  AddRows({{"1", "", "100USD", "2PCS"}, {"2", "", "50USD", "3PCS"}});
+  sums->QuickSumTotal();
+  AddRows({{"N", "", "+20", ""}});
+  sums->QuickSumTotal();
+  const Texts marks = Column(1);
+  EXPECT_EQ(std::count(marks.begin(), marks.end(), "T"), static_cast<long>(marks.size()) - 2);
+  const Texts amounts = Column(3);
+  EXPECT_NE(std::find(amounts.begin(), amounts.end(), "+20"), amounts.end());
+  EXPECT_EQ(sums->SumTotalLinesOf("F3"), 170);
 }
 
 // A block sum puts "S" rows directly under the marked block and replaces

@@ -1,6 +1,7 @@
 // The line-item editor offscreen over the starter import master form: a
 // tariff code typed into its column keeps its check digit, and the sum
-// compares the items' total with the invoice total typed in the header.
+// compares the items' total with the invoice total typed in the header,
+// also over items an import appended after the totals.
 #include <gtest/gtest.h>
 
 #include <QAction>
@@ -8,15 +9,21 @@
 #include <QTest>
 
 #include <string>
+#include <vector>
 
 #include "common/Global.h"
 #include "common/datafile/HeaderFields.h"
 #include "common/forms/ui/MKGrid.h"
 #include "editors/StarterWork.h"
+#include "editors/body/Renumber.h"
 #include "editors/body/ui/ActiveEditor.h"
 #include "editors/body/ui/EditBodyFrm.h"
+#include "editors/formula/sum/SumHooks.h"
+#include "exchange/import/dtx/ImportContext.h"
+#include "exchange/import/readers/NLReader.h"
 #include "platform/db/Table.h"
 #include "platform/text/Trim.h"
+#include "support/ScopedHooks.h"
 #include "support/TestServices.h"
 
 namespace vyr {
@@ -112,6 +119,53 @@ TEST_F(StarterSumFormTest, TheSumChecksTheTypedInvoiceTotal) {
     Global.WorkFileSlots[0].Modified = false;
     form.close();
   }
+}
+
+// Items a text import appends after the totals of an earlier sum (numbered
+// 1, 2 again by the import) are summed with the others by the next sum,
+// their values kept.
+TEST_F(StarterSumFormTest, ItemsAnImportAppendsAfterTheTotalsAreSummed) {
+  AddPricedItems();
+  WriteHeader(10012, "USD");
+  WriteHeader(16230, "USD4405");
+  test::ScopedHooks hooks;
+  hooks.Install(&SumHooks::RenumberItems, [](BodyEditor& editor) { RenumberItems(editor, false); });
+  const auto sum = [] {
+    TEditBodyFrm form;
+    ASSERT_NE(test::OpenActiveEditor(form), nullptr);
+    form.findChild<QAction*>("DoSumTotal")->trigger();
+    Global.WorkFileSlots[0].Modified = false;
+    form.close();
+  };
+  sum();
+  if (HasFatalFailure()) return;
+  // The invoice's further lines: description, quantity and unit price.
+  WriteFile("MORE.TXT", "I1 SCREWS    0010 0020\r\nI1 RIVETS    0005 0040\r\n");
+  WriteFile("MORE.DTX", "::ITEM::\r\n::PASS::NO\r\n<4>,4,10\r\n<5>,14,4,,N\r\n<6>,19,4,,N\r\n::END::\r\n");
+  ImportContext context = HeadlessImportContext(Global.WorkDataPath);
+  NLReader reader(context);
+  reader.BeginReadNL();
+  reader.RunReadNL(Folder() + "MORE.TXT", Folder() + "MORE.DTX");
+  reader.EndReadNL();
+  WriteHeader(16230, "USD4805");
+  const std::size_t warnings = InvoiceWarnings();
+  sum();
+  if (HasFatalFailure()) return;
+  // Neither refused for rows after the totals nor short of their amounts.
+  EXPECT_EQ(InvoiceWarnings(), warnings);
+  for (const std::string& text : ui->Texts()) EXPECT_EQ(text.find("在加總行後面"), std::string::npos) << text;
+  Table item("Item", Global.WorkDataPath);
+  item.Open();
+  std::vector<std::string> items;
+  for (item.First(); !item.Eof(); item.Next())
+    if (const std::string mark = Trim(item.FieldByName("F1").AsString()); mark != "T")
+      items.push_back(mark + " " + Trim(item.FieldByName("F4").AsString()) + " " +
+                      Trim(item.FieldByName("F7").AsString()));
+  EXPECT_EQ(items, (std::vector<std::string>{"1 BOLTS 2,500.00", "2 BOLTS 1,230.00", "3 BOLTS 675.00",
+                                             "4 SCREWS 200.00", "5 RIVETS 200.00"}));
+  Table entry("Entry", Global.WorkDataPath);
+  entry.Open();
+  EXPECT_EQ(Trim(ReadEntryField(entry, 10511)), "USD4,805.00");
 }
 
 }  // namespace
