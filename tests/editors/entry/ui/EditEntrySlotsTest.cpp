@@ -48,6 +48,27 @@ class EditEntrySlotsTest : public test::StarterFormTest {
       return "<unreadable>";
     return Trim(ReadEntryFieldIn(folder, entryNo));
   }
+  // The invoice number of the main file typed in the editor, then F6 to
+  // the secondary file.
+  void ChangeMainFileThenTakeTheSecond(TEditEntryFrm& form) {
+    ASSERT_TRUE(form.LoadEditorData());
+    form.show();
+    ASSERT_TRUE(form.Editor().JumpToEntryNo(kInvoiceEntry, false, true));
+    form.ShowEntry();
+    auto* memo = form.findChild<QPlainTextEdit*>("DataMemo");
+    ASSERT_NE(memo, nullptr);
+    memo->setFocus();
+    memo->selectAll();
+    QTest::keyClicks(memo, "INV-MAIN");
+    QTest::keyClick(memo, Qt::Key_Tab);
+    ASSERT_TRUE(Global.WorkFileSlots[0].Modified);
+    chosenSlot = 1;
+    QAction* switchFiles = form.findChild<QAction*>("PMSwitchDBDA");
+    ASSERT_NE(switchFiles, nullptr);
+    switchFiles->trigger();
+    ASSERT_EQ(Global.CurrentSlot, 1);
+    EXPECT_EQ(SlotWorkDatabase(0), Global.WorkFileSlots[0].WorkFolder);
+  }
   test::ScopedHooks hooks;
   int chosenSlot = -1;
 };
@@ -57,24 +78,8 @@ class EditEntrySlotsTest : public test::StarterFormTest {
 // file's work tables get none of the main file's stamps.
 TEST_F(EditEntrySlotsTest, TheMainFileChangedBeforeF6IsSavedFromItsOwnFolder) {
   TEditEntryFrm form;
-  ASSERT_TRUE(form.LoadEditorData());
-  form.show();
-  ASSERT_TRUE(form.Editor().JumpToEntryNo(kInvoiceEntry, false, true));
-  form.ShowEntry();
-  auto* memo = form.findChild<QPlainTextEdit*>("DataMemo");
-  ASSERT_NE(memo, nullptr);
-  memo->setFocus();
-  memo->selectAll();
-  QTest::keyClicks(memo, "INV-MAIN");
-  QTest::keyClick(memo, Qt::Key_Tab);
-  ASSERT_TRUE(Global.WorkFileSlots[0].Modified);
-
-  chosenSlot = 1;
-  QAction* switchFiles = form.findChild<QAction*>("PMSwitchDBDA");
-  ASSERT_NE(switchFiles, nullptr);
-  switchFiles->trigger();
-  ASSERT_EQ(Global.CurrentSlot, 1);
-  EXPECT_EQ(SlotWorkDatabase(0), Global.WorkFileSlots[0].WorkFolder);
+  ChangeMainFileThenTakeTheSecond(form);
+  if (HasFatalFailure()) return;
   form.close();
 
   EXPECT_TRUE(ui->Texts().empty()) << ui->Texts().front();
@@ -84,6 +89,22 @@ TEST_F(EditEntrySlotsTest, TheMainFileChangedBeforeF6IsSavedFromItsOwnFolder) {
   EXPECT_EQ(Trim(ReadEntryFieldIn(Global.WorkFileSlots[1].WorkFolder, kLastEditUserEntry)), "");
   EXPECT_EQ(Trim(ReadEntryFieldIn(Global.WorkFileSlots[1].WorkFolder, kInvoiceEntry)), "");
   EXPECT_EQ(StoredEntry("B1150002", kInvoiceEntry), "");
+}
+
+// Abandoning the main file's changes while the secondary file is current
+// reads the main file again into its own folder; the secondary file's work
+// tables keep what they hold.
+TEST_F(EditEntrySlotsTest, AbandoningTheMainFileAfterF6LeavesTheSecondFileAlone) {
+  ASSERT_TRUE(WriteEntryFieldIn(Global.WorkFileSlots[1].WorkFolder, kInvoiceEntry, "INV-SECOND"));
+  TEditEntryFrm form;
+  ChangeMainFileThenTakeTheSecond(form);
+  if (HasFatalFailure()) return;
+  ui->Answer(mrYes);  // 是不是要放棄修改過的資料 ? for A1150001
+  form.PMAbortAllClick();
+  EXPECT_FALSE(Global.WorkFileSlots[0].Modified);
+  EXPECT_EQ(Trim(ReadEntryFieldIn(Global.WorkFileSlots[0].WorkFolder, kInvoiceEntry)), "");
+  EXPECT_EQ(Trim(ReadEntryFieldIn(Global.WorkFileSlots[1].WorkFolder, kInvoiceEntry)), "INV-SECOND");
+  form.close();
 }
 
 }  // namespace
