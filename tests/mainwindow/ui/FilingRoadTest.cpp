@@ -10,6 +10,7 @@
 #include <QAction>
 #include <QApplication>
 #include <QCheckBox>
+#include <QComboBox>
 #include <QPlainTextEdit>
 #include <QPushButton>
 #include <QRadioButton>
@@ -236,6 +237,14 @@ TEST_P(FilingRoadTest, AFlatDeclarationGoesToTheVanAndItsReleaseComesBack) {
   EXPECT_EQ(layoutRows, 11);
   ASSERT_FALSE(ui->Texts().empty());
   EXPECT_EQ(ui->Texts().back(), "匯入資料完成 !");
+  // N offers the message now for converting registered declarations.
+  QString offered;
+  OnModal("EDIMsgFrm", [&offered](QWidget& system) {
+    offered = system.findChild<QComboBox*>("MessageNoCBox")->currentText();
+    system.close();
+  });
+  QTest::keyClick(&window, Qt::Key_N, Qt::AltModifier);
+  EXPECT_TRUE(offered.startsWith(QString::fromStdString(code))) << offered.toStdString();
 
   // F5: checked, and its save button writes the records into the EDI folder
   // under the data file's name; the send is counted once.
