@@ -112,7 +112,6 @@ class FilingRoadTest : public test::DeclarationRoadTest, public ::testing::WithP
     // Save dialogs answer with a file of the EDI folder: the flat file and,
     // once downloading, the reply into InHouse.
     InstallSaveDialog([this](const SaveDialogRequest& request) {
-      saveTitles_.push_back(Big5ToUtf8(request.Title));
       return edi_ + (fetching_ ? "InHouse/" : "") + request.FileName;
     });
   }
@@ -149,7 +148,6 @@ class FilingRoadTest : public test::DeclarationRoadTest, public ::testing::WithP
   std::unique_ptr<test::FtpTestServer> ftp_;
   std::string edi_;
   bool fetching_ = false;
-  std::vector<std::string> saveTitles_;
 };
 
 TEST_P(FilingRoadTest, AFlatDeclarationGoesToTheVanAndItsReleaseComesBack) {
