@@ -221,6 +221,9 @@ void RunFirstActivation(MainWindowState& state, const MainWindowHooks& hooks) {
   }
   // Settings may be written once the database structure is up to date.
   Global.StartupComplete = true;
+  // The switches of optional tables were read before the upgrade; on a new
+  // database it has only now made them (the notice lists, the mail log ...).
+  SetTableSwitches(state);
   // On a new database the upgrade has only now created the user table: the
   // login entries, and with them the login, follow it.
   SetLoginMenuVisibility(state);

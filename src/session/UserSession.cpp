@@ -161,7 +161,9 @@ void ApplyUserRights(MainWindowState& state) {
   enable({"O_Btn"}, g.CanExport);
   const bool importOn = g.CanImport && g.CanUpdate;
   enable({"M_Btn"}, importOn);
-  const bool ediOn = g.CanEDI && g.EDIProgramFound;
+  // The EDI system, its checks and its reply readers work without a sender
+  // program; only the sending itself needs one.
+  const bool ediOn = g.CanEDI;
   enable({"N_Btn"}, ediOn);
   show({"MenuExportData"}, g.CanExport);
   show({"MenuImportData", "SetTansferMap"}, importOn);
@@ -197,7 +199,7 @@ void ApplyUserRights(MainWindowState& state) {
          g.CanImport);
   enable({"MenuLockEDI"}, g.CanEDI);
   show({"MenuLogicalCheck1", "MenuLogicalCheck2", "DirectEDIGen", "EDIReader"}, ediOn);
-  if (ediOn) {
+  if (ediOn && g.EDIProgramFound) {
     const std::string caption =
         LocalizeWording(g.Settings.On("F5_DoToEDI") ? "傳送 EDI 通關訊息"_b5 : "通關邏輯檢查及傳送"_b5);
     state.Entry("MenuLogicalCheck1").Caption = caption;

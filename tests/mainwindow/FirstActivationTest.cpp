@@ -122,6 +122,20 @@ TEST_F(FirstActivationTest, ALoginIsAskedWhenTheUpgradeCreatesTheUserTable) {
   EXPECT_FALSE(state.Entry("MMenuFile").Visible);
 }
 
+// The release list's entry follows its tables, which a new database gets
+// only from the first activation's upgrade.
+TEST_F(FirstActivationTest, TablesTheUpgradeCreatesShowTheirEntries) {
+  Global.LoggedIn = Global.CanEDI = true;
+  ASSERT_FALSE(Global.HasEDI5204);
+  hooks.StartupUpgrade = [this] {
+    for (const char* table : {"EDIH5204", "EDIB5204"}) db->CreateTable(*TableCatalogue().Find(table));
+    return true;
+  };
+  RunFirstActivation(state, hooks);
+  EXPECT_TRUE(Global.HasEDI5204);
+  EXPECT_TRUE(state.Entry("Report5204MenuItem").Visible);
+}
+
 TEST_F(FirstActivationTest, AutomationMode2CreatesRegistersAndOpensTheHeaderEditor) {
   InstallFakeDataFiles();
   db->CreateTable(*TableCatalogue().Find("FileMgr"));

@@ -53,15 +53,20 @@ TEST_F(UserSessionTest, RightsDecideButtonsAndEntries) {
   Global.LoggedIn = true;
   Global.CanUpdate = true;
   Global.CanImport = true;
-  Global.CanEDI = true;  // no EDI sender found
+  Global.CanEDI = true;  // no EDI sender found: the EDI system works all the same
   ApplyUserRights(state);
   EXPECT_TRUE(state.Entry("C_Btn").Enabled);
   EXPECT_TRUE(state.Entry("M_Btn").Enabled);
   EXPECT_FALSE(state.Entry("V_Btn").Enabled);
   EXPECT_FALSE(state.Entry("O_Btn").Enabled);
   EXPECT_FALSE(state.Entry("MenuExportData").Visible);
+  EXPECT_TRUE(state.Entry("N_Btn").Enabled);
+  EXPECT_TRUE(state.Entry("MenuLogicalCheck1").Visible);
+  Global.CanEDI = false;
+  ApplyUserRights(state);
   EXPECT_FALSE(state.Entry("N_Btn").Enabled);
   EXPECT_FALSE(state.Entry("MenuLogicalCheck1").Visible);
+  Global.CanEDI = true;
   EXPECT_FALSE(state.Entry("MenuCompany1").Enabled);
   EXPECT_TRUE(state.Entry("MenuBackup").Enabled);
 }

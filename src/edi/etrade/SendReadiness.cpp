@@ -17,6 +17,7 @@ TemplateProblem FindTemplateProblem(const SendRun& run, const std::string& messa
   // The partner formats without a template of their own are written by code.
   if (message == "XSVT" || message == "KOVA" || message == "HVMR" || message == "XGTM") return {};
   const std::string remedy = LocalizeWording(
+      "範本檔 (.DTX) 由您的 EDI 服務商或關港貿單一窗口提供，本程式不附；"
       "請在 [設定] 選單的 [設定工作環境] 指定 [貿易便捷化 DTX 資料夾] 為範本檔所在的資料夾。"_b5);
   if (run.Settings.DTXPath.empty()) return {LocalizeWording("尚未設定 DTX 資料夾 !"_b5), remedy};
   SendKeys keys;

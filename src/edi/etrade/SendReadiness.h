@@ -20,7 +20,7 @@ bool KindChecksProvided();
 // the formats written without a template.
 struct TemplateProblem {
   std::string Problem;  // names the folder or the template file
-  std::string Remedy;   // where the folder is set
+  std::string Remedy;   // where templates come from and where their folder is set
 };
 TemplateProblem FindTemplateProblem(const SendRun& run, const std::string& message, const std::string& mode);
 // The problem as memo lines: an error line and the remedy under it.

@@ -99,6 +99,19 @@ std::string FindEDISenderProgram(const std::string& choice, std::string& lastTri
   return {};
 }
 
+std::string MissingSenderText(const std::string& lastTried) {
+  // The EDI file is written either way; only its hand-over to the customs
+  // network waits for the sender program named in the settings.
+  const std::string where =
+      Global.EDIUseCompanyEDI
+          ? "EDI 箱號的傳送程式在 [設定] 選單的 [公司基本資料] (Ctrl+P) 的 [通關連線資料] 設定。"_b5
+          : "EDI 傳送程式的資料夾及程式名稱在 [設定] 選單的 [系統環境參數] (Ctrl+V) 的 [EDI] 頁設定 (EDI 資料夾、EDI 程式)。"_b5;
+  std::string text = LocalizeWording("找不到 EDI 資料夾及程式 !"_b5) + "\r\n";
+  if (!lastTried.empty()) text += lastTried + "\r\n";
+  return text + LocalizeWording("轉換好的 EDI 檔留在 EDI 資料夾，要由 EDI 服務商的傳送程式送出；"_b5) +
+         "\r\n" + LocalizeWording(where);
+}
+
 bool StartEDISender(const std::string& choice) {
   if (Global.EDIUseCompanyEDI && Trim(choice).empty()) {
     ShowMessageBox(LocalizeWording("沒有選擇 EDI 箱號 !"_b5) + "\r\n", mtWarning, mbOK);
@@ -107,7 +120,7 @@ bool StartEDISender(const std::string& choice) {
   std::string lastTried;
   const std::string program = FindEDISenderProgram(choice, lastTried);
   if (program.empty()) {
-    ShowMessageBox(LocalizeWording("找不到 EDI 資料夾及程式 !"_b5) + "\r\n" + lastTried, mtWarning, mbOK);
+    ShowMessageBox(MissingSenderText(lastTried), mtWarning, mbOK);
     return false;
   }
   // The sender works in its own folder; nothing is read back from it.
@@ -135,7 +148,8 @@ std::vector<std::string> MissingLayoutNotice(const std::string& layoutCode) {
   return {
       LocalizeWording("沒有 ["_b5 + layoutCode + "] 訊息的 EDI 轉換格式，沒有檢查也沒有轉換任何資料。"_b5),
       LocalizeWording("請由管理者在 [EDI 通關系統 (N)] 選此訊息，按訊息旁的 [...] (定義訊息轉換欄位)，"_b5),
-      LocalizeWording("再按 [匯入格式] 匯入此訊息的格式文字檔。"_b5)};
+      LocalizeWording(
+          "再按 [匯入格式] 匯入此訊息的格式文字檔 (由您的 EDI 服務商或海關提供，本程式不附)。"_b5)};
 }
 
 void DropEarlierDeclarationCopy(std::vector<std::string>& lines, const std::string& declNo) {

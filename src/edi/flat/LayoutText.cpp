@@ -82,7 +82,8 @@ std::string TextField(const std::vector<std::string>& fields, std::size_t index)
   return index < fields.size() ? fields[index] : std::string();
 }
 
-// The message row offered in the editor's list for the sub-layouts.
+// The message row offered in the editor's list for the sub-layouts and in
+// the conversion form's list for the messages it converts.
 void AddMessageRow(const std::string& code, const std::string& title) {
   Query found;
   found.SetSQL("SELECT `EDINo` FROM `EDIMsg` WHERE `EDINo` = :Code");
@@ -93,9 +94,17 @@ void AddMessageRow(const std::string& code, const std::string& title) {
                                              "5203A2", "5203A3", "5203A4", "5105AA", "5203AA"};
   static const char* const kSeaCodes[] = {"5105S1", "5105S2", "5105S3", "5105S4", "5203S1",
                                           "5203S2", "5203S3", "5203S4", "5105SS", "5203SS"};
+  // The messages the conversion form converts are listed there once their
+  // layout is in, so a new database offers the message it was just given.
+  static const char* const kConvertedCodes[] = {"5105", "5135", "5301", "5203", "5205", "5205A"};
+  static const char* const kAirACodes[] = {"5105A", "5135A", "5301A", "5203A"};
   std::string mode;
   for (const char* c : kRecordCodes)
     if (code == c) mode = "R";
+  for (const char* c : kConvertedCodes)
+    if (code == c) mode = "R";
+  for (const char* c : kAirACodes)
+    if (code == c) mode = "A";
   for (const char* c : kSeaCodes)
     if (code == c) mode = "S";
   Table messages("EDIMsg");

@@ -253,6 +253,11 @@ std::string TVYRFrm::HandlerCaption(const std::string& handler) const {
   return Utf8ToBig5(caption.trimmed().toStdString());
 }
 
+std::string TVYRFrm::GreyedButtonText(const MainButtonWidget& button) {
+  const std::string name = Utf8ToBig5(button.Button->text().section('<', 0, 0).trimmed().toStdString());
+  return CommandUnavailableText(name, HasHandler(vyr::MainButtons()[button.Index].Handler));
+}
+
 void TVYRFrm::RunOrExplain(const std::string& handler) {
   if (RunHandler(handler)) return;
   ShowMessageBox(CommandUnavailableText(HandlerCaption(handler), false), mtInformation, mbOK);
@@ -315,9 +320,7 @@ void TVYRFrm::keyPressEvent(QKeyEvent* event) {
                                          ? &buttons_[static_cast<std::size_t>(highlighted)]
                                          : nullptr;
     if (button && !button->Button->isEnabled()) {
-      const std::string name = Utf8ToBig5(button->Button->text().section('<', 0, 0).trimmed().toStdString());
-      ShowMessageBox(CommandUnavailableText(name, HasHandler(vyr::MainButtons()[button->Index].Handler)),
-                     mtInformation, mbOK);
+      ShowMessageBox(GreyedButtonText(*button), mtInformation, mbOK);
     } else {
       RunMainCommand(-1, 0);
     }

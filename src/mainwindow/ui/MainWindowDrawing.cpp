@@ -66,6 +66,8 @@ void TVYRFrm::DrawButtons() {
     button.Button->setEnabled(entry.Enabled && works);
     button.Button->setText(
         QtFromBig5(entry.Caption.empty() ? MainButtonCaption(button.Index) : entry.Caption));
+    // A greyed button says in its hint what Enter on it would say.
+    button.Button->setToolTip(button.Button->isEnabled() ? QString() : QtFromBig5(GreyedButtonText(button)));
   }
 }
 

@@ -35,6 +35,7 @@
 #include "edi/etrade/ui/HVMRAddFilesFrm.h"
 #include "edi/etrade/ui/SVTAddFilesFrm.h"
 #include "edi/flat/FlatConversion.h"
+#include "edi/flat/replies/NoticeListFilters.h"
 #include "edi/flat/replies/StatusQueries.h"
 #include "edi/flat/ui/EDIAppFrm.h"
 #include "edi/flat/ui/EDIMsgFrm.h"
@@ -226,6 +227,7 @@ void InstallProgramHooks() {
   // The header editor's file-manager button opens the registry window.
   InstallHook(&EntryToolHooks::FileManager, [] { return ShowFileManagerWindow(Global.DatabaseMode, 3); });
   InstallEDIMessageForms();
+  InstallReplyReportFilters();
   InstallImportDispatcher();
   InstallConversionTableCatalogue();
   InstallSheetNameBox();

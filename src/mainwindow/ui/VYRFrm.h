@@ -193,6 +193,9 @@ class TVYRFrm : public QMainWindow {
   // Runs the handler, or tells the user that its tool is not built yet.
   void RunOrExplain(const std::string& handler);
   static bool HasHandler(const std::string& handler);
+  // What a greyed button says when Enter chooses it, and in its hint: its
+  // command is not built, or the user lacks the right to it.
+  static std::string GreyedButtonText(const MainButtonWidget& button);
   static const std::map<std::string, void (TVYRFrm::*)()>& FormHandlers();
   std::string HandlerCaption(const std::string& handler) const;
   void RunMainCommand(int index, char letter);

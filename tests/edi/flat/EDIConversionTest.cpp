@@ -290,8 +290,15 @@ TEST_F(EDIConversionTest, TheSenderStartsInItsFolderWithoutBeingWaitedFor) {
 
   // A folder without any of the sender names.
   EXPECT_FALSE(StartEDISender(Folder() + "elsewhere/"));
+  // It names the path tried and the setting that points at the sender.
   EXPECT_EQ(ui->Texts().back(),
-            "找不到 EDI 資料夾及程式 !\r\n" + Big5ToUtf8(Folder()) + "elsewhere/VYREDI.EXE");
+            "找不到 EDI 資料夾及程式 !\r\n" + Big5ToUtf8(Folder()) +
+                "elsewhere/VYREDI.EXE\r\n轉換好的 EDI 檔留在 EDI 資料夾，要由 EDI 服務商的傳送程式送出；\r\n"
+                "EDI 傳送程式的資料夾及程式名稱在 [設定] 選單的 [系統環境參數] (Ctrl+V) 的 [EDI] 頁設定 (EDI "
+                "資料夾、EDI 程式)。");
+  Global.EDIPrograms = {};
+  EXPECT_FALSE(StartEDISender(Folder() + "elsewhere/"));
+  EXPECT_TRUE(ui->Texts().back().starts_with("找不到 EDI 資料夾及程式 !\r\n轉換好的 EDI 檔"));
   Global.EDIUseCompanyEDI = true;
   EXPECT_FALSE(StartEDISender(""));
   EXPECT_EQ(ui->Texts().back(), "沒有選擇 EDI 箱號 !\r\n");

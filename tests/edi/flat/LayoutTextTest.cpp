@@ -2,6 +2,7 @@
 
 #include <gtest/gtest.h>
 
+#include "edi/flat/DeclarationListing.h"
 #include "edi/flat/FlatEDIFixture.h"
 #include "platform/db/Query.h"
 #include "platform/text/TextCodec.h"
@@ -73,6 +74,10 @@ TEST_F(LayoutTextTest, ExportedLayoutsComeBackAsTheSameRows) {
   message.SetSQL("SELECT `CName` FROM `EDIMsg` WHERE `EDINo` = '5105A'");
   message.Open();
   EXPECT_EQ(message.Fields(0).AsString(), "進口報單"_b5);
+  // The conversion form lists the message its layout came for.
+  const std::vector<std::string> listed = FillMessageList("I");
+  ASSERT_EQ(listed.size(), 1u);
+  EXPECT_EQ(listed[0].substr(0, 6), "5105A ");
 }
 
 TEST_F(LayoutTextTest, LongNamesAndTextsOfTheWrongKindAreRefused) {

@@ -11,6 +11,7 @@
 #include "common/Global.h"
 #include "mainwindow/ui/VYRFrm.h"
 #include "platform/db/Catalogue.h"
+#include "session/UserSession.h"
 #include "support/DbTestSupport.h"
 
 namespace vyr {
@@ -64,12 +65,24 @@ TEST_F(EDIMessageEntryTest, TheButtonTheKeyAndTheMenuEntryOpenTheConversionForm)
   EXPECT_EQ(opened, "EDIMsgFrm");
 }
 
-TEST_F(EDIMessageEntryTest, NoSenderProgramOpensNothing) {
+// The window, its layout editor and its conversion need no sender program;
+// without the right the button is greyed and its hint says why.
+TEST_F(EDIMessageEntryTest, OpensWithoutASenderProgramAndSaysWhyWhenGreyed) {
   Global.EDIProgramFound = false;
+  ApplyUserRights(window->State());
+  window->DrawState();
+  auto* button = window->findChild<QToolButton*>("N_Btn");
+  ASSERT_TRUE(button->isEnabled());
+  EXPECT_TRUE(button->toolTip().isEmpty());
   ExpectForm();
   window->MenuEntry("MenuEDI")->trigger();
-  QApplication::processEvents();
-  EXPECT_TRUE(opened.isEmpty());
+  EXPECT_EQ(opened, "EDIMsgFrm");
+
+  Global.CanEDI = false;
+  ApplyUserRights(window->State());
+  window->DrawState();
+  EXPECT_FALSE(button->isEnabled());
+  EXPECT_EQ(button->toolTip(), QString::fromUtf8("沒有使用「EDI 通關系統」的權限 !"));
 }
 
 }  // namespace

@@ -13,6 +13,7 @@
 
 #include <cstdlib>
 #include <filesystem>
+#include <fstream>
 #include <string>
 
 #include "common/CommonServices.h"
@@ -20,6 +21,7 @@
 #include "common/OpenDialog.h"
 #include "formats/datasave/DataSaveServices.h"
 #include "mainwindow/ui/VYRFrm.h"
+#include "platform/db/Database.h"
 #include "shell/backup/ui/BackupForms.h"
 #include "shell/startup/StartupServices.h"
 #include "shell/users/ui/UserForms.h"
@@ -58,6 +60,15 @@ class FirstStartTest : public ProgramTest {
   // The user's data folder of a first start, ending with "/".
   std::string DataFolder() const {
     return std::filesystem::path(home_ / "data" / "vyr" / "Data").string() + "/";
+  }
+
+  // The alias file of a workstation: VYR on the server's database.
+  void PointAtServer(const DatabaseParams& server, const std::string& database) {
+    const std::filesystem::path folder = home_ / "config" / "vyr";
+    std::filesystem::create_directories(folder);
+    std::ofstream(folder / "aliases.ini")
+        << "[VYR]\r\nDriver=MARIADB\r\nSocket=" << server.Socket << "\r\nDatabase=" << database
+        << "\r\nUser=" << server.User << "\r\n";
   }
 
   // The open dialog answers with the path given; the folder it was asked to

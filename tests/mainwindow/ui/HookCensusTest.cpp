@@ -283,7 +283,7 @@ std::vector<CensusLine> ProgramHooks() {
       WIRED(WorkFileHooks, OpenDataEditors),
       WIRED(WorkFileHooks, SetFileManagerIEType),
       WIRED(WorkFileHooks, ResetEDIMessageChoice),
-      LATER(WorkFileHooks, SetReplyReportIEType, "the customs replies: the reply reports"),
+      WIRED(WorkFileHooks, SetReplyReportIEType),
       // DataImportHooks
       WIRED(DataImportHooks, ImportDataFileHeadless),
       // ExchangeReaders

@@ -13,39 +13,20 @@
 #include <QFileDialog>
 #include <QPlainTextEdit>
 #include <QProcess>
-#include <QPushButton>
-#include <QTableWidget>
 #include <QTest>
 #include <QTimer>
 #include <QToolButton>
 
 #include <filesystem>
-#include <fstream>
-#include <functional>
-#include <sstream>
 #include <string>
 #include <utility>
 #include <vector>
 
 #include "common/Global.h"
-#include "common/SaveDialog.h"
-#include "common/datafile/HeaderFields.h"
-#include "common/forms/ui/MKGrid.h"
 #include "edi/flat/FlatConversion.h"
 #include "edi/flat/LayoutText.h"
-#include "edi/flat/ui/LogicalCheckFrm.h"
-#include "editors/body/ui/EditBodyFrm.h"
-#include "editors/entry/HeaderFormulas.h"
-#include "editors/entry/ui/EditEntryFrm.h"
-#include "editors/entry/ui/EntryInputFrm.h"
-#include "editors/formula/sum/SumTotalPass.h"
-#include "mainwindow/ui/FirstStartFixture.h"
-#include "platform/db/Query.h"
-#include "platform/db/Table.h"
+#include "mainwindow/ui/DeclarationRoadSteps.h"
 #include "platform/system/FileSystem.h"
-#include "platform/text/TextCodec.h"
-#include "platform/text/Trim.h"
-#include "print/composer/render/QtComposerGraphics.h"
 
 namespace vyr {
 namespace {
@@ -58,131 +39,8 @@ const Texts kRoadTariffCodes{"8207.70.00.00-6", "7318.16.00.00-5", "7318.22.00.0
 const Texts kRoadTariffCodesWithScrews{"8207.70.00.00-6", "7318.16.00.00-5", "7318.22.00.00-7",
                                        "7318.16.00.00-5"};
 
-class MainRoadTest : public test::FirstStartTest {
+class MainRoadTest : public test::DeclarationRoadTest {
  protected:
-  void SetUp() override {
-    FirstStartTest::SetUp();
-    // The editors' windows as the program wires them.
-    InstallHeaderFormulaServices();
-    InstallEntryInputWindows();
-    InstallEditBodyForms();
-    InstallSumTotalServices();
-    InstallEditEntryForms();
-    InstallQtFormPageComposer();
-  }
-
-  // Runs act on the modal window of that name once it shows; fails the
-  // test when another window or none shows.
-  static void OnModal(const char* name, std::function<void(QWidget&)> act) {
-    QTimer::singleShot(0, [name, act = std::move(act)] {
-      QWidget* window = QApplication::activeModalWidget();
-      ASSERT_NE(window, nullptr) << name;
-      ASSERT_EQ(window->objectName().toStdString(), name);
-      act(*window);
-    });
-  }
-
-  // Types a value into the header editor's input for an entry: the entry's
-  // form is picked in the form list, its row clicked, the value typed and
-  // the input left by Tab.
-  static void TypeHeaderValue(QWidget& editor, int entryNo, const QString& text) {
-    auto* forms = editor.findChild<QTableWidget*>("FormNoDBGrid");
-    auto* entries = editor.findChild<QTableWidget*>("EntryDataMKGrid");
-    auto* memo = editor.findChild<QPlainTextEdit*>("DataMemo");
-    ASSERT_TRUE(forms && entries && memo);
-    const auto rowOf = [entries, entryNo] {
-      for (int row = 0; row < entries->rowCount(); ++row)
-        if (entries->item(row, 0) && entries->item(row, 0)->text() == QString::number(entryNo)) return row;
-      return -1;
-    };
-    int row = rowOf();
-    for (int form = 0; row < 0 && form < forms->rowCount(); ++form) {
-      const QModelIndex index = forms->model()->index(form, 0);
-      forms->setFocus();
-      forms->scrollTo(index);
-      QTest::mouseClick(forms->viewport(), Qt::LeftButton, {}, forms->visualRect(index).center());
-      row = rowOf();
-    }
-    ASSERT_GE(row, 0) << "entry " << entryNo;
-    entries->setFocus();
-    entries->scrollTo(entries->model()->index(row, 1));
-    QTest::mouseClick(entries->viewport(), Qt::LeftButton, {},
-                      entries->visualRect(entries->model()->index(row, 1)).center());
-    ASSERT_EQ(editor.focusWidget(), memo) << entryNo;
-    memo->selectAll();
-    QTest::keyClicks(memo, text);
-    QTest::keyClick(memo, Qt::Key_Tab);
-  }
-
-  static int ColumnOf(TMKGrid& grid, const std::string& field) {
-    const auto& columns = grid.Columns();
-    for (int i = 0; i < static_cast<int>(columns.size()); ++i)
-      if (columns[static_cast<std::size_t>(i)].FieldName == field) return i;
-    return -1;
-  }
-  // Types one item into the grid's new row: each field's cell is entered,
-  // typed into and left by Tab, in the order given.
-  static void TypeItem(TMKGrid& grid, const std::vector<std::pair<const char*, QString>>& cells) {
-    for (const auto& [field, text] : cells) {
-      const int column = ColumnOf(grid, field);
-      ASSERT_GE(column, 0) << field;
-      grid.SetSelectedIndex(column);
-      if (grid.InplaceEditor() == nullptr) grid.edit(grid.currentIndex());
-      ASSERT_NE(grid.window()->focusWidget(), nullptr);
-      for (const QChar c : text) QTest::keyClicks(grid.window()->focusWidget(), QString(c));
-      QTest::keyClick(grid.window()->focusWidget(), Qt::Key_Tab);
-    }
-  }
-
-  static std::string Header(int entryNo) { return Big5ToUtf8(Trim(ReadWorkEntryField(entryNo))); }
-  // A column of the stored items, the sum's total rows left out.
-  static Texts Column(int fieldNo) {
-    Table item("Item", Global.WorkDataPath);
-    item.Open();
-    Texts values;
-    for (item.First(); !item.Eof(); item.Next())
-      if (const std::string mark = Trim(item.FieldByName("F1").AsString()); mark != "T" && mark != "S")
-        values.push_back(Big5ToUtf8(Trim(item.FieldByName("F" + std::to_string(fieldNo)).AsString())));
-    return values;
-  }
-
-  void TearDown() override {
-    InstallSaveDialog(nullptr);
-    FirstStartTest::TearDown();
-  }
-
-  // F5 as the broker presses it on the main window: the check window runs
-  // the check, and its save button writes the records where the save
-  // dialog points. Returns what the window's memo showed.
-  QString CheckWithF5(TVYRFrm& window) {
-    QString shown;
-    OnModal("LogicalCheckFrm", [&shown](QWidget& dialog) {
-      auto& form = static_cast<TLogicalCheckFrm&>(dialog);
-      form.FirstActivation();
-      auto* save = form.findChild<QPushButton*>("SaveBtn");
-      if (save->isEnabled()) QTest::mouseClick(save, Qt::LeftButton);
-      shown = form.findChild<QPlainTextEdit*>("ErrMemo")->toPlainText();
-      form.close();
-    });
-    QTest::keyClick(&window, Qt::Key_F5);
-    return shown;
-  }
-  // The file registry's row of the data file: its folder and send count.
-  static std::pair<std::string, int> RegistryRow(const std::string& name) {
-    Query query;
-    query.SetSQL("SELECT `FilePath`, `Times` FROM `FileMgr` WHERE `FileName` = :name");
-    query.ParamByName("name").SetAsString(name);
-    query.Open();
-    if (query.Eof()) return {"<no row>", -1};
-    return {Trim(query.Fields(0).AsString()), static_cast<int>(query.Fields(1).AsInteger())};
-  }
-  static std::string FileBytes(const std::filesystem::path& path) {
-    std::ifstream in(path, std::ios::binary);
-    std::stringstream bytes;
-    bytes << in.rdbuf();
-    return bytes.str();
-  }
-
   // The text pdftotext reads from a PDF file.
   static QString PdfText(const std::string& file) {
     QProcess process;

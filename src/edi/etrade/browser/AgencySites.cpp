@@ -20,8 +20,6 @@ constexpr std::pair<const char*, const char*> kSharedSiteKeys[] = {
     {"N3AX", "301A"}, {"N3DN", "301D"}, {"N401", "X401"}, {"N601", "X601"},
 };
 
-bool IsLoginPageKey(const std::string& key) { return key == "X101" || key == "X201"; }
-
 // Moves a password left in the row's column into the store.
 void MoveAgencyPasswordColumn(const std::string& key, const std::string& column) {
   if (column.empty() || !WriteAgencyPassword(key, column)) return;
@@ -43,16 +41,12 @@ std::string AgencySiteKey(const std::string& xmode) {
   return shared != std::end(kSharedSiteKeys) ? shared->second : xmode;
 }
 
-std::string AgencyPageAddress(const std::string& key, const std::string& url) {
-  if (IsLoginPageKey(key) && url.size() >= 7 && Big5LowerCase(url.substr(0, 7)) == "http://")
-    return "https://" + url.substr(7);
+std::string AgencyPageAddress(const std::string& url) {
+  if (url.size() >= 7 && Big5LowerCase(url.substr(0, 7)) == "http://") return "https://" + url.substr(7);
   return url;
 }
 
-bool AgencyPageReady(const AgencySite& site) {
-  if (!site.Found || site.URL.empty()) return false;
-  return !IsLoginPageKey(site.Key) || (!site.ID.empty() && !site.Password.empty());
-}
+bool AgencyPageReady(const AgencySite& site) { return site.Found && !site.URL.empty(); }
 
 AgencySite FindAgencySite(const std::string& xmode) {
   AgencySite site;
@@ -66,7 +60,7 @@ AgencySite FindAgencySite(const std::string& xmode) {
     if (row.IsEmpty()) return site;
     site.Found = true;
     site.ID = row.FieldByName("ID").AsString();
-    site.URL = AgencyPageAddress(site.Key, row.FieldByName("URL").AsString());
+    site.URL = AgencyPageAddress(row.FieldByName("URL").AsString());
     site.CName = row.FieldByName("CName").AsString();
     column = row.FieldByName("PSW").AsString();
   } catch (const DbError&) {

@@ -20,11 +20,11 @@ struct AgencySite {
 // The XIDPSW key of a sent message's kind: the inspection changes and the
 // single-window kinds share the page of their trade-facilitation kind.
 std::string AgencySiteKey(const std::string& xmode);
-// The address to open: the certificate and permit pages are reached only
-// over https, so "http://" (any letter case) becomes "https://" for them.
-std::string AgencyPageAddress(const std::string& key, const std::string& url);
-// True when the page can open: an address, and for the certificate and
-// permit pages a log-in identity and password as well.
+// The address to open: the agencies' pages are reached only over https, so
+// "http://" (any letter case) becomes "https://".
+std::string AgencyPageAddress(const std::string& url);
+// True when the page can open: the site has an address. The log-in is typed
+// into the page in the browser, so none is needed here.
 bool AgencyPageReady(const AgencySite& site);
 // The site of the message kind from the program's database (no row: Found
 // false). The password comes from the store; one an older program left in

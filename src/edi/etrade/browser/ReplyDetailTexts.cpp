@@ -89,7 +89,8 @@ std::string CrossCheckCertificateNote(const std::string& certificateId) {
 
 std::string FormatErrorName(const std::string& errorType) {
   const std::string upper = Big5UpperCase(errorType);
-  if (upper == "SCHEMA ERROR") return "訊息驗證錯誤"_b5;
+  // A row stored while the column held 10 bytes keeps the name cut short.
+  if (upper == "SCHEMA ERROR" || upper == "SCHEMA ERR") return "訊息驗證錯誤"_b5;
   if (upper == "ID ERROR") return "資料ID資料欄位錯誤"_b5;
   return upper;
 }

@@ -95,9 +95,11 @@ class TXReaderFrm : public QDialog {
   void ShowReplyXmlFile();
   ReplyListSettings Settings;
   // "連上各機關查詢網站": the agency page of the current message's kind in the
-  // system's web browser; a log-in page without its log-in opens the sites
-  // form first and is tried once more.
+  // system's web browser, over https; a site without its address opens the
+  // sites form first and is tried once more.
   void ConnectToGOVMenuItemClick();
+  // "填補客戶名稱或產證簽發單位": fills the log's customers, then lists again.
+  void FillCustomerMenuItemClick();
   // "設定帳號及密碼": the agency sites form, the window hidden meanwhile.
   void XSetIDMenuClick();
   // "外寄檔案請求支援": the current message's files to the support desk.
@@ -166,7 +168,7 @@ class TXReaderFrm : public QDialog {
   void ShowDeleteStep(const std::string& title, const std::string& count);
   QWidget* deletePanel_ = nullptr;
   void BuildPopupMenu();
-  // False when the kind's page needs a log-in it lacks.
+  // False when the kind's site has no address.
   bool OpenAgencyPage();
   std::vector<std::string> ListedMessages() const;
   bool SendLogTableExists() const;

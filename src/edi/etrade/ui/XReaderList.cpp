@@ -475,14 +475,12 @@ void TXReaderFrm::DeleteByChoice(ReplyDeleteChoice choice, TDateTime lastDay) {
           return true;
         },
         singleWindow_ ? DatedDeleteScope::MarkedMessages : DatedDeleteScope::EveryMessage);
-    // The single-window window then compacts the program's own tables, also
-    // while it lists the remote ones.
-    if (singleWindow_) {
-      const std::string packing = LocalizeWording("壓縮資料檔"_b5);
-      for (const std::string& table : MessageTables()) {
-        ShowDeleteStep(packing, table);
-        PackDatabaseTable(table);
-      }
+    // Then the program's own message tables are compacted, also while the
+    // window lists the remote ones.
+    const std::string packing = LocalizeWording("壓縮資料檔"_b5);
+    for (const std::string& table : MessageTables()) {
+      ShowDeleteStep(packing, table);
+      PackDatabaseTable(table);
     }
     ShowDeleteProgress(false);
     QApplication::restoreOverrideCursor();

@@ -1,5 +1,6 @@
 // The reply window's pop-up menu: the deletes and display settings, moving
-// through the log, reading the current data file, and the agencies' query
+// through the log, reading the current data file, reading new replies,
+// filling the log's customers, and the agencies' query
 // pages with their log-ins, the support mail of the current message, and
 // the choice between the program's database and the remote one.
 #include <QAction>
@@ -17,6 +18,7 @@
 #include "edi/etrade/browser/RemoteReplyBase.h"
 #include "edi/etrade/browser/SingleWindowSupport.h"
 #include "edi/etrade/browser/SupportRequest.h"
+#include "edi/etrade/ui/LogHelperFrms.h"
 #include "edi/etrade/ui/SetXModeURLFrm.h"
 #include "edi/etrade/ui/XReaderFrm.h"
 #include "edi/singlewindow/sender/ReplyFolders.h"
@@ -55,6 +57,13 @@ void TXReaderFrm::BuildPopupMenu() {
   menu->addSeparator();
   add("ReadDBDMenuItem", "讀入資料檔", QKeySequence(Qt::CTRL | Qt::ALT | Qt::Key_R),
       [this] { OpenCurrentDataFile(); });
+  add("ReadMenuItem", "讀回覆訊息(Alt+R)", QKeySequence(Qt::CTRL | Qt::Key_R),
+      [this] { FetchAndRead(true); });
+  add("FillCustomerMenuItem", "填補客戶名稱或產證簽發單位", QKeySequence(),
+      [this] { FillCustomerMenuItemClick(); });
+  // The customer and the issuing unit are filled only into a log that has them.
+  findChild<QAction*>("FillCustomerMenuItem")
+      ->setVisible(Global.X000BaseHasCustomer || Global.X000BaseHasAPUnit);
   add("XSetIDMenu", "設定帳號及密碼", QKeySequence(Qt::CTRL | Qt::Key_P), [this] { XSetIDMenuClick(); });
   add("ConnectToGOVMenuItem", "連上各機關查詢網站", QKeySequence(Qt::CTRL | Qt::Key_L),
       [this] { ConnectToGOVMenuItemClick(); });
@@ -83,6 +92,14 @@ void TXReaderFrm::BuildPopupMenu() {
           [this, menu](const QPoint& at) { menu->popup(sendLogGrid_->viewport()->mapToGlobal(at)); });
 }
 
+void TXReaderFrm::FillCustomerMenuItemClick() {
+  TxFillCustomerFrm form(Global.WorkSourcePath, this);
+  if (form.exec() != QDialog::Accepted) return;
+  const std::string msgId = CurrentMsgID();
+  RefreshSendLog(false);
+  LocateMessage(msgId);
+}
+
 void TXReaderFrm::MoveToRow(int row) {
   if (row < 0 || row >= sendLogGrid_->rowCount()) return;
   sendLogGrid_->clearSelection();
@@ -102,7 +119,7 @@ bool TXReaderFrm::OpenAgencyPage() {
 
 void TXReaderFrm::ConnectToGOVMenuItemClick() {
   if (OpenAgencyPage()) return;
-  // A log-in page without its log-in: the sites are set and it is tried once more.
+  // A site without its address: the sites are set and it is tried once more.
   XSetIDMenuClick();
   OpenAgencyPage();
 }

@@ -2,8 +2,10 @@
 
 #include <cmath>
 
+#include "common/HookSet.h"
 #include "common/db/SqlTexts.h"
 #include "common/system/SettingsFiles.h"
+#include "session/workfiles/WorkFileHooks.h"
 
 namespace vyr {
 
@@ -63,6 +65,15 @@ DutyListFilter& CurrentDutyListFilter() {
     return initial;
   }();
   return filter;
+}
+
+void SetReplyReportFilterIEType(const std::string& ieType) {
+  CurrentReleaseListFilter().IEType = ieType;
+  CurrentDutyListFilter().IEType = ieType;
+}
+
+void InstallReplyReportFilters() {
+  InstallHook(&WorkFileHooks::SetReplyReportIEType, SetReplyReportFilterIEType);
 }
 
 SqlConditionList ReleaseListConditions(const ReleaseListFilter& filter) {

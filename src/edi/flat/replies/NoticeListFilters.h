@@ -39,6 +39,11 @@ ReleaseListFilter& CurrentReleaseListFilter();
 // switches come from the settings "EDI5110Printed" and "EDI5110EndDate".
 DutyListFilter& CurrentDutyListFilter();
 
+// A master form of the other side was loaded: both filters take its IE type.
+void SetReplyReportFilterIEType(const std::string& ieType);
+// Installs it as WorkFileHooks::SetReplyReportIEType.
+void InstallReplyReportFilters();
+
 SqlConditionList ReleaseListConditions(const ReleaseListFilter& filter);
 SqlConditionList DutyListConditions(const DutyListFilter& filter, TDateTime today);
 

@@ -393,7 +393,9 @@ void TEDIAppFrm::ImportLayoutFromText() {
   if (!LoadTextLines(file, lines)) return;
   const LayoutImport result = ImportLayoutText(lines, FlatMode != 0);
   if (!result.Accepted) return;
-  if (FlatMode && !result.Code.empty()) {
+  // An editor opened without a message (none listed yet on a new database)
+  // shows the layout it just imported.
+  if ((FlatMode || MessageCode.empty()) && !result.Code.empty()) {
     MessageCode = result.Code;
     MessageName = result.Title;
   }

@@ -11,6 +11,7 @@
 
 #include "common/Global.h"
 #include "common/SaveDialog.h"
+#include "common/datafile/DataFilePaths.h"
 #include "common/forms/ui/WordingCaption.h"
 #include "platform/report/ReportEngine.h"
 #include "platform/report/render/QtTextMeasurer.h"
@@ -94,7 +95,10 @@ void TLogicalCheckFrm::SaveBtnClick() {
   std::string name = Global.OpenDataName;
   if (const std::size_t dot = name.rfind('.'); dot != std::string::npos) name.resize(dot);
   request.FileName = name + extension;
-  request.InitialFolder = Global.EDIPaths.empty() ? std::string() : Global.EDIPaths.front();
+  // Without an EDI folder the file goes beside the data file, never into
+  // the program's own folder.
+  request.InitialFolder =
+      Global.EDIPaths.empty() ? FolderOfPath(Global.OpenDataPath) : Global.EDIPaths.front();
   request.PromptOverwrite = true;
   std::string file = ShowSaveDialog(request);
   if (file.empty()) return;

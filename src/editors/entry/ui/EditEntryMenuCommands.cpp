@@ -54,8 +54,7 @@ void TEditEntryFrm::AddToolCommands(QMenu* tools) {
       {"MenuSelectSpecialCode", "選取特殊符號及辭彙", "Alt+M", &TEditEntryFrm::CharMapSBtnClick, true},
       {"eTradeReader1", "讀貿易便捷化回覆訊息", "Ctrl+F8", &TEditEntryFrm::eTradeReader1Click,
        bool(body.TradeReplyReader)},
-      {"GotoEDI", "EDI 通關系統", "Alt+N", &TEditEntryFrm::SGotoEDIClick,
-       Global.CanEDI && Global.EDIProgramFound},
+      {"GotoEDI", "EDI 通關系統", "Alt+N", &TEditEntryFrm::SGotoEDIClick, Global.CanEDI},
       {"GetMFTItemMenu1", "取得艙單資料", "Ctrl+Shift+M", &TEditEntryFrm::GetMFTItemMenu1Click,
        bool(later.ManifestQuery)},
       {"ExportWQEDIData", "匯出 WQ EDI 檔案", "Ctrl+Shift+Z", &TEditEntryFrm::ExportWQEDIDataClick,
@@ -156,7 +155,7 @@ void TEditEntryFrm::eTradeReader1Click() {
 }
 
 void TEditEntryFrm::SGotoEDIClick() {
-  if (!Global.CanEDI || !Global.EDIProgramFound || !LeaveAndAsk()) return;
+  if (!Global.CanEDI || !LeaveAndAsk()) return;
   editor_.KeepPlaceInSlot();
   CloseFormOfClass<TCharMapFrm>();
   {

@@ -14,17 +14,16 @@ TEST(AgencySitesTest, KeysAndAddresses) {
       {"X303", "X301"}, {"N3AX", "301A"}, {"N3DN", "301D"}, {"N601", "X601"}, {"X401", "X401"}, {"QQ", "QQ"},
   };
   for (const auto& [mode, key] : keys) EXPECT_EQ(AgencySiteKey(mode), key) << mode;
-  EXPECT_EQ(AgencyPageAddress("X101", "HTTP://a.tw/q"), "https://a.tw/q");
-  EXPECT_EQ(AgencyPageAddress("X201", "http://a.tw"), "https://a.tw");
-  EXPECT_EQ(AgencyPageAddress("X301", "http://a.tw"), "http://a.tw");
-  EXPECT_EQ(AgencyPageAddress("X101", "http:/"), "http:/");
+  EXPECT_EQ(AgencyPageAddress("HTTP://a.tw/q"), "https://a.tw/q");
+  EXPECT_EQ(AgencyPageAddress("http://a.tw"), "https://a.tw");
+  EXPECT_EQ(AgencyPageAddress("https://a.tw"), "https://a.tw");
+  EXPECT_EQ(AgencyPageAddress("http:/"), "http:/");
 
-  AgencySite site{true, "X101", "me", "", "https://a.tw", ""};
-  EXPECT_FALSE(AgencyPageReady(site));  // the log-in pages need both
-  site.Password = "pw";
-  EXPECT_TRUE(AgencyPageReady(site));
-  EXPECT_TRUE(AgencyPageReady({true, "X301", "", "", "http://b.tw", ""}));
+  // The log-in is typed in the browser: an address is all a page needs.
+  EXPECT_TRUE(AgencyPageReady({true, "X101", "", "", "https://a.tw", ""}));
+  EXPECT_TRUE(AgencyPageReady({true, "X301", "", "", "https://b.tw", ""}));
   EXPECT_FALSE(AgencyPageReady({true, "X301", "", "", "", ""}));
+  EXPECT_FALSE(AgencyPageReady({false, "X301", "", "", "https://b.tw", ""}));
 }
 
 class AgencySiteTableTest : public MainDatabaseTest {

@@ -32,6 +32,7 @@ TEST(ReplyDetailTextsTest, WordsOfTheStoredCodes) {
       {CrossCheckDirectionWord, "1", "進口"},
       {CrossCheckCertificateNote, "Y", "已臨時通關/得先行放行"},
       {FormatErrorName, "schema error", "訊息驗證錯誤"},
+      {FormatErrorName, "SCHEMA ERR", "訊息驗證錯誤"},
       {FormatErrorName, "ID Error", "資料ID資料欄位錯誤"},
       {FormatErrorName, "tag missing", "TAG MISSING"},
   };

@@ -1,10 +1,12 @@
 #include <gtest/gtest.h>
 
+#include <QAction>
 #include <QLineEdit>
 #include <QRadioButton>
 
 #include "common/Global.h"
 #include "common/dates/DateFormats.h"
+#include "edi/etrade/browser/MessageDeletion.h"
 #include "edi/etrade/ui/XReaderDeleteOptionFrm.h"
 #include "edi/etrade/ui/XReaderFrm.h"
 #include "platform/db/Catalogue.h"
@@ -70,6 +72,24 @@ TEST_F(XReaderDeleteByChoiceTest, TheDateChoiceDeletesUpToTheDay) {
   form.DeleteByChoice(options.Choice(), options.ChosenDate());
   ASSERT_EQ(form.Listing().Rows.size(), 1u);
   EXPECT_EQ(form.Listing().Rows[0].MsgID, "M3");
+  // Each message deleted, then every message table compacted.
+  ASSERT_EQ(form.DeleteSteps.size(), 2 + MessageTables().size());
+  EXPECT_EQ(form.DeleteSteps[1], "M2 2 / 2");
+  EXPECT_EQ(form.DeleteSteps.back(), Utf8ToBig5("壓縮資料檔 VS02Base"));
+}
+
+// Reading replies and filling the log's customers are the menu's own in the
+// trade window too; the fill shows only for a log that has the columns.
+TEST_F(XReaderDeleteByChoiceTest, TheMenuReadsRepliesAndFillsCustomers) {
+  for (const bool columns : {false, true}) {
+    Global.X000BaseHasCustomer = columns;
+    TXReaderFrm form(nullptr);
+    auto* read = form.findChild<QAction*>("ReadMenuItem");
+    auto* fill = form.findChild<QAction*>("FillCustomerMenuItem");
+    ASSERT_TRUE(read && fill);
+    EXPECT_EQ(read->shortcut(), QKeySequence(QStringLiteral("Ctrl+R")));
+    EXPECT_EQ(fill->isVisible(), columns);
+  }
 }
 
 }  // namespace

@@ -138,5 +138,25 @@ TEST_P(NoticeListTest, DutyFilterConditions) {
 
 INSTANTIATE_TEST_SUITE_P(Engines, NoticeListTest, ::testing::Values("SQLite", "MariaDB"), EngineName);
 
+// Loading a master form of the other side sets both filters to its type,
+// whatever the user chose before.
+class ReplyReportFilterTest : public ProgramTest {};
+
+TEST_F(ReplyReportFilterTest, AMasterFormSwitchSetsTheTypeOfBothFilters) {
+  const ReleaseListFilter release = CurrentReleaseListFilter();
+  const DutyListFilter duty = CurrentDutyListFilter();
+  CurrentReleaseListFilter().IEType = "T";
+  CurrentDutyListFilter().IEType = "I";
+  SetReplyReportFilterIEType("E");
+  EXPECT_EQ(CurrentReleaseListFilter().IEType, "E");
+  EXPECT_EQ(CurrentDutyListFilter().IEType, "E");
+  SetReplyReportFilterIEType("I");
+  EXPECT_EQ(CurrentReleaseListFilter().IEType, "I");
+  EXPECT_EQ(CurrentDutyListFilter().IEType, "I");
+  // The filters live as long as the program: the next test finds them as they were.
+  CurrentReleaseListFilter() = release;
+  CurrentDutyListFilter() = duty;
+}
+
 }  // namespace
 }  // namespace vyr::test

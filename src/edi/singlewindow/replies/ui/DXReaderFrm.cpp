@@ -26,7 +26,6 @@
 #include "common/forms/ui/WordingCaption.h"
 #include "edi/etrade/browser/SingleWindowSupport.h"
 #include "edi/etrade/transport/XmlView.h"
-#include "edi/etrade/ui/LogHelperFrms.h"
 #include "edi/singlewindow/replies/SingleWindowReplyPass.h"
 #include "platform/report/render/FontAliases.h"
 #include "platform/text/TextCodec.h"
@@ -149,24 +148,12 @@ void TDXReaderFrm::ApplyLook() {
 void TDXReaderFrm::AddMenuItems() {
   auto* menu = findChild<QMenu*>("PopupMenu");
   if (!menu) return;
-  auto add = [this, menu](const char* name, const char* caption, const QKeySequence& keys, auto handler) {
-    auto* action = new QAction(Caption(caption), this);
-    action->setObjectName(name);
-    action->setShortcut(keys);
-    action->setShortcutContext(Qt::WindowShortcut);
-    menu->addAction(action);
-    addAction(action);
-    connect(action, &QAction::triggered, this, handler);
-    return action;
-  };
   menu->addSeparator();
-  add("ShowXMLFileMenuItem", "顯示申報的原始 XML 檔", QKeySequence(), [this] { ShowDeclaredXMLFile(); });
-  add("ReadMenuItem", "讀回覆訊息(Alt+R)", QKeySequence(Qt::CTRL | Qt::Key_R),
-      [this] { FetchAndRead(true); });
-  QAction* fill = add("FillCustomerMenuItem", "填補客戶名稱或產證簽發單位", QKeySequence(),
-                      [this] { FillCustomerMenuItemClick(); });
-  // The customer and the issuing unit are filled only into a log that has them.
-  fill->setVisible(Global.X000BaseHasCustomer || Global.X000BaseHasAPUnit);
+  auto* action = new QAction(Caption("顯示申報的原始 XML 檔"), this);
+  action->setObjectName("ShowXMLFileMenuItem");
+  menu->addAction(action);
+  addAction(action);
+  connect(action, &QAction::triggered, this, [this] { ShowDeclaredXMLFile(); });
 }
 
 const SendLogRow* TDXReaderFrm::CurrentRow() const {
@@ -197,14 +184,6 @@ void TDXReaderFrm::ShowAttachedFiles() {
   const SendLogRow* message = CurrentRow();
   if (!message) return;
   ShowMemoLines("檢附文件檔案"_b5, SplitTextLines(message->Attach), this);
-}
-
-void TDXReaderFrm::FillCustomerMenuItemClick() {
-  TxFillCustomerFrm form(Global.WorkSourcePath, this);
-  if (form.exec() != QDialog::Accepted) return;
-  const std::string msgId = CurrentMsgID();
-  RefreshSendLog(false);
-  LocateMessage(msgId);
 }
 
 void TDXReaderFrm::OpenCurrentDataFile() {

@@ -4,8 +4,8 @@
 // send log by its own kinds and words, reads the replies of the plug-in's
 // accounts, the VANs and the partners on its first showing and by its read
 // button, and keeps its own column layout (DXReader.FLE). Beyond the shared
-// window it shows a message's declared XML file and attached files, fills
-// customer names and leaves the data file alone in open mode 4.
+// window it shows a message's declared XML file and attached files and
+// leaves the data file alone in open mode 4.
 #pragma once
 
 #include "edi/etrade/ui/XReaderFrm.h"
@@ -27,8 +27,6 @@ class TDXReaderFrm : public TXReaderFrm {
   void ShowDeclaredXMLFile();
   // The AddFiles column: the current message's attached files ("檢附文件檔案").
   void ShowAttachedFiles();
-  // "填補客戶名稱或產證簽發單位": fills the log's customers, then lists again.
-  void FillCustomerMenuItemClick();
   void OpenCurrentDataFile() override;
 
  protected:

@@ -1,0 +1,323 @@
+// A declaration filed as a broker files it on a new database, through the
+// program's own windows: the starter import declaration typed and summed,
+// the message's layout text imported through the EDI system (N) and its
+// layout editor, F5 writing the flat EDI file, the file handed to the VAN's
+// FTP mailbox (a real FTP server on the loopback address), the customs'
+// release reply fetched back from it with the FTP tool, and the release list
+// and the file registry showing the release.
+#include <gtest/gtest.h>
+
+#include <QAction>
+#include <QApplication>
+#include <QCheckBox>
+#include <QComboBox>
+#include <QPlainTextEdit>
+#include <QPushButton>
+#include <QRadioButton>
+#include <QTableWidget>
+#include <QTest>
+#include <QTimer>
+#include <QToolButton>
+#include <QTreeWidget>
+
+#include <cmath>
+#include <filesystem>
+#include <fstream>
+#include <memory>
+#include <string>
+#include <vector>
+
+#include "common/Global.h"
+#include "common/SaveDialog.h"
+#include "common/files/TextFiles.h"
+#include "common/system/FtpSitePasswords.h"
+#include "edi/etrade/ui/EMailFTPFrm.h"
+#include "edi/etrade/ui/FTPToolsFrm.h"
+#include "edi/flat/FlatConversion.h"
+#include "edi/flat/replies/SegmentLines.h"
+#include "edi/flat/ui/Report5204Frm.h"
+#include "mainwindow/ui/DeclarationRoadSteps.h"
+#include "platform/db/Table.h"
+#include "platform/system/DateTime.h"
+#include "platform/system/FileSystem.h"
+#include "support/DbTestSupport.h"
+#include "support/FtpTestServer.h"
+
+namespace vyr {
+namespace {
+
+using test::Segment;
+
+namespace fs = std::filesystem;
+
+constexpr const char* kDeclNo = "AA  BB12345678";
+
+// The layout text of the message as the EDI provider hands it over: a
+// header record of the currency and the rate, a record for each item, and a
+// closing record.
+std::vector<std::string> LayoutText(const std::string& code) {
+  const std::string c = code + std::string(6 - code.size(), ' ');
+  return {"::TYPE::EDI",
+          "::Name::" + code,
+          "::Title::IMPORT DECLARATION",
+          "::Remark::通關資料轉換表 (EDIApp)",
+          "::Body::",
+          "* layout of the test's VAN",
+          c + ",01,    10,\"Start\",\"\",     2,X,HD    , ,      ,      ,      ,     1, ,",
+          c + ",01,    20,\"Currency\",\"\",     3,A,      ,E, 10012,      ,      ,      , ,",
+          c + ",01,    30,\"Rate\",\"\",     6,A,      ,E, 10000,      ,      ,      , ,",
+          c + ",01,    40,\"End\",\"\",     0,E,      , ,      ,      ,      ,      , ,",
+          c + ",02,    10,\"Item\",\"\",     2,R,IT    ,I,      ,      ,      ,     1, ,",
+          c + ",02,    20,\"Goods\",\"\",     8,A,      ,I,     4,      ,      ,      , ,",
+          c + ",02,    30,\"Tariff\",\"\",    15,A,      ,I,     9,      ,      ,      , ,",
+          c + ",02,    40,\"End\",\"\",     0,E,      , ,      ,      ,      ,      , ,",
+          c + ",03,    10,\"Close\",\"\",     2,X,TR    , ,      ,      ,      ,     1, ,",
+          c + ",03,    20,\"Mark\",\"\",     3,F,END   , ,      ,      ,      ,      , ,",
+          c + ",03,    30,\"End\",\"\",     0,E,      , ,      ,      ,      ,      , ,",
+          "::End::"};
+}
+
+// The customs' release notice of the declaration (message 5204): released
+// on 2026/12/11 09:30 by document check (C2).
+std::vector<std::string> ReleaseReply() {
+  return {
+      Segment({{1, "UNB"}}),
+      Segment({{1, "UNH"}, {6, "REF00000000001"}, {34, "5204"}}),
+      Segment(
+          {{1, "BGM"}, {6, "932"}, {44, "204"}, {47, "2612110930"}, {59, "201"}, {65, "ABT"}, {68, kDeclNo}}),
+      Segment({{1, "GIS"}, {6, "C2"}, {9, "120"}}),
+      Segment({{1, "FTX"}, {6, "AAH"}, {21, "OK"}}),
+      Segment({{1, "UNT"}})};
+}
+
+// On each engine: the local database of a first start, or a database of
+// its own on the MariaDB test server that the workstation's alias names.
+class FilingRoadTest : public test::DeclarationRoadTest, public ::testing::WithParamInterface<std::string> {
+ protected:
+  void SetUp() override {
+    DeclarationRoadTest::SetUp();
+    if (GetParam() == "MariaDB") {
+      DatabaseParams server;
+      if (!test::MariaDbTestParams(server)) GTEST_SKIP() << "needs the MariaDB test server";
+      server_ = std::make_unique<test::ServerDatabase>(server, "filing");
+      PointAtServer(server, server_->Params().DatabaseName);
+    }
+    fs::create_directories(FolderPath() / "van" / "in");
+    ftp_ = std::make_unique<test::FtpTestServer>((FolderPath() / "van").string());
+    if (!ftp_->Available()) GTEST_SKIP() << "python3-pyftpdlib is not installed";
+    // The EDI folder the broker names in the settings, with its InHouse
+    // folder where replies are read.
+    edi_ = (home_ / "edi").string() + "/";
+    fs::create_directories(ToFsPath(edi_ + "InHouse"));
+    // Save dialogs answer with a file of the EDI folder: the flat file and,
+    // once downloading, the reply into InHouse.
+    InstallSaveDialog([this](const SaveDialogRequest& request) {
+      return edi_ + (fetching_ ? "InHouse/" : "") + request.FileName;
+    });
+  }
+  void TearDown() override {
+    ftp_.reset();
+    DeclarationRoadTest::TearDown();
+    server_.reset();
+  }
+
+  // The VAN's mailbox in the address book: an FTP row and its password.
+  void AddVanMailbox() {
+    Table book("EMailFTP");
+    book.Open();
+    book.Append();
+    book.FieldByName("Code").SetAsString("VAN");
+    book.FieldByName("Type").SetAsString("F");
+    book.FieldByName("Address").SetAsString("127.0.0.1/in");
+    book.FieldByName("UserID").SetAsString(test::FtpTestServer::kUser);
+    book.FieldByName("Note").SetAsString("Port: " + std::to_string(ftp_->Port()));
+    book.Post();
+    ASSERT_TRUE(WriteFtpSitePassword("VAN", test::FtpTestServer::kPassword));
+  }
+
+  // A registry column of the data file.
+  static std::string RegistryValue(const std::string& name, const char* column) {
+    Query query;
+    query.SetSQL(std::string("SELECT `") + column + "` FROM `FileMgr` WHERE `FileName` = :name");
+    query.ParamByName("name").SetAsString(name);
+    query.Open();
+    return query.Eof() ? "<no row>" : Trim(query.Fields(0).AsString());
+  }
+
+  std::unique_ptr<test::ServerDatabase> server_;
+  std::unique_ptr<test::FtpTestServer> ftp_;
+  std::string edi_;
+  bool fetching_ = false;
+};
+
+TEST_P(FilingRoadTest, AFlatDeclarationGoesToTheVanAndItsReleaseComesBack) {
+  const std::string file = DataFolder() + "A1150001.DBD";
+  TVYRFrm window;
+  StartADeclaration(window, file);
+  if (HasFatalFailure()) return;
+
+  // Ctrl+V: the file manager on, so that the registry row learns the
+  // declaration number, and the EDI folder named.
+  OnModal("SetEnvironmentFrm", [this](QWidget& settings) {
+    settings.findChild<QCheckBox*>("FileManagerCBox")->setChecked(true);
+    settings.findChild<QPlainTextEdit*>("EDIPathMemo")->setPlainText(QString::fromStdString(edi_));
+    QTest::mouseClick(settings.findChild<QPushButton*>("OKBtn"), Qt::LeftButton);
+  });
+  QTest::keyClick(&window, Qt::Key_V, Qt::ControlModifier);
+  ASSERT_TRUE(Global.FileManager);
+  ASSERT_EQ(Global.EDIPaths, std::vector<std::string>{edi_});
+
+  // U and I: the header with its declaration number, one item, the sum.
+  bool typed = false;
+  OnModal("EditEntryFrm", [this, &typed](QWidget& editor) {
+    for (const auto& [entryNo, text] : {std::pair{10000, "32"},
+                                        {10012, "USD"},
+                                        {10016, "CIF"},
+                                        {16230, "USD2500"},
+                                        {16004, "AABB12345678"}}) {
+      TypeHeaderValue(editor, entryNo, text);
+      if (HasFatalFailure()) return;
+    }
+    typed = true;
+    static_cast<TEditEntryFrm&>(editor).ExitSBtnClick();
+  });
+  QTest::keyClick(&window, Qt::Key_U);
+  QTest::keyClick(&window, Qt::Key_Return);
+  ASSERT_TRUE(typed);
+  typed = false;
+  OnModal("EditBodyFrm", [this, &typed](QWidget& editor) {
+    auto& form = static_cast<TEditBodyFrm&>(editor);
+    auto* grid = form.findChild<TMKGrid*>("DataMKGrid");
+    ASSERT_NE(grid, nullptr);
+    grid->setFocus();
+    TypeItem(
+        *grid,
+        {{"F1", "1"}, {"F4", "BOLTS"}, {"F9", "82077000006"}, {"F5", "100"}, {"F6", "25"}, {"F36", "5%"}});
+    if (HasFatalFailure()) return;
+    grid->SetSelectedIndex(static_cast<int>(grid->Columns().size()) - 1);
+    if (grid->InplaceEditor() == nullptr) grid->edit(grid->currentIndex());
+    QTest::keyClick(grid->window()->focusWidget(), Qt::Key_Tab);
+    form.findChild<QAction*>("DoSumTotal")->trigger();
+    typed = true;
+    form.ExitSBtnClick();
+  });
+  QTest::keyClick(&window, Qt::Key_I);
+  QTest::keyClick(&window, Qt::Key_Return);
+  ASSERT_TRUE(typed);
+  EXPECT_EQ(Header(16102), "80,000");
+  EXPECT_EQ(RegistryValue("A1150001", "AppNo"), kDeclNo);
+
+  // N opens without an EDI sender program; its layout editor imports the
+  // layout text the EDI provider gave.
+  const std::string code =
+      PickCheckMessageCode(Global.AirMode, Global.Settings.On("AirEDIAMode"), "I", Global.IEType);
+  const std::string layout = Folder() + code + ".TXT";
+  {
+    std::vector<std::string> lines;
+    for (const std::string& line : LayoutText(code)) lines.push_back(Utf8ToBig5(line));
+    std::string error;
+    ASSERT_TRUE(SaveTextLines(lines, layout, error)) << error;
+  }
+  ChooseInDialog(layout);
+  int layoutRows = -1;
+  OnModal("EDIMsgFrm", [&layoutRows](QWidget& system) {
+    OnModal("EDIAppFrm", [&layoutRows](QWidget& editor) {
+      QTest::mouseClick(editor.findChild<QPushButton*>("ImportMsgBtn"), Qt::LeftButton);
+      layoutRows = editor.findChild<QTableWidget*>("EDIAppGrid")->rowCount();
+      editor.close();
+    });
+    auto* edit = system.findChild<QToolButton*>("MsgEditSBtn");
+    ASSERT_TRUE(edit->isEnabled());
+    QTest::mouseClick(edit, Qt::LeftButton);
+    system.close();
+  });
+  QTest::keyClick(&window, Qt::Key_N, Qt::AltModifier);
+  EXPECT_EQ(layoutRows, 11);
+  ASSERT_FALSE(ui->Texts().empty());
+  EXPECT_EQ(ui->Texts().back(), "匯入資料完成 !");
+  // N offers the message now for converting registered declarations.
+  QString offered;
+  OnModal("EDIMsgFrm", [&offered](QWidget& system) {
+    offered = system.findChild<QComboBox*>("MessageNoCBox")->currentText();
+    system.close();
+  });
+  QTest::keyClick(&window, Qt::Key_N, Qt::AltModifier);
+  EXPECT_TRUE(offered.startsWith(QString::fromStdString(code))) << offered.toStdString();
+
+  // F5: checked, and its save button writes the records into the EDI folder
+  // under the data file's name; the send is counted once.
+  const QString memo = CheckWithF5(window);
+  const std::string records = edi_ + "A1150001." + code.substr(1, 3);
+  ASSERT_TRUE(fs::exists(ToFsPath(records))) << memo.toStdString();
+  EXPECT_EQ(FileBytes(ToFsPath(records)),
+            "HDUSD32    \r\n"
+            "ITBOLTS   8207.70.00.00-6\r\n"
+            "TREND\r\n");
+  EXPECT_EQ(RegistryRow("A1150001"), std::pair(DataFolder(), 1));
+
+  // The file goes to the VAN's mailbox through the mail and FTP window.
+  AddVanMailbox();
+  if (HasFatalFailure()) return;
+  {
+    TEMailFTPFrm send(&window);
+    send.AddFile(records);
+    send.show();
+    QTest::mouseClick(send.findChild<QRadioButton*>("FTPRBtn"), Qt::LeftButton);
+    ASSERT_FALSE(send.EMailPage());
+    send.OKBtnClick();
+    EXPECT_EQ(ui->Texts().back(), "成功傳送了 1 個檔案。");
+  }
+  const fs::path delivered = FolderPath() / "van" / "in" / fs::path(ToFsPath(records)).filename();
+  EXPECT_EQ(FileBytes(delivered), FileBytes(ToFsPath(records)));
+  EXPECT_EQ(RegistryRow("A1150001"), std::pair(DataFolder(), 1));
+
+  // The customs answer in the same mailbox; the FTP tool fetches the reply
+  // into the EDI folder's InHouse folder.
+  {
+    std::ofstream reply(FolderPath() / "van" / "in" / "R0001.EDI", std::ios::binary);
+    reply << test::ReplyFileBytes(ReleaseReply());
+  }
+  {
+    TFTPToolsFrm fetch(&window);
+    fetch.StartSite = "VAN";
+    fetch.show();
+    QTest::mouseClick(fetch.findChild<QPushButton*>("ConnectButton"), Qt::LeftButton);
+    ASSERT_TRUE(fetch.Connected());
+    auto* list = fetch.findChild<QTreeWidget*>("DirectoryListBox");
+    QTreeWidgetItem* found = nullptr;
+    for (int i = 0; i < list->topLevelItemCount(); ++i)
+      if (list->topLevelItem(i)->text(0) == QStringLiteral("R0001.EDI")) found = list->topLevelItem(i);
+    ASSERT_NE(found, nullptr);
+    list->setCurrentItem(found);
+    fetching_ = true;
+    QTest::mouseClick(fetch.findChild<QPushButton*>("DownloadButton"), Qt::LeftButton);
+    fetching_ = false;
+    EXPECT_EQ(fetch.DownloadedFile(), edi_ + "InHouse/R0001.EDI");
+  }
+
+  // The release list reads the reply and lists the notice; the registry row
+  // learns the release date and the clearance way.
+  std::vector<std::string> listed;
+  OnModal("Report5204Frm", [&listed](QWidget& list) {
+    // What its first showing runs: the replies read, then listed.
+    static_cast<TReport5204Frm&>(list).ReadRepliesAndList();
+    auto* grid = list.findChild<QTableWidget*>("ListDBGrid");
+    for (int row = 0; row < grid->rowCount(); ++row)
+      listed.push_back(grid->item(row, 0)->text().toStdString());
+    list.close();
+  });
+  Trigger(window, "Report5204MenuItem");
+  EXPECT_EQ(listed, std::vector<std::string>{kDeclNo});
+  EXPECT_EQ(RegistryValue("A1150001", "AppWay"), "C2");
+  Query released;
+  released.SetSQL("SELECT `IEDate` FROM `FileMgr` WHERE `FileName` = 'A1150001'");
+  released.Open();
+  // The registry keeps the day (a date column on the server).
+  EXPECT_EQ(std::floor(released.Fields(0).AsDateTime()), EncodeDate(2026, 12, 11));
+  window.close();
+}
+
+INSTANTIATE_TEST_SUITE_P(Engines, FilingRoadTest, ::testing::Values("SQLite", "MariaDB"), test::EngineName);
+
+}  // namespace
+}  // namespace vyr
