@@ -164,7 +164,10 @@ bool ReadColumnLine(std::string line, bool items, TextFormRow& row) {
   row.FieldName = TakeNextColumn(line, false);
   row.FieldType = TakeNextColumn(line, false);
   row.FieldLength = IntOrZero(TakeNextColumn(line, true));
-  row.Key = TakeNextColumn(line, false) != "False";
+  // The writer puts "False"; a hand-edited form may put it in any case, and
+  // reading "false" as a key would add a key column and change the target's
+  // primary key.
+  row.Key = Big5UpperCase(TakeNextColumn(line, false)) != "FALSE";
   row.Note = line;
   row.DelKey = "F";
   if (items && line.size() >= 8 && line.compare(line.size() - 8, 8, "[DelKey]") == 0) {
