@@ -33,6 +33,9 @@ struct PageItem {
   int ExportRow = 0;
   int ExportColumn = 0;
   bool OnHeader = false;
+  // The detail rows printed so far, the item's own row included when it
+  // belongs to one: the spreadsheet export puts each row on a line of its own.
+  int DetailRow = 0;
 };
 
 struct ReportPage {

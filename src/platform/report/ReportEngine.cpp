@@ -103,6 +103,7 @@ class ReportPass {
   double bodyTop_ = 0;
   double y_ = 0;
   bool inPageStart_ = false;
+  int detailRows_ = 0;
 };
 
 void ReportPass::SetUpPage() {
@@ -238,6 +239,7 @@ bool ReportPass::PrintBand(ReportBand* band, bool atFooter) {
       (state_.NewPageBeforeBand || y_ + height > bodyLimit_ + kEpsilon))
     NewPage();
   const double top = atFooter ? footerTop_ : y_;
+  if (band == detail_) ++detailRows_;
   const double printed = PlaceBand(*band, top, height);
   if (!atFooter) y_ += printed;
   state_.LastBandHeight = printed;
@@ -410,6 +412,7 @@ void ReportPass::PlaceText(ReportComponent& component, double x, double y, doubl
     item.ExportRow = component.ExportRow;
     item.ExportColumn = component.ExportColumn;
     item.OnHeader = component.OnHeader;
+    item.DetailRow = detailRows_;
   }
   if (component.AutoStretch) bottom = std::max(bottom, y + textHeight);
 }
