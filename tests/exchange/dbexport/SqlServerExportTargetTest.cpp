@@ -1,11 +1,8 @@
 // The SQL Server target through the ODBC engine. No SQL Server is reachable
-// here: the statements go through unixODBC to the SQLite ODBC driver,
-// registered in an odbcinst.ini of the test's own, so that the driver
+// here: the statements go through unixODBC to the SQLite ODBC driver as the
+// system's driver list (odbcinst -q -d) names it, so that the driver
 // manager, the bound values and the catalogue calls are the real ones.
 #include <gtest/gtest.h>
-
-#include <cstdlib>
-#include <fstream>
 
 #include "exchange/dbexport/ExportTarget.h"
 #include "exchange/dbexport/ExportTargetFactory.h"
@@ -13,6 +10,7 @@
 #include "platform/db/OdbcEngine.h"
 #include "platform/db/Query.h"
 #include "platform/text/TextCodec.h"
+#include "support/OdbcTestDriver.h"
 #include "support/TestServices.h"
 
 namespace vyr::test {
@@ -21,19 +19,17 @@ namespace {
 using namespace literals;
 
 constexpr const char* kSqlServerAlias = "MSSQLOUT";
-constexpr const char* kSqliteOdbcDriver = "/usr/lib/x86_64-linux-gnu/odbc/libsqlite3odbc.so";
 
 class SqlServerExportTargetTest : public ProgramTest {
  protected:
   void SetUp() override {
     ProgramTest::SetUp();
-    if (!std::ifstream(kSqliteOdbcDriver)) GTEST_SKIP() << "the SQLite ODBC driver is not installed";
-    std::ofstream(FolderPath() / "odbcinst.ini")
-        << "[VYR SQLite]\nDescription=SQLite through ODBC\nDriver=" << kSqliteOdbcDriver << "\n";
-    setenv("ODBCSYSINI", FolderPath().string().c_str(), 1);
+    const std::string driver = SqliteOdbcDriverName(FolderPath());
+    if (driver.empty())
+      GTEST_SKIP() << "odbcinst -q -d names no SQLite 3 ODBC driver (package libsqliteodbc)";
     DatabaseParams params;
     params.Engine = DatabaseParams::EngineKind::Odbc;
-    params.OdbcDriver = "VYR SQLite";
+    params.OdbcDriver = driver;
     params.DatabaseName = (FolderPath() / "OUT.db").string();
     RegisterDatabase(kSqlServerAlias, params);
     Query create(kSqlServerAlias);
@@ -44,7 +40,6 @@ class SqlServerExportTargetTest : public ProgramTest {
   }
   void TearDown() override {
     UnregisterDatabase(kSqlServerAlias);
-    unsetenv("ODBCSYSINI");
     ProgramTest::TearDown();
   }
 
