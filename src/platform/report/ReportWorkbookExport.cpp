@@ -29,7 +29,7 @@ std::vector<ReportSheetCell> ReportSheetCells(const ReportDocument& document) {
   for (std::size_t page = 0; page < document.Pages.size(); ++page) {
     for (const PageItem& item : document.Pages[page].Items) {
       if (item.Kind != PageItemKind::Text || item.ExportRow <= 0 || item.ExportColumn <= 0) continue;
-      const int row = item.OnHeader ? item.ExportRow : item.ExportRow + std::max(item.DetailRow, 1) - 1;
+      const int row = item.OnHeader ? item.ExportRow : item.ExportRow + item.ExportRowShift;
       if (row > kMaxSheetRows || item.ExportColumn > kMaxSheetColumns) continue;
       const auto [at, added] = filled.try_emplace({row, item.ExportColumn}, cells.size(), page);
       if (added) {

@@ -19,8 +19,8 @@ struct ReportSheetCell {
 
 // The cells of the pages, in the order first met. Items without a cell are
 // left out. A heading item repeated on later pages keeps its first text; a
-// row item of the n-th detail row lands n - 1 rows below its cell (an item
-// printed after the rows, such as a sum, below the last of them).
+// row item lands its shift below its cell: the n-th detail row n - 1 rows,
+// a sum under the rows it adds up, and the rows after it further down.
 std::vector<ReportSheetCell> ReportSheetCells(const ReportDocument& document);
 
 // Writes the cells into a workbook of one sheet through a temporary file;

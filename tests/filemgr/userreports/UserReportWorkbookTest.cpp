@@ -15,7 +15,7 @@ namespace {
 
 class UserReportWorkbookTest : public test::UserReportRegistryTest {};
 
-std::vector<std::string> CellReportText() {
+std::vector<std::string> CellReportText(bool breakByCustomer) {
   std::vector<std::string> text = {"::Type::FileMgr",
                                    "::ReportName::CELLS",
                                    "::StartTitle::",
@@ -36,6 +36,10 @@ std::vector<std::string> CellReportText() {
                                    "    SQL : SSumRow01=4",
                                    "    SQL : SSumColumn01=2",
                                    "::EndTitle::"};
+  if (breakByCustomer) {
+    text.insert(text.begin() + 4, "    BreakPrint : True");
+    text.insert(text.begin() + 5, "    BreakDataField : Customer");
+  }
   const auto item = [&](std::vector<std::string> lines) {
     text.push_back("::StartDetail::");
     for (const std::string& line : lines) text.push_back("    " + line);
@@ -51,30 +55,49 @@ std::vector<std::string> CellReportText() {
   return text;
 }
 
+// Without a break one sum follows the rows; broken by customer, each group
+// is followed by its own sum and the next group's rows come below it, while
+// the title and the column titles of every page stand once.
 TEST_P(UserReportWorkbookTest, TheItemsStandAtTheirCellsWithARowPerRegistryRow) {
   if (IsSkipped()) return;
   AddRegistry();
-  ASSERT_TRUE(ImportUserReportLines(CellReportText()).Imported);
-  UserReportRun run(Request("CELLS", false));
-  ASSERT_TRUE(run.Build());
-  FixedCellTextMeasurer measurer;
-  const std::string file = Folder() + "cells.xlsx";
-  ASSERT_TRUE(SaveReportWorkbook(run.Run(measurer), file));
+  const std::vector<std::vector<std::string>> heading = {{"FILE LIST"}, {"APP NO", "QTY"}};
+  const struct {
+    bool Break;
+    std::vector<std::vector<std::string>> Rows;
+  } cases[] = {
+      {false,
+       {{"00000000", "5"}, {"11111111", "1,000"}, {"22222222", "2"}, {"33333333", "3"}, {"", "1,010"}}},
+      {true,
+       {{"00000000", "5"},
+        {"11111111", "1,000"},
+        {"22222222", "2"},
+        {"", "1,007"},
+        {"33333333", "3"},
+        {"", "3"}}},
+  };
+  for (const auto& c : cases) {
+    ASSERT_TRUE(ImportUserReportLines(CellReportText(c.Break)).Imported);
+    UserReportRun run(Request("CELLS", false));
+    ASSERT_TRUE(run.Build());
+    FixedCellTextMeasurer measurer;
+    const std::string file = Folder() + "cells.xlsx";
+    ASSERT_TRUE(SaveReportWorkbook(run.Run(measurer), file));
 
-  spreadsheet::XlsxWorkbook workbook;
-  ASSERT_TRUE(workbook.Open(file));
-  std::vector<spreadsheet::XlsxRow> rows;
-  ASSERT_TRUE(workbook.ReadSheet(0, rows));
-  std::vector<std::vector<std::string>> sheet;
-  for (const spreadsheet::XlsxRow& row : rows) {
-    sheet.resize(static_cast<std::size_t>(row.Index) + 1);
-    for (const spreadsheet::XlsxCell& cell : row.Cells)
-      sheet[static_cast<std::size_t>(row.Index)].push_back(cell.Text);
+    spreadsheet::XlsxWorkbook workbook;
+    ASSERT_TRUE(workbook.Open(file));
+    std::vector<spreadsheet::XlsxRow> rows;
+    ASSERT_TRUE(workbook.ReadSheet(0, rows));
+    std::vector<std::vector<std::string>> sheet;
+    for (const spreadsheet::XlsxRow& row : rows) {
+      sheet.resize(static_cast<std::size_t>(row.Index) + 1);
+      for (const spreadsheet::XlsxCell& cell : row.Cells)
+        sheet[static_cast<std::size_t>(row.Index)].push_back(cell.Text);
+    }
+    std::vector<std::vector<std::string>> expected = heading;
+    expected.insert(expected.end(), c.Rows.begin(), c.Rows.end());
+    EXPECT_EQ(sheet, expected) << c.Break;
   }
-  const std::vector<std::vector<std::string>> expected = {
-      {"FILE LIST"},     {"APP NO", "QTY"}, {"00000000", "5"}, {"11111111", "1,000"},
-      {"22222222", "2"}, {"33333333", "3"}, {"", "1,010"}};
-  EXPECT_EQ(sheet, expected);
 }
 
 INSTANTIATE_TEST_SUITE_P(Engines, UserReportWorkbookTest, ::testing::Values("SQLite", "MariaDB"),
