@@ -8,6 +8,8 @@
 #include <cctype>
 #include <fstream>
 
+#include "platform/db/Database.h"
+
 namespace vyr::test {
 
 std::string SqliteOdbcDriverName(const std::filesystem::path& scratch) {
@@ -34,6 +36,17 @@ std::string SqliteOdbcDriverName(const std::filesystem::path& scratch) {
     if (upper == "SQLITE3" || upper == "SQLITE3 ODBC DRIVER") return name;
   }
   return {};
+}
+
+bool RegisterSqliteOdbcDatabase(const std::string& alias, const std::filesystem::path& file) {
+  const std::string driver = SqliteOdbcDriverName(file.parent_path());
+  if (driver.empty()) return false;
+  DatabaseParams params;
+  params.Engine = DatabaseParams::EngineKind::Odbc;
+  params.OdbcDriver = driver;
+  params.DatabaseName = file.string();
+  RegisterDatabase(alias, params);
+  return true;
 }
 
 }  // namespace vyr::test

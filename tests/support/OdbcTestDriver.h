@@ -12,4 +12,11 @@ namespace vyr::test {
 // not on PATH or lists no such driver. scratch is a folder for the listing.
 std::string SqliteOdbcDriverName(const std::filesystem::path& scratch);
 
+// Registers alias as the SQLite file at path behind that driver; false when
+// the system has no such driver.
+bool RegisterSqliteOdbcDatabase(const std::string& alias, const std::filesystem::path& file);
+
+inline constexpr const char* kNoSqliteOdbcDriver =
+    "odbcinst -q -d names no SQLite 3 ODBC driver (package libsqliteodbc)";
+
 }  // namespace vyr::test

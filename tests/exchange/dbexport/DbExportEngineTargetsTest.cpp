@@ -122,6 +122,26 @@ void AddFixtureFormatsAndFiles(EngineTargetRun& run) {
   run.AddFile("F2", {"ACME", {"BOLTS"}});
 }
 
+// Runs the header format into HEADS and the item format into ITEMS of the
+// target (kind and alias of format) and checks the records each table holds.
+void ExportAndCheckBothEngines(EngineTargetRun& run, TExportDBaseBody format) {
+  format.Code = "H1";
+  run.request.Target = "HEADS";
+  const DbExportReport header = ExportHeaderFormat(format, run.request);
+  EXPECT_TRUE(header.TargetOpened) << (header.Problems.empty() ? "" : Big5ToUtf8(header.Problems[0]));
+  EXPECT_EQ(header.Written, 2);
+  EXPECT_EQ(TargetTableRows(kEngineOutAlias, "HEADS", {"NAME", "SEQ"}),
+            (std::vector<std::string>{"ACME|2", "報關行甲"_b5 + "|1"}));
+
+  format.Code = "R1";
+  run.request.Target = "ITEMS";
+  const DbExportReport items = ExportItemFormat(format, run.request);
+  EXPECT_EQ(items.Written, 3) << (items.Problems.empty() ? "" : Big5ToUtf8(items.Problems[0]));
+  EXPECT_EQ(TargetTableRows(kEngineOutAlias, "ITEMS", {"NAME", "ITEMNO", "DESC"}),
+            (std::vector<std::string>{"ACME|1|BOLTS", "報關行甲"_b5 + "|1|" + "螺絲"_b5,
+                                      "報關行甲"_b5 + "|2|NUTS"}));
+}
+
 class DbExportEngineTargetsTest : public DbEngineTest {
  protected:
   void SetUp() override {
@@ -145,21 +165,7 @@ TEST_P(DbExportEngineTargetsTest, TheEnginesFillTablesOfADatabaseByItsAlias) {
   format.DBType = static_cast<int>(ExportTargetKind::MariaDb);
   format.DBAlias = kEngineOutAlias;
 
-  format.Code = "H1";
-  run.request.Target = "HEADS";
-  const DbExportReport header = ExportHeaderFormat(format, run.request);
-  EXPECT_TRUE(header.TargetOpened) << (header.Problems.empty() ? "" : Big5ToUtf8(header.Problems[0]));
-  EXPECT_EQ(header.Written, 2);
-  EXPECT_EQ(TargetTableRows(kEngineOutAlias, "HEADS", {"NAME", "SEQ"}),
-            (std::vector<std::string>{"ACME|2", "報關行甲"_b5 + "|1"}));
-
-  format.Code = "R1";
-  run.request.Target = "ITEMS";
-  const DbExportReport items = ExportItemFormat(format, run.request);
-  EXPECT_EQ(items.Written, 3) << (items.Problems.empty() ? "" : Big5ToUtf8(items.Problems[0]));
-  EXPECT_EQ(TargetTableRows(kEngineOutAlias, "ITEMS", {"NAME", "ITEMNO", "DESC"}),
-            (std::vector<std::string>{"ACME|1|BOLTS", "報關行甲"_b5 + "|1|" + "螺絲"_b5,
-                                      "報關行甲"_b5 + "|2|NUTS"}));
+  ExportAndCheckBothEngines(run, format);
 
   // A second run finds each record by its key and updates it in place.
   format.Code = "H1";
@@ -180,14 +186,8 @@ class DbExportOdbcTargetTest : public MainDatabaseTest {
     MainDatabaseTest::SetUp();
     for (const char* table : {"JRWForm", "JRWBody", "FileMgr"})
       db->CreateTable(*TableCatalogue().Find(table));
-    const std::string driver = SqliteOdbcDriverName(FolderPath());
-    if (driver.empty())
-      GTEST_SKIP() << "odbcinst -q -d names no SQLite 3 ODBC driver (package libsqliteodbc)";
-    DatabaseParams params;
-    params.Engine = DatabaseParams::EngineKind::Odbc;
-    params.OdbcDriver = driver;
-    params.DatabaseName = (FolderPath() / "OUT.db").string();
-    RegisterDatabase(kEngineOutAlias, params);
+    if (!RegisterSqliteOdbcDatabase(kEngineOutAlias, FolderPath() / "OUT.db"))
+      GTEST_SKIP() << kNoSqliteOdbcDriver;
     registered = true;
     for (const char* sql :
          {"CREATE TABLE [HEADS] ([NAME] VARCHAR(12) NOT NULL, [SEQ] INT, PRIMARY KEY ([NAME]))",
@@ -213,20 +213,7 @@ TEST_F(DbExportOdbcTargetTest, TheEnginesWriteThroughTheDriver) {
   format.DBType = static_cast<int>(ExportTargetKind::MSSQL);
   format.DBAlias = kEngineOutAlias;
 
-  format.Code = "H1";
-  run.request.Target = "HEADS";
-  const DbExportReport header = ExportHeaderFormat(format, run.request);
-  EXPECT_EQ(header.Written, 2) << (header.Problems.empty() ? "" : Big5ToUtf8(header.Problems[0]));
-  EXPECT_EQ(TargetTableRows(kEngineOutAlias, "HEADS", {"NAME", "SEQ"}),
-            (std::vector<std::string>{"ACME|2", "報關行甲"_b5 + "|1"}));
-
-  format.Code = "R1";
-  run.request.Target = "ITEMS";
-  const DbExportReport items = ExportItemFormat(format, run.request);
-  EXPECT_EQ(items.Written, 3) << (items.Problems.empty() ? "" : Big5ToUtf8(items.Problems[0]));
-  EXPECT_EQ(TargetTableRows(kEngineOutAlias, "ITEMS", {"NAME", "ITEMNO", "DESC"}),
-            (std::vector<std::string>{"ACME|1|BOLTS", "報關行甲"_b5 + "|1|" + "螺絲"_b5,
-                                      "報關行甲"_b5 + "|2|NUTS"}));
+  ExportAndCheckBothEngines(run, format);
 }
 
 }  // namespace

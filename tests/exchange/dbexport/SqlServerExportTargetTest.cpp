@@ -24,14 +24,8 @@ class SqlServerExportTargetTest : public ProgramTest {
  protected:
   void SetUp() override {
     ProgramTest::SetUp();
-    const std::string driver = SqliteOdbcDriverName(FolderPath());
-    if (driver.empty())
-      GTEST_SKIP() << "odbcinst -q -d names no SQLite 3 ODBC driver (package libsqliteodbc)";
-    DatabaseParams params;
-    params.Engine = DatabaseParams::EngineKind::Odbc;
-    params.OdbcDriver = driver;
-    params.DatabaseName = (FolderPath() / "OUT.db").string();
-    RegisterDatabase(kSqlServerAlias, params);
+    if (!RegisterSqliteOdbcDatabase(kSqlServerAlias, FolderPath() / "OUT.db"))
+      GTEST_SKIP() << kNoSqliteOdbcDriver;
     Query create(kSqlServerAlias);
     create.SetSQL(
         "CREATE TABLE [T1] ([NO] CHAR(10) NOT NULL, [SEQ] INT NOT NULL, [CUST] VARCHAR(11), [AMT] FLOAT, "
