@@ -36,15 +36,8 @@ std::vector<std::string> CellReportText(bool breakByCustomer) {
                                    "    SQL : SSumRow01=4",
                                    "    SQL : SSumColumn01=2",
                                    "::EndTitle::"};
-  if (breakByCustomer) {
-    text.insert(text.begin() + 4, "    BreakPrint : True");
-    text.insert(text.begin() + 5, "    BreakDataField : Customer");
-  }
-  const auto item = [&](std::vector<std::string> lines) {
-    text.push_back("::StartDetail::");
-    for (const std::string& line : lines) text.push_back("    " + line);
-    text.push_back("::EndDetail::");
-  };
+  if (breakByCustomer) test::AddBreakByCustomer(text);
+  const auto item = [&](const std::vector<std::string>& lines) { test::AddReportItem(text, lines); };
   item({"SEQ : 10", "FieldName : AppNo", "DataType : A", "Title : APP NO", "TitleRow : 2", "TitleColumn : 1",
         "DataRow : 3", "DataColumn : 1"});
   item({"SEQ : 20", "FieldName : TotalQTY", "DataType : I", "Mask : #,##0", "Title : QTY", "TitleLeft : 200",
