@@ -547,6 +547,9 @@ struct GlobalState {
     std::string LoginUser, ExportIE;  // "全部" for all (set by the loader)
     std::string ExportSYS = "All";
     std::string ByAppType;
+    // With ByAppType set, a data file also needs an item of tariff
+    // 70060000000 or 70052990205 (the row-per-file engines).
+    bool RequireTariff = false;
     bool DBByEntry = false;
     int DBEntryNo = 0;
     bool DBClear = false;

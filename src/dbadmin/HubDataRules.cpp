@@ -121,6 +121,13 @@ std::string HubImageFieldValue(const std::string& chosen) {
   return chosen;
 }
 
+std::string HubImageNameRefusal(const std::string& value, int columnSize) {
+  if (columnSize <= 0 || value.size() <= static_cast<std::size_t>(columnSize)) return {};
+  return "圖檔名稱 ["_b5 + value + "] 超過欄位長度 "_b5 + std::to_string(columnSize) +
+         " 個字元，無法存入 !"_b5 + "\r\n" + "請將圖檔放在圖檔資料夾 ["_b5 + Global.UserImagePath +
+         "] 內再選取。"_b5;
+}
+
 void FitHubImage(int pictureWidth, int pictureHeight, int panelWidth, int panelHeight, int& width,
                  int& height) {
   width = panelWidth;

@@ -47,6 +47,9 @@ std::string HubImageFile(const std::string& name);
 // The name a chosen picture file is stored under: the part after the picture
 // folder when the file lies in it (compared in any case), else the full path.
 std::string HubImageFieldValue(const std::string& chosen);
+// Why a stored name does not fit a column of columnSize bytes (0: any
+// size fits); empty when it fits. A cut name would point at no file.
+std::string HubImageNameRefusal(const std::string& value, int columnSize);
 // The size a picture of width x height takes in a panel: the panel's width
 // and the height in proportion, or, when that is taller than the panel, the
 // panel's height and the width in proportion.

@@ -173,8 +173,10 @@ void ApplyUserRights(MainWindowState& state) {
   show({"DeclareReportMenuItem"},
        ediOn && g.FileMgrHas.TaxAmount && g.FileMgrHas.ImportDate && g.FileMgrHasEDIPrinted);
   show({"Report5204MenuItem"}, ediOn && g.HasEDI5204);
-  show({"ExportToDatabase"},
-       DbTableExists("DASForm") && (g.AutoSaveToDBase || g.DBD2FileOn || g.EDI2DBaseOn));
+  // Older databases carry the marker table DASForm; a database this program
+  // made has the format table of the export instead.
+  show({"ExportToDatabase"}, (DbTableExists("DASForm") || DbTableExists("JRWForm")) &&
+                                 (g.AutoSaveToDBase || g.DBD2FileOn || g.EDI2DBaseOn));
   show({"MemuDBase2DBD"}, DbTableExists("DBaseDBD"));
   show({"HandleCSReleaseMenuItem"}, false);
   enable({"ImportMasterForm", "ExportMasterForm"}, g.CanTable);
@@ -183,7 +185,7 @@ void ApplyUserRights(MainWindowState& state) {
   enable({"MenuExchangeData", "ReduceMap", "MenuBreakDown", "MenuData", "MenuSetRate", "MenuSetParameter",
           "MenuSetEnviroment", "MenuSetDefault"},
          g.CanUpdate);
-  enable({"MenuDatabase"}, g.CanDBMgr);
+  enable({"MenuDatabase", "ConvertTablesToGB"}, g.CanDBMgr);
   show({"MenuLoginSNo"}, g.Supervisor && g.HasLoginSNoTable);
   enable({"MenuLoginSNo", "MenuMSManager", "MenuCompany2"}, g.Supervisor);
   enable({"MenuCompany1"}, g.Supervisor && !g.SettingsReadOnly);

@@ -46,6 +46,7 @@ void AddEntryKeys(SettingKeys& keys, const TExportDBaseEntry& format, const std:
   add("ExportIE", format.ExportIE);
   add("ExportSYS", format.ExportSYS);
   add("ByAppType", format.ByAppType);
+  add("RequireTariff", SettingYesNo(format.RequireTariff));
   add("DBByEntry", SettingYesNo(format.DBByEntry));
   add("DBEntryNo", std::to_string(format.DBEntryNo));
   add("DBClear", SettingYesNo(format.DBClear));

@@ -73,6 +73,7 @@ bool ReadSettingLine(const std::string& upper, const std::string& line, bool ite
     bool ItemsOnly;
   };
   static const FlagKey kFlags[] = {{"::AUTOMODE::", &TExportDBaseBody::DBAuto, false},
+                                   {"::REQUIRETARIFF::", &TExportDBaseBody::RequireTariff, false},
                                    {"::AUTOBYENTRY::", &TExportDBaseBody::DBByEntry, false},
                                    {"::AUTOCLEAR::", &TExportDBaseBody::DBClear, false},
                                    {"::BYFIELD::", &TExportDBaseBody::DBByField, false},
@@ -164,7 +165,10 @@ bool ReadColumnLine(std::string line, bool items, TextFormRow& row) {
   row.FieldName = TakeNextColumn(line, false);
   row.FieldType = TakeNextColumn(line, false);
   row.FieldLength = IntOrZero(TakeNextColumn(line, true));
-  row.Key = TakeNextColumn(line, false) != "False";
+  // The writer puts "False"; a hand-edited form may put it in any case, and
+  // reading "false" as a key would add a key column and change the target's
+  // primary key.
+  row.Key = Big5UpperCase(TakeNextColumn(line, false)) != "FALSE";
   row.Note = line;
   row.DelKey = "F";
   if (items && line.size() >= 8 && line.compare(line.size() - 8, 8, "[DelKey]") == 0) {
@@ -253,6 +257,7 @@ std::vector<std::string> WriteFormatText(bool items, const std::string& code, TD
   lines.push_back("::ExportIE::" + f.ExportIE);
   lines.push_back("::ExportSYS::" + f.ExportSYS);
   lines.push_back("::ByAppType::" + f.ByAppType);
+  lines.push_back("::RequireTariff::" + YesNoText(f.RequireTariff));
   lines.push_back("::AutoByEntry::" + YesNoText(f.DBByEntry));
   lines.push_back("::AutoEntryNo::" + (f.DBEntryNo < 1 ? std::string() : std::to_string(f.DBEntryNo)));
   lines.push_back("::AutoClear::" + YesNoText(f.DBClear));

@@ -40,11 +40,28 @@ TableDef MergeDBDTable() {
   return def;
 }
 
+// The settings ("00" to "05", SEQ 0, the value in Note) and the field pairs
+// ("BB": source field and header entry) of the transfer of table rows into
+// data-file header fields, all under Code "VYR".
+TableDef DBaseDBDTable() {
+  TableDef def;
+  def.Name = "DBaseDBD";
+  def.Field("Code", K::String, 10, true)
+      .Field("Mode", K::String, 2, true)
+      .Field("SEQ", K::Integer, 0, true)
+      .Field("Note", K::String, 255)
+      .Field("FieldName", K::String, 64)
+      .Field("EntryNo", K::Integer)
+      .PrimaryKey("Code;Mode;SEQ");
+  return def;
+}
+
 }  // namespace
 
 void RegisterFileToolTables(Catalogue& catalogue) {
   catalogue.Add(DataToolTable());
   catalogue.Add(MergeDBDTable());
+  catalogue.Add(DBaseDBDTable());
 }
 
 }  // namespace vyr

@@ -1,6 +1,7 @@
-// Tables of the file manager's batch tools: DataTool, the field mapping
-// between an older master form and the loaded one, and MergeDBD, the saved
-// merge sets.
+// Tables of the batch tools over data files: DataTool, the field mapping
+// between an older master form and the loaded one, MergeDBD, the saved
+// merge sets, and DBaseDBD, the settings of writing table rows into
+// data-file header fields.
 #pragma once
 
 namespace vyr {

@@ -118,18 +118,6 @@ bool WritePairs(const std::vector<HeaderFillPair>& pairs, const LegacyRow& row, 
 
 }  // namespace
 
-TableDef DBaseDBDTableDef() {
-  TableDef def{"DBaseDBD", {}, {}};
-  def.Field("Code", FieldKind::String, 10, true)
-      .Field("Mode", FieldKind::String, 2, true)
-      .Field("SEQ", FieldKind::Integer, 0, true)
-      .Field("Note", FieldKind::String, 255)
-      .Field("FieldName", FieldKind::String, 64)
-      .Field("EntryNo", FieldKind::Integer)
-      .PrimaryKey("Code;Mode;SEQ");
-  return def;
-}
-
 HeaderFillSettings ReadHeaderFillSettings() {
   HeaderFillSettings settings;
   settings.ByFields = HeaderFillSetting("00") == "Field";

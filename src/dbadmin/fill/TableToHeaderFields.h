@@ -8,13 +8,7 @@
 #include <string>
 #include <vector>
 
-#include "platform/db/FieldDefs.h"
-
 namespace vyr {
-
-// The table of the settings and field pairs; it is optional: the menu offers
-// the tool only where a database has it.
-TableDef DBaseDBDTableDef();
 
 struct HeaderFillSettings {
   bool ByFields = false;  // "Field": folder and name from the row; else "FileMgr"

@@ -596,9 +596,15 @@ void TDatabaseFrm::DBaseImageDblClick() {
   const std::string chosen = ShowOpenDialog(request).Path;
   QImage loaded;
   if (chosen.empty() || !LocalFileExists(chosen) || !LoadPictureAltExt(loaded, chosen)) return;
+  const std::string value = HubImageFieldValue(chosen);
+  const std::string refusal = HubImageNameRefusal(value, data_->FieldByName("ImageFileName").Size());
+  if (!refusal.empty()) {
+    ShowMessageBox(refusal, mtWarning, mbOK);
+    return;
+  }
   try {
     StartDataEdit();
-    data_->FieldByName("ImageFileName").SetAsString(HubImageFieldValue(chosen));
+    data_->FieldByName("ImageFileName").SetAsString(value);
   } catch (const DbError& error) {
     ShowMessageBox(error.what(), mtError, mbOK);
     return;

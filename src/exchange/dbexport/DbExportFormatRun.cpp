@@ -47,6 +47,7 @@ DbExportFormatResult RunDbExportFormat(bool items, int index, const std::string&
   DbExportRunRequest request = base;
   request.Target = target;
   request.SqlServerOn = Global.Settings.On("ToMSSQLOn");
+  request.RequireTariff = format.RequireTariff;
   if (request.LoadFolder.empty()) request.LoadFolder = DbExportLoadFolder();
   std::error_code error;
   std::filesystem::create_directories(ToFsPath(request.LoadFolder), error);

@@ -46,7 +46,7 @@ struct DbExportRunRequest {
   // Empty: the data-file reader (fresh work tables, then the file read).
   DbExportFileLoader LoadDataFile;
   // The format's option that ByAppType also demands an item of tariff
-  // 70060000000 or 70052990205; off unless the format asks for it.
+  // 70060000000 or 70052990205 (RequireTariff of the format).
   bool RequireTariff = false;
   // The system's switch ToMSSQLOn: an SQL Server target is written only
   // while it is on; off, the target is refused before anything is touched.

@@ -266,13 +266,16 @@ bool ExportService::RunExportCommandByCode(const std::string& fileName, const st
   return !lastOutput_.empty();
 }
 
-void ExportService::ExportCommand(bool interactive) {
+bool ExportService::ExportCommand(bool interactive) {
   interactive_ = interactive;
   filesExported_ = 0;
   // Form output needs no catalogue row: with an empty catalogue it still
   // runs, while text and flat exports stop at their missing format.
   const ExportFormatRow* row = Current();
-  if (row == nullptr && Kind != ExportKindChoice::FormOutput) return;
+  if (row == nullptr && Kind != ExportKindChoice::FormOutput) {
+    ShowMessageBox("請先在 [匯出格式] 選擇一個格式 !"_b5, mtWarning, mbOK);
+    return false;
+  }
   const std::string code = row != nullptr ? row->Code : std::string();
   const std::string group = row != nullptr ? Trim(row->Kind) : std::string();
   const ExportOptions options = ParseExportOptions(row != nullptr ? row->DTXName : std::string());
@@ -286,12 +289,20 @@ void ExportService::ExportCommand(bool interactive) {
     const std::string folder = Global.Settings.Text("TaxRefundExportPath");
     request.InitialFolder = Trim(folder).empty() ? Global.ProgramPath : folder;
     list = ShowOpenDialog(request).Path;
-    if (list.empty()) return;
+    if (list.empty()) return false;
   }
   const bool listChosen = !list.empty() && LocalFileExists(list);
-  RunSelectedExport(options, group.empty() && interactive && !listChosen);
-  if (listChosen) FilterExportByList(Trim(FileName), list);
+  const bool written = RunSelectedExport(options, group.empty() && interactive && !listChosen);
+  // A declined overwrite or a failed run leaves an old file under the name:
+  // the filter must not rewrite it and call it this run's export.
+  if (listChosen) {
+    if (written)
+      FilterExportByList(Trim(FileName), list);
+    else
+      ShowMessageBox(Trim(FileName) + "\r\n" + "沒有產生要匯出的文字檔 !"_b5, mtWarning, mbOK);
+  }
   if (!group.empty()) ExportGroup(code, group);
+  return written;
 }
 
 void ExportService::ExportGroup(const std::string& code, const std::string& group) {

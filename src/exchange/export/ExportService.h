@@ -119,8 +119,10 @@ class ExportService {
   // The output of the last run by code (empty when none was written).
   const std::string& LastOutputFile() const { return lastOutput_; }
 
-  // The Export command; interactive when the user pressed the button.
-  void ExportCommand(bool interactive);
+  // The Export command; interactive when the user pressed the button. True
+  // when the chosen format wrote its file in this run (a declined overwrite
+  // writes nothing); the other formats of its group do not count.
+  bool ExportCommand(bool interactive);
   // The export of the current format by its kind; false when nothing was written.
   bool RunSelectedExport(const ExportOptions& options, bool showDone);
 

@@ -449,7 +449,9 @@ void UserReportRun::BuildBandItems() {
       expression.Expression = "Sum(" + sum.FieldName + ")";
       expression.Mask = sum.Item.Text;
       expression.ResetAfterPrint = true;
-      add(*summary_, std::move(expression), sum.Item);
+      // In a workbook a sum follows the rows it adds up instead of standing
+      // once with the headings.
+      add(*summary_, std::move(expression), sum.Item).OnHeader = false;
     }
   }
   if (footer_ != nullptr) {

@@ -140,6 +140,7 @@ void TVYRFrm::ConnectMenu() {
   Connect("GenReportSpecMenuItem", &TVYRFrm::GenReportSpecMenuItemClick);
   Connect("MenuBreakDown", &TVYRFrm::MenuBreakDownClick);
   Connect("MenuDatabase", &TVYRFrm::MenuDatabaseClick);
+  Connect("ConvertTablesToGB", &TVYRFrm::ConvertTablesToGBClick);
   Connect("Open2ndFile", &TVYRFrm::Open2ndFileClick);
   Connect("ImportSubForm", &TVYRFrm::ImportSubFormClick);
   Connect("ExportSubForm", &TVYRFrm::ExportSubFormClick);

@@ -125,6 +125,9 @@ const MainMenuItem kHead[] = {
 
     {K::Menu, "", "MMenuTools", "工具(&K)", ""},
     {K::Entry, "MMenuTools", "MenuDatabase", "資料庫維護 ( &V )", "Alt+V"},
+    // Ctrl+Alt+F12 opens the same window, but X desktops keep that key for
+    // switching consoles.
+    {K::Entry, "MMenuTools", "ConvertTablesToGB", "資料庫轉成 GB 碼 ...", ""},
     {K::Entry, "MMenuTools", "MenuData", "資料檔維護 ( &C )", "Alt+C"},
     {K::Entry, "MMenuTools", "MenuGenTable", "表單檔維護 ( &A )", "Alt+A"},
     {K::Separator, "MMenuTools", "ToolsSplitter1", "-", ""},

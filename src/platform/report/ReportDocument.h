@@ -33,6 +33,11 @@ struct PageItem {
   int ExportRow = 0;
   int ExportColumn = 0;
   bool OnHeader = false;
+  // How many sheet rows the spreadsheet export moves a row item (not a
+  // heading) down from its own row: one for each earlier detail row and each
+  // earlier print of another band with row items (a group's sums), so that
+  // every printed row gets a sheet row of its own.
+  int ExportRowShift = 0;
 };
 
 struct ReportPage {

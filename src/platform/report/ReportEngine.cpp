@@ -103,7 +103,19 @@ class ReportPass {
   double bodyTop_ = 0;
   double y_ = 0;
   bool inPageStart_ = false;
+  // The spreadsheet rows taken so far by detail rows and by prints of other
+  // bands with row items; the shift of the band printing now.
+  int detailRows_ = 0;
+  int otherRowPrints_ = 0;
+  int exportRowShift_ = 0;
 };
+
+// A band whose items go into spreadsheet rows of their own (not headings).
+bool HasExportRowItems(const ReportBand& band) {
+  return std::any_of(band.Components.begin(), band.Components.end(), [](const ReportComponent& component) {
+    return component.Enabled && !component.OnHeader && component.ExportRow > 0 && component.ExportColumn > 0;
+  });
+}
 
 void ReportPass::SetUpPage() {
   const PageSetup& page = report_.Page;
@@ -238,7 +250,10 @@ bool ReportPass::PrintBand(ReportBand* band, bool atFooter) {
       (state_.NewPageBeforeBand || y_ + height > bodyLimit_ + kEpsilon))
     NewPage();
   const double top = atFooter ? footerTop_ : y_;
+  if (band == detail_) ++detailRows_;
+  exportRowShift_ = std::max(detailRows_ - 1, 0) + otherRowPrints_;
   const double printed = PlaceBand(*band, top, height);
+  if (band != detail_ && HasExportRowItems(*band)) ++otherRowPrints_;
   if (!atFooter) y_ += printed;
   state_.LastBandHeight = printed;
   state_.RemainingHeight = bodyLimit_ - y_;
@@ -410,6 +425,7 @@ void ReportPass::PlaceText(ReportComponent& component, double x, double y, doubl
     item.ExportRow = component.ExportRow;
     item.ExportColumn = component.ExportColumn;
     item.OnHeader = component.OnHeader;
+    item.ExportRowShift = exportRowShift_;
   }
   if (component.AutoStretch) bottom = std::max(bottom, y + textHeight);
 }

@@ -72,6 +72,8 @@ TEST_F(ExportDBaseSettingsWriterTest, EachSaveKeepsTheOtherFormatsAsStored) {
   ASSERT_TRUE(SaveExportDBaseSettings(false, "H2", error)) << error;
   TExportDBaseEntry mine = Entry("H1", {"A1"});
   mine.DBClear = true;
+  mine.ByAppType = "G1";
+  mine.RequireTariff = true;
   Load({mine, Entry("H2")});
   ASSERT_TRUE(SaveExportDBaseSettings(false, "H1", error)) << error;
 
@@ -79,6 +81,8 @@ TEST_F(ExportDBaseSettingsWriterTest, EachSaveKeepsTheOtherFormatsAsStored) {
   ASSERT_EQ(stored.size(), 2u);
   EXPECT_EQ(stored[0].Code, "H1");
   EXPECT_TRUE(stored[0].DBClear);
+  EXPECT_TRUE(stored[0].RequireTariff);
+  EXPECT_FALSE(stored[1].RequireTariff);
   EXPECT_EQ(stored[0].DBCust, std::vector<std::string>{"A1"});
   EXPECT_TRUE(stored[0].DBAuto);
   EXPECT_EQ(stored[0].LoginUser, "OP");

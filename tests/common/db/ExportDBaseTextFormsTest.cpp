@@ -55,6 +55,8 @@ class ExportDBaseTextFormsTest : public MainDatabaseTest {
     format.DBCust = {"A01", "B02"};
     format.DBData = 1;
     format.DBPAKG = true;
+    format.ByAppType = "G5";
+    format.RequireTariff = true;
     format.LoginUser = "OP";
     format.ExportIE = "全部"_b5;
     Global.ExportDBaseBodies = {format};
@@ -95,6 +97,8 @@ TEST_F(ExportDBaseTextFormsTest, ItemFormRoundTrip) {
   EXPECT_EQ(read.DBCust, (std::vector<std::string>{"A01", "B02"}));
   EXPECT_EQ(read.DBData, 1);
   EXPECT_TRUE(read.DBPAKG);
+  EXPECT_TRUE(read.RequireTariff);
+  EXPECT_NE(std::find(lines.begin(), lines.end(), "::RequireTariff::Yes"), lines.end());
   EXPECT_EQ(read.LoginUser, "OP");
   EXPECT_TRUE(read.DBExcelUseTemp);
 }
@@ -143,6 +147,22 @@ TEST_F(ExportDBaseTextFormsTest, RowsThatFailTheEditorsChecksAreLeftOut) {
                                                    "字串資料的長度不可大於 255 !", "欄位名稱不可用中文 !"}));
   ASSERT_EQ(ReadFormatText(true, form("3, CSV")), "B2");
   EXPECT_EQ(seqs(), "10;50;") << "a CSV target takes a Chinese field name";
+}
+
+// A hand-edited form may spell the Key column in any case; only a true
+// value makes a key column.
+TEST_F(ExportDBaseTextFormsTest, TheKeyColumnReadsFalseInAnyCase) {
+  ASSERT_EQ(ReadFormatText(true, {"::TYPE::DBB", "::Name::B3", "::Type::2, MySQL", "B3,10,E,X,,,,,,K1,A,10,True ,",
+                                  "B3,20,E,X,,,,,,K2,A,10,TRUE,", "B3,30,E,X,,,,,,K3,A,10,False,",
+                                  "B3,40,E,X,,,,,,K4,A,10,false,", "B3,50,E,X,,,,,,K5,A,10,FALSE,"}),
+            "B3");
+  Query rows("");
+  rows.SetSQL("Select `FieldName`, `Key` From `JRWBody` Where `Code` = 'B3' Order By `SEQ`");
+  rows.Open();
+  std::string keys;
+  for (; !rows.Eof(); rows.Next())
+    keys += rows.FieldByName("FieldName").AsString() + (rows.FieldByName("Key").AsBoolean() ? "+" : "-");
+  EXPECT_EQ(keys, "K1+K2+K3-K4-K5-");
 }
 
 }  // namespace

@@ -34,7 +34,7 @@ class TableToHeaderFieldsTest : public test::MainDatabaseTest {
   void SetUp() override {
     MainDatabaseTest::SetUp();
     db->CreateTable(*TableCatalogue().Find("FileMgr"));
-    db->CreateTable(DBaseDBDTableDef());
+    db->CreateTable(*TableCatalogue().Find("DBaseDBD"));
     test::MakeDataFileWorkFolders(Folder());
     files = Folder() + "files/";
     std::filesystem::create_directories(ToFsPath(files));

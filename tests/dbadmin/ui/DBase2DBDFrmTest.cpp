@@ -27,7 +27,7 @@ class DBase2DBDFrmTest : public MainDatabaseTest {
   void SetUp() override {
     MainDatabaseTest::SetUp();
     db->CreateTable(*TableCatalogue().Find("FileMgr"));
-    db->CreateTable(DBaseDBDTableDef());
+    db->CreateTable(*TableCatalogue().Find("DBaseDBD"));
   }
   static void Type(QTableWidget* grid, int row, const std::string& seq, const std::string& field,
                    const std::string& entry) {

@@ -158,12 +158,17 @@ TEST_F(DatabaseFrmTest, TheDataPaneShowsPicturesAndTakesDatesAndCodesTheirWay) {
   ASSERT_TRUE(logo.save(QtFromBig5(Global.UserImagePath + "logo.bmp"), "BMP"));
   const std::string stamp = Folder() + "stamp.bmp";
   ASSERT_TRUE(logo.save(QtFromBig5(stamp), "BMP"));
+  // One folder deeper the name no longer fits the column, whatever the
+  // length of the test folder.
+  std::filesystem::create_directories(ToFsPath(Folder() + "scans/"));
+  const std::string deeper = Folder() + "scans/stamp.bmp";
+  ASSERT_TRUE(logo.save(QtFromBig5(deeper), "BMP"));
   TableDef def;
   def.Name = "Marks";
   def.Field("Code", FieldKind::String, 5, true)
       .Field("Day", FieldKind::Date)
       .Field("C.C. Code", FieldKind::String, 20)
-      .Field("ImageFileName", FieldKind::String, 120)
+      .Field("ImageFileName", FieldKind::String, static_cast<int>(stamp.size()))
       .PrimaryKey("Code");
   db->CreateTable(def);
   Table marks("Marks");
@@ -203,6 +208,14 @@ TEST_F(DatabaseFrmTest, TheDataPaneShowsPicturesAndTakesDatesAndCodesTheirWay) {
   hub.DataTable().Post();
   EXPECT_EQ(hub.DataTable().FieldByName("ImageFileName").AsString(), stamp)
       << "outside the folder: its full path";
+  // A path longer than the column is refused, never cut.
+  InstallOpenDialog([&](const OpenDialogRequest&) { return OpenDialogAnswer(deeper); });
+  QTest::mouseDClick(hub.DBaseImage, Qt::LeftButton);
+  InstallOpenDialog(nullptr);
+  ASSERT_FALSE(ui->Texts().empty());
+  EXPECT_EQ(ui->Texts().back().rfind("圖檔名稱 [" + Big5ToUtf8(deeper) + "] 超過欄位長度 ", 0), 0u)
+      << ui->Texts().back();
+  EXPECT_EQ(hub.DataTable().FieldByName("ImageFileName").AsString(), stamp);
 
   const std::string workbook = Folder() + "marks.xlsx";
   ASSERT_TRUE(hub.ExportTable(workbook, TDatabaseFrm::ExportKind::WorkbookAll));

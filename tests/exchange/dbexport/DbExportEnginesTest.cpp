@@ -11,6 +11,7 @@
 #include "common/WorkTables.h"
 #include "common/datafile/DataFileLocks.h"
 #include "common/files/FileHelpers.h"
+#include "exchange/dbexport/DbExportFormatRun.h"
 #include "exchange/dbexport/DbExportSelection.h"
 #include "exchange/dbexport/HeaderDbExport.h"
 #include "exchange/dbexport/ItemDbExport.h"
@@ -56,7 +57,7 @@ class DbExportEnginesTest : public MainDatabaseTest {
       const auto found = files.find(path);
       if (found == files.end()) return false;
       CreateEntry(folder);
-      CreateBody(folder, "Item", 4);
+      CreateBody(folder, "Item", 9);
       Table entry("Entry", folder);
       entry.Open();
       for (const auto& [no, data] : found->second.Entries)
@@ -288,6 +289,38 @@ TEST_F(DbExportEnginesTest, SaveSelectsFormatsByTheEnginesRule) {
   EXPECT_FALSE(AnyAutoExportFormatTakes("X9"));
   Global.ExportDBaseEntries[0].DBAuto = false;
   EXPECT_FALSE(AnyAutoExportFormatTakes("G5"));
+}
+
+// The format's tariff option reaches the header engine and the row engine
+// through the run of a format: with it, a file of the declaration kind
+// still needs an item of one of the two tariff numbers (written with or
+// without its marks); without it the kind alone decides.
+TEST_F(DbExportEnginesTest, TheTariffOptionOfAFormatMakesTheEnginesTestTheItems) {
+  AddFormat("JRWForm", "H1", {{"E", "12", "NAME", "A"}});
+  AddFormat("JRWBody", "R1", {{"I", "2", "DESC", "A", 10}});
+  FixtureFile glass{{{12, "GLASS"}}, {{"1", "PANE", "", "", "", "", "", "", "7006.00.00.00-0"}}};
+  FixtureFile steel{{{12, "STEEL"}}, {{"1", "BAR", "", "", "", "", "", "", "7214.10.00.00-1"}}};
+  const std::vector<DbExportFileRow> rows = {AddFile("GLASS", glass), AddFile("STEEL", steel)};
+  TExportDBaseBody header = Format("H1");
+  TExportDBaseBody body = Format("R1");
+  header.ByAppType = body.ByAppType = "G1";
+  for (bool requireTariff : {true, false}) {
+    header.RequireTariff = body.RequireTariff = requireTariff;
+    Global.ExportDBaseEntries = {header};
+    Global.ExportDBaseEntryCount = 1;
+    Global.ExportDBaseBodies = {body};
+    Global.ExportDBaseBodyCount = 1;
+    for (bool items : {false, true}) {
+      std::filesystem::remove(ToFsPath(request.Target));
+      request.Files = rows;
+      DbExportLogin login;
+      const DbExportFormatResult result = RunDbExportFormat(items, 0, request.Target, request, false, login);
+      EXPECT_EQ(result.Report.Skipped, requireTariff ? 1 : 0) << items << requireTariff;
+      const std::vector<std::string> lines = CsvLines();
+      ASSERT_EQ(lines.size(), requireTariff ? 2u : 3u) << items << requireTariff;
+      EXPECT_EQ(lines[1], items ? "\"PANE\"" : "\"GLASS\"");
+    }
+  }
 }
 
 }  // namespace

@@ -1,6 +1,11 @@
 // The dBASE target: the table made from a format's fields, records updated
 // by key or appended, rows deleted by key, read back by the legacy reader.
+#include <unistd.h>
+
 #include <gtest/gtest.h>
+
+#include <cstdlib>
+#include <sstream>
 
 #include "exchange/dbexport/ExportTarget.h"
 #include "platform/legacy/DbaseTable.h"
@@ -12,9 +17,28 @@
 namespace vyr::test {
 namespace {
 
-ProcessRequest DbfCheckRequest(std::vector<std::string> arguments) {
+// The first python3 of the folders of PATH that has dbfread: a python3 of a
+// version manager may come first and lack the system's packages. Empty when
+// none has it.
+std::string PythonWithDbfread() {
+  const char* path = std::getenv("PATH");
+  std::stringstream folders(path != nullptr ? path : "");
+  SystemProcessLauncher launcher;
+  for (std::string folder; std::getline(folders, folder, ':');) {
+    if (folder.empty() || folder[0] != '/') continue;
+    const std::string python = folder + "/python3";
+    if (access(python.c_str(), X_OK) != 0) continue;
+    ProcessRequest request;
+    request.Program = python;
+    request.Arguments = {"-c", "import dbfread"};
+    if (launcher.Run(request).ExitCode == 0) return python;
+  }
+  return {};
+}
+
+ProcessRequest DbfCheckRequest(const std::string& python, std::vector<std::string> arguments) {
   ProcessRequest request;
-  request.Program = "python3";
+  request.Program = python;
   request.Arguments = std::move(arguments);
   return request;
 }
@@ -76,9 +100,9 @@ TEST_F(DbaseExportTargetTest, CreatesUpdatesByKeyAndDeletes) {
             (std::vector<std::string>{"A1|1|new|3|2026/12/13", "A1|-70000|x|1|2026/12/13"}));
 
   // Other systems read the file with their own dBASE readers.
+  const std::string python = PythonWithDbfread();
+  if (python.empty()) GTEST_SKIP() << "no python3 on PATH has dbfread (package python3-dbfread)";
   SystemProcessLauncher launcher;
-  if (launcher.Run(DbfCheckRequest({"-c", "import dbfread"})).ExitCode != 0)
-    GTEST_SKIP() << "needs python3-dbfread";
   const char* check =
       "import sys, datetime, dbfread\n"
       "t = dbfread.DBF(sys.argv[1], encoding='cp950')\n"
@@ -87,7 +111,7 @@ TEST_F(DbaseExportTargetTest, CreatesUpdatesByKeyAndDeletes) {
       "assert [(r['ITEM_NO'], r['SEQ'], r['CUST'], r['AMT'], r['DAY']) for r in rows] == [\n"
       "  ('A1', 1, 'new', 3.0, datetime.date(2026, 12, 13)),\n"
       "  ('A1', -70000, 'x', 1.0, datetime.date(2026, 12, 13))], rows\n";
-  EXPECT_EQ(launcher.Run(DbfCheckRequest({"-c", check, path + ".DBF"})).ExitCode, 0);
+  EXPECT_EQ(launcher.Run(DbfCheckRequest(python, {"-c", check, path + ".DBF"})).ExitCode, 0);
 }
 
 TEST_F(DbaseExportTargetTest, RefusesBadNamesAndValuesThatDoNotFit) {

@@ -1,11 +1,8 @@
 // The SQL Server target through the ODBC engine. No SQL Server is reachable
-// here: the statements go through unixODBC to the SQLite ODBC driver,
-// registered in an odbcinst.ini of the test's own, so that the driver
+// here: the statements go through unixODBC to the SQLite ODBC driver as the
+// system's driver list (odbcinst -q -d) names it, so that the driver
 // manager, the bound values and the catalogue calls are the real ones.
 #include <gtest/gtest.h>
-
-#include <cstdlib>
-#include <fstream>
 
 #include "exchange/dbexport/ExportTarget.h"
 #include "exchange/dbexport/ExportTargetFactory.h"
@@ -13,6 +10,7 @@
 #include "platform/db/OdbcEngine.h"
 #include "platform/db/Query.h"
 #include "platform/text/TextCodec.h"
+#include "support/OdbcTestDriver.h"
 #include "support/TestServices.h"
 
 namespace vyr::test {
@@ -21,21 +19,13 @@ namespace {
 using namespace literals;
 
 constexpr const char* kSqlServerAlias = "MSSQLOUT";
-constexpr const char* kSqliteOdbcDriver = "/usr/lib/x86_64-linux-gnu/odbc/libsqlite3odbc.so";
 
 class SqlServerExportTargetTest : public ProgramTest {
  protected:
   void SetUp() override {
     ProgramTest::SetUp();
-    if (!std::ifstream(kSqliteOdbcDriver)) GTEST_SKIP() << "the SQLite ODBC driver is not installed";
-    std::ofstream(FolderPath() / "odbcinst.ini")
-        << "[VYR SQLite]\nDescription=SQLite through ODBC\nDriver=" << kSqliteOdbcDriver << "\n";
-    setenv("ODBCSYSINI", FolderPath().string().c_str(), 1);
-    DatabaseParams params;
-    params.Engine = DatabaseParams::EngineKind::Odbc;
-    params.OdbcDriver = "VYR SQLite";
-    params.DatabaseName = (FolderPath() / "OUT.db").string();
-    RegisterDatabase(kSqlServerAlias, params);
+    if (!RegisterSqliteOdbcDatabase(kSqlServerAlias, FolderPath() / "OUT.db"))
+      GTEST_SKIP() << kNoSqliteOdbcDriver;
     Query create(kSqlServerAlias);
     create.SetSQL(
         "CREATE TABLE [T1] ([NO] CHAR(10) NOT NULL, [SEQ] INT NOT NULL, [CUST] VARCHAR(11), [AMT] FLOAT, "
@@ -44,7 +34,6 @@ class SqlServerExportTargetTest : public ProgramTest {
   }
   void TearDown() override {
     UnregisterDatabase(kSqlServerAlias);
-    unsetenv("ODBCSYSINI");
     ProgramTest::TearDown();
   }
 

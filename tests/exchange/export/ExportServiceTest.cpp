@@ -9,6 +9,7 @@
 #include <filesystem>
 
 #include "common/Global.h"
+#include "common/OpenDialog.h"
 #include "common/WorkTables.h"
 #include "common/files/FileHelpers.h"
 #include "common/files/TextFiles.h"
@@ -198,6 +199,41 @@ TEST_F(ExportServiceTest, TheOutputIsFilteredByAWorkbookList) {
   EXPECT_FALSE(LocalFileExists(Folder() + "lists/refund list.csv"));
   EXPECT_FALSE(FilterExportByList(output, WriteFile("lists/list.txt")));
   EXPECT_EQ(ui->Texts().back(), Big5ToUtf8(Folder()) + "lists/list.txt\r\n資料檔不是 Excel 檔 !");
+}
+
+// Saying No to the overwrite question is a stop: the old file keeps every
+// byte, the workbook filter does not rewrite it, and the user hears that
+// nothing was exported.
+TEST_F(ExportServiceTest, ADeclinedOverwriteLeavesTheOldFileAndSaysNothingWasExported) {
+  std::filesystem::create_directories(ToFsPath(Folder() + "lists/"));
+  const std::string old = "INV001    2     first\r\nINV009    1     second\r\n";
+  const std::string output = WriteFile("out/refund.TXT", old);
+  BiffSheet sheet{u"Sheet1", {}};
+  sheet.Cells.push_back({0, 0, BiffCell::Text, u"INV001", 0});
+  sheet.Cells.push_back({0, 1, BiffCell::Number, u"", 2});
+  const std::string list = WriteFile("lists/refund.xls", BuildBiffWorkbook({sheet}));
+  Global.Settings.Texts["TaxRefundExportName"] = "PLAIN";
+  InstallOpenDialog([&](const OpenDialogRequest&) { return OpenDialogAnswer(list); });
+  service.OpenExpMsg(0);
+  service.Kind = ExportKindChoice::Text;
+  service.ChooseFormat(service.FindFormat("PLAIN"));
+  service.FileName = output;
+  ui->Answer(mrNo);
+  EXPECT_FALSE(service.ExportCommand(true));
+  InstallOpenDialog(nullptr);
+  EXPECT_EQ(Bytes(output), old);
+  ASSERT_EQ(ui->Texts().size(), 2u);
+  EXPECT_EQ(ui->Texts()[1], Big5ToUtf8(output) + "\r\n沒有產生要匯出的文字檔 !");
+  EXPECT_EQ(service.FilesExported(), 0);
+}
+
+TEST_F(ExportServiceTest, TheCommandWithoutAFormatSaysToChooseOne) {
+  db->EmptyTable("ExpMsg");
+  service.OpenExpMsg(0);
+  service.Kind = ExportKindChoice::Text;
+  EXPECT_FALSE(service.ExportCommand(true));
+  ASSERT_EQ(ui->Texts().size(), 1u);
+  EXPECT_EQ(ui->Texts()[0], "請先在 [匯出格式] 選擇一個格式 !");
 }
 
 }  // namespace

@@ -34,15 +34,8 @@ std::vector<std::string> OnceFooterText(bool breakField) {
                                    "    SQL : FooterFrameSummary=Yes",
                                    "    SQL : FooterFrameHeight=30",
                                    "::EndTitle::"};
-  if (breakField) {
-    text.insert(text.begin() + 4, "    BreakPrint : True");
-    text.insert(text.begin() + 5, "    BreakDataField : Customer");
-  }
-  const auto item = [&](std::vector<std::string> lines) {
-    text.push_back("::StartDetail::");
-    for (const std::string& line : lines) text.push_back("    " + line);
-    text.push_back("::EndDetail::");
-  };
+  if (breakField) test::AddBreakByCustomer(text);
+  const auto item = [&](const std::vector<std::string>& lines) { test::AddReportItem(text, lines); };
   item({"SEQ : 10", "FieldName : AppNo", "DataType : A", "DataLeft : 10"});
   item({"SEQ : 20", "FieldName : SummaryLabel", "DataType : 4", "Title : TOTALS", "TitleLeft : 10"});
   item({"SEQ : 30", "FieldName : FooterLabel", "DataType : 3", "Title : ENDNOTE", "TitleLeft : 10"});

@@ -87,6 +87,18 @@ inline std::vector<std::string> ListReportText(const std::string& name) {
           "::EndDetail::"};
 }
 
+// Pieces of a definition text: a break by customer among the title lines
+// (after the name and the title mark), and one item's block.
+inline void AddBreakByCustomer(std::vector<std::string>& text) {
+  text.insert(text.begin() + 4, "    BreakPrint : True");
+  text.insert(text.begin() + 5, "    BreakDataField : Customer");
+}
+inline void AddReportItem(std::vector<std::string>& text, const std::vector<std::string>& lines) {
+  text.push_back("::StartDetail::");
+  for (const std::string& line : lines) text.push_back("    " + line);
+  text.push_back("::EndDetail::");
+}
+
 class UserReportRegistryTest : public RegistryDbTest {
  protected:
   void AddRegistryRow(const std::string& file, const std::string& customer, const std::string& appNo,

@@ -1,5 +1,5 @@
-// 檔案 › 資料庫匯出至 Excel, 資料庫匯入至 DBD 檔, 系統間客戶資料轉換 and
-// Ctrl+Alt+F12 each open their window.
+// 檔案 › 資料庫匯出至 Excel, 資料庫匯入至 DBD 檔, 系統間客戶資料轉換,
+// 工具 › 資料庫轉成 GB 碼 and Ctrl+Alt+F12 each open their window.
 #include <gtest/gtest.h>
 
 #include <QAction>
@@ -13,6 +13,7 @@
 #include "dbadmin/ui/DBase2DBDFrm.h"
 #include "dbadmin/ui/JRW2VYRFrm.h"
 #include "mainwindow/ui/VYRFrm.h"
+#include "session/UserSession.h"
 #include "support/TestServices.h"
 
 namespace vyr {
@@ -49,11 +50,19 @@ TEST_F(DatabaseToolEntriesTest, EachEntryOpensItsWindow) {
   EXPECT_TRUE(OpensModally<TDBTable2ExcelFrm>(trigger("ExcelItemMenu")));
   EXPECT_TRUE(OpensModally<TDBase2DBDFrm>(trigger("MemuDBase2DBD")));
   EXPECT_TRUE(OpensModally<TJRW2VYRFrm>(trigger("TransferCustomer")));
-  // The key needs the right of database maintenance.
+  // The key and the menu entry need the right of database maintenance; the
+  // entry is the way in where the desktop takes Ctrl+Alt+F12 for itself.
   Global.LoggedIn = true;
   Global.CanDBMgr = true;
   EXPECT_TRUE(OpensModally<TCopyRightFrm>(
       [&] { QTest::keyClick(&window, Qt::Key_F12, Qt::ControlModifier | Qt::AltModifier); }));
+  ApplyUserRights(window.State());
+  window.DrawState();
+  EXPECT_TRUE(OpensModally<TCopyRightFrm>(trigger("ConvertTablesToGB")));
+  Global.CanDBMgr = false;
+  ApplyUserRights(window.State());
+  window.DrawState();
+  EXPECT_FALSE(window.MenuEntry("ConvertTablesToGB")->isEnabled());
 }
 
 TEST_F(DatabaseToolEntriesTest, TheCustomerTransferNeedsTheRightToMaintainCustomers) {

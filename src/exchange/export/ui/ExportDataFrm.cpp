@@ -565,17 +565,18 @@ void TExportDataFrm::ExportMsgCBoxClick(int index) {
   ShowFileName();
 }
 
-void TExportDataFrm::ExportDataSBtnClick(bool interactive) {
+bool TExportDataFrm::ExportDataSBtnClick(bool interactive) {
   TakeFileName();
   service_.ManyFilesMode = Many2OnePanel->isVisible() && FileRBtn->isChecked();
   service_.ManyFiles.clear();
   for (int i = 0; i < FileNameLBox->count(); ++i)
     service_.ManyFiles.push_back(Big5FromQt(FileNameLBox->item(i)->text()));
   const bool manyFiles = service_.ManyFilesMode;
-  service_.ExportCommand(interactive);
+  const bool written = service_.ExportCommand(interactive);
   if (manyFiles) CloseBtnClick();
   if (service_.Kind == ExportKindChoice::Text || service_.Kind == ExportKindChoice::Flat) ExportPanel->hide();
   ShowFileName();
+  return written;
 }
 
 void TExportDataFrm::ShowBtnClick() {
@@ -973,9 +974,10 @@ void TExportDataFrm::MailFileBtnClick() {
   if (ExtraFilesRefuseSend(ExtraChoice(), ExtraFiles())) return;
   TakeFileName();
   if (Many2OnePanel->isVisible() && FileRBtn->isChecked()) {
+    // Only a file this run wrote goes out, never an old one left under the
+    // name after a declined overwrite.
     const std::string file = service_.FileName;
-    ExportDataSBtnClick(false);
-    SendFiles(file, false);
+    if (ExportDataSBtnClick(false)) SendFiles(file, false);
     return;
   }
   const ExportFormatRow* row = service_.Current();

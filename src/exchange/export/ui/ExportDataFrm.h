@@ -40,7 +40,8 @@ class TExportDataFrm : public QDialog {
   void TableRBtnClick();
   void DBaseRBtnClick();
   void ExportMsgCBoxClick(int index);
-  void ExportDataSBtnClick(bool interactive);
+  // True when the chosen format wrote its file in this run.
+  bool ExportDataSBtnClick(bool interactive);
   void ShowBtnClick();
   void SaveAsSBtnClick();
   void AddSBtnClick();

@@ -118,6 +118,9 @@ TExportFormatEditor::TExportFormatEditor(bool items, QWidget* owner) : QDialog(o
   ExportSYSCBox->setToolTip(Caption("使用軟體"));
   for (const char* text : {"All", "VYR", "PNX"}) ExportSYSCBox->addItem(text);
   SetAppWatSBtn = tool("SetAppWatSBtn", "設定需要匯出的報單類別");
+  RequireTariffCBox = new QCheckBox(Caption("報單類別須含稅則 7006.00.00.00 或 7005.29.90.20"), this);
+  RequireTariffCBox->setObjectName("RequireTariffCBox");
+  RequireTariffCBox->setToolTip(Caption("設定報單類別時，表身須有這兩個稅則之一才匯出"));
 
   label("預設匯出代碼", 0, 0);
   top->addWidget(DefaultCodeCBox, 0, 1);
@@ -141,8 +144,8 @@ TExportFormatEditor::TExportFormatEditor(bool items, QWidget* owner) : QDialog(o
   alias->addWidget(MySQLAliasCBox);
   top->addLayout(alias, 2, 4);
   auto* who = new QHBoxLayout;
-  for (QWidget* widget :
-       std::initializer_list<QWidget*>{LoginUserCBox, ExportIECBox, ExportSYSCBox, SetAppWatSBtn})
+  for (QWidget* widget : std::initializer_list<QWidget*>{LoginUserCBox, ExportIECBox, ExportSYSCBox,
+                                                         SetAppWatSBtn, RequireTariffCBox})
     who->addWidget(widget);
   top->addLayout(who, 3, 1, 1, 4);
   if (items) {
@@ -427,6 +430,7 @@ void TExportFormatEditor::ShowFormatControls() {
   }
   JRWAutoCBox->setChecked(format->DBAuto);
   JRWClearCBox->setChecked(format->DBClear);
+  RequireTariffCBox->setChecked(format->RequireTariff);
   CustomerCBox->clear();
   if (format->DBCust.empty()) CustomerCBox->addItem(QtFromBig5(CustomerChoice::AllCallerItem()));
   for (const std::string& code : format->DBCust) CustomerCBox->addItem(QtFromBig5(code));
@@ -462,6 +466,7 @@ void TExportFormatEditor::StoreFormatControls() {
       format->DBType == 2 || format->DBType == 4 ? Big5FromQt(MySQLAliasCBox->currentText()) : "";
   format->DBAuto = JRWAutoCBox->isChecked();
   format->DBClear = JRWClearCBox->isChecked();
+  format->RequireTariff = RequireTariffCBox->isChecked();
   if (items_) {
     auto& body = static_cast<TExportDBaseBody&>(*format);
     body.DBBMark = BMarkCBox->isChecked();

@@ -66,8 +66,8 @@ class TExportFormatEditor : public QDialog {
             *ItemBodyCBox = nullptr;
   QLineEdit* DatabaseNameEdit = nullptr;
   QLabel* MySQLAliasLB = nullptr;
-  QCheckBox *JRWAutoCBox = nullptr, *JRWClearCBox = nullptr, *BMarkCBox = nullptr, *TotalCBox = nullptr,
-            *SubTotalCBox = nullptr, *SpaceCBox = nullptr;
+  QCheckBox *RequireTariffCBox = nullptr, *JRWAutoCBox = nullptr, *JRWClearCBox = nullptr,
+            *BMarkCBox = nullptr, *TotalCBox = nullptr, *SubTotalCBox = nullptr, *SpaceCBox = nullptr;
   QRadioButton *OneLineRBtn = nullptr, *OneItemRBtn = nullptr, *ByItemNoRBtn = nullptr, *ByQTYRBtn = nullptr;
   QToolButton *SearchBtn = nullptr, *ExcelSBtn = nullptr, *ByEntrySBtn = nullptr, *SetAppWatSBtn = nullptr;
   QTableWidget* FormatDBGrid = nullptr;

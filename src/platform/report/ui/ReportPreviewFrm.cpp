@@ -18,6 +18,7 @@
 
 #include "platform/report/ReportMessages.h"
 #include "platform/report/ReportTextExport.h"
+#include "platform/report/ReportWorkbookExport.h"
 #include "platform/report/RowSource.h"
 #include "platform/report/render/ReportOutput.h"
 #include "platform/report/render/ReportPainter.h"
@@ -35,10 +36,10 @@ constexpr int kPageGap = 12;
 
 QString Text(const char* utf8) { return QString::fromUtf8(utf8); }
 
-bool EndsWithTxt(const std::string& fileName) {
-  // No Big5 trail byte is ".", so the last four bytes are the extension.
-  return fileName.size() >= 4 &&
-         SameFieldName(std::string_view(fileName).substr(fileName.size() - 4), ".txt");
+// No Big5 trail byte is ".", so the last bytes are the extension.
+bool EndsWith(const std::string& fileName, std::string_view extension) {
+  return fileName.size() >= extension.size() &&
+         SameFieldName(std::string_view(fileName).substr(fileName.size() - extension.size()), extension);
 }
 
 }  // namespace
@@ -157,8 +158,9 @@ void ReportPreviewFrm::UpdateControls() {
 }
 
 bool ReportPreviewFrm::SaveAs(const std::string& fileName) {
-  const bool saved =
-      EndsWithTxt(fileName) ? SaveReportText(document_, fileName) : SaveReportPdf(document_, fileName);
+  const bool saved = EndsWith(fileName, ".txt")    ? SaveReportText(document_, fileName)
+                     : EndsWith(fileName, ".xlsx") ? SaveReportWorkbook(document_, fileName)
+                                                   : SaveReportPdf(document_, fileName);
   if (!saved) ShowReportError("無法寫入檔案 "_b5 + fileName + " !"_b5);
   return saved;
 }
@@ -181,12 +183,14 @@ void ReportPreviewFrm::AskAndPrint() {
 
 void ReportPreviewFrm::AskAndSave() {
   QString filter;
-  const QString name = QFileDialog::getSaveFileName(this, Text("存檔"), QString(),
-                                                    Text("PDF (*.pdf);;文字檔 (*.txt)"), &filter);
+  const QString name = QFileDialog::getSaveFileName(
+      this, Text("存檔"), QString(), Text("PDF (*.pdf);;文字檔 (*.txt);;Excel 活頁簿 (*.xlsx)"), &filter);
   if (name.isEmpty()) return;
   QString fileName = name;
   if (QFileInfo(fileName).suffix().isEmpty())
-    fileName += filter.contains(QStringLiteral("*.txt")) ? QStringLiteral(".txt") : QStringLiteral(".pdf");
+    fileName += filter.contains(QStringLiteral("*.txt"))    ? QStringLiteral(".txt")
+                : filter.contains(QStringLiteral("*.xlsx")) ? QStringLiteral(".xlsx")
+                                                            : QStringLiteral(".pdf");
   SaveAs(Utf8ToBig5(fileName.toStdString()));
 }
 

@@ -1,5 +1,5 @@
 // The preview window of computed report pages: page navigation, zoom,
-// printing and saving as PDF or text.
+// printing and saving as PDF, text or a workbook.
 #pragma once
 
 #include <QDialog>
@@ -32,8 +32,9 @@ class ReportPreviewFrm : public QDialog {
   void SetZoom(double zoom);
   // The zoom at which the page fills the width of the window.
   void FitWidth();
-  // Saves as text when the name ends in ".txt", otherwise as PDF; a failure
-  // is reported to the user and returns false.
+  // Saves as text when the name ends in ".txt", as a workbook when it ends
+  // in ".xlsx", otherwise as PDF; a failure is reported to the user and
+  // returns false.
   bool SaveAs(const std::string& fileName);
   bool Print(QPrinter& printer);
 

@@ -23,8 +23,13 @@
 #include "common/OpenDialog.h"
 #include "common/SaveDialog.h"
 #include "common/WorkTables.h"
+#include "common/datafile/DataFileHooks.h"
+#include "common/datafile/HeaderFields.h"
 #include "common/system/FtpSitePasswords.h"
 #include "edi/etrade/emailftp/FtpUploadBatch.h"
+#include "formats/datafile/WorkTables.h"
+#include "formats/datasave/DataSaveServices.h"
+#include "formats/datasave/SecondaryFolders.h"
 #include "formats/masterform/MasterFormTables.h"
 #include "platform/db/Catalogue.h"
 #include "platform/db/Database.h"
@@ -124,10 +129,12 @@ TEST_F(ExportDataFrmTest, FormOutputRunsWithAnEmptyCatalogue) {
   Find<QRadioButton>("TableRBtn")->click();
   QTest::mouseClick(Find<QPushButton>("ExportBtn"), Qt::LeftButton);
   EXPECT_EQ(runs, 1);
-  // The text kind has nothing to run without a format.
+  // The text kind has nothing to run without a format, and says so.
   Find<QRadioButton>("FileRBtn")->click();
   QTest::mouseClick(Find<QPushButton>("ExportBtn"), Qt::LeftButton);
   EXPECT_EQ(runs, 1);
+  ASSERT_EQ(ui->Texts().size(), 2u);
+  EXPECT_EQ(ui->Texts()[1], "請先在 [匯出格式] 選擇一個格式 !");
 }
 
 TEST_F(ExportDataFrmTest, TheExportButtonWritesTheFileAndSaysSo) {
@@ -279,6 +286,107 @@ TEST_F(ExportDataFrmTest, TheDataFileGoesWithTwoRenamedExtraFilesToAnFtpSite) {
   EXPECT_EQ(serverFile("A123.pdf"), "scanned invoice");
   EXPECT_EQ(serverFile("A123_01.xls"), "packing list");
   EXPECT_TRUE(ui->Texts().empty());
+}
+
+// Several data files, saved by the program's own writer, go into one output
+// through the many-files panel; a declined overwrite of that output is a
+// stop, and the send ("轉檔外傳") mails nothing rather than the old file.
+TEST_F(ExportDataFrmTest, ManyDataFilesGoIntoOneOutputAndADeclinedOverwriteSendsNothing) {
+  InstallDataFileServices();
+  struct Restore {
+    ~Restore() { ResetDataFileServices(); }
+  } restore;
+  Global.WorkRootPath = Folder() + "root/";
+  std::filesystem::create_directories(ToFsPath(Global.WorkRootPath + "Source/"));
+  // The master form's field list the data files are read by.
+  std::filesystem::create_directories(ToFsPath(Global.WorkMainPath));
+  FindDatabase(Global.WorkMainPath)->CreateTable(MasterFormTableDef("CB22"));
+  std::vector<std::string> picked;
+  for (const char* name : {"FIRST CO", "SECOND CO"}) {
+    const std::string folder = Folder() + "make " + name + "/";
+    std::filesystem::create_directories(ToFsPath(folder));
+    ASSERT_TRUE(datafile::MakeWorkTables(folder, false, false));
+    ASSERT_TRUE(WriteEntryFieldIn(folder, 12, name));
+    picked.push_back(Folder() + "data/" + std::string(name) + ".DBD");
+    std::filesystem::create_directories(ToFsPath(Folder() + "data/"));
+    ASSERT_TRUE(datasave::SaveFolderToDBD(folder, picked.back(), false, false, false, true, false, false));
+  }
+  // An entry marked "*" is passed over.
+  picked.insert(picked.begin() + 1, "*" + picked[0]);
+  ScopedHooks hooks;
+  hooks.Install(&ExportFormHooks::PickDataFiles, [&] { return picked; });
+  std::vector<std::vector<std::string>> sent;
+  hooks.Install(&ExportFormHooks::MailFiles,
+                [&](const std::vector<std::string>& files) { sent.push_back(files); });
+  Open();
+  const std::string target = Folder() + "all files.txt";
+  const auto pickAll = [&] {
+    Find<QPushButton>("Many2OneSBtn")->click();
+    Find<QPushButton>("AddBtn")->click();
+    Find<QLineEdit>("FileNameEdit")->setText(QtFromBig5(target));
+  };
+  pickAll();
+  ASSERT_EQ(Find<QListWidget>("FileNameLBox")->count(), 2);
+  QTest::mouseClick(Find<QPushButton>("ExportBtn"), Qt::LeftButton);
+  std::string bytes;
+  ASSERT_TRUE(ReadWholeFile(target, bytes));
+  EXPECT_EQ(bytes, "HDRFIRST CO  \r\nHDRSECOND CO \r\n");
+  EXPECT_FALSE(Find<QWidget>("Many2OnePanel")->isVisible());
+  ASSERT_EQ(ui->Texts().size(), 1u);
+  EXPECT_EQ(ui->Texts()[0], "執行完畢 !");
+
+  pickAll();
+  ui->Answer(mrNo);
+  form->MailFileBtnClick();
+  EXPECT_TRUE(sent.empty());
+  std::string after;
+  ASSERT_TRUE(ReadWholeFile(target, after));
+  EXPECT_EQ(after, bytes);
+  ui->Answer(mrYes);
+  pickAll();
+  form->MailFileBtnClick();
+  ASSERT_EQ(sent.size(), 1u);
+  EXPECT_EQ(sent[0], std::vector<std::string>{target});
+}
+
+// A format whose option names an XML-writing conversion table writes XML
+// from the Export button, after the overwrite question.
+TEST_F(ExportDataFrmTest, AConversionTableFormatWritesXmlFromTheExportButton) {
+  // The catalogue keeps 64 characters of a table's path: the table lies in
+  // a short folder of its own.
+  char shortFolder[] = "/tmp/vyrdtx-XXXXXX";
+  ASSERT_NE(mkdtemp(shortFolder), nullptr);
+  struct Remove {
+    std::string Folder;
+    ~Remove() { std::filesystem::remove_all(Folder); }
+  } remove{shortFolder};
+  const std::string table = std::string(shortFolder) + "/ORDER.DTX";
+  std::ofstream(table, std::ios::binary)
+      << "<!--\r\n::TYPE::VE\r\n-->\r\n<Order>\r\n<Buyer>E12,A</Buyer>\r\n</Order>\r\n";
+  // The writer reads the field list of the open data file's work tables.
+  std::filesystem::create_directories(ToFsPath(Global.WorkMainPath));
+  FindDatabase(Global.WorkMainPath)->CreateTable(MasterFormTableDef("CB22"));
+  ASSERT_TRUE(datafile::MakeWorkTables(Global.WorkDataPath, false, false));
+  ASSERT_TRUE(WriteEntryFieldIn(Global.WorkDataPath, 12, "ACME CO"));
+  {
+    Table formats("ExpMsg");
+    formats.Open();
+    AppendRow(formats, {{"Code", Variant("XML1")}, {"CName", Variant("order")}, {"DTXName", Variant(table)}});
+  }
+  Global.Settings.Texts["ExpAppStr"] = "XML1";
+  Open();
+  const std::string target = WriteFile("order.xml", "old order");
+  Find<QLineEdit>("FileNameEdit")->setText(QtFromBig5(target));
+  ui->Answer(mrNo);
+  QTest::mouseClick(Find<QPushButton>("ExportBtn"), Qt::LeftButton);
+  std::string bytes;
+  ASSERT_TRUE(ReadWholeFile(target, bytes));
+  EXPECT_EQ(bytes, "old order");
+  ui->Answer(mrYes);
+  QTest::mouseClick(Find<QPushButton>("ExportBtn"), Qt::LeftButton);
+  ASSERT_TRUE(ReadWholeFile(target, bytes));
+  EXPECT_NE(bytes.find("<Buyer>ACME CO</Buyer>"), std::string::npos) << bytes;
+  EXPECT_EQ(Global.Settings.Text("ExpAppStr"), "XML1");
 }
 
 }  // namespace

@@ -434,6 +434,10 @@ TEST_F(DbExportFormsTest, DeletingAFormatKeepsWhatWasEditedOfTheOthers) {
     ASSERT_EQ(editor.CurrentFormat()->Code, "H1");
     editor.DatabaseTypeCBox->setCurrentIndex(3);
     editor.DatabaseNameEdit->setText(QtFromBig5(Folder() + "out/EDITED.CSV"));
+    editor.SetAppWatSBtnClick();
+    auto* tariff = editor.findChild<QCheckBox*>("RequireTariffCBox");
+    ASSERT_NE(tariff, nullptr);
+    tariff->setChecked(true);
     editor.DupFormatBtnClick();
     ASSERT_EQ(editor.CurrentFormat()->Code, "H9");
     ui->Answer(mrYes);
@@ -449,6 +453,9 @@ TEST_F(DbExportFormsTest, DeletingAFormatKeepsWhatWasEditedOfTheOthers) {
   ASSERT_GE(h1, 0);
   EXPECT_EQ(Global.ExportDBaseEntries[static_cast<std::size_t>(h1)].DBType, 3);
   EXPECT_EQ(Global.ExportDBaseEntries[static_cast<std::size_t>(h1)].DBName, Folder() + "out/EDITED.CSV");
+  // The declaration kinds and the tariff box are settings of the format.
+  EXPECT_EQ(Global.ExportDBaseEntries[static_cast<std::size_t>(h1)].ByAppType, "H9");
+  EXPECT_TRUE(Global.ExportDBaseEntries[static_cast<std::size_t>(h1)].RequireTariff);
 }
 
 TEST_F(DbExportFormsTest, TheHeaderListingPrintsItsCodeAndFieldsIntoAPdf) {

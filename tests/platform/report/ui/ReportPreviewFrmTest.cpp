@@ -8,6 +8,7 @@
 #include <QTest>
 #include <QToolButton>
 
+#include "formats/spreadsheet/XlsxWorkbook.h"
 #include "platform/report/DisplayMask.h"
 #include "platform/report/GroupedListing.h"
 #include "platform/report/PdfText.h"
@@ -100,6 +101,58 @@ TEST_F(ReportPreviewFrmTest, SavesAsPdfOrTextAndReportsFailures) {
   EXPECT_FALSE(preview.SaveAs(Folder() + "missing/small.pdf"));
   ASSERT_EQ(ui->Texts().size(), 1u);
   EXPECT_NE(ui->Texts()[0].find("missing/small.pdf"), std::string::npos);
+}
+
+// A listing over several pages saved as a workbook: the heading of every
+// page stands once at its cell, the rows one below the other from theirs,
+// and an item without a cell stays out.
+TEST_F(ReportPreviewFrmTest, SavesAWorkbookWithTheHeadingOnceAndARowPerDetail) {
+  Report report;
+  report.Page.Paper = PaperKind::Custom;
+  report.Page.CustomWidth = 100;
+  report.Page.CustomHeight = 60;
+  ReportBand& header = report.AddBand(BandKind::PageHeader, "H", 10);
+  header.Add(
+      {.Name = "Heading", .Caption = "報關單號"_b5, .ExportRow = 1, .ExportColumn = 2, .OnHeader = true});
+  header.Add({.Name = "NoCell", .Caption = "NOT IN THE SHEET", .Left = 40});
+  ReportBand& detail = report.AddBand(BandKind::Detail, "D", 6);
+  detail.Add(
+      {.Name = "No", .Kind = ComponentKind::DataText, .DataField = "No", .ExportRow = 2, .ExportColumn = 2});
+  detail.Add({.Name = "Name",
+              .Kind = ComponentKind::DataText,
+              .DataField = "Name",
+              .Left = 30,
+              .ExportRow = 2,
+              .ExportColumn = 3});
+  RowListSource rows({"No", "Name"});
+  for (int i = 1; i <= 20; ++i)
+    rows.AddRow({ReportValue::FromText("A" + std::to_string(i)),
+                 ReportValue::FromText("貨品"_b5 + std::to_string(i))});
+  QtTextMeasurer measurer;
+  ReportPreviewFrm preview(PrepareReport(report, &rows, measurer));
+  ASSERT_GT(preview.PageCount(), 2);
+  const std::string file = Folder() + "清單.xlsx"_b5;
+  ASSERT_TRUE(preview.SaveAs(file));
+
+  spreadsheet::XlsxWorkbook workbook;
+  ASSERT_TRUE(workbook.Open(file));
+  std::vector<spreadsheet::XlsxRow> sheet;
+  ASSERT_TRUE(workbook.ReadSheet(0, sheet));
+  ASSERT_EQ(sheet.size(), 21u);
+  const auto cell = [&](std::size_t row, std::size_t column) {
+    const std::vector<spreadsheet::XlsxCell>& cells = sheet[row].Cells;
+    return column < cells.size() ? cells[column].Text : std::string();
+  };
+  EXPECT_EQ(sheet[0].Index, 0);
+  EXPECT_EQ(cell(0, 1), "報關單號");
+  EXPECT_EQ(cell(0, 0), "");
+  for (std::size_t i = 1; i <= 20; ++i) {
+    EXPECT_EQ(sheet[i].Index, static_cast<int>(i)) << i;
+    EXPECT_EQ(cell(i, 1), "A" + std::to_string(i)) << i;
+    EXPECT_EQ(cell(i, 2), "貨品" + std::to_string(i)) << i;
+    EXPECT_EQ(sheet[i].Cells.size(), 3u) << i;
+  }
+  ASSERT_EQ(sheet[0].Cells.size(), 2u);
 }
 
 }  // namespace

@@ -5,12 +5,16 @@
 #include "common/Global.h"
 #include "common/WorkTables.h"
 #include "common/datafile/HeaderFields.h"
+#include "platform/db/Database.h"
 #include "platform/db/Table.h"
 #include "platform/system/FileSystem.h"
+#include "platform/text/TextCodec.h"
 #include "support/DbTestSupport.h"
 
 namespace vyr {
 namespace {
+
+using namespace literals;
 
 class PermitPrintCopyTest : public test::MainDatabaseTest {
  protected:
@@ -102,6 +106,35 @@ TEST_F(PermitPrintCopyTest, PrintsOnlyCoveredItemsByTheirOwnNumbersFromACopy) {
     EXPECT_EQ(Entry(realFolder, 21234), "OLD");
     EXPECT_EQ(Entry(realFolder, 10934), "<none>");
   }
+}
+
+// When the items the application does not cover cannot be dropped from the
+// copy (here an item body without the column that marks them), the print
+// dialog never opens on a copy that would print every item.
+TEST_F(PermitPrintCopyTest, AFailedItemSelectionStopsThePrint) {
+  FindDatabase(Global.WorkDataPath)->DeleteTable("Item");
+  TableDef def;
+  def.Name = "Item";
+  def.Field("F1", FieldKind::String, 8).Field("F45", FieldKind::String, 20);
+  test::CreateWorkTable(Global.WorkDataPath, def);
+  Table item("Item", Global.WorkDataPath);
+  item.Open();
+  test::AppendRow(item, {{"F1", "1"}, {"F45", "10 PCS"}});
+  item.Close();
+  PermitApplication application;
+  application.Set("eTradeType", "NX301");
+  application.Items = {2};
+  bool printed = false;
+  PermitPrintSteps steps;
+  steps.SumItems = [](const std::string&, const std::string&) {};
+  steps.Print = [&](const std::string&) { printed = true; };
+  const std::string realFolder = Global.WorkDataPath;
+  std::string error;
+  EXPECT_FALSE(PrintPermitCopy(application, "NX301", steps, error));
+  EXPECT_FALSE(printed);
+  EXPECT_EQ(error.rfind("無法選出要列印的項次 : "_b5, 0), 0u) << error;
+  EXPECT_EQ(Global.WorkDataPath, realFolder);
+  EXPECT_EQ(Rows(realFolder), "1,10 PCS");
 }
 
 }  // namespace
