@@ -21,6 +21,7 @@ namespace vyr {
 using namespace literals;
 
 const char* const kErrorLogName = "VYRError.Log";
+const char* const kUpgradeLogName = "VYRUpgrade.Log";
 
 namespace {
 
@@ -65,6 +66,12 @@ bool WriteErrorLog(const std::string& from, const std::string& message, const st
   }
   lines.push_back(message);
   return AppendLines(Global.ProgramPath + kErrorLogName, lines, true);
+}
+
+bool WriteUpgradeLog(const std::string& database, const std::vector<std::string>& lines) {
+  std::vector<std::string> entry{"DateTime : " + TimeText(Now(), false), "Database : " + database};
+  entry.insert(entry.end(), lines.begin(), lines.end());
+  return AppendLines(Global.WindowsPath + kUpgradeLogName, entry, true);
 }
 
 std::string AccessLogDeclNo(const std::string& declNoValue) {

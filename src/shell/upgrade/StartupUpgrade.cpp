@@ -24,6 +24,7 @@
 #include "platform/system/Clock.h"
 #include "platform/system/FileSystem.h"
 #include "platform/text/TextCodec.h"
+#include "shell/upgrade/CatalogueUpgrade.h"
 #include "shell/upgrade/ColumnUpgrades.h"
 #include "shell/upgrade/FirstStart.h"
 #include "shell/upgrade/KeyUpgrades.h"
@@ -320,6 +321,9 @@ bool TInitialFrm::RunUpgrade() {
   } catch (const std::exception&) {
     pass_.Failed = true;
   }
+  // Before the column rules, so that the flags they leave describe the
+  // structure this start ends with.
+  BringCataloguedStructure(pass_);
   RunEveryStartChecks();
   const std::string key = PassDateKey(pass_.Shared);
   if (RecordedPassDate(pass_.Shared) < key && Global.MainWindowReady) RunFullPass(minExpMsgColumns);
