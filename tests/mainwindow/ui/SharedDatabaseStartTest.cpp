@@ -37,18 +37,6 @@ constexpr const char* kChildDatabase = "VYR_WORKSTATION_DATABASE";
 
 class SharedDatabaseStartTest : public test::FirstStartTest {
  protected:
-  // The alias file of a workstation: VYR on the server's database.
-  void PointAtServer(const DatabaseParams& server, const std::string& database) {
-    const std::filesystem::path folder = home_ / "config" / "vyr";
-    std::filesystem::create_directories(folder);
-    std::ofstream(folder / "aliases.ini")
-        << "[VYR]\r\nDriver=MARIADB\r\nSocket=" << server.Socket << "\r\nDatabase=" << database
-        << "\r\nUser=" << server.User << "\r\n";
-  }
-  static std::int64_t Count(Database& db, const std::string& sql) {
-    auto statement = db.Conn().Prepare(sql);
-    return statement->Step() ? statement->Column(0).AsInt64() : -1;
-  }
   // The tables of a workstation that works alone (the data files' work
   // tables are local in either mode).
   static bool LocalDatabaseMade() {
