@@ -65,7 +65,7 @@ bool WriteErrorLog(const std::string& from, const std::string& message, const st
     if (!detail->empty()) lines.push_back(*detail);
   }
   lines.push_back(message);
-  return AppendLines(Global.ProgramPath + kErrorLogName, lines, true);
+  return AppendLines(Global.WindowsPath + kErrorLogName, lines, true);
 }
 
 bool WriteUpgradeLog(const std::string& database, const std::vector<std::string>& lines) {
@@ -91,7 +91,7 @@ std::string DBDAccessLogPath() {
   char name[48];
   std::snprintf(name, sizeof name, "VYRDBDAccessLog%04d%02d%02d.log", date.Year, date.Month, date.Day);
   const std::string folder =
-      Global.VYRDBDLogPath.empty() ? Global.ProgramPath : AddPathBackslash(Global.VYRDBDLogPath);
+      Global.VYRDBDLogPath.empty() ? Global.WindowsPath : AddPathBackslash(Global.VYRDBDLogPath);
   return folder + name;
 }
 

@@ -1,6 +1,6 @@
-// The error log VYRError.Log of the program folder, the upgrade log of the
-// user's settings folder and, in AEO mode, the daily log of data-file
-// accesses (who read, saved or deleted which declaration, and when).
+// The error log VYRError.Log and the upgrade log of the user's settings
+// folder and, in AEO mode, the daily log of data-file accesses (who read,
+// saved or deleted which declaration, and when).
 #pragma once
 
 #include <string>
@@ -43,7 +43,7 @@ enum DBDAccessAction : int {
 std::string AccessLogDeclNo(const std::string& declNoValue);
 
 // The access log's file of the day: VYRDBDAccessLog<yyyymmdd>.log in the
-// folder VYRDBDLogPath, or the program folder.
+// folder VYRDBDLogPath, or the user's settings folder.
 std::string DBDAccessLogPath();
 
 // In AEO mode appends "<time> <login id> <user> <action> <path>(<number>)" to

@@ -56,7 +56,7 @@ void CopyFileQuietly(const std::string& from, const std::string& to) {
 }
 
 void TraceLocatedPath(const std::string& path) {
-  const std::string traceFile = Global.ProgramPath + kTraceFile;
+  const std::string traceFile = Global.WindowsPath + kTraceFile;
   std::vector<std::string> lines;
   ReadLineFile(traceFile, lines);
   if (lines.size() >= kTraceLines) lines.erase(lines.begin(), lines.end() - (kTraceLines - 1));

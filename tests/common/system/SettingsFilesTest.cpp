@@ -136,7 +136,7 @@ TEST_F(SettingsFilesTest, DebugModeTracesTheLastTwentyLocations) {
   WriteFile("cfg/VYR.INI", "");
   for (int i = 0; i < 23; ++i) LocateINIFile("VYR");
   std::vector<std::string> lines;
-  ASSERT_TRUE(ReadLineFile(Global.ProgramPath + "CurrentVYRINI.TXT", lines));
+  ASSERT_TRUE(ReadLineFile(Global.WindowsPath + "CurrentVYRINI.TXT", lines));
   ASSERT_EQ(lines.size(), 20u);
   EXPECT_EQ(lines.back(), "2026/12/13 12:00:00.000 " + Global.WindowsPath + "VYR.INI");
 }

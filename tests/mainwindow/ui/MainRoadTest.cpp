@@ -4,7 +4,8 @@
 // three items typed into new rows of the line-item editor, the sum with its
 // totals and duties, the preview written as a PDF, F5 without and with the
 // message's layout, the file registry's row, and the file reopened after it
-// was closed.
+// was closed; the program runs from a read-only folder and writes nothing
+// there.
 #include <gtest/gtest.h>
 
 #include <QAction>
@@ -58,6 +59,8 @@ class MainRoadTest : public test::FirstStartTest {
  protected:
   void SetUp() override {
     FirstStartTest::SetUp();
+    // Installed as a firm installs it: the program folder read only.
+    UseReadOnlyProgramFolder();
     // The editors' windows as the program wires them.
     InstallHeaderFormulaServices();
     InstallEntryInputWindows();
@@ -339,6 +342,7 @@ TEST_F(MainRoadTest, AnImportDeclarationTypedSummedPrintedCheckedAndReopened) {
   EXPECT_EQ(Header(16076), "17,082");
   EXPECT_EQ(Column(9), kRoadTariffCodes);
   window.close();
+  EXPECT_EQ(programFolder_->Changes(), std::vector<std::string>{}) << "the program folder is only read";
 }
 
 }  // namespace
