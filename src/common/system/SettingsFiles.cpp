@@ -101,8 +101,10 @@ std::string LocateINIFile(const std::string& name) {
     if (!LocalFileExists(path) && LocalFileExists(Global.ProgramPath + fileName))
       path = Global.ProgramPath + fileName;
     if (Global.RemoteDesktopMode) {
+      // Each user's copy of the template lives in the user's own folder: the
+      // program folder is read only.
       Global.WindowsUserName = ReadWindowsUserName();
-      path = Global.ProgramPath + "VYR(" + Global.WindowsUserName + ").INI";
+      path = AddPathBackslash(folder) + "VYR(" + Global.WindowsUserName + ").INI";
       if (!LocalFileExists(path)) CopyFileQuietly(Global.ProgramPath + kRemoteDesktopTemplate, path);
     }
   }

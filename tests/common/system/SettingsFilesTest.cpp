@@ -71,7 +71,7 @@ TEST_F(SettingsFilesTest, RemoteDesktopUsersGetTheirOwnFilesFromTheTemplate) {
   const std::string path = LocateINIFile("JRW");
   EXPECT_TRUE(Global.RemoteDesktopMode);
   ASSERT_FALSE(Global.WindowsUserName.empty());
-  EXPECT_EQ(path, Global.ProgramPath + "VYR(" + Global.WindowsUserName + ").INI");
+  EXPECT_EQ(path, Global.WindowsPath + "VYR(" + Global.WindowsUserName + ").INI");
   EXPECT_EQ(ReadINIValue(path, "System", "A"), "1");
   EXPECT_EQ(Permissions(path), 0600u);
 }
