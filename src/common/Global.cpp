@@ -84,7 +84,7 @@ void SetUpProgramPaths(const std::string& executableFile) {
   Global.WindowsPath = UserConfigFolder();
   Global.DatabasePath = UserDataFolder() + "Database" + kPathDelim;
   Global.BaseDatabasePath = Global.DatabasePath;
-  Global.UserImagePath = Global.ProgramPath + "Image" + kPathDelim;
+  Global.UserImagePath = UserDataFolder() + "Image" + kPathDelim;
   Global.VYRHostPath = Global.BaseDatabasePath;
 }
 

@@ -1,8 +1,5 @@
 #include "session/FormSEQUpgrade.h"
 
-#include <sys/stat.h>
-#include <unistd.h>
-
 #include "common/Global.h"
 #include "common/db/TableRepair.h"
 #include "platform/db/Database.h"
@@ -12,24 +9,9 @@
 
 namespace vyr {
 
-namespace {
-
-// A folder the user may not write into, also for root: the owner's write bit
-// is the read-only mark of an installation.
-bool FolderRefusesWriting(const std::string& folder) {
-  struct stat info {};
-  const std::string path = ToFsPath(folder).string();
-  if (stat(path.c_str(), &info) != 0) return false;
-  return (info.st_mode & S_IWUSR) == 0 || access(path.c_str(), W_OK) != 0;
-}
-
-}  // namespace
-
 std::string FormSEQFolder() {
-  if (Global.UsageWindowsDir) return Global.WindowsPath;
-  // A read-only installation keeps the users' column orders with their settings.
-  if (!Global.ProgramPath.empty() && FolderRefusesWriting(Global.ProgramPath)) return Global.WindowsPath;
-  return Global.ProgramPath;
+  // Column orders are each user's own; the program folder is read only.
+  return Global.WindowsPath;
 }
 
 void UpgradeFormSEQTable() {

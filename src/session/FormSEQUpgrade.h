@@ -6,8 +6,8 @@
 
 namespace vyr {
 
-// The folder of FormSEQ2: the settings folder with UsageWindowsDir, else the
-// program folder.
+// The folder of FormSEQ2: the user's settings folder, whose database holds
+// the user's own tables.
 std::string FormSEQFolder();
 
 // Creates FormSEQ2 when it is missing (an error is ignored) and fills it

@@ -76,7 +76,9 @@ void SetEntries(MainWindowState& state, std::initializer_list<const char*> names
 void PrepareETrade(MainWindowState& state) {
   Global.XNoMap2Found = AddXNoMap2DeclItemRow();
   const bool found = Global.XNoMap2Found;
-  const std::string root = Global.ProgramPath + "e-Trade";
+  // The messages' folders are the user's data, not the program's, and stay
+  // out of the folder of the user's data files.
+  const std::string root = UserDataFolder() + "e-Trade";
   std::error_code error;
   if (found && !std::filesystem::exists(ToFsPath(root), error)) {
     const char d = kPathDelim;

@@ -77,7 +77,7 @@ TEST_F(GlobalTest, ProgramPathsFollowTheUserFolders) {
   EXPECT_EQ(Global.ProgramPath, "/opt/vyr/bin/");
   EXPECT_EQ(Global.WindowsPath, "/home/u/.config/vyr/");
   EXPECT_EQ(Global.DatabasePath, "/home/u/.local/share/vyr/Database/");
-  EXPECT_EQ(Global.UserImagePath, "/opt/vyr/bin/Image/");
+  EXPECT_EQ(Global.UserImagePath, "/home/u/.local/share/vyr/Image/");
   unsetenv("XDG_CONFIG_HOME");
   unsetenv("XDG_DATA_HOME");
 }

@@ -57,23 +57,17 @@ TEST_F(FormSEQUpgradeTest, OldOrdersAreSplitAtTheirFirstColonOnce) {
   EXPECT_EQ(NewOrder("E", 16000), "?") << "an existing FormSEQ2 is left alone";
 }
 
-TEST_F(FormSEQUpgradeTest, AReadOnlyProgramFolderKeepsTheOrdersInTheSettingsFolder) {
+TEST_F(FormSEQUpgradeTest, TheOrdersLiveInTheSettingsFolderNeverTheProgramFolder) {
   const std::filesystem::path program = FolderPath() / "program";
   const std::filesystem::path settings = FolderPath() / "settings";
   std::filesystem::create_directories(program);
   std::filesystem::create_directories(settings);
   Global.ProgramPath = Folder() + "program/";
   Global.WindowsPath = Folder() + "settings/";
-  EXPECT_EQ(FormSEQFolder(), Global.ProgramPath);
-  std::filesystem::permissions(program, std::filesystem::perms::owner_write,
-                               std::filesystem::perm_options::remove);
   EXPECT_EQ(FormSEQFolder(), Global.WindowsPath);
   UpgradeFormSEQTable();
   EXPECT_TRUE(std::filesystem::exists(settings / "VYRDATA.DB"));
-  std::filesystem::permissions(program, std::filesystem::perms::owner_write,
-                               std::filesystem::perm_options::add);
-  Global.UsageWindowsDir = true;
-  EXPECT_EQ(FormSEQFolder(), Global.WindowsPath);
+  EXPECT_TRUE(std::filesystem::is_empty(program));
 }
 
 }  // namespace

@@ -21,6 +21,7 @@ namespace vyr {
 using namespace literals;
 
 const char* const kErrorLogName = "VYRError.Log";
+const char* const kUpgradeLogName = "VYRUpgrade.Log";
 
 namespace {
 
@@ -64,7 +65,13 @@ bool WriteErrorLog(const std::string& from, const std::string& message, const st
     if (!detail->empty()) lines.push_back(*detail);
   }
   lines.push_back(message);
-  return AppendLines(Global.ProgramPath + kErrorLogName, lines, true);
+  return AppendLines(Global.WindowsPath + kErrorLogName, lines, true);
+}
+
+bool WriteUpgradeLog(const std::string& database, const std::vector<std::string>& lines) {
+  std::vector<std::string> entry{"DateTime : " + TimeText(Now(), false), "Database : " + database};
+  entry.insert(entry.end(), lines.begin(), lines.end());
+  return AppendLines(Global.WindowsPath + kUpgradeLogName, entry, true);
 }
 
 std::string AccessLogDeclNo(const std::string& declNoValue) {
@@ -84,7 +91,7 @@ std::string DBDAccessLogPath() {
   char name[48];
   std::snprintf(name, sizeof name, "VYRDBDAccessLog%04d%02d%02d.log", date.Year, date.Month, date.Day);
   const std::string folder =
-      Global.VYRDBDLogPath.empty() ? Global.ProgramPath : AddPathBackslash(Global.VYRDBDLogPath);
+      Global.VYRDBDLogPath.empty() ? Global.WindowsPath : AddPathBackslash(Global.VYRDBDLogPath);
   return folder + name;
 }
 

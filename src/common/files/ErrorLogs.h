@@ -1,9 +1,10 @@
-// The error log VYRError.Log of the program folder and, in AEO mode, the
-// daily log of data-file accesses (who read, saved or deleted which
-// declaration, and when).
+// The error log VYRError.Log and the upgrade log of the user's settings
+// folder and, in AEO mode, the daily log of data-file accesses (who read,
+// saved or deleted which declaration, and when).
 #pragma once
 
 #include <string>
+#include <vector>
 
 namespace vyr {
 
@@ -16,6 +17,14 @@ extern const char* const kErrorLogName;
 bool WriteErrorLog(const std::string& from, const std::string& message, const std::string& detail1 = {},
                    const std::string& detail2 = {}, const std::string& detail3 = {},
                    const std::string& detail4 = {});
+
+// "VYRUpgrade.Log"
+extern const char* const kUpgradeLogName;
+
+// Appends one entry to VYRUpgrade.Log in the user's settings folder: an
+// empty line when the file existed, "DateTime : <yyyy/mm/dd hh:mm:ss>",
+// "Database : <database>" and the lines. False when it could not be written.
+bool WriteUpgradeLog(const std::string& database, const std::vector<std::string>& lines);
 
 // Access actions of the daily log.
 enum DBDAccessAction : int {
@@ -34,7 +43,7 @@ enum DBDAccessAction : int {
 std::string AccessLogDeclNo(const std::string& declNoValue);
 
 // The access log's file of the day: VYRDBDAccessLog<yyyymmdd>.log in the
-// folder VYRDBDLogPath, or the program folder.
+// folder VYRDBDLogPath, or the user's settings folder.
 std::string DBDAccessLogPath();
 
 // In AEO mode appends "<time> <login id> <user> <action> <path>(<number>)" to

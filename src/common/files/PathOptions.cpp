@@ -13,7 +13,9 @@ std::string ApplyUpperCaseOption(const std::string& text) {
 }
 
 std::string PerUserFilePath(const std::string& fileName) {
-  const std::string folder = Global.UsageWindowsDir ? Global.WindowsPath : Global.ProgramPath;
+  // The program folder is read only, and shared by every user of an
+  // installation: a user's own files live in the user's settings folder.
+  const std::string& folder = Global.WindowsPath;
   if (!Global.RemoteDesktopMode) return folder + fileName;
   const std::size_t dot = fileName.rfind('.');
   const std::size_t slash = fileName.rfind(kPathDelim);
@@ -21,6 +23,13 @@ std::string PerUserFilePath(const std::string& fileName) {
   const std::string stem = hasExt ? fileName.substr(0, dot) : fileName;
   const std::string ext = hasExt ? fileName.substr(dot) : std::string();
   return folder + stem + "(" + Global.WindowsUserName + ")" + ext;
+}
+
+std::string UserDataFilesFolder() { return UserDataFolder() + "Data" + kPathDelim; }
+
+std::string UserFilesFolder() {
+  const std::string folder = Trim(Global.DefaultDataPath);
+  return folder.empty() ? UserDataFilesFolder() : AddPathBackslash(folder);
 }
 
 std::string FolderWithSeparator(const std::string& folder) {

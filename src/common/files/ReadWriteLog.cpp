@@ -83,7 +83,7 @@ std::string ProgramVersionDate() {
 
 void LogReadWriteError(const std::string& message, bool show) {
   const std::string text = Prefix().empty() ? message : Prefix() + "\r\n" + message;
-  const std::string path = Global.ProgramPath + kReadWriteLogName;
+  const std::string path = Global.WindowsPath + kReadWriteLogName;
 
   std::string log;
   std::string errorText;

@@ -1,4 +1,4 @@
-// ReadWriteFile.Log in the program folder: failures of reading and saving data
+// ReadWriteFile.Log in the user's settings folder: failures of reading and saving data
 // files, master forms and sub-form libraries, and of background work on them
 // (registry updates, reply write-back), one dated entry per message.
 #pragma once

@@ -56,7 +56,7 @@ void CopyFileQuietly(const std::string& from, const std::string& to) {
 }
 
 void TraceLocatedPath(const std::string& path) {
-  const std::string traceFile = Global.ProgramPath + kTraceFile;
+  const std::string traceFile = Global.WindowsPath + kTraceFile;
   std::vector<std::string> lines;
   ReadLineFile(traceFile, lines);
   if (lines.size() >= kTraceLines) lines.erase(lines.begin(), lines.end() - (kTraceLines - 1));
@@ -101,8 +101,10 @@ std::string LocateINIFile(const std::string& name) {
     if (!LocalFileExists(path) && LocalFileExists(Global.ProgramPath + fileName))
       path = Global.ProgramPath + fileName;
     if (Global.RemoteDesktopMode) {
+      // Each user's copy of the template lives in the user's own folder: the
+      // program folder is read only.
       Global.WindowsUserName = ReadWindowsUserName();
-      path = Global.ProgramPath + "VYR(" + Global.WindowsUserName + ").INI";
+      path = AddPathBackslash(folder) + "VYR(" + Global.WindowsUserName + ").INI";
       if (!LocalFileExists(path)) CopyFileQuietly(Global.ProgramPath + kRemoteDesktopTemplate, path);
     }
   }

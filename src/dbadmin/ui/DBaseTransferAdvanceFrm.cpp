@@ -21,6 +21,7 @@
 #include "common/MessageBox.h"
 #include "common/db/TableRoutines.h"
 #include "common/files/FileHelpers.h"
+#include "common/files/PathOptions.h"
 #include "common/files/PathParts.h"
 #include "common/files/XmlViewTexts.h"
 #include "common/forms/ui/PrepareForm.h"
@@ -204,12 +205,12 @@ TDBaseTransferAdvanceFrm::TDBaseTransferAdvanceFrm(QWidget* owner) : QDialog(own
       return;
     }
     const QString file =
-        QFileDialog::getSaveFileName(this, Caption("儲存設定"), Q(Global.ProgramPath), filter);
+        QFileDialog::getSaveFileName(this, Caption("儲存設定"), Q(UserFilesFolder()), filter);
     if (!file.isEmpty()) SaveSettingsFile(B5(file));
   });
   connect(open, &QPushButton::clicked, this, [this, filter] {
     const QString file =
-        QFileDialog::getOpenFileName(this, Caption("開啟已儲存的設定"), Q(Global.ProgramPath), filter);
+        QFileDialog::getOpenFileName(this, Caption("開啟已儲存的設定"), Q(UserFilesFolder()), filter);
     if (!file.isEmpty()) LoadSettingsFile(B5(file));
   });
   DoingLabel = new QLabel("(1/N)", this);

@@ -16,6 +16,7 @@
 
 #include "common/Global.h"
 #include "common/files/FileHelpers.h"
+#include "common/files/PathOptions.h"
 #include "common/forms/ui/PrepareForm.h"
 #include "common/search/SearchResults.h"
 #include "common/system/SettingsFiles.h"
@@ -165,7 +166,7 @@ void TRestoreFrm::SaveRestoreSettings() {
 
 void TRestoreFrm::PickFolder(QLineEdit* edit, const char* title) {
   QString start = edit->text();
-  if (start.isEmpty() || !QDir(start).exists()) start = Q(Global.ProgramPath);
+  if (start.isEmpty() || !QDir(start).exists()) start = Q(UserFilesFolder());
   const QString folder = QFileDialog::getExistingDirectory(this, Caption(title), start);
   if (!folder.isEmpty()) edit->setText(folder + "/");
 }

@@ -68,10 +68,10 @@ std::vector<std::string> EDIFolderChoices() {
 }
 
 std::string ResolveEDIFolder(const std::string& choice) {
-  if (Trim(choice).empty()) return AddPathBackslash(Global.ProgramPath);
+  if (Trim(choice).empty()) return UserFilesFolder();
   if (Global.EDIUseCompanyEDI) {
     const auto* entry = CompanyEdiOfBox(choice);
-    return AddPathBackslash(entry ? entry->Folder : Global.ProgramPath);
+    return entry ? AddPathBackslash(entry->Folder) : UserFilesFolder();
   }
   return AddPathBackslash(choice);
 }

@@ -41,9 +41,38 @@ bool MarkedPart(const std::string& text, const char* open, const char* close, st
   return from != std::string::npos && to != std::string::npos && to > from;
 }
 
-// Accepts the server only when its key is listed for it in the known hosts.
-int KnownHostCheck(CURL*, const curl_khkey*, const curl_khkey*, curl_khmatch match, void*) {
+// Accepts the server only when its key is listed for it in the known hosts;
+// what the check found is kept for the message.
+int KnownHostCheck(CURL*, const curl_khkey*, const curl_khkey*, curl_khmatch match, void* found) {
+  *static_cast<curl_khmatch*>(found) = match;
   return match == CURLKHMATCH_OK ? CURLKHSTAT_FINE : CURLKHSTAT_REJECT;
+}
+
+// The host as the known-hosts file names it: "[host]:port" off port 22.
+std::string KnownHostName(const SftpTarget& target) {
+  return target.Port == 22 ? target.Host : "[" + target.Host + "]:" + std::to_string(target.Port);
+}
+
+std::string AddHostKeyHint(const SftpTarget& target, const std::string& file) {
+  return "確認主機的金鑰無誤後，可用以下指令加入："_b5 + "\r\n  ssh-keyscan -p " +
+         std::to_string(target.Port) + " " + target.Host + " >> " + file;
+}
+
+// Why the server's key was not accepted: which host, which file was read and
+// how to add or replace the key.
+std::string HostKeyProblem(const SftpTarget& target, curl_khmatch match) {
+  const std::string host = target.Host + ":" + std::to_string(target.Port);
+  const std::string file = target.KnownHostsFile.empty() ? "~/.ssh/known_hosts" : target.KnownHostsFile;
+  if (match == CURLKHMATCH_MISMATCH)
+    return "SFTP 主機 ["_b5 + host + "] 的金鑰與 "_b5 + file + " 記錄的不同 !"_b5 + "\r\n" +
+           "主機可能換了金鑰，也可能是別的主機冒用它的位址；請先向對方確認新的金鑰，"_b5 + "\r\n" +
+           "再用「ssh-keygen -R "_b5 + KnownHostName(target) + " -f " + file + "」刪除舊的金鑰。"_b5 +
+           "\r\n" + AddHostKeyHint(target, file);
+  if (target.KnownHostsFile.empty() || !LocalFileExists(target.KnownHostsFile))
+    return "SFTP 主機 ["_b5 + host + "] 的金鑰無法確認：找不到已知主機檔 "_b5 + file + " !\r\n" +
+           AddHostKeyHint(target, file);
+  return "SFTP 主機 ["_b5 + host + "] 的金鑰不在已知主機檔 "_b5 + file + " 內 !"_b5 + "\r\n" +
+         AddHostKeyHint(target, file);
 }
 
 std::size_t ReadFromFile(char* buffer, std::size_t size, std::size_t count, void* file) {
@@ -139,7 +168,7 @@ int SftpPutFile(const SftpTarget& target, const std::string& localFile, std::str
   if (!LocalFileExists(localFile)) return kDeliveryFileMissing;
   // Without a list of known hosts any server could take the file.
   if (target.KnownHostsFile.empty() || !LocalFileExists(target.KnownHostsFile)) {
-    error = "no known hosts file";
+    error = HostKeyProblem(target, CURLKHMATCH_MISSING);
     return kDeliveryLoginFailed;
   }
   std::FILE* file = std::fopen(Big5ToUtf8(localFile).c_str(), "rb");
@@ -165,7 +194,9 @@ int SftpPutFile(const SftpTarget& target, const std::string& localFile, std::str
   curl_easy_setopt(curl, CURLOPT_PASSWORD, Big5ToUtf8(target.Password).c_str());
   const std::string knownHosts = Big5ToUtf8(target.KnownHostsFile);
   curl_easy_setopt(curl, CURLOPT_SSH_KNOWNHOSTS, knownHosts.c_str());
+  curl_khmatch hostKey = CURLKHMATCH_OK;
   curl_easy_setopt(curl, CURLOPT_SSH_KEYFUNCTION, &KnownHostCheck);
+  curl_easy_setopt(curl, CURLOPT_SSH_KEYDATA, &hostKey);
   const std::string keyFile = Big5ToUtf8(target.PrivateKeyFile);
   if (!keyFile.empty()) curl_easy_setopt(curl, CURLOPT_SSH_PRIVATE_KEYFILE, keyFile.c_str());
   curl_easy_setopt(curl, CURLOPT_CONNECTTIMEOUT, 30L);
@@ -176,12 +207,17 @@ int SftpPutFile(const SftpTarget& target, const std::string& localFile, std::str
   curl_easy_cleanup(curl);
   std::fclose(file);
   if (code != CURLE_OK) error = reason[0] != '\0' ? reason : curl_easy_strerror(code);
+  if (code != CURLE_OK && hostKey != CURLKHMATCH_OK) {
+    error = HostKeyProblem(target, hostKey);
+    return kDeliveryLoginFailed;
+  }
   return CodeOfCurlError(code);
 }
 
 int UploadEDIFile(std::vector<std::string>& messages, const std::string& file,
                   const EDITransferAccount& account) {
   int code = kDeliveryNotFinished;
+  std::string reason;
   std::string host = account.Host;
   std::replace(host.begin(), host.end(), '\\', '/');
   if (!LocalFileExists(file)) {
@@ -199,6 +235,7 @@ int UploadEDIFile(std::vector<std::string>& messages, const std::string& file,
     target.PrivateKeyFile = SftpPrivateKeyFile();
     std::string error;
     code = SftpPutFile(target, file, error);
+    if (!error.empty()) reason = error;
   } else {
     const std::size_t slash = host.find('/');
     FtpSite site;
@@ -217,6 +254,7 @@ int UploadEDIFile(std::vector<std::string>& messages, const std::string& file,
                  : kDeliveryTransferFailed;
   }
   messages.push_back(DeliveryResultText(code, account.Host));
+  if (!reason.empty()) messages.push_back(reason);
   return code;
 }
 

@@ -52,7 +52,9 @@ struct SftpTarget {
   long TimeoutSeconds = 180;
 };
 // Puts the file by SFTP under its own name; a result code of the table.
-// The password travels only in memory; error receives the library's reason.
+// The password travels only in memory; error receives the reason: for a
+// server key that is missing from the known hosts, or differs from the one
+// there, the host, the file read and the command that adds the key.
 int SftpPutFile(const SftpTarget& target, const std::string& localFile, std::string& error);
 
 // The known-hosts file of the SFTP uploads: "known_hosts" of the program's
@@ -62,7 +64,8 @@ std::string SftpKnownHostsFile();
 std::string SftpPrivateKeyFile();
 
 // Uploads the file by the account (SFTP when the host starts with
-// "SFTP://", else FTP, port 21 when empty); adds the result line.
+// "SFTP://", else FTP, port 21 when empty); adds the result line and, when
+// SFTP gave one, its reason as the next line.
 int UploadEDIFile(std::vector<std::string>& messages, const std::string& file,
                   const EDITransferAccount& account);
 

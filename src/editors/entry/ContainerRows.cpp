@@ -3,6 +3,7 @@
 #include "editors/entry/ContainerRows.h"
 
 #include <algorithm>
+#include <stdexcept>
 
 #include "common/Global.h"
 #include "common/MessageBox.h"
@@ -288,8 +289,10 @@ bool SaveCargoQty(const std::string& declarationNo, const std::vector<ContainerR
   std::vector<ContainerRow> listed;
   for (const ContainerRow& row : rows)
     if (!ContainerListLines({row}, options).empty()) listed.push_back(row);
-  std::string twinError;
-  if (CargoQtyTwinHere()) SaveCargoQtyTwin(declarationNo, listed, twinError);
+  // The dBASE twin is written last inside the table's transaction: a twin
+  // that cannot be written rolls the table back, and a table that refuses a
+  // row leaves the twin unwritten, so other systems read the same from both.
+  std::string failure;
   try {
     Query clear("");
     clear.SetSQL("Delete From `CargoQty`");
@@ -299,8 +302,7 @@ bool SaveCargoQty(const std::string& declarationNo, const std::vector<ContainerR
       clear.ExecSQL();
       Table table("CargoQty", "");
       table.Open();
-      for (const ContainerRow& row : rows) {
-        if (ContainerListLines({row}, options).empty()) continue;
+      for (const ContainerRow& row : listed) {
         // A number listed twice keeps one row, the last one's values.
         if (table.Locate("AppNo;Container", {declarationNo, row.Container}))
           table.Edit();
@@ -314,10 +316,16 @@ bool SaveCargoQty(const std::string& declarationNo, const std::vector<ContainerR
         table.FieldByName("QTYUnit").SetAsString(row.QtyUnit);
         table.Post();
       }
+      std::string twinError;
+      if (CargoQtyTwinHere() && !SaveCargoQtyTwin(declarationNo, listed, twinError)) {
+        failure = CargoQtyTwinPath() + "\r\n" + twinError;
+        throw std::runtime_error(twinError);
+      }
     });
     return true;
-  } catch (const DbError& error) {
-    ShowMessageBox("CargoQty "_b5 + "貨櫃件數無法儲存 !"_b5 + "\r\n" + error.what(), mtError, mbOK);
+  } catch (const std::exception& error) {
+    if (failure.empty()) failure = error.what();
+    ShowMessageBox("CargoQty "_b5 + "貨櫃件數無法儲存 !"_b5 + "\r\n" + failure, mtError, mbOK);
     return false;
   }
 }

@@ -4,6 +4,7 @@
 
 #include "common/Global.h"
 #include "common/files/FileHelpers.h"
+#include "common/files/PathOptions.h"
 #include "exchange/dbexport/ExportTargetKinds.h"
 #include "platform/db/Database.h"
 #include "platform/db/DbError.h"
@@ -119,7 +120,7 @@ TargetNameResult ResolveDbExportTarget(const TExportDBaseEntry& format, const st
   request.DataName = format.DBName;
   request.Kind = static_cast<ExportTargetKind>(format.DBType);
   request.Naming = static_cast<TargetNaming>(format.DBMode);
-  request.DefaultFolder = Global.ProgramPath;
+  request.DefaultFolder = UserFilesFolder();
   request.DataFileName = dataFileName;
   TargetTableExists exists;
   if (!IsFileTargetKind(request.Kind)) {

@@ -7,6 +7,7 @@
 #include "common/MessageBox.h"
 #include "common/dates/DateFormats.h"
 #include "common/files/FileHelpers.h"
+#include "common/files/PathOptions.h"
 #include "common/files/TextFiles.h"
 #include "common/text/Big5Text.h"
 #include "common/text/NumberTexts.h"
@@ -351,7 +352,7 @@ bool SaveFormatsAsText(const std::vector<std::string>& codes) {
   SaveDialogRequest request;
   request.Title = LocalizeWording("選擇匯出格式的文字檔名稱"_b5);
   request.Filter = Utf8ToBig5(kFilter);
-  request.InitialFolder = Global.ProgramPath;
+  request.InitialFolder = UserFilesFolder();
   request.FileName =
       (lines.empty() || codes.empty() ? std::string("ExportDT") : Trim(codes.front())) + ".TXT";
   std::string chosen = HooksOf<ExportFormatTextHooks>().Installed().ChooseSaveFile(request);
@@ -403,7 +404,7 @@ bool LoadFormatsFromText(std::string& code) {
   OpenDialogRequest request;
   request.Title = LocalizeWording("選擇匯入格式的文字檔名稱"_b5);
   request.Filter = Utf8ToBig5(kFilter);
-  request.InitialFolder = Global.ProgramPath;
+  request.InitialFolder = UserFilesFolder();
   request.FileName = "ExportDT.TXT";
   request.DefaultExtension = ".TXT";
   request.FileMustExist = true;

@@ -9,6 +9,7 @@
 #include "common/datafile/DataFilePaths.h"
 #include "common/files/ExportFileNames.h"
 #include "common/files/FileHelpers.h"
+#include "common/files/PathOptions.h"
 #include "common/files/TextFiles.h"
 #include "common/system/SettingsFiles.h"
 #include "common/text/Big5Text.h"
@@ -287,7 +288,7 @@ bool ExportService::ExportCommand(bool interactive) {
     request.Title = "選擇 Excel 資料檔"_b5;
     request.Filter = "Excel 檔[*.xls,*.xlsx]|*.xls;*.xlsx|所有檔案[*.*]|*.*"_b5;
     const std::string folder = Global.Settings.Text("TaxRefundExportPath");
-    request.InitialFolder = Trim(folder).empty() ? Global.ProgramPath : folder;
+    request.InitialFolder = Trim(folder).empty() ? UserFilesFolder() : folder;
     list = ShowOpenDialog(request).Path;
     if (list.empty()) return false;
   }

@@ -79,7 +79,7 @@ bool ExtraFilesRefuseSend(const ExtraFileChoice& choice, const std::vector<std::
 bool PrepareExtraFiles(const std::string& fileToSend, const ExtraFileChoice& choice,
                        std::vector<std::string>& extras) {
   if (!choice.Rename || !choice.PanelOpen) return true;
-  const std::string target = choice.Keep ? AddPathBackslash(Global.ProgramPath) + "TempFile/" : std::string();
+  const std::string target = choice.Keep ? AddPathBackslash(Global.WindowsPath) + "TempFile/" : std::string();
   const std::vector<std::string> names = ExtraFileNames(fileToSend, extras, target);
   bool allDone = true;
   for (std::size_t i = 0; i < extras.size(); ++i) {

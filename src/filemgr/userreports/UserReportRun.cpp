@@ -21,6 +21,7 @@
 #include "filemgr/userreports/UserReportQuery.h"
 #include "filemgr/userreports/UserReportTexts.h"
 #include "formats/tablenames/TableNames.h"
+#include "platform/db/Catalogue.h"
 #include "platform/db/Database.h"
 #include "platform/db/DbError.h"
 #include "platform/report/DataSetRowSource.h"
@@ -47,6 +48,28 @@ FontSpec ItemFont(const std::string& name, int size, int style, int color) {
   font.StrikeOut = (style & 8) != 0;
   return font;
 }
+
+// Passwords and keys of the program's accounts (VYRPSW.Password, the VAN
+// and certificate passwords) are never printed, whatever their table.
+bool IsSecretColumn(std::string_view column) {
+  const std::string name = Big5UpperCase(column);
+  return name.find("PASSWORD") != std::string::npos || name.find("PWD") != std::string::npos ||
+         name.ends_with("PSW");
+}
+
+}  // namespace
+
+bool IsReadableLookup(const std::string& table, const std::string& keyColumn,
+                      const std::string& resultColumn) {
+  // The mask comes from a definition that may have been imported from a
+  // file: only the catalogue's tables and columns may be named, not every
+  // table the database happens to hold.
+  const TableDef* def = TableCatalogue().Find(table);
+  return def != nullptr && def->FindField(keyColumn) != nullptr && def->FindField(resultColumn) != nullptr &&
+         !IsSecretColumn(keyColumn) && !IsSecretColumn(resultColumn);
+}
+
+namespace {
 
 TextAlignment StoredAlignment(int code) {
   return code == 1 ? TextAlignment::Center : code == 2 ? TextAlignment::Right : TextAlignment::Left;
@@ -676,7 +699,13 @@ void UserReportRun::FormatDataItem(const DataItem& item, std::string& text) {
         if (second == std::string::npos) break;
         std::string key = rest.substr(first + 1, second - first - 1);
         if (key.empty()) key = "Code";
-        text = LookUp(rest.substr(0, first), key, rest.substr(second + 1), text);
+        const std::string table = rest.substr(0, first), column = rest.substr(second + 1);
+        if (!IsReadableLookup(table, key, column)) {
+          RefuseLookupMask(item.Mask);
+          text.clear();
+          break;
+        }
+        text = LookUp(table, key, column, text);
       }
       break;
     case ItemKind::Customer:
@@ -699,6 +728,12 @@ void UserReportRun::FormatDataItem(const DataItem& item, std::string& text) {
   }
 }
 
+void UserReportRun::RefuseLookupMask(const std::string& mask) {
+  if (!refusedMasks_.insert(mask).second) return;
+  ShowMessageBox("自定報表的格式 ["_b5 + mask + "] 只能讀取系統的資料表及欄位，不能讀取密碼 !"_b5, mtError,
+                 mbOK);
+}
+
 std::string UserReportRun::LookUp(const std::string& table, const std::string& keyColumn,
                                   const std::string& resultColumn, const std::string& value) {
   const std::string cacheKey = table + "\x01" + keyColumn + "\x01" + resultColumn + "\x01" + value;
@@ -706,8 +741,8 @@ std::string UserReportRun::LookUp(const std::string& table, const std::string& k
   std::string result;
   try {
     std::shared_ptr<Database> db = FindDatabase(MainDatabaseName());
-    // Table and columns come from a mask the user typed: only names the
-    // database has reach the statement.
+    // The names passed IsReadableLookup; the statement uses them as the
+    // database spells them.
     if (db->TableExists(table)) {
       const TableInfo& info = db->Describe(table);
       const int key = info.FieldIndex(keyColumn), column = info.FieldIndex(resultColumn);

@@ -6,6 +6,7 @@
 
 #include <map>
 #include <memory>
+#include <set>
 #include <string>
 #include <utility>
 #include <vector>
@@ -18,6 +19,11 @@
 namespace vyr {
 
 class DataSetRowSource;
+
+// Whether a "DB.<table>.<key>.<column>" mask may read: the table and both
+// columns are catalogued, and neither holds a password or key.
+bool IsReadableLookup(const std::string& table, const std::string& keyColumn,
+                      const std::string& resultColumn);
 
 struct UserReportRequest {
   std::string ReportName;
@@ -75,6 +81,8 @@ class UserReportRun {
   void FormatDataItem(const DataItem& item, std::string& text);
   std::string LookUp(const std::string& table, const std::string& keyColumn, const std::string& resultColumn,
                      const std::string& value);
+  // Says once per run that the "DB." mask may not be read.
+  void RefuseLookupMask(const std::string& mask);
   ReportBand* BandOfKind(char kind);
 
   UserReportRequest request_;
@@ -108,6 +116,7 @@ class UserReportRun {
   // with the text the layout editor sizes them by (the field's name).
   std::vector<std::pair<ReportComponent*, std::string>> unsizedValues_;
   std::map<std::string, std::string> lookups_;
+  std::set<std::string> refusedMasks_;
   // Headings not placed yet (no TitleLeft) by SEQ: their left and top.
   std::map<int, std::pair<int, int>> newHeadings_;
 };

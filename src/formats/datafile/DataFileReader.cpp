@@ -458,7 +458,7 @@ bool CopyRange(FileHandle handle, off_t from, off_t to, const std::string& targe
 }
 
 void KeepFailedFile(const std::string& path) {
-  const std::string folder = AddPathBackslash(Global.ProgramPath) + "異常資料檔"_b5 + kPathDelim;
+  const std::string folder = AddPathBackslash(Global.WindowsPath) + "異常資料檔"_b5 + kPathDelim;
   std::error_code error;
   fs::create_directories(ToFsPath(folder), error);
   const std::string name = NameOfPath(path);

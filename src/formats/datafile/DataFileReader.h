@@ -26,7 +26,7 @@ namespace vyr::datafile {
 // declined UTF-8 file show their own message and return false (the flags
 // Global.MultiBodyFileRefused and Global.UnicodeFileDeclined tell them
 // apart). Any later failure is logged in ReadWriteFile.Log (and shown), and
-// the file is copied into the folder "異常資料檔" of the program folder.
+// the file is copied into the folder "異常資料檔" of the user's settings folder.
 bool ReadDBDFile(const std::string& path, const std::string& folder, bool headerOnly, bool createBodies);
 
 // The side files of header-only work for a data file of that base name.

@@ -6,6 +6,7 @@
 #include "common/datafile/DataFileContext.h"
 #include "common/datafile/DataFilePaths.h"
 #include "common/files/FileHelpers.h"
+#include "common/files/PathOptions.h"
 #include "common/files/TextFiles.h"
 #include "common/text/Wording.h"
 #include "formats/datasave/DataSaveServices.h"
@@ -145,7 +146,7 @@ bool SaveDBDFile(std::string& path, std::string& folder, std::string& name, bool
     SaveDialogRequest request;
     request.Filter = LocalizeWording("資料檔 [*.DBD] | *.DBD"_b5);
     if (!title.empty()) request.Title = LocalizeWording("["_b5 + title + "] 另存新檔..."_b5);
-    request.InitialFolder = folder.empty() || folder == "?" ? Global.ProgramPath : folder;
+    request.InitialFolder = folder.empty() || folder == "?" ? UserFilesFolder() : folder;
     request.PromptOverwrite = true;
     request.PathMustExist = true;
     const std::string chosen = ShowSaveDialog(request);

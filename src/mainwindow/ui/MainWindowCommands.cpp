@@ -14,6 +14,7 @@
 #include "common/Global.h"
 #include "common/MessageBox.h"
 #include "common/db/DatabaseFolderCheck.h"
+#include "common/files/PathOptions.h"
 #include "common/system/SystemNames.h"
 #include "common/text/Wording.h"
 #include "dbadmin/DatabaseRepair.h"

@@ -10,6 +10,7 @@
 #include "common/datafile/WorkFileSlots.h"
 #include "common/dates/DateFormats.h"
 #include "common/files/FileHelpers.h"
+#include "common/files/PathOptions.h"
 #include "common/files/PathParts.h"
 #include "common/registry/FileRegistryUpdates.h"
 #include "common/system/UserSettings.h"
@@ -159,7 +160,7 @@ void LoadDefaultWork(MainWindowState& state, const std::string& profile, bool fr
   if (Global.CurrentDataFolder.empty()) {
     Global.CurrentDataFolder = FolderOfPath(dataFile);
     if (Global.CurrentDataFolder.empty()) Global.CurrentDataFolder = FolderOfPath(masterForm);
-    if (Global.CurrentDataFolder.empty()) Global.CurrentDataFolder = AddPathBackslash(Global.ProgramPath);
+    if (Global.CurrentDataFolder.empty()) Global.CurrentDataFolder = UserFilesFolder();
   }
   ShowIETypeCaptions(state);
 

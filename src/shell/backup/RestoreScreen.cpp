@@ -58,8 +58,8 @@ void RestoreScreen::PanelClick() {
   }
 }
 
-bool RestoreScreen::SaveErrorLog(const std::string& programFolder) {
-  if (!WriteLineFile(AddPathBackslash(programFolder) + "JsonImportDB.log", ErrorLines)) return false;
+bool RestoreScreen::SaveErrorLog(const std::string& folder) {
+  if (!WriteLineFile(AddPathBackslash(folder) + "JsonImportDB.log", ErrorLines)) return false;
   MemoShown = ExecSaves = ExitHidesMemo = false;
   return true;
 }

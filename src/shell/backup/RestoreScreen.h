@@ -36,9 +36,9 @@ class RestoreScreen {
   // stop before its next file.
   void PanelClick();
   // ExecSBtn in the errors-shown state: the error lines go to
-  // JsonImportDB.log in the program folder and both buttons return to the
+  // JsonImportDB.log in the given folder and both buttons return to the
   // normal state. False when the log could not be saved (the state stays).
-  bool SaveErrorLog(const std::string& programFolder);
+  bool SaveErrorLog(const std::string& folder);
   // ExitSBtn in the errors-shown state: hides the memo; false when the form
   // is to close instead.
   bool ExitClick();

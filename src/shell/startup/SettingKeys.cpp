@@ -5,6 +5,7 @@
 
 #include "common/declaration/TariffNotes.h"
 #include "common/files/FileHelpers.h"
+#include "common/files/PathOptions.h"
 #include "platform/db/FieldDefs.h"
 #include "platform/text/TextCodec.h"
 
@@ -13,7 +14,7 @@ namespace vyr {
 namespace {
 
 // Start-value markers resolved at run time.
-constexpr const char* kProgramFolder = "<program folder>";
+constexpr const char* kUserDataFiles = "<user data files>";
 // The broker code of the stock reports until the settings give one.
 constexpr const char* kDefaultBrokerCode = "AA0000";
 // Keys read only while one of the three XML-output switches is on.
@@ -111,10 +112,10 @@ std::vector<SystemSettingKey> BuildKeys() {
       KeptKey("MoveFileDir"),
       KeptKey("TWCOFileName").To(&GlobalState::TWCOFileName).Start("TWCO"),
       KeptKey("UNCOFileName").To(&GlobalState::UNCOFileName).Start("UNCO"),
-      KeptKey("ImportPath").Start(kProgramFolder),
-      KeptKey("ExportPath").Start(kProgramFolder),
-      KeptKey("AdjviewExportPath").Start(kProgramFolder),
-      KeptKey("FMExportPath").Start(kProgramFolder),
+      KeptKey("ImportPath").Start(kUserDataFiles),
+      KeptKey("ExportPath").Start(kUserDataFiles),
+      KeptKey("AdjviewExportPath").Start(kUserDataFiles),
+      KeptKey("FMExportPath").Start(kUserDataFiles),
       Yes("IsSpecifyWorkPath").To(&GlobalState::IsSpecifyWorkPath),
       Yes("IsSpecifyBrokerBox"),
       Yes("HasSpecifyBrokerBox"),
@@ -817,8 +818,8 @@ void ApplySettingStartValues() {
       case SettingKind::KeptText:
         if (key.StartText == nullptr)
           SetSettingText(key, {});
-        else if (std::string(key.StartText) == kProgramFolder)
-          SetSettingText(key, Global.ProgramPath);
+        else if (std::string(key.StartText) == kUserDataFiles)
+          SetSettingText(key, UserDataFilesFolder());
         else
           SetSettingText(key, Utf8ToBig5(key.StartText));
         break;

@@ -93,7 +93,9 @@ void PrepareProgramWideValues() {
 }  // namespace
 
 std::string DefaultDatabaseFolder() { return UserDataFolder() + "Database" + kPathDelim; }
-std::string DefaultImageFolder() { return Global.ProgramPath + "Image" + kPathDelim; }
+// The user's pictures (the logo among them) live with the user's data; the
+// program's own Image folder is only read.
+std::string DefaultImageFolder() { return UserDataFolder() + "Image" + kPathDelim; }
 
 std::string DefaultHostFolder(const std::string& databaseFolder) {
   std::string text = databaseFolder;

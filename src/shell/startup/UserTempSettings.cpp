@@ -7,6 +7,7 @@
 #include "common/datafile/DataFilePaths.h"
 #include "common/datafile/WorkFileSlots.h"
 #include "common/files/FileHelpers.h"
+#include "common/files/PathOptions.h"
 #include "common/system/SecretSettings.h"
 #include "common/system/SettingsFiles.h"
 #include "common/system/UserSettings.h"
@@ -130,8 +131,6 @@ constexpr std::array<ColorStart, 42> kColorStarts = {{
 }};
 
 }  // namespace
-
-std::string UserDataFilesFolder() { return UserDataFolder() + "Data" + kPathDelim; }
 
 void CopyPreviewColors() {
   Global.PreviewGridColor = Global.SysEditColor;

@@ -41,8 +41,4 @@ bool LoadUserTempSettings(const std::string& section, int kind);
 // passwords from the secret store).
 void ReadSQLAccountSettings();
 
-// The folder of the user's data files when the settings name none
-// ($XDG_DATA_HOME/vyr/Data/); the program start makes it.
-std::string UserDataFilesFolder();
-
 }  // namespace vyr

@@ -24,6 +24,7 @@
 #include "platform/system/Clock.h"
 #include "platform/system/FileSystem.h"
 #include "platform/text/TextCodec.h"
+#include "shell/upgrade/CatalogueUpgrade.h"
 #include "shell/upgrade/ColumnUpgrades.h"
 #include "shell/upgrade/FirstStart.h"
 #include "shell/upgrade/KeyUpgrades.h"
@@ -122,7 +123,7 @@ int TInitialFrm::AskForFolder(const std::string& message, const std::string& pat
   SaveDialogRequest request;
   request.Title = "選擇資料夾"_b5;
   request.FileName = "選擇資料夾後直接按存檔"_b5;
-  request.InitialFolder = Global.ProgramPath;
+  request.InitialFolder = UserDataFolder();
   request.PromptOverwrite = false;
   request.PathMustExist = true;
   const std::string chosen = ShowSaveDialog(request);
@@ -133,7 +134,10 @@ int TInitialFrm::AskForFolder(const std::string& message, const std::string& pat
 
 bool TInitialFrm::CheckStartupFolders() {
   const bool local = Global.DatabaseMode != 1;
-  const std::string programDatabase = ApplyUpperCaseOption(Global.ProgramPath + "Database" + kPathDelim);
+  // The folders suggested are the user's own; the program's Image folder is
+  // only read for the logo.
+  const std::string userDatabase = ApplyUpperCaseOption(UserDataFolder() + "Database" + kPathDelim);
+  const std::string userImage = UserDataFolder() + "Image" + kPathDelim;
   const std::string programImage = Global.ProgramPath + "Image" + kPathDelim;
   // A folder question: false when the user gave up (the application is then
   // told to end).
@@ -156,8 +160,7 @@ bool TInitialFrm::CheckStartupFolders() {
     }
   };
   while (local && !FolderExists(Global.DatabasePath))
-    if (!ask("找不到資料庫資料夾 !"_b5, Global.DatabasePath, programDatabase, useDatabaseFolder))
-      return false;
+    if (!ask("找不到資料庫資料夾 !"_b5, Global.DatabasePath, userDatabase, useDatabaseFolder)) return false;
   // The program ships no database: the first start makes it.
   try {
     if (auto db = FindDatabase(""); db) {
@@ -169,8 +172,13 @@ bool TInitialFrm::CheckStartupFolders() {
     }
   } catch (const std::exception&) {
   }
+  // The user's own picture folder is made, not asked for.
+  if (!FolderExists(Global.UserImagePath) && AddPathBackslash(Global.UserImagePath) == userImage) {
+    std::error_code error;
+    std::filesystem::create_directories(ToFsPath(Global.UserImagePath), error);
+  }
   while (!FolderExists(Global.UserImagePath))
-    if (!ask("找不到圖庫資料夾 !"_b5, Global.UserImagePath, programImage,
+    if (!ask("找不到圖庫資料夾 !"_b5, Global.UserImagePath, userImage,
              [](const std::string& folder) { Global.UserImagePath = AddPathBackslash(folder); }))
       return false;
   auto companyThere = [] {
@@ -182,7 +190,7 @@ bool TInitialFrm::CheckStartupFolders() {
   };
   while (local && !companyThere())
     if (!ask("找不到公司基本資料檔 !\r\n\r\n請確定您的資料庫位置是否正確，"_b5,
-             Global.DatabasePath + "Company.DB", programDatabase, useDatabaseFolder))
+             Global.DatabasePath + "Company.DB", userDatabase, useDatabaseFolder))
       return false;
   const std::string logo = Global.LogoName + ".BMP";
   if (!LocalFileExists(Global.UserImagePath + logo) && LocalFileExists(programImage + logo)) {
@@ -192,8 +200,7 @@ bool TInitialFrm::CheckStartupFolders() {
   }
   while (!LocalFileExists(Global.UserImagePath + logo))
     if (!ask("找不到基本圖形檔 !\r\n\r\n請確定您的圖庫位置是否正確。"_b5, Global.UserImagePath + logo,
-             programImage,
-             [](const std::string& folder) { Global.UserImagePath = AddPathBackslash(folder); }))
+             userImage, [](const std::string& folder) { Global.UserImagePath = AddPathBackslash(folder); }))
       return false;
   return true;
 }
@@ -320,6 +327,9 @@ bool TInitialFrm::RunUpgrade() {
   } catch (const std::exception&) {
     pass_.Failed = true;
   }
+  // Before the column rules, so that the flags they leave describe the
+  // structure this start ends with.
+  BringCataloguedStructure(pass_);
   RunEveryStartChecks();
   const std::string key = PassDateKey(pass_.Shared);
   if (RecordedPassDate(pass_.Shared) < key && Global.MainWindowReady) RunFullPass(minExpMsgColumns);

@@ -216,7 +216,7 @@ std::string UserAccounts::DuplicateIdsMessage() const {
 
 void UserAccounts::EditOptionText() {
   if (!users_.Active() || users_.IsEmpty()) return;
-  std::string file = (Global.UsageWindowsDir ? Global.WindowsPath : Global.ProgramPath) + "TempSystem.INI";
+  std::string file = Global.WindowsPath + "TempSystem.INI";
   if (!SaveStringsWithPrompt(SplitFileLines(users_.FieldByName("Option").AsString()), file)) return;
   if (EditTextFileDialog(file, false, LocalizeWording("編輯使用者環境設定檔"_b5), 1214, false) == mrOk) {
     std::string text;

@@ -88,7 +88,7 @@ TEST_F(ReadWriteLogTest, LaterEntriesFollowASeparator) {
 }
 
 TEST_F(ReadWriteLogTest, FailureToWriteTheLogIsShownAndReturns) {
-  Global.ProgramPath = Folder() + "missing/";
+  Global.WindowsPath = Folder() + "missing/";
   LogReadWriteError("讀 DBT/DBD 資料檔時發生錯誤!"_b5, true);
   ASSERT_EQ(ui->Messages().size(), 2u);
   EXPECT_EQ(ui->Messages()[0].DialogType, mtWarning);

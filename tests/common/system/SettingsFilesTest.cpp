@@ -71,7 +71,7 @@ TEST_F(SettingsFilesTest, RemoteDesktopUsersGetTheirOwnFilesFromTheTemplate) {
   const std::string path = LocateINIFile("JRW");
   EXPECT_TRUE(Global.RemoteDesktopMode);
   ASSERT_FALSE(Global.WindowsUserName.empty());
-  EXPECT_EQ(path, Global.ProgramPath + "VYR(" + Global.WindowsUserName + ").INI");
+  EXPECT_EQ(path, Global.WindowsPath + "VYR(" + Global.WindowsUserName + ").INI");
   EXPECT_EQ(ReadINIValue(path, "System", "A"), "1");
   EXPECT_EQ(Permissions(path), 0600u);
 }
@@ -136,7 +136,7 @@ TEST_F(SettingsFilesTest, DebugModeTracesTheLastTwentyLocations) {
   WriteFile("cfg/VYR.INI", "");
   for (int i = 0; i < 23; ++i) LocateINIFile("VYR");
   std::vector<std::string> lines;
-  ASSERT_TRUE(ReadLineFile(Global.ProgramPath + "CurrentVYRINI.TXT", lines));
+  ASSERT_TRUE(ReadLineFile(Global.WindowsPath + "CurrentVYRINI.TXT", lines));
   ASSERT_EQ(lines.size(), 20u);
   EXPECT_EQ(lines.back(), "2026/12/13 12:00:00.000 " + Global.WindowsPath + "VYR.INI");
 }

@@ -99,9 +99,10 @@ TEST_F(TextRoutinesTest, PathsAndPictures) {
   Global.Uppercase = true;
   EXPECT_EQ(ApplyUpperCaseOption("/data/abc"), "/DATA/ABC");
   Global.ProgramPath = "/opt/vyr/";
+  Global.WindowsPath = "/home/anna/.config/vyr/";
   Global.RemoteDesktopMode = true;
   Global.WindowsUserName = "anna";
-  EXPECT_EQ(PerUserFilePath("Report.TXT"), "/opt/vyr/Report(anna).TXT");
+  EXPECT_EQ(PerUserFilePath("Report.TXT"), "/home/anna/.config/vyr/Report(anna).TXT");
   Global.CustomerFTP = "FTP://";
   EXPECT_EQ(FolderWithSeparator(" ftp://host/in "), "ftp://host/in/");
   EXPECT_EQ(FolderWithSeparator(""), "");

@@ -245,22 +245,24 @@ TEST_F(EDIConversionTest, FoldersAndFileNamesOfAConversion) {
   EXPECT_EQ(EDIFileOfConversion("/e/", "SEAIMP.TXT", "5105S"), "/e/SEAIMP.TXT");
   EXPECT_EQ(EDIFileOfConversion("/e/", "/o/SEAIMP.TXT", "5105S"), "/o/SEAIMP.TXT");
   EXPECT_EQ(EDIFileOfConversion("/e/", "", "5203A "), "/e/5203A.TXT");
-  // A blank folder choice writes into the program folder.
-  EXPECT_EQ(ResolveEDIFolder(""), Global.ProgramPath);
+  // A blank folder choice writes into the user's folder, never the
+  // program's.
+  Global.DefaultDataPath = Folder();
+  EXPECT_EQ(ResolveEDIFolder(""), Global.DefaultDataPath);
   EXPECT_EQ(ResolveEDIFolder("/e"), "/e/");
   Global.EDIUseCompanyEDI = true;
   Global.CompanyEdiPaths[0] = {"/box/123/", "EDI.EXE", "123", "Own company"};
   Global.CompanyEdiCount = 1;
   EXPECT_EQ(EDIFolderChoices(), (std::vector<std::string>{"123  Own company"}));
   EXPECT_EQ(ResolveEDIFolder("123  Own company"), "/box/123/");
-  EXPECT_EQ(ResolveEDIFolder("999  Other"), Global.ProgramPath);
+  EXPECT_EQ(ResolveEDIFolder("999  Other"), Global.DefaultDataPath);
 
   AddFile("DECL1", "AABB1512300001");
   Global.EDIUseCompanyEDI = false;
   ConversionRequest request = Request({"DECL1"}, entry + "SEAIMP.TXT");
   request.EDIFolderChoice.clear();
   ASSERT_TRUE(run.ConvertSelectedFiles(request));
-  EXPECT_EQ(Lines(Global.ProgramPath + "SEAIMP.TXT").size(), 1u);
+  EXPECT_EQ(Lines(Global.DefaultDataPath + "SEAIMP.TXT").size(), 1u);
 }
 
 TEST_F(EDIConversionTest, TheSenderStartsInItsFolderWithoutBeingWaitedFor) {

@@ -11,11 +11,13 @@
 #include <unistd.h>
 
 #include <cstdio>
+#include <cstdlib>
 #include <filesystem>
 #include <fstream>
 #include <sstream>
 
 #include "common/Global.h"
+#include "platform/system/FileSystem.h"
 #include "platform/text/TextCodec.h"
 #include "support/FtpTestServer.h"
 #include "support/TestServices.h"
@@ -231,13 +233,47 @@ TEST_F(EDIDeliveryTest, SftpUploadToALocalSshd) {
   fs::create_directories(FolderPath() / "ssh/root/upload/EDI_FILE_2.TXT");
   messages.clear();
   EXPECT_EQ(UploadEDIFile(messages, second, account), kDeliveryTransferFailed);
-  EXPECT_EQ(messages, std::vector<std::string>{"檔案傳送失敗 !"_b5});
+  ASSERT_EQ(messages.size(), 2u);
+  EXPECT_EQ(messages[0], "檔案傳送失敗 !"_b5);
+  EXPECT_FALSE(messages[1].empty()) << "the library's reason follows";
 
-  // A server whose key is not the one known gets nothing.
-  std::ofstream(FolderPath() / "settings/known_hosts") << server.KnownHostLine("sftp_id");
+  // A server whose key is not the one known gets nothing, and the user reads
+  // which host, which file and how to replace the key.
+  const std::string knownHosts = Folder() + "settings/known_hosts";
+  std::ofstream(ToFsPath(knownHosts)) << server.KnownHostLine("sftp_id");
   messages.clear();
   EXPECT_EQ(UploadEDIFile(messages, WriteFile("out/EDI_FILE_3.TXT", "Y"), account), kDeliveryLoginFailed);
   EXPECT_FALSE(fs::exists(FolderPath() / "ssh/root/upload/EDI_FILE_3.TXT"));
+  ASSERT_EQ(messages.size(), 2u);
+  const std::string port = std::to_string(server.Port());
+  const std::string reason = Big5ToUtf8(messages[1]);
+  for (const std::string& part :
+       {"[127.0.0.1:" + port + "] 的金鑰與 " + knownHosts + " 記錄的不同",
+        "ssh-keygen -R [127.0.0.1]:" + port + " -f " + knownHosts,
+        "ssh-keyscan -p " + std::to_string(server.Port()) + " 127.0.0.1 >> " + knownHosts})
+    EXPECT_NE(reason.find(part), std::string::npos) << part << "\n" << reason;
+}
+
+// A new installation has no known hosts: the delivery says whose key is
+// missing, where it looked and how to add the key, before connecting.
+TEST_F(EDIDeliveryTest, WithoutKnownHostsTheDeliverySaysWhereToAddTheKey) {
+  Global.WindowsPath = Folder() + "settings/";
+  const char* savedHome = std::getenv("HOME");
+  const std::string home = savedHome ? savedHome : "";
+  setenv("HOME", (FolderPath() / "home").c_str(), 1);
+  const EDITransferAccount account{"SFTP://sftp.example.test/in", "me", "s3cret-pass", "2222", ""};
+  std::vector<std::string> messages;
+  const int code = UploadEDIFile(messages, file, account);
+  if (savedHome) setenv("HOME", home.c_str(), 1);
+  EXPECT_EQ(code, kDeliveryLoginFailed);
+  ASSERT_EQ(messages.size(), 2u);
+  EXPECT_EQ(messages[0], "登入 [主機] 失敗 !"_b5);
+  const std::string looked = (FolderPath() / "home/.ssh/known_hosts").string();
+  const std::string reason = Big5ToUtf8(messages[1]);
+  for (const std::string& part : {std::string("[sftp.example.test:2222]"), looked,
+                                  "ssh-keyscan -p 2222 sftp.example.test >> " + looked})
+    EXPECT_NE(reason.find(part), std::string::npos) << part << "\n" << reason;
+  EXPECT_EQ(reason.find("s3cret"), std::string::npos);
 }
 
 }  // namespace

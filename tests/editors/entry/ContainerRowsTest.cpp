@@ -5,8 +5,11 @@
 #include <algorithm>
 
 #include "common/tables/RegistryTables.h"
+#include "editors/entry/CargoQtyTwin.h"
 #include "editors/entry/FormulaFixture.h"
 #include "platform/db/Catalogue.h"
+#include "platform/legacy/DbaseWriter.h"
+#include "platform/system/AtomicFile.h"
 #include "platform/text/TextCodec.h"
 #include "support/ScriptedUiPort.h"
 
@@ -17,7 +20,21 @@ using namespace literals;
 using Lines = std::vector<std::string>;
 using ContainerCol = ContainerColumn;
 
-class ContainerRowsTest : public test::FormulaFixture {};
+class ContainerRowsTest : public test::FormulaFixture {
+ protected:
+  // CargoQty as another system made it, with or without its unit column.
+  static TableDef CargoQtyTable(bool withUnit) {
+    TableDef cargo;
+    cargo.Name = "CargoQty";
+    cargo.Field("AppNo", FieldKind::String, 14)
+        .Field("Container", FieldKind::String, 12)
+        .Field("Style", FieldKind::String, 4)
+        .Field("By", FieldKind::String, 1)
+        .Field("QTY", FieldKind::Float);
+    if (withUnit) cargo.Field("QTYUnit", FieldKind::String, 8);
+    return cargo;
+  }
+};
 
 bool Shown(const ContainerColumnLayout& layout, ContainerColumn column) {
   return layout.Shown[static_cast<std::size_t>(column)];
@@ -232,15 +249,7 @@ TEST_F(ContainerRowsTest, QuantitiesAreKeptForOtherSystems) {
   EXPECT_FALSE(CargoQtyInUse());
   EXPECT_FALSE(Global.Settings.On("SaveQtyUnit"));
 
-  TableDef cargo;
-  cargo.Name = "CargoQty";
-  cargo.Field("AppNo", FieldKind::String, 14)
-      .Field("Container", FieldKind::String, 12)
-      .Field("Style", FieldKind::String, 4)
-      .Field("By", FieldKind::String, 1)
-      .Field("QTY", FieldKind::Float)
-      .Field("QTYUnit", FieldKind::String, 8);
-  db->CreateTable(cargo);
+  db->CreateTable(CargoQtyTable(true));
   {
     Table rows("CargoQty");
     rows.Open();
@@ -272,33 +281,55 @@ TEST_F(ContainerRowsTest, QuantitiesAreKeptForOtherSystems) {
   EXPECT_FALSE(LookUpCargoQty("AA  1234567890XYZ", "CSQU3054383", qty, unit));
 }
 
-// A CargoQty that refuses a row leaves the declaration's rows as they were
-// and says so.
-TEST_F(ContainerRowsTest, AFailedQuantityTableKeepsItsRowsAndIsReported) {
+// The quantities and their dBASE twin are saved as one: when either refuses
+// the save, the table keeps the declaration's old rows, the twin its old
+// bytes, and the message names what failed.
+TEST_F(ContainerRowsTest, AFailedQuantityTableOrTwinKeepsBothAsTheyWereAndIsReported) {
   Global.Roles.EY[39] = 10039;
   Put(10039, "AA  1234567890");
-  TableDef cargo;
-  cargo.Name = "CargoQty";
-  cargo.Field("AppNo", FieldKind::String, 14)
-      .Field("Container", FieldKind::String, 12)
-      .Field("Style", FieldKind::String, 4)
-      .Field("By", FieldKind::String, 1)
-      .Field("QTY", FieldKind::Float);  // no QTYUnit
-  db->CreateTable(cargo);
-  {
+  const struct {
+    const char* Case;
+    bool TableHasUnit;
+    std::vector<DbaseColumn> TwinColumns;
+    const char* Named;
+  } cases[] = {
+      {"the table lacks QTYUnit",
+       false,
+       {{"APPNO", 'C', 14, 0}, {"CONTAINER", 'C', 12, 0}, {"QTY", 'N', 10, 2}, {"QTYUNIT", 'C', 8, 0}},
+       "QTYUnit"},
+      {"the twin lacks its container column",
+       true,
+       {{"APPNO", 'C', 14, 0}, {"QTY", 'N', 10, 2}},
+       "CargoQty.dbf"},
+  };
+  for (const auto& c : cases) {
+    db->CreateTable(CargoQtyTable(c.TableHasUnit));
+    {
+      Table rows("CargoQty");
+      rows.Open();
+      test::AppendRow(rows, {{"AppNo", "AA  1234567890"}, {"Container", "KEPT0000001"}, {"QTY", 1.0}});
+    }
+    DbaseTableData twin;
+    twin.Columns = c.TwinColumns;
+    std::string error;
+    ASSERT_TRUE(SaveDbaseTableData(CargoQtyTwinPath(), twin, clock->Now(), error)) << error;
+    std::string twinBefore, twinAfter;
+    ASSERT_TRUE(ReadWholeFile(CargoQtyTwinPath(), twinBefore));
+
+    Global.Settings.Switches["SaveQtyUnit"] = true;
+    ASSERT_TRUE(CargoQtyInUse()) << c.Case;
+    const std::size_t shown = ui->Texts().size();
+    SaveContainerEntries({{"CSQU3054383", "22G1", "1", 12, "PKGS"}}, ContainerOptions());
     Table rows("CargoQty");
     rows.Open();
-    test::AppendRow(rows, {{"AppNo", "AA  1234567890"}, {"Container", "KEPT0000001"}, {"QTY", 1.0}});
+    ASSERT_EQ(rows.RecordCount(), 1) << c.Case;
+    EXPECT_EQ(rows.FieldByName("Container").AsString(), "KEPT0000001") << c.Case;
+    ASSERT_TRUE(ReadWholeFile(CargoQtyTwinPath(), twinAfter));
+    EXPECT_EQ(twinAfter, twinBefore) << c.Case;
+    ASSERT_EQ(ui->Texts().size(), shown + 1) << c.Case;
+    EXPECT_EQ(ui->Texts().back().rfind("CargoQty 貨櫃件數無法儲存 !", 0), 0u) << ui->Texts().back();
+    EXPECT_NE(ui->Texts().back().find(c.Named), std::string::npos) << ui->Texts().back();
   }
-  Global.Settings.Switches["SaveQtyUnit"] = true;
-  ASSERT_TRUE(CargoQtyInUse());
-  SaveContainerEntries({{"CSQU3054383", "22G1", "1", 12, "PKGS"}}, ContainerOptions());
-  Table rows("CargoQty");
-  rows.Open();
-  ASSERT_EQ(rows.RecordCount(), 1);
-  EXPECT_EQ(rows.FieldByName("Container").AsString(), "KEPT0000001");
-  ASSERT_FALSE(ui->Texts().empty());
-  EXPECT_EQ(ui->Texts().back().rfind("CargoQty 貨櫃件數無法儲存 !", 0), 0u) << ui->Texts().back();
 }
 
 // The count of the window goes into the file registry with the options.

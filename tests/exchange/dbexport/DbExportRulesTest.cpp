@@ -339,7 +339,7 @@ TEST_F(DbExportRulesTest, SaveExportsWithoutQuestionsWithinItsTime) {
   EXPECT_NE(result.Problems[0].find("MSAUTO"), std::string::npos);
   EXPECT_NE(result.Problems[1].find("時間限制"_b5), std::string::npos);
   std::string log;
-  ASSERT_TRUE(ReadWholeFile(Global.ProgramPath + kErrorLogName, log));
+  ASSERT_TRUE(ReadWholeFile(Global.WindowsPath + kErrorLogName, log));
   EXPECT_NE(log.find("MSAUTO"), std::string::npos);
   std::string csvText;
   ASSERT_TRUE(ReadWholeFile(Folder() + "out/AUTO.CSV", csvText));
@@ -386,7 +386,7 @@ TEST_F(DbExportRulesTest, AnOutsideDatabaseThatFailsNeitherHoldsTheSaveNorGoesUn
   EXPECT_EQ(result.Formats[1].Report.Written, 1) << "the next format still runs";
   ASSERT_FALSE(result.Problems.empty());
   std::string log;
-  ASSERT_TRUE(ReadWholeFile(Global.ProgramPath + kErrorLogName, log));
+  ASSERT_TRUE(ReadWholeFile(Global.WindowsPath + kErrorLogName, log));
   EXPECT_NE(log.find("AutoExportDataFile"), std::string::npos);
 }
 

@@ -68,9 +68,9 @@ TEST_F(ExtraFilesTest, ANameAnotherFileHoldsIsNotReplaced) {
 TEST_F(ExtraFilesTest, KeepingCopiesIntoTempFileAndLeavesTheOriginals) {
   ExtraFileChoice choice{true, true, true};
   ASSERT_TRUE(PrepareExtraFiles("A123.TXT", choice, extras));
-  EXPECT_EQ(extras[0], Global.ProgramPath + "TempFile/A123_01.doc");
+  EXPECT_EQ(extras[0], Global.WindowsPath + "TempFile/A123_01.doc");
   EXPECT_TRUE(LocalFileExists(folder + "x.doc"));
-  EXPECT_TRUE(LocalFileExists(Global.ProgramPath + "TempFile/A123.pdf"));
+  EXPECT_TRUE(LocalFileExists(Global.WindowsPath + "TempFile/A123.pdf"));
 }
 
 TEST_F(ExtraFilesTest, SendsAreRefusedOrPassedByTheSwitches) {

@@ -9,6 +9,7 @@
 #include "filemgr/userreports/UserReportFixture.h"
 #include "filemgr/userreports/UserReportModel.h"
 #include "filemgr/userreports/UserReportRun.h"
+#include "platform/db/Database.h"
 #include "platform/db/Query.h"
 #include "platform/report/ReportTextExport.h"
 #include "platform/system/DateTime.h"
@@ -164,6 +165,50 @@ TEST_P(UserReportDbTest, CustomerNamesAreLookedUpWithinTheUsersVanAccount) {
   Global.Supervisor = true;
   lines = printed();
   EXPECT_EQ(count(lines, "Aye Ltd"), 3);
+}
+
+// A definition (imported here from its text) reads other tables only where
+// the catalogue has them, and never a password, even of a catalogued table;
+// each refused mask is named once.
+TEST_P(UserReportDbTest, LookupMasksReadOnlyCataloguedColumnsAndNoPassword) {
+  if (IsSkipped()) return;
+  AddRegistry();
+  Query setUp("");
+  setUp.SetSQL(
+      "Insert Into `VYRPSW` (`ID`, `OPName`, `Password`) Values ('ADMIN', 'Anna Lee', 'HASHED-SECRET')");
+  setUp.ExecSQL();
+  db->CreateTable(TableDef{"Gossip", {{"Code", FieldKind::String, 10}, {"Note", FieldKind::String, 20}}, {}});
+  setUp.SetSQL("Insert Into `Gossip` (`Code`, `Note`) Values ('ADMIN', 'NOT-CATALOGUED')");
+  setUp.ExecSQL();
+  std::vector<std::string> text = {"::Type::FileMgr",        "::ReportName::MASKS",   "::StartTitle::",
+                                   "    TitlePrint : False", "    SortField : AppNo", "::EndTitle::"};
+  int seq = 10;
+  for (const char* mask :
+       {"DB.VYRPSW.ID.OPName", "DB.VYRPSW.ID.Password", "DB.VYRPSW.Password.ID", "DB.Gossip.Code.Note"}) {
+    for (const std::string& line :
+         {std::string("::StartDetail::"), "    SEQ : " + std::to_string(seq),
+          std::string("    FieldName : OPName"), std::string("    DataType : A"),
+          std::string("    Mask : ") + mask, "    DataLeft : " + std::to_string(seq * 20),
+          std::string("::EndDetail::")})
+      text.push_back(line);
+    seq += 10;
+  }
+  ASSERT_TRUE(ImportUserReportLines(text).Imported);
+  UserReportRun run(Request("MASKS", false));
+  ASSERT_TRUE(run.Build());
+  FixedCellTextMeasurer measurer;
+  std::string printed;
+  for (const std::string& line : ReportTextLines(run.Run(measurer))) printed += line + "\n";
+  EXPECT_NE(printed.find("Anna Lee"), std::string::npos) << printed;
+  EXPECT_EQ(printed.find("HASHED-SECRET"), std::string::npos) << printed;
+  EXPECT_EQ(printed.find("NOT-CATALOGUED"), std::string::npos) << printed;
+  std::vector<std::string> refused;
+  for (const std::string& shown : ui->Texts())
+    if (shown.find("自定報表的格式") != std::string::npos)
+      refused.push_back(shown.substr(0, shown.find(']') + 1));
+  EXPECT_EQ(refused, (std::vector<std::string>{"自定報表的格式 [DB.VYRPSW.ID.Password]",
+                                               "自定報表的格式 [DB.VYRPSW.Password.ID]",
+                                               "自定報表的格式 [DB.Gossip.Code.Note]"}));
 }
 
 // Items added in the definition window and never placed in the layout

@@ -5,7 +5,8 @@
 // totals and duties, a fourth item added below the totals and summed again,
 // the preview written as a PDF, F5 without and with the
 // message's layout, the file registry's row, and the file reopened after it
-// was closed.
+// was closed; the program runs from a read-only folder and writes nothing
+// there.
 #include <gtest/gtest.h>
 
 #include <QAction>
@@ -41,6 +42,12 @@ const Texts kRoadTariffCodesWithScrews{"8207.70.00.00-6", "7318.16.00.00-5", "73
 
 class MainRoadTest : public test::DeclarationRoadTest {
  protected:
+  void SetUp() override {
+    DeclarationRoadTest::SetUp();
+    // Installed as a firm installs it: the program folder read only.
+    UseReadOnlyProgramFolder();
+  }
+
   // The text pdftotext reads from a PDF file.
   static QString PdfText(const std::string& file) {
     QProcess process;
@@ -249,6 +256,7 @@ TEST_F(MainRoadTest, AnImportDeclarationTypedSummedPrintedCheckedAndReopened) {
   EXPECT_EQ(Header(16076), "18,074");
   EXPECT_EQ(Column(9), kRoadTariffCodesWithScrews);
   window.close();
+  EXPECT_EQ(programFolder_->Changes(), std::vector<std::string>{}) << "the program folder is only read";
 }
 
 }  // namespace

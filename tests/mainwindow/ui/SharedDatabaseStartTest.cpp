@@ -37,10 +37,6 @@ constexpr const char* kChildDatabase = "VYR_WORKSTATION_DATABASE";
 
 class SharedDatabaseStartTest : public test::FirstStartTest {
  protected:
-  static std::int64_t Count(Database& db, const std::string& sql) {
-    auto statement = db.Conn().Prepare(sql);
-    return statement->Step() ? statement->Column(0).AsInt64() : -1;
-  }
   // The tables of a workstation that works alone (the data files' work
   // tables are local in either mode).
   static bool LocalDatabaseMade() {

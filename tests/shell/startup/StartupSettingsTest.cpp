@@ -98,7 +98,7 @@ TEST_F(StartupWithoutSettingsTest, MissingSettingsFileLeavesTheDefaultFolders) {
   Global.DatabasePath = "/elsewhere/";
   LoadStartupSettings();
   EXPECT_EQ(Global.DatabasePath, DefaultDatabaseFolder());
-  EXPECT_EQ(Global.UserImagePath, Folder() + "Image/");
+  EXPECT_EQ(Global.UserImagePath, DefaultImageFolder());
   EXPECT_EQ(Global.VYRHostPath, DefaultHostFolder(DefaultDatabaseFolder()));
   EXPECT_EQ(Value("KNIntervalMins"), "60");
   EXPECT_EQ(Value("InDateFormat"), "yy/mm/dd");

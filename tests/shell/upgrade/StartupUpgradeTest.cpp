@@ -200,11 +200,11 @@ TEST_P(OldDatabaseTest, FirstPassUpgradesSecondPassRecordsTheDate) {
 
   EXPECT_TRUE(HasColumn(Columns("FileMgr"), "FileSize"));
   EXPECT_TRUE(Global.FileMgrHas.FileSize && Global.FileMgrHas.ItemNo);
-  EXPECT_FALSE(Global.FileMgrHas.InvoiceNo);
+  // The invoice number, 15 wide in the old registry, has the catalogue's
+  // width now, and the archive follows it.
+  EXPECT_TRUE(Global.FileMgrHas.InvoiceNo);
   EXPECT_EQ(Global.CustomerCodeWidth, 10);
-  // The archive follows the registry's width, not the flag's (the local
-  // registry was rebuilt with its column 20 wide).
-  EXPECT_EQ(ColumnText(Columns("FileBak"), "InvoiceNo"), Shared() ? "InvoiceNo 0 15" : "InvoiceNo 0 20");
+  EXPECT_EQ(ColumnText(Columns("FileBak"), "InvoiceNo"), "InvoiceNo 0 20");
   EXPECT_EQ(FieldOf("FileMgr", "Customer", "FileName", "A1"), "C1");
   EXPECT_TRUE(HasColumn(Columns("FileBak"), "FileSize"));
   EXPECT_EQ(KeyOf("CCCode"), "CCCode;StartDate");

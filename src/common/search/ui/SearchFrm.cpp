@@ -21,6 +21,7 @@
 #include "common/MessageBox.h"
 #include "common/dates/DateFormats.h"
 #include "common/dates/Dates.h"
+#include "common/files/PathOptions.h"
 #include "common/forms/GridColumns.h"
 #include "common/forms/ui/MKGrid.h"
 #include "common/forms/ui/PrepareForm.h"
@@ -499,7 +500,7 @@ void TSearchFrm::ExportBtnClick() {
   dialog.setAcceptMode(QFileDialog::AcceptSave);
   dialog.setDefaultSuffix("CSV");
   dialog.setNameFilter(Caption("CSV 檔案 [*.CSV]") + " (*.CSV *.csv)");
-  dialog.setDirectory(QtFromBig5(Global.ProgramPath));
+  dialog.setDirectory(QtFromBig5(UserFilesFolder()));
   if (dialog.exec() != QDialog::Accepted || dialog.selectedFiles().isEmpty()) return;
   ExportToFile(B5(dialog.selectedFiles().first()));
 }

@@ -18,6 +18,7 @@
 #include "common/OpenDialog.h"
 #include "common/SaveDialog.h"
 #include "common/db/DatabaseErrors.h"
+#include "common/files/PathOptions.h"
 #include "common/forms/ui/WordingCaption.h"
 #include "common/messages/XNoMapFields.h"
 #include "edi/etrade/ETradeSettings.h"
@@ -420,7 +421,7 @@ void TeTradeFieldFrm::ExportBtnClick() {
   SaveDialogRequest request;
   request.Title = "匯出 XNoMap2 的格式檔"_b5;
   request.Filter = Utf8ToBig5(kFieldMapFilter);
-  request.InitialFolder = Global.ProgramPath;
+  request.InitialFolder = UserFilesFolder();
   request.FileName = "eTrade_" + Trim(kind) + "A.TXT";
   const std::string path = ShowSaveDialog(request);
   if (path.empty()) return;
@@ -437,7 +438,7 @@ void TeTradeFieldFrm::ImportBtnClick() {
   OpenDialogRequest request;
   request.Title = "匯入 XNoMap2 的格式檔"_b5;
   request.Filter = Utf8ToBig5(kFieldMapFilter);
-  request.InitialFolder = Global.ProgramPath;
+  request.InitialFolder = UserFilesFolder();
   request.DefaultExtension = ".TXT";
   request.FileMustExist = true;
   const std::string path = ShowOpenDialog(request).Path;

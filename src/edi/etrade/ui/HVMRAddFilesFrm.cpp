@@ -11,6 +11,7 @@
 #include "common/OpenDialog.h"
 #include "common/datafile/DataFilePaths.h"
 #include "common/datafile/HeaderFields.h"
+#include "common/files/PathOptions.h"
 #include "common/forms/ui/WordingCaption.h"
 #include "edi/etrade/TransportHooks.h"
 #include "edi/etrade/partners/HalvarExtraFiles.h"
@@ -81,7 +82,7 @@ void THVMRAddFilesFrm::ChooseFile(std::size_t box) {
   OpenDialogRequest request;
   request.Title = "選擇要外傳的"_b5 + Utf8ToBig5(kHalvarBoxCaptions[box]) + "檔名稱"_b5;
   request.Filter = "PDF 檔[*.PDF]|*.pdf|所有檔案[*.*]|*.*"_b5;
-  request.InitialFolder = current.empty() ? Global.ProgramPath : FolderOfPath(current);
+  request.InitialFolder = current.empty() ? UserFilesFolder() : FolderOfPath(current);
   const std::string chosen = ShowOpenDialog(request).Path;
   if (!chosen.empty()) boxes_[box]->setText(QtFromBig5(chosen));
 }

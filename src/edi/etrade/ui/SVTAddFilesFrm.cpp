@@ -11,6 +11,7 @@
 #include "common/MessageBox.h"
 #include "common/OpenDialog.h"
 #include "common/datafile/DataFilePaths.h"
+#include "common/files/PathOptions.h"
 #include "common/forms/ui/WordingCaption.h"
 #include "edi/etrade/SovettAttachments.h"
 #include "edi/etrade/TransportHooks.h"
@@ -74,7 +75,7 @@ void TSVTAddFilesFrm::AddOneBtnClick() {
   request.Title = "選擇要外傳的檔案名稱"_b5;
   request.Filter =
       "文字檔[*.TXT]|*.TXT|PDF 檔[*.PDF]|*.pdf|Excel 檔[*.xls;*.xlsx]|*.xls;*.xlsx|DOC 檔[*.doc;*.docx]|*.doc;*.docx|所有檔案[*.*]|*.*"_b5;
-  request.InitialFolder = LastAttachedFolder().empty() ? Global.ProgramPath : LastAttachedFolder();
+  request.InitialFolder = LastAttachedFolder().empty() ? UserFilesFolder() : LastAttachedFolder();
   request.FileMustExist = true;
   const std::string chosen = ShowOpenDialog(request).Path;
   if (chosen.empty()) return;

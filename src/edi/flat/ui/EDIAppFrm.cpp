@@ -15,6 +15,7 @@
 #include "common/MessageBox.h"
 #include "common/OpenDialog.h"
 #include "common/SaveDialog.h"
+#include "common/files/PathOptions.h"
 #include "common/files/TextFiles.h"
 #include "common/forms/ui/WordingCaption.h"
 #include "edi/flat/LayoutEditing.h"
@@ -368,7 +369,7 @@ void TEDIAppFrm::ExportLayoutToText() {
   SaveDialogRequest request;
   request.Title = "選擇匯出格式的文字檔名稱"_b5;
   request.Filter = "文字檔[*.TXT]|*.TXT"_b5;
-  request.InitialFolder = Global.ProgramPath;
+  request.InitialFolder = UserFilesFolder();
   request.FileName = MessageCode + ".TXT";
   std::string file = ShowSaveDialog(request);
   if (file.empty()) return;
@@ -384,7 +385,7 @@ void TEDIAppFrm::ImportLayoutFromText() {
   OpenDialogRequest request;
   request.Title = "選擇匯入格式的文字檔名稱"_b5;
   request.Filter = "文字檔[*.TXT]|*.TXT"_b5;
-  request.InitialFolder = Global.ProgramPath;
+  request.InitialFolder = UserFilesFolder();
   if (!MessageCode.empty()) request.FileName = MessageCode + ".TXT";
   const std::string file = ShowOpenDialog(request).Path;
   if (file.empty()) return;

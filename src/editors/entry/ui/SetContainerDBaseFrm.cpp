@@ -11,6 +11,7 @@
 #include "common/Global.h"
 #include "common/MessageBox.h"
 #include "common/OpenDialog.h"
+#include "common/files/PathOptions.h"
 #include "common/forms/ui/PrepareForm.h"
 #include "common/forms/ui/WordingCaption.h"
 #include "common/text/Wording.h"
@@ -89,7 +90,7 @@ void TSetContainerDBaseFrm::DBasePathSBtnClick() {
   request.Title = "選取貨櫃資料庫"_b5;
   request.Filter =
       LocalizeWording("DBase 資料庫 [*.DBF]|*.dbf|Paradox 資料庫 [*.DB]|*.db|所有檔案 [*.*]|*.*"_b5);
-  request.InitialFolder = Global.ProgramPath;
+  request.InitialFolder = UserFilesFolder();
   request.FileMustExist = true;
   const OpenDialogAnswer answer = ShowOpenDialog(request);
   if (!answer.Path.empty()) edits_["DBase"]->setText(QtFromBig5(answer.Path));

@@ -25,6 +25,7 @@
 #include "common/datafile/DataFilePaths.h"
 #include "common/db/FieldChecks.h"
 #include "common/files/FileHelpers.h"
+#include "common/files/PathOptions.h"
 #include "common/files/TextFiles.h"
 #include "common/forms/ui/PrepareForm.h"
 #include "common/system/ExternalPrograms.h"
@@ -86,7 +87,7 @@ TExportDataFrm::TExportDataFrm(QWidget* parent) : QDialog(parent) {
   setWindowTitle(ExportCaption("資料匯出"));
   BuildControls();
   PrepareForm(this);
-  extraFolder_ = Global.ProgramPath;
+  extraFolder_ = UserFilesFolder();
   const bool supervisor = Global.Supervisor;
   for (QPushButton* button : {MsgEditSBtn, EditBitBtn, ExportBitBtn, ImportBitBtn, PrtBitBtn})
     button->setEnabled(supervisor);
@@ -409,14 +410,14 @@ void TExportDataFrm::ExportMsgDBGridEditButtonClick(int column) {
     OpenDialogRequest request;
     request.Title = "選擇 DTX 格式檔名稱"_b5;
     request.Filter = "DTX 檔案[*.DTX]|*.DTX|所有檔案[*.*]|*.*"_b5;
-    request.InitialFolder = folder.empty() ? Global.ProgramPath : folder;
+    request.InitialFolder = folder.empty() ? UserFilesFolder() : folder;
     request.FileName = NameOfPath(current);
     chosen = ShowOpenDialog(request).Path;
   } else {
     SaveDialogRequest request;
     request.Title = "選擇資料夾"_b5;
     request.Filter = "所有檔案[*.*]|*.*"_b5;
-    request.InitialFolder = current.empty() ? Global.ProgramPath : current;
+    request.InitialFolder = current.empty() ? UserFilesFolder() : current;
     request.FileName = "選擇資料夾後直接按存檔"_b5;
     request.PromptOverwrite = false;
     chosen = ShowSaveDialog(request);

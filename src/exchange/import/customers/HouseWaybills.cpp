@@ -345,6 +345,22 @@ std::vector<std::pair<int, int>> ReadHawbPairs() {
   return pairs;
 }
 
+HawbMapOpening OpenHawbMap() {
+  HawbMapOpening opening;
+  try {
+    if (!FindDatabase("")->TableExists("HAWB")) {
+      opening.Problem = LocalizeWording("HAWB 資料庫不存在 !"_b5);
+      return opening;
+    }
+    opening.Pairs = ReadHawbPairs();
+    opening.Open = true;
+  } catch (const std::exception&) {
+    opening.Pairs.clear();
+    opening.Problem = LocalizeWording("HAWB 資料庫開啟發生錯誤 !"_b5);
+  }
+  return opening;
+}
+
 bool StoreHawbPairs(const std::vector<std::pair<int, int>>& pairs) {
   std::set<std::pair<int, int>> seen;
   for (const auto& pair : pairs) {

@@ -69,6 +69,16 @@ HawbLoadResult LoadHouseWaybills(const HawbLoadRequest& request,
 
 // The rows of the HAWB table as (source, target) pairs, in key order.
 std::vector<std::pair<int, int>> ReadHawbPairs();
+
+// The HAWB table as the form opens it: its pairs when it could be read, or
+// the message that says why not ("HAWB 資料庫不存在 !" for a database
+// without the table, "HAWB 資料庫開啟發生錯誤 !" for one it cannot read).
+struct HawbMapOpening {
+  bool Open = false;
+  std::vector<std::pair<int, int>> Pairs;
+  std::string Problem;
+};
+HawbMapOpening OpenHawbMap();
 // Replaces the rows of the HAWB table, in one transaction. A pair with a 0 is
 // refused with "HAWB 來源項次 及 Manifest 欄位不可為 0.", a pair given twice
 // with the key-violation message; the table is then left as it was.

@@ -22,6 +22,7 @@
 #include "common/datafile/DataFilePaths.h"
 #include "common/db/FieldChecks.h"
 #include "common/files/FileHelpers.h"
+#include "common/files/PathOptions.h"
 #include "common/forms/ui/PrepareForm.h"
 #include "common/search/SearchResults.h"
 #include "common/text/TableWording.h"
@@ -270,7 +271,7 @@ void TEditDTXFrm::FilePathSBtnClick() {
   OpenDialogRequest request;
   request.Title = LocalizeWording("選擇資料轉換表檔案名稱"_b5);
   request.Filter = "轉換表 [*.DTX]|*.DTX|所有檔案 [*.*]|*.*"_b5;
-  request.InitialFolder = current.empty() ? Global.ProgramPath : FolderOfPath(current);
+  request.InitialFolder = current.empty() ? UserFilesFolder() : FolderOfPath(current);
   const OpenDialogAnswer answer = ShowOpenDialog(request);
   if (!answer.Path.empty()) filePath_->setText(QtFromBig5(answer.Path));
 }
@@ -281,7 +282,7 @@ void TEditDTXFrm::DataPathSBtnClick() {
   SaveDialogRequest request;
   request.Title = LocalizeWording("選擇要匯入的資料檔預設資料夾"_b5);
   request.FileName = LocalizeWording("選擇資料夾後直接按存檔"_b5);
-  request.InitialFolder = current.empty() ? Global.ProgramPath : current;
+  request.InitialFolder = current.empty() ? UserFilesFolder() : current;
   request.Filter =
       (ext.empty() ? std::string()
                    : Trim(Big5FromQt(shortName_->text())) + "|" + TransferExtensionPattern(ext) + "|") +

@@ -20,6 +20,7 @@
 #include "common/db/FieldChecks.h"
 #include "common/db/TableRoutines.h"
 #include "common/files/FileHelpers.h"
+#include "common/files/PathOptions.h"
 #include "common/forms/ui/PrepareForm.h"
 #include "common/search/SearchResults.h"
 #include "common/system/SettingsFiles.h"
@@ -210,7 +211,7 @@ void TImportTXDataFrm::OpenDataSBtnClick() {
   request.Title = "選擇要匯入的資料檔名稱"_b5;
   request.InitialFolder = entry != nullptr && !entry->DataPath.empty()  ? entry->DataPath
                           : !Global.Settings.Text("ImportPath").empty() ? Global.Settings.Text("ImportPath")
-                                                                        : Global.ProgramPath;
+                                                                        : UserFilesFolder();
   const std::string ext = entry == nullptr ? std::string() : entry->ExtName;
   if (!ext.empty()) request.DefaultExtension = ext.front() == '.' ? ext : "." + ext;
   request.Filter =

@@ -128,7 +128,14 @@ std::string TLoadHAWBFrm::BodyUsage() const {
 }
 
 void TLoadHAWBFrm::FillGrid() {
-  const auto pairs = exchange::ReadHawbPairs();
+  const exchange::HawbMapOpening map = exchange::OpenHawbMap();
+  if (!map.Open) {
+    // Without its map the window can only be left.
+    EditSBtn->hide();
+    ExecBtn->hide();
+    ShowMessageBox(map.Problem, mtError, mbOK);
+  }
+  const auto& pairs = map.Pairs;
   HAWBDBGrid->setRowCount(static_cast<int>(pairs.size()));
   for (int i = 0; i < static_cast<int>(pairs.size()); ++i) {
     HAWBDBGrid->setItem(i, 0,

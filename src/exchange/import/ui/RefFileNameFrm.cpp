@@ -9,6 +9,7 @@
 #include "common/Global.h"
 #include "common/OpenDialog.h"
 #include "common/datafile/DataFilePaths.h"
+#include "common/files/PathOptions.h"
 #include "common/forms/ui/PrepareForm.h"
 #include "common/text/Wording.h"
 #include "exchange/import/sheet/SheetSpecialLayouts.h"
@@ -55,7 +56,7 @@ void TRefFileNameFrm::OpenDataSBtnClick() {
   OpenDialogRequest request;
   request.Title = LocalizeWording("選擇要匯入的參考檔名稱"_b5);
   request.Filter = Filter + "|所有檔案 [*.*]|*.*"_b5;
-  request.InitialFolder = current.empty() ? Global.ProgramPath : FolderOfPath(current);
+  request.InitialFolder = current.empty() ? UserFilesFolder() : FolderOfPath(current);
   const OpenDialogAnswer answer = ShowOpenDialog(request);
   if (!answer.Path.empty()) SetRefFileName(answer.Path);
 }

@@ -27,6 +27,7 @@
 #include "common/db/ExportDBaseTextForms.h"
 #include "common/db/ExportFormatCodes.h"
 #include "common/db/TableRoutines.h"
+#include "common/files/PathOptions.h"
 #include "common/files/TextFiles.h"
 #include "common/forms/ui/WordingCaption.h"
 #include "common/registry/Customers.h"
@@ -849,7 +850,7 @@ void TExportFormatEditor::ExportBtnClick() {
   const std::vector<std::string> lines = WriteFormatText(items_, format->Code, CurrentClock().Now());
   SaveDialogRequest request;
   request.Title = "選擇匯出格式的文字檔名稱"_b5;
-  request.InitialFolder = Global.ProgramPath;
+  request.InitialFolder = UserFilesFolder();
   request.FileName = format->Code + (items_ ? "(Body).TXT" : ".TXT");
   request.Filter = "文字檔[*.TXT]|*.TXT|所有檔案[*.*]|*.*"_b5;
   std::string file = ShowSaveDialog(request);
@@ -864,7 +865,7 @@ void TExportFormatEditor::ImportBtnClick() {
   if (inserting_ && !PostRow()) return;
   StoreFormatControls();
   OpenDialogRequest request;
-  request.InitialFolder = Global.ProgramPath;
+  request.InitialFolder = UserFilesFolder();
   request.Filter = "文字檔[*.TXT]|*.TXT|所有檔案[*.*]|*.*"_b5;
   request.FileMustExist = true;
   if (const TExportDBaseEntry* format = CurrentFormat())

@@ -19,6 +19,7 @@
 #include "common/OpenDialog.h"
 #include "common/db/TableRoutines.h"
 #include "common/files/FileHelpers.h"
+#include "common/files/PathOptions.h"
 #include "common/forms/ui/MKGrid.h"
 #include "common/forms/ui/WordingCaption.h"
 #include "common/registry/RegistryFilters.h"
@@ -309,7 +310,7 @@ std::string TJRWDataFrm::ExportTargetToExcel(const TExportDBaseEntry& format, co
   name.DataName = format.DBExcelOutFile;
   name.Kind = ExportTargetKind::MariaDb;  // the workbook keeps its own ending
   name.Naming = TargetNaming::ByPattern;
-  name.DefaultFolder = Global.ProgramPath;
+  name.DefaultFolder = UserFilesFolder();
   name.DataFileName = files.size() == 1 ? files.front().FileName : std::string();
   const TargetNameResult output = BuildTargetName(name, CurrentClock().Now());
   request.OutputFile = output.Ok() ? output.Name : format.DBExcelOutFile;
@@ -433,7 +434,7 @@ void TJRWDataFrm::OpenDBSBtnClick(bool items) {
   OpenDialogRequest request;
   request.Title = items ? "選擇表身資料庫"_b5 : "選擇表頭尾資料庫"_b5;
   request.Filter = "JRW 資料庫 [MK*.DB]|MK*.DB|Paradox 資料庫 [*.DB]|*.DB|DBase 資料庫 [*.DBF]|*.DBF"_b5;
-  request.InitialFolder = slash == std::string::npos ? Global.ProgramPath : current.substr(0, slash + 1);
+  request.InitialFolder = slash == std::string::npos ? UserFilesFolder() : current.substr(0, slash + 1);
   const OpenDialogAnswer answer = ShowOpenDialog(request);
   if (!answer.Path.empty()) edit->setText(QtFromBig5(answer.Path));
 }

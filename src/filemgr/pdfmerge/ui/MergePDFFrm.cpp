@@ -15,6 +15,7 @@
 #include "common/OpenDialog.h"
 #include "common/SaveDialog.h"
 #include "common/datafile/DataFilePaths.h"
+#include "common/files/PathOptions.h"
 #include "common/files/PathParts.h"
 #include "common/forms/ui/PrepareForm.h"
 #include "common/forms/ui/WordingCaption.h"
@@ -34,7 +35,7 @@ const char* const kPdfFilter = "PDF 檔[*.PDF]|*.pdf|所有檔案[*.*]|*.*";
 
 }  // namespace
 
-TMergePDFFrm::TMergePDFFrm(QWidget* owner) : QDialog(owner), startFolder_(Global.ProgramPath) {
+TMergePDFFrm::TMergePDFFrm(QWidget* owner) : QDialog(owner), startFolder_(UserFilesFolder()) {
   setObjectName("TMergePDFFrm");
   setWindowTitle(Caption("合併 PDF 檔"));
   auto* layout = new QVBoxLayout(this);

@@ -22,6 +22,7 @@
 #include "common/db/FieldChecks.h"
 #include "common/db/SeqNumbers.h"
 #include "common/db/TableRoutines.h"
+#include "common/files/PathOptions.h"
 #include "common/files/TextFiles.h"
 #include "common/forms/ui/MKGrid.h"
 #include "common/forms/ui/PrepareForm.h"
@@ -1070,7 +1071,7 @@ void TSetFileReportFrm::ExportBtnClick() {
   SaveDialogRequest request;
   request.Title = "選擇匯出格式的文字檔名稱"_b5;
   request.Filter = DefinitionFileFilter();
-  request.InitialFolder = Global.ProgramPath;
+  request.InitialFolder = UserFilesFolder();
   request.FileName = CurrentReportName() + ".TXT";
   std::string file = ShowSaveDialog(request);
   if (file.empty()) return;
@@ -1084,7 +1085,7 @@ void TSetFileReportFrm::ImportBtnClick() {
   OpenDialogRequest request;
   request.Title = "選擇匯入格式的文字檔名稱"_b5;
   request.Filter = DefinitionFileFilter();
-  request.InitialFolder = Global.ProgramPath;
+  request.InitialFolder = UserFilesFolder();
   request.DefaultExtension = ".TXT";
   request.FileMustExist = true;
   const std::string file = ShowOpenDialog(request).Path;

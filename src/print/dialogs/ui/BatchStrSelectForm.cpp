@@ -16,6 +16,7 @@
 
 #include "common/Global.h"
 #include "common/MessageBox.h"
+#include "common/files/PathOptions.h"
 #include "common/forms/ui/PrepareForm.h"
 #include "common/printing/BatchPrintLists.h"
 #include "common/search/SearchResults.h"
@@ -180,7 +181,7 @@ TBatchStrSelectForm::TBatchStrSelectForm(const std::string& line, PrinterListSou
   connect(CancelBtn, &QPushButton::clicked, this, [this] { reject(); });
 
   ChooseFile = [this](int kind, int& variant) {
-    QFileDialog dialog(this, windowTitle(), QtFromBig5(Global.ProgramPath));
+    QFileDialog dialog(this, windowTitle(), QtFromBig5(UserFilesFolder()));
     dialog.setAcceptMode(QFileDialog::AcceptSave);
     dialog.setNameFilter(QString::fromUtf8(kFileFilters[kind]));
     if (dialog.exec() != QDialog::Accepted || dialog.selectedFiles().isEmpty()) return std::string();

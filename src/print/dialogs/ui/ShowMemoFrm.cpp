@@ -10,6 +10,7 @@
 #include "common/Global.h"
 #include "common/HookSet.h"
 #include "common/SaveDialog.h"
+#include "common/files/PathOptions.h"
 #include "common/files/TextFiles.h"
 #include "common/forms/ui/WordingCaption.h"
 #include "formats/exchange/ExchangeImport.h"
@@ -106,7 +107,7 @@ void TShowMemoFrm::keyPressEvent(QKeyEvent* event) {
 void TShowMemoFrm::SaveBitBtnClick() {
   SaveDialogRequest request;
   request.Filter = "文字檔案 [*.TXT]|*.TXT"_b5;
-  request.InitialFolder = Global.ProgramPath;
+  request.InitialFolder = UserFilesFolder();
   const std::string file = ShowSaveDialog(request);
   if (file.empty()) return;
   SaveStringsWithPrompt(Lines(), file);

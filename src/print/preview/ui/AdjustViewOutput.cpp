@@ -20,6 +20,7 @@
 #include "common/datafile/DataFilePaths.h"
 #include "common/files/ExportFileNames.h"
 #include "common/files/FileHelpers.h"
+#include "common/files/PathOptions.h"
 #include "common/files/PathParts.h"
 #include "common/files/TextFiles.h"
 #include "common/printing/BatchPrintLists.h"
@@ -119,6 +120,7 @@ bool TAdjustViewForm::ExportPagesWithDialog(int kind, int fromPage, int toPage) 
   if (!OutTextSBtn->isEnabled()) return true;
   std::string folder = Global.Settings.Text("AdjviewExportPath");
   if (folder.empty()) folder = FolderOfPath(composer_.CurrentDataFilePath);
+  if (folder.empty()) folder = UserFilesFolder();
   std::string proposal;
   const std::string spec = Global.Settings.Text("PreviewFileSpec");
   if (!spec.empty()) {
@@ -225,6 +227,7 @@ FontCellMeasure TAdjustViewForm::CellMeasure() const {
 bool TAdjustViewForm::AskBatchExportFile(std::string& fileName, int& kind) {
   std::string folder = Global.Settings.Text("AdjviewExportPath");
   if (folder.empty()) folder = FolderOfPath(composer_.CurrentDataFilePath);
+  if (folder.empty()) folder = UserFilesFolder();
   const std::string spec = Global.Settings.Text("PreviewFileSpec");
   const std::string proposal =
       spec.empty()
@@ -349,7 +352,7 @@ bool TAdjustViewForm::ExportPagesToPdf(const std::string& fileName, int fromPage
 std::string TAdjustViewForm::BatchFileName(const std::string& target, const std::string& extension) const {
   const std::string formName = Big5ReplaceAll(ShownFormRef(), ".", "-");
   return MakeBatchOutputFileName(
-      target, extension, Global.WorkFileSlots[Global.CurrentSlot].Customer, Global.ProgramPath,
+      target, extension, Global.WorkFileSlots[Global.CurrentSlot].Customer, UserFilesFolder(),
       [](const std::string& name) { return LocalFileExists(name); },
       [&formName](const std::string& pattern) {
         Global.ExportFormName = formName;

@@ -305,8 +305,8 @@ void TBackupFrm::SetBusy(bool busy) {
 
 void TBackupFrm::ExecSBtnClick() {
   if (restore_.ExecSaves) {
-    if (!restore_.SaveErrorLog(Global.ProgramPath))
-      ShowMessageBox(Global.ProgramPath + "JsonImportDB.log", mtError, mbOK);
+    if (!restore_.SaveErrorLog(Global.WindowsPath))
+      ShowMessageBox(Global.WindowsPath + "JsonImportDB.log", mtError, mbOK);
     ShowRestoreScreen();
     return;
   }

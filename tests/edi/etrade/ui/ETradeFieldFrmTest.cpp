@@ -125,9 +125,10 @@ TEST_F(ETradeFieldFrmTest, BodyChoiceChangesTheKindAfterAsking) {
   EXPECT_EQ(ui->Texts()[0], "將改變本訊息的表身類別。\r\n\r\n要繼續執行嗎 ?");
 }
 
-// The export offers the kind's file in the program folder and imports back
-// to the same rows; the short printout is previewed after the question.
+// The export offers the kind's file in the user's data folder and imports
+// back to the same rows; the short printout is previewed after the question.
 TEST_F(ETradeFieldFrmTest, ExportImportAndPrint) {
+  Global.DefaultDataPath = Folder();
   TeTradeFieldFrm form;
   std::string offered;
   InstallSaveDialog([&](const SaveDialogRequest& request) {

@@ -91,7 +91,7 @@ TEST_F(BackupRestoreFormTest, RestoresIntoAnEmptyDatabaseAndSavesTheErrorLog) {
 
   Exec(form)->click();
   std::vector<std::string> log;
-  ASSERT_TRUE(ReadLineFile(Global.ProgramPath + "JsonImportDB.log", log));
+  ASSERT_TRUE(ReadLineFile(Global.WindowsPath + "JsonImportDB.log", log));
   ASSERT_EQ(log.size(), 1u);
   EXPECT_NE(log[0].find("Broken.json"), std::string::npos);
   EXPECT_EQ(Exec(form)->text(), "執  行 (O)");

@@ -16,6 +16,7 @@
 #include "common/OpenDialog.h"
 #include "common/SaveDialog.h"
 #include "common/files/FileHelpers.h"
+#include "common/files/PathOptions.h"
 #include "common/forms/ui/WordingCaption.h"
 #include "common/system/SettingsFiles.h"
 #include "edi/singlewindow/messages/PlugInVersion.h"
@@ -267,7 +268,7 @@ void TDXIDPSWFrm::ExportBtnClick() {
   if (!PostBtnClick() || shownCode_.empty()) return;
   SaveDialogRequest request;
   request.Filter = Utf8ToBig5(kAccountFileFilter);
-  request.InitialFolder = Global.ProgramPath;
+  request.InitialFolder = UserFilesFolder();
   request.FileName = shownCode_ + ".TXT";
   const std::string path = ShowSaveDialog(request);
   if (path.empty()) return;
@@ -283,7 +284,7 @@ void TDXIDPSWFrm::ImportBtnClick() {
   if (!PostBtnClick()) return;
   OpenDialogRequest request;
   request.Filter = Utf8ToBig5(kAccountFileFilter);
-  request.InitialFolder = Global.ProgramPath;
+  request.InitialFolder = UserFilesFolder();
   request.FileMustExist = true;
   const std::string path = ShowOpenDialog(request).Path;
   if (path.empty()) return;

@@ -1,0 +1,80 @@
+#include "shell/upgrade/CatalogueUpgrade.h"
+
+#include <set>
+
+#include "common/files/ErrorLogs.h"
+#include "platform/db/Catalogue.h"
+#include "platform/db/Database.h"
+#include "platform/text/Big5.h"
+#include "platform/text/TextCodec.h"
+
+namespace vyr {
+
+using namespace vyr::literals;
+
+namespace {
+
+std::string NameKey(std::string_view name) { return Big5UpperCase(BaseTableName(name)); }
+
+std::string DatabaseText(const Database& db) {
+  return db.IsShared() ? db.Params().DatabaseName : db.Params().Folder;
+}
+
+void CreateMissingTable(UpgradePass& pass, const TableDef& def, std::vector<std::string>& log) {
+  try {
+    pass.Db->CreateTable(def);
+    log.push_back("新增資料表 "_b5 + def.Name);
+  } catch (const std::exception& error) {
+    pass.Failed = true;
+    log.push_back("無法新增資料表 "_b5 + def.Name + " : " + error.what());
+  }
+}
+
+void WidenNarrowColumns(UpgradePass& pass, const TableDef& def, std::vector<std::string>& log) {
+  const auto columns = OpenForProbe(pass, def.Name);
+  if (!columns) return;
+  for (const FieldDef& field : def.Fields) {
+    if (field.Kind != FieldKind::String || field.Size <= 0) continue;
+    const FieldDef* existing = ProbeColumn(*columns, field.Name);
+    // A column the firm made wider, or turned into a memo, stays as it is.
+    if (!existing || existing->Kind != FieldKind::String || existing->Size <= 0 ||
+        existing->Size >= field.Size)
+      continue;
+    const std::string change = def.Name + "." + existing->Name + " " + std::to_string(existing->Size) +
+                               " -> " + std::to_string(field.Size);
+    try {
+      FieldDef wider = *existing;
+      wider.Size = field.Size;
+      pass.Db->ModifyColumn(def.Name, wider);
+      log.push_back("加寬欄位 "_b5 + change);
+    } catch (const std::exception& error) {
+      pass.Failed = true;
+      log.push_back("無法加寬欄位 "_b5 + change + " : " + error.what());
+    }
+  }
+}
+
+}  // namespace
+
+std::vector<std::string> BringCataloguedStructure(UpgradePass& pass) {
+  std::vector<std::string> log;
+  std::set<std::string> present;
+  try {
+    for (const std::string& name : pass.Db->TableNames()) present.insert(NameKey(name));
+  } catch (const std::exception& error) {
+    pass.Failed = true;
+    log.push_back("無法讀取資料表清單 : "_b5 + error.what());
+  }
+  if (log.empty()) {
+    for (const TableDef& def : TableCatalogue().All()) {
+      if (present.count(NameKey(def.Name)))
+        WidenNarrowColumns(pass, def, log);
+      else
+        CreateMissingTable(pass, def, log);
+    }
+  }
+  if (!log.empty()) WriteUpgradeLog(DatabaseText(*pass.Db), log);
+  return log;
+}
+
+}  // namespace vyr
