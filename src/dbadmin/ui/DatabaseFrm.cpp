@@ -178,6 +178,15 @@ void TDatabaseFrm::BuildIndexPane(QWidget* pane) {
   DBIndexDBGrid = new TMKGrid(pane);
   DBIndexDBGrid->setObjectName("DBIndexDBGrid");
   layout->addWidget(DBIndexDBGrid, 1);
+  // A new database lists nothing here: the user is told how the list fills.
+  EmptyIndexLabel = new QLabel(
+      Caption("這裡還沒有資料庫：按 [新增] 加入一筆，在「資料庫名稱」欄按 ... 選擇資料庫，"
+              "在「資料庫用途說明」欄寫上它的用途；公司資料、稅則號別及廠商資料庫也可以用上面的按鈕開啟。"),
+      pane);
+  EmptyIndexLabel->setObjectName("EmptyIndexLabel");
+  EmptyIndexLabel->setWordWrap(true);
+  EmptyIndexLabel->hide();
+  layout->addWidget(EmptyIndexLabel);
   std::vector<NavigatorAction> moves = StandardNavigatorActions(*index_);
   ReplaceNavigatorAction(moves, "Delete", [this] { DeleteIndexRow(); });
   ReplaceNavigatorAction(moves, "Post", [this] { PostIndex(); });
@@ -328,6 +337,7 @@ void TDatabaseFrm::FormShow() {
   AttachIndexEvents();
   AttachDataEvents();
   index_->First();
+  EmptyIndexLabel->setVisible(index_->IsEmpty());
   autoOpen_ = true;
   OpenSelectedTable();
 }
