@@ -88,6 +88,9 @@ TEditDTXFrm::TEditDTXFrm(QWidget* parent) : QDialog(parent) {
   grid_->setSelectionBehavior(QAbstractItemView::SelectRows);
   grid_->setSelectionMode(QAbstractItemView::SingleSelection);
   grid_->horizontalHeader()->setStretchLastSection(true);
+  // The heads show whole ("經辦人員" was cut), and so do the names under them.
+  for (int column = 0; column < 4; ++column)
+    grid_->horizontalHeader()->setSectionResizeMode(column, QHeaderView::ResizeToContents);
   layout->addWidget(grid_, 1);
 
   auto* fields = new QFormLayout;
