@@ -179,10 +179,10 @@ void TDatabaseFrm::BuildIndexPane(QWidget* pane) {
   DBIndexDBGrid->setObjectName("DBIndexDBGrid");
   layout->addWidget(DBIndexDBGrid, 1);
   // A new database lists nothing here: the user is told how the list fills.
-  EmptyIndexLabel = new QLabel(
-      Caption("這裡還沒有資料庫：按 [新增] 加入一筆，在「資料庫名稱」欄按 ... 選擇資料庫，"
-              "在「資料庫用途說明」欄寫上它的用途；公司資料、稅則號別及廠商資料庫也可以用上面的按鈕開啟。"),
-      pane);
+  EmptyIndexLabel =
+      new QLabel(Caption("這裡還沒有資料庫：按 [新增] 加入一筆，在「資料庫名稱」欄按 ... 選擇資料庫，"
+                         "在「資料庫用途說明」欄寫上它的用途；公司資料及稅則號別也可以用上面的按鈕開啟。"),
+                 pane);
   EmptyIndexLabel->setObjectName("EmptyIndexLabel");
   EmptyIndexLabel->setWordWrap(true);
   EmptyIndexLabel->hide();
