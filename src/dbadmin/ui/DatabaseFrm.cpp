@@ -180,7 +180,8 @@ void TDatabaseFrm::BuildIndexPane(QWidget* pane) {
   layout->addWidget(DBIndexDBGrid, 1);
   // A new database lists nothing here: the user is told how the list fills.
   EmptyIndexLabel =
-      new QLabel(Caption("這裡還沒有資料庫：按 [新增] 加入一筆，在「資料庫名稱」欄按 ... 選擇資料庫，"
+      new QLabel(Caption("這裡還沒有資料庫：按 [新建] 建立一個新的資料庫，或按 [新增] "
+                         "加入一筆，在「資料庫名稱」欄按 ... 選擇資料庫，"
                          "在「資料庫用途說明」欄寫上它的用途；公司資料及稅則號別也可以用上面的按鈕開啟。"),
                  pane);
   EmptyIndexLabel->setObjectName("EmptyIndexLabel");
@@ -451,6 +452,7 @@ bool TDatabaseFrm::PostIndex() {
   if (!index_->Active() || index_->State() == DataSetState::Browse) return true;
   try {
     index_->Post();
+    EmptyIndexLabel->setVisible(index_->IsEmpty());
     return true;
   } catch (const DbError& error) {
     if (IsStopped(error)) {
@@ -660,6 +662,7 @@ void TDatabaseFrm::SelectIndexEntry(const std::string& filePath) {
   if (index_->Eof()) index_->First();
   autoOpen_ = true;
   DBIndexDBGrid->DataChanged();
+  EmptyIndexLabel->setVisible(index_->IsEmpty());
   OpenSelectedTable();
 }
 
