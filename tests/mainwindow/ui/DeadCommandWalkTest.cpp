@@ -50,18 +50,18 @@
 namespace vyr {
 namespace {
 
-// English words a user may meet: product and firm names, programs and
+// English words a user may meet: product and firm names, programs (xdg-open) and
 // databases, setting names a caption quotes, the body names the field list
 // gives, units, keys, and captions the program has always written in English.
 const std::set<std::string> kAllowedEnglish = {
-    "Morvek",  "MorvekIP", "Dorvel", "TopVYR", "eTrade",     "Excel",     "Word",  "WordPad", "DBase",
-    "Paradox", "MySQL",    "Linux",  "EMail",  "WindowsDir", "FileMgr",   "Item",  "Packing", "Body",
-    "Text",    "No",       "Say",    "Total",  "Other",      "BreakDown", "Break", "Down",    "Export",
-    "File",    "mm",       "Style",  "Color",  "Size",       "Subtotal",  "xxx",   "Sun",     "Mon",
-    "Tue",     "Wed",      "Thu",    "Fri",    "Sat",        "Jan",       "Feb",   "Mar",     "Apr",
-    "May",     "Jun",      "Jul",    "Aug",    "Sep",        "Oct",       "Nov",   "Dec",     "Ctrl",
-    "Alt",     "Shift",    "Tab",    "Enter",  "Esc",        "Del",       "Ins",   "Home",    "End",
-    "Space",   "Insert",   "Delete", "Up",     "Left",       "Right",     "Return"};
+    "xdg",     "open",   "Morvek",  "MorvekIP", "Dorvel", "TopVYR", "eTrade",     "Excel",     "Word",
+    "WordPad", "DBase",  "Paradox", "MySQL",    "Linux",  "EMail",  "WindowsDir", "FileMgr",   "Item",
+    "Packing", "Body",   "Text",    "No",       "Say",    "Total",  "Other",      "BreakDown", "Break",
+    "Down",    "Export", "File",    "mm",       "Style",  "Color",  "Size",       "Subtotal",  "xxx",
+    "Sun",     "Mon",    "Tue",     "Wed",      "Thu",    "Fri",    "Sat",        "Jan",       "Feb",
+    "Mar",     "Apr",    "May",     "Jun",      "Jul",    "Aug",    "Sep",        "Oct",       "Nov",
+    "Dec",     "Ctrl",   "Alt",     "Shift",    "Tab",    "Enter",  "Esc",        "Del",       "Ins",
+    "Home",    "End",    "Space",   "Insert",   "Delete", "Up",     "Left",       "Right",     "Return"};
 
 // The words of text with a small letter (codes and units are capitals) that
 // the list above does not allow. Paths, and words with digits (codes such as
@@ -117,6 +117,7 @@ class WalkUiPort : public UiPort {
  public:
   int ShowMessage(const MessageRequest& request) override {
     ++Messages;
+    if (English != nullptr) English->Note("message", QString::fromStdString(request.Text));
     if (!answers.empty()) {
       const int answer = answers.front();
       answers.pop_front();
@@ -130,6 +131,7 @@ class WalkUiPort : public UiPort {
   void ProgressDone() override {}
   std::deque<int> answers;
   int Messages = 0;
+  EnglishWords* English = nullptr;
 };
 
 // A program started counts as something the user sees; none really starts.
@@ -408,6 +410,7 @@ class DeadCommandWalkTest : public test::FirstStartTest {
   void Walk() {
     InstallProgramHooks();
     port_ = std::make_shared<WalkUiPort>();
+    port_->English = &english_;
     InstallUiPort(port_);
     launcher_ = std::make_shared<CountingLauncher>();
     InstallProcessLauncher(launcher_);
