@@ -1,12 +1,12 @@
 #!/usr/bin/python3
 # Writes src/common/dates/SolarTermData.cpp: for each year from 1912 to 2041
-# the day offsets of the 24 solar terms from their base dates (0 to 3, and -1
-# for the one term of the range that falls the day before its base date:
-# 寒露 2040, on 10/7 at 23:50). A
+# the day offsets of the 24 solar terms from their base dates (-1 to 3). A
 # term falls on the day (in UTC+8) on which the sun's apparent ecliptic
-# longitude reaches its multiple of 15 degrees, computed with Debian's
-# python3-ephem. Run by hand when the range changes; the program itself needs
-# no Python.
+# longitude of date reaches its multiple of 15 degrees, computed with Debian's
+# python3-ephem. Apparent means with aberration and nutation: the mean
+# position runs up to a quarter of an hour early and puts terms that fall
+# just after midnight (驚蟄 2014, 小暑 2016, 大雪 2020) on the day before.
+# Run by hand when the range changes; the program itself needs no Python.
 import datetime
 import math
 import sys
@@ -21,8 +21,10 @@ TAIPEI = datetime.timedelta(hours=8)
 
 
 def longitude(when):
+    """The sun's apparent geocentric ecliptic longitude of date, in degrees."""
     sun = ephem.Sun(when)
-    return math.degrees(ephem.Ecliptic(sun, epoch=when).lon)
+    apparent = ephem.Equatorial(sun.g_ra, sun.g_dec, epoch=when)
+    return math.degrees(ephem.Ecliptic(apparent, epoch=when).lon)
 
 
 def crossing(target, start):

@@ -149,8 +149,8 @@ void DailyRebuild(const RepairPlace& place) {
     if (PackTable(*place.Db, table, message)) continue;
     allSound = false;
     const int answer = ShowMessageBox("重整資料庫 "_b5 + table + " 時,"_b5 + "\r\n" + message + "\r\n\r\n" +
-                                          "要繼續作下一個請按 [Yes]，\r\n要作救護的動作請按 [Ok]，\r\n"
-                                          "要取消執行請按 [Cancel]。"_b5,
+                                          "要繼續作下一個請按 [是]，\r\n要作救護的動作請按 [確定]，\r\n"
+                                          "要取消執行請按 [取消]。"_b5,
                                       mtConfirmation, mbYes | mbOK | mbCancel);
     if (answer == mrCancel) return;
     if (answer == mrOk) VerifyAndRebuild(place.DatabaseFolder, table, true);

@@ -140,7 +140,7 @@ bool RestoreRun::RestoreDatabaseFrom(const RestoreJob& job, const std::string& f
   const std::string folder = AddPathBackslash(folderText);
   if (job.Shared) {
     if (ShowMessageBox(
-            "即將還原資料庫，請同網域\r\n的其他使用者結束 VYR 才可繼續 !\r\n\r\n在準備好時按 [Yes] 鈕以繼續。"_b5,
+            "即將還原資料庫，請同網域\r\n的其他使用者結束 VYR 才可繼續 !\r\n\r\n在準備好時按 [是] 鈕以繼續。"_b5,
             mtInformation, mbYes | mbCancel) != mrYes)
       return false;
     auto db = FindDatabase(MainDatabaseName());

@@ -66,7 +66,7 @@ ParameterCheckResult ParameterCheck(const std::string& folder) {
   const int answer = ShowMessageBox("表單號碼"_b5 + list + "沒有設定表身欄位，"_b5 + "\r\n" +
                                         "其 [表身類別] 應選 [沒有]，"_b5 + "\r\n" +
                                         "或檢查 [項次頁] 是否沒有設定表身的項次。"_b5 + "\r\n\r\n" +
-                                        "要忽略這個錯誤警告，請按 [Ignore] 鈕。"_b5,
+                                        "要忽略這個錯誤警告，請按 [忽略] 鈕。"_b5,
                                     mtConfirmation, mbOK | mbIgnore);
   if (answer == mrIgnore) return {};
   return {false, ParameterCheckStop::Forms, static_cast<int>(forms.front())};

@@ -395,8 +395,8 @@ bool FileToolCopyFile2Methods(DataSet& rows, bool advanced, std::string& folder,
   if (!ChooseCopyTarget(advanced, sourceFolder, sourceName, target)) return false;
   target = RemoveFileExt(target) + ".DBD";
   if (LocalFileExists(target) &&
-      ShowMessageBox("檔案 ["_b5 + target + "] 已經存在 !"_b5 + "\r\n\r\n" +
-                         "要覆寫該檔，請按 [Yes] 鈕，"_b5 + "\r\n" + "要取消拷貝，請按 [No] 鈕。"_b5,
+      ShowMessageBox("檔案 ["_b5 + target + "] 已經存在 !"_b5 + "\r\n\r\n" + "要覆寫該檔，請按 [是] 鈕，"_b5 +
+                         "\r\n" + "要取消拷貝，請按 [否] 鈕。"_b5,
                      mtInformation, mbYes | mbNo) != mrYes)
     return false;
   if (!ConfirmDuplicateFileName(target, true)) return false;

@@ -125,7 +125,7 @@ bool ConfirmDuplicateFileName(const std::string& path, bool goOn) {
     return true;
   }
   return ShowMessageBox("檔名 ["_b5 + name + "] 已經使用在以下的檔案中"_b5 + "\r\n" + list + "\r\n\r\n" +
-                            "要繼續開此新檔，按 [Yes] 鈕。"_b5 + "\r\n" + "不再開這個檔案，按 [No] 鈕。"_b5,
+                            "要繼續開此新檔，按 [是] 鈕。"_b5 + "\r\n" + "不再開這個檔案，按 [否] 鈕。"_b5,
                         mtInformation, mbYes | mbNo) == mrYes;
 }
 

@@ -67,7 +67,7 @@ bool ClearTimesAfterDateEdit(DataSet& row, TDateTime oldAppDate, TDateTime oldCr
 bool ConfirmRenameTarget(const std::string& oldPath, const std::string& newPath) {
   if (!LocalFileExists(newPath) || IsSameDataFile(oldPath, newPath)) return true;
   return ShowMessageBox("檔案 ["_b5 + newPath + "] 已存在 !"_b5 + "\r\n" + "是否要用目前這個檔案覆寫 ?"_b5 +
-                            "\r\n\r\n" + "要覆寫，按 [Yes] 鈕，"_b5 + "\r\n" + "不覆寫，按 [No]  鈕。"_b5 +
+                            "\r\n\r\n" + "要覆寫，按 [是] 鈕，"_b5 + "\r\n" + "不覆寫，按 [否] 鈕。"_b5 +
                             "\r\n" + "如不覆寫，請更改檔名。"_b5,
                         mtInformation, mbYes | mbNo) == mrYes;
 }

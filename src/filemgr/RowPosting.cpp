@@ -69,9 +69,9 @@ void CheckRowCustomer(DataSet& row, const std::string& customer, FileMgrRowSnaps
       int answer = snapshot.DeclinedCustomers.count(customer) ? mrNo : mrYes;
       if (!snapshot.NewCustomerYesToAll && answer == mrYes)
         answer = ShowMessageBox("["_b5 + customer + "] 找不到這個客戶簡稱 !"_b5 + "\r\n\r\n" +
-                                    "若確定是個新的名稱，請按 [Yes]，"_b5 + "\r\n" +
-                                    "若不是一個新的名稱，請按 [No]，"_b5 + "\r\n" +
-                                    "確認全部是新的名稱，請按 [YesToAll]。"_b5,
+                                    "若確定是個新的名稱，請按 [是]，"_b5 + "\r\n" +
+                                    "若不是一個新的名稱，請按 [否]，"_b5 + "\r\n" +
+                                    "確認全部是新的名稱，請按 [全部是]。"_b5,
                                 mtConfirmation, mbYes | mbNo | mbYesToAll);
       if (answer == mrYesToAll) snapshot.NewCustomerYesToAll = true;
       if (answer == mrYes || answer == mrYesToAll) {

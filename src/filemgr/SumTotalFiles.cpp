@@ -25,8 +25,8 @@ OpenFileStep AskAboutOpenFile(const std::string& path) {
   TDBDInfo& slot = Global.WorkFileSlots[static_cast<std::size_t>(Global.CurrentSlot)];
   if (!slot.Modified) return OpenFileStep::Sum;
   const int answer = ShowMessageBox(path + "\r\n" +
-                                        "這個資料檔已修改尚未存檔。\r\n\r\n先存檔再加總，請按 [Yes] 鈕。\r\n"
-                                        "不加總這個檔案，請按 [No] 鈕。"_b5,
+                                        "這個資料檔已修改尚未存檔。\r\n\r\n先存檔再加總，請按 [是] 鈕。\r\n"
+                                        "不加總這個檔案，請按 [否] 鈕。"_b5,
                                     mtConfirmation, mbYes | mbNo | mbCancel);
   if (answer == mrNo) return OpenFileStep::Skip;
   if (answer != mrYes) return OpenFileStep::Stop;
@@ -60,7 +60,7 @@ bool SumOneFile(const std::string& folder, const std::string& name, const std::s
 
 int FileToolSumTotalForm(DataSet& rows, std::vector<std::string>& selected, const FolderItemSum& sum) {
   const int answer =
-      ShowMessageBox("請選擇要作幾次加總。\r\n\r\n作一次請按 [Yes] 鈕。\r\n作二次請按 [Ok] 鈕。"_b5,
+      ShowMessageBox("請選擇要作幾次加總。\r\n\r\n作一次請按 [是] 鈕。\r\n作二次請按 [確定] 鈕。"_b5,
                      mtConfirmation, mbYes | mbOK | mbCancel);
   if (answer != mrYes && answer != mrOk) return 0;
   const int passes = answer == mrYes ? 1 : 2;

@@ -112,7 +112,7 @@ void OfferUserTableRepair(const MainWindowHooks& hooks) {
   if (!Global.UserTableFailed && !UserTableDamaged()) return;
   Global.UserTableFailed = true;
   const int answer = ShowMessageBox(
-      "密碼檔 (VYRPSW.DB) 損壞 !\r\n\r\n按 [Yes] 鈕，系統會自動重建該檔。\r\n按 [No]  鈕，不重建該檔。"_b5,
+      "密碼檔 (VYRPSW.DB) 損壞 !\r\n\r\n按 [是] 鈕，系統會自動重建該檔。\r\n按 [否] 鈕，不重建該檔。"_b5,
       mtConfirmation, mbYes | mbNo);
   if (answer != mrYes) return;
   hooks.RepairPasswordTable();

@@ -150,7 +150,7 @@ void CheckDataFilePathLimits(const std::string& path, int mode, int& status, std
     const int answer = ShowMessageBox(
         "原檔案名稱："_b5 + name + crlf + "檔案的名稱長度不可以超過 "_b5 + std::to_string(kNameLimit) +
             " 個英文字母。"_b5 + crlf + "將用此檔名存檔："_b5 + cut + crlf + crlf +
-            "按 [OK] 用切除超長部份後的檔名。"_b5 + crlf + "按 [Cancel] 要重新選擇檔案名稱。"_b5,
+            "按 [確定] 用切除超長部份後的檔名。"_b5 + crlf + "按 [取消] 要重新選擇檔案名稱。"_b5,
         mtInformation, mbOK | mbCancel);
     if (answer == mrCancel) {
       status = 4;
@@ -172,7 +172,7 @@ void CheckDataFilePathLimits(const std::string& path, int mode, int& status, std
     const int answer =
         ShowMessageBox("[" + full + "]" + crlf + "這個檔案已經存在 !"_b5 + crlf +
                            "如果要增加已存在的檔案，"_b5 + crlf + "請用 [增加檔案] 按鈕。"_b5 + crlf + crlf +
-                           "按 [OK] 鈕選用其他檔名。"_b5 + crlf + "按 [Cancel] 放棄新增檔案。"_b5,
+                           "按 [確定] 鈕選用其他檔名。"_b5 + crlf + "按 [取消] 放棄新增檔案。"_b5,
                        mtInformation, mbOK | mbCancel);
     status = answer == mrCancel ? 2 : 4;
   }
@@ -249,8 +249,8 @@ bool CheckOrderNoUnique(const std::string& folder, const std::string& name, cons
   const int answer = ShowMessageBox(
       "此 ["_b5 + orderNo + "] 帳單號碼已存在於下列檔案。"_b5 + crlf + "資料夾　："_b5 + rowFolder + crlf +
           "檔案名稱："_b5 + rowName + crlf + "報單號碼："_b5 + (number.empty() ? blank : number) + crlf +
-          "報關日期："_b5 + (date.empty() ? blank : date) + crlf + crlf +
-          "要忽略此訊息請按 [Ignore] 鈕。"_b5 + crlf + "選 [Ok] 則本筆資料不會被儲存。"_b5,
+          "報關日期："_b5 + (date.empty() ? blank : date) + crlf + crlf + "要忽略此訊息請按 [忽略] 鈕。"_b5 +
+          crlf + "選 [確定] 則本筆資料不會被儲存。"_b5,
       mtWarning, mbOK | mbIgnore);
   return answer == mrIgnore;
 }

@@ -162,7 +162,7 @@ void CheckDataPathINI(const std::string& databaseFolder) {
     const std::string folder = line.size() > kKeyWidth ? line.substr(kKeyWidth) : std::string();
     if (folder == databaseFolder) continue;
     static const std::string warning =
-        "這台機器設定的資料庫資料夾和其他台不一樣。\r\n請利用 [設定].[系統環境參數] 更改 [系統\r\n資料庫的資料夾]，使其資料夾的設定和其他機器\r\n\r\n一樣。[系統資料庫資料夾] 如果設定不一樣，\r\n容易導致資料庫的損壞，務必要更改成一樣才行。\r\n\r\n要查看其他機器的設定，請按 [Yes] 鈕。"_b5;
+        "這台機器設定的資料庫資料夾和其他台不一樣。\r\n請利用 [設定].[系統環境參數] 更改 [系統\r\n資料庫的資料夾]，使其資料夾的設定和其他機器\r\n\r\n一樣。[系統資料庫資料夾] 如果設定不一樣，\r\n容易導致資料庫的損壞，務必要更改成一樣才行。\r\n\r\n要查看其他機器的設定，請按 [是] 鈕。"_b5;
     if (ShowMessageBox(warning, mtInformation, mbYes | mbIgnore) == mrYes) {
       ProcessRequest viewer;
       viewer.Program = "xdg-open";

@@ -24,7 +24,7 @@ bool ConfirmEditOfSentData() {
   } else if (Global.LockedByEDI) {
     if ((Global.CanEDI || Global.CanUpdateEDI) && result) {
       const int answer = ShowMessageBox(
-          "這筆資料已作過 EDI 傳輸，是否還要修改 ?\r\n\r\n要修改資料，按 [Yes] 鈕，\r\n用唯讀進入，按 [No]  鈕。"_b5,
+          "這筆資料已作過 EDI 傳輸，是否還要修改 ?\r\n\r\n要修改資料，按 [是] 鈕，\r\n用唯讀進入，按 [否] 鈕。"_b5,
           mtInformation, mbYes | mbNo);
       // Closing the box without an answer asks again next time.
       if (answer == mrYes || answer == mrNo) Global.SentDataAnswer = answer;

@@ -75,7 +75,7 @@ void RecoverLostWork(const std::string& workDataFolder) {
     if (WriteDBDFile(folder, target, false, false, false, false, false, false)) {
       const std::string question =
           "在工作資料夾發現 DBD 檔的資料，\r\n已將這些資料存入下列的 DBD 檔。\r\n"_b5 + target +
-          "\r\n\r\n如果確定是您遺失的資料，請打開\r\n[檔案管理員]用[+]功能加入系統。\r\n\r\n要保留此檔請按 [Yes](建議)，\r\n不須保留此檔按 [No]。"_b5;
+          "\r\n\r\n如果確定是您遺失的資料，請打開\r\n[檔案管理員]用[+]功能加入系統。\r\n\r\n要保留此檔請按 [是](建議)，\r\n不須保留此檔按 [否]。"_b5;
       if (ShowMessageBox(question, mtInformation, mbYes | mbNo) != mrYes) ForceDeleteFile(target);
     }
   }

@@ -28,7 +28,7 @@ void ShowDBEngineError(const std::string& place, const DbError& error) {
       if (!IsRegistryPlace(place)) {
         ShowMessageBox(message, mtError, mbOK);
       } else {
-        message += "\r\n\r\n" + "按 [Ignore] 不再顯示此錯誤訊息。"_b5;
+        message += "\r\n\r\n" + "按 [忽略] 不再顯示此錯誤訊息。"_b5;
         if (ShowMessageBox(message, mtError, mbOK | mbIgnore) == mrIgnore) Global.ShowDBErrors = false;
       }
     }
@@ -56,7 +56,7 @@ bool AskRetryAfterDBError(const std::string& text) {
       message = "資料讀寫時發生錯誤 (Tools."_b5 + std::to_string(Global.LastDBErrorCode) + ") !\r\n" + text;
   }
   message +=
-      "\r\n" + "要重試嗎 ?"_b5 + "\r\n\r\n" + "要重試，請按 [OK]."_b5 + "\r\n" + "要放棄，請按 [Cancel]."_b5;
+      "\r\n" + "要重試嗎 ?"_b5 + "\r\n\r\n" + "要重試，請按 [確定]."_b5 + "\r\n" + "要放棄，請按 [取消]."_b5;
   return ShowMessageBox(message, mtConfirmation, mbOK | mbCancel) == mrOk;
 }
 

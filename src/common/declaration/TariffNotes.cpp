@@ -153,7 +153,7 @@ void CollectTariffControlNotes(DataSet& tariffRow, std::string recovery, std::st
 
 int CheckCurrencyAndFOBEntered(DataSet& entry) {
   static const std::string kAnswers =
-      Utf8ToBig5("\r\n\r\n不繼續..請按 [OK] 鈕，\r\n繼續..請按 [Ignore] 鈕。");
+      Utf8ToBig5("\r\n\r\n不繼續..請按 [確定] 鈕，\r\n繼續..請按 [忽略] 鈕。");
   if (Trim(ReadEntryField(entry, Global.Roles.EntryField("EY00"))).empty())
     return ShowMessageBox(Utf8ToBig5("外幣幣別沒有輸入 !") + kAnswers, mtInformation, mbOK | mbIgnore);
   if (!Trim(ReadEntryField(entry, Global.Roles.EntryField("EY10"))).empty()) return mrCancel;
@@ -163,10 +163,9 @@ int CheckCurrencyAndFOBEntered(DataSet& entry) {
 
 int AskSaveChanges(bool dataChanged) {
   if (!dataChanged || !TariffNotes().OnSaveQuery) return mrYes;
-  return ShowMessageBox(
-      Utf8ToBig5("確定要將資料存檔，請按 [Yes] 鈕。\r\n放棄已修改的資料，請按 [No]  鈕。\r\n"
-                 "要放棄目前的動作，請按 [Cancel] 鈕。"),
-      mtConfirmation, mbYes | mbNo | mbCancel);
+  return ShowMessageBox(Utf8ToBig5("確定要將資料存檔，請按 [是] 鈕。\r\n放棄已修改的資料，請按 [否] 鈕。\r\n"
+                                   "要放棄目前的動作，請按 [取消] 鈕。"),
+                        mtConfirmation, mbYes | mbNo | mbCancel);
 }
 
 bool ValidateCCCCode(const std::string& code) {

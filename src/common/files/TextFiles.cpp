@@ -111,7 +111,7 @@ bool SaveStringsWithPrompt(const std::vector<std::string>& lines, const std::str
   } else {
     text += "存檔沒有成功 !\r\n\r\n"_b5 + error;
   }
-  text += "要 [另存新檔] 請按 [Yes] 鈕，\r\n要 [放棄存檔] 請按 [Cancel] 鈕。"_b5;
+  text += "要 [另存新檔] 請按 [是] 鈕，\r\n要 [放棄存檔] 請按 [取消] 鈕。"_b5;
   if (ShowMessageBox(text, mtWarning, mbYes | mbCancel) != mrYes) return false;
 
   const std::filesystem::path path = ToFsPath(fileName);

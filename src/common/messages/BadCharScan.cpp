@@ -38,8 +38,8 @@ std::size_t AfterBadByte(const std::string& text, std::size_t at) {
 
 std::string Instruction() {
   static const std::string text =
-      "發現上述字串有不合格式的字碼。"_b5 + "\r\n" + "不繼續檢查此檔，請按 [Yes] 鈕。"_b5 + "\r\n" +
-      "不理會此錯誤，請按 [Ok] 鈕。"_b5 + "\r\n" + "繼續往下檢查，請按 [Cancel] 鈕。"_b5;
+      "發現上述字串有不合格式的字碼。"_b5 + "\r\n" + "不繼續檢查此檔，請按 [是] 鈕。"_b5 + "\r\n" +
+      "不理會此錯誤，請按 [確定] 鈕。"_b5 + "\r\n" + "繼續往下檢查，請按 [取消] 鈕。"_b5;
   return text;
 }
 

@@ -240,7 +240,7 @@ int SaveBatchPrintList(const std::vector<std::string>& formLines, const std::str
                        bool noAsk) {
   if (!noAsk) {
     const int answer = ShowMessageBox(
-        "批次列印的程序已經更改，\r\n需要儲存嗎 ?\r\n\r\n要儲存按 [Yes] 鈕、不儲存按 [No] 鈕 。"_b5,
+        "批次列印的程序已經更改，\r\n需要儲存嗎 ?\r\n\r\n要儲存按 [是] 鈕、不儲存按 [否] 鈕 。"_b5,
         mtConfirmation, mbYes | mbNo | mbCancel);
     if (answer != mrYes) return answer;
   }
@@ -315,7 +315,7 @@ void AddBatchFormLine(BatchListBox& listBox, const std::string& formReference, b
     items.push_back(formReference);
     selected = count;
   } else if (selected == count - 1) {
-    const int answer = ShowMessageBox("用插入方式按 [Yes]。\r\n加在最後一行按[Ok]。"_b5, mtConfirmation,
+    const int answer = ShowMessageBox("用插入方式按 [是]。\r\n加在最後一行按[確定]。"_b5, mtConfirmation,
                                       mbYes | mbOK | mbCancel);
     if (answer == mrOk)
       items.push_back(formReference);

@@ -242,7 +242,7 @@ bool AddSelectedFilesCondition(FileMgrFilter& filter, DataSet& rows,
       Global.Settings.On("FMDefaultSelectAll"))
     return false;
   if (bookmarks.size() == 1 &&
-      ShowMessageBox("只選擇列印一筆資料嗎 ?\r\n按 [No] 會列印全部。\r\n\r\n如果您每次皆是要全選，請勾選\r\n"
+      ShowMessageBox("只選擇列印一筆資料嗎 ?\r\n按 [否] 會列印全部。\r\n\r\n如果您每次皆是要全選，請勾選\r\n"
                      "[設定].[系統環境參數].[檔案管理員] 之\r\n[列印管理報表時預設為[全選]]。"_b5,
                      mtConfirmation, mbYes | mbNo) != mrYes)
     return false;

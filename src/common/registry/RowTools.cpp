@@ -145,10 +145,10 @@ bool AskReloadFileMgrInfo(const std::string& folder, const std::string& name) {
   if (mode == "Yes") return true;
   if (mode == "No") return false;
   const std::string text = "檔案 ["_b5 + folder + name + ".DBD]\r\n" + "在檔案管理員內已經有此筆資料。"_b5 +
-                           "\r\n\r\n" + "請決定以下的選擇："_b5 + "\r\n" + "按 [Yes] 重新載入檔案內容。"_b5 +
-                           "\r\n" + "按 [No]  不重新載入檔案內容。"_b5 + "\r\n" +
-                           "按 [YesToAll] 每次皆重新載入檔案內容，不再詢問。"_b5 + "\r\n" +
-                           "按 [NoToAll] 每次皆不重新載入檔案內容，不再詢問。"_b5;
+                           "\r\n\r\n" + "請決定以下的選擇："_b5 + "\r\n" + "按 [是] 重新載入檔案內容。"_b5 +
+                           "\r\n" + "按 [否]  不重新載入檔案內容。"_b5 + "\r\n" +
+                           "按 [全部是] 每次皆重新載入檔案內容，不再詢問。"_b5 + "\r\n" +
+                           "按 [全部否] 每次皆不重新載入檔案內容，不再詢問。"_b5;
   const int answer = ShowMessageBox(text, mtConfirmation, mbYes | mbNo | mbNoToAll | mbYesToAll);
   if (answer == mrYesToAll || answer == mrNoToAll) {
     const std::string kept = answer == mrYesToAll ? "Yes" : "No";
@@ -161,7 +161,7 @@ bool AskReloadFileMgrInfo(const std::string& folder, const std::string& name) {
 bool ConfirmFileMgrRowDelete(bool& confirm) {
   if (!confirm) return true;
   const int answer = ShowMessageBox(
-      "確定要刪除這筆檔案管理資訊嗎 ?\r\n\r\n如果下次刪除不需再詢問，請按\r\n[Yes to All] 鈕。\r\n\r\n"
+      "確定要刪除這筆檔案管理資訊嗎 ?\r\n\r\n如果下次刪除不需再詢問，請按\r\n[全部是] 鈕。\r\n\r\n"
       "刪除檔案管理資訊時，不會刪除\r\n存在硬碟的資料檔。  如果要刪\r\n除資料檔請用 [刪除檔案]。"_b5,
       mtConfirmation, mbYes | mbNo | mbYesToAll);
   if (answer == mrYesToAll) confirm = false;

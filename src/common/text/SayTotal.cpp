@@ -159,6 +159,50 @@ bool TenThousandsGroupZero(const std::string& figures) {
   return figures.find_first_not_of('0', begin) >= end;
 }
 
+// The whole figures in capital numerals. A run of zero digits between two
+// non-zero ones is read as one 零: without it 4,405 (肆仟肆佰零伍) would read
+// as 4,450. The 萬 place is written even when its digit is 0, unless the whole
+// 萬 group is 0 (100,000,000 is 壹億, not 壹億萬).
+std::string ChineseWholeText(const std::string& figures) {
+  const TextTable& digits = ChineseDigits();
+  const TextTable& units = ChinesePlaceUnits();
+  const int count = static_cast<int>(figures.size());
+  std::string text;
+  bool zeroPending = false;
+  for (int i = 0; i < count; ++i) {
+    const int place = count - 1 - i;
+    const int digit = figures[i] - '0';
+    if (digit != 0) {
+      if (zeroPending) text += digits[0];
+      zeroPending = false;
+      text += digits[digit] + units[place];
+    } else {
+      if (place == 4 && !TenThousandsGroupZero(figures)) {
+        // Zeros inside the 萬 group end with it; the 萬 digit's own zero stands
+        // between the group and what follows.
+        text += units[place];
+        zeroPending = false;
+      }
+      if (!text.empty()) zeroPending = true;
+    }
+  }
+  return text;
+}
+
+// The cents as 角 and 分, 零 standing for no 角 between 元 and 分.
+std::string ChineseCentsText(int cents, bool afterDollars) {
+  static const std::string kJiao = Utf8ToBig5("角");
+  static const std::string kFen = Utf8ToBig5("分");
+  const TextTable& digits = ChineseDigits();
+  std::string text;
+  if (cents / 10 != 0)
+    text += digits[cents / 10] + kJiao;
+  else if (afterDollars)
+    text += digits[0];
+  if (cents % 10 != 0) text += digits[cents % 10] + kFen;
+  return text;
+}
+
 }  // namespace
 
 std::string DozenText(double amount) {
@@ -201,7 +245,8 @@ std::string SayTotalText(std::string_view prefix, int code, std::string_view cod
   }
 
   const double whole = std::trunc(amount);
-  std::string words = WholeWords(std::fabs(whole));
+  // ZERO stands only for an amount of exactly 0: 0.05 has cents and no dollars.
+  std::string words = whole == 0 && amount != 0 ? std::string() : WholeWords(std::fabs(whole));
   const std::string fraction = amount == 0 ? std::string() : FractionWords(std::fabs(amount - whole), code);
   if (text.empty() && !words.empty()) words.erase(0, 1);
   text += words;
@@ -236,11 +281,17 @@ std::string ChineseAmountText(int mode, double amount) {
   static const std::string kNumeric = Utf8ToBig5("數值");
   const TextTable& digits = ChineseDigits();
 
-  const double n = std::trunc(amount);
-  const double magnitude = std::fabs(n);
+  static const std::string kDollars = Utf8ToBig5("元");
   const bool fixedForm = mode == 3 || mode == 4;
+  // The fixed form has no place below 元 and drops the cents; the free form
+  // writes them, rounded to the cent.
+  const double cents = fixedForm ? 0 : std::round(std::fabs(amount) * 100);
+  const double n = fixedForm ? std::trunc(amount) : std::copysign(std::trunc(cents / 100), amount);
+  const int centsPart = fixedForm ? 0 : static_cast<int>(cents - std::fabs(n) * 100);
+  const double magnitude = std::fabs(n);
+  const std::string refund = amount < 0 && (n != 0 || centsPart != 0) ? kRefund : std::string();
   std::string text;
-  if (n == 0) {
+  if (n == 0 && centsPart == 0) {
     text = digits[0] + kDollarsOnly;
   } else if (magnitude > (fixedForm ? 9999999.0 : 999999999.0)) {
     text = n > 0 ? kTooLarge : kTooSmall;
@@ -249,25 +300,13 @@ std::string ChineseAmountText(int mode, double amount) {
     std::snprintf(buffer, sizeof buffer, "%07.0f", magnitude);
     const TextTable& labels = ChequePlaceLabels();
     for (int i = 0; i < 7; ++i) text += digits[buffer[i] - '0'] + labels[i];
-    text = (n < 0 ? kRefund : std::string()) + text + kOnly;
+    text = refund + text + kOnly;
   } else {
     char buffer[16];
     std::snprintf(buffer, sizeof buffer, "%.0f", magnitude);
-    const std::string figures = buffer;
-    const TextTable& units = ChinesePlaceUnits();
-    const int count = static_cast<int>(figures.size());
-    for (int i = 0; i < count; ++i) {
-      const int place = count - 1 - i;
-      const int digit = figures[i] - '0';
-      if (digit != 0) {
-        text += digits[digit] + units[place];
-      } else if (place == 4 && !TenThousandsGroupZero(figures)) {
-        // The 萬 place is written even when its digit is 0, unless the whole
-        // 萬 group is 0 (100,000,000 is 壹億元整, not 壹億萬元整).
-        text += units[place];
-      }
-    }
-    text = (n < 0 ? kRefund : std::string()) + text + kDollarsOnly;
+    const std::string whole = n == 0 ? std::string() : ChineseWholeText(buffer) + kDollars;
+    const std::string tail = centsPart == 0 ? kOnly : ChineseCentsText(centsPart, !whole.empty());
+    text = refund + whole + tail;
   }
   if ((mode == 1 || mode == 3) && text.rfind(kNumeric, 0) != 0) text = kNTD + text;
   return LocalizeWording(text);

@@ -107,8 +107,8 @@ std::string AskSaveAsOnMissingFolder(std::string_view kindWord, std::string_view
                                  ? "["_b5 + pathText + "] 的資料夾已不存在 !"_b5
                                  : "[沒有檔案名稱] !"_b5;
   const std::string question = "要存的檔名 ["_b5 + pathText + "]\r\n" + std::string(kindWord) + " " + reason +
-                               "\r\n\r\n" + "要存到另外的地方，請按 [Yes]"_b5 + "\r\n" +
-                               "要取消存檔的動作，請按 [Cancel]。"_b5;
+                               "\r\n\r\n" + "要存到另外的地方，請按 [是]"_b5 + "\r\n" +
+                               "要取消存檔的動作，請按 [取消]。"_b5;
   if (ShowMessageBox(question, mtConfirmation, mbYes | mbCancel) != mrYes) return {};
   SaveDialogRequest request;
   request.Title = LocalizeWording("選取另存"_b5 + std::string(kindWord) + "的資料夾"_b5);

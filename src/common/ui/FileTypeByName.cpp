@@ -1,8 +1,13 @@
 #include "common/ui/FileTypeByName.h"
 
+#include <QDateTime>
 #include <QFileInfo>
+#include <QFileSystemModel>
 #include <QIcon>
+#include <QIdentityProxyModel>
 #include <QMimeDatabase>
+
+#include "common/Global.h"
 
 namespace vyr {
 
@@ -12,7 +17,48 @@ QMimeType MimeTypeByName(const QFileInfo& info) {
   return QMimeDatabase().mimeTypeForFile(info, QMimeDatabase::MatchExtension);
 }
 
+// The columns of the file list as the toolkit's model gives them.
+enum FileColumn { kNameColumn, kSizeColumn, kTypeColumn, kDateColumn };
+
+// The file list's heads and dates in the user's language, whatever the
+// locale of the desktop.
+class ChineseFileColumns : public QIdentityProxyModel {
+ public:
+  using QIdentityProxyModel::QIdentityProxyModel;
+
+  QVariant headerData(int section, Qt::Orientation orientation, int role) const override {
+    if (orientation != Qt::Horizontal || role != Qt::DisplayRole)
+      return QIdentityProxyModel::headerData(section, orientation, role);
+    switch (section) {
+      case kNameColumn: return QStringLiteral("名稱");
+      case kSizeColumn: return QStringLiteral("大小");
+      case kTypeColumn: return QStringLiteral("類型");
+      case kDateColumn: return QStringLiteral("修改日期");
+      default: return QIdentityProxyModel::headerData(section, orientation, role);
+    }
+  }
+
+  QVariant data(const QModelIndex& index, int role) const override {
+    if (role != Qt::DisplayRole || index.column() != kDateColumn)
+      return QIdentityProxyModel::data(index, role);
+    const auto* files = qobject_cast<const QFileSystemModel*>(sourceModel());
+    if (files == nullptr) return QIdentityProxyModel::data(index, role);
+    return FileDateText(files->lastModified(mapToSource(index)));
+  }
+};
+
 }  // namespace
+
+QString FileDateText(const QDateTime& when) {
+  if (!when.isValid()) return {};
+  const QDate day = when.date();
+  const bool mainland = Global.LocaleCountryCode == "86";
+  return QStringLiteral("%1/%2/%3 %4")
+      .arg(mainland ? day.year() : day.year() - 1911, mainland ? 4 : 3, 10, QLatin1Char('0'))
+      .arg(day.month(), 2, 10, QLatin1Char('0'))
+      .arg(day.day(), 2, 10, QLatin1Char('0'))
+      .arg(when.time().toString(QStringLiteral("HH:mm")));
+}
 
 QIcon FileTypeByName::icon(const QFileInfo& info) const {
   if (!info.isFile()) return QFileIconProvider::icon(info);
@@ -21,18 +67,18 @@ QIcon FileTypeByName::icon(const QFileInfo& info) const {
 }
 
 QString FileTypeByName::type(const QFileInfo& info) const {
+  // Named by the extension, not by the desktop's type names, which follow
+  // its locale: "FORM.DBT" is a "DBT 檔".
+  if (info.isDir()) return QStringLiteral("資料夾");
   if (!info.isFile()) return QFileIconProvider::type(info);
-  const QMimeType mime = MimeTypeByName(info);
-  // An extension no type claims is named by itself: "FORM.DBT" is a "DBT File".
-  if (mime.isDefault())
-    return info.suffix().isEmpty() ? QStringLiteral("File") : info.suffix() + QStringLiteral(" File");
-  return mime.comment().isEmpty() ? mime.name() : mime.comment();
+  return info.suffix().isEmpty() ? QStringLiteral("檔案") : info.suffix().toUpper() + QStringLiteral(" 檔");
 }
 
 void ListFilesByName(QFileDialog& dialog) {
   // The dialog's worker thread asks it too: one instance, never changed.
   static FileTypeByName provider;
   dialog.setIconProvider(&provider);
+  dialog.setProxyModel(new ChineseFileColumns(&dialog));
 }
 
 QStringList ChooseFilesListedByName(QWidget* parent, const QString& caption, const QString& folder,

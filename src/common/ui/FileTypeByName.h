@@ -18,9 +18,13 @@ class FileTypeByName : public QFileIconProvider {
   using QFileIconProvider::icon;
 };
 
-// Lists the dialog's files through one shared FileTypeByName; call before
-// the dialog is given its folder.
+// Lists the dialog's files through one shared FileTypeByName, with Chinese
+// column heads and the dates in the ROC form (numeric with the year in the
+// mainland mode); call before the dialog is given its folder.
 void ListFilesByName(QFileDialog& dialog);
+
+// A file's date and time as the file list shows it: "115/12/16 09:05".
+QString FileDateText(const QDateTime& when);
 
 // Qt's own file dialog with the files listed by name, for the pickers that
 // start in the database folder: the chosen paths, none when cancelled.

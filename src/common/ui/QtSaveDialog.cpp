@@ -65,7 +65,7 @@ void SizeFileDialog(QFileDialog& dialog) {
 void SetUpSaveDialog(QFileDialog& dialog, const SaveDialogRequest& request) {
   dialog.setObjectName("SaveDialog");
   dialog.setAcceptMode(QFileDialog::AcceptSave);
-  dialog.setWindowTitle(DialogText(request.Title));
+  dialog.setWindowTitle(request.Title.empty() ? QStringLiteral("儲存檔案") : DialogText(request.Title));
   dialog.setNameFilters(QtNameFilters(request.Filter));
   // Qt's own dialog: the same on every desktop, and drivable offscreen.
   dialog.setOption(QFileDialog::DontUseNativeDialog, true);

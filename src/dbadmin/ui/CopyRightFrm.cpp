@@ -62,7 +62,7 @@ bool TCopyRightFrm::eventFilter(QObject* watched, QEvent* event) {
 
 void TCopyRightFrm::DatabaseMaintainerLabelClick() {
   const std::string question =
-      "這樣會將資料庫轉成 GB 碼 !"_b5 + "\r\n\r\n" + "要執行則按 [Yes] 鈕，否則按 [No] 鈕。"_b5;
+      "這樣會將資料庫轉成 GB 碼 !"_b5 + "\r\n\r\n" + "要執行則按 [是] 鈕，否則按 [否] 鈕。"_b5;
   if (ShowMessageBox(question, mtConfirmation, mbYes | mbNo) != mrYes) return;
   QApplication::setOverrideCursor(Qt::WaitCursor);
   GBConversionReport report;

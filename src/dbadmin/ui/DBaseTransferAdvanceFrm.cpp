@@ -24,6 +24,7 @@
 #include "common/files/PathOptions.h"
 #include "common/files/PathParts.h"
 #include "common/files/XmlViewTexts.h"
+#include "common/forms/ui/InputBoxes.h"
 #include "common/forms/ui/PrepareForm.h"
 #include "common/search/SearchResults.h"
 #include "common/ui/FileTypeByName.h"
@@ -118,9 +119,8 @@ TDBaseTransferAdvanceFrm::TDBaseTransferAdvanceFrm(QWidget* owner) : QDialog(own
   connect(objButton, &QPushButton::clicked, this, [this] {
     QStringList names;
     for (const std::string& name : ListTables(*FindDatabase(MainDatabaseName()))) names << Q(name);
-    bool ok = false;
-    const QString chosen = QInputDialog::getItem(this, Caption("選擇資料表名稱"), Caption("選擇資料表名稱"),
-                                                 names, 0, false, &ok);
+    QString chosen;
+    const bool ok = AskInputChoice(this, Caption("選擇資料表名稱"), Caption("選擇資料表名稱"), names, chosen);
     if (ok && !chosen.isEmpty()) SetTarget(B5(chosen));
   });
   layout->addWidget(new QLabel(Caption("來源"), this), 0, 0);

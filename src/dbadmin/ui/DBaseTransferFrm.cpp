@@ -104,7 +104,7 @@ void TDBaseTransferFrm::OKBtnClick() {
     const std::string table = TableNameOfFile(path);
     if (db->TableExists(table) &&
         ShowMessageBox(
-            "["_b5 + table + "] 已經存在 ?\r\n\r\n要覆寫該檔請按 [YES],\r\n要放棄轉檔請按 [Cancel]."_b5,
+            "["_b5 + table + "] 已經存在 ?\r\n\r\n要覆寫該檔請按 [YES],\r\n要放棄轉檔請按 [取消]."_b5,
             mtConfirmation, mbYes | mbCancel) != mrYes)
       continue;
     TableTextConversion convert;

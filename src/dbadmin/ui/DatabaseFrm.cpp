@@ -178,6 +178,16 @@ void TDatabaseFrm::BuildIndexPane(QWidget* pane) {
   DBIndexDBGrid = new TMKGrid(pane);
   DBIndexDBGrid->setObjectName("DBIndexDBGrid");
   layout->addWidget(DBIndexDBGrid, 1);
+  // A new database lists nothing here: the user is told how the list fills.
+  EmptyIndexLabel =
+      new QLabel(Caption("這裡還沒有資料庫：按 [新建] 建立一個新的資料庫，或按 [新增] "
+                         "加入一筆，在「資料庫名稱」欄按 ... 選擇資料庫，"
+                         "在「資料庫用途說明」欄寫上它的用途；公司資料及稅則號別也可以用上面的按鈕開啟。"),
+                 pane);
+  EmptyIndexLabel->setObjectName("EmptyIndexLabel");
+  EmptyIndexLabel->setWordWrap(true);
+  EmptyIndexLabel->hide();
+  layout->addWidget(EmptyIndexLabel);
   std::vector<NavigatorAction> moves = StandardNavigatorActions(*index_);
   ReplaceNavigatorAction(moves, "Delete", [this] { DeleteIndexRow(); });
   ReplaceNavigatorAction(moves, "Post", [this] { PostIndex(); });
@@ -328,6 +338,7 @@ void TDatabaseFrm::FormShow() {
   AttachIndexEvents();
   AttachDataEvents();
   index_->First();
+  EmptyIndexLabel->setVisible(index_->IsEmpty());
   autoOpen_ = true;
   OpenSelectedTable();
 }
@@ -441,6 +452,7 @@ bool TDatabaseFrm::PostIndex() {
   if (!index_->Active() || index_->State() == DataSetState::Browse) return true;
   try {
     index_->Post();
+    EmptyIndexLabel->setVisible(index_->IsEmpty());
     return true;
   } catch (const DbError& error) {
     if (IsStopped(error)) {
@@ -656,6 +668,7 @@ void TDatabaseFrm::SelectIndexEntry(const std::string& filePath) {
   if (index_->Eof()) index_->First();
   autoOpen_ = true;
   DBIndexDBGrid->DataChanged();
+  EmptyIndexLabel->setVisible(index_->IsEmpty());
   OpenSelectedTable();
 }
 

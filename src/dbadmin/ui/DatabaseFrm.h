@@ -72,6 +72,7 @@ class TDatabaseFrm : public QDialog {
 
   TMKGrid* DBIndexDBGrid = nullptr;
   QWidget* DBIndexDBNavigator = nullptr;
+  QLabel* EmptyIndexLabel = nullptr;
   TMKGrid* DBDataMKGrid = nullptr;
   QWidget* DBDataDBNavigator = nullptr;
   QLabel* MessagePanel = nullptr;

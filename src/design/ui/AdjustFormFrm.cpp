@@ -498,9 +498,9 @@ void TAdjustFormFrm::reject() { close(); }
 
 void TAdjustFormFrm::closeEvent(QCloseEvent* event) {
   if (Modified) {
-    const int answer = ShowMessageBox(" 儲存變更資料後並離開，請按 [Yes]"_b5 + "\r\n" +
-                                          " 不儲存變更資料並離開，請按 [No]"_b5 + "\r\n" +
-                                          " 返回調整表格繼續作業，請按 [Cancel]"_b5,
+    const int answer = ShowMessageBox(" 儲存變更資料後並離開，請按 [是]"_b5 + "\r\n" +
+                                          " 不儲存變更資料並離開，請按 [否]"_b5 + "\r\n" +
+                                          " 返回調整表格繼續作業，請按 [取消]"_b5,
                                       mtConfirmation, mbYes | mbNo | mbCancel);
     if (answer == mrCancel) {
       event->ignore();

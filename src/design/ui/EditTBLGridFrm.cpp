@@ -8,6 +8,7 @@
 
 #include "common/Global.h"
 #include "common/MessageBox.h"
+#include "common/forms/ui/InputBoxes.h"
 #include "common/forms/ui/MKGrid.h"
 #include "common/forms/ui/WordingCaption.h"
 #include "common/text/Wording.h"
@@ -96,9 +97,8 @@ TEditTBLGridFrm::TEditTBLGridFrm(QWidget* owner) : QDialog(owner) {
   connect(search, &QPushButton::clicked, this, [this] { SearchBtnClick(); });
   connect(exit, &QPushButton::clicked, this, [this] { ExitBtnClick(); });
   AskSearchText = [this](std::string& text) {
-    bool ok = false;
-    const QString typed = QInputDialog::getText(this, Caption("表單檔搜尋"), Caption("輸入要搜尋的字串　　"),
-                                                QLineEdit::Normal, {}, &ok);
+    QString typed;
+    const bool ok = AskInputText(this, Caption("表單檔搜尋"), Caption("輸入要搜尋的字串　　"), typed);
     text = Big5FromQt(typed);
     return ok;
   };

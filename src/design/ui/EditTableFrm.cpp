@@ -318,7 +318,7 @@ void TEditTableFrm::InstallRules(Page page) {
         if (!AskDeletion("項次總表號碼："_b5 + std::to_string(entryNo))) RefuseQuietly();
         if (const int uses = CountDictionaryEntryUses(folder, entryNo);
             uses > 0 && ShowMessageBox("有 "_b5 + std::to_string(uses) + " 個表單用到此項次。"_b5 + "\r\n" +
-                                           "確定要刪除請按 [Yes]，"_b5 + "\r\n" + "若不要刪除請按 [No]。"_b5,
+                                           "確定要刪除請按 [是]，"_b5 + "\r\n" + "若不要刪除請按 [否]。"_b5,
                                        mtConfirmation, mbYes | mbNo) != mrYes)
           RefuseQuietly();
         break;

@@ -136,7 +136,7 @@ void TEditTextFileFrm::SaveBtnClick() {
 
 void TEditTextFileFrm::CancelBtnClick() {
   if (changed_ && !FileName.empty() &&
-      ShowMessageBox("要放棄所作的修改請按 [YES],\r\n否則請按 [No]。"_b5, mtInformation, mbYes | mbNo) !=
+      ShowMessageBox("要放棄所作的修改請按 [YES],\r\n否則請按 [否]。"_b5, mtInformation, mbYes | mbNo) !=
           mrYes)
     return;
   changed_ = false;
@@ -145,7 +145,7 @@ void TEditTextFileFrm::CancelBtnClick() {
 
 void TEditTextFileFrm::closeEvent(QCloseEvent* event) {
   if (changed_ && !ReadOnly) {
-    if (ShowMessageBox("資料已作了修改。\r\n要存檔請按 [YES],\r\n不要存檔請按 [No]。"_b5, mtConfirmation,
+    if (ShowMessageBox("資料已作了修改。\r\n要存檔請按 [YES],\r\n不要存檔請按 [否]。"_b5, mtConfirmation,
                        mbYes | mbNo) == mrYes) {
       if (!SaveText()) {
         event->ignore();

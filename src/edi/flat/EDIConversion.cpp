@@ -298,9 +298,9 @@ bool FlatConversionRun::DoEDITransfer(const ConversionRequest& request, const st
       EDIFileOfConversion(ResolveEDIFolder(request.EDIFolderChoice), outputName, ruleCode);
   if (LocalFileExists(file) && ConvertAnswer == -1) {
     ConvertAnswer = ShowMessageBox("[" + file + LocalizeWording("] EDI 檔已經存在 !"_b5) + "\r\n\r\n" +
-                                       LocalizeWording("要累加，請按 [Yes]。"_b5) + "\r\n" +
-                                       LocalizeWording("要覆寫，請按 [No]。"_b5) + "\r\n" +
-                                       LocalizeWording("要取消，請按 [Cancel]。"_b5),
+                                       LocalizeWording("要累加，請按 [是]。"_b5) + "\r\n" +
+                                       LocalizeWording("要覆寫，請按 [否]。"_b5) + "\r\n" +
+                                       LocalizeWording("要取消，請按 [取消]。"_b5),
                                    mtConfirmation, mbYes | mbNo | mbCancel);
   }
   EDIOutputLines.clear();

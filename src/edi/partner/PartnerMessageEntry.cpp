@@ -39,6 +39,6 @@ bool ReadEntryDate(const std::string& text, TDateTime& date) {
   return true;
 }
 
-std::string DeleteRowQuestion() { return "確定要刪除請按 [Yes]，\r\n若不要刪除請按 [No]。"_b5; }
+std::string DeleteRowQuestion() { return "確定要刪除請按 [是]，\r\n若不要刪除請按 [否]。"_b5; }
 
 }  // namespace vyr

@@ -170,7 +170,7 @@ bool ChooseSOPassiveMode() {
   if (xPassive && xActive)
     passive =
         ShowMessageBox(
-            "XSeaFTPPassiveMode 及 XSeaFTPActiveMode 同時為 Yes\r\n使用主動式選 [Yes]，使用被動式選 [No]。"_b5,
+            "XSeaFTPPassiveMode 及 XSeaFTPActiveMode 同時為 Yes\r\n使用主動式選 [是]，使用被動式選 [否]。"_b5,
             mtConfirmation, mbYes | mbNo) != mrYes;
   else if (xActive)
     passive = false;

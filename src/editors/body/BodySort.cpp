@@ -282,7 +282,7 @@ bool SortBodyRows(BodyEditor& editor, const std::string& sortField, bool ascendi
   bool blockOnly = false;
   if (editor.BlockStart > 0 && editor.BlockEnd >= editor.BlockStart) {
     static const std::string question =
-        "只作區段內的資料排序，請按 [Yes]、\r\n要以全部的資料作排序，請按 [Ok]、\r\n要取消資料排序的動作，請按 [Cancel]。"_b5;
+        "只作區段內的資料排序，請按 [是]、\r\n要以全部的資料作排序，請按 [確定]、\r\n要取消資料排序的動作，請按 [取消]。"_b5;
     const int answer = ShowMessageBox(question, mtConfirmation, mbYes | mbOK | mbCancel);
     if (answer != mrYes && answer != mrOk) return false;
     blockOnly = answer == mrYes;

@@ -59,9 +59,9 @@ class ZeroRatioQuestion {
   bool UseZero() {
     if (forAll_ != 0) return forAll_ == mrYesToAll;
     static const std::string question =
-        "經由數量換算表(CCCRatio)換算得到的值是 0。\r\n是否以 0 值繼續計算 ?\r\n\r\n按 [Yes]、[YesToAll] 以 "
+        "經由數量換算表(CCCRatio)換算得到的值是 0。\r\n是否以 0 值繼續計算 ?\r\n\r\n按 [是]、[全部是] 以 "
         "0 "
-        "值計算。\r\n按 [No]、[NoToAll] 以原值計算。"_b5;
+        "值計算。\r\n按 [否]、[全部否] 以原值計算。"_b5;
     const int answer = ShowMessageBox(question, mtInformation, mbYes | mbNo | mbYesToAll | mbNoToAll);
     if (answer == mrYesToAll || answer == mrNoToAll) forAll_ = answer;
     return answer == mrYes || answer == mrYesToAll;

@@ -107,8 +107,8 @@ bool SettleTransferConflict(std::vector<TransferPair>& pairs, const std::vector<
       const std::string dt = TransferFieldDescription(defs, target, one.Target);
       const std::string question =
           "從 "_b5 + d1 + "\r\n" + "及 "_b5 + d2 + "，"_b5 + "\r\n" + "傳輸資料至 "_b5 + dt + "。"_b5 +
-          "\r\n\r\n" + "請決定..."_b5 + "\r\n" + "按 [Yes] 鍵，使用 "_b5 + d1 + "傳輸，"_b5 + "\r\n" +
-          "按 [OK]  鍵，使用 "_b5 + d2 + "傳輸，"_b5 + "\r\n" + "按 [Cancel] 鍵，取消傳輸。"_b5;
+          "\r\n\r\n" + "請決定..."_b5 + "\r\n" + "按 [是] 鍵，使用 "_b5 + d1 + "傳輸，"_b5 + "\r\n" +
+          "按 [確定]  鍵，使用 "_b5 + d2 + "傳輸，"_b5 + "\r\n" + "按 [取消] 鍵，取消傳輸。"_b5;
       const int answer = ShowMessageBox(question, mtConfirmation, mbYes | mbOK | mbCancel);
       if (answer != mrYes && answer != mrOk) return false;
       const std::string dropped = answer == mrYes ? two.Source : one.Source;

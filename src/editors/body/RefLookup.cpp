@@ -424,8 +424,7 @@ bool RefLookupSession::WarnCCCodeOutOfValidity(const std::string& code) {
                              "稅則 "_b5 + FormatCCCCode(code) + "。"_b5 + "\r\n" + "但是"_b5 +
                              (IEType == "E" ? "報關日期("_b5 : "進口日期("_b5) +
                              FormatDateTimeGeneral("yyyy/mm/dd", ReferenceDate()) + ")" +
-                             "不在稅則的有效期間。"_b5 + "\r\n\r\n" +
-                             "不再顯示此類訊息，按 [NoToAll] 鈕。"_b5;
+                             "不在稅則的有效期間。"_b5 + "\r\n\r\n" + "不再顯示此類訊息，按 [全部否] 鈕。"_b5;
     if (ShowMessageBox(LocalizeWording(text), mtInformation, mbOK | mbNoToAll) == mrNoToAll)
       validityNoToAll_ = true;
   }

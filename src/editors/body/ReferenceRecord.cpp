@@ -205,10 +205,9 @@ void RefLookupSession::ApplyCountryPreference(DataSet& tariff, bool priceSide, s
   if (remembered == nullptr && query && !AnsweredForAll && answer.empty()) {
     const int reply = ShowMessageBox(
         LocalizeWording("稅則 ["_b5 + FormatCCCCode(code) + "]，國家代碼 ["_b5 + country + "]。"_b5 + "\r\n" +
-                        "此稅則是否使用第二欄優惠稅率 ?"_b5 + "\r\n\r\n" + "[Yes] 使用第二欄優惠稅率"_b5 +
-                        "\r\n" + "[No] 不使用第二欄優惠稅率"_b5 + "\r\n" +
-                        "[YesToAll] 全部稅則使用優惠稅率"_b5 + "\r\n" +
-                        "[NoToAll] 全部稅則不使用優惠稅率"_b5),
+                        "此稅則是否使用第二欄優惠稅率 ?"_b5 + "\r\n\r\n" + "[是] 使用第二欄優惠稅率"_b5 +
+                        "\r\n" + "[否] 不使用第二欄優惠稅率"_b5 + "\r\n" +
+                        "[全部是] 全部稅則使用優惠稅率"_b5 + "\r\n" + "[全部否] 全部稅則不使用優惠稅率"_b5),
         mtConfirmation, mbYes | mbNo | mbYesToAll | mbNoToAll);
     if (reply == mrYesToAll || reply == mrNoToAll) {
       AnsweredForAll = true;

@@ -270,7 +270,7 @@ void WarnNumbersOutOfLine(BreakDownSheet& sheet, int rowNumber) {
   const std::string text = "警告：表身第 "_b5 + std::to_string(rowNumber) + " 行可能有錯 !"_b5 + "\r\n" +
                            "建議您檢查數字是否和上方的 Size 對齊。"_b5 + "\r\n" +
                            "如果真的沒問題可以不理會此訊息。"_b5 + "\r\n\r\n" +
-                           "不需再提示請按 [Ignore] 鈕。"_b5;
+                           "不需再提示請按 [忽略] 鈕。"_b5;
   if (ShowMessageBox(text, mtInformation, mbOK | mbIgnore) == mrIgnore) sheet.AlignWarningOff = true;
 }
 

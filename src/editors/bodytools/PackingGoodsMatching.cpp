@@ -106,7 +106,7 @@ void AddPackingKeys(const std::vector<GoodsMatchRow>& rows, const GoodsMatchOpti
       current = row.Text;
       if (row.Text.empty() && !options.EmptyTextField.empty() && !row.Mark.empty() && !noMoreWarnings) {
         const std::string text = "項次："_b5 + row.Mark + " 的編號 ("_b5 + options.EmptyTextField +
-                                 ") 沒有資料 !"_b5 + kCrLf + kCrLf + "不再顯示按 [NoToAll] 鈕 !"_b5;
+                                 ") 沒有資料 !"_b5 + kCrLf + kCrLf + "不再顯示按 [全部否] 鈕 !"_b5;
         noMoreWarnings = ShowMessageBox(text, mtWarning, mbOK | mbNoToAll) == mrNoToAll;
       }
     }

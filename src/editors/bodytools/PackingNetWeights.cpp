@@ -288,8 +288,8 @@ SumNetWeightOutcome WriteNetWeightSums(const std::vector<PackingWeightRow>& pack
     outcome.Close = true;
   } else if (lastAnswer == mrYes || lastAnswer == mrYesToAll) {
     const std::string text = "執行完畢。"_b5 + "\r\n\r\n" + "在本次執行過程中，報單項次號碼有些找不到。"_b5 +
-                             "\r\n" + "您可以按 [Yes] 鈕，回表身繼續操作，或按"_b5 + "\r\n" +
-                             "[No] 鈕，在本視窗修改資料後再執行。"_b5;
+                             "\r\n" + "您可以按 [是] 鈕，回表身繼續操作，或按"_b5 + "\r\n" +
+                             "[否] 鈕，在本視窗修改資料後再執行。"_b5;
     outcome.Close = ShowMessageBox(text, mtConfirmation, mbYes | mbNo) == mrYes;
   }
   return outcome;

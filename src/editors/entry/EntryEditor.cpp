@@ -1036,7 +1036,7 @@ void EntryEditor::SwitchLimitOff(const char* column, int& limit) {
 void EntryEditor::CheckTypingLimits() {
   if (!LimitWarningsEnabled || !EntryTable() || CurrentEntryNo <= 0) return;
   const std::string head = "項次號碼："_b5 + std::to_string(CurrentEntryNo) + "\r\n";
-  const std::string tail = "\r\n\r\n" + "忽略此信息請按 [Cancel] 鈕，否則請按 [OK]。"_b5;
+  const std::string tail = "\r\n\r\n" + "忽略此信息請按 [取消] 鈕，否則請按 [確定]。"_b5;
   auto switchOff = [this](const char* column, int& limit) { SwitchLimitOff(column, limit); };
   // The print mask above the value is no line the user typed.
   const int lines = static_cast<int>(Memo.Lines.size()) - (MemoMaskLine(Memo).empty() ? 0 : 1);

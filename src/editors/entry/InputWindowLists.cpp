@@ -374,8 +374,8 @@ bool CheckContainerRows(const std::vector<ContainerRow>& rows, ContainerOptions&
     for (std::size_t j = i + 1; j < rows.size(); ++j) {
       if (rows[i].Container != rows[j].Container) continue;
       const int answer =
-          ShowMessageBox(rows[i].Container + " 貨櫃號碼重複 !"_b5 + "\r\n\r\n" +
-                             "忽略此項按 [Ignore] 鈕。"_b5 + "\r\n" + "全部忽略按 [NoToAll] 鈕。"_b5,
+          ShowMessageBox(rows[i].Container + " 貨櫃號碼重複 !"_b5 + "\r\n\r\n" + "忽略此項按 [忽略] 鈕。"_b5 +
+                             "\r\n" + "全部忽略按 [全部否] 鈕。"_b5,
                          mtWarning, mbOK | mbIgnore | mbNoToAll);
       if (answer == mrNoToAll) searching = false;
       if (answer != mrIgnore && answer != mrNoToAll) return false;

@@ -47,7 +47,7 @@ bool OneLineEntries::Post(int row, const std::string& value) {
     const std::string text = "項次號碼："_b5 + std::to_string(editor_.CurrentEntryNo) + "\r\n" +
                              "本行共有 "_b5 + std::to_string(length) + " 字，已超過可輸入的字數 ("_b5 +
                              std::to_string(editor_.EntryInputWidth) + "字)。"_b5 + "\r\n\r\n" +
-                             "忽略此信息請按 [Cancel] 鈕，否則請按 [OK]。"_b5;
+                             "忽略此信息請按 [取消] 鈕，否則請按 [確定]。"_b5;
     if (ShowMessageBox(LocalizeWording(text), mtWarning, mbOK | mbCancel) != mrCancel) return false;
     editor_.SwitchLimitOff("InputWidth", editor_.EntryInputWidth);
   }

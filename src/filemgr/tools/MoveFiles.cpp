@@ -159,7 +159,7 @@ std::string CheckQueryMoveFolder(const std::string& typed) {
   if (Trim(typed).empty()) return {};
   std::string folder = AddPathBackslash(Trim(typed));
   while (!FolderExists(folder)) {
-    if (ShowMessageBox("找不到 ["_b5 + folder + "] 資料夾 !\r\n\r\n"_b5 + "要增建此資料夾，按 [Yes] 鈕。"_b5,
+    if (ShowMessageBox("找不到 ["_b5 + folder + "] 資料夾 !\r\n\r\n"_b5 + "要增建此資料夾，按 [是] 鈕。"_b5,
                        mtConfirmation, mbYes | mbNo) != mrYes)
       return {};
     std::error_code error;

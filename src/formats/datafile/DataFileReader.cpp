@@ -508,8 +508,8 @@ Outcome ReadOpenFile(FileHandle handle, ContainerFileReader& reader, ReadState& 
   if (state.Utf8 && !Global.UTF8YesToAll && !IsYesKeyOn(ReadSystemINI("System", "UTF8YesToAll"))) {
     const int answer = ShowMessageBox("檔名："_b5 + state.Path + "\r\n" + "此檔案是 Unicode 編碼的檔案，"_b5 +
                                           "\r\n" + "繼續讀取可能會遺失掉某些中文字。"_b5 + "\r\n\r\n" +
-                                          "繼續讀取請按 [Yes]，否則按 [No]。"_b5 + "\r\n" +
-                                          "下次不再詢問，一律讀入按 [YesToAll]。"_b5,
+                                          "繼續讀取請按 [是]，否則按 [否]。"_b5 + "\r\n" +
+                                          "下次不再詢問，一律讀入按 [全部是]。"_b5,
                                       mtConfirmation, mbYes | mbNo | mbYesToAll);
     if (answer == mrYesToAll) {
       Global.UTF8YesToAll = true;

@@ -50,6 +50,24 @@ std::vector<DroppedBodyRow> ListRowsTheSaveDrops(const std::string& folder) {
   return dropped;
 }
 
+std::vector<BodyTableRows> CountBodyRows(const std::string& folder) {
+  std::vector<BodyTableRows> counts;
+  for (const BodyTableSlot& slot : BodyTableSlots()) {
+    BodyTableRows count{slot.TableName, 0};
+    try {
+      Table table(slot.TableName, folder);
+      if (table.Exists()) {
+        table.SetOpenMode(OpenMode::ReadOnly);
+        table.Open();
+        count.Rows = table.RecordCount();
+      }
+    } catch (const DbError&) {
+    }
+    counts.push_back(count);
+  }
+  return counts;
+}
+
 std::string DroppedBodyRowsText(const std::vector<DroppedBodyRow>& rows) {
   std::string text;
   for (const DroppedBodyRow& row : rows)

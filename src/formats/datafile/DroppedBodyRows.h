@@ -31,6 +31,15 @@ std::vector<DroppedBodyRow> ListDroppedBodyRows(DataSet& table, const std::strin
 // file drops; a table that cannot be read lists none.
 std::vector<DroppedBodyRow> ListRowsTheSaveDrops(const std::string& folder);
 
+struct BodyTableRows {
+  std::string TableName;  // "Item", "Packing" ...
+  int Rows = 0;
+};
+
+// For every body table of the work folder, the rows it holds; a table that
+// does not exist or cannot be read holds none.
+std::vector<BodyTableRows> CountBodyRows(const std::string& folder);
+
 // One line per row: "<table> 第 n 行，項次 m".
 std::string DroppedBodyRowsText(const std::vector<DroppedBodyRow>& rows);
 

@@ -169,7 +169,7 @@ bool SaveOutput(const DTXXMLRun& run) {
     return false;
   }
   const int answer = ShowMessageBox("資料夾 ["_b5 + folder + "] 不存在 !"_b5 + "\r\n" +
-                                        "要增加此資料夾，按 [Yes]。"_b5 + "\r\n" + "不儲存檔案，按 [No]。"_b5,
+                                        "要增加此資料夾，按 [是]。"_b5 + "\r\n" + "不儲存檔案，按 [否]。"_b5,
                                     mtConfirmation, mbYes | mbNo);
   if (answer != mrYes) return false;
   std::filesystem::create_directories(ToFsPath(folder), error);

@@ -2,10 +2,12 @@
 // the state to the routine that decides, then draws what it decided.
 #include <QApplication>
 #include <QCloseEvent>
+#include <QElapsedTimer>
 #include <QKeyEvent>
 #include <QLabel>
 #include <QRegularExpression>
 #include <QToolButton>
+#include <QWindow>
 
 #include <filesystem>
 #include <iostream>
@@ -84,11 +86,27 @@ void TVYRFrm::Run(const std::function<void(MainWindowState&)>& routine) {
   if (state_.CloseRequested) close();
 }
 
+void TVYRFrm::WaitUntilDrawn() {
+  // The first start shows the window maximised; the window manager maps it
+  // a moment later. A dialog opened before that is centred over a window of
+  // the wrong size and stands over an empty frame.
+  constexpr int kMapWaitMs = 2000;
+  QWindow* window = windowHandle();
+  if (!isVisible() || window == nullptr) return;
+  QElapsedTimer waited;
+  waited.start();
+  while (!window->isExposed() && waited.elapsed() < kMapWaitMs)
+    QCoreApplication::processEvents(QEventLoop::WaitForMoreEvents, 50);
+  QCoreApplication::processEvents();
+  repaint();
+}
+
 void TVYRFrm::InstallHooks() {
   hooks_.LoginDialog = [this] {
     // Behind the dialog the window shows the Start menu only, as the
     // session routine has just set it.
     DrawState();
+    WaitUntilDrawn();
     TLoginFrm form(this);
     return form.LoginDone || form.exec() == QDialog::Accepted;
   };

@@ -45,6 +45,8 @@ class TVYRFrm : public QMainWindow {
   MainWindowHooks& Hooks() { return hooks_; }
   // Brings every widget in line with State().
   void DrawState();
+  // Waits (a moment at most) until the window is mapped and paints it whole.
+  void WaitUntilDrawn();
 
   // The menu entry, submenu or top-level menu of that name; null when none.
   QAction* MenuEntry(const std::string& name) const;

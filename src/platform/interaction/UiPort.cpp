@@ -45,10 +45,10 @@ int EscapeAnswer(std::uint16_t buttons) {
 
 const char* DialogTypeCaption(int dialogType) {
   switch (dialogType) {
-    case mtWarning: return "Warning";
-    case mtError: return "Error";
-    case mtConfirmation: return "Confirm";
-    default: return "Information";
+    case mtWarning: return "警告";
+    case mtError: return "錯誤";
+    case mtConfirmation: return "確認";
+    default: return "訊息";
   }
 }
 

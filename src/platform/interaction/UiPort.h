@@ -51,7 +51,7 @@ int DefaultAnswer(std::uint16_t buttons);
 int EscapeAnswer(std::uint16_t buttons);
 // The answer of one button bit.
 int AnswerOfButton(std::uint16_t button);
-// The window caption of a dialog type ("Warning", "Error", "Information", "Confirm").
+// The window caption of a dialog type, UTF-8 ("警告", "錯誤", "訊息", "確認").
 const char* DialogTypeCaption(int dialogType);
 
 class UiPort {

@@ -54,7 +54,7 @@ std::string WriteQuestion(BatchListPush where, const std::string& code) {
           "這個動作會將您的設定，寫入[檔案管理員]內\r\n被挑選到(或篩選出)檔案的[工作計劃表] 之\r\n[列印表單] 中。\r\n\r\n"_b5;
       break;
   }
-  return lead + "要用 [取代] 的方式，按 [Yes] 鈕。"_b5 + "\r\n" + "要用 [疊加] 的方式，按 [Ok] 鈕。"_b5;
+  return lead + "要用 [取代] 的方式，按 [是] 鈕。"_b5 + "\r\n" + "要用 [疊加] 的方式，按 [確定] 鈕。"_b5;
 }
 
 }  // namespace
@@ -96,7 +96,7 @@ int PushBatchList(BatchListEdit& edit, BatchListPush where) {
     case BatchListPush::ChosenFiles: {
       if (!edit.FileMgrDataSet) return 0;
       const int rows = ShowMessageBox(
-          "請選擇要處理的資料：\r\n針對在[檔案管理員]內被挑選的檔案，按 [Yes] 鈕。\r\n針對在[檔案管理員]內篩選出的檔案，按 [Ok] 鈕。"_b5,
+          "請選擇要處理的資料：\r\n針對在[檔案管理員]內被挑選的檔案，按 [是] 鈕。\r\n針對在[檔案管理員]內篩選出的檔案，按 [確定] 鈕。"_b5,
           mtConfirmation, mbYes | mbOK | mbCancel);
       if (rows == mrYes) {
         target.What = BatchListTarget::Kind::SelectedRows;

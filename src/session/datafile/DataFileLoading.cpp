@@ -52,7 +52,7 @@ LoadResult LoadExistingFile(const std::string& path) {
     if (ReaderExplained(path)) return LoadResult::Failed;
     const std::string question = "資料檔 ["_b5 + path + "]\r\n" +
                                  "讀取這個檔案時發生錯誤，產生資料不全的情形。"_b5 + "\r\n\r\n" +
-                                 "要強迫進入編輯，請按 [Yes]、否則按 [No]。"_b5;
+                                 "要強迫進入編輯，請按 [是]、否則按 [否]。"_b5;
     if (ShowMessageBox(question, mtInformation, mbYes | mbNo) != mrYes) return LoadResult::Failed;
   }
   if (read && readWrite && Global.DataFileReadOnly) {

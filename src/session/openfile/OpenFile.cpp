@@ -175,8 +175,8 @@ class Conversion {
           options_.OverwriteDataFiles
               ? mrNo
               : ShowMessageBox("警告 !\r\n["_b5 + path + "]\r\n" + "已有同名的檔案存在 !\r\n"_b5 +
-                                   "要另存新檔請按 [Yes]，\r\n"_b5 + "要覆寫資料檔按 [No]，\r\n"_b5 +
-                                   "要取消讀取請按 [Cancel]。"_b5,
+                                   "要另存新檔請按 [是]，\r\n"_b5 + "要覆寫資料檔按 [否]，\r\n"_b5 +
+                                   "要取消讀取請按 [取消]。"_b5,
                                mtWarning, mbYes | mbNo | mbCancel);
       if (answer == mrNo) break;
       if (answer == mrYes) {

@@ -90,6 +90,7 @@ void MenuEditClick(MainWindowState& state) {
 
 bool ChooseDataFile(MainWindowState& /*state*/) {
   OpenDialogRequest request;
+  request.Title = LocalizeWording("載入資料檔"_b5);
   request.DefaultExtension = ".DBD";
   request.Filter = LocalizeWording("資料檔(*.DBD)|*.DBD"_b5 + BuildDataFileFilter());
   request.InitialFolder = Global.CurrentDataFolder;

@@ -182,8 +182,8 @@ void LoadDefaultWork(MainWindowState& state, const std::string& profile, bool fr
 
 void ShowIETypeCaptions(MainWindowState& state) {
   const bool exportProfile = Global.IEType != "I";
-  state.Entry("MenuImport").Checked = !exportProfile;
-  state.Entry("MenuExport").Checked = exportProfile;
+  state.Entry("MenuImport").Checked = Global.IEType == "I";
+  state.Entry("MenuExport").Checked = Global.IEType == "E";
   const std::string side = exportProfile ? "轉入進口資料"_b5 : "轉入出口資料"_b5;
   state.Entry("S_Btn").Caption = LocalizeWording(side + " <S>");
   state.Entry("MenuExchangeData").Caption = LocalizeWording(side + " ( &S )");

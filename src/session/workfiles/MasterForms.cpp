@@ -102,6 +102,7 @@ bool LoadMasterForm(MainWindowState& state, const std::string& path) {
 
 void MenuLoadTableClick(MainWindowState& state) {
   OpenDialogRequest request;
+  request.Title = LocalizeWording("載入主表單檔"_b5);
   request.DefaultExtension = ".DBT";
   request.Filter = LocalizeWording("主表單檔 [*.DBT]|*.DBT"_b5);
   request.InitialFolder =

@@ -56,9 +56,9 @@ void RemindBackup() {
       DecideBackupReminder(exists, lines.empty() ? std::string() : lines[0], today, interval);
   if (step == BackupReminderStep::Ask) {
     const int answer =
-        ShowMessageBox("警告 ! 太久沒有作資料備份了 !\r\n\r\n如果要直接作備份請按 [Yes] 按鈕。\r\n要 "_b5 +
-                           std::to_string(interval) + " 天後再提醒請按 [No] 按鈕。"_b5 + "\r\n" +
-                           "要取消本次提醒請按 [Cancel] 按鈕。"_b5,
+        ShowMessageBox("警告 ! 太久沒有作資料備份了 !\r\n\r\n如果要直接作備份請按 [是] 按鈕。\r\n要 "_b5 +
+                           std::to_string(interval) + " 天後再提醒請按 [否] 按鈕。"_b5 + "\r\n" +
+                           "要取消本次提醒請按 [取消] 按鈕。"_b5,
                        mtInformation, mbYes | mbNo | mbCancel);
     if (answer == mrYes && OpenBackupForm()) OpenBackupForm()();
     if (answer == mrNo) step = BackupReminderStep::WriteToday;

@@ -178,7 +178,7 @@ std::string LastBackupCaption(const std::string& systemFolder) {
 bool CopyBackupRun::CheckFolder(const std::string& folder) {
   if (folder.empty() || FolderExists(folder)) return true;
   const int answer = ShowMessageBox(
-      "["_b5 + folder + "] 資料夾不存在 !\r\n\r\n要建立請按 [Yes] 鈕，\r\n要取消請按 [Cancel] 鈕。"_b5,
+      "["_b5 + folder + "] 資料夾不存在 !\r\n\r\n要建立請按 [是] 鈕，\r\n要取消請按 [取消] 鈕。"_b5,
       mtConfirmation, mbYes | mbCancel);
   if (answer == mrYes && !MakeBackupFolder(folder))
     ShowMessageBox("["_b5 + folder + "] 建立不成功 !"_b5, mtError, mbOK);
@@ -290,7 +290,7 @@ bool CopyBackupRun::WalkDataFolder(std::string source, std::string target, bool 
   if (!FolderExists(target)) {
     if (!createWithoutAsking_) {
       const int answer = ShowMessageBox(
-          "["_b5 + target + "] 資料夾不存在 !\r\n\r\n要建立請按 [Yes] 鈕，\r\n要取消請按 [Cancel] 鈕。"_b5,
+          "["_b5 + target + "] 資料夾不存在 !\r\n\r\n要建立請按 [是] 鈕，\r\n要取消請按 [取消] 鈕。"_b5,
           mtConfirmation, mbYes | mbCancel | mbYesToAll);
       if (answer == mrYesToAll) createWithoutAsking_ = true;
       if (answer != mrYes && answer != mrYesToAll) return false;

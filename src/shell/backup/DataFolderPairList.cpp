@@ -41,8 +41,8 @@ int DataFolderPairList::Add(std::string& source, std::string& target, bool withS
   if (!FolderExists(target)) {
     const int answer =
         ShowMessageBox("["_b5 + target +
-                           "] 資料夾不存在 !\r\n\r\n要建立請按 [Yes] 鈕，\r\n稍後再建立請按 [OK] 鈕，"
-                           "\r\n要取消請按 [Cancel] 鈕。"_b5,
+                           "] 資料夾不存在 !\r\n\r\n要建立請按 [是] 鈕，\r\n稍後再建立請按 [確定] 鈕，"
+                           "\r\n要取消請按 [取消] 鈕。"_b5,
                        mtConfirmation, mbYes | mbOK | mbCancel);
     if (answer == mrYes) {
       if (!MakeBackupFolder(target)) {

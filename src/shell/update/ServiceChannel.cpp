@@ -425,9 +425,9 @@ void ServiceChannel::OfferUpdate(bool ask) {
   if (label.empty()) return;
   if (ask) {
     const std::string question = label +
-                                 "有更新資料。\r\n\r\n希望立即自動作更新，請按 [Yes] 鈕，\r\n"
-                                 "稍後自己再手動更新，請按 [No]  鈕。\r\n\r\n"
-                                 "如果您選擇 [No] 則下次登入系統，\r\n才會再作是否需要更新的檢查。"_b5;
+                                 "有更新資料。\r\n\r\n希望立即自動作更新，請按 [是] 鈕，\r\n"
+                                 "稍後自己再手動更新，請按 [否] 鈕。\r\n\r\n"
+                                 "如果您選擇 [否] 則下次登入系統，\r\n才會再作是否需要更新的檢查。"_b5;
     const bool now = view_.AskUpdate ? view_.AskUpdate(question)
                                      : ShowMessageBox(question, mtInformation, mbYes | mbNo) == mrYes;
     if (!now) {

@@ -62,7 +62,7 @@ std::string UpdateSession::ChooseFTPHost() {
   if (settings_.ActiveMode && settings_.PassiveMode)
     activeMode_ =
         ShowMessageBox(
-            "FromMKPassiveMode 及 FromMKActiveMode 同時為 Yes\r\n使用主動式選 [Yes]，使用被動式選 [No]。"_b5,
+            "FromMKPassiveMode 及 FromMKActiveMode 同時為 Yes\r\n使用主動式選 [是]，使用被動式選 [否]。"_b5,
             mtConfirmation, mbYes | mbNo) == mrYes;
 
   const std::string marker = FailureMarker();

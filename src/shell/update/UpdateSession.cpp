@@ -86,9 +86,9 @@ bool UpdateSession::OfferForcedUpdate() {
   std::string text = updateType_ == 1   ? "匯率資料已是最新的，不需要再更新"_b5
                      : updateType_ == 5 ? "通關代碼已是最新的，不需要再更新"_b5
                                         : "稅則資料已是最新的，不需要再更新"_b5;
-  text += "。"_b5 + "\r\n\r\n" + "如果您要強迫更新，請按 [Yes] 鈕。"_b5;
+  text += "。"_b5 + "\r\n\r\n" + "如果您要強迫更新，請按 [是] 鈕。"_b5;
   if (updateType_ == 1 && !(Global.RetentionCheck && Global.RetentionDays > 0)) {
-    text += "\r\n" + "要更新歷年資料請按 [YesToAll]，"_b5 + "\r\n" + "按 [Yes] 只更新最近三旬的資料。"_b5;
+    text += "\r\n" + "要更新歷年資料請按 [全部是]，"_b5 + "\r\n" + "按 [是] 只更新最近三旬的資料。"_b5;
     const int answer = ShowMessageBox(text, mtInformation, mbYes | mbYesToAll | mbCancel);
     if (answer != mrYes && answer != mrYesToAll) return false;
     AllHistory = answer == mrYesToAll;

@@ -115,9 +115,9 @@ void TInitialFrm::LocalizeProgramFolders() {
 
 int TInitialFrm::AskForFolder(const std::string& message, const std::string& path, std::string& suggestion) {
   const int answer =
-      ShowMessageBox("[" + path + "]\r\n" + message + "\r\n\r\n" + "要重試請按 [Retry]。"_b5 + "\r\n" +
-                         "要改成 ["_b5 + suggestion + "] 請按 [Yes]。"_b5 + "\r\n" +
-                         "要重選資料夾請按 [Ok]。"_b5 + "\r\n" + "要放棄執行請按 [Cancel]。"_b5,
+      ShowMessageBox("[" + path + "]\r\n" + message + "\r\n\r\n" + "要重試請按 [重試]。"_b5 + "\r\n" +
+                         "要改成 ["_b5 + suggestion + "] 請按 [是]。"_b5 + "\r\n" +
+                         "要重選資料夾請按 [確定]。"_b5 + "\r\n" + "要放棄執行請按 [取消]。"_b5,
                      mtError, mbYes | mbOK | mbCancel | mbRetry);
   if (answer != mrOk) return answer;
   SaveDialogRequest request;

@@ -31,9 +31,9 @@ int TextWidth(const FieldDef* field) { return field && field->Kind == FieldKind:
 
 void AskToRebuild(const std::string& table) {
   const int answer = ShowMessageBox("系統要更新資料庫 ["_b5 + table + "] 的結構。"_b5 + "\r\n\r\n" +
-                                        "按 [Ok] 鈕系統會自動更新，此時請先確定同網路內，"_b5 + "\r\n" +
+                                        "按 [確定] 鈕系統會自動更新，此時請先確定同網路內，"_b5 + "\r\n" +
                                         "沒有其他使用者在使用 VYR 系統。"_b5 + "\r\n\r\n" +
-                                        "按 [Cancel] 鈕系統將自行結束，由使用者手動更新。"_b5,
+                                        "按 [取消] 鈕系統將自行結束，由使用者手動更新。"_b5,
                                     mtConfirmation, mbOK | mbCancel);
   if (answer == mrOk) return;
   TerminateApplication();

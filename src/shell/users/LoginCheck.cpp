@@ -188,7 +188,7 @@ bool LoginCheck::CheckPasswordAge(const std::string& typedId, bool& changed) {
 bool LoginCheck::OfferPasswordChange(const std::string& text, const std::string& typedId) {
   // An automated start cannot answer the offer: the login goes on.
   if (commandLine_) return false;
-  if (ShowMessageBox(text + "\r\n\r\n" + "按 [Yes] 鈕進入更改密碼視窗"_b5, mtWarning, mbYes | mbCancel) !=
+  if (ShowMessageBox(text + "\r\n\r\n" + "按 [是] 鈕進入更改密碼視窗"_b5, mtWarning, mbYes | mbCancel) !=
       mrYes)
     return false;
   ShowChangePasswordDialog(typedId);

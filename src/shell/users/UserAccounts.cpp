@@ -211,7 +211,7 @@ std::string UserAccounts::DuplicateIdsMessage() const {
     for (const std::string& id : ids) text += "\r\n" + id;
   }
   return text + "\r\n" + "請刪除重複的帳號或修改成其他的代碼。"_b5 + "\r\n\r\n" +
-         "要再修改請按 [Ok] 鈕，"_b5 + "\r\n" + "不再修改請按 [Cancel] 鈕。"_b5;
+         "要再修改請按 [確定] 鈕，"_b5 + "\r\n" + "不再修改請按 [取消] 鈕。"_b5;
 }
 
 void UserAccounts::EditOptionText() {

@@ -46,6 +46,8 @@ TEST(CalendarTextsTest, LunarTextsTermsAndFestivalsOfADay) {
   EXPECT_EQ(lunar, "");
 }
 
+// The last four fall a few minutes after midnight in Taipei: a sun position
+// without aberration and nutation puts them on the day before.
 TEST(CalendarTextsTest, GeneratedSolarTermsFallOnPublishedDates) {
   ASSERT_EQ(SolarTermOffsets().size(),
             static_cast<std::size_t>(kLastSolarTermYear - kFirstSolarTermYear + 1));
@@ -55,7 +57,8 @@ TEST(CalendarTextsTest, GeneratedSolarTermsFallOnPublishedDates) {
   } published[] = {
       {1912, 2, 5, "立春"},  {1949, 2, 4, "立春"},   {2012, 12, 21, "冬至"}, {2000, 2, 4, "立春"},
       {2008, 6, 21, "夏至"}, {2017, 12, 22, "冬至"}, {2021, 2, 3, "立春"},   {2023, 12, 22, "冬至"},
-      {2024, 1, 6, "小寒"},  {2024, 5, 20, "小滿"},  {2024, 12, 21, "冬至"}, {2040, 10, 7, "寒露"},
+      {2024, 1, 6, "小寒"},  {2024, 5, 20, "小滿"},  {2024, 12, 21, "冬至"}, {2040, 10, 8, "寒露"},
+      {2014, 3, 6, "驚蟄"},  {2016, 7, 7, "小暑"},   {2020, 12, 7, "大雪"},
   };
   for (const auto& p : published) {
     const TDateTime date = EncodeDate(p.Year, p.Month, p.Day);

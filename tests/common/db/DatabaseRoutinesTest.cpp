@@ -64,7 +64,7 @@ TEST_F(DatabaseRoutinesTest, EngineErrorsShowThePlaceAndRecordTheCode) {
   ShowDBEngineError("FileQry.Post", DbError(DbErrorKind::General, 13059, "bad"));
   EXPECT_EQ(ui->Messages().size(), 2u);
   EXPECT_EQ(ui->Messages()[1].Text,
-            "資料讀寫時發生錯誤(FileQry.Post.13059) !\r\nbad\r\n\r\n按 [Ignore] 不再顯示此錯誤訊息。");
+            "資料讀寫時發生錯誤(FileQry.Post.13059) !\r\nbad\r\n\r\n按 [忽略] 不再顯示此錯誤訊息。");
 
   // Quiet handling records without showing.
   Global.ShowDBErrors = true;
@@ -81,7 +81,7 @@ TEST_F(DatabaseRoutinesTest, RetryQuestion) {
   ui->Answer(mrCancel);
   EXPECT_FALSE(AskRetryAfterDBError("ignored"));
   EXPECT_EQ(ui->Messages()[0].Text,
-            "其他使用者正在編輯這筆資料 !\r\n要重試嗎 ?\r\n\r\n要重試，請按 [OK].\r\n要放棄，請按 [Cancel].");
+            "其他使用者正在編輯這筆資料 !\r\n要重試嗎 ?\r\n\r\n要重試，請按 [確定].\r\n要放棄，請按 [取消].");
   EXPECT_EQ(ui->Messages()[0].Buttons, mbOK | mbCancel);
 }
 

@@ -97,7 +97,7 @@ TEST_F(WordingTest, SaveAsOnMissingFolderAsksThenOffersTheDialog) {
   ASSERT_EQ(ui->Messages().size(), 1u);
   EXPECT_EQ(ui->Messages()[0].Text,
             "要存的檔名 [/gone/報單.DBD]\r\n資料檔 [/gone/報單.DBD] 的資料夾已不存在 !\r\n\r\n"
-            "要存到另外的地方，請按 [Yes]\r\n要取消存檔的動作，請按 [Cancel]。");
+            "要存到另外的地方，請按 [是]\r\n要取消存檔的動作，請按 [取消]。");
   EXPECT_EQ(ui->Messages()[0].DialogType, mtConfirmation);
   EXPECT_EQ(ui->Messages()[0].Buttons, mbYes | mbCancel);
   ASSERT_EQ(requests.size(), 1u);
@@ -114,7 +114,7 @@ TEST_F(WordingTest, SaveAsOnMissingFolderCancelled) {
   EXPECT_EQ(AskSaveAsOnMissingFolder("主表單檔"_b5, "", "/gone/.DBT"), "");
   EXPECT_EQ(ui->Messages()[0].Text,
             "要存的檔名 [/gone/.DBT]\r\n主表單檔 [沒有檔案名稱] !\r\n\r\n"
-            "要存到另外的地方，請按 [Yes]\r\n要取消存檔的動作，請按 [Cancel]。");
+            "要存到另外的地方，請按 [是]\r\n要取消存檔的動作，請按 [取消]。");
   // Yes, then the dialog cancelled: the path comes back unchanged.
   ui->Answer(mrYes);
   EXPECT_EQ(AskSaveAsOnMissingFolder("資料檔"_b5, "", "/gone/A.DBD"), "/gone/A.DBD");

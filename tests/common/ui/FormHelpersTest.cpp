@@ -46,7 +46,7 @@ TEST(MessageBoxDlgTest, EveryButtonAnswersWithItsCode) {
   const std::uint16_t all = mbYes | mbNo | mbOK | mbCancel | mbRetry | mbIgnore | mbNoToAll | mbYesToAll;
   for (const auto& c : cases) {
     MessageBoxDlg dialog({"要繼續嗎 ?", mtConfirmation, all, 0});
-    EXPECT_EQ(dialog.windowTitle(), "Confirm");
+    EXPECT_EQ(dialog.windowTitle(), "確認");
     EXPECT_EQ(dialog.buttons().size(), 8);
     QAbstractButton* pressed = nullptr;
     for (QAbstractButton* button : dialog.buttons()) {
@@ -60,14 +60,35 @@ TEST(MessageBoxDlgTest, EveryButtonAnswersWithItsCode) {
 }
 
 TEST(MessageBoxDlgTest, CaptionsOfTheTypesAndTheDefaultButton) {
-  const char* captions[] = {"Warning", "Error", "Information", "Confirm"};
+  const char* captions[] = {"警告", "錯誤", "訊息", "確認"};
   for (int type = 0; type < 4; ++type) {
     MessageBoxDlg dialog({"訊息", type, mbOK, 0});
     EXPECT_EQ(dialog.windowTitle(), captions[type]);
   }
   MessageBoxDlg question({"要存檔嗎 ?", mtConfirmation, mbYes | mbNo | mbCancel, 0});
+  // The captions the messages name ("請按 [是] 鈕"), with or without a translation of the toolkit.
+  QStringList buttonCaptions;
+  for (QAbstractButton* button : question.buttons()) buttonCaptions << button->text();
+  buttonCaptions.sort();
+  EXPECT_EQ(buttonCaptions, QStringList({"取消", "否(&N)", "是(&Y)"}));
   ASSERT_NE(question.defaultButton(), nullptr);
   EXPECT_EQ(question.defaultButton()->property("vyrAnswer").toInt(), mrYes);
+}
+
+// A message asked while a stay-on-top window shows stands above it.
+TEST(MessageBoxDlgTest, AMessageOverAStayOnTopWindowStaysOnTopToo) {
+  for (const bool stayOnTop : {false, true}) {
+    QDialog interrupt;
+    interrupt.setWindowFlag(Qt::WindowStaysOnTopHint, stayOnTop);
+    interrupt.show();
+    bool onTop = !stayOnTop;
+    WhenShown<MessageBoxDlg>([&onTop](MessageBoxDlg* box) {
+      onTop = box->windowFlags().testFlag(Qt::WindowStaysOnTopHint);
+      box->done(0);
+    });
+    ExecMessageBox({"無法寫入檔案", mtError, mbOK, 0}, nullptr);
+    EXPECT_EQ(onTop, stayOnTop);
+  }
 }
 
 TEST(SingletonFormsTest, OneFormOfTheClassIsShownAndClosedWithItsOwner) {

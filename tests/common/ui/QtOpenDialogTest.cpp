@@ -5,6 +5,7 @@
 #include <QFileDialog>
 #include <QFileSystemModel>
 #include <QHeaderView>
+#include <QRegularExpression>
 #include <QTest>
 #include <QTreeView>
 
@@ -13,10 +14,13 @@
 
 #include <algorithm>
 #include <filesystem>
+#include <map>
 #include <string>
 #include <vector>
 
+#include "common/Global.h"
 #include "common/OpenDialog.h"
+#include "common/ui/FileTypeByName.h"
 #include "platform/text/TextCodec.h"
 #include "support/TestServices.h"
 
@@ -135,6 +139,40 @@ TEST_F(QtOpenDialogTest, ListingAFolderOpensNoFileInIt) {
     }
   close(watcher);
   EXPECT_EQ(std::count(opened.begin(), opened.end(), "VYRDATA.DB"), 0);
+}
+
+// The list's heads, types and dates in Chinese and the ROC form, whatever
+// the desktop's locale.
+TEST_F(QtOpenDialogTest, TheFileListSpeaksChinese) {
+  WriteFile("FORM.DBT");
+  WriteFile("README");
+  std::filesystem::create_directory(FolderPath() / "sub");
+  OpenDialogRequest request;
+  request.InitialFolder = Folder();
+  QFileDialog dialog;
+  SetUpOpenDialog(dialog, request);
+  EXPECT_EQ(dialog.windowTitle(), "開啟檔案");
+  dialog.show();
+  auto* tree = dialog.findChild<QTreeView*>("treeView");
+  ASSERT_NE(tree, nullptr);
+  const QAbstractItemModel& shown = *tree->model();
+  EXPECT_EQ(shown.headerData(2, Qt::Horizontal).toString(), "類型");
+  EXPECT_EQ(shown.headerData(3, Qt::Horizontal).toString(), "修改日期");
+  const QModelIndex root = tree->rootIndex();
+  EXPECT_TRUE(QTest::qWaitFor([&] { return shown.rowCount(root) == 3; }));
+  std::map<QString, std::pair<QString, QString>> rows;
+  for (int row = 0; row < shown.rowCount(root); ++row)
+    rows[shown.index(row, 0, root).data().toString()] = {shown.index(row, 2, root).data().toString(),
+                                                         shown.index(row, 3, root).data().toString()};
+  EXPECT_EQ(rows["FORM.DBT"].first, "DBT 檔");
+  EXPECT_EQ(rows["README"].first, "檔案");
+  EXPECT_EQ(rows["sub"].first, "資料夾");
+  EXPECT_TRUE(
+      QRegularExpression("^1\\d\\d/\\d\\d/\\d\\d \\d\\d:\\d\\d$").match(rows["FORM.DBT"].second).hasMatch())
+      << rows["FORM.DBT"].second.toStdString();
+  EXPECT_EQ(FileDateText(QDateTime(QDate(2026, 12, 16), QTime(9, 5))), "115/12/16 09:05");
+  Global.LocaleCountryCode = "86";
+  EXPECT_EQ(FileDateText(QDateTime(QDate(2026, 12, 16), QTime(9, 5))), "2026/12/16 09:05");
 }
 
 }  // namespace

@@ -231,6 +231,10 @@ TEST_F(DatabaseFrmTest, ANewTableOnAnEmptyIndexIsRegisteredAndOpened) {
   hub.show();
   EXPECT_EQ(hub.IndexTable().RecordCount(), 0);
   EXPECT_FALSE(hub.DataTable().Active());
+  // The empty list says how it fills, until it holds a table.
+  auto* hint = hub.findChild<QLabel*>("EmptyIndexLabel");
+  ASSERT_NE(hint, nullptr);
+  EXPECT_FALSE(hint->isHidden());
   QTimer filler;
   filler.setSingleShot(true);
   QObject::connect(&filler, &QTimer::timeout, [] {
@@ -253,6 +257,7 @@ TEST_F(DatabaseFrmTest, ANewTableOnAnEmptyIndexIsRegisteredAndOpened) {
   EXPECT_EQ(hub.IndexTable().FieldByName("SEQ").AsInteger(), 10);
   EXPECT_TRUE(hub.DataTable().Active()) << "the new entry opens";
   EXPECT_EQ(hub.TableNameInUse(), "Prices");
+  EXPECT_TRUE(hint->isHidden());
 }
 
 }  // namespace

@@ -127,7 +127,7 @@ TEST_F(InvoicePackingTransferTest, EveryQuestionComesBeforeTheFirstChange) {
   EXPECT_EQ(Items(), ",A1,");
   const std::string question = ui->Messages().back().Text;
   EXPECT_NE(question.find("從 裝箱單的 [DESC] 欄位"), std::string::npos);
-  EXPECT_NE(question.find("按 [OK]  鍵，使用 裝箱單的 [MARKS] 欄位傳輸，"), std::string::npos);
+  EXPECT_NE(question.find("按 [確定]  鍵，使用 裝箱單的 [MARKS] 欄位傳輸，"), std::string::npos);
 }
 
 TEST_F(InvoicePackingTransferTest, TheChoicesDialogDropsUntickedTargetsAndMarksPerCarton) {

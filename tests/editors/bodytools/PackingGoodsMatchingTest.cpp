@@ -94,7 +94,7 @@ TEST_F(PackingGoodsNumberTest, AnEmptyGoodsNumberIsReportedUntilNoToAll) {
   const auto rows = MatchPackingGoods({P("1", "1", "A1"), P("2", "1", ""), P("3", "1", ""), P("", "", "")},
                                       {I("1", "A1")}, options);
   ASSERT_EQ(ui->Texts().size(), 1u);
-  EXPECT_EQ(ui->Texts()[0], "項次：2 的編號 (F29) 沒有資料 !\r\n\r\n不再顯示按 [NoToAll] 鈕 !");
+  EXPECT_EQ(ui->Texts()[0], "項次：2 的編號 (F29) 沒有資料 !\r\n\r\n不再顯示按 [全部否] 鈕 !");
   // Item 2 had no text to compare; item 3's empty text is a group of its own.
   EXPECT_EQ(Listed(rows), (std::vector<std::string>{"3>", "1>1"}));
 }

@@ -185,7 +185,7 @@ TEST_F(PackingNetWeightsWriteTest, MissingItemsAskAndNoStopsWithTheWrittenSumsKe
   const auto corrected = WriteNetWeightSums(rows, *items, nullptr, list, {});
   EXPECT_FALSE(corrected.Close);
   EXPECT_EQ(Weights(), (std::vector<std::string>{"9", "10.5", "9", "4", "9"}));
-  EXPECT_NE(ui->Texts().back().find("[No] 鈕，在本視窗修改資料後再執行。"), std::string::npos);
+  EXPECT_NE(ui->Texts().back().find("[否] 鈕，在本視窗修改資料後再執行。"), std::string::npos);
 
   // A range without a target names its range; Yes to all asks no more.
   ui->Answer(mrYesToAll);

@@ -129,6 +129,21 @@ TEST_F(CalculatorFrmsTest, TheAmountInWordsOfTheCalculatorsValueInTheChosenCurre
         0u)
         << words;
   }
+  // Figures typed while the currency grid has the focus go to the
+  // calculator; typed into the result field they stay text.
+  {
+    TSayTotalFrm form;
+    auto* grid = form.findChild<QWidget*>("CurrencyDBGrid");
+    QTest::keyClicks(grid, "1005");
+    QTest::keyClick(grid, Qt::Key_Asterisk);
+    QTest::keyClicks(grid, "4.5");
+    QTest::keyClick(grid, Qt::Key_Equal);
+    EXPECT_DOUBLE_EQ(form.SCalculator->Value(), 4522.5);
+    form.SayChinese(2);
+    EXPECT_EQ(Big5FromQt(form.ResultEdit()->text()), "肆仟伍佰貳拾貳元伍角"_b5);
+    QTest::keyClicks(form.ResultEdit(), "7");
+    EXPECT_DOUBLE_EQ(form.SCalculator->Value(), 4522.5);
+  }
   // OK with an empty field gives no text.
   TSayTotalFrm form;
   QTimer::singleShot(0, [&form] { form.OKBtnClick(); });

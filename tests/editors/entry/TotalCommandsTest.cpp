@@ -122,7 +122,8 @@ TEST_F(TotalCommandsTest, WordsOfTwoAmountsAndInChinese) {
   };
   const Case cases[] = {
       {"x//SS<10506>", "退新臺幣壹仟貳佰參拾肆元整"},
-      {"//Ss<10504>", "壹仟貳佰參拾肆元整"},
+      // The free form writes the cents; the fixed seven places have none.
+      {"//Ss<10504>", "壹仟貳佰參拾肆元伍角"},
       {"//ST<10504>", "新臺幣零佰零拾零萬壹仟貳佰參拾肆元整"},
       {"//St<10504>", "零佰零拾零萬壹仟貳佰參拾肆元整"},
   };

@@ -2,7 +2,9 @@
 // editor and the header editor, used once on a new data file with the
 // program's own wiring: each must show a window or a message, or change
 // something the user can see (the window, the data). A command that does
-// nothing must be greyed with its reason in its hint instead.
+// nothing must be greyed with its reason in its hint instead. Every window
+// the walk meets speaks Chinese: an English word on it must be a name, a
+// code or a unit, or a caption the program has always written in English.
 #include <gtest/gtest.h>
 
 #include <QAbstractButton>
@@ -16,6 +18,7 @@
 #include <QMenu>
 #include <QPlainTextEdit>
 #include <QProgressBar>
+#include <QRegularExpression>
 #include <QSplitter>
 #include <QTest>
 #include <QTextEdit>
@@ -29,6 +32,7 @@
 #include <fstream>
 #include <functional>
 #include <iostream>
+#include <map>
 #include <set>
 #include <sstream>
 #include <string>
@@ -46,12 +50,74 @@
 namespace vyr {
 namespace {
 
+// English words a user may meet: product and firm names, programs (xdg-open) and
+// databases, setting names a caption quotes, the body names the field list
+// gives, units, keys, and captions the program has always written in English.
+const std::set<std::string> kAllowedEnglish = {
+    "xdg",     "open",   "Morvek",  "MorvekIP", "Dorvel", "TopVYR", "eTrade",     "Excel",     "Word",
+    "WordPad", "DBase",  "Paradox", "MySQL",    "Linux",  "EMail",  "WindowsDir", "FileMgr",   "Item",
+    "Packing", "Body",   "Text",    "No",       "Say",    "Total",  "Other",      "BreakDown", "Break",
+    "Down",    "Export", "File",    "mm",       "Style",  "Color",  "Size",       "Subtotal",  "xxx",
+    "Sun",     "Mon",    "Tue",     "Wed",      "Thu",    "Fri",    "Sat",        "Jan",       "Feb",
+    "Mar",     "Apr",    "May",     "Jun",      "Jul",    "Aug",    "Sep",        "Oct",       "Nov",
+    "Dec",     "Ctrl",   "Alt",     "Shift",    "Tab",    "Enter",  "Esc",        "Del",       "Ins",
+    "Home",    "End",    "Space",   "Insert",   "Delete", "Up",     "Left",       "Right",     "Return"};
+
+// The words of text with a small letter (codes and units are capitals) that
+// the list above does not allow. Paths, and words with digits (codes such as
+// HS02To07), are data; words beginning with VYR name the product's files.
+std::vector<std::string> EnglishWordsOf(QString text) {
+  static const QRegularExpression tags("<[^>]*>");
+  static const QRegularExpression paths("\\S*/\\S*");
+  static const QRegularExpression words("[A-Za-z0-9_]+");
+  text.remove(tags).remove(paths).remove('&');
+  std::vector<std::string> found;
+  for (auto match = words.globalMatch(text); match.hasNext();) {
+    const QString word = match.next().captured();
+    if (word.contains(QRegularExpression("[0-9_]")) || word == word.toUpper() || word.startsWith("VYR"))
+      continue;
+    if (!kAllowedEnglish.count(word.toStdString())) found.push_back(word.toStdString());
+  }
+  return found;
+}
+
+// The English words a window shows: its title, the visible captions, hints
+// and column heads, and its menu entries; data in grids and inputs is the
+// user's own and does not count.
+class EnglishWords {
+ public:
+  void Scan(QWidget& window) {
+    const std::string where = window.objectName().toStdString();
+    Note(where, window.windowTitle());
+    for (QWidget* w : window.findChildren<QWidget*>()) {
+      if (!w->isVisibleTo(&window)) continue;
+      Note(where, w->toolTip());
+      if (auto* label = qobject_cast<QLabel*>(w)) Note(where, label->text());
+      if (auto* button = qobject_cast<QAbstractButton*>(w)) Note(where, button->text());
+      if (auto* view = qobject_cast<QAbstractItemView*>(w); view && view->model())
+        for (int column = 0; column < view->model()->columnCount(); ++column)
+          Note(where, view->model()->headerData(column, Qt::Horizontal).toString());
+    }
+    for (QAction* action : window.findChildren<QAction*>())
+      if (action->isVisible() && !action->text().isEmpty()) {
+        Note(where, action->text());
+        Note(where, action->toolTip() == QString(action->text()).remove('&') ? QString() : action->toolTip());
+      }
+  }
+  void Note(const std::string& where, const QString& text) {
+    for (const std::string& word : EnglishWordsOf(text))
+      Found[word].insert(where + ": " + text.left(60).toStdString());
+  }
+  std::map<std::string, std::set<std::string>> Found;
+};
+
 // Counts messages and answers each question as a cautious user does: No,
 // else Cancel, else the default button; queued answers go first.
 class WalkUiPort : public UiPort {
  public:
   int ShowMessage(const MessageRequest& request) override {
     ++Messages;
+    if (English != nullptr) English->Note("message", QString::fromStdString(request.Text));
     if (!answers.empty()) {
       const int answer = answers.front();
       answers.pop_front();
@@ -65,6 +131,7 @@ class WalkUiPort : public UiPort {
   void ProgressDone() override {}
   std::deque<int> answers;
   int Messages = 0;
+  EnglishWords* English = nullptr;
 };
 
 // A program started counts as something the user sees; none really starts.
@@ -81,7 +148,7 @@ class CountingLauncher : public ProcessLauncher {
 // it shows, and counts them.
 class WindowCloser {
  public:
-  WindowCloser() {
+  explicit WindowCloser(EnglishWords& english) : english_(english) {
     timer_.setInterval(2);
     QObject::connect(&timer_, &QTimer::timeout, [this] { Tick(); });
     timer_.start();
@@ -95,6 +162,7 @@ class WindowCloser {
   void Tick() {
     if (QWidget* popup = QApplication::activePopupWidget()) {
       ++Windows;
+      english_.Scan(*popup);
       popup->close();
     }
     QWidget* modal = QApplication::activeModalWidget();
@@ -106,6 +174,7 @@ class WindowCloser {
     }
     if (modal != last_) {
       ++Windows;
+      english_.Scan(*modal);
       last_ = modal;
       tries_ = 0;
     }
@@ -119,6 +188,7 @@ class WindowCloser {
     }
     modal->close();
   }
+  EnglishWords& english_;
   QTimer timer_;
   QWidget* last_ = nullptr;
   int tries_ = 0;
@@ -288,6 +358,7 @@ class DeadCommandWalkTest : public test::FirstStartTest {
   // Uses each command not yet walked of the window until one closes it;
   // true when the walk went to the end.
   bool WalkWindow(QWidget& root, std::set<std::string>& walked, const std::vector<std::string>& last = {}) {
+    english_.Scan(root);
     std::vector<Command> commands = CommandsOf(root);
     // The commands that end the session go last.
     std::stable_partition(commands.begin(), commands.end(), [&last](const Command& command) {
@@ -339,6 +410,7 @@ class DeadCommandWalkTest : public test::FirstStartTest {
   void Walk() {
     InstallProgramHooks();
     port_ = std::make_shared<WalkUiPort>();
+    port_->English = &english_;
     InstallUiPort(port_);
     launcher_ = std::make_shared<CountingLauncher>();
     InstallProcessLauncher(launcher_);
@@ -346,7 +418,7 @@ class DeadCommandWalkTest : public test::FirstStartTest {
       ++fileDialogs_;
       return std::string();
     });
-    closer_ = std::make_unique<WindowCloser>();
+    closer_ = std::make_unique<WindowCloser>(english_);
     closer_->Walked = "LoginFrm";
 
     TVYRFrm window;
@@ -383,19 +455,23 @@ class DeadCommandWalkTest : public test::FirstStartTest {
   std::shared_ptr<CountingLauncher> launcher_;
   std::unique_ptr<WindowCloser> closer_;
   std::vector<std::string> dead_;
+  EnglishWords english_;
   int fileDialogs_ = 0;
 };
 
 // The walk installs the whole program's wiring, which no other test of this
 // executable may inherit: it runs in a process of its own.
-TEST_F(DeadCommandWalkTest, EveryEnabledCommandShowsOrChangesSomething) {
+TEST_F(DeadCommandWalkTest, EveryEnabledCommandShowsOrChangesSomethingInChinese) {
   GTEST_FLAG_SET(death_test_style, "threadsafe");
   EXPECT_EXIT(
       {
         Walk();
         for (const std::string& command : dead_) std::cerr << "does nothing: " << command << '\n';
+        for (const auto& [word, places] : english_.Found)
+          for (const std::string& place : places)
+            std::cerr << "English \"" << word << "\" on " << place << '\n';
         std::cerr.flush();
-        std::_Exit(dead_.empty() && !HasFailure() ? 0 : 1);
+        std::_Exit(dead_.empty() && english_.Found.empty() && !HasFailure() ? 0 : 1);
       },
       ::testing::ExitedWithCode(0), "");
 }

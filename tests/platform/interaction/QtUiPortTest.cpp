@@ -48,7 +48,7 @@ TEST(QtUiPortTest, ButtonsAnswerWithTheirCodesAndEnterPressesTheDefault) {
   EXPECT_EQ(Ask(mbYes | mbNo, [](QMessageBox* box) { QTest::keyClick(box, Qt::Key_Return); }), mrYes);
   EXPECT_EQ(Ask(mbYes | mbOK | mbCancel,
                 [](QMessageBox* box) {
-                  EXPECT_EQ(box->windowTitle(), "Confirm");
+                  EXPECT_EQ(box->windowTitle(), "確認");
                   QTest::keyClick(box, Qt::Key_Return);
                 }),
             mrOk);

@@ -108,6 +108,22 @@ TEST_F(DefaultWorkTest, MissingCommandLineDataFileIsCreatedOnYes) {
 }
 
 // Under the export profile an import express file (type Y) counts as export.
+// While the kind of work is unknown the band says so and neither profile
+// entry is ticked.
+TEST_F(DefaultWorkTest, AnUnknownKindTicksNeitherProfile) {
+  Global.IEType.clear();
+  Global.DataIEType.clear();
+  ShowIETypeCaptions(state);
+  EXPECT_EQ(state.ImportExportLabel, "[不詳]"_b5);
+  EXPECT_FALSE(state.Entry("MenuImport").Checked);
+  EXPECT_FALSE(state.Entry("MenuExport").Checked);
+  Global.IEType = "E";
+  Global.DataIEType.clear();
+  ShowIETypeCaptions(state);
+  EXPECT_TRUE(state.Entry("MenuExport").Checked);
+  EXPECT_FALSE(state.Entry("MenuImport").Checked);
+}
+
 TEST_F(DefaultWorkTest, ExportProfileShowsImportExpressFileAsExport) {
   const std::string form = MasterForm("FORM.DBT");
   const std::string data = DataFile("Express.DBD", "Y");

@@ -126,8 +126,8 @@ TEST_P(UserAccountsTest, DuplicateIdsAreNamedWhenTheDialogCloses) {
   ASSERT_TRUE(accounts.Save());
   const std::string message = Big5ToUtf8(accounts.DuplicateIdsMessage());
   EXPECT_EQ(message,
-            "發現帳號 AB 重複設定 !!\r\n請刪除重複的帳號或修改成其他的代碼。\r\n\r\n要再修改請按 [Ok] "
-            "鈕，\r\n不再修改請按 [Cancel] 鈕。");
+            "發現帳號 AB 重複設定 !!\r\n請刪除重複的帳號或修改成其他的代碼。\r\n\r\n要再修改請按 [確定] "
+            "鈕，\r\n不再修改請按 [取消] 鈕。");
   AddUser({"CD", "4", "D"});
   const std::string both = Big5ToUtf8(accounts.DuplicateIdsMessage());
   EXPECT_EQ(both.rfind("發現有 2 個帳號重複設定 !!\r\n", 0), 0u) << both;

@@ -14,6 +14,34 @@
 
 namespace vyr {
 
+namespace {
+
+struct NavigatorLabel {
+  const char* Name;
+  const char* Caption;  // UTF-8
+  const char* Hint;     // UTF-8
+};
+
+constexpr NavigatorLabel kNavigatorLabels[] = {
+    {"First", "第一筆", "移到第一筆資料"}, {"Prior", "上一筆", "移到上一筆資料"},
+    {"Next", "下一筆", "移到下一筆資料"},  {"Last", "最後一筆", "移到最後一筆資料"},
+    {"Insert", "新增", "新增一筆資料"},    {"Delete", "刪除", "刪除目前這筆資料"},
+    {"Post", "存入", "存入修改的資料"},    {"Cancel", "取消", "取消尚未存入的修改"},
+    {"Edit", "編輯", "編輯目前這筆資料"},  {"Refresh", "重新整理", "重新讀取資料"},
+};
+
+}  // namespace
+
+void LabelNavigatorButton(QAbstractButton* button, const char* name) {
+  for (const NavigatorLabel& label : kNavigatorLabels) {
+    if (std::strcmp(label.Name, name) != 0) continue;
+    button->setText(QString::fromUtf8(label.Caption));
+    button->setToolTip(QString::fromUtf8(label.Hint));
+    return;
+  }
+  button->setText(QString::fromUtf8(name));
+}
+
 std::vector<NavigatorAction> StandardNavigatorActions(DataSet& rows) {
   DataSet* set = &rows;
   return {
@@ -40,7 +68,7 @@ QWidget* NavigatorBar(QWidget* parent, const char* objectName, DataSet& rows, TM
   for (const NavigatorAction& action : actions) {
     auto* button = new QToolButton(bar);
     button->setObjectName(QStringLiteral("Nav") + QString::fromLatin1(action.Name));
-    button->setText(QString::fromLatin1(action.Name));
+    LabelNavigatorButton(button, action.Name);
     QObject::connect(button, &QToolButton::clicked, bar, [set, grid, run = action.Run, after] {
       if (!set->Active()) return;
       try {

@@ -6,6 +6,8 @@
 
 #include <QWidget>
 
+class QAbstractButton;
+
 #include <functional>
 #include <vector>
 
@@ -26,6 +28,11 @@ std::vector<NavigatorAction> StandardNavigatorActions(DataSet& rows);
 // Replaces the action named name in actions with run.
 void ReplaceNavigatorAction(std::vector<NavigatorAction>& actions, const char* name,
                             std::function<void()> run);
+
+// Gives a navigator button of the move name (First, Prior, Next, Last,
+// Insert, Delete, Post, Cancel, Edit, Refresh) its Chinese caption and hint;
+// another name stays the caption.
+void LabelNavigatorButton(QAbstractButton* button, const char* name);
 
 // A new widget of parent named objectName holding one button per action.
 QWidget* NavigatorBar(QWidget* parent, const char* objectName, DataSet& rows, TMKGrid* grid,

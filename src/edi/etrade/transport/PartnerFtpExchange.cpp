@@ -124,7 +124,7 @@ PartnerFtpLogin ReadPartnerFtpLogin(const std::string& partnerCode) {
   if (active && passive)
     login.Passive = ShowMessageBox(
                         "XSeaFTPPassiveMode 及 XSeaFTPActiveMode 同時為 Yes\r\n"
-                        "使用主動式選 [Yes]，使用被動式選 [No]。"_b5,
+                        "使用主動式選 [是]，使用被動式選 [否]。"_b5,
                         mtConfirmation, mbYes | mbNo) != mrYes;
   else if (active)
     login.Passive = false;

@@ -302,7 +302,7 @@ namespace {
 // unless the user asked not to be told again.
 void TellClientMissing(const char* askKey, bool& ask) {
   if (!ask) return;
-  if (ShowMessageBox("本程式的傳輸程式沒有安裝，檔案由 VAN 的傳輸程式傳送。\r\n不要再詢問，按 [Ignore]。"_b5,
+  if (ShowMessageBox("本程式的傳輸程式沒有安裝，檔案由 VAN 的傳輸程式傳送。\r\n不要再詢問，按 [忽略]。"_b5,
                      mtInformation, mbOK | mbIgnore) == mrIgnore) {
     ask = false;
     WriteSystemINI("System", askKey, "No");

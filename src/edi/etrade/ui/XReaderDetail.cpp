@@ -103,6 +103,13 @@ void TXReaderFrm::BuildReplyDetail(QVBoxLayout* layout) {
   panelFrame->setObjectName("ReplyPanelFrame");
   auto* frameLayout = new QVBoxLayout(panelFrame);
   frameLayout->setContentsMargins(0, 0, 0, 0);
+  // Until a message with replies is chosen the pane says what it is for.
+  auto* emptyHint =
+      new QLabel(Caption("在上面的列表選一筆已傳送的訊息，這裡會顯示它收到的回覆內容。"), panelFrame);
+  emptyHint->setObjectName("ReplyPanelHint");
+  emptyHint->setAlignment(Qt::AlignCenter);
+  emptyHint->setWordWrap(true);
+  frameLayout->addWidget(emptyHint);
   layout->addWidget(panelFrame, 2);
   auto* numbers = new QHBoxLayout;
   appNoLabel_ = new QLabel(Caption("報單號碼"), this);
@@ -171,6 +178,7 @@ void TXReaderFrm::ShowReplyPanel(const ReplyPanelLayout* panel) {
   itemPanel_ = nullptr;
   delete panelHost_;
   panelHost_ = nullptr;
+  if (auto* hint = findChild<QLabel*>("ReplyPanelHint")) hint->setVisible(panel == nullptr);
   if (!panel || !frame) return;
   panelHost_ = new QWidget(frame);
   panelHost_->setObjectName(QtFromBig5(panel->Panel) + "Panel");

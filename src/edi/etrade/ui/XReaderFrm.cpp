@@ -48,6 +48,16 @@ TXReaderFrm::TXReaderFrm(QWidget* owner, bool singleWindow) : QDialog(owner), si
   connect(exitBtn, &QPushButton::clicked, this, &QDialog::reject);
 }
 
+namespace {
+
+// Why the read buttons are greyed: no account of the VAN or the single
+// window receives replies on this workstation.
+QString NoAccountHint() {
+  return Caption("沒有設定接收回訊的帳號，所以不能讀取回訊：請先在 VAN 或單一窗口的帳號設定中加入收訊帳號。");
+}
+
+}  // namespace
+
 void TXReaderFrm::BuildReadButtons(QHBoxLayout* buttons) {
   struct ReadButton {
     const char* Name;
@@ -62,6 +72,7 @@ void TXReaderFrm::BuildReadButtons(QHBoxLayout* buttons) {
     auto* button = new QPushButton(readWanted_ ? Caption(read.Text) : Caption("沒有帳號"), this);
     button->setObjectName(read.Name);
     button->setEnabled(readWanted_);
+    if (!readWanted_) button->setToolTip(NoAccountHint());
     connect(button, &QPushButton::clicked, this, [this] { FetchAndRead(true); });
     buttons->addWidget(button);
   }
@@ -75,6 +86,7 @@ void TXReaderFrm::BuildSingleWindowReadButton(QHBoxLayout* buttons) {
   auto* button = new QPushButton(readWanted_ ? Caption("讀取回訊(&R)") : Caption("沒有帳號"), this);
   button->setObjectName("ReadASKBtn");
   button->setEnabled(readWanted_);
+  if (!readWanted_) button->setToolTip(NoAccountHint());
   connect(button, &QPushButton::clicked, this, [this] { FetchAndRead(true); });
   buttons->addWidget(button);
   accounts_ = FillReplyAccountBox(0);

@@ -688,7 +688,7 @@ bool SendXMLByPlugIn(const std::string& accountCode, const std::string& kind, co
   // user may count it as sent.
   if (!sent && verdict.Failed && verdict.E0005 &&
       ShowMessageBox("傳送 "_b5 + kind + " 時產生 [E0005.發生 IO 相關錯誤] 的錯訊 !"_b5 + "\r\n\r\n" +
-                         "按 [Yes] 鈕，當作正確傳送處理。"_b5 + "\r\n" + "按 [No]  鈕，當作錯誤傳送處理。"_b5,
+                         "按 [是] 鈕，當作正確傳送處理。"_b5 + "\r\n" + "按 [否] 鈕，當作錯誤傳送處理。"_b5,
                      mtConfirmation, mbYes | mbNo) == mrYes) {
     lines.push_back("    " + kind + " 沒有傳送成功，但使用者選擇視為成功。"_b5);
     lines.push_back(separator);

@@ -33,6 +33,7 @@
 #include "common/declaration/TariffNotes.h"
 #include "common/files/FileHelpers.h"
 #include "common/files/TextFiles.h"
+#include "common/forms/ui/InputBoxes.h"
 #include "common/forms/ui/MKGrid.h"
 #include "common/forms/ui/MKGridEditor.h"
 #include "common/forms/ui/PrepareForm.h"
@@ -218,7 +219,10 @@ TEditBodyFrm::TEditBodyFrm(QWidget* parent) : QDialog(parent) {
     FormClassFilter() = index > 0 ? Big5FromQt(classCBox_->currentText()) : std::string();
     FillFormList();
   });
-  dataMKGrid_->setContextMenuPolicy(Qt::ActionsContextMenu);
+  // The grid's actions carry its keys; the menu shows them grouped.
+  dataMKGrid_->setContextMenuPolicy(Qt::CustomContextMenu);
+  connect(dataMKGrid_, &QWidget::customContextMenuRequested, this,
+          [this](const QPoint& at) { ShowGridPopupMenu(at); });
   dataMKGrid_->addAction(fontItem);
   dataMKGrid_->addAction(copyNotWrapItem_);
   AddCommandActions();
@@ -1384,6 +1388,7 @@ QDialogButtonBox* OkCancelButtons(QDialog* dialog) {
   auto* buttons = new QDialogButtonBox(QDialogButtonBox::Ok | QDialogButtonBox::Cancel, dialog);
   buttons->button(QDialogButtonBox::Ok)->setObjectName("OKBtn");
   buttons->button(QDialogButtonBox::Cancel)->setObjectName("CancelBtn");
+  UseProgramButtonCaptions(*buttons);
   QObject::connect(buttons, &QDialogButtonBox::accepted, dialog, &QDialog::accept);
   QObject::connect(buttons, &QDialogButtonBox::rejected, dialog, &QDialog::reject);
   return buttons;

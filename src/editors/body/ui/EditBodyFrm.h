@@ -26,6 +26,8 @@ class QKeyEvent;
 class QLabel;
 class QLineEdit;
 class QListWidget;
+class QMenu;
+class QPoint;
 class QProgressBar;
 class QPushButton;
 class QTableWidget;
@@ -75,6 +77,9 @@ class TEditBodyFrm : public QDialog {
   EditorReferenceLists ReferenceLists;
 
   EditorTables& Tables() { return tables_; }
+  // The grid's pop-up menu: its commands, grouped in sub-menus; owned by
+  // parent.
+  QMenu* BuildGridPopupMenu(QWidget* parent) const;
   // Opens the tables and shows the form saved last in the work file's slot
   // (else the first one listed); false when the tables cannot be opened,
   // with the error reported.
@@ -320,6 +325,8 @@ class TEditBodyFrm : public QDialog {
   // The row, block and selected column the slot kept for the form shown.
   void RestorePlace();
   void AddCommandActions();
+  // Opens the grid's pop-up menu at the pointer (at in the grid's viewport).
+  void ShowGridPopupMenu(const QPoint& at);
   void ReadClipboardAndLists();
   // Runs a command of the core editor with the row posted before and the
   // grid and status line refreshed after; nothing without a body.

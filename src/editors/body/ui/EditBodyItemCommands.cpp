@@ -17,6 +17,7 @@
 
 #include "common/Global.h"
 #include "common/db/DatabaseErrors.h"
+#include "common/forms/ui/InputBoxes.h"
 #include "common/forms/ui/MKGrid.h"
 #include "common/forms/ui/UnbuiltCommands.h"
 #include "common/text/NumberTexts.h"
@@ -220,9 +221,9 @@ void TEditBodyFrm::DeleteItemClick() {
 void TEditBodyFrm::JumpToOneItemMenuItemClick() {
   if (tables_.Editor() == nullptr) return;
   PostData();
-  bool ok = false;
-  const QString typed = QInputDialog::getText(this, ItemCommandText("跳至指定的項次"),
-                                              ItemCommandText("請輸入項次號碼"), QLineEdit::Normal, {}, &ok);
+  QString typed;
+  const bool ok =
+      AskInputText(this, ItemCommandText("跳至指定的項次"), ItemCommandText("請輸入項次號碼"), typed);
   const int itemNo = ok ? TextToIntDef(Trim(Big5FromQt(typed)), 0) : 0;
   if (itemNo > 0) RunRowCommand([itemNo](BodyEditor& e) { JumpToOneItem(e, itemNo); });
 }

@@ -49,7 +49,7 @@ TAdvanceDataCopyFrm::TAdvanceDataCopyFrm(AdvanceDataCopyDialog& dialog, QWidget*
 
   auto* kinds = new QHBoxLayout;
   const char* kindNames[] = {"ToItemRBtn", "ToPakgRBtn", "ToeTradeRBtn", "ToBodyRBtn"};
-  const char* kindCaptions[] = {"發票", "裝箱單", "eTrade", "Body"};
+  const char* kindCaptions[] = {"發票", "裝箱單", "eTrade", "其他表單"};
   for (int kind = 0; kind < 4; ++kind) {
     kindBtns_[static_cast<std::size_t>(kind)] = new QRadioButton(CopyWording(kindCaptions[kind]), this);
     kindBtns_[static_cast<std::size_t>(kind)]->setObjectName(kindNames[kind]);

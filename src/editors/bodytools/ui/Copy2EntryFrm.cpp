@@ -344,7 +344,7 @@ void TCopy2EntryFrm::ExitBtnClick() {
   if (saveBtn_->isVisible()) {
     const int answer =
         ShowMessageBox("主檔資料已被更改，"_b5 + "\r\n" + "但尚未儲存至 DBD 檔 !"_b5 + "\r\n\r\n" +
-                           "要幫您存檔，請按 [Yes]，"_b5 + "\r\n" + "不存檔並離開此視窗請按 [No]。"_b5,
+                           "要幫您存檔，請按 [是]，"_b5 + "\r\n" + "不存檔並離開此視窗請按 [否]。"_b5,
                        mtConfirmation, mbYes | mbNo | mbCancel);
     if (answer == mrCancel) return;
     if (answer == mrYes) {

@@ -225,7 +225,7 @@ void TFillStringFrm::OKBtnClick() {
   if (sameStrBtn_->isChecked() && Trim(Big5FromQt(sameStrEdit_->text())).empty() &&
       !hasItemNoBtn_->isChecked()) {
     const int answer = ShowMessageBox(
-        "是否需要勾選 [有項次號碼者] ?\r\n按[Yes]鈕會自動勾選，並繼續執行。\r\n\r\n如果沒有勾選 [有項次號碼者] 則\r\n每個空白欄位可能皆會填上字串。"_b5,
+        "是否需要勾選 [有項次號碼者] ?\r\n按[是]鈕會自動勾選，並繼續執行。\r\n\r\n如果沒有勾選 [有項次號碼者] 則\r\n每個空白欄位可能皆會填上字串。"_b5,
         mtConfirmation, mbYes | mbNo | mbCancel);
     if (answer == mrCancel || (answer != mrYes && answer != mrNo)) return;
     if (answer == mrYes) hasItemNoBtn_->setChecked(true);

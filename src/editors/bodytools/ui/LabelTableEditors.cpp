@@ -11,6 +11,7 @@
 #include "common/MessageBox.h"
 #include "common/db/TableRoutines.h"
 #include "common/forms/ui/MKGrid.h"
+#include "common/forms/ui/NavigatorBar.h"
 #include "common/forms/ui/PrepareForm.h"
 #include "common/forms/ui/WordingCaption.h"
 #include "common/tables/SizeOrderRebuild.h"
@@ -63,7 +64,7 @@ TLabelTableFrm::TLabelTableFrm(const char* formName, const char* caption, QWidge
   for (const auto& move : moves) {
     auto* button = new QToolButton(Navigator);
     button->setObjectName(QStringLiteral("Nav") + move.Name);
-    button->setText(move.Name);
+    LabelNavigatorButton(button, move.Name);
     button->setToolTip(Caption(move.Hint));
     auto action = move.Move;
     connect(button, &QToolButton::clicked, this, [this, action] { Navigate(action); });

@@ -83,6 +83,26 @@ int CalculatorKeyOf(const QKeyEvent& event) {
   }
 }
 
+// Figures and operators typed anywhere but in the result field: the
+// calculator key they press, or 0. Letters stay with the currency grid,
+// where they find a currency by its code.
+int TypedFigureKeyOf(const QKeyEvent& event) {
+  if (event.modifiers() & (Qt::ControlModifier | Qt::AltModifier)) return 0;
+  switch (event.key()) {
+    case Qt::Key_Period:
+    case Qt::Key_Percent:
+    case Qt::Key_Asterisk:
+    case Qt::Key_Plus:
+    case Qt::Key_Minus:
+    case Qt::Key_Slash:
+    case Qt::Key_Equal:
+    case Qt::Key_Backspace:
+    case Qt::Key_Delete: return CalculatorKeyOf(event);
+    default: break;
+  }
+  return event.key() >= Qt::Key_0 && event.key() <= Qt::Key_9 ? CalculatorKeyOf(event) : 0;
+}
+
 }  // namespace
 
 TSCalculator::TSCalculator(QWidget* parent) : QFrame(parent) {
@@ -321,6 +341,14 @@ bool TSayTotalFrm::eventFilter(QObject* watched, QEvent* event) {
   if (SmallDialogKey(
           key, [this] { OKBtnClick(); }, [this] { reject(); }, 1061))
     return true;
+  // The amount is typed as on the desk calculator, wherever the focus is.
+  auto* target = qobject_cast<QWidget*>(watched);
+  if (target && target != resultEdit_ && target != SCalculator && !SCalculator->isAncestorOf(target)) {
+    if (const int figure = TypedFigureKeyOf(*key)) {
+      SCalculator->Press(figure);
+      return true;
+    }
+  }
   return QDialog::eventFilter(watched, event);
 }
 

@@ -518,6 +518,14 @@ void TEditEntryFrm::RunOnMemo(const std::function<void()>& command) {
   ShowEntry();
 }
 
+void TEditEntryFrm::JumpToPriorTabOrSelectAll() {
+  PullMemo();
+  const MemoCaret before = editor_.Memo.Caret;
+  RunOnMemo([this] { CaretToPriorMaskField(editor_.Memo); });
+  const MemoCaret after = editor_.Memo.Caret;
+  if (after.Row == before.Row && after.Col == before.Col) dataMemo_->selectAll();
+}
+
 void TEditEntryFrm::MemoLeft() {
   if (pushing_ || filling_ || !editor_.Memo.Changed) return;
   PullMemo();
@@ -578,13 +586,16 @@ bool TEditEntryFrm::MemoKey(QKeyEvent* event) {
     JumpToEntryClick(key == Qt::Key_Tab);
     return true;
   }
+  if (key == Qt::Key_A && ctrl) {
+    JumpToPriorTabOrSelectAll();
+    return true;
+  }
   struct Command {
     int Key;
     bool Ctrl;
     std::function<void()> Run;
   };
   const Command commands[] = {
-      {Qt::Key_A, true, [this] { CaretToPriorMaskField(editor_.Memo); }},
       {Qt::Key_Left, true, [this] { CaretToPriorMaskField(editor_.Memo); }},
       {Qt::Key_F, true, [this] { CaretToNextMaskField(editor_.Memo); }},
       {Qt::Key_Right, true, [this] { CaretToNextMaskField(editor_.Memo); }},

@@ -110,6 +110,9 @@ class TEditEntryFrm : public QDialog {
   // Runs a core command on the memo: the memo's text goes to the editor and
   // comes back with its caret.
   void RunOnMemo(const std::function<void()>& command);
+  // Ctrl+A: the caret to the prior tab stop; at the first one already, the
+  // input's whole text is selected, as Ctrl+A does in any other input.
+  void JumpToPriorTabOrSelectAll();
   // A key of the memo; true when the editor took it.
   bool MemoKey(QKeyEvent* event);
   void MemoLeft();

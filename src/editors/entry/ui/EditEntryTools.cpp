@@ -123,8 +123,7 @@ void TEditEntryFrm::BuildEditPopupMenu() {
        [this] { RunOnMemo([this] { InsertBlankLines(editor_.Memo, 1); }); }},
       {"PMDeleteOneLine", "刪除一行", "Ctrl+Y",
        [this] { RunOnMemo([this] { DeleteLines(editor_.Memo, 1); }); }},
-      {"JumpToPriorTab", "跳至上個定位點", "Ctrl+A",
-       [this] { RunOnMemo([this] { CaretToPriorMaskField(editor_.Memo); }); }},
+      {"JumpToPriorTab", "跳至上個定位點", "Ctrl+A", [this] { JumpToPriorTabOrSelectAll(); }},
       {"JumpToNextTab", "跳至下個定位點", "Ctrl+F",
        [this] { RunOnMemo([this] { CaretToNextMaskField(editor_.Memo); }); }},
       {nullptr, nullptr, nullptr, {}},
@@ -142,7 +141,7 @@ void TEditEntryFrm::BuildEditPopupMenu() {
          editor_.WriteBackToDBase();
          ShowEntry();
        }},
-      {"DoSayTotalWizard", "Say Total 小幫手(Alt+$)", "Alt+4", [this] { DoSayTotalWizardClick(); }},
+      {"DoSayTotalWizard", "Say Total 小幫手(Alt+4)", "Alt+4", [this] { DoSayTotalWizardClick(); }},
       {nullptr, nullptr, nullptr, {}},
       {"JumpToNextEntry", "跳至下一個欄位", "Tab", [this] { JumpToEntryClick(true); }},
       {"JumpToPriorEntry", "跳至上一個欄位", "Shift+Tab", [this] { JumpToEntryClick(false); }},

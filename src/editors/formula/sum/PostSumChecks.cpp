@@ -102,7 +102,7 @@ void SetInspectionMode8(BodyEditor& editor, const std::string& lead, bool silent
   if (!silent) {
     const std::string text =
         lead + "\r\n目前在表頭資料的申請審驗方式為 "_b5 + (mode.empty() ? "空白"_b5 : mode) +
-        "\r\n\r\n按 [Yes] 鈕將申請審驗方式改為 8，\r\n按 [No] 鈕不作更改，稍後自行調整。"_b5;
+        "\r\n\r\n按 [是] 鈕將申請審驗方式改為 8，\r\n按 [否] 鈕不作更改，稍後自行調整。"_b5;
     if (ShowMessageBox(text, mtInformation, mbYes | mbNo) != mrYes) return;
   }
   WriteEntryField(*entry, entryNo, "8");
@@ -261,7 +261,7 @@ void ReportDuplicateCartons(SumTotals& sums) {
     WrapTextBig5(message, message.size() > 600 ? 80 : 40, lines, true, false, false);
     std::string text;
     for (const std::string& line : lines) text += (text.empty() ? "" : "\r\n") + line;
-    text += "\r\n\r\n是否要將錯誤訊息存檔 ?\r\n要存請按 [Yes] 鈕，不存按 [No]。"_b5;
+    text += "\r\n\r\n是否要將錯誤訊息存檔 ?\r\n要存請按 [是] 鈕，不存按 [否]。"_b5;
     if (ShowMessageBox(text, mtWarning, mbYes | mbNo) == mrYes) {
       std::string file;
       std::size_t from = 0;
@@ -516,7 +516,7 @@ void CheckItemDetails(SumTotals& sums) {
     if (mode == "8") {
       ShowMessageBox(message, mtInformation, mbOK);
     } else {
-      message += "\r\n\r\n按 [Yes] 鈕將申請審驗方式改為 8，\r\n按 [No] 鈕不作更改，稍後自行調整。"_b5;
+      message += "\r\n\r\n按 [是] 鈕將申請審驗方式改為 8，\r\n按 [否] 鈕不作更改，稍後自行調整。"_b5;
       const int entryNo = Global.Roles.EntryField("EZ75");
       if (ShowMessageBox(message, mtInformation, mbYes | mbNo) == mrYes && editor.EntryTable != nullptr &&
           entryNo > 0)

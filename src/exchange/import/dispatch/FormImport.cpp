@@ -8,6 +8,7 @@
 #include "common/system/UserSettings.h"
 #include "common/text/TableWording.h"
 #include "exchange/import/dispatch/ImportDispatcher.h"
+#include "formats/datafile/DroppedBodyRows.h"
 #include "platform/db/DbError.h"
 #include "platform/db/Table.h"
 #include "platform/text/TextCodec.h"
@@ -33,6 +34,33 @@ std::vector<TransferEntry> LoadTransferEntries() {
   } catch (const DbError&) {
   }
   return entries;
+}
+
+std::string ImportReportText(const std::vector<datafile::BodyTableRows>& before,
+                             const std::vector<datafile::BodyTableRows>& after,
+                             const std::vector<datafile::DroppedBodyRow>& dropped) {
+  // The body tables by the names the editors show them under.
+  static const std::vector<std::pair<std::string, std::string>> kBodyNames = {{"Item", "表身"_b5},
+                                                                              {"Packing", "裝箱單"_b5},
+                                                                              {"Statis", "統計表"_b5},
+                                                                              {"eTrade", "貿易便捷化表身"_b5},
+                                                                              {"Body", "轉運表身"_b5}};
+  std::string lines;
+  for (std::size_t i = 0; i < after.size(); ++i) {
+    const int was = i < before.size() ? before[i].Rows : 0;
+    if (after[i].Rows == 0 && was == 0) continue;
+    std::string name = after[i].TableName;
+    for (const auto& [table, shown] : kBodyNames)
+      if (table == name) name = shown;
+    lines += name + "：匯入後共 "_b5 + std::to_string(after[i].Rows) + " 行（匯入前 "_b5 +
+             std::to_string(was) + " 行）\r\n"_b5;
+  }
+  std::string text = "資料匯入完成，資料檔已存檔。\r\n\r\n"_b5;
+  text += lines.empty() ? "沒有匯入任何表身資料：請檢查轉換表的設定與來源檔。\r\n"_b5 : lines;
+  if (!dropped.empty())
+    text += "\r\n下列各行除了項次以外沒有其他資料，資料檔不會保留它們：\r\n"_b5 +
+            datafile::DroppedBodyRowsText(dropped) + "請檢查轉換表的設定與來源檔。"_b5;
+  return text;
 }
 
 void SaveImportSettings(const std::string& dtxFile, const std::string& sourceFile) {
@@ -70,6 +98,7 @@ bool RunFormImport(const FormImportRequest& request, const std::function<void(co
         mtInformation, mbOK);
     return false;
   }
+  const std::vector<datafile::BodyTableRows> before = datafile::CountBodyRows(Global.WorkDataPath);
   for (const std::string& source : request.Sources) {
     if (onFile) onFile(source);
     ImportRequest one{source, dtx, true, "", -1};
@@ -79,13 +108,16 @@ bool RunFormImport(const FormImportRequest& request, const std::function<void(co
     if (!ImportByDTXType(context, options, one, message)) return false;
     context.Empty.SetAll(false);
   }
-  ListRowsTheImportDrops(context, true);
+  ListRowsTheImportDrops(context, false);
+  const std::vector<datafile::DroppedBodyRow> dropped = datafile::ListRowsTheSaveDrops(Global.WorkDataPath);
+  const std::vector<datafile::BodyTableRows> after = datafile::CountBodyRows(Global.WorkDataPath);
   PublishImportResult(context);
   Global.SaveOriginTag = "ImportDT.OKBtnClick";
   const std::string path = AddPathBackslash(Global.OpenDataFolder) + Global.OpenDataName;
   if (!WriteDBDFile(Global.WorkDataPath, path, true, true, false, false, false, true)) return false;
   SaveImportSettings(dtx, request.Sources.back());
   if (context.ReloadFileManager) RegisterDBDFile(path);
+  ShowMessageBox(ImportReportText(before, after, dropped), dropped.empty() ? mtInformation : mtWarning, mbOK);
   return true;
 }
 

@@ -254,7 +254,7 @@ void TDTXTreeForm::ExitSBtnClick() { reject(); }
 void TDTXTreeForm::reject() {
   if (Modified) {
     const int answer = ShowMessageBox(
-        " 儲存變更資料後並離開，請按 [Yes]  \r\n 不儲存變更資料並離開，請按 [No]   \r\n 返回編輯DTX結構樹繼續作業，請按 [Cancel] "_b5,
+        " 儲存變更資料後並離開，請按 [是]  \r\n 不儲存變更資料並離開，請按 [否]   \r\n 返回編輯DTX結構樹繼續作業，請按 [取消] "_b5,
         mtConfirmation, mbYes | mbNo | mbCancel);
     if (answer == mrCancel) return;
     if (answer == mrYes) {

@@ -50,6 +50,18 @@ QLineEdit* CatalogueEdit(QWidget* parent, const char* name) {
   return NamedImportControl(new QLineEdit(parent), name);
 }
 
+// Where the user's own conversion tables go: the data folder, the program
+// folder being read only.
+// A new conversion table: its head lines, the rest for the user to write.
+std::string NewConversionTableText() {
+  return "* 匯入資料轉換表：以 * 開頭的行是說明，匯入時略過。\r\n"
+         "* ::TYPE:: 之後是來源檔的種類 (X 文字檔)。\r\n"
+         "::TYPE::X\r\n"
+         "* ::ITEM:: 之後每行一個表身欄位：欄位號碼,起始欄,長度,選項 (例如 2,1,5,A)。\r\n"
+         "::ITEM::\r\n"
+         "::END::\r\n"_b5;
+}
+
 QToolButton* EllipsisButton(QWidget* parent, const char* name) {
   auto* button = NamedImportControl(new QToolButton(parent), name);
   button->setText(QStringLiteral("..."));
@@ -66,13 +78,16 @@ TEditDTXFrm::TEditDTXFrm(QWidget* parent) : QDialog(parent) {
   hint_->setWordWrap(true);
   layout->addWidget(hint_);
   grid_ = NamedImportControl(new QTableWidget(0, 5, this), "TransferDBGrid");
-  grid_->setHorizontalHeaderLabels({QString::fromUtf8("經辨人員"), QString::fromUtf8("簡  稱"),
+  grid_->setHorizontalHeaderLabels({QString::fromUtf8("經辦人員"), QString::fromUtf8("簡  稱"),
                                     QString::fromUtf8("轉 換 表 資 料 夾 及 檔 案 名 稱"),
                                     QString::fromUtf8("資料副檔名"), QString::fromUtf8("資 料 檔 資 料 夾")});
   grid_->setEditTriggers(QAbstractItemView::NoEditTriggers);
   grid_->setSelectionBehavior(QAbstractItemView::SelectRows);
   grid_->setSelectionMode(QAbstractItemView::SingleSelection);
   grid_->horizontalHeader()->setStretchLastSection(true);
+  // The heads show whole ("經辦人員" was cut), and so do the names under them.
+  for (int column = 0; column < 4; ++column)
+    grid_->horizontalHeader()->setSectionResizeMode(column, QHeaderView::ResizeToContents);
   layout->addWidget(grid_, 1);
 
   auto* fields = new QFormLayout;
@@ -91,7 +106,7 @@ TEditDTXFrm::TEditDTXFrm(QWidget* parent) : QDialog(parent) {
   };
   auto* fileButton = EllipsisButton(this, "FilePathSBtn");
   auto* dataButton = EllipsisButton(this, "DataPathSBtn");
-  fields->addRow(QString::fromUtf8("經辨人員"), opName_);
+  fields->addRow(QString::fromUtf8("經辦人員"), opName_);
   fields->addRow(QString::fromUtf8("簡稱"), shortName_);
   fields->addRow(QString::fromUtf8("轉換表檔"), withButton(filePath_, fileButton));
   fields->addRow(QString::fromUtf8("資料副檔名"), extName_);
@@ -121,6 +136,7 @@ TEditDTXFrm::TEditDTXFrm(QWidget* parent) : QDialog(parent) {
   auto* previewXml = tool("預覽 XML 檔", "PreviewXMLSBtn");
   auto* changeDtxDir = tool("更改轉換表資料夾名稱", "ChangeDTXDirSBtn");
   auto* changeDataDir = tool("更改資料檔資料夾", "ChangeDataDirSBtn");
+  auto* newFile = tool("新增 DTX 檔", "NewFileBitBtn");
   auto* copyFile = tool("複製 DTX 檔", "CopyFileBitBtn");
   editXml_ = editXml;
   previewXml_ = previewXml;
@@ -143,6 +159,7 @@ TEditDTXFrm::TEditDTXFrm(QWidget* parent) : QDialog(parent) {
   connect(previewXml, &QPushButton::clicked, this, [this] { PreviewXMLSBtnClick(); });
   connect(changeDtxDir, &QPushButton::clicked, this, [this] { ChangeDTXDirSBtnClick(); });
   connect(changeDataDir, &QPushButton::clicked, this, [this] { ChangeDataDirSBtnClick(); });
+  connect(newFile, &QPushButton::clicked, this, [this] { NewFileBitBtnClick(); });
   connect(copyFile, &QPushButton::clicked, this, [this] { CopyFileBitBtnClick(); });
   connect(extName_, &QLineEdit::textChanged, this, [this] { ShowXmlButtons(); });
   // The file name's own menu copies another conversion table as well.
@@ -352,11 +369,28 @@ void TEditDTXFrm::CopyFileBitBtnClick() {
   SaveDialogRequest target;
   target.Title = LocalizeWording("輸入目的轉換表檔"_b5);
   target.Filter = source.Filter;
-  target.InitialFolder = start;
+  target.InitialFolder = UserFilesFolder();
   const std::string to = ShowSaveDialog(target);
   if (to.empty()) return;
   std::string bytes;
   if (!ReadWholeFile(from, bytes) || !WriteFileAtomically(to, bytes).Ok) return;
+  filePath_->setText(QtFromBig5(to));
+  std::string file = to;
+  EditTextFileDialog(file, true, "", 0, false);
+}
+
+void TEditDTXFrm::NewFileBitBtnClick() {
+  SaveDialogRequest target;
+  target.Title = LocalizeWording("輸入新轉換表檔的名稱"_b5);
+  target.Filter = "轉換表 [*.DTX]|*.DTX"_b5;
+  target.InitialFolder = UserFilesFolder();
+  std::string to = ShowSaveDialog(target);
+  if (to.empty()) return;
+  if (NameOfPath(to).find('.') == std::string::npos) to += ".DTX";
+  if (!WriteFileAtomically(to, NewConversionTableText()).Ok) {
+    ShowMessageBox(LocalizeWording("無法寫入轉換表檔 ["_b5 + to + "] !"_b5), mtError, mbOK);
+    return;
+  }
   filePath_->setText(QtFromBig5(to));
   std::string file = to;
   EditTextFileDialog(file, true, "", 0, false);

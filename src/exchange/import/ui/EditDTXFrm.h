@@ -44,6 +44,9 @@ class TEditDTXFrm : public QDialog {
   // Copies another conversion table into a new file, which the row takes
   // and the text editor opens.
   void CopyFileBitBtnClick();
+  // Writes a new conversion table with its head lines where the user says
+  // and opens it for editing.
+  void NewFileBitBtnClick();
 
  protected:
   void keyPressEvent(QKeyEvent* event) override;

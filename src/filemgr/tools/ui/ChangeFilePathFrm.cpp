@@ -176,7 +176,7 @@ void TChangeFilePathFrm::OkBtnClick() {
       return;
     }
     if (!FolderExists(options.NewFolder)) {
-      if (ShowMessageBox("[新設的資料夾] 不存在 !\r\n\r\n需要建立按 [Yes]。\r\n不需要建立按 [No]。"_b5,
+      if (ShowMessageBox("[新設的資料夾] 不存在 !\r\n\r\n需要建立按 [是]。\r\n不需要建立按 [否]。"_b5,
                          mtConfirmation, mbYes | mbNo) != mrYes)
         return;
       std::error_code error;

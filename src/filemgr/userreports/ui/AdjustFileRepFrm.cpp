@@ -187,9 +187,9 @@ void TAdjustFileRepFrm::RunExportCheck() {
   if (!check.Ask()) return;
   const int answer = ShowMessageBox(
       LocalizeWording(
-          "此張報表有匯出 Excel 的需求嗎 ?\r\n如果沒有，請按 [No] 鈕。\r\n如果有匯出 Excel 的需求，請務必\r\n"
+          "此張報表有匯出 Excel 的需求嗎 ?\r\n如果沒有，請按 [否] 鈕。\r\n如果有匯出 Excel 的需求，請務必\r\n"
           "將每個抬頭及資料的列及欄設定完整。\r\n請在 [設定報表的字串參數] 視窗內的\r\n"
-          "[匯出至 Excel 的位置] 設定列及欄。\r\n按 [Yes] 會顯示那些字串沒有定義。"_b5),
+          "[匯出至 Excel 的位置] 設定列及欄。\r\n按 [是] 會顯示那些字串沒有定義。"_b5),
       mtConfirmation, mbYes | mbNo | mbCancel);
   if (answer == mrYes && !check.Incomplete.empty()) {
     std::vector<std::string> lines = {LocalizeWording("以下是沒有定義完整的字串"_b5)};
@@ -210,8 +210,8 @@ void TAdjustFileRepFrm::RunExportCheck() {
 bool TAdjustFileRepFrm::CloseQuery() {
   if (closing_ || !document_.Layout.Modified) return true;
   const int answer = ShowMessageBox(
-      "表單的資料已被更改，是否要儲存資料 ?\r\n\r\n儲存變更資料後並離開，請按 [Yes]  \r\n"
-      "不儲存變更資料並離開，請按 [No]   \r\n返回調整表單繼續作業，請按 [Cancel]"_b5,
+      "表單的資料已被更改，是否要儲存資料 ?\r\n\r\n儲存變更資料後並離開，請按 [是]  \r\n"
+      "不儲存變更資料並離開，請按 [否]   \r\n返回調整表單繼續作業，請按 [取消]"_b5,
       mtConfirmation, mbYes | mbNo | mbCancel);
   if (answer == mrCancel) return false;
   if (answer == mrYes && !SaveBtnClick()) return false;

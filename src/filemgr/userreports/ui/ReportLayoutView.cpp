@@ -233,8 +233,8 @@ void ReportLayoutView::mouseMoveEvent(QMouseEvent* event) {
 
 void ReportLayoutView::AskRubberBandKinds() {
   const int answer = ShowMessageBox(
-      "只框選 [直線]，按 [Yes] 鈕，\r\n只框選 [字串]，按 [No]  鈕，\r\n"
-      "要同時框選 [直線] 及 [字串]，按 [Ok] 鈕。"_b5,
+      "只框選 [直線]，按 [是] 鈕，\r\n只框選 [字串]，按 [否] 鈕，\r\n"
+      "要同時框選 [直線] 及 [字串]，按 [確定] 鈕。"_b5,
       mtInformation, mbYes | mbNo | mbOK);
   if (answer == mrYes) Layout().ClearLabelSelection();
   if (answer == mrNo) Layout().ClearLineSelection();

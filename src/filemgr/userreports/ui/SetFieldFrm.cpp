@@ -162,7 +162,7 @@ void TSetFieldFrm::done(int result) {
     return;
   }
   const int answer = ShowMessageBox(
-      "欄位的定義已被更改，是否重建資料庫 ?\r\n\r\n重建資料庫後並離開，請按 [Yes]  \r\n不重建資料庫並離開，請按 [No]   \r\n返回原視窗繼續作業，請按 [Cancel]"_b5,
+      "欄位的定義已被更改，是否重建資料庫 ?\r\n\r\n重建資料庫後並離開，請按 [是]  \r\n不重建資料庫並離開，請按 [否]   \r\n返回原視窗繼續作業，請按 [取消]"_b5,
       mtConfirmation, mbYes | mbNo | mbCancel);
   if (answer == mrCancel) return;
   if (answer == mrYes && !GenTableBtnClick()) return;

@@ -1,5 +1,6 @@
 #include "platform/interaction/ui/MessageBoxDlg.h"
 
+#include <QApplication>
 #include <QCloseEvent>
 #include <QGridLayout>
 #include <QGuiApplication>
@@ -13,14 +14,21 @@ namespace {
 struct ButtonInfo {
   MessageButton Bit;
   QMessageBox::StandardButton Standard;
+  const char* Caption;  // UTF-8
 };
 
-// In the order the buttons stand in the dialog's set.
+// In the order the buttons stand in the dialog's set. The captions are the
+// program's own, not the toolkit's translation, so that the messages naming
+// the buttons ("請按 [是] 鈕") always agree with them.
 constexpr ButtonInfo kButtons[] = {
-    {mbYes, QMessageBox::Yes},         {mbNo, QMessageBox::No},
-    {mbOK, QMessageBox::Ok},           {mbCancel, QMessageBox::Cancel},
-    {mbRetry, QMessageBox::Retry},     {mbIgnore, QMessageBox::Ignore},
-    {mbNoToAll, QMessageBox::NoToAll}, {mbYesToAll, QMessageBox::YesToAll},
+    {mbYes, QMessageBox::Yes, "是(&Y)"},
+    {mbNo, QMessageBox::No, "否(&N)"},
+    {mbOK, QMessageBox::Ok, "確定"},
+    {mbCancel, QMessageBox::Cancel, "取消"},
+    {mbRetry, QMessageBox::Retry, "重試(&R)"},
+    {mbIgnore, QMessageBox::Ignore, "忽略(&I)"},
+    {mbNoToAll, QMessageBox::NoToAll, "全部否(&O)"},
+    {mbYesToAll, QMessageBox::YesToAll, "全部是(&A)"},
 };
 
 QMessageBox::Icon IconOf(int dialogType) {
@@ -43,11 +51,16 @@ MessageBoxDlg::MessageBoxDlg(const MessageRequest& request, QWidget* parent)
   for (const ButtonInfo& info : kButtons) {
     if (!(buttons_ & info.Bit)) continue;
     QPushButton* button = addButton(info.Standard);
+    button->setText(QString::fromUtf8(info.Caption));
     button->setProperty("vyrAnswer", AnswerOfButton(info.Bit));
     if (AnswerOfButton(info.Bit) == DefaultAnswer(buttons_)) setDefaultButton(button);
   }
   // A set without any known button still has to be answerable.
-  if (buttons().isEmpty()) addButton(QMessageBox::Ok)->setProperty("vyrAnswer", int(mrOk));
+  if (buttons().isEmpty()) {
+    QPushButton* ok = addButton(QMessageBox::Ok);
+    ok->setText(QString::fromUtf8(kButtons[2].Caption));
+    ok->setProperty("vyrAnswer", int(mrOk));
+  }
   // A short message made a box so narrow that the window manager cut its
   // caption; QMessageBox sizes itself from its layout, so the layout gets a
   // row as wide as the caption and the title bar's buttons.
@@ -82,6 +95,13 @@ void MessageBoxDlg::closeEvent(QCloseEvent* event) {
 
 int ExecMessageBox(const MessageRequest& request, QWidget* parent) {
   MessageBoxDlg dialog(request, parent);
+  // A message asked while a stay-on-top window shows (the interrupt button
+  // of a long output) would open behind it, out of sight.
+  for (QWidget* window : QApplication::topLevelWidgets())
+    if (window->isVisible() && (window->windowFlags() & Qt::WindowStaysOnTopHint)) {
+      dialog.setWindowFlag(Qt::WindowStaysOnTopHint);
+      break;
+    }
   dialog.exec();
   // The keys go back to the window that asked, also where no window
   // manager hands the focus back.

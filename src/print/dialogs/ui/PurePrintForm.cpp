@@ -294,7 +294,7 @@ void TPurePrintForm::reject() {
     }
     // The dialog closes whatever the answer.
     if (ShowMessageBox(
-            "批次列印的表單已經更改，\r\n需要儲存嗎 ?\r\n\r\n要儲存按 [Yes] 鈕、不儲存按 [No] 鈕 。"_b5,
+            "批次列印的表單已經更改，\r\n需要儲存嗎 ?\r\n\r\n要儲存按 [是] 鈕、不儲存按 [否] 鈕 。"_b5,
             mtConfirmation, mbYes | mbNo, 0) == mrYes)
       SaveBatchPrintList(lines, "", Global.OpenDataFolder, RemoveFileExt(Global.OpenDataName), slot.Operator,
                          true);

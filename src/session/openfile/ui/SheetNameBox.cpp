@@ -3,6 +3,7 @@
 #include <QApplication>
 #include <QInputDialog>
 
+#include "common/forms/ui/InputBoxes.h"
 #include "formats/spreadsheet/SheetToCsv.h"
 #include "platform/text/TextCodec.h"
 #include "platform/text/render/QtText.h"
@@ -16,6 +17,7 @@ void SetUpSheetNameBox(QInputDialog& box, const std::string& caption, const std:
   box.setWindowTitle(QtFromBig5(caption));
   box.setLabelText(QtFromBig5(prompt));
   box.setTextValue(QtFromBig5(value));
+  UseProgramButtonCaptions(box);
 }
 
 void InstallSheetNameBox() {

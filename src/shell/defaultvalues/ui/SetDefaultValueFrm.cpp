@@ -15,6 +15,7 @@
 #include "common/db/TableRoutines.h"
 #include "common/forms/DataSetHelpers.h"
 #include "common/forms/ui/MKGrid.h"
+#include "common/forms/ui/NavigatorBar.h"
 #include "common/forms/ui/PrepareForm.h"
 #include "common/forms/ui/WordingCaption.h"
 #include "common/text/Wording.h"
@@ -57,7 +58,7 @@ TSetDefaultValueFrm::TSetDefaultValueFrm(QWidget* parent)
   for (const auto& [name, action] : actions) {
     auto* button = new QToolButton(Navigator);
     button->setObjectName(QStringLiteral("Nav") + name);
-    button->setText(name);
+    LabelNavigatorButton(button, name);
     connect(button, &QToolButton::clicked, this, [this, action] { Navigate(action); });
     moves->addWidget(button);
   }

@@ -15,6 +15,7 @@
 #include "common/MessageBox.h"
 #include "common/dates/DateFormats.h"
 #include "common/forms/ui/MKGrid.h"
+#include "common/forms/ui/NavigatorBar.h"
 #include "common/forms/ui/PrepareForm.h"
 #include "common/forms/ui/WordingCaption.h"
 #include "platform/db/DbError.h"
@@ -87,7 +88,7 @@ TLoginSNoFrm::TLoginSNoFrm(QWidget* parent) : QDialog(parent), query_(std::make_
   for (const auto& [name, move] : moves) {
     auto* button = new QToolButton(LoginSNoDBNavigator);
     button->setObjectName(QStringLiteral("Nav") + name);
-    button->setText(name);
+    LabelNavigatorButton(button, name);
     connect(button, &QToolButton::clicked, this, [this, move] {
       if (!query_->Active()) return;
       try {
@@ -159,7 +160,7 @@ void TLoginSNoFrm::RefreshLoginStatistics() {
     std::vector<TMKGridColumn> columns = {
         {"CDate", Big5FromQt(Caption("登入日期")), 88, true, true},
         {"SYSCode", Big5FromQt(Caption("系統代碼")), 74, true, true},
-        {"SerialNo", "SerialNo", 110, true, true},
+        {"SerialNo", Big5FromQt(Caption("序號")), 110, true, true},
     };
     if (!filter.SumOverUsers) columns.push_back({"OPName", Big5FromQt(Caption("登入者")), 86, true, true});
     columns.push_back({"Times", Big5FromQt(Caption("次數")), 44, true, true});

@@ -16,6 +16,7 @@
 #include "common/MessageBox.h"
 #include "common/db/TableRoutines.h"
 #include "common/forms/ui/MKGrid.h"
+#include "common/forms/ui/NavigatorBar.h"
 #include "common/forms/ui/PrepareForm.h"
 #include "common/forms/ui/WordingCaption.h"
 #include "platform/db/DbError.h"
@@ -31,10 +32,10 @@ using namespace vyr::literals;
 
 namespace {
 
-QToolButton* NavigatorButton(QWidget* parent, const QString& name, const QString& text) {
+QToolButton* NavigatorButton(QWidget* parent, const QString& name, const char* move) {
   auto* button = new QToolButton(parent);
   button->setObjectName(name);
-  button->setText(text);
+  LabelNavigatorButton(button, move);
   return button;
 }
 
@@ -73,7 +74,7 @@ TUpdateReportSpecFrm::TUpdateReportSpecFrm(QWidget* parent)
     });
     reportMoves->addWidget(button);
   }
-  DeleteBtn = NavigatorButton(this, "DeleteBtn", QStringLiteral("-"));
+  DeleteBtn = NavigatorButton(this, "DeleteBtn", "-");
   DeleteBtn->setToolTip(Caption("刪除一個報表名稱"));
   connect(DeleteBtn, &QToolButton::clicked, this, &TUpdateReportSpecFrm::DeleteBtnClick);
   reportMoves->addWidget(DeleteBtn);
@@ -191,7 +192,8 @@ QWidget* TUpdateReportSpecFrm::MakeComponentEditors() {
   TitleLabel->installEventFilter(this);
   grid->addWidget(SamplePanel, row++, 0, 1, 2);
   auto* buttons = new QHBoxLayout;
-  SetFontSBtn = NavigatorButton(box, "SetFontSBtn", Caption("字型"));
+  SetFontSBtn = NavigatorButton(box, "SetFontSBtn", "");
+  SetFontSBtn->setText(Caption("字型"));
   connect(SetFontSBtn, &QToolButton::clicked, this, &TUpdateReportSpecFrm::SetFontSBtnClick);
   buttons->addWidget(SetFontSBtn);
   buttons->addStretch();

@@ -10,6 +10,7 @@
 #include "common/MessageBox.h"
 #include "common/forms/DataSetHelpers.h"
 #include "common/forms/ui/MKGrid.h"
+#include "common/forms/ui/NavigatorBar.h"
 #include "common/forms/ui/PrepareForm.h"
 #include "common/forms/ui/WordingCaption.h"
 #include "platform/db/DbError.h"
@@ -50,7 +51,7 @@ TUnitTableFrm::TUnitTableFrm(UnitTableKind kind, QWidget* parent)
   for (const auto& move : moves) {
     auto* button = new QToolButton(Navigator);
     button->setObjectName(QStringLiteral("Nav") + move.Name);
-    button->setText(move.Name);
+    LabelNavigatorButton(button, move.Name);
     button->setToolTip(Caption(move.Hint));
     auto action = move.Move;
     connect(button, &QToolButton::clicked, this, [this, action] { Navigate(action); });

@@ -37,6 +37,8 @@ TLoginFrm::TLoginFrm(QWidget* parent)
     : QDialog(parent), check_(!Global.CommandLine.ID.empty()), commandLine_(!Global.CommandLine.ID.empty()) {
   setObjectName("LoginFrm");
   setWindowTitle(Q(Global.ProductTitle));
+  // A fixed dialog: a title and a close button, nothing to minimise or maximise.
+  setWindowFlags(Qt::Dialog | Qt::CustomizeWindowHint | Qt::WindowTitleHint | Qt::WindowCloseButtonHint);
   // A dialog of its own size in the middle of the screen: the id and
   // password beside the logo, OK and Cancel below them.
   QFont font = this->font();

@@ -17,6 +17,7 @@
 #include "common/db/DatabaseErrors.h"
 #include "common/forms/DataSetHelpers.h"
 #include "common/forms/ui/MKGrid.h"
+#include "common/forms/ui/NavigatorBar.h"
 #include "common/forms/ui/PrepareForm.h"
 #include "common/search/SearchResults.h"
 #include "common/system/UserSettings.h"
@@ -83,7 +84,7 @@ TSetIDFrm::TSetIDFrm(QWidget* parent) : QDialog(parent) {
   for (const auto& [name, handler] : buttons) {
     auto* button = new QToolButton(VYRPSWDBNavigator);
     button->setObjectName(QStringLiteral("Nav") + name);
-    button->setText(name);
+    LabelNavigatorButton(button, name);
     if (handler) {
       connect(button, &QToolButton::clicked, this, handler);
     } else {
@@ -115,7 +116,7 @@ TSetIDFrm::TSetIDFrm(QWidget* parent) : QDialog(parent) {
   DaysLabel->setObjectName("DaysLabel");
   boxes->addRow(DaysLabel);
   boxes->addRow(Caption("備註"), AddTextBox(this, "NoteDBEdit", "Note"));
-  boxes->addRow(QStringLiteral("Team"), AddTextBox(this, "ATeamDBEdit", "ATeam"));
+  boxes->addRow(QStringLiteral("組別"), AddTextBox(this, "ATeamDBEdit", "ATeam"));
   VANIDLabel = new QLabel(Caption("外站"), this);
   VANIDLabel->setObjectName("VANIDLabel");
   boxes->addRow(VANIDLabel, AddTextBox(this, "VANIDDBEdit", "VANID"));

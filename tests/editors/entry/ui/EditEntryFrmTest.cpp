@@ -128,6 +128,27 @@ TEST_F(EditEntryFrmTest, ATypedDateIsStoredSavedAndShownAgainAfterTheLineItems) 
   EXPECT_EQ(again.Editor().Memo.Lines, stored);
 }
 
+// Tab goes on in the order the entries are typed, not the one they print
+// in: from the rate to the invoice total. Ctrl+A goes back a tab stop and,
+// at the first one, selects the input's text.
+TEST_F(EditEntryFrmTest, TabFollowsTheTypingOrderAndCtrlASelectsTheInput) {
+  TEditEntryFrm form;
+  ASSERT_TRUE(form.LoadEditorData());
+  form.show();
+  ASSERT_TRUE(form.Editor().JumpToEntryNo(10000, false, true));
+  form.ShowEntry();
+  auto* memo = form.findChild<QPlainTextEdit*>("DataMemo");
+  memo->setFocus();
+  QTest::keyClick(memo, Qt::Key_Tab);
+  EXPECT_EQ(form.Editor().CurrentEntryNo, 16230) << "發票總金額";
+  QTest::keyClicks(memo, "USD4405");
+  QTest::keyClick(memo, Qt::Key_A, Qt::ControlModifier);
+  EXPECT_EQ(memo->textCursor().position(), 0);
+  EXPECT_FALSE(memo->textCursor().hasSelection());
+  QTest::keyClick(memo, Qt::Key_A, Qt::ControlModifier);
+  EXPECT_EQ(memo->textCursor().selectedText(), "USD4405");
+}
+
 TEST_F(EditEntryFrmTest, TheInputOpensAtAUsableHeightAndKeepsTheHeightTheUserGaveIt) {
   const auto memoHeight = [](TEditEntryFrm& form) {
     return form.findChild<QSplitter*>("HSplitter")->sizes().value(1);

@@ -401,7 +401,7 @@ TEST_F(PostSumChecksTest, ItemDetailsAreListed) {
   ASSERT_EQ(ui->Texts().size(), 1u);
   EXPECT_EQ(Last(),
             "以下的細項資料長度超過 10 個字。\r\n(括號內數值為該項目前的長度)\r\n\r\n1(18)\r\n\r\n"
-            "[申請審驗方式]目前為 (空白)\r\n\r\n按 [Yes] 鈕將申請審驗方式改為 8，\r\n按 [No] "
+            "[申請審驗方式]目前為 (空白)\r\n\r\n按 [是] 鈕將申請審驗方式改為 8，\r\n按 [否] "
             "鈕不作更改，稍後自行調整。");
   EXPECT_EQ(ReadEntryField(*entryTable, 10975), "8");
   sums->ShowMessages = true;

@@ -13,6 +13,7 @@
 #include "common/OpenDialog.h"
 #include "common/SaveDialog.h"
 #include "common/db/FieldChecks.h"
+#include "exchange/import/dispatch/ImportDispatcher.h"
 #include "exchange/import/dispatch/TransferCatalogue.h"
 #include "exchange/import/ui/ChangeDirNameFrm.h"
 #include "exchange/import/ui/EditDTXFrm.h"
@@ -104,6 +105,31 @@ TEST_F(CatalogueToolsTest, AnotherConversionTableIsCopiedIntoANewFileForTheRow) 
   EXPECT_EQ(copied, "<Order><A>E1,L</A></Order>\r\n");
   EXPECT_EQ(Big5FromQt(form.findChild<QLineEdit*>("FilePathEdit")->text()), target);
   EXPECT_EQ(edited, target);  // the copy opens for editing
+}
+
+// A new table is written with its head lines in the user's own folder (the
+// program's is read only), reads as a text table and opens for editing.
+TEST_F(CatalogueToolsTest, ANewConversionTableGetsItsHeadLinesInTheUsersFolder) {
+  Global.CurrentDataFolder = Folder();
+  std::string startedIn;
+  InstallSaveDialog([&](const SaveDialogRequest& request) {
+    startedIn = request.InitialFolder;
+    return Folder() + "NEWTABLE";
+  });
+  std::string edited;
+  InstallEditTextFileDialog([&](EditTextFileRequest& request) {
+    edited = request.FileName;
+    return static_cast<int>(mrCancel);
+  });
+  TEditDTXFrm form;
+  form.NewFileBitBtnClick();
+  InstallSaveDialog(nullptr);
+  InstallEditTextFileDialog(nullptr);
+  const std::string file = Folder() + "NEWTABLE.DTX";
+  EXPECT_EQ(startedIn, Folder());
+  EXPECT_EQ(edited, file);
+  EXPECT_EQ(Big5FromQt(form.findChild<QLineEdit*>("FilePathEdit")->text()), file);
+  EXPECT_EQ(CheckDTXOptions(file).Type, "X");
 }
 
 }  // namespace

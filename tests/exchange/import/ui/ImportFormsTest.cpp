@@ -96,6 +96,8 @@ TEST_F(ImportFormTest, ImportsIntoTheOpenDataFileAndSavesIt) {
   // The long path of the conversion table is taken whole.
   ASSERT_TRUE(form.OKBtnClick());
   EXPECT_EQ(test::AllColumns(Global.WorkDataPath, "Item"), (std::vector<std::string>{"|AB", "|CD"}));
+  // The import ends with a word: what the body tables hold now.
+  EXPECT_EQ(ui->Texts().back(), "資料匯入完成，資料檔已存檔。\r\n\r\n表身：匯入後共 2 行（匯入前 0 行）\r\n");
   EXPECT_EQ(saved, (std::vector<std::string>{Global.WorkDataPath + ">" + Folder() + "OPEN.DBD"}));
   EXPECT_EQ(Global.TXTransfer, dtx);
   EXPECT_EQ(Global.TXDataPath, Folder());

@@ -131,6 +131,14 @@ TSetCurrencyFrm::TSetCurrencyFrm(QWidget* parent)
   }));
   connect(currencyPoolDBGrid_, &QTableWidget::cellChanged, this, &TSetCurrencyFrm::PeriodCellChanged);
   detail->addWidget(currencyPoolDBGrid_, 1);
+  // A new database has the currencies but no rates: the user is told where
+  // they come from.
+  noRatesLabel_ =
+      new QLabel(Caption("這個貨幣還沒有匯率資料：按 [線上更新] 從網站更新匯率，或按 [轉入] 匯入匯率檔。"),
+                 detailPanel_);
+  noRatesLabel_->setObjectName("NoRatesLabel");
+  noRatesLabel_->setWordWrap(true);
+  detail->addWidget(noRatesLabel_);
   right->addWidget(detailPanel_, 1);
 
   // The chart takes the place of the details while it is open.
@@ -254,6 +262,7 @@ void TSetCurrencyFrm::FillPeriods() {
   if (!periods_.empty()) currencyPoolDBGrid_->setCurrentCell(static_cast<int>(periods_.size()) - 1, 0);
   filling_ = false;
   showGraphicSBtn_->setEnabled(static_cast<int>(periods_.size()) > kChartPeriods);
+  noRatesLabel_->setVisible(periods_.empty() && !CurrentCurrency().empty());
   if (imagePanel_->isVisible()) DrawChart();
 }
 

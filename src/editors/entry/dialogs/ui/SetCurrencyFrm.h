@@ -63,6 +63,7 @@ class TSetCurrencyFrm : public QDialog {
   QWidget* detailPanel_;
   QWidget* imagePanel_;
   QLabel* image_;
+  QLabel* noRatesLabel_ = nullptr;
   QPushButton* showGraphicSBtn_;
   QCheckBox* retentionCBox_;
   QLineEdit* retentionEdit_;

@@ -5,6 +5,7 @@
 #include <gtest/gtest.h>
 
 #include <QApplication>
+#include <QLabel>
 #include <QLineEdit>
 #include <QPushButton>
 #include <QTableWidget>
@@ -107,6 +108,7 @@ TEST_F(DeclarationDialogFormsTest, TheRateWindowPicksACurrencyForTheDataFile) {
   WhenShown("SetCurrencyFrm", [](QWidget& dialog) {
     auto& form = static_cast<TSetCurrencyFrm&>(dialog);
     EXPECT_EQ(form.CurrentCurrency(), "USD");
+    EXPECT_TRUE(form.findChild<QLabel*>("NoRatesLabel")->isHidden()) << "USD has its rates";
     EXPECT_TRUE(form.findChild<QPushButton*>("ImportBtn")->isEnabled());
     // Three periods are too few for a chart.
     EXPECT_FALSE(form.findChild<QPushButton*>("ShowGraphicSBtn")->isEnabled());

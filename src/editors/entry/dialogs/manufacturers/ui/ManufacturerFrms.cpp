@@ -146,8 +146,8 @@ void TMakerListFrm::PickFromRegister() {
 void TMakerListFrm::ExportToRegister() {
   const RegisterApplicant applicant = ReadRegisterApplicant();
   const int answer = ShowMessageBox(
-      "以申請人為主鍵值匯出嗎 ?\r\n\r\n若選 [Yes] 則將來在匯入時，\r\n只有此申請人才可以匯入此筆資料。\r\n"
-      "若選 [No] 則將來在匯入時，\r\n所有申請人皆可以選取此筆資料。\r\n目前申請人代碼為："_b5 +
+      "以申請人為主鍵值匯出嗎 ?\r\n\r\n若選 [是] 則將來在匯入時，\r\n只有此申請人才可以匯入此筆資料。\r\n"
+      "若選 [否] 則將來在匯入時，\r\n所有申請人皆可以選取此筆資料。\r\n目前申請人代碼為："_b5 +
           applicant.Shown,
       mtConfirmation, mbYes | mbNo | mbCancel);
   if (answer != mrYes && answer != mrNo) return;
