@@ -50,8 +50,6 @@ QLineEdit* CatalogueEdit(QWidget* parent, const char* name) {
   return NamedImportControl(new QLineEdit(parent), name);
 }
 
-// Where the user's own conversion tables go: the data folder, the program
-// folder being read only.
 // A new conversion table: its head lines, the rest for the user to write.
 std::string NewConversionTableText() {
   return "* 匯入資料轉換表：以 * 開頭的行是說明，匯入時略過。\r\n"
