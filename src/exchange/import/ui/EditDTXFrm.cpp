@@ -50,12 +50,19 @@ QLineEdit* CatalogueEdit(QWidget* parent, const char* name) {
   return NamedImportControl(new QLineEdit(parent), name);
 }
 
+// Where the user's conversion tables go: beside the data files worked on, else
+// in the user's own files folder (the program folder is read only).
+std::string UserTableFolder() {
+  return Global.CurrentDataFolder.empty() ? UserFilesFolder() : Global.CurrentDataFolder;
+}
+
 // A new conversion table: its head lines, the rest for the user to write.
 std::string NewConversionTableText() {
   return "* 匯入資料轉換表：以 * 開頭的行是說明，匯入時略過。\r\n"
-         "* ::TYPE:: 之後是來源檔的種類 (X 文字檔)。\r\n"
-         "::TYPE::X\r\n"
-         "* ::ITEM:: 之後每行一個表身欄位：欄位號碼,起始欄,長度,選項 (例如 2,1,5,A)。\r\n"
+         "* ::TYPE:: 之後是來源檔的種類：N 文字檔，C 或 CL 試算表及 CSV 檔，X XML 檔，PDF。\r\n"
+         "::TYPE::N\r\n"
+         "* ::ITEM:: 與 ::END:: 之間每行一個表身欄位：<欄位號碼> 說明,起始欄,長度 (例如 <2> "
+         "貨物名稱,4,25)。\r\n"
          "::ITEM::\r\n"
          "::END::\r\n"_b5;
 }
@@ -286,7 +293,7 @@ void TEditDTXFrm::FilePathSBtnClick() {
   OpenDialogRequest request;
   request.Title = LocalizeWording("選擇資料轉換表檔案名稱"_b5);
   request.Filter = "轉換表 [*.DTX]|*.DTX|所有檔案 [*.*]|*.*"_b5;
-  request.InitialFolder = current.empty() ? UserFilesFolder() : FolderOfPath(current);
+  request.InitialFolder = current.empty() ? UserTableFolder() : FolderOfPath(current);
   const OpenDialogAnswer answer = ShowOpenDialog(request);
   if (!answer.Path.empty()) filePath_->setText(QtFromBig5(answer.Path));
 }
@@ -367,7 +374,7 @@ void TEditDTXFrm::CopyFileBitBtnClick() {
   SaveDialogRequest target;
   target.Title = LocalizeWording("輸入目的轉換表檔"_b5);
   target.Filter = source.Filter;
-  target.InitialFolder = UserFilesFolder();
+  target.InitialFolder = UserTableFolder();
   const std::string to = ShowSaveDialog(target);
   if (to.empty()) return;
   std::string bytes;
@@ -381,7 +388,7 @@ void TEditDTXFrm::NewFileBitBtnClick() {
   SaveDialogRequest target;
   target.Title = LocalizeWording("輸入新轉換表檔的名稱"_b5);
   target.Filter = "轉換表 [*.DTX]|*.DTX"_b5;
-  target.InitialFolder = UserFilesFolder();
+  target.InitialFolder = UserTableFolder();
   std::string to = ShowSaveDialog(target);
   if (to.empty()) return;
   if (NameOfPath(to).find('.') == std::string::npos) to += ".DTX";

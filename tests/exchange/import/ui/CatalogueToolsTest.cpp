@@ -129,7 +129,7 @@ TEST_F(CatalogueToolsTest, ANewConversionTableGetsItsHeadLinesInTheUsersFolder) 
   EXPECT_EQ(startedIn, Folder());
   EXPECT_EQ(edited, file);
   EXPECT_EQ(Big5FromQt(form.findChild<QLineEdit*>("FilePathEdit")->text()), file);
-  EXPECT_EQ(CheckDTXOptions(file).Type, "X");
+  EXPECT_EQ(CheckDTXOptions(file).Type, "N");
 }
 
 }  // namespace
