@@ -52,9 +52,6 @@ class TTWApplicationFrm : public QDialog {
   // The entry's lines could not be read at all (the reason was shown): the
   // window is not opened.
   bool ReadFailed() const { return readFailed_; }
-  // Some lines could not be read (they were named): the window only shows
-  // what was read, and OK is off.
-  bool ViewOnly() const { return viewOnly_; }
 
   // The code pickers: a field's picker button, a double click on a coded
   // column of the documents or the marks, and on the documents' file name.
@@ -90,6 +87,8 @@ class TTWApplicationFrm : public QDialog {
   bool filling_ = false;
   bool dataModified_ = false;
   bool readFailed_ = false;
+  // Some lines could not be read (they were named): the window only shows
+  // what was read, and OK is off.
   bool viewOnly_ = false;
   QTableWidget* applicationGrid_;
   QComboBox* kindBox_;
