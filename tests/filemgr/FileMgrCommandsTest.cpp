@@ -20,6 +20,7 @@
 #include "filemgr/FileMgrWindowTest.h"
 #include "filemgr/ui/FileMgrQueryFrm.h"
 #include "platform/db/Query.h"
+#include "platform/db/Table.h"
 #include "support/DbTestSupport.h"
 #include "support/ScopedHooks.h"
 
@@ -281,6 +282,36 @@ TEST_F(FileMgrCommandsTest, X601BatchOpensTheSplitWindow) {
   Entry(form, "X601BatchItem")->trigger();
   EXPECT_EQ(opened, QString("SplitX601DataFrm"));
   EXPECT_EQ(form.Rows().RecordCount(), 3);
+}
+
+// A row the manager refuses to work on (no file name) opens no split window.
+TEST_F(FileMgrCommandsTest, X601BatchLeavesARowWithoutAFileAlone) {
+  Global.HasX601Son1Table = Global.HasX601Son2Table = true;
+  Global.IEType = "I";
+  Table rows("FileMgr");
+  rows.Open();
+  rows.Append();
+  rows.FieldByName("FilePath").SetAsString("/data/");
+  rows.FieldByName("FileName").SetAsString(" ");
+  rows.FieldByName("OPName").SetAsString("ANN");
+  rows.FieldByName("IEType").SetAsString("I");
+  rows.Post();
+  rows.Close();
+  TFileMgrQueryFrm form(0);
+  form.RefreshFileList();
+  ASSERT_TRUE(form.Rows().Locate("FileName", {Variant(" ")}));
+  QString opened;
+  QTimer closer;
+  closer.setSingleShot(true);
+  QObject::connect(&closer, &QTimer::timeout, [&] {
+    if (QWidget* dialog = QApplication::activeModalWidget()) {
+      opened = dialog->objectName();
+      dialog->close();
+    }
+  });
+  closer.start(0);
+  Entry(form, "X601BatchItem")->trigger();
+  EXPECT_EQ(opened, QString());
 }
 
 }  // namespace

@@ -23,8 +23,9 @@ std::string FileMgrTableName();
 // with the folder and the name (without extension) bound.
 void AddFileKeyCondition(Query& query, const std::string& folder, const std::string& name);
 
-// The 14-character declaration number: blanks removed, two blanks after the
-// first two characters when the third is a digit or exactly 12 remain.
+// The declaration number as the registry keeps it: blanks removed, two
+// blanks after the first two characters when the third is a digit or
+// exactly 12 remain (so the usual number has 14 characters); never cut.
 std::string NormaliseDeclNo(const std::string& text);
 
 // Opens the registry rows of a data file as a live query on their exact
@@ -44,7 +45,9 @@ void UpdateFileMgrAppInfo(const std::string& dateText, const std::string& declTy
 // The same and ImportDate.
 void UpdateFileMgrAppInfoImport(const std::string& dateText, const std::string& declType,
                                 const std::string& importText);
-// Writes AppNo, normalised unless the mode is "Original".
+// Writes AppNo, normalised unless the mode is "Original". A number wider
+// than the registry's column is not cut: it is said (warning) and the row
+// keeps its number.
 void UpdateFileMgrAppNo(const std::string& mode, const std::string& number);
 // Sets Status (and SendDate for "CS") of the rows with that declaration
 // number (exactly 14 characters), limited by the optional data-file name,

@@ -23,7 +23,7 @@ TableDef FileMgrDefinition() {
       .Field("Customer", K::String, 8)
       .Field("CreateDate", K::Date)
       .Field("AppType", K::String, 2)
-      .Field("AppNo", K::String, 14)
+      .Field("AppNo", K::String, kRegistryDeclNoWidth)
       .Field("AppDate", K::Date)
       .Field("OKDate", K::Date)
       .Field("IEDate", K::Date)

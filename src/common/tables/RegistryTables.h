@@ -14,6 +14,10 @@ class Catalogue;
 // and DBDFileName). Linux data folders run long.
 inline constexpr int kRegistryFolderWidth = 255;
 inline constexpr int kRegistryNameWidth = 100;
+// The bytes of FileMgr.AppNo: a declaration number in any of the forms the
+// header entry takes ("AA  1512345678", "AA/15/123/45678", the older
+// thirteen-character numbers with their two blanks).
+inline constexpr int kRegistryDeclNoWidth = 20;
 
 void RegisterRegistryTables(Catalogue& catalogue);
 

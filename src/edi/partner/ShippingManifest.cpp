@@ -268,6 +268,8 @@ int UploadThroughTemporary(const CustomerFtpUpload& account, const std::string& 
   if (stop && stop->Requested()) return ftpStoppedByUser;
   if (!session.Upload(file, target + ".tmp")) return ftpTransferFailed;
   if (!session.Rename(target + ".tmp", target)) {
+    // The temporary is removed also when a stop ended the rename.
+    session.ClearAbort();
     session.Delete(target + ".tmp");
     return ftpTransferFailed;
   }

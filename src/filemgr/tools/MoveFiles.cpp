@@ -50,10 +50,10 @@ bool FileAlreadyThere(const std::string& source, const std::string& target) {
   return !error && same;
 }
 
-// Moves the file back after its new place could not be recorded; false when
-// even that failed (the file then stays in its new place).
-bool MoveBack(const std::string& moved, const std::string& original) {
-  return MoveFileAtomically(moved, original).Ok;
+// Asks whether the file at target may be replaced.
+bool UserAgreesToReplace(const std::string& target) {
+  return ShowMessageBox(target + " 已存在 !\r\n"_b5 + "是否要覆蓋 !"_b5, mtInformation, mbYes | mbNo) ==
+         mrYes;
 }
 
 std::string DateFolderName(TDateTime date, bool byMonth) {
@@ -79,17 +79,6 @@ bool EnsureFolderRegistry(const std::string& folder) {
   } catch (const DbError&) {
     return false;
   }
-}
-
-bool MoveDataFileTo(const std::string& folder, const std::string& name, const std::string& targetFolder) {
-  const std::string target = AddPathBackslash(targetFolder) + name;
-  const std::string source = AddPathBackslash(folder) + name;
-  // Copying a file onto itself and then deleting the source would lose it.
-  if (FileAlreadyThere(source, target)) return true;
-  if (LocalFileExists(target) &&
-      ShowMessageBox(target + " 已存在 !\r\n"_b5 + "是否要覆蓋 !"_b5, mtInformation, mbYes | mbNo) != mrYes)
-    return false;
-  return MoveFileAtomically(source, target).Ok;
 }
 
 namespace {
@@ -190,13 +179,22 @@ FolderMoveResult MoveFilesToFolderRegistry(DataSet& rows, const std::vector<std:
     const std::string oldFolder = rows.FieldByName("FilePath").AsString();
     const std::string name = rows.FieldByName("FileName").AsString();
     const std::string op = rows.FieldByName("OPName").AsString();
+    const std::string source = AddPathBackslash(oldFolder) + name + ".DBD", target = folder + name + ".DBD";
     // The open data file stays: its next save would write it back here.
     if (IsOpenDataFileRow(AddPathBackslash(oldFolder), name) ||
-        !MoveDataFileTo(oldFolder, name + ".DBD", folder)) {
+        !from.Locate("FilePath;FileName;OPName", {oldFolder, name, op}, kAnyCase)) {
       ++result.Kept;
       continue;
     }
-    if (!from.Locate("FilePath;FileName;OPName", {oldFolder, name, op}, kAnyCase)) continue;
+    // A replaced file is kept until the row is written, so a row the
+    // folder's registry refuses loses neither file. A file already in its
+    // place is not moved onto itself.
+    ReversibleMove move(source, target);
+    if (!FileAlreadyThere(source, target) &&
+        ((LocalFileExists(target) && !UserAgreesToReplace(target)) || !move.Run().Ok)) {
+      ++result.Kept;
+      continue;
+    }
     try {
       if (into.Locate("FilePath;FileName;OPName", {folder, name, op}, kAnyCase))
         into.Edit();
@@ -208,10 +206,11 @@ FolderMoveResult MoveFilesToFolderRegistry(DataSet& rows, const std::vector<std:
     } catch (const DbError&) {
       if (into.State() != DataSetState::Browse) into.Cancel();
       // The row stays in the main registry, so its file goes back beside it.
-      MoveBack(folder + name + ".DBD", AddPathBackslash(oldFolder) + name + ".DBD");
+      move.Undo();
       ++result.Kept;
       continue;
     }
+    move.Keep();
     try {
       from.Delete();
     } catch (const DbError&) {
@@ -323,18 +322,22 @@ YearMonthMoveResult MoveToYearMonthFolders(DataSet& rows, const std::string& tar
           replaceAll = answer == mrYesToAll;
           go = answer == mrYes || replaceAll;
         }
-        if (go && MoveFileAtomically(source, moved).Ok) {
+        // A replaced file waits aside until the row names the new folder.
+        ReversibleMove move(source, moved);
+        if (go && move.Run().Ok) {
           try {
             rows.Edit();
             rows.FieldByName("FilePath").SetAsString(newFolder);
             rows.Post();
+            move.Keep();
             for (const char* table : {"EDIBase", "X000Base", "FileXRep"})
               UpdateMovedFilePath(table, folder, name, newFolder);
             ++result.Moved;
           } catch (const DbError&) {
             if (rows.State() != DataSetState::Browse) rows.Cancel();
-            // The row still names the old folder: the file goes back there.
-            MoveBack(moved, source);
+            // The row still names the old folder: the file goes back there,
+            // and the file it replaced back into the new one.
+            move.Undo();
             ++result.Failed;
           }
         } else {

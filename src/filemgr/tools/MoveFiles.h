@@ -16,11 +16,6 @@ class DataSet;
 // catalogue) when missing; false when it cannot be made.
 bool EnsureFolderRegistry(const std::string& folder);
 
-// Moves folder + name to targetFolder. A file already there is replaced
-// only when the user agrees. True when the file lies in the target folder
-// afterwards (a file already in that very place is left as it is).
-bool MoveDataFileTo(const std::string& folder, const std::string& name, const std::string& targetFolder);
-
 // The target folder of a move as typed (trimmed, with its delimiter), after
 // the checks: nothing chosen or no folder is said and gives ""; a missing
 // folder is made when the user agrees. The folder is kept as MoveFileDir.
@@ -48,9 +43,11 @@ struct FolderMoveResult {
 
 // Moves the data files of the chosen rows (bookmarks of the listing, taken
 // in listing order) into folder, and their rows from the main registry (the
-// query-file table while that is shown) into the folder's registry. A row is
+// query-file table while that is shown) into the folder's registry. A file
+// already in the folder is replaced only when the user agrees. A row is
 // removed from the main registry only after it was written into the
-// folder's; when that fails, the file goes back to its folder.
+// folder's; when that fails, the file goes back to its folder and the file
+// it replaced back into the target.
 FolderMoveResult MoveFilesToFolderRegistry(DataSet& rows, const std::vector<std::string>& chosen,
                                            const std::string& folder);
 
@@ -75,7 +72,8 @@ struct YearMonthMoveResult {
   // The open data file, left where its next save writes it.
   std::vector<std::string> InUse;
   // Rows whose move was refused or failed, or whose new folder could not be
-  // recorded (their file was moved back).
+  // recorded (their file was moved back, and a file it had replaced put
+  // back in the new folder).
   int Failed = 0;
 };
 

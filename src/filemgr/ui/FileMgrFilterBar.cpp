@@ -30,6 +30,7 @@
 #include "common/registry/Customers.h"
 #include "common/registry/RowTools.h"
 #include "common/system/SettingsFiles.h"
+#include "common/tables/RegistryTables.h"
 #include "filemgr/DateDefaults.h"
 #include "filemgr/FieldCaptions.h"
 #include "filemgr/FileMgrHooks.h"
@@ -333,8 +334,8 @@ void TFileMgrFilterBar::Build() {
   // lading.
   NumberGroups = new QStackedWidget(top);
   NumberGroups->setObjectName("NumberGroups");
-  AppNoFromEdit = FilterEdit("AppNoFromEdit", 14, false);
-  AppNoToEdit = FilterEdit("AppNoToEdit", 14, false);
+  AppNoFromEdit = FilterEdit("AppNoFromEdit", kRegistryDeclNoWidth, false);
+  AppNoToEdit = FilterEdit("AppNoToEdit", kRegistryDeclNoWidth, false);
   RegistrationEdit = FilterEdit("RegistrationEdit", 0, false);
   SONoEdit = FilterEdit("SONoEdit", 0, false);
   ManifestNoEdit = FilterEdit("ManifestNoEdit", 0, false);

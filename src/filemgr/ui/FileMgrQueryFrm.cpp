@@ -357,7 +357,7 @@ void TFileMgrQueryFrm::BuildMenu() {
   item(
       copy, "MultiCopyItem", "拷貝成多檔", [this] { MultiCopyFile(); }, "Alt+P");
   x601Action_ = item(copy, "X601BatchItem", "X601 批次處理", [this] {
-    PostAndCheckCurrentFile();
+    if (!PostAndCheckCurrentFile()) return;
     X601SplitMenuItemClick(*list_, this);
     ReopenKeepingRow();
   });

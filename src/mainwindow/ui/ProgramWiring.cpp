@@ -374,16 +374,7 @@ void InstallProgramHooks() {
               });
   // The customer shipment import reads each delivery note through the
   // single window's shipment reader.
-  InstallHook(&exchange::CustomerImportHooks::ReadShipmentDeliveryNote,
-              [](const std::string& folder, const std::string& xml, int index,
-                 exchange::DeliveryNoteReading& reading) {
-                ShipmentReading shipment;
-                const bool read = WriteShipmentXMLFile(folder, xml, index, shipment);
-                reading.Number = shipment.DeliveryNoteNo;
-                reading.Count = shipment.DeliveryNoteCount;
-                reading.Error = shipment.Error;
-                return read;
-              });
+  InstallHook(&exchange::CustomerImportHooks::ReadShipmentDeliveryNote, ReadShipmentDeliveryNote);
   // The report chooser's settings button opens the user-report definition window.
   InstallHook(&FileMgrReportHooks::EditReportSettings, EditUserReportSettings);
 }

@@ -83,7 +83,11 @@ std::string FtpSession::AbsolutePath(const std::string& remotePath) const {
 
 bool FtpSession::Perform(Request& request) {
   error_.clear();
-  abort_ = false;
+  // A stop pressed between two commands stops the next one.
+  if (abort_) {
+    error_ = "aborted";
+    return false;
+  }
   auto* curl = static_cast<CURL*>(curl_);
   if (!curl) {
     error_ = "curl";

@@ -1,7 +1,8 @@
 // One FTP connection through libcurl, kept open across the commands of a
 // session: the detailed listing of a folder, upload, download, size, delete,
 // folders made and removed. Every command ends by the time-out when the
-// server stays silent, and Abort stops a running transfer from another thread.
+// server stays silent, and Abort stops a running transfer (or the next one)
+// from another thread.
 #pragma once
 
 #include <atomic>
@@ -49,8 +50,12 @@ class FtpSession {
   bool MakeFolder(const std::string& remotePath);
   bool RemoveFolder(const std::string& remotePath);
 
-  // Callable from another thread: the running command fails with "aborted".
+  // Callable from another thread: the running command fails with "aborted",
+  // and so does every later one until ClearAbort, so that a stop pressed
+  // between two commands is not lost.
   void Abort() { abort_ = true; }
+  // Lets the session work again after a stop (the user's next command).
+  void ClearAbort() { abort_ = false; }
   const std::string& Error() const { return error_; }
   // The folder the login started in, as the server named it ("/" at first).
   const std::string& Home() const { return home_; }

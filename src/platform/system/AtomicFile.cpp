@@ -11,6 +11,7 @@
 #include <fstream>
 #include <iterator>
 #include <system_error>
+#include <utility>
 
 #include "platform/system/FileSystem.h"
 
@@ -102,6 +103,8 @@ bool FlushFolder(const fs::path& folder) {
   return flushed;
 }
 
+}  // namespace
+
 // The file a move replaces stays reachable under a temporary name beside it
 // until the source is gone, so that a source that cannot be removed gives it
 // back. Its inode is locked meanwhile: a move that is killed leaves a
@@ -146,6 +149,8 @@ class ReplacedFileKeeper {
   int fd_ = -1;
   std::string name_;
 };
+
+namespace {
 
 AtomicWriteResult MoveAcrossFileSystems(const fs::path& source, const fs::path& target) {
   const int in = open(source.c_str(), O_RDONLY | O_CLOEXEC);
@@ -327,6 +332,42 @@ AtomicWriteResult MoveFileAtomically(const std::string& sourcePath, const std::s
   if (rename(source.c_str(), target.c_str()) == 0) return {true, {}};
   if (errno != EXDEV) return Failure("cannot move " + source.string() + " to " + target.string());
   return MoveAcrossFileSystems(source, target);
+}
+
+ReversibleMove::ReversibleMove(std::string source, std::string target)
+    : source_(std::move(source)),
+      target_(std::move(target)),
+      replaced_(std::make_unique<ReplacedFileKeeper>()) {}
+
+ReversibleMove::~ReversibleMove() { Undo(); }
+
+AtomicWriteResult ReversibleMove::Run() {
+  if (moved_) return {true, {}};
+  if (!replaced_->Keep(ToFsPath(target_)))
+    return Failure("cannot keep " + target_ + " until the move is done");
+  AtomicWriteResult result = MoveFileAtomically(source_, target_);
+  if (!result.Ok) {
+    replaced_->Drop();
+    return result;
+  }
+  moved_ = true;
+  return result;
+}
+
+void ReversibleMove::Keep() {
+  if (!moved_) return;
+  moved_ = false;
+  replaced_->Drop();
+}
+
+bool ReversibleMove::Undo() {
+  if (!moved_) return true;
+  moved_ = false;
+  // A file that cannot go back leaves the replaced one under its temporary
+  // name rather than on top of the moved one.
+  if (!MoveFileAtomically(target_, source_).Ok) return false;
+  replaced_->GiveBack(ToFsPath(target_));
+  return true;
 }
 
 bool ReadWholeFile(const std::string& path, std::string& bytes) {

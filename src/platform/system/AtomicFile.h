@@ -5,6 +5,7 @@
 
 #include <cstddef>
 #include <functional>
+#include <memory>
 #include <string>
 #include <string_view>
 
@@ -46,6 +47,34 @@ bool WriteFileThroughTemporary(const std::string& path,
 // replaced file back. On failure both files are as they were and Error holds
 // the system's reason.
 AtomicWriteResult MoveFileAtomically(const std::string& source, const std::string& target);
+
+class ReplacedFileKeeper;
+
+// A move whose record is written afterwards (a registry row): the file it
+// replaces is kept, locked under a temporary name beside its place, until
+// Keep. Undo, and the end of a move neither kept nor undone, moves the file
+// back to its source and puts the replaced file back in its place, so a
+// record that cannot be written loses neither file.
+class ReversibleMove {
+ public:
+  ReversibleMove(std::string source, std::string target);
+  ~ReversibleMove();
+  ReversibleMove(const ReversibleMove&) = delete;
+  ReversibleMove& operator=(const ReversibleMove&) = delete;
+
+  // Moves the file as MoveFileAtomically does; fails, with both files as
+  // they were, also when the file at the target cannot be kept.
+  AtomicWriteResult Run();
+  // The move stands: the replaced file goes.
+  void Keep();
+  // False when the moved file could not go back to its source.
+  bool Undo();
+
+ private:
+  std::string source_, target_;
+  std::unique_ptr<ReplacedFileKeeper> replaced_;
+  bool moved_ = false;
+};
 
 // Writes every byte to the open file descriptor, going on after interrupted
 // and partial writes. False after a system error (errno tells which).

@@ -2,6 +2,7 @@
 // year and month folders, on both engines.
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <filesystem>
 
 #include "common/Global.h"
@@ -10,6 +11,7 @@
 #include "platform/db/Catalogue.h"
 #include "platform/db/Query.h"
 #include "platform/db/Table.h"
+#include "platform/system/AtomicFile.h"
 #include "platform/system/DateTime.h"
 #include "platform/system/FileSystem.h"
 #include "platform/text/TextCodec.h"
@@ -51,6 +53,18 @@ class MoveFilesTest : public test::RegistryDbTest {
     std::fclose(file);
   }
   static bool Exists(const std::string& path) { return std::filesystem::exists(ToFsPath(path)); }
+  static std::string Bytes(const std::string& path) {
+    std::string bytes;
+    return ReadWholeFile(path, bytes) ? bytes : "<none>";
+  }
+  // The names in folder, hidden ones too.
+  static std::vector<std::string> Names(const std::string& folder) {
+    std::vector<std::string> names;
+    for (const auto& entry : std::filesystem::directory_iterator(ToFsPath(folder)))
+      names.push_back(entry.path().filename().string());
+    std::sort(names.begin(), names.end());
+    return names;
+  }
   // "name=folder" of every row of FileMgr in database, by name.
   static std::string Rows(const std::string& database) {
     Query q(database);
@@ -200,6 +214,46 @@ TEST_P(MoveFilesTest, SortingIntoYearAndMonthFolders) {
   rows.Close();
   OpenListing(rows);
   EXPECT_EQ(ProposeYearMonthFolder(rows), data + "2024/");
+}
+
+// A file the user agreed to replace stays until the moved file's row is
+// written: a row that cannot be written takes both files back to where they
+// were, a row written takes the replaced file away without a trace.
+TEST_P(MoveFilesTest, AReplacedFileComesBackWhenTheMoveCannotBeRecorded) {
+  const TDateTime march = EncodeDate(2024, 3, 5);
+  AddRow(data + "2024/", "R1", march, false);  // holds R1's new key
+  WriteBytes(data + "2024/R1.DBD", "older R1");
+  AddRow(data, "R1", march);
+  AddRow(data, "R2", march);
+  WriteBytes(data + "2024/R2.DBD", "older R2");
+  Query rows("");
+  OpenListing(rows);
+  ui->Answer(mrYes);  // replace R1
+  ui->Answer(mrYes);  // replace R2
+  const YearMonthMoveResult sorted = MoveToYearMonthFolders(rows, data, true, false, {});
+  EXPECT_EQ(sorted.Moved, 1);
+  EXPECT_EQ(sorted.Failed, 1);
+  EXPECT_EQ(Bytes(data + "R1.DBD"), "data R1");
+  EXPECT_EQ(Bytes(data + "2024/R1.DBD"), "older R1");
+  EXPECT_EQ(Bytes(data + "2024/R2.DBD"), "data R2");
+  EXPECT_EQ(Names(data + "2024/"), (std::vector<std::string>{"R1.DBD", "R2.DBD"}));
+
+  // The same for a folder registry that refuses the row.
+  const std::string target = Folder() + "strict/";
+  std::filesystem::create_directories(ToFsPath(target));
+  TableDef strict = *TableCatalogue().Find("FileMgr");
+  strict.Field("Archive", FieldKind::String, 4, true);
+  FindDatabase(target)->CreateTable(strict);
+  WriteBytes(target + "R1.DBD", "stored R1");
+  rows.Close();
+  OpenListing(rows);
+  ASSERT_TRUE(rows.Locate("FileName;FilePath", {Variant("R1"), Variant(data)}));
+  ui->Answer(mrYes);
+  const FolderMoveResult stored = MoveFilesToFolderRegistry(rows, {rows.GetBookmark()}, target);
+  EXPECT_EQ(stored.Kept, 1);
+  EXPECT_EQ(Bytes(data + "R1.DBD"), "data R1");
+  EXPECT_EQ(Bytes(target + "R1.DBD"), "stored R1");
+  EXPECT_EQ(Rows(target), "");
 }
 
 // The open data file stays where it is: its next save writes there, so a

@@ -21,6 +21,7 @@
 #include "filemgr/ui/FileMgrQueryFrm.h"
 #include "platform/db/Query.h"
 #include "platform/db/Table.h"
+#include "platform/system/AtomicFile.h"
 #include "platform/system/DateTime.h"
 #include "platform/system/FileSystem.h"
 
@@ -139,6 +140,34 @@ TEST_F(MoveFormsTest, SortingTheListedFilesIntoYearFolders) {
   EXPECT_TRUE(Exists(data + "202501/Y2.DBD"));
   ASSERT_TRUE(form.Rows().Locate("FileName", {Variant("Y2")}));
   EXPECT_EQ(form.Rows().FieldByName("FilePath").AsString(), data + "202501/");
+}
+
+// The sort that replaces a file in the year folder and then cannot record
+// the move (the year folder's row holds the key) keeps both files.
+TEST_F(MoveFormsTest, ASortThatCannotRecordItsMoveKeepsTheReplacedFile) {
+  AddFileRow("Y1", EncodeDate(2024, 7, 1));
+  Table rows("FileMgr");
+  rows.Open();
+  rows.Append();
+  rows.FieldByName("FilePath").SetAsString(data + "2024/");
+  rows.FieldByName("FileName").SetAsString("Y1");
+  rows.FieldByName("OPName").SetAsString("ANN");
+  rows.Post();
+  rows.Close();
+  std::filesystem::create_directories(ToFsPath(data + "2024"));
+  WriteFile("data/2024/Y1.DBD", "the Y1 of 2024");
+  TFileMgrQueryFrm form(0);
+  form.RefreshFileList();
+  ui->Answer(mrYes);  // 已存在 ! 是否要覆蓋 !
+  RunEntry(form, "MoveYearMonthItem", [&](QWidget& dialog) {
+    dialog.findChild<QLineEdit*>("SelectPathEdit")->setText(QString::fromStdString(data));
+    dialog.findChild<QPushButton*>("OKBtn")->click();
+  });
+  EXPECT_EQ(ui->Texts().back(), "有 1 個檔案沒有移動。");
+  std::string kept;
+  EXPECT_TRUE(ReadWholeFile(data + "2024/Y1.DBD", kept));
+  EXPECT_EQ(kept, "the Y1 of 2024");
+  EXPECT_TRUE(Exists(data + "Y1.DBD"));
 }
 
 TEST_F(MoveFormsTest, TheRowMaintenanceEditsTheListedRowInPlace) {

@@ -5,6 +5,7 @@
 #include <algorithm>
 
 #include "common/files/TextFiles.h"
+#include "common/tables/RegistryTables.h"
 #include "filemgr/userreports/ReportDefinitionText.h"
 #include "filemgr/userreports/ReportFieldLists.h"
 #include "filemgr/userreports/ReportSettingsText.h"
@@ -41,7 +42,7 @@ TEST_P(ReportDefinitionCommandsTest, TheFieldListsOfferRegistryColumnsAndForCust
   const ReportFieldLists registry = BuildReportFieldLists(false, names);
   ASSERT_NE(registry.FindName("DetailNo"), nullptr);
   EXPECT_EQ(registry.FindName("DetailNo")->Kind, 'S');
-  EXPECT_EQ(registry.FindName("AppNo")->ExportLength, 14);
+  EXPECT_EQ(registry.FindName("AppNo")->ExportLength, kRegistryDeclNoWidth);
   EXPECT_EQ(registry.FindName("AppNo")->Kind, 'P');
   EXPECT_EQ(registry.FindName("TotalQTY")->ExportLength, 12);
   EXPECT_EQ(registry.FindName("Times"), nullptr);
@@ -75,9 +76,9 @@ TEST_P(ReportDefinitionCommandsTest, TheTextExportIsLaidOutSideBySideAndHeadings
   const std::vector<ReportItemPlace> laid = AutoExportPositions(items, lists);
   ASSERT_EQ(laid.size(), 3u);
   EXPECT_EQ((std::vector<int>{laid[0].ExportStartPos, laid[1].ExportStartPos, laid[2].ExportStartPos}),
-            (std::vector<int>{1, 7, 22}));
+            (std::vector<int>{1, 7, 7 + kRegistryDeclNoWidth + 1}));
   EXPECT_EQ((std::vector<int>{laid[0].ExportDataLength, laid[1].ExportDataLength, laid[2].ExportDataLength}),
-            (std::vector<int>{5, 14, 40}));
+            (std::vector<int>{5, kRegistryDeclNoWidth, 40}));
 
   items[0].TitleLeft.reset();
   const std::vector<ReportItemPlace> placed = PlaceItemTitles(items, 80);
@@ -97,7 +98,7 @@ TEST_P(ReportDefinitionCommandsTest, TheTextExportIsLaidOutSideBySideAndHeadings
   ASSERT_TRUE(StoreTitlePlaces("R", PlaceItemTitles(stored, 80), error)) << error;
   stored = ReadReportItems("R");
   EXPECT_EQ(stored[1].ExportStartPos, 7);
-  EXPECT_EQ(stored[3].ExportStartPos, 7 + 15 + 13);
+  EXPECT_EQ(stored[3].ExportStartPos, 7 + kRegistryDeclNoWidth + 1 + 13);
   EXPECT_EQ(*stored[0].TitleLeft, 2);
   EXPECT_EQ(stored[0].TitleTop, 60);
 }

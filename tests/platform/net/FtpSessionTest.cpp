@@ -111,5 +111,20 @@ TEST_F(FtpSessionTest, FailuresNameTheirCause) {
   EXPECT_EQ(aborted.Error(), "aborted");
 }
 
+// A stop pressed between two commands stops the next one, and the session
+// works again once the stop is cleared for the user's next command.
+TEST_F(FtpSessionTest, AStopBetweenCommandsStopsTheNextOne) {
+  FtpSession session(Site());
+  ASSERT_TRUE(session.Connect()) << session.Error();
+  const std::string local = WriteFile("local/X101.DBD", "declaration bytes");
+  session.Abort();
+  EXPECT_FALSE(session.Upload(local, "X101.DBD"));
+  EXPECT_EQ(session.Error(), "aborted");
+  EXPECT_FALSE(std::filesystem::exists(FolderPath() / "site/X101.DBD"));
+  session.ClearAbort();
+  EXPECT_TRUE(session.Upload(local, "X101.DBD")) << session.Error();
+  EXPECT_EQ(ReadSiteFile(FolderPath() / "site/X101.DBD"), "declaration bytes");
+}
+
 }  // namespace
 }  // namespace vyr

@@ -100,6 +100,9 @@ bool FtpUploadBatch::UploadOne(const std::string& file, bool ignorePutError, Ftp
     // older file of that name left by a failed upload does not.
     std::vector<FtpListEntry> entries;
     const FtpListEntry* listed = nullptr;
+    // A stop pressed once the file went still lets its check run; the list
+    // ends after it.
+    if (stop_) session_->ClearAbort();
     if (!session_->List(folder_, Now(), entries)) {
       report.Message += "檔案 ["_b5 + name + "] 查看動作失敗 !"_b5 + "\r\n";
       outcome = "檔案 ["_b5 + name + "] 查看動作失敗 !"_b5;

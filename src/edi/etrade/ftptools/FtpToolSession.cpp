@@ -65,17 +65,23 @@ FtpToolSession::FtpToolSession(const FtpBookEntry& site, bool passive, long time
 }
 
 bool FtpToolSession::Connect() {
+  session_->ClearAbort();
   connected_ = false;
   entries_.clear();
   folder_.clear();
   if (!session_->Connect()) return false;
   connected_ = true;
-  if (!ChangeDirAndList("/")) return true;
-  if (!startFolder_.empty()) ChangeDirAndList("/" + startFolder_);
+  if (!ListFolder("/")) return true;
+  if (!startFolder_.empty()) ListFolder("/" + startFolder_);
   return true;
 }
 
 bool FtpToolSession::ChangeDirAndList(const std::string& path) {
+  session_->ClearAbort();
+  return ListFolder(path);
+}
+
+bool FtpToolSession::ListFolder(const std::string& path) {
   if (!connected_) return false;
   const std::string folder = JoinFtpFolder(folder_, path);
   std::vector<FtpListEntry> entries;
@@ -91,9 +97,10 @@ std::string FtpToolSession::RemotePath(const std::string& name) const {
 
 bool FtpToolSession::Upload(const std::string& localPath) {
   if (!connected_) return false;
+  session_->ClearAbort();
   if (!session_->Upload(localPath, RemotePath(BaseNameOf(localPath)))) return false;
   LogTransfer(true, localPath);
-  ChangeDirAndList(".");
+  ListFolder(".");
   return true;
 }
 
@@ -103,6 +110,7 @@ bool FtpToolSession::Download(const std::string& name, const std::string& localP
   if (exists &&
       ShowMessageBox("檔案已經存在，要刪除檔案後再下載嗎 ?"_b5, mtConfirmation, mbYes | mbNo) != mrYes)
     return false;
+  session_->ClearAbort();
   if (!session_->Download(RemotePath(name), localPath, exists)) return false;
   LogTransfer(false, localPath);
   return true;
@@ -111,16 +119,18 @@ bool FtpToolSession::Download(const std::string& name, const std::string& localP
 bool FtpToolSession::Delete(const FtpListEntry& entry) {
   if (!connected_) return false;
   if (ShowMessageBox("確定要刪除嗎 ?"_b5, mtConfirmation, mbYes | mbNo) != mrYes) return false;
+  session_->ClearAbort();
   const std::string path = RemotePath(entry.Name);
   const bool ok = entry.Kind == FtpEntryKind::Folder ? session_->RemoveFolder(path) : session_->Delete(path);
-  ChangeDirAndList(".");
+  ListFolder(".");
   return ok;
 }
 
 bool FtpToolSession::MakeFolder(const std::string& name) {
   if (!connected_ || name.empty()) return false;
+  session_->ClearAbort();
   const bool ok = session_->MakeFolder(JoinFtpFolder(folder_, name));
-  ChangeDirAndList(".");
+  ListFolder(".");
   return ok;
 }
 

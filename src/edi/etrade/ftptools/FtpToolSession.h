@@ -2,7 +2,7 @@
 // start folder, moving between folders, uploading into and downloading from
 // the folder shown, deleting and making folders. Each finished transfer leaves
 // one EmailLog row; a failed one leaves none. Questions go through the
-// message box.
+// message box. Each command starts afresh after a stop of the one before.
 #pragma once
 
 #include <memory>
@@ -46,6 +46,8 @@ class FtpToolSession {
 
  private:
   std::string RemotePath(const std::string& name) const;
+  // ChangeDirAndList within a command: a stop pressed meanwhile holds.
+  bool ListFolder(const std::string& path);
   void LogTransfer(bool upload, const std::string& localPath);
 
   FtpBookEntry entry_;

@@ -65,7 +65,7 @@ HalvarCopyResult CopyHalvarExtraFiles(const std::string& workFolder, const std::
   // The documents that were copied are remembered even when another failed,
   // so that the form shows them again on the next try.
   WriteEntryFieldIn(workFolder, kHalvarDocumentsField, recorded);
-  SaveWorkFileToDBD();
+  result.Saved = SaveWorkFileToDBD();
   return result;
 }
 

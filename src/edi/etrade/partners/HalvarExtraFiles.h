@@ -24,6 +24,9 @@ struct HalvarCopyResult {
   std::vector<std::string> Copies;
   // True when every named document was copied.
   bool AllCopied = true;
+  // False when the data file could not be saved (the save said why): the
+  // documents are then not remembered for the next send.
+  bool Saved = true;
 };
 
 // Copies each named document (missing files, files other than PDF and

@@ -152,6 +152,8 @@ PartnerFtpOutcome UploadPartnerFile(const PartnerFtpLogin& login, const std::str
     outcome = PartnerFailure(kTransferFailed, "上載檔案時發生錯誤(Put) !"_b5, session->Error());
   } else if (!session->Rename(temporary, name)) {
     outcome = PartnerFailure(kTransferFailed, "上載檔案時發生錯誤(Rename) !"_b5, session->Error());
+    // The temporary is removed also when a stop ended the rename.
+    session->ClearAbort();
     session->Delete(temporary);
   } else {
     outcome.Code = kDelivered;

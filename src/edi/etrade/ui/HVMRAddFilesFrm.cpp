@@ -93,8 +93,9 @@ void THVMRAddFilesFrm::OkBtnClick() {
   for (std::size_t i = 0; i < boxes_.size(); ++i) chosen[i] = Trim(Big5FromQt(boxes_[i]->text()));
   const HalvarCopyResult copied = CopyHalvarExtraFiles(workFolder_, proposalFile_, chosen);
   ExtraFiles = copied.Copies;
-  // A box that failed keeps the form open for the user to mend it.
-  if (copied.AllCopied) accept();
+  // A box that failed, or a data file that could not keep the documents,
+  // keeps the form open for the user to mend it.
+  if (copied.AllCopied && copied.Saved) accept();
 }
 
 void THVMRAddFilesFrm::PrintBtnClick() {

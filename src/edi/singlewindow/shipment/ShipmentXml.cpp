@@ -308,4 +308,15 @@ bool WriteShipmentXMLFile(const std::string& folder, const std::string& xmlPath,
   return read;
 }
 
+bool ReadShipmentDeliveryNote(const std::string& folder, const std::string& xmlPath, int index,
+                              exchange::DeliveryNoteReading& reading) {
+  ShipmentReading shipment;
+  const bool read = WriteShipmentXMLFile(folder, xmlPath, index, shipment);
+  reading.Number = shipment.DeliveryNoteNo;
+  reading.Count = shipment.DeliveryNoteCount;
+  reading.ReplacedValues = shipment.ReplacedValues;
+  reading.Error = shipment.Error;
+  return read;
+}
+
 }  // namespace vyr

@@ -50,6 +50,7 @@ int ImportPlenFile(PlenSettings& settings) {
   const std::string source = AddPathBackslash(Global.WorkSourcePath);
   int written = 0;
   int count = 1;
+  std::vector<std::string> unsaved, replaced;
   for (int index = 1; index <= count; ++index) {
     if (!StartImportWorkFolder(source)) {
       ShowMessageBox(LocalizeWording("無法建立工作資料表，匯入中止 !"_b5), mtWarning, mbOK);
@@ -78,14 +79,34 @@ int ImportPlenFile(PlenSettings& settings) {
     const bool saved = datasave::SaveFolderToDBD(source, path, false, true, false, true, false, false);
     const std::string customer = ReadEntryFieldIn(source, 13090);
     ClearWorkFolder(source);
-    if (!saved) continue;
+    for (const std::string& value : reading.ReplacedValues) replaced.push_back(reading.Number + " " + value);
+    if (!saved) {
+      unsaved.push_back(path);
+      continue;
+    }
     RegisterExportDataFile({settings.DataFolder, reading.Number, customer});
     ++written;
   }
   WriteSystemINI("System", "Plen5203DataSrcPath", FolderOfPath(settings.XmlFile), false);
   WriteSystemINI("System", "Plen5203ObjDBDPath", settings.DataFolder, false);
-  ShowMessageBox(LocalizeWording("匯入完成"_b5), mtInformation, mbOK);
+  ShowMessageBox(PlenImportReport(unsaved, replaced), unsaved.empty() ? mtInformation : mtWarning, mbOK);
   return written;
+}
+
+std::string PlenImportReport(const std::vector<std::string>& unsaved,
+                             const std::vector<std::string>& replaced) {
+  std::string text;
+  if (unsaved.empty()) {
+    text = LocalizeWording("匯入完成"_b5);
+  } else {
+    text = LocalizeWording("下列交貨單的資料檔無法儲存，沒有匯入："_b5);
+    for (const std::string& path : unsaved) text += "\r\n" + path;
+  }
+  if (!replaced.empty()) {
+    text += "\r\n\r\n" + LocalizeWording("下列資料含有中文碼沒有的字元，已用 ? 代替："_b5);
+    for (const std::string& value : replaced) text += "\r\n" + value;
+  }
+  return text;
 }
 
 }  // namespace vyr::exchange

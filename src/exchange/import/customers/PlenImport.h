@@ -6,6 +6,7 @@
 
 #include <functional>
 #include <string>
+#include <vector>
 
 #include "common/HookSet.h"
 
@@ -15,7 +16,10 @@ namespace vyr::exchange {
 struct DeliveryNoteReading {
   std::string Number;  // the delivery-note number
   int Count = 0;       // how many notes the file lists; 0 when it does not say
-  std::string Error;   // why the file could not be read
+  // "element: value" of each value that held characters outside Big5 and
+  // was written with "?" in their place.
+  std::vector<std::string> ReplacedValues;
+  std::string Error;  // why the file could not be read
 };
 
 // The shipment XML reader of the single-window subsystem, installed by the
@@ -35,11 +39,19 @@ struct PlenSettings {
 PlenSettings LoadPlenSettings();
 
 // The import of the form's OK: checks the file and the folder with their
-// messages, writes one data file per delivery note and ends with "匯入完成".
-// A file the reader cannot read, or that names no delivery notes, ends the
-// loop at once with its message. Returns the number of data files written;
-// -1 when it stopped before writing any.
+// messages, writes one data file per delivery note and ends with the
+// closing message of PlenImportReport. A file the reader cannot read, or
+// that names no delivery notes, ends the loop at once with its message.
+// Returns the number of data files written; -1 when it stopped before
+// writing any.
 int ImportPlenFile(PlenSettings& settings);
+
+// The closing message: the data files that could not be saved (then the
+// import is not said to be complete) and the values written with "?" for
+// characters Big5 lacks, each after its delivery-note number; "匯入完成"
+// alone when neither.
+std::string PlenImportReport(const std::vector<std::string>& unsaved,
+                             const std::vector<std::string>& replaced);
 
 }  // namespace vyr::exchange
 

@@ -131,6 +131,9 @@ TEST_F(FtpToolServerTest, AHostAloneOpensTheFirstFolder) {
   ASSERT_EQ(tool.Entries().size(), 1u);
   EXPECT_EQ(tool.Entries()[0].Kind, FtpEntryKind::Folder);
   EXPECT_TRUE(LogAddresses().empty());
+  // A stop pressed after a command has ended holds up no later command.
+  tool.Session().Abort();
+  EXPECT_TRUE(tool.ChangeDirAndList(".")) << tool.Error();
 }
 
 // A user of one company sees his company's sites and history; the top

@@ -83,6 +83,21 @@ TEST_F(HVMRAddFilesFrmTest, CopiesPdfsAndRecordsThemOnPartialFailure) {
   EXPECT_EQ(again.result(), QDialog::Accepted);
 }
 
+// A data file that cannot take the documents' record keeps the form open,
+// so that the proposal is not sent as if they had been kept.
+TEST_F(HVMRAddFilesFrmTest, ADataFileThatCannotBeSavedKeepsTheFormOpen) {
+  hooks.Install(&DataFileHooks::WriteDBDFile,
+                [this](const std::string&, const std::string&, bool, bool, bool, bool, bool, bool) {
+                  ++saves;
+                  return false;
+                });
+  THVMRAddFilesFrm form(work, Folder() + "out/TI123.xml");
+  Type(form, "INVEdit", File("inv.PDF"));
+  QTest::mouseClick(form.findChild<QPushButton*>("OKBtn"), Qt::LeftButton);
+  EXPECT_EQ(saves, 1);
+  EXPECT_NE(form.result(), QDialog::Accepted);
+}
+
 TEST_F(HVMRAddFilesFrmTest, ThePrintButtonAsksForThePolicy) {
   THVMRAddFilesFrm form(work, Folder() + "out/TI123.xml");
   QTest::mouseClick(form.findChild<QPushButton*>("PrintBtn"), Qt::LeftButton);

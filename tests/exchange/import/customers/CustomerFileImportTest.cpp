@@ -1,12 +1,18 @@
 #include <gtest/gtest.h>
 
+#include <QLineEdit>
+
 #include "common/files/TextFiles.h"
 #include "common/system/SettingsFiles.h"
+#include "edi/singlewindow/shipment/ShipmentXml.h"
 #include "exchange/import/ImportTestSupport.h"
 #include "exchange/import/customers/BrevanImport.h"
 #include "exchange/import/customers/CustomerDataFiles.h"
 #include "exchange/import/customers/CustomerImportFixture.h"
 #include "exchange/import/customers/PlenImport.h"
+#include "exchange/import/ui/ImportPlenFrm.h"
+#include "platform/text/TextCodec.h"
+#include "platform/text/render/QtText.h"
 #include "support/ScopedHooks.h"
 
 namespace vyr::test {
@@ -168,6 +174,37 @@ TEST_F(PlenTest, ADeliveryNoteNumberThatLeavesTheFolderIsRefused) {
   EXPECT_EQ(exchange::ImportPlenFile(settings), 1);
   EXPECT_FALSE(LocalFileExists(Folder() + "DN1.DBD"));
   EXPECT_TRUE(LocalFileExists(settings.DataFolder + "DN2.DBD"));
+}
+
+// Through the form and the single window's shipment reader: a value with a
+// character outside Big5 is named in the closing message after its
+// delivery note, and a data file that cannot be saved is named there instead
+// of "匯入完成".
+TEST_F(PlenTest, TheClosingMessageNamesReplacedValuesAndUnsavedNotes) {
+  hooks.Install(&exchange::CustomerImportHooks::ReadShipmentDeliveryNote, ReadShipmentDeliveryNote);
+  settings.XmlFile = WriteFile("SHIP.XML", R"(<?xml version="1.0" encoding="UTF-8"?>
+<Shipment>
+  <Consignee><Name>𠀀 TRADING</Name></Consignee>
+  <DNInfos>
+    <DNInfo><DNNO>DN1</DNNO></DNInfo>
+    <DNInfo><DNNO>DN2</DNNO></DNInfo>
+  </DNInfos>
+</Shipment>
+)");
+  // A folder that bears the data file's name.
+  std::filesystem::create_directories(ToFsPath(settings.DataFolder + "DN2.DBD"));
+  TImportPlenFrm form;
+  form.XMLSrcEdit->setText(QtFromBig5(settings.XmlFile));
+  form.DBDPathEdit->setText(QtFromBig5(settings.DataFolder));
+  form.OkBtnClick();
+  EXPECT_TRUE(LocalFileExists(settings.DataFolder + "DN1.DBD"));
+  ASSERT_FALSE(ui->Texts().empty());
+  const std::string closing = ui->Texts().back();
+  EXPECT_EQ(closing.find("匯入完成"), std::string::npos) << closing;
+  EXPECT_NE(closing.find(Big5ToUtf8(settings.DataFolder) + "DN2.DBD"), std::string::npos) << closing;
+  EXPECT_NE(closing.find("DN1 Consignee/Name: ? TRADING"), std::string::npos) << closing;
+  EXPECT_NE(closing.find("DN2 Consignee/Name: ? TRADING"), std::string::npos) << closing;
+  EXPECT_EQ(FileMgrRows(), 1);
 }
 
 }  // namespace

@@ -8,11 +8,16 @@
 #include "platform/db/Database.h"
 #include "platform/db/DbError.h"
 #include "platform/db/Table.h"
+#include "platform/text/TextCodec.h"
 #include "platform/text/Trim.h"
 
 namespace vyr {
 
+using namespace literals;
+
 namespace {
+
+std::string PermitTablesUnavailable() { return "簽審資料工作表 (DX5105) 無法開啟 !"_b5; }
 
 const TableDef& PermitTableDef(const char* name) {
   for (const TableDef& def : DX5105Definitions())
@@ -53,7 +58,7 @@ bool ReadPermitApplications(const std::string& folder, std::vector<PermitApplica
   try {
     DX5105Tables tables;
     if (!OpenDX5105Tables(tables, folder, true)) {
-      error = "DX5105";
+      error = PermitTablesUnavailable();
       return false;
     }
     for (tables.Applications->First(); !tables.Applications->Eof(); tables.Applications->Next())
@@ -105,7 +110,7 @@ bool WritePermitApplications(const std::string& folder, const std::vector<Permit
   try {
     DX5105Tables tables;
     if (!OpenDX5105Tables(tables, folder, false)) {
-      error = "DX5105";
+      error = PermitTablesUnavailable();
       return false;
     }
     tables.Applications->Db()->RunInTransaction([&] {
@@ -166,11 +171,13 @@ bool WritePermitApplications(const std::string& folder, const std::vector<Permit
 }
 
 bool PermitApplicationsFromLines(const std::string& folder, const std::vector<std::string>& lines,
-                                 std::vector<PermitApplication>& applications, std::string& error) {
+                                 std::vector<PermitApplication>& applications, std::vector<int>& unreadLines,
+                                 std::string& error) {
+  applications.clear();
+  unreadLines.clear();
   if (!CreateDX5105Tables(folder, error)) return false;
-  std::vector<int> strayLines;
-  bool read = ReadTWApplicationXML(folder, lines, strayLines);
-  if (!read) error = "DX5105";
+  bool read = ReadTWApplicationXML(folder, lines, unreadLines);
+  if (!read) error = PermitTablesUnavailable();
   read = read && ReadPermitApplications(folder, applications, error);
   std::string ignored;
   DeleteDX5105Tables(folder, ignored);
@@ -183,13 +190,24 @@ bool PermitApplicationsToLines(const std::string& folder, const std::vector<Perm
   bool written = WritePermitApplications(folder, applications, error);
   std::vector<std::string> out;
   if (written && !WriteTWApplicationXML(folder, out)) {
-    error = "DX5105";
+    error = PermitTablesUnavailable();
     written = false;
   }
   std::string ignored;
   DeleteDX5105Tables(folder, ignored);
   if (written) lines = out;
   return written;
+}
+
+std::string PermitLinesUnreadMessage(const std::vector<std::string>& lines,
+                                     const std::vector<int>& unreadLines) {
+  std::string text = "下列簽審資料無法讀取，視窗只供檢視，不會寫回表頭："_b5;
+  for (int number : unreadLines) {
+    text += "\r\n" + "第 "_b5 + std::to_string(number) + " 行"_b5;
+    if (number >= 1 && static_cast<std::size_t>(number) <= lines.size())
+      text += "："_b5 + Trim(lines[static_cast<std::size_t>(number) - 1]);
+  }
+  return text;
 }
 
 bool RenumberPermitApplication(PermitApplication& application, const std::string& senderId) {

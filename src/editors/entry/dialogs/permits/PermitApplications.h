@@ -37,9 +37,17 @@ bool WritePermitApplications(const std::string& folder, const std::vector<Permit
                              std::string& error);
 
 // The applications of an entry's XML lines, read through tables created in
-// the folder for the purpose and deleted afterwards.
+// the folder for the purpose and deleted afterwards. False with the reason
+// when the tables cannot be made or read. The numbers (from 1) of lines
+// that could not be read (a value outside its element, an application
+// without its end) go to unreadLines: the applications then lack them.
 bool PermitApplicationsFromLines(const std::string& folder, const std::vector<std::string>& lines,
-                                 std::vector<PermitApplication>& applications, std::string& error);
+                                 std::vector<PermitApplication>& applications, std::vector<int>& unreadLines,
+                                 std::string& error);
+// The warning that names the lines that could not be read, each with its
+// number and text.
+std::string PermitLinesUnreadMessage(const std::vector<std::string>& lines,
+                                     const std::vector<int>& unreadLines);
 // The XML lines of the applications, written the same way.
 bool PermitApplicationsToLines(const std::string& folder, const std::vector<PermitApplication>& applications,
                                std::vector<std::string>& lines, std::string& error);

@@ -34,7 +34,9 @@ TEST_F(PermitApplicationsTest, ApplicationsSurviveTheEntrysXmlLines) {
   ASSERT_TRUE(PermitApplicationsToLines(Folder(), written, lines, error)) << error;
   ASSERT_FALSE(lines.empty());
   std::vector<PermitApplication> read;
-  ASSERT_TRUE(PermitApplicationsFromLines(Folder(), lines, read, error)) << error;
+  std::vector<int> unread;
+  ASSERT_TRUE(PermitApplicationsFromLines(Folder(), lines, read, unread, error)) << error;
+  EXPECT_TRUE(unread.empty());
   ASSERT_EQ(read.size(), 2u);
   for (std::size_t i = 0; i < read.size(); ++i) {
     EXPECT_EQ(read[i].Text("MsgID"), written[i].Text("MsgID"));

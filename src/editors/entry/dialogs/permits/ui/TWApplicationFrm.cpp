@@ -206,8 +206,16 @@ TTWApplicationFrm::TTWApplicationFrm(const std::vector<std::string>& entryLines,
 
   PrepareForm(this);
   std::string error;
-  if (!PermitApplicationsFromLines(Global.WorkDataPath, EntryLines, applications_, error))
-    ShowMessageBox(error, mtError, mbOK);
+  std::vector<int> unreadLines;
+  if (!PermitApplicationsFromLines(Global.WorkDataPath, EntryLines, applications_, unreadLines, error)) {
+    readFailed_ = true;
+    ShowMessageBox("簽審資料無法讀取 !"_b5 + "\r\n" + error, mtError, mbOK);
+  } else if (!unreadLines.empty()) {
+    // Writing back what could be read would drop the rest from the entry.
+    viewOnly_ = true;
+    ok->setEnabled(false);
+    ShowMessageBox(PermitLinesUnreadMessage(EntryLines, unreadLines), mtWarning, mbOK);
+  }
   ShowApplicationList();
   ShowApplication(applications_.empty() ? -1 : 0);
   resize(760, 620);
@@ -461,6 +469,7 @@ void TTWApplicationFrm::GetMsgIDSBtnClick() {
 }
 
 void TTWApplicationFrm::OkBtnClick() {
+  if (viewOnly_ || readFailed_) return;
   TakeApplication();
   std::vector<std::string> lines;
   std::string error;
@@ -521,6 +530,7 @@ void TTWApplicationFrm::reject() {
 
 int RunTWApplicationWindow(std::vector<std::string>& lines) {
   TTWApplicationFrm form(lines);
+  if (form.ReadFailed()) return kWindowCancel;
   const int result = form.exec();
   if (result == kWindowYes) lines = form.EntryLines;
   return result == 0 ? kWindowCancel : result;

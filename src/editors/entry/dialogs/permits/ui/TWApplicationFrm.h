@@ -49,6 +49,9 @@ class TTWApplicationFrm : public QDialog {
   // The kind chosen in the kind box: its layout and its agency.
   void eTradeTypeDBCBoxClick(bool pickedByUser);
   const std::vector<PermitApplication>& Applications() const { return applications_; }
+  // The entry's lines could not be read at all (the reason was shown): the
+  // window is not opened.
+  bool ReadFailed() const { return readFailed_; }
 
   // The code pickers: a field's picker button, a double click on a coded
   // column of the documents or the marks, and on the documents' file name.
@@ -83,6 +86,10 @@ class TTWApplicationFrm : public QDialog {
   int current_ = -1;
   bool filling_ = false;
   bool dataModified_ = false;
+  bool readFailed_ = false;
+  // Some lines could not be read (they were named): the window only shows
+  // what was read, and OK is off.
+  bool viewOnly_ = false;
   QTableWidget* applicationGrid_;
   QComboBox* kindBox_;
   QTabWidget* pages_;

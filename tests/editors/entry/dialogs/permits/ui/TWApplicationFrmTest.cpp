@@ -155,6 +155,45 @@ TEST_F(TWApplicationFrmTest, PrintOpensThePrintDialogOnACopyHoldingTheCoveredIte
   EXPECT_EQ(item.RecordCount(), 2);
 }
 
+// Lines the window cannot read are named, and the window then only shows
+// what it read: OK would write the entry back without them. Lines it cannot
+// read at all keep it from opening.
+TEST_F(TWApplicationFrmTest, LinesThatCannotBeReadAreNamedAndNeverWrittenOver) {
+  PermitApplication application;
+  application.Set("MsgID", "SW1");
+  application.Set("eTradeType", "NX601");
+  std::vector<std::string> lines;
+  std::string error;
+  ASSERT_TRUE(PermitApplicationsToLines(Global.WorkDataPath, {application}, lines, error)) << error;
+  lines.insert(lines.begin(), "<tw_Name>STRAY CO</tw_Name>");
+  lines.push_back("<tw_Application>");
+  lines.push_back("    <tw_FunctionalReferenceID>SW2</tw_FunctionalReferenceID>");
+  const std::vector<std::string> entry = lines;
+  std::size_t shown = 0;
+  bool okEnabled = true;
+  OnNextWindow([&](TTWApplicationFrm& window) {
+    shown = window.Applications().size();
+    okEnabled = window.findChild<QPushButton*>("OkBtn")->isEnabled();
+    window.OkBtnClick();
+    window.ExitBtnClick();
+  });
+  EXPECT_EQ(RunTWApplicationWindow(lines), kWindowCancel);
+  EXPECT_EQ(shown, 1u);
+  EXPECT_FALSE(okEnabled);
+  EXPECT_EQ(lines, entry);
+  EXPECT_EQ(Data(21036), "<none>");
+  ASSERT_FALSE(ui->Texts().empty());
+  const std::string warning = ui->Texts().front();
+  EXPECT_NE(warning.find("第 1 行：<tw_Name>STRAY CO</tw_Name>"), std::string::npos) << warning;
+  EXPECT_NE(warning.find("第 " + std::to_string(entry.size()) + " 行"), std::string::npos) << warning;
+
+  // The work folder gone: the reason is said and no empty window opens.
+  Global.WorkDataPath = Folder() + "gone/";
+  EXPECT_EQ(RunTWApplicationWindow(lines), kWindowCancel);
+  EXPECT_EQ(ui->Texts().back().rfind("簽審資料無法讀取 !", 0), 0u) << ui->Texts().back();
+  EXPECT_EQ(lines, entry);
+}
+
 TEST_F(TWApplicationFrmTest, PickersOfferTheCodeTableOfTheFieldNarrowedByTheKind) {
   std::vector<std::string> lines;
   std::vector<std::string> asked;
