@@ -13,6 +13,7 @@
 #include <system_error>
 
 #include "platform/system/FileSystem.h"
+#include "platform/system/StaleTemporaries.h"
 
 namespace vyr {
 namespace fs = std::filesystem;
@@ -352,5 +353,7 @@ bool ReadWholeFile(const std::string& path, std::string& bytes) {
   }
   return !in.bad();
 }
+
+void RemoveStaleTemporariesBeside(const std::string& path) { RemoveStaleTemporaries(ToFsPath(path)); }
 
 }  // namespace vyr
