@@ -44,7 +44,7 @@ MessageBoxDlg::MessageBoxDlg(const MessageRequest& request, QWidget* parent)
     if (!(buttons_ & info.Bit)) continue;
     QPushButton* button = addButton(info.Standard);
     button->setProperty("vyrAnswer", AnswerOfButton(info.Bit));
-    if (AnswerOfButton(info.Bit) == DefaultAnswer(buttons_)) setDefaultButton(button);
+    if (AnswerOfButton(info.Bit) == DefaultAnswer(request)) setDefaultButton(button);
   }
   // A set without any known button still has to be answerable.
   if (buttons().isEmpty()) addButton(QMessageBox::Ok)->setProperty("vyrAnswer", int(mrOk));
