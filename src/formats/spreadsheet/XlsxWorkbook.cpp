@@ -299,9 +299,15 @@ bool XlsxWorkbook::ReadSharedStrings(const std::string& bytes) {
   std::size_t textBytes = 0;
   for (;;) {
     const XmlPullReader::Token token = xml.Next();
-    if (token == XmlPullReader::Token::End || token == XmlPullReader::Token::Error) return true;
+    if (token == XmlPullReader::Token::End) return true;
+    // A part that is no well-formed XML gives no strings, as a tree reader
+    // would refuse it.
+    if (token == XmlPullReader::Token::Error ||
+        (token == XmlPullReader::Token::StartElement && path.size() >= kMaxDepth)) {
+      sharedStrings_.clear();
+      return true;
+    }
     if (token == XmlPullReader::Token::StartElement) {
-      if (path.size() >= kMaxDepth) return true;
       path.push_back(xml.LocalName());
       if (path.size() == 2 && path[1] == "si") item.clear();
     } else if (token == XmlPullReader::Token::EndElement) {
@@ -361,9 +367,15 @@ bool XlsxWorkbook::ReadSheet(int index, std::vector<XlsxRow>& rows) {
   const auto inSheetData = [&path](std::size_t depth) {
     return path.size() >= depth && path[0] == "worksheet" && path[1] == "sheetData";
   };
+  const auto malformed = [this, &rows] {
+    rows.clear();
+    error_ = "工作表的內容不是完整的 XML。"_b5;
+    return false;
+  };
   for (;;) {
     const XmlPullReader::Token token = xml.Next();
-    if (token == XmlPullReader::Token::End || token == XmlPullReader::Token::Error) break;
+    if (token == XmlPullReader::Token::End) break;
+    if (token == XmlPullReader::Token::Error) return malformed();
     if (token == XmlPullReader::Token::Text) {
       if (!inSheetData(4) || path[2] != "row" || path[3] != "c") continue;
       if (path.size() == 5 && path[4] == "v") {
@@ -378,7 +390,7 @@ bool XlsxWorkbook::ReadSheet(int index, std::vector<XlsxRow>& rows) {
       continue;
     }
     if (token == XmlPullReader::Token::StartElement) {
-      if (path.size() >= kMaxDepth) break;
+      if (path.size() >= kMaxDepth) return malformed();
       path.push_back(xml.LocalName());
       if (path.size() == 3 && inSheetData(3) && path[2] == "row") {
         row = {};
@@ -401,7 +413,8 @@ bool XlsxWorkbook::ReadSheet(int index, std::vector<XlsxRow>& rows) {
       }
       continue;
     }
-    // The end of an element.
+    // The end of an element, which must be the one open.
+    if (path.empty() || path.back() != xml.LocalName()) return malformed();
     if (path.size() == 4 && inSheetData(4) && path[2] == "row" && path[3] == "c") {
       XlsxCell cell;
       const std::string& type = pending.Type;
@@ -437,6 +450,8 @@ bool XlsxWorkbook::ReadSheet(int index, std::vector<XlsxRow>& rows) {
     }
     if (!path.empty()) path.pop_back();
   }
+  // A part that ends inside an element was cut short.
+  if (!path.empty()) return malformed();
   return true;
 }
 

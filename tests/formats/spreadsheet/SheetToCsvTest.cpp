@@ -264,6 +264,12 @@ TEST_F(SheetToCsvTest, HostileWorkbooksAreRefusedWithTheirLimitWithinAHeapCeilin
   std::string message;
   ASSERT_TRUE(ConvertSheetToCSV(Folder() + "fine.xlsx", "", Folder() + "out.csv", true, message)) << message;
   EXPECT_EQ(Csv(), "\"a&b\",\"\",\"2.5\"\r\n");
+  // A sheet cut short or with a stray end tag is refused, not read in part.
+  for (const char* rows : {"<row><c><v>1</v></c>", "<row><c><v>1</v></c></row></row>"}) {
+    WriteBareXlsx(Folder() + "cut.xlsx", rows, "");
+    EXPECT_FALSE(ConvertSheetToCSV(Folder() + "cut.xlsx", "", Folder() + "cut.csv", true, message)) << rows;
+    EXPECT_NE(message.find("工作表的內容不是完整的 XML。"_b5), std::string::npos) << rows;
+  }
 }
 
 TEST(GetCSVFieldTest, Fields) {
