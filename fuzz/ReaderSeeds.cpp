@@ -17,6 +17,7 @@
 #include "platform/text/TextCodec.h"
 #include "print/office/ExcelExport.h"
 #include "print/office/WordExport.h"
+#include "refdata/Phrases.h"
 
 namespace vyr::fuzz {
 namespace {
@@ -383,6 +384,10 @@ void TextReaderSeeds(const SeedPut& put) {
   std::string utf16 = "\xFF\xFE";
   for (const char c : reply) utf16 += std::string{c, '\0'};
   put("XmlTextFuzz", "reply16.xml", utf16);
+  // The phrase file the picker writes when there is none: its defaults.
+  std::string phrases;
+  for (const std::string& line : DefaultPhraseLines()) phrases += line + "\r\n";
+  put("PhraseFileFuzz", "default.txt", phrases);
   put("FtpListingFuzz", "unix.txt",
       "total 8\r\n-rw-r--r--   1 ftp ftp     1024 Dec 13 12:00 A1150001.XML\r\n"
       "drwxr-xr-x   2 ftp ftp     4096 Jan  2  2025 Backup\r\n");
