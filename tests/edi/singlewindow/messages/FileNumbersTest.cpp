@@ -148,7 +148,7 @@ INSTANTIATE_TEST_SUITE_P(Engines, FileNumbersTest, ::testing::Values("SQLite", "
 // the first draw of the day makes them all race to start the day's row.
 class SharedFileNumbersTest : public ProgramTest {};
 
-constexpr int kDrawsEach = 30;
+constexpr int kDrawsEach = 60;
 
 TEST_F(SharedFileNumbersTest, DISABLED_DrawingWorkstation) {
   DatabaseParams server;
@@ -158,7 +158,12 @@ TEST_F(SharedFileNumbersTest, DISABLED_DrawingWorkstation) {
   RegisterDatabase("VYR", server);
   Global.DatabaseMode = 1;
   std::ofstream numbers(std::string(std::getenv("VYR_DRAW_NUMBERS")) + std::to_string(WorkstationIndex()));
-  for (int i = 0; i < kDrawsEach; ++i) numbers << NewDXMsgNo("12345678") << "\n";
+  // Two draws a day: each day's first draw starts the day's row, the race
+  // of the workstations that meet there.
+  for (int i = 0; i < kDrawsEach; ++i) {
+    clock->Set(EncodeDate(2026, 1, 1) + i / 2 + 0.5);
+    numbers << NewDXMsgNo("12345678") << "\n";
+  }
   for (const std::string& text : ui->Texts()) ADD_FAILURE() << text;
   CloseAllDatabases();
   UnregisterDatabase("VYR");
