@@ -227,6 +227,7 @@ void MasterFormSeeds(const Seeds& seeds) {
     const std::string bytes = Bytes(target);
     seeds.Put("MasterFormFuzz", "starter" + ieType + ".dbt", bytes);
     seeds.Put("ContainerFileFuzz", "starter" + ieType + ".bin", std::string(1, '\x00') + bytes);
+    seeds.Put("MasterFormSourceFuzz", "starter" + ieType + ".txt", Bytes(StarterMasterFormSource(ieType)));
   }
 }
 

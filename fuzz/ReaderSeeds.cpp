@@ -17,6 +17,7 @@
 #include "platform/text/TextCodec.h"
 #include "print/office/ExcelExport.h"
 #include "print/office/WordExport.h"
+#include "refdata/Phrases.h"
 
 namespace vyr::fuzz {
 namespace {
@@ -374,6 +375,27 @@ void SingleWindowReplySeeds(const SeedPut& put) {
       "</PreviousDocument></Declaration></NX903Msg>");
 }
 
+void TextReaderSeeds(const SeedPut& put) {
+  put("PdfTextFuzz", "seed.pdf", OnePagePdf({{720, "INVOICE NO: INV-9"}, {700, "QTY 10"}}));
+  const std::string reply =
+      "<?xml version=\"1.0\"?><ns:Reply id=\"1\"><Head><MsgID>M1</MsgID></Head>"
+      "<Item><No>1</No><Code><Text>A &amp; B</Text></Code></Item></ns:Reply>";
+  put("XmlTextFuzz", "reply.xml", reply);
+  std::string utf16 = "\xFF\xFE";
+  for (const char c : reply) utf16 += std::string{c, '\0'};
+  put("XmlTextFuzz", "reply16.xml", utf16);
+  // The phrase file the picker writes when there is none: its defaults.
+  std::string phrases;
+  for (const std::string& line : DefaultPhraseLines()) phrases += line + "\r\n";
+  put("PhraseFileFuzz", "default.txt", phrases);
+  put("FtpListingFuzz", "unix.txt",
+      "total 8\r\n-rw-r--r--   1 ftp ftp     1024 Dec 13 12:00 A1150001.XML\r\n"
+      "drwxr-xr-x   2 ftp ftp     4096 Jan  2  2025 Backup\r\n");
+  put("FtpListingFuzz", "windows.txt",
+      "12-13-26  12:00PM                 1024 A1150001.XML\r\n"
+      "01-02-25  09:30AM       <DIR>          Backup\r\n");
+}
+
 void ZipSeeds(const SeedPut& put) {
   put("UnzipFuzz", "stored.zip",
       ZipOf({{"a.txt", "first file\r\n"}, {"sub/b.txt", "second"}, {"sub/", ""}}, false));
@@ -396,6 +418,7 @@ void WriteReaderSeeds(const SeedPut& put) {
   UpdateListSeeds(put);
   SingleWindowReplySeeds(put);
   ZipSeeds(put);
+  TextReaderSeeds(put);
 }
 
 }  // namespace vyr::fuzz

@@ -1,6 +1,7 @@
 #include "common/Global.h"
 
 #include "common/datafile/DataFileLocks.h"
+#include "common/datafile/DataFileStamps.h"
 #include "platform/system/FileSystem.h"
 #include "platform/text/Big5.h"
 #include "platform/text/TextCodec.h"
@@ -75,6 +76,7 @@ GlobalState Global = InitialGlobalState();
 void ResetGlobalState() {
   Global = InitialGlobalState();
   ForgetAllSlotUserLocks();
+  ForgetDataFileStamps();
 }
 
 void ApplyEdition(bool airEdition) { SetEdition(Global, airEdition); }

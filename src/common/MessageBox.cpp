@@ -22,12 +22,28 @@ std::string ToMainlandText(std::string_view utf8) {
   return conversion ? conversion(utf8) : std::string(utf8);
 }
 
-int ShowMessageBox(const std::string& text, int dialogType, std::uint16_t buttons, int helpContext) {
+namespace {
+
+MessageRequest RequestOf(const std::string& text, int dialogType, std::uint16_t buttons) {
   MessageRequest request;
   request.Text = Big5ToUtf8(text);
   if (IsMainlandMode()) request.Text = ToMainlandText(request.Text);
   request.DialogType = dialogType;
   request.Buttons = buttons;
+  return request;
+}
+
+}  // namespace
+
+int ShowMessageBoxWithDefault(const std::string& text, int dialogType, std::uint16_t buttons,
+                              std::uint16_t defaultButton) {
+  MessageRequest request = RequestOf(text, dialogType, buttons);
+  request.DefaultButton = defaultButton;
+  return CurrentUiPort().ShowMessage(request);
+}
+
+int ShowMessageBox(const std::string& text, int dialogType, std::uint16_t buttons, int helpContext) {
+  MessageRequest request = RequestOf(text, dialogType, buttons);
   request.HelpContext = helpContext;
   return CurrentUiPort().ShowMessage(request);
 }

@@ -40,4 +40,14 @@ bool RegisterDBDFile(const std::string& path) {
   return hook && hook(path);
 }
 
+bool ReloadChangedDataFile(const std::string& path) {
+  const auto& hook = InstalledDataFileHooks().ReloadChangedDataFile;
+  return hook && hook(path);
+}
+
+bool SaveChangedDataFileAs(const std::string& path) {
+  const auto& hook = InstalledDataFileHooks().SaveChangedDataFileAs;
+  return hook && hook(path);
+}
+
 }  // namespace vyr

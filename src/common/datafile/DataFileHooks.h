@@ -34,6 +34,13 @@ struct DataFileHooks {
   // The file manager's registration of a data file from its header values
   // (inserts or updates its registry row); true on success.
   std::function<bool(const std::string& path)> RegisterDBDFile;
+  // After another workstation saved the open data file at path since it was
+  // read: reads it again into the main work folder, dropping this
+  // workstation's changes; true when read.
+  std::function<bool(const std::string& path)> ReloadChangedDataFile;
+  // The same case: saves the main work folder under a name the user picks
+  // and makes that file the open one; true when saved.
+  std::function<bool(const std::string& path)> SaveChangedDataFileAs;
 };
 
 // Each member is installed on its own with InstallHook (tests install
@@ -50,5 +57,7 @@ bool SaveFolderToDBD(const std::string& folder, const std::string& path, bool af
 bool WriteDBDFile(const std::string& folder, const std::string& path, bool afterSaveWork, bool showFailures,
                   bool replySave, bool noConditionExports, bool headerOnly, bool interactive);
 bool RegisterDBDFile(const std::string& path);
+bool ReloadChangedDataFile(const std::string& path);
+bool SaveChangedDataFileAs(const std::string& path);
 
 }  // namespace vyr

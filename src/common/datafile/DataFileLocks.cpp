@@ -83,9 +83,12 @@ void CreateDataFileUserLock() {
     return;
   }
   Global.UserLockWasReadOnly = Global.DataFileReadOnly;
+  // A new file is locked once it is on disk: noting it before would make
+  // the call after its first save look like a lock already taken.
+  if (!LocalFileExists(Global.UserLockPath)) return;
   if (held != nullptr) *held = {Global.UserLockPath, Global.UserLockWasReadOnly};
   // A file opened read-only may carry another user's lock: it stays as it is.
-  if (Global.UserLockWasReadOnly || !LocalFileExists(Global.UserLockPath)) return;
+  if (Global.UserLockWasReadOnly) return;
   std::error_code error;
   fs::permissions(ToFsPath(Global.UserLockPath), kWriteBits, fs::perm_options::remove, error);
   if (Global.RecordLoginUser)
@@ -120,6 +123,13 @@ void ForgetSlotUserLock(int slot) {
 }
 
 void ForgetAllSlotUserLocks() { slotUserLocks.fill({}); }
+
+bool HoldsUserLockOn(const std::string& dataFilePath) {
+  if (!Global.UserLockPath.empty() && Global.UserLockPath == dataFilePath) return !Global.UserLockWasReadOnly;
+  for (int slot = 0; slot < kWorkFileSlotCount; ++slot)
+    if (SlotHoldsUserLock(slot, dataFilePath)) return true;
+  return false;
+}
 
 bool SlotHoldsUserLock(int slot, const std::string& dataFilePath) {
   if (slot < 0 || slot >= kWorkFileSlotCount || dataFilePath.empty()) return false;

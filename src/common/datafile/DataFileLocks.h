@@ -34,6 +34,9 @@ void ForgetAllSlotUserLocks();
 // True when this workstation holds the lock of the slot's file: the file is
 // then read-only by our own mark, not by its owner's choice.
 bool SlotHoldsUserLock(int slot, const std::string& dataFilePath);
+// True when this workstation holds the lock of the data file, in the
+// current file or in any slot.
+bool HoldsUserLockOn(const std::string& dataFilePath);
 
 // The key of this workstation's line in "DataPath.INI": the computer name
 // padded with blanks and cut to 30 bytes.

@@ -55,11 +55,13 @@ bool AskReadOnlyDataFileMode(const std::string& path, int& answer) {
     answer = mrOk;
     return true;
   }
-  answer = ShowMessageBox(
+  // Enter reads the file read-only: opening it read-write would take it from
+  // the user who may be working on it.
+  answer = ShowMessageBoxWithDefault(
       "資料檔 ["_b5 + path + "]" + "\r\n" + "此檔案目前是唯讀的，可能"_b5 + ReadOnlyUserText(path) +
           "正在使用，"_b5 + "\r\n" + "請查明後再決定以下動作。"_b5 + "\r\n\r\n" +
           "要以 [唯讀] 的方式讀入，按 [是] 鈕。"_b5 + "\r\n" + "要改成可讀寫的方式讀入，按 [確定]  鈕。"_b5,
-      mtInformation, mbYes | mbOK | mbCancel);
+      mtInformation, mbYes | mbOK | mbCancel, mbYes);
   return true;
 }
 

@@ -75,6 +75,18 @@ void SetWorkTreeVariables(const std::string& root) {
   Global.WorkUpgradePath = folder("Upgrade");
 }
 
+// A save writes its temporary into the work root as "tmp_" + the data
+// file's name; one left there was written by a save that was killed (the
+// work root is this user's, and no save runs yet at start).
+void RemoveKilledSaveTemporaries(const std::string& root) {
+  std::error_code error;
+  for (fs::directory_iterator it(ToFsPath(root), error), end; !error && it != end; it.increment(error)) {
+    std::error_code kind;
+    if (it->path().filename().string().starts_with("tmp_") && it->is_regular_file(kind))
+      fs::remove(it->path(), kind);
+  }
+}
+
 void DeleteFileIfPresent(const std::string& file) {
   if (LocalFileExists(file)) ForceDeleteFile(file);
 }
@@ -127,6 +139,7 @@ bool SetupWorkFolders() {
                      (Global.AirEdition ? "WorksAir" : "Works") + kPathDelim;
   if (Global.RemoteDesktopMode) root += Global.WindowsUserName + kPathDelim;
   SetWorkTreeVariables(root);
+  RemoveKilledSaveTemporaries(root);
 
   RecoverLostWork(Global.WorkDataPath);
   for (const char* name : kPreparedFolders) PrepareWorkFolder(root + name + kPathDelim);

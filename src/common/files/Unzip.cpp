@@ -2,11 +2,16 @@
 
 #include <fcntl.h>
 #include <sys/stat.h>
+#include <sys/statvfs.h>
 #include <unistd.h>
 #include <zip.h>
 
+#include <algorithm>
+#include <cerrno>
+#include <cstdint>
 #include <filesystem>
 #include <memory>
+#include <system_error>
 #include <vector>
 
 #include "common/files/FileHelpers.h"
@@ -17,7 +22,16 @@
 
 namespace vyr {
 
+using namespace literals;
+
 namespace {
+
+// A size as the refusal names it: whole megabytes where it is one.
+std::string SizeText(std::uint64_t bytes) {
+  constexpr std::uint64_t kMegabyte = 1024 * 1024;
+  return bytes >= kMegabyte && bytes % kMegabyte == 0 ? std::to_string(bytes / kMegabyte) + " MB"
+                                                      : std::to_string(bytes) + " bytes";
+}
 
 struct ZipCloser {
   void operator()(zip_t* archive) const { zip_discard(archive); }
@@ -30,7 +44,8 @@ struct EntryFileCloser {
 
 struct Entry {
   zip_uint64_t Index = 0;
-  std::string Path;  // relative Big5 path with "/" between its parts
+  zip_uint64_t Size = 0;  // the unpacked size the archive declares
+  std::string Path;       // relative Big5 path with "/" between its parts
   bool Folder = false;
 };
 
@@ -78,6 +93,7 @@ bool WriteEntry(zip_t* archive, const Entry& entry, const std::string& target, s
     if (fd < 0) return false;
     std::vector<char> buffer(64 * 1024);
     bool ok = true;
+    zip_uint64_t written = 0;
     for (;;) {
       const zip_int64_t n = zip_fread(in.get(), buffer.data(), buffer.size());
       if (n < 0) {
@@ -86,12 +102,23 @@ bool WriteEntry(zip_t* archive, const Entry& entry, const std::string& target, s
         break;
       }
       if (n == 0) break;
+      written += static_cast<zip_uint64_t>(n);
+      if (written > entry.Size) {
+        error = "more data than the archive declares (" + std::to_string(entry.Size) + " bytes)";
+        ok = false;
+        break;
+      }
       if (!WriteAllBytes(fd, buffer.data(), static_cast<std::size_t>(n))) {
+        error = std::system_category().message(errno);
         ok = false;
         break;
       }
     }
-    return ::close(fd) == 0 && ok;
+    if (::close(fd) != 0 && ok) {
+      error = std::system_category().message(errno);
+      ok = false;
+    }
+    return ok;
   });
   if (!written) {
     if (error.empty()) error = "cannot write the file";
@@ -107,10 +134,22 @@ bool WriteEntry(zip_t* archive, const Entry& entry, const std::string& target, s
   return true;
 }
 
+// The bytes the file system of folder (or of its nearest existing parent)
+// has free for this user; unknown counts as enough.
+std::uint64_t RoomFor(const std::string& folder) {
+  std::filesystem::path path = ToFsPath(folder);
+  std::error_code error;
+  while (!path.empty() && !std::filesystem::exists(path, error) && path != path.parent_path())
+    path = path.parent_path();
+  struct statvfs info {};
+  if (path.empty() || ::statvfs(path.c_str(), &info) != 0) return UINT64_MAX;
+  return static_cast<std::uint64_t>(info.f_bavail) * info.f_frsize;
+}
+
 }  // namespace
 
 UnzipResult UnzipFileToFolder(const std::string& zipFile, const std::string& folder,
-                              const std::function<void()>& progressStep) {
+                              const std::function<void()>& progressStep, std::uint64_t maxBytes) {
   UnzipResult result;
   int code = 0;
   ZipArchive archive(zip_open(ToFsPath(zipFile).c_str(), ZIP_RDONLY, &code));
@@ -123,6 +162,7 @@ UnzipResult UnzipFileToFolder(const std::string& zipFile, const std::string& fol
   }
   const zip_int64_t count = zip_get_num_entries(archive.get(), 0);
   std::vector<Entry> entries;
+  std::uint64_t total = 0;
   for (zip_int64_t i = 0; i < count; ++i) {
     Entry entry;
     entry.Index = static_cast<zip_uint64_t>(i);
@@ -131,9 +171,29 @@ UnzipResult UnzipFileToFolder(const std::string& zipFile, const std::string& fol
       result.Error = zipFile + ": " + name + " lies outside the target folder";
       return result;
     }
+    zip_stat_t stat;
+    zip_stat_init(&stat);
+    if (!entry.Folder) {
+      if (zip_stat_index(archive.get(), entry.Index, 0, &stat) != 0 || !(stat.valid & ZIP_STAT_SIZE)) {
+        result.Error = zipFile + ": " + name + ": " + zip_strerror(archive.get());
+        return result;
+      }
+      entry.Size = stat.size;
+      // Added so that no sum of sizes can wrap around.
+      total = entry.Size > maxBytes ? maxBytes + 1 : std::min(total + entry.Size, maxBytes + 1);
+    }
     entries.push_back(std::move(entry));
   }
+  if (total > maxBytes) {
+    result.Error = zipFile + ": " + "解壓縮後的檔案超過 "_b5 + SizeText(maxBytes) + "，不予解壓縮。"_b5;
+    return result;
+  }
   const std::string base = AddPathBackslash(folder);
+  if (const std::uint64_t room = RoomFor(base); room < total) {
+    result.Error = zipFile + ": " + "磁碟空間不足：解壓縮需要 "_b5 + SizeText(total) + "，可用空間只有 "_b5 +
+                   SizeText(room) + "。"_b5;
+    return result;
+  }
   result.Ok = true;
   for (const Entry& entry : entries) {
     if (progressStep) progressStep();

@@ -71,29 +71,40 @@ class Parser {
     }
     return value;
   }
+  // Nesting is limited so that a hostile text cannot exhaust the stack: each
+  // level of signs, parentheses and powers (2^2^2..., read from the right)
+  // counts.
+  class Nested {
+   public:
+    explicit Nested(Parser& parser) : parser_(parser) {
+      if (++parser_.depth_ > kMaxDepth) parser_.Fail(MathErrorCode::Syntax);
+    }
+    ~Nested() { --parser_.depth_; }
+    Nested(const Nested&) = delete;
+    Nested& operator=(const Nested&) = delete;
+
+   private:
+    Parser& parser_;
+  };
+  static constexpr int kMaxDepth = 200;
+
   double Power() {
+    const Nested level(*this);
+    if (failed_) return 0;
     const double base = Unary();
     if (failed_ || !Take('^')) return base;
     const double exponent = Power();
+    if (failed_) return 0;
     const double value = std::pow(base, exponent);
     if (!std::isfinite(value)) Fail(MathErrorCode::Domain);
     return value;
   }
-  // Nesting is limited so that a hostile text cannot exhaust the stack.
   double Unary() {
-    if (++depth_ > 200) {
-      Fail(MathErrorCode::Syntax);
-      return 0;
-    }
-    double value = 0;
-    if (Take('-'))
-      value = -Unary();
-    else if (Take('+'))
-      value = Unary();
-    else
-      value = Primary();
-    --depth_;
-    return value;
+    const Nested level(*this);
+    if (failed_) return 0;
+    if (Take('-')) return -Unary();
+    if (Take('+')) return Unary();
+    return Primary();
   }
   double Primary() {
     SkipBlanks();

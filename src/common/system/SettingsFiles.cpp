@@ -64,20 +64,6 @@ void TraceLocatedPath(const std::string& path) {
   WriteLineFile(traceFile, lines);
 }
 
-// Makes the file owner-only before it is written, so that the atomic save
-// (which keeps an existing file's permissions) never exposes it.
-void MakeOwnerOnly(const std::string& file) {
-  const fs::path path = ToFsPath(file);
-  std::error_code error;
-  if (fs::exists(path, error)) {
-    fs::permissions(path, fs::perms::owner_read | fs::perms::owner_write, error);
-    return;
-  }
-  fs::create_directories(path.parent_path(), error);
-  const int fd = open(path.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC, 0600);
-  if (fd >= 0) close(fd);
-}
-
 bool WriteIniValue(const std::string& file, const std::string& section, const std::string& key,
                    const std::string& value) {
   IniFile ini(file);
@@ -158,8 +144,11 @@ bool WriteINIString(const std::string& file, const std::string& section, const s
 }
 
 bool SaveSettingsText(const std::string& file, const std::string& text) {
-  MakeOwnerOnly(file);
-  return WriteFileAtomically(file, text).Ok;
+  // The temporary the text is written to is the owner's alone from its
+  // first byte: a secret never lies open to other users during the write.
+  std::error_code error;
+  fs::create_directories(ToFsPath(file).parent_path(), error);
+  return WriteOwnerOnlyFileAtomically(file, text).Ok;
 }
 
 std::string LastWinErrorText() {

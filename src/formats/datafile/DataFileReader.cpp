@@ -17,6 +17,7 @@
 #include "common/MessageBox.h"
 #include "common/datafile/DataFileContext.h"
 #include "common/datafile/DataFilePaths.h"
+#include "common/datafile/DataFileStamps.h"
 #include "common/datafile/HeaderFields.h"
 #include "common/datafile/ReadOnlyPrompts.h"
 #include "common/files/ContainerFileReader.h"
@@ -36,6 +37,7 @@
 #include "platform/db/Table.h"
 #include "platform/system/AtomicFile.h"
 #include "platform/system/FileSystem.h"
+#include "platform/system/StaleTemporaries.h"
 #include "platform/text/TextCodec.h"
 
 namespace vyr::datafile {
@@ -579,6 +581,11 @@ bool ReadDBDFile(const std::string& path, const std::string& folder, bool header
   if (Global.ThreeDecimalMode) state.ThreeDecimalFields = ThreeDecimalFieldList();
   if (IsMainWorkFolder(folder)) CloseSharedTables();
 
+  // The hidden temporaries of a killed save of this file go.
+  RemoveStaleTemporariesBeside(path);
+  // Taken before the read: a save of another workstation during the read
+  // then counts as a change.
+  const std::optional<DataFileStamp> stamp = StampOfFile(path);
   // A file on a shared folder is read from a local copy.
   std::string readPath = path;
   std::string localCopy;
@@ -609,6 +616,7 @@ bool ReadDBDFile(const std::string& path, const std::string& folder, bool header
   reader.BufReadReset(false);
   if (!localCopy.empty()) ForceDeleteFile(localCopy);
   const bool read = outcome == Outcome::Read;
+  if (read && stamp) RememberDataFileStamp(folder, path, *stamp);
   if (read && Global.AccessDBDLog) WriteDBDAccessLog(1, path, Global.DataEntry16004);
   SetReadWriteLogPrefix({});
   return read;

@@ -4,6 +4,7 @@
 #include <unistd.h>
 
 #include <array>
+#include <cstdint>
 #include <filesystem>
 #include <string_view>
 #include <system_error>
@@ -12,6 +13,7 @@
 #include "common/Global.h"
 #include "common/MessageBox.h"
 #include "common/datafile/DataFilePaths.h"
+#include "common/datafile/DataFileStamps.h"
 #include "common/datafile/HeaderFields.h"
 #include "common/datafile/ReadOnlyPrompts.h"
 #include "common/dates/DateFormats.h"
@@ -31,6 +33,7 @@
 #include "formats/datasave/ReadOnlyMarks.h"
 #include "formats/datasave/SaveCopies.h"
 #include "formats/datasave/SaveExports.h"
+#include "formats/datasave/SharedSaveGuard.h"
 #include "platform/db/DbError.h"
 #include "platform/db/Query.h"
 #include "platform/system/AtomicFile.h"
@@ -184,16 +187,26 @@ int WriteTemporaryFile(const std::string& folder, const std::string& temporary, 
   return written ? kNoFailure : kWriteFailed;
 }
 
-void StoreF10Values(const std::string& target) {
+// A registry out of reach is told on every save: the database layer tells
+// of a lost connection only once, and a save after that would pass in
+// silence although its registry row stays behind.
+void StoreF10Values(const std::string& target, bool show) {
   if (!Global.FileMgrHasF10Value) return;
+  const std::uint64_t reportsBefore = SharedDatabaseTroubleReports();
   try {
     Query update("");
     update.SetSQL("Update `FileMgr` Set `F10Value` = :F10Value");
     AddFileKeyCondition(update, FolderOfPath(target), RemoveFileExt(NameOfPath(target)));
     update.ParamByName("F10Value").SetAsString(Global.SavedF10Values);
     update.ExecSQL();
-  } catch (const DbError&) {
-    // The registry column is a convenience; the save stands without it.
+  } catch (const DbError& error) {
+    // The save stands without the registry column.
+    if (error.Kind() == DbErrorKind::NoConnection && SharedDatabaseTroubleReports() == reportsBefore)
+      LogReadWriteError(
+          "資料檔 ["_b5 + target + "] 已存檔，但資料庫伺服器沒有回應，檔案登錄沒有寫入資料庫。"_b5 + "\r\n" +
+              "連線恢復後請再存檔一次。"_b5 +
+              (error.Detail().empty() ? std::string() : "\r\n(" + Utf8ToBig5(error.Detail()) + ")"),
+          show);
   }
 }
 
@@ -293,6 +306,9 @@ bool WriteDBDFile(const std::string& folder, const std::string& targetPath, bool
   const std::string appType = ReadEntryFieldIn(folder, Global.Roles.EY[27]);
 
   if (!ftp && !AcceptTarget(folder, target, declNo)) return false;
+  if (!ftp && LocalFileExists(target) &&
+      !SaveMayOverwrite(folder, target, !headerOnly && ShowsFailures(showFailures)))
+    return false;
   SetReadWriteLogPrefix(target);
   if (askReleased && Global.CreatingDataFile && Global.ReleasedExportAnswer.empty())
     AskReleasedQuestion(folder);
@@ -308,7 +324,6 @@ bool WriteDBDFile(const std::string& folder, const std::string& targetPath, bool
   int failure = WriteTemporaryFile(folder, temporary, headerOnly, baseName);
   bool saved = false;
   if (failure == kNoFailure) {
-    if (!headerOnly) StoreF10Values(target);
     if (ftp) {
       saved = UploadToCustomerFtp(temporary, report);
     } else {
@@ -329,10 +344,14 @@ bool WriteDBDFile(const std::string& folder, const std::string& targetPath, bool
     if (wasReadOnly) SetReadOnlyMark(target);
   }
 
-  if (saved && runHooks) {
+  if (saved && !ftp) RememberDataFileStamp(folder, target);
+  // The registry follows the file: with the server gone the declaration is
+  // on disk all the same.
+  if (saved && !headerOnly) StoreF10Values(target, ShowsFailures(showFailures));
+  if (saved && runHooks)
     RunAfterSaveExports(folder, target, appType, exportsBySwitch, noAutoExports, headerOnly);
-    if (wasReadOnly && Global.SetDBDToReadOnly) SetReadOnlyMark(target);
-  }
+  // A lock of this workstation survives the write, which made a new file.
+  if (saved && wasReadOnly && Global.SetDBDToReadOnly) SetReadOnlyMark(target);
   if (saved && !headerOnly && !ftp) {
     if (Global.FileMgrHas.FileSize) UpdateFileMgrFileSize(target);
     if (Global.FileMgrHas.ItemNo) UpdateFileMgrItemNo(folder, target);

@@ -1,6 +1,7 @@
 #include "formats/masterform/FormFileStorage.h"
 
 #include <fcntl.h>
+#include <sys/file.h>
 #include <unistd.h>
 
 #include <algorithm>
@@ -20,6 +21,7 @@
 #include "platform/db/DbError.h"
 #include "platform/db/Table.h"
 #include "platform/system/FileSystem.h"
+#include "platform/system/StaleTemporaries.h"
 #include "platform/text/Big5.h"
 #include "platform/text/TextCodec.h"
 
@@ -95,6 +97,8 @@ std::string LocalCopyOfFormFile(const std::string& path) {
 bool ReadFormFile(const std::string& file,
                   const std::function<bool(ContainerFileReader& reader, FileHandle handle,
                                            const std::string& path)>& read) {
+  // The temporary of a save of this form that was killed goes.
+  RemoveUnheldTemporary(FormFileTemporaryName(file));
   const std::string copy = LocalCopyOfFormFile(file);
   const std::string path = copy.empty() ? file : copy;
   ContainerFileReader reader;
@@ -192,16 +196,26 @@ bool SaveFormFile(const std::string& path, const std::string& backupName,
     reason = std::strerror(errno);
     return false;
   }
+  // Held locked until the rename: a reader that finds it unlocked knows the
+  // save that wrote it was killed.
+  const int held = ::dup(handle);
+  if (held >= 0) ::flock(held, LOCK_EX);
+  const auto release = [held] {
+    if (held >= 0) ::close(held);
+  };
   if (!WriteWholeFile(handle, write, reason)) {
     ForceDeleteFile(temporary);
+    release();
     return false;
   }
   KeepBackup(path, backupName);
   if (::rename(ToFsPath(temporary).c_str(), ToFsPath(path).c_str()) != 0) {
     reason = std::strerror(errno);
     ForceDeleteFile(temporary);
+    release();
     return false;
   }
+  release();
   return true;
 }
 

@@ -127,6 +127,11 @@ std::string MissingWorkbookMessage(const std::string& source) {
 
 std::string OpenWorkbookFailedMessage() { return "開啟工作表時失敗, 請查看是否已被 MS Excel 開啟 !"_b5; }
 
+std::string WorkbookFailedMessage(const std::string& source, const std::string& reason) {
+  if (reason.empty()) return OpenWorkbookFailedMessage();
+  return "無法讀取 Excel 檔 ["_b5 + source + "] !"_b5 + "\r\n" + reason;
+}
+
 std::string SaveCsvFailedMessage(const std::string& csvFile) {
   return "存成 ["_b5 + csvFile + "] 時失敗 !"_b5;
 }

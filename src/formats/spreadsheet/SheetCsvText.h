@@ -28,6 +28,9 @@ std::string CsvRowLine(const std::vector<std::string>& values);
 // The messages the readers give.
 std::string MissingWorkbookMessage(const std::string& source);
 std::string OpenWorkbookFailedMessage();
+// The message of a workbook the reader refused for a reason it names (a
+// part or a sheet past its limit); without a reason the one above.
+std::string WorkbookFailedMessage(const std::string& source, const std::string& reason);
 std::string SaveCsvFailedMessage(const std::string& csvFile);
 
 // Saves the lines as the CSV file; false with SaveCsvFailedMessage.

@@ -49,7 +49,7 @@ bool ConvertXLSXToCSV(const std::string& source, const std::string& sheetSpec, c
   }
   spreadsheet::XlsxWorkbook workbook;
   if (!workbook.Open(source)) {
-    message = spreadsheet::OpenWorkbookFailedMessage();
+    message = spreadsheet::WorkbookFailedMessage(source, workbook.Error());
     return false;
   }
   std::vector<std::string> names;
@@ -58,18 +58,21 @@ bool ConvertXLSXToCSV(const std::string& source, const std::string& sheetSpec, c
   if (!spreadsheet::ChooseSheet(sheetSpec, names, index, message)) return false;
   std::vector<spreadsheet::XlsxRow> rows;
   if (!workbook.ReadSheet(index, rows)) {
-    message = spreadsheet::OpenWorkbookFailedMessage();
+    message = spreadsheet::WorkbookFailedMessage(source, workbook.Error());
     return false;
   }
   std::vector<std::string> lines;
   std::vector<std::string> values;
-  for (const spreadsheet::XlsxRow& row : rows) {
+  for (spreadsheet::XlsxRow& row : rows) {
     // Rows the sheet leaves out between two written rows are empty lines.
     const int first = rows.front().Index;
     while (static_cast<int>(lines.size()) < row.Index - first) lines.emplace_back();
     values.clear();
     for (const XlsxCell& cell : row.Cells) values.push_back(XlsxCellText(cell));
     lines.push_back(spreadsheet::CsvRowLine(values));
+    // The cells of a written line are let go at once: the sheet and its text
+    // are never held twice over.
+    std::vector<XlsxCell>().swap(row.Cells);
   }
   return spreadsheet::SaveCsvLines(lines, csvFile, message);
 }

@@ -7,14 +7,19 @@
 #include <cstring>
 #include <pugixml.hpp>
 
+#include "formats/spreadsheet/XmlPullReader.h"
 #include "platform/system/FileSystem.h"
+#include "platform/text/TextCodec.h"
 
 namespace vyr::spreadsheet {
 
+using namespace literals;
+
 namespace {
 
-// A part larger than this is no sheet a declaration comes in.
-constexpr zip_uint64_t kMaxPartSize = 256u * 1024u * 1024u;
+// Elements nested deeper than this are no part of a sheet: the reading
+// stops there.
+constexpr std::size_t kMaxDepth = 64;
 // The rows of a sheet; a row numbered past them belongs to no workbook the
 // spreadsheet program writes, and would have the rows between filled in.
 constexpr int kSheetRows = 1048576;
@@ -74,20 +79,6 @@ std::string DecodeEscapedText(const char* raw) {
     }
   }
   return result;
-}
-
-// The text of a string item: its own <t>, or the <t> of every run; the
-// phonetic runs (<rPh>) are no part of the text.
-std::string StringItemText(const pugi::xml_node& item) {
-  std::string text;
-  for (pugi::xml_node child : item.children()) {
-    if (IsNamed(child, "t")) {
-      text += DecodeEscapedText(child.text().get());
-    } else if (IsNamed(child, "r")) {
-      if (pugi::xml_node t = Child(child, "t")) text += DecodeEscapedText(t.text().get());
-    }
-  }
-  return text;
 }
 
 // A part name relative to the folder of the part that refers to it; an
@@ -191,9 +182,13 @@ XlsxWorkbook::~XlsxWorkbook() = default;
 bool XlsxWorkbook::ReadPart(const std::string& name, std::string& bytes) {
   zip_stat_t stat;
   zip_stat_init(&stat);
-  if (zip_stat(archive_->Zip, name.c_str(), ZIP_FL_NOCASE, &stat) != 0 || !(stat.valid & ZIP_STAT_SIZE) ||
-      stat.size > kMaxPartSize)
+  if (zip_stat(archive_->Zip, name.c_str(), ZIP_FL_NOCASE, &stat) != 0 || !(stat.valid & ZIP_STAT_SIZE))
     return false;
+  if (stat.size > kMaxXlsxPartBytes) {
+    error_ = "活頁簿的 "_b5 + name + " 解壓縮後有 "_b5 + std::to_string(stat.size) + " bytes，超過上限 "_b5 +
+             std::to_string(kMaxXlsxPartBytes / (1024 * 1024)) + " MB。"_b5;
+    return false;
+  }
   zip_file_t* file = zip_fopen(archive_->Zip, name.c_str(), ZIP_FL_NOCASE);
   if (file == nullptr) return false;
   bytes.assign(static_cast<std::size_t>(stat.size), '\0');
@@ -202,10 +197,20 @@ bool XlsxWorkbook::ReadPart(const std::string& name, std::string& bytes) {
   return read == static_cast<zip_int64_t>(stat.size);
 }
 
-std::string XlsxWorkbook::RelatedPart(const std::string& part, const std::string& id) {
+bool XlsxWorkbook::LoadTreePart(const std::string& name, pugi::xml_document& document) {
   std::string bytes;
+  if (!ReadPart(name, bytes)) return false;
+  if (bytes.size() > kMaxXlsxTreePartBytes) {
+    error_ = "活頁簿的 "_b5 + name + " 有 "_b5 + std::to_string(bytes.size()) + " bytes，超過上限 "_b5 +
+             std::to_string(kMaxXlsxTreePartBytes / (1024 * 1024)) + " MB。"_b5;
+    return false;
+  }
+  return static_cast<bool>(document.load_buffer(bytes.data(), bytes.size()));
+}
+
+std::string XlsxWorkbook::RelatedPart(const std::string& part, const std::string& id) {
   pugi::xml_document document;
-  if (!ReadPart(RelsPartOf(part), bytes) || !document.load_buffer(bytes.data(), bytes.size())) return {};
+  if (!LoadTreePart(RelsPartOf(part), document)) return {};
   for (pugi::xml_node rel : Child(document, "Relationships").children()) {
     if (XlsxAttribute(rel, "Id").value() != id) continue;
     if (std::string(XlsxAttribute(rel, "TargetMode").value()) == "External") return {};
@@ -215,6 +220,7 @@ std::string XlsxWorkbook::RelatedPart(const std::string& part, const std::string
 }
 
 bool XlsxWorkbook::Open(const std::string& path) {
+  error_.clear();
   archive_ = std::make_unique<Archive>();
   int error = 0;
   archive_->Zip = zip_open(ToFsPath(path).c_str(), ZIP_RDONLY, &error);
@@ -223,7 +229,7 @@ bool XlsxWorkbook::Open(const std::string& path) {
   std::string bytes;
   std::string workbookPart = "xl/workbook.xml";
   pugi::xml_document document;
-  if (ReadPart("_rels/.rels", bytes) && document.load_buffer(bytes.data(), bytes.size())) {
+  if (LoadTreePart("_rels/.rels", document)) {
     for (pugi::xml_node rel : Child(document, "Relationships").children()) {
       const std::string type = XlsxAttribute(rel, "Type").value();
       if (type.size() >= 15 && type.compare(type.size() - 15, 15, "/officeDocument") == 0)
@@ -234,7 +240,7 @@ bool XlsxWorkbook::Open(const std::string& path) {
   std::map<std::string, std::string> targets;
   std::string sharedStringsPart = workbookFolder + "sharedStrings.xml";
   std::string stylesPart = workbookFolder + "styles.xml";
-  if (ReadPart(RelsPartOf(workbookPart), bytes) && document.load_buffer(bytes.data(), bytes.size())) {
+  if (LoadTreePart(RelsPartOf(workbookPart), document)) {
     for (pugi::xml_node rel : Child(document, "Relationships").children()) {
       const std::string type = XlsxAttribute(rel, "Type").value();
       const std::string target = ResolvePartName(workbookFolder, XlsxAttribute(rel, "Target").value());
@@ -244,7 +250,7 @@ bool XlsxWorkbook::Open(const std::string& path) {
       if (type.size() >= 7 && type.compare(type.size() - 7, 7, "/styles") == 0) stylesPart = target;
     }
   }
-  if (!ReadPart(workbookPart, bytes) || !document.load_buffer(bytes.data(), bytes.size())) return false;
+  if (!LoadTreePart(workbookPart, document)) return false;
   workbookPart_ = workbookPart;
   stylesPart_ = stylesPart;
   for (pugi::xml_node sheet : Child(Child(document, "workbook"), "sheets").children()) {
@@ -254,11 +260,13 @@ bool XlsxWorkbook::Open(const std::string& path) {
     sheetParts_.push_back(target != targets.end() ? target->second : std::string());
   }
 
-  if (ReadPart(sharedStringsPart, bytes) && document.load_buffer(bytes.data(), bytes.size())) {
-    for (pugi::xml_node item : Child(document, "sst").children())
-      if (IsNamed(item, "si")) sharedStrings_.push_back(StringItemText(item));
+  if (ReadPart(sharedStringsPart, bytes)) {
+    if (!ReadSharedStrings(bytes)) return false;
+  } else if (!error_.empty()) {
+    return false;
   }
-  if (ReadPart(stylesPart, bytes) && document.load_buffer(bytes.data(), bytes.size())) {
+  bytes = {};
+  if (LoadTreePart(stylesPart, document)) {
     const pugi::xml_node styles = Child(document, "styleSheet");
     std::map<int, std::pair<XlsxCellKind, bool>> customFormats;
     for (pugi::xml_node format : Child(styles, "numFmts").children()) {
@@ -282,53 +290,168 @@ bool XlsxWorkbook::Open(const std::string& path) {
   return true;
 }
 
+bool XlsxWorkbook::ReadSharedStrings(const std::string& bytes) {
+  // A string item is its own <t>, or the <t> of every run; the phonetic runs
+  // (<rPh>) are no part of the text.
+  XmlPullReader xml(bytes);
+  std::vector<std::string_view> path;
+  std::string item;
+  std::size_t textBytes = 0;
+  for (;;) {
+    const XmlPullReader::Token token = xml.Next();
+    if (token == XmlPullReader::Token::End) return true;
+    // A part that is no well-formed XML gives no strings, as a tree reader
+    // would refuse it.
+    if (token == XmlPullReader::Token::Error ||
+        (token == XmlPullReader::Token::StartElement && path.size() >= kMaxDepth)) {
+      sharedStrings_.clear();
+      return true;
+    }
+    if (token == XmlPullReader::Token::StartElement) {
+      path.push_back(xml.LocalName());
+      if (path.size() == 2 && path[1] == "si") item.clear();
+    } else if (token == XmlPullReader::Token::EndElement) {
+      if (path.size() == 2 && path[1] == "si") {
+        textBytes += item.size();
+        if (textBytes > kMaxXlsxTextBytes) {
+          sharedStrings_.clear();
+          error_ = "活頁簿的共用文字超過上限 "_b5 + std::to_string(kMaxXlsxTextBytes) + " bytes。"_b5;
+          return false;
+        }
+        sharedStrings_.push_back(std::move(item));
+        item.clear();
+      }
+      if (!path.empty()) path.pop_back();
+    } else if (path.size() >= 3 && path[0] == "sst" && path[1] == "si" && path.back() == "t" &&
+               (path.size() == 3 || (path.size() == 4 && path[2] == "r"))) {
+      item += DecodeEscapedText(xml.Text().c_str());
+    }
+  }
+}
+
+namespace {
+
+// The cell being read, with the texts of its value and inline string.
+struct PendingCell {
+  int Column = -1;
+  std::string Type;
+  std::size_t Style = 0;
+  bool HasValue = false;
+  std::string Value;
+  std::string Inline;
+};
+
+}  // namespace
+
 bool XlsxWorkbook::ReadSheet(int index, std::vector<XlsxRow>& rows) {
   rows.clear();
+  error_.clear();
   if (index < 0 || index >= static_cast<int>(sheetParts_.size())) return false;
   std::string bytes;
-  pugi::xml_document document;
-  if (!ReadPart(sheetParts_[index], bytes) || !document.load_buffer(bytes.data(), bytes.size())) return false;
+  if (!ReadPart(sheetParts_[index], bytes)) return false;
+  std::size_t cells = 0;
+  std::size_t textBytes = 0;
+  const auto tooLarge = [this, &rows](const std::string& what, std::size_t limit) {
+    rows.clear();
+    error_ = "工作表的"_b5 + what + "超過上限 "_b5 + std::to_string(limit) + "。"_b5;
+    return false;
+  };
+  // Read element by element: a tree of the part would take many times its
+  // size.
+  XmlPullReader xml(bytes);
+  std::vector<std::string_view> path;
+  XlsxRow row;
+  PendingCell pending;
   int nextRow = 0;
-  for (pugi::xml_node rowNode : Child(Child(document, "worksheet"), "sheetData").children()) {
-    if (!IsNamed(rowNode, "row")) continue;
-    XlsxRow row;
-    const int numbered = rowNode.attribute("r").as_int(0);
-    row.Index = numbered > 0 ? numbered - 1 : nextRow;
-    if (row.Index >= kSheetRows) return false;
-    nextRow = row.Index + 1;
-    int nextColumn = 0;
-    for (pugi::xml_node cellNode : rowNode.children()) {
-      if (!IsNamed(cellNode, "c")) continue;
-      int column = ColumnOfReference(cellNode.attribute("r").value());
-      if (column < 0) column = nextColumn;
-      nextColumn = column + 1;
+  int nextColumn = 0;
+  const auto inSheetData = [&path](std::size_t depth) {
+    return path.size() >= depth && path[0] == "worksheet" && path[1] == "sheetData";
+  };
+  const auto malformed = [this, &rows] {
+    rows.clear();
+    error_ = "工作表的內容不是完整的 XML。"_b5;
+    return false;
+  };
+  for (;;) {
+    const XmlPullReader::Token token = xml.Next();
+    if (token == XmlPullReader::Token::End) break;
+    if (token == XmlPullReader::Token::Error) return malformed();
+    if (token == XmlPullReader::Token::Text) {
+      if (!inSheetData(4) || path[2] != "row" || path[3] != "c") continue;
+      if (path.size() == 5 && path[4] == "v") {
+        pending.HasValue = true;
+        pending.Value += xml.Text();
+      } else if (path.size() >= 6 && path[4] == "is" && path.back() == "t" &&
+                 (path.size() == 6 || (path.size() == 7 && path[5] == "r"))) {
+        pending.Inline += DecodeEscapedText(xml.Text().c_str());
+      }
+      if (textBytes + pending.Value.size() + pending.Inline.size() > kMaxXlsxTextBytes)
+        return tooLarge("文字 (bytes)"_b5, kMaxXlsxTextBytes);
+      continue;
+    }
+    if (token == XmlPullReader::Token::StartElement) {
+      if (path.size() >= kMaxDepth) return malformed();
+      path.push_back(xml.LocalName());
+      if (path.size() == 3 && inSheetData(3) && path[2] == "row") {
+        row = {};
+        const int numbered = std::atoi(xml.Attribute("r").c_str());
+        row.Index = numbered > 0 ? numbered - 1 : nextRow;
+        if (row.Index >= kSheetRows) {
+          rows.clear();
+          error_ = "工作表的列號超過 "_b5 + std::to_string(kSheetRows) + "。"_b5;
+          return false;
+        }
+        nextRow = row.Index + 1;
+        nextColumn = 0;
+      } else if (path.size() == 4 && inSheetData(4) && path[2] == "row" && path[3] == "c") {
+        pending = {};
+        pending.Column = ColumnOfReference(xml.Attribute("r").c_str());
+        if (pending.Column < 0) pending.Column = nextColumn;
+        nextColumn = pending.Column + 1;
+        pending.Type = xml.Attribute("t");
+        pending.Style = static_cast<std::size_t>(std::strtoul(xml.Attribute("s").c_str(), nullptr, 10));
+      }
+      continue;
+    }
+    // The end of an element, which must be the one open.
+    if (path.empty() || path.back() != xml.LocalName()) return malformed();
+    if (path.size() == 4 && inSheetData(4) && path[2] == "row" && path[3] == "c") {
       XlsxCell cell;
-      const std::string type = cellNode.attribute("t").value();
-      const pugi::xml_node value = Child(cellNode, "v");
+      const std::string& type = pending.Type;
       if (type == "s") {
-        const long long item = std::atoll(value.text().get());
-        if (value && item >= 0 && item < static_cast<long long>(sharedStrings_.size())) {
+        const long long item = std::atoll(pending.Value.c_str());
+        if (pending.HasValue && item >= 0 && item < static_cast<long long>(sharedStrings_.size())) {
           cell.Kind = XlsxCellKind::Text;
           cell.Text = sharedStrings_[static_cast<std::size_t>(item)];
         }
       } else if (type == "inlineStr") {
         cell.Kind = XlsxCellKind::Text;
-        cell.Text = StringItemText(Child(cellNode, "is"));
+        cell.Text = std::move(pending.Inline);
       } else if (type == "str") {
         cell.Kind = XlsxCellKind::Text;
-        cell.Text = DecodeEscapedText(value.text().get());
-      } else if ((type.empty() || type == "n") && value) {
-        const std::size_t style = cellNode.attribute("s").as_uint(0);
-        cell.Number = value.text().as_double();
-        cell.Kind = style < styleKinds_.size() ? styleKinds_[style] : XlsxCellKind::Number;
-        cell.Percent = style < stylePercent_.size() && stylePercent_[style];
+        cell.Text = DecodeEscapedText(pending.Value.c_str());
+      } else if ((type.empty() || type == "n") && pending.HasValue) {
+        cell.Number = std::strtod(pending.Value.c_str(), nullptr);
+        cell.Kind = pending.Style < styleKinds_.size() ? styleKinds_[pending.Style] : XlsxCellKind::Number;
+        cell.Percent = pending.Style < stylePercent_.size() && stylePercent_[pending.Style];
       }
-      if (static_cast<int>(row.Cells.size()) <= column)
-        row.Cells.resize(static_cast<std::size_t>(column) + 1);
-      row.Cells[static_cast<std::size_t>(column)] = cell;
+      const std::size_t column = static_cast<std::size_t>(pending.Column);
+      if (row.Cells.size() <= column) {
+        cells += column + 1 - row.Cells.size();
+        if (cells > kMaxXlsxCells) return tooLarge("儲存格數"_b5, kMaxXlsxCells);
+        row.Cells.resize(column + 1);
+      }
+      textBytes += cell.Text.size();
+      if (textBytes > kMaxXlsxTextBytes) return tooLarge("文字 (bytes)"_b5, kMaxXlsxTextBytes);
+      row.Cells[column] = std::move(cell);
+    } else if (path.size() == 3 && inSheetData(3) && path[2] == "row") {
+      rows.push_back(std::move(row));
+      row = {};
     }
-    rows.push_back(std::move(row));
+    if (!path.empty()) path.pop_back();
   }
+  // A part that ends inside an element was cut short.
+  if (!path.empty()) return malformed();
   return true;
 }
 

@@ -8,6 +8,10 @@
 #include <string>
 #include <vector>
 
+namespace pugi {
+class xml_document;
+}
+
 namespace vyr::spreadsheet {
 
 enum class XlsxCellKind { Empty, Text, Number, Date, Time };
@@ -41,6 +45,10 @@ class XlsxWorkbook {
   // false when the sheet part cannot be read or a row lies past the last
   // row of a sheet (1048576).
   bool ReadSheet(int index, std::vector<XlsxRow>& rows);
+  // Why Open or ReadSheet failed (Big5; empty when the reader gave no
+  // reason): a part or a sheet larger than a declaration's workbook, with
+  // the limit.
+  const std::string& Error() const { return error_; }
 
   // The bytes of a part of the open workbook ("xl/workbook.xml"); false when
   // it is missing. The workbook's own part and each sheet's part by index,
@@ -56,6 +64,12 @@ class XlsxWorkbook {
 
  private:
   struct Archive;
+  // Fills sharedStrings_ from the part's XML; false (with error_) past the
+  // text limit.
+  bool ReadSharedStrings(const std::string& bytes);
+  // Reads a small part (relationships, the workbook, styles) as a tree;
+  // false when missing, unreadable or past kMaxXlsxTreePartBytes.
+  bool LoadTreePart(const std::string& name, pugi::xml_document& document);
 
   std::unique_ptr<Archive> archive_;
   std::vector<std::string> names_;
@@ -65,6 +79,18 @@ class XlsxWorkbook {
   std::vector<std::string> sharedStrings_;
   std::vector<XlsxCellKind> styleKinds_;  // by cell style index: Number, Date or Time
   std::vector<bool> stylePercent_;
+  std::string error_;
 };
+
+// What a workbook a declaration comes in may hold. A part unpacks to at most
+// kMaxXlsxPartBytes (its parsed form takes several times that), a sheet to
+// at most kMaxXlsxCells cells counted from column A of each row, whose texts
+// hold at most kMaxXlsxTextBytes together.
+inline constexpr std::size_t kMaxXlsxPartBytes = 64u * 1024u * 1024u;
+inline constexpr std::size_t kMaxXlsxCells = 2'000'000;
+inline constexpr std::size_t kMaxXlsxTextBytes = 64u * 1024u * 1024u;
+// The parts read as a tree (relationships, the workbook, styles) are small
+// in any real workbook.
+inline constexpr std::size_t kMaxXlsxTreePartBytes = 8u * 1024u * 1024u;
 
 }  // namespace vyr::spreadsheet

@@ -169,22 +169,26 @@ class TemplateTreeBuilder {
  public:
   explicit TemplateTreeBuilder(DTXXMLRun& run) : run_(run) {}
 
+  // Takes every whole tag out of buffer and leaves the rest (the text after
+  // the last tag, an unclosed tag) for the next line. One pass over the
+  // buffer: a template written on one long line is read in linear time.
   void Feed(std::string& buffer) {
+    std::string before;  // the text since the last tag, "<!...>" left out
+    std::size_t scan = 0;
     while (true) {
-      const std::size_t open = buffer.find('<');
-      if (open == std::string::npos) return;
+      const std::size_t open = buffer.find('<', scan);
+      if (open == std::string::npos) break;
       const std::size_t close = buffer.find('>', open + 1);
-      if (close == std::string::npos) return;
-      const std::string before = buffer.substr(0, open);
-      const std::string tag = buffer.substr(open + 1, close - open - 1);
-      if (!tag.empty() && tag[0] == '!') {
-        buffer.erase(open, close - open + 1);
-        continue;
-      }
+      if (close == std::string::npos) break;
+      before.append(buffer, scan, open - scan);
+      scan = close + 1;
+      if (buffer[open + 1] == '!') continue;
       if (pending_) MakeNode(*pending_, before);
-      pending_ = tag;
-      buffer.erase(0, close + 1);
+      pending_ = buffer.substr(open + 1, close - open - 1);
+      before.clear();
     }
+    before.append(buffer, scan);
+    buffer = std::move(before);
   }
 
   void Finish() {

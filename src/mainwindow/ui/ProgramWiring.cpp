@@ -13,6 +13,7 @@
 #include "common/CommonServices.h"
 #include "common/Global.h"
 #include "common/HookSet.h"
+#include "common/datafile/DataFileHooks.h"
 #include "common/search/SearchResults.h"
 #include "common/ui/QtOpenDialog.h"
 #include "common/ui/QtSaveDialog.h"
@@ -108,7 +109,9 @@
 #include "refdata/ui/EditCustomerFrm.h"
 #include "refdata/ui/RefDataForms.h"
 #include "refdata/ui/TWCOGetFrm.h"
+#include "session/openfile/OpenFile.h"
 #include "session/openfile/ui/SheetNameBox.h"
+#include "session/workfiles/SaveAs.h"
 #include "shell/backup/ui/BackupForms.h"
 #include "shell/help/ui/HelpFrm.h"
 #include "shell/startup/StartupServices.h"
@@ -294,6 +297,10 @@ void InstallProgramHooks() {
   InstallFtpToolsForm();
   // A secondary data file is opened into its slot through the file manager.
   InstallHook(&SecondaryFileHooks::OpenIntoSlot, ShowSecondaryFileManager);
+  // A save that would overwrite another workstation's save of the open file
+  // reads that file again or saves under another name, as the user chose.
+  InstallHook(&DataFileHooks::ReloadChangedDataFile, ReloadDataFile);
+  InstallHook(&DataFileHooks::SaveChangedDataFileAs, [](const std::string&) { return SaveOpenDataFileAs(); });
   // A save goes through the database export formats by the engines' own rule.
   InstallHook(&DataSaveServices::ExportFormatsSelectSave, AnyAutoExportFormatTakes);
   // A goods form asks which added data print with it.

@@ -255,6 +255,7 @@ const RowData& DataSet::ReadWholeRow(std::size_t i) const {
     row = const_cast<DataSet*>(this)->RefetchRow(row);
   } catch (const DbError&) {
     // The row was deleted elsewhere since the cursor passed it: it reads blank.
+    ++vanishedRows_;
     std::vector<DbValue> blank(Columns_.size());
     for (std::size_t k = 0; k < IdentColumns_.size(); ++k) blank[k] = row.Get(k).ToValue();
     row = RowData(blank);

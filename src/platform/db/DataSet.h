@@ -6,6 +6,7 @@
 #pragma once
 
 #include <array>
+#include <cstdint>
 #include <functional>
 #include <memory>
 #include <string>
@@ -259,6 +260,8 @@ class DataSet {
   mutable RowList rows_;
   mutable std::unique_ptr<Statement> stream_;
   mutable int streamHead_ = -1;
+  // How many rows read again were found deleted elsewhere (they read blank).
+  mutable std::uint64_t vanishedRows_ = 0;
   // Where a streamed row is read to be checked against the range and filter.
   mutable std::string streamScratch_;
   std::vector<DataSet*> details_;

@@ -1,5 +1,6 @@
 #include "platform/db/DbError.h"
 
+#include <atomic>
 #include <utility>
 
 namespace vyr {
@@ -53,14 +54,19 @@ SharedDatabaseReportFn& SharedDatabaseReport() {
   return report;
 }
 
+std::atomic<std::uint64_t> troubleReports{0};
+
 }  // namespace
 
 SharedDatabaseReportFn InstallSharedDatabaseReport(SharedDatabaseReportFn report) {
   return std::exchange(SharedDatabaseReport(), std::move(report));
 }
 
+std::uint64_t SharedDatabaseTroubleReports() { return troubleReports.load(); }
+
 void ReportSharedDatabaseTrouble(SharedDatabaseTrouble trouble, const std::string& database,
                                  const std::string& detail) {
+  ++troubleReports;
   if (const auto& report = SharedDatabaseReport(); report) report(trouble, database, detail);
 }
 

@@ -3,6 +3,7 @@
 // retry prompts test.
 #pragma once
 
+#include <cstdint>
 #include <functional>
 #include <stdexcept>
 #include <string>
@@ -76,5 +77,8 @@ using SharedDatabaseReportFn = std::function<void(SharedDatabaseTrouble trouble,
 SharedDatabaseReportFn InstallSharedDatabaseReport(SharedDatabaseReportFn report);
 void ReportSharedDatabaseTrouble(SharedDatabaseTrouble trouble, const std::string& database,
                                  const std::string& detail);
+// How many reports were made so far: a caller that passes over an error
+// tells from it whether the user has just heard of the trouble.
+std::uint64_t SharedDatabaseTroubleReports();
 
 }  // namespace vyr

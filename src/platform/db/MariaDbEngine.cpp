@@ -380,6 +380,15 @@ class MariaDbConnection : public Connection {
     // the system's TCP time-out.
     const unsigned connectSeconds = 10;
     mysql_options(my_, MYSQL_OPT_CONNECT_TIMEOUT, &connectSeconds);
+    // So is a server that stops answering later (paused, or its network gone):
+    // the connection counts as lost and the next use connects anew. A read
+    // waits longer than the server's own row-lock wait (50 seconds), so that
+    // a statement waiting for another workstation's lock gets its lock
+    // error, not a lost connection.
+    const unsigned readSeconds = 60;
+    const unsigned writeSeconds = 30;
+    mysql_options(my_, MYSQL_OPT_READ_TIMEOUT, &readSeconds);
+    mysql_options(my_, MYSQL_OPT_WRITE_TIMEOUT, &writeSeconds);
     const char* socket = params.Socket.empty() ? nullptr : params.Socket.c_str();
     const char* host = params.Host.empty() ? nullptr : params.Host.c_str();
     // Over a local socket nothing crosses the network: TLS only when the alias

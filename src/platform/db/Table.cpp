@@ -591,18 +591,32 @@ bool Table::FindKey(const std::vector<Variant>& values) {
     }
     return 0;
   };
-  FinishStream();
   // Rows kept as their identity and order alone are compared as they stand.
   std::size_t prefix = 0;
   for (int column : Sort_.Columns) prefix = std::max(prefix, static_cast<std::size_t>(column) + 1);
   auto keys = [&](std::size_t i) -> const RowData& { return rows_[i].Size() >= prefix ? rows_[i] : Row(i); };
-  std::size_t low = 0, high = rows_.Size();
-  while (low < high) {
-    const std::size_t mid = low + (high - low) / 2;
-    if (comparePrefix(keys(mid)) < 0)
-      low = mid + 1;
-    else
-      high = mid;
+  auto search = [&]() {
+    FinishStream();
+    std::size_t low = 0, high = rows_.Size();
+    while (low < high) {
+      const std::size_t mid = low + (high - low) / 2;
+      if (comparePrefix(keys(mid)) < 0)
+        low = mid + 1;
+      else
+        high = mid;
+    }
+    return low;
+  };
+  // A row another workstation deleted since this cursor passed it reads
+  // blank and would send the search the wrong way: the cursor is read anew
+  // and the search made again.
+  constexpr int kSearches = 3;
+  std::size_t low = 0;
+  for (int attempt = 1; attempt <= kSearches; ++attempt) {
+    const std::uint64_t vanishedBefore = vanishedRows_;
+    low = search();
+    if (vanishedRows_ == vanishedBefore || attempt == kSearches) break;
+    ReloadKeepingPosition();
   }
   if (low == rows_.Size() || comparePrefix(keys(low)) != 0) return false;
   DoScroll(static_cast<int>(low));

@@ -37,6 +37,11 @@ int DefaultAnswer(std::uint16_t buttons) {
   return mrOk;
 }
 
+int DefaultAnswer(const MessageRequest& request) {
+  if (request.Buttons & request.DefaultButton) return AnswerOfButton(request.DefaultButton);
+  return DefaultAnswer(request.Buttons);
+}
+
 int EscapeAnswer(std::uint16_t buttons) {
   if (buttons & mbCancel) return mrCancel;
   if (buttons & mbNo) return mrNo;
@@ -53,7 +58,7 @@ const char* DialogTypeCaption(int dialogType) {
 }
 
 int HeadlessUiPort::ShowMessage(const MessageRequest& request) {
-  const int answer = DefaultAnswer(request.Buttons);
+  const int answer = DefaultAnswer(request);
   std::cerr << DialogTypeCaption(request.DialogType) << ": " << request.Text << '\n';
   return answer;
 }

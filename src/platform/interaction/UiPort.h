@@ -42,11 +42,16 @@ struct MessageRequest {
   int DialogType = mtInformation;
   std::uint16_t Buttons = mbOK;
   int HelpContext = 0;
+  // The button Enter presses when it is not the usual one (0: the usual).
+  std::uint16_t DefaultButton = 0;
 };
 
 // The answer of the button that Enter presses: OK when present, else Yes,
 // else the first button of the set.
 int DefaultAnswer(std::uint16_t buttons);
+// The answer of the button Enter presses in this request: its own default
+// button when it names one of its buttons, else the usual one.
+int DefaultAnswer(const MessageRequest& request);
 // The answer that Esc gives: Cancel when present, else No, else OK.
 int EscapeAnswer(std::uint16_t buttons);
 // The answer of one button bit.

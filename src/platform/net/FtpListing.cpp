@@ -1,8 +1,10 @@
 #include "platform/net/FtpListing.h"
 
 #include <cctype>
+#include <charconv>
 #include <cstring>
 #include <sstream>
+#include <system_error>
 
 namespace vyr {
 
@@ -29,6 +31,14 @@ FtpLineFields SplitFtpLine(const std::string& line) {
   return fields;
 }
 
+// A number of the listing; false for one past what its field holds (a
+// server's hostile or broken line), which then is no entry.
+template <typename Number>
+bool FtpNumber(const std::string& digits, Number& value) {
+  const auto [end, error] = std::from_chars(digits.data(), digits.data() + digits.size(), value);
+  return error == std::errc() && end == digits.data() + digits.size();
+}
+
 bool FtpAllDigits(const std::string& text) {
   if (text.empty()) return false;
   for (char c : text)
@@ -53,9 +63,7 @@ bool FtpClockTime(const std::string& text, int& hour, int& minute) {
   if (colon == std::string::npos) return false;
   const std::string h = text.substr(0, colon);
   std::string m = text.substr(colon + 1, 2);
-  if (!FtpAllDigits(h) || !FtpAllDigits(m)) return false;
-  hour = std::stoi(h);
-  minute = std::stoi(m);
+  if (!FtpAllDigits(h) || !FtpAllDigits(m) || !FtpNumber(h, hour) || !FtpNumber(m, minute)) return false;
   // DOS style: "12:00PM", "01:05AM".
   const std::string rest = text.substr(colon + 1 + m.size());
   if (rest == "PM" || rest == "pm") {
@@ -77,8 +85,8 @@ bool ParseUnixListLine(const std::string& line, const FtpLineFields& f, TDateTim
   entry.Permissions = f.Words[0].substr(1);
   entry.Owner = f.Words[2];
   entry.Group = f.Words[3];
-  entry.Size = std::stoll(f.Words[4]);
-  const int day = std::stoi(f.Words[6]);
+  int day = 0;
+  if (!FtpNumber(f.Words[4], entry.Size) || !FtpNumber(f.Words[6], day)) return false;
   int hour = 0, minute = 0;
   int year = DecodeDate(today).Year;
   TDateTime date = 0;
@@ -86,9 +94,7 @@ bool ParseUnixListLine(const std::string& line, const FtpLineFields& f, TDateTim
     entry.HasTime = true;
     // Without a year the server means the last twelve months.
     if (TryEncodeDate(year, month, day, date) && date > today + 1) --year;
-  } else if (FtpAllDigits(f.Words[7])) {
-    year = std::stoi(f.Words[7]);
-  } else {
+  } else if (!FtpAllDigits(f.Words[7]) || !FtpNumber(f.Words[7], year)) {
     return false;
   }
   if (!TryEncodeDate(year, month, day, date)) return false;
@@ -118,9 +124,8 @@ bool ParseDosListLine(const std::string& line, const FtpLineFields& f, FtpListEn
   if (!FtpDosDate(f.Words[0], date) || !FtpClockTime(f.Words[1], hour, minute)) return false;
   if (f.Words[2] == "<DIR>") {
     entry.Kind = FtpEntryKind::Folder;
-  } else if (FtpAllDigits(f.Words[2])) {
+  } else if (FtpAllDigits(f.Words[2]) && FtpNumber(f.Words[2], entry.Size)) {
     entry.Kind = FtpEntryKind::File;
-    entry.Size = std::stoll(f.Words[2]);
   } else {
     return false;
   }

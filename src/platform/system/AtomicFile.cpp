@@ -14,6 +14,7 @@
 #include <utility>
 
 #include "platform/system/FileSystem.h"
+#include "platform/system/StaleTemporaries.h"
 
 namespace vyr {
 namespace fs = std::filesystem;
@@ -393,5 +394,7 @@ bool ReadWholeFile(const std::string& path, std::string& bytes) {
   }
   return !in.bad();
 }
+
+void RemoveStaleTemporariesBeside(const std::string& path) { RemoveStaleTemporaries(ToFsPath(path)); }
 
 }  // namespace vyr

@@ -287,6 +287,12 @@ class Conversion {
 
 }  // namespace
 
+bool ReloadDataFile(const std::string& path) {
+  // The work folder's changes are given up: nothing asks to save them first.
+  Global.WorkFileSaved = true;
+  return LoadDataFile(path, false, false);
+}
+
 bool OpenDataFile(const std::string& source, int kind, bool createWithoutAsking,
                   const std::string& presetTarget, bool registerExchangeFiles, bool runNewFileFormulas) {
   if (kind == dfkVYRXML || kind == dfkVYRText) {

@@ -26,4 +26,9 @@ enum DataFileKind : int { dfkDataFile = 1, dfkVYRXML = 2, dfkVYRText = 3, dfkFir
 bool OpenDataFile(const std::string& source, int kind, bool createWithoutAsking,
                   const std::string& presetTarget, bool registerExchangeFiles, bool runNewFileFormulas);
 
+// Reads the data file at path again as the open data file, dropping the
+// changes of the work folder (another workstation saved it meanwhile); true
+// when read.
+bool ReloadDataFile(const std::string& path);
+
 }  // namespace vyr

@@ -86,12 +86,7 @@ void RegisterSavedCopy(const std::string& oldFolder, const std::string& oldName,
 
 }  // namespace
 
-bool MenuSaveAsClick(MainWindowState& state) {
-  if (state.DataNameLabel.empty()) {
-    // Says what is missing: the master form or the data file.
-    RequireDataFile(state, true);
-    return false;
-  }
+bool SaveOpenDataFileAs() {
   SaveDialogRequest request;
   request.Title = LocalizeWording(Global.OpenDataName + " 另存新檔為 ..."_b5);
   request.InitialFolder = Global.OpenDataFolder;
@@ -118,14 +113,24 @@ bool MenuSaveAsClick(MainWindowState& state) {
     RegisterSavedCopy(oldFolder, oldName, newFolder, newBareName);
     SetCurrentDBDFile(newPath);
     Global.WorkFileSaved = true;
-    state.DataNameLabel = Global.OpenDataBareName;
     Global.WorkFileSlots[static_cast<std::size_t>(Global.CurrentSlot)].Operator = Global.OPName;
-    ShowIETypeLabel(state);
   } else {
     note.Restore();
   }
   CreateDataFileUserLock();
   return written;
+}
+
+bool MenuSaveAsClick(MainWindowState& state) {
+  if (state.DataNameLabel.empty()) {
+    // Says what is missing: the master form or the data file.
+    RequireDataFile(state, true);
+    return false;
+  }
+  if (!SaveOpenDataFileAs()) return false;
+  state.DataNameLabel = Global.OpenDataBareName;
+  ShowIETypeLabel(state);
+  return true;
 }
 
 }  // namespace vyr

@@ -11,5 +11,8 @@ struct MainWindowState;
 // A failed write leaves the old file the open one, the work folder still
 // naming it, and WorkFileSaved as it was.
 bool MenuSaveAsClick(MainWindowState& state);
+// The same without the window: asks the name and saves the main work folder
+// there (the window's labels follow the open file when it is drawn next).
+bool SaveOpenDataFileAs();
 
 }  // namespace vyr

@@ -5,6 +5,7 @@
 #include <filesystem>
 
 #include "common/Global.h"
+#include "common/datafile/ReadOnlyPrompts.h"
 #include "common/files/LineFiles.h"
 #include "platform/system/AtomicFile.h"
 #include "platform/system/FileSystem.h"
@@ -118,6 +119,38 @@ TEST_F(DataFileLocksTest, EachSlotKeepsTheLockOfItsOwnFile) {
   ReleaseAllUserLocks();
   EXPECT_TRUE(Writable());
   EXPECT_FALSE(HasUserFile());
+}
+
+// A new data file is locked once its first save put it on disk: the call
+// before the file existed took no lock and must not count as one.
+TEST_F(DataFileLocksTest, ANewFileGetsItsLockAfterItsFirstSave) {
+  fs::remove(ToFsPath(dataFile));
+  CreateDataFileUserLock();
+  EXPECT_FALSE(HasUserFile());
+  WriteFile("ABC.DBD");
+  fs::permissions(ToFsPath(dataFile), fs::perms(0644));
+  CreateDataFileUserLock();
+  EXPECT_FALSE(Writable());
+  EXPECT_TRUE(HasUserFile());
+  EXPECT_TRUE(HoldsUserLockOn(dataFile));
+  ReleaseDataFileUserLock();
+  EXPECT_TRUE(Writable());
+}
+
+// Enter on the question before a file another user has open reads it
+// read-only; read-write is a choice the user makes with the mouse or Tab.
+TEST_F(DataFileLocksTest, TheReadOnlyQuestionDefaultsToReadingReadOnly) {
+  fs::permissions(ToFsPath(dataFile), fs::perms(0444));
+  WriteFile("ABC.User", "UserName=Paul\r\n");
+  Global.OpenDataName.clear();
+  ui->Answer(mrYes);
+  int answer = mrNone;
+  ASSERT_TRUE(AskReadOnlyDataFileMode(dataFile, answer));
+  EXPECT_EQ(answer, mrYes);
+  ASSERT_EQ(ui->Messages().size(), 1u);
+  EXPECT_EQ(ui->Messages()[0].DefaultButton, mbYes);
+  EXPECT_EQ(DefaultAnswer(ui->Messages()[0]), mrYes);
+  EXPECT_NE(ui->Texts()[0].find("是 Paul 正在使用"), std::string::npos) << ui->Texts()[0];
 }
 
 TEST_F(DataFileLocksTest, DataPathListKeepsOneLinePerWorkstation) {

@@ -94,6 +94,17 @@ TEST_F(WorkFoldersTest, SetupBuildsTheTreeAndCleanupRemovesIt) {
   EXPECT_FALSE(IsFolder(root));
 }
 
+TEST_F(WorkFoldersTest, TheTemporaryOfAKilledSaveInTheWorkRootGoesAtStart) {
+  Global.IsSpecifyWorkPath = true;
+  Global.SpecifyWorkPath = Folder() + "work";
+  fs::create_directories(FolderPath() / "work/VYR/Works");
+  WriteFile("work/VYR/Works/tmp_A1150001.DBD", "half a save");
+  WriteFile("work/VYR/Works/notes.txt", "the user's");
+  ASSERT_TRUE(SetupWorkFolders());
+  EXPECT_FALSE(fs::exists(FolderPath() / "work/VYR/Works/tmp_A1150001.DBD"));
+  EXPECT_TRUE(fs::exists(FolderPath() / "work/VYR/Works/notes.txt"));
+}
+
 TEST_F(WorkFoldersTest, DataFilesInAWorkFolderSurviveAndKeepItFromBeingRemoved) {
   const std::string folder = Folder() + "w/";
   fs::create_directories(ToFsPath(folder));

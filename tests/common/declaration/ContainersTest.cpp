@@ -94,8 +94,15 @@ TEST_F(ContainersTest, ArithmeticExpressions) {
   EXPECT_EQ(LastMathParse().ErrorCode, MathErrorCode::DivisionByZero);
   EXPECT_EQ(EvaluateMathExpression("sqrt(-1)"), 0);
   EXPECT_EQ(LastMathParse().ErrorCode, MathErrorCode::Domain);
-  EXPECT_EQ(EvaluateMathExpression(std::string(100000, '(')), 0);
-  EXPECT_TRUE(LastMathParse().ParseError);
+  // Nesting that would exhaust the stack is a syntax error: parentheses,
+  // signs and a chain of powers alike.
+  std::string powers;
+  for (int i = 0; i < 100000; ++i) powers += "2^";
+  for (const std::string& deep : {std::string(100000, '('), std::string(100000, '-') + "1", powers + "1"}) {
+    EXPECT_EQ(EvaluateMathExpression(deep), 0) << deep.substr(0, 8);
+    EXPECT_TRUE(LastMathParse().ParseError) << deep.substr(0, 8);
+  }
+  EXPECT_DOUBLE_EQ(EvaluateMathExpression("2^3^2"), 512);
 }
 
 TEST_F(ContainersTest, ValueByBrokerBox) {

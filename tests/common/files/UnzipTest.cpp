@@ -4,6 +4,7 @@
 #include <sys/stat.h>
 #include <zip.h>
 
+#include <cstdint>
 #include <filesystem>
 
 #include "platform/system/AtomicFile.h"
@@ -83,6 +84,24 @@ TEST_F(UnzipTest, RefusesArchivesThatLeaveTheFolder) {
     EXPECT_FALSE(std::filesystem::exists(ToFsPath(Folder() + "out/good.txt"))) << hostile;
     EXPECT_FALSE(std::filesystem::exists(ToFsPath(Folder() + "evil.txt"))) << hostile;
   }
+}
+
+// A small archive of zeros that would fill the disk is refused before a byte
+// is written, with the limit in the message.
+TEST_F(UnzipTest, RefusesAnArchiveThatUnpacksPastTheLimit) {
+  constexpr std::uint64_t kMegabyte = 1024 * 1024;
+  const std::string zeros(2 * kMegabyte, '\0');
+  const std::string zipFile = Folder() + "Bomb.zip";
+  WriteZip(zipFile, {{"a.bin", zeros}, {"b.bin", zeros}});
+  ASSERT_LT(std::filesystem::file_size(ToFsPath(zipFile)), 64 * 1024u);
+  const UnzipResult refused = UnzipFileToFolder(zipFile, Folder() + "out/", {}, 3 * kMegabyte);
+  EXPECT_FALSE(refused.Ok);
+  EXPECT_NE(refused.Error.find("解壓縮後的檔案超過 3 MB，不予解壓縮。"_b5), std::string::npos)
+      << Big5ToUtf8(refused.Error);
+  EXPECT_FALSE(std::filesystem::exists(ToFsPath(Folder() + "out/a.bin")));
+  const UnzipResult unpacked = UnzipFileToFolder(zipFile, Folder() + "out/", {}, 4 * kMegabyte);
+  EXPECT_TRUE(unpacked.Ok) << unpacked.Error;
+  EXPECT_EQ(unpacked.Files, 2);
 }
 
 TEST_F(UnzipTest, ReportsArchivesThatCannotBeRead) {

@@ -84,6 +84,16 @@ TEST_F(SettingsFilesTest, SystemSettingsFileIsMadeOwnerOnly) {
   EXPECT_EQ(Permissions(path), 0600u);
 }
 
+TEST_F(SettingsFilesTest, SavedSettingsTextIsOwnerOnlyWhateverTheFileItReplacesAllowed) {
+  const std::string open = WriteFile("VYRSecrets.INI", "[Van]\r\n");
+  fs::permissions(ToFsPath(open), fs::perms(0644));
+  const std::string fresh = Folder() + "new/Secrets.INI";
+  for (const std::string& path : {open, fresh}) {
+    ASSERT_TRUE(SaveSettingsText(path, "[Van]\r\nPassword=x\r\n")) << path;
+    EXPECT_EQ(Permissions(path), 0600u) << path;
+  }
+}
+
 TEST_F(SettingsFilesTest, CommentsAreCutAndValuesKeepTheirEquals) {
   const struct {
     const char* Text;

@@ -5,8 +5,12 @@
 #include <sys/ioctl.h>
 
 #include <filesystem>
+#include <string>
+#include <vector>
 
 #include "SaveFixture.h"
+#include "common/datafile/DataFileHooks.h"
+#include "common/datafile/DataFileStamps.h"
 #include "formats/datasave/DataFilePeek.h"
 #include "platform/text/TextCodec.h"
 
@@ -104,13 +108,97 @@ TEST_F(DataFileSaveTest, BackupCopyOfEverySave) {
   EXPECT_EQ(Contents(data + "DBDBackup/A(20261213120001).DBDBak"), Saved("BB  1234567890"));
 }
 
-TEST_F(DataFileSaveTest, ReadOnlyTargetIsSavedAndMarkedAgain) {
-  const std::string target = WriteFile("data/A.DBD", "old");
-  fs::permissions(ToFsPath(target), fs::perms::owner_read | fs::perms::group_read | fs::perms::others_read);
+TEST_F(DataFileSaveTest, OwnLockIsSavedAndMarkedAgainAnotherWorkstationsLockRefusesTheSave) {
+  const auto lock = [](const std::string& path) {
+    fs::permissions(ToFsPath(path), fs::perms::owner_read | fs::perms::group_read | fs::perms::others_read);
+  };
   Global.SetDBDToReadOnly = true;
-  ASSERT_TRUE(Save(target, false, true));
-  EXPECT_EQ(Contents(target), Saved("AA  1234567890"));
-  EXPECT_EQ(fs::status(ToFsPath(target)).permissions() & fs::perms::owner_write, fs::perms::none);
+  for (const bool runHooks : {true, false}) {
+    const std::string target = WriteFile("data/A.DBD", "old");
+    lock(target);
+    Global.UserLockPath = target;
+    ASSERT_TRUE(Save(target, false, runHooks));
+    EXPECT_EQ(Contents(target), Saved("AA  1234567890"));
+    EXPECT_EQ(fs::status(ToFsPath(target)).permissions() & fs::perms::owner_write, fs::perms::none)
+        << "the lock is kept, with or without the after-save work: " << runHooks;
+  }
+
+  const std::string theirs = WriteFile("data/B.DBD", "theirs");
+  WriteFile("data/B.User", "UserName=WS2\r\n");
+  lock(theirs);
+  ui->Answer(mrOk);
+  EXPECT_FALSE(Save(theirs, true));
+  EXPECT_EQ(Contents(theirs), "theirs");
+  EXPECT_EQ(writes, 2);
+  ASSERT_EQ(ui->Texts().size(), 1u);
+  EXPECT_TRUE(Contains(ui->Texts()[0], "此檔案目前是唯讀的，可能是 WS2 正在使用，所以沒有存檔。"))
+      << ui->Texts()[0];
+  EXPECT_EQ(fs::status(ToFsPath(theirs)).permissions() & fs::perms::owner_write, fs::perms::none);
+}
+
+TEST_F(DataFileSaveTest, OnTheSharedDatabaseASaveNeverOverwritesAnotherWorkstationsSaveInSilence) {
+  std::vector<std::string> reloaded, savedAs;
+  hooks.Install(&DataFileHooks::ReloadChangedDataFile, [&reloaded](const std::string& path) {
+    reloaded.push_back(path);
+    return true;
+  });
+  hooks.Install(&DataFileHooks::SaveChangedDataFileAs, [&savedAs](const std::string& path) {
+    savedAs.push_back(path);
+    return true;
+  });
+  Global.DatabaseIsShared = true;
+  Global.WorkDataPath = work;
+  const std::string target = WriteFile("data/A.DBD", "read by us");
+  RememberDataFileStamp(work, target);
+  // Our own saves follow one another without a question.
+  ASSERT_TRUE(Save(target, true));
+  ASSERT_TRUE(Save(target, true));
+
+  struct Case {
+    int Answer;  // mrNone: a save nobody watches
+    std::size_t Reloads, SavesAs;
+  };
+  for (const Case& c : {Case{mrCancel, 0, 0}, Case{mrYes, 1, 0}, Case{mrNo, 1, 1}, Case{mrNone, 1, 1}}) {
+    WriteFile("data/A.DBD", "saved by the other workstation");
+    if (c.Answer != mrNone) ui->Answer(c.Answer);
+    EXPECT_FALSE(Save(target, c.Answer != mrNone)) << c.Answer;
+    EXPECT_EQ(Contents(target), "saved by the other workstation") << c.Answer;
+    EXPECT_EQ(reloaded.size(), c.Reloads) << c.Answer;
+    EXPECT_EQ(savedAs.size(), c.SavesAs) << c.Answer;
+    EXPECT_TRUE(Contains(ReadWriteLog(), "在您讀入之後，已由 "_b5)) << c.Answer;
+  }
+  ASSERT_EQ(ui->Messages().size(), 3u) << "a save nobody watches is only logged";
+  EXPECT_EQ(ui->Messages()[0].DefaultButton, mbCancel) << "Enter saves nothing and drops nothing";
+  EXPECT_TRUE(Contains(ui->Texts()[0], "現在存檔會蓋掉對方的修改，所以沒有存檔。")) << ui->Texts()[0];
+
+  // The local database serves one workstation: no question there.
+  Global.DatabaseIsShared = false;
+  EXPECT_TRUE(Save(target));
+}
+
+// With the server gone every save says that its registry row stayed behind,
+// not only the first; the data file is written before the registry all the
+// same.
+TEST_F(DataFileSaveTest, ARegistryOutOfReachIsToldOnEverySaveAfterTheFileIsWritten) {
+  DatabaseParams gone;
+  gone.Engine = DatabaseParams::EngineKind::MariaDB;
+  gone.Socket = Folder() + "no-server.sock";
+  gone.DatabaseName = "vyr";
+  gone.User = "vyr";
+  RegisterDatabase("GONE", gone);
+  const std::string usual = DefaultDatabaseAlias();
+  SetDefaultDatabaseAlias("GONE");
+  Global.FileMgrHasF10Value = true;
+  const std::string target = WriteFile("data/A.DBD", "old");
+  for (int save = 1; save <= 2; ++save) {
+    EXPECT_TRUE(Save(target, true)) << save;
+    EXPECT_EQ(Contents(target), Saved("AA  1234567890")) << save;
+    ASSERT_EQ(ui->Texts().size(), static_cast<std::size_t>(save));
+    EXPECT_TRUE(Contains(ui->Texts().back(), "已存檔，但資料庫伺服器沒有回應，檔案登錄沒有寫入資料庫。"))
+        << ui->Texts().back();
+  }
+  SetDefaultDatabaseAlias(usual);
+  UnregisterDatabase("GONE");
 }
 
 TEST_F(DataFileSaveTest, DataNameGuardRefusesAnotherFileName) {

@@ -9,6 +9,7 @@
 #include "platform/system/FileSystem.h"
 #include "platform/text/TextCodec.h"
 #include "support/BiffWorkbook.h"
+#include "support/HeapPeak.h"
 #include "support/TestServices.h"
 
 namespace vyr {
@@ -196,8 +197,79 @@ TEST_F(SheetToCsvTest, ARowPastTheSheetsLastRowRefusesTheSheet) {
 
   std::string message;
   EXPECT_FALSE(ConvertSheetToCSV(path, "", Folder() + "out.csv", true, message));
-  EXPECT_EQ(message, "開啟工作表時失敗, 請查看是否已被 MS Excel 開啟 !"_b5);
+  EXPECT_EQ(message, "無法讀取 Excel 檔 ["_b5 + path + "] !\r\n" + "工作表的列號超過 1048576。"_b5);
   EXPECT_FALSE(std::filesystem::exists(FolderPath() / "out.csv"));
+}
+
+// A workbook of the given sheet XML (inside <sheetData>) and shared strings
+// (inside <sst>), with the fewest parts the reader needs.
+void WriteBareXlsx(const std::string& path, const std::string& rows, const std::string& strings) {
+  const std::string workbook =
+      "<workbook xmlns:r=\"r\"><sheets><sheet name=\"S\" sheetId=\"1\" r:id=\"rId1\"/></sheets></workbook>";
+  const std::string relations =
+      "<Relationships><Relationship Id=\"rId1\" Type=\"x/worksheet\" Target=\"worksheets/sheet1.xml\"/>"
+      "<Relationship Id=\"rId2\" Type=\"x/sharedStrings\" Target=\"sharedStrings.xml\"/></Relationships>";
+  const std::string sheet = "<worksheet><sheetData>" + rows + "</sheetData></worksheet>";
+  const std::string shared = "<sst>" + strings + "</sst>";
+  int error = 0;
+  zip_t* zip = zip_open(ToFsPath(path).c_str(), ZIP_CREATE | ZIP_TRUNCATE, &error);
+  ASSERT_NE(zip, nullptr);
+  for (const auto& [name, text] : {std::pair{"xl/workbook.xml", &workbook},
+                                   {"xl/_rels/workbook.xml.rels", &relations},
+                                   {"xl/worksheets/sheet1.xml", &sheet},
+                                   {"xl/sharedStrings.xml", &shared}}) {
+    zip_source_t* source = zip_source_buffer(zip, text->data(), text->size(), 0);
+    ASSERT_GE(zip_file_add(zip, name, source, ZIP_FL_OVERWRITE), 0);
+  }
+  ASSERT_EQ(zip_close(zip), 0);
+}
+
+// Small workbooks whose cells would fill the memory are refused with the
+// limit named, while the heap stays far below what reading them took.
+TEST_F(SheetToCsvTest, HostileWorkbooksAreRefusedWithTheirLimitWithinAHeapCeiling) {
+  constexpr std::size_t kMegabyte = 1024 * 1024;
+  std::string farRight, oneString;
+  for (int row = 1; row <= 200'000; ++row)
+    farRight +=
+        "<row r=\"" + std::to_string(row) + "\"><c r=\"XFD" + std::to_string(row) + "\"><v>1</v></c></row>";
+  for (int row = 1; row <= 200'000; ++row) oneString += "<row><c t=\"s\"><v>0</v></c></row>";
+  const struct {
+    const char* Name;
+    const std::string* Rows;
+    std::string Strings;
+    std::string Said;
+  } cases[] = {
+      {"wide.xlsx", &farRight, "", "工作表的儲存格數超過上限 2000000。"_b5},
+      {"repeated.xlsx", &oneString, "<si><t>" + std::string(kMegabyte, 'x') + "</t></si>",
+       "工作表的文字 (bytes)超過上限 67108864。"_b5},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.Name);
+    const std::string path = Folder() + c.Name;
+    WriteBareXlsx(path, *c.Rows, c.Strings);
+    std::string message;
+    bool converted = true;
+    const std::size_t peak = test::PeakHeapGrowth(
+        [&] { converted = ConvertSheetToCSV(path, "", Folder() + "out.csv", true, message); });
+    EXPECT_FALSE(converted);
+    EXPECT_EQ(message, "無法讀取 Excel 檔 ["_b5 + path + "] !\r\n" + c.Said) << Big5ToUtf8(message);
+    EXPECT_FALSE(std::filesystem::exists(FolderPath() / "out.csv"));
+    if (test::HeapMeasured()) {
+      EXPECT_LT(peak, 256 * kMegabyte);
+    }
+  }
+  // The same reader takes a workbook of that make within the limits.
+  WriteBareXlsx(Folder() + "fine.xlsx", "<row><c t=\"s\"><v>0</v></c><c r=\"C1\"><v>2.5</v></c></row>",
+                "<si><t>a&amp;b</t></si>");
+  std::string message;
+  ASSERT_TRUE(ConvertSheetToCSV(Folder() + "fine.xlsx", "", Folder() + "out.csv", true, message)) << message;
+  EXPECT_EQ(Csv(), "\"a&b\",\"\",\"2.5\"\r\n");
+  // A sheet cut short or with a stray end tag is refused, not read in part.
+  for (const char* rows : {"<row><c><v>1</v></c>", "<row><c><v>1</v></c></row></row>"}) {
+    WriteBareXlsx(Folder() + "cut.xlsx", rows, "");
+    EXPECT_FALSE(ConvertSheetToCSV(Folder() + "cut.xlsx", "", Folder() + "cut.csv", true, message)) << rows;
+    EXPECT_NE(message.find("工作表的內容不是完整的 XML。"_b5), std::string::npos) << rows;
+  }
 }
 
 TEST(GetCSVFieldTest, Fields) {

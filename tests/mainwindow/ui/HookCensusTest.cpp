@@ -235,6 +235,8 @@ std::vector<CensusLine> ProgramHooks() {
       WIRED(DataFileHooks, SaveFolderToDBD),
       WIRED(DataFileHooks, WriteDBDFile),
       WIRED(DataFileHooks, RegisterDBDFile),
+      WIRED(DataFileHooks, ReloadChangedDataFile),
+      WIRED(DataFileHooks, SaveChangedDataFileAs),
       // FolderForms
       WIRED(FolderForms, DriveFolderToUNC),
       LATER(FolderForms, MappedDriveToUNC,

@@ -617,6 +617,35 @@ TEST_P(TableTest, KeysDifferingInEscapedBytesOrLetterCaseStayDistinct) {
   }
 }
 
+// A row another workstation deletes after the cursor passed it (kept as its
+// identity only) must not send a key search the wrong way.
+TEST_P(TableTest, FindKeyOnASecondaryIndexFindsEveryRowLeftAfterAnotherConnectionDeletesOne) {
+  CreateCodes();
+  Table table("Codes");
+  table.Open();
+  constexpr int kRows = 20;
+  auto name = [](int n) { return std::string(n < 10 ? "N0" : "N") + std::to_string(n); };
+  for (int n = 1; n <= kRows; ++n) AddCode(table, "C" + std::to_string(n), name(n));
+  table.Close();
+  auto second = SecondConnection();
+  const Dialect& dialect = second->GetDialect();
+  // The first row each search looks at, then rows on either side of it.
+  for (const int deleted : {11, 5, 16}) {
+    Table lookup("Codes");
+    lookup.SetIndexName("NameKey");
+    lookup.Open();
+    second->Conn().Execute("DELETE FROM " + dialect.Quote("Codes") + " WHERE " + dialect.Quote("Name") +
+                           " = '" + name(deleted) + "'");
+    for (int n = 1; n <= kRows; ++n) {
+      const bool gone = n == 11 || n == deleted || (deleted == 16 && n == 5);
+      EXPECT_EQ(lookup.FindKey({Variant(name(n))}), !gone) << name(n) << " after " << name(deleted);
+      if (!gone) {
+        EXPECT_EQ(lookup.FieldByName("Code").AsString(), "C" + std::to_string(n));
+      }
+    }
+  }
+}
+
 TEST_P(TableTest, RangesAndMasterDetail) {
   CreateCodes();
   CreateBody();

@@ -45,5 +45,21 @@ TEST(FtpListingTest, UnixAndDosLines) {
   EXPECT_FALSE(entries[2].HasTime);
 }
 
+// A server's line with a number past what its field holds is no entry; the
+// listing goes on (such a line once ended the program).
+TEST(FtpListingTest, NumbersPastTheirFieldMakeNoEntry) {
+  const TDateTime today = EncodeDate(2026, 12, 13) + 0.5;
+  const std::string listing =
+      "-rw-r--r--   1 ftp ftp 102444444444444444444444 Dec 13 12:00 huge.XML\r\n"
+      "-rw-r--r--   1 ftp ftp 10 Dec 99999999999 12:00 day.XML\r\n"
+      "-rw-r--r--   1 ftp ftp 10 Dec 13 99999999999 year.XML\r\n"
+      "-rw-r--r--   1 ftp ftp 10 Dec 13 99999999999:00 hour.XML\r\n"
+      "12-13-26  01:30PM  99999999999999999999999 dos.XML\r\n"
+      "-rw-r--r--   1 ftp ftp 10 Dec 13 12:00 fine.XML\r\n";
+  const std::vector<FtpListEntry> entries = ParseFtpListing(listing, today);
+  ASSERT_EQ(entries.size(), 1u);
+  EXPECT_EQ(entries[0].Name, "fine.XML");
+}
+
 }  // namespace
 }  // namespace vyr

@@ -6,6 +6,7 @@
 #include "common/MessageBox.h"
 #include "common/datafile/DataFilePaths.h"
 #include "common/dates/DateFormats.h"
+#include "common/db/CounterRows.h"
 #include "common/files/FileHelpers.h"
 #include "common/files/PathParts.h"
 #include "platform/db/Database.h"
@@ -32,14 +33,17 @@ enum class DrawStep { Reading, StartingDay, Writing };
 struct FileCounter {
   std::int64_t Area = 0;
   int Number = 0;  // 0: the day's numbers are used up
+  bool AreaTooLarge = false;
 };
 
-// Today's next counter, read and written inside one transaction: today's row
-// is locked while it is counted up, and a new day's row is inserted under its
-// key with the area of the last day.
+// Today's next counter, read and written inside one counter transaction:
+// today's row is locked while it is counted up, and a new day's row is
+// inserted under its key with the area of the last day. Two workstations
+// starting the day at once, or a deadlock the server broke, run it again.
 FileCounter TakeFileCounter(Database& db, TDateTime today, DrawStep& step) {
   FileCounter counter;
-  db.RunInTransaction([&] {
+  RunCounterTransaction(db, [&] {
+    counter = {};
     step = DrawStep::Reading;
     Query last;
     last.SetSQL("Select `Area` From `DXMsgNo` Order By `CDate` Desc");
@@ -47,7 +51,7 @@ FileCounter TakeFileCounter(Database& db, TDateTime today, DrawStep& step) {
     if (!last.IsEmpty()) counter.Area = last.FieldByName("Area").AsInteger();
     last.Close();
     if (counter.Area > 9) {
-      ShowMessageBox("檔案編號(DXMsgNo)的地區(Area)不可大於 9 !"_b5, mtWarning, mbOK);
+      counter.AreaTooLarge = true;
       counter.Area %= 10;
     }
     Query day;
@@ -117,23 +121,19 @@ std::string NewDXMsgNo(const std::string& businessId) {
   const TDateTime today = Today();
   FileCounter counter;
   DrawStep step = DrawStep::Reading;
-  for (int attempt = 0;; ++attempt) {
-    try {
-      counter = TakeFileCounter(*db, today, step);
-      break;
-    } catch (const DbError& error) {
-      // Two workstations starting the same day: the second takes today's row.
-      if (error.Kind() == DbErrorKind::KeyViolation && attempt < 3) continue;
-      std::string message;
-      switch (step) {
-        case DrawStep::StartingDay: message = "產生新檔案編號(DXMsgNo)時發生錯誤 !\r\n\r\n"_b5; break;
-        case DrawStep::Writing: message = "寫入新檔案編號(DXMsgNo)時發生錯誤 !\r\n\r\n"_b5; break;
-        case DrawStep::Reading: message = "更新檔案編號(DXMsgNo)時發生錯誤 !\r\n\r\n"_b5; break;
-      }
-      ShowMessageBox(message + error.what(), mtWarning, mbOK);
-      return {};
+  try {
+    counter = TakeFileCounter(*db, today, step);
+  } catch (const DbError& error) {
+    std::string message;
+    switch (step) {
+      case DrawStep::StartingDay: message = "產生新檔案編號(DXMsgNo)時發生錯誤 !\r\n\r\n"_b5; break;
+      case DrawStep::Writing: message = "寫入新檔案編號(DXMsgNo)時發生錯誤 !\r\n\r\n"_b5; break;
+      case DrawStep::Reading: message = "更新檔案編號(DXMsgNo)時發生錯誤 !\r\n\r\n"_b5; break;
     }
+    ShowMessageBox(message + error.what(), mtWarning, mbOK);
+    return {};
   }
+  if (counter.AreaTooLarge) ShowMessageBox("檔案編號(DXMsgNo)的地區(Area)不可大於 9 !"_b5, mtWarning, mbOK);
   if (counter.Number == 0) {
     // Three digits a day: a 1000th number would repeat the day's first.
     ShowMessageBox("寫入新檔案編號(DXMsgNo)時發生錯誤 !\r\n\r\n今天的檔案編號已經用完 (一天最多 999 個) !"_b5,

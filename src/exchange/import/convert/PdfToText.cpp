@@ -2,7 +2,9 @@
 
 #include <algorithm>
 #include <array>
+#include <cstdint>
 #include <filesystem>
+#include <limits>
 #include <map>
 
 #include "common/MessageBox.h"
@@ -173,8 +175,12 @@ bool ReadConverterColumnRule(const std::string& lineIn, PdfColumnRule& rule) {
   const int length = DTXIntegerOr(GetDTXListItem(line, 3), -1);
   rule.Anchor = DTXIntegerOr(GetDTXListItem(line, 4), -1);
   rule.Align = Big5UpperCase(Trim(GetDTXListItem(line, 5)));
+  // A column whose end lies past the numbers of a line is refused, not
+  // wrapped around.
+  const std::int64_t end = start != -1 ? static_cast<std::int64_t>(start) + length - 1 : -1;
+  if (end > std::numeric_limits<int>::max() || end < std::numeric_limits<int>::min()) return false;
   rule.Start = start;
-  rule.End = start != -1 ? start + length - 1 : -1;
+  rule.End = static_cast<int>(end);
   if (rule.Anchor == -1) rule.Anchor = rule.Align.starts_with("R") ? rule.End : rule.Start;
   return rule.Start > 0 && rule.End > 0;
 }

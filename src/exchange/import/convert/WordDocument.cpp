@@ -2,6 +2,7 @@
 
 #include <zip.h>
 
+#include <algorithm>
 #include <pugixml.hpp>
 
 #include "common/datafile/DataFilePaths.h"
@@ -18,7 +19,13 @@ using namespace literals;
 
 namespace {
 
-constexpr zip_uint64_t kLargestDocumentPart = 64u * 1024u * 1024u;
+// What a Word document a declaration comes with may hold: its text part
+// unpacked, the elements and attributes in it (each takes a node of the
+// parsed tree, many times the bytes of a short tag), and the paragraphs
+// and table rows read from it.
+constexpr zip_uint64_t kLargestDocumentPart = 32u * 1024u * 1024u;
+constexpr std::size_t kMostDocumentMarks = 2'000'000;
+constexpr std::size_t kMostDocumentLines = 200'000;
 constexpr double kTwipsPerCm = 1440.0 / 2.54;
 constexpr double kEmuPerCm = 360000.0;
 // Tables in tables and text boxes in text boxes are walked by recursion; a
@@ -26,18 +33,32 @@ constexpr double kEmuPerCm = 360000.0;
 // so it is refused.
 constexpr int kDeepestDocxNesting = 64;
 
-bool ReadZipEntry(const std::string& file, const char* name, std::string& bytes) {
+// The part's bytes; false with the reason (Big5) when the file is no zip,
+// has no such part, or the part unpacks past kLargestDocumentPart.
+bool ReadZipEntry(const std::string& file, const char* name, std::string& bytes, std::string& reason) {
   int error = 0;
   zip_t* zip = zip_open(Big5ToUtf8(file).c_str(), ZIP_RDONLY, &error);
-  if (zip == nullptr) return false;
+  if (zip == nullptr) {
+    zip_error_t failure;
+    zip_error_init_with_code(&failure, error);
+    reason = Utf8ToBig5(zip_error_strerror(&failure));
+    zip_error_fini(&failure);
+    return false;
+  }
   zip_stat_t stat;
   zip_stat_init(&stat);
-  bool ok = zip_stat(zip, name, ZIP_FL_NOCASE, &stat) == 0 && (stat.valid & ZIP_STAT_SIZE) &&
-            stat.size <= kLargestDocumentPart;
+  bool ok = zip_stat(zip, name, ZIP_FL_NOCASE, &stat) == 0 && (stat.valid & ZIP_STAT_SIZE);
+  if (!ok) reason = "沒有 "_b5 + name;
+  if (ok && stat.size > kLargestDocumentPart) {
+    reason = std::string(name) + " 解壓縮後有 "_b5 + std::to_string(stat.size) + " bytes，超過上限 "_b5 +
+             std::to_string(kLargestDocumentPart / (1024 * 1024)) + " MB"_b5;
+    ok = false;
+  }
   if (ok) {
     zip_file_t* entry = zip_fopen(zip, name, ZIP_FL_NOCASE);
     bytes.assign(static_cast<std::size_t>(stat.size), '\0');
     ok = entry != nullptr && zip_fread(entry, bytes.data(), stat.size) == static_cast<zip_int64_t>(stat.size);
+    if (!ok) reason = Utf8ToBig5(zip_strerror(zip));
     if (entry != nullptr) zip_fclose(entry);
   }
   zip_discard(zip);
@@ -83,9 +104,15 @@ class DocxWalker {
   // Whether a table or text box lay deeper than kDeepestDocxNesting; what
   // lay below that depth was not read.
   bool TooDeep() const { return tooDeep_; }
+  // Whether the paragraphs and rows passed kMostDocumentLines; the walk
+  // stopped there.
+  bool TooLong() const {
+    return document_.Paragraphs.size() > kMostDocumentLines || document_.Rows.size() > kMostDocumentLines;
+  }
 
   void Body(const pugi::xml_node& body) {
     for (pugi::xml_node node : body.children()) {
+      if (TooLong()) return;
       if (DocxLocalName(node) == "p") {
         WordParagraph paragraph = Paragraph(node, nullptr);
         document_.TabbedLines.push_back(paragraph.Text);
@@ -118,12 +145,14 @@ class DocxWalker {
     const NestingLevel level(*this);
     if (!level.Allowed()) return;
     for (pugi::xml_node row : table.children()) {
+      if (TooLong()) return;
       if (DocxLocalName(row) != "tr") continue;
       std::vector<std::string> cells;
       for (pugi::xml_node cell : row.children()) {
         if (DocxLocalName(cell) != "tc") continue;
         std::string text;
         for (pugi::xml_node p : cell.children()) {
+          if (TooLong()) return;
           if (DocxLocalName(p) == "tbl") {
             Table(p);
             continue;
@@ -219,6 +248,7 @@ class DocxWalker {
         if (pugi::xml_node offset = DocxChild(v, "posOffset"))
           place.TopCm = offset.text().as_double() / kEmuPerCm;
       for (const pugi::xml_node& found : BoxParagraphs(anchor)) {
+        if (TooLong()) return;
         WordParagraph paragraph = Paragraph(found, &place);
         document_.Paragraphs.push_back(std::move(paragraph));
       }
@@ -269,18 +299,35 @@ class DocxWalker {
 bool ReadDocx(const std::string& file, WordDocumentText& document, std::string& message) {
   document = WordDocumentText{};
   std::string xml;
-  if (!ReadZipEntry(file, "word/document.xml", xml)) {
-    message = "無法讀取 Word 文件 ["_b5 + file + "] !"_b5;
+  std::string reason;
+  if (!ReadZipEntry(file, "word/document.xml", xml, reason)) {
+    message = "無法讀取 Word 文件 ["_b5 + file + "] : "_b5 + reason + " !";
+    return false;
+  }
+  // Tags and attributes are counted before the tree is built: a short part
+  // of empty elements would otherwise take many times its size.
+  const std::size_t marks = static_cast<std::size_t>(std::count(xml.begin(), xml.end(), '<')) +
+                            static_cast<std::size_t>(std::count(xml.begin(), xml.end(), '='));
+  if (marks > kMostDocumentMarks) {
+    message = "Word 文件 ["_b5 + file + "] 的內容有 "_b5 + std::to_string(marks) + " 個標記，超過上限 "_b5 +
+              std::to_string(kMostDocumentMarks) + "，無法讀取 !"_b5;
     return false;
   }
   pugi::xml_document parsed;
-  if (!parsed.load_buffer(xml.data(), xml.size())) {
+  // Parsed in place: the part's bytes are not copied once more.
+  if (!parsed.load_buffer_inplace(xml.data(), xml.size())) {
     message = "Word 文件 ["_b5 + file + "] 的內容無法解讀 !"_b5;
     return false;
   }
   pugi::xml_node body = DocxChild(DocxChild(parsed, "document"), "body");
   DocxWalker walker(document);
   walker.Body(body);
+  if (walker.TooLong()) {
+    document = WordDocumentText{};
+    message = "Word 文件 ["_b5 + file + "] 的段落和表格列超過 "_b5 + std::to_string(kMostDocumentLines) +
+              " 行，無法讀取 !"_b5;
+    return false;
+  }
   if (walker.TooDeep()) {
     document = WordDocumentText{};
     message = "Word 文件 ["_b5 + file + "] 的表格或文字方塊層層套疊超過 "_b5 +

@@ -29,23 +29,30 @@ bool IsPlainAttachmentName(const std::string& name) {
 }
 
 // Moves the unpacked files into the target folder; a file already there
-// is replaced only when the user says so.
-void MoveUnpackedFiles(const std::string& from, const std::string& to) {
-  std::error_code error;
+// is replaced only when the user says so. Returns the files that could not
+// be put there, each with the system's reason (empty when all went).
+std::string MoveUnpackedFiles(const std::string& from, const std::string& to) {
+  std::string failed;
+  std::error_code walk;
   const std::filesystem::path source = ToFsPath(from);
   const std::filesystem::path target = ToFsPath(to);
-  for (auto it = std::filesystem::recursive_directory_iterator(source, error);
-       !error && it != std::filesystem::recursive_directory_iterator(); it.increment(error)) {
+  for (auto it = std::filesystem::recursive_directory_iterator(source, walk);
+       !walk && it != std::filesystem::recursive_directory_iterator(); it.increment(walk)) {
     if (!it->is_regular_file()) continue;
     const std::filesystem::path destination = target / std::filesystem::relative(it->path(), source);
     if (std::filesystem::exists(destination) &&
         ShowMessageBox("檔案 ["_b5 + FromFsPath(destination) + "] 已存在，要覆蓋嗎 ?"_b5, mtConfirmation,
                        mbYes | mbNo) != mrYes)
       continue;
+    std::error_code error;
     std::filesystem::create_directories(destination.parent_path(), error);
-    std::filesystem::copy_file(it->path(), destination, std::filesystem::copy_options::overwrite_existing,
-                               error);
+    if (!error)
+      std::filesystem::copy_file(it->path(), destination, std::filesystem::copy_options::overwrite_existing,
+                                 error);
+    if (error) failed += "\r\n" + FromFsPath(destination) + ": " + Utf8ToBig5(error.message());
   }
+  if (walk) failed += "\r\n" + from + ": " + Utf8ToBig5(walk.message());
+  return failed;
 }
 
 }  // namespace
@@ -90,8 +97,10 @@ bool XmlTreeImport::WriteAttachment(const std::string& base64) {
   if (archiveFolder.Path().empty() || unpackFolder.Path().empty()) return fail("解壓縮附加檔案失敗！"_b5);
   const std::string archive = archiveFolder.Path() + "/" + attachmentName_;
   if (!WriteFileAtomically(archive, bytes).Ok) return fail("Base64 轉檔失敗！"_b5);
-  if (!UnzipFileToFolder(archive, unpackFolder.Path()).Ok) return fail("解壓縮附加檔案失敗！"_b5);
-  MoveUnpackedFiles(unpackFolder.Path(), attachmentFolder_);
+  if (const UnzipResult unzipped = UnzipFileToFolder(archive, unpackFolder.Path()); !unzipped.Ok)
+    return fail("解壓縮附加檔案失敗！"_b5 + "\r\n" + unzipped.Error);
+  const std::string failed = MoveUnpackedFiles(unpackFolder.Path(), attachmentFolder_);
+  if (!failed.empty()) return fail("附加檔案無法拷貝到 ["_b5 + attachmentFolder_ + "]："_b5 + failed);
   return true;
 }
 

@@ -53,7 +53,7 @@ MessageBoxDlg::MessageBoxDlg(const MessageRequest& request, QWidget* parent)
     QPushButton* button = addButton(info.Standard);
     button->setText(QString::fromUtf8(info.Caption));
     button->setProperty("vyrAnswer", AnswerOfButton(info.Bit));
-    if (AnswerOfButton(info.Bit) == DefaultAnswer(buttons_)) setDefaultButton(button);
+    if (AnswerOfButton(info.Bit) == DefaultAnswer(request)) setDefaultButton(button);
   }
   // A set without any known button still has to be answerable.
   if (buttons().isEmpty()) {

@@ -2,7 +2,10 @@
 
 #include <gtest/gtest.h>
 
+#include <cstdlib>
+#include <fstream>
 #include <set>
+#include <string>
 
 #include "common/Global.h"
 #include "platform/db/Catalogue.h"
@@ -11,6 +14,7 @@
 #include "platform/system/AtomicFile.h"
 #include "platform/system/DateTime.h"
 #include "support/DbTestSupport.h"
+#include "support/WorkstationProcesses.h"
 
 namespace vyr::test {
 namespace {
@@ -139,6 +143,56 @@ TEST_P(FileNumbersTest, TheSenderIdFallsBackOnTheCompanyProfile) {
 }
 
 INSTANTIATE_TEST_SUITE_P(Engines, FileNumbersTest, ::testing::Values("SQLite", "MariaDB"), EngineName);
+
+// Workstations drawing at once, each its own process on the test server:
+// the first draw of the day makes them all race to start the day's row.
+class SharedFileNumbersTest : public ProgramTest {};
+
+constexpr int kDrawsEach = 60;
+
+TEST_F(SharedFileNumbersTest, DISABLED_DrawingWorkstation) {
+  DatabaseParams server;
+  const char* database = std::getenv("VYR_DRAW_DATABASE");
+  if (database == nullptr || !MariaDbTestParams(server)) GTEST_SKIP() << "started by the parent only";
+  server.DatabaseName = database;
+  RegisterDatabase("VYR", server);
+  Global.DatabaseMode = 1;
+  std::ofstream numbers(std::string(std::getenv("VYR_DRAW_NUMBERS")) + std::to_string(WorkstationIndex()));
+  // Two draws a day: each day's first draw starts the day's row, the race
+  // of the workstations that meet there.
+  for (int i = 0; i < kDrawsEach; ++i) {
+    clock->Set(EncodeDate(2026, 1, 1) + i / 2 + 0.5);
+    numbers << NewDXMsgNo("12345678") << "\n";
+  }
+  for (const std::string& text : ui->Texts()) ADD_FAILURE() << text;
+  CloseAllDatabases();
+  UnregisterDatabase("VYR");
+}
+
+TEST_F(SharedFileNumbersTest, SixWorkstationsAtOnceDrawNoNumberTwiceAndNoneFails) {
+  DatabaseParams server;
+  if (!MariaDbTestParams(server)) GTEST_SKIP() << "needs the MariaDB test server";
+  ServerDatabase own(server, "draws");
+  Database::Open("DRAWS", own.Params())->CreateTable(*TableCatalogue().Find(kDXMsgNoTable));
+  constexpr int kWorkstations = 6;
+  const std::string prefix = Folder() + "numbers";
+  const auto runs =
+      RunWorkstations("SharedFileNumbersTest.DISABLED_DrawingWorkstation", kWorkstations,
+                      {{"VYR_DRAW_DATABASE", own.Params().DatabaseName}, {"VYR_DRAW_NUMBERS", prefix}});
+  std::set<std::string> numbers;
+  for (int index = 0; index < kWorkstations; ++index) {
+    EXPECT_EQ(runs[static_cast<std::size_t>(index)].ExitCode, 0)
+        << runs[static_cast<std::size_t>(index)].Output;
+    std::ifstream in(prefix + std::to_string(index));
+    int drawn = 0;
+    for (std::string line; std::getline(in, line); ++drawn) {
+      EXPECT_FALSE(line.empty()) << "workstation " << index << " failed a draw";
+      EXPECT_TRUE(line.empty() || numbers.insert(line).second) << line << " drawn twice";
+    }
+    EXPECT_EQ(drawn, kDrawsEach) << index;
+  }
+  EXPECT_EQ(numbers.size(), static_cast<std::size_t>(kWorkstations * kDrawsEach));
+}
 
 class AttachmentNamesTest : public ProgramTest {};
 

@@ -88,6 +88,20 @@ TEST(PdfLayoutTest, ColumnRulesFromTheStartMark) {
   EXPECT_EQ(lines, (std::vector<std::string>{"ITEMS", " 5", "     NUT 7", "TOTAL", " 9"}));
 }
 
+TEST(PdfLayoutTest, AColumnRuleEndingPastTheNumbersOfALineIsRefused) {
+  const struct {
+    const char* Line;
+    bool Read;
+  } cases[] = {{"qty,2147483647,1,,L", true},
+               {"qty,2147483647,2,,L", false},
+               {"qty,2000000000,2000000000,,R", false},
+               {"qty,1,99999999999,,L", false}};
+  for (const auto& c : cases) {
+    PdfColumnRule rule;
+    EXPECT_EQ(ReadConverterColumnRule(c.Line, rule), c.Read) << c.Line;
+  }
+}
+
 TEST(PdfLayoutTest, NumericEntities) {
   EXPECT_EQ(DecodeNumericEntities("&#65;B"), "AB");
   EXPECT_EQ(DecodeNumericEntities("&#20013;&#25991;"), "中文"_b5);

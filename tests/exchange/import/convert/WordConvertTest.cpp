@@ -1,6 +1,8 @@
 #include <gtest/gtest.h>
 
+#include <cstddef>
 #include <cstdlib>
+#include <string>
 
 #include "common/files/FileHelpers.h"
 #include "common/files/TextFiles.h"
@@ -10,6 +12,7 @@
 #include "exchange/import/convert/WordFrames.h"
 #include "exchange/import/convert/WordReader.h"
 #include "platform/text/TextCodec.h"
+#include "support/HeapPeak.h"
 #include "support/TestServices.h"
 
 namespace vyr {
@@ -280,6 +283,44 @@ TEST_F(WordConvertTest, DeeplyNestedTablesAndBoxesAreRefusedWithAMessage) {
   EXPECT_FALSE(ConvertWordFramesHeadless(request, message));
   EXPECT_NE(message.find("層層套疊超過 64 層"_b5), std::string::npos);
   EXPECT_FALSE(LocalFileExists(request.TextFile));
+}
+
+// Small documents that unpack to more than a declaration's document holds
+// are refused with the limit named, while the heap stays far below what
+// reading them whole took.
+TEST_F(WordConvertTest, HostileDocumentsAreRefusedWithTheirLimitWithinAHeapCeiling) {
+  constexpr std::size_t kMegabyte = 1024 * 1024;
+  auto repeated = [](const std::string& piece, std::size_t times) {
+    std::string text;
+    text.reserve(piece.size() * times);
+    for (std::size_t i = 0; i < times; ++i) text += piece;
+    return text;
+  };
+  const struct {
+    const char* Name;
+    std::string Body;
+    const char* Said;
+    std::size_t Ceiling;
+  } cases[] = {
+      {"MARKS.docx", repeated("<w:p/>", 2'100'000), "個標記，超過上限 2000000", 64 * kMegabyte},
+      {"LINES.docx", repeated("<w:p/>", 1'000'000), "的段落和表格列超過 200000 行", 160 * kMegabyte},
+      {"PART.docx", std::string(33 * kMegabyte, ' '), "超過上限 32 MB", 8 * kMegabyte},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.Name);
+    test::WriteDocx(Folder() + c.Name, c.Body);
+    WordDocumentText document;
+    std::string message;
+    bool read = true;
+    const std::size_t peak =
+        test::PeakHeapGrowth([&] { read = ReadDocx(Folder() + c.Name, document, message); });
+    EXPECT_FALSE(read);
+    EXPECT_NE(message.find(Utf8ToBig5(c.Said)), std::string::npos) << Big5ToUtf8(message);
+    EXPECT_TRUE(document.Paragraphs.empty());
+    if (test::HeapMeasured()) {
+      EXPECT_LT(peak, c.Ceiling);
+    }
+  }
 }
 
 }  // namespace

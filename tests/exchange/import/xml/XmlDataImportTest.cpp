@@ -300,6 +300,16 @@ TEST_F(XmlAttachmentTest, TheAttachmentIsUnpackedBesideTheDataFile) {
   EXPECT_EQ(content, "mine");
 }
 
+TEST_F(XmlAttachmentTest, AnUnpackedFileThatCannotBeCopiedIsNamed) {
+  // A folder of the file's name stands where the file would go.
+  std::filesystem::create_directories(Folder() + "/inner.txt/held");
+  ui->Answer(mrYes);  // replace it
+  std::string message;
+  EXPECT_FALSE(Load(DataWithAttachment("a.zip"), dtx_, message));
+  EXPECT_NE(message.find("附加檔案無法拷貝到 ["_b5), std::string::npos) << message;
+  EXPECT_NE(message.find("inner.txt: "), std::string::npos) << message;
+}
+
 TEST_F(XmlAttachmentTest, ANameWithAFolderOrNoNameIsRefused) {
   for (const std::string name : {"../x", "/tmp/abs.zip", "sub\\x.zip", "C:x.zip", ""}) {
     std::string message;

@@ -1,0 +1,39 @@
+// What each work folder last saw of the data file it holds: the file's
+// modification time and size when it was read or saved from that folder. A
+// save on the shared database compares them with the file on disk, so that
+// one workstation never silently overwrites another's save of the same file.
+#pragma once
+
+#include <cstdint>
+#include <optional>
+#include <string>
+
+namespace vyr {
+
+struct DataFileStamp {
+  std::int64_t ModifiedNs = 0;  // modification time, nanoseconds since the epoch
+  std::int64_t Size = 0;
+  // Each save puts a new file in place: a save within the clock's tick of
+  // the last one, of the same size, still shows by its file number.
+  std::uint64_t Inode = 0;
+  bool operator==(const DataFileStamp&) const = default;
+};
+
+// The stamp of the file at path; none when it does not exist.
+std::optional<DataFileStamp> StampOfFile(const std::string& path);
+
+// Notes the stamp the file at path has now as what folder holds; a missing
+// file clears the note.
+void RememberDataFileStamp(const std::string& folder, const std::string& path);
+// Notes a stamp taken before the file was read (the read may take a while).
+void RememberDataFileStamp(const std::string& folder, const std::string& path, const DataFileStamp& stamp);
+
+// True when folder holds path's content and the file on disk no longer has
+// the stamp it had then (someone else saved it). A folder that never read
+// or saved path, and a file that is gone, are not changed.
+bool DataFileChangedSince(const std::string& folder, const std::string& path);
+
+// Forgets every note (a fresh program state).
+void ForgetDataFileStamps();
+
+}  // namespace vyr

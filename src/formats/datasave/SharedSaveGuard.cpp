@@ -1,0 +1,97 @@
+#include "formats/datasave/SharedSaveGuard.h"
+
+#include <pwd.h>
+#include <sys/stat.h>
+
+#include <cstdint>
+#include <ctime>
+
+#include "common/Global.h"
+#include "common/MessageBox.h"
+#include "common/datafile/DataFileHooks.h"
+#include "common/datafile/DataFileLocks.h"
+#include "common/datafile/DataFileStamps.h"
+#include "common/datafile/ReadOnlyPrompts.h"
+#include "common/files/ReadWriteLog.h"
+#include "formats/datasave/DataFilePeek.h"
+#include "platform/system/FileSystem.h"
+#include "platform/text/TextCodec.h"
+#include "platform/text/Trim.h"
+
+namespace vyr::datasave {
+
+using namespace literals;
+
+namespace {
+
+// The header row the editors stamp with the user of the last change.
+constexpr std::int32_t kLastEditUserEntry = 10983;
+
+std::string HeaderLastEditor(const std::string& path) {
+  std::string user;
+  WalkDataFileHeader(path, [&user](std::int32_t entryNo, const std::string& text) {
+    if (entryNo != kLastEditUserEntry) return true;
+    user = Trim(text);
+    return false;
+  });
+  return user;
+}
+
+std::string FileOwnerName(const struct stat& status) {
+  struct passwd entry {};
+  struct passwd* found = nullptr;
+  char buffer[1024];
+  if (getpwuid_r(status.st_uid, &entry, buffer, sizeof buffer, &found) != 0 || found == nullptr)
+    return std::to_string(status.st_uid);
+  return Utf8ToBig5(found->pw_name);
+}
+
+bool RefusedByOthersLock(const std::string& target, bool interactive) {
+  if (!Global.SetDBDToReadOnly || !IsReadOnlyFile(target) || HoldsUserLockOn(target)) return false;
+  const std::string text = "資料檔 ["_b5 + target + "]\r\n" + "此檔案目前是唯讀的，可能"_b5 +
+                           ReadOnlyUserText(target) + "正在使用，所以沒有存檔。"_b5 + "\r\n" +
+                           "要保留您的修改，請用 [另存新檔] 存成別的檔名。"_b5;
+  LogReadWriteError(text, interactive);
+  return true;
+}
+
+}  // namespace
+
+std::string LastSaveText(const std::string& path) {
+  struct stat status {};
+  if (::stat(ToFsPath(path).c_str(), &status) != 0) return {};
+  std::string who = HeaderLastEditor(path);
+  if (who.empty()) who = FileOwnerName(status);
+  std::tm local{};
+  const std::time_t seconds = status.st_mtim.tv_sec;
+  localtime_r(&seconds, &local);
+  char when[32];
+  std::strftime(when, sizeof when, "%Y/%m/%d %H:%M:%S", &local);
+  return "已由 "_b5 + who + " 於 "_b5 + when + " 存檔"_b5;
+}
+
+bool SaveMayOverwrite(const std::string& folder, const std::string& target, bool interactive) {
+  if (RefusedByOthersLock(target, interactive)) return false;
+  const bool shared = Global.DatabaseMode == 1 || Global.DatabaseIsShared;
+  if (!shared || !DataFileChangedSince(folder, target)) return true;
+  const std::string changed = "資料檔 ["_b5 + target + "]\r\n" + "在您讀入之後，"_b5 + LastSaveText(target) +
+                              "。"_b5 + "\r\n" + "現在存檔會蓋掉對方的修改，所以沒有存檔。"_b5;
+  // Only the open data file can be read again or saved under another name.
+  if (!interactive || folder != Global.WorkDataPath) {
+    LogReadWriteError(changed + "\r\n" + "要保留您的修改，請用 [另存新檔] 存成別的檔名。"_b5, interactive);
+    return false;
+  }
+  LogReadWriteError(changed, false);
+  const int answer = ShowMessageBoxWithDefault(
+      changed + "\r\n\r\n" + "要放棄您的修改、重新讀入對方存的檔案，按 [是] 鈕。"_b5 + "\r\n" +
+          "要把您的修改另存新檔，按 [否] 鈕。"_b5 + "\r\n" + "暫不存檔，按 [取消] 鈕。"_b5,
+      mtWarning, mbYes | mbNo | mbCancel, mbCancel);
+  if (answer == mrYes) {
+    ReloadChangedDataFile(target);
+  } else if (answer == mrNo) {
+    SaveChangedDataFileAs(target);
+  }
+  return false;
+}
+
+}  // namespace vyr::datasave

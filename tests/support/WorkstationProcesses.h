@@ -1,0 +1,28 @@
+// Several workstations as separate processes: copies of the running test
+// program, each running one disabled test of its own suite, started at once.
+// The MariaDB test server's settings reach them through the environment they
+// inherit.
+#pragma once
+
+#include <string>
+#include <utility>
+#include <vector>
+
+namespace vyr::test {
+
+struct WorkstationRun {
+  int ExitCode = -1;
+  std::string Output;  // standard output and error together
+};
+
+// Starts count copies of this program with only the test given (a
+// "Suite.DISABLED_Name") and the extra environment, the copy's number
+// (0-based) in VYR_WORKSTATION_INDEX, waits for all and returns what each
+// did.
+std::vector<WorkstationRun> RunWorkstations(
+    const std::string& test, int count, const std::vector<std::pair<std::string, std::string>>& environment);
+
+// The copy's number in a workstation process, -1 in the test program itself.
+int WorkstationIndex();
+
+}  // namespace vyr::test
