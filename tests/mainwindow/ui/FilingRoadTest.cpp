@@ -5,6 +5,7 @@
 // FTP mailbox (a real FTP server on the loopback address), the customs'
 // release reply fetched back from it with the FTP tool, and the release list
 // and the file registry showing the release.
+#include <gmock/gmock.h>
 #include <gtest/gtest.h>
 
 #include <QAction>
@@ -481,21 +482,28 @@ TEST_P(FilingRoadTest, ASingleWindowMessageGoesOverHttpsAndItsReplyIsListed) {
   }
   std::vector<SendLogRow> listed;
   std::vector<ReplyHistoryRow> history;
-  int gridRows = -1;
+  std::vector<std::string> gridRow;
   OnModal("XReaderFrm", [&](QWidget& replies) {
     auto& form = static_cast<TXReaderFrm&>(replies);
     QTest::mouseClick(form.findChild<QPushButton*>("ReadASKBtn"), Qt::LeftButton);
     listed = form.Listing().Rows;
     history = form.History();
-    gridRows = form.findChild<QTableWidget*>("X000BaseDBGrid")->rowCount();
+    auto* grid = form.findChild<QTableWidget*>("X000BaseDBGrid");
+    ASSERT_EQ(grid->rowCount(), 1);
+    for (int column = 0; column < grid->columnCount(); ++column)
+      if (const QTableWidgetItem* cell = grid->item(0, column)) gridRow.push_back(cell->text().toStdString());
     form.close();
   });
   Trigger(window, "eTradeReader");
   ASSERT_EQ(listed.size(), 1u) << (ui->Texts().empty() ? "" : ui->Texts().back());
-  EXPECT_EQ(gridRows, 1);
+  EXPECT_EQ(ui->Texts().back(), "共讀了 1 個回覆訊息。");
+  EXPECT_THAT(gridRow, ::testing::IsSupersetOf({msgId, std::string("核准")}))
+      << ::testing::PrintToString(gridRow);
   EXPECT_EQ(listed[0].MsgID, msgId);
   EXPECT_EQ(listed[0].XMode, "X301");
   EXPECT_EQ(listed[0].Result, "Y");
+  EXPECT_EQ(std::pair(listed[0].DBDFilePath, listed[0].DBDFileName),
+            std::pair(DataFolder(), std::string("A1150001")));
   ASSERT_EQ(history.size(), 1u);
   EXPECT_EQ(history[0].XMode, "X302");
   EXPECT_EQ(van.Requests().size(), 2u);
