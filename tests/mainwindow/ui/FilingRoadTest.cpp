@@ -428,6 +428,9 @@ TEST_P(FilingRoadTest, ASingleWindowMessageGoesOverHttpsAndItsReplyIsListed) {
   TVYRFrm window;
   StartADeclaration(window, file);
   if (HasFatalFailure()) return;
+  // The code tables looked up by the database path (the currency's unit,
+  // a template's lookups) are the program's own on either engine.
+  EXPECT_TRUE(Table("FileMgr", Global.DatabasePath).Exists());
   TypeAndSum(window);
   if (HasFatalFailure()) return;
   AddSingleWindowAccount("127.0.0.1:" + std::to_string(van.Port()));
