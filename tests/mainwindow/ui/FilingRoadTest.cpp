@@ -48,6 +48,7 @@
 #include "edi/flat/replies/SegmentLines.h"
 #include "edi/flat/ui/Report5204Frm.h"
 #include "edi/singlewindow/replies/ReplyLog.h"
+#include "edi/singlewindow/sender/MessageIDs.h"
 #include "mainwindow/ui/DeclarationRoadSteps.h"
 #include "platform/db/Table.h"
 #include "platform/net/Gzip.h"
@@ -55,6 +56,7 @@
 #include "platform/system/FileSystem.h"
 #include "support/DbTestSupport.h"
 #include "support/FtpTestServer.h"
+#include "support/ScopedHooks.h"
 #include "support/TlsLoopbackServer.h"
 
 namespace vyr {
@@ -244,11 +246,25 @@ class FilingRoadTest : public test::DeclarationRoadTest, public ::testing::WithP
     for (const std::string* folder : {&settings.DataPath, &settings.DTXPath, &settings.ASKPath})
       fs::create_directories(ToFsPath(*folder));
     ASSERT_TRUE(SaveETradeSettings(settings));
+    // The program's own transports, checks and reply services as the
+    // program wires them; the test's end puts the defaults back.
     InstallVanTransfers();
     InstallUvcHttpsLink();
     InstallFieldMapCheck();
     InstallTradeKindChecks();
     InstallReplyReaderServices();
+    KeepInstalled(&ETradeTransportHooks::ReadVANAccounts);
+    KeepInstalled(&ETradeTransportHooks::SendByTradeVan);
+    KeepInstalled(&ETradeTransportHooks::SendByUVC);
+    KeepInstalled(&ETradeTransportHooks::UploadPartnerFile);
+    KeepInstalled(&VanLinkHooks::UvcHttps);
+    KeepInstalled(&ETradeCheckHooks::CheckField);
+    KeepInstalled(&ETradeCheckHooks::CheckKind);
+    KeepInstalled(&SendRecordHooks::RewriteX000BaseTime);
+  }
+  template <class Set, class Hook>
+  void KeepInstalled(Hook Set::*member) {
+    wiring_.Install(member, HooksOf<Set>().Installed().*member);
   }
 
   // The messages shown so far, for a failure's report.
@@ -269,6 +285,7 @@ class FilingRoadTest : public test::DeclarationRoadTest, public ::testing::WithP
 
   std::unique_ptr<test::ServerDatabase> server_;
   std::unique_ptr<test::FtpTestServer> ftp_;
+  test::ScopedHooks wiring_;
   std::string edi_;
   bool fetching_ = false;
 };
@@ -471,6 +488,7 @@ TEST_P(FilingRoadTest, ASingleWindowMessageGoesOverHttpsAndItsReplyIsListed) {
   EXPECT_NE(envelope.find("<MessageIdentifier>" + msgId + "</MessageIdentifier>"), std::string::npos)
       << envelope;
   EXPECT_NE(envelope.find("<DeclarationNo>AABB12345678</DeclarationNo>"), std::string::npos) << envelope;
+  EXPECT_NE(envelope.find("<Currency>USD</Currency>"), std::string::npos) << envelope;
   EXPECT_TRUE(memo.contains(QStringLiteral("傳送 A201 (X301) 訊息 成功。"))) << memo.toStdString();
 
   // The office's approval of the declaration waits at the VAN; the reply
