@@ -286,10 +286,22 @@ void TVYRFrm::RunMainCommand(int index, char letter) {
   Run([this, index, letter](MainWindowState& state) { vyr::RunMainCommand(state, index, letter, hooks_); });
 }
 
+namespace {
+
+// The database folder of the local mode; on a server the database path is
+// the alias's name and no folder of that name belongs in the working folder.
+void CreateLocalDatabaseFolder() {
+  if (Global.DatabaseMode != 2) return;
+  std::error_code error;
+  std::filesystem::create_directories(ToFsPath(Global.DatabasePath), error);
+}
+
+}  // namespace
+
 bool TVYRFrm::FormCreate() {
   std::error_code error;
   std::filesystem::create_directories(ToFsPath(Global.WindowsPath), error);
-  std::filesystem::create_directories(ToFsPath(Global.DatabasePath), error);
+  CreateLocalDatabaseFolder();
   std::filesystem::create_directories(ToFsPath(UserDataFilesFolder()), error);
   // The main alias must name the database folder before the database mode
   // is read from it; the settings may move the folder, so it is set again.
@@ -298,7 +310,7 @@ bool TVYRFrm::FormCreate() {
   DrawState();
   if (!created) return false;
   LoadOwnCompanyValues(Global.VANID);
-  std::filesystem::create_directories(ToFsPath(Global.DatabasePath), error);
+  CreateLocalDatabaseFolder();
   EnsureMainAlias(Global.DatabasePath);
   if (const std::string warning = CheckLocalDatabaseFolder(); !warning.empty())
     ShowMessageBox(warning, mtWarning, mbOK);

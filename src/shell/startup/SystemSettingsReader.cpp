@@ -286,7 +286,9 @@ void ReadDataSwitches(const SettingSection& section, bool overridePass) {
 
 void SetDatabaseSession() {
   if (!IsLocalMode()) {
-    Global.DatabasePath = "MyVYR";
+    // The server's database goes by the alias the program connected: the
+    // tables opened by this name reach it, not a folder of that name.
+    Global.DatabasePath = Global.AliasName.empty() ? std::string("VYR") : Global.AliasName;
     Global.DatabaseIsShared = true;
     Global.DatabaseNetControlFolder = Global.NetFileDir.empty() ? Global.BaseDatabasePath : Global.NetFileDir;
     return;

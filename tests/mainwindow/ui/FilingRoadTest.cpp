@@ -5,6 +5,7 @@
 // FTP mailbox (a real FTP server on the loopback address), the customs'
 // release reply fetched back from it with the FTP tool, and the release list
 // and the file registry showing the release.
+#include <gmock/gmock.h>
 #include <gtest/gtest.h>
 
 #include <QAction>
@@ -24,6 +25,7 @@
 #include <filesystem>
 #include <fstream>
 #include <memory>
+#include <mutex>
 #include <string>
 #include <vector>
 
@@ -31,17 +33,31 @@
 #include "common/SaveDialog.h"
 #include "common/files/TextFiles.h"
 #include "common/system/FtpSitePasswords.h"
+#include "common/system/SettingsFiles.h"
+#include "edi/etrade/AccountPasswords.h"
+#include "edi/etrade/ETradeSettings.h"
+#include "edi/etrade/checks/FieldMapCheckHook.h"
+#include "edi/etrade/checks/TradeKindChecks.h"
+#include "edi/etrade/transport/UvcHttpsExchange.h"
+#include "edi/etrade/transport/VanTransfer.h"
 #include "edi/etrade/ui/EMailFTPFrm.h"
 #include "edi/etrade/ui/FTPToolsFrm.h"
+#include "edi/etrade/ui/XReaderFrm.h"
+#include "edi/etrade/ui/XSenderFrm.h"
 #include "edi/flat/FlatConversion.h"
 #include "edi/flat/replies/SegmentLines.h"
 #include "edi/flat/ui/Report5204Frm.h"
+#include "edi/singlewindow/replies/ReplyLog.h"
+#include "edi/singlewindow/sender/MessageIDs.h"
 #include "mainwindow/ui/DeclarationRoadSteps.h"
 #include "platform/db/Table.h"
+#include "platform/net/Gzip.h"
 #include "platform/system/DateTime.h"
 #include "platform/system/FileSystem.h"
 #include "support/DbTestSupport.h"
 #include "support/FtpTestServer.h"
+#include "support/ScopedHooks.h"
+#include "support/TlsLoopbackServer.h"
 
 namespace vyr {
 namespace {
@@ -51,6 +67,8 @@ using test::Segment;
 namespace fs = std::filesystem;
 
 constexpr const char* kDeclNo = "AA  BB12345678";
+// The header field the firm keeps the trade message's number in.
+constexpr int kMessageNoEntry = 19010;
 
 // The layout text of the message as the EDI provider hands it over: a
 // header record of the currency and the rate, a record for each item, and a
@@ -102,9 +120,6 @@ class FilingRoadTest : public test::DeclarationRoadTest, public ::testing::WithP
       server_ = std::make_unique<test::ServerDatabase>(server, "filing");
       PointAtServer(server, server_->Params().DatabaseName);
     }
-    fs::create_directories(FolderPath() / "van" / "in");
-    ftp_ = std::make_unique<test::FtpTestServer>((FolderPath() / "van").string());
-    if (!ftp_->Available()) GTEST_SKIP() << "python3-pyftpdlib is not installed";
     // The EDI folder the broker names in the settings, with its InHouse
     // folder where replies are read.
     edi_ = (home_ / "edi").string() + "/";
@@ -121,6 +136,53 @@ class FilingRoadTest : public test::DeclarationRoadTest, public ::testing::WithP
     server_.reset();
   }
 
+  // The VAN's FTP mailbox on the loopback address.
+  void StartVanMailbox() {
+    fs::create_directories(FolderPath() / "van" / "in");
+    ftp_ = std::make_unique<test::FtpTestServer>((FolderPath() / "van").string());
+    if (!ftp_->Available()) GTEST_SKIP() << "python3-pyftpdlib is not installed";
+  }
+
+  // U and I: the header with its declaration number, one item, the sum.
+  void TypeAndSum(TVYRFrm& window) {
+    bool typed = false;
+    OnModal("EditEntryFrm", [this, &typed](QWidget& editor) {
+      for (const auto& [entryNo, text] : {std::pair{10000, "32"},
+                                          {10012, "USD"},
+                                          {10016, "CIF"},
+                                          {16230, "USD2500"},
+                                          {16004, "AABB12345678"}}) {
+        TypeHeaderValue(editor, entryNo, text);
+        if (HasFatalFailure()) return;
+      }
+      typed = true;
+      static_cast<TEditEntryFrm&>(editor).ExitSBtnClick();
+    });
+    QTest::keyClick(&window, Qt::Key_U);
+    QTest::keyClick(&window, Qt::Key_Return);
+    ASSERT_TRUE(typed);
+    typed = false;
+    OnModal("EditBodyFrm", [this, &typed](QWidget& editor) {
+      auto& form = static_cast<TEditBodyFrm&>(editor);
+      auto* grid = form.findChild<TMKGrid*>("DataMKGrid");
+      ASSERT_NE(grid, nullptr);
+      grid->setFocus();
+      TypeItem(
+          *grid,
+          {{"F1", "1"}, {"F4", "BOLTS"}, {"F9", "82077000006"}, {"F5", "100"}, {"F6", "25"}, {"F36", "5%"}});
+      if (HasFatalFailure()) return;
+      grid->SetSelectedIndex(static_cast<int>(grid->Columns().size()) - 1);
+      if (grid->InplaceEditor() == nullptr) grid->edit(grid->currentIndex());
+      QTest::keyClick(grid->window()->focusWidget(), Qt::Key_Tab);
+      form.findChild<QAction*>("DoSumTotal")->trigger();
+      typed = true;
+      form.ExitSBtnClick();
+    });
+    QTest::keyClick(&window, Qt::Key_I);
+    QTest::keyClick(&window, Qt::Key_Return);
+    ASSERT_TRUE(typed);
+  }
+
   // The VAN's mailbox in the address book: an FTP row and its password.
   void AddVanMailbox() {
     Table book("EMailFTP");
@@ -135,6 +197,83 @@ class FilingRoadTest : public test::DeclarationRoadTest, public ::testing::WithP
     ASSERT_TRUE(WriteFtpSitePassword("VAN", test::FtpTestServer::kPassword));
   }
 
+  // The firm's single-window data: its trade-message map gives the message
+  // number a header field of its own; the reply map tells the reply window
+  // where an inspection reply holds the message, the application and the
+  // result; the UVC account, its password and the program's own HTTPS link.
+  void AddSingleWindowAccount(const std::string& host) {
+    Table map("XNoMap2");
+    map.Open();
+    map.Append();
+    map.FieldByName("Mode").SetAsString("X301");
+    map.FieldByName("VYRNo").SetAsInteger(10);
+    map.FieldByName("CName").SetAsString(Utf8ToBig5("訊息編號"));
+    map.FieldByName("FNo").SetAsString("E" + std::to_string(kMessageNoEntry));
+    map.Post();
+    Table replies("XMLApp");
+    replies.Open();
+    const std::pair<const char*, const char*> rows[] = {
+        {"", ""}, {"MsgID", "MessageID"}, {"AppNo", "ApplicationNumber"}, {"Result", "Result"}};
+    for (int seq = 0; seq < 4; ++seq) {
+      replies.Append();
+      replies.FieldByName("Mode").SetAsString("X302");
+      replies.FieldByName("ObjName").SetAsString(rows[seq].first);
+      replies.FieldByName("Level1").SetAsString("X302");
+      replies.FieldByName("Level2").SetAsString(rows[seq].second);
+      replies.FieldByName("SEQ").SetAsInteger(seq);
+      replies.Post();
+    }
+    Table accounts("XFTPID");
+    accounts.Open();
+    accounts.Append();
+    accounts.FieldByName("VAN").SetAsString("2");
+    accounts.FieldByName("XMode").SetAsString("XML");
+    accounts.FieldByName("CName").SetAsString("UVC");
+    accounts.FieldByName("LoginID").SetAsString("vyruser");
+    accounts.FieldByName("SendID").SetAsString("SENDER1");
+    accounts.FieldByName("RecvID").SetAsString("RECV1");
+    accounts.FieldByName("Host").SetAsString(host);
+    accounts.FieldByName("TX").SetAsString("T");
+    accounts.FieldByName("RX").SetAsString("T");
+    ASSERT_TRUE(WriteAccountPassword(accounts, "pa55"));
+    accounts.Post();
+    ETradeSettings settings = LoadETradeSettings();
+    settings.VANID = "2";
+    settings.UVCSendMode = settings.UVCByVYR = true;
+    settings.DataPath = (home_ / "xml").string() + "/";
+    settings.DTXPath = (home_ / "dtx").string() + "/";
+    settings.ASKPath = (home_ / "ask").string() + "/";
+    for (const std::string* folder : {&settings.DataPath, &settings.DTXPath, &settings.ASKPath})
+      fs::create_directories(ToFsPath(*folder));
+    ASSERT_TRUE(SaveETradeSettings(settings));
+    // The program's own transports, checks and reply services as the
+    // program wires them; the test's end puts the defaults back.
+    InstallVanTransfers();
+    InstallUvcHttpsLink();
+    InstallFieldMapCheck();
+    InstallTradeKindChecks();
+    InstallReplyReaderServices();
+    KeepInstalled(&ETradeTransportHooks::ReadVANAccounts);
+    KeepInstalled(&ETradeTransportHooks::SendByTradeVan);
+    KeepInstalled(&ETradeTransportHooks::SendByUVC);
+    KeepInstalled(&ETradeTransportHooks::UploadPartnerFile);
+    KeepInstalled(&VanLinkHooks::UvcHttps);
+    KeepInstalled(&ETradeCheckHooks::CheckField);
+    KeepInstalled(&ETradeCheckHooks::CheckKind);
+    KeepInstalled(&SendRecordHooks::RewriteX000BaseTime);
+  }
+  template <class Set, class Hook>
+  void KeepInstalled(Hook Set::*member) {
+    wiring_.Install(member, HooksOf<Set>().Installed().*member);
+  }
+
+  // The messages shown so far, for a failure's report.
+  std::string Shown() const {
+    std::string all;
+    for (const std::string& text : ui->Texts()) all += "\n" + text;
+    return all;
+  }
+
   // A registry column of the data file.
   static std::string RegistryValue(const std::string& name, const char* column) {
     Query query;
@@ -146,11 +285,14 @@ class FilingRoadTest : public test::DeclarationRoadTest, public ::testing::WithP
 
   std::unique_ptr<test::ServerDatabase> server_;
   std::unique_ptr<test::FtpTestServer> ftp_;
+  test::ScopedHooks wiring_;
   std::string edi_;
   bool fetching_ = false;
 };
 
 TEST_P(FilingRoadTest, AFlatDeclarationGoesToTheVanAndItsReleaseComesBack) {
+  StartVanMailbox();
+  if (IsSkipped()) return;
   const std::string file = DataFolder() + "A1150001.DBD";
   TVYRFrm window;
   StartADeclaration(window, file);
@@ -167,43 +309,8 @@ TEST_P(FilingRoadTest, AFlatDeclarationGoesToTheVanAndItsReleaseComesBack) {
   ASSERT_TRUE(Global.FileManager);
   ASSERT_EQ(Global.EDIPaths, std::vector<std::string>{edi_});
 
-  // U and I: the header with its declaration number, one item, the sum.
-  bool typed = false;
-  OnModal("EditEntryFrm", [this, &typed](QWidget& editor) {
-    for (const auto& [entryNo, text] : {std::pair{10000, "32"},
-                                        {10012, "USD"},
-                                        {10016, "CIF"},
-                                        {16230, "USD2500"},
-                                        {16004, "AABB12345678"}}) {
-      TypeHeaderValue(editor, entryNo, text);
-      if (HasFatalFailure()) return;
-    }
-    typed = true;
-    static_cast<TEditEntryFrm&>(editor).ExitSBtnClick();
-  });
-  QTest::keyClick(&window, Qt::Key_U);
-  QTest::keyClick(&window, Qt::Key_Return);
-  ASSERT_TRUE(typed);
-  typed = false;
-  OnModal("EditBodyFrm", [this, &typed](QWidget& editor) {
-    auto& form = static_cast<TEditBodyFrm&>(editor);
-    auto* grid = form.findChild<TMKGrid*>("DataMKGrid");
-    ASSERT_NE(grid, nullptr);
-    grid->setFocus();
-    TypeItem(
-        *grid,
-        {{"F1", "1"}, {"F4", "BOLTS"}, {"F9", "82077000006"}, {"F5", "100"}, {"F6", "25"}, {"F36", "5%"}});
-    if (HasFatalFailure()) return;
-    grid->SetSelectedIndex(static_cast<int>(grid->Columns().size()) - 1);
-    if (grid->InplaceEditor() == nullptr) grid->edit(grid->currentIndex());
-    QTest::keyClick(grid->window()->focusWidget(), Qt::Key_Tab);
-    form.findChild<QAction*>("DoSumTotal")->trigger();
-    typed = true;
-    form.ExitSBtnClick();
-  });
-  QTest::keyClick(&window, Qt::Key_I);
-  QTest::keyClick(&window, Qt::Key_Return);
-  ASSERT_TRUE(typed);
+  TypeAndSum(window);
+  if (HasFatalFailure()) return;
   EXPECT_EQ(Header(16102), "80,000");
   EXPECT_EQ(RegistryValue("A1150001", "AppNo"), kDeclNo);
 
@@ -314,6 +421,113 @@ TEST_P(FilingRoadTest, AFlatDeclarationGoesToTheVanAndItsReleaseComesBack) {
   released.Open();
   // The registry keeps the day (a date column on the server).
   EXPECT_EQ(std::floor(released.Fields(0).AsDateTime()), EncodeDate(2026, 12, 11));
+  window.close();
+}
+
+// The trade message of the declaration from the firm's template, sent by
+// F8 through the program's own HTTPS link to the VAN, and the reply of the
+// inspection office fetched back by the reply window (Ctrl+F8), which lists
+// the message with its reply.
+TEST_P(FilingRoadTest, ASingleWindowMessageGoesOverHttpsAndItsReplyIsListed) {
+  std::mutex mutex;
+  std::string recvAnswer = GzipBytes("IPC=-2 no data\r\n");
+  fs::create_directories(home_ / "tls");
+  test::TlsLoopbackServer van((home_ / "tls").string(), [&](const std::string& request, std::string& reply) {
+    std::string body;
+    if (!test::CompleteHttpBody(request, body)) return false;
+    std::lock_guard lock(mutex);
+    const std::string answer =
+        request.find("FourPLRecv ") != std::string::npos ? recvAnswer : std::string("<html>Successed</html>");
+    reply = "HTTP/1.0 200 OK\r\nContent-Length: " + std::to_string(answer.size()) + "\r\n\r\n" + answer;
+    return true;
+  });
+  const std::string file = DataFolder() + "A1150001.DBD";
+  TVYRFrm window;
+  StartADeclaration(window, file);
+  if (HasFatalFailure()) return;
+  // The code tables looked up by the database path (the currency's unit,
+  // a template's lookups) are the program's own on either engine.
+  EXPECT_TRUE(Table("FileMgr", Global.DatabasePath).Exists());
+  TypeAndSum(window);
+  if (HasFatalFailure()) return;
+  AddSingleWindowAccount("127.0.0.1:" + std::to_string(van.Port()));
+  if (HasFatalFailure()) return;
+  ASSERT_TRUE(WriteSystemINI("System", "UVCCAFile", van.CaFile()));
+  // The template of the inspection application as the firm's provider gives
+  // it: the message number from the message's map, the rest from the
+  // declaration's header.
+  {
+    const std::vector<std::string> lines = {"<?xml version=\"1.0\" encoding=\"Big5\"?>",
+                                            "<X301>",
+                                            "\t<MessageIdentifier>X301010,A</MessageIdentifier>",
+                                            "\t<DeclarationNo>E16004,A</DeclarationNo>",
+                                            "\t<Currency>E10012,A</Currency>",
+                                            "</X301>"};
+    std::string error;
+    ASSERT_TRUE(SaveTextLines(lines, (home_ / "dtx" / "X301-0.DTX").string(), error)) << error;
+  }
+
+  // F8: the inspection application checked and sent.
+  QString memo;
+  OnModal("XSenderFrm", [&memo](QWidget& sender) {
+    auto* kind = sender.findChild<QCheckBox*>("A201CBox");
+    ASSERT_TRUE(kind->isEnabled());
+    kind->setChecked(true);
+    QTest::mouseClick(sender.findChild<QPushButton*>("SenderBtn"), Qt::LeftButton);
+    memo = sender.findChild<QPlainTextEdit*>("ErrorMemo")->toPlainText();
+    sender.close();
+  });
+  Trigger(window, "eTradeSender");
+  ASSERT_EQ(van.Requests().size(), 1u) << memo.toStdString() << Shown();
+  std::string body, envelope;
+  ASSERT_TRUE(test::CompleteHttpBody(van.Requests().back(), body));
+  ASSERT_TRUE(GunzipBytes(body, envelope));
+  const std::string msgId = Header(kMessageNoEntry);
+  ASSERT_FALSE(msgId.empty()) << memo.toStdString();
+  EXPECT_NE(envelope.find("<ACTION>X301</ACTION>"), std::string::npos) << envelope;
+  EXPECT_NE(envelope.find("<MessageIdentifier>" + msgId + "</MessageIdentifier>"), std::string::npos)
+      << envelope;
+  EXPECT_NE(envelope.find("<DeclarationNo>AABB12345678</DeclarationNo>"), std::string::npos) << envelope;
+  EXPECT_NE(envelope.find("<Currency>USD</Currency>"), std::string::npos) << envelope;
+  EXPECT_TRUE(memo.contains(QStringLiteral("傳送 A201 (X301) 訊息 成功。"))) << memo.toStdString();
+
+  // The office's approval of the declaration waits at the VAN; the reply
+  // window's read button fetches it, reads it and lists the message with
+  // its reply.
+  {
+    std::lock_guard lock(mutex);
+    recvAnswer = GzipBytes(
+        "<UEC>\r\n<![CDATA[<?xml version=\"1.0\" encoding=\"UTF-8\"?>\r\n<X302>\r\n<MessageID>" + msgId +
+        "</MessageID>\r\n<ApplicationNumber>AABB12345678</ApplicationNumber>\r\n<Result>Y</Result>\r\n"
+        "</X302>]]>\r\n</UEC>\r\n");
+  }
+  std::vector<SendLogRow> listed;
+  std::vector<ReplyHistoryRow> history;
+  std::vector<std::string> gridRow;
+  OnModal("XReaderFrm", [&](QWidget& replies) {
+    auto& form = static_cast<TXReaderFrm&>(replies);
+    QTest::mouseClick(form.findChild<QPushButton*>("ReadASKBtn"), Qt::LeftButton);
+    listed = form.Listing().Rows;
+    history = form.History();
+    auto* grid = form.findChild<QTableWidget*>("X000BaseDBGrid");
+    ASSERT_EQ(grid->rowCount(), 1);
+    for (int column = 0; column < grid->columnCount(); ++column)
+      if (const QTableWidgetItem* cell = grid->item(0, column)) gridRow.push_back(cell->text().toStdString());
+    form.close();
+  });
+  Trigger(window, "eTradeReader");
+  ASSERT_EQ(listed.size(), 1u) << (ui->Texts().empty() ? "" : ui->Texts().back());
+  EXPECT_EQ(ui->Texts().back(), "共讀了 1 個回覆訊息。");
+  EXPECT_THAT(gridRow, ::testing::IsSupersetOf({msgId, std::string("核准")}))
+      << ::testing::PrintToString(gridRow);
+  EXPECT_EQ(listed[0].MsgID, msgId);
+  EXPECT_EQ(listed[0].XMode, "X301");
+  EXPECT_EQ(listed[0].Result, "Y");
+  EXPECT_EQ(std::pair(listed[0].DBDFilePath, listed[0].DBDFileName),
+            std::pair(DataFolder(), std::string("A1150001")));
+  ASSERT_EQ(history.size(), 1u);
+  EXPECT_EQ(history[0].XMode, "X302");
+  EXPECT_EQ(van.Requests().size(), 2u);
   window.close();
 }
 

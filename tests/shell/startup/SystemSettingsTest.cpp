@@ -265,8 +265,11 @@ TEST_F(SystemSettingsTest, AirModeUsesItsOwnDatabaseFolder) {
 
 TEST_F(SystemSettingsTest, SharedModeNamesTheServerDatabaseAndCutsTableEndings) {
   Global.DatabaseMode = 1;
+  Global.AliasName = "OFFICE";
   FirstPass("TWCOFileName=TWCO2.DB\r\nUNCOFileName=unco.dbf\r\n");
-  EXPECT_EQ(Global.DatabasePath, "MyVYR");
+  // The alias the program connected, so that tables opened by the path
+  // reach the server.
+  EXPECT_EQ(Global.DatabasePath, "OFFICE");
   EXPECT_TRUE(Global.DatabaseIsShared);
   EXPECT_EQ(Global.DatabaseNetControlFolder, Folder());
   EXPECT_EQ(Global.TWCOFileName, "TWCO2");

@@ -303,6 +303,12 @@ ReplyFetchResult FetchAndReadReplies(bool bySender, const std::string& database)
     scan.XmlOnly = settings.VANID == "2" || kind == "XS01" || kind == "XS02";
     result.Read += ReadReplyFilesOfKind(kind, RootSearchText(roots, kind), scan, result);
   }
+  // Replies no kind recognised would otherwise wait unseen while the window
+  // says nothing new came.
+  for (const std::string& name : ReplyFolderFiles(settings.ASKPath))
+    if (!IsPdfReplyName(name) &&
+        std::find(result.Failed.begin(), result.Failed.end(), name) == result.Failed.end())
+      result.Unrecognised.push_back(name);
   CloseReplyFetch(result, bySender);
   return result;
 }
@@ -318,6 +324,13 @@ void CloseReplyFetch(ReplyFetchResult& result, bool bySender) {
   result.ClosingMessage = result.Read < 1 ? LocalizeWording("沒有新的回覆訊息 !"_b5)
                                           : LocalizeWording("共讀了 "_b5) + std::to_string(result.Read) +
                                                 LocalizeWording(" 個回覆訊息。"_b5);
+  if (!result.Unrecognised.empty()) {
+    result.ClosingMessage +=
+        "\r\n\r\n" + LocalizeWording("下列檔案不是可辨識的回覆訊息，仍留在回訊資料夾："_b5);
+    for (const std::string& name : result.Unrecognised) result.ClosingMessage += "\r\n    " + name;
+    result.ClosingMessage +=
+        "\r\n" + LocalizeWording("回覆訊息的種類依 XMLApp 的標籤對照辨識，對照資料由 EDI 服務商提供。"_b5);
+  }
   if (bySender && result.LastReceiveCode != kTransferFailed)
     ShowMessageBox(result.ClosingMessage, mtInformation, mbOK);
 }

@@ -62,6 +62,9 @@ struct ReplyFetchResult {
   std::string ClosingMessage;
   std::vector<std::string> Failed;       // files left in the reply folder
   std::vector<std::string> Quarantined;  // files moved into Quarantine/
+  // Files of the reply folder no kind recognised (no root element of
+  // XMLApp in them), left where they are.
+  std::vector<std::string> Unrecognised;
 };
 
 // One scan of a reply folder.
@@ -105,8 +108,8 @@ int ReadReplyFilesOfKind(const std::string& kind, const std::string& searchText,
 // field map, always the program's own) or the log's database X000Base;
 // empty when both are there.
 std::string MissingReplyTableText(const std::string& database);
-// The closing message by the number read, shown with bySender unless the
-// last receive gave code 10.
+// The closing message by the number read, naming the files no kind
+// recognised; shown with bySender unless the last receive gave code 10.
 void CloseReplyFetch(ReplyFetchResult& result, bool bySender);
 
 // Fetches and reads every waiting reply. With bySender (a button) the

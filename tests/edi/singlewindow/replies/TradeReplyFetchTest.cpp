@@ -84,6 +84,7 @@ TEST_P(TradeReplyFetchTest, VanFilesRenamedAndUnknownFilesLeft) {
   EXPECT_TRUE(InBackup("BX0001_20240305090807001.XML"));
   EXPECT_TRUE(InBackup("BX0002.xml"));
   EXPECT_TRUE(Waiting("other.xml"));
+  EXPECT_EQ(result.Unrecognised, std::vector<std::string>{"other.xml"});
   // The fetch on showing the window says nothing when all went well.
   EXPECT_TRUE(ui->Messages().empty());
   EXPECT_EQ(Rows("Select `MsgID`, `XMLFileName` From `X102Base` Order By `MsgID`"),
@@ -108,6 +109,21 @@ TEST_P(TradeReplyFetchTest, UninstalledTransportAndRefusals) {
   EXPECT_EQ(Big5ToUtf8(FetchAndReadReplies(true).ClosingMessage), "找不到 XMLApp 資料表 !");
   WriteFile("VYR.INI", "[System]\r\n");
   EXPECT_EQ(Big5ToUtf8(FetchAndReadReplies(true).ClosingMessage), "尚未設定回訊資料夾 !");
+}
+
+// Without the firm's reply map no reply is recognised: the read button does
+// not say that nothing came, it names the files left in the reply folder and
+// where the map comes from.
+TEST_P(TradeReplyFetchTest, RepliesNoKindRecognisesAreNamed) {
+  Settings("eTradeVANID=1\r\neTradeTVByVYR=NO\r\n");
+  Reply("r.xml", Certificate("M1", "Y", "", "C-1"));
+  const ReplyFetchResult result = FetchAndReadReplies(true);
+  EXPECT_EQ(result.Read, 0);
+  EXPECT_TRUE(Waiting("r.xml"));
+  EXPECT_EQ(ui->Texts(),
+            std::vector<std::string>{
+                "沒有新的回覆訊息 !\r\n\r\n下列檔案不是可辨識的回覆訊息，仍留在回訊資料夾：\r\n    r.xml\r\n"
+                "回覆訊息的種類依 XMLApp 的標籤對照辨識，對照資料由 EDI 服務商提供。"});
 }
 
 // A file that fails stays for the next fetch and is named; the files after
