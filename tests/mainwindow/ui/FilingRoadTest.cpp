@@ -114,6 +114,8 @@ class FilingRoadTest : public test::DeclarationRoadTest, public ::testing::WithP
  protected:
   void SetUp() override {
     DeclarationRoadTest::SetUp();
+    // Installed as a firm installs it: the program folder read only.
+    UseReadOnlyProgramFolder();
     if (GetParam() == "MariaDB") {
       DatabaseParams server;
       if (!test::MariaDbTestParams(server)) GTEST_SKIP() << "needs the MariaDB test server";
@@ -131,6 +133,7 @@ class FilingRoadTest : public test::DeclarationRoadTest, public ::testing::WithP
     });
   }
   void TearDown() override {
+    EXPECT_EQ(programFolder_->Changes(), std::vector<std::string>{}) << "the program folder is only read";
     ftp_.reset();
     DeclarationRoadTest::TearDown();
     server_.reset();
