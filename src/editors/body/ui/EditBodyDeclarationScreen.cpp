@@ -128,6 +128,7 @@ void TEditBodyFrm::AddDeclarationScreenActions() {
     auto* grid = new TMKGrid(parent);
     grid->setObjectName(name);
     grid->setTabKeyNavigation(true);
+    grid->UpperCaseLetters = Global.Settings.On("UpperCaseOn");
     grid->setMinimumHeight(150);
     grid->GridModel()->ShownText = [this](int row, const std::string& fieldName, std::string& text) {
       return TotalRowText(row, fieldName, text);

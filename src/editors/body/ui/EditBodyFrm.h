@@ -176,6 +176,7 @@ class TEditBodyFrm : public QDialog {
   // and the notice closes. "關閉(&X)": the notice closes.
   void NoneCCCodeHintBtnClick();
   void CloseCCCodeHintBtnClick();
+  void ToMainMenuClick();
 
   // "顯示進口押款金額" (imports only): the deposit amounts of the header in
   // their dialog; OK changes the file.

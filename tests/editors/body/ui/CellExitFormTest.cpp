@@ -16,12 +16,16 @@
 #include "common/forms/ui/MKGrid.h"
 #include "common/forms/ui/MKGridEditor.h"
 #include "editors/body/BodyEditor.h"
+#include "editors/body/RefTableSetup.h"
 #include "editors/body/ui/ActiveEditor.h"
 #include "editors/body/ui/EditBodyFrm.h"
 #include "editors/body/ui/SmallItemForm.h"
+#include "platform/db/Catalogue.h"
 #include "platform/db/DataSet.h"
+#include "platform/db/Database.h"
 #include "platform/db/Table.h"
 #include "platform/text/Trim.h"
+#include "shell/unittables/ui/UnitTableFrm.h"
 #include "support/TestServices.h"
 
 namespace vyr {
@@ -121,6 +125,38 @@ TEST_F(CellExitFormTest, AStoredRowsAmountShowsAtOnceInTheCellEntered) {
   EXPECT_EQ(grid->SelectedIndex(), 5);
   EXPECT_EQ(EditorText(), "30.00");
   EXPECT_EQ(Current(form, 7), "30.00");
+  form.Tables().Body()->Cancel();
+  Global.WorkFileSlots[0].Modified = false;
+  form.close();
+}
+
+// A weight per unit entered in the unit table's own form reaches the items:
+// the quantity's statement #5 gives the net weight from it.
+TEST_F(CellExitFormTest, AQuantityToWeightRowTypedInItsFormGivesTheNetWeight) {
+  test::UseLocalMainDatabase(Folder());
+  FindDatabase(Global.DatabasePath)->CreateTable(*TableCatalogue().Find("Qty2NetW"));
+  {
+    Table defs("CB22", Global.WorkMainPath);
+    defs.Open();
+    ASSERT_TRUE(defs.Locate("Type;FieldNo", {Variant("I"), Variant(std::int64_t{5})}));
+    defs.Edit();
+    defs.FieldByName("Formular").SetAsString("#1(5,6,7);#5(5,8)");
+    defs.Post();
+  }
+  Global.Supervisor = true;
+  {
+    TQty2NetWeightFrm units;
+    units.show();
+    units.Rows().Append();
+    units.Rows().FieldByName("QtyUnit").SetAsString("SET");
+    units.Rows().FieldByName("Weight").SetAsFloat(1.5);
+    ASSERT_TRUE(units.PostPending());
+    units.close();
+  }
+  TEditBodyFrm form;
+  ASSERT_NE(grid = test::OpenActiveEditor(form), nullptr);
+  TypeRow({"1", "BOLTS", "", "4SET", "2"});
+  EXPECT_EQ(Current(form, 8), "6.00KGM");
   form.Tables().Body()->Cancel();
   Global.WorkFileSlots[0].Modified = false;
   form.close();
