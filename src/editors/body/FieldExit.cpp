@@ -94,7 +94,9 @@ CellProcessor::CellProcessor(BodyEditor& editor)
       lookupTables_(std::make_unique<FormulaTables>()) {
   AttachFormulaLookups(*formula_);
   lookupTables_->AttachTo(*formula_);
-  if (DbTableExists("HS02To07")) formula_->HsMapDatabase = MainDatabaseName();
+  // Statement #3 maps the codes only where the editor's conversion command
+  // is offered: with the map and the code names of both editions.
+  if (DbTableExists("HS02To07") && DbTableExists("HS02Map7")) formula_->HsMapDatabase = MainDatabaseName();
 }
 
 CellProcessor::~CellProcessor() {

@@ -4,6 +4,7 @@
 // shows its new value at once.
 #include <gtest/gtest.h>
 
+#include <QAction>
 #include <QApplication>
 #include <QTest>
 
@@ -160,6 +161,25 @@ TEST_F(CellExitFormTest, AQuantityToWeightRowTypedInItsFormGivesTheNetWeight) {
   form.Tables().Body()->Cancel();
   Global.WorkFileSlots[0].Modified = false;
   form.close();
+}
+
+// The HS 2002 conversion is offered with both the map and the code names of
+// the editions in the database.
+TEST_F(CellExitFormTest, TheHsConversionNeedsTheMapAndTheCodeNames) {
+  test::UseLocalMainDatabase(Folder());
+  std::shared_ptr<Database> db = FindDatabase(Global.DatabasePath);
+  TableDef map{"HS02To07", {}, {}};
+  map.Field("Code2002", FieldKind::String, 11).Field("Code2007", FieldKind::String, 11);
+  db->CreateTable(map);
+  for (const bool names : {false, true}) {
+    if (names) {
+      TableDef codeNames{"HS02Map7", {}, {}};
+      codeNames.Field("CCCode", FieldKind::String, 11).Field("CName", FieldKind::String, 255);
+      db->CreateTable(codeNames);
+    }
+    TEditBodyFrm form;
+    EXPECT_EQ(form.findChild<QAction*>("HS2002ToHS2007MenuItem")->isEnabled(), names);
+  }
 }
 
 // A row move in the grid makes the tariff-validity warning due again.
