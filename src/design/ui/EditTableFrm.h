@@ -63,6 +63,16 @@ class TEditTableFrm : public QDialog {
   void ChangePosSBtnClick();
   // The layout adjuster on the current form.
   void AdjustFormBtnClick();
+  // Forms of another master-form file taken into this one (the tables read
+  // again), or forms of this one written into another file.
+  void ImportFormSBtnClick();
+  void ExportSBtnClick();
+  // The current form's font on every form; the current field's print mode
+  // on every field of its type and number.
+  void SetAllFontSBtnClick();
+  void SetAllModeSBtnClick();
+  // The form picker over the form list: the list moves to the form chosen.
+  void PickForm();
   // The raw grid editor of every table.
   void ToGridSBtnClick();
   // The lookup table of the current entry or field, and one of its columns.
