@@ -274,6 +274,7 @@ TEditBodyFrm::~TEditBodyFrm() {
   // their handlers must not reach the form by then.
   if (declaration_ != nullptr)
     for (TBodyFieldEdit* edit : declaration_->Edits) edit->OnEnter = edit->OnLeave = nullptr;
+  for (QLineEdit* edit : netWeightEdits_) edit->disconnect(this);
   // Its handlers of program-wide signals go with it.
   delete declaration_;
   declaration_ = nullptr;

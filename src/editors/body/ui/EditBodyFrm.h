@@ -396,6 +396,15 @@ class TEditBodyFrm : public QDialog {
   void CombineFormClick();
   void ShowFormDescriptions();
   void AddDeclarationScreenActions();
+  // The screens' header and print buttons, navigators, label clicks,
+  // insert or overwrite typing and the net-weight options.
+  void AddDeclarationScreenControls();
+  // The net-weight options show the header's apportioning switch and total.
+  void ShowNetWeightOptions();
+  // A changed total net weight goes into the header, made plain.
+  void NetWeightEditLeft(QLineEdit* edit);
+  // The sum buttons first store a total net weight still being typed.
+  void LeaveFocusedNetWeightEdit();
   // The grid and panel of the declaration-style screen of EditIEType.
   TMKGrid* SpecialGrid() const;
   QWidget* SpecialPanel() const;
@@ -497,6 +506,7 @@ class TEditBodyFrm : public QDialog {
   QListWidget* ccCodeHintLBox_ = nullptr;
   int noticeRuns_ = 0;
   DeclarationScreenWidgets* declaration_ = nullptr;
+  std::vector<QLineEdit*> netWeightEdits_;
 };
 
 // The width the editor opens at when it was not left at a size before: the
