@@ -189,6 +189,7 @@ TEditTableFrm::TEditTableFrm(QWidget* owner) : QDialog(owner) {
     if (page == FieldPage) RenewDecimalCodes();
     if (page == EntryPage || page == FieldPage) ShowFirstListPage(static_cast<Page>(page));
   });
+  AddGridTypingAndColours();
   OptionCListBox->LoadFrom(*tables_[FormPage]);
   FollowCurrentForm();
   for (int page = 0; page < PageCount; ++page) LoadBoxes(static_cast<Page>(page));

@@ -122,6 +122,11 @@ class TEditTableFrm : public QDialog {
   int CurrentFormNo() const;
 
   std::array<std::unique_ptr<Table>, PageCount> tables_;
+  // Digits typed into the entry and field lists, per page, and the row
+  // colours of the lists.
+  void AddGridTypingAndColours();
+  void TypeAheadDigit(Page page, char digit);
+  std::array<std::string, PageCount> typeAhead_;
   std::array<TMKGrid*, PageCount> grids_{};
   void FillClassFilter();
   void BuildFormulaPage(QVBoxLayout* column, TMKGrid* parameterGrid);

@@ -4,9 +4,11 @@
 #include <gtest/gtest.h>
 
 #include <QApplication>
+#include <QColor>
 #include <QLineEdit>
 #include <QListWidget>
 #include <QPushButton>
+#include <QTabWidget>
 #include <QTest>
 #include <QTimer>
 
@@ -145,6 +147,30 @@ TEST_F(EditTableToolsTest, TheFormListOpensTheFormPicker) {
   });
   QTest::keyClick(list, Qt::Key_F1);
   EXPECT_EQ(shown, "FormDescFrm");
+  editor.ExitBtnClick();
+}
+
+// Digits typed into the entry dictionary move to the number they spell,
+// or to the first one after it in text order; a form neither master nor
+// print form is listed grey.
+TEST_F(EditTableToolsTest, DigitsMoveTheListsAndFormsOutOfUseAreGrey) {
+  for (int entryNo : {110, 120, 130}) AddRow("CB21", {{"EntryNo", entryNo}, {"EntryName", "E"}});
+  AddRow("CB20",
+         {{"FormNo", 3}, {"FormName", "F3"}, {"FormType", "I"}, {"MasterForm", true}, {"PrintForm", true}});
+  TEditTableFrm editor(nullptr);
+  editor.show();
+  editor.activateWindow();
+  ASSERT_TRUE(QTest::qWaitForWindowActive(&editor));
+  auto* entries = editor.findChild<TMKGrid*>("EntryDBGrid");
+  ASSERT_NE(entries, nullptr);
+  editor.findChild<QTabWidget*>()->setCurrentIndex(TEditTableFrm::EntryPage);
+  entries->setFocus();
+  QTest::keyClicks(entries, "12");
+  EXPECT_EQ(editor.PageTable(TEditTableFrm::EntryPage).FieldByName("EntryNo").AsInteger(), 120);
+  auto* forms = editor.findChild<TMKGrid*>("FormNoDBGrid");
+  const QModelIndex plain = forms->model()->index(0, 0), used = forms->model()->index(2, 0);
+  EXPECT_EQ(forms->model()->data(plain, Qt::ForegroundRole).value<QColor>(), QColor(Qt::gray));
+  EXPECT_NE(forms->model()->data(used, Qt::ForegroundRole).value<QColor>(), QColor(Qt::gray));
   editor.ExitBtnClick();
 }
 

@@ -1,0 +1,89 @@
+// The master-form editor's lists as the user reads and types in them: digits
+// typed into the entry and field lists move to the number they spell, forms
+// that are neither master nor print forms are listed grey and the required
+// entries and fields of a form in the required-field colour.
+#include <QKeyEvent>
+
+#include <cstdlib>
+
+#include "common/Global.h"
+#include "common/forms/ui/MKGrid.h"
+#include "common/forms/ui/MKGridModel.h"
+#include "design/ListTypeAhead.h"
+#include "design/ui/EditTableFrm.h"
+#include "platform/db/Table.h"
+#include "shell/about/ui/ProductPictures.h"
+
+namespace vyr {
+
+namespace {
+
+int EditTableFieldIndex(DataSet& rows, const char* name) {
+  for (int at = 0; at < rows.FieldCount(); ++at)
+    if (rows.Fields(at).FieldName() == name) return at;
+  return -1;
+}
+
+bool ListsEntryNumbers(TEditTableFrm::Page page) {
+  return page == TEditTableFrm::FormEntryPage || page == TEditTableFrm::EntryPage;
+}
+
+}  // namespace
+
+void TEditTableFrm::AddGridTypingAndColours() {
+  for (Page page : {FormEntryPage, FormFieldPage, EntryPage, FieldPage}) {
+    TMKGrid* grid = grids_[page];
+    auto earlier = grid->OnKeyPreview;
+    grid->OnKeyPreview = [this, page, earlier](const QKeyEvent& key) {
+      if (earlier && earlier(key)) return true;
+      const QString text = key.text();
+      if (!(key.modifiers() & (Qt::ControlModifier | Qt::AltModifier)) && text.size() == 1 &&
+          text[0] >= '0' && text[0] <= '9') {
+        TypeAheadDigit(page, static_cast<char>(text[0].unicode()));
+        return true;
+      }
+      for (std::string& buffer : typeAhead_) buffer.clear();
+      return false;
+    };
+  }
+  // A form that is neither a master form nor a print form is listed grey.
+  FormNoDBGrid->GridModel()->RowForeground = [this](int row, QColor& colour) {
+    DataSet& forms = *tables_[FormPage];
+    const int master = EditTableFieldIndex(forms, "MasterForm"),
+              print = EditTableFieldIndex(forms, "PrintForm");
+    if (master < 0 || print < 0 ||
+        (forms.FieldTextAt(row, master) == "True" && forms.FieldTextAt(row, print) == "True"))
+      return false;
+    colour = Qt::gray;
+    return true;
+  };
+  for (Page page : {FormEntryPage, FormFieldPage})
+    grids_[page]->GridModel()->RowForeground = [this, page](int row, QColor& colour) {
+      DataSet& rows = *tables_[page];
+      const int required = EditTableFieldIndex(rows, "IsM");
+      if (required < 0 || rows.FieldTextAt(row, required) != "True") return false;
+      colour = PlatformColour(Global.EntryIsMColor);
+      return true;
+    };
+}
+
+void TEditTableFrm::TypeAheadDigit(Page page, char digit) {
+  Table& rows = *tables_[page];
+  // Nothing moves while a row is being edited.
+  if (rows.State() == DataSetState::Edit || rows.State() == DataSetState::Insert) return;
+  const int column = EditTableFieldIndex(rows, ListsEntryNumbers(page) ? "EntryNo" : "FieldNo");
+  if (column < 0) return;
+  std::vector<long long> numbers;
+  const int count = rows.RecordCount();
+  for (int row = 0; row < count; ++row)
+    numbers.push_back(std::strtoll(rows.FieldTextAt(row, column).c_str(), nullptr, 10));
+  // The lists of the form look for the very number first.
+  const TypeAheadMove move =
+      TypeAheadStep(typeAhead_[page], digit, numbers, page == FormEntryPage || page == FormFieldPage, true);
+  typeAhead_[page] = move.Buffer;
+  if (move.Row >= 0) rows.SetRecNo(move.Row + 1);
+  grids_[page]->DataChanged();
+  LoadBoxes(page);
+}
+
+}  // namespace vyr
