@@ -127,6 +127,9 @@ class TEditTableFrm : public QDialog {
   void AddGridTypingAndColours();
   void TypeAheadDigit(Page page, char digit);
   std::array<std::string, PageCount> typeAhead_;
+  // The form list and the dictionaries by name (true) or by number.
+  void ToggleListOrder(Page page);
+  std::array<bool, PageCount> byName_{};
   std::array<TMKGrid*, PageCount> grids_{};
   void FillClassFilter();
   void BuildFormulaPage(QVBoxLayout* column, TMKGrid* parameterGrid);

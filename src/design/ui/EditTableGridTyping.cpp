@@ -1,20 +1,28 @@
-// The master-form editor's lists as the user reads and types in them: digits
-// typed into the entry and field lists move to the number they spell, forms
+// The master-form editor's lists as the user reads and types in them: title
+// clicks order them by name or number, digits typed into the entry and
+// field lists move to the number they spell, forms
 // that are neither master nor print forms are listed grey and the required
 // entries and fields of a form in the required-field colour.
+#include <QHeaderView>
 #include <QKeyEvent>
+#include <QTabWidget>
 
 #include <cstdlib>
 
 #include "common/Global.h"
 #include "common/forms/ui/MKGrid.h"
 #include "common/forms/ui/MKGridModel.h"
+#include "common/text/Wording.h"
 #include "design/ListTypeAhead.h"
 #include "design/ui/EditTableFrm.h"
 #include "platform/db/Table.h"
+#include "platform/db/Variant.h"
+#include "platform/text/TextCodec.h"
 #include "shell/about/ui/ProductPictures.h"
 
 namespace vyr {
+
+using namespace literals;
 
 namespace {
 
@@ -46,6 +54,12 @@ void TEditTableFrm::AddGridTypingAndColours() {
       return false;
     };
   }
+  // A title click orders the list by name, and back by number.
+  connect(FormNoDBGrid->horizontalHeader(), &QHeaderView::sectionClicked, this,
+          [this] { ToggleListOrder(FormPage); });
+  for (Page page : {EntryPage, FieldPage})
+    connect(grids_[page]->horizontalHeader(), &QHeaderView::sectionClicked, this,
+            [this, page] { ToggleListOrder(page); });
   // A form that is neither a master form nor a print form is listed grey.
   FormNoDBGrid->GridModel()->RowForeground = [this](int row, QColor& colour) {
     DataSet& forms = *tables_[FormPage];
@@ -65,6 +79,33 @@ void TEditTableFrm::AddGridTypingAndColours() {
       colour = PlatformColour(Global.EntryIsMColor);
       return true;
     };
+}
+
+void TEditTableFrm::ToggleListOrder(Page page) {
+  if ((page != FormPage && page != EntryPage && page != FieldPage) || !StoreAll()) return;
+  Table& rows = *tables_[page];
+  const bool hadRow = !(rows.Eof() && rows.Bof());
+  const char* key = page == FormPage ? "FormNo" : page == EntryPage ? "EntryNo" : "Type;FieldNo";
+  std::vector<Variant> current;
+  if (hadRow) {
+    current.push_back(rows.FieldByName(page == FieldPage ? "Type" : key).Value());
+    if (page == FieldPage) current.push_back(rows.FieldByName("FieldNo").Value());
+  }
+  byName_[page] = !byName_[page];
+  // The field dictionary in name order keeps the types apart except on its own page.
+  const char* index = page == FormPage                           ? "FormNameKey"
+                      : page == EntryPage                        ? "EntryNameKey"
+                      : PageControl->currentIndex() == FieldPage ? "FieldNameKey"
+                                                                 : "TypeNameKey";
+  rows.SetIndexName(byName_[page] ? index : "");
+  if (hadRow) rows.Locate(key, current);
+  if (page == FormPage) {
+    TMKGridColumn number{"FormNo", LocalizeWording("表單號碼"_b5), 0, true, true};
+    TMKGridColumn name{"FormName", LocalizeWording("表單名稱"_b5), 0, true, true};
+    FormNoDBGrid->SetColumns(byName_[page] ? std::vector<TMKGridColumn>{name, number}
+                                           : std::vector<TMKGridColumn>{number, name});
+  }
+  FollowCurrentForm();
 }
 
 void TEditTableFrm::TypeAheadDigit(Page page, char digit) {

@@ -5,6 +5,7 @@
 
 #include <QApplication>
 #include <QColor>
+#include <QHeaderView>
 #include <QLineEdit>
 #include <QListWidget>
 #include <QPushButton>
@@ -151,8 +152,9 @@ TEST_F(EditTableToolsTest, TheFormListOpensTheFormPicker) {
 }
 
 // Digits typed into the entry dictionary move to the number they spell,
-// or to the first one after it in text order; a form neither master nor
-// print form is listed grey.
+// or to the first one after it in text order; a title click orders the
+// form list by name and back; a form neither master nor print form is
+// listed grey.
 TEST_F(EditTableToolsTest, DigitsMoveTheListsAndFormsOutOfUseAreGrey) {
   for (int entryNo : {110, 120, 130}) AddRow("CB21", {{"EntryNo", entryNo}, {"EntryName", "E"}});
   AddRow("CB20",
@@ -168,6 +170,11 @@ TEST_F(EditTableToolsTest, DigitsMoveTheListsAndFormsOutOfUseAreGrey) {
   QTest::keyClicks(entries, "12");
   EXPECT_EQ(editor.PageTable(TEditTableFrm::EntryPage).FieldByName("EntryNo").AsInteger(), 120);
   auto* forms = editor.findChild<TMKGrid*>("FormNoDBGrid");
+  // A title click lists the forms by name, the name column first.
+  forms->horizontalHeader()->sectionClicked(0);
+  EXPECT_EQ(forms->Columns()[0].FieldName, "FormName");
+  forms->horizontalHeader()->sectionClicked(0);
+  EXPECT_EQ(forms->Columns()[0].FieldName, "FormNo");
   const QModelIndex plain = forms->model()->index(0, 0), used = forms->model()->index(2, 0);
   EXPECT_EQ(forms->model()->data(plain, Qt::ForegroundRole).value<QColor>(), QColor(Qt::gray));
   EXPECT_NE(forms->model()->data(used, Qt::ForegroundRole).value<QColor>(), QColor(Qt::gray));
