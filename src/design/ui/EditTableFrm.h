@@ -130,6 +130,10 @@ class TEditTableFrm : public QDialog {
   // The form list and the dictionaries by name (true) or by number.
   void ToggleListOrder(Page page);
   std::array<bool, PageCount> byName_{};
+  // The letters typed into the form list; the list goes to the first form
+  // whose name begins with them, and when none does they are forgotten.
+  void FindFormByTypedName(char typed);
+  std::string formListSearch_;
   std::array<TMKGrid*, PageCount> grids_{};
   void FillClassFilter();
   void BuildFormulaPage(QVBoxLayout* column, TMKGrid* parameterGrid);

@@ -54,6 +54,19 @@ void TEditTableFrm::AddGridTypingAndColours() {
       return false;
     };
   }
+  // Letters and digits typed into the form list find a form by its name.
+  FormNoDBGrid->OnKeyPreview = [this](const QKeyEvent& key) {
+    const QString text = key.text();
+    const bool typed = text.size() == 1 && text[0].unicode() < 128 && text[0].isLetterOrNumber();
+    if (!typed || key.key() == Qt::Key_Return || key.key() == Qt::Key_Enter) {
+      formListSearch_.clear();
+      return false;
+    }
+    // With Shift, Alt or Ctrl held the key changes nothing.
+    if (key.modifiers() & (Qt::ShiftModifier | Qt::ControlModifier | Qt::AltModifier)) return true;
+    FindFormByTypedName(static_cast<char>(text[0].toUpper().unicode()));
+    return true;
+  };
   // A title click orders the list by name, and back by number.
   connect(FormNoDBGrid->horizontalHeader(), &QHeaderView::sectionClicked, this,
           [this] { ToggleListOrder(FormPage); });
@@ -79,6 +92,21 @@ void TEditTableFrm::AddGridTypingAndColours() {
       colour = PlatformColour(Global.EntryIsMColor);
       return true;
     };
+}
+
+void TEditTableFrm::FindFormByTypedName(char typed) {
+  formListSearch_ += typed;
+  Table& forms = *tables_[FormPage];
+  const int name = EditTableFieldIndex(forms, "FormName");
+  const int count = forms.RecordCount();
+  for (int row = 0; name >= 0 && row < count; ++row)
+    if (forms.FieldTextAt(row, name).starts_with(formListSearch_)) {
+      if (!StoreAll()) return;
+      forms.SetRecNo(row + 1);
+      FollowCurrentForm();
+      return;
+    }
+  formListSearch_.clear();
 }
 
 void TEditTableFrm::ToggleListOrder(Page page) {

@@ -175,6 +175,9 @@ TEST_F(EditTableToolsTest, DigitsMoveTheListsAndFormsOutOfUseAreGrey) {
   EXPECT_EQ(forms->Columns()[0].FieldName, "FormName");
   forms->horizontalHeader()->sectionClicked(0);
   EXPECT_EQ(forms->Columns()[0].FieldName, "FormNo");
+  // Letters typed into the form list find a form by its name.
+  QTest::keyClicks(forms, "f3");
+  EXPECT_EQ(editor.PageTable(TEditTableFrm::FormPage).FieldByName("FormNo").AsInteger(), 3);
   const QModelIndex plain = forms->model()->index(0, 0), used = forms->model()->index(2, 0);
   EXPECT_EQ(forms->model()->data(plain, Qt::ForegroundRole).value<QColor>(), QColor(Qt::gray));
   EXPECT_NE(forms->model()->data(used, Qt::ForegroundRole).value<QColor>(), QColor(Qt::gray));
