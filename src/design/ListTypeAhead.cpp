@@ -1,23 +1,30 @@
 #include "design/ListTypeAhead.h"
 
+#include <string>
+
 namespace vyr {
 
 namespace {
 
 // The row the value leads to; -1 when no row is that large.
-int TypeAheadSearch(long long value, const std::vector<long long>& numbers, bool exactFirst) {
+int TypeAheadSearch(long long value, const std::vector<long long>& numbers, bool exactFirst, bool textOrder) {
   if (exactFirst)
     for (std::size_t at = 0; at < numbers.size(); ++at)
       if (numbers[at] == value) return static_cast<int>(at);
-  for (std::size_t at = 0; at < numbers.size(); ++at)
-    if (numbers[at] >= value) return static_cast<int>(at);
+  const std::string typed = std::to_string(value);
+  for (std::size_t at = 0; at < numbers.size(); ++at) {
+    if (!textOrder && numbers[at] >= value) return static_cast<int>(at);
+    const std::string number = std::to_string(numbers[at]);
+    if (textOrder && number.size() >= typed.size() && number.compare(0, typed.size(), typed) >= 0)
+      return static_cast<int>(at);
+  }
   return -1;
 }
 
 }  // namespace
 
 TypeAheadMove TypeAheadStep(const std::string& buffer, char digit, const std::vector<long long>& numbers,
-                            bool exactFirst) {
+                            bool exactFirst, bool textOrder) {
   TypeAheadMove move;
   move.Buffer = buffer + digit;
   if (numbers.empty()) return move;
@@ -28,11 +35,11 @@ TypeAheadMove TypeAheadStep(const std::string& buffer, char digit, const std::ve
     value -= 100000;
     move.Buffer = move.Buffer.substr(move.Buffer.size() - 1);
   }
-  move.Row = TypeAheadSearch(value, numbers, exactFirst);
+  move.Row = TypeAheadSearch(value, numbers, exactFirst, textOrder);
   if (move.Row >= 0) return move;
   if (move.Buffer.size() >= 2) {
     move.Buffer = move.Buffer.substr(move.Buffer.size() - 1);
-    move.Row = TypeAheadSearch(std::stoll(move.Buffer), numbers, exactFirst);
+    move.Row = TypeAheadSearch(std::stoll(move.Buffer), numbers, exactFirst, textOrder);
     if (move.Row >= 0) return move;
   }
   move.Row = static_cast<int>(numbers.size()) - 1;

@@ -21,7 +21,10 @@ struct TypeAheadMove {
 // large the move goes to the last row and a buffer of two or more digits
 // starts again from its last digit and searches again. A value above 99999
 // is searched less 100000, the buffer again starting from its last digit.
+// With textOrder "at least" reads in text order: the first row whose number
+// has at least the buffer's digits and whose leading digits are the
+// buffer's or come after them: 1, 2 passes 110 and stops at 120.
 TypeAheadMove TypeAheadStep(const std::string& buffer, char digit, const std::vector<long long>& numbers,
-                            bool exactFirst);
+                            bool exactFirst, bool textOrder = false);
 
 }  // namespace vyr

@@ -1,12 +1,19 @@
 #include "design/SubFormBatchEdits.h"
 
+#include <functional>
 #include <map>
 #include <set>
 
+#include "common/MessageBox.h"
+#include "common/text/Wording.h"
+#include "platform/db/DbError.h"
 #include "platform/db/Query.h"
+#include "platform/text/TextCodec.h"
 #include "platform/text/Trim.h"
 
 namespace vyr {
+
+using namespace literals;
 
 namespace {
 
@@ -110,23 +117,54 @@ int TakeDictionaryNames(const std::string& libraryFolder, const std::string& mai
   return renamed;
 }
 
-void SetEveryFormFont(const std::string& libraryFolder, const std::string& fontName, int fontSize) {
-  Query update(libraryFolder);
-  update.SetSQL(fontSize == 0 ? "Update `CB20L` Set `FontName` = :sFont, `FontSize` = Null"
-                              : "Update `CB20L` Set `FontName` = :sFont, `FontSize` = :iSize");
+void SetEveryFormFont(const std::string& folder, DesignTables tables, const std::string& fontName,
+                      int fontSize) {
+  const std::string table = tables == DesignTables::Library ? "`CB20L`" : "`CB20`";
+  Query update(folder);
+  update.SetSQL(fontSize == 0 ? "Update " + table + " Set `FontName` = :sFont, `FontSize` = Null"
+                              : "Update " + table + " Set `FontName` = :sFont, `FontSize` = :iSize");
   update.ParamByName("sFont").SetAsString(fontName);
   if (fontSize != 0) update.ParamByName("iSize").SetAsInteger(fontSize);
   update.ExecSQL();
 }
 
-void SetFieldPrintModes(const std::string& libraryFolder, const std::string& type, int fieldNo,
+void SetFieldPrintModes(const std::string& folder, DesignTables tables, const std::string& type, int fieldNo,
                         const std::string& attribute) {
-  Query update(libraryFolder);
-  update.SetSQL("Update `CB24L` Set `Attribute` = :sMode Where `Type` = :sType and `FieldNo` = :iField");
+  const std::string table = tables == DesignTables::Library ? "`CB24L`" : "`CB24`";
+  Query update(folder);
+  update.SetSQL("Update " + table +
+                " Set `Attribute` = :sMode Where `Type` = :sType and `FieldNo` = :iField");
   update.ParamByName("sMode").SetAsString(attribute);
   update.ParamByName("sType").SetAsString(type);
   update.ParamByName("iField").SetAsInteger(fieldNo);
   update.ExecSQL();
+}
+
+namespace {
+
+bool AskAndRun(const std::string& question, const std::function<void()>& change) {
+  if (ShowMessageBox(LocalizeWording(question), mtConfirmation, mbYes | mbNo) != mrYes) return false;
+  try {
+    change();
+  } catch (const DbError& error) {
+    ShowMessageBox(error.what(), mtError, mbOK);
+  }
+  return true;
+}
+
+}  // namespace
+
+bool AskSetEveryFormFont(const std::string& folder, DesignTables tables, const std::string& fontName,
+                         int fontSize) {
+  return AskAndRun(
+      "這個功能會將本張表單的字型名稱及\r\n字型大小設定到所有表單。讓這個表\r\n格檔內所有表單的字型都同本張一樣。"_b5,
+      [&] { SetEveryFormFont(folder, tables, fontName, fontSize); });
+}
+
+bool AskSetFieldPrintModes(const std::string& folder, DesignTables tables, const std::string& type,
+                           int fieldNo, const std::string& attribute) {
+  return AskAndRun("這個功能會將這個表格檔內所有表單之\r\n相同欄位號碼的列印模式都改成一樣。"_b5,
+                   [&] { SetFieldPrintModes(folder, tables, type, fieldNo, attribute); });
 }
 
 }  // namespace vyr

@@ -1,7 +1,7 @@
-// The library editor's batch changes over the sub-form tables of a library
-// work folder: the names taken from the master form's dictionaries, one
-// font for every sub-form, and one print mode for every field of a number.
-// Database errors reach the caller.
+// The designer's batch changes: the names a library's sub-form takes from
+// the master form's dictionaries, and, in a library or a master form, one
+// font for every form and one print mode for every field of a number.
+// Database errors reach the caller, but those of the asking forms below.
 #pragma once
 
 #include <string>
@@ -18,12 +18,24 @@ namespace vyr {
 int TakeDictionaryNames(const std::string& libraryFolder, const std::string& mainFolder,
                         const std::string& name, int formNo, const std::string& bodyType);
 
-// Sets the font name and size of every sub-form; a size of 0 is stored as Null.
-void SetEveryFormFont(const std::string& libraryFolder, const std::string& fontName, int fontSize);
+// Which form tables a batch change works on: a library's sub-forms (CB20L,
+// CB24L) or a master form's forms (CB20, CB24).
+enum class DesignTables { Library, MasterForm };
 
-// Sets the print mode of every field of the body type and number, in every
-// sub-form of the library.
-void SetFieldPrintModes(const std::string& libraryFolder, const std::string& type, int fieldNo,
+// Sets the font name and size of every form; a size of 0 is stored as Null.
+void SetEveryFormFont(const std::string& folder, DesignTables tables, const std::string& fontName,
+                      int fontSize);
+
+// Sets the print mode of every field of the body type and number, in every form.
+void SetFieldPrintModes(const std::string& folder, DesignTables tables, const std::string& type, int fieldNo,
                         const std::string& attribute);
+
+// The two changes as the editors offer them: after the user's Yes to the
+// question; false when declined. A database error is shown, and the answer
+// is true then too: the editor reads its rows again either way.
+bool AskSetEveryFormFont(const std::string& folder, DesignTables tables, const std::string& fontName,
+                         int fontSize);
+bool AskSetFieldPrintModes(const std::string& folder, DesignTables tables, const std::string& type,
+                           int fieldNo, const std::string& attribute);
 
 }  // namespace vyr

@@ -10,6 +10,7 @@
 #include "common/db/TableRoutines.h"
 #include "common/forms/DataSetHelpers.h"
 #include "common/messages/XNoMapFields.h"
+#include "common/system/SettingsFiles.h"
 #include "common/system/UserSettings.h"
 #include "common/text/Wording.h"
 #include "platform/db/Query.h"
@@ -17,6 +18,7 @@
 #include "platform/system/FileSystem.h"
 #include "platform/text/Big5.h"
 #include "platform/text/TextCodec.h"
+#include "platform/text/Trim.h"
 #include "session/MainWindowState.h"
 #include "shell/startup/UserTempSettings.h"
 #include "shell/users/LoginCheck.h"
@@ -212,10 +214,14 @@ void ApplyUserRights(MainWindowState& state) {
 }
 
 void CountLogin() {
+  // The installation code stands in the settings file as the service
+  // requests read it; the start-up settings do not carry it.
+  std::string site = Trim(Global.Settings.Text("SiteCode"));
+  if (site.empty()) site = Trim(ReadSystemINI("System", "SiteCode"));
   try {
-    const auto bind = [](Query& query) {
+    const auto bind = [&site](Query& query) {
       query.ParamByName("iCDate").SetValue(SQLDateValue(Today()));
-      query.ParamByName("iSNo").SetAsString(Global.Settings.Text("SiteCode"));
+      query.ParamByName("iSNo").SetAsString(site);
       query.ParamByName("iSYS").SetAsString(Global.EditionCode);
       query.ParamByName("iOP").SetAsString(Global.OPName);
     };

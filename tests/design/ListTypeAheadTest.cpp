@@ -37,5 +37,16 @@ TEST(ListTypeAheadTest, DigitsMoveToTheNumberTheySpell) {
   }
 }
 
+TEST(ListTypeAheadTest, InTextOrderTheLeadingDigitsCount) {
+  const std::vector<long long> numbers{110, 120, 2000, 9};
+  const std::pair<const char*, int> cases[] = {{"12", 1}, {"11", 0}, {"13", 2}, {"3", 3}, {"9", 3}};
+  for (const auto& [typed, row] : cases) {
+    TypeAheadMove move;
+    for (const char* digit = typed; *digit; ++digit)
+      move = TypeAheadStep(move.Buffer, *digit, numbers, false, true);
+    EXPECT_EQ(move.Row, row) << typed;
+  }
+}
+
 }  // namespace
 }  // namespace vyr

@@ -95,10 +95,10 @@ TEST_F(SubFormBatchEditsTest, DictionaryNamesFollowReferencesToTheEndOfACycleAnd
 
 TEST_F(SubFormBatchEditsTest, FontsAndPrintModesReachEverySubForm) {
   for (int formNo : {101, 102}) AddLibraryRow("CB20L", {{"FormName", "O'K"}, {"FormNo", formNo}});
-  SetEveryFormFont(library_, "Courier New", 0);
+  SetEveryFormFont(library_, DesignTables::Library, "Courier New", 0);
   EXPECT_EQ(Texts("Select `FontName` || '/' || Coalesce(`FontSize`, 'null') From `CB20L`"),
             (Rows{"Courier New/null", "Courier New/null"}));
-  SetFieldPrintModes(library_, "I", 3, "D");
+  SetFieldPrintModes(library_, DesignTables::Library, "I", 3, "D");
   EXPECT_EQ(Texts("Select Coalesce(`Attribute`, '-') From `CB24L` Order By `FormNo`, `SEQ`"),
             (Rows{"D", "F", "-", "D", "F", "-"}));
 }

@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 
 #include "common/Global.h"
+#include "common/system/SettingsFiles.h"
 #include "mainwindow/MainCommands.h"
 #include "platform/db/Catalogue.h"
 #include "platform/db/Query.h"
@@ -109,6 +110,20 @@ TEST_F(UserSessionTest, LoginsOfOneDayAreCountedInOneRow) {
   EXPECT_EQ(query.FieldByName("OPName").AsString(), "MARY");
   EXPECT_EQ(query.FieldByName("Times").AsInteger(), 2);
   EXPECT_EQ(query.FieldByName("SYSCode").AsString(), "DAZU");
+}
+
+// The installation code stands only in the settings file, where the
+// service requests read it too: the login is counted under it.
+TEST_F(UserSessionTest, TheLoginIsCountedUnderTheInstallationCodeOfTheSettingsFile) {
+  db->CreateTable(*TableCatalogue().Find("LoginSNo"));
+  ASSERT_TRUE(WriteINIString(SystemINIPath(), "System", "SiteCode", "A000000000002"));
+  Global.OPName = "MARY";
+  CountLogin();
+  Query query;
+  query.SetSQL("Select `SerialNo` From `LoginSNo`");
+  query.Open();
+  ASSERT_FALSE(query.Eof());
+  EXPECT_EQ(query.FieldByName("SerialNo").AsString(), "A000000000002");
 }
 
 TEST_F(UserSessionTest, ARefusedLoginIsNotCountedAndLeavesNoRights) {

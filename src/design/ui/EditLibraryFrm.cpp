@@ -351,34 +351,17 @@ void TEditLibraryFrm::RefreshAllBtnClick() {
 void TEditLibraryFrm::SetAllFontSBtnClick() {
   Table& forms = *tables_[FormSheet];
   if (!PostAll() || (forms.Eof() && forms.Bof())) return;
-  if (ShowMessageBox(
-          LocalizeWording("這個功能會將本張表單的字型名稱及\r\n字型大小設定到所有表單。讓這個表\r\n"
-                          "格檔內所有表單的字型都同本張一樣。"_b5),
-          mtConfirmation, mbYes | mbNo) != mrYes)
-    return;
-  try {
-    SetEveryFormFont(Global.WorkLibraryPath, LibraryRowText(forms, "FontName"),
-                     LibraryRowInt(forms, "FontSize"));
-  } catch (const DbError& error) {
-    ShowMessageBox(error.what(), mtError, mbOK);
-  }
-  RefreshLibrarySheets();
+  if (AskSetEveryFormFont(Global.WorkLibraryPath, DesignTables::Library, LibraryRowText(forms, "FontName"),
+                          LibraryRowInt(forms, "FontSize")))
+    RefreshLibrarySheets();
 }
 
 void TEditLibraryFrm::SetAllModeSBtnClick() {
   Table& fields = *tables_[FormFieldSheet];
   if (!PostAll() || (fields.Eof() && fields.Bof())) return;
-  if (ShowMessageBox(
-          LocalizeWording("這個功能會將這個表格檔內所有表單之\r\n相同欄位號碼的列印模式都改成一樣。"_b5),
-          mtConfirmation, mbYes | mbNo) != mrYes)
-    return;
-  try {
-    SetFieldPrintModes(Global.WorkLibraryPath, LibraryRowText(fields, "Type"),
-                       LibraryRowInt(fields, "FieldNo"), LibraryRowText(fields, "Attribute"));
-  } catch (const DbError& error) {
-    ShowMessageBox(error.what(), mtError, mbOK);
-  }
-  RefreshLibrarySheets();
+  if (AskSetFieldPrintModes(Global.WorkLibraryPath, DesignTables::Library, LibraryRowText(fields, "Type"),
+                            LibraryRowInt(fields, "FieldNo"), LibraryRowText(fields, "Attribute")))
+    RefreshLibrarySheets();
 }
 
 void TEditLibraryFrm::ToGridSBtnClick() {

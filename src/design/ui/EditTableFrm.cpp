@@ -89,6 +89,7 @@ TEditTableFrm::TEditTableFrm(QWidget* owner) : QDialog(owner) {
   FormNoDBGrid->SetColumns({{"FormNo", LocalizeWording("表單號碼"_b5), 0, true, true},
                             {"FormName", LocalizeWording("表單名稱"_b5), 0, true, true}});
   FormNoDBGrid->setMaximumWidth(240);
+  connect(FormNoDBGrid, &QAbstractItemView::doubleClicked, this, [this] { PickForm(); });
   left->addWidget(FormNoDBGrid, 1);
   layout->addLayout(left);
   PageControl = new QTabWidget(this);
@@ -141,6 +142,20 @@ TEditTableFrm::TEditTableFrm(QWidget* owner) : QDialog(owner) {
       QPushButton* grids = CaptionButton(sheet, "ToGridSBtn", "使用表格式編輯", false);
       connect(grids, &QPushButton::clicked, this, [this] { ToGridSBtnClick(); });
       buttons->addWidget(grids);
+      QPushButton* import = CaptionButton(sheet, "ImportFormSBtn", "匯入主表單", false);
+      connect(import, &QPushButton::clicked, this, [this] { ImportFormSBtnClick(); });
+      buttons->addWidget(import);
+      QPushButton* exportForms = CaptionButton(sheet, "ExportSBtn", "匯出主表單", false);
+      connect(exportForms, &QPushButton::clicked, this, [this] { ExportSBtnClick(); });
+      buttons->addWidget(exportForms);
+      QPushButton* fonts = CaptionButton(sheet, "SetAllFontSBtn", "將所有表單的字型設定為本張的字型", false);
+      connect(fonts, &QPushButton::clicked, this, [this] { SetAllFontSBtnClick(); });
+      buttons->addWidget(fonts);
+    }
+    if (which == FormFieldPage) {
+      QPushButton* modes = CaptionButton(sheet, "SetAllModeSBtn", "將同欄位號碼的列印模式改成相同", false);
+      connect(modes, &QPushButton::clicked, this, [this] { SetAllModeSBtnClick(); });
+      buttons->addWidget(modes);
     }
     if (which == FormPage || which == FormEntryPage) {
       QPushButton* picture =
@@ -174,6 +189,7 @@ TEditTableFrm::TEditTableFrm(QWidget* owner) : QDialog(owner) {
     if (page == FieldPage) RenewDecimalCodes();
     if (page == EntryPage || page == FieldPage) ShowFirstListPage(static_cast<Page>(page));
   });
+  AddGridTypingAndColours();
   OptionCListBox->LoadFrom(*tables_[FormPage]);
   FollowCurrentForm();
   for (int page = 0; page < PageCount; ++page) LoadBoxes(static_cast<Page>(page));
@@ -514,7 +530,10 @@ void TEditTableFrm::keyPressEvent(QKeyEvent* event) {
       return;
     }
     case Qt::Key_F1: {
-      ShowHelpWindow(this, kEditTableHelpPage);
+      if (FormNoDBGrid->hasFocus())
+        PickForm();
+      else
+        ShowHelpWindow(this, kEditTableHelpPage);
       return;
     }
     case Qt::Key_X:

@@ -63,6 +63,16 @@ class TEditTableFrm : public QDialog {
   void ChangePosSBtnClick();
   // The layout adjuster on the current form.
   void AdjustFormBtnClick();
+  // Forms of another master-form file taken into this one (the tables read
+  // again), or forms of this one written into another file.
+  void ImportFormSBtnClick();
+  void ExportSBtnClick();
+  // The current form's font on every form; the current field's print mode
+  // on every field of its type and number.
+  void SetAllFontSBtnClick();
+  void SetAllModeSBtnClick();
+  // The form picker over the form list: the list moves to the form chosen.
+  void PickForm();
   // The raw grid editor of every table.
   void ToGridSBtnClick();
   // The lookup table of the current entry or field, and one of its columns.
@@ -112,6 +122,18 @@ class TEditTableFrm : public QDialog {
   int CurrentFormNo() const;
 
   std::array<std::unique_ptr<Table>, PageCount> tables_;
+  // Digits typed into the entry and field lists, per page, and the row
+  // colours of the lists.
+  void AddGridTypingAndColours();
+  void TypeAheadDigit(Page page, char digit);
+  std::array<std::string, PageCount> typeAhead_;
+  // The form list and the dictionaries by name (true) or by number.
+  void ToggleListOrder(Page page);
+  std::array<bool, PageCount> byName_{};
+  // The letters typed into the form list; the list goes to the first form
+  // whose name begins with them, and when none does they are forgotten.
+  void FindFormByTypedName(char typed);
+  std::string formListSearch_;
   std::array<TMKGrid*, PageCount> grids_{};
   void FillClassFilter();
   void BuildFormulaPage(QVBoxLayout* column, TMKGrid* parameterGrid);

@@ -1,6 +1,7 @@
-// The master-form editor's pickers and bulk tools: jumping to an entry or a
-// field by number, choosing a lookup table and its columns, and moving the
-// print places of many fields at once.
+// The master-form editor's pickers and bulk tools: jumping to a form, an
+// entry or a field, choosing a lookup table and its columns, moving the
+// print places of many fields at once, one font or print mode for all, and
+// forms taken from or given to another master-form file.
 #include <QTabWidget>
 
 #include "common/Global.h"
@@ -8,12 +9,16 @@
 #include "common/OpenDialog.h"
 #include "common/db/FieldChecks.h"
 #include "common/forms/ui/MKGrid.h"
+#include "design/SubFormBatchEdits.h"
 #include "design/ui/AdjustFormFrm.h"
 #include "design/ui/ChangeFieldPosFrm.h"
 #include "design/ui/EditTBLGridFrm.h"
 #include "design/ui/EditTableFrm.h"
+#include "design/ui/MasterFormTransferFrms.h"
 #include "design/ui/SelectFieldFrm.h"
 #include "design/ui/SelectNoFrm.h"
+#include "editors/body/BodyToolHooks.h"
+#include "editors/entry/dialogs/ui/FormDescFrm.h"
 #include "platform/db/DbError.h"
 #include "platform/db/Table.h"
 #include "platform/system/FileSystem.h"
@@ -80,6 +85,65 @@ void TEditTableFrm::ToGridSBtnClick() {
   if (!StoreAll()) return;
   if (EditMasterFormGrids(this)) EditorChanged = true;
   for (auto& table : tables_) table->Refresh();
+  FollowCurrentForm();
+}
+
+void TEditTableFrm::ImportFormSBtnClick() {
+  if (!StoreAll()) return;
+  TImportTableFrm import(this);
+  import.FromEditor = 1;
+  if (import.exec() != QDialog::Accepted) return;
+  EditorChanged = true;
+  for (Page page : {FormPage, FormEntryPage, FormFieldPage, EntryPage, FieldPage}) tables_[page]->Refresh();
+  FollowCurrentForm();
+}
+
+void TEditTableFrm::ExportSBtnClick() {
+  if (!StoreAll()) return;
+  TExportTableFrm exportForms(this);
+  exportForms.FromEditor = 1;
+  exportForms.exec();
+}
+
+void TEditTableFrm::SetAllFontSBtnClick() {
+  Table& forms = *tables_[FormPage];
+  if (!StoreAll() || (forms.Eof() && forms.Bof())) return;
+  if (!AskSetEveryFormFont(Global.WorkMainPath, DesignTables::MasterForm,
+                           Trim(forms.FieldByName("FontName").AsString()),
+                           static_cast<int>(forms.FieldByName("FontSize").AsInteger())))
+    return;
+  EditorChanged = true;
+  forms.Refresh();
+  FollowCurrentForm();
+}
+
+void TEditTableFrm::SetAllModeSBtnClick() {
+  Table& fields = *tables_[FormFieldPage];
+  if (!StoreAll() || (fields.Eof() && fields.Bof())) return;
+  if (!AskSetFieldPrintModes(Global.WorkMainPath, DesignTables::MasterForm,
+                             Trim(fields.FieldByName("Type").AsString()),
+                             static_cast<int>(fields.FieldByName("FieldNo").AsInteger()),
+                             Trim(fields.FieldByName("Attribute").AsString())))
+    return;
+  EditorChanged = true;
+  fields.Refresh();
+  FollowCurrentForm();
+}
+
+void TEditTableFrm::PickForm() {
+  if (!StoreAll()) return;
+  FormDescRequest request;
+  request.HelpNo = 1141;
+  request.FormNo = CurrentFormNo();
+  request.FormFilter = "([FormNo] <> 88888)";
+  if (!classFilter_.empty()) {
+    request.FormFilter += " and ([Class] = :Class)";
+    request.FormFilterParams["Class"] = classFilter_;
+  }
+  request.FormFiltered = true;
+  request.FormFolder = Global.WorkMainPath;
+  if (RunFormDescriptions(request, this) != kDialogOK) return;
+  tables_[FormPage]->Locate("FormNo", {Variant(static_cast<std::int64_t>(request.FormNo))});
   FollowCurrentForm();
 }
 

@@ -355,7 +355,7 @@ void BodyEditor::DeleteBlankRowsIn(int fromRow, int toRow) {
   }
 }
 
-void BodyEditor::ReformatFields(const std::vector<std::string>& fieldNames) {
+void BodyEditor::ReformatFields(const std::vector<std::string>& fieldNames, bool replaceUnits) {
   DataSet& body = *body_;
   try {
     if (IsEditing(body)) body.Post();
@@ -369,7 +369,14 @@ void BodyEditor::ReformatFields(const std::vector<std::string>& fieldNames) {
       if (body.FindField(name) == nullptr) continue;
       const std::string value = body.FieldByName(name).AsString();
       if (Trim(value).empty()) continue;
-      const std::string formatted = FormatFieldText(value, name);
+      std::string formatted;
+      if (!replaceUnits) {
+        formatted = FormatFieldText(value, name);
+      } else if (!UnitReplacedText(value, name, formatted)) {
+        continue;
+      }
+      const TCellParam& attr = LoadFieldAttributes(name);
+      formatted = KeepTypedDecimals(attr.Decimal, attr.UnitLength, attr.UnitPosition, formatted, value);
       if (formatted == value) continue;
       try {
         body.Edit();
@@ -382,6 +389,35 @@ void BodyEditor::ReformatFields(const std::vector<std::string>& fieldNames) {
   }
   if (!body.IsEmpty()) body.First();
   body.EnableControls();
+}
+
+bool BodyEditor::UnitReplacedText(const std::string& value, const std::string& fieldName, std::string& text) {
+  const TCellParam attr = LoadFieldAttributes(fieldName);
+  const bool unsignedNumber = attr.Attribute == "R" || attr.Attribute == "m";
+  if ((!unsignedNumber && attr.Attribute != "r") || value.size() < 2) {
+    text = FormatFieldText(value, fieldName);
+    return true;
+  }
+  // A number field's lead mark (a designated "+", a "'" or one "-") is no
+  // part of the number and comes back in front of the new text.
+  std::string source = value, lead;
+  if (unsignedNumber && (value[0] == '+' || value[0] == '\'' || (value[0] == '-' && value[1] != '-'))) {
+    lead = value.substr(0, 1);
+    source[0] = ' ';
+  }
+  std::string prefix, unit;
+  double number = 0;
+  const bool read = SplitNumberText(source, prefix, number, unit, Global.UnitNotUppercase);
+  prefix = Trim(prefix);
+  if (unsignedNumber ? number <= 0 || !(prefix.empty() || prefix == "@" || prefix == "#") : !read)
+    return false;
+  text = FormatFieldText(prefix + NumberWithUnit(number, attr.DefaultUnit), fieldName);
+  // In the blank the right-aligned text leaves in front, as typed marks show.
+  if (!lead.empty() && !text.empty() && text[0] == ' ')
+    text[0] = lead[0];
+  else
+    text = lead + text;
+  return true;
 }
 
 void BodyEditor::SetFieldAtRow(const std::string& fieldName, const std::string& text,

@@ -137,8 +137,16 @@ class BodyEditor {
   void EnsureItemRows(int first, int& last, int count);
   // Deletes the blank rows among from..to, from the bottom.
   void DeleteBlankRowsIn(int fromRow, int toRow);
-  // Formats every non-empty value of the fields anew by their attributes.
-  void ReformatFields(const std::vector<std::string>& fieldNames);
+  // Formats every non-empty value of the fields anew by their attributes;
+  // with replaceUnits a number field's values take its default unit in place
+  // of their own (ReplacedUnitText). A decimal the user typed is kept.
+  void ReformatFields(const std::vector<std::string>& fieldNames, bool replaceUnits = false);
+  // A value of the field rebuilt with the field's default unit: a number
+  // field ("R", "m") keeps its number, a prefix "@" or "#" and a lead
+  // "+", "'" or "-"; a signed one ("r") its prefix and number. False when
+  // the value stays as it is (no number above 0, another prefix); values of
+  // other fields and of one character are only formatted.
+  bool UnitReplacedText(const std::string& value, const std::string& fieldName, std::string& text);
 
   // The marked block (record numbers, -1 none); rows inserted above or
   // inside it move it down. A row block (mode 0) covers whole rows, a field

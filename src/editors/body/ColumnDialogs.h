@@ -45,8 +45,9 @@ struct EditBodyParamDialog {
   std::string VolumeFactor;            // header role EZ08
   std::string WidthUnit;               // header role EZ56, upper case; out as well
   bool UsesSizeOperations = false;     // the formula holds #30 ... #33 or @30 ... @33
-  // Out.
-  bool Reformat = false;
+  // Out. ReplaceUnits: "強迫替換", the column's values take the field's
+  // new default unit.
+  bool ReplaceUnits = false;
   std::vector<std::string> ChangedFields;
 };
 

@@ -266,12 +266,12 @@ bool EditorTables::FileFieldDefined(const std::string& bodyType, int fieldNo) {
          cb22d_->Locate("Type;FieldNo", {Variant(bodyType), Variant(static_cast<std::int64_t>(fieldNo))});
 }
 
-void EditorTables::FieldParametersChanged(const std::vector<std::string>& fields) {
+void EditorTables::FieldParametersChanged(const std::vector<std::string>& fields, bool replaceUnits) {
   if (cb22d_ && cb22d_->Active()) cb22d_->Refresh();
   ReloadEntryParameters();
   if (!editor_) return;
   editor_->ClearAttributeCache();
-  editor_->ReformatFields(fields);
+  editor_->ReformatFields(fields, replaceUnits);
 }
 
 void EditorTables::ReadTotalRowFields() {

@@ -101,7 +101,7 @@ class EditorTables {
   // they are read again, the computations take the header's values and
   // the values of the fields are formatted anew. Errors of the database
   // layer reach the caller.
-  void FieldParametersChanged(const std::vector<std::string>& fields);
+  void FieldParametersChanged(const std::vector<std::string>& fields, bool replaceUnits = false);
 
   // Toggles the jumper mark at the position of the description column.
   bool ToggleJumper(int column, int position);

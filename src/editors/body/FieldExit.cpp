@@ -18,6 +18,7 @@
 #include "editors/body/RefLookup.h"
 #include "editors/formula/BodyFormula.h"
 #include "editors/formula/FieldFormat.h"
+#include "editors/formula/FormulaTables.h"
 #include "editors/formula/PackingOperations.h"
 #include "editors/formula/RowRoutines.h"
 #include "editors/formula/sum/PostSumChecks.h"
@@ -88,9 +89,14 @@ bool PerCartonStatementSuspended(const std::string& formula, const std::string& 
 }
 
 CellProcessor::CellProcessor(BodyEditor& editor)
-    : editor_(editor), formula_(std::make_unique<BodyFormula>(editor)) {
+    : editor_(editor),
+      formula_(std::make_unique<BodyFormula>(editor)),
+      lookupTables_(std::make_unique<FormulaTables>()) {
   AttachFormulaLookups(*formula_);
-  if (DbTableExists("HS02To07")) formula_->HsMapDatabase = MainDatabaseName();
+  lookupTables_->AttachTo(*formula_);
+  // Statement #3 maps the codes only where the editor's conversion command
+  // is offered: with the map and the code names of both editions.
+  if (DbTableExists("HS02To07") && DbTableExists("HS02Map7")) formula_->HsMapDatabase = MainDatabaseName();
 }
 
 CellProcessor::~CellProcessor() {

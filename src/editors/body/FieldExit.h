@@ -14,6 +14,7 @@ namespace vyr {
 
 class BodyEditor;
 class BodyFormula;
+class FormulaTables;
 class SumTotals;
 
 // The tariff hint strip of a row: the control notes of its tariff code
@@ -36,6 +37,9 @@ class CellProcessor {
   CellProcessor& operator=(const CellProcessor&) = delete;
 
   BodyFormula& Formula() { return *formula_; }
+  // The unit and conversion tables of the main database, open for the
+  // editor's life; the editor's other formula runs (the sum) read them too.
+  const FormulaTables& LookupTables() const { return *lookupTables_; }
 
   // The column entry: the field becomes current and the entry fill runs.
   void ColumnEnter(const std::string& field);
@@ -73,6 +77,7 @@ class CellProcessor {
 
   BodyEditor& editor_;
   std::unique_ptr<BodyFormula> formula_;
+  std::unique_ptr<FormulaTables> lookupTables_;
   // Kept for the editor's life: the decimals of the invoice quantity are
   // copied once and a missing unit table is warned of once.
   std::unique_ptr<SumTotals> sums_;

@@ -11,6 +11,7 @@
 #include "common/text/QuantityTexts.h"
 #include "editors/body/BodyEditor.h"
 #include "platform/db/DataSet.h"
+#include "platform/text/Big5.h"
 #include "platform/text/TextCodec.h"
 #include "platform/text/Trim.h"
 
@@ -117,6 +118,15 @@ NetWeightApportionChoice PresetNetWeightApportion(const EditorSwitches& switches
     choice.Basis = preset == 9 ? 0 : preset;
   }
   return choice;
+}
+
+std::string ApportionMinimumText(const std::string& masterFormName, int netWeightDecimals) {
+  if (Big5Find(masterFormName, "XML") == std::string::npos) return "0.1";
+  if (netWeightDecimals == 0 || (netWeightDecimals >= 101 && netWeightDecimals <= 107)) return "1";
+  const int places = netWeightDecimals == 191                           ? 3
+                     : netWeightDecimals >= 1 && netWeightDecimals <= 5 ? netWeightDecimals
+                                                                        : 6;
+  return "0." + std::string(static_cast<std::size_t>(places - 1), '0') + "1";
 }
 
 bool ApportionNetWeight(BodyEditor& editor, const NetWeightApportionChoice& choice) {

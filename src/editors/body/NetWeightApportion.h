@@ -27,6 +27,12 @@ struct NetWeightApportionChoice {
 // FI47, the method by the FI51 parameter (9: none), by count otherwise.
 NetWeightApportionChoice PresetNetWeightApportion(const EditorSwitches& switches);
 
+// The least share the dialog offers: "0.1", or for a master form whose file
+// name holds "XML" (weights sent with their own decimals) the step of the
+// net weight's decimal code: "1" for 0 and 101 to 107, "0.001" for 191,
+// else one unit in the last of up to six decimals.
+std::string ApportionMinimumText(const std::string& masterFormName, int netWeightDecimals);
+
 // Writes the shares into the net-weight field (role IV24) of the chosen
 // items in one batch. Items not found are skipped. Refused with a message,
 // the body unchanged, when the total is not above 0, no item is left to

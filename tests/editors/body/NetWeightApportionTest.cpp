@@ -117,5 +117,14 @@ TEST_F(NetWeightApportionTest, TheSwitchesPresetTheDialog) {
   EXPECT_EQ(PresetNetWeightApportion(editor->Switches).Basis, NetWeightApportionChoice::ByAmount);
 }
 
+TEST(ApportionMinimumTextTest, AnXmlMasterFormOffersTheStepOfTheNetWeightsDecimals) {
+  EXPECT_EQ(ApportionMinimumText("VYRIStarter.DBT", 3), "0.1");
+  const std::pair<int, const char*> cases[] = {{0, "1"},       {101, "1"},     {107, "1"},
+                                               {1, "0.1"},     {2, "0.01"},    {3, "0.001"},
+                                               {191, "0.001"}, {5, "0.00001"}, {108, "0.000001"}};
+  for (const auto& [decimals, minimum] : cases)
+    EXPECT_EQ(ApportionMinimumText("XMLImport.DBT", decimals), minimum) << decimals;
+}
+
 }  // namespace
 }  // namespace vyr

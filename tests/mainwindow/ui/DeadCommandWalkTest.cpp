@@ -1,5 +1,5 @@
 // Every enabled menu entry and button of the main window, the line-item
-// editor and the header editor, used once on a new data file with the
+// editor (both screens), the header editor and the master-form editor, used once on a new data file with the
 // program's own wiring: each must show a window or a message, or change
 // something the user can see (the window, the data). A command that does
 // nothing must be greyed with its reason in its hint instead. Every window
@@ -281,6 +281,13 @@ const std::pair<const char*, const char*> kNothingToActOn[] = {
     {"EditBodyFrm DoSubTotal", "no block is marked"},
     {"EditBodyFrm MoveToPriorField", "the item table is empty: no other item"},
     {"EditBodyFrm MoveToNextField", "the item table is empty: no other item"},
+    {"EditBodyFrm ToThisItemNextField", "the item table is empty: no field to move to"},
+    {"EditBodyFrm NavFirst", "the item table is empty: no item to go to"},
+    {"EditBodyFrm NavPrior", "the item table is empty: no item to go to"},
+    {"EditBodyFrm NavNext", "the item table is empty: no item to go to"},
+    {"EditBodyFrm NavLast", "the item table is empty: no item to go to"},
+    {"EditBodyFrm CopyQty2Stat", "the item table is empty: no quantity"},
+    {"EditBodyFrm CopyNW2Stat", "the item table is empty: no net weight"},
     {"EditBodyFrm ResetCurrentFormSEQ", "no column was moved: the form's own order shows"},
     {"EditBodyFrm ResetAllFormSEQ", "no column was moved: the form's own order shows"},
     {"EditBodyFrm SMCopy", "the item table is empty: no cell to copy"},
@@ -386,6 +393,9 @@ class DeadCommandWalkTest : public test::FirstStartTest {
   // opening it again whenever a command closed it.
   void WalkEditor(TVYRFrm& window, Qt::Key letter, const char* form) {
     std::set<std::string> walked;
+    WalkEditor(window, letter, form, walked);
+  }
+  void WalkEditor(TVYRFrm& window, Qt::Key letter, const char* form, std::set<std::string>& walked) {
     for (bool done = false; !done;) {
       bool opened = false;
       closer_->Walked = form;
@@ -402,6 +412,41 @@ class DeadCommandWalkTest : public test::FirstStartTest {
       closer_->Walked.clear();
       if (!opened) {
         dead_.push_back(std::string(form) + " did not open");
+        return;
+      }
+    }
+  }
+
+  // Opens the master-form editor from the designer hub (button A) and walks
+  // it, opening it again whenever a command closed it.
+  void WalkMasterFormEditor(TVYRFrm& window) {
+    std::set<std::string> walked;
+    for (bool done = false; !done;) {
+      bool opened = false;
+      closer_->Walked = "TGenTableFrm";
+      QTimer::singleShot(0, [&] {
+        QWidget* hub = QApplication::activeModalWidget();
+        if (hub == nullptr || hub->objectName() != "TGenTableFrm") return;
+        closer_->Walked = "TEditTableFrm";
+        QTimer::singleShot(0, [&] {
+          QWidget* editor = QApplication::activeModalWidget();
+          if (editor != nullptr && editor->objectName() == "TEditTableFrm") {
+            opened = true;
+            done = WalkWindow(*editor, walked, {"ExitBtn"});
+          }
+          // An editor that refuses to close (its check failed) is ended by the closer.
+          closer_->Walked.clear();
+          if (editor != nullptr && editor->isVisible()) editor->close();
+        });
+        hub->findChild<QAbstractButton*>("ModifyMainTableBtn")->click();
+        closer_->Walked.clear();
+        hub->close();
+      });
+      QTest::keyClick(&window, Qt::Key_A);
+      QTest::keyClick(&window, Qt::Key_Return);
+      closer_->Walked.clear();
+      if (!opened) {
+        dead_.push_back("TEditTableFrm did not open");
         return;
       }
     }
@@ -443,8 +488,16 @@ class DeadCommandWalkTest : public test::FirstStartTest {
       return OpenDialogAnswer{};
     });
 
-    WalkEditor(window, Qt::Key_I, "EditBodyFrm");
+    std::set<std::string> bodyWalked;
+    WalkEditor(window, Qt::Key_I, "EditBodyFrm", bodyWalked);
+    // Again on the declaration-style screen: its own buttons and boxes.
+    Global.EditBodyFixForm = true;
+    Global.Settings.Switches["EditBodyFixForm"] = true;
+    WalkEditor(window, Qt::Key_I, "EditBodyFrm", bodyWalked);
+    Global.EditBodyFixForm = false;
+    Global.Settings.Switches["EditBodyFixForm"] = false;
     WalkEditor(window, Qt::Key_U, "EditEntryFrm");
+    WalkMasterFormEditor(window);
     std::set<std::string> walked;
     WalkWindow(
         window, walked,

@@ -506,7 +506,10 @@ bool TMKGrid::EditorKeyPress(const QKeyEvent& key, TMKGridEditor* editor) {
 void TMKGrid::TypeText(const QString& typed, TMKGridEditor* editor) {
   // Each character as the Big5 bytes it is stored as; a flow-on may open
   // the editor in another row on the way.
-  const std::u16string text = typed.toStdU16String();
+  std::u16string text = typed.toStdU16String();
+  if (UpperCaseLetters)
+    for (char16_t& c : text)
+      if (c >= u'a' && c <= u'z') c = static_cast<char16_t>(c - u'a' + u'A');
   for (std::size_t i = 0; i < text.size(); ++i) {
     const std::size_t length = QChar::isHighSurrogate(text[i]) && i + 1 < text.size() ? 2 : 1;
     TypeCharacter(Utf16ToBig5(text.substr(i, length)), editor_ ? editor_.data() : editor);

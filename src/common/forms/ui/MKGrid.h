@@ -57,6 +57,8 @@ class TMKGrid : public QTableView {
   // Set by an owner: the in-place editor's selection goes and its caret goes
   // to the start when the grid next paints.
   bool ResetEditSelection = false;
+  // Letters "a" to "z" typed into the cells are stored in upper case.
+  bool UpperCaseLetters = false;
   // Multi-select mode: a click chooses its record alone, Ctrl adds or
   // removes one, Shift chooses the records from the last one chosen (Ctrl
   // and Shift: added to those chosen).

@@ -80,6 +80,14 @@ void TBodyFieldEdit::keyPressEvent(QKeyEvent* event) {
     OnLookupKey();
     return;
   }
+  if (event->key() == Qt::Key_Insert && modifiers == Qt::NoModifier && OnInsertKey) {
+    OnInsertKey();
+    return;
+  }
+  // Overwriting: the character after the caret is the one a typed one replaces.
+  if (InsertMode && !InsertMode() && !event->text().isEmpty() && event->text()[0] >= ' ' &&
+      !hasSelectedText() && cursorPosition() < text().size())
+    setSelection(cursorPosition(), 1);
   if ((event->key() == Qt::Key_Up || event->key() == Qt::Key_Down) && modifiers == Qt::NoModifier) {
     if (OnItemStep) OnItemStep(event->key() == Qt::Key_Up ? -1 : 1);
     return;

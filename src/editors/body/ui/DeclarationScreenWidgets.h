@@ -41,6 +41,10 @@ class TBodyFieldEdit : public QLineEdit {
   std::function<void()> OnLeave;
   // Ctrl+A: the lookup of the field, where it has one.
   std::function<void()> OnLookupKey;
+  // The editor's insert mode (true: insert, false: overwrite) and the
+  // Insert key that toggles it.
+  std::function<bool()> InsertMode;
+  std::function<void()> OnInsertKey;
 
  protected:
   void keyPressEvent(QKeyEvent* event) override;

@@ -17,6 +17,7 @@
 
 #include "common/Global.h"
 #include "common/MessageBox.h"
+#include "common/datafile/HeaderFields.h"
 #include "common/datafile/RoleFields.h"
 #include "common/db/DatabaseErrors.h"
 #include "common/declaration/TariffNotes.h"
@@ -28,6 +29,7 @@
 #include "editors/body/ItemMoves.h"
 #include "editors/body/StatQuantityCommand.h"
 #include "editors/body/ui/EditBodyFrm.h"
+#include "editors/entry/EntryEditor.h"
 #include "editors/formula/FieldAttributes.h"
 #include "editors/formula/sum/SumHeader.h"
 #include "platform/db/DataSet.h"
@@ -102,6 +104,9 @@ void TEditBodyFrm::AddColumnCommandActions() {
   });
   add("ConvertToStatQuantityFromQuantity", "", "", false, [this] { ConvertToStatQuantity("IV09"); });
   add("ConvertToStatQuantityFromNetWeight", "", "", false, [this] { ConvertToStatQuantity("IV24"); });
+  add("ToThisItemNextField", "移至本項的下一欄", "", true, [this] { MoveToNextColumn(true); });
+  add("CopyQty2Stat", "拷貝數量至統計數量", "", true, [this] { ConvertToStatQuantity("IV09"); });
+  add("CopyNW2Stat", "拷貝淨重至統計數量", "", true, [this] { ConvertToStatQuantity("IV24"); });
 
   // The keys of these commands; those marked read-only change the file and
   // do nothing on a read-only one.
@@ -352,7 +357,10 @@ void TEditBodyFrm::EditFieldParameters(const std::string& field) {
   // The field (or, set as on the master form, the fields the dialog
   // changed) shows in its new format; a changed Hide shows in the layout.
   try {
-    tables_.FieldParametersChanged(result == 6 ? parameters.ChangedFields : std::vector<std::string>{field});
+    if (result == 6)
+      tables_.FieldParametersChanged(parameters.ChangedFields);
+    else
+      tables_.FieldParametersChanged({field}, parameters.ReplaceUnits);
   } catch (const DbError& error) {
     ShowDBEngineError("TEditBodyFrm.EditFieldParameters", error);
   }
@@ -457,9 +465,23 @@ void TEditBodyFrm::PreviewSBtnClick() {
       CheckCurrencyAndFOBEntered(*tables_.Entry()) == 1)
     return;
   tables_.SaveEditorPosition();
-  TPrintForm print(this);
-  print.OpenMode = 1;
-  print.exec();
+  const auto& simple = InstalledEntryToolHooks().SimplePrintDialog;
+  if (Global.UseNormalPrevFrm && simple) {
+    simple();
+    return;
+  }
+  // The print opens on the form shown; a declaration form may print as the
+  // deposit form instead.
+  const std::int32_t kept = Global.WorkFormNo;
+  DataSet* entry = tables_.Entry();
+  Global.WorkFormNo = PrintFormOfDeclaration(
+      tables_.CurrentForm().FormNo, entry != nullptr ? ReadEntryField(*entry, 10053) : std::string());
+  {
+    TPrintForm print(this);
+    print.OpenMode = 1;
+    print.exec();
+  }
+  Global.WorkFormNo = kept;
 }
 
 }  // namespace vyr

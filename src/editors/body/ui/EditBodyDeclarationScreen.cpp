@@ -128,6 +128,7 @@ void TEditBodyFrm::AddDeclarationScreenActions() {
     auto* grid = new TMKGrid(parent);
     grid->setObjectName(name);
     grid->setTabKeyNavigation(true);
+    grid->UpperCaseLetters = Global.Settings.On("UpperCaseOn");
     grid->setMinimumHeight(150);
     grid->GridModel()->ShownText = [this](int row, const std::string& fieldName, std::string& text) {
       return TotalRowText(row, fieldName, text);
@@ -400,6 +401,7 @@ void TEditBodyFrm::AddDeclarationScreenActions() {
     if (DeclarationScreenType(EditIEType) != "T") SpecialGrid()->setFocus();
   });
   focusKey("SpecialEditKey", "Ctrl+Down", [this] { FocusFirstSpecialEdit(); });
+  AddDeclarationScreenControls();
 }
 
 void TEditBodyFrm::AddFullSizeBox(QWidget* panel, QBoxLayout* boxes, const char* name) {
@@ -468,6 +470,10 @@ void TEditBodyFrm::SwitchEditScreen(bool toggle) {
   for (const char* name :
        {"MenuHideField", "HideThisField", "ShowAllField", "SetHideField", "ResetAllFormSEQ"})
     if (auto* item = findChild<QAction*>(name)) item->setVisible(!DeclarationScreen);
+  // Alt+H shows every column on the grid screen; on the declaration screens
+  // it is the header button's.
+  if (auto* all = findChild<QAction*>("ShowAllField"))
+    all->setShortcut(DeclarationScreen ? QKeySequence() : QKeySequence(QStringLiteral("Alt+H")));
   if (auto* item = findChild<QAction*>("DoShowAndHideForm"))
     item->setText(DeclarationWording(DeclarationScreen ? "切換至裝箱單畫面" : "顯示及隱藏表單名稱"));
   declaration_->SpecialMainPanel->setVisible(DeclarationScreen);
@@ -509,6 +515,7 @@ void TEditBodyFrm::ShowDeclarationScreen() {
     return body != nullptr && !field.empty() && body->FindField(field) != nullptr;
   };
   screens.FOCCBox->setVisible(screen == "E" && hasRole("IV66") && hasRole("IV67"));
+  ShowNetWeightOptions();
   LayoutSpecialPanels();
   RefreshSpeedButtons();
   SpecialGrid()->setFocus();
@@ -816,6 +823,7 @@ void TEditBodyFrm::RefreshSpeedButtons() {
 
 void TEditBodyFrm::RunSpeedButton(QPushButton* button) {
   const std::string name = button->objectName().toStdString();
+  if (name == "ISumTotalSBtn" || name == "AltASBtn") LeaveFocusedNetWeightEdit();
   if (name == "IHeadSBtn" || name == "ITailerSBtn" || name == "IEDISBtn") return EditEntrySBtnClick();
   if (name == "IEditCalculatorSBtn" || name == "EEditCalculatorSBtn") return SpeedCalculatorClick();
   if (name == "CalendarSBtn") {

@@ -55,6 +55,7 @@
 #include "editors/body/BlockRewrap.h"
 #include "editors/body/BodyCommands.h"
 #include "editors/body/BodyToolHooks.h"
+#include "editors/body/FieldExit.h"
 #include "editors/body/ItemCopies.h"
 #include "editors/body/RefLookup.h"
 #include "editors/body/Renumber.h"
@@ -69,6 +70,7 @@
 #include "editors/entry/ui/SetDepositFrm.h"
 #include "editors/formula/BodyFormula.h"
 #include "editors/formula/FieldFormat.h"
+#include "editors/formula/FormulaTables.h"
 #include "editors/formula/sum/SumHeader.h"
 #include "editors/formula/sum/SumTotalPass.h"
 #include "editors/formula/sum/SumTotals.h"
@@ -154,6 +156,7 @@ TEditBodyFrm::TEditBodyFrm(QWidget* parent) : QDialog(parent) {
   // Tab belongs to the grid's own column and row moves, not to the focus
   // chain of the form.
   dataMKGrid_->setTabKeyNavigation(true);
+  dataMKGrid_->UpperCaseLetters = Global.Settings.On("UpperCaseOn");
   dataMKGrid_->OnEditButtonClick = [this](int column) { RunCellEditButton(*dataMKGrid_, tables_, column); };
   dataMKGrid_->GridModel()->ShownText = [this](int row, const std::string& fieldName, std::string& text) {
     return TotalRowText(row, fieldName, text);
@@ -275,6 +278,7 @@ TEditBodyFrm::~TEditBodyFrm() {
   // their handlers must not reach the form by then.
   if (declaration_ != nullptr)
     for (TBodyFieldEdit* edit : declaration_->Edits) edit->OnEnter = edit->OnLeave = nullptr;
+  for (QLineEdit* edit : netWeightEdits_) edit->disconnect(this);
   // Its handlers of program-wide signals go with it.
   delete declaration_;
   declaration_ = nullptr;
@@ -509,14 +513,19 @@ void TEditBodyFrm::AddCommandActions() {
   });
   add("pMenuAdvanceIPTransfer", "進階資料互傳", [this](BodyEditor&) { tables_.AdvancedTransfer(); });
   {
-    // The transfer and the same-description sum after it are not built
-    // yet: the entry is greyed and says so.
+    // The transfer, then the same-description sum of what it brought.
     auto* transferAndSum =
         EditorControl(new QAction(EditorWording("資料互傳及同品名相加"), this), "AltTAndAltO");
-    transferAndSum->setEnabled(false);
-    const QString unavailable = QtFromBig5(CommandUnavailableText(Big5FromQt(transferAndSum->text()), false));
-    transferAndSum->setToolTip(unavailable);
-    transferAndSum->setStatusTip(unavailable);
+    connect(transferAndSum, &QAction::triggered, this, [this] {
+      const auto& transfer = InstalledBodyToolHooks().TransferInvoicePacking;
+      BodyEditor* editor = tables_.Editor();
+      if (ReadOnlyData || editor == nullptr || !transfer) return;
+      PostData();
+      bool transferred = false;
+      RunRowCommand([&transfer, &transferred](BodyEditor& e) { transferred = transfer(e); });
+      if (transferred) AltOSBtnClick();
+    });
+    if (!InstalledBodyToolHooks().TransferInvoicePacking) MarkCommandUnbuilt(transferAndSum);
     dataMKGrid_->addAction(transferAndSum);
   }
   {
@@ -935,6 +944,7 @@ void TEditBodyFrm::RunSumTotal(BodyEditor& editor, const SumPassMode& mode) {
   SumTotals sums(editor);
   sums.TaxFreeRows = ReferenceLists.TaxFreeRows;
   BodyFormula formula(editor);
+  if (CellProcessor* cells = tables_.Cells()) cells->LookupTables().AttachTo(formula);
   ReadSmallPromotionFeeOption(editor);
   sums.SumNeeded = &tables_.SumNeeded;
   DoSumTotal(sums, formula, mode);

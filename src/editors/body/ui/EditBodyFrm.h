@@ -181,6 +181,7 @@ class TEditBodyFrm : public QDialog {
   // and the notice closes. "關閉(&X)": the notice closes.
   void NoneCCCodeHintBtnClick();
   void CloseCCCodeHintBtnClick();
+  void ToMainMenuClick();
 
   // "顯示進口押款金額" (imports only): the deposit amounts of the header in
   // their dialog; OK changes the file.
@@ -402,6 +403,15 @@ class TEditBodyFrm : public QDialog {
   void CombineFormClick();
   void ShowFormDescriptions();
   void AddDeclarationScreenActions();
+  // The screens' header and print buttons, navigators, label clicks,
+  // insert or overwrite typing and the net-weight options.
+  void AddDeclarationScreenControls();
+  // The net-weight options show the header's apportioning switch and total.
+  void ShowNetWeightOptions();
+  // A changed total net weight goes into the header, made plain.
+  void NetWeightEditLeft(QLineEdit* edit);
+  // The sum buttons first store a total net weight still being typed.
+  void LeaveFocusedNetWeightEdit();
   // The grid and panel of the declaration-style screen of EditIEType.
   TMKGrid* SpecialGrid() const;
   QWidget* SpecialPanel() const;
@@ -503,6 +513,7 @@ class TEditBodyFrm : public QDialog {
   QListWidget* ccCodeHintLBox_ = nullptr;
   int noticeRuns_ = 0;
   DeclarationScreenWidgets* declaration_ = nullptr;
+  std::vector<QLineEdit*> netWeightEdits_;
 };
 
 // The width the editor opens at when it was not left at a size before: the

@@ -27,7 +27,7 @@ void TEditBodyFrm::AddHsConversionAction() {
   connect(action, &QAction::triggered, this, &TEditBodyFrm::HS2002ToHS2007MenuItemClick);
   addAction(action);
   dataMKGrid_->addAction(action);
-  if (!DbTableExists("HS02To07") || !DbTableExists("HS02Map7")) {
+  if (!ReferenceLists.HsMapTables) {
     action->setEnabled(false);
     const QString reason = QtFromBig5("資料庫沒有 HS02To07 及 HS02Map7，不能轉換稅則。"_b5);
     action->setToolTip(reason);

@@ -205,6 +205,11 @@ void TEditBodyFrm::AddCommandKeys() {
       {"TransferKeyAltT", "Alt+T", "pMenuDoIPTransfer"},
       {"TransferKeyShiftF1", "Shift+F1", "pMenuDoIPTransfer"},
       {"AdvancedTransferKey", "Ctrl+Alt+T", "pMenuAdvanceIPTransfer"},
+      {"CopyLineKeyCtrlJ", "Ctrl+J", "CopyOneLine"},
+      {"LookupKeyAltD", "Alt+D", "PartLookUp_Alt_D"},
+      {"LookupKeyAltShiftD", "Alt+Shift+D", "AllLookUp_Alt_Shift_D"},
+      {"LookupKeyCtrlD", "Ctrl+D", "PartLookUp_Ctrl_D"},
+      {"LookupKeyCtrlShiftD", "Ctrl+Shift+D", "AllLookUp_Ctrl_Shift_D"},
   };
   for (const CommandKey& key : kKeys) {
     auto* action = new QAction(this);
@@ -231,23 +236,35 @@ void TEditBodyFrm::AddCommandKeys() {
     TCalendarFrm calendar(this);
     calendar.exec();
   });
-  // Alt+X leaves through the exit button, asking to save as it does.
-  bind("ExitKeyAltX", "Alt+X", [this] {
-    exitSBtn_->setFocus();
-    close();
-  });
+  // Alt+X closes the tariff notice when it shows (its 關閉 button is also
+  // Alt+X), else leaves through the exit button, asking to save as it does.
+  bind("ToMainMenu", "Alt+X", [this] { ToMainMenuClick(); });
   bind("EditEntryKey", "F12; Shift+F12; Ctrl+F12", [this] { EditEntrySBtnClick(); });
   bind("ShowAllColumnsKey", "Ctrl+F10", [this] {
     if (tables_.Editor() != nullptr) HideFieldColumn(tables_.Editor()->CurFieldName, 99);
   });
-  bind("HideColumnKey", "Ctrl+F9", [this] {
+  bind("HideColumnKey", "Ctrl+F9; Ctrl+H", [this] {
     if (tables_.Editor() != nullptr) HideFieldColumn(tables_.Editor()->CurFieldName, 0);
+  });
+  // The jumper mark at the caret of the cell being typed, else at its start.
+  bind("JumperKey", "Alt+6; Alt+^", [this] {
+    const TMKGridEditor* cell = dataMKGrid_->InplaceEditor();
+    ToggleJumperAtCursor(cell != nullptr ? static_cast<int>(cell->State().Caret) + 1 : 1);
   });
   bind("FormListKey", "Alt+Left", [this] {
     bodyDBGridPanel_->show();
     formNoDBGrid_->setFocus();
   });
   bind("DataGridKey", "Alt+Right", [this] { dataMKGrid_->setFocus(); });
+}
+
+void TEditBodyFrm::ToMainMenuClick() {
+  if (ccCodeHintPanel_->isVisible()) {
+    CloseCCCodeHintBtnClick();
+    return;
+  }
+  exitSBtn_->setFocus();
+  close();
 }
 
 void TEditBodyFrm::CalculatorClick() {

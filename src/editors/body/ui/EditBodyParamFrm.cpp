@@ -245,7 +245,7 @@ void TEditBodyParamFrm::OkBtnClick() {
   WriteFieldParameterEntries(FieldParameterHeaderWrites(context_, initial_, chosen));
   if (initial_.WidthShown) parameters_.WidthUnit = WidthUnitOfItem(chosen.WidthItem);
   WriteFieldDefinition(context_.BodyType, context_.FieldNo, row_);
-  parameters_.Reformat = true;
+  parameters_.ReplaceUnits = ReplaceCBox->isChecked();
   accept();
 }
 

@@ -67,7 +67,8 @@ void TEditBodyFrm::DispatchNetWeightMenuItemClick() {
   PostData();
   NetWeightApportionDialog dialog;
   dialog.Choice = PresetNetWeightApportion(tables_.Switches());
-  dialog.Choice.MinimumText = "0.1";
+  dialog.Choice.MinimumText =
+      ApportionMinimumText(Global.MasterFormName, editor->LoadFieldAttributes("F8").Decimal);
   if (ShowNetWeightApportionDialog(dialog) != kDialogOK) return;
   RunRowCommand([&dialog](BodyEditor& e) { ApportionNetWeight(e, dialog.Choice); });
 }

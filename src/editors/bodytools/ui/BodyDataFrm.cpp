@@ -7,6 +7,7 @@
 #include <QTableWidget>
 #include <QVBoxLayout>
 
+#include "editors/bodytools/ui/HelpKey.h"
 #include "platform/text/TextCodec.h"
 #include "platform/text/render/QtText.h"
 
@@ -20,6 +21,7 @@ enum BodyDataColumn { kFNoColumn = 0, kFNameColumn, kDataColumn };
 
 TBodyDataFrm::TBodyDataFrm(const std::string& blockName, QWidget* parent)
     : QDialog(parent), fields_(ReadBlockFields(blockName)) {
+  AddHelpKey(this, 1035);
   setObjectName("BodyDataFrm");
   setWindowTitle(QString::fromUtf8("表身單行資料輸入視窗"));
   for (const BlockField& field : fields_) FieldTable.push_back({field.FNo, {}});

@@ -12,6 +12,7 @@
 
 #include "common/MessageBox.h"
 #include "editors/bodytools/VehicleNumbers.h"
+#include "editors/bodytools/ui/HelpKey.h"
 #include "platform/text/TextCodec.h"
 #include "platform/text/render/QtText.h"
 
@@ -30,6 +31,7 @@ QPushButton* VehicleButton(QWidget* parent, const char* caption, const char* nam
 }  // namespace
 
 TCarNoFrm::TCarNoFrm(QWidget* parent) : QDialog(parent) {
+  AddHelpKey(this, 1035);
   setObjectName("CarNoFrm");
   setWindowTitle(QString::fromUtf8("車輛車身號碼"));
   auto* layout = new QVBoxLayout(this);

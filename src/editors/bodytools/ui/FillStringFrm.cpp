@@ -20,6 +20,7 @@
 #include "common/text/NumberTexts.h"
 #include "common/text/Wording.h"
 #include "editors/body/BodyToolHooks.h"
+#include "editors/bodytools/ui/HelpKey.h"
 #include "platform/text/TextCodec.h"
 #include "platform/text/Trim.h"
 #include "platform/text/render/QtText.h"
@@ -68,6 +69,7 @@ const char* FillDefaultKey(const std::string& bodyType) {
 }
 
 TFillStringFrm::TFillStringFrm(QWidget* parent) : QDialog(parent) {
+  AddHelpKey(this, 1053);
   setObjectName("FillStringFrm");
   setWindowTitle(QString::fromUtf8("欄位填入資料"));
   auto* layout = new QVBoxLayout(this);

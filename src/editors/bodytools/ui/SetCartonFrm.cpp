@@ -12,6 +12,7 @@
 #include "common/MessageBox.h"
 #include "editors/body/BodyToolHooks.h"
 #include "editors/bodytools/SmallDialogChecks.h"
+#include "editors/bodytools/ui/HelpKey.h"
 #include "platform/text/TextCodec.h"
 
 namespace vyr {
@@ -29,6 +30,7 @@ std::string CartonSeriesText(const QLineEdit* edit) { return Utf8ToBig5(edit->te
 }  // namespace
 
 TSetCartonFrm::TSetCartonFrm(QWidget* parent) : QDialog(parent) {
+  AddHelpKey(this, 1052);
   setObjectName("SetCartonFrm");
   setWindowTitle(QString::fromUtf8("產生連續箱號"));
   auto* layout = new QVBoxLayout(this);

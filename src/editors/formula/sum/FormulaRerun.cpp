@@ -22,6 +22,7 @@
 #include "editors/body/Renumber.h"
 #include "editors/body/TotalBlockMarks.h"
 #include "editors/formula/BodyFormula.h"
+#include "editors/formula/FormulaTables.h"
 #include "editors/formula/sum/RequiredFields.h"
 #include "editors/formula/sum/SumHeader.h"
 #include "editors/formula/sum/SumHooks.h"
@@ -248,6 +249,8 @@ void SumTotalItemBody(bool keepRequiredCheck) {
     if (Global.IEType != "E")
       sums.TaxFreeRows = ReadEditorReferenceLists(Global.DatabasePath, Global.IEType).TaxFreeRows;
     BodyFormula formula(editor);
+    const FormulaTables lookupTables;
+    lookupTables.AttachTo(formula);
     DoSumTotal(sums, formula);
     editor.Switches.Set("FM46", fm46.FieldNo, fm46.DoIt);
   });
@@ -279,6 +282,8 @@ void SumTotalBodyType(const std::string& bodyType, const std::string& workFolder
     if (Global.IEType != "E" && editor.CurBodyType() == "I")
       sums.TaxFreeRows = ReadEditorReferenceLists(Global.DatabasePath, Global.IEType).TaxFreeRows;
     BodyFormula formula(editor);
+    const FormulaTables lookupTables;
+    lookupTables.AttachTo(formula);
     for (int pass = 0; pass < passes; ++pass) {
       if (quick) {
         sums.QuickSumTotal();

@@ -4,6 +4,7 @@
 // shows its new value at once.
 #include <gtest/gtest.h>
 
+#include <QAction>
 #include <QApplication>
 #include <QTest>
 
@@ -16,12 +17,16 @@
 #include "common/forms/ui/MKGrid.h"
 #include "common/forms/ui/MKGridEditor.h"
 #include "editors/body/BodyEditor.h"
+#include "editors/body/RefTableSetup.h"
 #include "editors/body/ui/ActiveEditor.h"
 #include "editors/body/ui/EditBodyFrm.h"
 #include "editors/body/ui/SmallItemForm.h"
+#include "platform/db/Catalogue.h"
 #include "platform/db/DataSet.h"
+#include "platform/db/Database.h"
 #include "platform/db/Table.h"
 #include "platform/text/Trim.h"
+#include "shell/unittables/ui/UnitTableFrm.h"
 #include "support/TestServices.h"
 
 namespace vyr {
@@ -124,6 +129,57 @@ TEST_F(CellExitFormTest, AStoredRowsAmountShowsAtOnceInTheCellEntered) {
   form.Tables().Body()->Cancel();
   Global.WorkFileSlots[0].Modified = false;
   form.close();
+}
+
+// A weight per unit entered in the unit table's own form reaches the items:
+// the quantity's statement #5 gives the net weight from it.
+TEST_F(CellExitFormTest, AQuantityToWeightRowTypedInItsFormGivesTheNetWeight) {
+  test::UseLocalMainDatabase(Folder());
+  FindDatabase(Global.DatabasePath)->CreateTable(*TableCatalogue().Find("Qty2NetW"));
+  {
+    Table defs("CB22", Global.WorkMainPath);
+    defs.Open();
+    ASSERT_TRUE(defs.Locate("Type;FieldNo", {Variant("I"), Variant(std::int64_t{5})}));
+    defs.Edit();
+    defs.FieldByName("Formular").SetAsString("#1(5,6,7);#5(5,8)");
+    defs.Post();
+  }
+  Global.Supervisor = true;
+  {
+    TQty2NetWeightFrm units;
+    units.show();
+    units.Rows().Append();
+    units.Rows().FieldByName("QtyUnit").SetAsString("SET");
+    units.Rows().FieldByName("Weight").SetAsFloat(1.5);
+    ASSERT_TRUE(units.PostPending());
+    units.close();
+  }
+  TEditBodyFrm form;
+  ASSERT_NE(grid = test::OpenActiveEditor(form), nullptr);
+  TypeRow({"1", "BOLTS", "", "4SET", "2"});
+  EXPECT_EQ(Current(form, 8), "6.00KGM");
+  form.Tables().Body()->Cancel();
+  Global.WorkFileSlots[0].Modified = false;
+  form.close();
+}
+
+// The HS 2002 conversion is offered with both the map and the code names of
+// the editions in the database.
+TEST_F(CellExitFormTest, TheHsConversionNeedsTheMapAndTheCodeNames) {
+  test::UseLocalMainDatabase(Folder());
+  std::shared_ptr<Database> db = FindDatabase(Global.DatabasePath);
+  TableDef map{"HS02To07", {}, {}};
+  map.Field("Code2002", FieldKind::String, 11).Field("Code2007", FieldKind::String, 11);
+  db->CreateTable(map);
+  for (const bool names : {false, true}) {
+    if (names) {
+      TableDef codeNames{"HS02Map7", {}, {}};
+      codeNames.Field("CCCode", FieldKind::String, 11).Field("CName", FieldKind::String, 255);
+      db->CreateTable(codeNames);
+    }
+    TEditBodyFrm form;
+    EXPECT_EQ(form.findChild<QAction*>("HS2002ToHS2007MenuItem")->isEnabled(), names);
+  }
 }
 
 // A row move in the grid makes the tariff-validity warning due again.

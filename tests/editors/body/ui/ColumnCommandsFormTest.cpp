@@ -7,7 +7,10 @@
 
 #include <QAction>
 #include <QApplication>
+#include <QCheckBox>
 #include <QHeaderView>
+#include <QLineEdit>
+#include <QPushButton>
 #include <QTableWidget>
 #include <QTest>
 #include <QTimer>
@@ -16,15 +19,19 @@
 #include <vector>
 
 #include "common/Global.h"
+#include "common/datafile/HeaderFields.h"
 #include "common/datafile/RoleFields.h"
 #include "common/forms/ui/MKGrid.h"
 #include "editors/body/BodyToolHooks.h"
+#include "editors/body/FieldDefinitionRow.h"
 #include "editors/body/ui/ActiveEditor.h"
 #include "editors/body/ui/EditBodyFrm.h"
+#include "editors/body/ui/EditBodyParamFrm.h"
 #include "editors/body/ui/StarterFormTest.h"
 #include "platform/db/Table.h"
 #include "platform/system/FileSystem.h"
 #include "platform/text/TextCodec.h"
+#include "platform/text/Trim.h"
 #include "session/FormSEQUpgrade.h"
 
 namespace vyr {
@@ -321,6 +328,71 @@ TEST_F(ColumnCommandsFormTest, PrintOpensOnlyAfterAGoodSave) {
     slot.Modified = false;
     form.close();
   }
+}
+
+// For the firm Kestrane an import declaration with a deposit prints on the
+// deposit form; the form the editor shows comes back afterwards.
+TEST_F(ColumnCommandsFormTest, ADeclarationWithADepositPrintsOnTheDepositForm) {
+  Global.OwnCompanyName = "Kestrane";
+  Global.Roles.AF[15] = kListForm;
+  Global.WorkFormNo = 0;
+  ASSERT_TRUE(WriteWorkEntryField(10053, "1500"));
+  TEditBodyFrm form;
+  ASSERT_NE(grid = test::OpenActiveEditor(form), nullptr);
+  int printedForm = -1;
+  QTimer::singleShot(0, [&printedForm] {
+    printedForm = Global.WorkFormNo;
+    if (QWidget* dialog = QApplication::activeModalWidget()) dialog->close();
+  });
+  QTest::keyClick(grid, Qt::Key_F11);
+  EXPECT_EQ(printedForm, kListForm);
+  EXPECT_EQ(Global.WorkFormNo, 0);
+  form.close();
+}
+
+// 強迫替換 with a new default unit rewrites the column: number and prefix
+// "@" kept, a lead "+" put back in front; a text with another prefix or no
+// number stays as it is.
+TEST_F(ColumnCommandsFormTest, ForcedReplacementGivesTheColumnTheNewUnit) {
+  FieldDefinitionRow quantity = ReadFieldDefinition("I", 5).value();
+  quantity.Attribute = "R";
+  quantity.Decimal = 108;
+  quantity.UnitLength = 3;
+  quantity.UnitPosition = "R";
+  quantity.DefaultUnit = "PCS";
+  ASSERT_TRUE(WriteFieldDefinition("I", 5, quantity));
+  {
+    Table item("Item", Global.WorkDataPath);
+    item.Open();
+    const char* texts[] = {"10 PCS", "+4 PCS", "@2.5 PCS", "NO.5 PCS"};
+    for (int row = 1; row <= 4; ++row) {
+      item.SetRecNo(row);
+      item.Edit();
+      item.FieldByName("F5").SetAsString(texts[row - 1]);
+      item.Post();
+    }
+  }
+  hooks.Install(&BodyToolHooks::EditBodyParam, [](EditBodyParamDialog& parameters) {
+    TEditBodyParamFrm dialog(parameters);
+    dialog.MFieldDefautUnitDBEdit->setText("SET");
+    dialog.ReplaceCBox->setChecked(true);
+    dialog.OKBtn->click();
+    return dialog.result() == QDialog::Rejected ? kDialogCancel : dialog.result();
+  });
+  TEditBodyFrm form;
+  ASSERT_NE(grid = test::OpenActiveEditor(form), nullptr);
+  form.EditFieldParameters("F5");
+  DataSet& body = *form.Tables().Body();
+  const char* expected[] = {"10SET", "+4SET", "@2.5SET", "NO.5 PCS"};
+  for (int row = 1; row <= 4; ++row) {
+    body.SetRecNo(row);
+    // The lead "+" stands in the first place of the right-aligned text.
+    std::string text = Trim(body.FieldByName("F5").AsString());
+    if (text.starts_with("+")) text = "+" + Trim(text.substr(1));
+    EXPECT_EQ(text, expected[row - 1]) << row;
+  }
+  Global.WorkFileSlots[0].Modified = false;
+  form.close();
 }
 
 }  // namespace

@@ -6,6 +6,7 @@
 #include <QAction>
 #include <QApplication>
 #include <QCheckBox>
+#include <QLabel>
 #include <QLineEdit>
 #include <QPushButton>
 #include <QTest>
@@ -13,6 +14,7 @@
 
 #include "common/Global.h"
 #include "common/WorkTables.h"
+#include "common/datafile/HeaderFields.h"
 #include "common/datafile/RoleFields.h"
 #include "common/forms/ui/MKGrid.h"
 #include "common/forms/ui/UnbuiltCommands.h"
@@ -97,6 +99,86 @@ TEST_F(DeclarationScreenFormTest, ShiftF7SwitchesTheScreenAndTheChoiceIsKept) {
   ASSERT_NE(test::OpenActiveEditor(next), nullptr);
   EXPECT_TRUE(next.findChild<QWidget*>("SpecialMainPanel")->isVisible());
   next.close();
+}
+
+// The screen's own controls: a label click opens its field's parameters,
+// the navigator steps between items, Insert switches to overwriting, the
+// net-weight options write the header (a total still typed is stored before
+// the sum button sums), and the print buttons open the print forms.
+TEST_F(DeclarationScreenFormTest, TheScreensOwnControls) {
+  Global.Roles.EY[82] = 19982;
+  Global.Roles.EY[21] = 19921;
+  test::ScopedHooks hooks;
+  std::vector<int> parameterFields;
+  hooks.Install(&BodyToolHooks::EditBodyParam, [&parameterFields](EditBodyParamDialog& dialog) {
+    parameterFields.push_back(dialog.FieldNo);
+    return kDialogCancel;
+  });
+  TEditBodyFrm form;
+  TMKGrid* grid = OpenOnDeclarationScreen(form);
+  ASSERT_NE(grid, nullptr);
+  QTest::mouseClick(form.findChild<QLabel*>("IF008Label"), Qt::LeftButton);
+  EXPECT_EQ(parameterFields, std::vector<int>{8});
+
+  Table* body = form.Tables().Body();
+  form.findChild<QPushButton*>("NavNext")->click();
+  EXPECT_EQ(body->RecNo(), 3) << "over the continuation row to the next item";
+  form.findChild<QPushButton*>("NavPrior")->click();
+  EXPECT_EQ(body->RecNo(), 1);
+
+  auto* edit = form.findChild<QLineEdit*>("F8_11");
+  ASSERT_NE(edit, nullptr);
+  edit->setFocus();
+  QTest::keyClicks(edit, "125");
+  edit->setCursorPosition(0);
+  QTest::keyClick(edit, Qt::Key_Insert);
+  if (form.findChild<TMKGrid*>("DataMKGrid")->EditMode()) QTest::keyClick(edit, Qt::Key_Insert);
+  QTest::keyClicks(edit, "3");
+  EXPECT_EQ(edit->text(), "325") << "overwriting replaces the character after the caret";
+  QTest::keyClick(edit, Qt::Key_Insert);
+  EXPECT_TRUE(form.findChild<TMKGrid*>("DataMKGrid")->EditMode());
+  QTest::keyClicks(edit, "4");
+  EXPECT_EQ(edit->text(), "3425");
+
+  auto* apportion = form.findChild<QCheckBox*>("ICalNetWeightCBox");
+  ASSERT_NE(apportion, nullptr);
+  apportion->click();
+  EXPECT_EQ(ReadWorkEntryField(19982), "Y");
+  auto* total = form.findChild<QLineEdit*>("INetWeightEdit");
+  total->setFocus();
+  QTest::keyClicks(total, "1500.50KGM");
+  form.findChild<QPushButton*>("ISumTotalSBtn")->click();
+  EXPECT_EQ(ReadWorkEntryField(19921), "1,500.5KGM");
+  EXPECT_EQ(total->text(), "1,500.5KGM");
+
+  // Unchanged, the print asks nothing before it opens.
+  Global.WorkFileSlots[0].Modified = false;
+  for (const char* button : {"IEditPrintSBtn", "IPrintSBtn"}) {
+    int opened = 0;
+    QTimer::singleShot(0, [&opened] {
+      if (QWidget* dialog = QApplication::activeModalWidget()) {
+        ++opened;
+        dialog->close();
+      }
+    });
+    form.findChild<QPushButton*>(button)->click();
+    EXPECT_EQ(opened, 1) << button;
+  }
+  Global.WorkFileSlots[0].Modified = false;
+  form.close();
+}
+
+// On the grid screen Alt+H shows every column again.
+TEST_F(DeclarationScreenFormTest, AltHShowsAllColumnsOnTheGridScreen) {
+  TEditBodyFrm form;
+  TMKGrid* grid = test::OpenActiveEditor(form);
+  ASSERT_NE(grid, nullptr);
+  int runs = 0;
+  QObject::connect(form.findChild<QAction*>("ShowAllField"), &QAction::triggered, [&runs] { ++runs; });
+  QTest::keyClick(grid, Qt::Key_H, Qt::AltModifier);
+  EXPECT_EQ(runs, 1);
+  Global.WorkFileSlots[0].Modified = false;
+  form.close();
 }
 
 TEST_F(DeclarationScreenFormTest, WithoutTheDeclarationFormTheGridScreenStays) {

@@ -52,6 +52,7 @@ TEST_F(EditBodyParamFormTest, OkWritesTheRowAndCancelWritesNothing) {
     form.MFieldAttributeDBCBox->setCurrentIndex(9);
     form.MFieldHideDBCBox->setChecked(!before->Hide);
     form.MFieldDefautUnitDBEdit->setText("PCS");
+    form.ReplaceCBox->setChecked(true);
     if (ok)
       form.OKBtn->click();
     else
@@ -61,7 +62,7 @@ TEST_F(EditBodyParamFormTest, OkWritesTheRowAndCancelWritesNothing) {
     EXPECT_EQ(after.Attribute, ok ? "d" : before->Attribute);
     EXPECT_EQ(after.Hide, ok ? !before->Hide : before->Hide);
     EXPECT_EQ(after.DefaultUnit, ok ? "PCS" : before->DefaultUnit);
-    EXPECT_EQ(parameters.Reformat, ok);
+    EXPECT_EQ(parameters.ReplaceUnits, ok);
   }
 }
 

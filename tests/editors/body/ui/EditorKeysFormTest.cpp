@@ -119,6 +119,35 @@ TEST_F(EditorKeysFormTest, TheLettersAreCommandsWhileTheCellIsEdited) {
   form.close();
 }
 
+// Ctrl+J copies the line above as the menu's 拷貝上一行 does, not on a
+// read-only file; with UpperCaseOn the letters typed into a cell are stored
+// in upper case.
+TEST_F(EditorKeysFormTest, CtrlJCopiesTheLineAboveAndLettersTypedAreUpperCase) {
+  Global.Settings.Switches["UpperCaseOn"] = true;
+  TEditBodyFrm form;
+  ASSERT_NE(grid = test::OpenActiveEditor(form), nullptr);
+  form.Tables().Body()->SetRecNo(2);
+  grid->DataChanged();
+  QTest::keyClick(grid, Qt::Key_J, Qt::ControlModifier);
+  EXPECT_EQ(Rows(form), 4);
+  form.ReadOnlyData = true;
+  QTest::keyClick(grid, Qt::Key_J, Qt::ControlModifier);
+  EXPECT_EQ(Rows(form), 4);
+  form.ReadOnlyData = false;
+
+  grid->SetSelectedIndex(TextColumn());
+  ASSERT_TRUE(openCell());
+  grid->InplaceEditor()->selectAll();
+  Type("abc1");
+  QTest::keyClick(QApplication::focusWidget(), Qt::Key_Down);
+  const std::string field = grid->Columns()[static_cast<std::size_t>(TextColumn())].FieldName;
+  form.Tables().Body()->Prior();
+  EXPECT_EQ(Trim(form.Tables().Body()->FieldByName(field).AsString()), "ABC1");
+  form.Tables().Body()->Cancel();
+  Global.WorkFileSlots[0].Modified = false;
+  form.close();
+}
+
 // The block keys reach the block while the cell editor is open, as with it
 // closed: Alt+L marks, Shift+Down grows, Alt+Up moves, Shift+Up shrinks.
 TEST_F(EditorKeysFormTest, TheBlockKeysWorkWhileTheCellIsEdited) {

@@ -240,6 +240,33 @@ TEST_F(ItemCommandsFormTest, CartonNumbersOnThePackingList) {
   Close(form);
 }
 
+// 資料互傳及同品名相加: the same-description sum follows a transfer that
+// reports success, and only that.
+TEST_F(ItemCommandsFormTest, TheTransferIsFollowedByTheSumOfEqualDescriptions) {
+  test::ScopedHooks hooks;
+  bool transferWorks = false;
+  int transfers = 0, sums = 0;
+  hooks.Install(&BodyToolHooks::TransferInvoicePacking, [&](BodyEditor&) {
+    ++transfers;
+    return transferWorks;
+  });
+  hooks.Install(&BodyToolHooks::SumDescription, [&sums](SumDescriptionOptions&, bool) {
+    ++sums;
+    return kDialogCancel;
+  });
+  TEditBodyFrm form;
+  ASSERT_NE(grid = test::OpenActiveEditor(form), nullptr);
+  QAction* command = form.findChild<QAction*>("AltTAndAltO");
+  ASSERT_TRUE(command->isEnabled());
+  for (const bool works : {false, true}) {
+    transferWorks = works;
+    command->trigger();
+  }
+  EXPECT_EQ(transfers, 2);
+  EXPECT_EQ(sums, 1);
+  Close(form);
+}
+
 // Alt+O on the packing list through the carton-number dialog itself: the
 // numbers typed there make the rows.
 TEST_F(ItemCommandsFormTest, CartonNumbersThroughTheirDialog) {

@@ -168,6 +168,11 @@ TEST_F(TariffHintFormTest, ALookedUpTariffOpensTheNoticePanel) {
   EXPECT_TRUE(notice->isVisible()) << "the move after the lookup keeps it";
   grid->setCurrentIndex(grid->model()->index(2, 2));
   EXPECT_FALSE(notice->isVisible()) << "the next move closes it";
+  // Alt+X, also the key of the notice's 關閉, closes an open notice only.
+  notice->show();
+  QTest::keyClick(QApplication::focusWidget(), Qt::Key_X, Qt::AltModifier);
+  EXPECT_FALSE(notice->isVisible());
+  EXPECT_TRUE(form.isVisible());
 
   form.findChild<QPushButton*>("NoneCCCodeHintBtn")->click();
   EXPECT_FALSE(notice->isVisible());

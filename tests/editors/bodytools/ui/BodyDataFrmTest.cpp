@@ -1,15 +1,24 @@
-// The one-row input window offscreen over a master-form block made in the test.
+// The one-row input window offscreen over a master-form block made in the
+// test, and the F1 help pages of the line-item tool windows.
 #include "editors/bodytools/ui/BodyDataFrm.h"
 
 #include <gtest/gtest.h>
 
 #include <QPushButton>
 #include <QTableWidget>
+#include <QTest>
 
 #include <filesystem>
+#include <functional>
+#include <memory>
+#include <vector>
 
 #include "common/Global.h"
 #include "common/WorkTables.h"
+#include "common/search/SearchResults.h"
+#include "editors/bodytools/ui/CarNoFrm.h"
+#include "editors/bodytools/ui/FillStringFrm.h"
+#include "editors/bodytools/ui/SetCartonFrm.h"
 #include "formats/masterform/MasterFormTables.h"
 #include "platform/db/Database.h"
 #include "platform/db/Table.h"
@@ -66,6 +75,27 @@ TEST_F(BodyDataFrmTest, TheBlocksFieldsAreTypedAndHandedBack) {
 
   TBodyDataFrm missing("NONE");
   EXPECT_TRUE(missing.FieldTable.empty());
+}
+
+// F1 opens each line-item tool window's page of the help.
+TEST_F(BodyDataFrmTest, F1OpensTheToolWindowsHelpPages) {
+  std::vector<int> pages;
+  InstallHelpPageHook([&pages](int page) { pages.push_back(page); });
+  const std::function<std::unique_ptr<QDialog>()> windows[] = {
+      [] { return std::make_unique<TSetCartonFrm>(nullptr); },
+      [] { return std::make_unique<TFillStringFrm>(nullptr); },
+      [] { return std::make_unique<TCarNoFrm>(nullptr); },
+      [] { return std::make_unique<TBodyDataFrm>("ROW"); },
+  };
+  for (const auto& make : windows) {
+    const std::unique_ptr<QDialog> window = make();
+    window->show();
+    window->activateWindow();
+    ASSERT_TRUE(QTest::qWaitForWindowActive(window.get()));
+    QTest::keyClick(window.get(), Qt::Key_F1);
+  }
+  InstallHelpPageHook(nullptr);
+  EXPECT_EQ(pages, (std::vector<int>{1052, 1053, 1035, 1035}));
 }
 
 }  // namespace

@@ -1,0 +1,158 @@
+// The master-form editor's lists as the user reads and types in them: title
+// clicks order them by name or number, digits typed into the entry and
+// field lists move to the number they spell, forms
+// that are neither master nor print forms are listed grey and the required
+// entries and fields of a form in the required-field colour.
+#include <QHeaderView>
+#include <QKeyEvent>
+#include <QTabWidget>
+
+#include <cstdlib>
+
+#include "common/Global.h"
+#include "common/forms/ui/MKGrid.h"
+#include "common/forms/ui/MKGridModel.h"
+#include "common/text/Wording.h"
+#include "design/ListTypeAhead.h"
+#include "design/ui/EditTableFrm.h"
+#include "platform/db/Table.h"
+#include "platform/db/Variant.h"
+#include "platform/text/TextCodec.h"
+#include "shell/about/ui/ProductPictures.h"
+
+namespace vyr {
+
+using namespace literals;
+
+namespace {
+
+int EditTableFieldIndex(DataSet& rows, const char* name) {
+  for (int at = 0; at < rows.FieldCount(); ++at)
+    if (rows.Fields(at).FieldName() == name) return at;
+  return -1;
+}
+
+bool ListsEntryNumbers(TEditTableFrm::Page page) {
+  return page == TEditTableFrm::FormEntryPage || page == TEditTableFrm::EntryPage;
+}
+
+}  // namespace
+
+void TEditTableFrm::AddGridTypingAndColours() {
+  for (Page page : {FormEntryPage, FormFieldPage, EntryPage, FieldPage}) {
+    TMKGrid* grid = grids_[page];
+    auto earlier = grid->OnKeyPreview;
+    grid->OnKeyPreview = [this, page, earlier](const QKeyEvent& key) {
+      if (earlier && earlier(key)) return true;
+      const QString text = key.text();
+      if (!(key.modifiers() & (Qt::ControlModifier | Qt::AltModifier)) && text.size() == 1 &&
+          text[0] >= '0' && text[0] <= '9') {
+        TypeAheadDigit(page, static_cast<char>(text[0].unicode()));
+        return true;
+      }
+      for (std::string& buffer : typeAhead_) buffer.clear();
+      return false;
+    };
+  }
+  // Letters and digits typed into the form list find a form by its name.
+  FormNoDBGrid->OnKeyPreview = [this](const QKeyEvent& key) {
+    const QString text = key.text();
+    const bool typed = text.size() == 1 && text[0].unicode() < 128 && text[0].isLetterOrNumber();
+    if (!typed || key.key() == Qt::Key_Return || key.key() == Qt::Key_Enter) {
+      formListSearch_.clear();
+      return false;
+    }
+    // With Shift, Alt or Ctrl held the key changes nothing.
+    if (key.modifiers() & (Qt::ShiftModifier | Qt::ControlModifier | Qt::AltModifier)) return true;
+    FindFormByTypedName(static_cast<char>(text[0].toUpper().unicode()));
+    return true;
+  };
+  // A title click orders the list by name, and back by number.
+  connect(FormNoDBGrid->horizontalHeader(), &QHeaderView::sectionClicked, this,
+          [this] { ToggleListOrder(FormPage); });
+  for (Page page : {EntryPage, FieldPage})
+    connect(grids_[page]->horizontalHeader(), &QHeaderView::sectionClicked, this,
+            [this, page] { ToggleListOrder(page); });
+  // A form that is neither a master form nor a print form is listed grey.
+  FormNoDBGrid->GridModel()->RowForeground = [this](int row, QColor& colour) {
+    DataSet& forms = *tables_[FormPage];
+    const int master = EditTableFieldIndex(forms, "MasterForm"),
+              print = EditTableFieldIndex(forms, "PrintForm");
+    if (master < 0 || print < 0 ||
+        (forms.FieldTextAt(row, master) == "True" && forms.FieldTextAt(row, print) == "True"))
+      return false;
+    colour = Qt::gray;
+    return true;
+  };
+  for (Page page : {FormEntryPage, FormFieldPage})
+    grids_[page]->GridModel()->RowForeground = [this, page](int row, QColor& colour) {
+      DataSet& rows = *tables_[page];
+      const int required = EditTableFieldIndex(rows, "IsM");
+      if (required < 0 || rows.FieldTextAt(row, required) != "True") return false;
+      colour = PlatformColour(Global.EntryIsMColor);
+      return true;
+    };
+}
+
+void TEditTableFrm::FindFormByTypedName(char typed) {
+  formListSearch_ += typed;
+  Table& forms = *tables_[FormPage];
+  const int name = EditTableFieldIndex(forms, "FormName");
+  const int count = forms.RecordCount();
+  for (int row = 0; name >= 0 && row < count; ++row)
+    if (forms.FieldTextAt(row, name).starts_with(formListSearch_)) {
+      if (!StoreAll()) return;
+      forms.SetRecNo(row + 1);
+      FollowCurrentForm();
+      return;
+    }
+  formListSearch_.clear();
+}
+
+void TEditTableFrm::ToggleListOrder(Page page) {
+  if ((page != FormPage && page != EntryPage && page != FieldPage) || !StoreAll()) return;
+  Table& rows = *tables_[page];
+  const bool hadRow = !(rows.Eof() && rows.Bof());
+  const char* key = page == FormPage ? "FormNo" : page == EntryPage ? "EntryNo" : "Type;FieldNo";
+  std::vector<Variant> current;
+  if (hadRow) {
+    current.push_back(rows.FieldByName(page == FieldPage ? "Type" : key).Value());
+    if (page == FieldPage) current.push_back(rows.FieldByName("FieldNo").Value());
+  }
+  byName_[page] = !byName_[page];
+  // The field dictionary in name order keeps the types apart except on its own page.
+  const char* index = page == FormPage                           ? "FormNameKey"
+                      : page == EntryPage                        ? "EntryNameKey"
+                      : PageControl->currentIndex() == FieldPage ? "FieldNameKey"
+                                                                 : "TypeNameKey";
+  rows.SetIndexName(byName_[page] ? index : "");
+  if (hadRow) rows.Locate(key, current);
+  if (page == FormPage) {
+    TMKGridColumn number{"FormNo", LocalizeWording("表單號碼"_b5), 0, true, true};
+    TMKGridColumn name{"FormName", LocalizeWording("表單名稱"_b5), 0, true, true};
+    FormNoDBGrid->SetColumns(byName_[page] ? std::vector<TMKGridColumn>{name, number}
+                                           : std::vector<TMKGridColumn>{number, name});
+  }
+  FollowCurrentForm();
+}
+
+void TEditTableFrm::TypeAheadDigit(Page page, char digit) {
+  Table& rows = *tables_[page];
+  // Nothing moves while a row is being edited.
+  if (rows.State() == DataSetState::Edit || rows.State() == DataSetState::Insert) return;
+  const int column = EditTableFieldIndex(rows, ListsEntryNumbers(page) ? "EntryNo" : "FieldNo");
+  if (column < 0) return;
+  std::vector<long long> numbers;
+  const int count = rows.RecordCount();
+  for (int row = 0; row < count; ++row)
+    numbers.push_back(std::strtoll(rows.FieldTextAt(row, column).c_str(), nullptr, 10));
+  // The lists of the form look for the very number first.
+  const TypeAheadMove move =
+      TypeAheadStep(typeAhead_[page], digit, numbers, page == FormEntryPage || page == FormFieldPage, true);
+  typeAhead_[page] = move.Buffer;
+  if (move.Row >= 0) rows.SetRecNo(move.Row + 1);
+  grids_[page]->DataChanged();
+  LoadBoxes(page);
+}
+
+}  // namespace vyr

@@ -1,0 +1,202 @@
+// The declaration-style screens' own controls beside their edits and grids:
+// the header's net-weight options for the apportioning, the header and
+// print buttons, the row navigators, the field labels that open a field's
+// parameters, and insert or overwrite typing in the edits.
+#include <QAction>
+#include <QApplication>
+#include <QCheckBox>
+#include <QEvent>
+#include <QGridLayout>
+#include <QHBoxLayout>
+#include <QKeySequence>
+#include <QLabel>
+#include <QLineEdit>
+#include <QPushButton>
+#include <QVBoxLayout>
+
+#include <string>
+
+#include "common/Global.h"
+#include "common/forms/ui/MKGrid.h"
+#include "common/text/Wording.h"
+#include "editors/body/NetWeightOptions.h"
+#include "editors/body/ui/DeclarationScreenWidgets.h"
+#include "editors/body/ui/EditBodyFrm.h"
+#include "editors/formula/sum/SumHeader.h"
+#include "platform/db/DataSet.h"
+#include "platform/db/DbError.h"
+#include "platform/text/Big5.h"
+#include "platform/text/TextCodec.h"
+#include "platform/text/Trim.h"
+#include "platform/text/render/QtText.h"
+
+namespace vyr {
+
+namespace {
+
+QString ScreenControlWording(const char* utf8) { return QtFromBig5(LocalizeWording(Utf8ToBig5(utf8))); }
+
+// Runs the action when the watched object is clicked.
+class ClickFilter : public QObject {
+ public:
+  ClickFilter(QObject* parent, std::function<void()> run) : QObject(parent), run_(std::move(run)) {}
+
+ protected:
+  bool eventFilter(QObject* watched, QEvent* event) override {
+    if (event->type() == QEvent::MouseButtonPress) {
+      run_();
+      return true;
+    }
+    return QObject::eventFilter(watched, event);
+  }
+
+ private:
+  std::function<void()> run_;
+};
+
+// The command bar of a screen panel: the column of buttons beside its grid.
+QVBoxLayout* CommandBarOf(QWidget* panel) {
+  auto* row = qobject_cast<QHBoxLayout*>(panel->layout());
+  return row != nullptr && row->count() > 1 ? qobject_cast<QVBoxLayout*>(row->itemAt(1)->layout()) : nullptr;
+}
+
+}  // namespace
+
+void TEditBodyFrm::AddDeclarationScreenControls() {
+  DeclarationScreenWidgets& screens = *declaration_;
+  // "輸入表頭", "列印表單" and "列印F11" at the foot of each command bar.
+  for (const auto& [panel, prefix] :
+       {std::pair{screens.ISpecialEditPanel, "I"}, {screens.ESpecialEditPanel, "E"}}) {
+    QVBoxLayout* bar = CommandBarOf(panel);
+    if (bar == nullptr) continue;
+    const auto button = [this, panel, bar](const std::string& name, const char* caption,
+                                           void (TEditBodyFrm::*run)()) {
+      auto* made = new QPushButton(ScreenControlWording(caption), panel);
+      made->setObjectName(QString::fromStdString(name));
+      made->setFocusPolicy(Qt::NoFocus);
+      bar->insertWidget(bar->count() - 1, made);
+      connect(made, &QPushButton::clicked, this, run);
+    };
+    button(std::string(prefix) + "EditEntrySBtn", "輸入表頭", &TEditBodyFrm::EditEntrySBtnClick);
+    button(std::string(prefix) + "EditPrintSBtn", "列印表單", &TEditBodyFrm::PreviewSBtnClick);
+    button(std::string(prefix) + "PrintSBtn", "列印F11", &TEditBodyFrm::PreviewSBtnClick);
+  }
+
+  // The navigators: Prior and Next step between items, First and Last go to
+  // the ends of the body.
+  const auto navigator = [this](QWidget* panel, const char* name, QBoxLayout* into) {
+    auto* bar = new QWidget(panel);
+    bar->setObjectName(name);
+    auto* buttons = new QHBoxLayout(bar);
+    buttons->setContentsMargins(0, 0, 0, 0);
+    const std::pair<const char*, std::function<void()>> moves[] = {
+        {"NavFirst", [this] { GoToRow(1); }},
+        {"NavPrior", [this] { MoveToPriorItem(); }},
+        {"NavNext", [this] { MoveToNextItem(); }},
+        {"NavLast", [this] { GoToRow(-1); }},
+    };
+    for (const auto& [move, run] : moves) {
+      auto* button = new QPushButton(QString::fromLatin1(move + 3), bar);
+      button->setObjectName(move);
+      button->setFocusPolicy(Qt::NoFocus);
+      buttons->addWidget(button);
+      connect(button, &QPushButton::clicked, this, [this, run] {
+        run();
+        RefreshSpecialGrid();
+        RefreshSpecialEdits();
+      });
+    }
+    buttons->addStretch(1);
+    into->insertWidget(1, bar);
+  };
+  if (auto* row = qobject_cast<QHBoxLayout*>(screens.ISpecialEditPanel->layout()))
+    if (auto* column = qobject_cast<QVBoxLayout*>(row->itemAt(0)->layout()))
+      navigator(screens.ISpecialEditPanel, "IEditDBNavigator", column);
+  if (auto* row = qobject_cast<QHBoxLayout*>(screens.ESpecialEditPanel->layout()))
+    if (auto* column = qobject_cast<QVBoxLayout*>(row->itemAt(0)->layout()))
+      navigator(screens.ESpecialEditPanel, "DBNavigator1", column);
+
+  if (auto* all = findChild<QAction*>("ShowAllField"); all != nullptr && !DeclarationScreen)
+    all->setShortcut(QKeySequence(QStringLiteral("Alt+H")));
+
+  // A click on a field's label opens the field's parameters.
+  for (QLabel* label : screens.Labels) {
+    const int fieldNo = label->property("Tag").toInt();
+    label->installEventFilter(
+        new ClickFilter(label, [this, fieldNo] { EditFieldParameters("F" + std::to_string(fieldNo)); }));
+  }
+
+  // Insert toggles insert and overwrite typing for the whole editor.
+  for (TBodyFieldEdit* edit : screens.Edits) {
+    edit->InsertMode = [this] { return dataMKGrid_->EditMode(); };
+    edit->OnInsertKey = [this] {
+      const bool insert = !dataMKGrid_->EditMode();
+      for (TMKGrid* grid :
+           {dataMKGrid_, declaration_->ISEditMKGrid, declaration_->TSEditMKGrid, declaration_->ESEditMKGrid})
+        grid->SetEditMode(insert);
+      ShowStatusLine();
+    };
+  }
+
+  // The apportioning options of the header.
+  const auto netWeight = [this](QWidget* panel, QGridLayout* grid, const char* box, const char* boxCaption,
+                                const char* edit, const char* editCaption) {
+    const int row = grid->rowCount();
+    auto* check = new QCheckBox(ScreenControlWording(boxCaption), panel);
+    check->setObjectName(box);
+    auto* label = new QLabel(ScreenControlWording(editCaption), panel);
+    auto* weight = new QLineEdit(panel);
+    weight->setObjectName(edit);
+    label->setBuddy(weight);
+    grid->addWidget(check, row, 0);
+    grid->addWidget(label, row, 2);
+    grid->addWidget(weight, row, 3);
+    connect(check, &QCheckBox::clicked, this, [this](bool on) {
+      if (ReadOnlyData || tables_.Entry() == nullptr) return;
+      if (WriteNetWeightApportioning(*tables_.Entry(), on)) MarkWorkFileChanged();
+    });
+    connect(weight, &QLineEdit::editingFinished, this, [this, weight] { NetWeightEditLeft(weight); });
+    netWeightEdits_.push_back(weight);
+  };
+  if (auto* grid = qobject_cast<QGridLayout*>(screens.IBody3Panel->layout()))
+    netWeight(screens.IBody3Panel, grid, "ICalNetWeightCBox", "作淨重分攤", "INetWeightEdit", "分配用總淨重");
+  if (auto* grid = qobject_cast<QGridLayout*>(screens.EBody2Panel->layout()))
+    netWeight(screens.EBody2Panel, grid, "ECalNetWeightCBox", "是否作淨重分攤", "ENetWeightEdit",
+              "分配用總淨重");
+}
+
+void TEditBodyFrm::ShowNetWeightOptions() {
+  DataSet* entry = tables_.Entry();
+  const bool apportion = Big5UpperCase(Trim(HeaderText(entry, "EY82"))) == "Y";
+  const QString total = QtFromBig5(HeaderText(entry, "EY21"));
+  for (const char* box : {"ICalNetWeightCBox", "ECalNetWeightCBox"})
+    if (auto* check = findChild<QCheckBox*>(box)) check->setChecked(apportion);
+  for (QLineEdit* edit : netWeightEdits_) {
+    edit->setText(total);
+    edit->setModified(false);
+  }
+}
+
+void TEditBodyFrm::NetWeightEditLeft(QLineEdit* edit) {
+  if (!edit->isModified() || ReadOnlyData || tables_.Entry() == nullptr) return;
+  edit->setModified(false);
+  std::string kept;
+  bool changed = false;
+  try {
+    changed = WriteDistributionNetWeight(*tables_.Entry(), Big5FromQt(edit->text()), kept);
+  } catch (const DbError& error) {
+    ShowDBEngineError("TEditBodyFrm.NetWeightEditExit", error);
+    return;
+  }
+  for (QLineEdit* each : netWeightEdits_) each->setText(QtFromBig5(kept));
+  if (!changed) return;
+  tables_.ReloadEntryParameters();
+  MarkWorkFileChanged();
+}
+
+void TEditBodyFrm::LeaveFocusedNetWeightEdit() {
+  for (QLineEdit* edit : netWeightEdits_)
+    if (edit->hasFocus()) NetWeightEditLeft(edit);
+}
+
+}  // namespace vyr

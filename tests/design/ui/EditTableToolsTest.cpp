@@ -1,0 +1,188 @@
+// The master-form editor's tools over a small master form of the test's own:
+// forms taken from the export starter and written out into a new file, one
+// font and one print mode for all, and the form picker on the form list.
+#include <gtest/gtest.h>
+
+#include <QApplication>
+#include <QColor>
+#include <QHeaderView>
+#include <QLineEdit>
+#include <QListWidget>
+#include <QPushButton>
+#include <QTabWidget>
+#include <QTest>
+#include <QTimer>
+
+#include <filesystem>
+#include <vector>
+
+#include "common/Global.h"
+#include "common/WorkTables.h"
+#include "common/forms/ui/MKGrid.h"
+#include "design/MasterFormFixture.h"
+#include "design/ui/EditTableFrm.h"
+#include "design/ui/MasterFormTransferFrms.h"
+#include "formats/masterform/MasterFormReader.h"
+#include "platform/db/Query.h"
+#include "platform/system/FileSystem.h"
+#include "platform/text/TextCodec.h"
+#include "platform/text/render/QtText.h"
+#include "support/ProgramPath.h"
+
+namespace vyr {
+namespace {
+
+class EditTableToolsTest : public test::MasterFormFixture {
+ protected:
+  void SetUp() override {
+    MasterFormFixture::SetUp();
+    Global.WorkMainPath = Work();
+    Global.WorkSourcePath = Folder() + "source/";
+    Global.MasterFormFolder = Folder();
+    Global.MasterFormName = "SMALL.DBT";
+    Global.MasterFormFile = Folder() + "SMALL.DBT";
+    const auto starters = std::filesystem::path(VYR_EXECUTABLE).parent_path() / "MasterForms";
+    std::filesystem::copy_file(starters / "VYREStarter.DBT", FolderPath() / "VYREStarter.DBT");
+    for (int formNo : {1, 2})
+      AddRow("CB20", {{"FormNo", formNo},
+                      {"FormName", "F" + std::to_string(formNo)},
+                      {"FormType", "I"},
+                      {"FontName", formNo == 1 ? "Courier New" : "Arial"},
+                      {"FontSize", 9 + formNo}});
+    for (int formNo : {1, 2})
+      AddRow("CB24", {{"FormNo", formNo},
+                      {"EntryNo", 11001},
+                      {"SEQ", 10},
+                      {"Type", "I"},
+                      {"FieldNo", 12},
+                      {"Attribute", formNo == 1 ? "F" : "X"}});
+  }
+  // Runs the dialog the click opens with the steps given.
+  template <typename Dialog, typename Steps>
+  static void WithDialog(QPushButton* button, Steps steps) {
+    bool seen = false;
+    QTimer::singleShot(0, [&] {
+      auto* dialog = qobject_cast<Dialog*>(QApplication::activeModalWidget());
+      seen = dialog != nullptr;
+      if (dialog != nullptr) steps(*dialog);
+      if (QWidget* left = QApplication::activeModalWidget(); left != nullptr && left == dialog) left->close();
+    });
+    button->click();
+    EXPECT_TRUE(seen);
+  }
+};
+
+// A form of another file comes in and the form list shows it; exported
+// from the editor it makes a new file holding only that form.
+TEST_F(EditTableToolsTest, FormsComeInFromAnotherFileAndGoOutIntoANewOne) {
+  TEditTableFrm editor(nullptr);
+  int imported = 0;
+  WithDialog<TImportTableFrm>(editor.findChild<QPushButton*>("ImportFormSBtn"), [&](TImportTableFrm& import) {
+    import.FileEdit->setText(QtFromBig5(Folder() + "VYREStarter"));
+    import.OKBtnClick();
+    ASSERT_GT(import.FormNameLBox->count(), 0);
+    imported = import.FormNameLBox->item(0)->data(Qt::UserRole).toInt();
+    import.FormNameLBox->item(0)->setSelected(true);
+    import.OKBtnClick();
+  });
+  ASSERT_NE(imported, 0);
+  EXPECT_TRUE(editor.EditorChanged);
+  EXPECT_TRUE(editor.PageTable(TEditTableFrm::FormPage).Locate("FormNo", {Variant(std::int64_t{imported})}));
+
+  WithDialog<TExportTableFrm>(
+      editor.findChild<QPushButton*>("ExportSBtn"), [&](TExportTableFrm& exportForms) {
+        for (int i = 0; i < exportForms.FormNameLBox->count(); ++i)
+          exportForms.FormNameLBox->item(i)->setSelected(
+              exportForms.FormNameLBox->item(i)->data(Qt::UserRole).toInt() == imported);
+        exportForms.FileEdit->setText(QtFromBig5(Folder() + "NEW.DBT"));
+        ui->Answer(mrYes);  // 要建立一個新主表單檔嗎 ?
+        ui->Answer(mrYes);  // the new file's format date
+        exportForms.OKBtnClick();
+      });
+  const std::string check = Folder() + "check/";
+  std::filesystem::create_directories(ToFsPath(check));
+  CreateDBTTables(check);
+  ASSERT_TRUE(ReadDBTFile(Folder() + "NEW.DBT", check, false, true));
+  Query forms(check);
+  forms.SetSQL("Select `FormNo` From `CB20` Where `FormNo` <> 88888");
+  forms.Open();
+  std::vector<int> numbers;
+  for (forms.First(); !forms.Eof(); forms.Next())
+    numbers.push_back(static_cast<int>(forms.Fields(0).AsInteger()));
+  EXPECT_EQ(numbers, std::vector<int>{imported});
+}
+
+// The current form's font reaches every form and the current field's print
+// mode every field of its number, each after a Yes; a No changes nothing.
+TEST_F(EditTableToolsTest, OneFontAndOnePrintModeForAll) {
+  TEditTableFrm editor(nullptr);
+  ui->Answer(mrNo);
+  editor.findChild<QPushButton*>("SetAllFontSBtn")->click();
+  EXPECT_FALSE(editor.EditorChanged);
+  ui->Answer(mrYes);
+  editor.findChild<QPushButton*>("SetAllFontSBtn")->click();
+  ui->Answer(mrYes);
+  editor.findChild<QPushButton*>("SetAllModeSBtn")->click();
+  EXPECT_TRUE(editor.EditorChanged);
+  Query rows(Work());
+  rows.SetSQL("Select `FontName` || '/' || `FontSize` From `CB20` Order By `FormNo`");
+  rows.Open();
+  for (rows.First(); !rows.Eof(); rows.Next()) EXPECT_EQ(rows.Fields(0).AsString(), "Courier New/10");
+  EXPECT_EQ(IntColumn("Select Count(*) From `CB24` Where `Attribute` = 'F'"), std::vector<std::int64_t>{2});
+}
+
+// F1 on the form list, or a double click there, opens the form picker.
+TEST_F(EditTableToolsTest, TheFormListOpensTheFormPicker) {
+  TEditTableFrm editor(nullptr);
+  editor.show();
+  editor.activateWindow();
+  ASSERT_TRUE(QTest::qWaitForWindowActive(&editor));
+  auto* list = editor.findChild<TMKGrid*>("FormNoDBGrid");
+  list->setFocus();
+  QString shown;
+  QTimer::singleShot(0, [&shown] {
+    if (QWidget* dialog = QApplication::activeModalWidget()) {
+      shown = dialog->objectName();
+      dialog->close();
+    }
+  });
+  QTest::keyClick(list, Qt::Key_F1);
+  EXPECT_EQ(shown, "FormDescFrm");
+  editor.ExitBtnClick();
+}
+
+// Digits typed into the entry dictionary move to the number they spell,
+// or to the first one after it in text order; a title click orders the
+// form list by name and back; a form neither master nor print form is
+// listed grey.
+TEST_F(EditTableToolsTest, DigitsMoveTheListsAndFormsOutOfUseAreGrey) {
+  for (int entryNo : {110, 120, 130}) AddRow("CB21", {{"EntryNo", entryNo}, {"EntryName", "E"}});
+  AddRow("CB20",
+         {{"FormNo", 3}, {"FormName", "F3"}, {"FormType", "I"}, {"MasterForm", true}, {"PrintForm", true}});
+  TEditTableFrm editor(nullptr);
+  editor.show();
+  editor.activateWindow();
+  ASSERT_TRUE(QTest::qWaitForWindowActive(&editor));
+  auto* entries = editor.findChild<TMKGrid*>("EntryDBGrid");
+  ASSERT_NE(entries, nullptr);
+  editor.findChild<QTabWidget*>()->setCurrentIndex(TEditTableFrm::EntryPage);
+  entries->setFocus();
+  QTest::keyClicks(entries, "12");
+  EXPECT_EQ(editor.PageTable(TEditTableFrm::EntryPage).FieldByName("EntryNo").AsInteger(), 120);
+  auto* forms = editor.findChild<TMKGrid*>("FormNoDBGrid");
+  // A title click lists the forms by name, the name column first.
+  forms->horizontalHeader()->sectionClicked(0);
+  EXPECT_EQ(forms->Columns()[0].FieldName, "FormName");
+  forms->horizontalHeader()->sectionClicked(0);
+  EXPECT_EQ(forms->Columns()[0].FieldName, "FormNo");
+  // Letters typed into the form list find a form by its name.
+  QTest::keyClicks(forms, "f3");
+  EXPECT_EQ(editor.PageTable(TEditTableFrm::FormPage).FieldByName("FormNo").AsInteger(), 3);
+  const QModelIndex plain = forms->model()->index(0, 0), used = forms->model()->index(2, 0);
+  EXPECT_EQ(forms->model()->data(plain, Qt::ForegroundRole).value<QColor>(), QColor(Qt::gray));
+  EXPECT_NE(forms->model()->data(used, Qt::ForegroundRole).value<QColor>(), QColor(Qt::gray));
+  editor.ExitBtnClick();
+}
+
+}  // namespace
+}  // namespace vyr
