@@ -1,5 +1,6 @@
 #include <gtest/gtest.h>
 
+#include "common/files/FileHelpers.h"
 #include "common/files/TextFiles.h"
 #include "common/system/SettingsFiles.h"
 #include "exchange/import/ImportTestSupport.h"
@@ -7,6 +8,7 @@
 #include "exchange/import/customers/CustomerDataFiles.h"
 #include "exchange/import/customers/CustomerImportFixture.h"
 #include "exchange/import/customers/PlenImport.h"
+#include "platform/text/TextCodec.h"
 #include "support/ScopedHooks.h"
 
 namespace vyr::test {
