@@ -29,6 +29,7 @@ fi
 count=$(wc -l <"$commands")
 commands=$(realpath "$commands")
 cd "$dir"
+# shellcheck disable=SC2016 # the inner shell expands $1 and $out, not this one
 if ! xargs -d '\n' -P "${JOBS:-2}" -n 1 bash -c 'out=$(eval "$1" 2>&1) ||
     { printf "%s\n" "$out" | head -30 >&2; echo "failed: ${1##* -c }" >&2; exit 1; }' _ <"$commands"; then
   echo "check-standalone: a source does not compile outside its batch (above)" >&2
