@@ -26,7 +26,8 @@ build-test: deps
 	cmake --build $(TEST_DIR) -j $(JOBS)
 
 # The fuzz build's sources are compiled with clang too (syntax and meaning
-# only, JOBS at once), so that make fuzz does not break unseen.
+# only, JOBS at once), so that make fuzz does not break unseen; every source
+# and test file is compiled on its own, outside its unity batch.
 check:
 	bash scripts/check-unity-names.sh
 	python3 scripts/check-type-names.py
@@ -34,6 +35,7 @@ check:
 	bash scripts/check-format.sh
 	bash scripts/install-deps.sh fuzz
 	JOBS=$(JOBS) bash scripts/check-fuzz-compile.sh
+	JOBS=$(JOBS) bash scripts/check-standalone.sh
 
 # Prints the wall and CPU time of its build and test phases at the end.
 test: deps

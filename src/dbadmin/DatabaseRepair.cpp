@@ -16,6 +16,7 @@
 #include "platform/db/DbError.h"
 #include "platform/db/DbValue.h"
 #include "platform/db/Dialect.h"
+#include "platform/db/SqliteEngine.h"
 #include "platform/text/TextCodec.h"
 #include "shell/backup/BackupSettings.h"
 #include "shell/backup/CopyBackup.h"

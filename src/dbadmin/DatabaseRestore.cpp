@@ -15,6 +15,7 @@
 #include "platform/ini/IniFile.h"
 #include "platform/system/FileSystem.h"
 #include "platform/text/Big5.h"
+#include "platform/text/TextCodec.h"
 #include "platform/text/Trim.h"
 #include "shell/backup/BackupFileReader.h"
 #include "shell/backup/BackupSettings.h"

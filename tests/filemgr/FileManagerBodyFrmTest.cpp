@@ -20,6 +20,7 @@
 
 #include "common/Global.h"
 #include "common/dates/DateFormats.h"
+#include "common/db/TableRoutines.h"
 #include "common/files/FileHelpers.h"
 #include "common/forms/ui/MKGrid.h"
 #include "common/search/SearchResults.h"

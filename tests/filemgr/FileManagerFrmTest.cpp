@@ -17,6 +17,7 @@
 #include "common/SaveDialog.h"
 #include "common/datafile/DataFileHooks.h"
 #include "common/dates/DateFormats.h"
+#include "common/db/TableRoutines.h"
 #include "common/forms/ui/MKGrid.h"
 #include "common/tables/RegistryTables.h"
 #include "edi/etrade/ui/SearchCustomerFrm.h"

@@ -14,6 +14,7 @@
 #include "common/Global.h"
 #include "common/datafile/DataFileHooks.h"
 #include "common/datafile/HeaderFields.h"
+#include "common/db/TableRoutines.h"
 #include "common/tables/RegistryTables.h"
 #include "filemgr/DataFileBytes.h"
 #include "filemgr/HeaderWorkFolder.h"

@@ -9,6 +9,8 @@
 
 namespace vyr {
 
+using namespace literals;
+
 int FtpPortOfNote(const std::string& note) {
   constexpr int kFtpPort = 21;
   std::string lower;

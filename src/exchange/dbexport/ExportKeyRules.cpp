@@ -1,6 +1,7 @@
 #include "exchange/dbexport/ExportKeyRules.h"
 
 #include "platform/text/Big5.h"
+#include "platform/text/TextCodec.h"
 #include "platform/text/Trim.h"
 
 namespace vyr {

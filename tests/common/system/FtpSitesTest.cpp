@@ -10,6 +10,8 @@
 namespace vyr {
 namespace {
 
+using namespace literals;
+
 TEST(FtpSitesTest, PortFromTheNote) {
   const struct {
     const char* Note;

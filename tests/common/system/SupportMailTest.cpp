@@ -13,6 +13,7 @@
 
 #include "common/Global.h"
 #include "platform/system/ProcessLauncher.h"
+#include "platform/text/TextCodec.h"
 #include "support/LoopbackServers.h"
 #include "support/TestServices.h"
 

@@ -14,6 +14,7 @@
 #include "platform/db/Catalogue.h"
 #include "platform/db/Database.h"
 #include "platform/db/Query.h"
+#include "platform/text/TextCodec.h"
 #include "support/DbTestSupport.h"
 
 namespace vyr::test {

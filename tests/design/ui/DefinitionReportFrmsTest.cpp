@@ -19,6 +19,7 @@
 #include "platform/report/ReportTextExport.h"
 #include "platform/report/ui/ReportPreviewFrm.h"
 #include "platform/system/FileSystem.h"
+#include "platform/text/TextCodec.h"
 #include "session/MainWindowState.h"
 #include "support/TestServices.h"
 

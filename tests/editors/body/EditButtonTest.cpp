@@ -5,6 +5,7 @@
 #include <filesystem>
 
 #include "common/Global.h"
+#include "common/WorkTables.h"
 #include "editors/body/BodyEditor.h"
 #include "editors/body/RefLookup.h"
 #include "editors/body/RefTableSetup.h"

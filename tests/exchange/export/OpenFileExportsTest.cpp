@@ -6,6 +6,7 @@
 #include <filesystem>
 
 #include "common/Global.h"
+#include "common/files/FileHelpers.h"
 #include "platform/system/FileSystem.h"
 #include "support/TestServices.h"
 

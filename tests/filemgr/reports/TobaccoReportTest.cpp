@@ -24,6 +24,8 @@
 namespace vyr {
 namespace {
 
+using namespace literals;
+
 // The items of a declaration are kept with its number; they stand in for the
 // data file until the file changes or moves.
 class TobaccoItemCacheTest : public test::MainDatabaseTest {

@@ -20,6 +20,7 @@
 #include "platform/db/Database.h"
 #include "platform/db/Table.h"
 #include "platform/system/AtomicFile.h"
+#include "platform/system/FileSystem.h"
 #include "platform/text/TextCodec.h"
 #include "shell/upgrade/FirstStart.h"
 #include "support/DbTestSupport.h"

@@ -9,6 +9,7 @@
 #include <fstream>
 #include <set>
 
+#include "platform/system/FileSystem.h"
 #include "platform/text/TextCodec.h"
 #include "support/OtherFileSystem.h"
 #include "support/TestServices.h"

@@ -4,6 +4,7 @@
 
 #include <QApplication>
 #include <QTimer>
+#include <QWidget>
 
 #include "common/Global.h"
 #include "common/search/SearchResults.h"

@@ -8,6 +8,7 @@
 #include <string>
 #include <vector>
 
+#include "common/forms/ui/MKGrid.h"
 #include "editors/body/ui/EditBodyFrm.h"
 
 namespace vyr {

@@ -19,6 +19,7 @@
 #include "platform/db/DbError.h"
 #include "platform/db/Table.h"
 #include "platform/system/FileSystem.h"
+#include "platform/text/TextCodec.h"
 #include "platform/text/Trim.h"
 
 namespace vyr::exchange {

@@ -3,6 +3,7 @@
 #include "common/text/Wording.h"
 #include "platform/db/DbError.h"
 #include "platform/db/Table.h"
+#include "platform/text/TextCodec.h"
 #include "platform/text/Trim.h"
 
 namespace vyr::exchange {

@@ -20,6 +20,7 @@
 #include "platform/db/Table.h"
 #include "platform/system/FileSystem.h"
 #include "platform/text/Big5.h"
+#include "platform/text/TextCodec.h"
 #include "platform/text/Trim.h"
 
 namespace vyr::exchange {

@@ -14,6 +14,7 @@
 #include "platform/system/Clock.h"
 #include "platform/system/FileSystem.h"
 #include "platform/text/Big5.h"
+#include "platform/text/TextCodec.h"
 
 namespace vyr::exchange {
 

@@ -10,6 +10,7 @@
 #include "exchange/import/customers/CustomerDataFiles.h"
 #include "formats/datasave/SecondaryFolders.h"
 #include "platform/system/FileSystem.h"
+#include "platform/text/TextCodec.h"
 
 namespace vyr {
 template <>

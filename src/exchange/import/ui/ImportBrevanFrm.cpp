@@ -9,6 +9,7 @@
 
 #include "common/OpenDialog.h"
 #include "common/datafile/DataFilePaths.h"
+#include "common/files/FileHelpers.h"
 #include "common/forms/ui/PrepareForm.h"
 #include "common/text/Wording.h"
 #include "exchange/import/customers/BrevanImport.h"

@@ -26,6 +26,7 @@
 #include "platform/db/Table.h"
 #include "platform/text/TextCodec.h"
 #include "platform/text/Trim.h"
+#include "platform/text/render/QtText.h"
 #include "support/ScopedHooks.h"
 #include "support/TestServices.h"
 

@@ -25,6 +25,7 @@
 #include "platform/db/Database.h"
 #include "platform/db/Table.h"
 #include "platform/text/TextCodec.h"
+#include "platform/text/render/QtText.h"
 #include "support/TestServices.h"
 
 namespace vyr {

@@ -5,6 +5,7 @@
 #include "common/datafile/RoleFields.h"
 #include "common/files/TextFiles.h"
 #include "exchange/import/counterpart/ExchangeFormsFixture.h"
+#include "platform/text/TextCodec.h"
 
 namespace vyr::test {
 namespace {

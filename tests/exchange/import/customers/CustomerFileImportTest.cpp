@@ -2,6 +2,7 @@
 
 #include <QLineEdit>
 
+#include "common/files/FileHelpers.h"
 #include "common/files/TextFiles.h"
 #include "common/system/SettingsFiles.h"
 #include "edi/singlewindow/shipment/ShipmentXml.h"

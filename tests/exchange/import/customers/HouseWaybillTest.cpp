@@ -8,6 +8,7 @@
 #include "exchange/import/customers/HouseWaybills.h"
 #include "platform/system/AtomicFile.h"
 #include "platform/system/Clock.h"
+#include "platform/text/TextCodec.h"
 #include "support/ScopedHooks.h"
 
 namespace vyr::test {

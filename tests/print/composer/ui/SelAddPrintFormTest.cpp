@@ -12,6 +12,7 @@
 
 #include "common/Global.h"
 #include "common/datafile/HeaderFields.h"
+#include "platform/text/TextCodec.h"
 #include "print/composer/ComposerFixture.h"
 #include "support/ScopedHooks.h"
 

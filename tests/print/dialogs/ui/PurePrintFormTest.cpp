@@ -29,6 +29,7 @@
 #include "print/preview/ui/PreviewForm.h"
 #include "print/printing/PrintingHooks.h"
 #include "support/PdfPageCount.h"
+#include "support/ScopedHooks.h"
 #include "support/TestServices.h"
 
 namespace vyr {
