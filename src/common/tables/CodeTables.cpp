@@ -128,7 +128,8 @@ void RegisterCodeTables(Catalogue& catalogue) {
 
   // The conversion tables users import with, listed by operator and name.
   TableDef transfer{"Transfer", {}, {}};
-  transfer.Field("OPName", FieldKind::String, 8, true)
+  // The clerk's whole name, as wide as the user table holds it.
+  transfer.Field("OPName", FieldKind::String, 20, true)
       .Field("CName", FieldKind::String, 20, true)
       .Field("FilePath", FieldKind::String, 255)
       .Field("ExtName", FieldKind::String, 20)

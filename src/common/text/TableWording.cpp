@@ -34,9 +34,13 @@ std::string TrimmedField(DataSet& dataSet, const std::string& fieldName) {
 void SetTransferTableFilter(Table& table) {
   table.SetTableName("Transfer");
   table.SetDatabaseName(MainDatabaseName());
-  const std::string operatorCondition = "(([OPName] = :AllUsers) or ([OPName] = :OPName))";
+  // Rows keep the clerk's whole name; rows written while the column held 8
+  // bytes keep its head, and stay the clerk's.
+  const std::string operatorCondition =
+      "(([OPName] = :AllUsers) or ([OPName] = :OPName) or ([OPName] = :OPHead))";
   const FilterParams params = {{"AllUsers", Variant(LocalizeWording("全部"_b5))},
-                               {"OPName", Variant(std::string(Big5SafeHead(Global.OPName, 8)))},
+                               {"OPName", Variant(Global.OPName)},
+                               {"OPHead", Variant(std::string(Big5SafeHead(Global.OPName, 8)))},
                                {"VANID", Variant(Global.VANID)}};
   if (!TransferHasVanId() || Global.Supervisor) {
     table.SetFilter(Global.CanAgent ? std::string() : operatorCondition, params);

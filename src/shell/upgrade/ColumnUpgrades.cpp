@@ -344,6 +344,9 @@ bool CheckTableColumns(UpgradePass& pass, const std::string& table) {
     CheckArchive(pass, table);
   } else if (SameName(table, "VYRPSW")) {
     CheckUserTable(pass);
+  } else if (SameName(table, "Transfer")) {
+    // A conversion table's row keeps its clerk's whole name.
+    WidenIfNarrow(pass, table, "OPName", CatalogueWidth("Transfer", "OPName"));
   } else if (SameName(table, "EDIBase")) {
     WidenFileColumns(pass, table, "DBDFilePath", "DBDFileName");
   } else if (SameName(table, "CB21") || SameName(table, "CB22")) {

@@ -217,7 +217,7 @@ void TInitialFrm::ComputeSiteFlags() {
 }
 
 void TInitialFrm::RunEveryStartChecks() {
-  for (const char* table : {"FileMgr", "FileXRep", "X000Base", "EDIBase", "VYRPSW"})
+  for (const char* table : {"FileMgr", "FileXRep", "X000Base", "EDIBase", "VYRPSW", "Transfer"})
     CheckTableColumns(pass_, table);
   if (pass_.Shared && IsYesKeyOn(SettingText("FileBakByYear"))) {
     const std::vector<std::string> years = YearArchiveTables(*pass_.Db);

@@ -180,6 +180,28 @@ TEST_F(TableRoutinesTest, ConversionTablesTheUserMaySee) {
   SetTransferTableFilter(seen);
   seen.Open();
   EXPECT_EQ(seen.RecordCount(), 4);
+  seen.Close();
+
+  // A clerk's row keeps the whole name; a row written under the name's first
+  // 8 bytes stays the clerk's, one of a longer name sharing them does not.
+  Global.CanAgent = Global.Supervisor = false;
+  Global.OPName = "陳大文經理"_b5;
+  transfer.Open();
+  for (const auto& [clerk, name] : {std::pair{"陳大文經理"_b5, "Whole"}, std::pair{"陳大文經"_b5, "Old"},
+                                    std::pair{"陳大文經理助理"_b5, "Other"}}) {
+    transfer.Append();
+    transfer.FieldByName("OPName").SetAsString(clerk);
+    transfer.FieldByName("CName").SetAsString(name);
+    transfer.FieldByName("VANID").SetAsString("V1");
+    transfer.Post();
+  }
+  transfer.Close();
+  SetTransferTableFilter(seen);
+  seen.Open();
+  std::vector<std::string> names;
+  for (seen.First(); !seen.Eof(); seen.Next())
+    names.push_back(seen.FieldByName("OPName").AsString() + ":" + seen.FieldByName("CName").AsString());
+  EXPECT_EQ(names, (std::vector<std::string>{"全部:文字檔"_b5, "陳大文經:Old"_b5, "陳大文經理:Whole"_b5}));
 }
 
 TEST_F(TableRoutinesTest, PasswordRules) {

@@ -143,6 +143,15 @@ class OldDatabaseTest : public UpgradeTest {
     TableDef users{"VYRPSW", {}, {}};
     users.Field("ID", K::String, 20, true).Field("Password", K::String, 10).PrimaryKey("ID");
     MakeTable(users, {{{"ID", "anna"}, {"Password", "secret"}}});
+    // Conversion tables listed under the clerk's name cut to 8 bytes.
+    TableDef transfer{"Transfer", {}, {}};
+    transfer.Field("OPName", K::String, 8, true)
+        .Field("CName", K::String, 8, true)
+        .Field("FilePath", K::String, 64)
+        .Field("ExtName", K::String, 12)
+        .Field("DataPath", K::String, 64)
+        .PrimaryKey("OPName;CName");
+    MakeTable(transfer, {{{"OPName", "annabell"}, {"CName", "INV"}, {"FilePath", "/t/inv.dtx"}}});
     TableDef fields{"CB22", {}, {}};
     fields.Field("Type", K::String, 1, true)
         .Field("FieldNo", K::SmallInt, 0, true)
@@ -230,6 +239,9 @@ TEST_P(OldDatabaseTest, FirstPassUpgradesSecondPassRecordsTheDate) {
   EXPECT_EQ(ColumnText(Columns("X000Base"), "XMode"), "XMode 0 8");
   EXPECT_EQ(ColumnText(Columns("VYRPSW"), "Password"), "Password 0 128");
   EXPECT_EQ(FieldOf("VYRPSW", "Password", "ID", "anna"), "secret");
+  // A conversion table's row keeps its clerk's whole name.
+  EXPECT_EQ(ColumnText(Columns("Transfer"), "OPName"), "OPName 0 20");
+  EXPECT_EQ(FieldOf("Transfer", "FilePath", "CName", "INV"), "/t/inv.dtx");
   EXPECT_EQ(ColumnText(Columns("CB22"), "Formular"), "Formular 11 0");
   EXPECT_EQ(FieldOf("CB22", "Formular", "Type", "I"), "[A]+[B]");
   EXPECT_EQ(FieldOf("FileMgr", "OPName", "FileName", "A1"), "anna");
