@@ -116,21 +116,16 @@ void SetOperatorPickList(GridColumns* columns, const std::vector<std::string>* l
   pickList.assign(list->size() > 1 ? list->begin() + 1 : list->end(), list->end());
 }
 
+int IETypeFilterIndex(const std::string& type) {
+  const int index = type == "I" ? 1 : type == "E" ? 2 : type == "T" ? 3 : 0;
+  return SeaAirSplit() && Global.AirEdition && index > 0 ? index + 3 : index;
+}
+
 int CurrentIETypeIndex() {
   const std::string& type = Global.DataIEType;
-  int index = 0;
-  if (type == "I")
-    index = 1;
-  else if (type == "E")
-    index = 2;
-  else if (type == "T")
-    index = 3;
-  else if (type == "X" && Global.OldExpressType)
-    index = SeaAirSplit() ? 7 : 4;
-  else
-    index = Global.IEType == "I" ? 1 : Global.IEType == "E" ? 2 : 0;
-  if (SeaAirSplit() && Global.AirEdition && index > 0 && index != 7) index += 3;
-  return index;
+  if (type == "X" && Global.OldExpressType) return SeaAirSplit() ? 7 : 4;
+  if (type == "I" || type == "E" || type == "T") return IETypeFilterIndex(type);
+  return Global.IEType == "I" || Global.IEType == "E" ? IETypeFilterIndex(Global.IEType) : 0;
 }
 
 std::string IETypeOfIndex(int index, const std::string& defaultType) {

@@ -34,6 +34,9 @@ void SetOperatorPickList(GridColumns* columns, const std::vector<std::string>* l
 
 // The filter index of the open data file's type (DataIEType).
 int CurrentIETypeIndex();
+// The filter index of a kind I, E or T (0, 全部, for another): where the
+// registry keeps sea and air apart, on the side of the program's mode.
+int IETypeFilterIndex(const std::string& type);
 // The type of a filter index, or defaultType.
 std::string IETypeOfIndex(int index, const std::string& defaultType);
 // The type and side of a filter index; other indexes leave both.

@@ -15,6 +15,7 @@
 #include "common/OpenDialog.h"
 #include "common/datafile/CurrentDataFile.h"
 #include "common/datafile/DataFilePaths.h"
+#include "common/declaration/IETypeCaptions.h"
 #include "common/files/FileHelpers.h"
 #include "common/forms/ui/MKGrid.h"
 #include "common/forms/ui/WordingCaption.h"
@@ -100,14 +101,15 @@ TExchangeDataFrm::TExchangeDataFrm(QWidget* owner) : TFileManagerBodyFrm(owner) 
   SelectAllBtn->hide();
 
   DBTNameEdit->setText(QtFromBig5(exchange::DefaultExchangeMasterForm(Global.IEType)));
-  // The registry lists the files of the opposite kind.
+  // The registry lists the files of the opposite kind, on the program's
+  // air or sea side.
   int ieTypeIndex = -1;
   std::string word;
   if (Global.IEType == "I") {
-    ieTypeIndex = 2;
+    ieTypeIndex = IETypeFilterIndex("E");
     word = "出"_b5;
   } else if (Global.IEType == "E") {
-    ieTypeIndex = 1;
+    ieTypeIndex = IETypeFilterIndex("I");
     word = "進"_b5;
   }
   if (ieTypeIndex >= 0 && FilterBar() && FilterBar()->IETypeCBox)

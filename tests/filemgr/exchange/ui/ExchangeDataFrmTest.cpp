@@ -6,6 +6,7 @@
 #include <gtest/gtest.h>
 
 #include <QCheckBox>
+#include <QComboBox>
 #include <QLineEdit>
 #include <QPushButton>
 #include <QTest>
@@ -84,6 +85,28 @@ TEST_F(ExchangeDataFrmTest, OKWithoutASourceSaysSoAndLeavesTheOpenFile) {
   EXPECT_EQ(ui->Texts().back(), "必須先輸入要轉入的資料檔名稱 !");
   EXPECT_EQ(Column(Global.WorkDataPath, "Item", 3), (std::vector<std::string>{"KEPT"}));
   EXPECT_FALSE(std::filesystem::exists(ToFsPath(Folder() + "EXPORT.DBD")));
+}
+
+// The registry's filter starts on the files of the other kind, on the side
+// of the program's air or sea mode where the registry keeps them apart.
+TEST_F(ExchangeDataFrmTest, TheFilterStartsOnTheOtherKindInTheProgramsMode) {
+  Load(exportForm, "E");
+  Global.OpenDataFolder = Folder();
+  Global.OpenDataName = "EXPORT.DBD";
+  struct Case {
+    bool split, air;
+    const char* shown;
+  };
+  for (const Case& c :
+       {Case{false, true, "進口"}, Case{true, false, "海運進口"}, Case{true, true, "空運進口"}}) {
+    Global.FileMgrHas.SeaAir = c.split;
+    Global.AirEdition = c.air;
+    Global.IEType = "E";
+    TExchangeDataFrm form;
+    auto* filter = form.findChild<QComboBox*>("IETypeCBox");
+    ASSERT_NE(filter, nullptr);
+    EXPECT_EQ(filter->currentText().toStdString(), c.shown) << c.split << c.air;
+  }
 }
 
 }  // namespace
