@@ -113,6 +113,8 @@ class TAdjustViewForm : public QDialog {
   // The width of "W" and the line height of a font at the screen's resolution.
   FontCellMeasure CellMeasure() const;
   bool ExportPagesAsImages(const std::string& fileName, int kind, int fromPage, int toPage);
+  // Says under which names a picture output went when it is not the name typed.
+  void TellPictureNames(const std::string& typed, const std::vector<std::string>& written);
   bool ExportPagesToPdf(const std::string& fileName, int fromPage, int toPage);
   // The shown form's batch line run device by device; true when interrupted.
   bool OutputFormByDeviceList(bool byButton);

@@ -144,12 +144,28 @@ bool TAdjustViewForm::ExportPagesWithDialog(int kind, int fromPage, int toPage) 
   const std::string chosenFolder = FolderOfPath(fileName);
   Global.Settings.Texts["AdjviewExportPath"] = chosenFolder;
   WriteSystemINI("System", "AdjviewExportPath", chosenFolder);
-  ExportPagesByKind(fileName, chosenKind, fromPage, toPage);
+  const std::size_t writtenBefore = OutputFiles().size();
+  const bool written = ExportPagesByKind(fileName, chosenKind, fromPage, toPage);
   BreakOff->hide();
+  if (written && (chosenKind == kOutputJpg || chosenKind == kOutputTif))
+    TellPictureNames(
+        fileName, {OutputFiles().begin() + static_cast<std::ptrdiff_t>(writtenBefore), OutputFiles().end()});
   CurrentPage = shownPage;
   ShowOutputStatus({});
   ShowPage();
   return true;
+}
+
+// Pictures go one file a page, named by the page: the user is told the names
+// when they are not the one typed.
+void TAdjustViewForm::TellPictureNames(const std::string& typed, const std::vector<std::string>& written) {
+  if (written.empty() || (written.size() == 1 && written.front() == typed)) return;
+  constexpr std::size_t kListed = 10;
+  std::string names;
+  for (std::size_t i = 0; i < written.size() && i < kListed; ++i) names += "\r\n" + written[i];
+  if (written.size() > kListed) names += "\r\n......";
+  ShowMessageBox("圖檔每頁存成一個檔案，共 "_b5 + std::to_string(written.size()) + " 個：\r\n"_b5 + names,
+                 mtInformation, mbOK, 0);
 }
 
 bool TAdjustViewForm::ExportPagesToFile(const std::string& fileName, int kind) {

@@ -1,10 +1,13 @@
 #include <gtest/gtest.h>
 
+#include <QApplication>
 #include <QDir>
 #include <QFile>
 #include <QImage>
+#include <QMessageBox>
 #include <QProcess>
 #include <QScreen>
+#include <QTimer>
 
 #include <set>
 
@@ -13,10 +16,12 @@
 #include "common/files/TextFiles.h"
 #include "common/system/SecretSettings.h"
 #include "common/system/SettingsFiles.h"
+#include "platform/interaction/ui/QtUiPort.h"
 #include "platform/text/TextCodec.h"
 #include "print/composer/ComposerFixture.h"
 #include "print/office/OfficeExports.h"
 #include "print/preview/ui/AdjustViewForm.h"
+#include "print/printing/BatchOutput.h"
 #include "print/printing/PrintingHooks.h"
 #include "print/printing/XmlFtpSend.h"
 #include "print/printing/ui/BreakOffForm.h"
@@ -114,6 +119,41 @@ TEST_F(AdjustViewOutputTest, TheSaveDialogsKindWritesPdfPicturesOrText) {
   EXPECT_EQ(view->OutputFiles().size(), 5u);
 }
 
+// Pictures are saved a file a page under the page's number: the user who
+// typed one name is told the names the files got; a PDF says nothing.
+TEST_F(AdjustViewOutputTest, PicturesSavedUnderOtherNamesSaySo) {
+  auto view = Preview({"INV"});
+  struct Case {
+    int kind;
+    std::string typed;
+    std::vector<std::string> told;
+  };
+  const Case cases[] = {
+      {kOutputJpg, out + "scan.jpg", {out + "scan-2.JPG", out + "scan-3.JPG"}},
+      {kOutputTif, out + "fax", {out + "fax-2.TIF", out + "fax-3.TIF"}},
+      {kOutputPdf, out + "pages.PDF", {}},
+  };
+  for (const Case& c : cases) {
+    view->AskExportFile = [&](std::string& fileName, int& kind) {
+      fileName = c.typed;
+      kind = c.kind;
+      return true;
+    };
+    const std::size_t shown = ui->Messages().size();
+    ASSERT_TRUE(view->ExportPagesWithDialog(c.kind, 2, 3)) << c.typed;
+    if (c.told.empty()) {
+      EXPECT_EQ(ui->Messages().size(), shown) << c.typed;
+      continue;
+    }
+    ASSERT_EQ(ui->Messages().size(), shown + 1) << c.typed;
+    const std::string text = ui->Texts().back();
+    for (const std::string& name : c.told) {
+      EXPECT_NE(text.find(name), std::string::npos) << name;
+      EXPECT_TRUE(QFile::exists(Q(name))) << name;
+    }
+  }
+}
+
 TEST_F(AdjustViewOutputTest, AFormLineRunsItsDevicesAndAMissingPrinterIsNamed) {
   // A master form's line leaves the sub-form place empty.
   auto view = Preview({"INV..pdf(" + out + "Copy;2;2).text(" + out + "*).NO SUCH PRINTER(1;1)"});
@@ -165,6 +205,31 @@ TEST_F(AdjustViewOutputTest, EveryOutputThatCannotWriteSaysSoAndLeavesNoFile) {
   }
   EXPECT_TRUE(view->OutputFiles().empty());
   EXPECT_EQ(QDir(Q(out)).entryList(QDir::NoDotAndDotDot | QDir::AllEntries), QStringList{"blocker"});
+}
+
+// The interrupt bar stays on top while a workbook is written; the error of a
+// workbook that cannot be written shows above it, not hidden behind it.
+TEST_F(AdjustViewOutputTest, AWorkbookErrorShowsAboveTheInterruptBar) {
+  test::ScopedHooks hooks;
+  InstallOfficeExports();
+  auto view = Preview({"INV"});
+  std::string error;
+  ASSERT_TRUE(SaveTextLines({"x"}, out + "blocker", error));
+  InstallUiPort(std::make_shared<QtUiPort>());
+  bool seen = false;
+  QTimer::singleShot(0, [&] {
+    auto* box = qobject_cast<QMessageBox*>(QApplication::activeModalWidget());
+    ASSERT_NE(box, nullptr);
+    seen = true;
+    EXPECT_TRUE(view->BreakOff->isVisible());
+    EXPECT_TRUE(view->BreakOff->windowFlags().testFlag(Qt::WindowStaysOnTopHint));
+    EXPECT_TRUE(box->windowFlags().testFlag(Qt::WindowStaysOnTopHint));
+    box->close();
+  });
+  EXPECT_FALSE(view->ExportPagesToFile(out + "blocker/pages", kOutputExcel));
+  InstallUiPort(ui);
+  EXPECT_TRUE(seen);
+  EXPECT_FALSE(view->BreakOff->isVisible());
 }
 
 TEST_F(AdjustViewOutputTest, AnInterruptionEndsTheWholeDeviceBatch) {
