@@ -177,14 +177,9 @@ bool TAdjustViewForm::ExportPagesToFile(const std::string& fileName, int kind) {
   const std::size_t before = OutputFiles().size();
   const bool written = ExportPagesByKind(name, kind, 1, PageCount);
   BreakOff->hide();
-  // Pictures are written one file a page, each under a name of its own: the
-  // user is told where they went, since no file has the name typed.
-  if (written && (kind == kOutputJpg || kind == kOutputTif) && OutputFiles().size() > before) {
-    std::string names;
-    for (std::size_t i = before; i < OutputFiles().size(); ++i) names += "\r\n" + OutputFiles()[i];
-    if (OutputFiles().size() - before != 1 || OutputFiles()[before] != fileName)
-      ShowMessageBox(LocalizeWording("圖檔一頁一個檔案，存成下列檔名："_b5) + names, mtInformation, mbOK, 0);
-  }
+  if (written && (kind == kOutputJpg || kind == kOutputTif))
+    TellPictureNames(fileName,
+                     {OutputFiles().begin() + static_cast<std::ptrdiff_t>(before), OutputFiles().end()});
   return written;
 }
 
