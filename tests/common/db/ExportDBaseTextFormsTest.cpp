@@ -152,10 +152,11 @@ TEST_F(ExportDBaseTextFormsTest, RowsThatFailTheEditorsChecksAreLeftOut) {
 // A hand-edited form may spell the Key column in any case; only a true
 // value makes a key column.
 TEST_F(ExportDBaseTextFormsTest, TheKeyColumnReadsFalseInAnyCase) {
-  ASSERT_EQ(ReadFormatText(true, {"::TYPE::DBB", "::Name::B3", "::Type::2, MySQL", "B3,10,E,X,,,,,,K1,A,10,True ,",
-                                  "B3,20,E,X,,,,,,K2,A,10,TRUE,", "B3,30,E,X,,,,,,K3,A,10,False,",
-                                  "B3,40,E,X,,,,,,K4,A,10,false,", "B3,50,E,X,,,,,,K5,A,10,FALSE,"}),
-            "B3");
+  ASSERT_EQ(
+      ReadFormatText(true, {"::TYPE::DBB", "::Name::B3", "::Type::2, MySQL", "B3,10,E,X,,,,,,K1,A,10,True ,",
+                            "B3,20,E,X,,,,,,K2,A,10,TRUE,", "B3,30,E,X,,,,,,K3,A,10,False,",
+                            "B3,40,E,X,,,,,,K4,A,10,false,", "B3,50,E,X,,,,,,K5,A,10,FALSE,"}),
+      "B3");
   Query rows("");
   rows.SetSQL("Select `FieldName`, `Key` From `JRWBody` Where `Code` = 'B3' Order By `SEQ`");
   rows.Open();
