@@ -54,14 +54,17 @@ namespace {
 // databases, setting names a caption quotes, the body names the field list
 // gives, units, keys, and captions the program has always written in English.
 const std::set<std::string> kAllowedEnglish = {
-    "xdg",     "open",   "Morvek",  "MorvekIP", "Dorvel", "TopVYR", "eTrade",     "Excel",     "Word",
-    "WordPad", "DBase",  "Paradox", "MySQL",    "Linux",  "EMail",  "WindowsDir", "FileMgr",   "Item",
-    "Packing", "Body",   "Text",    "No",       "Say",    "Total",  "Other",      "BreakDown", "Break",
-    "Down",    "Export", "File",    "mm",       "Style",  "Color",  "Size",       "Subtotal",  "xxx",
-    "Sun",     "Mon",    "Tue",     "Wed",      "Thu",    "Fri",    "Sat",        "Jan",       "Feb",
-    "Mar",     "Apr",    "May",     "Jun",      "Jul",    "Aug",    "Sep",        "Oct",       "Nov",
-    "Dec",     "Ctrl",   "Alt",     "Shift",    "Tab",    "Enter",  "Esc",        "Del",       "Ins",
-    "Home",    "End",    "Space",   "Insert",   "Delete", "Up",     "Left",       "Right",     "Return"};
+    "xdg", "open", "Morvek", "MorvekIP", "Dorvel", "TopVYR", "eTrade", "Excel", "Word", "WordPad", "DBase",
+    "Paradox", "MySQL", "Linux", "EMail", "WindowsDir", "FileMgr", "Item", "Packing", "Body", "Text", "No",
+    "Say", "Total", "Other", "BreakDown", "Break", "Down", "Export", "File", "mm", "Style", "Color", "Size",
+    "Subtotal", "xxx", "Sun", "Mon", "Tue", "Wed", "Thu", "Fri", "Sat", "Jan", "Feb", "Mar", "Apr", "May",
+    "Jun", "Jul", "Aug", "Sep", "Oct", "Nov", "Dec", "Ctrl", "Alt", "Shift", "Tab", "Enter", "Esc", "Del",
+    "Ins", "Home", "End", "Space", "Insert", "Delete", "Up", "Left", "Right", "Return",
+    // The grid of the line items is named in a caption the editor has always had.
+    "DBGrid",
+    // Column heads that name a table's own fields (the master-form designer's
+    // parameter grids, the message list): the names a form definition uses.
+    "Class", "Continued", "Note", "Orientation", "Times"};
 
 // The words of text with a small letter (codes and units are capitals) that
 // the list above does not allow. Paths, and words with digits (codes such as
@@ -76,6 +79,8 @@ std::vector<std::string> EnglishWordsOf(QString text) {
     const QString word = match.next().captured();
     if (word.contains(QRegularExpression("[0-9_]")) || word == word.toUpper() || word.startsWith("VYR"))
       continue;
+    // Joined words (AddBodyLineNo, SeaAir) are field names, codes rather than English.
+    if (word.contains(QRegularExpression("[a-z][A-Z]|[A-Z]{2}[a-z]"))) continue;
     if (!kAllowedEnglish.count(word.toStdString())) found.push_back(word.toStdString());
   }
   return found;

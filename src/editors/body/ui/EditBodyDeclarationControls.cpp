@@ -18,6 +18,7 @@
 
 #include "common/Global.h"
 #include "common/forms/ui/MKGrid.h"
+#include "common/forms/ui/NavigatorBar.h"
 #include "common/text/Wording.h"
 #include "editors/body/NetWeightOptions.h"
 #include "editors/body/ui/DeclarationScreenWidgets.h"
@@ -96,8 +97,9 @@ void TEditBodyFrm::AddDeclarationScreenControls() {
         {"NavLast", [this] { GoToRow(-1); }},
     };
     for (const auto& [move, run] : moves) {
-      auto* button = new QPushButton(QString::fromLatin1(move + 3), bar);
+      auto* button = new QPushButton(bar);
       button->setObjectName(move);
+      LabelNavigatorButton(button, move + 3);
       button->setFocusPolicy(Qt::NoFocus);
       buttons->addWidget(button);
       connect(button, &QPushButton::clicked, this, [this, run] {

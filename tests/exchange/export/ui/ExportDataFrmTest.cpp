@@ -25,6 +25,7 @@
 #include "common/WorkTables.h"
 #include "common/datafile/DataFileHooks.h"
 #include "common/datafile/HeaderFields.h"
+#include "common/files/PathOptions.h"
 #include "common/system/FtpSitePasswords.h"
 #include "edi/etrade/emailftp/FtpUploadBatch.h"
 #include "formats/datafile/WorkTables.h"
@@ -202,7 +203,7 @@ TEST_F(ExportDataFrmTest, TheEllipsisButtonsFillTheTemplateAndTheFolderOfTheRow)
   InstallOpenDialog(nullptr);
   InstallSaveDialog(nullptr);
   ASSERT_EQ(opens.size(), 2u);
-  EXPECT_EQ(opens[0].InitialFolder, Global.ProgramPath);
+  EXPECT_EQ(opens[0].InitialFolder, UserFilesFolder());
   EXPECT_EQ(opens[0].Title, "選擇 DTX 格式檔名稱"_b5);
   EXPECT_EQ(opens[1].InitialFolder, Folder() + "dtx/");
   EXPECT_EQ(opens[1].FileName, "ORDER.DTX");
