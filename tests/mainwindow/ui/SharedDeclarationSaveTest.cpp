@@ -29,13 +29,6 @@ constexpr int kOurEntry = 16010;
 
 class SharedDeclarationSaveTest : public test::FirstStartTest {
  protected:
-  void PointAtServer(const DatabaseParams& server, const std::string& database) {
-    const std::filesystem::path folder = home_ / "config" / "vyr";
-    std::filesystem::create_directories(folder);
-    std::ofstream(folder / "aliases.ini")
-        << "[VYR]\r\nDriver=MARIADB\r\nSocket=" << server.Socket << "\r\nDatabase=" << database
-        << "\r\nUser=" << server.User << "\r\n";
-  }
   // The text of a header row of the data file on disk.
   static std::string HeaderOnDisk(const std::string& file, std::int32_t entry) {
     std::string found;
