@@ -17,6 +17,7 @@
 #include <string>
 
 #include "common/Global.h"
+#include "common/db/DatabaseErrors.h"
 #include "common/forms/ui/MKGrid.h"
 #include "common/forms/ui/NavigatorBar.h"
 #include "common/text/Wording.h"
@@ -26,6 +27,7 @@
 #include "editors/formula/sum/SumHeader.h"
 #include "platform/db/DataSet.h"
 #include "platform/db/DbError.h"
+#include "platform/db/Table.h"
 #include "platform/text/Big5.h"
 #include "platform/text/TextCodec.h"
 #include "platform/text/Trim.h"
