@@ -29,7 +29,9 @@ FormulaTables::FormulaTables()
     : qty2NetW_(OpenFormulaTable("Qty2NetW")),
       ccCode_(OpenFormulaTable("CCCode")),
       cccRatio_(OpenFormulaTable("CCCRatio")),
-      ccc2Stat_(OpenFormulaTable("CCC2Stat")) {}
+      ccc2Stat_(OpenFormulaTable("CCC2Stat")),
+      wineTax_(OpenFormulaTable("WineTax")),
+      goodsTax_(OpenFormulaTable("GoodsTax")) {}
 
 FormulaTables::~FormulaTables() = default;
 
@@ -38,6 +40,8 @@ void FormulaTables::AttachTo(BodyFormula& formula) const {
   formula.CCCodeTable = ccCode_.get();
   formula.CCCRatioTable = cccRatio_.get();
   formula.CCC2StatTable = ccc2Stat_.get();
+  formula.WineTaxTable = wineTax_.get();
+  formula.GoodsTaxTable = goodsTax_.get();
 }
 
 }  // namespace vyr

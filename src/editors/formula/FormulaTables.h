@@ -1,6 +1,7 @@
 // The main database's unit and conversion tables the formulas read: the
 // net weight of a unit of quantity, the tariff codes' statistical units, the
-// statistical-quantity ratios and formulas.
+// statistical-quantity ratios and formulas, the wine categories taxed per
+// degree and the goods-tax rates of the tariff codes.
 #pragma once
 
 #include <memory>
@@ -23,7 +24,7 @@ class FormulaTables {
   void AttachTo(BodyFormula& formula) const;
 
  private:
-  std::unique_ptr<Table> qty2NetW_, ccCode_, cccRatio_, ccc2Stat_;
+  std::unique_ptr<Table> qty2NetW_, ccCode_, cccRatio_, ccc2Stat_, wineTax_, goodsTax_;
 };
 
 }  // namespace vyr

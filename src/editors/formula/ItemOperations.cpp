@@ -185,7 +185,12 @@ void AskGoodsTaxRate(BodyFormula& f) {
   last.Code = code;
   last.Row = row;
   DataSet& table = *f.GoodsTaxTable;
-  if (!table.Active()) table.Open();
+  // The rates the dialog saves go in through a table of their own: read
+  // afresh so that a rate entered on an earlier row is the one offered.
+  if (table.Active())
+    table.Refresh();
+  else
+    table.Open();
   if (!table.Locate("CCCode", {Variant(code)})) return;
   const std::string mode = Trim(table.FieldByName("Mode").AsString());
   if (mode.empty()) return;

@@ -14,6 +14,7 @@
 #include <vector>
 
 #include "common/Global.h"
+#include "common/db/TableRoutines.h"
 #include "common/forms/ui/MKGrid.h"
 #include "common/forms/ui/MKGridEditor.h"
 #include "editors/body/BodyEditor.h"
@@ -158,6 +159,38 @@ TEST_F(CellExitFormTest, AQuantityToWeightRowTypedInItsFormGivesTheNetWeight) {
   ASSERT_NE(grid = test::OpenActiveEditor(form), nullptr);
   TypeRow({"1", "BOLTS", "", "4SET", "2"});
   EXPECT_EQ(Current(form, 8), "6.00KGM");
+  form.Tables().Body()->Cancel();
+  Global.WorkFileSlots[0].Modified = false;
+  form.close();
+}
+
+// The wine categories of the main database reach the formulas: "1A" taxed
+// per degree there gives tax × degree, where without the table it would
+// give the tax alone.
+TEST_F(CellExitFormTest, AWineCategoryTaxedPerDegreeInTheDatabaseMultipliesByTheDegree) {
+  test::UseLocalMainDatabase(Folder());
+  TableDef wine{"WineTax", {}, {}};
+  wine.Field("Code", FieldKind::String, 10, true).Field("Degree", FieldKind::String, 1).PrimaryKey("Code");
+  FindDatabase(Global.DatabasePath)->CreateTable(wine);
+  {
+    Table rows("WineTax", MainDatabaseName());
+    rows.Open();
+    rows.Append();
+    rows.FieldByName("Code").SetAsString("1A");
+    rows.FieldByName("Degree").SetAsString("Y");
+    rows.Post();
+    Table defs("CB22", Global.WorkMainPath);
+    defs.Open();
+    ASSERT_TRUE(defs.Locate("Type;FieldNo", {Variant("I"), Variant(std::int64_t{6})}));
+    defs.Edit();
+    defs.FieldByName("Formular").SetAsString("#1(5,6,7);#26(4,9,6)");
+    defs.Post();
+  }
+  *Global.Roles.TextRole("IV70") = "F7";
+  TEditBodyFrm form;
+  ASSERT_NE(grid = test::OpenActiveEditor(form), nullptr);
+  TypeRow({"1", "1A", "185", "", "40"});
+  EXPECT_EQ(Current(form, 7), "7,400.00");
   form.Tables().Body()->Cancel();
   Global.WorkFileSlots[0].Modified = false;
   form.close();
