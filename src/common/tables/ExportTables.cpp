@@ -22,9 +22,10 @@ TableDef ExportFormatTable() {
   def.Field("Code", FieldKind::String, 6, true)
       .Field("CName", FieldKind::String, 40)
       .Field("Kind", FieldKind::String, 4)
-      .Field("FilePath", FieldKind::String, 64)
+      // Wide enough for a Linux folder or a conversion table's path in full.
+      .Field("FilePath", FieldKind::String, 255)
       .Field("FileSpec", FieldKind::String, 30)
-      .Field("DTXName", FieldKind::String, 64)
+      .Field("DTXName", FieldKind::String, 255)
       .PrimaryKey("Code");
   return def;
 }

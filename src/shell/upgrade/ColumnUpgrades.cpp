@@ -366,6 +366,8 @@ bool CheckTableColumns(UpgradePass& pass, const std::string& table) {
     CheckSingleWindowAccounts(pass);
   } else if (SameName(table, "ExpMsg")) {
     RunAddRules(pass, table, {{"Kind", 4, "Char(4)", "Char(4)"}});
+    for (const char* column : {"FilePath", "DTXName"})
+      WidenIfNarrow(pass, table, column, CatalogueWidth("ExpMsg", column));
   } else if (SameName(table, "Recovery")) {
     RunAddRules(pass, table, {{"Goods", 1, "Char(1)", "Char(1)"}});
   } else if (SameName(table, "CCCode2d")) {

@@ -247,6 +247,8 @@ TEST_P(OldDatabaseTest, FirstPassUpgradesSecondPassRecordsTheDate) {
   EXPECT_EQ(FieldOf("FileMgr", "OPName", "FileName", "A1"), "anna");
   // The export formats get their group, and the wider fixed string stays required.
   EXPECT_EQ(ColumnText(Columns("ExpMsg"), "Kind"), "Kind 0 4");
+  EXPECT_EQ(ColumnText(Columns("ExpMsg"), "FilePath"), "FilePath 0 255");
+  EXPECT_EQ(ColumnText(Columns("ExpMsg"), "DTXName"), "DTXName 0 255");
   EXPECT_EQ(ColumnText(Columns("ExpApp"), "FixString"), "FixString 0 40");
   EXPECT_EQ(FieldOf("ExpApp", "FixString", "CName", "Head"), "HDR");
   for (const ColumnInfo& column : db->Conn().Columns(db->Describe("ExpApp").Name))
