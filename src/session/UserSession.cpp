@@ -215,7 +215,10 @@ void ApplyUserRights(MainWindowState& state) {
 
 void CountLogin() {
   // The installation code stands in the settings file as the service
-  // requests read it; the start-up settings do not carry it.
+  // requests read it; the start-up settings do not carry it. An
+  // installation without one counts under the empty code: an empty
+  // parameter reaches the database as null, which the key refuses, so the
+  // statements turn it into the empty text.
   std::string site = Trim(Global.Settings.Text("SiteCode"));
   if (site.empty()) site = Trim(ReadSystemINI("System", "SiteCode"));
   try {
@@ -227,7 +230,8 @@ void CountLogin() {
     };
     Query update(MainDatabaseName());
     update.SetSQL(
-        "Update `LoginSNo` Set `Times` = `Times` + 1 Where `CDate` = :iCDate And `SerialNo` = :iSNo "
+        "Update `LoginSNo` Set `Times` = `Times` + 1 Where `CDate` = :iCDate And `SerialNo` = "
+        "Coalesce(:iSNo, '') "
         "And `SYSCode` = :iSYS And `OPName` = :iOP");
     bind(update);
     update.ExecSQL();
@@ -235,7 +239,7 @@ void CountLogin() {
     Query insert(MainDatabaseName());
     insert.SetSQL(
         "Insert Into `LoginSNo` (`CDate`, `SerialNo`, `SYSCode`, `OPName`, `Times`) "
-        "Values (:iCDate, :iSNo, :iSYS, :iOP, :iTimes)");
+        "Values (:iCDate, Coalesce(:iSNo, ''), :iSYS, :iOP, :iTimes)");
     bind(insert);
     insert.ParamByName("iTimes").SetAsInteger(1);
     insert.ExecSQL();

@@ -126,6 +126,23 @@ TEST_F(UserSessionTest, TheLoginIsCountedUnderTheInstallationCodeOfTheSettingsFi
   EXPECT_EQ(query.FieldByName("SerialNo").AsString(), "A000000000002");
 }
 
+// An installation without a site code counts under the empty code, one row
+// a day and user.
+TEST_F(UserSessionTest, WithoutASiteCodeTheLoginsAreCountedUnderTheEmptyCode) {
+  db->CreateTable(*TableCatalogue().Find("LoginSNo"));
+  Global.OPName = "MARY";
+  CountLogin();
+  CountLogin();
+  Query query;
+  query.SetSQL("Select `SerialNo`, `Times` From `LoginSNo`");
+  query.Open();
+  ASSERT_FALSE(query.Eof());
+  EXPECT_EQ(query.FieldByName("SerialNo").AsString(), "");
+  EXPECT_EQ(query.FieldByName("Times").AsInteger(), 2);
+  query.Next();
+  EXPECT_TRUE(query.Eof());
+}
+
 TEST_F(UserSessionTest, ARefusedLoginIsNotCountedAndLeavesNoRights) {
   db->CreateTable(*TableCatalogue().Find("LoginSNo"));
   Global.HasLoginSNoTable = true;

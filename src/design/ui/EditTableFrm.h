@@ -126,6 +126,9 @@ class TEditTableFrm : public QDialog {
   // colours of the lists.
   void AddGridTypingAndColours();
   void TypeAheadDigit(Page page, char digit);
+  // I, P, S, T or X typed into the field dictionary: its first field of
+  // that type, or no move when it lists none.
+  void JumpToFieldType(char type);
   std::array<std::string, PageCount> typeAhead_;
   // The form list and the dictionaries by name (true) or by number.
   void ToggleListOrder(Page page);

@@ -1,6 +1,7 @@
 // The master-form editor's lists as the user reads and types in them: title
 // clicks order them by name or number, digits typed into the entry and
-// field lists move to the number they spell, forms
+// field lists move to the number they spell, a type letter typed into the
+// field dictionary to its first field of that type, forms
 // that are neither master nor print forms are listed grey and the required
 // entries and fields of a form in the required-field colour.
 #include <QHeaderView>
@@ -18,6 +19,7 @@
 #include "platform/db/Table.h"
 #include "platform/db/Variant.h"
 #include "platform/text/TextCodec.h"
+#include "platform/text/Trim.h"
 #include "shell/about/ui/ProductPictures.h"
 
 namespace vyr {
@@ -51,6 +53,11 @@ void TEditTableFrm::AddGridTypingAndColours() {
         return true;
       }
       for (std::string& buffer : typeAhead_) buffer.clear();
+      if (page == FieldPage && !(key.modifiers() & (Qt::ControlModifier | Qt::AltModifier)) &&
+          text.size() == 1 && QString("IPSTX").contains(text[0].toUpper())) {
+        JumpToFieldType(static_cast<char>(text[0].toUpper().unicode()));
+        return true;
+      }
       return false;
     };
   }
@@ -134,6 +141,21 @@ void TEditTableFrm::ToggleListOrder(Page page) {
                                            : std::vector<TMKGridColumn>{number, name});
   }
   FollowCurrentForm();
+}
+
+void TEditTableFrm::JumpToFieldType(char type) {
+  Table& rows = *tables_[FieldPage];
+  if (rows.State() == DataSetState::Edit || rows.State() == DataSetState::Insert) return;
+  const int column = EditTableFieldIndex(rows, "Type");
+  if (column < 0) return;
+  const int count = rows.RecordCount();
+  for (int row = 0; row < count; ++row)
+    if (Trim(rows.FieldTextAt(row, column)) == std::string(1, type)) {
+      rows.SetRecNo(row + 1);
+      grids_[FieldPage]->DataChanged();
+      LoadBoxes(FieldPage);
+      return;
+    }
 }
 
 void TEditTableFrm::TypeAheadDigit(Page page, char digit) {

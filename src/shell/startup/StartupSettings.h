@@ -23,6 +23,8 @@ void ReadSystemSettings(const std::string& path, bool overridePass);
 // when unknown, which leaves the full-size line-item editor as set.
 using ScreenWidthHook = std::function<int()>;
 void InstallScreenWidthHook(ScreenWidthHook hook);
+// The width the installed hook gives; 0 without one.
+int ScreenWidthPixels();
 
 // The default folders of a workstation without settings: the database and
 // the picture folders.

@@ -471,6 +471,11 @@ void LoadExportFormats() {
 
 void InstallScreenWidthHook(ScreenWidthHook hook) { ScreenWidth() = std::move(hook); }
 
+int ScreenWidthPixels() {
+  const ScreenWidthHook& width = ScreenWidth();
+  return width ? width() : 0;
+}
+
 void ReadSystemSettings(const std::string& path, bool overridePass) {
   const IniFile file(path);
   const SettingSection section(file, "System");
@@ -496,8 +501,7 @@ void ReadSystemSettings(const std::string& path, bool overridePass) {
   if (const int usage = static_cast<int>(SystemNumber("KeyUsage")); usage != 1 && usage != 2)
     SetNumber("KeyUsage", 2);
   ReadPrinterOffsets(section, overridePass);
-  if (const ScreenWidthHook& width = ScreenWidth(); width && width() > 0 && width() < 801)
-    SetOn("QWXBodyFullSize", false);
+  if (const int width = ScreenWidthPixels(); width > 0 && width < 801) SetOn("QWXBodyFullSize", false);
   ReadPartnerGroups();
   DeriveFileManagerValues();
   DeriveExportValues();

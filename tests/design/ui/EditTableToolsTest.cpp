@@ -1,6 +1,8 @@
 // The master-form editor's tools over a small master form of the test's own:
 // forms taken from the export starter and written out into a new file, one
-// font and one print mode for all, and the form picker on the form list.
+// font and one print mode for all, the form picker on the form list, the
+// help of the import and export dialogs and the type letters of the field
+// dictionary.
 #include <gtest/gtest.h>
 
 #include <QApplication>
@@ -14,6 +16,8 @@
 #include <QTimer>
 
 #include <filesystem>
+#include <string>
+#include <utility>
 #include <vector>
 
 #include "common/Global.h"
@@ -27,6 +31,7 @@
 #include "platform/system/FileSystem.h"
 #include "platform/text/TextCodec.h"
 #include "platform/text/render/QtText.h"
+#include "shell/help/ui/HelpFrm.h"
 #include "support/ProgramPath.h"
 
 namespace vyr {
@@ -112,6 +117,32 @@ TEST_F(EditTableToolsTest, FormsComeInFromAnotherFileAndGoOutIntoANewOne) {
   EXPECT_EQ(numbers, std::vector<int>{imported});
 }
 
+// F1 inside the import and export dialogs the editor opens shows their own
+// help pages.
+TEST_F(EditTableToolsTest, F1InTheImportAndExportDialogsShowsTheirHelp) {
+  TEditTableFrm editor(nullptr);
+  const auto helpOnF1 = [](QDialog& dialog) {
+    int shown = -1;
+    QTimer::singleShot(0, [&shown] {
+      if (auto* help = qobject_cast<THelpFrm*>(QApplication::activeModalWidget())) {
+        shown = help->HelpNo;
+        help->close();
+      }
+    });
+    QWidget* focused = QApplication::focusWidget();
+    QTest::keyClick(focused != nullptr && dialog.isAncestorOf(focused) ? focused : &dialog, Qt::Key_F1);
+    return shown;
+  };
+  int importHelp = -1, exportHelp = -1;
+  WithDialog<TImportTableFrm>(editor.findChild<QPushButton*>("ImportFormSBtn"),
+                              [&](TImportTableFrm& import) { importHelp = helpOnF1(import); });
+  WithDialog<TExportTableFrm>(editor.findChild<QPushButton*>("ExportSBtn"),
+                              [&](TExportTableFrm& exportForms) { exportHelp = helpOnF1(exportForms); });
+  EXPECT_EQ(importHelp, 1144);
+  EXPECT_EQ(exportHelp, 1145);
+  EXPECT_FALSE(editor.EditorChanged);
+}
+
 // The current form's font reaches every form and the current field's print
 // mode every field of its number, each after a Yes; a No changes nothing.
 TEST_F(EditTableToolsTest, OneFontAndOnePrintModeForAll) {
@@ -181,6 +212,35 @@ TEST_F(EditTableToolsTest, DigitsMoveTheListsAndFormsOutOfUseAreGrey) {
   const QModelIndex plain = forms->model()->index(0, 0), used = forms->model()->index(2, 0);
   EXPECT_EQ(forms->model()->data(plain, Qt::ForegroundRole).value<QColor>(), QColor(Qt::gray));
   EXPECT_NE(forms->model()->data(used, Qt::ForegroundRole).value<QColor>(), QColor(Qt::gray));
+  editor.ExitBtnClick();
+}
+
+// I, P, S, T and X typed into the field dictionary go to its first field of
+// that type; a type it lacks, or a row being edited, moves nothing.
+TEST_F(EditTableToolsTest, TypeLettersMoveTheFieldDictionary) {
+  for (const auto& [type, number] :
+       std::vector<std::pair<const char*, int>>{{"I", 1}, {"I", 2}, {"P", 3}, {"X", 5}})
+    AddRow("CB22", {{"Type", type}, {"FieldNo", number}, {"FieldName", "F"}});
+  TEditTableFrm editor(nullptr);
+  editor.show();
+  editor.activateWindow();
+  ASSERT_TRUE(QTest::qWaitForWindowActive(&editor));
+  editor.findChild<QTabWidget*>()->setCurrentIndex(TEditTableFrm::FieldPage);
+  auto* fields = editor.findChild<TMKGrid*>("BodyDBGrid");
+  ASSERT_NE(fields, nullptr);
+  Table& rows = editor.PageTable(TEditTableFrm::FieldPage);
+  const auto typeKey = [&](const char* keys) {
+    fields->setFocus();
+    QTest::keyClicks(fields, keys);
+    return rows.FieldByName("Type").AsString() + std::to_string(rows.FieldByName("FieldNo").AsInteger());
+  };
+  EXPECT_EQ(typeKey("p"), "P3");
+  EXPECT_EQ(typeKey("S"), "P3") << "no field of type S";
+  EXPECT_EQ(typeKey("X"), "X5");
+  EXPECT_EQ(typeKey("I"), "I1");
+  rows.Edit();
+  EXPECT_EQ(typeKey("P"), "I1") << "not while a row is edited";
+  rows.Cancel();
   editor.ExitBtnClick();
 }
 

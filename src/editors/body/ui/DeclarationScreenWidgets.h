@@ -14,6 +14,7 @@ class QAbstractButton;
 class QCheckBox;
 class QLabel;
 class QPushButton;
+class QSpacerItem;
 
 namespace vyr {
 
@@ -63,6 +64,12 @@ struct DeclarationScreenWidgets : QObject {
   using QObject::QObject;
 
   QFrame* SpecialMainPanel = nullptr;
+  // The tariff strip above the screen's panel, and the room above and below
+  // that centres the panel (the balance below matches the strip).
+  QFrame* TopsPanel = nullptr;
+  QSpacerItem* SpaceAbove = nullptr;
+  QWidget* StripBalance = nullptr;
+  QSpacerItem* SpaceBelow = nullptr;
   QFrame* ISpecialEditPanel = nullptr;
   QFrame* ESpecialEditPanel = nullptr;
   QFrame* IBody1Panel = nullptr;

@@ -1,6 +1,6 @@
 // The declaration-style screens' own controls beside their edits and grids:
 // the header's net-weight options for the apportioning, the header and
-// print buttons, the row navigators, the field labels that open a field's
+// print buttons, the field labels that open a field's
 // parameters, and insert or overwrite typing in the edits.
 #include <QAction>
 #include <QApplication>
@@ -15,11 +15,11 @@
 #include <QVBoxLayout>
 
 #include <string>
+#include <vector>
 
 #include "common/Global.h"
 #include "common/db/DatabaseErrors.h"
 #include "common/forms/ui/MKGrid.h"
-#include "common/forms/ui/NavigatorBar.h"
 #include "common/text/Wording.h"
 #include "editors/body/NetWeightOptions.h"
 #include "editors/body/ui/DeclarationScreenWidgets.h"
@@ -85,40 +85,7 @@ void TEditBodyFrm::AddDeclarationScreenControls() {
     button(std::string(prefix) + "PrintSBtn", "列印F11", &TEditBodyFrm::PreviewSBtnClick);
   }
 
-  // The navigators: Prior and Next step between items, First and Last go to
-  // the ends of the body.
-  const auto navigator = [this](QWidget* panel, const char* name, QBoxLayout* into) {
-    auto* bar = new QWidget(panel);
-    bar->setObjectName(name);
-    auto* buttons = new QHBoxLayout(bar);
-    buttons->setContentsMargins(0, 0, 0, 0);
-    const std::pair<const char*, std::function<void()>> moves[] = {
-        {"NavFirst", [this] { GoToRow(1); }},
-        {"NavPrior", [this] { MoveToPriorItem(); }},
-        {"NavNext", [this] { MoveToNextItem(); }},
-        {"NavLast", [this] { GoToRow(-1); }},
-    };
-    for (const auto& [move, run] : moves) {
-      auto* button = new QPushButton(bar);
-      button->setObjectName(move);
-      LabelNavigatorButton(button, move + 3);
-      button->setFocusPolicy(Qt::NoFocus);
-      buttons->addWidget(button);
-      connect(button, &QPushButton::clicked, this, [this, run] {
-        run();
-        RefreshSpecialGrid();
-        RefreshSpecialEdits();
-      });
-    }
-    buttons->addStretch(1);
-    into->insertWidget(1, bar);
-  };
-  if (auto* row = qobject_cast<QHBoxLayout*>(screens.ISpecialEditPanel->layout()))
-    if (auto* column = qobject_cast<QVBoxLayout*>(row->itemAt(0)->layout()))
-      navigator(screens.ISpecialEditPanel, "IEditDBNavigator", column);
-  if (auto* row = qobject_cast<QHBoxLayout*>(screens.ESpecialEditPanel->layout()))
-    if (auto* column = qobject_cast<QVBoxLayout*>(row->itemAt(0)->layout()))
-      navigator(screens.ESpecialEditPanel, "DBNavigator1", column);
+  AddDeclarationNavigators();
 
   if (auto* all = findChild<QAction*>("ShowAllField"); all != nullptr && !DeclarationScreen)
     all->setShortcut(QKeySequence(QStringLiteral("Alt+H")));
@@ -142,18 +109,25 @@ void TEditBodyFrm::AddDeclarationScreenControls() {
     };
   }
 
-  // The apportioning options of the header.
+  // The apportioning options of the header: the item screen labels the
+  // total in two words, "分配用" and "總淨重", the export screen in one.
   const auto netWeight = [this](QWidget* panel, QGridLayout* grid, const char* box, const char* boxCaption,
-                                const char* edit, const char* editCaption) {
+                                const char* edit, std::vector<const char*> editCaptions) {
     const int row = grid->rowCount();
     auto* check = new QCheckBox(ScreenControlWording(boxCaption), panel);
     check->setObjectName(box);
-    auto* label = new QLabel(ScreenControlWording(editCaption), panel);
     auto* weight = new QLineEdit(panel);
     weight->setObjectName(edit);
-    label->setBuddy(weight);
     grid->addWidget(check, row, 0);
-    grid->addWidget(label, row, 2);
+    auto* labels = new QHBoxLayout;
+    for (const char* caption : editCaptions) {
+      auto* label = new QLabel(ScreenControlWording(caption), panel);
+      label->setObjectName(QString::fromLatin1(edit).replace("Edit", "Label") +
+                           QString::number(labels->count() + 1));
+      label->setBuddy(weight);
+      labels->addWidget(label);
+    }
+    grid->addLayout(labels, row, 2);
     grid->addWidget(weight, row, 3);
     connect(check, &QCheckBox::clicked, this, [this](bool on) {
       if (ReadOnlyData || tables_.Entry() == nullptr) return;
@@ -163,10 +137,11 @@ void TEditBodyFrm::AddDeclarationScreenControls() {
     netWeightEdits_.push_back(weight);
   };
   if (auto* grid = qobject_cast<QGridLayout*>(screens.IBody3Panel->layout()))
-    netWeight(screens.IBody3Panel, grid, "ICalNetWeightCBox", "作淨重分攤", "INetWeightEdit", "分配用總淨重");
+    netWeight(screens.IBody3Panel, grid, "ICalNetWeightCBox", "作淨重分攤", "INetWeightEdit",
+              {"分配用", "總淨重"});
   if (auto* grid = qobject_cast<QGridLayout*>(screens.EBody2Panel->layout()))
     netWeight(screens.EBody2Panel, grid, "ECalNetWeightCBox", "是否作淨重分攤", "ENetWeightEdit",
-              "分配用總淨重");
+              {"分配用總淨重"});
 }
 
 void TEditBodyFrm::ShowNetWeightOptions() {

@@ -5,15 +5,12 @@
 #include <QApplication>
 #include <QCheckBox>
 #include <QGridLayout>
-#include <QGuiApplication>
 #include <QHBoxLayout>
 #include <QHeaderView>
 #include <QKeyEvent>
 #include <QLabel>
 #include <QPointer>
 #include <QPushButton>
-#include <QScreen>
-#include <QSignalBlocker>
 #include <QTableWidget>
 #include <QVBoxLayout>
 
@@ -119,8 +116,6 @@ void TEditBodyFrm::AddDeclarationScreenActions() {
   screens->SpecialMainPanel = new QFrame(this);
   screens->SpecialMainPanel->setObjectName("SpecialMainPanel");
   screens->SpecialMainPanel->hide();
-  auto* centre = new QGridLayout(screens->SpecialMainPanel);
-  centre->setContentsMargins(1, 1, 1, 1);
   if (auto* main = qobject_cast<QVBoxLayout*>(layout()))
     main->insertWidget(main->count() - 1, screens->SpecialMainPanel, 1);
 
@@ -337,8 +332,7 @@ void TEditBodyFrm::AddDeclarationScreenActions() {
   // The box that moves the condition panel sits on that panel.
   screens->PanelOrderCBox->setParent(screens->IBody1Panel);
   conditions->addWidget(screens->PanelOrderCBox, 0, 4);
-  centre->addWidget(screens->ISpecialEditPanel, 0, 0, Qt::AlignCenter);
-  centre->addWidget(screens->ESpecialEditPanel, 0, 0, Qt::AlignCenter);
+  PlaceSpecialPanels();
   connect(screens->PanelOrderCBox, &QCheckBox::toggled, this, [this](bool on) {
     if (declaration_->DisplayBoxesReady) {
       Global.Settings.Switches["QWXPanelOrder"] = on;
@@ -404,34 +398,6 @@ void TEditBodyFrm::AddDeclarationScreenActions() {
   AddDeclarationScreenControls();
 }
 
-void TEditBodyFrm::AddFullSizeBox(QWidget* panel, QBoxLayout* boxes, const char* name) {
-  auto* box = new QCheckBox(DeclarationWording("全螢幕"), panel);
-  box->setObjectName(name);
-  boxes->addWidget(box);
-  // A screen of at most 800 pixels has no room to choose.
-  const QScreen* screen = QGuiApplication::primaryScreen();
-  const bool roomy = screen == nullptr || screen->geometry().width() > 800;
-  if (!roomy && Global.Settings.On("QWXBodyFullSize")) {
-    Global.Settings.Switches["QWXBodyFullSize"] = false;
-    WriteSystemINIBool("System", "QWXBodyFullSize", false);
-  }
-  box->setVisible(roomy);
-  box->setChecked(roomy && Global.Settings.On("QWXBodyFullSize"));
-  connect(box, &QCheckBox::toggled, this, [this](bool on) {
-    if (!declaration_->DisplayBoxesReady) return;
-    Global.Settings.Switches["QWXBodyFullSize"] = on;
-    WriteSystemINIBool("System", "QWXBodyFullSize", on);
-    // Both screens' boxes show the one setting.
-    for (const char* other : {"IFullSizeCBox", "EFullSizeCBox"})
-      if (auto* twin = findChild<QCheckBox*>(other); twin != nullptr && twin->isChecked() != on) {
-        const QSignalBlocker quiet(twin);
-        twin->setChecked(on);
-      }
-    LayoutSpecialPanels();
-    SpecialGrid()->SetSelectedIndex(0);
-  });
-}
-
 TMKGrid* TEditBodyFrm::SpecialGrid() const {
   const std::string screen = DeclarationScreenType(EditIEType);
   if (screen == "I") return declaration_->ISEditMKGrid;
@@ -466,6 +432,8 @@ void TEditBodyFrm::SwitchEditScreen(bool toggle) {
     }
   }
   DeclarationScreen = Global.EditBodyFixForm;
+  // The grid screen's strip gives way to the one above the declaration.
+  ShowTariffHintStrip();
   // The column-hiding entries belong to the grid screen.
   for (const char* name :
        {"MenuHideField", "HideThisField", "ShowAllField", "SetHideField", "ResetAllFormSEQ"})
@@ -477,6 +445,7 @@ void TEditBodyFrm::SwitchEditScreen(bool toggle) {
   if (auto* item = findChild<QAction*>("DoShowAndHideForm"))
     item->setText(DeclarationWording(DeclarationScreen ? "切換至裝箱單畫面" : "顯示及隱藏表單名稱"));
   declaration_->SpecialMainPanel->setVisible(DeclarationScreen);
+  ShareWindowHeight();
   if (DeclarationScreen)
     ShowDeclarationScreen();
   else
@@ -490,6 +459,7 @@ void TEditBodyFrm::ShowGridScreen() {
   bodyDBGridPanel_->setVisible(!WideGridMode);
   dataMKGrid_->show();
   dataMKGrid_->setFocus();
+  DisplayHint();
 }
 
 void TEditBodyFrm::ShowDeclarationScreen() {
@@ -518,24 +488,9 @@ void TEditBodyFrm::ShowDeclarationScreen() {
   ShowNetWeightOptions();
   LayoutSpecialPanels();
   RefreshSpeedButtons();
+  RefreshNavigatorButtons();
   SpecialGrid()->setFocus();
   SpecialGrid()->SetSelectedIndex(0);
-}
-
-void TEditBodyFrm::LayoutSpecialPanels() {
-  const bool fullSize = Global.Settings.On("QWXBodyFullSize");
-  for (QWidget* panel : {declaration_->ISpecialEditPanel, declaration_->ESpecialEditPanel}) {
-    if (fullSize) {
-      panel->setMinimumSize(0, 0);
-      panel->setMaximumSize(QWIDGETSIZE_MAX, QWIDGETSIZE_MAX);
-    } else {
-      panel->setFixedSize(787, 542);
-    }
-  }
-  auto* centre = static_cast<QGridLayout*>(declaration_->SpecialMainPanel->layout());
-  const Qt::Alignment alignment = fullSize ? Qt::Alignment() : Qt::AlignCenter;
-  centre->setAlignment(declaration_->ISpecialEditPanel, alignment);
-  centre->setAlignment(declaration_->ESpecialEditPanel, alignment);
 }
 
 void TEditBodyFrm::OrderConditionPanel() {
@@ -544,7 +499,10 @@ void TEditBodyFrm::OrderConditionPanel() {
   auto* rows = qobject_cast<QVBoxLayout*>(column);
   if (rows == nullptr) return;
   rows->removeWidget(declaration_->IBody1Panel);
-  rows->insertWidget(declaration_->PanelOrderCBox->isChecked() ? 2 : 1, declaration_->IBody1Panel);
+  // Placed by the grid's panel, whatever else the column holds.
+  QWidget* grids = declaration_->ISEditMKGrid->parentWidget();
+  const int at = rows->indexOf(grids);
+  rows->insertWidget(declaration_->PanelOrderCBox->isChecked() ? at + 1 : at, declaration_->IBody1Panel);
 }
 
 void TEditBodyFrm::PrepareSpecialScreen() {

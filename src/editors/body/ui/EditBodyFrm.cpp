@@ -849,6 +849,7 @@ void TEditBodyFrm::ApplyReadOnlyState() {
   if (DeclarationScreen) {
     PrepareSpecialScreen();
     RefreshSpeedButtons();
+    RefreshNavigatorButtons();
   }
 }
 

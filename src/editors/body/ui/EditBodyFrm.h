@@ -42,6 +42,17 @@ struct DXSenderOutcome;
 struct SumPassMode;
 struct EscKeyResult;
 
+// A tariff strip: the row's five tariff controls, its recycling marks, its
+// inspection mode and its tariff notes, centred in its panel.
+struct TariffStripControls {
+  QFrame* Panel = nullptr;
+  QFrame* Codes = nullptr;
+  std::vector<QLineEdit*> Controls;
+  QLineEdit* Recovery = nullptr;
+  QLineEdit* Mode = nullptr;
+  QListWidget* Notes = nullptr;
+};
+
 class TEditBodyFrm : public QDialog {
   Q_OBJECT
 
@@ -406,6 +417,10 @@ class TEditBodyFrm : public QDialog {
   // The screens' header and print buttons, navigators, label clicks,
   // insert or overwrite typing and the net-weight options.
   void AddDeclarationScreenControls();
+  // The four row navigators of the screens, two on each, and their buttons
+  // that change the body enabled unless the data is read only.
+  void AddDeclarationNavigators();
+  void RefreshNavigatorButtons();
   // The net-weight options show the header's apportioning switch and total.
   void ShowNetWeightOptions();
   // A changed total net weight goes into the header, made plain.
@@ -420,7 +435,13 @@ class TEditBodyFrm : public QDialog {
   // Titles, widths and shown columns of the screens' grids, the edits of
   // fields the body lacks greyed, required fields' labels coloured.
   void PrepareSpecialScreen();
+  // The screens' panels and the tariff strip above them on SpecialMainPanel.
+  void PlaceSpecialPanels();
+  // The panel full-size or centred, the strip shown where the setting asks
+  // for it and the screen is wider than 800 pixels.
   void LayoutSpecialPanels();
+  // The screen in use takes the height of the window.
+  void ShareWindowHeight();
   void OrderConditionPanel();
   // "全螢幕": the screen's panel fills the window (setting QWXBodyFullSize).
   void AddFullSizeBox(QWidget* panel, QBoxLayout* boxes, const char* name);
@@ -473,6 +494,8 @@ class TEditBodyFrm : public QDialog {
   // The tariff hint strip (TopPanel, shown with the setting ShowCCCodeNote
   // for the items and the condensed list) and the notice panel.
   QWidget* BuildTariffHintPanels();
+  // The strip of the declaration-style screens, built into SpecialMainPanel.
+  QFrame* BuildDeclarationTariffStrip(QWidget* parent);
   void ShowTariffHintStrip();
   // The strip filled for the current row.
   void DisplayHint();
@@ -504,11 +527,10 @@ class TEditBodyFrm : public QDialog {
   QPushButton* exitSBtn_;
   QPushButton* editEntrySBtn_;
   QPushButton* loadDataSBtn_;
-  QFrame* topPanel_ = nullptr;
-  std::vector<QLineEdit*> hintControlEdits_;
-  QLineEdit* recoveryEdit_ = nullptr;
-  QLineEdit* modeEdit_ = nullptr;
-  QListWidget* hintLBox_ = nullptr;
+  // The tariff strip above the data grid (TopPanel) and the one above the
+  // declaration-style screens (TopsPanel).
+  TariffStripControls topStrip_;
+  TariffStripControls topsStrip_;
   QFrame* ccCodeHintPanel_ = nullptr;
   QListWidget* ccCodeHintLBox_ = nullptr;
   int noticeRuns_ = 0;

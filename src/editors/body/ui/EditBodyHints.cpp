@@ -34,8 +34,9 @@ Widget* HintControl(Widget* widget, const char* name) {
   return widget;
 }
 
-QLineEdit* HintEdit(QWidget* parent, const char* name, int width) {
-  auto* edit = HintControl(new QLineEdit(parent), name);
+QLineEdit* HintEdit(QWidget* parent, const QString& name, int width) {
+  auto* edit = new QLineEdit(parent);
+  edit->setObjectName(name);
   edit->setReadOnly(true);
   edit->setFocusPolicy(Qt::NoFocus);
   edit->setFixedWidth(width);
@@ -54,40 +55,59 @@ void FillHintList(QListWidget* list, const std::string& text) {
   }
 }
 
-}  // namespace
-
-QWidget* TEditBodyFrm::BuildTariffHintPanels() {
-  topPanel_ = HintControl(new QFrame(this), "TopPanel");
-  topPanel_->setFixedHeight(70);
-  auto* top = new QHBoxLayout(topPanel_);
+// A strip 70 pixels high: its panel (TopPanel, or TopsPanel with the
+// suffix "s") and, centred in it, the tariff controls, the recycling marks,
+// the mode and the notes; every control's name ends in the suffix.
+TariffStripControls BuildTariffStrip(QWidget* parent, const QString& suffix) {
+  const auto name = [&suffix](const char* base) { return QString::fromLatin1(base) + suffix; };
+  TariffStripControls strip;
+  strip.Panel = new QFrame(parent);
+  strip.Panel->setObjectName("Top" + suffix + "Panel");
+  strip.Panel->setFixedHeight(70);
+  auto* top = new QHBoxLayout(strip.Panel);
   top->setContentsMargins(2, 2, 2, 2);
   top->addStretch();
-  auto* strip = HintControl(new QFrame(topPanel_), "CCCodePanel");
-  auto* row = new QHBoxLayout(strip);
+  strip.Codes = new QFrame(strip.Panel);
+  strip.Codes->setObjectName("CCCode" + suffix + "Panel");
+  auto* row = new QHBoxLayout(strip.Codes);
   row->setContentsMargins(0, 0, 0, 0);
   auto* codes = new QVBoxLayout;
   auto* controls = new QHBoxLayout;
-  static const char* const kControlNames[] = {"CCCode01Edit", "CCCode02Edit", "CCCode03Edit", "CCCode04Edit",
-                                              "CCCode05Edit"};
-  for (const char* name : kControlNames) {
-    hintControlEdits_.push_back(HintEdit(strip, name, 48));
-    controls->addWidget(hintControlEdits_.back());
+  for (const char* control :
+       {"CCCode01Edit", "CCCode02Edit", "CCCode03Edit", "CCCode04Edit", "CCCode05Edit"}) {
+    strip.Controls.push_back(HintEdit(strip.Codes, name(control), 48));
+    controls->addWidget(strip.Controls.back());
   }
   codes->addLayout(controls);
   auto* marks = new QHBoxLayout;
-  recoveryEdit_ = HintEdit(strip, "RecoveryEdit", 90);
-  marks->addWidget(recoveryEdit_);
-  modeEdit_ = HintEdit(strip, "ModeEdit", 90);
-  marks->addWidget(modeEdit_);
+  strip.Recovery = HintEdit(strip.Codes, name("RecoveryEdit"), 90);
+  marks->addWidget(strip.Recovery);
+  strip.Mode = HintEdit(strip.Codes, name("ModeEdit"), 90);
+  marks->addWidget(strip.Mode);
   codes->addLayout(marks);
   row->addLayout(codes);
-  hintLBox_ = HintControl(new QListWidget(strip), "HintLBox");
-  hintLBox_->setFocusPolicy(Qt::NoFocus);
-  hintLBox_->setFixedWidth(360);
-  row->addWidget(hintLBox_);
-  top->addWidget(strip);
+  strip.Notes = new QListWidget(strip.Codes);
+  strip.Notes->setObjectName(name("HintLBox"));
+  strip.Notes->setFocusPolicy(Qt::NoFocus);
+  strip.Notes->setFixedWidth(360);
+  row->addWidget(strip.Notes);
+  top->addWidget(strip.Codes);
   top->addStretch();
-  topPanel_->hide();
+  return strip;
+}
+
+void ClearTariffStrip(const TariffStripControls& strip) {
+  for (QLineEdit* edit : strip.Controls) edit->clear();
+  strip.Recovery->clear();
+  strip.Mode->clear();
+  strip.Notes->clear();
+}
+
+}  // namespace
+
+QWidget* TEditBodyFrm::BuildTariffHintPanels() {
+  topStrip_ = BuildTariffStrip(this, QString());
+  topStrip_.Panel->hide();
 
   ccCodeHintPanel_ = HintControl(new QFrame(this), "CCCodeHintPanel");
   ccCodeHintPanel_->setFrameShape(QFrame::Panel);
@@ -112,28 +132,35 @@ QWidget* TEditBodyFrm::BuildTariffHintPanels() {
   connect(none, &QPushButton::clicked, this, [this] { NoneCCCodeHintBtnClick(); });
   connect(close, &QPushButton::clicked, this, [this] { CloseCCCodeHintBtnClick(); });
   ccCodeHintPanel_->hide();
-  return topPanel_;
+  return topStrip_.Panel;
+}
+
+QFrame* TEditBodyFrm::BuildDeclarationTariffStrip(QWidget* parent) {
+  topsStrip_ = BuildTariffStrip(parent, QStringLiteral("s"));
+  topsStrip_.Panel->hide();
+  return topsStrip_.Panel;
 }
 
 void TEditBodyFrm::ShowTariffHintStrip() {
   const std::string& type = tables_.CurrentForm().BodyType;
-  topPanel_->setVisible(Global.Settings.On("ShowCCCodeNote") && !DeclarationScreen &&
-                        (type == "I" || type == "S"));
+  topStrip_.Panel->setVisible(Global.Settings.On("ShowCCCodeNote") && !DeclarationScreen &&
+                              (type == "I" || type == "S"));
 }
 
 void TEditBodyFrm::DisplayHint() {
-  for (QLineEdit* edit : hintControlEdits_) edit->clear();
-  recoveryEdit_->clear();
-  modeEdit_->clear();
-  hintLBox_->clear();
+  // The strip of the screen in use; the declaration-style screens show
+  // theirs only where the screen has room for it.
+  const TariffStripControls& strip = DeclarationScreen ? topsStrip_ : topStrip_;
+  if (strip.Panel == nullptr) return;
+  ClearTariffStrip(strip);
   CellProcessor* cells = tables_.Cells();
-  if (cells == nullptr || !topPanel_->isVisibleTo(this)) return;
-  const TariffHintStrip strip = cells->DisplayHint();
-  for (std::size_t i = 0; i < strip.Controls.size() && i < hintControlEdits_.size(); ++i)
-    hintControlEdits_[i]->setText(QtFromBig5(strip.Controls[i]));
-  recoveryEdit_->setText(QtFromBig5(strip.Recovery));
-  modeEdit_->setText(QtFromBig5(strip.Mode));
-  FillHintList(hintLBox_, strip.Notes);
+  if (cells == nullptr || !strip.Panel->isVisibleTo(this)) return;
+  const TariffHintStrip hint = cells->DisplayHint();
+  for (std::size_t i = 0; i < hint.Controls.size() && i < strip.Controls.size(); ++i)
+    strip.Controls[i]->setText(QtFromBig5(hint.Controls[i]));
+  strip.Recovery->setText(QtFromBig5(hint.Recovery));
+  strip.Mode->setText(QtFromBig5(hint.Mode));
+  FillHintList(strip.Notes, hint.Notes);
 }
 
 void TEditBodyFrm::FollowTariffNotice() {

@@ -140,6 +140,11 @@ TEST_F(DeclarationScreenFormTest, TheScreensOwnControls) {
   QTest::keyClicks(edit, "4");
   EXPECT_EQ(edit->text(), "3425");
 
+  // The item screen names the total in two labels, the export screen in one.
+  EXPECT_EQ(form.findChild<QLabel*>("INetWeightLabel1")->text().toStdString(), "分配用");
+  EXPECT_EQ(form.findChild<QLabel*>("INetWeightLabel2")->text().toStdString(), "總淨重");
+  EXPECT_EQ(form.findChild<QLabel*>("ENetWeightLabel1")->text().toStdString(), "分配用總淨重");
+  EXPECT_EQ(form.findChild<QLabel*>("ENetWeightLabel2"), nullptr);
   auto* apportion = form.findChild<QCheckBox*>("ICalNetWeightCBox");
   ASSERT_NE(apportion, nullptr);
   apportion->click();
@@ -164,6 +169,69 @@ TEST_F(DeclarationScreenFormTest, TheScreensOwnControls) {
     form.findChild<QPushButton*>(button)->click();
     EXPECT_EQ(opened, 1) << button;
   }
+  Global.WorkFileSlots[0].Modified = false;
+  form.close();
+}
+
+// The four navigators, two on each screen, speak Chinese. The one at the
+// foot of the import screen steps from item to item, puts a blank row before
+// the current one, deletes only after a Yes, takes back what was typed with
+// Cancel and stores it with Post; a read-only file greys what changes rows.
+TEST_F(DeclarationScreenFormTest, TheNavigatorsStepAndChangeRows) {
+  TEditBodyFrm form;
+  ASSERT_NE(OpenOnDeclarationScreen(form), nullptr);
+  const std::vector<std::string> captions = {"第一筆", "上一筆", "下一筆", "最後一筆",
+                                             "新增",   "刪除",   "存入",   "取消"};
+  for (const char* name : {"IEditDBNavigator", "DBNavigator1", "DBNavigator2", "DBNavigator3"}) {
+    auto* bar = form.findChild<QWidget*>(name);
+    ASSERT_NE(bar, nullptr) << name;
+    std::vector<std::string> shown;
+    for (QPushButton* button : bar->findChildren<QPushButton*>())
+      shown.push_back(button->text().toStdString());
+    EXPECT_EQ(shown, captions) << name;
+  }
+  auto* foot = form.findChild<QWidget*>("DBNavigator2");
+  EXPECT_TRUE(foot->isVisible());
+  EXPECT_FALSE(form.findChild<QWidget*>("DBNavigator3")->isVisible()) << "the export screen's";
+  const auto press = [foot](const char* button) { foot->findChild<QPushButton*>(button)->click(); };
+  Table* body = form.Tables().Body();
+  press("NavNext");
+  EXPECT_EQ(body->RecNo(), 3);
+  press("NavPrior");
+  EXPECT_EQ(body->RecNo(), 1);
+  press("NavLast");
+  EXPECT_EQ(body->RecNo(), 3);
+
+  press("NavInsert");
+  EXPECT_EQ(body->RecordCount(), 4);
+  EXPECT_EQ(body->RecNo(), 3);
+  EXPECT_EQ(Trim(body->FieldByName("F1").AsString()), "");
+  EXPECT_TRUE(Global.WorkFileSlots[0].Modified);
+  ui->Answer(mrNo);
+  press("NavDelete");
+  EXPECT_EQ(body->RecordCount(), 4);
+  ui->Answer(mrYes);
+  press("NavDelete");
+  EXPECT_EQ(body->RecordCount(), 3);
+  EXPECT_EQ(Trim(body->FieldByName("F1").AsString()), "2");
+
+  press("NavFirst");
+  auto* weight = form.findChild<QLineEdit*>("F8_11");
+  weight->setFocus();
+  QTest::keyClicks(weight, "7");
+  press("NavCancel");
+  EXPECT_EQ(weight->text(), "");
+  EXPECT_EQ(Trim(body->FieldByName("F8").AsString()), "");
+  QTest::keyClicks(weight, "7");
+  press("NavPost");
+  EXPECT_EQ(body->State(), DataSetState::Browse);
+  EXPECT_DOUBLE_EQ(std::stod(BodyText(form, 1, "F8")), 7);
+
+  form.ReadOnlyData = true;
+  form.ApplyReadOnlyState();
+  for (const char* button : {"NavInsert", "NavDelete", "NavPost", "NavCancel"})
+    EXPECT_FALSE(foot->findChild<QPushButton*>(button)->isEnabled()) << button;
+  EXPECT_TRUE(foot->findChild<QPushButton*>("NavNext")->isEnabled());
   Global.WorkFileSlots[0].Modified = false;
   form.close();
 }

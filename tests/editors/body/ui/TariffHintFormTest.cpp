@@ -6,11 +6,13 @@
 
 #include <QApplication>
 #include <QFrame>
+#include <QLayout>
 #include <QLineEdit>
 #include <QListWidget>
 #include <QPushButton>
 #include <QTest>
 
+#include <cstdlib>
 #include <string>
 #include <vector>
 
@@ -26,6 +28,7 @@
 #include "platform/db/Table.h"
 #include "platform/text/TextCodec.h"
 #include "platform/text/render/QtText.h"
+#include "shell/startup/StartupSettings.h"
 #include "support/TestServices.h"
 
 namespace vyr {
@@ -125,6 +128,60 @@ TEST_F(TariffHintFormTest, TheStripFollowsTheCurrentRowsTariffCode) {
   ASSERT_NE(test::OpenActiveEditor(form), nullptr);
   EXPECT_FALSE(form.findChild<QFrame*>("TopPanel")->isVisible());
   EXPECT_EQ(Text(form, "CCCode01Edit"), "");
+  form.close();
+}
+
+// On the declaration-style screen the strip shows above the centred panel,
+// as wide as it and 70 pixels high, and follows the item; the grid screen's
+// strip hides meanwhile. A screen of 800 pixels has no room for it.
+TEST_F(TariffHintFormTest, TheDeclarationScreenHasItsOwnStripAboveThePanel) {
+  Global.Settings.Switches["ShowCCCodeNote"] = true;
+  Global.Roles.AF[0] = test::kSmallItemForm;
+  struct WidthHook {
+    WidthHook() {
+      InstallScreenWidthHook([] { return 1280; });
+    }
+    ~WidthHook() { InstallScreenWidthHook(nullptr); }
+  } wide;
+  AddRows({{"1", "84713000008"}, {"2", ""}});
+  TEditBodyFrm form;
+  TMKGrid* grid = test::OpenActiveEditor(form);
+  ASSERT_NE(grid, nullptr);
+  form.resize(1000, 900);
+  QTest::keyClick(grid, Qt::Key_F7, Qt::ShiftModifier);
+  ASSERT_TRUE(form.DeclarationScreen);
+  form.layout()->activate();
+  auto* strip = form.findChild<QFrame*>("TopsPanel");
+  auto* panel = form.findChild<QFrame*>("ISpecialEditPanel");
+  auto* special = form.findChild<QFrame*>("SpecialMainPanel");
+  ASSERT_NE(strip, nullptr);
+  EXPECT_TRUE(strip->isVisible());
+  EXPECT_FALSE(form.findChild<QFrame*>("TopPanel")->isVisible());
+  EXPECT_EQ(panel->size(), QSize(787, 542));
+  EXPECT_EQ(strip->height(), 70);
+  EXPECT_EQ(strip->geometry().bottom() + 1, panel->geometry().top());
+  EXPECT_EQ(strip->x(), panel->x());
+  EXPECT_EQ(strip->width(), panel->width());
+  EXPECT_LE(std::abs(panel->geometry().center().y() - special->height() / 2), 1) << "the panel stays centred";
+  EXPECT_EQ(Text(form, "CCCode01Edits"), "MP1");
+  EXPECT_EQ(Text(form, "RecoveryEdits"), "Y M");
+  EXPECT_EQ(Text(form, "ModeEdits"), "B");
+  EXPECT_TRUE(HasLine(Lines(form, "HintLBoxs"), "IMPORT PERMIT NEEDED"));
+  form.findChild<QPushButton*>("NavNext")->click();
+  ASSERT_EQ(form.Tables().Body()->RecNo(), 2);
+  EXPECT_EQ(Text(form, "CCCode01Edits"), "");
+
+  // Back on the grid screen its own strip shows the first row again.
+  QTest::keyClick(form.findChild<TMKGrid*>("ISEditMKGrid"), Qt::Key_F7, Qt::ShiftModifier);
+  EXPECT_FALSE(strip->isVisible());
+  EXPECT_TRUE(form.findChild<QFrame*>("TopPanel")->isVisible());
+  EXPECT_EQ(Text(form, "CCCode01Edit"), "MP1");
+
+  InstallScreenWidthHook([] { return 800; });
+  QTest::keyClick(grid, Qt::Key_F7, Qt::ShiftModifier);
+  EXPECT_TRUE(form.DeclarationScreen);
+  EXPECT_FALSE(strip->isVisible());
+  Global.Settings.Switches["EditBodyFixForm"] = Global.EditBodyFixForm = false;
   form.close();
 }
 
