@@ -188,8 +188,9 @@ TEST_F(SumTotalsTest, TotalBlockSurvivesASecondSum) {
 
 // Rows typed ("N") or imported (numbered, with a continuation row) after
 // the block of an earlier sum are items: the next sum moves them above the
-// block and sums them with their values; a "+" line under the amount stays
-// a fee line of the block.
+// block and sums them with their values (the full pass formats every item's
+// amount by its two decimals); a "+" line under the amount stays a fee line
+// of the block.
 TEST_F(SumTotalsTest, ItemsAfterTheTotalBlockAreKeptAndSummed) {
   *Global.Roles.TextRole("IV04") = "F3";
   Summed(3, "A", "R", {}, 2);
@@ -216,7 +217,7 @@ TEST_F(SumTotalsTest, ItemsAfterTheTotalBlockAreKeptAndSummed) {
        {{"1", "", "20USD", "4PCS"}, {"", "SPARE", "", ""}},
        true,
        {"1", "2", "3", "", "T", "T", "T"},
-       {"100USD", "50USD", "20USD", "", dashes, "170.00", vees},
+       {"100.00USD", "50.00USD", "20.00USD", "", dashes, "170.00", vees},
        {"2PCS", "3PCS", "4PCS", "", dashes, "9PCS", vees}},
   };
   for (const Case& c : cases) {
