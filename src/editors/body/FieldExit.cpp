@@ -92,9 +92,10 @@ std::string PackingPrefixed(BodyEditor& editor, BodyFormula& formula, const std:
 }  // namespace
 
 std::string FormatAsTyped(BodyEditor& editor, BodyFormula& formula, const std::string& field,
-                          const std::string& typed) {
+                          const std::string& typed, bool cartonPrefix) {
   editor.LoadFieldAttributes(field);
-  std::string value = PackingPrefixed(editor, formula, field, TrimRight(typed));
+  std::string value = TrimRight(typed);
+  if (cartonPrefix) value = PackingPrefixed(editor, formula, field, value);
   if (field == editor.RowMarkField()) value = Big5UpperCase(Trim(value));
   const TCellParam attr = editor.LoadFieldAttributes(field);
   return KeepTypedDecimals(attr.Decimal, attr.UnitLength, attr.UnitPosition,

@@ -83,12 +83,13 @@ class CellProcessor {
 };
 
 // The text a value left in a cell of the current row is stored as: a
-// packing quantity's per-carton "@" or subtotal "#" in front, the row mark
-// in capitals, the field's unit, decimals, lead mark and alignment, and the
-// decimals typed where the field keeps them. The sum formats the values an
-// import wrote with it, so that they read as typed ones.
+// packing quantity's per-carton "@" or subtotal "#" in front (unless
+// cartonPrefix is off), the row mark in capitals, the field's unit,
+// decimals, lead mark and alignment, and the decimals typed where the field
+// keeps them. The sum formats the values an import wrote with it, so that
+// they read as typed ones.
 std::string FormatAsTyped(BodyEditor& editor, BodyFormula& formula, const std::string& field,
-                          const std::string& typed);
+                          const std::string& typed, bool cartonPrefix = true);
 
 // True when the data file's suspended-statement list holds the marker "~@,"
 // and one of the formula's statements 10 to 17 is suspended with its

@@ -182,7 +182,10 @@ void ClearHeadingRowFields(BodyEditor& editor) {
 // the total block get the format a typed value gets, so that imported and
 // typed items read alike. Values already formatted stay untouched. A number
 // too wide for its field keeps its text: typed, it would show "nil" at once
-// and be typed again; imported, it would be lost without a word.
+// and be typed again; imported, it would be lost without a word. Nor does a
+// packing quantity gain or lose its per-carton "@" here: typed, it follows
+// the cartons the row held at that moment, and added afterwards it would
+// multiply the quantity the import wrote by the cartons.
 void FormatValuesAsTyped(SumTotals& sums, BodyFormula& formula) {
   BodyEditor& editor = sums.Editor();
   DataSet& body = editor.DataTable();
@@ -201,7 +204,7 @@ void FormatValuesAsTyped(SumTotals& sums, BodyFormula& formula) {
     for (int f = 0; f < body.FieldCount(); ++f) {
       const std::string value = body.FieldTextAt(row - 1, f);
       if (Trim(value).empty()) continue;
-      std::string formatted = FormatAsTyped(editor, formula, body.Fields(f).FieldName(), value);
+      std::string formatted = FormatAsTyped(editor, formula, body.Fields(f).FieldName(), value, false);
       if (formatted != value && Trim(formatted) != "nil") changes.emplace_back(f, std::move(formatted));
     }
     if (changes.empty()) continue;
