@@ -34,9 +34,10 @@ namespace {
 // VYR_SUM_ROWS sets another row count, to see how the pass scales.
 const int kRows = std::getenv("VYR_SUM_ROWS") != nullptr ? std::atoi(std::getenv("VYR_SUM_ROWS")) : 5000;
 constexpr int kFields = 80;
-// The pass's walks over the rows: data and structure checks, two formula
-// reruns, the block preparation, two column sums, the duty step.
-constexpr int kWalks = 8;
+// The pass's walks over the rows: data and structure checks, the values
+// formatted as typed ones, two formula reruns, the block preparation, two
+// column sums, the duty step.
+constexpr int kWalks = 9;
 // Rows rewritten per row: the formula rerun and the duty step.
 constexpr int kUpdates = 2;
 

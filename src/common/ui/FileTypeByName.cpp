@@ -5,6 +5,7 @@
 #include <QFileSystemModel>
 #include <QIcon>
 #include <QIdentityProxyModel>
+#include <QLocale>
 #include <QMimeDatabase>
 
 #include "common/Global.h"
@@ -20,7 +21,7 @@ QMimeType MimeTypeByName(const QFileInfo& info) {
 // The columns of the file list as the toolkit's model gives them.
 enum FileColumn { kNameColumn, kSizeColumn, kTypeColumn, kDateColumn };
 
-// The file list's heads and dates in the user's language, whatever the
+// The file list's heads, sizes and dates in the user's language, whatever the
 // locale of the desktop.
 class ChineseFileColumns : public QIdentityProxyModel {
  public:
@@ -39,11 +40,13 @@ class ChineseFileColumns : public QIdentityProxyModel {
   }
 
   QVariant data(const QModelIndex& index, int role) const override {
-    if (role != Qt::DisplayRole || index.column() != kDateColumn)
+    if (role != Qt::DisplayRole || (index.column() != kDateColumn && index.column() != kSizeColumn))
       return QIdentityProxyModel::data(index, role);
     const auto* files = qobject_cast<const QFileSystemModel*>(sourceModel());
     if (files == nullptr) return QIdentityProxyModel::data(index, role);
-    return FileDateText(files->lastModified(mapToSource(index)));
+    const QModelIndex source = mapToSource(index);
+    if (index.column() == kDateColumn) return FileDateText(files->lastModified(source));
+    return files->isDir(source) ? QString() : FileSizeText(files->size(source));
   }
 };
 
@@ -58,6 +61,11 @@ QString FileDateText(const QDateTime& when) {
       .arg(day.month(), 2, 10, QLatin1Char('0'))
       .arg(day.day(), 2, 10, QLatin1Char('0'))
       .arg(when.time().toString(QStringLiteral("HH:mm")));
+}
+
+QString FileSizeText(qint64 bytes) {
+  if (bytes < 1024) return QStringLiteral("%1 位元組").arg(bytes);
+  return QLocale(QLocale::Chinese, QLocale::Taiwan).toString((bytes + 1023) / 1024) + QStringLiteral(" KB");
 }
 
 QIcon FileTypeByName::icon(const QFileInfo& info) const {

@@ -19,9 +19,14 @@ class FileTypeByName : public QFileIconProvider {
 };
 
 // Lists the dialog's files through one shared FileTypeByName, with Chinese
-// column heads and the dates in the ROC form (numeric with the year in the
+// column heads and sizes, and the dates in the ROC form (numeric with the year in the
 // mainland mode); call before the dialog is given its folder.
 void ListFilesByName(QFileDialog& dialog);
+
+// A file's size as the file list shows it, in place of the toolkit's English
+// "351 bytes" and "20.88 KiB": "351 位元組" under a kilobyte, else whole
+// kilobytes rounded up, "21 KB".
+QString FileSizeText(qint64 bytes);
 
 // A file's date and time as the file list shows it: "115/12/16 09:05".
 QString FileDateText(const QDateTime& when);

@@ -288,6 +288,19 @@ class BatchUpdate {
   int exceptions_;
 };
 
+// Keeps the units inherited from the rows above remembered for a walk down
+// the rows, and forgets them when the scope ends.
+class InheritedUnitMemory {
+ public:
+  explicit InheritedUnitMemory(BodyEditor& editor) : editor_(editor) { editor_.RememberInheritedUnits(true); }
+  ~InheritedUnitMemory() { editor_.RememberInheritedUnits(false); }
+  InheritedUnitMemory(const InheritedUnitMemory&) = delete;
+  InheritedUnitMemory& operator=(const InheritedUnitMemory&) = delete;
+
+ private:
+  BodyEditor& editor_;
+};
+
 // The text of the ESC prefix-command label: "ESC ", the count when above 0,
 // a blank, the key when one is given, and a blank.
 std::string EscCommandText(int count, char key);

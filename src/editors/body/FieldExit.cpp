@@ -68,7 +68,39 @@ bool TakesHeadingRowText(const std::string& field) {
   return false;
 }
 
+// The per-carton "@" or the subtotal "#" a packing quantity left in a cell
+// gets in front.
+std::string PackingPrefixed(BodyEditor& editor, BodyFormula& formula, const std::string& field,
+                            const std::string& value) {
+  const TCellParam& attr = editor.CurAttr();
+  if (editor.CurBodyType() != "P" || field == formula.RoleField("PK01") ||
+      !UsesPerCartonOperation(attr.Formular))
+    return value;
+  std::string prefix, unit;
+  double number = 0;
+  SplitNumberText(value, prefix, number, unit, Global.UnitNotUppercase);
+  if (number <= 0 || (!prefix.empty() && prefix != "@" && prefix != "#")) return value;
+  const std::string plain = FloatToPlainText(number) + unit;
+  const bool severalCartons = CountItemCartons(formula) > 1;
+  if (prefix == "#") return "#" + plain;
+  if (prefix == "@") return severalCartons ? "@" + plain : plain;
+  if (attr.SubTotal) return "#" + plain;
+  if (severalCartons && !PerCartonStatementSuspended(attr.Formular, Global.SuspendBody)) return "@" + plain;
+  return plain;
+}
+
 }  // namespace
+
+std::string FormatAsTyped(BodyEditor& editor, BodyFormula& formula, const std::string& field,
+                          const std::string& typed, bool cartonPrefix) {
+  editor.LoadFieldAttributes(field);
+  std::string value = TrimRight(typed);
+  if (cartonPrefix) value = PackingPrefixed(editor, formula, field, value);
+  if (field == editor.RowMarkField()) value = Big5UpperCase(Trim(value));
+  const TCellParam attr = editor.LoadFieldAttributes(field);
+  return KeepTypedDecimals(attr.Decimal, attr.UnitLength, attr.UnitPosition,
+                           editor.FormatFieldText(value, field), typed);
+}
 
 bool PerCartonStatementSuspended(const std::string& formula, const std::string& suspendList) {
   const std::string list = suspendList + ",";
@@ -171,24 +203,6 @@ void CellProcessor::ColumnExit(const std::string& field, bool editorModified) {
   if (!exitDone) ProcessFieldExit(field, false, editorModified);
 }
 
-std::string CellProcessor::PackingPrefixed(const std::string& field, const std::string& value) {
-  const TCellParam& attr = editor_.CurAttr();
-  if (editor_.CurBodyType() != "P" || field == formula_->RoleField("PK01") ||
-      !UsesPerCartonOperation(attr.Formular))
-    return value;
-  std::string prefix, unit;
-  double number = 0;
-  SplitNumberText(value, prefix, number, unit, Global.UnitNotUppercase);
-  if (number <= 0 || (!prefix.empty() && prefix != "@" && prefix != "#")) return value;
-  const std::string plain = FloatToPlainText(number) + unit;
-  const bool severalCartons = CountItemCartons(*formula_) > 1;
-  if (prefix == "#") return "#" + plain;
-  if (prefix == "@") return severalCartons ? "@" + plain : plain;
-  if (attr.SubTotal) return "#" + plain;
-  if (severalCartons && !PerCartonStatementSuspended(attr.Formular, Global.SuspendBody)) return "@" + plain;
-  return plain;
-}
-
 void CellProcessor::ProcessFieldExit(const std::string& fieldIn, bool forced, bool editorModified) {
   const std::string field = fieldIn.empty() ? editor_.CurFieldName : fieldIn;
   DataSet& body = editor_.DataTable();
@@ -221,12 +235,7 @@ void CellProcessor::ProcessFieldExit(const std::string& fieldIn, bool forced, bo
   if (changed || attr.FormularMode == "A") {
     if (attr.FormularMode == "A" && !Editing(body)) body.Edit();
     if (Editing(body)) {
-      std::string value = TrimRight(newText);
-      value = PackingPrefixed(field, value);
-      if (field == editor_.RowMarkField()) value = Big5UpperCase(Trim(value));
-      editor_.LoadFieldAttributes(field);
-      std::string formatted = editor_.FormatFieldText(value, field);
-      formatted = KeepTypedDecimals(attr.Decimal, attr.UnitLength, attr.UnitPosition, formatted, newText);
+      const std::string formatted = FormatAsTyped(editor_, *formula_, field, newText);
       editor_.SetFieldText(field, formatted);
       if (field == formula_->RoleField("IV01")) DeclQuantityOnExit(field);
       if ((attr.FormularMode == "X" || attr.FormularMode == "A") && !attr.SuspendFormular &&

@@ -68,7 +68,6 @@ class CellProcessor {
 
  private:
   void StoreCellValue(const std::string& field, const std::string& text);
-  std::string PackingPrefixed(const std::string& field, const std::string& value);
   // The invoice quantity just left, converted into the declaration quantity
   // of the row by the method of FI05 (items) or FI13 (trade-facilitation
   // items): 142, 144, 152 and 154 always, 143, 145, 153 and 155 into an
@@ -82,6 +81,15 @@ class CellProcessor {
   // copied once and a missing unit table is warned of once.
   std::unique_ptr<SumTotals> sums_;
 };
+
+// The text a value left in a cell of the current row is stored as: a
+// packing quantity's per-carton "@" or subtotal "#" in front (unless
+// cartonPrefix is off), the row mark in capitals, the field's unit,
+// decimals, lead mark and alignment, and the decimals typed where the field
+// keeps them. The sum formats the values an import wrote with it, so that
+// they read as typed ones.
+std::string FormatAsTyped(BodyEditor& editor, BodyFormula& formula, const std::string& field,
+                          const std::string& typed, bool cartonPrefix = true);
 
 // True when the data file's suspended-statement list holds the marker "~@,"
 // and one of the formula's statements 10 to 17 is suspended with its

@@ -11,7 +11,7 @@
 #include "common/text/Wording.h"
 #include "platform/db/DbError.h"
 #include "platform/db/Query.h"
-#include "platform/interaction/UiPort.h"
+#include "platform/interaction/ProgressWindowScope.h"
 #include "platform/system/FileSystem.h"
 #include "platform/text/TextCodec.h"
 #include "print/composer/ComposerGraphics.h"
@@ -21,19 +21,6 @@
 namespace vyr {
 
 using namespace literals;
-
-namespace {
-
-// The status lines of a composition go to one progress window, which is
-// closed however the composition ends.
-struct ProgressWindowScope {
-  ProgressWindowScope() = default;
-  ProgressWindowScope(const ProgressWindowScope&) = delete;
-  ProgressWindowScope& operator=(const ProgressWindowScope&) = delete;
-  ~ProgressWindowScope() { CurrentUiPort().ProgressDone(); }
-};
-
-}  // namespace
 
 FormPageComposer::FormPageComposer(TextMeasurer& measurer, ComposerGraphics& graphics)
     : measurer_(measurer), graphics_(graphics), pages_(measurer), templates_(graphics) {
@@ -126,6 +113,7 @@ void FormPageComposer::DropNumberedFolder(const std::string& folder) {
 }
 
 bool FormPageComposer::ComposePages() {
+  // The status lines of a composition go to one progress window.
   const ProgressWindowScope progressWindow;
   try {
     Prepare();

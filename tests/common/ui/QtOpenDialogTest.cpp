@@ -170,6 +170,14 @@ TEST_F(QtOpenDialogTest, TheFileListSpeaksChinese) {
   EXPECT_TRUE(
       QRegularExpression("^1\\d\\d/\\d\\d/\\d\\d \\d\\d:\\d\\d$").match(rows["FORM.DBT"].second).hasMatch())
       << rows["FORM.DBT"].second.toStdString();
+  EXPECT_EQ(shown.headerData(1, Qt::Horizontal).toString(), "大小");
+  const QString size = shown.index(0, 1, root).data().toString();
+  EXPECT_TRUE(size.isEmpty() || size.endsWith("位元組") || size.endsWith(" KB")) << size.toStdString();
+  EXPECT_EQ(FileSizeText(0), "0 位元組");
+  EXPECT_EQ(FileSizeText(1023), "1023 位元組");
+  EXPECT_EQ(FileSizeText(1024), "1 KB");
+  EXPECT_EQ(FileSizeText(22756), "23 KB");
+  EXPECT_EQ(FileSizeText(5 * 1024 * 1024), "5,120 KB");
   EXPECT_EQ(FileDateText(QDateTime(QDate(2026, 12, 16), QTime(9, 5))), "115/12/16 09:05");
   Global.LocaleCountryCode = "86";
   EXPECT_EQ(FileDateText(QDateTime(QDate(2026, 12, 16), QTime(9, 5))), "2026/12/16 09:05");

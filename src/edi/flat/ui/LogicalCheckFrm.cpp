@@ -10,9 +10,11 @@
 #include <QVBoxLayout>
 
 #include "common/Global.h"
+#include "common/MessageBox.h"
 #include "common/SaveDialog.h"
 #include "common/datafile/DataFilePaths.h"
 #include "common/forms/ui/WordingCaption.h"
+#include "common/text/Wording.h"
 #include "platform/report/ReportEngine.h"
 #include "platform/report/render/QtTextMeasurer.h"
 #include "platform/report/ui/ReportPreviewFrm.h"
@@ -105,7 +107,9 @@ void TLogicalCheckFrm::SaveBtnClick() {
   // The dialog's default extension for a name typed without one.
   if (!extension.empty() && file.find('.', file.find_last_of('/') + 1) == std::string::npos)
     file += extension;
-  SaveLogicalCheckRecords(result_.FirstRecords, file);
+  // The save dialog closes either way: the user is told where the file went.
+  if (SaveLogicalCheckRecords(result_.FirstRecords, file))
+    ShowMessageBox(LocalizeWording("已存至 ...\r\n"_b5) + file, mtInformation, mbOK);
 }
 
 void TLogicalCheckFrm::keyPressEvent(QKeyEvent* event) {

@@ -47,26 +47,15 @@ std::vector<std::string> RerunFieldNames(DataSet& body) {
   return names;
 }
 
-// The rerun walks down the rows: the unit a value inherits from the rows
-// above is remembered while it does, and forgotten after.
-class RerunUnitMemory {
- public:
-  explicit RerunUnitMemory(BodyEditor& editor) : editor_(editor) { editor_.RememberInheritedUnits(true); }
-  ~RerunUnitMemory() { editor_.RememberInheritedUnits(false); }
-  RerunUnitMemory(const RerunUnitMemory&) = delete;
-  RerunUnitMemory& operator=(const RerunUnitMemory&) = delete;
-
- private:
-  BodyEditor& editor_;
-};
-
 }  // namespace
 
 int RecalcAllFormulas(BodyFormula& formula) {
   BodyEditor& editor = formula.Editor();
   DataSet& body = editor.DataTable();
   BatchUpdate batch(editor);
-  RerunUnitMemory units(editor);
+  // The rerun walks down the rows: the unit a value inherits from the rows
+  // above is remembered while it does.
+  InheritedUnitMemory units(editor);
   const std::vector<std::string> names = RerunFieldNames(body);
   editor.BuildColumnAttributes(names);
   const std::string savedField = editor.CurFieldName;

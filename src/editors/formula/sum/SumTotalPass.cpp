@@ -6,6 +6,9 @@
 #include <algorithm>
 #include <cmath>
 #include <exception>
+#include <string>
+#include <utility>
+#include <vector>
 
 #include "common/Global.h"
 #include "common/MessageBox.h"
@@ -21,6 +24,7 @@
 #include "editors/body/AfterSumFills.h"
 #include "editors/body/AutoSave.h"
 #include "editors/body/BodyEditor.h"
+#include "editors/body/FieldExit.h"
 #include "editors/body/RefLookup.h"
 #include "editors/formula/BodyFormula.h"
 #include "editors/formula/RowRoutines.h"
@@ -169,6 +173,43 @@ void ClearHeadingRowFields(BodyEditor& editor) {
       const std::string name = body.Fields(f).FieldName();
       if (name != "F1" && name != "F4") body.Fields(f).Clear();
     }
+    PostSumRow(body);
+  }
+}
+
+// A value typed into a cell is formatted as the cell is left ("100" becomes
+// "100PCS"), while an import stores values as it read them: the rows above
+// the total block get the format a typed value gets, so that imported and
+// typed items read alike. Values already formatted stay untouched. A number
+// too wide for its field keeps its text: typed, it would show "nil" at once
+// and be typed again; imported, it would be lost without a word. Nor does a
+// packing quantity gain or lose its per-carton "@" here: typed, it follows
+// the cartons the row held at that moment, and added afterwards it would
+// multiply the quantity the import wrote by the cartons.
+void FormatValuesAsTyped(SumTotals& sums, BodyFormula& formula) {
+  BodyEditor& editor = sums.Editor();
+  DataSet& body = editor.DataTable();
+  const Field* markField = body.FindField(editor.RowMarkField());
+  const int ruleRow = sums.FirstTotalRuleRow();
+  const int lastRow = ruleRow > 0 ? ruleRow - 1 : body.RecordCount();
+  BatchUpdate batch(editor);
+  InheritedUnitMemory units(editor);
+  for (int row = 1; row <= lastRow; ++row) {
+    if (markField != nullptr) {
+      const std::string mark = Trim(body.FieldTextAt(row - 1, markField->Index()));
+      if (mark == "T" || mark == "S") continue;
+    }
+    body.SetRecNo(row);
+    std::vector<std::pair<int, std::string>> changes;
+    for (int f = 0; f < body.FieldCount(); ++f) {
+      const std::string value = body.FieldTextAt(row - 1, f);
+      if (Trim(value).empty()) continue;
+      std::string formatted = FormatAsTyped(editor, formula, body.Fields(f).FieldName(), value, false);
+      if (formatted != value && Trim(formatted) != "nil") changes.emplace_back(f, std::move(formatted));
+    }
+    if (changes.empty()) continue;
+    body.Edit();
+    for (const auto& [field, text] : changes) body.Fields(field).SetAsString(text);
     PostSumRow(body);
   }
 }
@@ -596,10 +637,17 @@ bool SumTotalPass(SumTotals& sums, BodyFormula& formula, const SumPassMode& mode
   }
   if (!StructureIsSound(sums)) return false;
   const std::string& type = editor.CurBodyType();
+  if (type == "P" && !ConfirmCartonGoodsName(sums)) return false;
+  // The clean-ups below work on values as a typed value would stand.
+  try {
+    FormatValuesAsTyped(sums, formula);
+  } catch (const DbError& error) {
+    ReportPassError(error);
+    return false;
+  }
   if (type == "I" && Global.Settings.On("DeleteExcludeF4")) ClearHeadingRowFields(editor);
   if ((type == "I" || type == "S") && Global.Settings.On("EDIGoodsRateNo100"))
     RemoveQuantityRatePercent(editor);
-  if (type == "P" && !ConfirmCartonGoodsName(sums)) return false;
   if (type == "P" && Global.Settings.On("PAKGFromBatchKX")) CleanBatchPackingRows(editor);
   try {
     {

@@ -11,6 +11,7 @@
 #include "formats/datafile/DroppedBodyRows.h"
 #include "platform/db/DbError.h"
 #include "platform/db/Table.h"
+#include "platform/interaction/ProgressWindowScope.h"
 #include "platform/text/TextCodec.h"
 #include "platform/text/Trim.h"
 
@@ -99,14 +100,18 @@ bool RunFormImport(const FormImportRequest& request, const std::function<void(co
     return false;
   }
   const std::vector<datafile::BodyTableRows> before = datafile::CountBodyRows(Global.WorkDataPath);
-  for (const std::string& source : request.Sources) {
-    if (onFile) onFile(source);
-    ImportRequest one{source, dtx, true, "", -1};
-    std::string message;
-    // A failed conversion has shown its reason; saving would write a data
-    // file without the document's data.
-    if (!ImportByDTXType(context, options, one, message)) return false;
-    context.Empty.SetAll(false);
+  {
+    // The readers' progress window closes before the report is shown.
+    const ProgressWindowScope progressWindow;
+    for (const std::string& source : request.Sources) {
+      if (onFile) onFile(source);
+      ImportRequest one{source, dtx, true, "", -1};
+      std::string message;
+      // A failed conversion has shown its reason; saving would write a data
+      // file without the document's data.
+      if (!ImportByDTXType(context, options, one, message)) return false;
+      context.Empty.SetAll(false);
+    }
   }
   ListRowsTheImportDrops(context, false);
   const std::vector<datafile::DroppedBodyRow> dropped = datafile::ListRowsTheSaveDrops(Global.WorkDataPath);

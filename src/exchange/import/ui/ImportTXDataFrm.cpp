@@ -128,7 +128,8 @@ TImportTXDataFrm::TImportTXDataFrm(QWidget* parent) : QDialog(parent) {
   okBtn_ = NamedImportControl(new QPushButton(QString::fromUtf8("確 定(O)"), this), "OKBtn");
   oBtn_ = NamedImportControl(new QPushButton(QStringLiteral("&O"), this), "OBtn");
   oBtn_->setMaximumWidth(1);
-  auto* exit = NamedImportControl(new QPushButton(QString::fromUtf8("離 開(X)"), this), "ExitBtn");
+  // Alt+X leaves, as the caption says.
+  auto* exit = NamedImportControl(new QPushButton(QString::fromUtf8("離 開(&X)"), this), "ExitBtn");
   buttons->addStretch();
   buttons->addWidget(okBtn_);
   buttons->addWidget(oBtn_);

@@ -70,6 +70,9 @@ TEST_F(LogicalCheckFrmTest, ShowsTheFailuresAndSavesTheRecordsUnderTheFileName) 
   EXPECT_EQ(asked.InitialFolder, Folder() + "edi/");
   EXPECT_EQ(asked.Filter, "出口 EDI 資料 (*.203)|*.203"_b5);
   EXPECT_TRUE(std::filesystem::exists(FolderPath() / "out.203"));
+  // The user is told where the file went.
+  ASSERT_FALSE(ui->Texts().empty());
+  EXPECT_EQ(ui->Texts().back(), "已存至 ...\r\n" + Folder() + "out.203");
   // Without an EDI folder the dialog starts beside the data file.
   Global.EDIPaths.clear();
   Global.OpenDataPath = Folder() + "data/DECL1.DBD";

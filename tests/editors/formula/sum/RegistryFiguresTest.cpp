@@ -58,7 +58,8 @@ class RegistryFiguresTest : public test::RegistryDbTest {
     cb22->FieldByName("Type").SetAsString(type);
     cb22->FieldByName("FieldNo").SetAsInteger(2);
     cb22->FieldByName("FieldLength").SetAsInteger(20);
-    cb22->FieldByName("Attribute").SetAsString("R");
+    // Carton numbers ("1-5") are text; quantities numbers.
+    cb22->FieldByName("Attribute").SetAsString(sumMode == "B" ? "L" : "R");
     cb22->FieldByName("SumMode").SetAsString(sumMode);
     cb22->Post();
     editor = std::make_unique<BodyEditor>(*item, type, "F1");

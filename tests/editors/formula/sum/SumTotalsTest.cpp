@@ -12,6 +12,7 @@
 #include "edi/etrade/TransportHooks.h"
 #include "editors/StarterWork.h"
 #include "editors/body/BodyToolHooks.h"
+#include "editors/body/FieldExit.h"
 #include "editors/body/Renumber.h"
 #include "editors/formula/BodyFormula.h"
 #include "editors/formula/sum/SumFixture.h"
@@ -188,8 +189,9 @@ TEST_F(SumTotalsTest, TotalBlockSurvivesASecondSum) {
 
 // Rows typed ("N") or imported (numbered, with a continuation row) after
 // the block of an earlier sum are items: the next sum moves them above the
-// block and sums them with their values; a "+" line under the amount stays
-// a fee line of the block.
+// block and sums them with their values (the full pass formats every item's
+// amount by its two decimals); a "+" line under the amount stays a fee line
+// of the block.
 TEST_F(SumTotalsTest, ItemsAfterTheTotalBlockAreKeptAndSummed) {
   *Global.Roles.TextRole("IV04") = "F3";
   Summed(3, "A", "R", {}, 2);
@@ -216,7 +218,7 @@ TEST_F(SumTotalsTest, ItemsAfterTheTotalBlockAreKeptAndSummed) {
        {{"1", "", "20USD", "4PCS"}, {"", "SPARE", "", ""}},
        true,
        {"1", "2", "3", "", "T", "T", "T"},
-       {"100USD", "50USD", "20USD", "", dashes, "170.00", vees},
+       {"100.00USD", "50.00USD", "20.00USD", "", dashes, "170.00", vees},
        {"2PCS", "3PCS", "4PCS", "", dashes, "9PCS", vees}},
   };
   for (const Case& c : cases) {
@@ -249,6 +251,27 @@ TEST_F(SumTotalsTest, ItemsAfterTheTotalBlockAreKeptAndSummed) {
   const Texts amounts = Column(3);
   EXPECT_NE(std::find(amounts.begin(), amounts.end(), "+20"), amounts.end());
   EXPECT_EQ(sums->SumTotalLinesOf("F3"), 170);
+}
+
+// The sum formats an imported packing quantity as a typed one but leaves
+// its per-carton "@" as the import wrote it: added afterwards, it would turn
+// 10 over cartons 1-5 into 10 a carton. Typed into the cell, the quantity
+// takes its "@" from the cartons the row holds.
+TEST_F(SumTotalsTest, APackingQuantityKeepsItsMeaningThroughTheSum) {
+  editor->SetBodyTable(*item, "P", "F1");
+  *Global.Roles.TextRole("PK01") = "F2";
+  Summed(2, "X", "L");
+  Summed(3, "A", "R", "PCS", 0);
+  cb22->Last();
+  cb22->Edit();
+  cb22->FieldByName("Formular").SetAsString("@10");
+  cb22->Post();
+  AddRows({{"1", "1-5", "10"}, {"2", "6", "@4"}});
+  item->SetRecNo(1);
+  EXPECT_EQ(Trim(FormatAsTyped(*editor, *formula, "F3", "10")), "@10PCS");
+  ASSERT_TRUE(SumTotalPass(*sums, *formula));
+  EXPECT_EQ(Trim(At(1, 3)), "10PCS");
+  EXPECT_EQ(Trim(At(2, 3)), "@4PCS");
 }
 
 // A block sum puts "S" rows directly under the marked block and replaces

@@ -4,6 +4,7 @@
 #include <QCheckBox>
 #include <QComboBox>
 #include <QFrame>
+#include <QKeySequence>
 #include <QLabel>
 #include <QLineEdit>
 #include <QProgressBar>
@@ -137,7 +138,8 @@ TEST_F(ImportFormTest, ChecksAndMultiFileTypesStopBeforeSaving) {
 }
 
 // OK and its "&O" twin leave the window after a finished import, and keep it
-// open after a failed one with the progress bars put away.
+// open after a failed one with the progress bars put away; the progress
+// window closes before the report; Alt+X leaves.
 TEST_F(ImportFormTest, AFinishedImportClosesTheWindow) {
   AddTable("::TYPE::X\r\n::ITEM::\r\n2,1,5,A\r\n::END::\r\n");
   const std::string source = WriteFile("IN.TXT", "AB\r\n");
@@ -159,7 +161,13 @@ TEST_F(ImportFormTest, AFinishedImportClosesTheWindow) {
     EXPECT_FALSE(form.isVisible());
     EXPECT_EQ(form.result(), QDialog::Accepted);
     EXPECT_EQ(saved.size(), 1u);
+    // No finished progress bar stays over the report.
+    EXPECT_GT(ui->ProgressCalls, 0);
+    EXPECT_FALSE(ui->ProgressOpen);
   }
+  // Alt+X leaves, as the exit button's caption says.
+  TImportTXDataFrm form;
+  EXPECT_EQ(form.findChild<QPushButton*>("ExitBtn")->shortcut(), QKeySequence(Qt::ALT | Qt::Key_X));
 }
 
 TEST_F(ImportFormTest, SeaOrAirReturnsItsChoiceAndCancelNone) {

@@ -1,7 +1,8 @@
 // The line-item editor offscreen over the starter import master form: a
 // tariff code typed into its column keeps its check digit, and the sum
 // compares the items' total with the invoice total typed in the header,
-// also over items an import appended after the totals.
+// also over items an import appended after the totals, and formats the
+// imported values as typed ones.
 #include <gtest/gtest.h>
 
 #include <QAction>
@@ -9,6 +10,7 @@
 #include <QTest>
 
 #include <string>
+#include <utility>
 #include <vector>
 
 #include "common/Global.h"
@@ -55,6 +57,16 @@ class StarterSumFormTest : public test::ProgramTest {
       item.FieldByName("F6").SetAsString(row[2]);
       item.Post();
     }
+  }
+  // A text printout imported into the work tables through a conversion table.
+  void ImportText(const std::string& text, const std::string& table) {
+    WriteFile("MORE.TXT", text);
+    WriteFile("MORE.DTX", table);
+    ImportContext context = HeadlessImportContext(Global.WorkDataPath);
+    NLReader reader(context);
+    reader.BeginReadNL();
+    reader.RunReadNL(Folder() + "MORE.TXT", Folder() + "MORE.DTX");
+    reader.EndReadNL();
   }
   int ColumnOf(TMKGrid& grid, const std::string& field) {
     const auto& columns = grid.Columns();
@@ -140,13 +152,8 @@ TEST_F(StarterSumFormTest, ItemsAnImportAppendsAfterTheTotalsAreSummed) {
   sum();
   if (HasFatalFailure()) return;
   // The invoice's further lines: description, quantity and unit price.
-  WriteFile("MORE.TXT", "I1 SCREWS    0010 0020\r\nI1 RIVETS    0005 0040\r\n");
-  WriteFile("MORE.DTX", "::ITEM::\r\n::PASS::NO\r\n<4>,4,10\r\n<5>,14,4,,N\r\n<6>,19,4,,N\r\n::END::\r\n");
-  ImportContext context = HeadlessImportContext(Global.WorkDataPath);
-  NLReader reader(context);
-  reader.BeginReadNL();
-  reader.RunReadNL(Folder() + "MORE.TXT", Folder() + "MORE.DTX");
-  reader.EndReadNL();
+  ImportText("I1 SCREWS    0010 0020\r\nI1 RIVETS    0005 0040\r\n",
+             "::ITEM::\r\n::PASS::NO\r\n<4>,4,10\r\n<5>,14,4,,N\r\n<6>,19,4,,N\r\n::END::\r\n");
   WriteHeader(16230, "USD4805");
   const std::size_t warnings = InvoiceWarnings();
   sum();
@@ -166,6 +173,61 @@ TEST_F(StarterSumFormTest, ItemsAnImportAppendsAfterTheTotalsAreSummed) {
   Table entry("Entry", Global.WorkDataPath);
   entry.Open();
   EXPECT_EQ(Trim(ReadEntryField(entry, 10511)), "USD4,805.00");
+}
+
+// An item typed into the grid and the same item imported read alike after
+// the sum: the quantity with its default unit and the decimals typed, the
+// weight with two decimals and its unit, the amount computed.
+TEST_F(StarterSumFormTest, ImportedValuesAreFormattedAsTypedOnes) {
+  test::ScopedHooks hooks;
+  hooks.Install(&SumHooks::RenumberItems, [](BodyEditor& editor) { RenumberItems(editor, false); });
+  {
+    Table item("Item", Global.WorkDataPath);
+    item.Open();
+    item.Append();
+    item.FieldByName("F1").SetAsString("1");
+    item.FieldByName("F4").SetAsString("SCREWS");
+    item.Post();
+  }
+  {
+    TEditBodyFrm form;
+    TMKGrid* grid = test::OpenActiveEditor(form);
+    ASSERT_NE(grid, nullptr);
+    for (const auto& [field, text] : {std::pair{"F5", "12.50"}, {"F6", "20"}, {"F8", "3.5"}}) {
+      const int column = ColumnOf(*grid, field);
+      ASSERT_GE(column, 0) << field;
+      grid->SetSelectedIndex(column);
+      ASSERT_NE(grid->InplaceEditor(), nullptr) << field;
+      QTest::keyClicks(QApplication::focusWidget(), text);
+      QTest::keyClick(QApplication::focusWidget(), Qt::Key_Tab);
+    }
+    Global.WorkFileSlots[0].Modified = false;
+    form.close();
+  }
+  ImportText("I1 SCREWS    12.50 0020 3.5\r\n",
+             "::ITEM::\r\n::PASS::NO\r\n<4>,4,10\r\n<5>,14,5\r\n<6>,20,4,,N\r\n<8>,25,3\r\n::END::\r\n");
+  {
+    TEditBodyFrm form;
+    ASSERT_NE(test::OpenActiveEditor(form), nullptr);
+    form.findChild<QAction*>("DoSumTotal")->trigger();
+    Global.WorkFileSlots[0].Modified = false;
+    form.close();
+  }
+  Table item("Item", Global.WorkDataPath);
+  item.Open();
+  std::vector<std::vector<std::string>> rows;
+  for (item.First(); !item.Eof(); item.Next())
+    if (Trim(item.FieldByName("F1").AsString()) != "T") {
+      std::vector<std::string>& row = rows.emplace_back();
+      for (const char* field : {"F1", "F4", "F5", "F6", "F7", "F8"})
+        row.push_back(item.FieldByName(field).AsString());
+    }
+  ASSERT_EQ(rows.size(), 2u);
+  EXPECT_EQ(Trim(rows[0][2]), "12.50PCS");
+  EXPECT_EQ(Trim(rows[0][5]), "3.50KGM");
+  EXPECT_EQ(Trim(rows[1][0]), "2");
+  for (std::size_t field = 1; field < rows[0].size(); ++field)
+    EXPECT_EQ(rows[1][field], rows[0][field]) << field;
 }
 
 }  // namespace
