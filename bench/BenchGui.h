@@ -1,7 +1,9 @@
-// The offscreen application a benchmark that draws pages needs, made once.
+// The offscreen application a benchmark that draws pages or opens windows
+// needs, made once: a widget application, so that the window benchmarks
+// run in the same process as those that only draw.
 #pragma once
 
-#include <QGuiApplication>
+#include <QApplication>
 
 #include <cstdlib>
 
@@ -11,9 +13,9 @@ inline void EnsureGuiApplication() {
   static int argc = 1;
   static char name[] = "vyr_bench";
   static char* argv[] = {name, nullptr};
-  if (QGuiApplication::instance() != nullptr) return;
+  if (QCoreApplication::instance() != nullptr) return;
   setenv("QT_QPA_PLATFORM", "offscreen", 0);
-  static QGuiApplication application(argc, argv);
+  static QApplication application(argc, argv);
 }
 
 }  // namespace vyr::bench

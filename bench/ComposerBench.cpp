@@ -19,7 +19,6 @@
 #include <unistd.h>
 
 #include <QFont>
-#include <QGuiApplication>
 #include <QPainter>
 #include <QPdfWriter>
 
@@ -45,6 +44,7 @@
 #include "print/composer/render/QtComposerGraphics.h"
 #include "print/preview/ComposedPageWalk.h"
 
+#include "BenchGui.h"
 #include "BenchTiming.h"
 
 namespace {
@@ -203,13 +203,7 @@ void FillItems(const std::string& work) {
 const Fixture& TheFixture() {
   static const Fixture fixture = [] {
     Fixture f;
-    static int argc = 1;
-    static char name[] = "vyr_bench";
-    static char* argv[] = {name, nullptr};
-    if (QGuiApplication::instance() == nullptr) {
-      setenv("QT_QPA_PLATFORM", "offscreen", 0);
-      static QGuiApplication application(argc, argv);
-    }
+    vyr::bench::EnsureGuiApplication();
     vyr::ResetGlobalState();
     vyr::InstallCommonServices();
     f.root = std::filesystem::temp_directory_path() / ("vyr-bench-composer-" + std::to_string(::getpid()));

@@ -1,5 +1,7 @@
 #include "common/tables/CustomsCodeTables.h"
 
+#include <algorithm>
+
 #include "common/tables/IsoCodeTables.h"
 #include "platform/db/Catalogue.h"
 #include "platform/db/Database.h"
@@ -179,8 +181,15 @@ bool IsCustomsCodeTable(const std::string& table) {
 }
 
 void CreateMissingCustomsCodeTables(Database& db) {
-  for (const CustomsCodeTable& table : CustomsCodeTableList())
-    if (!db.TableExists(table.Name)) db.CreateTable(CustomsCodeTableDef(table));
+  // The tables are listed once: asking whether each one exists would list
+  // every table of the database again for each, at every start.
+  const std::vector<std::string> present = db.TableNames();
+  for (const CustomsCodeTable& table : CustomsCodeTableList()) {
+    const std::string base = BaseTableName(table.Name);
+    const bool there = std::any_of(present.begin(), present.end(),
+                                   [&base](const std::string& name) { return SameName(name, base); });
+    if (!there) db.CreateTable(CustomsCodeTableDef(table));
+  }
 }
 
 std::string UnfilledCodeTableNote(const std::string& table) {

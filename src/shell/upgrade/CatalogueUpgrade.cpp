@@ -1,6 +1,6 @@
 #include "shell/upgrade/CatalogueUpgrade.h"
 
-#include <set>
+#include <map>
 
 #include "common/files/ErrorLogs.h"
 #include "platform/db/Catalogue.h"
@@ -30,8 +30,9 @@ void CreateMissingTable(UpgradePass& pass, const TableDef& def, std::vector<std:
   }
 }
 
-void WidenNarrowColumns(UpgradePass& pass, const TableDef& def, std::vector<std::string>& log) {
-  const auto columns = OpenForProbe(pass, def.Name);
+void WidenNarrowColumns(UpgradePass& pass, const TableDef& def, const std::string& actualName,
+                        std::vector<std::string>& log) {
+  const auto columns = ColumnsForProbe(pass, *pass.Db, actualName);
   if (!columns) return;
   for (const FieldDef& field : def.Fields) {
     if (field.Kind != FieldKind::String || field.Size <= 0) continue;
@@ -58,17 +59,18 @@ void WidenNarrowColumns(UpgradePass& pass, const TableDef& def, std::vector<std:
 
 std::vector<std::string> BringCataloguedStructure(UpgradePass& pass) {
   std::vector<std::string> log;
-  std::set<std::string> present;
+  // The tables there, by the key of their name, listed once for the walk.
+  std::map<std::string, std::string> present;
   try {
-    for (const std::string& name : pass.Db->TableNames()) present.insert(NameKey(name));
+    for (const std::string& name : pass.Db->TableNames()) present.emplace(NameKey(name), name);
   } catch (const std::exception& error) {
     pass.Failed = true;
     log.push_back("無法讀取資料表清單 : "_b5 + error.what());
   }
   if (log.empty()) {
     for (const TableDef& def : TableCatalogue().All()) {
-      if (present.count(NameKey(def.Name)))
-        WidenNarrowColumns(pass, def, log);
+      if (const auto found = present.find(NameKey(def.Name)); found != present.end())
+        WidenNarrowColumns(pass, def, found->second, log);
       else
         CreateMissingTable(pass, def, log);
     }

@@ -28,10 +28,22 @@ std::string ErrorText(const std::exception& error) { return error.what(); }
 }  // namespace
 
 std::optional<std::vector<FieldDef>> OpenForProbe(UpgradePass& pass, Database& db, const std::string& table) {
+  std::string actualName;
   try {
     if (!db.TableExists(table)) return std::nullopt;
+    actualName = db.Describe(table).Name;
+  } catch (const std::exception&) {
+    pass.Failed = true;
+    return std::nullopt;
+  }
+  return ColumnsForProbe(pass, db, actualName);
+}
+
+std::optional<std::vector<FieldDef>> ColumnsForProbe(UpgradePass& pass, Database& db,
+                                                     const std::string& actualName) {
+  try {
     std::vector<FieldDef> columns;
-    for (const ColumnInfo& column : db.Conn().Columns(db.Describe(table).Name))
+    for (const ColumnInfo& column : db.Conn().Columns(actualName))
       if (!IsHiddenColumn(column.Def.Name)) columns.push_back(column.Def);
     return columns;
   } catch (const std::exception&) {

@@ -30,6 +30,11 @@ struct UpgradePass {
 // that exists but cannot be read sets Failed too.
 std::optional<std::vector<FieldDef>> OpenForProbe(UpgradePass& pass, Database& db, const std::string& table);
 std::optional<std::vector<FieldDef>> OpenForProbe(UpgradePass& pass, const std::string& table);
+// The same for a table known to be there under actualName (as the
+// database lists it): asking whether a table exists lists every table, which
+// a walk over the whole catalogue must not pay once a table.
+std::optional<std::vector<FieldDef>> ColumnsForProbe(UpgradePass& pass, Database& db,
+                                                     const std::string& actualName);
 
 // The column when present; for text columns, only when at least minWidth
 // wide (0: any width). Other kinds count at any width.

@@ -854,6 +854,16 @@ void TEditBodyFrm::ApplyReadOnlyState() {
 }
 
 void TEditBodyFrm::SetProgress(int done, int total) {
+  // A walk reports every few rows; drawing the bar and letting the window
+  // repaint each time cost the sum of a large file as much again as its
+  // work. The bar moves as it appears, at its ends, and otherwise at most
+  // every kProgressRedrawMs.
+  constexpr int kProgressRedrawMs = 50;
+  const bool appearing = total > 0 && (progressBar_->isHidden() || progressBar_->maximum() != total);
+  if (total > 0 && !appearing && done > 0 && done < total && progressDrawn_.isValid() &&
+      progressDrawn_.elapsed() < kProgressRedrawMs)
+    return;
+  progressDrawn_.start();
   progressBar_->setVisible(total > 0);
   messageLabel_->setVisible(total <= 0);
   if (total <= 0) return;

@@ -5,6 +5,7 @@
 #pragma once
 
 #include <QDialog>
+#include <QElapsedTimer>
 
 #include <functional>
 #include <string>
@@ -523,6 +524,8 @@ class TEditBodyFrm : public QDialog {
   QPushButton* selectFontBtn_;
   QAction* copyNotWrapItem_;
   int progressStep_ = 1;
+  // When the progress bar was last drawn.
+  QElapsedTimer progressDrawn_;
   QProgressBar* progressBar_;
   QPushButton* exitSBtn_;
   QPushButton* editEntrySBtn_;

@@ -1,0 +1,242 @@
+// The registry window (the file manager), the real window offscreen, over a
+// registry of 400,000 rows in a database prepared as a first start prepares
+// it: from the window made until its grid has painted its first rows with
+// the count shown, against the raw query under it through the engine's C
+// interface, the listing's statement in the window's order read to the end
+// with the count ("vs_raw_query", aim <= 1.5); the raw first screen (the
+// statement's first 60 rows and the count) is printed beside. On SQLite the
+// window lists through a table cursor; on MariaDB (the test server of make
+// bench, VYR_TEST_MARIADB_SOCKET) through a statement.
+// Each size runs in a process of its own (the bench runs itself again with
+// VYR_BENCH_REGISTRY_ROWS), at 100,000 and 400,000 rows, so that the growth
+// of the peak resident memory while the window opens shows what a row it
+// has not shown costs.
+#include <benchmark/benchmark.h>
+#include <mysql.h>
+#include <sqlite3.h>
+#include <unistd.h>
+
+#include <QLabel>
+
+#include <cstdio>
+#include <cstdlib>
+#include <filesystem>
+#include <memory>
+#include <string>
+#include <vector>
+
+#include "common/CommonServices.h"
+#include "common/Global.h"
+#include "common/forms/ui/MKGrid.h"
+#include "common/tables/RegistryTables.h"
+#include "filemgr/ui/FileManagerFrm.h"
+#include "platform/db/Database.h"
+#include "platform/db/Dialect.h"
+#include "platform/db/Query.h"
+#include "platform/db/SqliteEngine.h"
+#include "shell/upgrade/FirstStart.h"
+
+#include "BenchGui.h"
+#include "BenchRegistry.h"
+#include "BenchTiming.h"
+#include "BenchWindows.h"
+
+namespace {
+
+constexpr int kScreenRows = 60;
+
+// The program-wide state of a user who may see every row, the list in
+// customer order, with the user's folders under root.
+std::filesystem::path PrepareState(const char* what) {
+  vyr::bench::EnsureGuiApplication();
+  vyr::ResetGlobalState();
+  vyr::InstallCommonServices();
+  const auto root = std::filesystem::temp_directory_path() /
+                    (std::string("vyr-bench-") + what + "-" + std::to_string(::getpid()));
+  std::filesystem::remove_all(root);
+  std::filesystem::create_directories(root / "database");
+  const std::string folder = root.string() + "/";
+  vyr::Global.ProgramPath = vyr::Global.WindowsPath = vyr::Global.WorkRootPath = folder;
+  vyr::Global.DatabasePath = folder + "database/";
+  vyr::Global.UserImagePath = folder;
+  vyr::Global.OPName = "AMY";
+  vyr::Global.CanAgent = vyr::Global.CanUpdate = true;
+  vyr::Global.Settings.Texts["GlobalSortFName"] = "Customer";
+  return root;
+}
+
+// The window made and shown; the grid's first paint with rows, and the
+// count shown, end the time. The window closes outside the time.
+struct ShownWindow {
+  std::unique_ptr<vyr::TFileMgrQueryFrm> form;
+  bool Open() {
+    form = vyr::Global.DatabaseMode == 2 ? std::make_unique<vyr::TFileManagerFrm>(0)
+                                         : std::make_unique<vyr::TFileMgrQueryFrm>(0);
+    vyr::TMKGrid* grid = form->Grid();
+    const auto* count = form->findChild<QLabel*>("CountPanel");
+    vyr::bench::PaintWatch painted(grid->viewport(),
+                                   [&] { return grid->model()->rowCount() > 0 && !count->text().isEmpty(); });
+    form->show();
+    return painted.Wait();
+  }
+  ~ShownWindow() {
+    if (form) form->close();
+  }
+};
+
+struct WindowFigures {
+  vyr::bench::MedianPair ToListing, ToScreen;
+  long GrowthKb = 0, PeakKb = 0;
+  bool Shown = true;
+};
+
+// The window's first opening measures its memory; then the window in turns
+// with the raw listing and the raw first screen.
+template <typename RawListing, typename RawScreen>
+WindowFigures MeasureWindow(RawListing listing, RawScreen screen) {
+  WindowFigures figures;
+  {
+    const vyr::bench::PeakMemory memory;
+    ShownWindow window;
+    figures.Shown = window.Open();
+    figures.GrowthKb = memory.GrowthKb();
+    figures.PeakKb = memory.PeakKb();
+  }
+  std::vector<vyr::bench::Timing> own, raw, first;
+  for (int run = 0; run < 5; ++run) {
+    raw.push_back(vyr::bench::Seconds(listing));
+    first.push_back(vyr::bench::Seconds(screen));
+    std::unique_ptr<ShownWindow> window;
+    own.push_back(vyr::bench::Seconds([&] {
+      window = std::make_unique<ShownWindow>();
+      figures.Shown = window->Open() && figures.Shown;
+    }));
+  }
+  const vyr::bench::Timing ours = vyr::bench::MedianTiming(own);
+  figures.ToListing = {ours, vyr::bench::MedianTiming(raw)};
+  figures.ToScreen = {ours, vyr::bench::MedianTiming(first)};
+  return figures;
+}
+
+void PrintFigures(const char* engine, int rows, const WindowFigures& figures) {
+  char what[80];
+  std::snprintf(what, sizeof what, "registry window %s, %d rows", engine, rows);
+  vyr::bench::PrintRatio(what, figures.ToListing, 1.5);
+  std::printf("%-40s ours %8.1f ms  raw first screen %8.1f ms  ratio %.2f\n", what,
+              figures.ToScreen.Ours.Wall * 1000, figures.ToScreen.Base.Wall * 1000, figures.ToScreen.Ratio());
+  std::printf("%-40s peak resident %ld kB, growth while it opened %ld kB%s\n", what, figures.PeakKb,
+              figures.GrowthKb, figures.Shown ? "" : " (the window did not show its rows)");
+  std::fflush(stdout);
+}
+
+// SQLite: the statement a cursor in the window's order reads, stepped to the
+// end or for a screen, with the count.
+std::size_t SqliteRaw(sqlite3* raw, int limit) {
+  sqlite3_stmt* select = nullptr;
+  sqlite3_prepare_v2(raw,
+                     "SELECT * FROM FileMgr ORDER BY Customer COLLATE NOCASE, FileName COLLATE NOCASE, rowid",
+                     -1, &select, nullptr);
+  std::size_t total = 0;
+  for (int row = 0; (limit < 0 || row < limit) && sqlite3_step(select) == SQLITE_ROW; ++row)
+    for (int c = 0; c < sqlite3_column_count(select); ++c) {
+      const auto* text = reinterpret_cast<const char*>(sqlite3_column_text(select, c));
+      if (text) total += vyr::Utf8ToBig5(std::string_view(text, sqlite3_column_bytes(select, c))).size();
+    }
+  sqlite3_finalize(select);
+  return total + vyr::bench::RawListing(raw, "SELECT COUNT(*) FROM FileMgr");
+}
+
+void MeasureSqlite(int rows) {
+  const auto root = PrepareState("registry-window");
+  vyr::DatabaseParams params;
+  params.Folder = vyr::Global.DatabasePath;
+  vyr::RegisterDatabase("VYR", params);
+  vyr::PrepareEmptyDatabase(*vyr::FindDatabase(""));
+  vyr::CloseAllDatabases();
+  const std::string file = vyr::Global.DatabasePath + vyr::kFolderDatabaseFile;
+  vyr::bench::FillRegistry(file, rows);
+  vyr::DetectRegistryColumns();
+  vyr::Global.DatabaseMode = 2;
+  sqlite3* raw = nullptr;
+  sqlite3_open(file.c_str(), &raw);
+  const WindowFigures figures = MeasureWindow([&] { benchmark::DoNotOptimize(SqliteRaw(raw, -1)); },
+                                              [&] { benchmark::DoNotOptimize(SqliteRaw(raw, kScreenRows)); });
+  sqlite3_close(raw);
+  PrintFigures("SQLite", rows, figures);
+  vyr::CloseAllDatabases();
+  std::filesystem::remove_all(root);
+}
+
+void MeasureMariaDb(int rows) {
+  const auto root = PrepareState("registry-window-mariadb");
+  vyr::bench::ServerDatabase server =
+      vyr::bench::OpenServerDatabase("vyr_bench_window", "registry window MariaDB skipped");
+  if (server.Raw == nullptr) return;
+  MYSQL* raw = server.Raw;
+  {
+    auto db = vyr::FindDatabase("");
+    vyr::PrepareEmptyDatabase(*db);
+  }
+  vyr::bench::FillRegistryMariaDb(raw, rows);
+  vyr::DetectRegistryColumns();
+  vyr::Global.DatabaseMode = 1;
+  // The raw side runs the statement the window ran.
+  std::string listing;
+  {
+    ShownWindow window;
+    window.Open();
+    listing = window.form->FileManagerQuery().SQL();
+  }
+  const WindowFigures figures = MeasureWindow(
+      [&] {
+        benchmark::DoNotOptimize(vyr::bench::RawListingMariaDb(raw, listing) +
+                                 vyr::bench::RawListingMariaDb(raw, "SELECT COUNT(*) FROM FileMgr"));
+      },
+      [&] {
+        benchmark::DoNotOptimize(
+            vyr::bench::RawListingMariaDb(raw, listing + " LIMIT " + std::to_string(kScreenRows)) +
+            vyr::bench::RawListingMariaDb(raw, "SELECT COUNT(*) FROM FileMgr"));
+      });
+  PrintFigures("MariaDB", rows, figures);
+  vyr::bench::DropServerDatabase(server);
+  std::filesystem::remove_all(root);
+}
+
+// Runs the bench again in a process of its own at each size and passes its
+// lines on.
+void RunSizes(const char* name) {
+  const std::string self = std::filesystem::read_symlink("/proc/self/exe").string();
+  for (int rows : {100000, 400000}) {
+    const std::string command = "VYR_BENCH_REGISTRY_ROWS=" + std::to_string(rows) + " '" + self +
+                                "' --benchmark_filter='^" + name + "/' 2>/dev/null";
+    FILE* child = ::popen(command.c_str(), "r");
+    if (!child) continue;
+    char line[512];
+    while (std::fgets(line, sizeof line, child))
+      if (std::string(line).rfind("registry window", 0) == 0) std::fputs(line, stdout);
+    ::pclose(child);
+    std::fflush(stdout);
+  }
+}
+
+void RegistryWindowSqlite(benchmark::State& state) {
+  for (auto _ : state) {
+    if (const char* rows = std::getenv("VYR_BENCH_REGISTRY_ROWS"))
+      MeasureSqlite(std::atoi(rows));
+    else
+      RunSizes("RegistryWindowSqlite");
+  }
+}
+BENCHMARK(RegistryWindowSqlite)->Unit(benchmark::kMillisecond)->Iterations(1);
+
+void RegistryWindowMariaDb(benchmark::State& state) {
+  for (auto _ : state) {
+    if (const char* rows = std::getenv("VYR_BENCH_REGISTRY_ROWS"))
+      MeasureMariaDb(std::atoi(rows));
+    else
+      RunSizes("RegistryWindowMariaDb");
+  }
+}
+BENCHMARK(RegistryWindowMariaDb)->Unit(benchmark::kMillisecond)->Iterations(1);
+
+}  // namespace
