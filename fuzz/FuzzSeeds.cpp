@@ -25,6 +25,7 @@ extern "C" {
 
 #include "FuzzSupport.h"
 #include "ReaderSeeds.h"
+#include "TableSeeds.h"
 #include "common/Global.h"
 #include "common/datafile/HeaderFields.h"
 #include "common/files/TextFiles.h"
@@ -481,9 +482,10 @@ int main(int argc, char** argv) {
     IsoCodeSeeds(seeds);
     PortalPageSeeds(seeds);
     BrevanSeeds(seeds);
-    WriteReaderSeeds([&seeds](const std::string& harness, const std::string& name, const std::string& bytes) {
-      seeds.Put(harness, name, bytes);
-    });
+    const SeedPut put = [&seeds](const std::string& harness, const std::string& name,
+                                 const std::string& bytes) { seeds.Put(harness, name, bytes); };
+    WriteReaderSeeds(put);
+    WriteTableSeeds(put);
   } catch (const std::exception& error) {
     std::cerr << "vyr-fuzz-seeds: " << error.what() << "\n";
     return 1;

@@ -185,9 +185,17 @@ std::string JoinFiles(const std::vector<std::string>& files) {
 void MakeMainDatabase() {
   DatabaseParams params;
   params.Folder = Global.DatabasePath;
+  params.InMemory = true;
   RegisterDatabase("VYR", params);
   FindDatabase("")->CreateCataloguedTables();
   DetectRegistryColumns();
+}
+
+void KeepFolderDatabaseInMemory(const std::string& folder) {
+  DatabaseParams params;
+  params.Folder = folder;
+  params.InMemory = true;
+  RegisterDatabase("FUZZ" + std::to_string(DatabaseAliasNames().size()), params);
 }
 
 std::string StarterMasterFormSource(const std::string& ieType) {
@@ -224,6 +232,16 @@ void ReadLegacyTableInput(const std::uint8_t* data, std::size_t size, const std:
     }
     return true;
   });
+}
+
+std::string WriteLegacyTableFiles(const std::vector<std::string_view>& files, const std::string& subFolder,
+                                  const std::string& stem, bool dbase) {
+  std::error_code ignored;
+  fs::remove_all(ToFsPath(ScratchFolder() + subFolder), ignored);
+  ScratchSubFolder(subFolder);
+  const std::string base = subFolder + "/" + stem;
+  if (files.size() > 1) WriteScratchFile(base + (dbase ? ".DBT" : ".MB"), files[1]);
+  return WriteScratchFile(base + (dbase ? ".DBF" : ".DB"), files.empty() ? std::string_view() : files[0]);
 }
 
 void ReadDataFileInput(const std::uint8_t* data, std::size_t size) {

@@ -38,8 +38,11 @@ std::vector<std::string_view> SplitFiles(const std::uint8_t* data, std::size_t s
 std::string JoinFiles(const std::vector<std::string>& files);
 
 // Gives the program a main database (the file registry and the other
-// catalogued tables) in the scratch folder.
+// catalogued tables) in memory, standing for the scratch database folder.
 void MakeMainDatabase();
+// Keeps the database of a scratch sub-folder in memory, as the main
+// database is: the harness's tables live there for the whole process.
+void KeepFolderDatabaseInMemory(const std::string& folder);
 // Loads the starter master form of imports (masterforms/VYRIStarter.txt) into
 // the master work folder (Global.WorkMainPath), as opening a master form does.
 void LoadStarterMasterForm();
@@ -51,6 +54,12 @@ std::string StarterMasterFormSource(const std::string& ieType);
 // opens it as a legacy table and reads every field of every row.
 void ReadLegacyTableInput(const std::uint8_t* data, std::size_t size, const std::string& tableName,
                           const std::string& memoName);
+
+// Writes a table file and its memo file (files[1], when there is one) into
+// the scratch sub-folder, emptied first, as "<stem>.DBF" and "<stem>.DBT"
+// (dBASE) or "<stem>.DB" and "<stem>.MB" (Paradox); the table's path.
+std::string WriteLegacyTableFiles(const std::vector<std::string_view>& files, const std::string& subFolder,
+                                  const std::string& stem, bool dbase);
 
 // Reads the input as a data file into a fresh working set of the starter
 // master form, as opening it does, and again header-only and with body tables

@@ -12,7 +12,7 @@
 
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size) {
   using namespace vyr;
-  fuzz::StartInput();
+  fuzz::StartInput([] { fuzz::KeepFolderDatabaseInMemory(Global.WorkMainPath); });
   const std::string path =
       fuzz::WriteScratchFile("FUZZ.DBT", std::string_view(reinterpret_cast<const char*>(data), size));
   const std::string folder = Global.WorkMainPath;

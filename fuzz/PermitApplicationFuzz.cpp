@@ -1,6 +1,6 @@
 // Permit application lines of a header entry: the input, split into lines,
 // is read into fresh permit tables and written back, as the permit dialog
-// opens and closes on it.
+// opens and closes on it. The tables live in memory.
 #include <cstddef>
 #include <cstdint>
 #include <string>
@@ -13,7 +13,7 @@
 
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size) {
   using namespace vyr;
-  fuzz::StartInput();
+  fuzz::StartInput([] { fuzz::KeepFolderDatabaseInMemory(fuzz::ScratchSubFolder("permits")); });
   const std::string_view bytes(reinterpret_cast<const char*>(data), size);
   std::vector<std::string> lines;
   std::size_t start = 0;

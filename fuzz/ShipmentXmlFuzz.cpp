@@ -13,10 +13,12 @@
 
 namespace {
 
-// Entry, an item body of the columns a shipment fills and their definitions.
+// Entry, an item body of the columns a shipment fills and their definitions,
+// in a folder database kept in memory.
 void PrepareShipmentFolder() {
   using namespace vyr;
   const std::string folder = fuzz::ScratchSubFolder("shipment");
+  fuzz::KeepFolderDatabaseInMemory(folder);
   auto db = FindDatabase(folder);
   db->CreateTable(datafile::EntryDefinition());
   db->CreateTable(datafile::CB22DDefinition());

@@ -10,7 +10,7 @@
 
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size) {
   using namespace vyr;
-  fuzz::StartInput();
+  fuzz::StartInput([] { fuzz::KeepFolderDatabaseInMemory(Global.WorkLibraryPath); });
   const std::string path =
       fuzz::WriteScratchFile("FUZZ.DBL", std::string_view(reinterpret_cast<const char*>(data), size));
   const std::string folder = Global.WorkLibraryPath;

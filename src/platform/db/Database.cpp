@@ -46,6 +46,8 @@ Database::Database(std::string name, DatabaseParams params)
     connection_ = OpenMariaDbConnection(params_);
   } else if (params_.Engine == DatabaseParams::EngineKind::Odbc) {
     connection_ = OpenOdbcConnection(params_);
+  } else if (params_.InMemory) {
+    connection_ = std::make_unique<SqliteConnection>(":memory:", params_.LockWaitMs);
   } else {
     const std::string file = FolderText(params_.Folder) + kFolderDatabaseFile;
     connection_ = std::make_unique<SqliteConnection>(ToFsPath(file).string(), params_.LockWaitMs);
@@ -601,6 +603,13 @@ std::shared_ptr<Database> FindDatabase(const std::string& nameOrFolder) {
   }
   if (nameOrFolder.empty()) ThrowDbError(DbErrorKind::NoConnection, name);
   const std::string folder = FolderText(name);
+  // A database in memory has no file for its folder to open.
+  for (const auto& [key, params] : registry.Aliases) {
+    if (!params.InMemory || FolderText(params.Folder) != folder) continue;
+    auto& open = registry.Open[key];
+    if (!open) open = Database::Open(registry.AliasNames[key], params);
+    return open;
+  }
   const std::string file = folder + kFolderDatabaseFile;
   FolderEntry& entry = registry.Folders[folder];
   dev_t device = 0;
@@ -620,7 +629,11 @@ std::shared_ptr<Database> FindDatabase(const std::string& nameOrFolder) {
 void CloseAllDatabases() {
   Registry& registry = TheRegistry();
   std::lock_guard lock(registry.Mutex);
-  registry.Open.clear();
+  // A database in memory would be lost: it stays while its alias does.
+  std::erase_if(registry.Open, [&registry](const auto& open) {
+    const auto alias = registry.Aliases.find(open.first);
+    return alias == registry.Aliases.end() || !alias->second.InMemory;
+  });
   registry.Folders.clear();
 }
 

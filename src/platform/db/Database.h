@@ -24,6 +24,11 @@ struct DatabaseParams {
   EngineKind Engine = EngineKind::SQLite;
   // SQLite: the folder (a Big5 folder text); the file is VYRDATA.DB in it.
   std::string Folder;
+  // SQLite: the database lives in the memory of the process instead of the
+  // folder's file (for the fuzz harnesses, which rebuild it for every run).
+  // The registry keeps it as long as its alias is registered, and a cursor
+  // naming its folder finds it too.
+  bool InMemory = false;
   // MariaDB: socket or host and port, the database, the account.
   std::string Host;
   unsigned Port = 0;

@@ -6,6 +6,7 @@
 #include <filesystem>
 #include <memory>
 #include <system_error>
+#include <utility>
 
 #include "common/datafile/DataFilePaths.h"
 #include "common/files/PathParts.h"
@@ -169,13 +170,17 @@ bool ReadTiffPicture(const std::string& path, RgbPicture& picture) {
   TIFFGetField(tiff.get(), TIFFTAG_IMAGELENGTH, &height);
   if (width == 0 || height == 0 || static_cast<std::uint64_t>(width) * height > kMostTiffPixels) return false;
   std::vector<std::uint32_t> raster(static_cast<std::size_t>(width) * height);
-  if (!TIFFReadRGBAImageOriented(tiff.get(), width, height, raster.data(), ORIENTATION_TOPLEFT, 0))
+  // A damaged picture is refused at its first bad strip, so that it is
+  // neither converted half blank as if it had worked nor read on to the end.
+  if (!TIFFReadRGBAImageOriented(tiff.get(), width, height, raster.data(), ORIENTATION_TOPLEFT, 1))
     return false;
   picture.Width = static_cast<int>(width);
   picture.Height = static_cast<int>(height);
-  picture.Pixels.resize(raster.size());
-  for (std::size_t i = 0; i < raster.size(); ++i)
-    picture.Pixels[i] = (TIFFGetR(raster[i]) << 16) | (TIFFGetG(raster[i]) << 8) | TIFFGetB(raster[i]);
+  // The pixels are turned into 0xRRGGBB where they were read: the largest
+  // picture takes a gigabyte, which a second copy would double.
+  for (std::uint32_t& pixel : raster)
+    pixel = (TIFFGetR(pixel) << 16) | (TIFFGetG(pixel) << 8) | TIFFGetB(pixel);
+  picture.Pixels = std::move(raster);
   return true;
 }
 

@@ -45,5 +45,23 @@ TEST_F(FolderDatabaseTest, FolderTablesLiveInOneFileThatAnEmptiedFolderLoses) {
   UnregisterDatabase("WORK");
 }
 
+// The fuzz harnesses' main database: no file, the same tables by alias and
+// by folder, and kept when every database is closed.
+TEST_F(FolderDatabaseTest, AnAliasInMemoryStandsForItsFolderAndOutlivesClosing) {
+  TableDef def;
+  def.Name = "FileMgr";
+  def.Field("AppNo", FieldKind::String, 14, true).PrimaryKey("AppNo");
+  DatabaseParams params;
+  params.Folder = Folder();
+  params.InMemory = true;
+  RegisterDatabase("MEMORY", params);
+  FindDatabase("MEMORY")->CreateTable(def);
+  CloseAllDatabases();
+  EXPECT_TRUE(Table("FileMgr", Folder()).Exists());
+  EXPECT_FALSE(std::filesystem::exists(FolderPath() / kFolderDatabaseFile));
+  UnregisterDatabase("MEMORY");
+  EXPECT_FALSE(Table("FileMgr", Folder()).Exists());
+}
+
 }  // namespace
 }  // namespace vyr::test
