@@ -9,6 +9,7 @@
 
 #include "common/Global.h"
 #include "platform/db/Catalogue.h"
+#include "platform/db/Database.h"
 #include "platform/db/Query.h"
 #include "platform/db/Table.h"
 #include "platform/system/AtomicFile.h"
@@ -144,8 +145,9 @@ TEST_P(FileNumbersTest, TheSenderIdFallsBackOnTheCompanyProfile) {
 
 INSTANTIATE_TEST_SUITE_P(Engines, FileNumbersTest, ::testing::Values("SQLite", "MariaDB"), EngineName);
 
-// Workstations drawing at once, each its own process on the test server:
-// the first draw of the day makes them all race to start the day's row.
+// Workstations drawing at once, each its own process on the test server,
+// let go together: the first draw of the day makes them all race to start
+// the day's row, where the server breaks deadlocks among them.
 class SharedFileNumbersTest : public ProgramTest {};
 
 constexpr int kDrawsEach = 60;
@@ -158,6 +160,10 @@ TEST_F(SharedFileNumbersTest, DISABLED_DrawingWorkstation) {
   RegisterDatabase("VYR", server);
   Global.DatabaseMode = 1;
   std::ofstream numbers(std::string(std::getenv("VYR_DRAW_NUMBERS")) + std::to_string(WorkstationIndex()));
+  // Connected before the start, so that the first draws of all meet at the
+  // server on the first day's row, none yet there.
+  ASSERT_TRUE(FindDatabase("")->TableExists(kDXMsgNoTable));
+  WaitForTheOtherWorkstations();
   // Two draws a day: each day's first draw starts the day's row, the race
   // of the workstations that meet there.
   for (int i = 0; i < kDrawsEach; ++i) {
