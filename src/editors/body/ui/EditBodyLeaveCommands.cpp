@@ -105,8 +105,10 @@ void TEditBodyFrm::AbandonAndLeave() {
 void TEditBodyFrm::CloseTablesBeforeReloads() {
   reloadBefore_ = InstalledDataFileHooks().ReloadChangedDataFile;
   InstallHook(&DataFileHooks::ReloadChangedDataFile, [this](const std::string& path) {
+    // Tables already let go of (the header editor's save over this one)
+    // open anew when that editor returns.
+    reloadedUnderSave_ = tables_.IsOpen();
     CloseEditorTables();
-    reloadedUnderSave_ = true;
     return reloadBefore_ && reloadBefore_(path);
   });
 }
