@@ -199,5 +199,38 @@ TEST_F(SharedDeclarationSaveTest, ReloadedFromTheLineItemEditorTheEditorShowsThe
   window.close();
 }
 
+// The same save answered "another name": the work is saved there and the
+// editor does not say the save failed.
+TEST_F(SharedDeclarationSaveTest, SavedUnderAnotherNameFromTheLineItemEditorTheSaveDoesNotCountAsFailed) {
+  TVYRFrm window;
+  StartTheFirstWorkstation(window);
+  if (IsSkipped() || HasFatalFailure()) return;
+  TheOtherWorkstationSaves("THEIR BOLTS");
+  if (HasFatalFailure()) return;
+  const std::string renamed = DataFolder() + "A1150002.DBD";
+  InstallSaveDialog([&renamed](const SaveDialogRequest&) { return renamed; });
+
+  bool stillChanged = true;
+  OnModal("EditBodyFrm", [&](QWidget& editor) {
+    auto& form = static_cast<TEditBodyFrm&>(editor);
+    auto* grid = form.findChild<TMKGrid*>("DataMKGrid");
+    ASSERT_NE(grid, nullptr);
+    grid->setFocus();
+    TypeItem(*grid, {{"F1", "1"}, {"F4", "OUR NUTS"}});
+    if (HasFatalFailure()) return;
+    ui->Answer(mrNo);  // save under another name
+    form.findChild<QAction*>("SaveMenuItem")->trigger();
+    stillChanged = Global.WorkFileSlots[0].Modified;
+    form.ExitSBtnClick();
+  });
+  QTest::keyClick(&window, Qt::Key_I);
+  QTest::keyClick(&window, Qt::Key_Return);
+  EXPECT_EQ(Global.OpenDataPath, renamed);
+  EXPECT_FALSE(stillChanged);
+  for (const std::string& text : ui->Texts()) EXPECT_EQ(text.find("儲存失敗"), std::string::npos) << text;
+  EXPECT_EQ(window.findChild<QLabel*>("DataNameLabel")->text(), "A1150002");
+  window.close();
+}
+
 }  // namespace
 }  // namespace vyr
