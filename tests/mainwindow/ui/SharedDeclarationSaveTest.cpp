@@ -8,6 +8,7 @@
 #include <cstdlib>
 #include <filesystem>
 #include <fstream>
+#include <functional>
 #include <memory>
 #include <string>
 #include <utility>
@@ -59,6 +60,30 @@ class SharedDeclarationSaveTest : public test::DeclarationRoadTest {
         test::RunWorkstations("SharedDeclarationSaveTest.DISABLED_OtherWorkstation", 1, environment);
     ASSERT_EQ(runs[0].ExitCode, 0) << runs[0].Output;
     ASSERT_EQ(HeaderOnDisk(File(), kTheirEntry), "WS2");
+  }
+
+  // The line-item editor opened from the main window (I): an item typed, its
+  // save command answered at the conflict with answer, the grid seen before
+  // the editor is left. Whether the slot still counts as changed after the
+  // save comes back.
+  bool SaveAnItemInTheLineItemEditor(TVYRFrm& window, int answer, const std::function<void(TMKGrid&)>& seen) {
+    bool stillChanged = true;
+    OnModal("EditBodyFrm", [this, answer, &seen, &stillChanged](QWidget& editor) {
+      auto& form = static_cast<TEditBodyFrm&>(editor);
+      auto* grid = form.findChild<TMKGrid*>("DataMKGrid");
+      ASSERT_NE(grid, nullptr);
+      grid->setFocus();
+      TypeItem(*grid, {{"F1", "1"}, {"F4", "OUR NUTS"}});
+      if (HasFatalFailure()) return;
+      ui->Answer(answer);
+      form.findChild<QAction*>("SaveMenuItem")->trigger();
+      stillChanged = Global.WorkFileSlots[0].Modified;
+      seen(*grid);
+      form.ExitSBtnClick();
+    });
+    QTest::keyClick(&window, Qt::Key_I);
+    QTest::keyClick(&window, Qt::Key_Return);
+    return stillChanged;
   }
 
   // The text of a header row of the data file on disk.
@@ -174,25 +199,13 @@ TEST_F(SharedDeclarationSaveTest, ReloadedFromTheLineItemEditorTheEditorShowsThe
   TheOtherWorkstationSaves("THEIR BOLTS");
   if (HasFatalFailure()) return;
 
+  // Yes: read the other workstation's save again.
   std::string shownAfter;
-  bool stillChanged = true;
-  OnModal("EditBodyFrm", [&](QWidget& editor) {
-    auto& form = static_cast<TEditBodyFrm&>(editor);
-    auto* grid = form.findChild<TMKGrid*>("DataMKGrid");
-    ASSERT_NE(grid, nullptr);
-    grid->setFocus();
-    TypeItem(*grid, {{"F1", "1"}, {"F4", "OUR NUTS"}});
-    if (HasFatalFailure()) return;
-    ui->Answer(mrYes);  // read the other workstation's save again
-    form.findChild<QAction*>("SaveMenuItem")->trigger();
-    const int column = ColumnOf(*grid, "F4");
+  const bool stillChanged = SaveAnItemInTheLineItemEditor(window, mrYes, [&shownAfter](TMKGrid& grid) {
+    const int column = ColumnOf(grid, "F4");
     ASSERT_GE(column, 0);
-    shownAfter = grid->model()->index(0, column).data().toString().trimmed().toStdString();
-    stillChanged = Global.WorkFileSlots[0].Modified;
-    form.ExitSBtnClick();
+    shownAfter = grid.model()->index(0, column).data().toString().trimmed().toStdString();
   });
-  QTest::keyClick(&window, Qt::Key_I);
-  QTest::keyClick(&window, Qt::Key_Return);
   EXPECT_EQ(shownAfter, "THEIR BOLTS");
   EXPECT_FALSE(stillChanged);
   EXPECT_EQ(Column(4), (Texts{"THEIR BOLTS"}));
@@ -210,21 +223,8 @@ TEST_F(SharedDeclarationSaveTest, SavedUnderAnotherNameFromTheLineItemEditorTheS
   const std::string renamed = DataFolder() + "A1150002.DBD";
   InstallSaveDialog([&renamed](const SaveDialogRequest&) { return renamed; });
 
-  bool stillChanged = true;
-  OnModal("EditBodyFrm", [&](QWidget& editor) {
-    auto& form = static_cast<TEditBodyFrm&>(editor);
-    auto* grid = form.findChild<TMKGrid*>("DataMKGrid");
-    ASSERT_NE(grid, nullptr);
-    grid->setFocus();
-    TypeItem(*grid, {{"F1", "1"}, {"F4", "OUR NUTS"}});
-    if (HasFatalFailure()) return;
-    ui->Answer(mrNo);  // save under another name
-    form.findChild<QAction*>("SaveMenuItem")->trigger();
-    stillChanged = Global.WorkFileSlots[0].Modified;
-    form.ExitSBtnClick();
-  });
-  QTest::keyClick(&window, Qt::Key_I);
-  QTest::keyClick(&window, Qt::Key_Return);
+  // No: save under another name.
+  const bool stillChanged = SaveAnItemInTheLineItemEditor(window, mrNo, [](TMKGrid&) {});
   EXPECT_EQ(Global.OpenDataPath, renamed);
   EXPECT_FALSE(stillChanged);
   for (const std::string& text : ui->Texts()) EXPECT_EQ(text.find("儲存失敗"), std::string::npos) << text;
