@@ -40,7 +40,9 @@ bool RebuildBrokenWorkFolder();
 // slot's work folder into its data file. Rows the write would drop (nothing
 // but an item number at a table's end) are named first: No writes nothing.
 // On failure the reason is shown; after either, false comes back and the
-// caller keeps the slot changed and its work folder.
+// caller keeps the slot changed and its work folder. A save the user gave
+// up for the file read anew (another workstation saved it meanwhile)
+// leaves the slot unchanged and says nothing more.
 bool WriteChangedSlot(int slot);
 
 // Saves the work file of slot 0 when enabled (setting DBDAdvanceAutoSave)

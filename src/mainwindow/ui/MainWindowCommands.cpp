@@ -81,7 +81,9 @@ MainKey ToMainKey(const QKeyEvent& event) {
 }  // namespace
 
 void TVYRFrm::Run(const std::function<void(MainWindowState&)>& routine) {
+  const std::string openBefore = Global.OpenDataPath;
   routine(state_);
+  FollowOpenDataFile(state_, openBefore);
   DrawState();
   if (state_.CloseRequested) close();
 }

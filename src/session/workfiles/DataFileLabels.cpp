@@ -1,6 +1,7 @@
 #include "session/workfiles/DataFileLabels.h"
 
 #include "common/Global.h"
+#include "common/datafile/DataFilePaths.h"
 #include "common/text/Wording.h"
 #include "platform/text/TextCodec.h"
 #include "session/MainWindowState.h"
@@ -26,6 +27,14 @@ void ShowIETypeLabel(MainWindowState& state) {
 void ShowDataFileState(MainWindowState& state) {
   state.DataFileReadOnlyShown = !state.DataNameLabel.empty() && Global.DataFileReadOnly &&
                                 Global.MainReadOnlyColor != Global.MainTitleFontColor;
+}
+
+void FollowOpenDataFile(MainWindowState& state, const std::string& openBefore) {
+  if (Global.OpenDataPath.empty() || Global.OpenDataPath == openBefore) return;
+  if (state.DataNameLabel != RemoveFileExt(NameOfPath(openBefore))) return;
+  state.DataNameLabel = Global.OpenDataBareName;
+  ShowDataFileState(state);
+  ShowIETypeLabel(state);
 }
 
 void UpdateLockMenus(MainWindowState& state) {

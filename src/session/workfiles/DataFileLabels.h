@@ -3,6 +3,8 @@
 // two lock entries of the open data file.
 #pragma once
 
+#include <string>
+
 namespace vyr {
 
 struct MainWindowState;
@@ -15,6 +17,12 @@ void ShowIETypeLabel(MainWindowState& state);
 // option DataFileReadOnly is on and the read-only colour differs from the
 // title colour (with both equal the title stays "名稱").
 void ShowDataFileState(MainWindowState& state);
+
+// After a routine of the main window: where it made another file the open
+// one without saying so to the band (a save that could only go on under
+// another name), the band names the file now open in place of the one
+// open before (openBefore, its path).
+void FollowOpenDataFile(MainWindowState& state, const std::string& openBefore);
 
 // MenuLockFile: "解除鎖住檔案" while the file is locked by a user, enabled
 // for the user who locked it or a supervisor; else "鎖住檔案", enabled.

@@ -113,7 +113,10 @@ bool SaveOpenDataFileAs() {
     RegisterSavedCopy(oldFolder, oldName, newFolder, newBareName);
     SetCurrentDBDFile(newPath);
     Global.WorkFileSaved = true;
-    Global.WorkFileSlots[static_cast<std::size_t>(Global.CurrentSlot)].Operator = Global.OPName;
+    // The file just written holds every edit of the work folder.
+    TDBDInfo& slot = Global.WorkFileSlots[static_cast<std::size_t>(Global.CurrentSlot)];
+    slot.Operator = Global.OPName;
+    slot.Modified = false;
   } else {
     note.Restore();
   }

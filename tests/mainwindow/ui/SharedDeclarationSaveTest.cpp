@@ -1,21 +1,30 @@
 // Two workstations on one MariaDB database and one data file, each a process
 // of its own started through the program's path: a save never overwrites in
-// silence what the other workstation saved since this one read the file.
+// silence what the other workstation saved since this one read the file, and
+// the windows follow the user's choice (another name, the other's save).
 #include <gtest/gtest.h>
 
 #include <cstdint>
 #include <cstdlib>
 #include <filesystem>
 #include <fstream>
+#include <functional>
+#include <memory>
 #include <string>
+#include <utility>
+#include <vector>
+
+#include <QLabel>
 
 #include "common/Global.h"
 #include "common/datafile/CurrentDataFile.h"
 #include "common/datafile/HeaderFields.h"
 #include "formats/datasave/DataFilePeek.h"
-#include "mainwindow/ui/FirstStartFixture.h"
+#include "mainwindow/ui/DeclarationRoadSteps.h"
 #include "mainwindow/ui/ProgramWiring.h"
+#include "platform/db/Table.h"
 #include "platform/text/TextCodec.h"
+#include "platform/text/Trim.h"
 #include "support/DbTestSupport.h"
 #include "support/WorkstationProcesses.h"
 
@@ -27,8 +36,56 @@ using namespace literals;
 constexpr int kTheirEntry = 16006;
 constexpr int kOurEntry = 16010;
 
-class SharedDeclarationSaveTest : public test::FirstStartTest {
+class SharedDeclarationSaveTest : public test::DeclarationRoadTest {
  protected:
+  // This workstation with a new data file of its own on a database of the
+  // test server, wired as the program is; skipped without a server.
+  void StartTheFirstWorkstation(TVYRFrm& window) {
+    if (!test::MariaDbTestParams(server_)) GTEST_SKIP() << "needs the MariaDB test server";
+    own_ = std::make_unique<test::ServerDatabase>(server_, "onefile");
+    PointAtServer(server_, own_->Params().DatabaseName);
+    StartADeclaration(window, File());
+    if (HasFatalFailure()) return;
+    // The program's own wiring reads the file again when the user asks.
+    InstallProgramHooks();
+  }
+  std::string File() const { return DataFolder() + "A1150001.DBD"; }
+  // The other workstation opens the file, puts its value in the header
+  // (and the item given into the items) and saves.
+  void TheOtherWorkstationSaves(const std::string& item = "") {
+    std::vector<std::pair<std::string, std::string>> environment = {
+        {"VYR_SHARED_DATABASE", own_->Params().DatabaseName}, {"VYR_SHARED_FILE", File()}};
+    if (!item.empty()) environment.emplace_back("VYR_SHARED_ITEM", item);
+    const auto runs =
+        test::RunWorkstations("SharedDeclarationSaveTest.DISABLED_OtherWorkstation", 1, environment);
+    ASSERT_EQ(runs[0].ExitCode, 0) << runs[0].Output;
+    ASSERT_EQ(HeaderOnDisk(File(), kTheirEntry), "WS2");
+  }
+
+  // The line-item editor opened from the main window (I): an item typed, its
+  // save command answered at the conflict with answer, the grid seen before
+  // the editor is left. Whether the slot still counts as changed after the
+  // save comes back.
+  bool SaveAnItemInTheLineItemEditor(TVYRFrm& window, int answer, const std::function<void(TMKGrid&)>& seen) {
+    bool stillChanged = true;
+    OnModal("EditBodyFrm", [this, answer, &seen, &stillChanged](QWidget& editor) {
+      auto& form = static_cast<TEditBodyFrm&>(editor);
+      auto* grid = form.findChild<TMKGrid*>("DataMKGrid");
+      ASSERT_NE(grid, nullptr);
+      grid->setFocus();
+      TypeItem(*grid, {{"F1", "1"}, {"F4", "OUR NUTS"}});
+      if (HasFatalFailure()) return;
+      ui->Answer(answer);
+      form.findChild<QAction*>("SaveMenuItem")->trigger();
+      stillChanged = Global.WorkFileSlots[0].Modified;
+      seen(*grid);
+      form.ExitSBtnClick();
+    });
+    QTest::keyClick(&window, Qt::Key_I);
+    QTest::keyClick(&window, Qt::Key_Return);
+    return stillChanged;
+  }
+
   // The text of a header row of the data file on disk.
   static std::string HeaderOnDisk(const std::string& file, std::int32_t entry) {
     std::string found;
@@ -38,6 +95,9 @@ class SharedDeclarationSaveTest : public test::FirstStartTest {
     });
     return found;
   }
+
+  DatabaseParams server_;
+  std::unique_ptr<test::ServerDatabase> own_;
 };
 
 // The other workstation: opens the data file the parent made, changes one
@@ -62,28 +122,26 @@ TEST_F(SharedDeclarationSaveTest, DISABLED_OtherWorkstation) {
   QTest::keyClick(&window, Qt::Key_Return);
   ASSERT_EQ(Global.OpenDataPath, file);
   WriteEntryFieldIn(Global.WorkDataPath, kTheirEntry, "WS2");
+  if (const char* item = std::getenv("VYR_SHARED_ITEM")) {
+    Table items("Item", Global.WorkDataPath);
+    items.Open();
+    items.Append();
+    items.FieldByName("F1").SetAsString("1");
+    items.FieldByName("F4").SetAsString(item);
+    items.Post();
+  }
   EXPECT_TRUE(SaveWorkFileToDBD());
   window.close();
 }
 
 TEST_F(SharedDeclarationSaveTest, ASaveNeverOverwritesTheOtherWorkstationsSaveButReloadsOnRequest) {
-  DatabaseParams server;
-  if (!test::MariaDbTestParams(server)) GTEST_SKIP() << "needs the MariaDB test server";
-  test::ServerDatabase own(server, "onefile");
-  PointAtServer(server, own.Params().DatabaseName);
-  const std::string file = DataFolder() + "A1150001.DBD";
   TVYRFrm window;
-  StartADeclaration(window, file);
-  if (HasFatalFailure()) return;
+  StartTheFirstWorkstation(window);
+  if (IsSkipped() || HasFatalFailure()) return;
+  const std::string file = File();
   WriteEntryFieldIn(Global.WorkDataPath, kOurEntry, "WS1");
-  // The program's own wiring reads the file again when the user asks.
-  InstallProgramHooks();
-
-  const auto runs =
-      test::RunWorkstations("SharedDeclarationSaveTest.DISABLED_OtherWorkstation", 1,
-                            {{"VYR_SHARED_DATABASE", own.Params().DatabaseName}, {"VYR_SHARED_FILE", file}});
-  ASSERT_EQ(runs[0].ExitCode, 0) << runs[0].Output;
-  ASSERT_EQ(HeaderOnDisk(file, kTheirEntry), "WS2");
+  TheOtherWorkstationSaves();
+  if (HasFatalFailure()) return;
 
   // Enter (Cancel) saves nothing: the other workstation's value stays.
   ui->Answer(mrCancel);
@@ -106,6 +164,71 @@ TEST_F(SharedDeclarationSaveTest, ASaveNeverOverwritesTheOtherWorkstationsSaveBu
   EXPECT_EQ(ui->Messages().size(), asked);
   EXPECT_EQ(HeaderOnDisk(file, kTheirEntry), "WS2");
   EXPECT_EQ(HeaderOnDisk(file, kOurEntry), "WS1");
+  window.close();
+}
+
+// The main window's save, answered "another name": the new file holds this
+// workstation's work, the other's file stays theirs, and the main window
+// names the new file as the open one.
+TEST_F(SharedDeclarationSaveTest, SavedUnderAnotherNameTheMainWindowNamesTheNewFile) {
+  TVYRFrm window;
+  StartTheFirstWorkstation(window);
+  if (IsSkipped() || HasFatalFailure()) return;
+  WriteEntryFieldIn(Global.WorkDataPath, kOurEntry, "WS1");
+  TheOtherWorkstationSaves();
+  if (HasFatalFailure()) return;
+  const std::string renamed = DataFolder() + "A1150002.DBD";
+  InstallSaveDialog([&renamed](const SaveDialogRequest&) { return renamed; });
+
+  ui->Answer(mrNo);
+  Trigger(window, "MenuSaveData");
+  EXPECT_EQ(Global.OpenDataPath, renamed);
+  EXPECT_EQ(window.findChild<QLabel*>("DataNameLabel")->text(), "A1150002");
+  EXPECT_EQ(HeaderOnDisk(renamed, kOurEntry), "WS1");
+  EXPECT_EQ(HeaderOnDisk(File(), kOurEntry), "");
+  EXPECT_EQ(HeaderOnDisk(File(), kTheirEntry), "WS2");
+  window.close();
+}
+
+// The line-item editor's save, answered "reload": the editor shows the items
+// of the other workstation's save, not the grid it had.
+TEST_F(SharedDeclarationSaveTest, ReloadedFromTheLineItemEditorTheEditorShowsTheOtherSave) {
+  TVYRFrm window;
+  StartTheFirstWorkstation(window);
+  if (IsSkipped() || HasFatalFailure()) return;
+  TheOtherWorkstationSaves("THEIR BOLTS");
+  if (HasFatalFailure()) return;
+
+  // Yes: read the other workstation's save again.
+  std::string shownAfter;
+  const bool stillChanged = SaveAnItemInTheLineItemEditor(window, mrYes, [&shownAfter](TMKGrid& grid) {
+    const int column = ColumnOf(grid, "F4");
+    ASSERT_GE(column, 0);
+    shownAfter = grid.model()->index(0, column).data().toString().trimmed().toStdString();
+  });
+  EXPECT_EQ(shownAfter, "THEIR BOLTS");
+  EXPECT_FALSE(stillChanged);
+  EXPECT_EQ(Column(4), (Texts{"THEIR BOLTS"}));
+  window.close();
+}
+
+// The same save answered "another name": the work is saved there and the
+// editor does not say the save failed.
+TEST_F(SharedDeclarationSaveTest, SavedUnderAnotherNameFromTheLineItemEditorTheSaveDoesNotCountAsFailed) {
+  TVYRFrm window;
+  StartTheFirstWorkstation(window);
+  if (IsSkipped() || HasFatalFailure()) return;
+  TheOtherWorkstationSaves("THEIR BOLTS");
+  if (HasFatalFailure()) return;
+  const std::string renamed = DataFolder() + "A1150002.DBD";
+  InstallSaveDialog([&renamed](const SaveDialogRequest&) { return renamed; });
+
+  // No: save under another name.
+  const bool stillChanged = SaveAnItemInTheLineItemEditor(window, mrNo, [](TMKGrid&) {});
+  EXPECT_EQ(Global.OpenDataPath, renamed);
+  EXPECT_FALSE(stillChanged);
+  for (const std::string& text : ui->Texts()) EXPECT_EQ(text.find("儲存失敗"), std::string::npos) << text;
+  EXPECT_EQ(window.findChild<QLabel*>("DataNameLabel")->text(), "A1150002");
   window.close();
 }
 

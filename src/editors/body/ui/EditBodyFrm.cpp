@@ -28,6 +28,7 @@
 #include "common/Global.h"
 #include "common/MessageBox.h"
 #include "common/datafile/CurrentDataFile.h"
+#include "common/datafile/DataFileHooks.h"
 #include "common/datafile/EditRights.h"
 #include "common/db/DatabaseErrors.h"
 #include "common/declaration/TariffNotes.h"
@@ -256,6 +257,7 @@ TEditBodyFrm::TEditBodyFrm(QWidget* parent) : QDialog(parent) {
   AddHsConversionAction();
   PrepareForm(this);
   ApplyEditorColours(messagePanel);
+  CloseTablesBeforeReloads();
 }
 
 void TEditBodyFrm::ApplyEditorColours(QWidget* messagePanel) {
@@ -273,6 +275,7 @@ void TEditBodyFrm::ApplyEditorColours(QWidget* messagePanel) {
 }
 
 TEditBodyFrm::~TEditBodyFrm() {
+  InstallHook(&DataFileHooks::ReloadChangedDataFile, reloadBefore_);
   BindDeclarationScreen(false);
   // The edits lose the focus only when the dialog hides, after this body:
   // their handlers must not reach the form by then.
@@ -381,6 +384,7 @@ bool TEditBodyFrm::AdvanceAutoSaveOnFormMove() {
   };
   const AutoSaveResult result =
       AdvanceAutoSave(Global.Settings.On("DBDAdvanceAutoSave"), Global.CurrentSlot, true, steps);
+  if (!FollowReloadedWorkFolder()) return false;
   ShowStatusLine();
   // A failed save keeps the edits in the work folder: the editor stays on
   // the form they were made in.
@@ -988,6 +992,7 @@ void TEditBodyFrm::SaveClick(bool fromControl) {
     AbandonAndLeave();
     return;
   }
+  if (!FollowReloadedWorkFolder()) return;
   ShowStatusLine();
 }
 
@@ -1011,6 +1016,7 @@ void TEditBodyFrm::CopyBySelectionClick() {
 void TEditBodyFrm::eTradeSenderClick() {
   PostData();
   const bool saved = SaveWithoutAsking(Global.CurrentSlot, ReadOnlyData);
+  if (!FollowReloadedWorkFolder()) return;
   ShowStatusLine();
   if (!saved) return;
   DXSenderOutcome outcome;
@@ -1204,7 +1210,7 @@ bool TEditBodyFrm::SaveBeforeLeaving() {
     return false;
   }
   if (!CloseBodyEdit(Global.CurrentSlot, ReadOnlyData, tables_.SumNeeded, SaveSteps())) {
-    ShowStatusLine();
+    if (FollowReloadedWorkFolder()) ShowStatusLine();
     return false;
   }
   return true;

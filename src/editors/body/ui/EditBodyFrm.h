@@ -327,6 +327,14 @@ class TEditBodyFrm : public QDialog {
   void PostData();
   void JumpToPlace();
   void CloseEditorTables();
+  // While the editor is open, a save that reads the open data file again
+  // (another workstation saved it meanwhile and the user took that save)
+  // lets go of the editor's tables first: the work tables are built anew.
+  void CloseTablesBeforeReloads();
+  // After a save: where it read the open data file again, the editor opens
+  // its tables anew on what was read. False when they cannot open and the
+  // editor closes.
+  bool FollowReloadedWorkFolder();
   void ShowColumns();
   // The colours of the user's scheme for the editor's lists, grid and panels.
   void ApplyEditorColours(QWidget* messagePanel);
@@ -508,6 +516,9 @@ class TEditBodyFrm : public QDialog {
   void TariffHintsOnRowMove();
 
   EditorTables tables_;
+  // The reload of the open data file as it was before this editor opened.
+  std::function<bool(const std::string&)> reloadBefore_;
+  bool reloadedUnderSave_ = false;
   BodyCellColours cellColours_;
   bool firstShow_ = true;
   bool filling_ = false;

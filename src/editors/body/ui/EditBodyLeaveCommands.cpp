@@ -10,6 +10,7 @@
 
 #include "common/Global.h"
 #include "common/MessageBox.h"
+#include "common/datafile/DataFileHooks.h"
 #include "common/datafile/HeaderFields.h"
 #include "common/datafile/RoleFields.h"
 #include "common/db/DatabaseErrors.h"
@@ -101,12 +102,34 @@ void TEditBodyFrm::AbandonAndLeave() {
   close();
 }
 
+void TEditBodyFrm::CloseTablesBeforeReloads() {
+  reloadBefore_ = InstalledDataFileHooks().ReloadChangedDataFile;
+  InstallHook(&DataFileHooks::ReloadChangedDataFile, [this](const std::string& path) {
+    // Tables already let go of (the header editor's save over this one)
+    // open anew when that editor returns.
+    reloadedUnderSave_ = tables_.IsOpen();
+    CloseEditorTables();
+    return reloadBefore_ && reloadBefore_(path);
+  });
+}
+
+bool TEditBodyFrm::FollowReloadedWorkFolder() {
+  if (!reloadedUnderSave_) return true;
+  reloadedUnderSave_ = false;
+  if (!Global.OpenDataPath.empty() && LoadLayoutTables()) return true;
+  ReturnToMainMenu = true;
+  Closing = true;
+  close();
+  return false;
+}
+
 bool TEditBodyFrm::SaveForTool() {
   const AutoSaveResult result = SaveBeforeTool(Global.CurrentSlot, ReadOnlyData, SaveSteps());
   if (result == AutoSaveResult::Declined) {
     AbandonAndLeave();
     return false;
   }
+  if (!FollowReloadedWorkFolder()) return false;
   ShowStatusLine();
   return result == AutoSaveResult::Saved;
 }

@@ -9,6 +9,7 @@
 
 #include "common/Global.h"
 #include "platform/db/Catalogue.h"
+#include "platform/db/Database.h"
 #include "platform/db/Query.h"
 #include "platform/db/Table.h"
 #include "platform/system/AtomicFile.h"
@@ -144,8 +145,9 @@ TEST_P(FileNumbersTest, TheSenderIdFallsBackOnTheCompanyProfile) {
 
 INSTANTIATE_TEST_SUITE_P(Engines, FileNumbersTest, ::testing::Values("SQLite", "MariaDB"), EngineName);
 
-// Workstations drawing at once, each its own process on the test server:
-// the first draw of the day makes them all race to start the day's row.
+// Workstations drawing at once, each its own process on the test server,
+// let go together at each day's first draw: they all race to start the
+// day's row, where the server breaks deadlocks among them.
 class SharedFileNumbersTest : public ProgramTest {};
 
 constexpr int kDrawsEach = 60;
@@ -158,9 +160,13 @@ TEST_F(SharedFileNumbersTest, DISABLED_DrawingWorkstation) {
   RegisterDatabase("VYR", server);
   Global.DatabaseMode = 1;
   std::ofstream numbers(std::string(std::getenv("VYR_DRAW_NUMBERS")) + std::to_string(WorkstationIndex()));
+  // Connected before the draws, so that each day's first draws of all meet
+  // at the server on that day's row, none yet there.
+  ASSERT_TRUE(FindDatabase("")->TableExists(kDXMsgNoTable));
   // Two draws a day: each day's first draw starts the day's row, the race
   // of the workstations that meet there.
   for (int i = 0; i < kDrawsEach; ++i) {
+    if (i % 2 == 0) WaitForTheOtherWorkstations();
     clock->Set(EncodeDate(2026, 1, 1) + i / 2 + 0.5);
     numbers << NewDXMsgNo("12345678") << "\n";
   }
@@ -176,9 +182,9 @@ TEST_F(SharedFileNumbersTest, SixWorkstationsAtOnceDrawNoNumberTwiceAndNoneFails
   Database::Open("DRAWS", own.Params())->CreateTable(*TableCatalogue().Find(kDXMsgNoTable));
   constexpr int kWorkstations = 6;
   const std::string prefix = Folder() + "numbers";
-  const auto runs =
-      RunWorkstations("SharedFileNumbersTest.DISABLED_DrawingWorkstation", kWorkstations,
-                      {{"VYR_DRAW_DATABASE", own.Params().DatabaseName}, {"VYR_DRAW_NUMBERS", prefix}});
+  const auto runs = RunWorkstations(
+      "SharedFileNumbersTest.DISABLED_DrawingWorkstation", kWorkstations,
+      {{"VYR_DRAW_DATABASE", own.Params().DatabaseName}, {"VYR_DRAW_NUMBERS", prefix}}, kDrawsEach / 2);
   std::set<std::string> numbers;
   for (int index = 0; index < kWorkstations; ++index) {
     EXPECT_EQ(runs[static_cast<std::size_t>(index)].ExitCode, 0)
