@@ -30,6 +30,7 @@
 #include "editors/entry/ui/EntryInputFrm.h"
 #include "editors/formula/sum/SumTotalPass.h"
 #include "mainwindow/ui/FirstStartFixture.h"
+#include "mainwindow/ui/ProgramWiring.h"
 #include "platform/db/Query.h"
 #include "platform/db/Table.h"
 #include "platform/text/TextCodec.h"
@@ -44,13 +45,8 @@ class DeclarationRoadTest : public FirstStartTest {
 
   void SetUp() override {
     FirstStartTest::SetUp();
-    // The editors' windows as the program wires them.
-    InstallHeaderFormulaServices();
-    InstallEntryInputWindows();
-    InstallEditBodyForms();
-    InstallSumTotalServices();
-    InstallEditEntryForms();
-    InstallQtFormPageComposer();
+    // Every subsystem wired as the program wires it at start-up.
+    InstallProgramHooks();
   }
 
   // Runs act on the modal window of that name once it shows; fails the

@@ -96,13 +96,15 @@ std::vector<std::string> LayoutText(const std::string& code) {
 }
 
 // The customs' release notice of the declaration (message 5204): released
-// on 2026/12/11 09:30 by document check (C2).
+// on 2026/12/11 09:30 by document check (C2), an import (23) as the release
+// lists of an import master form show it.
 std::vector<std::string> ReleaseReply() {
   return {
       Segment({{1, "UNB"}}),
       Segment({{1, "UNH"}, {6, "REF00000000001"}, {34, "5204"}}),
       Segment(
           {{1, "BGM"}, {6, "932"}, {44, "204"}, {47, "2612110930"}, {59, "201"}, {65, "ABT"}, {68, kDeclNo}}),
+      Segment({{1, "GIS"}, {6, "23"}, {9, "105"}}),
       Segment({{1, "GIS"}, {6, "C2"}, {9, "120"}}),
       Segment({{1, "FTX"}, {6, "AAH"}, {21, "OK"}}),
       Segment({{1, "UNT"}})};
