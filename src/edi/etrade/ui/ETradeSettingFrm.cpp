@@ -256,4 +256,6 @@ void TeTradeSettingFrm::DoDeleteBtnClick() {
       mtInformation, mbOK);
 }
 
+std::string FolderSettingHint() { return "\r\n請在 [設定] 選單的 [設定工作環境] 中設定。"_b5; }
+
 }  // namespace vyr
