@@ -67,7 +67,7 @@ constexpr SwitchBox kSwitches[] = {
 
 TeTradeSettingFrm::TeTradeSettingFrm(QWidget* owner) : QDialog(owner), settings_(LoadETradeSettings()) {
   setObjectName("eTradeSettingFrm");
-  setWindowTitle(Caption("設定工作環境"));
+  setWindowTitle(Caption("設定貿易便捷化工作環境"));
   auto* layout = new QVBoxLayout(this);
   auto* vans = new QHBoxLayout;
   tvRBtn_ = new QRadioButton(Caption("關貿網路股份有限公司"), this);
