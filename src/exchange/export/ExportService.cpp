@@ -188,6 +188,12 @@ const ExportFormatRow* ExportService::Current() const {
   return selected_ >= 0 && selected_ < static_cast<int>(formats_.size()) ? &formats_[selected_] : nullptr;
 }
 
+const ExportFormatRow* ExportService::ChosenOrWarn() const {
+  const ExportFormatRow* row = Current();
+  if (row == nullptr) ShowMessageBox("請先在 [匯出格式] 選擇一個格式 !"_b5, mtWarning, mbOK);
+  return row;
+}
+
 void ExportService::OpenExpMsg(int kind) {
   kind_ = kind;
   formats_ = ReadExportFormats(kind);
@@ -272,11 +278,8 @@ bool ExportService::ExportCommand(bool interactive) {
   filesExported_ = 0;
   // Form output needs no catalogue row: with an empty catalogue it still
   // runs, while text and flat exports stop at their missing format.
-  const ExportFormatRow* row = Current();
-  if (row == nullptr && Kind != ExportKindChoice::FormOutput) {
-    ShowMessageBox("請先在 [匯出格式] 選擇一個格式 !"_b5, mtWarning, mbOK);
-    return false;
-  }
+  const ExportFormatRow* row = Kind == ExportKindChoice::FormOutput ? Current() : ChosenOrWarn();
+  if (row == nullptr && Kind != ExportKindChoice::FormOutput) return false;
   const std::string code = row != nullptr ? row->Code : std::string();
   const std::string group = row != nullptr ? Trim(row->Kind) : std::string();
   const ExportOptions options = ParseExportOptions(row != nullptr ? row->DTXName : std::string());

@@ -96,6 +96,8 @@ class ExportService {
   std::vector<std::string> Items() const;
   int Selected() const { return selected_; }
   const ExportFormatRow* Current() const;
+  // The chosen row; without one the user is told to choose a format first.
+  const ExportFormatRow* ChosenOrWarn() const;
 
   // Reopens the catalogue of a kind, selects the remembered format (the last
   // when none) and proposes its output name.

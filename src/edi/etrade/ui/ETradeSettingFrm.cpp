@@ -67,7 +67,7 @@ constexpr SwitchBox kSwitches[] = {
 
 TeTradeSettingFrm::TeTradeSettingFrm(QWidget* owner) : QDialog(owner), settings_(LoadETradeSettings()) {
   setObjectName("eTradeSettingFrm");
-  setWindowTitle(Caption("設定工作環境"));
+  setWindowTitle(Caption("設定貿易便捷化工作環境"));
   auto* layout = new QVBoxLayout(this);
   auto* vans = new QHBoxLayout;
   tvRBtn_ = new QRadioButton(Caption("關貿網路股份有限公司"), this);
@@ -255,5 +255,7 @@ void TeTradeSettingFrm::DoDeleteBtnClick() {
       deleted == 0 ? "沒有找到須刪除的檔案。"_b5 : "共刪除 "_b5 + std::to_string(deleted) + " 個檔案。"_b5,
       mtInformation, mbOK);
 }
+
+std::string FolderSettingHint() { return "\r\n請在 [設定] 選單的 [設定工作環境] 中設定。"_b5; }
 
 }  // namespace vyr

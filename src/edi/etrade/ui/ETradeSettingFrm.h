@@ -52,4 +52,8 @@ class TeTradeSettingFrm : public QDialog {
   bool hasAccounts_ = false;
 };
 
+// The line after a message that one of the sender's folders is missing: the
+// folders are set in this form, under the sender's settings menu.
+std::string FolderSettingHint();
+
 }  // namespace vyr

@@ -55,7 +55,7 @@ void TXSenderFrm::ErrorMemoDblClick(int line) {
 
 void TXSenderFrm::ReadMsgBtnClick() {
   if (LoadETradeSettings().ASKPath.empty()) {
-    ShowMessageBox("尚未設定回訊資料夾 !"_b5, mtInformation, mbOK);
+    ShowMessageBox("尚未設定回訊資料夾 !"_b5 + FolderSettingHint(), mtInformation, mbOK);
     return;
   }
   // Hiding a dialog ends its modal run: the sender stays beneath the reader.

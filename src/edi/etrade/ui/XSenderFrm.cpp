@@ -241,7 +241,7 @@ void TXSenderFrm::SenderBtnClick() {
   RecordSelection(kinds);
   run_ = NewRun();
   if (run_.Settings.DataPath.empty()) {
-    ShowMessageBox("尚未設定貿易便捷化匯出資料夾 !"_b5, mtInformation, mbOK);
+    ShowMessageBox("尚未設定貿易便捷化匯出資料夾 !"_b5 + FolderSettingHint(), mtInformation, mbOK);
     return;
   }
   for (const KindRow& kind : kKinds) {

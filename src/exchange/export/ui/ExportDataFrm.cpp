@@ -674,8 +674,9 @@ void TExportDataFrm::CgangeFilePathSBtnClick() {
 }
 
 void TExportDataFrm::MsgEditSBtnClick() {
-  const ExportFormatRow* row = service_.Current();
-  if (!Global.Supervisor || row == nullptr) return;
+  if (!Global.Supervisor) return;
+  const ExportFormatRow* row = service_.ChosenOrWarn();
+  if (row == nullptr) return;
   const std::string code = row->Code;
   if (service_.CatalogueKind() == 1) {
     const std::string chosen = HooksOf<ExportFormHooks>().Installed().FlatLayoutTool(0, code, row->CName);
@@ -740,7 +741,7 @@ void TExportDataFrm::ImportBitBtnClick() {
 }
 
 void TExportDataFrm::PrtBitBtnClick() {
-  const ExportFormatRow* row = service_.Current();
+  const ExportFormatRow* row = service_.ChosenOrWarn();
   if (row == nullptr) return;
   if (service_.CatalogueKind() == 1) {
     HooksOf<ExportFormHooks>().Installed().FlatLayoutTool(1, row->Code, row->CName);

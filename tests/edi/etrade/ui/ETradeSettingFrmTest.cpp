@@ -37,6 +37,7 @@ class ETradeSettingFrmTest : public ProgramTest {
 TEST_F(ETradeSettingFrmTest, OkChecksTheFoldersAndSavesTheSwitches) {
   std::filesystem::create_directories(FolderPath() / "out");
   TeTradeSettingFrm form;
+  EXPECT_EQ(form.windowTitle(), QStringLiteral("設定貿易便捷化工作環境"));
   form.findChild<QLineEdit*>("eTradeDataPathEdit")->setText("Morvek");
   form.findChild<QLineEdit*>("eTradeDTXPathEdit")->setText(QString::fromStdString(Folder() + "none/"));
   form.findChild<QLineEdit*>("eTradeASKPathEdit")->setText(QString::fromStdString(Folder() + "out/"));

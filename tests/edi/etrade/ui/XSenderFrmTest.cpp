@@ -131,10 +131,17 @@ TEST_F(XSenderFrmTest, TheSenderStaysOpenAfterItsSettings) {
 }
 
 TEST_F(XSenderFrmTest, NothingCheckedSaysSo) {
+  Global.IEType = "I";
+  WriteFile("VYR.INI", "[System]\r\neTradeVANID=1\r\n");
   TXSenderFrm form(nullptr, 3, true);
   form.findChild<QPushButton*>("SenderBtn")->click();
   ASSERT_EQ(ui->Texts().size(), 1u);
   EXPECT_EQ(ui->Texts()[0], "請先選擇要傳輸的訊息 !");
+  // Without the export folder the send stops and says where it is set.
+  form.findChild<QCheckBox*>("A201CBox")->setChecked(true);
+  form.findChild<QPushButton*>("SenderBtn")->click();
+  ASSERT_EQ(ui->Texts().size(), 2u);
+  EXPECT_EQ(ui->Texts()[1], "尚未設定貿易便捷化匯出資料夾 !\r\n請在 [設定] 選單的 [設定工作環境] 中設定。");
 }
 
 // A remote database that cannot be reached is told once, and the records
@@ -222,7 +229,7 @@ TEST_F(XSenderFrmTest, ReplyReaderWithoutAFolderSaysSo) {
   TXSenderFrm form(nullptr, 3, true);
   QTest::keyClick(&form, Qt::Key_F8, Qt::ControlModifier);
   ASSERT_EQ(ui->Texts().size(), 1u);
-  EXPECT_EQ(ui->Texts()[0], "尚未設定回訊資料夾 !");
+  EXPECT_EQ(ui->Texts()[0], "尚未設定回訊資料夾 !\r\n請在 [設定] 選單的 [設定工作環境] 中設定。");
   EXPECT_TRUE(form.ReturnedFile.empty());
 }
 

@@ -136,6 +136,12 @@ TEST_F(ExportDataFrmTest, FormOutputRunsWithAnEmptyCatalogue) {
   EXPECT_EQ(runs, 1);
   ASSERT_EQ(ui->Texts().size(), 2u);
   EXPECT_EQ(ui->Texts()[1], "請先在 [匯出格式] 選擇一個格式 !");
+  // Defining, editing or printing a format says the same instead of nothing.
+  for (const char* button : {"MsgEditSBtn", "EditBitBtn", "PrtBitBtn"}) {
+    Find<QPushButton>(button)->click();
+    EXPECT_EQ(ui->Texts().back(), "請先在 [匯出格式] 選擇一個格式 !") << button;
+  }
+  EXPECT_EQ(ui->Texts().size(), 5u);
 }
 
 TEST_F(ExportDataFrmTest, TheExportButtonWritesTheFileAndSaysSo) {
