@@ -236,7 +236,9 @@ TEST_P(FileRegistryTest, RegistrationPassesAnotherWorkstationsOpenRegistration) 
   AddRow("/data/Imports/", "A002", "BOB", "OLD");
   auto other = SecondConnection();
   other->StartTransaction();
-  other->Conn().Execute("DELETE FROM `FileMgr` WHERE `FilePath` = '/data/Imports/' AND `FileName` = 'A002'");
+  other->Conn().Execute(
+      "DELETE FROM `FileMgr` WHERE `FilePath` = '/data/Imports/' AND `FileName` = 'A002' AND `OPName` = "
+      "'BOB'");
   other->Conn().Execute(
       "INSERT INTO `FileMgr` (`FilePath`, `FileName`, `OPName`) VALUES ('/data/Imports/', 'A003', 'BOB')");
   EXPECT_TRUE(RegisterDataFileInFileMgr("/data/Imports/A001.DBD", "NEW"));
