@@ -20,13 +20,13 @@
 #include <string>
 #include <vector>
 
+#include "BenchMasterForm.h"
 #include "RawItemInsert.h"
 #include "common/CommonServices.h"
 #include "common/Global.h"
 #include "formats/datafile/DataFileContentWriter.h"
 #include "formats/datafile/DataFileReader.h"
 #include "formats/datafile/WorkTables.h"
-#include "formats/masterform/MasterFormTables.h"
 #include "platform/db/Database.h"
 #include "platform/db/SqliteEngine.h"
 #include "platform/db/Table.h"
@@ -64,28 +64,6 @@ std::string FolderIn(const std::filesystem::path& root, const char* name) {
   const auto folder = root / name;
   std::filesystem::create_directories(folder);
   return vyr::FromFsPath(folder) + vyr::kPathDelim;
-}
-
-// CB22 of the master folder with 80 item fields, made with the master form's
-// own tables.
-void MakeMasterForm(const std::string& master) {
-  vyr::CreateDBTTables(master);
-  vyr::Table cb22("CB22", master);
-  cb22.Open();
-  for (int no = 1; no <= kFields; ++no) {
-    cb22.Append();
-    cb22.FieldByName("Type").SetAsString("I");
-    cb22.FieldByName("FieldNo").SetAsInteger(no);
-    cb22.FieldByName("FieldName").SetAsString("\xC4\xE6" + std::to_string(no));
-    cb22.FieldByName("FieldLength").SetAsInteger(kFieldLength);
-    cb22.FieldByName("Decimal").SetAsInteger(0);
-    cb22.FieldByName("Attribute").SetAsString("A");
-    cb22.FieldByName("SumMode").SetAsString("X");
-    cb22.FieldByName("UseDOZ").SetAsBoolean(true);
-    cb22.FieldByName("Hide").SetAsBoolean(false);
-    cb22.Post();
-  }
-  cb22.Close();
 }
 
 void FillItems(const Fixture& f) {
@@ -140,7 +118,7 @@ Fixture MakeFixture(int rows) {
     for (int c = 1; c <= kFields; ++c) row.push_back(Value(r, c));
     f.rows.push_back(std::move(row));
   }
-  MakeMasterForm(f.master);
+  vyr::bench::MakeItemMasterForm(f.master, kFields, kFieldLength);
   vyr::datafile::MakeWorkTables(f.source, false, false);
   FillItems(f);
   if (!WriteContent(f.source, f.file)) std::fprintf(stderr, "writing the fixture data file failed\n");

@@ -692,17 +692,33 @@ bool RegisterDataFileInFileMgr(const std::string& path, const std::string& custo
   const bool withSeaAir = Global.FileMgrHas.SeaAir;
   try {
     const std::shared_ptr<Database> db = FindDatabase("");
-    // The old row goes only together with the new one coming in.
+    // The old row goes only together with the new one coming in. It is found
+    // by a plain read and deleted by its key: a delete comparing the capitals
+    // itself passes every row of the registry, and on the server it keeps
+    // each of them locked until the commit, so that other workstations'
+    // registrations wait for it or deadlock with it.
     db->RunInTransaction([&] {
-      Query remove("");
-      remove.SetSQL("Delete From `FileMgr`");
-      remove.AddSQL("Where (UPPER(`FilePath`) = :FPath)");
-      remove.AddSQL("  and (UPPER(`FileName`) = :FName)");
-      remove.AddSQL("  and (`OPName` = :OPName)");
-      remove.ParamByName("FPath").SetAsString(Big5UpperCase(folder));
-      remove.ParamByName("FName").SetAsString(Big5UpperCase(name));
-      remove.ParamByName("OPName").SetAsString(Global.OPName);
-      remove.ExecSQL();
+      Query found("");
+      found.SetSQL("Select `FilePath`, `FileName` From `FileMgr`");
+      found.AddSQL("Where (UPPER(`FilePath`) = :FPath)");
+      found.AddSQL("  and (UPPER(`FileName`) = :FName)");
+      found.AddSQL("  and (`OPName` = :OPName)");
+      found.ParamByName("FPath").SetAsString(Big5UpperCase(folder));
+      found.ParamByName("FName").SetAsString(Big5UpperCase(name));
+      found.ParamByName("OPName").SetAsString(Global.OPName);
+      found.Open();
+      std::vector<std::pair<std::string, std::string>> keys;
+      for (; !found.Eof(); found.Next())
+        keys.emplace_back(found.FieldByName("FilePath").AsString(), found.FieldByName("FileName").AsString());
+      found.Close();
+      for (const auto& [storedFolder, storedName] : keys) {
+        Query remove("");
+        remove.SetSQL("Delete From `FileMgr`");
+        AddFileKeyCondition(remove, storedFolder, storedName);
+        remove.AddSQL("  and (`OPName` = :OPName)");
+        remove.ParamByName("OPName").SetAsString(Global.OPName);
+        remove.ExecSQL();
+      }
 
       Query insert("");
       insert.SetSQL(

@@ -33,6 +33,10 @@ class Statement {
   virtual std::string ColumnType(int column) const = 0;
   // Valid until the next Step or Reset.
   virtual DbValueView Column(int column) = 0;
+  // The first count columns into out, as Column gives them.
+  virtual void ReadColumns(DbValueView* out, std::size_t count) {
+    for (std::size_t i = 0; i < count; ++i) out[i] = Column(static_cast<int>(i));
+  }
   // Ready to run again with new bindings.
   virtual void Reset() = 0;
 };

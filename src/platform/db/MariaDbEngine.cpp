@@ -147,25 +147,24 @@ class MariaDbStatement : public Statement {
     const int rc = mysql_stmt_fetch(stmt_);
     if (rc == MYSQL_NO_DATA) return false;
     if (rc == 1) Fail();
+    // The row's values are viewed once here, in one pass, so that reading a
+    // row column by column or whole costs no more than a copy.
     for (std::size_t i = 0; i < columns_.size(); ++i) {
       ResultColumn& column = columns_[i];
-      if (column.IsNull) continue;
-      if (column.Kind == DbType::Text || column.Kind == DbType::Blob) {
-        // A value that fit the bound buffer is read where the fetch put it.
-        if (column.Length <= column.Buffer.size()) {
-          column.View = std::string_view(column.Buffer.data(), column.Length);
-          continue;
-        }
-        column.Text.resize(column.Length);
-        MYSQL_BIND bind{};
-        bind.buffer_type = MYSQL_TYPE_BLOB;
-        bind.buffer = column.Text.data();
-        bind.buffer_length = column.Length;
-        mysql_stmt_fetch_column(stmt_, &bind, static_cast<unsigned>(i), 0);
-        column.View = column.Text;
-      } else if (column.Kind == DbType::Null) {
-        ServerTimeText(column.Time, column.Type, column.Text);
-        column.View = column.Text;
+      DbValueView& view = views_[i];
+      if (column.IsNull) {
+        view = DbValueView{};
+        continue;
+      }
+      switch (column.Kind) {
+        case DbType::Integer: view = DbValueView{DbType::Integer, column.Int, 0, {}}; break;
+        case DbType::Real: view = DbValueView{DbType::Real, 0, column.Real, {}}; break;
+        case DbType::Null:
+          ServerTimeText(column.Time, column.Type, column.Text);
+          view = DbValueView{DbType::Text, 0, 0, column.Text};
+          break;
+        case DbType::Text:
+        case DbType::Blob: view = DbValueView{column.Kind, 0, 0, TextOf(column, i)}; break;
       }
     }
     return true;
@@ -206,36 +205,20 @@ class MariaDbStatement : public Statement {
   }
 
   DbValueView Column(int index) override {
-    DbValueView view;
-    if (index < 0 || index >= static_cast<int>(columns_.size())) return view;
-    const ResultColumn& column = columns_[index];
-    if (column.IsNull) return view;
-    switch (column.Kind) {
-      case DbType::Integer:
-        view.Type = DbType::Integer;
-        view.Int = column.Int;
-        break;
-      case DbType::Real:
-        view.Type = DbType::Real;
-        view.Real = column.Real;
-        break;
-      case DbType::Blob:
-        view.Type = DbType::Blob;
-        view.Bytes = column.View;
-        break;
-      default:
-        view.Type = DbType::Text;
-        view.Bytes = column.View;
-        break;
-    }
-    return view;
+    if (index < 0 || index >= static_cast<int>(views_.size())) return {};
+    return views_[static_cast<std::size_t>(index)];
+  }
+  void ReadColumns(DbValueView* out, std::size_t count) override {
+    const std::size_t held = std::min(count, views_.size());
+    std::copy_n(views_.data(), held, out);
+    std::fill(out + held, out + count, DbValueView{});
   }
 
+  // The stored result is dropped on the client alone: the statement runs
+  // again without a round trip to reset it on the server, which a counter
+  // would otherwise pay while it holds its row locked.
   void Reset() override {
-    if (executed_) {
-      mysql_stmt_free_result(stmt_);
-      mysql_stmt_reset(stmt_);
-    }
+    if (executed_) mysql_stmt_free_result(stmt_);
     executed_ = false;
     for (DbValue& param : params_) param = DbValue::Null();
   }
@@ -248,10 +231,9 @@ class MariaDbStatement : public Statement {
     double Real = 0;
     MYSQL_TIME Time{};
     std::string Buffer;
+    // The current row's value where it did not fit Buffer, or a date or
+    // time as text.
     std::string Text;
-    // The value of the current row: in Buffer, or in Text when it was longer
-    // (or is a date or time).
-    std::string_view View;
     unsigned long Length = 0;
     my_bool IsNull = 0;
     my_bool Error = 0;
@@ -260,6 +242,19 @@ class MariaDbStatement : public Statement {
   MYSQL_RES* Meta() const {
     if (!meta_) meta_ = mysql_stmt_result_metadata(stmt_);
     return meta_;
+  }
+
+  // A text or bytes value of the current row: where the fetch put it when
+  // it fit the bound buffer, else fetched whole into the column's Text.
+  std::string_view TextOf(ResultColumn& column, std::size_t index) {
+    if (column.Length <= column.Buffer.size()) return {column.Buffer.data(), column.Length};
+    column.Text.resize(column.Length);
+    MYSQL_BIND bind{};
+    bind.buffer_type = MYSQL_TYPE_BLOB;
+    bind.buffer = column.Text.data();
+    bind.buffer_length = column.Length;
+    mysql_stmt_fetch_column(stmt_, &bind, static_cast<unsigned>(index), 0);
+    return column.Text;
   }
 
   [[noreturn]] void Fail() {
@@ -302,6 +297,7 @@ class MariaDbStatement : public Statement {
     executed_ = true;
     MYSQL_RES* meta = Meta();
     columns_.clear();
+    views_.clear();
     if (!meta) {
       session_.Changes = static_cast<std::int64_t>(mysql_stmt_affected_rows(stmt_));
       session_.InsertId = static_cast<std::int64_t>(mysql_stmt_insert_id(stmt_));
@@ -312,6 +308,7 @@ class MariaDbStatement : public Statement {
     if (mysql_stmt_store_result(stmt_) != 0) Fail();
     const unsigned count = mysql_num_fields(meta);
     columns_.resize(count);
+    views_.resize(count);
     std::vector<MYSQL_BIND> results(count);
     for (unsigned i = 0; i < count; ++i) {
       const MYSQL_FIELD* field = mysql_fetch_field_direct(meta, i);
@@ -366,6 +363,8 @@ class MariaDbStatement : public Statement {
   std::string sql_;
   std::vector<DbValue> params_;
   std::vector<ResultColumn> columns_;
+  // The current row's values, as Step viewed them.
+  std::vector<DbValueView> views_;
   bool executed_ = false;
   SessionState& session_;
 };

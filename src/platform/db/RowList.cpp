@@ -19,7 +19,7 @@ constexpr std::size_t kPieceBytes = 60 * 1024;
 const std::vector<DbValueView>& ColumnViews(Statement& statement, std::size_t columns) {
   thread_local std::vector<DbValueView> views;
   views.resize(columns);
-  for (std::size_t i = 0; i < columns; ++i) views[i] = statement.Column(static_cast<int>(i));
+  statement.ReadColumns(views.data(), columns);
   return views;
 }
 

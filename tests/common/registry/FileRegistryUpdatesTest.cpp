@@ -228,6 +228,26 @@ TEST_P(FileRegistryTest, RegistrationReplacesTheUsersRowInOneStep) {
   EXPECT_EQ(Column("Customer", "BOB", "/DATA/IMPORTS/"), "OLD");
 }
 
+// Another workstation in the middle of registering its own file holds only
+// that row: this one's registration neither waits for it nor fails.
+TEST_P(FileRegistryTest, RegistrationPassesAnotherWorkstationsOpenRegistration) {
+  if (!Shared()) GTEST_SKIP() << "the local database takes one writer at a time";
+  AddRow("/DATA/IMPORTS/", "a001", "ANN", "OLD");
+  AddRow("/data/Imports/", "A002", "BOB", "OLD");
+  auto other = SecondConnection();
+  other->StartTransaction();
+  other->Conn().Execute(
+      "DELETE FROM `FileMgr` WHERE `FilePath` = '/data/Imports/' AND `FileName` = 'A002' AND `OPName` = "
+      "'BOB'");
+  other->Conn().Execute(
+      "INSERT INTO `FileMgr` (`FilePath`, `FileName`, `OPName`) VALUES ('/data/Imports/', 'A003', 'BOB')");
+  EXPECT_TRUE(RegisterDataFileInFileMgr("/data/Imports/A001.DBD", "NEW"));
+  other->Rollback();
+  EXPECT_EQ(Column("Customer"), "NEW");
+  EXPECT_EQ(Column("Customer", "ANN", "/DATA/IMPORTS/", "a001"), "<none>");
+  EXPECT_EQ(Column("Customer", "BOB", "/data/Imports/", "A002"), "OLD");
+}
+
 TEST_P(FileRegistryTest, FailedRegistrationKeepsTheOldRow) {
   // A registry that demands a column the registration does not fill.
   db->DeleteTable("FileMgr");

@@ -1,0 +1,376 @@
+// A firm's workstations on one MariaDB database: 1, 4 and 16 processes of
+// this bench, each a workstation with its own work folder, start at once on
+// the test server (VYR_TEST_MARIADB_SOCKET) and repeat rounds of
+//   save: a new declaration saved through the program's save (the data file
+//         written, its registry row made and its columns kept up to date);
+//   draw: a single-window message number (NewDXMsgNo);
+//   list: the registry listed with every field read.
+// Prints each count's throughput (operations a second over all workstations)
+// and each operation's median and 95th-percentile wait, then the ratio of the
+// throughput at 16 to that at 1 (aim >= 4) and the worst 95th percentile over
+// the single workstation's median (aim <= 10). Any number drawn twice, any
+// failed operation and any message a workstation showed its user is counted
+// and printed. Without the server the bench says so.
+#include <benchmark/benchmark.h>
+#include <mysql.h>
+#include <unistd.h>
+
+#include <algorithm>
+#include <chrono>
+#include <cstdio>
+#include <cstdlib>
+#include <filesystem>
+#include <fstream>
+#include <map>
+#include <set>
+#include <sstream>
+#include <string>
+#include <thread>
+#include <vector>
+
+#include "BenchMasterForm.h"
+#include "BenchTiming.h"
+#include "common/CommonServices.h"
+#include "common/Global.h"
+#include "common/datafile/HeaderFields.h"
+#include "common/registry/FileRegistryUpdates.h"
+#include "common/registry/RegistryFilters.h"
+#include "common/tables/DataSetTables.h"
+#include "common/tables/RegistryTables.h"
+#include "edi/singlewindow/messages/FileNumbers.h"
+#include "formats/datafile/WorkTables.h"
+#include "formats/datasave/DataFileSave.h"
+#include "platform/db/Catalogue.h"
+#include "platform/db/Database.h"
+#include "platform/db/Query.h"
+#include "platform/db/Table.h"
+#include "platform/interaction/UiPort.h"
+#include "platform/system/FileSystem.h"
+#include "platform/text/TextCodec.h"
+
+namespace {
+
+namespace fs = std::filesystem;
+
+constexpr int kRegistryRows = 3000;  // rows the registry holds before the rounds
+constexpr int kRounds = 30;          // rounds of each workstation (16 x 30 draws stay in a day's 999)
+constexpr int kItems = 20;           // item rows of each saved declaration
+constexpr int kItemFields = 40;
+constexpr const char* kBusinessId = "12345678";
+
+double Now() {
+  return std::chrono::duration<double>(std::chrono::steady_clock::now().time_since_epoch()).count();
+}
+
+std::string Env(const char* name) {
+  const char* value = std::getenv(name);
+  return value ? value : "";
+}
+
+fs::path Scratch(const std::string& parentPid, const std::string& what) {
+  return fs::temp_directory_path() / ("vyr-bench-ws-" + parentPid + "-" + what);
+}
+
+vyr::DatabaseParams ServerParams(const std::string& socket, const std::string& database) {
+  vyr::DatabaseParams params;
+  params.Engine = vyr::DatabaseParams::EngineKind::MariaDB;
+  params.Socket = socket;
+  params.DatabaseName = database;
+  params.User = "root";
+  return params;
+}
+
+// --- one workstation ---------------------------------------------------------
+
+// Answers as without a user and keeps each message a workstation would have
+// shown, one line each, for the parent to count.
+class MessageLog : public vyr::HeadlessUiPort {
+ public:
+  explicit MessageLog(const std::string& file) : out_(file) {}
+  int ShowMessage(const vyr::MessageRequest& request) override {
+    std::string line = request.Text;
+    std::replace(line.begin(), line.end(), '\n', ' ');
+    std::replace(line.begin(), line.end(), '\r', ' ');
+    out_ << line << std::endl;
+    return HeadlessUiPort::ShowMessage(request);
+  }
+
+ private:
+  std::ofstream out_;
+};
+
+// A workstation's folders and its open declaration: a master form, the work
+// tables holding a declaration of kItems items, and a folder its data files
+// are saved in.
+struct Workstation {
+  std::string Work, Data;
+};
+
+Workstation PrepareWorkstation(const fs::path& root, int index) {
+  vyr::ResetGlobalState();
+  vyr::InstallCommonServices();
+  fs::remove_all(root);
+  auto folder = [&root](const char* name) {
+    fs::create_directories(root / name);
+    return vyr::FromFsPath(root / name) + vyr::kPathDelim;
+  };
+  const std::string rootText = vyr::FromFsPath(root) + vyr::kPathDelim;
+  Workstation station{folder("work"), folder("data")};
+  vyr::Global.ProgramPath = rootText;
+  vyr::Global.WindowsPath = rootText;
+  vyr::Global.WorkRootPath = rootText;
+  vyr::Global.WorkMainPath = folder("main");
+  vyr::Global.WorkDataPath = station.Work;
+  vyr::Global.OPName = "WS" + std::to_string(index);
+  vyr::Global.LocaleCountryCode = "886";
+  vyr::Global.LoadedMasterFormPath = "/forms/IMPORT.DBT";
+  vyr::Global.DataIEType = "I";
+  vyr::Global.CanAgent = true;
+  vyr::bench::MakeItemMasterForm(vyr::Global.WorkMainPath, kItemFields, 16);
+  vyr::datafile::MakeWorkTables(station.Work, false, false);
+  vyr::Table item("Item", station.Work);
+  item.Open();
+  for (int r = 0; r < kItems; ++r) {
+    item.Append();
+    for (int c = 0; c < kItemFields; ++c)
+      item.Fields(c).SetAsString("\xB3\xF8\xC3\xF6" + std::to_string(r) + "-" + std::to_string(c));
+    item.Post();
+  }
+  item.Close();
+  return station;
+}
+
+std::size_t ListRegistry() {
+  vyr::Query query("");
+  vyr::BuildFileMgrFilter(vyr::FileMgrFilterInput{}, true).ApplyTo(query);
+  query.Open();
+  std::size_t total = 0;
+  for (query.First(); !query.Eof(); query.Next())
+    for (int c = 0; c < query.FieldCount(); ++c) total += query.Fields(c).AsString().size();
+  return total;
+}
+
+// The workstation process: prepares, says it is ready, waits for the start
+// and writes one line per operation ("save|draw|list <seconds> <ok> [number]")
+// and the span of its rounds.
+void RunWorkstation(int index) {
+  const std::string parent = Env("VYR_BENCH_WS_PARENT");
+  const fs::path root = Scratch(parent, "station" + std::to_string(index));
+  const Workstation station = PrepareWorkstation(root, index);
+  vyr::InstallUiPort(std::make_shared<MessageLog>(Env("VYR_BENCH_WS_MESSAGES")));
+  vyr::RegisterRegistryTables(vyr::TableCatalogue());
+  vyr::RegisterDataSetTables(vyr::TableCatalogue());
+  vyr::RegisterDatabase("VYR", ServerParams(Env("VYR_TEST_MARIADB_SOCKET"), Env("VYR_BENCH_WS_DATABASE")));
+  vyr::FindDatabase("")->TableExists("FileMgr");  // connected before the start
+  vyr::DetectRegistryColumns();
+
+  std::ofstream(Env("VYR_BENCH_WS_READY")) << "ready\n";
+  const std::string go = Env("VYR_BENCH_WS_GO");
+  while (!fs::exists(go)) std::this_thread::sleep_for(std::chrono::milliseconds(2));
+
+  std::ostringstream lines;
+  lines.precision(17);
+  const double start = Now();
+  for (int round = 0; round < kRounds; ++round) {
+    char name[32];
+    std::snprintf(name, sizeof name, "W%02dR%03d.DBD", index, round);
+    const std::string target = station.Data + name;
+    double at = Now();
+    const bool saved =
+        vyr::RegisterDataFileInFileMgr(target, "\xB3\xF8\xC3\xF6") &&
+        vyr::datasave::WriteDBDFile(station.Work, target, false, false, false, false, false, false);
+    lines << "save " << Now() - at << " " << saved << "\n";
+    at = Now();
+    const std::string number = vyr::NewDXMsgNo(kBusinessId);
+    lines << "draw " << Now() - at << " " << !number.empty() << " " << number << "\n";
+    at = Now();
+    const bool listed = ListRegistry() > 0;
+    lines << "list " << Now() - at << " " << listed << "\n";
+  }
+  lines << "span " << start << " " << Now() << "\n";
+  std::ofstream(Env("VYR_BENCH_WS_OUT")) << lines.str();
+  vyr::CloseAllDatabases();
+  fs::remove_all(root);
+}
+
+// --- the parent ----------------------------------------------------------------
+
+// The registry's rows before the rounds, in statements of 500 rows.
+void FillRegistry(MYSQL* raw) {
+  const std::string customer = vyr::Big5ToUtf8("\xB3\xF8\xC3\xF6");
+  for (int start = 0; start < kRegistryRows; start += 500) {
+    std::string sql =
+        "INSERT INTO FileMgr (FilePath, FileName, OPName, Customer, Times, AppDate, AppNo) VALUES ";
+    for (int r = start; r < std::min(start + 500, kRegistryRows); ++r) {
+      char row[200];
+      std::snprintf(row, sizeof row,
+                    "%s('/data/registry/', 'F%d', 'OLD', '%s%d', %d, '2026-%02d-%02d', 'AA  %d')",
+                    r == start ? "" : ",", r, customer.c_str(), r % 50, r % 300, 1 + r % 12, 1 + r % 28,
+                    1000000000 + r);
+      sql += row;
+    }
+    if (mysql_query(raw, sql.c_str()) != 0)
+      std::printf("filling the registry failed: %s\n", mysql_error(raw));
+  }
+}
+
+struct Operation {
+  std::vector<double> Waits;
+  int Failed = 0;
+};
+
+struct CountResult {
+  std::map<std::string, Operation> Operations;
+  double Throughput = 0;
+  int Duplicates = 0;
+  int Messages = 0;
+  std::string FirstMessage;
+};
+
+double Percentile(std::vector<double> values, double share) {
+  if (values.empty()) return 0;
+  std::sort(values.begin(), values.end());
+  const auto at = static_cast<std::size_t>(share * static_cast<double>(values.size() - 1) + 0.5);
+  return values[std::min(at, values.size() - 1)];
+}
+
+CountResult RunWorkstations(int count, const std::string& socket, const std::string& database) {
+  const std::string self = fs::read_symlink("/proc/self/exe").string();
+  const std::string parent = std::to_string(::getpid());
+  const fs::path folder = Scratch(parent, "run" + std::to_string(count));
+  fs::remove_all(folder);
+  fs::create_directories(folder);
+  const fs::path go = folder / "go";
+  std::vector<FILE*> children;
+  for (int k = 0; k < count; ++k) {
+    const std::string name = (folder / std::to_string(k)).string();
+    const std::string command = "VYR_BENCH_WORKSTATION=" + std::to_string(k) +
+                                " VYR_BENCH_WS_PARENT=" + parent + " VYR_BENCH_WS_DATABASE=" + database +
+                                " VYR_TEST_MARIADB_SOCKET='" + socket + "' VYR_BENCH_WS_READY='" + name +
+                                ".ready' VYR_BENCH_WS_OUT='" + name + ".out' VYR_BENCH_WS_MESSAGES='" + name +
+                                ".messages' VYR_BENCH_WS_GO='" + go.string() + "' '" + self +
+                                "' --benchmark_filter='^SharedServerWorkstations/' >/dev/null 2>&1";
+    children.push_back(::popen(command.c_str(), "r"));
+  }
+  for (int k = 0; k < count; ++k)
+    while (!fs::exists(folder / (std::to_string(k) + ".ready")))
+      std::this_thread::sleep_for(std::chrono::milliseconds(5));
+  std::ofstream(go) << "go\n";
+  for (FILE* child : children)
+    if (child) ::pclose(child);
+
+  CountResult result;
+  std::multiset<std::string> numbers;
+  double first = 1e300, last = 0;
+  int done = 0;
+  for (int k = 0; k < count; ++k) {
+    std::ifstream in(folder / (std::to_string(k) + ".out"));
+    for (std::string line; std::getline(in, line);) {
+      std::istringstream fields(line);
+      std::string what;
+      fields >> what;
+      if (what == "span") {
+        double from = 0, to = 0;
+        fields >> from >> to;
+        first = std::min(first, from);
+        last = std::max(last, to);
+        continue;
+      }
+      double seconds = 0;
+      int ok = 0;
+      std::string number;
+      fields >> seconds >> ok >> number;
+      Operation& operation = result.Operations[what];
+      operation.Waits.push_back(seconds);
+      if (!ok) ++operation.Failed;
+      if (what == "draw" && !number.empty()) numbers.insert(number);
+      ++done;
+    }
+    std::ifstream shown(folder / (std::to_string(k) + ".messages"));
+    for (std::string line; std::getline(shown, line);)
+      if (!line.empty()) {
+        if (result.FirstMessage.empty()) result.FirstMessage = vyr::Big5ToUtf8(line);
+        ++result.Messages;
+      }
+  }
+  for (auto it = numbers.begin(); it != numbers.end(); it = numbers.upper_bound(*it))
+    result.Duplicates += static_cast<int>(numbers.count(*it)) - 1;
+  const int expected = count * kRounds * 3;
+  if (done != expected) {
+    std::printf("%d workstations: %d of %d operations reported\n", count, done, expected);
+    result.Messages += expected - done;
+  }
+  if (last > first) result.Throughput = done / (last - first);
+  fs::remove_all(folder);
+  return result;
+}
+
+void SharedServerWorkstations(benchmark::State& state) {
+  for (auto _ : state) {
+    if (const std::string index = Env("VYR_BENCH_WORKSTATION"); !index.empty()) {
+      RunWorkstation(std::atoi(index.c_str()));
+      continue;
+    }
+    const std::string socket = Env("VYR_TEST_MARIADB_SOCKET");
+    if (socket.empty()) {
+      std::printf("Shared server bench skipped: no test server (VYR_TEST_MARIADB_SOCKET unset)\n");
+      continue;
+    }
+    MYSQL* raw = mysql_init(nullptr);
+    if (!mysql_real_connect(raw, nullptr, "root", nullptr, nullptr, 0, socket.c_str(), 0)) {
+      std::printf("Shared server bench skipped: %s\n", mysql_error(raw));
+      mysql_close(raw);
+      continue;
+    }
+    mysql_set_character_set(raw, "utf8mb4");
+    const std::string database = "vyr_bench_ws_" + std::to_string(::getpid());
+    mysql_query(raw, ("DROP DATABASE IF EXISTS `" + database + "`").c_str());
+    mysql_query(raw,
+                ("CREATE DATABASE `" + database + "` CHARACTER SET utf8mb4 COLLATE utf8mb4_bin").c_str());
+    mysql_select_db(raw, database.c_str());
+    vyr::RegisterRegistryTables(vyr::TableCatalogue());
+    vyr::RegisterDataSetTables(vyr::TableCatalogue());
+    vyr::RegisterDatabase("VYR", ServerParams(socket, database));
+    {
+      auto db = vyr::FindDatabase("");
+      db->CreateTable(*vyr::TableCatalogue().Find("FileMgr"));
+      db->CreateTable(*vyr::TableCatalogue().Find(vyr::kDXMsgNoTable));
+    }
+    vyr::CloseAllDatabases();
+    FillRegistry(raw);
+
+    std::map<std::string, double> singleMedian;
+    double singleThroughput = 0, throughputAt16 = 0, worstP95Ratio = 0;
+    for (int count : {1, 4, 16}) {
+      // Each count draws from a fresh day's counter and saves files of new names.
+      mysql_query(raw, "DELETE FROM DXMsgNo");
+      mysql_query(raw, "DELETE FROM FileMgr WHERE OPName <> 'OLD'");
+      const CountResult result = RunWorkstations(count, socket, database);
+      std::printf(
+          "%2d workstations: %7.1f operations/s; %d numbers drawn twice; %d messages to the user%s%s\n",
+          count, result.Throughput, result.Duplicates, result.Messages,
+          result.FirstMessage.empty() ? "" : ", the first: ", result.FirstMessage.c_str());
+      for (const auto& [what, operation] : result.Operations) {
+        const double median = vyr::bench::Median(operation.Waits);
+        const double p95 = Percentile(operation.Waits, 0.95);
+        if (count == 1) singleMedian[what] = median;
+        const double ratio = singleMedian[what] > 0 ? p95 / singleMedian[what] : 0;
+        worstP95Ratio = std::max(worstP95Ratio, ratio);
+        std::printf(
+            "    %-5s median %7.1f ms  p95 %7.1f ms  p95 over single median %5.2f  failed %d of %zu\n",
+            what.c_str(), median * 1000, p95 * 1000, ratio, operation.Failed, operation.Waits.size());
+      }
+      if (count == 1) singleThroughput = result.Throughput;
+      if (count == 16) throughputAt16 = result.Throughput;
+      std::fflush(stdout);
+    }
+    const double scale = singleThroughput > 0 ? throughputAt16 / singleThroughput : 0;
+    std::printf("throughput 16 over 1: %.2f (aim >= 4)%s; worst p95 over single median: %.2f (aim <= 10)%s\n",
+                scale, scale >= 4 ? "" : " UNDER", worstP95Ratio, worstP95Ratio <= 10 ? "" : " OVER");
+    mysql_query(raw, ("DROP DATABASE `" + database + "`").c_str());
+    mysql_close(raw);
+  }
+}
+BENCHMARK(SharedServerWorkstations)->Unit(benchmark::kMillisecond)->Iterations(1);
+
+}  // namespace
