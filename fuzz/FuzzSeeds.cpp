@@ -481,9 +481,10 @@ int main(int argc, char** argv) {
     IsoCodeSeeds(seeds);
     PortalPageSeeds(seeds);
     BrevanSeeds(seeds);
-    WriteReaderSeeds([&seeds](const std::string& harness, const std::string& name, const std::string& bytes) {
-      seeds.Put(harness, name, bytes);
-    });
+    const SeedPut put = [&seeds](const std::string& harness, const std::string& name,
+                                 const std::string& bytes) { seeds.Put(harness, name, bytes); };
+    WriteReaderSeeds(put);
+    WriteFormatFileSeeds(put);
   } catch (const std::exception& error) {
     std::cerr << "vyr-fuzz-seeds: " << error.what() << "\n";
     return 1;
