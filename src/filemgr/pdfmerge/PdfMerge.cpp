@@ -34,9 +34,13 @@ bool IsSamePdfFile(const std::string& a, const std::string& b) {
          std::filesystem::weakly_canonical(ToFsPath(b), error);
 }
 
-// One document of libqpdf, freed with its object.
+// One document of libqpdf, freed with its object. Its errors and the
+// warnings about damage it mends are kept, not printed on standard error.
 struct QpdfDocument {
-  QpdfDocument() : Data(qpdf_init()) { qpdf_silence_errors(Data); }
+  QpdfDocument() : Data(qpdf_init()) {
+    qpdf_silence_errors(Data);
+    qpdf_set_suppress_warnings(Data, QPDF_TRUE);
+  }
   ~QpdfDocument() {
     if (Data) qpdf_cleanup(&Data);
   }
