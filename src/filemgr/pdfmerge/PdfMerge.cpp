@@ -42,7 +42,10 @@ struct QpdfDocument {
     qpdf_set_suppress_warnings(Data, QPDF_TRUE);
   }
   ~QpdfDocument() {
-    if (Data) qpdf_cleanup(&Data);
+    if (!Data) return;
+    // An error left unread is printed by the clean-up; it has been answered.
+    if (qpdf_has_error(Data)) qpdf_get_error(Data);
+    qpdf_cleanup(&Data);
   }
   QpdfDocument(QpdfDocument&& other) noexcept : Data(other.Data) { other.Data = nullptr; }
   QpdfDocument(const QpdfDocument&) = delete;
