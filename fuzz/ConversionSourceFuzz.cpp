@@ -16,18 +16,6 @@
 #include "common/Global.h"
 #include "exchange/import/dispatch/ImportDispatcher.h"
 #include "exchange/import/dtx/ImportContext.h"
-#include "platform/text/Big5.h"
-
-namespace {
-
-bool NamesOutsideFiles(std::string_view table) {
-  const std::string upper = vyr::Big5UpperCase(std::string(table));
-  for (const char* keyword : {"MOVETO", "BIG5FILE", "TEMPFILE", "DTXFILE", "DATAFILE", "NEXT"})
-    if (upper.find(keyword) != std::string::npos) return true;
-  return false;
-}
-
-}  // namespace
 
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size) {
   using namespace vyr;
@@ -36,7 +24,7 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     fuzz::MakeMainDatabase();
   });
   const std::vector<std::string_view> files = fuzz::SplitFiles(data, size, 2);
-  if (NamesOutsideFiles(files[0])) return -1;
+  if (fuzz::NamesOutsideFiles(files[0])) return -1;
   fuzz::ImportInput input;
   if (!fuzz::PrepareImportInput(files, "import", "SOURCE.TXT", input)) return 0;
   ImportContext context = HeadlessImportContext(Global.WorkDataPath);

@@ -486,6 +486,7 @@ int main(int argc, char** argv) {
                                  const std::string& bytes) { seeds.Put(harness, name, bytes); };
     WriteReaderSeeds(put);
     WriteTableSeeds(put);
+    WriteFormatFileSeeds(put);
   } catch (const std::exception& error) {
     std::cerr << "vyr-fuzz-seeds: " << error.what() << "\n";
     return 1;

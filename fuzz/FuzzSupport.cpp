@@ -2,6 +2,7 @@
 
 #include <signal.h>
 #include <unistd.h>
+#include <zip.h>
 
 #include <cerrno>
 #include <cstdlib>
@@ -19,10 +20,12 @@
 #include "formats/datasave/DataSaveServices.h"
 #include "formats/masterform/MasterFormSource.h"
 #include "platform/db/Database.h"
+#include "platform/db/Query.h"
 #include "platform/interaction/UiPort.h"
 #include "platform/legacy/LegacyTable.h"
 #include "platform/system/Clock.h"
 #include "platform/system/FileSystem.h"
+#include "platform/text/Big5.h"
 #include "platform/text/TextCodec.h"
 
 // For some damaged BCD numbers pxlib keeps a text it allocated and never
@@ -286,6 +289,59 @@ bool PrepareImportInput(const std::vector<std::string_view>& files, const std::s
   const std::string work = Global.WorkDataPath;
   ClearWorkFolder(work);
   return datafile::MakeWorkTables(work, false, false);
+}
+
+bool NamesOutsideFiles(std::string_view table) {
+  const std::string upper = Big5UpperCase(std::string(table));
+  for (const char* keyword : {"MOVETO", "BIG5FILE", "TEMPFILE", "DTXFILE", "DATAFILE", "NEXT"})
+    if (upper.find(keyword) != std::string::npos) return true;
+  return false;
+}
+
+void WriteDocxOfPart(const std::string& path, std::string_view part) {
+  int error = 0;
+  zip_t* zip = zip_open(Big5ToUtf8(path).c_str(), ZIP_CREATE | ZIP_TRUNCATE, &error);
+  if (zip == nullptr) return;
+  zip_source_t* source = zip_source_buffer(zip, part.data(), part.size(), 0);
+  if (source == nullptr || zip_file_add(zip, "word/document.xml", source, ZIP_FL_OVERWRITE) < 0) {
+    zip_source_free(source);
+    zip_discard(zip);
+    return;
+  }
+  zip_close(zip);
+}
+
+namespace {
+
+void AddXmlAppRow(const std::string& mode, const std::string& objName, const std::string& level1,
+                  const std::string& level2, int seq) {
+  Query insert;
+  insert.SetSQL(
+      "Insert Into `XMLApp` (`Mode`, `ObjName`, `Level1`, `Level2`, `SEQ`) Values (:m, :o, :a, :b, :s)");
+  insert.ParamByName("m").SetAsString(mode);
+  insert.ParamByName("o").SetAsString(objName);
+  insert.ParamByName("a").SetAsString(level1);
+  insert.ParamByName("b").SetAsString(level2);
+  insert.ParamByName("s").SetAsInteger(seq);
+  insert.ExecSQL();
+}
+
+}  // namespace
+
+void AddTradeReplyKind(const std::string& mode, const std::string& root) {
+  AddXmlAppRow(mode, "", root, "", 0);
+  int seq = 1;
+  for (const char* column : {"MsgID", "ProcessingNo", "AppNo", "ErrorCode", "CertificateNo", "ValidationCode",
+                             "OrgMsgType", "MsgCreateTime", "ResponseDate", "ResponseTime"})
+    AddXmlAppRow(mode, column, root, column, seq++);
+}
+
+void EmptyTables(std::initializer_list<const char*> tables) {
+  for (const char* table : tables) {
+    Query remove;
+    remove.SetSQL(std::string("Delete From `") + table + "`");
+    remove.ExecSQL();
+  }
 }
 
 }  // namespace vyr::fuzz

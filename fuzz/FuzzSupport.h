@@ -6,6 +6,7 @@
 #include <cstddef>
 #include <cstdint>
 #include <functional>
+#include <initializer_list>
 #include <string>
 #include <string_view>
 #include <vector>
@@ -86,5 +87,21 @@ struct ImportInput {
 // master form; false when that cannot be made.
 bool PrepareImportInput(const std::vector<std::string_view>& files, const std::string& subFolder,
                         const std::string& sourceName, ImportInput& input);
+// True when a conversion table holds a keyword that moves the source or
+// names files of its own (a chained table, a data or temporary file), so
+// that a harness can pass it over and keep every input in its scratch folder.
+bool NamesOutsideFiles(std::string_view table);
+
+// Writes a DOCX at path whose document part is part.
+void WriteDocxOfPart(const std::string& path, std::string_view part);
+
+// Gives a reply kind of the main database's field map XMLApp its root
+// element and the usual reply values, each in an element of its own name
+// under the root.
+void AddTradeReplyKind(const std::string& mode, const std::string& root);
+
+// Deletes every row of the tables of the main database, so that an input
+// starts from the tables prepareOnce left and they do not grow run by run.
+void EmptyTables(std::initializer_list<const char*> tables);
 
 }  // namespace vyr::fuzz

@@ -20,7 +20,6 @@
 #include "refdata/Phrases.h"
 
 namespace vyr::fuzz {
-namespace {
 
 namespace fs = std::filesystem;
 using namespace literals;
@@ -31,7 +30,6 @@ std::string FileBytes(const std::string& path) {
   return bytes;
 }
 
-// A zip archive of the named files, stored or deflated.
 std::string ZipOf(const std::vector<std::pair<std::string, std::string>>& files, bool deflate) {
   const std::string path = ScratchFolder() + "seed.zip";
   int error = 0;
@@ -47,6 +45,8 @@ std::string ZipOf(const std::vector<std::pair<std::string, std::string>>& files,
   if (zip_close(zip) != 0) throw std::runtime_error("cannot write the zip archive");
   return FileBytes(path);
 }
+
+namespace {
 
 // The files of a zip archive, by name.
 std::vector<std::pair<std::string, std::string>> ZipEntries(const std::string& path) {
@@ -69,7 +69,8 @@ std::vector<std::pair<std::string, std::string>> ZipEntries(const std::string& p
   return files;
 }
 
-// A one-page PDF with Helvetica lines at the given heights.
+}  // namespace
+
 std::string OnePagePdf(const std::vector<std::pair<int, std::string>>& lines) {
   std::string content;
   for (const auto& [y, text] : lines)
@@ -97,13 +98,15 @@ std::string OnePagePdf(const std::vector<std::pair<int, std::string>>& lines) {
   return pdf;
 }
 
+namespace {
+
 std::string Paragraph(const std::string& text, const std::string& properties = {}) {
   return "<w:p>" + (properties.empty() ? "" : "<w:pPr>" + properties + "</w:pPr>") +
          "<w:r><w:t xml:space=\"preserve\">" + text + "</w:t></w:r></w:p>";
 }
 
-// A document part with a framed paragraph, tab stops, a text box, a page
-// break and a table with a table in one of its cells.
+}  // namespace
+
 std::string DocumentPart() {
   const std::string box =
       "<w:p><w:r><w:drawing><wp:anchor><wp:positionH><wp:posOffset>1800000</wp:posOffset></wp:positionH>"
@@ -122,6 +125,8 @@ std::string DocumentPart() {
          "<w:p><w:r><w:br w:type=\"page\"/><w:t>NEXT</w:t><w:tab/></w:r></w:p>" + table +
          "</w:body></w:document>";
 }
+
+namespace {
 
 void WordSeeds(const SeedPut& put) {
   put("WordDocumentFuzz", "document.xml", DocumentPart());

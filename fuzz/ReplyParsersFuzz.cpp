@@ -16,22 +16,8 @@
 #include "edi/singlewindow/replies/TradeReplies.h"
 #include "edi/singlewindow/replies/TradeReplyFetch.h"
 #include "edi/singlewindow/replies/TradeReplyReaders.h"
-#include "platform/db/Query.h"
 
 namespace {
-
-void AddAppRow(const std::string& mode, const std::string& objName, const std::string& l1,
-               const std::string& l2, int seq) {
-  vyr::Query insert;
-  insert.SetSQL(
-      "Insert Into `XMLApp` (`Mode`, `ObjName`, `Level1`, `Level2`, `SEQ`) Values (:m, :o, :a, :b, :s)");
-  insert.ParamByName("m").SetAsString(mode);
-  insert.ParamByName("o").SetAsString(objName);
-  insert.ParamByName("a").SetAsString(l1);
-  insert.ParamByName("b").SetAsString(l2);
-  insert.ParamByName("s").SetAsInteger(seq);
-  insert.ExecSQL();
-}
 
 // XMLApp rows of a few kinds, the values under one element each.
 void PrepareReplyKinds() {
@@ -41,14 +27,7 @@ void PrepareReplyKinds() {
                                   {"X901", "X901Msg"},
                                   {"X903", "X903Msg"},
                                   {"X802", "X802Msg"}};
-  for (const auto& [mode, root] : kinds) {
-    AddAppRow(mode, "", root, "", 0);
-    int seq = 1;
-    for (const char* column :
-         {"MsgID", "ProcessingNo", "AppNo", "ErrorCode", "CertificateNo", "ValidationCode", "OrgMsgType",
-          "MsgCreateTime", "ResponseDate", "ResponseTime"})
-      AddAppRow(mode, column, root, column, seq++);
-  }
+  for (const auto& [mode, root] : kinds) vyr::fuzz::AddTradeReplyKind(mode, root);
 }
 
 }  // namespace

@@ -15,6 +15,7 @@
 #include "exchange/export/ExportFieldRules.h"
 #include "exchange/export/ExportOptions.h"
 #include "platform/db/Database.h"
+#include "platform/db/DbError.h"
 #include "platform/db/Query.h"
 #include "platform/db/Table.h"
 #include "platform/text/Big5.h"
@@ -388,7 +389,13 @@ bool LoadFormatsFromFile(const std::string& fileName, std::string& code) {
       refused += "\r\n" + block.Code;
       continue;
     }
-    ReplaceFormat(block);
+    try {
+      ReplaceFormat(block);
+    } catch (const DbError&) {
+      // A value the tables refuse (a field without a name) refuses the block
+      // as a bad line does; its transaction is rolled back, the old format kept.
+      refused += "\r\n" + block.Code;
+    }
   }
   code = IsValidCode(lastName) ? lastName : std::string();
   if (!refused.empty()) {

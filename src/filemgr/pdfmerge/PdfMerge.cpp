@@ -34,11 +34,18 @@ bool IsSamePdfFile(const std::string& a, const std::string& b) {
          std::filesystem::weakly_canonical(ToFsPath(b), error);
 }
 
-// One document of libqpdf, freed with its object.
+// One document of libqpdf, freed with its object. Its errors and the
+// warnings about damage it mends are kept, not printed on standard error.
 struct QpdfDocument {
-  QpdfDocument() : Data(qpdf_init()) { qpdf_silence_errors(Data); }
+  QpdfDocument() : Data(qpdf_init()) {
+    qpdf_silence_errors(Data);
+    qpdf_set_suppress_warnings(Data, QPDF_TRUE);
+  }
   ~QpdfDocument() {
-    if (Data) qpdf_cleanup(&Data);
+    if (!Data) return;
+    // An error left unread is printed by the clean-up; it has been answered.
+    if (qpdf_has_error(Data)) qpdf_get_error(Data);
+    qpdf_cleanup(&Data);
   }
   QpdfDocument(QpdfDocument&& other) noexcept : Data(other.Data) { other.Data = nullptr; }
   QpdfDocument(const QpdfDocument&) = delete;

@@ -152,6 +152,29 @@ TEST_P(ExportFormatTextTest, OlderFilesOptionsPerBlockAndRefusedBlocks) {
   EXPECT_EQ(Field("NEW3", "Code"), "<none>");
 }
 
+// A field line without a name passed the line checks and the table refused
+// it: the import stopped there on an exception. Now that block is refused
+// like a bad line, its old format kept, and the blocks after it are read.
+TEST_P(ExportFormatTextTest, ABlockTheTablesRefuseIsRefusedAndTheRestRead) {
+  AddFormat("OLD", "CSVText");
+  AddField("OLD", "A", 10, "Kept", 3, "A");
+  const std::string file = Write({"::Type::Text", "::Name::OLD", "::Remark::Nameless field", "::Body::",
+                                  "OLD   ,A ,    10,                                ,     3,A,        ,T,    "
+                                  "  ,      , ,      ,      ,      ",
+                                  "::End::", "::Name::NEW9", "::Remark::After", "::Body::",
+                                  "NEW9  ,A ,    10,Name                            ,     3,A,        ,T,    "
+                                  "  ,      , ,      ,      ,      ",
+                                  "::End::"});
+  std::string code;
+  EXPECT_FALSE(LoadFormatsFromFile(file, code));
+  EXPECT_EQ(ui->Texts().back(), "匯入格式的資料錯誤 !\r\nOLD");
+  ASSERT_EQ(ReadExportFieldRows("OLD").size(), 1u);
+  EXPECT_EQ(ReadExportFieldRows("OLD")[0].CName, "Kept");
+  EXPECT_EQ(Field("OLD", "DTXName"), "CSVText");
+  ASSERT_EQ(ReadExportFieldRows("NEW9").size(), 1u);
+  EXPECT_EQ(Field("NEW9", "CName"), "After");
+}
+
 TEST_P(ExportFormatTextTest, StartPositionsAndSeqProposals) {
   AddFormat("POS", "");
   AddField("POS", "A", 10, "One", 4, "A");
