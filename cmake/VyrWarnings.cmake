@@ -17,4 +17,12 @@ if(VYR_SANITIZE)
     -fsanitize=address,undefined,float-cast-overflow -fno-sanitize-recover=undefined,float-cast-overflow
     -fno-omit-frame-pointer)
   target_link_options(vyr_options INTERFACE -fsanitize=address,undefined,float-cast-overflow)
+  # Line tables and function names are what the sanitizers' stack traces
+  # need; full debug information (types, locals) made every test executable
+  # several hundred megabytes and every compile and link slower.
+  # Globals get no redzones: GCC would pad every one of UBSan's check records
+  # (one per checked operation) as well, which quadrupled the data of each
+  # object and made each test process register and, at exit, scan for leaks
+  # some 250 MB at start. Heap and stack overflows are caught as before.
+  target_compile_options(vyr_options INTERFACE -g1 --param=asan-globals=0)
 endif()

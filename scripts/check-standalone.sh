@@ -9,7 +9,7 @@ set -euo pipefail
 cd "$(dirname "$0")/.."
 
 dir=build/standalone-check
-cmake -S . -B "$dir" -G Ninja -DCMAKE_BUILD_TYPE=Debug -DVYR_UNITY_BUILD=OFF -DVYR_TESTS=ON >/dev/null
+cmake -S . -B "$dir" -G Ninja -DCMAKE_BUILD_TYPE=Debug -DVYR_UNITY_BUILD=OFF -DVYR_PRECOMPILE=OFF -DVYR_TESTS=ON >/dev/null
 ninja -C "$dir" -t commands |
   grep -E ' -c [^ ]*/(src|tests)/[^ ]+\.cpp$' |
   grep -vE ' -c [^ ]*_autogen/[^ ]+$' |

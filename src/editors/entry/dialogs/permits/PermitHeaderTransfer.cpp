@@ -25,7 +25,7 @@ struct EntryOfField {
 // A value at a fixed place of a list line: written padded to End (1-based
 // column before which the next value starts; 0 for the last value), read
 // back from Start for Width bytes.
-struct ListColumn {
+struct PermitListColumn {
   const char* Field;
   int PadTo;  // the line's length after this value; 0 for the last
   int Start, Width;
@@ -40,8 +40,8 @@ struct PermitTransferMap {
   int ListEntry;
 };
 
-const std::vector<ListColumn>& ListColumnsOf(PermitListKind kind) {
-  static const std::vector<ListColumn> none,
+const std::vector<PermitListColumn>& ListColumnsOf(PermitListKind kind) {
+  static const std::vector<PermitListColumn> none,
       shortDocs = {{"TypeCode", 3, 1, 2}, {"ID", 0, 4, 35}},
       fullDocs = {{"TypeCode", 3, 1, 2},   {"AgencyID", 6, 4, 2},  {"ID", 118, 7, 50},
                   {"Format", 124, 119, 5}, {"eType", 127, 125, 2}, {"FileName", 0, 128, 200}},
@@ -447,7 +447,7 @@ bool ExportPermitApplication(const PermitApplication& application, const std::st
   std::vector<std::string> lines;
   for (const PermitRecord& document : documents) {
     std::string line;
-    for (const ListColumn& column : ListColumnsOf(map->List)) {
+    for (const PermitListColumn& column : ListColumnsOf(map->List)) {
       if (*column.Field != 0) line += PermitRecordText(document, column.Field);
       if (column.PadTo > 0) line = PadPermitValue(line, column.PadTo);
     }
@@ -487,7 +487,7 @@ bool ImportPermitApplication(PermitApplication& application, const std::string& 
   application.Documents.clear();
   for (const std::string& line : lines) {
     PermitRecord document;
-    for (const ListColumn& column : ListColumnsOf(map->List))
+    for (const PermitListColumn& column : ListColumnsOf(map->List))
       if (*column.Field != 0)
         if (std::string value = PermitLineValue(line, column.Start, column.Width); !value.empty())
           document[column.Field] = Variant(value);
