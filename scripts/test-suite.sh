@@ -53,12 +53,15 @@ phase() {
   return "$status"
 }
 
+# Each step returns on failure itself: phase runs its command behind ||, where
+# bash ignores set -e, and a failed compile must never let the tests run on
+# the executables of an earlier build.
 build() {
-  bash scripts/check-unity-names.sh
-  python3 scripts/check-type-names.py
-  cmake -S . -B "$build_dir" -G Ninja -DCMAKE_BUILD_TYPE=Debug -DVYR_SANITIZE=ON
-  cmake --build "$build_dir" -j "$jobs"
-  bash scripts/check-layers.sh
+  bash scripts/check-unity-names.sh || return
+  python3 scripts/check-type-names.py || return
+  cmake -S . -B "$build_dir" -G Ninja -DCMAKE_BUILD_TYPE=Debug -DVYR_SANITIZE=ON || return
+  cmake --build "$build_dir" -j "$jobs" || return
+  bash scripts/check-layers.sh || return
   bash scripts/check-format.sh
 }
 

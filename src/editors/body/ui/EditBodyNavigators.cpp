@@ -19,7 +19,9 @@
 #include "editors/body/ui/EditBodyFrm.h"
 #include "platform/db/DataSet.h"
 #include "platform/db/DbError.h"
+#include "platform/db/Table.h"
 #include "platform/text/Big5.h"
+#include "platform/text/TextCodec.h"
 
 namespace vyr {
 
