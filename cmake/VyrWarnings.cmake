@@ -9,7 +9,7 @@ target_compile_options(vyr_options INTERFACE -fdebug-prefix-map=${PROJECT_SOURCE
 # inlined std::string and std::variant code; in optimised builds these stay
 # warnings so that a library false positive cannot stop the program's build.
 target_compile_options(vyr_options INTERFACE
-  $<$<NOT:$<CONFIG:Debug>>:-Wno-error=restrict;-Wno-error=maybe-uninitialized;-Wno-error=stringop-overflow;-Wno-error=array-bounds;-Wno-error=format-truncation>)
+  $<$<NOT:$<CONFIG:Debug>>:-Wno-error=restrict;-Wno-error=maybe-uninitialized;-Wno-error=stringop-overflow;-Wno-error=stringop-overread;-Wno-error=array-bounds;-Wno-error=format-truncation>)
 # float-cast-overflow is not part of "undefined" in GCC: a double too big for
 # its integer must stop the test run as well.
 if(VYR_SANITIZE)
