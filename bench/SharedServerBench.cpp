@@ -6,7 +6,10 @@
 //   draw: a single-window message number (NewDXMsgNo);
 //   list: the registry listed with every field read.
 // Prints each count's throughput (operations a second over all workstations)
-// and each operation's median and 95th-percentile wait, then the ratio of the
+// and each operation's median and 95th-percentile wait, with the median CPU
+// the workstation itself spent on it (the rest of a wait is the server, a
+// lock, or a turn at a busy processor), the server's row-lock waits over the
+// count, then the ratio of the
 // throughput at 16 to that at 1 (aim >= 4) and the worst 95th percentile over
 // the single workstation's median (aim <= 10). Any number drawn twice, any
 // failed operation and any message a workstation showed its user is counted
@@ -19,6 +22,7 @@
 #include <chrono>
 #include <cstdio>
 #include <cstdlib>
+#include <ctime>
 #include <filesystem>
 #include <fstream>
 #include <map>
@@ -60,6 +64,13 @@ constexpr const char* kBusinessId = "12345678";
 
 double Now() {
   return std::chrono::duration<double>(std::chrono::steady_clock::now().time_since_epoch()).count();
+}
+
+// The processor time this workstation process has used, in seconds.
+double CpuNow() {
+  timespec at{};
+  clock_gettime(CLOCK_PROCESS_CPUTIME_ID, &at);
+  return static_cast<double>(at.tv_sec) + static_cast<double>(at.tv_nsec) * 1e-9;
 }
 
 std::string Env(const char* name) {
@@ -151,7 +162,8 @@ std::size_t ListRegistry() {
 }
 
 // The workstation process: prepares, says it is ready, waits for the start
-// and writes one line per operation ("save|draw|list <seconds> <ok> [number]")
+// and writes one line per operation ("save|draw|list <seconds> <cpu seconds>
+// <ok> [number]")
 // and the span of its rounds.
 void RunWorkstation(int index) {
   const std::string parent = Env("VYR_BENCH_WS_PARENT");
@@ -176,16 +188,20 @@ void RunWorkstation(int index) {
     std::snprintf(name, sizeof name, "W%02dR%03d.DBD", index, round);
     const std::string target = station.Data + name;
     double at = Now();
+    double cpuAt = CpuNow();
     const bool saved =
         vyr::RegisterDataFileInFileMgr(target, "\xB3\xF8\xC3\xF6") &&
         vyr::datasave::WriteDBDFile(station.Work, target, false, false, false, false, false, false);
-    lines << "save " << Now() - at << " " << saved << "\n";
+    lines << "save " << Now() - at << " " << CpuNow() - cpuAt << " " << saved << "\n";
     at = Now();
+    cpuAt = CpuNow();
     const std::string number = vyr::NewDXMsgNo(kBusinessId);
-    lines << "draw " << Now() - at << " " << !number.empty() << " " << number << "\n";
+    lines << "draw " << Now() - at << " " << CpuNow() - cpuAt << " " << !number.empty() << " " << number
+          << "\n";
     at = Now();
+    cpuAt = CpuNow();
     const bool listed = ListRegistry() > 0;
-    lines << "list " << Now() - at << " " << listed << "\n";
+    lines << "list " << Now() - at << " " << CpuNow() - cpuAt << " " << listed << "\n";
   }
   lines << "span " << start << " " << Now() << "\n";
   std::ofstream(Env("VYR_BENCH_WS_OUT")) << lines.str();
@@ -216,6 +232,7 @@ void FillRegistry(MYSQL* raw) {
 
 struct Operation {
   std::vector<double> Waits;
+  std::vector<double> Cpu;  // of the workstation itself
   int Failed = 0;
 };
 
@@ -226,6 +243,18 @@ struct CountResult {
   int Messages = 0;
   std::string FirstMessage;
 };
+
+// A counter of the server's status (row-lock waits, their milliseconds,
+// deadlocks), 0 when it cannot be read.
+long long ServerStatus(MYSQL* raw, const std::string& name) {
+  if (mysql_query(raw, ("SHOW GLOBAL STATUS LIKE '" + name + "'").c_str()) != 0) return 0;
+  MYSQL_RES* result = mysql_store_result(raw);
+  if (!result) return 0;
+  long long value = 0;
+  if (MYSQL_ROW row = mysql_fetch_row(result); row && row[1]) value = std::atoll(row[1]);
+  mysql_free_result(result);
+  return value;
+}
 
 double Percentile(std::vector<double> values, double share) {
   if (values.empty()) return 0;
@@ -276,12 +305,13 @@ CountResult RunWorkstations(int count, const std::string& socket, const std::str
         last = std::max(last, to);
         continue;
       }
-      double seconds = 0;
+      double seconds = 0, cpu = 0;
       int ok = 0;
       std::string number;
-      fields >> seconds >> ok >> number;
+      fields >> seconds >> cpu >> ok >> number;
       Operation& operation = result.Operations[what];
       operation.Waits.push_back(seconds);
+      operation.Cpu.push_back(cpu);
       if (!ok) ++operation.Failed;
       if (what == "draw" && !number.empty()) numbers.insert(number);
       ++done;
@@ -339,17 +369,30 @@ void SharedServerWorkstations(benchmark::State& state) {
     vyr::CloseAllDatabases();
     FillRegistry(raw);
 
+    if (std::ifstream load("/proc/loadavg"); load) {
+      std::string minute;
+      load >> minute;
+      std::printf("machine load before the rounds: %s on %u processors\n", minute.c_str(),
+                  std::thread::hardware_concurrency());
+    }
     std::map<std::string, double> singleMedian;
     double singleThroughput = 0, throughputAt16 = 0, worstP95Ratio = 0;
     for (int count : {1, 4, 16}) {
       // Each count draws from a fresh day's counter and saves files of new names.
       mysql_query(raw, "DELETE FROM DXMsgNo");
       mysql_query(raw, "DELETE FROM FileMgr WHERE OPName <> 'OLD'");
+      const long long lockWaits = ServerStatus(raw, "Innodb_row_lock_waits");
+      const long long lockMs = ServerStatus(raw, "Innodb_row_lock_time");
+      const long long deadlocks = ServerStatus(raw, "Innodb_deadlocks");
       const CountResult result = RunWorkstations(count, socket, database);
       std::printf(
           "%2d workstations: %7.1f operations/s; %d numbers drawn twice; %d messages to the user%s%s\n",
           count, result.Throughput, result.Duplicates, result.Messages,
           result.FirstMessage.empty() ? "" : ", the first: ", result.FirstMessage.c_str());
+      std::printf("    server: %lld row-lock waits, %lld ms waited on row locks, %lld deadlocks\n",
+                  ServerStatus(raw, "Innodb_row_lock_waits") - lockWaits,
+                  ServerStatus(raw, "Innodb_row_lock_time") - lockMs,
+                  ServerStatus(raw, "Innodb_deadlocks") - deadlocks);
       for (const auto& [what, operation] : result.Operations) {
         const double median = vyr::bench::Median(operation.Waits);
         const double p95 = Percentile(operation.Waits, 0.95);
@@ -357,8 +400,10 @@ void SharedServerWorkstations(benchmark::State& state) {
         const double ratio = singleMedian[what] > 0 ? p95 / singleMedian[what] : 0;
         worstP95Ratio = std::max(worstP95Ratio, ratio);
         std::printf(
-            "    %-5s median %7.1f ms  p95 %7.1f ms  p95 over single median %5.2f  failed %d of %zu\n",
-            what.c_str(), median * 1000, p95 * 1000, ratio, operation.Failed, operation.Waits.size());
+            "    %-5s median %7.1f ms  p95 %7.1f ms  p95 over single median %5.2f  own CPU median %6.1f ms  "
+            "failed %d of %zu\n",
+            what.c_str(), median * 1000, p95 * 1000, ratio, vyr::bench::Median(operation.Cpu) * 1000,
+            operation.Failed, operation.Waits.size());
       }
       if (count == 1) singleThroughput = result.Throughput;
       if (count == 16) throughputAt16 = result.Throughput;
