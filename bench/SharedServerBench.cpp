@@ -6,12 +6,12 @@
 //   draw: a single-window message number (NewDXMsgNo);
 //   list: the registry listed with every field read.
 // Prints each count's throughput (operations a second over all workstations)
-// and each operation's median and 95th-percentile wait, with the median CPU
-// the workstation itself spent on it (the rest of a wait is the server, a
-// lock, or a turn at a busy processor), the server's row-lock waits over the
-// count, then the ratio of the
-// throughput at 16 to that at 1 (aim >= 4) and the worst 95th percentile over
-// the single workstation's median (aim <= 10). Any number drawn twice, any
+// and each operation's median and 95th-percentile wait, with where the wait
+// went: the processor time the workstation itself spent, the time it and the
+// server's threads stood ready without a processor, and the server's row-lock
+// waits and deadlocks. Then the ratio of the throughput at 16 to that at 1
+// (aim >= 4) and the worst 95th percentile over the single workstation's
+// median (aim <= 10). Any number drawn twice, any
 // failed operation and any message a workstation showed its user is counted
 // and printed. Without the server the bench says so.
 #include <benchmark/benchmark.h>
