@@ -6,9 +6,12 @@
 //   draw: a single-window message number (NewDXMsgNo);
 //   list: the registry listed with every field read.
 // Prints each count's throughput (operations a second over all workstations)
-// and each operation's median and 95th-percentile wait, then the ratio of the
-// throughput at 16 to that at 1 (aim >= 4) and the worst 95th percentile over
-// the single workstation's median (aim <= 10). Any number drawn twice, any
+// and each operation's median and 95th-percentile wait, with where the wait
+// went: the processor time the workstation itself spent, the time it and the
+// server's threads stood ready without a processor, and the server's row-lock
+// waits and deadlocks. Then the ratio of the throughput at 16 to that at 1
+// (aim >= 4) and the worst 95th percentile over the single workstation's
+// median (aim <= 10). Any number drawn twice, any
 // failed operation and any message a workstation showed its user is counted
 // and printed. Without the server the bench says so.
 #include <benchmark/benchmark.h>
@@ -19,6 +22,7 @@
 #include <chrono>
 #include <cstdio>
 #include <cstdlib>
+#include <ctime>
 #include <filesystem>
 #include <fstream>
 #include <map>
@@ -61,6 +65,42 @@ constexpr const char* kBusinessId = "12345678";
 double Now() {
   return std::chrono::duration<double>(std::chrono::steady_clock::now().time_since_epoch()).count();
 }
+
+// A workstation's clocks: the wall, the processor time it used, and the time
+// it was ready to run but waited for a processor (the kernel's schedstat).
+struct Clocks {
+  double Wall = 0, Cpu = 0, Queue = 0;
+
+  // The wall is read last at the start of an operation and first at its
+  // end, so that reading the other clocks stays outside its wait.
+  static Clocks Start() {
+    Clocks now;
+    now.ReadOthers();
+    now.Wall = Now();
+    return now;
+  }
+  static Clocks Stop() {
+    Clocks now;
+    now.Wall = Now();
+    now.ReadOthers();
+    return now;
+  }
+  void ReadOthers() {
+    timespec cpu{};
+    clock_gettime(CLOCK_PROCESS_CPUTIME_ID, &cpu);
+    Cpu = static_cast<double>(cpu.tv_sec) + static_cast<double>(cpu.tv_nsec) * 1e-9;
+    std::ifstream schedstat("/proc/self/schedstat");
+    double running = 0, waiting = 0;
+    if (schedstat >> running >> waiting) Queue = waiting * 1e-9;
+  }
+  // "<wall> <cpu> <queue>" since from, in seconds.
+  std::string Since(const Clocks& from) const {
+    std::ostringstream text;
+    text.precision(9);
+    text << Wall - from.Wall << " " << Cpu - from.Cpu << " " << Queue - from.Queue;
+    return text.str();
+  }
+};
 
 std::string Env(const char* name) {
   const char* value = std::getenv(name);
@@ -151,7 +191,8 @@ std::size_t ListRegistry() {
 }
 
 // The workstation process: prepares, says it is ready, waits for the start
-// and writes one line per operation ("save|draw|list <seconds> <ok> [number]")
+// and writes one line per operation ("save|draw|list <seconds> <cpu seconds>
+// <queue seconds> <ok> [number]")
 // and the span of its rounds.
 void RunWorkstation(int index) {
   const std::string parent = Env("VYR_BENCH_WS_PARENT");
@@ -175,17 +216,17 @@ void RunWorkstation(int index) {
     char name[32];
     std::snprintf(name, sizeof name, "W%02dR%03d.DBD", index, round);
     const std::string target = station.Data + name;
-    double at = Now();
+    Clocks at = Clocks::Start();
     const bool saved =
         vyr::RegisterDataFileInFileMgr(target, "\xB3\xF8\xC3\xF6") &&
         vyr::datasave::WriteDBDFile(station.Work, target, false, false, false, false, false, false);
-    lines << "save " << Now() - at << " " << saved << "\n";
-    at = Now();
+    lines << "save " << Clocks::Stop().Since(at) << " " << saved << "\n";
+    at = Clocks::Start();
     const std::string number = vyr::NewDXMsgNo(kBusinessId);
-    lines << "draw " << Now() - at << " " << !number.empty() << " " << number << "\n";
-    at = Now();
+    lines << "draw " << Clocks::Stop().Since(at) << " " << !number.empty() << " " << number << "\n";
+    at = Clocks::Start();
     const bool listed = ListRegistry() > 0;
-    lines << "list " << Now() - at << " " << listed << "\n";
+    lines << "list " << Clocks::Stop().Since(at) << " " << listed << "\n";
   }
   lines << "span " << start << " " << Now() << "\n";
   std::ofstream(Env("VYR_BENCH_WS_OUT")) << lines.str();
@@ -216,6 +257,8 @@ void FillRegistry(MYSQL* raw) {
 
 struct Operation {
   std::vector<double> Waits;
+  std::vector<double> Cpu;    // of the workstation itself
+  std::vector<double> Queue;  // the workstation waiting for a processor
   int Failed = 0;
 };
 
@@ -226,6 +269,61 @@ struct CountResult {
   int Messages = 0;
   std::string FirstMessage;
 };
+
+// A counter of the server's status (row-lock waits, their milliseconds,
+// deadlocks), 0 when it cannot be read.
+long long ServerStatus(MYSQL* raw, const std::string& name) {
+  if (mysql_query(raw, ("SHOW GLOBAL STATUS LIKE '" + name + "'").c_str()) != 0) return 0;
+  MYSQL_RES* result = mysql_store_result(raw);
+  if (!result) return 0;
+  long long value = 0;
+  if (MYSQL_ROW row = mysql_fetch_row(result); row && row[1]) value = std::atoll(row[1]);
+  mysql_free_result(result);
+  return value;
+}
+
+// The time the server's threads together were ready to run but waited for a
+// processor, in seconds (0 when the server's process cannot be read).
+double ServerQueueSeconds(MYSQL* raw) {
+  if (mysql_query(raw, "SELECT @@pid_file") != 0) return 0;
+  MYSQL_RES* result = mysql_store_result(raw);
+  if (!result) return 0;
+  std::string pidFile;
+  if (MYSQL_ROW row = mysql_fetch_row(result); row && row[0]) pidFile = row[0];
+  mysql_free_result(result);
+  long pid = 0;
+  if (!(std::ifstream(pidFile) >> pid)) return 0;
+  double waiting = 0;
+  std::error_code code;
+  for (const auto& task : fs::directory_iterator("/proc/" + std::to_string(pid) + "/task", code)) {
+    double running = 0, queued = 0;
+    if (std::ifstream(task.path() / "schedstat") >> running >> queued) waiting += queued * 1e-9;
+  }
+  return waiting;
+}
+
+// The mean wait of an operation's slowest share and the part of it its
+// workstation spent ready to run without a processor.
+struct SlowShare {
+  double Wait = 0, Queue = 0;
+};
+
+SlowShare SlowestShare(const Operation& operation, double share) {
+  std::vector<std::size_t> order(operation.Waits.size());
+  for (std::size_t i = 0; i < order.size(); ++i) order[i] = i;
+  std::sort(order.begin(), order.end(),
+            [&](std::size_t a, std::size_t b) { return operation.Waits[a] > operation.Waits[b]; });
+  const std::size_t taken = std::max<std::size_t>(1, static_cast<std::size_t>(share * order.size()));
+  SlowShare slow;
+  if (order.empty()) return slow;
+  for (std::size_t i = 0; i < taken; ++i) {
+    slow.Wait += operation.Waits[order[i]];
+    slow.Queue += operation.Queue[order[i]];
+  }
+  slow.Wait /= static_cast<double>(taken);
+  slow.Queue /= static_cast<double>(taken);
+  return slow;
+}
 
 double Percentile(std::vector<double> values, double share) {
   if (values.empty()) return 0;
@@ -276,12 +374,14 @@ CountResult RunWorkstations(int count, const std::string& socket, const std::str
         last = std::max(last, to);
         continue;
       }
-      double seconds = 0;
+      double seconds = 0, cpu = 0, queue = 0;
       int ok = 0;
       std::string number;
-      fields >> seconds >> ok >> number;
+      fields >> seconds >> cpu >> queue >> ok >> number;
       Operation& operation = result.Operations[what];
       operation.Waits.push_back(seconds);
+      operation.Cpu.push_back(cpu);
+      operation.Queue.push_back(queue);
       if (!ok) ++operation.Failed;
       if (what == "draw" && !number.empty()) numbers.insert(number);
       ++done;
@@ -339,17 +439,34 @@ void SharedServerWorkstations(benchmark::State& state) {
     vyr::CloseAllDatabases();
     FillRegistry(raw);
 
+    if (std::ifstream load("/proc/loadavg"); load) {
+      std::string minute;
+      load >> minute;
+      std::printf("machine load before the rounds: %s on %u processors\n", minute.c_str(),
+                  std::thread::hardware_concurrency());
+    }
     std::map<std::string, double> singleMedian;
     double singleThroughput = 0, throughputAt16 = 0, worstP95Ratio = 0;
     for (int count : {1, 4, 16}) {
       // Each count draws from a fresh day's counter and saves files of new names.
       mysql_query(raw, "DELETE FROM DXMsgNo");
       mysql_query(raw, "DELETE FROM FileMgr WHERE OPName <> 'OLD'");
+      const long long lockWaits = ServerStatus(raw, "Innodb_row_lock_waits");
+      const long long lockMs = ServerStatus(raw, "Innodb_row_lock_time");
+      const long long deadlocks = ServerStatus(raw, "Innodb_deadlocks");
+      const double serverQueue = ServerQueueSeconds(raw);
       const CountResult result = RunWorkstations(count, socket, database);
       std::printf(
           "%2d workstations: %7.1f operations/s; %d numbers drawn twice; %d messages to the user%s%s\n",
           count, result.Throughput, result.Duplicates, result.Messages,
           result.FirstMessage.empty() ? "" : ", the first: ", result.FirstMessage.c_str());
+      std::printf(
+          "    server: %lld row-lock waits, %lld ms waited on row locks, %lld deadlocks; its threads waited "
+          "%.1f ms for a processor per operation\n",
+          ServerStatus(raw, "Innodb_row_lock_waits") - lockWaits,
+          ServerStatus(raw, "Innodb_row_lock_time") - lockMs,
+          ServerStatus(raw, "Innodb_deadlocks") - deadlocks,
+          (ServerQueueSeconds(raw) - serverQueue) * 1000 / std::max(1, count * kRounds * 3));
       for (const auto& [what, operation] : result.Operations) {
         const double median = vyr::bench::Median(operation.Waits);
         const double p95 = Percentile(operation.Waits, 0.95);
@@ -359,6 +476,13 @@ void SharedServerWorkstations(benchmark::State& state) {
         std::printf(
             "    %-5s median %7.1f ms  p95 %7.1f ms  p95 over single median %5.2f  failed %d of %zu\n",
             what.c_str(), median * 1000, p95 * 1000, ratio, operation.Failed, operation.Waits.size());
+        const SlowShare slow = SlowestShare(operation, 0.05);
+        std::printf(
+            "          own CPU median %6.2f ms, waiting for a processor median %6.2f ms; the slowest 5%%: "
+            "%6.1f ms "
+            "of which %6.1f ms waiting for a processor\n",
+            vyr::bench::Median(operation.Cpu) * 1000, vyr::bench::Median(operation.Queue) * 1000,
+            slow.Wait * 1000, slow.Queue * 1000);
       }
       if (count == 1) singleThroughput = result.Throughput;
       if (count == 16) throughputAt16 = result.Throughput;

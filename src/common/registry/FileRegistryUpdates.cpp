@@ -302,23 +302,17 @@ void WriteAppInfo(const std::string& dateText, const std::string& declType, cons
   }
 }
 
-// Writes a count column of the rows of a data file when it differs from the
-// stored one. Errors are ignored.
+// Writes a count column of the rows of a data file where it differs from the
+// stored one (an empty column counting as 0), in one statement: the rows
+// that already hold the count are left unwritten. Errors are ignored.
 void SetFileMgrCount(const std::string& path, const std::string& column, std::int64_t number) {
-  const std::string folder = FolderOfPath(path);
-  const std::string name = RemoveFileExt(NameOfPath(path));
   try {
-    Query query("");
-    query.SetSQL("Select * from `FileMgr`");
-    AddFileKeyCondition(query, folder, name);
-    query.Open();
-    const std::int64_t stored = query.IsEmpty() ? -1 : query.FieldByName(column).AsInteger();
-    query.Close();
-    if (stored == number) return;
     Query update("");
     update.SetSQL("Update `FileMgr` Set " + Quoted(column) + " = :iNo");
-    AddFileKeyCondition(update, folder, name);
+    AddFileKeyCondition(update, FolderOfPath(path), RemoveFileExt(NameOfPath(path)));
+    update.AddSQL(" and  (Coalesce(" + Quoted(column) + ", 0) <> :iOld)");
     update.ParamByName("iNo").SetAsInteger(number);
+    update.ParamByName("iOld").SetAsInteger(number);
     update.ExecSQL();
   } catch (const DbError&) {
   }

@@ -494,11 +494,18 @@ class MariaDbConnection : public Connection {
     return indexes;
   }
 
-  void Begin(bool) override { Execute("START TRANSACTION"); }
-  void Commit() override { Execute("COMMIT"); }
-  void Rollback() override { Execute("ROLLBACK"); }
+  // Sent as plain text: one round trip each instead of a prepare, an execute
+  // and a close of a statement run once.
+  void Begin(bool) override { Run("START TRANSACTION"); }
+  void Commit() override { Run("COMMIT"); }
+  void Rollback() override { Run("ROLLBACK"); }
 
  private:
+  void Run(const std::string& sql) {
+    if (mysql_real_query(my_, sql.data(), sql.size()) != 0)
+      ThrowSessionError(session_, mysql_errno(my_), mysql_error(my_), sql);
+  }
+
   // Over the network the connection asks for TLS, used where the server
   // offers it; a certificate authority file makes the server's certificate
   // checked (and a server without TLS refused).

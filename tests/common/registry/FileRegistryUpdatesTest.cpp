@@ -295,8 +295,16 @@ TEST_P(FileRegistryTest, EDIBaseRowOfATransitDeclaration) {
 
 TEST_P(FileRegistryTest, CountsAndSize) {
   AddRow("/data/Imports/", "A001", "ANN");
+  AddRow("/data/Imports/", "A001", "BOB");
+  // A count of 0 leaves an empty column as it is; a count reaches every
+  // operator's row of the file.
+  SetFileMgrItemNo("/data/Imports/A001.DBD", 0);
+  EXPECT_EQ(Column("ItemNo"), "");
   SetFileMgrItemNo("/data/Imports/A001.DBD", 7);
   EXPECT_EQ(Column("ItemNo"), "7");
+  EXPECT_EQ(Column("ItemNo", "BOB"), "7");
+  SetFileMgrItemNo("/data/Imports/A001.DBD", 0);
+  EXPECT_EQ(Column("ItemNo", "BOB"), "0");
   // A folder short enough for the registry's path column.
   const auto shortFolder = std::filesystem::temp_directory_path() / ("vyrreg" + std::to_string(::getpid()));
   std::filesystem::create_directories(shortFolder);

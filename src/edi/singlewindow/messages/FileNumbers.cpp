@@ -12,7 +12,9 @@
 #include "platform/db/Database.h"
 #include "platform/db/DbError.h"
 #include "platform/db/Dialect.h"
+#include "platform/db/Engine.h"
 #include "platform/db/Query.h"
+#include "platform/db/ValueText.h"
 #include "platform/system/AtomicFile.h"
 #include "platform/system/Clock.h"
 #include "platform/system/DateTime.h"
@@ -36,24 +38,60 @@ struct FileCounter {
   bool AreaTooLarge = false;
 };
 
-// Today's next counter, read and written inside one counter transaction:
-// today's row is locked while it is counted up, and a new day's row is
-// inserted under its key with the area of the last day. Two workstations
+// The area of the last day, as the number carries it: the one row of the
+// latest day, found through the key however many days the table holds, by a
+// statement prepared once for the connection.
+void ReadLastArea(Database& db, FileCounter& counter) {
+  Statement& last =
+      db.Cached("SELECT `Area` FROM `DXMsgNo` WHERE `CDate` = (SELECT MAX(`CDate`) FROM `DXMsgNo`)");
+  if (last.Step()) counter.Area = last.Column(0).AsInt64();
+  last.Reset();
+  if (counter.Area > 9) {
+    counter.AreaTooLarge = true;
+    counter.Area %= 10;
+  }
+}
+
+// On the server a day already started is counted up by one statement, which
+// holds the day's row only while it runs; the number comes back as the
+// connection's last insert id. Holding the row from a read to the commit
+// kept every other workstation's draw waiting through those round trips.
+// 0 when the day has no row yet, its numbers are used up, or another
+// transaction holds the row: the counter transaction then decides.
+int BumpStartedDay(Database& db, TDateTime today) {
+  if (!db.IsShared() || db.InTransaction()) return 0;
+  try {
+    Statement& bump =
+        db.Cached("UPDATE `DXMsgNo` SET `No` = LAST_INSERT_ID(`No` + 1) WHERE `CDate` = ? AND `No` < ?");
+    bump.Bind(0, DbValue::Text(IsoDateText(today)));
+    bump.Bind(1, DbValue::Integer(kLastDXMsgNoOfDay));
+    bump.Step();
+    bump.Reset();
+    return db.Conn().Changes() == 1 ? static_cast<int>(db.Conn().LastInsertId()) : 0;
+  } catch (const DbError& error) {
+    if (error.Kind() == DbErrorKind::RecordLocked) return 0;
+    throw;
+  }
+}
+
+// Today's next counter: on the server a started day is counted up by one
+// statement; otherwise the counter is read and written inside one counter
+// transaction, today's row locked while it is counted up, and a new day's
+// row inserted under its key with the area of the last day. Two workstations
 // starting the day at once, or a deadlock the server broke, run it again.
 FileCounter TakeFileCounter(Database& db, TDateTime today, DrawStep& step) {
   FileCounter counter;
+  step = DrawStep::Writing;
+  if (const int number = BumpStartedDay(db, today); number > 0) {
+    step = DrawStep::Reading;
+    ReadLastArea(db, counter);
+    counter.Number = number;
+    return counter;
+  }
   RunCounterTransaction(db, [&] {
     counter = {};
     step = DrawStep::Reading;
-    Query last;
-    last.SetSQL("Select `Area` From `DXMsgNo` Order By `CDate` Desc");
-    last.Open();
-    if (!last.IsEmpty()) counter.Area = last.FieldByName("Area").AsInteger();
-    last.Close();
-    if (counter.Area > 9) {
-      counter.AreaTooLarge = true;
-      counter.Area %= 10;
-    }
+    ReadLastArea(db, counter);
     Query day;
     day.SetSQL("Select `No` From `DXMsgNo` Where `CDate` = :CDate" + db.GetDialect().ForUpdateClause());
     day.ParamByName("CDate").SetAsDate(today);
@@ -101,21 +139,31 @@ std::string CompanyBusinessID() {
   return {};
 }
 
+// The message when the database or its counter table cannot be reached.
+void WarnCounterTableMissing() {
+  ShowMessageBox("Database : " + Global.DatabasePath + "\r\n" + "TableName: " + kDXMsgNoTable + "\r\n\r\n" +
+                     "這個資料庫不存在 !"_b5,
+                 mtWarning, mbOK);
+}
+
+// Whether the counter table is there, asked only after a draw failed: a
+// draw that works needs no look at the server's table list first.
+bool CounterTableExists(Database& db) {
+  try {
+    return db.TableExists(kDXMsgNoTable);
+  } catch (const DbError&) {
+    return false;
+  }
+}
+
 }  // namespace
 
 std::string NewDXMsgNo(const std::string& businessId) {
   std::shared_ptr<Database> db;
-  bool exists = false;
   try {
     db = FindDatabase("");
-    exists = db->TableExists(kDXMsgNoTable);
   } catch (const DbError&) {
-    exists = false;
-  }
-  if (!exists) {
-    ShowMessageBox("Database : " + Global.DatabasePath + "\r\n" + "TableName: " + kDXMsgNoTable + "\r\n\r\n" +
-                       "這個資料庫不存在 !"_b5,
-                   mtWarning, mbOK);
+    WarnCounterTableMissing();
     return {};
   }
   const TDateTime today = Today();
@@ -124,6 +172,10 @@ std::string NewDXMsgNo(const std::string& businessId) {
   try {
     counter = TakeFileCounter(*db, today, step);
   } catch (const DbError& error) {
+    if (!CounterTableExists(*db)) {
+      WarnCounterTableMissing();
+      return {};
+    }
     std::string message;
     switch (step) {
       case DrawStep::StartingDay: message = "產生新檔案編號(DXMsgNo)時發生錯誤 !\r\n\r\n"_b5; break;
