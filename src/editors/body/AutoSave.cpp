@@ -6,6 +6,7 @@
 #include "common/datafile/CurrentDataFile.h"
 #include "common/datafile/DataFileHooks.h"
 #include "common/datafile/DataFileLocks.h"
+#include "common/datafile/DataFileRereads.h"
 #include "common/datafile/MasterFormCodes.h"
 #include "common/declaration/TariffNotes.h"
 #include "common/files/FileHelpers.h"
@@ -78,10 +79,7 @@ bool WriteChangedSlot(int slot) {
     formulas("V", "", false, SlotWorkDatabase(slot));
   StampEntryLastEdit(slot);
   if (SaveSlotWorkFileToDBD(slot)) return true;
-  // The user read the file again in place of this save (another workstation
-  // saved it meanwhile): the edits are gone, not kept.
-  if (!Global.WorkFileSlots[static_cast<std::size_t>(slot)].Modified) return false;
-  ShowMessageBox(LocalizeWording("資料檔儲存失敗，修改的資料仍保留在工作區中。"_b5), mtError, mbOK);
+  ReportFailedSlotSave(slot);
   return false;
 }
 

@@ -77,11 +77,21 @@ bool EntryEditor::LoadEditorData(const std::string& dataFolder) {
   Global.WorkDataPath = dataFolder.empty() ? SlotWorkDatabase(Global.CurrentSlot) : dataFolder;
   FormulasEnabled = false;
   ReadOnlyMode = Global.DataFileReadOnly;
+  if (!OpenEntryTable()) return false;
+  ListForms();
+  if (RoleEntry(Global.Roles.EZ, 10) > 0)
+    ReadSayTotalUnitSwitch(ReadEntryField(*entry_, RoleEntry(Global.Roles.EZ, 10)));
+  FormulasEnabled = true;
+  return true;
+}
+
+bool EntryEditor::OpenEntryTable() {
   try {
     entry_ = std::make_unique<Table>("Entry", Global.WorkDataPath);
     entry_->Open();
   } catch (const std::exception& error) {
     entry_.reset();
+    SetSharedEditorDataset(kEntrySlot, {});
     ShowMessageBox("開啟資料庫 [Entry] 發生錯誤 !"_b5 + "\r\n" + error.what(), mtWarning, mbOK);
     return false;
   }
@@ -90,11 +100,37 @@ bool EntryEditor::LoadEditorData(const std::string& dataFolder) {
     PostPendingEntry(*opened);
     opened->Close();
   });
-  ListForms();
-  if (RoleEntry(Global.Roles.EZ, 10) > 0)
-    ReadSayTotalUnitSwitch(ReadEntryField(*entry_, RoleEntry(Global.Roles.EZ, 10)));
-  FormulasEnabled = true;
   return true;
+}
+
+bool EntryEditor::ReopenOnReadData() {
+  WorkFolderReread = true;
+  Memo = EntryMemo{};
+  if (!OpenEntryTable()) return false;
+  if (CurrentRow >= 0 && CurrentRow < static_cast<int>(Entries.size())) {
+    PreviousEntryNo = CurrentEntryNo;
+    LoadMemo();
+  }
+  return true;
+}
+
+bool EntryEditor::LetGoOfEntry() {
+  if (EntryTable() == nullptr) return false;
+  entry_->Close();
+  return true;
+}
+
+void EntryEditor::FollowRereadDataFile() {
+  if (!rereads_.TakeReread()) return;
+  if (!Global.OpenDataPath.empty()) {
+    ReopenOnReadData();
+    return;
+  }
+  // The file could not be read: no data file is open to go on with.
+  WorkFolderReread = true;
+  Memo = EntryMemo{};
+  entry_.reset();
+  SetSharedEditorDataset(kEntrySlot, {});
 }
 
 void EntryEditor::CloseEditorTables(bool saveAll) {

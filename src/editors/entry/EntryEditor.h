@@ -11,6 +11,7 @@
 #include <vector>
 
 #include "common/HookSet.h"
+#include "common/datafile/DataFileRereads.h"
 #include "edi/singlewindow/sender/SenderEntry.h"
 #include "editors/entry/EntryMemo.h"
 #include "editors/entry/HeaderFormulas.h"
@@ -222,6 +223,12 @@ class EntryEditor {
   // The edited data file changed outside the memo (a tool wrote its
   // entries): its slot is marked changed and the program unsaved.
   void MarkChanged();
+  // Set when the work folder was read anew from the data file under the
+  // editor (changes abandoned, or a save the user answered by reading the
+  // file another workstation saved): Entry holds what was read, so the form
+  // lists every value afresh, and without Entry (no data file left open)
+  // there is nothing to edit. The form clears it.
+  bool WorkFolderReread = false;
 
  private:
   void ShowCurrentEntry();
@@ -252,9 +259,22 @@ class EntryEditor {
   // The current slot's work folder written into its data file, the items
   // summed first with sum; a failure is reported and gives false.
   bool WriteCurrentSlot(bool sum);
+  // Opens Entry of the work folder for the editor; false (reported) when
+  // it cannot be opened.
+  bool OpenEntryTable();
+  // Entry opened again on the work folder read anew, the current entry's
+  // value read from it; false when Entry cannot be opened.
+  bool ReopenOnReadData();
+  // After a save: when the user answered it by reading the data file again,
+  // Entry follows what was read (none without an open data file).
+  void FollowRereadDataFile();
+  // Closes Entry; true when it was open.
+  bool LetGoOfEntry();
 
   std::unique_ptr<Table> entry_;
   std::string customerShortName_;
+  // Entry let go of before the data file is read again under a save.
+  DataFileRereadWatch rereads_{[this] { return LetGoOfEntry(); }};
 };
 
 // The small tools of the memo, which come with their own windows. Not

@@ -7,7 +7,6 @@
 #include <cctype>
 #include <cstddef>
 #include <cstdint>
-#include <exception>
 #include <set>
 
 #include "common/Global.h"
@@ -16,6 +15,7 @@
 #include "common/datafile/DataFileContext.h"
 #include "common/datafile/DataFileHooks.h"
 #include "common/datafile/DataFileLocks.h"
+#include "common/datafile/DataFileRereads.h"
 #include "common/datafile/HeaderFields.h"
 #include "common/datafile/MasterFormCodes.h"
 #include "common/declaration/ExportValues.h"
@@ -97,8 +97,10 @@ bool EntryEditor::WriteCurrentSlot(bool sum) {
   StampEntryLastEdit(Global.CurrentSlot);
   if (!SaveSlotWorkFileToDBD(Global.CurrentSlot)) {
     // The edits stay in the work folder and the file stays changed, so the
-    // next save or the exit question tries again.
-    ShowMessageBox(LocalizeWording("資料檔儲存失敗，修改的資料仍保留在工作區中。"_b5), mtError, mbOK);
+    // next save or the exit question tries again; unless the user took the
+    // file another workstation saved in their place.
+    ReportFailedSlotSave(Global.CurrentSlot);
+    FollowRereadDataFile();
     return false;
   }
   Global.WorkFileSaved = true;
@@ -128,6 +130,8 @@ bool EntryEditor::SaveAllChangedFiles() {
     if (index == current) RunSumBeforeSave(true);
     StampEntryLastEdit(index);
     if (!SaveSlotWorkFileToDBD(index)) {
+      // Given up for the file read again or saved under another name.
+      if (!slot.Modified) continue;
       ShowMessageBox(
           LocalizeWording("資料檔 ["_b5 + slot.Name + "] 儲存失敗，修改的資料仍保留在工作區中。"_b5), mtError,
           mbOK);
@@ -182,17 +186,7 @@ bool EntryEditor::AbandonChanges(bool fromMenu) {
       slot.Modified = false;
       ReloadSlotFromDataFile(index);
     }
-    try {
-      entry_->Open();
-    } catch (const std::exception& error) {
-      ShowMessageBox("開啟資料庫 [Entry] 發生錯誤 !"_b5 + "\r\n" + error.what(), mtWarning, mbOK);
-      return true;
-    }
-    Memo = EntryMemo{};
-    if (CurrentRow >= 0 && CurrentRow < static_cast<int>(Entries.size())) {
-      PreviousEntryNo = CurrentEntryNo;
-      LoadMemo();
-    }
+    if (!ReopenOnReadData()) return true;
   }
   const bool currentMarked = std::find(marked.begin(), marked.end(), Global.CurrentSlot) != marked.end();
   return currentMarked || !EditedSlot().Modified;

@@ -19,6 +19,8 @@
 #include <QTimer>
 #include <QVBoxLayout>
 
+#include <utility>
+
 #include "common/Global.h"
 #include "common/MessageBox.h"
 #include "common/forms/ui/PrepareForm.h"
@@ -428,6 +430,15 @@ void TEditEntryFrm::OneLineValueChanged(QTableWidgetItem* item) {
 }
 
 void TEditEntryFrm::ShowEntry() {
+  if (std::exchange(editor_.WorkFolderReread, false)) {
+    // Read anew under the editor: without Entry no data file is left to edit.
+    if (editor_.EntryTable() == nullptr) {
+      editor_.ClosingConfirmed = true;
+      close();
+      return;
+    }
+    FillEntries();
+  }
   // The form list follows a jump into another form.
   for (int row = 0; row < formNoDBGrid_->rowCount(); ++row) {
     if (formNoDBGrid_->item(row, 1)->data(Qt::UserRole).toInt() != editor_.CurrentFormNo) continue;
@@ -799,7 +810,10 @@ void TEditEntryFrm::showEvent(QShowEvent* event) {
 void TEditEntryFrm::ExitSBtnClick() {
   PullMemo();
   const int answer = editor_.AskAndSave();
-  if (answer == mrCancel) return;
+  if (answer == mrCancel) {
+    ShowIfReread();
+    return;
+  }
   editor_.ExitCode = 1;
   editor_.ClosingConfirmed = true;
   close();
@@ -933,8 +947,13 @@ void TEditEntryFrm::closeEvent(QCloseEvent* event) {
   if (!editor_.ClosingConfirmed) {
     PullMemo();
     if (editor_.AskAndSave() == mrCancel) {
-      event->ignore();
-      return;
+      // A save answered by reading the file again shows what was read; with
+      // no data file left to edit the editor closes all the same.
+      ShowIfReread();
+      if (!editor_.ClosingConfirmed) {
+        event->ignore();
+        return;
+      }
     }
     editor_.ClosingConfirmed = true;
   }

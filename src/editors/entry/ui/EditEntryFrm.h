@@ -190,6 +190,9 @@ class TEditEntryFrm : public QDialog {
   // file was saved (or needed no save); No abandoned and closed the editor,
   // Cancel stays.
   bool LeaveAndAsk();
+  // After a save that did not go through: the work folder read anew under
+  // the editor (the user took another workstation's save) is shown.
+  void ShowIfReread();
   // The editor back on the current data file after another tool ran;
   // false (the editor closing) when Entry cannot be opened.
   bool ReopenAfterTool();

@@ -237,7 +237,12 @@ bool TEditEntryFrm::LeaveAndAsk() {
   PullMemo();
   const int answer = editor_.AskAndSave();
   if (answer == mrNo) close();
+  if (answer == mrCancel) ShowIfReread();
   return answer == mrYes;
+}
+
+void TEditEntryFrm::ShowIfReread() {
+  if (editor_.WorkFolderReread) ShowEntry();
 }
 
 bool TEditEntryFrm::ReopenAfterTool() {
