@@ -165,25 +165,22 @@ void AskReleasedQuestion(const std::string& folder) {
   }
 }
 
-// Writes the content into the temporary file, flushed to disk.
+// Writes the content into the temporary file. It is not flushed to disk:
+// it is read back at once and deleted, and the target and the backup copy
+// made from it are each written atomically and flushed on their own.
 int WriteTemporaryFile(const std::string& folder, const std::string& temporary, bool headerOnly,
                        const std::string& baseName) {
   ForceDeleteFile(temporary);
   const int fd = open(ToFsPath(temporary).c_str(), O_WRONLY | O_CREAT | O_TRUNC | O_CLOEXEC, 0644);
   if (fd < 0) return headerOnly ? kHeaderOnlyCreateFailed : kCreateFailed;
-  // The content writer closes its handle; a second one flushes the file
-  // to disk before it may replace anything.
-  const int flushHandle = dup(fd);
+  // The content writer closes its handle; a second one tells of a write
+  // error the close reports.
+  const int closeHandle = dup(fd);
   Global.SavedF10Values.clear();
   const auto& writer = InstalledDataSaveServices().WriteDBDContent;
   bool written = writer && writer(folder, fd, headerOnly, baseName);
   if (!writer) close(fd);
-  if (flushHandle < 0) {
-    written = false;
-  } else {
-    if (fsync(flushHandle) != 0) written = false;
-    if (close(flushHandle) != 0) written = false;
-  }
+  if (closeHandle < 0 || close(closeHandle) != 0) written = false;
   return written ? kNoFailure : kWriteFailed;
 }
 
