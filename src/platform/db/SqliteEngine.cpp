@@ -177,7 +177,10 @@ SqliteConnection::SqliteConnection(const std::string& fileName, int busyTimeoutM
   }
 }
 
-SqliteConnection::~SqliteConnection() { sqlite3_close_v2(db_); }
+SqliteConnection::~SqliteConnection() {
+  schemaVersion_.reset();
+  sqlite3_close_v2(db_);
+}
 
 const Dialect& SqliteConnection::GetDialect() const { return TheSqliteDialect(); }
 
@@ -257,6 +260,16 @@ void SqliteConnection::Rollback() {
 std::int64_t SqliteConnection::LockedChangeCount() {
   if (sqlite3_txn_state(db_, nullptr) != SQLITE_TXN_WRITE) return -1;
   return (epoch_ << 32) + (sqlite3_total_changes64(db_) & 0xFFFFFFFF);
+}
+
+// The file's schema cookie, which every change of a table, column or index
+// moves on, whichever connection makes it.
+std::int64_t SqliteConnection::SchemaVersion() {
+  if (!schemaVersion_) schemaVersion_ = Prepare("PRAGMA schema_version");
+  schemaVersion_->Reset();
+  const std::int64_t version = schemaVersion_->Step() ? schemaVersion_->Column(0).Int : -1;
+  schemaVersion_->Reset();
+  return version;
 }
 
 void Connection::Execute(const std::string& sql) {
