@@ -39,8 +39,9 @@ class SqliteConnection : public Connection {
   // Counts the ends of transactions and the changes of the schema, which
   // the count of changed rows does not show.
   std::int64_t epoch_ = 0;
-  // The schema cookie's statement, prepared once.
+  // Statements of the schema's questions, prepared once.
   std::unique_ptr<Statement> schemaVersion_;
+  std::unique_ptr<Statement> columnsOf_;
 };
 
 }  // namespace vyr
