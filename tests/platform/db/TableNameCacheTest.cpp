@@ -46,7 +46,9 @@ TEST_P(TableNameCacheTest, ATableAnotherConnectionDropsIsNeitherUsedNorKeptInThe
 
   // The local file shows the change at once; the server is only asked again
   // where a kept name would mislead: opening the table, or making it anew.
-  if (!Shared()) EXPECT_FALSE(db->TableExists("Gone"));
+  if (!Shared()) {
+    EXPECT_FALSE(db->TableExists("Gone"));
+  }
   try {
     db->Describe("Gone");
     FAIL() << "a dropped table is missing, not a table without fields";
