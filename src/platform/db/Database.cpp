@@ -88,21 +88,77 @@ void Database::DropStatements() {
   statementsMark_ = nextStatementsMark++;
 }
 
-std::string Database::Actual(const std::string& table) {
-  const std::string base = BaseTableName(table);
-  for (const std::string& name : connection_->TableNames())
-    if (SameName(name, base)) return name;
-  return {};
+// The tables' names are listed once and kept, since listing every table for
+// each question is most of what opening a database costs. A kept name may
+// only ever be wrong by being out of date, and the two ways differ:
+// - a table said to be missing that is there would be created over, or its
+//   creation skipped with an error: a missing name is never trusted
+//   without a check against the engine;
+// - a table said to be there that is gone fails where it is used, with the
+//   engine's own missing-table error, as when another workstation drops it
+//   a moment after a fresh check; Describe then forgets the names, and the
+//   layer's own drops and renames always ask the engine afresh.
+// Where the engine has a schema version (the local file), what is kept
+// answers only while that version stands still, which every change through
+// any connection moves on: then it is exact both ways. Where it has none
+// (the server), a name found is trusted and a name missed is listed again
+// once before the answer is "none". Every change of the structure through
+// this database (and ForgetSchema, which whoever changes a table through
+// Conn() calls, and every rollback, which may undo a table made in it)
+// forgets what is kept.
+std::string Database::Actual(const std::string& table, Lookup lookup) {
+  const std::string key = SchemaKey(table);
+  if (StructureKnown() && (lookup == Lookup::Kept || known_.Version >= 0)) {
+    const auto found = known_.ByKey.find(key);
+    if (found != known_.ByKey.end()) return found->second;
+    if (known_.Version >= 0) return {};
+  }
+  ListTableNames();
+  const auto found = known_.ByKey.find(key);
+  return found == known_.ByKey.end() ? std::string() : found->second;
+}
+
+bool Database::StructureKnown() {
+  if (!known_.Listed) return false;
+  if (known_.Version < 0 || connection_->SchemaVersion() == known_.Version) return true;
+  known_ = {};
+  return false;
+}
+
+void Database::ListTableNames() {
+  KnownStructure fresh;
+  // The version is read before the list, so that a change in between shows
+  // as a version moved on.
+  fresh.Version = connection_->SchemaVersion();
+  fresh.Names = connection_->TableNames();
+  // A name is compared whole (a table may be called "X.DB"); the first of
+  // names differing only in letter case answers, as the engine lists them.
+  for (const std::string& name : fresh.Names) fresh.ByKey.emplace(AsciiUpper(name), name);
+  fresh.Listed = true;
+  known_ = std::move(fresh);
 }
 
 bool Database::TableExists(const std::string& table) { return !Actual(table).empty(); }
 
 std::vector<std::string> Database::TableNames(const std::string& pattern) {
+  // The whole list is asked for: on the server it is listed afresh.
+  if (!StructureKnown() || known_.Version < 0) ListTableNames();
   std::vector<std::string> names;
-  for (const std::string& name : connection_->TableNames())
+  for (const std::string& name : known_.Names)
     if (pattern.empty() || MatchesFileMask(name, pattern)) names.push_back(name);
   std::sort(names.begin(), names.end());
   return names;
+}
+
+std::vector<ColumnInfo> Database::Columns(const std::string& actualName) {
+  // Without a schema version nothing shows another workstation's change of a
+  // column: the server is asked each time.
+  if (connection_->SchemaVersion() < 0) return connection_->Columns(actualName);
+  if (!StructureKnown()) ListTableNames();
+  auto found = known_.Columns.find(actualName);
+  if (found == known_.Columns.end())
+    found = known_.Columns.emplace(actualName, connection_->Columns(actualName)).first;
+  return found->second;
 }
 
 const TableInfo& Database::Describe(const std::string& table) {
@@ -111,11 +167,17 @@ const TableInfo& Database::Describe(const std::string& table) {
   if (found != schema_.end()) return found->second;
   const std::string actual = Actual(table);
   if (actual.empty()) ThrowDbError(DbErrorKind::TableMissing, BaseTableName(table));
+  const std::vector<ColumnInfo> columns = Columns(actual);
+  // No table is without columns: a name kept for a table dropped elsewhere.
+  if (columns.empty()) {
+    known_ = {};
+    ThrowDbError(DbErrorKind::TableMissing, BaseTableName(table));
+  }
   TableInfo info;
   info.Name = actual;
   std::vector<std::pair<int, std::string>> keys;
   const TableDef* catalogued = TableCatalogue().Find(actual);
-  for (const ColumnInfo& column : connection_->Columns(actual)) {
+  for (const ColumnInfo& column : columns) {
     if (SameName(column.Def.Name, kOrderColumn)) {
       info.HasOrderColumn = true;
       continue;
@@ -149,7 +211,10 @@ const TableInfo& Database::Describe(const std::string& table) {
   return schema_.emplace(key, std::move(info)).first->second;
 }
 
-void Database::ForgetSchema() { schema_.clear(); }
+void Database::ForgetSchema() {
+  schema_.clear();
+  known_ = {};
+}
 
 TableDef Database::Definition(const std::string& table) {
   const TableInfo& info = Describe(table);
@@ -171,7 +236,7 @@ void Database::CreateTable(const TableDef& def) {
   const std::vector<std::string> statements = GetDialect().CreateTableSql(clean);
   // As the original engine did, creating a table replaces one of that name.
   FinishStreams();
-  if (TableExists(clean.Name)) DeleteTable(clean.Name);
+  if (!Actual(clean.Name, Lookup::Fresh).empty()) DeleteTable(clean.Name);
   RunInTransaction(
       [&] {
         for (const std::string& sql : statements) connection_->Execute(sql);
@@ -186,7 +251,7 @@ void Database::CreateCataloguedTables() {
 }
 
 void Database::DeleteTable(const std::string& table) {
-  const std::string actual = Actual(table);
+  const std::string actual = Actual(table, Lookup::Fresh);
   if (actual.empty()) ThrowDbError(DbErrorKind::TableMissing, BaseTableName(table));
   {
     std::lock_guard lock(lockMutex_);
@@ -201,7 +266,7 @@ void Database::DeleteTable(const std::string& table) {
 }
 
 void Database::RenameTable(const std::string& table, const std::string& newName) {
-  const std::string actual = Actual(table);
+  const std::string actual = Actual(table, Lookup::Fresh);
   if (actual.empty()) ThrowDbError(DbErrorKind::TableMissing, BaseTableName(table));
   const std::string target = BaseTableName(newName);
   const Dialect& dialect = GetDialect();
@@ -363,6 +428,7 @@ void Database::Commit() {
     try {
       connection_->Commit();
     } catch (...) {
+      known_ = {};
       connection_->Rollback();
       throw;
     }
@@ -373,6 +439,7 @@ void Database::Rollback() {
   if (transactionDepth_ == 0) return;
   FinishStreams();
   transactionDepth_ = 0;
+  known_ = {};
   connection_->Rollback();
 }
 

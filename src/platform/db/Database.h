@@ -96,6 +96,12 @@ class Database : public std::enable_shared_from_this<Database> {
   void ModifyColumn(const std::string& table, const FieldDef& field);
   // The definition as the layer would create it again.
   TableDef Definition(const std::string& table);
+  // The columns of a table (its name as stored) as the engine reports them,
+  // hidden ones included; empty when there is no such table. Kept while the
+  // engine shows the structure unchanged.
+  std::vector<ColumnInfo> Columns(const std::string& actualName);
+  // Forgets what was read of the tables' structure and names; whoever
+  // changes a table through Conn() calls it.
   void ForgetSchema();
 
   // Transactions. immediate takes the write lock at once (on the server the
@@ -141,13 +147,29 @@ class Database : public std::enable_shared_from_this<Database> {
 
  private:
   Database(std::string name, DatabaseParams params);
-  std::string Actual(const std::string& table);
+  // The table's name as stored, or "" when there is none. Fresh asks the
+  // engine again whatever the kept names say.
+  enum class Lookup { Kept, Fresh };
+  std::string Actual(const std::string& table, Lookup lookup = Lookup::Kept);
+  void ListTableNames();
+  bool StructureKnown();
   void RebuildTable(const std::string& table, const TableDef& newDef);
 
   std::string name_;
   DatabaseParams params_;
   std::unique_ptr<Connection> connection_;
   std::map<std::string, TableInfo> schema_;  // by upper-cased name
+  // The tables' names as last listed (by upper-cased name) and the columns
+  // read since (by the name as stored), with the engine's schema version
+  // they were read at; see Actual for when they are trusted.
+  struct KnownStructure {
+    bool Listed = false;
+    std::int64_t Version = -1;
+    std::vector<std::string> Names;
+    std::map<std::string, std::string> ByKey;
+    std::map<std::string, std::vector<ColumnInfo>> Columns;
+  };
+  KnownStructure known_;
   int transactionDepth_ = 0;
   std::mutex lockMutex_;
   std::map<std::string, const void*> recordLocks_;

@@ -79,6 +79,11 @@ class Connection {
   // connection has changed, so that an unchanged count shows that a row read
   // since is still as read. -1 where the engine gives no such guarantee.
   virtual std::int64_t LockedChangeCount() { return -1; }
+  // A number that changes whenever any connection changes the database's
+  // tables or columns (read from the current state, not remembered), so that
+  // what was read of the structure can be checked for being current at a
+  // small cost; -1 where the engine keeps no such number.
+  virtual std::int64_t SchemaVersion() { return -1; }
 };
 
 }  // namespace vyr

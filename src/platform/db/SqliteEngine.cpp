@@ -136,6 +136,23 @@ bool ChangesSchema(std::string_view sql) {
   return word.rfind("CREATE", 0) == 0 || word.rfind("DROP", 0) == 0 || word.rfind("ALTER", 0) == 0;
 }
 
+// A statement of the connection's own, prepared on first use and kept; reset
+// before and after each use, so that no read stays open when a use ends.
+class ReusedStatement {
+ public:
+  ReusedStatement(std::unique_ptr<Statement>& slot, Connection& connection, const char* sql) : slot_(slot) {
+    if (!slot_) slot_ = connection.Prepare(sql);
+    slot_->Reset();
+  }
+  ~ReusedStatement() { slot_->Reset(); }
+  ReusedStatement(const ReusedStatement&) = delete;
+  ReusedStatement& operator=(const ReusedStatement&) = delete;
+  Statement* operator->() const { return slot_.get(); }
+
+ private:
+  std::unique_ptr<Statement>& slot_;
+};
+
 const SqliteDialect& TheSqliteDialect() {
   static const SqliteDialect dialect;
   return dialect;
@@ -177,7 +194,11 @@ SqliteConnection::SqliteConnection(const std::string& fileName, int busyTimeoutM
   }
 }
 
-SqliteConnection::~SqliteConnection() { sqlite3_close_v2(db_); }
+SqliteConnection::~SqliteConnection() {
+  schemaVersion_.reset();
+  columnsOf_.reset();
+  sqlite3_close_v2(db_);
+}
 
 const Dialect& SqliteConnection::GetDialect() const { return TheSqliteDialect(); }
 
@@ -203,7 +224,10 @@ std::vector<std::string> SqliteConnection::TableNames() {
 
 std::vector<ColumnInfo> SqliteConnection::Columns(const std::string& table) {
   std::vector<ColumnInfo> columns;
-  auto stmt = Prepare("SELECT name, type, \"notnull\", pk FROM pragma_table_info(?) ORDER BY cid");
+  // Opening a database reads every table's columns: the statement is
+  // prepared once.
+  ReusedStatement stmt(columnsOf_, *this,
+                       "SELECT name, type, \"notnull\", pk FROM pragma_table_info(?) ORDER BY cid");
   stmt->Bind(0, DbValue::Text(table));
   while (stmt->Step()) {
     ColumnInfo info;
@@ -257,6 +281,13 @@ void SqliteConnection::Rollback() {
 std::int64_t SqliteConnection::LockedChangeCount() {
   if (sqlite3_txn_state(db_, nullptr) != SQLITE_TXN_WRITE) return -1;
   return (epoch_ << 32) + (sqlite3_total_changes64(db_) & 0xFFFFFFFF);
+}
+
+// The file's schema cookie, which every change of a table, column or index
+// moves on, whichever connection makes it.
+std::int64_t SqliteConnection::SchemaVersion() {
+  ReusedStatement stmt(schemaVersion_, *this, "PRAGMA schema_version");
+  return stmt->Step() ? stmt->Column(0).Int : -1;
 }
 
 void Connection::Execute(const std::string& sql) {

@@ -32,12 +32,16 @@ class SqliteConnection : public Connection {
   void Commit() override;
   void Rollback() override;
   std::int64_t LockedChangeCount() override;
+  std::int64_t SchemaVersion() override;
 
  private:
   sqlite3* db_ = nullptr;
   // Counts the ends of transactions and the changes of the schema, which
   // the count of changed rows does not show.
   std::int64_t epoch_ = 0;
+  // Statements of the schema's questions, prepared once.
+  std::unique_ptr<Statement> schemaVersion_;
+  std::unique_ptr<Statement> columnsOf_;
 };
 
 }  // namespace vyr

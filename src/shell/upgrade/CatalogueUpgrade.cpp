@@ -5,6 +5,7 @@
 #include "common/files/ErrorLogs.h"
 #include "platform/db/Catalogue.h"
 #include "platform/db/Database.h"
+#include "platform/db/Dialect.h"
 #include "platform/text/Big5.h"
 #include "platform/text/TextCodec.h"
 
@@ -55,6 +56,37 @@ void WidenNarrowColumns(UpgradePass& pass, const TableDef& def, const std::strin
   }
 }
 
+// The local file keeps each table's CREATE statement as it ran: a table
+// whose statement is the very one this build would run has every column at
+// the catalogue's width, so its columns need not be read one by one. Any
+// other table (made by an older build, or changed since) is probed.
+using TableStatements = std::map<std::string, std::string>;
+
+TableStatements LocalTableStatements(Database& db) {
+  TableStatements statements;
+  if (db.Params().Engine != DatabaseParams::EngineKind::SQLite) return statements;
+  try {
+    auto read = db.Conn().Prepare("SELECT name, sql FROM sqlite_master WHERE type = 'table'");
+    while (read->Step())
+      statements.emplace(std::string(read->Column(0).Bytes), std::string(read->Column(1).Bytes));
+  } catch (const std::exception&) {
+    statements.clear();
+  }
+  return statements;
+}
+
+bool MadeAsCatalogued(const TableStatements& statements, const Database& db, TableDef def,
+                      const std::string& actualName) {
+  const auto found = statements.find(actualName);
+  if (found == statements.end()) return false;
+  def.Name = actualName;
+  try {
+    return db.GetDialect().CreateTableSql(def).front() == found->second;
+  } catch (const std::exception&) {
+    return false;
+  }
+}
+
 }  // namespace
 
 std::vector<std::string> BringCataloguedStructure(UpgradePass& pass) {
@@ -68,11 +100,14 @@ std::vector<std::string> BringCataloguedStructure(UpgradePass& pass) {
     log.push_back("無法讀取資料表清單 : "_b5 + error.what());
   }
   if (log.empty()) {
+    const TableStatements statements = LocalTableStatements(*pass.Db);
     for (const TableDef& def : TableCatalogue().All()) {
-      if (const auto found = present.find(NameKey(def.Name)); found != present.end())
-        WidenNarrowColumns(pass, def, found->second, log);
-      else
+      if (const auto found = present.find(NameKey(def.Name)); found != present.end()) {
+        if (!MadeAsCatalogued(statements, *pass.Db, def, found->second))
+          WidenNarrowColumns(pass, def, found->second, log);
+      } else {
         CreateMissingTable(pass, def, log);
+      }
     }
   }
   if (!log.empty()) WriteUpgradeLog(DatabaseText(*pass.Db), log);

@@ -43,7 +43,7 @@ std::optional<std::vector<FieldDef>> ColumnsForProbe(UpgradePass& pass, Database
                                                      const std::string& actualName) {
   try {
     std::vector<FieldDef> columns;
-    for (const ColumnInfo& column : db.Conn().Columns(actualName))
+    for (const ColumnInfo& column : db.Columns(actualName))
       if (!IsHiddenColumn(column.Def.Name)) columns.push_back(column.Def);
     return columns;
   } catch (const std::exception&) {
