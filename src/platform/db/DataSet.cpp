@@ -46,7 +46,7 @@ bool Field::IsNull() const {
 }
 // A listing reads every field of every row, most of them Null: those and
 // texts are read here without a further call.
-std::string Field::AsString() const {
+[[gnu::flatten]] std::string Field::AsString() const {
   const DbValueView value = Stored();
   if (value.IsNull()) return {};
   if (value.Type == DbType::Text && IsTextKind(def_.Kind)) return Utf8ToBig5(value.Bytes);
@@ -195,7 +195,9 @@ std::string DataSet::FieldTextAt(int row, int fieldIndex) const {
   return StoredText(Row(static_cast<std::size_t>(row)).Get(column), Columns_[column]);
 }
 
-const DbValueView DataSet::CurrentValue(int column) const {
+// Out of line, so that the fields' own check for a viewed row stays small
+// enough to be taken in line.
+[[gnu::noinline]] const DbValueView DataSet::CurrentValue(int column) const {
   if (probe_) return probe_->Get(column);
   if (state_ == DataSetState::Edit || state_ == DataSetState::Insert) return ViewOf(buffer_[column]);
   if (rows_.Empty() || state_ == DataSetState::Inactive) return {};

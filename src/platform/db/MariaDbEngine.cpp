@@ -208,21 +208,23 @@ class MariaDbStatement : public Statement {
   }
 
  private:
+  // What every row reads comes first, in the column's first cache line: a
+  // row is read column by column, most of them Null.
   struct ResultColumn {
+    my_bool IsNull = 0;
+    my_bool Error = 0;
     DbType Kind = DbType::Text;  // Null stands for a date or time, read as text
     enum_field_types Type = MYSQL_TYPE_STRING;
+    unsigned long Length = 0;
     std::int64_t Int = 0;
     double Real = 0;
-    MYSQL_TIME Time{};
     std::string Buffer;
     // The current row's value where it did not fit Buffer, or a date or
     // time as text.
     std::string Text;
     // The row whose value Text holds.
     std::uint64_t TextRow = 0;
-    unsigned long Length = 0;
-    my_bool IsNull = 0;
-    my_bool Error = 0;
+    MYSQL_TIME Time{};
   };
 
   MYSQL_RES* Meta() const {
