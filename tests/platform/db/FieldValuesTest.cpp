@@ -4,12 +4,18 @@
 
 #include <gtest/gtest.h>
 
+#include "common/CommonServices.h"
 #include "platform/db/ValueText.h"
+#include "support/TestServices.h"
 
 namespace vyr {
 namespace {
 
-TEST(FieldValuesTest, StoredDatesReadAsTheirIsoText) {
+class FieldValuesTest : public test::ProgramTest {};
+
+TEST_F(FieldValuesTest, StoredDatesReadAsTheirIsoText) {
+  // The layer's own date text; the program installs its own.
+  SetFieldDateText(nullptr);
   FieldDef date;
   date.Name = "Day";
   date.Kind = FieldKind::Date;
@@ -38,8 +44,9 @@ TEST(FieldValuesTest, StoredDatesReadAsTheirIsoText) {
   // The program's own date text applies to every date.
   SetFieldDateText([](FieldKind, TDateTime value) { return "d" + IsoDateText(value); });
   EXPECT_EQ(StoredText(DbValueView{DbType::Text, 0, 0, "2026-12-13"}, date), "d2026-12-13");
-  SetFieldDateText(nullptr);
   EXPECT_TRUE(StoredText(DbValueView{}, date).empty());
+  // Back to the program's, as the fixture found it.
+  InstallCommonServices();
 }
 
 }  // namespace
