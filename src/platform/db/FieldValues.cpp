@@ -3,7 +3,6 @@
 #include <cmath>
 
 #include "platform/db/ValueText.h"
-#include "platform/system/DateTime.h"
 #include "platform/text/Big5.h"
 #include "platform/text/TextCodec.h"
 
@@ -27,22 +26,6 @@ DbValue DateValue(FieldKind kind, TDateTime value) {
   if (kind == FieldKind::Date) return DbValue::Text(IsoDateText(value));
   if (kind == FieldKind::Time) return DbValue::Text(IsoTimeText(value));
   return DbValue::Text(IsoDateTimeText(value));
-}
-
-// "2026-12-13" naming a day of the calendar: the text the ISO date text of
-// that day gives back.
-bool IsIsoDate(std::string_view text) {
-  if (text.size() != 10 || text[4] != '-' || text[7] != '-') return false;
-  int parts[3] = {0, 0, 0};
-  const int starts[3] = {0, 5, 8};
-  const int widths[3] = {4, 2, 2};
-  for (int p = 0; p < 3; ++p)
-    for (int i = starts[p]; i < starts[p] + widths[p]; ++i) {
-      if (text[i] < '0' || text[i] > '9') return false;
-      parts[p] = parts[p] * 10 + (text[i] - '0');
-    }
-  TDateTime date = 0;
-  return TryEncodeDate(parts[0], parts[1], parts[2], date);
 }
 
 }  // namespace
@@ -137,13 +120,7 @@ Variant FromStoredValue(const DbValueView& value, const FieldDef& field) {
 std::string StoredText(const DbValueView& value, const FieldDef& field) {
   if (value.IsNull()) return {};
   if (IsTextKind(field.Kind) && value.Type == DbType::Text) return Utf8ToBig5(value.Bytes);
-  if (IsDateKind(field.Kind)) {
-    // A listing reads every date of every row: a date stored as the very text
-    // it reads as is given as it stands.
-    if (field.Kind == FieldKind::Date && !DateTextFn() && IsIsoDate(value.Bytes))
-      return std::string(value.Bytes);
-    return DateText(field.Kind, ParseIsoDateTime(value.Bytes));
-  }
+  if (IsDateKind(field.Kind)) return DateText(field.Kind, ParseIsoDateTime(value.Bytes));
   return FromStoredValue(value, field).AsString();
 }
 

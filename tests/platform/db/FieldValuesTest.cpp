@@ -1,5 +1,5 @@
-// How stored dates read as text: the stored text as it stands where it is
-// already the date's own text, else read and written again.
+// How stored dates read as text: read and written again in the layer's own
+// date text, or in the program's where one is installed.
 #include "platform/db/FieldValues.h"
 
 #include <gtest/gtest.h>
