@@ -28,14 +28,30 @@ std::size_t SortPrefix(const std::vector<int>& columns) {
 
 // Field
 
-DbValueView Field::Stored() const { return owner_.CurrentValue(column_); }
+DbValueView Field::Stored() const {
+  const DataSet& set = owner_;
+  // A walk reads each field of a row that stays as viewed: that is kept in
+  // line here.
+  if (set.cur_ == set.viewedRow_ && set.rows_.Version() == set.viewedVersion_ &&
+      set.state_ == DataSetState::Browse && !set.probe_ && set.cur_ != set.streamHead_ &&
+      static_cast<std::size_t>(column_) < set.currentViews_.size()) [[likely]]
+    return set.currentViews_[static_cast<std::size_t>(column_)];
+  return set.CurrentValue(column_);
+}
 // An empty text reads as blank like a Null one: key columns store blanks as
 // empty texts.
 bool Field::IsNull() const {
   const DbValueView value = Stored();
   return value.IsNull() || (IsTextKind(def_.Kind) && value.Type == DbType::Text && value.Bytes.empty());
 }
-std::string Field::AsString() const { return StoredText(Stored(), def_); }
+// A listing reads every field of every row, most of them Null: those and
+// texts are read here without a further call.
+[[gnu::flatten]] std::string Field::AsString() const {
+  const DbValueView value = Stored();
+  if (value.IsNull()) return {};
+  if (value.Type == DbType::Text && IsTextKind(def_.Kind)) return Utf8ToBig5(value.Bytes);
+  return StoredText(value, def_);
+}
 Variant Field::Value() const { return FromStoredValue(Stored(), def_); }
 std::int64_t Field::AsInteger() const { return Value().AsInteger(); }
 double Field::AsFloat() const { return Value().AsFloat(); }
@@ -179,12 +195,24 @@ std::string DataSet::FieldTextAt(int row, int fieldIndex) const {
   return StoredText(Row(static_cast<std::size_t>(row)).Get(column), Columns_[column]);
 }
 
-const DbValueView DataSet::CurrentValue(int column) const {
+// Out of line, so that the fields' own check for a viewed row stays small
+// enough to be taken in line.
+[[gnu::noinline]] const DbValueView DataSet::CurrentValue(int column) const {
   if (probe_) return probe_->Get(column);
   if (state_ == DataSetState::Edit || state_ == DataSetState::Insert) return ViewOf(buffer_[column]);
   if (rows_.Empty() || state_ == DataSetState::Inactive) return {};
   if (cur_ == streamHead_) return stream_->Column(column);
-  return Row(cur_).Get(column);
+  if (cur_ != viewedRow_ || rows_.Version() != viewedVersion_) ViewCurrentRow();
+  return static_cast<std::size_t>(column) < currentViews_.size() ? currentViews_[column] : DbValueView{};
+}
+
+void DataSet::ViewCurrentRow() const {
+  const RowData& row = Row(cur_);
+  currentViews_.resize(Columns_.size());
+  row.GetAll(currentViews_.data(), currentViews_.size());
+  // Taken after Row, which may have read the row again.
+  viewedRow_ = cur_;
+  viewedVersion_ = rows_.Version();
 }
 
 // Streams.
@@ -246,21 +274,21 @@ void DataSet::LoadAllRows() {
 }
 
 const RowData& DataSet::ReadWholeRow(std::size_t i) const {
-  RowData& row = rows_[i];
   if (static_cast<int>(i) == streamHead_) {
-    row = ReadRow(*stream_, Columns_.size());
-    return row;
+    rows_.Replace(i, ReadRow(*stream_, Columns_.size()));
+    return rows_[i];
   }
+  const RowData& row = rows_[i];
   try {
-    row = const_cast<DataSet*>(this)->RefetchRow(row);
+    rows_.Replace(i, const_cast<DataSet*>(this)->RefetchRow(row));
   } catch (const DbError&) {
     // The row was deleted elsewhere since the cursor passed it: it reads blank.
     ++vanishedRows_;
     std::vector<DbValue> blank(Columns_.size());
     for (std::size_t k = 0; k < IdentColumns_.size(); ++k) blank[k] = row.Get(k).ToValue();
-    row = RowData(blank);
+    rows_.Replace(i, RowData(blank));
   }
-  return row;
+  return rows_[i];
 }
 
 void DataSet::SetCurrentValue(int column, DbValue value) {
@@ -655,7 +683,7 @@ void DataSet::Edit() {
   // changed it since.
   if (rows_[cur_].Size() < Columns_.size() || !RowStillAsRead(rows_[cur_])) {
     try {
-      rows_[cur_] = RefetchRow(rows_[cur_]);
+      rows_.Replace(cur_, RefetchRow(rows_[cur_]));
     } catch (...) {
       UnlockRow(rows_[cur_]);
       throw;
@@ -736,10 +764,10 @@ void DataSet::Post() {
       const std::size_t keep =
           std::max({prefix, IdentColumns_.size(), static_cast<std::size_t>(OrderColumn_ + 1)});
       if (at >= kRowsKeptWhole && StreamAllowed() && rows_[at - kRowsKeptWhole].Size() > keep) {
-        RowData& old = rows_[at - kRowsKeptWhole];
+        const RowData& old = rows_[at - kRowsKeptWhole];
         RowData::Builder stub(keep);
         for (std::size_t c = 0; c < keep; ++c) stub.Add(old.Get(c));
-        old = stub.Finish();
+        rows_.Replace(at - kRowsKeptWhole, stub.Finish());
       }
     } else {
       cur_ = std::min(insertAt_, static_cast<int>(rows_.Size()) - 1);
@@ -763,7 +791,7 @@ void DataSet::Post() {
     // row behind it would make a walk that edits each row quadratic.
     if (passes && (here == 0 || CompareRows(keys(here - 1), row) <= 0) &&
         (here + 1 >= rows_.Size() || CompareRows(row, keys(here + 1)) <= 0)) {
-      rows_[here] = std::move(row);
+      rows_.Replace(here, std::move(row));
     } else {
       rows_.EraseAt(static_cast<std::size_t>(cur_));
       if (passes) {

@@ -272,6 +272,8 @@ class DataSet {
 
  private:
   const DbValueView CurrentValue(int column) const;
+  // Reads the current row's values into currentViews_, once for all its fields.
+  void ViewCurrentRow() const;
   void EnsureRows(std::size_t count) const;
   void SetCurrentValue(int column, DbValue value);
   // A Big5 text into the edit buffer, in the storage the column held.
@@ -302,6 +304,11 @@ class DataSet {
     Bookmark Mark;
     int Row = -1;
   };
+  // The current row's values as the fields read them in browse state: the
+  // row viewedRow_ of rows_ while it stays at viewedVersion_.
+  mutable std::vector<DbValueView> currentViews_;
+  mutable int viewedRow_ = -1;
+  mutable std::uint64_t viewedVersion_ = 0;
   mutable std::array<BookmarkPlace, 4> bookmarkPlaces_;
   mutable std::size_t nextBookmarkPlace_ = 0;
 };

@@ -1,5 +1,6 @@
 #include "platform/db/DbValue.h"
 
+#include <algorithm>
 #include <charconv>
 #include <cstring>
 #include <stdexcept>
@@ -190,6 +191,17 @@ std::size_t ValuesBefore(const unsigned char* bits, std::size_t column) {
   return values + BitsIn(rest);
 }
 
+// The value of view's type from its bytes in a row.
+inline void ReadValue(DbValueView& view, const char* bytes, std::size_t size) {
+  switch (view.Type) {
+    case DbType::Integer: std::memcpy(&view.Int, bytes, 8); break;
+    case DbType::Real: std::memcpy(&view.Real, bytes, 8); break;
+    case DbType::Text:
+    case DbType::Blob: view.Bytes = std::string_view(bytes, size); break;
+    case DbType::Null: break;
+  }
+}
+
 }  // namespace
 
 std::size_t RowData::EncodedSize(const DbValueView* values, std::size_t count) {
@@ -356,14 +368,30 @@ DbValueView RowData::Get(std::size_t column) const {
   const std::uint32_t begin =
       before ? ReadOffset(slot - width, width) : static_cast<std::uint32_t>(bitmap + present_ * (1 + width));
   const std::uint32_t end = ReadOffset(slot + 1, width);
-  switch (view.Type) {
-    case DbType::Integer: std::memcpy(&view.Int, data_ + begin, 8); break;
-    case DbType::Real: std::memcpy(&view.Real, data_ + begin, 8); break;
-    case DbType::Text:
-    case DbType::Blob: view.Bytes = std::string_view(data_ + begin, end - begin); break;
-    case DbType::Null: break;
-  }
+  ReadValue(view, data_ + begin, end - begin);
   return view;
+}
+
+void RowData::GetAll(DbValueView* out, std::size_t count) const {
+  const std::size_t held = std::min<std::size_t>(count, count_);
+  if (held > 0) {
+    const auto* bits = reinterpret_cast<const unsigned char*>(data_);
+    const std::size_t width = OffsetWidth(size_);
+    const char* slot = data_ + BitmapBytes(count_);
+    // The values' bytes follow the slots, each where the one before ended.
+    std::uint32_t begin = static_cast<std::uint32_t>(BitmapBytes(count_) + present_ * (1 + width));
+    for (std::size_t i = 0; i < held; ++i) {
+      DbValueView& view = out[i];
+      view = DbValueView{};
+      if (((bits[i / 8] >> (i % 8)) & 1) == 0) continue;
+      view.Type = static_cast<DbType>(slot[0]);
+      const std::uint32_t end = ReadOffset(slot + 1, width);
+      ReadValue(view, data_ + begin, end - begin);
+      begin = end;
+      slot += 1 + width;
+    }
+  }
+  for (std::size_t i = held; i < count; ++i) out[i] = DbValueView{};
 }
 
 std::vector<DbValue> RowData::Unpack() const {

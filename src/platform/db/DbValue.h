@@ -73,6 +73,9 @@ class RowData {
 
   std::size_t Size() const { return count_; }
   DbValueView Get(std::size_t column) const;
+  // The first count columns into out in one pass, as Get gives them (Null
+  // past the row's own columns): for a row whose fields are read one by one.
+  void GetAll(DbValueView* out, std::size_t count) const;
   std::vector<DbValue> Unpack() const;
 
   // The bytes a row of these values takes, and the row written into out

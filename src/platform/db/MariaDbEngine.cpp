@@ -3,6 +3,7 @@
 #include <mysql.h>
 
 #include <algorithm>
+#include <cstdint>
 #include <set>
 #include <string>
 #include <string_view>
@@ -147,26 +148,9 @@ class MariaDbStatement : public Statement {
     const int rc = mysql_stmt_fetch(stmt_);
     if (rc == MYSQL_NO_DATA) return false;
     if (rc == 1) Fail();
-    // The row's values are viewed once here, in one pass, so that reading a
-    // row column by column or whole costs no more than a copy.
-    for (std::size_t i = 0; i < columns_.size(); ++i) {
-      ResultColumn& column = columns_[i];
-      DbValueView& view = views_[i];
-      if (column.IsNull) {
-        view = DbValueView{};
-        continue;
-      }
-      switch (column.Kind) {
-        case DbType::Integer: view = DbValueView{DbType::Integer, column.Int, 0, {}}; break;
-        case DbType::Real: view = DbValueView{DbType::Real, 0, column.Real, {}}; break;
-        case DbType::Null:
-          ServerTimeText(column.Time, column.Type, column.Text);
-          view = DbValueView{DbType::Text, 0, 0, column.Text};
-          break;
-        case DbType::Text:
-        case DbType::Blob: view = DbValueView{column.Kind, 0, 0, TextOf(column, i)}; break;
-      }
-    }
+    // The row's values are viewed where they are read: a column nobody reads
+    // costs nothing beyond the fetch.
+    ++row_;
     return true;
   }
 
@@ -205,12 +189,12 @@ class MariaDbStatement : public Statement {
   }
 
   DbValueView Column(int index) override {
-    if (index < 0 || index >= static_cast<int>(views_.size())) return {};
-    return views_[static_cast<std::size_t>(index)];
+    if (index < 0 || index >= static_cast<int>(columns_.size())) return {};
+    return View(static_cast<std::size_t>(index));
   }
   void ReadColumns(DbValueView* out, std::size_t count) override {
-    const std::size_t held = std::min(count, views_.size());
-    std::copy_n(views_.data(), held, out);
+    const std::size_t held = std::min(count, columns_.size());
+    for (std::size_t i = 0; i < held; ++i) out[i] = View(i);
     std::fill(out + held, out + count, DbValueView{});
   }
 
@@ -224,19 +208,23 @@ class MariaDbStatement : public Statement {
   }
 
  private:
+  // What every row reads comes first, in the column's first cache line: a
+  // row is read column by column, most of them Null.
   struct ResultColumn {
+    my_bool IsNull = 0;
+    my_bool Error = 0;
     DbType Kind = DbType::Text;  // Null stands for a date or time, read as text
     enum_field_types Type = MYSQL_TYPE_STRING;
+    unsigned long Length = 0;
     std::int64_t Int = 0;
     double Real = 0;
-    MYSQL_TIME Time{};
     std::string Buffer;
     // The current row's value where it did not fit Buffer, or a date or
     // time as text.
     std::string Text;
-    unsigned long Length = 0;
-    my_bool IsNull = 0;
-    my_bool Error = 0;
+    // The row whose value Text holds.
+    std::uint64_t TextRow = 0;
+    MYSQL_TIME Time{};
   };
 
   MYSQL_RES* Meta() const {
@@ -244,10 +232,33 @@ class MariaDbStatement : public Statement {
     return meta_;
   }
 
+  // The current row's value of column index. A date's text and a value too
+  // long for the bound buffer are made once a row, where first read: a view
+  // read before stays valid.
+  DbValueView View(std::size_t index) {
+    ResultColumn& column = columns_[index];
+    if (column.IsNull) return {};
+    switch (column.Kind) {
+      case DbType::Integer: return DbValueView{DbType::Integer, column.Int, 0, {}};
+      case DbType::Real: return DbValueView{DbType::Real, 0, column.Real, {}};
+      case DbType::Null:
+        if (column.TextRow != row_) {
+          ServerTimeText(column.Time, column.Type, column.Text);
+          column.TextRow = row_;
+        }
+        return DbValueView{DbType::Text, 0, 0, column.Text};
+      case DbType::Text:
+      case DbType::Blob: break;
+    }
+    return DbValueView{column.Kind, 0, 0, TextOf(column, index)};
+  }
+
   // A text or bytes value of the current row: where the fetch put it when
   // it fit the bound buffer, else fetched whole into the column's Text.
   std::string_view TextOf(ResultColumn& column, std::size_t index) {
     if (column.Length <= column.Buffer.size()) return {column.Buffer.data(), column.Length};
+    if (column.TextRow == row_) return column.Text;
+    column.TextRow = row_;
     column.Text.resize(column.Length);
     MYSQL_BIND bind{};
     bind.buffer_type = MYSQL_TYPE_BLOB;
@@ -297,7 +308,6 @@ class MariaDbStatement : public Statement {
     executed_ = true;
     MYSQL_RES* meta = Meta();
     columns_.clear();
-    views_.clear();
     if (!meta) {
       session_.Changes = static_cast<std::int64_t>(mysql_stmt_affected_rows(stmt_));
       session_.InsertId = static_cast<std::int64_t>(mysql_stmt_insert_id(stmt_));
@@ -308,7 +318,6 @@ class MariaDbStatement : public Statement {
     if (mysql_stmt_store_result(stmt_) != 0) Fail();
     const unsigned count = mysql_num_fields(meta);
     columns_.resize(count);
-    views_.resize(count);
     std::vector<MYSQL_BIND> results(count);
     for (unsigned i = 0; i < count; ++i) {
       const MYSQL_FIELD* field = mysql_fetch_field_direct(meta, i);
@@ -363,8 +372,9 @@ class MariaDbStatement : public Statement {
   std::string sql_;
   std::vector<DbValue> params_;
   std::vector<ResultColumn> columns_;
-  // The current row's values, as Step viewed them.
-  std::vector<DbValueView> views_;
+  // Counts the rows fetched (from 1), so that a column knows whether its
+  // Text is of the current row.
+  std::uint64_t row_ = 0;
   bool executed_ = false;
   SessionState& session_;
 };

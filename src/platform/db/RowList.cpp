@@ -99,11 +99,13 @@ std::vector<RowData>& RowList::AppendBlock() {
 }
 
 void RowList::Append(RowData row) {
+  ++version_;
   AppendBlock().push_back(std::move(row));
   ++count_;
 }
 
 void RowList::AppendRead(Statement& statement, std::size_t columns) {
+  ++version_;
   const std::vector<DbValueView>& views = ColumnViews(statement, columns);
   const std::size_t size = RowData::EncodedSize(views.data(), views.size());
   AppendBlock().push_back(RowData::Place(Allocate(size), size, views.data(), views.size()));
@@ -111,6 +113,7 @@ void RowList::AppendRead(Statement& statement, std::size_t columns) {
 }
 
 void RowList::AppendIdentity(std::int64_t id) {
+  ++version_;
   // A block that holds rows already takes the row itself.
   if (!blocks_.empty() && blocks_.back().Ids.empty() && !blocks_.back().Rows.empty() &&
       blocks_.back().Rows.size() < kBlockRows) {
@@ -130,6 +133,7 @@ void RowList::InsertAt(std::size_t at, RowData row) {
     Append(std::move(row));
     return;
   }
+  ++version_;
   const std::size_t block = BlockOf(at);
   Unpack(blocks_[block]);
   std::vector<RowData>& rows = blocks_[block].Rows;
@@ -145,6 +149,7 @@ void RowList::InsertAt(std::size_t at, RowData row) {
 }
 
 void RowList::EraseAt(std::size_t at) {
+  ++version_;
   const std::size_t block = BlockOf(at);
   Unpack(blocks_[block]);
   std::vector<RowData>& rows = blocks_[block].Rows;
@@ -158,7 +163,13 @@ void RowList::EraseAt(std::size_t at) {
   }
 }
 
+void RowList::Replace(std::size_t i, RowData row) {
+  ++version_;
+  At(i) = std::move(row);
+}
+
 void RowList::DropRows() {
+  ++version_;
   blocks_.clear();
   starts_.clear();
   count_ = 0;

@@ -34,8 +34,12 @@ class RowList {
   std::size_t Size() const { return count_; }
   bool Empty() const { return count_ == 0; }
   // i must be below Size().
-  RowData& operator[](std::size_t i) { return At(i); }
   const RowData& operator[](std::size_t i) const { return const_cast<RowList*>(this)->At(i); }
+  // Puts row in place of row i.
+  void Replace(std::size_t i, RowData row);
+  // Changes whenever a row is put, replaced, moved or dropped: a reader that
+  // noted it can keep what it read of row i while it stays the same.
+  std::uint64_t Version() const { return version_; }
 
   void Append(RowData row);
   // Appends the first `columns` columns of the row the statement stands on,
@@ -92,6 +96,7 @@ class RowList {
   std::vector<Block> blocks_;
   std::vector<std::size_t> starts_;
   std::size_t count_ = 0;
+  std::uint64_t version_ = 0;
   // The block the last lookup found: a walk stays in it or goes to the next.
   std::size_t lastBlock_ = 0;
   // The shared storage: pieces filled front to back, never moved.

@@ -363,6 +363,70 @@ TEST_P(QueryTest, RowsReadAtOnceStayAsStoredAcrossBlocksThroughChanges) {
   EXPECT_EQ(readAll(query), odd);
 }
 
+// The fields read the current row as it is after each change under the
+// cursor, also when read before it: a row posted in place, a row read again
+// after another statement changed it, a removal that brings the next row to
+// the same place. A Null and an empty text among the values read blank, and
+// a value read twice reads the same.
+TEST_P(QueryTest, FieldsReadTheRowAsItIsAfterEachChange) {
+  Query query;
+  query.SetSQL("SELECT * FROM FileList ORDER BY FileName");
+  query.SetRequestLive(true);
+  query.Open();
+  ASSERT_TRUE(query.CanModify());
+  Field& name = query.FieldByName("FileName");
+  Field& op = query.FieldByName("OPName");
+  Field& times = query.FieldByName("Times");
+  Field& day = query.FieldByName("AppDate");
+  EXPECT_EQ(name.AsString(), "A1");
+  EXPECT_TRUE(day.IsNull());
+  EXPECT_EQ(day.AsString(), "");
+  EXPECT_EQ(op.AsString(), "amy");
+  EXPECT_EQ(op.AsString(), "amy");
+
+  query.Edit();
+  op.SetAsString("");
+  day.SetAsDateTime(EncodeDate(2026, 2, 28));
+  query.Post();
+  EXPECT_EQ(name.AsString(), "A1");
+  EXPECT_TRUE(op.IsNull());
+  EXPECT_EQ(op.AsString(), "");
+  EXPECT_EQ(day.AsDateTime(), EncodeDate(2026, 2, 28));
+  EXPECT_EQ(times.AsInteger(), 0);
+
+  // The engine's values of a row stay as read while the row is read again.
+  auto statement = db->Conn().Prepare("SELECT `AppDate`, `FileName` FROM `FileList` ORDER BY `FileName`");
+  ASSERT_TRUE(statement->Step());
+  const DbValueView first = statement->Column(0);
+  DbValueView both[2];
+  statement->ReadColumns(both, 2);
+  EXPECT_EQ(first.Bytes, "2026-02-28");
+  EXPECT_EQ(both[0].Bytes, "2026-02-28");
+  EXPECT_EQ(both[1].Bytes, "A1");
+  ASSERT_TRUE(statement->Step());
+  EXPECT_TRUE(statement->Column(0).IsNull());
+  EXPECT_EQ(statement->Column(1).Bytes, "B2");
+  statement.reset();
+
+  Query update;
+  update.SetSQL("UPDATE FileList SET Times = 7, OPName = 'cyd' WHERE FileName = 'A1'");
+  update.ExecSQL();
+  query.Refresh();
+  EXPECT_EQ(name.AsString(), "A1");
+  EXPECT_EQ(times.AsInteger(), 7);
+  EXPECT_EQ(op.AsString(), "cyd");
+
+  query.Delete();
+  EXPECT_EQ(name.AsString(), "B2");
+  EXPECT_EQ(op.AsString(), "bob");
+  EXPECT_TRUE(day.IsNull());
+  query.Next();
+  EXPECT_EQ(name.AsString(), "C3");
+  query.Prior();
+  EXPECT_EQ(name.AsString(), "B2");
+  EXPECT_EQ(times.AsInteger(), 1);
+}
+
 INSTANTIATE_TEST_SUITE_P(Engines, QueryTest, ::testing::Values("SQLite", "MariaDB"), EngineName);
 
 }  // namespace

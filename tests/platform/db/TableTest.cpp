@@ -1018,8 +1018,20 @@ TEST(RowListTest, RowsReadBackTheirValuesAtEveryOffsetWidth) {
         EXPECT_TRUE(row.Get(c).ToValue() == values[c]) << text << " column " << c;
       }
       EXPECT_EQ(row.Unpack(), values);
+      // All at once as one by one, Null past the row's columns.
+      std::vector<DbValueView> all(values.size() + 2);
+      row.GetAll(all.data(), all.size());
+      for (std::size_t c = 0; c < values.size(); ++c) {
+        EXPECT_EQ(all[c].Type, values[c].Type) << text << " column " << c;
+        EXPECT_TRUE(all[c].ToValue() == values[c]) << text << " column " << c;
+        EXPECT_EQ(all[c].Bytes.data(), row.Get(c).Bytes.data()) << text << " column " << c;
+      }
+      EXPECT_TRUE(all[values.size()].IsNull() && all[values.size() + 1].IsNull());
     }
   }
+  DbValueView none[2] = {ViewOf(DbValue::Integer(1)), ViewOf(DbValue::Integer(2))};
+  RowData().GetAll(none, 2);
+  EXPECT_TRUE(none[0].IsNull() && none[1].IsNull());
 }
 
 INSTANTIATE_TEST_SUITE_P(Engines, TableTest, ::testing::Values("SQLite", "MariaDB"), EngineName);
