@@ -8,6 +8,8 @@
 
 namespace vyr {
 
+class DataSet;
+
 struct FieldDefNo {
   std::int32_t FieldNo = -1;
   bool DoIt = false;
@@ -23,5 +25,7 @@ FieldDefNo GetFieldDefNo(const std::string& code);
 // FI32, FI66 and its parameter) from the loaded master form. A missing code
 // turns its switch off.
 void ReadValueSwitches();
+// The same from the code table already open.
+void ReadValueSwitches(DataSet& codes);
 
 }  // namespace vyr

@@ -101,8 +101,11 @@ void EditorTables::Open() {
       codes.SetOpenMode(OpenMode::ReadOnly);
       codes.Open();
       switches_.Read(codes);
+      // The value switches from the same table, not opened again for each.
+      ReadValueSwitches(codes);
+    } else {
+      ReadValueSwitches();
     }
-    ReadValueSwitches();
     const std::string seqFolder = FormSEQFolder();
     if (!seqFolder.empty() && TableExistsIn("FormSEQ2", seqFolder))
       formSeq_ = OpenEditorTable("FormSEQ2", seqFolder, OpenMode::Shared);

@@ -2,6 +2,7 @@
 
 #include <QApplication>
 #include <QComboBox>
+#include <QHash>
 #include <QHeaderView>
 #include <QKeyEvent>
 #include <QMouseEvent>
@@ -50,10 +51,52 @@ int ControlKeyOf(const QKeyEvent& key) {
   }
 }
 
+// A header that remembers the room each caption needs. The view asks its
+// headers for their size at every layout, and a header measures up to two
+// hundred of its sections each time its captions changed: the row header's
+// change whenever the current record moves, though its captions are only
+// ever a blank and the record mark.
+class SectionSizeHeader : public QHeaderView {
+ public:
+  explicit SectionSizeHeader(Qt::Orientation orientation, QWidget* parent)
+      : QHeaderView(orientation, parent) {
+    // As the view's own headers are.
+    setSectionsClickable(true);
+    setHighlightSections(true);
+  }
+
+ protected:
+  QSize sectionSizeFromContents(int logicalIndex) const override {
+    // The grid's own model gives its captions no size, font or picture of
+    // their own: the caption's text alone sets its room. Another model's
+    // sections are measured each time.
+    const auto* source = qobject_cast<const TMKGridModel*>(model());
+    if (source == nullptr) return QHeaderView::sectionSizeFromContents(logicalIndex);
+    QString key = source->headerData(logicalIndex, orientation(), Qt::DisplayRole).toString();
+    // A sort indicator widens the sections.
+    if (isSortIndicatorShown()) key.prepend(QChar(sortIndicatorSection() == logicalIndex ? 2 : 1));
+    if (const auto found = sizes_.constFind(key); found != sizes_.constEnd()) return *found;
+    const QSize size = QHeaderView::sectionSizeFromContents(logicalIndex);
+    sizes_.insert(key, size);
+    return size;
+  }
+  void changeEvent(QEvent* event) override {
+    if (event->type() == QEvent::FontChange || event->type() == QEvent::StyleChange ||
+        event->type() == QEvent::EnabledChange)
+      sizes_.clear();
+    QHeaderView::changeEvent(event);
+  }
+
+ private:
+  mutable QHash<QString, QSize> sizes_;
+};
+
 }  // namespace
 
 TMKGrid::TMKGrid(QWidget* parent)
     : QTableView(parent), model_(new TMKGridModel(this)), delegate_(new TMKGridDelegate(this)) {
+  setHorizontalHeader(new SectionSizeHeader(Qt::Horizontal, this));
+  setVerticalHeader(new SectionSizeHeader(Qt::Vertical, this));
   setModel(model_);
   setItemDelegate(delegate_);
   setSelectionMode(QAbstractItemView::SingleSelection);

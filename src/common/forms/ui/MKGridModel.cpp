@@ -150,6 +150,8 @@ QVariant TMKGridModel::data(const QModelIndex& index, int role) const {
 }
 
 QVariant TMKGridModel::headerData(int section, Qt::Orientation orientation, int role) const {
+  // No size, font or picture of a caption's own: the grid's headers keep
+  // the room a caption's text needs by the text alone.
   const bool column = orientation == Qt::Horizontal && section >= 0 && section < columnCount();
   const TMKGridColumn* shown = column ? &columns_[static_cast<std::size_t>(section)] : nullptr;
   if (shown && role == Qt::TextAlignmentRole && shown->TitleAlignment != Qt::Alignment())

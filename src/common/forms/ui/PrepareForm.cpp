@@ -186,21 +186,11 @@ void LocalizeControl(QWidget* widget, FormControlKind kind) {
   }
 }
 
-}  // namespace
-
-void PrepareForm(QWidget* form, bool colourise, bool colourPanels, bool setFonts) {
-  if (form == nullptr) return;
-  const PrepareFormOptions options{colourise, colourPanels, setFonts};
-  const QList<QWidget*> controls = form->findChildren<QWidget*>();
-
-  if (colourise) {
-    SetColour(form, QPalette::Window, Global.SysBackColor);
-    for (QWidget* control : controls) ApplyColours(control, KindOf(control), colourPanels);
-  }
-  if (auto* host = dynamic_cast<ReportFormHost*>(form)) {
-    PrepareReportForm(host->FormReport(), form->objectName().toStdString(), ToBig5(form->windowTitle()),
-                      options);
-  }
+// What a form's preparation does to each of its controls and actions.
+void PrepareControls(const QList<QWidget*>& controls, const QList<QAction*>& actions,
+                     const PrepareFormOptions& options) {
+  if (options.Colourise)
+    for (QWidget* control : controls) ApplyColours(control, KindOf(control), options.ColourPanels);
   if (UsesTextBooleans()) {
     for (QWidget* control : controls) {
       if (KindOf(control) != ControlKind::DataCheckBox) continue;
@@ -212,13 +202,33 @@ void PrepareForm(QWidget* form, bool colourise, bool colourPanels, bool setFonts
     for (QWidget* control : controls) ReplaceFonts(control, KindOf(control));
   }
   if (LocalizesForms()) {
-    form->setWindowTitle(Localized(form->windowTitle()));
     for (QWidget* control : controls) LocalizeControl(control, KindOf(control));
-    for (QAction* action : form->findChildren<QAction*>()) {
+    for (QAction* action : actions) {
       action->setText(Localized(action->text()));
       action->setToolTip(Localized(action->toolTip()));
     }
   }
+}
+
+}  // namespace
+
+void PrepareForm(QWidget* form, bool colourise, bool colourPanels, bool setFonts) {
+  if (form == nullptr) return;
+  const PrepareFormOptions options{colourise, colourPanels, setFonts};
+  if (colourise) SetColour(form, QPalette::Window, Global.SysBackColor);
+  if (auto* host = dynamic_cast<ReportFormHost*>(form)) {
+    PrepareReportForm(host->FormReport(), form->objectName().toStdString(), ToBig5(form->windowTitle()),
+                      options);
+  }
+  if (LocalizesForms()) form->setWindowTitle(Localized(form->windowTitle()));
+  PrepareControls(form->findChildren<QWidget*>(), form->findChildren<QAction*>(), options);
+}
+
+void PrepareFormPart(QWidget* part, bool colourise, bool colourPanels, bool setFonts) {
+  if (part == nullptr) return;
+  QList<QWidget*> controls = part->findChildren<QWidget*>();
+  controls.prepend(part);
+  PrepareControls(controls, part->findChildren<QAction*>(), {colourise, colourPanels, setFonts});
 }
 
 }  // namespace vyr

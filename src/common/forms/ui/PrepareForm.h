@@ -23,5 +23,8 @@ class ReportFormHost {
 // the dynamic property "DataField"; in the shared mode it gets the
 // properties "ValueChecked" = "True;T" and "ValueUnchecked" = "False;F".
 void PrepareForm(QWidget* form, bool colourise = true, bool colourPanels = true, bool setFonts = true);
+// The same for a part of a prepared form made after it (the part and what
+// it holds), as PrepareForm would have prepared it with the form.
+void PrepareFormPart(QWidget* part, bool colourise = true, bool colourPanels = true, bool setFonts = true);
 
 }  // namespace vyr

@@ -14,8 +14,10 @@ const char* const kUnbuiltProperty = "vyrCommandUnbuilt";
 
 // The caption as a message names it: without "(&X)", "&" and the shortcut.
 std::string UnbuiltCommandName(QString caption) {
+  // Compiled once: an editor marks dozens of its commands as it opens.
+  static const QRegularExpression accelerator(QStringLiteral("\\(\\s*&.\\s*\\)"));
   caption = caption.section('\t', 0, 0);
-  caption.remove(QRegularExpression(QStringLiteral("\\(\\s*&.\\s*\\)")));
+  caption.remove(accelerator);
   caption.remove('&');
   return Big5FromQt(caption.trimmed());
 }

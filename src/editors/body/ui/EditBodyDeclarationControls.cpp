@@ -87,9 +87,6 @@ void TEditBodyFrm::AddDeclarationScreenControls() {
 
   AddDeclarationNavigators();
 
-  if (auto* all = findChild<QAction*>("ShowAllField"); all != nullptr && !DeclarationScreen)
-    all->setShortcut(QKeySequence(QStringLiteral("Alt+H")));
-
   // A click on a field's label opens the field's parameters.
   for (QLabel* label : screens.Labels) {
     const int fieldNo = label->property("Tag").toInt();

@@ -23,6 +23,7 @@
 #include "common/MessageBox.h"
 #include "common/db/DatabaseErrors.h"
 #include "common/forms/ui/MKGrid.h"
+#include "common/forms/ui/PrepareForm.h"
 #include "common/forms/ui/UnbuiltCommands.h"
 #include "common/system/SettingsFiles.h"
 #include "common/text/NumberTexts.h"
@@ -111,6 +112,38 @@ void SetGridFieldVisible(TMKGrid* grid, const std::string& field, bool visible) 
 
 void TEditBodyFrm::AddDeclarationScreenActions() {
   EditIEType = Global.IEType;
+  // The switch, the packing list, the FOC prices and the header editor
+  // from the keys and the popup menu.
+  const auto add = [this](const char* name, const char* caption, const char* keys, auto run) {
+    auto* action = new QAction(DeclarationWording(caption), this);
+    action->setObjectName(name);
+    if (keys != nullptr) {
+      action->setShortcut(QKeySequence(QString::fromLatin1(keys)));
+      action->setShortcutContext(Qt::WindowShortcut);
+      addAction(action);
+    }
+    connect(action, &QAction::triggered, this, run);
+    if (caption[0] != 0) dataMKGrid_->addAction(action);
+  };
+  add("SMenuSpecialEdit", "切換報單畫面編輯模式", "Shift+F7", [this] { SwitchEditScreen(true); });
+  add("DoShowAndHideForm", "顯示及隱藏表單名稱", "F7", [this] { DoShowAndHideFormClick(); });
+  add("FOCCBoxKey", "", "Ctrl+F7", [this] {
+    if (Global.EditBodyFixForm && DeclarationScreenType(EditIEType) == "E" && declaration_ != nullptr &&
+        declaration_->FOCCBox->isVisible())
+      declaration_->FOCCBox->toggle();
+  });
+  add("SMenuPrintForm", "列印表單", nullptr, [this] { PreviewSBtnClick(); });
+  add("SMenuInputData", "輸入表頭尾", nullptr, [this] { EditEntrySBtnClick(); });
+  if (auto* all = findChild<QAction*>("ShowAllField"); all != nullptr && !DeclarationScreen)
+    all->setShortcut(QKeySequence(QStringLiteral("Alt+H")));
+}
+
+DeclarationScreenWidgets& TEditBodyFrm::DeclarationWidgets() {
+  if (declaration_ == nullptr) BuildDeclarationScreen();
+  return *declaration_;
+}
+
+void TEditBodyFrm::BuildDeclarationScreen() {
   auto* screens = new DeclarationScreenWidgets(this);
   declaration_ = screens;
   screens->SpecialMainPanel = new QFrame(this);
@@ -360,28 +393,6 @@ void TEditBodyFrm::AddDeclarationScreenActions() {
       grid->setEditTriggers(QAbstractItemView::AllEditTriggers);
   });
 
-  // The switch, the packing list, the FOC prices and the header editor
-  // from the keys and the popup menu.
-  const auto add = [this](const char* name, const char* caption, const char* keys, auto run) {
-    auto* action = new QAction(DeclarationWording(caption), this);
-    action->setObjectName(name);
-    if (keys != nullptr) {
-      action->setShortcut(QKeySequence(QString::fromLatin1(keys)));
-      action->setShortcutContext(Qt::WindowShortcut);
-      addAction(action);
-    }
-    connect(action, &QAction::triggered, this, run);
-    if (caption[0] != 0) dataMKGrid_->addAction(action);
-  };
-  add("SMenuSpecialEdit", "切換報單畫面編輯模式", "Shift+F7", [this] { SwitchEditScreen(true); });
-  add("DoShowAndHideForm", "顯示及隱藏表單名稱", "F7", [this] { DoShowAndHideFormClick(); });
-  add("FOCCBoxKey", "", "Ctrl+F7", [this] {
-    if (Global.EditBodyFixForm && DeclarationScreenType(EditIEType) == "E" &&
-        declaration_->FOCCBox->isVisible())
-      declaration_->FOCCBox->toggle();
-  });
-  add("SMenuPrintForm", "列印表單", nullptr, [this] { PreviewSBtnClick(); });
-  add("SMenuInputData", "輸入表頭尾", nullptr, [this] { EditEntrySBtnClick(); });
   // Ctrl+Up and Ctrl+Down between the screen's grid and its first edits.
   const auto focusKey = [this, screens](const char* name, const char* keys, auto run) {
     auto* action = new QAction(screens->SpecialMainPanel);
@@ -396,16 +407,21 @@ void TEditBodyFrm::AddDeclarationScreenActions() {
   });
   focusKey("SpecialEditKey", "Ctrl+Down", [this] { FocusFirstSpecialEdit(); });
   AddDeclarationScreenControls();
+  // Made after the form was prepared: the screens take its colours, fonts
+  // and wording now.
+  PrepareFormPart(screens->SpecialMainPanel);
 }
 
-TMKGrid* TEditBodyFrm::SpecialGrid() const {
+TMKGrid* TEditBodyFrm::SpecialGrid() {
+  DeclarationWidgets();
   const std::string screen = DeclarationScreenType(EditIEType);
   if (screen == "I") return declaration_->ISEditMKGrid;
   if (screen == "T") return declaration_->TSEditMKGrid;
   return declaration_->ESEditMKGrid;
 }
 
-QWidget* TEditBodyFrm::SpecialPanel() const {
+QWidget* TEditBodyFrm::SpecialPanel() {
+  DeclarationWidgets();
   return DeclarationScreenType(EditIEType) == "E" ? declaration_->ESpecialEditPanel
                                                   : declaration_->ISpecialEditPanel;
 }
@@ -432,6 +448,8 @@ void TEditBodyFrm::SwitchEditScreen(bool toggle) {
     }
   }
   DeclarationScreen = Global.EditBodyFixForm;
+  // The screens are made when first shown.
+  if (DeclarationScreen) DeclarationWidgets();
   // The grid screen's strip gives way to the one above the declaration.
   ShowTariffHintStrip();
   // The column-hiding entries belong to the grid screen.
@@ -444,7 +462,7 @@ void TEditBodyFrm::SwitchEditScreen(bool toggle) {
     all->setShortcut(DeclarationScreen ? QKeySequence() : QKeySequence(QStringLiteral("Alt+H")));
   if (auto* item = findChild<QAction*>("DoShowAndHideForm"))
     item->setText(DeclarationWording(DeclarationScreen ? "切換至裝箱單畫面" : "顯示及隱藏表單名稱"));
-  declaration_->SpecialMainPanel->setVisible(DeclarationScreen);
+  if (declaration_ != nullptr) declaration_->SpecialMainPanel->setVisible(DeclarationScreen);
   ShareWindowHeight();
   if (DeclarationScreen)
     ShowDeclarationScreen();
@@ -463,7 +481,7 @@ void TEditBodyFrm::ShowGridScreen() {
 }
 
 void TEditBodyFrm::ShowDeclarationScreen() {
-  DeclarationScreenWidgets& screens = *declaration_;
+  DeclarationScreenWidgets& screens = DeclarationWidgets();
   const std::string screen = DeclarationScreenType(EditIEType);
   bodyDBGridPanel_->hide();
   dataMKGrid_->hide();
@@ -506,7 +524,7 @@ void TEditBodyFrm::OrderConditionPanel() {
 }
 
 void TEditBodyFrm::PrepareSpecialScreen() {
-  DeclarationScreenWidgets& screens = *declaration_;
+  DeclarationScreenWidgets& screens = DeclarationWidgets();
   DataSet* body = tables_.Body();
   if (body == nullptr) return;
   BodyEditor* editor = tables_.Editor();
@@ -575,7 +593,7 @@ void TEditBodyFrm::PrepareSpecialScreen() {
 
 void TEditBodyFrm::SetPriceColumns() {
   DataSet* body = tables_.Body();
-  TMKGrid* grid = declaration_->ESEditMKGrid;
+  TMKGrid* grid = DeclarationWidgets().ESEditMKGrid;
   if (body == nullptr || grid->Columns().size() < 7) return;
   const std::string currency = Trim(HeaderText(tables_.Entry(), "EY00"));
   BodyEditor* editor = tables_.Editor();
@@ -635,6 +653,8 @@ bool TEditBodyFrm::SpecialCellColour(int row, int column, QColor& colour) {
 }
 
 void TEditBodyFrm::RefreshSpecialGrid() {
+  // Screens not made yet have no grid to refresh.
+  if (declaration_ == nullptr) return;
   TMKGrid* grid = SpecialGrid();
   // Told while an edit has the focus, the grid would reopen its cell
   // editor and take the focus: it follows the cursor when it paints.
@@ -675,6 +695,7 @@ void TEditBodyFrm::SpecialEditLeft(TBodyFieldEdit* edit) {
 }
 
 bool TEditBodyFrm::FocusFirstSpecialEdit() {
+  if (declaration_ == nullptr) return false;
   const std::string screen = DeclarationScreenType(EditIEType);
   const char* first = screen == "E" ? "F15_28E" : (Global.Settings.On("QWXPanelOrder") ? "F16_3" : "F8_11");
   auto* edit = findChild<TBodyFieldEdit*>(first);
@@ -763,7 +784,7 @@ void TEditBodyFrm::DoShowAndHideFormClick() {
 }
 
 void TEditBodyFrm::RefreshSpeedButtons() {
-  for (const DeclarationScreenWidgets::CommandButton& command : declaration_->CommandButtons) {
+  for (const DeclarationScreenWidgets::CommandButton& command : DeclarationWidgets().CommandButtons) {
     if (command.Commands.empty()) {
       command.Button->setEnabled(!command.ChangesFile || !ReadOnlyData);
       continue;

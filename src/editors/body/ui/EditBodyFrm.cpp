@@ -411,9 +411,11 @@ bool TEditBodyFrm::ShowForm(int formNo) {
     ShowDBEngineError("TEditBodyFrm.ShowForm", error);
   }
   if (!shown || tables_.Body() == nullptr) return false;
+  // The form's columns before its rows: given the rows alone the grid
+  // would lay out a column for every field of the table first.
+  ShowColumns();
   dataMKGrid_->SetDataSet(tables_.Body());
   BindDeclarationScreen(true);
-  ShowColumns();
   dataMKGrid_->SetFixedCol(tables_.FixedColumn ? 1 : 0);
   if (BodyEditor* editor = tables_.Editor()) {
     editor->Progress = [this](int done, int total) { SetProgress(done, total); };

@@ -422,6 +422,8 @@ class TEditBodyFrm : public QDialog {
   void MakeBreakDown();
   void CombineFormClick();
   void ShowFormDescriptions();
+  // The screens' commands on the window and the grid's menu (Shift+F7, F7,
+  // Ctrl+F7, the print and header entries).
   void AddDeclarationScreenActions();
   // The screens' header and print buttons, navigators, label clicks,
   // insert or overwrite typing and the net-weight options.
@@ -436,9 +438,13 @@ class TEditBodyFrm : public QDialog {
   void NetWeightEditLeft(QLineEdit* edit);
   // The sum buttons first store a total net weight still being typed.
   void LeaveFocusedNetWeightEdit();
+  // The declaration-style screens' controls, made when first asked for:
+  // most editors never show them.
+  DeclarationScreenWidgets& DeclarationWidgets();
+  void BuildDeclarationScreen();
   // The grid and panel of the declaration-style screen of EditIEType.
-  TMKGrid* SpecialGrid() const;
-  QWidget* SpecialPanel() const;
+  TMKGrid* SpecialGrid();
+  QWidget* SpecialPanel();
   void ShowDeclarationScreen();
   void ShowGridScreen();
   // Titles, widths and shown columns of the screens' grids, the edits of

@@ -69,7 +69,8 @@ void TEditBodyFrm::ShareWindowHeight() {
   for (int i = 0; i < main->count(); ++i)
     if (QLayout* row = main->itemAt(i)->layout(); row != nullptr && row->indexOf(dataMKGrid_) >= 0)
       main->setStretch(i, DeclarationScreen ? 0 : 1);
-  main->setStretchFactor(declaration_->SpecialMainPanel, DeclarationScreen ? 1 : 0);
+  if (declaration_ != nullptr)
+    main->setStretchFactor(declaration_->SpecialMainPanel, DeclarationScreen ? 1 : 0);
 }
 
 void TEditBodyFrm::LayoutSpecialPanels() {

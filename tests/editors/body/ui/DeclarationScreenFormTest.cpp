@@ -71,10 +71,13 @@ TEST_F(DeclarationScreenFormTest, ShiftF7SwitchesTheScreenAndTheChoiceIsKept) {
     TEditBodyFrm form;
     TMKGrid* grid = test::OpenActiveEditor(form);
     ASSERT_NE(grid, nullptr);
+    // The screens are made when first shown.
+    EXPECT_EQ(form.findChild<QWidget*>("SpecialMainPanel"), nullptr);
+    QTest::keyClick(grid, Qt::Key_F7, Qt::ShiftModifier);
     auto* special = form.findChild<QWidget*>("SpecialMainPanel");
     auto* importGrid = form.findChild<TMKGrid*>("ISEditMKGrid");
-    EXPECT_FALSE(special->isVisible());
-    QTest::keyClick(grid, Qt::Key_F7, Qt::ShiftModifier);
+    ASSERT_NE(special, nullptr);
+    ASSERT_NE(importGrid, nullptr);
     EXPECT_TRUE(Global.EditBodyFixForm);
     EXPECT_TRUE(form.DeclarationScreen);
     EXPECT_TRUE(special->isVisible());
@@ -258,7 +261,8 @@ TEST_F(DeclarationScreenFormTest, WithoutTheDeclarationFormTheGridScreenStays) {
   ASSERT_EQ(ui->Texts().size(), 1u);
   EXPECT_EQ(ui->Texts()[0], "進入報單式編輯畫面時，\n發現沒有定義 [99999] 表單 !");
   EXPECT_FALSE(Global.EditBodyFixForm);
-  EXPECT_FALSE(form.findChild<QWidget*>("SpecialMainPanel")->isVisible());
+  const auto* special = form.findChild<QWidget*>("SpecialMainPanel");
+  EXPECT_TRUE(special == nullptr || !special->isVisible());
   EXPECT_TRUE(grid->isVisible());
   form.close();
 }
