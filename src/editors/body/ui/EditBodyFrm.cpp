@@ -275,7 +275,7 @@ void TEditBodyFrm::ApplyEditorColours(QWidget* messagePanel) {
 }
 
 TEditBodyFrm::~TEditBodyFrm() {
-  InstallHook(&DataFileHooks::ReloadChangedDataFile, reloadBefore_);
+  rereadWatch_.reset();
   BindDeclarationScreen(false);
   // The edits lose the focus only when the dialog hides, after this body:
   // their handlers must not reach the form by then.

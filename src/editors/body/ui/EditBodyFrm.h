@@ -8,9 +8,11 @@
 #include <QElapsedTimer>
 
 #include <functional>
+#include <memory>
 #include <string>
 #include <vector>
 
+#include "common/datafile/DataFileRereads.h"
 #include "editors/body/AutoSave.h"
 #include "editors/body/BlockMark.h"
 #include "editors/body/BodySearch.h"
@@ -522,9 +524,8 @@ class TEditBodyFrm : public QDialog {
   void TariffHintsOnRowMove();
 
   EditorTables tables_;
-  // The reload of the open data file as it was before this editor opened.
-  std::function<bool(const std::string&)> reloadBefore_;
-  bool reloadedUnderSave_ = false;
+  // Lets go of the tables before a save reads the open data file again.
+  std::unique_ptr<DataFileRereadWatch> rereadWatch_;
   BodyCellColours cellColours_;
   bool firstShow_ = true;
   bool filling_ = false;

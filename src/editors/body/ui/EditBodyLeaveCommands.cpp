@@ -10,7 +10,6 @@
 
 #include "common/Global.h"
 #include "common/MessageBox.h"
-#include "common/datafile/DataFileHooks.h"
 #include "common/datafile/HeaderFields.h"
 #include "common/datafile/RoleFields.h"
 #include "common/db/DatabaseErrors.h"
@@ -103,19 +102,17 @@ void TEditBodyFrm::AbandonAndLeave() {
 }
 
 void TEditBodyFrm::CloseTablesBeforeReloads() {
-  reloadBefore_ = InstalledDataFileHooks().ReloadChangedDataFile;
-  InstallHook(&DataFileHooks::ReloadChangedDataFile, [this](const std::string& path) {
+  rereadWatch_ = std::make_unique<DataFileRereadWatch>([this] {
     // Tables already let go of (the header editor's save over this one)
     // open anew when that editor returns.
-    reloadedUnderSave_ = tables_.IsOpen();
+    const bool open = tables_.IsOpen();
     CloseEditorTables();
-    return reloadBefore_ && reloadBefore_(path);
+    return open;
   });
 }
 
 bool TEditBodyFrm::FollowReloadedWorkFolder() {
-  if (!reloadedUnderSave_) return true;
-  reloadedUnderSave_ = false;
+  if (!rereadWatch_->TakeReread()) return true;
   if (!Global.OpenDataPath.empty() && LoadLayoutTables()) return true;
   ReturnToMainMenu = true;
   Closing = true;
