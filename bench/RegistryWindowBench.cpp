@@ -6,11 +6,12 @@
 // with the count ("vs_raw_query", aim <= 1.5); the raw first screen (the
 // statement's first 60 rows and the count) is printed beside. On SQLite the
 // window lists through a table cursor; on MariaDB (the test server of make
-// bench, VYR_TEST_MARIADB_SOCKET) through a statement.
+// bench, VYR_TEST_MARIADB_SOCKET) through a statement read a page at a time.
+// Both read only the rows the grid draws.
 // Each size runs in a process of its own (the bench runs itself again with
 // VYR_BENCH_REGISTRY_ROWS), at 100,000 and 400,000 rows, so that the growth
 // of the peak resident memory while the window opens shows what a row it
-// has not shown costs.
+// has not shown costs; the last line sets the two sizes side by side.
 #include <benchmark/benchmark.h>
 #include <mysql.h>
 #include <sqlite3.h>
@@ -203,20 +204,41 @@ void MeasureMariaDb(int rows) {
 }
 
 // Runs the bench again in a process of its own at each size and passes its
-// lines on.
+// lines on; then the larger size against the smaller: the window's time and
+// its peak resident memory, which should not grow with the rows not shown.
 void RunSizes(const char* name) {
   const std::string self = std::filesystem::read_symlink("/proc/self/exe").string();
-  for (int rows : {100000, 400000}) {
-    const std::string command = "VYR_BENCH_REGISTRY_ROWS=" + std::to_string(rows) + " '" + self +
+  constexpr int kSizes[] = {100000, 400000};
+  double screenMs[2] = {0, 0};
+  long peakKb[2] = {0, 0};
+  std::string engine;
+  for (int size = 0; size < 2; ++size) {
+    const std::string command = "VYR_BENCH_REGISTRY_ROWS=" + std::to_string(kSizes[size]) + " '" + self +
                                 "' --benchmark_filter='^" + name + "/' 2>/dev/null";
     FILE* child = ::popen(command.c_str(), "r");
     if (!child) continue;
     char line[512];
-    while (std::fgets(line, sizeof line, child))
-      if (std::string(line).rfind("registry window", 0) == 0) std::fputs(line, stdout);
+    while (std::fgets(line, sizeof line, child)) {
+      const std::string text(line);
+      if (text.rfind("registry window", 0) != 0) continue;
+      std::fputs(line, stdout);
+      char what[32] = {};
+      int rows = 0;
+      double ms = 0;
+      long kb = 0;
+      if (std::sscanf(line, "registry window %31[^,], %d rows ours %lf ms raw first", what, &rows, &ms) == 3)
+        screenMs[size] = ms, engine = what;
+      const std::size_t peak = text.find("peak resident ");
+      if (peak != std::string::npos && std::sscanf(text.c_str() + peak, "peak resident %ld kB", &kb) == 1)
+        peakKb[size] = kb;
+    }
     ::pclose(child);
     std::fflush(stdout);
   }
+  if (screenMs[0] > 0 && peakKb[0] > 0)
+    std::printf("registry window %s, %d rows against %d: first screen %.2fx, peak resident %+ld kB\n",
+                engine.c_str(), kSizes[1], kSizes[0], screenMs[1] / screenMs[0], peakKb[1] - peakKb[0]);
+  std::fflush(stdout);
 }
 
 void RegistryWindowSqlite(benchmark::State& state) {
