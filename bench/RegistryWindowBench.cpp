@@ -29,6 +29,7 @@
 #include "common/CommonServices.h"
 #include "common/Global.h"
 #include "common/forms/ui/MKGrid.h"
+#include "common/registry/RegistryFilters.h"
 #include "common/tables/RegistryTables.h"
 #include "filemgr/ui/FileManagerFrm.h"
 #include "platform/db/Database.h"
@@ -87,6 +88,8 @@ struct ShownWindow {
 
 struct WindowFigures {
   vyr::bench::MedianPair ToListing, ToScreen;
+  // The exact count the window shows, a statement of its own on the server.
+  vyr::bench::Timing Count;
   long GrowthKb = 0, PeakKb = 0;
   bool Shown = true;
 };
@@ -103,8 +106,15 @@ WindowFigures MeasureWindow(RawListing listing, RawScreen screen) {
     figures.GrowthKb = memory.GrowthKb();
     figures.PeakKb = memory.PeakKb();
   }
-  std::vector<vyr::bench::Timing> own, raw, first;
+  std::vector<vyr::bench::Timing> own, raw, first, count;
+  vyr::FileMgrFilterInput input;
+  {
+    ShownWindow window;
+    window.Open();
+    input = window.form->FilterInput();
+  }
   for (int run = 0; run < 5; ++run) {
+    count.push_back(vyr::bench::Seconds([&] { benchmark::DoNotOptimize(vyr::CountFileMgrRows(input)); }));
     raw.push_back(vyr::bench::Seconds(listing));
     first.push_back(vyr::bench::Seconds(screen));
     std::unique_ptr<ShownWindow> window;
@@ -116,6 +126,7 @@ WindowFigures MeasureWindow(RawListing listing, RawScreen screen) {
   const vyr::bench::Timing ours = vyr::bench::MedianTiming(own);
   figures.ToListing = {ours, vyr::bench::MedianTiming(raw)};
   figures.ToScreen = {ours, vyr::bench::MedianTiming(first)};
+  figures.Count = vyr::bench::MedianTiming(count);
   return figures;
 }
 
@@ -125,6 +136,7 @@ void PrintFigures(const char* engine, int rows, const WindowFigures& figures) {
   vyr::bench::PrintRatio(what, figures.ToListing, 1.5);
   std::printf("%-40s ours %8.1f ms  raw first screen %8.1f ms  ratio %.2f\n", what,
               figures.ToScreen.Ours.Wall * 1000, figures.ToScreen.Base.Wall * 1000, figures.ToScreen.Ratio());
+  std::printf("%-40s of which the count it shows %8.1f ms\n", what, figures.Count.Wall * 1000);
   std::printf("%-40s peak resident %ld kB, growth while it opened %ld kB%s\n", what, figures.PeakKb,
               figures.GrowthKb, figures.Shown ? "" : " (the window did not show its rows)");
   std::fflush(stdout);
