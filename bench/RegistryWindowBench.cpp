@@ -17,6 +17,8 @@
 #include <sqlite3.h>
 #include <unistd.h>
 
+#include <QApplication>
+#include <QKeyEvent>
 #include <QLabel>
 
 #include <cstdio>
@@ -90,6 +92,10 @@ struct WindowFigures {
   vyr::bench::MedianPair ToListing, ToScreen;
   // The exact count the window shows, a statement of its own on the server.
   vyr::bench::Timing Count;
+  // Ctrl+End on the open window: the rows read to the last one.
+  vyr::bench::Timing ToLast;
+  long LastPeakKb = 0;
+  bool ReachedLast = false;
   long GrowthKb = 0, PeakKb = 0;
   bool Shown = true;
 };
@@ -105,6 +111,12 @@ WindowFigures MeasureWindow(RawListing listing, RawScreen screen) {
     figures.Shown = window.Open();
     figures.GrowthKb = memory.GrowthKb();
     figures.PeakKb = memory.PeakKb();
+    figures.ToLast = vyr::bench::Seconds([&] {
+      QKeyEvent press(QEvent::KeyPress, Qt::Key_End, Qt::ControlModifier);
+      QApplication::sendEvent(window.form->Grid(), &press);
+    });
+    figures.LastPeakKb = memory.PeakKb();
+    figures.ReachedLast = window.form->Rows().RecNo() == window.form->Rows().RecordCount();
   }
   std::vector<vyr::bench::Timing> own, raw, first, count;
   vyr::FileMgrFilterInput input;
@@ -136,6 +148,8 @@ void PrintFigures(const char* engine, int rows, const WindowFigures& figures) {
   vyr::bench::PrintRatio(what, figures.ToListing, 1.5);
   std::printf("%-40s ours %8.1f ms  raw first screen %8.1f ms  ratio %.2f\n", what,
               figures.ToScreen.Ours.Wall * 1000, figures.ToScreen.Base.Wall * 1000, figures.ToScreen.Ratio());
+  std::printf("%-40s Ctrl+End %8.1f ms, peak resident then %ld kB%s\n", what, figures.ToLast.Wall * 1000,
+              figures.LastPeakKb, figures.ReachedLast ? "" : " (not on the last row)");
   std::printf("%-40s of which the count it shows %8.1f ms\n", what, figures.Count.Wall * 1000);
   std::printf("%-40s peak resident %ld kB, growth while it opened %ld kB%s\n", what, figures.PeakKb,
               figures.GrowthKb, figures.Shown ? "" : " (the window did not show its rows)");

@@ -23,7 +23,7 @@ namespace vyr {
 class PagedStatement : public Statement {
  public:
   static constexpr std::int64_t kFirstPage = 128;
-  static constexpr std::int64_t kLargestPage = 16384;
+  static constexpr std::int64_t kLargestPage = 65536;
 
   // sql with positional parameters, bound to binds on every run.
   PagedStatement(Connection& connection, std::string sql, std::vector<DbValue> binds,
