@@ -132,6 +132,22 @@ TEST_P(FileMgrPagingTest, RowsAtPageEdgesTheLastRowAndADeletedRowAreTheListingsO
   EXPECT_EQ(GridRows(*fresh), expected);
 }
 
+TEST_P(FileMgrPagingTest, PagesAndThenTheRestInOneRunGiveTheStatementsRows) {
+  const std::string sql = "SELECT FilePath, FileName FROM FileMgr ORDER BY Customer, FileName, FilePath";
+  const auto read = [](Statement& statement) {
+    std::vector<std::string> rows;
+    while (statement.Step())
+      rows.push_back(std::string(statement.Column(0).Bytes) + std::string(statement.Column(1).Bytes));
+    return rows;
+  };
+  const std::vector<std::string> once = read(*db->Conn().Prepare(sql));
+  ASSERT_EQ(once.size(), static_cast<std::size_t>(kRows));
+  // Pages of 3, 6, 12 and 24 rows, then the rest.
+  PagedStatement paged(db->Conn(), sql, {}, 3, 24);
+  EXPECT_EQ(read(paged), once);
+  EXPECT_EQ(paged.PagesRun(), 5);
+}
+
 TEST_P(FileMgrPagingTest, ARowAnotherWorkstationDeletesBehindTheReadingMovesNoRowPastIt) {
   // The local window reads one statement to its end; only the server's pages
   // are runs of their own.

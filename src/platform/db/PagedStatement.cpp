@@ -1,6 +1,7 @@
 #include "platform/db/PagedStatement.h"
 
 #include <algorithm>
+#include <limits>
 
 namespace vyr {
 
@@ -43,10 +44,15 @@ bool PagedStatement::OnLastRow() {
 
 bool PagedStatement::NextPage() {
   offset_ += pageSize_;
-  pageSize_ = std::min(pageSize_ * 2, largestPage_);
+  pageSize_ *= 2;
+  // Each run sorts the whole listing on the server again: a reading that
+  // goes on past the largest page (a walk, Ctrl+End, a write that reads the
+  // cursor to its end) takes the rest in one run, as a listing read at once.
+  whole_ = pageSize_ > largestPage_;
+  const std::int64_t rows = whole_ ? std::numeric_limits<std::int64_t>::max() : pageSize_ + 1;
   // The page starts one row early: that row is the one the page before
   // ended on unless another user's rows moved the listing in between.
-  Run(" LIMIT " + std::to_string(pageSize_ + 1) + " OFFSET " + std::to_string(offset_ - 1));
+  Run(" LIMIT " + std::to_string(rows) + " OFFSET " + std::to_string(offset_ - 1));
   if (page_->Step() && OnLastRow()) return page_->Step();
   // The listing moved: the rest is read at once, from after the row the
   // reading stood on, or (that row gone) from the same place.

@@ -2,8 +2,9 @@
 // its own with LIMIT and OFFSET, for an engine whose client keeps a whole
 // result in memory once it runs (MariaDB's): a cursor that reads as it
 // scrolls then holds one page of a long listing, not all of it. Pages start
-// small, so that the first screen comes at once, and double up to a bound,
-// so that reading to the end takes few runs. The statement's ORDER BY must
+// small, so that the first screen comes at once, and double up to a bound;
+// a reading that goes on past it gets the rest in one run, since every run
+// costs the server a sort of the whole listing. The statement's ORDER BY must
 // name a unique order (end with the row's identity), or a row could move
 // from one page to the next between two runs. Each page starts on the row
 // the page before ended on: where rows another user added or deleted have
@@ -23,7 +24,7 @@ namespace vyr {
 class PagedStatement : public Statement {
  public:
   static constexpr std::int64_t kFirstPage = 128;
-  static constexpr std::int64_t kLargestPage = 65536;
+  static constexpr std::int64_t kLargestPage = 4096;
 
   // sql with positional parameters, bound to binds on every run.
   PagedStatement(Connection& connection, std::string sql, std::vector<DbValue> binds,
@@ -60,7 +61,8 @@ class PagedStatement : public Statement {
   std::int64_t offset_ = 0;
   std::int64_t rowsInPage_ = 0;
   std::vector<DbValue> lastRow_;
-  // Another user's rows moved the listing: the rest is one run.
+  // The rest of the listing is one run: the reading went past the largest
+  // page, or another user's rows moved the listing.
   bool whole_ = false;
   bool ended_ = false;
   int pagesRun_ = 0;
