@@ -6,16 +6,19 @@
 // with the count ("vs_raw_query", aim <= 1.5); the raw first screen (the
 // statement's first 60 rows and the count) is printed beside. On SQLite the
 // window lists through a table cursor; on MariaDB (the test server of make
-// bench, VYR_TEST_MARIADB_SOCKET) through a statement.
+// bench, VYR_TEST_MARIADB_SOCKET) through a statement read a page at a time.
+// Both read only the rows the grid draws.
 // Each size runs in a process of its own (the bench runs itself again with
 // VYR_BENCH_REGISTRY_ROWS), at 100,000 and 400,000 rows, so that the growth
 // of the peak resident memory while the window opens shows what a row it
-// has not shown costs.
+// has not shown costs; the last line sets the two sizes side by side.
 #include <benchmark/benchmark.h>
 #include <mysql.h>
 #include <sqlite3.h>
 #include <unistd.h>
 
+#include <QApplication>
+#include <QKeyEvent>
 #include <QLabel>
 
 #include <cstdio>
@@ -28,6 +31,7 @@
 #include "common/CommonServices.h"
 #include "common/Global.h"
 #include "common/forms/ui/MKGrid.h"
+#include "common/registry/RegistryFilters.h"
 #include "common/tables/RegistryTables.h"
 #include "filemgr/ui/FileManagerFrm.h"
 #include "platform/db/Database.h"
@@ -86,6 +90,12 @@ struct ShownWindow {
 
 struct WindowFigures {
   vyr::bench::MedianPair ToListing, ToScreen;
+  // The exact count the window shows, a statement of its own on the server.
+  vyr::bench::Timing Count;
+  // Ctrl+End on the open window: the rows read to the last one.
+  vyr::bench::Timing ToLast;
+  long LastPeakKb = 0;
+  bool ReachedLast = false;
   long GrowthKb = 0, PeakKb = 0;
   bool Shown = true;
 };
@@ -101,9 +111,22 @@ WindowFigures MeasureWindow(RawListing listing, RawScreen screen) {
     figures.Shown = window.Open();
     figures.GrowthKb = memory.GrowthKb();
     figures.PeakKb = memory.PeakKb();
+    figures.ToLast = vyr::bench::Seconds([&] {
+      QKeyEvent press(QEvent::KeyPress, Qt::Key_End, Qt::ControlModifier);
+      QApplication::sendEvent(window.form->Grid(), &press);
+    });
+    figures.LastPeakKb = memory.PeakKb();
+    figures.ReachedLast = window.form->Rows().RecNo() == window.form->Rows().RecordCount();
   }
-  std::vector<vyr::bench::Timing> own, raw, first;
+  std::vector<vyr::bench::Timing> own, raw, first, count;
+  vyr::FileMgrFilterInput input;
+  {
+    ShownWindow window;
+    window.Open();
+    input = window.form->FilterInput();
+  }
   for (int run = 0; run < 5; ++run) {
+    count.push_back(vyr::bench::Seconds([&] { benchmark::DoNotOptimize(vyr::CountFileMgrRows(input)); }));
     raw.push_back(vyr::bench::Seconds(listing));
     first.push_back(vyr::bench::Seconds(screen));
     std::unique_ptr<ShownWindow> window;
@@ -115,6 +138,7 @@ WindowFigures MeasureWindow(RawListing listing, RawScreen screen) {
   const vyr::bench::Timing ours = vyr::bench::MedianTiming(own);
   figures.ToListing = {ours, vyr::bench::MedianTiming(raw)};
   figures.ToScreen = {ours, vyr::bench::MedianTiming(first)};
+  figures.Count = vyr::bench::MedianTiming(count);
   return figures;
 }
 
@@ -124,6 +148,9 @@ void PrintFigures(const char* engine, int rows, const WindowFigures& figures) {
   vyr::bench::PrintRatio(what, figures.ToListing, 1.5);
   std::printf("%-40s ours %8.1f ms  raw first screen %8.1f ms  ratio %.2f\n", what,
               figures.ToScreen.Ours.Wall * 1000, figures.ToScreen.Base.Wall * 1000, figures.ToScreen.Ratio());
+  std::printf("%-40s Ctrl+End %8.1f ms, peak resident then %ld kB%s\n", what, figures.ToLast.Wall * 1000,
+              figures.LastPeakKb, figures.ReachedLast ? "" : " (not on the last row)");
+  std::printf("%-40s of which the count it shows %8.1f ms\n", what, figures.Count.Wall * 1000);
   std::printf("%-40s peak resident %ld kB, growth while it opened %ld kB%s\n", what, figures.PeakKb,
               figures.GrowthKb, figures.Shown ? "" : " (the window did not show its rows)");
   std::fflush(stdout);
@@ -203,20 +230,41 @@ void MeasureMariaDb(int rows) {
 }
 
 // Runs the bench again in a process of its own at each size and passes its
-// lines on.
+// lines on; then the larger size against the smaller: the window's time and
+// its peak resident memory, which should not grow with the rows not shown.
 void RunSizes(const char* name) {
   const std::string self = std::filesystem::read_symlink("/proc/self/exe").string();
-  for (int rows : {100000, 400000}) {
-    const std::string command = "VYR_BENCH_REGISTRY_ROWS=" + std::to_string(rows) + " '" + self +
+  constexpr int kSizes[] = {100000, 400000};
+  double screenMs[2] = {0, 0};
+  long peakKb[2] = {0, 0};
+  std::string engine;
+  for (int size = 0; size < 2; ++size) {
+    const std::string command = "VYR_BENCH_REGISTRY_ROWS=" + std::to_string(kSizes[size]) + " '" + self +
                                 "' --benchmark_filter='^" + name + "/' 2>/dev/null";
     FILE* child = ::popen(command.c_str(), "r");
     if (!child) continue;
     char line[512];
-    while (std::fgets(line, sizeof line, child))
-      if (std::string(line).rfind("registry window", 0) == 0) std::fputs(line, stdout);
+    while (std::fgets(line, sizeof line, child)) {
+      const std::string text(line);
+      if (text.rfind("registry window", 0) != 0) continue;
+      std::fputs(line, stdout);
+      char what[32] = {};
+      int rows = 0;
+      double ms = 0;
+      long kb = 0;
+      if (std::sscanf(line, "registry window %31[^,], %d rows ours %lf ms raw first", what, &rows, &ms) == 3)
+        screenMs[size] = ms, engine = what;
+      const std::size_t peak = text.find("peak resident ");
+      if (peak != std::string::npos && std::sscanf(text.c_str() + peak, "peak resident %ld kB", &kb) == 1)
+        peakKb[size] = kb;
+    }
     ::pclose(child);
     std::fflush(stdout);
   }
+  if (screenMs[0] > 0 && peakKb[0] > 0)
+    std::printf("registry window %s, %d rows against %d: first screen %.2fx, peak resident %+ld kB\n",
+                engine.c_str(), kSizes[1], kSizes[0], screenMs[1] / screenMs[0], peakKb[1] - peakKb[0]);
+  std::fflush(stdout);
 }
 
 void RegistryWindowSqlite(benchmark::State& state) {

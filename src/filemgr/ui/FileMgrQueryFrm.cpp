@@ -622,6 +622,8 @@ bool TFileMgrQueryFrm::OpenListing(const FileMgrFilterInput& input, const std::s
     query.Close();
     const FileMgrFilter filter = BuildFileMgrFilter(input, true);
     query.SetRequestLive(Global.CanUpdate || Global.Supervisor);
+    // The rows are read as the grid scrolls, not all before the first screen.
+    query.SetStreamed(true);
     query.SetSQL(filter.Sql() + FileMgrOrderLine(sortField));
     for (const auto& [name, value] : filter.Params) query.ParamByName(name).SetValue(value);
     query.Open();
@@ -655,10 +657,13 @@ void TFileMgrQueryFrm::RefreshFileList() {
       return;
     }
   }
+  // The count the window shows sizes the grid, which then reads only the
+  // rows it draws instead of counting the listing to its end.
+  rowCount_ = CountFileMgrRows(input);
+  list_->ExpectRecordCount(rowCount_);
   FileManagerDBGrid->SetDataSet(list_.get());
   ShowGridColumns();
   SnapshotFileMgrRow(*list_, snapshot_);
-  rowCount_ = CountFileMgrRows(input);
   ShowFileCount();
   LocateOpenDataFile();
   // Rows a changed filter brings into the list take their release state

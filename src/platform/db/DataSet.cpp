@@ -142,6 +142,7 @@ void DataSet::Close() {
   Fire(Events.BeforeClose);
   if (state_ == DataSetState::Edit) ReleaseEditLock();
   state_ = DataSetState::Inactive;
+  expectedCount_ = -1;
   if (stream_) {
     stream_.reset();
     streamHead_ = -1;

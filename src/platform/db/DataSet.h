@@ -113,10 +113,18 @@ class DataSet {
   // 1-based; 0 when there is no row (or while inserting).
   int RecNo() const;
   void SetRecNo(int recNo);
+  // A streaming cursor with an expected count gives that count until its
+  // stream has passed as many rows, instead of reading on to the end.
   int RecordCount() const {
+    if (stream_ && expectedCount_ > static_cast<int>(rows_.Size())) return expectedCount_;
     FinishStream();
     return static_cast<int>(rows_.Size());
   }
+  // The number of rows the open cursor will hold, as the engine counted them
+  // (negative: not known): a grid sizes itself by it while the rows are read
+  // as it scrolls. It lapses when the cursor closes; the stream's own count
+  // wins once it reaches its end.
+  void ExpectRecordCount(int count) { expectedCount_ = count; }
 
   // For grids, which draw the rows around the current one without moving the
   // cursor: the text of a field in a row (0-based, in the cursor's order;
@@ -300,6 +308,7 @@ class DataSet {
   bool filtered_ = false;
   std::function<bool(DataSet&)> onFilter_;
   int controlsDisabled_ = 0;
+  int expectedCount_ = -1;
   struct BookmarkPlace {
     Bookmark Mark;
     int Row = -1;

@@ -3,6 +3,7 @@
 #include "platform/db/DbError.h"
 #include "platform/db/Dialect.h"
 #include "platform/db/FieldValues.h"
+#include "platform/db/PagedStatement.h"
 #include "platform/db/SqlTokens.h"
 
 namespace vyr {
@@ -134,9 +135,39 @@ void Query::DoClose() {
   }
 }
 
+std::unique_ptr<Statement> Query::StreamStatement() {
+  if (!streamed_ || !live_ || !StreamAllowed()) return nullptr;
+  const std::vector<SqlToken> tokens = TokenizeSql(sql_);
+  bool ordered = live_->OrderColumn_ >= 0;
+  for (const SqlToken& token : tokens) {
+    if (token.Is("LIMIT") || token.IsPunct(';')) return nullptr;
+    ordered = ordered || token.Is("ORDER");
+  }
+  const std::string engine = db_->GetDialect().Name();
+  if (engine == "SQLite") return PrepareBound(runSql_);
+  if (engine != "MariaDB") return nullptr;
+  // Rows of equal sort values come in the same order on every page.
+  std::string sql = runSql_ + (ordered ? ", " : " ORDER BY ");
+  for (std::size_t i = 0; i < live_->identSql_.size(); ++i) sql += (i ? ", " : "") + live_->identSql_[i];
+  std::vector<std::string> names;
+  std::string positional = ReplaceNamedParams(sql, names);
+  std::vector<DbValue> binds;
+  for (const std::string& name : names) binds.push_back(ToParamValue(ParamByName(name).Value()));
+  return std::make_unique<PagedStatement>(db_->Conn(), std::move(positional), std::move(binds));
+}
+
+void Query::StreamEnded() const {
+  if (db_) db_->RemoveStream(this);
+}
+
 void Query::LoadRows() {
-  auto statement = PrepareBound(runSql_);
   rows_.Clear();
+  if (auto stream = StreamStatement()) {
+    stream_ = std::move(stream);
+    db_->AddStream(this, [this] { FinishStream(); });
+    return;
+  }
+  auto statement = PrepareBound(runSql_);
   bool first = true;
   std::vector<int> untyped;
   while (statement->Step()) {

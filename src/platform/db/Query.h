@@ -56,6 +56,12 @@ class Query : public DataSet {
   bool RequestLive() const { return requestLive_; }
   // True when the open result is editable.
   bool CanModify() const override { return live_ != nullptr; }
+  // An editable result (RequestLive on one table, ordered, without LIMIT)
+  // read as the cursor moves on rather than all at Open: on a server a page
+  // at a time, in the statement's order with the row's identity last. A
+  // write through the connection reads it to the end first. Set before
+  // opening.
+  void SetStreamed(bool streamed) { streamed_ = streamed; }
 
   // Runs a statement that returns no rows.
   void ExecSQL();
@@ -74,8 +80,11 @@ class Query : public DataSet {
   void LockRow(const RowData& row) override;
   void UnlockRow(const RowData& row) override;
   RowData RefetchRow(const RowData& row) override;
+  void StreamEnded() const override;
 
  private:
+  // The statement of a streamed result, or null when this one is read at once.
+  std::unique_ptr<Statement> StreamStatement();
   std::unique_ptr<Statement> PrepareBound(const std::string& sql);
   std::string LiveSql();
 
@@ -83,6 +92,7 @@ class Query : public DataSet {
   std::string sql_;
   std::vector<Param> params_;
   bool requestLive_ = false;
+  bool streamed_ = false;
   std::shared_ptr<Database> db_;
   std::unique_ptr<Table> live_;
   std::string runSql_;
