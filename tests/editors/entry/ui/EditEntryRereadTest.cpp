@@ -26,6 +26,7 @@
 #include "platform/system/FileSystem.h"
 #include "platform/text/TextCodec.h"
 #include "platform/text/Trim.h"
+#include "platform/text/render/QtText.h"
 #include "session/openfile/OpenFile.h"
 #include "session/workfiles/SaveAs.h"
 #include "support/DbTestSupport.h"
