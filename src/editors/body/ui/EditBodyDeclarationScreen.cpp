@@ -462,6 +462,15 @@ void TEditBodyFrm::SwitchEditScreen(bool toggle) {
     all->setShortcut(DeclarationScreen ? QKeySequence() : QKeySequence(QStringLiteral("Alt+H")));
   if (auto* item = findChild<QAction*>("DoShowAndHideForm"))
     item->setText(DeclarationWording(DeclarationScreen ? "切換至裝箱單畫面" : "顯示及隱藏表單名稱"));
+  // Only the panel in use shows, at its printed size, before the screen
+  // shows: the import and the export panel shown at once stretched the
+  // window past the screen's bottom, and a window never shrinks back.
+  if (DeclarationScreen) {
+    const bool exportScreen = DeclarationScreenType(EditIEType) == "E";
+    declaration_->ISpecialEditPanel->setVisible(!exportScreen);
+    declaration_->ESpecialEditPanel->setVisible(exportScreen);
+    LayoutSpecialPanels();
+  }
   if (declaration_ != nullptr) declaration_->SpecialMainPanel->setVisible(DeclarationScreen);
   ShareWindowHeight();
   if (DeclarationScreen)

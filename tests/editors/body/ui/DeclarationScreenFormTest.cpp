@@ -84,6 +84,9 @@ TEST_F(DeclarationScreenFormTest, ShiftF7SwitchesTheScreenAndTheChoiceIsKept) {
     EXPECT_TRUE(form.findChild<QWidget*>("ISpecialEditPanel")->isVisible());
     EXPECT_FALSE(form.findChild<QWidget*>("ESpecialEditPanel")->isVisible());
     EXPECT_FALSE(form.findChild<QWidget*>("TSEditMKGrid")->isVisible());
+    // The window keeps room for the one panel in use: both shown at once
+    // had stretched it to twice the panel's height.
+    EXPECT_LT(form.height(), 2 * form.findChild<QWidget*>("ISpecialEditPanel")->height());
     EXPECT_FALSE(grid->isVisible());
     EXPECT_EQ(form.Tables().CurrentForm().FormNo, Global.Roles.AF[0]);
     EXPECT_EQ(importGrid->GetDataSet(), form.Tables().Body());
