@@ -1,5 +1,6 @@
 #include "design/ListTypeAhead.h"
 
+#include <algorithm>
 #include <string>
 
 namespace vyr {
@@ -7,15 +8,16 @@ namespace vyr {
 namespace {
 
 // The row the value leads to; -1 when no row is that large.
-int TypeAheadSearch(long long value, const std::vector<long long>& numbers, bool exactFirst, bool textOrder) {
-  if (exactFirst)
-    for (std::size_t at = 0; at < numbers.size(); ++at)
+int TypeAheadSearch(long long value, const std::vector<long long>& numbers, const TypeAheadRule& rule) {
+  const std::size_t from = static_cast<std::size_t>(std::max(rule.FromRow, 0));
+  if (rule.ExactFirst)
+    for (std::size_t at = from; at < numbers.size(); ++at)
       if (numbers[at] == value) return static_cast<int>(at);
   const std::string typed = std::to_string(value);
-  for (std::size_t at = 0; at < numbers.size(); ++at) {
-    if (!textOrder && numbers[at] >= value) return static_cast<int>(at);
+  for (std::size_t at = from; at < numbers.size(); ++at) {
+    if (!rule.TextOrder && numbers[at] >= value) return static_cast<int>(at);
     const std::string number = std::to_string(numbers[at]);
-    if (textOrder && number.size() >= typed.size() && number.compare(0, typed.size(), typed) >= 0)
+    if (rule.TextOrder && number.size() >= typed.size() && number.compare(0, typed.size(), typed) >= 0)
       return static_cast<int>(at);
   }
   return -1;
@@ -24,7 +26,7 @@ int TypeAheadSearch(long long value, const std::vector<long long>& numbers, bool
 }  // namespace
 
 TypeAheadMove TypeAheadStep(const std::string& buffer, char digit, const std::vector<long long>& numbers,
-                            bool exactFirst, bool textOrder) {
+                            const TypeAheadRule& rule) {
   TypeAheadMove move;
   move.Buffer = buffer + digit;
   if (numbers.empty()) return move;
@@ -32,14 +34,14 @@ TypeAheadMove TypeAheadStep(const std::string& buffer, char digit, const std::ve
   if (move.Buffer.size() > 6) move.Buffer = move.Buffer.substr(move.Buffer.size() - 1);
   long long value = std::stoll(move.Buffer);
   if (value > 99999) {
-    value -= 100000;
+    value = rule.LastDigitAboveLimit ? digit - '0' : value - 100000;
     move.Buffer = move.Buffer.substr(move.Buffer.size() - 1);
   }
-  move.Row = TypeAheadSearch(value, numbers, exactFirst, textOrder);
+  move.Row = TypeAheadSearch(value, numbers, rule);
   if (move.Row >= 0) return move;
   if (move.Buffer.size() >= 2) {
     move.Buffer = move.Buffer.substr(move.Buffer.size() - 1);
-    move.Row = TypeAheadSearch(std::stoll(move.Buffer), numbers, exactFirst, textOrder);
+    move.Row = TypeAheadSearch(std::stoll(move.Buffer), numbers, rule);
     if (move.Row >= 0) return move;
   }
   move.Row = static_cast<int>(numbers.size()) - 1;

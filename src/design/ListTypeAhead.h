@@ -15,16 +15,27 @@ struct TypeAheadMove {
   std::string Buffer;
 };
 
-// The digit joins the buffer. With exactFirst the list first looks for a row
-// whose number equals the buffer; otherwise, or when none does, it takes the
-// first row whose number is at least the buffer's value. When no row is that
-// large the move goes to the last row and a buffer of two or more digits
-// starts again from its last digit and searches again. A value above 99999
-// is searched less 100000, the buffer again starting from its last digit.
-// With textOrder "at least" reads in text order: the first row whose number
-// has at least the buffer's digits and whose leading digits are the
-// buffer's or come after them: 1, 2 passes 110 and stops at 120.
+// How one list searches: the two designer windows differ in a few points.
+struct TypeAheadRule {
+  // Look first for a row whose number equals the buffer (a form's own lists).
+  bool ExactFirst = false;
+  // "At least" read in text order: the first row whose number has at least
+  // the buffer's digits and whose leading digits are the buffer's or come
+  // after them: 1, 2 passes 110 and stops at 120.
+  bool TextOrder = false;
+  // A buffer above 99999 starts again from its last digit either way; the
+  // master-form editor then searches for that digit alone, the sub-form
+  // library editor for the value less 100000.
+  bool LastDigitAboveLimit = false;
+  // The row the search starts at (the field dictionary searches on from its
+  // current row); rows above it are never chosen.
+  int FromRow = 0;
+};
+
+// The digit joins the buffer and the list looks for the row it leads to. When
+// no row is that large the move goes to the last row and a buffer of two or
+// more digits starts again from its last digit and searches again.
 TypeAheadMove TypeAheadStep(const std::string& buffer, char digit, const std::vector<long long>& numbers,
-                            bool exactFirst, bool textOrder = false);
+                            const TypeAheadRule& rule);
 
 }  // namespace vyr

@@ -4,6 +4,7 @@
 #include <functional>
 
 #include "common/Global.h"
+#include "common/MessageBox.h"
 #include "common/datafile/CurrentDataFile.h"
 #include "common/datafile/DataFileLocks.h"
 #include "common/datafile/DataFilePaths.h"
@@ -12,9 +13,12 @@
 #include "common/system/SettingsFiles.h"
 #include "common/system/UserSettings.h"
 #include "platform/db/Database.h"
+#include "platform/text/TextCodec.h"
 #include "session/MainWindowState.h"
 
 namespace vyr {
+
+using namespace literals;
 
 namespace {
 
@@ -52,6 +56,22 @@ void ReturnToFirstSlot() {
 }
 
 }  // namespace
+
+bool SaveChangedDataFilesBeforeClosing() {
+  for (int slot = 0; slot < kWorkFileSlotCount; ++slot) {
+    TDBDInfo& info = Global.WorkFileSlots[static_cast<std::size_t>(slot)];
+    if (!info.Modified || info.Name.empty()) continue;
+    const int answer = ShowMessageBox(
+        "資料檔 ["_b5 + DBDFilePathOf(info.Folder, info.Name) + "] 修改的資料還沒有存檔。\r\n\r\n"_b5 +
+            "存檔後結束，請按 [是] 鈕。\r\n"_b5 + "放棄修改的資料並結束，請按 [否] 鈕。\r\n"_b5 +
+            "返回繼續作業，請按 [取消] 鈕。"_b5,
+        mtConfirmation, mbYes | mbNo | mbCancel);
+    if (answer == mrCancel) return false;
+    if (answer == mrYes && !SaveSlotWorkFileToDBD(slot)) return false;
+    info.Modified = false;
+  }
+  return true;
+}
 
 bool CloseMainWindow(MainWindowState& state, const MainWindowHooks& hooks) {
   Quietly([&hooks] { WriteFileManagerSettings(hooks); });

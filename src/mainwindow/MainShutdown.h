@@ -14,4 +14,11 @@ struct MainWindowState;
 // and first activation.
 bool CloseMainWindow(MainWindowState& state, const MainWindowHooks& hooks = {});
 
+// Before the window closes: a data file whose changes still stand only in its
+// work folder (an editor keeps them there when its save failed) is saved or
+// given up as the user answers; the close would otherwise delete them with
+// the work folders. False when the window must stay open: the user cancelled,
+// or a save failed (the writer has said why).
+bool SaveChangedDataFilesBeforeClosing();
+
 }  // namespace vyr

@@ -6,6 +6,12 @@
 namespace vyr {
 namespace {
 
+TypeAheadMove TypeAll(const char* typed, const std::vector<long long>& numbers, const TypeAheadRule& rule) {
+  TypeAheadMove move;
+  for (const char* digit = typed; *digit; ++digit) move = TypeAheadStep(move.Buffer, *digit, numbers, rule);
+  return move;
+}
+
 struct TypeAheadCase {
   const char* Name;
   std::vector<long long> Numbers;
@@ -29,9 +35,9 @@ TEST(ListTypeAheadTest, DigitsMoveToTheNumberTheySpell) {
       {"nothing to move to", {}, true, "1", -1, "1"},
   };
   for (const TypeAheadCase& c : cases) {
-    TypeAheadMove move;
-    for (const char* digit = c.Typed; *digit; ++digit)
-      move = TypeAheadStep(move.Buffer, *digit, c.Numbers, c.ExactFirst);
+    TypeAheadRule rule;
+    rule.ExactFirst = c.ExactFirst;
+    const TypeAheadMove move = TypeAll(c.Typed, c.Numbers, rule);
     EXPECT_EQ(move.Row, c.Row) << c.Name;
     EXPECT_EQ(move.Buffer, c.Buffer) << c.Name;
   }
@@ -40,12 +46,28 @@ TEST(ListTypeAheadTest, DigitsMoveToTheNumberTheySpell) {
 TEST(ListTypeAheadTest, InTextOrderTheLeadingDigitsCount) {
   const std::vector<long long> numbers{110, 120, 2000, 9};
   const std::pair<const char*, int> cases[] = {{"12", 1}, {"11", 0}, {"13", 2}, {"3", 3}, {"9", 3}};
-  for (const auto& [typed, row] : cases) {
-    TypeAheadMove move;
-    for (const char* digit = typed; *digit; ++digit)
-      move = TypeAheadStep(move.Buffer, *digit, numbers, false, true);
-    EXPECT_EQ(move.Row, row) << typed;
-  }
+  TypeAheadRule rule;
+  rule.TextOrder = true;
+  for (const auto& [typed, row] : cases) EXPECT_EQ(TypeAll(typed, numbers, rule).Row, row) << typed;
+}
+
+// The master-form editor's lists: above 99999 the last digit alone is
+// searched, and the field dictionary searches on from its current row.
+TEST(ListTypeAheadTest, TheMasterFormListsSearchTheLastDigitAboveTheLimitAndFromTheCurrentField) {
+  TypeAheadRule rule;
+  rule.TextOrder = true;
+  rule.LastDigitAboveLimit = true;
+  const std::vector<long long> numbers{5, 23456, 30000, 60};
+  const TypeAheadMove above = TypeAll("123456", numbers, rule);
+  EXPECT_EQ(above.Row, 3);
+  EXPECT_EQ(above.Buffer, "6");
+
+  const std::vector<long long> fields{9, 12, 3, 12, 40};
+  rule.FromRow = 2;
+  EXPECT_EQ(TypeAll("12", fields, rule).Row, 3);
+  // Nothing from the current row on: the last row, whatever stands above.
+  rule.FromRow = 3;
+  EXPECT_EQ(TypeAll("9", fields, rule).Row, 4);
 }
 
 }  // namespace

@@ -135,8 +135,9 @@ void TEditLibraryFrm::TypeAheadDigit(Sheet sheet, char digit) {
   const int count = rows.RecordCount();
   for (int row = 0; row < count; ++row) numbers.push_back(ListNumberAt(rows, row, column));
   // The sub-form's own lists look for the very number first.
-  const TypeAheadMove move =
-      TypeAheadStep(typeAhead_[sheet], digit, numbers, sheet == FormEntrySheet || sheet == FormFieldSheet);
+  TypeAheadRule rule;
+  rule.ExactFirst = sheet == FormEntrySheet || sheet == FormFieldSheet;
+  const TypeAheadMove move = TypeAheadStep(typeAhead_[sheet], digit, numbers, rule);
   typeAhead_[sheet] = move.Buffer;
   if (move.Row >= 0) rows.SetRecNo(move.Row + 1);
   grids_[sheet]->DataChanged();

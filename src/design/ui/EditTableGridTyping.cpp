@@ -8,6 +8,7 @@
 #include <QKeyEvent>
 #include <QTabWidget>
 
+#include <algorithm>
 #include <cstdlib>
 
 #include "common/Global.h"
@@ -160,17 +161,25 @@ void TEditTableFrm::JumpToFieldType(char type) {
 
 void TEditTableFrm::TypeAheadDigit(Page page, char digit) {
   Table& rows = *tables_[page];
-  // Nothing moves while a row is being edited.
-  if (rows.State() == DataSetState::Edit || rows.State() == DataSetState::Insert) return;
+  // Nothing moves while a row is being edited; the digit still counts.
+  if (rows.State() == DataSetState::Edit || rows.State() == DataSetState::Insert) {
+    typeAhead_[page] += digit;
+    return;
+  }
   const int column = EditTableFieldIndex(rows, ListsEntryNumbers(page) ? "EntryNo" : "FieldNo");
   if (column < 0) return;
   std::vector<long long> numbers;
   const int count = rows.RecordCount();
   for (int row = 0; row < count; ++row)
     numbers.push_back(std::strtoll(rows.FieldTextAt(row, column).c_str(), nullptr, 10));
-  // The lists of the form look for the very number first.
-  const TypeAheadMove move =
-      TypeAheadStep(typeAhead_[page], digit, numbers, page == FormEntryPage || page == FormFieldPage, true);
+  // The lists of the form look for the very number first; the field
+  // dictionary searches on from the field it stands on.
+  TypeAheadRule rule;
+  rule.ExactFirst = page == FormEntryPage || page == FormFieldPage;
+  rule.TextOrder = true;
+  rule.LastDigitAboveLimit = true;
+  if (page == FieldPage && count > 0) rule.FromRow = std::max(rows.RecNo() - 1, 0);
+  const TypeAheadMove move = TypeAheadStep(typeAhead_[page], digit, numbers, rule);
   typeAhead_[page] = move.Buffer;
   if (move.Row >= 0) rows.SetRecNo(move.Row + 1);
   grids_[page]->DataChanged();

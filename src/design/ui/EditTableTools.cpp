@@ -135,6 +135,8 @@ void TEditTableFrm::PickForm() {
   FormDescRequest request;
   request.HelpNo = 1141;
   request.FormNo = CurrentFormNo();
+  // The picker lists the forms in the order the form list shows them.
+  request.SortByNumber = !byName_[FormPage];
   request.FormFilter = "([FormNo] <> 88888)";
   if (!classFilter_.empty()) {
     request.FormFilter += " and ([Class] = :Class)";

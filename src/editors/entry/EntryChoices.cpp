@@ -99,10 +99,14 @@ void EntryEditor::KeepPlaceInSlot() {
 
 bool OwnFirmIsKestrane() { return Global.OwnCompanyName == "Kestrane"; }
 
-int PrintFormOfDeclaration(int currentFormNo, const std::string& depositAmount) {
+bool DeclarationOrDepositForm(int formNo) {
   const auto& af = Global.Roles.AF;
-  if (!OwnFirmIsKestrane() || Global.IEType == "E" || currentFormNo <= 0 ||
-      (currentFormNo != af[0] && currentFormNo != af[15]))
+  return formNo > 0 && (formNo == af[0] || formNo == af[15]);
+}
+
+int PrintFormOfDeclaration(int currentFormNo, bool isDeclarationForm, const std::string& depositAmount) {
+  const auto& af = Global.Roles.AF;
+  if (!OwnFirmIsKestrane() || Global.IEType == "E" || currentFormNo <= 0 || !isDeclarationForm)
     return currentFormNo;
   std::string prefix, suffix;
   double amount = 0;

@@ -311,11 +311,17 @@ const EntryToolHooks& InstalledEntryToolHooks();
 // sender; an empty outcome when the one chosen is not installed.
 DXSenderOutcome OpenMessageSenderFromEditor(bool hasData);
 
-// The form the print-forms dialog opens on. For the firm Kestrane an import
-// declaration's form (AF00 or AF15) becomes the deposit form AF15 when the
-// deposit amount (header entry 10053) is above 0, else AF00; any other form,
-// firm or an export keeps currentFormNo.
-int PrintFormOfDeclaration(int currentFormNo, const std::string& depositAmount);
+// The form the print-forms dialog opens on. For the firm Kestrane a
+// declaration form of anything but an export becomes the deposit form AF15
+// when the deposit amount (header entry 10053) is above 0, else AF00; any
+// other form, firm or an export keeps currentFormNo. isDeclarationForm says
+// whether the current form counts as a declaration form where the print
+// starts: the line-item editor counts the condensed list, the transhipment
+// form and 16012 too, the header editor only AF00 and AF15
+// (DeclarationOrDepositForm).
+int PrintFormOfDeclaration(int currentFormNo, bool isDeclarationForm, const std::string& depositAmount);
+// Whether the form is the declaration's own form (AF00) or its deposit form (AF15).
+bool DeclarationOrDepositForm(int formNo);
 // The firm whose own forms and entries the program carries (the deposit
 // print form, the case-number dialog): the own company profile Kestrane.
 bool OwnFirmIsKestrane();

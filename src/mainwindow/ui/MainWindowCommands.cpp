@@ -330,6 +330,10 @@ void TVYRFrm::FormActivate() {
 
 // The first close cleans up; a second close request ends at once.
 void TVYRFrm::closeEvent(QCloseEvent* event) {
+  if (!state_.ClosingStarted && !SaveChangedDataFilesBeforeClosing()) {
+    event->ignore();
+    return;
+  }
   CloseMainWindow(state_, hooks_);
   event->accept();
 }

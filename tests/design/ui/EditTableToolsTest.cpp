@@ -244,5 +244,26 @@ TEST_F(EditTableToolsTest, TypeLettersMoveTheFieldDictionary) {
   editor.ExitBtnClick();
 }
 
+// Digits typed into the field dictionary search on from the field it stands
+// on: standing on the P fields, 1, 2 finds P12, not the I12 above it.
+TEST_F(EditTableToolsTest, DigitsInTheFieldDictionarySearchOnFromTheCurrentField) {
+  for (const auto& [type, number] :
+       std::vector<std::pair<const char*, int>>{{"I", 1}, {"I", 12}, {"P", 3}, {"P", 12}})
+    AddRow("CB22", {{"Type", type}, {"FieldNo", number}, {"FieldName", "F"}});
+  TEditTableFrm editor(nullptr);
+  editor.show();
+  editor.activateWindow();
+  ASSERT_TRUE(QTest::qWaitForWindowActive(&editor));
+  editor.findChild<QTabWidget*>()->setCurrentIndex(TEditTableFrm::FieldPage);
+  auto* fields = editor.findChild<TMKGrid*>("BodyDBGrid");
+  ASSERT_NE(fields, nullptr);
+  Table& rows = editor.PageTable(TEditTableFrm::FieldPage);
+  fields->setFocus();
+  QTest::keyClicks(fields, "P12");
+  EXPECT_EQ(rows.FieldByName("Type").AsString() + std::to_string(rows.FieldByName("FieldNo").AsInteger()),
+            "P12");
+  editor.ExitBtnClick();
+}
+
 }  // namespace
 }  // namespace vyr

@@ -802,9 +802,15 @@ TEST_F(EntryEditorTest, KestranePrintsAnImportDeclarationWithADepositAsTheDeposi
        }) {
     Global.OwnCompanyName = c.Firm;
     Global.IEType = c.IEType;
-    EXPECT_EQ(PrintFormOfDeclaration(c.Current, c.Deposit), c.Printed)
+    EXPECT_EQ(PrintFormOfDeclaration(c.Current, DeclarationOrDepositForm(c.Current), c.Deposit), c.Printed)
         << c.Firm << c.IEType << c.Current << c.Deposit;
   }
+  // The line-item editor also counts the condensed list, the transhipment
+  // form and 16012 as declaration forms.
+  Global.OwnCompanyName = "Kestrane";
+  Global.IEType = "I";
+  EXPECT_EQ(PrintFormOfDeclaration(16012, true, "100"), 16001);
+  EXPECT_EQ(PrintFormOfDeclaration(16012, false, "100"), 16012);
 }
 
 }  // namespace

@@ -59,6 +59,15 @@ void TXReaderFrm::BuildPopupMenu() {
       [this] { OpenCurrentDataFile(); });
   add("ReadMenuItem", "讀回覆訊息(Alt+R)", QKeySequence(Qt::CTRL | Qt::Key_R),
       [this] { FetchAndRead(true); });
+  // Alt+R, the key the item's caption names, reads too: the read button owns
+  // it while it can read, and this hidden twin while the button is greyed.
+  auto* readByAltR = new QAction(this);
+  readByAltR->setObjectName("ReadMenuItemAltR");
+  readByAltR->setShortcut(QKeySequence(Qt::ALT | Qt::Key_R));
+  readByAltR->setShortcutContext(Qt::WindowShortcut);
+  readByAltR->setEnabled(!readWanted_);
+  addAction(readByAltR);
+  connect(readByAltR, &QAction::triggered, this, [this] { FetchAndRead(true); });
   add("FillCustomerMenuItem", "填補客戶名稱或產證簽發單位", QKeySequence(),
       [this] { FillCustomerMenuItemClick(); });
   // The customer and the issuing unit are filled only into a log that has them.

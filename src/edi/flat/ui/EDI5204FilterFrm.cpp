@@ -80,6 +80,8 @@ TEDI5204FilterFrm::TEDI5204FilterFrm(QWidget* owner) : QDialog(owner) {
   layout->addLayout(buttons);
   connect(okBtn, &QPushButton::clicked, this, &TEDI5204FilterFrm::OKBtnClick);
   connect(cancelBtn, &QPushButton::clicked, this, &QDialog::reject);
+  // Room for the whole title and a full declaration number.
+  setMinimumWidth(360);
 }
 
 void TEDI5204FilterFrm::OKBtnClick() {

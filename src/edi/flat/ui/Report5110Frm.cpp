@@ -14,6 +14,7 @@
 #include "common/MessageBox.h"
 #include "common/dates/DateFormats.h"
 #include "common/forms/DataSetHelpers.h"
+#include "common/forms/ui/RememberedSize.h"
 #include "common/forms/ui/WordingCaption.h"
 #include "common/system/SettingsFiles.h"
 #include "common/text/NumberTexts.h"
@@ -92,6 +93,7 @@ TReport5110Frm::TReport5110Frm(QWidget* owner) : QDialog(owner) {
   BuildRemoteMenu();
   connect(stopBtn_, &QPushButton::clicked, this, [this] { StopReading(); });
   connect(exitBtn, &QPushButton::clicked, this, &QDialog::reject);
+  RememberWindowSize(*this, QSize(1100, 760));
 }
 
 void TReport5110Frm::showEvent(QShowEvent* event) {

@@ -12,6 +12,7 @@
 #include "common/Global.h"
 #include "common/MessageBox.h"
 #include "common/dates/DateFormats.h"
+#include "common/forms/ui/RememberedSize.h"
 #include "common/forms/ui/WordingCaption.h"
 #include "common/text/Wording.h"
 #include "edi/flat/replies/NoticeDetails.h"
@@ -61,6 +62,8 @@ TReport5204Frm::TReport5204Frm(QWidget* owner) : QDialog(owner) {
     TEDI5204FilterFrm filter(this);
     if (filter.exec() == QDialog::Accepted) OpenReleaseList();
   });
+  // Wide enough for the notice's fields and the list's nine columns.
+  RememberWindowSize(*this, QSize(1100, 760));
 }
 
 void TReport5204Frm::showEvent(QShowEvent* event) {

@@ -474,8 +474,10 @@ void TEditBodyFrm::PreviewSBtnClick() {
   // deposit form instead.
   const std::int32_t kept = Global.WorkFormNo;
   DataSet* entry = tables_.Entry();
+  const BodyEditor* editor = tables_.Editor();
   Global.WorkFormNo = PrintFormOfDeclaration(
-      tables_.CurrentForm().FormNo, entry != nullptr ? ReadEntryField(*entry, 10053) : std::string());
+      tables_.CurrentForm().FormNo, editor != nullptr && editor->IsDeclarationForm(false),
+      entry != nullptr ? ReadEntryField(*entry, 10053) : std::string());
   {
     TPrintForm print(this);
     print.OpenMode = 1;

@@ -302,7 +302,8 @@ void TEditEntryFrm::PreviewSBtnClick() {
   } else {
     const std::int32_t kept = Global.WorkFormNo;
     DataSet* entry = editor_.EntryTable();
-    Global.WorkFormNo = PrintFormOfDeclaration(kept, entry ? ReadEntryField(*entry, 10053) : std::string());
+    Global.WorkFormNo = PrintFormOfDeclaration(kept, DeclarationOrDepositForm(kept),
+                                               entry ? ReadEntryField(*entry, 10053) : std::string());
     {
       TPrintForm form(this);
       form.OpenMode = 1;

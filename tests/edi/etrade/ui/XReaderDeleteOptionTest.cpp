@@ -2,7 +2,9 @@
 
 #include <QAction>
 #include <QLineEdit>
+#include <QPushButton>
 #include <QRadioButton>
+#include <QTest>
 
 #include "common/Global.h"
 #include "common/dates/DateFormats.h"
@@ -90,6 +92,22 @@ TEST_F(XReaderDeleteByChoiceTest, TheMenuReadsRepliesAndFillsCustomers) {
     EXPECT_EQ(read->shortcut(), QKeySequence(QStringLiteral("Ctrl+R")));
     EXPECT_EQ(fill->isVisible(), columns);
   }
+}
+
+// Alt+R, named in the read item's caption, reads the replies also while the
+// read button is greyed for want of an account.
+TEST_F(XReaderDeleteByChoiceTest, AltRReadsTheRepliesWithoutAnAccount) {
+  TXReaderFrm form(nullptr);
+  auto* button = form.findChild<QPushButton*>("ReadASKBtn");
+  ASSERT_NE(button, nullptr);
+  ASSERT_FALSE(button->isEnabled());
+  form.show();
+  form.activateWindow();
+  ASSERT_TRUE(QTest::qWaitForWindowActive(&form));
+  form.LastFetch.LastReceiveCode = -99;
+  QTest::keyClick(&form, Qt::Key_R, Qt::AltModifier);
+  EXPECT_NE(form.LastFetch.LastReceiveCode, -99);
+  form.close();
 }
 
 }  // namespace

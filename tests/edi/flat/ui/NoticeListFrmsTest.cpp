@@ -2,10 +2,12 @@
 
 #include <QApplication>
 #include <QCheckBox>
+#include <QGuiApplication>
 #include <QLabel>
 #include <QLineEdit>
 #include <QPushButton>
 #include <QRadioButton>
+#include <QScreen>
 #include <QTableWidget>
 #include <QTimer>
 
@@ -65,6 +67,24 @@ TEST_F(NoticeListFrmsTest, ReleaseListReadsTheRepliesFirst) {
   form.ReadRepliesAndList();
   EXPECT_EQ(Count("EDIH5204"), 1);
   EXPECT_TRUE(ui->Texts().empty());
+}
+
+// Both lists open at a size that shows their fields (as far as the screen
+// allows) and again at the size the user left them at.
+TEST_F(NoticeListFrmsTest, TheListsOpenAtTheSizeTheUserGaveThem) {
+  Global.StartupComplete = Global.MainWindowReady = true;
+  const QSize screen = QGuiApplication::primaryScreen()->availableGeometry().size();
+  {
+    TReport5204Frm release;
+    TReport5110Frm duty;
+    for (QDialog* list : {static_cast<QDialog*>(&release), static_cast<QDialog*>(&duty)})
+      EXPECT_EQ(list->size(), QSize(1100, 760).boundedTo(screen)) << list->objectName().toStdString();
+    release.show();
+    release.resize(640, 470);
+    release.close();
+  }
+  TReport5204Frm again;
+  EXPECT_EQ(again.size(), QSize(640, 470));
 }
 
 // The filter form takes the program's side for an unset type and writes

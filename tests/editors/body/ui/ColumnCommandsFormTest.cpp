@@ -331,23 +331,38 @@ TEST_F(ColumnCommandsFormTest, PrintOpensOnlyAfterAGoodSave) {
 }
 
 // For the firm Kestrane an import declaration with a deposit prints on the
-// deposit form; the form the editor shows comes back afterwards.
+// deposit form, also from the transhipment declaration's form; the form the
+// editor shows comes back afterwards.
 TEST_F(ColumnCommandsFormTest, ADeclarationWithADepositPrintsOnTheDepositForm) {
   Global.OwnCompanyName = "Kestrane";
-  Global.Roles.AF[15] = kListForm;
-  Global.WorkFormNo = 0;
+  Global.IEType = "I";
   ASSERT_TRUE(WriteWorkEntryField(10053, "1500"));
-  TEditBodyFrm form;
-  ASSERT_NE(grid = test::OpenActiveEditor(form), nullptr);
-  int printedForm = -1;
-  QTimer::singleShot(0, [&printedForm] {
-    printedForm = Global.WorkFormNo;
-    if (QWidget* dialog = QApplication::activeModalWidget()) dialog->close();
-  });
-  QTest::keyClick(grid, Qt::Key_F11);
-  EXPECT_EQ(printedForm, kListForm);
-  EXPECT_EQ(Global.WorkFormNo, 0);
-  form.close();
+  const int shown = Global.Roles.AF[0];
+  struct Case {
+    const char* Shown;
+    int Role;
+    int DepositForm;
+  };
+  // The transhipment case leaves the declaration role to another form.
+  for (const Case& c :
+       {Case{"the declaration form", 0, kListForm}, Case{"the transhipment form", 7, 16001}}) {
+    SCOPED_TRACE(c.Shown);
+    Global.Roles.AF[0] = c.Role == 0 ? shown : shown - 1;
+    Global.Roles.AF[static_cast<std::size_t>(c.Role)] = shown;
+    Global.Roles.AF[15] = c.DepositForm;
+    Global.WorkFormNo = 0;
+    TEditBodyFrm form;
+    ASSERT_NE(grid = test::OpenActiveEditor(form), nullptr);
+    int printedForm = -1;
+    QTimer::singleShot(0, [&printedForm] {
+      printedForm = Global.WorkFormNo;
+      if (QWidget* dialog = QApplication::activeModalWidget()) dialog->close();
+    });
+    QTest::keyClick(grid, Qt::Key_F11);
+    EXPECT_EQ(printedForm, c.DepositForm);
+    EXPECT_EQ(Global.WorkFormNo, 0);
+    form.close();
+  }
 }
 
 // 強迫替換 with a new default unit rewrites the column: number and prefix
