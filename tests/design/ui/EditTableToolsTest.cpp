@@ -75,6 +75,15 @@ class EditTableToolsTest : public test::MasterFormFixture {
     button->click();
     EXPECT_TRUE(seen);
   }
+
+  // The editor shown and active on its field dictionary page, whose grid it returns.
+  static TMKGrid* ShowFieldDictionary(TEditTableFrm& editor) {
+    editor.show();
+    editor.activateWindow();
+    if (!QTest::qWaitForWindowActive(&editor)) return nullptr;
+    editor.findChild<QTabWidget*>()->setCurrentIndex(TEditTableFrm::FieldPage);
+    return editor.findChild<TMKGrid*>("BodyDBGrid");
+  }
 };
 
 // A form of another file comes in and the form list shows it; exported
@@ -222,11 +231,7 @@ TEST_F(EditTableToolsTest, TypeLettersMoveTheFieldDictionary) {
        std::vector<std::pair<const char*, int>>{{"I", 1}, {"I", 2}, {"P", 3}, {"X", 5}})
     AddRow("CB22", {{"Type", type}, {"FieldNo", number}, {"FieldName", "F"}});
   TEditTableFrm editor(nullptr);
-  editor.show();
-  editor.activateWindow();
-  ASSERT_TRUE(QTest::qWaitForWindowActive(&editor));
-  editor.findChild<QTabWidget*>()->setCurrentIndex(TEditTableFrm::FieldPage);
-  auto* fields = editor.findChild<TMKGrid*>("BodyDBGrid");
+  TMKGrid* fields = ShowFieldDictionary(editor);
   ASSERT_NE(fields, nullptr);
   Table& rows = editor.PageTable(TEditTableFrm::FieldPage);
   const auto typeKey = [&](const char* keys) {
@@ -251,11 +256,7 @@ TEST_F(EditTableToolsTest, DigitsInTheFieldDictionarySearchOnFromTheCurrentField
        std::vector<std::pair<const char*, int>>{{"I", 1}, {"I", 12}, {"P", 3}, {"P", 12}})
     AddRow("CB22", {{"Type", type}, {"FieldNo", number}, {"FieldName", "F"}});
   TEditTableFrm editor(nullptr);
-  editor.show();
-  editor.activateWindow();
-  ASSERT_TRUE(QTest::qWaitForWindowActive(&editor));
-  editor.findChild<QTabWidget*>()->setCurrentIndex(TEditTableFrm::FieldPage);
-  auto* fields = editor.findChild<TMKGrid*>("BodyDBGrid");
+  TMKGrid* fields = ShowFieldDictionary(editor);
   ASSERT_NE(fields, nullptr);
   Table& rows = editor.PageTable(TEditTableFrm::FieldPage);
   fields->setFocus();

@@ -20,12 +20,7 @@ class MainWindowCloseTest : public test::StarterFormTest {
   void SetUp() override {
     StarterFormTest::SetUp();
     if (HasFatalFailure()) return;
-    Global.WorkFileSlots[0].WorkFolder = Global.WorkDataPath;
-    Global.OpenDataFolder = Folder();
-    Global.OpenDataName = "A1150001.DBD";
-    ASSERT_TRUE(SaveSlotWorkFileToDBD(0));
-    Global.WorkFileSlots[0].Folder = Folder();
-    Global.WorkFileSlots[0].Name = "A1150001";
+    SaveMainFile();
     Global.LoggedIn = true;
   }
   void TearDown() override {

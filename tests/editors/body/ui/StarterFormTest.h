@@ -28,13 +28,17 @@ class StarterFormTest : public ProgramTest {
     ResetDataFileServices();
     ProgramTest::TearDown();
   }
-  // The work saved as the main file A1150001 (slot 0), and a copy of it,
-  // B1150002, named in slot 1 but not yet read into its work folder.
-  void SaveMainFileAndNameACopyInSlot1() {
+  // The work saved as the main file A1150001 (slot 0).
+  void SaveMainFile() {
     Global.WorkFileSlots[0].WorkFolder = Global.WorkDataPath;
     Global.OpenDataFolder = Folder();
     Global.OpenDataName = "A1150001.DBD";
     ASSERT_TRUE(SaveSlotWorkFileToDBD(0));
+  }
+  // The main file saved, and a copy of it, B1150002, named in slot 1 but
+  // not yet read into its work folder.
+  void SaveMainFileAndNameACopyInSlot1() {
+    SaveMainFile();
     std::filesystem::copy_file(ToFsPath(Folder() + "A1150001.DBD"), ToFsPath(Folder() + "B1150002.DBD"));
     TDBDInfo& second = Global.WorkFileSlots[1];
     second.Folder = Folder();

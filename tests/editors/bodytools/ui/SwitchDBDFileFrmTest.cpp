@@ -39,10 +39,8 @@ class SwitchDBDFileFrmTest : public test::StarterFormTest {
   void SetUp() override {
     StarterFormTest::SetUp();
     if (HasFatalFailure()) return;
-    Global.WorkFileSlots[0].WorkFolder = Global.WorkDataPath;
-    Global.OpenDataFolder = Folder();
-    Global.OpenDataName = "A1150001.DBD";
-    ASSERT_TRUE(SaveSlotWorkFileToDBD(0));
+    SaveMainFile();
+    if (HasFatalFailure()) return;
     fs::copy_file(ToFsPath(Folder() + "A1150001.DBD"), ToFsPath(Folder() + "B1150002.DBD"));
     Global.WorkFileSlots[1].WorkFolder = Folder() + "data/Data1/";
     Global.WorkFileSlots[2].WorkFolder = Folder() + "data/Data2/";
