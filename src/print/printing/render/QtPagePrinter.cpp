@@ -213,7 +213,7 @@ void QtPagePrinter::UseSide(const std::string& printer, const std::string& paper
 }
 
 bool AskForPaper() {
-  return ShowMessageBox("紙張準備好後，請按 OK 鍵繼續。\r\n要中止列印時，請按 Cancel 鍵。"_b5, mtInformation,
+  return ShowMessageBox("紙張準備好後，請按「確定」繼續。\r\n要中止列印時，請按「取消」。"_b5, mtInformation,
                         mbOK | mbCancel, 0) != mrCancel;
 }
 
