@@ -148,7 +148,8 @@ bool FileMgrShownText(DataSet& rows, int row, const std::string& fieldName, std:
     // window shows them; an edited cell reads that form back.
     TDateTime date = 0;
     const std::string stored = ListedText(rows, row, fieldName.c_str());
-    text = !stored.empty() && ParseDateOfDateTime(stored, date) && date > 0 ? DateToDisplayText(date) : stored;
+    text =
+        !stored.empty() && ParseDateOfDateTime(stored, date) && date > 0 ? DateToDisplayText(date) : stored;
   } else if (fieldName == "IEType") {
     const std::string type = ListedText(rows, row, "IEType");
     const std::string caption = IETypeCaption(type);

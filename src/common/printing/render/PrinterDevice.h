@@ -8,10 +8,10 @@ class QPrinter;
 
 namespace vyr {
 
-// The printer object; one that a failed job start left hung (below) is
-// first made afresh for the same choice, so that a job that could not start
-// never blocks the next one. A reference taken before a failed start is
-// not used after the next call.
+// The printer object. One that a failed job start left hung (below) is
+// made afresh for the same choice, so that a job that could not start never
+// blocks the next one: a job takes its reference anew from here and does
+// not keep it past its own end.
 QPrinter& ProgramPrinter();
 
 // Qt leaves a printer whose job could not start (no printer and no file) in

@@ -155,7 +155,8 @@ bool TAdjustViewForm::ExportPagesWithDialog(int kind, int fromPage, int toPage) 
   ShowOutputStatus({});
   ShowPage();
   if (written)
-    TellWrittenFiles({OutputFiles().begin() + static_cast<std::ptrdiff_t>(writtenBefore), OutputFiles().end()});
+    TellWrittenFiles(
+        {OutputFiles().begin() + static_cast<std::ptrdiff_t>(writtenBefore), OutputFiles().end()});
   return true;
 }
 

@@ -15,8 +15,8 @@
 #include <QVBoxLayout>
 
 #include "common/SaveDialog.h"
-#include "common/files/PathOptions.h"
 #include "common/datafile/DataFilePaths.h"
+#include "common/files/PathOptions.h"
 #include "common/files/PathParts.h"
 #include "common/forms/ui/PrepareForm.h"
 #include "common/printing/render/PrinterDevice.h"

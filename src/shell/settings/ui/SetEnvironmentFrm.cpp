@@ -215,7 +215,7 @@ void TSetEnvironmentFrm::BuildControls() {
   edi->addRow(pathLabel, ediPaths_);
   edi->addRow(nameLabel, ediNames_);
   for (const auto& [name, hint] : {std::pair{"EDIPathSBtn", "選一個 EDI 資料夾，加到 EDI 資料夾清單"},
-                                    std::pair{"EDINameSBtn", "選一個 EDI 程式，加到 EDI 程式清單"}}) {
+                                   std::pair{"EDINameSBtn", "選一個 EDI 程式，加到 EDI 程式清單"}}) {
     auto* pick = new QToolButton(edi->parentWidget());
     pick->setObjectName(name);
     pick->setText("...");

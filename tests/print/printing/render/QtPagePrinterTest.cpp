@@ -124,8 +124,9 @@ TEST_F(QtPagePrinterTest, EachPdfJobIsAFileAndAFailedStartSaysWhy) {
     QString file;
     const char* says;
   };
-  for (const Case& c : {Case{QString(), "也沒有指定 PDF 檔"},
-                        Case{QStringLiteral("/nonexistent folder/form.pdf"), "無法寫入 PDF 檔 /nonexistent folder"}}) {
+  for (const Case& c :
+       {Case{QString(), "也沒有指定 PDF 檔"},
+        Case{QStringLiteral("/nonexistent folder/form.pdf"), "無法寫入 PDF 檔 /nonexistent folder"}}) {
     QPrinter nowhere(QPrinter::HighResolution);
     nowhere.setOutputFormat(QPrinter::PdfFormat);
     nowhere.setOutputFileName(c.file);
