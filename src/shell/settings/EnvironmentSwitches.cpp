@@ -21,7 +21,7 @@ const std::vector<EnvironmentSwitch>& EnvironmentSwitches() {
       {"系統", "CheckBackupDateCBox", "檢查並提醒太久沒有備份", "CheckBackupDate", 0},
       // Windows settings with no counterpart here: shown greyed, kept as stored.
       {"系統", "UsageWindowsDirCBox", "使用 WindowsDir 為暫時檔資料夾", "UsageWindowsDir", esDisabled,
-       "這個平台沒有 Windows 資料夾：每位使用者的檔案一律放在自己的設定資料夾"},
+       "這個平台用不到這個設定：每位使用者的檔案一律放在自己的設定資料夾"},
       {"系統", "UsageEMailFTPCBox", "使用 EMail 或 FTP 外傳資料", "UsageEMailFTP", 0},
       {"系統", "AutoSetUTCTimeCBox", "自動取得標準時間作系統時間校正", "AutoSetUTCTime", 0},
       {"系統", "JumpWithEnterKeyCBox", "編輯資料時可用 Enter 跳躍", "JumpWithEnterKey", 0},
