@@ -3,6 +3,7 @@
 #include <cmath>
 
 #include "common/Global.h"
+#include "common/dates/DateFormats.h"
 #include "common/dates/Dates.h"
 #include "common/declaration/IETypeCaptions.h"
 #include "common/registry/FileRegistryUpdates.h"
@@ -142,6 +143,13 @@ bool FileMgrShownText(DataSet& rows, int row, const std::string& fieldName, std:
     text = FileMgrCountText(ListedNumber(rows, row, "ItemNo"));
   } else if (fieldName == "PAKGNoStr") {
     text = FileMgrCountText(ListedNumber(rows, row, "PAKGNo"));
+  } else if (IsShownDateColumn(fieldName)) {
+    // The registry's dates in the program's date form, as every other
+    // window shows them; an edited cell reads that form back.
+    TDateTime date = 0;
+    const std::string stored = ListedText(rows, row, fieldName.c_str());
+    text =
+        !stored.empty() && ParseDateOfDateTime(stored, date) && date > 0 ? DateToDisplayText(date) : stored;
   } else if (fieldName == "IEType") {
     const std::string type = ListedText(rows, row, "IEType");
     const std::string caption = IETypeCaption(type);

@@ -139,6 +139,8 @@ TEST_F(FileMgrQueryFrmTest, TheGridShowsTheDisplayFieldsAndTakesTypedDatesOnUnlo
   EXPECT_FALSE(CellEditable(form, "Note"));
   Global.Supervisor = true;
   EXPECT_TRUE(CellEditable(form, "Note"));
+  // Dates in the program's date form, as the other windows show them.
+  EXPECT_EQ(ShownCell(form, "IEDate"), "115/03/06");
 }
 
 TEST_F(FileMgrQueryFrmTest, TheSixFilterGroupsTakeTurnsAndAHiddenGroupKeepsFiltering) {

@@ -26,6 +26,8 @@ struct EnvironmentSwitch {
   const char* Caption;  // UTF-8; the hint for a box without caption
   const char* Key;      // settings key of section System
   unsigned Flags = 0;
+  // UTF-8; the box's hint: why a box is greyed, or what it does here.
+  const char* Hint = nullptr;
 };
 
 // Every switch box in page order, as the dialog lays them out.

@@ -13,6 +13,7 @@
 #include <QCheckBox>
 #include <QComboBox>
 #include <QPlainTextEdit>
+#include <QPrinterInfo>
 #include <QPushButton>
 #include <QRadioButton>
 #include <QTableWidget>
@@ -24,6 +25,7 @@
 #include <cmath>
 #include <filesystem>
 #include <fstream>
+#include <functional>
 #include <memory>
 #include <mutex>
 #include <string>
@@ -32,6 +34,7 @@
 #include "common/Global.h"
 #include "common/SaveDialog.h"
 #include "common/files/TextFiles.h"
+#include "common/printing/render/PrinterDevice.h"
 #include "common/system/FtpSitePasswords.h"
 #include "common/system/SettingsFiles.h"
 #include "edi/etrade/AccountPasswords.h"
@@ -534,6 +537,81 @@ TEST_P(FilingRoadTest, ASingleWindowMessageGoesOverHttpsAndItsReplyIsListed) {
   EXPECT_EQ(history[0].XMode, "X302");
   EXPECT_EQ(van.Requests().size(), 2u);
   window.close();
+}
+
+// Printing on a machine without a printer: the print dialog offers the PDF
+// file first and asks for it; the PDF goes to a USB stick and the broker is
+// told where. With the stick pulled the next print cannot start: it says
+// why and where the way goes on; a PDF file chosen in the same session then
+// gets the declaration, and the dialog says where it went.
+TEST_P(FilingRoadTest, APrintThatCannotStartIsFollowedByAPdfPrint) {
+  if (!QPrinterInfo::availablePrinterNames().isEmpty()) GTEST_SKIP() << "this machine has a printer";
+  const PrinterChoice found = CurrentPrinterChoice(ProgramPrinter());
+  ChoosePrinter({});
+  TVYRFrm window;
+  StartADeclaration(window, DataFolder() + "A1150001.DBD");
+  if (HasFatalFailure()) return;
+  TypeAndSum(window);
+  if (HasFatalFailure()) return;
+
+  const fs::path stick = home_ / "usb";
+  fs::create_directories(stick);
+  std::string answer = (stick / "A1150001.PDF").string();
+  std::vector<SaveDialogRequest> asked;
+  InstallSaveDialog([&](const SaveDialogRequest& request) {
+    asked.push_back(request);
+    return answer;
+  });
+  // P, the first form previewed, its 列印 button; act runs on the dialog.
+  const auto print = [&](std::function<void(QWidget&)> act) {
+    OnModal("PrintForm", [act](QWidget& forms) {
+      forms.findChild<QTableWidget*>("FormDBGrid")->selectRow(0);
+      OnModal("AdjustViewForm", [act](QWidget& view) {
+        OnModal("PrintDlgForm", act);
+        QTest::mouseClick(view.findChild<QToolButton*>("PrinterSetupSBtn"), Qt::LeftButton);
+        view.close();
+      });
+      QTest::mouseClick(forms.findChild<QPushButton*>("PreviewSBtn"), Qt::LeftButton);
+      forms.close();
+    });
+    QTest::mouseClick(window.findChild<QToolButton*>("P_Btn"), Qt::LeftButton);
+  };
+  const auto printButton = [](QWidget& dialog) {
+    QTest::mouseClick(dialog.findChild<QPushButton*>("PrintBtn"), Qt::LeftButton);
+  };
+
+  QString offered;
+  print([&](QWidget& dialog) {
+    auto* box = dialog.findChild<QComboBox*>("PrintCBox");
+    offered = box->currentIndex() == 0 ? box->currentText() : QString();
+    printButton(dialog);
+  });
+  EXPECT_EQ(offered, QStringLiteral("列印到 PDF 檔案..."));
+  ASSERT_EQ(asked.size(), 1u);
+  EXPECT_EQ(asked[0].FileName, "A1150001.PDF");
+  EXPECT_TRUE(fs::exists(stick / "A1150001.PDF"));
+  ASSERT_FALSE(ui->Texts().empty());
+  EXPECT_EQ(ui->Texts().back(), "表單已印到 PDF 檔：\r\n" + answer);
+
+  fs::remove_all(stick);
+  print(printButton);
+  ASSERT_FALSE(ui->Texts().empty());
+  EXPECT_THAT(ui->Texts().back(), ::testing::HasSubstr("無法寫入 PDF 檔 " + answer)) << Shown();
+  EXPECT_THAT(ui->Texts().back(), ::testing::HasSubstr("「列印到 PDF 檔案...」")) << Shown();
+
+  answer = DataFolder() + "A1150001.PDF";
+  print([](QWidget& dialog) {
+    auto* box = dialog.findChild<QComboBox*>("PrintCBox");
+    const int askPdf = box->findText(QStringLiteral("列印到 PDF 檔案..."));
+    box->setCurrentIndex(askPdf);
+    emit box->activated(askPdf);
+    QTest::mouseClick(dialog.findChild<QPushButton*>("PrintBtn"), Qt::LeftButton);
+  });
+  EXPECT_EQ(asked.size(), 2u);
+  EXPECT_EQ(ui->Texts().back(), "表單已印到 PDF 檔：\r\n" + answer) << Shown();
+  EXPECT_GT(fs::file_size(ToFsPath(answer)), 0u);
+  window.close();
+  ChoosePrinter(found);
 }
 
 INSTANTIATE_TEST_SUITE_P(Engines, FilingRoadTest, ::testing::Values("SQLite", "MariaDB"), test::EngineName);

@@ -14,26 +14,37 @@ std::unique_ptr<QPrinter>& PrinterSlot() {
   return printer;
 }
 
+// A printer made afresh for the choice, with that printer's defaults.
+std::unique_ptr<QPrinter> PrinterFor(const PrinterChoice& choice) {
+  if (!choice.PdfFile.isEmpty()) {
+    auto printer = std::make_unique<QPrinter>(QPrinter::HighResolution);
+    printer->setOutputFormat(QPrinter::PdfFormat);
+    printer->setOutputFileName(choice.PdfFile);
+    return printer;
+  }
+  const QPrinterInfo chosen = QPrinterInfo::printerInfo(choice.Name);
+  return chosen.isNull() ? std::make_unique<QPrinter>(QPrinter::HighResolution)
+                         : std::make_unique<QPrinter>(chosen, QPrinter::HighResolution);
+}
+
 }  // namespace
+
+bool PrinterHungByFailedStart(const QPrinter& printer) {
+  return printer.printerState() == QPrinter::Active && !printer.paintingActive();
+}
 
 QPrinter& ProgramPrinter() {
   auto& printer = PrinterSlot();
-  if (!printer) printer = std::make_unique<QPrinter>(QPrinter::HighResolution);
+  if (!printer)
+    printer = std::make_unique<QPrinter>(QPrinter::HighResolution);
+  else if (PrinterHungByFailedStart(*printer))
+    printer = PrinterFor(CurrentPrinterChoice(*printer));
   return *printer;
 }
 
 void ResetPrinterDevice() {
   const PrinterChoice choice = CurrentPrinterChoice(ProgramPrinter());
-  auto& printer = PrinterSlot();
-  if (!choice.PdfFile.isEmpty()) {
-    printer = std::make_unique<QPrinter>(QPrinter::HighResolution);
-    printer->setOutputFormat(QPrinter::PdfFormat);
-    printer->setOutputFileName(choice.PdfFile);
-    return;
-  }
-  const QPrinterInfo chosen = QPrinterInfo::printerInfo(choice.Name);
-  printer = chosen.isNull() ? std::make_unique<QPrinter>(QPrinter::HighResolution)
-                            : std::make_unique<QPrinter>(chosen, QPrinter::HighResolution);
+  PrinterSlot() = PrinterFor(choice);
 }
 
 PrinterChoice CurrentPrinterChoice(const QPrinter& printer) {

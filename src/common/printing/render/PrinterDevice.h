@@ -8,7 +8,16 @@ class QPrinter;
 
 namespace vyr {
 
+// The printer object. One that a failed job start left hung (below) is
+// made afresh for the same choice, so that a job that could not start never
+// blocks the next one: a job takes its reference anew from here and does
+// not keep it past its own end.
 QPrinter& ProgramPrinter();
+
+// Qt leaves a printer whose job could not start (no printer and no file) in
+// its active state with no painter on it, and then refuses every change of
+// printer or file ("Cannot be changed while printer is active").
+bool PrinterHungByFailedStart(const QPrinter& printer);
 
 // Takes up the chosen printer's current default settings: the printer object
 // is made again for the same printer, so that settings changed for an

@@ -113,8 +113,12 @@ class TAdjustViewForm : public QDialog {
   // The width of "W" and the line height of a font at the screen's resolution.
   FontCellMeasure CellMeasure() const;
   bool ExportPagesAsImages(const std::string& fileName, int kind, int fromPage, int toPage);
-  // Says under which names a picture output went when it is not the name typed.
-  void TellPictureNames(const std::string& typed, const std::vector<std::string>& written);
+  // Says where an output asked for in a dialog went: the file, or the names
+  // of the pictures written one a page.
+  void TellWrittenFiles(const std::vector<std::string>& written);
+  // The file an output of the shown form proposes (export folder and name,
+  // without extension).
+  std::string ProposedOutputFile() const;
   bool ExportPagesToPdf(const std::string& fileName, int fromPage, int toPage);
   // The shown form's batch line run device by device; true when interrupted.
   bool OutputFormByDeviceList(bool byButton);
@@ -205,6 +209,8 @@ class TAdjustViewForm : public QDialog {
   PageDrawOptions FileDrawOptions() const;
   std::string BatchFileName(const std::string& target, const std::string& extension) const;
   void WatchPrinter(QtPagePrinter& printer);
+  // Says which PDF files a print wrote (none for a printer).
+  static void TellPrintedPdfFiles(const std::vector<std::string>& files);
   // The after-print steps of the form printed whole.
   void FormPrinted(int form);
   // Every form of the shown data file, or the shown form of every data

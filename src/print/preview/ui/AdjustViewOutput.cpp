@@ -115,9 +115,7 @@ void TAdjustViewForm::ShowOutputStatus(const std::string& text) {
   QApplication::processEvents();
 }
 
-bool TAdjustViewForm::ExportPagesWithDialog(int kind, int fromPage, int toPage) {
-  if (toPage == 0) toPage = PageCount;
-  if (!OutTextSBtn->isEnabled()) return true;
+std::string TAdjustViewForm::ProposedOutputFile() const {
   std::string folder = Global.Settings.Text("AdjviewExportPath");
   if (folder.empty()) folder = FolderOfPath(composer_.CurrentDataFilePath);
   if (folder.empty()) folder = UserFilesFolder();
@@ -130,7 +128,13 @@ bool TAdjustViewForm::ExportPagesWithDialog(int kind, int fromPage, int toPage) 
   } else {
     proposal = RemoveFileExt(NameOfPath(composer_.CurrentDataFilePath));
   }
-  std::string fileName = (folder.empty() || folder.back() == '/' ? folder : folder + "/") + proposal;
+  return (folder.empty() || folder.back() == '/' ? folder : folder + "/") + proposal;
+}
+
+bool TAdjustViewForm::ExportPagesWithDialog(int kind, int fromPage, int toPage) {
+  if (toPage == 0) toPage = PageCount;
+  if (!OutTextSBtn->isEnabled()) return true;
+  std::string fileName = ProposedOutputFile();
   const bool breakOffShown = BreakOff->isVisible();
   BreakOff->hide();
   int chosenKind = kind;
@@ -147,19 +151,22 @@ bool TAdjustViewForm::ExportPagesWithDialog(int kind, int fromPage, int toPage) 
   const std::size_t writtenBefore = OutputFiles().size();
   const bool written = ExportPagesByKind(fileName, chosenKind, fromPage, toPage);
   BreakOff->hide();
-  if (written && (chosenKind == kOutputJpg || chosenKind == kOutputTif))
-    TellPictureNames(
-        fileName, {OutputFiles().begin() + static_cast<std::ptrdiff_t>(writtenBefore), OutputFiles().end()});
   CurrentPage = shownPage;
   ShowOutputStatus({});
   ShowPage();
+  if (written)
+    TellWrittenFiles(
+        {OutputFiles().begin() + static_cast<std::ptrdiff_t>(writtenBefore), OutputFiles().end()});
   return true;
 }
 
-// Pictures go one file a page, named by the page: the user is told the names
-// when they are not the one typed.
-void TAdjustViewForm::TellPictureNames(const std::string& typed, const std::vector<std::string>& written) {
-  if (written.empty() || (written.size() == 1 && written.front() == typed)) return;
+void TAdjustViewForm::TellWrittenFiles(const std::vector<std::string>& written) {
+  if (written.empty()) return;
+  if (written.size() == 1) {
+    ShowMessageBox("資料已輸出到檔案：\r\n"_b5 + written.front(), mtInformation, mbOK, 0);
+    return;
+  }
+  // Pictures go one file a page, named by the page.
   constexpr std::size_t kListed = 10;
   std::string names;
   for (std::size_t i = 0; i < written.size() && i < kListed; ++i) names += "\r\n" + written[i];
@@ -177,9 +184,12 @@ bool TAdjustViewForm::ExportPagesToFile(const std::string& fileName, int kind) {
   const std::size_t before = OutputFiles().size();
   const bool written = ExportPagesByKind(name, kind, 1, PageCount);
   BreakOff->hide();
-  if (written && (kind == kOutputJpg || kind == kOutputTif))
-    TellPictureNames(fileName,
-                     {OutputFiles().begin() + static_cast<std::ptrdiff_t>(before), OutputFiles().end()});
+  // Pictures go one file a page: the user learns the names that are not
+  // the one given.
+  const std::vector<std::string> files(OutputFiles().begin() + static_cast<std::ptrdiff_t>(before),
+                                       OutputFiles().end());
+  if (written && (kind == kOutputJpg || kind == kOutputTif) && files != std::vector<std::string>{fileName})
+    TellWrittenFiles(files);
   return written;
 }
 

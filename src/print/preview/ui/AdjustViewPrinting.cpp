@@ -71,12 +71,14 @@ void TAdjustViewForm::PrintWithDialog() {
   }
   TPrintDlgForm dialog(this, PageCount, CurrentPage, composer_.ComposeOnShow,
                        Global.Settings.On("WindowsToWait"));
+  dialog.PdfProposal = ProposedOutputFile() + ".PDF";
   if (dialog.exec() != QDialog::Accepted) return;
   PrintRange(dialog, nullptr);
 }
 
 void TAdjustViewForm::PrintRange(const TPrintDlgForm& dialog, const PrintClass* printClass) {
   const int shownPage = CurrentPage;
+  std::vector<std::string> pdfFiles;
   QApplication::setOverrideCursor(Qt::WaitCursor);
   try {
     QPrinter& printer = ProgramPrinter();
@@ -103,6 +105,7 @@ void TAdjustViewForm::PrintRange(const TPrintDlgForm& dialog, const PrintClass* 
       PrintWithPrinterClass(*printClass, print, out);
     else
       PrintDialogRange(print, out);
+    pdfFiles = out.PdfFiles();
   } catch (const std::exception& error) {
     QApplication::restoreOverrideCursor();
     ShowMessageBox("列印時發生錯誤 !\r\n\r\n"_b5 + error.what(), mtError, mbOK, 0);
@@ -112,6 +115,17 @@ void TAdjustViewForm::PrintRange(const TPrintDlgForm& dialog, const PrintClass* 
   BreakOff->hide();
   CurrentPage = shownPage;
   ShowPage();
+  TellPrintedPdfFiles(pdfFiles);
+}
+
+void TAdjustViewForm::TellPrintedPdfFiles(const std::vector<std::string>& files) {
+  if (files.empty()) return;
+  std::string names;
+  for (const std::string& file : files) names += "\r\n" + file;
+  ShowMessageBox((files.size() == 1 ? "表單已印到 PDF 檔："_b5
+                                    : "表單已印到 "_b5 + std::to_string(files.size()) + " 個 PDF 檔："_b5) +
+                     names,
+                 mtInformation, mbOK, 0);
 }
 
 void TAdjustViewForm::PrintAllForms(bool fax) { PrintBatch(fax, false); }
@@ -138,6 +152,7 @@ void TAdjustViewForm::PrintBatch(bool fax, bool dataFiles) {
     LoadShownPage(composer_.PageFolder(), fileOf(part), formOf(part), 1, first, PreviewPictureLoads);
     counts.push_back(first.HasDescription ? std::max(first.PageCount, 1) : 0);
   }
+  std::vector<std::string> pdfFiles;
   QApplication::setOverrideCursor(Qt::WaitCursor);
   try {
     QtPagePrinter out(printer, [=, this](int part, int page, ShownPage& shown) {
@@ -159,6 +174,7 @@ void TAdjustViewForm::PrintBatch(bool fax, bool dataFiles) {
     else
       // Over the data files with a later form shown, the first pauses too.
       PrintForms(counts, Global.Settings.On("WindowsToWait"), false, out, dataFiles && shownForm > 0);
+    pdfFiles = out.PdfFiles();
   } catch (const std::exception& error) {
     QApplication::restoreOverrideCursor();
     ShowMessageBox("列印時發生錯誤 !\r\n\r\n"_b5 + error.what(), mtError, mbOK, 0);
@@ -170,6 +186,7 @@ void TAdjustViewForm::PrintBatch(bool fax, bool dataFiles) {
   ShownDataFileIndex = shownFile;
   CurrentPage = shownPage;
   ShowPage();
+  TellPrintedPdfFiles(pdfFiles);
 }
 
 void TAdjustViewForm::RealFontPrintWithDialog() {
@@ -241,6 +258,7 @@ void TAdjustViewForm::ReprintSelectedItems() {
     out.RenderPage(ShownFormIndex, CurrentPage, PageOffsets::WindowsPrinter);
     out.Print(PrintStep::StartJob);
     out.Print(PrintStep::EndJob);
+    TellPrintedPdfFiles(out.PdfFiles());
   } catch (const std::exception& error) {
     ShowMessageBox("列印時發生錯誤 !\r\n\r\n"_b5 + error.what(), mtError, mbOK, 0);
   }

@@ -33,6 +33,7 @@
 #include "platform/text/render/QtText.h"
 #include "print/preview/FormPreviewOutput.h"
 #include "print/preview/render/PageDrawing.h"
+#include "print/printing/render/QtPagePrinter.h"
 #include "print/printing/ui/BreakOffForm.h"
 #include "print/printing/ui/PrintDlgForm.h"
 
@@ -299,8 +300,7 @@ bool TPreviewForm::SendPrinterFonts(const PrinterFontChoice& choice) {
       choice.Port, text, job,
       [this] {
         breakOff_->hide();
-        const bool go = ShowMessageBox("紙張準備好後，請按 OK 鍵繼續。\r\n要中止列印時，請按 Cancel 鍵。"_b5,
-                                       mtInformation, mbOK | mbCancel, 0) == mrOk;
+        const bool go = AskForPaper();
         breakOff_->show();
         return go;
       },
@@ -422,10 +422,7 @@ void TPreviewForm::BatchPrinterFontPrint(bool reload) {
     choice.LastPage = PageCount();
     choice.Copies = 1;
     if (!SendPrinterFonts(choice)) break;
-    if (wait && form + 1 < static_cast<int>(BatchFormList.size()) &&
-        ShowMessageBox("紙張準備好後，請按 OK 鍵繼續。\r\n要中止列印時，請按 Cancel 鍵。"_b5, mtInformation,
-                       mbOK | mbCancel, 0) != mrOk)
-      break;
+    if (wait && form + 1 < static_cast<int>(BatchFormList.size()) && !AskForPaper()) break;
   }
   if (selected_ != kept) SelectForm(kept);
 }

@@ -1,5 +1,7 @@
 #include "print/printing/render/QtPagePrinter.h"
 
+#include <QDir>
+#include <QFileInfo>
 #include <QPageLayout>
 #include <QPageSize>
 #include <QPrintEngine>
@@ -13,6 +15,7 @@
 #include "common/MessageBox.h"
 #include "common/printing/PrintUnits.h"
 #include "platform/text/TextCodec.h"
+#include "platform/text/render/QtText.h"
 #include "print/preview/render/PageDrawing.h"
 
 namespace vyr {
@@ -45,6 +48,33 @@ QtPagePrinter::QtPagePrinter(QPrinter& printer, PageLoader load)
 
 QtPagePrinter::~QtPagePrinter() {
   if (painter_.isActive()) painter_.end();
+  // The chosen file stays the printer's target for the next print.
+  if (!chosenPdfFile_.isEmpty() && printer_.printerState() != QPrinter::Active)
+    printer_.setOutputFileName(chosenPdfFile_);
+}
+
+void QtPagePrinter::ChooseJobPdfFile() {
+  if (printer_.outputFormat() != QPrinter::PdfFormat || printer_.outputFileName().isEmpty()) return;
+  if (chosenPdfFile_.isEmpty()) chosenPdfFile_ = printer_.outputFileName();
+  if (pdfFiles_.empty()) return;
+  const QFileInfo chosen(chosenPdfFile_);
+  const QString suffix = chosen.suffix().isEmpty() ? QString() : "." + chosen.suffix();
+  printer_.setOutputFileName(chosen.dir().filePath(chosen.completeBaseName() + "-" +
+                                                   QString::number(pdfFiles_.size() + 1) + suffix));
+}
+
+std::string PrintStartFailureText(const QPrinter& printer) {
+  const std::string pdfWay = "請在列印對話盒的印表機欄選「列印到 PDF 檔案...」"_b5;
+  if (printer.outputFormat() == QPrinter::PdfFormat) {
+    const QString file = printer.outputFileName();
+    if (file.isEmpty())
+      return (QPrinterInfo::availablePrinterNames().isEmpty() ? "這台電腦沒有印表機，"_b5 : std::string()) +
+             "列印沒有指定印表機，也沒有指定 PDF 檔。\r\n"_b5 + pdfWay + "，把表單印到 PDF 檔。"_b5;
+    return "無法寫入 PDF 檔 "_b5 + Big5FromQt(QDir::toNativeSeparators(file)) + "。\r\n"_b5 + pdfWay +
+           "，另選可以寫入的資料夾或檔名。"_b5;
+  }
+  return "印表機 "_b5 + Big5FromQt(printer.printerName()) + " 無法開始列印。\r\n"_b5 +
+         "請檢查印表機是否開啟、連線；或"_b5 + pdfWay + "，把表單印到 PDF 檔。"_b5;
 }
 
 void QtPagePrinter::RenderPage(int form, int page, PageOffsets offsets) {
@@ -80,7 +110,10 @@ void QtPagePrinter::Print(PrintStep step) {
         layout.setMargins({});
       }
       printer_.setPageLayout(layout);
-      if (!painter_.begin(&printer_)) throw std::runtime_error(Utf8ToBig5("印表機無法開始列印"));
+      ChooseJobPdfFile();
+      if (!painter_.begin(&printer_)) throw std::runtime_error(PrintStartFailureText(printer_));
+      if (printer_.outputFormat() == QPrinter::PdfFormat)
+        pdfFiles_.push_back(Big5FromQt(QDir::toNativeSeparators(printer_.outputFileName())));
       break;
     }
     case PrintStep::NewPage:
@@ -180,7 +213,7 @@ void QtPagePrinter::UseSide(const std::string& printer, const std::string& paper
 }
 
 bool AskForPaper() {
-  return ShowMessageBox("紙張準備好後，請按 OK 鍵繼續。\r\n要中止列印時，請按 Cancel 鍵。"_b5, mtInformation,
+  return ShowMessageBox("紙張準備好後，請按「確定」繼續。\r\n要中止列印時，請按「取消」。"_b5, mtInformation,
                         mbOK | mbCancel, 0) != mrCancel;
 }
 

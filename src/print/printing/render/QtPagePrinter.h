@@ -9,6 +9,7 @@
 #include <functional>
 #include <memory>
 #include <string>
+#include <vector>
 
 #include "print/preview/PreviewPage.h"
 #include "print/printing/PrintSequence.h"
@@ -70,8 +71,15 @@ class QtPagePrinter : public PagePrinter {
   bool KeepVerticalOffset = false;
   bool DropChinese = false, ChineseAsBlanks = false;
 
+  // The PDF files the jobs were written to (Big5 paths), for telling the
+  // user where the print went. Each job on a PDF printer is a file of its
+  // own: the first takes the chosen name, later ones the name numbered
+  // "-2", "-3" ..., so that a job does not overwrite the one before.
+  const std::vector<std::string>& PdfFiles() const { return pdfFiles_; }
+
  private:
   void Draw();
+  void ChooseJobPdfFile();
 
   QPrinter& printer_;
   PageLoader load_;
@@ -83,6 +91,13 @@ class QtPagePrinter : public PagePrinter {
   std::function<bool()> interrupted_;
   std::function<void()> clearInterrupt_;
   std::function<void(int)> formPrinted_;
+  QString chosenPdfFile_;
+  std::vector<std::string> pdfFiles_;
 };
+
+// Why a job could not start on the printer, and the way on: for a printer
+// without a target (no printer installed, no file), a PDF file that cannot
+// be written, or a system printer.
+std::string PrintStartFailureText(const QPrinter& printer);
 
 }  // namespace vyr

@@ -14,20 +14,31 @@
 #include <QRadioButton>
 #include <QVBoxLayout>
 
+#include "common/SaveDialog.h"
+#include "common/datafile/DataFilePaths.h"
+#include "common/files/PathOptions.h"
+#include "common/files/PathParts.h"
 #include "common/forms/ui/PrepareForm.h"
 #include "common/printing/render/PrinterDevice.h"
 #include "platform/text/TextCodec.h"
+#include "platform/text/render/QtText.h"
 #include "print/printing/PrintSequence.h"
 
 namespace vyr {
+
+using namespace literals;
 
 namespace {
 
 std::string EditNumberText(const QLineEdit* edit) { return Utf8ToBig5(edit->text().toStdString()); }
 
-// The printer box's items keep the choice they stand for.
+const QString kAskPdfCaption = QStringLiteral("列印到 PDF 檔案...");
+
+// The printer box's items keep the choice they stand for; one item asks
+// for a PDF file.
 constexpr int kPrinterNameRole = Qt::UserRole;
 constexpr int kPdfFileRole = Qt::UserRole + 1;
+constexpr int kAskPdfRole = Qt::UserRole + 2;
 
 }  // namespace
 
@@ -146,17 +157,48 @@ void TPrintDlgForm::ShowPrinterChoices() {
     PrintCBox->setItemData(PrintCBox->count() - 1, choice.Name, kPrinterNameRole);
     PrintCBox->setItemData(PrintCBox->count() - 1, choice.PdfFile, kPdfFileRole);
   };
-  for (const QString& name : QPrinterInfo::availablePrinterNames()) add({name, {}});
+  const auto addAskPdf = [this] {
+    PrintCBox->addItem(kAskPdfCaption);
+    PrintCBox->setItemData(PrintCBox->count() - 1, true, kAskPdfRole);
+  };
+  const QStringList printers = QPrinterInfo::availablePrinterNames();
   const QString shown = PrinterChoiceText(current);
+  for (const QString& name : printers) add({name, {}});
   if (!shown.isEmpty() && PrintCBox->findText(shown) < 0) add(current);
-  PrintCBox->setCurrentIndex(shown.isEmpty() ? -1 : PrintCBox->findText(shown));
+  addAskPdf();
+  if (!shown.isEmpty())
+    PrintCBox->setCurrentIndex(PrintCBox->findText(shown));
+  else
+    PrintCBox->setCurrentIndex(printers.isEmpty() ? PrintCBox->count() - 1 : -1);
+  PrintCBox->setToolTip(printers.isEmpty() ? QStringLiteral("這台電腦沒有印表機：表單印到 PDF 檔。")
+                                           : QString());
 }
 
 void TPrintDlgForm::PrintCBoxClick() {
   const int index = PrintCBox->currentIndex();
   if (index < 0) return;
+  if (PrintCBox->itemData(index, kAskPdfRole).toBool()) {
+    // Cancelled: the box shows the choice in force again.
+    if (!AskPdfFile()) ShowPrinterChoices();
+    return;
+  }
   ChoosePrinter({PrintCBox->itemData(index, kPrinterNameRole).toString(),
                  PrintCBox->itemData(index, kPdfFileRole).toString()});
+}
+
+bool TPrintDlgForm::AskPdfFile() {
+  const std::string proposal = PdfProposal.empty() ? UserFilesFolder() + "VYR.PDF" : PdfProposal;
+  SaveDialogRequest request;
+  request.Title = "列印到 PDF 檔案"_b5;
+  request.Filter = "PDF 檔案 (*.PDF)|*.PDF"_b5;
+  request.InitialFolder = FolderOfPath(proposal);
+  request.FileName = NameOfPath(proposal);
+  std::string file = ShowSaveDialog(request);
+  if (file.empty()) return false;
+  if (ExtractFileExt(NameOfPath(file)).empty()) file += ".PDF";
+  ChoosePrinter({{}, QtFromBig5(file)});
+  ShowPrinterChoices();
+  return true;
 }
 
 void TPrintDlgForm::PrtDetailBtnClick() {
@@ -193,6 +235,10 @@ void TPrintDlgForm::PrintBtnClick() {
   CopiesEditExit();
   Collate = OrderPageCBox->isChecked();
   Pause = WinWaitCBox->isChecked();
+  // A job with nowhere to go (no printer, no file) asks for the PDF file.
+  if (!PrinterBox->isHidden() && PrinterChoiceText(CurrentPrinterChoice(ProgramPrinter())).isEmpty() &&
+      !AskPdfFile())
+    return;
   if (!ReadyToPrint()) return;
   accept();
 }

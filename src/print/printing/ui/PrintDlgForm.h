@@ -5,6 +5,8 @@
 
 #include <QDialog>
 
+#include <string>
+
 #include "common/printing/render/PrinterDevice.h"
 
 class QCheckBox;
@@ -28,6 +30,9 @@ class TPrintDlgForm : public QDialog {
   // Read after OK.
   int FirstPage = 1, LastPage = 1, Copies = 1;
   bool Collate = true, Pause = false;
+  // The PDF file the file question proposes (a Big5 path); the data folder's
+  // VYR.PDF when empty.
+  std::string PdfProposal;
 
  protected:
   // Checked by Print before the dialog closes with OK.
@@ -36,10 +41,13 @@ class TPrintDlgForm : public QDialog {
   QWidget* PrinterBox;
 
  private:
-  // The system printers and the current choice, which may be a PDF file;
-  // none chosen when the job would go nowhere.
+  // The system printers, the current choice (which may be a PDF file) and
+  // the item that prints to a PDF file: first when there is no printer, and
+  // then chosen, so that the job always has somewhere to go.
   void ShowPrinterChoices();
   void PrintCBoxClick();
+  // Asks for the PDF file the jobs go to; false when the user cancels.
+  bool AskPdfFile();
   void PrtDetailBtnClick();
   void FromPageEditExit();
   void EndPageEditExit();

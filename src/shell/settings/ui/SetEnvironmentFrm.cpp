@@ -93,6 +93,8 @@ void TSetEnvironmentFrm::BuildControls() {
     if (captionless)
       box->setToolTip(SettingsCaption(
           std::string(sw.Key) == "CCCodeDefaultCName" ? "表身稅則參考資料庫預設用中文名稱" : sw.Caption));
+    else if (sw.Hint != nullptr)
+      box->setToolTip(SettingsCaption(sw.Hint));
     grid->addWidget(box, index / 2, index % 2);
     boxes_[sw.Key] = box;
   }
@@ -212,10 +214,12 @@ void TSetEnvironmentFrm::BuildControls() {
   nameLabel->setObjectName("EDINameLabel");
   edi->addRow(pathLabel, ediPaths_);
   edi->addRow(nameLabel, ediNames_);
-  for (const char* name : {"EDIPathSBtn", "EDINameSBtn"}) {
+  for (const auto& [name, hint] : {std::pair{"EDIPathSBtn", "選一個 EDI 資料夾，加到 EDI 資料夾清單"},
+                                   std::pair{"EDINameSBtn", "選一個 EDI 程式，加到 EDI 程式清單"}}) {
     auto* pick = new QToolButton(edi->parentWidget());
     pick->setObjectName(name);
     pick->setText("...");
+    pick->setToolTip(SettingsCaption(hint));
     edi->addRow(pick);
   }
   auto* ediPanel = new QLabel(SettingsCaption("...讀取 EDI 的通關資訊..."), edi->parentWidget());

@@ -77,9 +77,13 @@ TEST_F(PrintBatchFormTest, EachDataFilePrintsAsItsOwnJob) {
   });
   form.PrintSBtnClick();
   EXPECT_EQ(jobs, (std::vector<std::string>{"PKG", "PKG", "PKG"}));
-  // The PDF printer keeps the last job: the third file's one page, not the
-  // six pages of all three.
-  EXPECT_EQ(test::PdfPageCount(Folder() + "printed.pdf"), 1);
+  // On a PDF printer each job is a file: the first data file's three pages
+  // under the chosen name, the others numbered; the user is told all three.
+  EXPECT_EQ(test::PdfPageCount(Folder() + "printed.pdf"), 3);
+  EXPECT_EQ(test::PdfPageCount(Folder() + "printed-2.pdf"), 2);
+  EXPECT_EQ(test::PdfPageCount(Folder() + "printed-3.pdf"), 1);
+  ASSERT_FALSE(ui->Texts().empty());
+  EXPECT_NE(ui->Texts().back().find(Folder() + "printed-3.pdf"), std::string::npos) << ui->Texts().back();
   // The open data file's work folder is left alone.
   EXPECT_EQ(Global.WorkDataPath, openWork);
   form.close();

@@ -119,9 +119,10 @@ TEST_F(AdjustViewOutputTest, TheSaveDialogsKindWritesPdfPicturesOrText) {
   EXPECT_EQ(view->OutputFiles().size(), 5u);
 }
 
-// Pictures are saved a file a page under the page's number: the user who
-// typed one name is told the names the files got; a PDF says nothing.
-TEST_F(AdjustViewOutputTest, PicturesSavedUnderOtherNamesSaySo) {
+// Every output asked for in the dialog says where it went: pictures saved a
+// file a page under the page's number name the files they became, a PDF
+// names its file.
+TEST_F(AdjustViewOutputTest, AnOutputOfTheDialogSaysWhereItWent) {
   auto view = Preview({"INV"});
   struct Case {
     int kind;
@@ -131,7 +132,7 @@ TEST_F(AdjustViewOutputTest, PicturesSavedUnderOtherNamesSaySo) {
   const Case cases[] = {
       {kOutputJpg, out + "scan.jpg", {out + "scan-2.JPG", out + "scan-3.JPG"}},
       {kOutputTif, out + "fax", {out + "fax-2.TIF", out + "fax-3.TIF"}},
-      {kOutputPdf, out + "pages.PDF", {}},
+      {kOutputPdf, out + "pages.PDF", {out + "pages.PDF"}},
   };
   for (const Case& c : cases) {
     view->AskExportFile = [&](std::string& fileName, int& kind) {
@@ -141,10 +142,6 @@ TEST_F(AdjustViewOutputTest, PicturesSavedUnderOtherNamesSaySo) {
     };
     const std::size_t shown = ui->Messages().size();
     ASSERT_TRUE(view->ExportPagesWithDialog(c.kind, 2, 3)) << c.typed;
-    if (c.told.empty()) {
-      EXPECT_EQ(ui->Messages().size(), shown) << c.typed;
-      continue;
-    }
     ASSERT_EQ(ui->Messages().size(), shown + 1) << c.typed;
     const std::string text = ui->Texts().back();
     for (const std::string& name : c.told) {

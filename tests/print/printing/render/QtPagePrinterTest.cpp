@@ -95,6 +95,57 @@ TEST_F(QtPagePrinterTest, APdfPrinterGetsEveryPageWithItsTextLayerWhole) {
   }
 }
 
+// Each job on a PDF printer is a file of its own, the later ones numbered,
+// and the printer keeps the chosen file for the next print; a job that
+// cannot start says why and where the way goes on.
+TEST_F(QtPagePrinterTest, EachPdfJobIsAFileAndAFailedStartSaysWhy) {
+  const QString file = QString::fromStdString(Big5ToUtf8(Folder()) + "form.pdf");
+  QPrinter printer(QPrinter::HighResolution);
+  printer.setOutputFormat(QPrinter::PdfFormat);
+  printer.setOutputFileName(file);
+  {
+    QtPagePrinter pages(printer, [this](int form, int page, ShownPage& shown) {
+      return LoadShownPage(Folder(), 0, form, page, shown, {});
+    });
+    for (int page = 1; page <= 3; ++page) {
+      pages.RenderPage(0, page, PageOffsets::None);
+      pages.Print(PrintStep::StartJob);
+      pages.Print(PrintStep::EndJob);
+    }
+    EXPECT_EQ(pages.PdfFiles(), (std::vector<std::string>{Folder() + "form.pdf", Folder() + "form-2.pdf",
+                                                          Folder() + "form-3.pdf"}));
+  }
+  EXPECT_EQ(printer.outputFileName(), file);
+  const QStringList third = PdfPages(QString::fromStdString(Big5ToUtf8(Folder()) + "form-3.pdf"));
+  ASSERT_EQ(third.size(), 1);
+  EXPECT_TRUE(third[0].contains(QStringLiteral("AA/BB/12/345/67893"))) << third[0].toStdString();
+
+  struct Case {
+    QString file;
+    const char* says;
+  };
+  for (const Case& c :
+       {Case{QString(), "也沒有指定 PDF 檔"},
+        Case{QStringLiteral("/nonexistent folder/form.pdf"), "無法寫入 PDF 檔 /nonexistent folder"}}) {
+    QPrinter nowhere(QPrinter::HighResolution);
+    nowhere.setOutputFormat(QPrinter::PdfFormat);
+    nowhere.setOutputFileName(c.file);
+    QtPagePrinter pages(nowhere, [this](int form, int page, ShownPage& shown) {
+      return LoadShownPage(Folder(), 0, form, page, shown, {});
+    });
+    pages.RenderPage(0, 1, PageOffsets::None);
+    try {
+      pages.Print(PrintStep::StartJob);
+      ADD_FAILURE() << "started";
+    } catch (const std::runtime_error& error) {
+      const std::string text = Big5ToUtf8(error.what());
+      EXPECT_NE(text.find(c.says), std::string::npos) << text;
+      EXPECT_NE(text.find("「列印到 PDF 檔案...」"), std::string::npos) << text;
+    }
+    EXPECT_TRUE(pages.PdfFiles().empty());
+  }
+}
+
 class PaperSourceTest : public test::ProgramTest {};
 
 // A tray chosen by its standard name, in any case, feeds the printer; a tray

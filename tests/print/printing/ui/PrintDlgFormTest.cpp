@@ -14,6 +14,7 @@
 #include <QTimer>
 
 #include "common/Global.h"
+#include "common/SaveDialog.h"
 #include "common/printing/render/PrinterDevice.h"
 #include "platform/ini/IniFile.h"
 #include "platform/text/TextCodec.h"
@@ -25,9 +26,28 @@
 namespace vyr {
 namespace {
 
-class PrintDlgFormTest : public test::ProgramTest {};
+// Each case starts with the printer that a machine without printers gives
+// (jobs go nowhere) and puts back what it found.
+class PrintDlgFormTest : public test::ProgramTest {
+ protected:
+  void SetUp() override {
+    ProgramTest::SetUp();
+    found_ = CurrentPrinterChoice(ProgramPrinter());
+    ChoosePrinter({});
+  }
+  void TearDown() override {
+    InstallSaveDialog(nullptr);
+    ChoosePrinter(found_);
+    ProgramTest::TearDown();
+  }
+  QString PdfFile(const char* name) const { return QString::fromStdString(Big5ToUtf8(Folder())) + name; }
+
+ private:
+  PrinterChoice found_;
+};
 
 TEST_F(PrintDlgFormTest, ThisPageOnlyInAPreviewAndTheEditsAreClamped) {
+  ChoosePrinter({{}, PdfFile("pages.pdf")});
   TPrintDlgForm withoutPreview(nullptr, 4, 2, false, true);
   EXPECT_FALSE(withoutPreview.findChild<QRadioButton*>("PrtCurRBtn")->isEnabled());
   EXPECT_TRUE(withoutPreview.findChild<QCheckBox*>("WinWaitCBox")->isChecked());
@@ -66,21 +86,47 @@ TEST_F(PrintDlgFormTest, ThisPageOnlyInAPreviewAndTheEditsAreClamped) {
   EXPECT_EQ(current.LastPage, 2);
 }
 
-// The printer box shows where the job goes: nowhere without a printer, the
-// PDF file chosen under 內容 (also after the printer is made afresh), and
-// Cancel goes back to what it showed at first.
+// The printer box shows where the job goes: without a printer it offers the
+// PDF file first, and choosing it asks for the file in the program's save
+// dialog (the name proposed by the caller, ".PDF" added to a bare name; a
+// cancelled question keeps what was chosen); the PDF file chosen under 內容
+// is shown too (also after the printer is made afresh); Cancel goes back
+// to what the box showed at first.
 TEST_F(PrintDlgFormTest, ThePrinterBoxShowsWhereTheJobGoes) {
-  ChoosePrinter({});
   const PrinterChoice before = CurrentPrinterChoice(ProgramPrinter());
   TPrintDlgForm dialog(nullptr, 2, 1, true, false);
+  dialog.PdfProposal = Folder() + "A1150001.PDF";
   dialog.show();
   auto* box = dialog.findChild<QComboBox*>("PrintCBox");
+  const int askPdf = box->findText(QStringLiteral("列印到 PDF 檔案..."));
+  ASSERT_GE(askPdf, 0);
   if (QPrinterInfo::availablePrinterNames().isEmpty()) {
-    EXPECT_EQ(box->currentIndex(), -1);
-    EXPECT_EQ(box->placeholderText(), QStringLiteral("沒有印表機"));
+    EXPECT_EQ(askPdf, 0);
+    EXPECT_EQ(box->currentIndex(), askPdf);
   }
 
-  const QString file = QString::fromStdString(Big5ToUtf8(Folder())) + QStringLiteral("A1150001.pdf");
+  std::vector<SaveDialogRequest> asked;
+  std::string answer = Folder() + "printed";
+  InstallSaveDialog([&](const SaveDialogRequest& request) {
+    asked.push_back(request);
+    return answer;
+  });
+  const auto choose = [box](int index) {
+    box->setCurrentIndex(index);
+    emit box->activated(index);
+  };
+  choose(askPdf);
+  ASSERT_EQ(asked.size(), 1u);
+  EXPECT_EQ(asked[0].InitialFolder + asked[0].FileName, Folder() + "A1150001.PDF");
+  const QString printed = PdfFile("printed.PDF");
+  EXPECT_EQ(box->currentText(), QStringLiteral("PDF 檔案：") + printed);
+  EXPECT_EQ(ProgramPrinter().outputFileName(), printed);
+  answer.clear();
+  choose(box->findText(QStringLiteral("列印到 PDF 檔案...")));
+  EXPECT_EQ(asked.size(), 2u);
+  EXPECT_EQ(box->currentText(), QStringLiteral("PDF 檔案：") + printed);
+
+  const QString file = PdfFile("A1150001.pdf");
   bool answered = false;
   QTimer::singleShot(0, [&] {
     auto* setup = qobject_cast<QPrintDialog*>(QApplication::activeModalWidget());
@@ -101,6 +147,28 @@ TEST_F(PrintDlgFormTest, ThePrinterBoxShowsWhereTheJobGoes) {
 
   dialog.findChild<QPushButton*>("CancelBtn")->click();
   EXPECT_EQ(CurrentPrinterChoice(ProgramPrinter()), before);
+}
+
+// A job with nowhere to go asks for the PDF file when 列印 is pressed: a
+// cancelled question leaves the dialog open.
+TEST_F(PrintDlgFormTest, PrintWithNowhereToGoAsksForThePdfFile) {
+  if (!PrinterChoiceText(CurrentPrinterChoice(ProgramPrinter())).isEmpty())
+    GTEST_SKIP() << "this machine has a printer";
+  TPrintDlgForm dialog(nullptr, 2, 1, true, false);
+  std::string answer;
+  int asked = 0;
+  InstallSaveDialog([&](const SaveDialogRequest&) {
+    ++asked;
+    return answer;
+  });
+  dialog.findChild<QPushButton*>("PrintBtn")->click();
+  EXPECT_EQ(asked, 1);
+  EXPECT_NE(dialog.result(), QDialog::Accepted);
+  answer = Folder() + "form.pdf";
+  dialog.findChild<QPushButton*>("PrintBtn")->click();
+  EXPECT_EQ(asked, 2);
+  EXPECT_EQ(dialog.result(), QDialog::Accepted);
+  EXPECT_EQ(CurrentPrinterChoice(ProgramPrinter()), (PrinterChoice{{}, PdfFile("form.pdf")}));
 }
 
 TEST_F(PrintDlgFormTest, TheAdvancedDialogKeepsSevenClassesAndNeedsAFirstPagePrinter) {

@@ -66,6 +66,25 @@ TEST_F(SettingsDialogsTest, EnvironmentOkWritesTheChangedSwitchAndCancelWritesNo
   EXPECT_TRUE(Global.PrintBackground);
 }
 
+// Windows switches with no use here are greyed and say why; the 8.3 box
+// says what it still changes; the EDI page's two "..." buttons say what
+// they add.
+TEST_F(SettingsDialogsTest, EnvironmentBoxesWithoutUseHereAreGreyedAndSayWhy) {
+  EnvironmentContext context;
+  context.Administrator = true;
+  TSetEnvironmentFrm form(nullptr, context);
+  for (const char* name : {"UsageWindowsDirCBox", "ChangeDriverToUNCCBox"}) {
+    auto* box = Control<QCheckBox>(&form, name);
+    EXPECT_FALSE(box->isEnabled()) << name;
+    EXPECT_TRUE(box->toolTip().startsWith(QStringLiteral("這個平台"))) << name;
+  }
+  auto* shortNames = Control<QCheckBox>(&form, "DOS83FileNameCBox");
+  EXPECT_TRUE(shortNames->isEnabled());
+  EXPECT_TRUE(shortNames->toolTip().contains(QStringLiteral("備份檔名")));
+  EXPECT_TRUE(Control<QToolButton>(&form, "EDIPathSBtn")->toolTip().contains(QStringLiteral("EDI 資料夾")));
+  EXPECT_TRUE(Control<QToolButton>(&form, "EDINameSBtn")->toolTip().contains(QStringLiteral("EDI 程式")));
+}
+
 TEST_F(SettingsDialogsTest, EnvironmentOkStaysOpenOnAFailedCheck) {
   EnvironmentContext context;
   context.Administrator = true;
