@@ -65,7 +65,8 @@ bool OffersMessage(const std::string& rowMode, const std::string& code, const st
                         : (airA ? std::vector<const char*>{"5203A", "5205A"}
                                 : std::vector<const char*>{"5203", "5205"});
   else if (rowMode == "A")
-    codes = mode == "I" ? std::vector<const char*>{"5105A", "5135A", "5301A"} : std::vector<const char*>{"5203A"};
+    codes =
+        mode == "I" ? std::vector<const char*>{"5105A", "5135A", "5301A"} : std::vector<const char*>{"5203A"};
   for (const char* c : codes)
     if (code == c) return true;
   return false;
@@ -86,7 +87,8 @@ std::vector<MessageRow> ReadMessageRows() {
     Field* fileName = messages.FindField("FileName");
     for (messages.First(); !messages.Eof(); messages.Next()) {
       if (Trim(messages.FieldByName("Reference").AsString()) != "S") continue;
-      rows.push_back({Trim(messages.FieldByName("Mode").AsString()), Trim(messages.FieldByName("EDINo").AsString()),
+      rows.push_back({Trim(messages.FieldByName("Mode").AsString()),
+                      Trim(messages.FieldByName("EDINo").AsString()),
                       Trim(messages.FieldByName("CName").AsString()),
                       fileName ? Trim(fileName->AsString()) : std::string()});
     }
@@ -115,12 +117,15 @@ std::string MessageListNote(const std::string& mode, bool listEmpty) {
       hidden += "[" + row.Code + "] ";
   std::string note;
   if (listEmpty)
-    note = "還沒有可轉換的訊息：請由管理者按訊息旁的 [...] (定義訊息轉換欄位)，"
-           "再按 [匯入格式] 匯入訊息的格式文字檔 (由您的 EDI 服務商或海關提供，本程式不附)。"_b5;
+    note =
+        "還沒有可轉換的訊息：請由管理者按訊息旁的 [...] (定義訊息轉換欄位)，"
+        "再按 [匯入格式] 匯入訊息的格式文字檔 (由您的 EDI 服務商或海關提供，本程式不附)。"_b5;
   if (!hidden.empty())
-    note += (note.empty() ? "" : "\n") + "已匯入的 "_b5 + hidden +
-            (airA ? "沒有列出：[系統環境參數] (Ctrl+V) 的 [EDI] 頁勾選了 [使用轉型空運 EDI]，只列轉型空運的訊息。"_b5
-                  : "沒有列出：[系統環境參數] (Ctrl+V) 的 [EDI] 頁勾選 [使用轉型空運 EDI] 時才列出。"_b5);
+    note +=
+        (note.empty() ? "" : "\n") + "已匯入的 "_b5 + hidden +
+        (airA
+             ? "沒有列出：[系統環境參數] (Ctrl+V) 的 [EDI] 頁勾選了 [使用轉型空運 EDI]，只列轉型空運的訊息。"_b5
+             : "沒有列出：[系統環境參數] (Ctrl+V) 的 [EDI] 頁勾選 [使用轉型空運 EDI] 時才列出。"_b5);
   return LocalizeWording(note);
 }
 

@@ -65,8 +65,10 @@ const std::array<std::string, 5> kAirCodes = {"5105", "5135", "5301", "5205", "5
 
 std::string PickCheckMessageCode(bool airMode, bool airEDIAMode, const std::string& dataIEType,
                                  const std::string& currentIEType) {
-  return PickMessageByFileType(!airMode ? kSeaCodes : airEDIAMode ? kConvertedAirCodes : kAirCodes, dataIEType,
-                               currentIEType);
+  return PickMessageByFileType(!airMode      ? kSeaCodes
+                               : airEDIAMode ? kConvertedAirCodes
+                                             : kAirCodes,
+                               dataIEType, currentIEType);
 }
 
 std::string AirMessageOfOtherSwitch(const std::string& code) {

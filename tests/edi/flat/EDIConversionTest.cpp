@@ -190,10 +190,9 @@ TEST_F(EDIConversionTest, MissingAndUnreadableFilesAreNotCounted) {
   ConversionRequest request = Request({"GONE", "BROKEN", "DECL1"});
   request.Check = false;
   ASSERT_TRUE(run.ConvertSelectedFiles(request));
-  EXPECT_EQ(run.Memo,
-            (std::vector<std::string>{"資料檔 ["_b5 + files + "GONE.DBD] 不存在 !"_b5,
-                                      "處理 BROKEN ("_b5 + files + ")", "完成 : DECL1 ("_b5 + files + ")",
-                                      Written(edi + "5105S.TXT", 1)}));
+  EXPECT_EQ(run.Memo, (std::vector<std::string>{
+                          "資料檔 ["_b5 + files + "GONE.DBD] 不存在 !"_b5, "處理 BROKEN ("_b5 + files + ")",
+                          "完成 : DECL1 ("_b5 + files + ")", Written(edi + "5105S.TXT", 1)}));
   EXPECT_EQ(Times("BROKEN"), 0);
   EXPECT_EQ(Times("DECL1"), 1);
 
@@ -238,10 +237,9 @@ TEST_F(EDIConversionTest, ExpressExportWritesHeaderAndDetailFilesAskingOnce) {
   EXPECT_EQ(Lines(edi + "5205H.TXT"), (std::vector<std::string>{"T1HHH        AABB1512300001"}));
   EXPECT_EQ(Lines(edi + "5205D.TXT"), (std::vector<std::string>{"T1DDD        AABB1512300001"}));
   // Each file written is named, so the broker knows what to hand on.
-  EXPECT_EQ(run.Memo, (std::vector<std::string>{"5205H 完成 : DECL1 ("_b5 + files + ")",
-                                                Written(edi + "5205H.TXT", 1),
-                                                "5205D 完成 : DECL1 ("_b5 + files + ")",
-                                                Written(edi + "5205D.TXT", 1)}));
+  EXPECT_EQ(run.Memo, (std::vector<std::string>{
+                          "5205H 完成 : DECL1 ("_b5 + files + ")", Written(edi + "5205H.TXT", 1),
+                          "5205D 完成 : DECL1 ("_b5 + files + ")", Written(edi + "5205D.TXT", 1)}));
 }
 
 TEST_F(EDIConversionTest, FoldersAndFileNamesOfAConversion) {
@@ -306,8 +304,8 @@ TEST_F(EDIConversionTest, TheSenderStartsInItsFolderWithoutBeingWaitedFor) {
   std::filesystem::create_directories(ToFsPath(elsewhere));
   EXPECT_FALSE(StartEDISender(elsewhere));
   EXPECT_EQ(ui->Texts().back(),
-            "EDI 資料夾 [" + Big5ToUtf8(elsewhere) + "] 內找不到 EDI 傳送程式 (EDI.EXE、EDISYS.EXE、VYREDI.EXE) !\r\n" +
-                Big5ToUtf8(elsewhere) +
+            "EDI 資料夾 [" + Big5ToUtf8(elsewhere) +
+                "] 內找不到 EDI 傳送程式 (EDI.EXE、EDISYS.EXE、VYREDI.EXE) !\r\n" + Big5ToUtf8(elsewhere) +
                 "VYREDI.EXE\r\n轉換好的 EDI 檔留在 EDI 資料夾，要由 EDI 服務商的傳送程式送出；\r\n"
                 "EDI 傳送程式的資料夾及程式名稱在 [設定] 選單的 [系統環境參數] (Ctrl+V) 的 [EDI] 頁設定 (EDI "
                 "資料夾、EDI 程式)。");

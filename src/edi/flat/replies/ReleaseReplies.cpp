@@ -175,7 +175,8 @@ int ReadReleaseReplies(const std::string& replyFile, ReplyReadReport& report) {
       report.Messages.push_back("更新檔案管理的放行資料時發生錯誤 !"_b5 + "\r\n" + "報單號碼："_b5 +
                                 notice.AppNo + "\r\n\r\n" + error);
     else if (CountFileMgrRowsOfDeclNo(notice.AppNo) == 0 &&
-             std::find(report.Unmatched.begin(), report.Unmatched.end(), notice.AppNo) == report.Unmatched.end())
+             std::find(report.Unmatched.begin(), report.Unmatched.end(), notice.AppNo) ==
+                 report.Unmatched.end())
       report.Unmatched.push_back(notice.AppNo);
   }
   return stored;

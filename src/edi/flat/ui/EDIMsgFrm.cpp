@@ -673,7 +673,8 @@ void TEDIMsgFrm::MsgEditSBtnClick() {
   loading_ = true;
   FillMessageChoice();
   std::string imported = editor.MessageCode;
-  if (Global.Settings.On("UseMorvekEDI") && imported.size() > 1 && imported.back() == 'D') imported.pop_back();
+  if (Global.Settings.On("UseMorvekEDI") && imported.size() > 1 && imported.back() == 'D')
+    imported.pop_back();
   for (std::size_t i = 0; i < messages_.size(); ++i)
     if (Trim(messages_[i].substr(0, 6)) == imported) MessageNoCBox->setCurrentIndex(static_cast<int>(i));
   Global.EDIMsgIndex = MessageNoCBox->currentIndex();

@@ -12,8 +12,8 @@
 
 #include "common/OpenDialog.h"
 #include "common/SaveDialog.h"
-#include "edi/flat/FlatEDIFixture.h"
 #include "common/files/TextFiles.h"
+#include "edi/flat/FlatEDIFixture.h"
 #include "edi/flat/LayoutEditing.h"
 #include "edi/flat/LayoutText.h"
 #include "platform/text/TextCodec.h"
