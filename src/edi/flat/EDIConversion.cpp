@@ -175,11 +175,11 @@ std::vector<std::string> MissingLayoutNotice(const std::string& layoutCode) {
   if (const std::string other = AirMessageOfOtherSwitch(layoutCode); !other.empty()) {
     const bool converted = Global.Settings.On("AirEDIAMode");
     const std::string plain = converted ? other : layoutCode, airA = converted ? layoutCode : other;
-    lines.push_back(
-        LocalizeWording("[使用轉型空運 EDI] (在 [設定] 選單的 [系統環境參數] (Ctrl+V) 的 [EDI] 頁) "_b5 +
-                        "不勾選時用 ["_b5 + plain + "] 訊息，勾選時用 ["_b5 + airA + "] 訊息，目前"_b5 +
-                        (converted ? "已勾選；"_b5 : "沒有勾選；"_b5) + "[" + other + "] 訊息的格式"_b5 +
-                        (LayoutRowsExist(other) ? "已經匯入。"_b5 : "也還沒有匯入。"_b5)));
+    lines.push_back(LocalizeWording("[使用轉型空運 EDI] 不勾選時用 ["_b5 + plain + "] 訊息，勾選時用 ["_b5 +
+                                    airA + "] 訊息，目前"_b5 + (converted ? "已勾選；"_b5 : "沒有勾選；"_b5) +
+                                    "[" + other + "] 訊息的格式"_b5 +
+                                    (LayoutRowsExist(other) ? "已經匯入。"_b5 : "也還沒有匯入。"_b5)));
+    lines.push_back(LocalizeWording("此選項在 [設定] 選單的 [系統環境參數] (Ctrl+V) 的 [EDI] 頁。"_b5));
   }
   lines.push_back(
       LocalizeWording("請由管理者在 [EDI 通關系統 (N)] 選此訊息，按訊息旁的 [...] (定義訊息轉換欄位)，"_b5));
