@@ -101,9 +101,13 @@ bool ConvertFileFromUTF8(const std::string& sourceFile, const std::string& targe
   return SaveStringsWithPrompt(lines, targetFile);
 }
 
-bool SaveStringsWithPrompt(const std::vector<std::string>& lines, const std::string& fileName) {
+bool SaveStringsWithPrompt(const std::vector<std::string>& lines, const std::string& fileName,
+                           std::string* savedAs) {
   std::string error;
-  if (SaveTextLines(lines, fileName, error)) return true;
+  if (SaveTextLines(lines, fileName, error)) {
+    if (savedAs) *savedAs = fileName;
+    return true;
+  }
 
   std::string text = "[" + fileName + "]\r\n";
   if (IsReadOnlyFile(fileName)) {
@@ -120,7 +124,10 @@ bool SaveStringsWithPrompt(const std::vector<std::string>& lines, const std::str
   request.FileName = FromFsPath(path.filename());
   const std::string chosen = ShowSaveDialog(request);
   if (chosen.empty()) return false;
-  if (SaveTextLines(lines, chosen, error)) return true;
+  if (SaveTextLines(lines, chosen, error)) {
+    if (savedAs) *savedAs = chosen;
+    return true;
+  }
   ShowMessageBox("[" + chosen + "]\r\n" + "再次存檔，還是沒有成功 !\r\n"_b5 + error, mtWarning, mbOK);
   return false;
 }

@@ -39,7 +39,9 @@ bool ConvertFileFromUTF8(const std::string& sourceFile, const std::string& targe
 
 // Saves the lines; when that fails, tells why (a read-only file, or the
 // system's reason) and offers to save under another name (Yes) or to give up
-// (Cancel). True when the lines were saved somewhere.
-bool SaveStringsWithPrompt(const std::vector<std::string>& lines, const std::string& fileName);
+// (Cancel). True when the lines were saved somewhere; savedAs (when given)
+// gets the file they went to.
+bool SaveStringsWithPrompt(const std::vector<std::string>& lines, const std::string& fileName,
+                           std::string* savedAs = nullptr);
 
 }  // namespace vyr

@@ -66,6 +66,15 @@ void FileMgrQueryHook(Query& query);
 // error, when the update failed.
 bool UpdateFileMgrRelease(const std::string& appNo, TDateTime releaseDate, const std::string& appWay,
                           std::string& error);
+// The FileMgr rows of a declaration number (what a release reply finds);
+// -1 when the registry cannot be read.
+int CountFileMgrRowsOfDeclNo(const std::string& appNo);
+// The registry rows without a declaration number read again from their data
+// files' headers (the rows of files saved while the file manager was off,
+// when the header's number never reached the registry), the number in the
+// form the header editor writes it. Files that are missing are passed over.
+// Returns the files whose rows got a number.
+int FillMissingRegistryDeclNos();
 
 // Adds the EDIBase row of the declaration of a registry row; true when
 // inserted.

@@ -8,9 +8,12 @@
 #include "platform/db/DbError.h"
 #include "platform/db/Query.h"
 #include "platform/db/Table.h"
+#include "platform/text/TextCodec.h"
 #include "platform/text/Trim.h"
 
 namespace vyr {
+
+using namespace literals;
 
 template <>
 HookSet<DeclarationListingHooks>& HooksOf<DeclarationListingHooks>() {
@@ -50,40 +53,80 @@ std::string MessageEntryText(const std::string& code, const std::string& name, c
   return entry + fileName;
 }
 
-std::vector<std::string> FillMessageList(const std::string& mode) {
-  const bool airA = Global.Settings.On("AirEDIAMode");
-  auto listed = [&](const std::string& rowMode, const std::string& code) {
-    std::vector<const char*> codes;
-    if (rowMode == "R")
-      codes = mode == "I" ? (airA ? std::vector<const char*>{"5105A", "5135A", "5301"}
-                                  : std::vector<const char*>{"5105", "5135", "5301"})
-                          : (airA ? std::vector<const char*>{"5203A", "5205A"}
-                                  : std::vector<const char*>{"5203", "5205"});
-    else if (rowMode == "A")
-      codes = mode == "I" ? std::vector<const char*>{"5105A", "5135A", "5301A"}
-                          : std::vector<const char*>{"5203A"};
-    for (const char* c : codes)
-      if (code == c) return true;
-    return false;
-  };
-  std::vector<std::string> entries;
+namespace {
+
+// Whether the conversion offers a message row of EDIMsg (its Mode and
+// code) in the import/export mode, with the converted air messages or without.
+bool OffersMessage(const std::string& rowMode, const std::string& code, const std::string& mode, bool airA) {
+  std::vector<const char*> codes;
+  if (rowMode == "R")
+    codes = mode == "I" ? (airA ? std::vector<const char*>{"5105A", "5135A", "5301"}
+                                : std::vector<const char*>{"5105", "5135", "5301"})
+                        : (airA ? std::vector<const char*>{"5203A", "5205A"}
+                                : std::vector<const char*>{"5203", "5205"});
+  else if (rowMode == "A")
+    codes =
+        mode == "I" ? std::vector<const char*>{"5105A", "5135A", "5301A"} : std::vector<const char*>{"5203A"};
+  for (const char* c : codes)
+    if (code == c) return true;
+  return false;
+}
+
+struct MessageRow {
+  std::string Mode, Code, Name, FileName;
+};
+
+// The rows of EDIMsg that stand for a message of the conversion; a missing
+// table gives none.
+std::vector<MessageRow> ReadMessageRows() {
+  std::vector<MessageRow> rows;
   try {
     Table messages("EDIMsg");
     messages.SetOpenMode(OpenMode::ReadOnly);
     messages.Open();
     Field* fileName = messages.FindField("FileName");
     for (messages.First(); !messages.Eof(); messages.Next()) {
-      const std::string code = Trim(messages.FieldByName("EDINo").AsString());
-      if (Trim(messages.FieldByName("Reference").AsString()) != "S" ||
-          !listed(Trim(messages.FieldByName("Mode").AsString()), code))
-        continue;
-      entries.push_back(MessageEntryText(code, Trim(messages.FieldByName("CName").AsString()),
-                                         fileName ? Trim(fileName->AsString()) : std::string()));
+      if (Trim(messages.FieldByName("Reference").AsString()) != "S") continue;
+      rows.push_back({Trim(messages.FieldByName("Mode").AsString()),
+                      Trim(messages.FieldByName("EDINo").AsString()),
+                      Trim(messages.FieldByName("CName").AsString()),
+                      fileName ? Trim(fileName->AsString()) : std::string()});
     }
   } catch (const DbError&) {
-    entries.clear();
+    rows.clear();
   }
+  return rows;
+}
+
+}  // namespace
+
+std::vector<std::string> FillMessageList(const std::string& mode) {
+  const bool airA = Global.Settings.On("AirEDIAMode");
+  std::vector<std::string> entries;
+  for (const MessageRow& row : ReadMessageRows())
+    if (OffersMessage(row.Mode, row.Code, mode, airA))
+      entries.push_back(MessageEntryText(row.Code, row.Name, row.FileName));
   return entries;
+}
+
+std::string MessageListNote(const std::string& mode, bool listEmpty) {
+  const bool airA = Global.Settings.On("AirEDIAMode");
+  std::string hidden;
+  for (const MessageRow& row : ReadMessageRows())
+    if (!OffersMessage(row.Mode, row.Code, mode, airA) && OffersMessage(row.Mode, row.Code, mode, !airA))
+      hidden += "[" + row.Code + "] ";
+  std::string note;
+  if (listEmpty)
+    note =
+        "還沒有可轉換的訊息：請由管理者按訊息旁的 [...] (定義訊息轉換欄位)，"
+        "再按 [匯入格式] 匯入訊息的格式文字檔 (由您的 EDI 服務商或海關提供，本程式不附)。"_b5;
+  if (!hidden.empty())
+    note +=
+        (note.empty() ? "" : "\n") + "已匯入的 "_b5 + hidden +
+        (airA
+             ? "沒有列出：[系統環境參數] (Ctrl+V) 的 [EDI] 頁勾選了 [使用轉型空運 EDI]，只列轉型空運的訊息。"_b5
+             : "沒有列出：[系統環境參數] (Ctrl+V) 的 [EDI] 頁勾選 [使用轉型空運 EDI] 時才列出。"_b5);
+  return LocalizeWording(note);
 }
 
 void PrepareDeclarationListing(Query& query, const DeclarationListingFilter& filter) {

@@ -26,6 +26,11 @@ std::string MessageEntryText(const std::string& code, const std::string& name, c
 // The messages of EDIMsg the conversion offers for the program's
 // import/export mode ("I" or "E"), in table order. A missing table gives none.
 std::vector<std::string> FillMessageList(const std::string& mode);
+// What the message choice of the conversion needs said, empty when nothing:
+// with an empty list, how a layout text is imported and where it comes
+// from; and the imported messages the switch AirEDIAMode keeps off the list,
+// with where the switch is.
+std::string MessageListNote(const std::string& mode, bool listEmpty);
 
 struct DeclarationListingFilter {
   std::string FromDate, ToDate;  // as typed

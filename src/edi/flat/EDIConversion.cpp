@@ -17,9 +17,11 @@
 #include "common/system/ExternalPrograms.h"
 #include "common/text/Wording.h"
 #include "edi/flat/EDILayout.h"
+#include "edi/flat/FlatConversion.h"
 #include "edi/flat/FlatEDIWriter.h"
 #include "edi/flat/LogicCheckEngine.h"
 #include "platform/db/DbError.h"
+#include "platform/system/FileSystem.h"
 #include "platform/text/TextCodec.h"
 #include "platform/text/Trim.h"
 
@@ -99,14 +101,35 @@ std::string FindEDISenderProgram(const std::string& choice, std::string& lastTri
   return {};
 }
 
-std::string MissingSenderText(const std::string& lastTried) {
+std::string MissingSenderText(const std::string& choice, const std::string& lastTried) {
+  // Only what is really missing is named: a folder that is there with no
+  // sender in it is not a missing folder.
+  std::string missing;
+  if (Global.EDIUseCompanyEDI) {
+    const std::string box = Trim(EntryPiece(choice, 0, 4));
+    missing = CompanyEdiOfBox(choice) == nullptr ? "找不到 EDI 箱號 ["_b5 + box + "] 的公司資料 !"_b5
+                                                 : "找不到 EDI 箱號 ["_b5 + box + "] 的傳送程式 !"_b5;
+  } else {
+    const std::string folder = ResolveEDIFolder(choice);
+    std::string names;
+    for (const std::string& name : Global.EDIPrograms)
+      if (!name.empty()) names += (names.empty() ? "" : "、"_b5) + name;
+    if (Trim(choice).empty())
+      missing = "沒有設定 EDI 資料夾，在 ["_b5 + folder + "] 找不到 EDI 傳送程式 !"_b5;
+    else if (!FolderExists(folder))
+      missing = "找不到 EDI 資料夾 ["_b5 + folder + "] !";
+    else if (names.empty())
+      missing = "沒有設定 EDI 傳送程式的名稱 !"_b5;
+    else
+      missing = "EDI 資料夾 ["_b5 + folder + "] 內找不到 EDI 傳送程式 ("_b5 + names + ") !";
+  }
   // The EDI file is written either way; only its hand-over to the customs
   // network waits for the sender program named in the settings.
   const std::string where =
       Global.EDIUseCompanyEDI
           ? "EDI 箱號的傳送程式在 [設定] 選單的 [公司基本資料] (Ctrl+P) 的 [通關連線資料] 設定。"_b5
           : "EDI 傳送程式的資料夾及程式名稱在 [設定] 選單的 [系統環境參數] (Ctrl+V) 的 [EDI] 頁設定 (EDI 資料夾、EDI 程式)。"_b5;
-  std::string text = LocalizeWording("找不到 EDI 資料夾及程式 !"_b5) + "\r\n";
+  std::string text = LocalizeWording(missing) + "\r\n";
   if (!lastTried.empty()) text += lastTried + "\r\n";
   return text + LocalizeWording("轉換好的 EDI 檔留在 EDI 資料夾，要由 EDI 服務商的傳送程式送出；"_b5) +
          "\r\n" + LocalizeWording(where);
@@ -120,7 +143,7 @@ bool StartEDISender(const std::string& choice) {
   std::string lastTried;
   const std::string program = FindEDISenderProgram(choice, lastTried);
   if (program.empty()) {
-    ShowMessageBox(MissingSenderText(lastTried), mtWarning, mbOK);
+    ShowMessageBox(MissingSenderText(choice, lastTried), mtWarning, mbOK);
     return false;
   }
   // The sender works in its own folder; nothing is read back from it.
@@ -145,11 +168,24 @@ bool OpenLargeEDIText(const std::vector<std::string>& ruledLines) {
 
 std::vector<std::string> MissingLayoutNotice(const std::string& layoutCode) {
   if (LayoutRowsExist(layoutCode)) return {};
-  return {
-      LocalizeWording("沒有 ["_b5 + layoutCode + "] 訊息的 EDI 轉換格式，沒有檢查也沒有轉換任何資料。"_b5),
-      LocalizeWording("請由管理者在 [EDI 通關系統 (N)] 選此訊息，按訊息旁的 [...] (定義訊息轉換欄位)，"_b5),
-      LocalizeWording(
-          "再按 [匯入格式] 匯入此訊息的格式文字檔 (由您的 EDI 服務商或海關提供，本程式不附)。"_b5)};
+  std::vector<std::string> lines = {
+      LocalizeWording("沒有 ["_b5 + layoutCode + "] 訊息的 EDI 轉換格式，沒有檢查也沒有轉換任何資料。"_b5)};
+  // A firm often brings the layout of the other air message: which of the
+  // two a declaration goes as is a setting, and the broker must find it.
+  if (const std::string other = AirMessageOfOtherSwitch(layoutCode); !other.empty()) {
+    const bool converted = Global.Settings.On("AirEDIAMode");
+    const std::string plain = converted ? other : layoutCode, airA = converted ? layoutCode : other;
+    lines.push_back(LocalizeWording("[使用轉型空運 EDI] 不勾選時用 ["_b5 + plain + "] 訊息，勾選時用 ["_b5 +
+                                    airA + "] 訊息，目前"_b5 + (converted ? "已勾選；"_b5 : "沒有勾選；"_b5) +
+                                    "[" + other + "] 訊息的格式"_b5 +
+                                    (LayoutRowsExist(other) ? "已經匯入。"_b5 : "也還沒有匯入。"_b5)));
+    lines.push_back(LocalizeWording("此選項在 [設定] 選單的 [系統環境參數] (Ctrl+V) 的 [EDI] 頁。"_b5));
+  }
+  lines.push_back(
+      LocalizeWording("請由管理者在 [EDI 通關系統 (N)] 選此訊息，按訊息旁的 [...] (定義訊息轉換欄位)，"_b5));
+  lines.push_back(LocalizeWording(
+      "再按 [匯入格式] 匯入此訊息的格式文字檔 (由您的 EDI 服務商或海關提供，本程式不附)。"_b5));
+  return lines;
 }
 
 void DropEarlierDeclarationCopy(std::vector<std::string>& lines, const std::string& declNo) {
@@ -315,7 +351,15 @@ bool FlatConversionRun::DoEDITransfer(const ConversionRequest& request, const st
       if (line.size() >= 2) EDIOutputLines.push_back(std::move(line));
   }
   for (const ConversionRow& row : request.Rows) ConvertRow(request, row, layoutCode);
-  return SaveStringsWithPrompt(EDIOutputLines, file);
+  // The broker hands this file to the sender or the VAN: the memo names it.
+  std::string written;
+  if (!SaveStringsWithPrompt(EDIOutputLines, file, &written)) {
+    AddMemo(LocalizeWording("EDI 檔 ["_b5 + file + "] 沒有寫入 !"_b5));
+    return false;
+  }
+  AddMemo(LocalizeWording("EDI 檔已寫入 ["_b5 + written + "] (" + std::to_string(EDIOutputLines.size()) +
+                          " 行)。"_b5));
+  return true;
 }
 
 bool FlatConversionRun::ConvertRow(const ConversionRequest& request, const ConversionRow& row,

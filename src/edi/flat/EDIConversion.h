@@ -39,11 +39,13 @@ std::string EDIFileOfConversion(const std::string& folder, const std::string& ou
 // the first of the sender names that exists in the chosen folder. Empty when
 // none exists; lastTried gets the path tried last.
 std::string FindEDISenderProgram(const std::string& choice, std::string& lastTried);
-// What a send without a sender program says: the path tried last (when
-// there was one), that the EDI file waits in the EDI folder for the EDI
-// provider's sender, and the setting that names the sender's folder and
-// program.
-std::string MissingSenderText(const std::string& lastTried);
+// What a send without a sender program says: what is missing (no EDI
+// folder set, a folder that is not there, no sender names, or the sender
+// not in the folder; in EDI box mode the box's company row or its
+// program), the path tried last (when there was one), that the EDI file
+// waits in the EDI folder for the EDI provider's sender, and the setting
+// that names the sender's folder and program.
+std::string MissingSenderText(const std::string& choice, const std::string& lastTried);
 // Starts the sender from its own folder without arguments and without
 // waiting for it; says why when there is none. True when it started.
 bool StartEDISender(const std::string& choice);

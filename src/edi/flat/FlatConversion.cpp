@@ -54,13 +54,32 @@ std::string PickMessageByFileType(const std::array<std::string, 5>& codes, const
   return programIEType == "I" ? codes[0] : codes[4];
 }
 
+namespace {
+
+// import, express import, transit, express export, export
+const std::array<std::string, 5> kSeaCodes = {"5105S", "5135S", "5301S", "5205S", "5203S"};
+const std::array<std::string, 5> kConvertedAirCodes = {"5105A", "5135A", "5301", "5205A", "5203A"};
+const std::array<std::string, 5> kAirCodes = {"5105", "5135", "5301", "5205", "5203"};
+
+}  // namespace
+
 std::string PickCheckMessageCode(bool airMode, bool airEDIAMode, const std::string& dataIEType,
                                  const std::string& currentIEType) {
-  // import, express import, transit, express export, export
-  static const std::array<std::string, 5> kCodes[3] = {{"5105S", "5135S", "5301S", "5205S", "5203S"},
-                                                       {"5105A", "5135A", "5301", "5205A", "5203A"},
-                                                       {"5105", "5135", "5301", "5205", "5203"}};
-  return PickMessageByFileType(kCodes[!airMode ? 0 : airEDIAMode ? 1 : 2], dataIEType, currentIEType);
+  return PickMessageByFileType(!airMode      ? kSeaCodes
+                               : airEDIAMode ? kConvertedAirCodes
+                                             : kAirCodes,
+                               dataIEType, currentIEType);
+}
+
+std::string AirMessageOfOtherSwitch(const std::string& code) {
+  // The express export without the switch travels as a header and a detail file.
+  const std::string message = code == "5205H" || code == "5205D" ? "5205" : code;
+  for (std::size_t i = 0; i < kAirCodes.size(); ++i) {
+    if (kAirCodes[i] == kConvertedAirCodes[i]) continue;
+    if (message == kAirCodes[i]) return kConvertedAirCodes[i];
+    if (message == kConvertedAirCodes[i]) return kAirCodes[i];
+  }
+  return {};
 }
 
 std::string MessageOfOpenFile() {

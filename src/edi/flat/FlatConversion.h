@@ -55,6 +55,10 @@ std::string MessageOfOpenFile();
 // types only with a matching current type.
 std::string PickCheckMessageCode(bool airMode, bool airEDIAMode, const std::string& dataIEType,
                                  const std::string& currentIEType);
+// The air message the same declaration goes as with the switch AirEDIAMode
+// turned the other way (5105 and 5105A, the express export's 5205H and 5205D
+// and 5205A); empty for a message both ways share (5301) or no air message.
+std::string AirMessageOfOtherSwitch(const std::string& code);
 
 // The save-dialog filter ("出口 EDI 資料 (*.203)|*.203") and extension of a
 // data file type; both empty for types other than I, E and T.

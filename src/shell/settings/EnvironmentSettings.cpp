@@ -10,11 +10,13 @@
 #include "common/db/FieldChecks.h"
 #include "common/db/SqlTexts.h"
 #include "common/files/FileHelpers.h"
+#include "common/registry/FileRegistryUpdates.h"
 #include "common/system/NetworkPaths.h"
 #include "common/system/SecretSettings.h"
 #include "common/system/SettingsFiles.h"
 #include "common/system/SystemNames.h"
 #include "common/text/NumberTexts.h"
+#include "common/text/Wording.h"
 #include "platform/db/Database.h"
 #include "platform/db/Query.h"
 #include "platform/system/Clock.h"
@@ -209,6 +211,7 @@ EnvironmentValues LoadEnvironmentValues(const EnvironmentContext& context) {
 EnvironmentOpening RememberEnvironmentOpening(const EnvironmentValues& shown) {
   EnvironmentOpening opening;
   opening.SetDBDToReadOnly = Global.SetDBDToReadOnly;
+  opening.FileManager = Global.FileManager;
   opening.FileMgrUseStatus = SettingSwitchOf("FileMgrUseStatus");
   opening.AutoGetIEDate = SettingSwitchOf("AutoGetIEDate");
   opening.EDIUseCompanyEDI = Global.EDIUseCompanyEDI;
@@ -490,6 +493,14 @@ void StoreEnvironmentValues(const EnvironmentValues& values, const EnvironmentOp
       ReleaseDataFileUserLock();
       Global.SetDBDToReadOnly = false;
     }
+  }
+  // While the file manager was off, the numbers typed into the headers
+  // never reached the registry; a customs reply finds a declaration by it.
+  if (!opening.FileManager && Global.FileManager) {
+    if (const int filled = FillMissingRegistryDeclNos(); filled > 0)
+      ShowMessageBox(LocalizeWording("檔案管理員已由 "_b5 + std::to_string(filled) +
+                                     " 個資料檔的表頭補上報單號碼等資料。"_b5),
+                     mtInformation, mbOK);
   }
   if (!opening.UsageAEOPassword && Global.UsageAEOPassword) DatePasswordsFromToday();
   if (context.PlugInMode) SetupPlugInFolders();

@@ -57,7 +57,7 @@ struct EnvironmentValues {
 
 // The values at the dialog's opening that OK compares with.
 struct EnvironmentOpening {
-  bool SetDBDToReadOnly = false, FileMgrUseStatus = false, AutoGetIEDate = false;
+  bool SetDBDToReadOnly = false, FileMgrUseStatus = false, AutoGetIEDate = false, FileManager = false;
   bool EDIUseCompanyEDI = false, UsageAEOPassword = false;
   bool Uppercase = false;
   std::string DatabaseFolder;  // as shown

@@ -112,5 +112,21 @@ TEST_F(DeclarationListingTest, MessagesAndTheirTypes) {
   EXPECT_EQ(FillMessageList("E"), (std::vector<std::string>{"5205  5205 name"}));
 }
 
+TEST_F(DeclarationListingTest, TheMessageListSaysWhatItLacks) {
+  // A new database: how a layout comes in.
+  EXPECT_NE(MessageListNote("I", true).find("[匯入格式]"_b5), std::string::npos);
+  EXPECT_EQ(MessageListNote("I", false), "");
+  // An imported message the switch keeps off the list is named, with the switch.
+  PutCode("EDIMsg", {{"EDINo", "5105"}, {"CName", "Air import"}, {"Mode", "R"}, {"Reference", "S"}});
+  Global.Settings.Switches["AirEDIAMode"] = true;
+  const std::string hidden = MessageListNote("I", true);
+  EXPECT_NE(hidden.find("[匯入格式]"_b5), std::string::npos);
+  EXPECT_NE(hidden.find("已匯入的 [5105] 沒有列出"_b5), std::string::npos) << Big5ToUtf8(hidden);
+  EXPECT_NE(hidden.find("[使用轉型空運 EDI]"_b5), std::string::npos);
+  EXPECT_EQ(MessageListNote("E", false), "");
+  Global.Settings.Switches["AirEDIAMode"] = false;
+  EXPECT_EQ(MessageListNote("I", false), "");
+}
+
 }  // namespace
 }  // namespace vyr

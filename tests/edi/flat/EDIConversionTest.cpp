@@ -94,6 +94,11 @@ class EDIConversionTest : public test::FlatEDITest {
     return "T1           " + declNo + (mark.empty() ? " " : mark) + m;
   }
 
+  // The memo's line that names the EDI file written.
+  static std::string Written(const std::string& file, int lines) {
+    return "EDI 檔已寫入 ["_b5 + file + "] (" + std::to_string(lines) + " 行)。"_b5;
+  }
+
   test::ScopedHooks hooks;
   std::string files, edi;
   FlatConversionRun run;
@@ -108,7 +113,7 @@ TEST_F(EDIConversionTest, EachFileStartsWithFreshRuleMemory) {
   EXPECT_EQ(run.Memo, (std::vector<std::string>{
                           "  OK : DECL1 (" + files + ")", "  OK : DECL2 (" + files + ")",
                           "錯誤 : DECL3 ("_b5 + files + ")", "       5105S026：<8> [空白] 資料錯誤 !"_b5,
-                          "       5105S 資料邏輯檢查失敗。"_b5}));
+                          "       5105S 資料邏輯檢查失敗。"_b5, Written(edi + "5105S.TXT", 3)}));
   EXPECT_EQ(Lines(edi + "5105S.TXT"),
             (std::vector<std::string>{Record("AABB1512300001", "Y", "ABC"), Record("AABB1512300002", "", ""),
                                       Record("AABB1512300003", "Y", "")}));
@@ -138,7 +143,8 @@ TEST_F(EDIConversionTest, ConvertsADataFileOfALongFolderThroughTheRealReader) {
   request.Rows.push_back({folder, "decl9", "OP"});
   ASSERT_TRUE(run.ConvertSelectedFiles(request));
   test::ResetDataFileServices();
-  EXPECT_EQ(run.Memo, (std::vector<std::string>{"  OK : decl9 (" + folder + ")"}));
+  EXPECT_EQ(run.Memo,
+            (std::vector<std::string>{"  OK : decl9 (" + folder + ")", Written(edi + "5105S.TXT", 1)}));
   EXPECT_EQ(Lines(edi + "5105S.TXT"), (std::vector<std::string>{Record("AABB1512300009", "", "X1")}));
   EXPECT_EQ(Times("decl9"), 1);
 }
@@ -184,9 +190,9 @@ TEST_F(EDIConversionTest, MissingAndUnreadableFilesAreNotCounted) {
   ConversionRequest request = Request({"GONE", "BROKEN", "DECL1"});
   request.Check = false;
   ASSERT_TRUE(run.ConvertSelectedFiles(request));
-  EXPECT_EQ(run.Memo,
-            (std::vector<std::string>{"資料檔 ["_b5 + files + "GONE.DBD] 不存在 !"_b5,
-                                      "處理 BROKEN ("_b5 + files + ")", "完成 : DECL1 ("_b5 + files + ")"}));
+  EXPECT_EQ(run.Memo, (std::vector<std::string>{
+                          "資料檔 ["_b5 + files + "GONE.DBD] 不存在 !"_b5, "處理 BROKEN ("_b5 + files + ")",
+                          "完成 : DECL1 ("_b5 + files + ")", Written(edi + "5105S.TXT", 1)}));
   EXPECT_EQ(Times("BROKEN"), 0);
   EXPECT_EQ(Times("DECL1"), 1);
 
@@ -230,8 +236,10 @@ TEST_F(EDIConversionTest, ExpressExportWritesHeaderAndDetailFilesAskingOnce) {
   EXPECT_EQ(ui->Messages().size(), 1u);
   EXPECT_EQ(Lines(edi + "5205H.TXT"), (std::vector<std::string>{"T1HHH        AABB1512300001"}));
   EXPECT_EQ(Lines(edi + "5205D.TXT"), (std::vector<std::string>{"T1DDD        AABB1512300001"}));
-  EXPECT_EQ(run.Memo, (std::vector<std::string>{"5205H 完成 : DECL1 ("_b5 + files + ")",
-                                                "5205D 完成 : DECL1 ("_b5 + files + ")"}));
+  // Each file written is named, so the broker knows what to hand on.
+  EXPECT_EQ(run.Memo, (std::vector<std::string>{
+                          "5205H 完成 : DECL1 ("_b5 + files + ")", Written(edi + "5205H.TXT", 1),
+                          "5205D 完成 : DECL1 ("_b5 + files + ")", Written(edi + "5205D.TXT", 1)}));
 }
 
 TEST_F(EDIConversionTest, FoldersAndFileNamesOfAConversion) {
@@ -290,20 +298,32 @@ TEST_F(EDIConversionTest, TheSenderStartsInItsFolderWithoutBeingWaitedFor) {
   EXPECT_EQ(count, "0");
   EXPECT_TRUE(ui->Messages().empty());
 
-  // A folder without any of the sender names.
-  EXPECT_FALSE(StartEDISender(Folder() + "elsewhere/"));
-  // It names the path tried and the setting that points at the sender.
+  // What is missing is named, and the setting that points at the sender
+  // follows: a folder that is there without a sender is not a missing folder.
+  const std::string elsewhere = Folder() + "elsewhere/";
+  std::filesystem::create_directories(ToFsPath(elsewhere));
+  EXPECT_FALSE(StartEDISender(elsewhere));
   EXPECT_EQ(ui->Texts().back(),
-            "找不到 EDI 資料夾及程式 !\r\n" + Big5ToUtf8(Folder()) +
-                "elsewhere/VYREDI.EXE\r\n轉換好的 EDI 檔留在 EDI 資料夾，要由 EDI 服務商的傳送程式送出；\r\n"
+            "EDI 資料夾 [" + Big5ToUtf8(elsewhere) +
+                "] 內找不到 EDI 傳送程式 (EDI.EXE、EDISYS.EXE、VYREDI.EXE) !\r\n" + Big5ToUtf8(elsewhere) +
+                "VYREDI.EXE\r\n轉換好的 EDI 檔留在 EDI 資料夾，要由 EDI 服務商的傳送程式送出；\r\n"
                 "EDI 傳送程式的資料夾及程式名稱在 [設定] 選單的 [系統環境參數] (Ctrl+V) 的 [EDI] 頁設定 (EDI "
                 "資料夾、EDI 程式)。");
+  const std::pair<std::string, std::string> missing[] = {
+      {Folder() + "gone/", "找不到 EDI 資料夾 [" + Big5ToUtf8(Folder()) + "gone/] !"},
+      {"", "沒有設定 EDI 資料夾，在 [" + Big5ToUtf8(ResolveEDIFolder("")) + "] 找不到 EDI 傳送程式 !"}};
+  for (const auto& [choice, first] : missing) {
+    EXPECT_FALSE(StartEDISender(choice));
+    EXPECT_TRUE(ui->Texts().back().starts_with(first + "\r\n")) << ui->Texts().back();
+  }
   Global.EDIPrograms = {};
-  EXPECT_FALSE(StartEDISender(Folder() + "elsewhere/"));
-  EXPECT_TRUE(ui->Texts().back().starts_with("找不到 EDI 資料夾及程式 !\r\n轉換好的 EDI 檔"));
+  EXPECT_FALSE(StartEDISender(elsewhere));
+  EXPECT_TRUE(ui->Texts().back().starts_with("沒有設定 EDI 傳送程式的名稱 !\r\n轉換好的 EDI 檔"));
   Global.EDIUseCompanyEDI = true;
   EXPECT_FALSE(StartEDISender(""));
   EXPECT_EQ(ui->Texts().back(), "沒有選擇 EDI 箱號 !\r\n");
+  EXPECT_FALSE(StartEDISender("999  Other"));
+  EXPECT_TRUE(ui->Texts().back().starts_with("找不到 EDI 箱號 [999] 的公司資料 !\r\n")) << ui->Texts().back();
 }
 
 TEST_F(EDIConversionTest, WholeDeclarationChecks) {

@@ -29,6 +29,12 @@ TEST(FlatConversionCodesTest, MessageCodeBySideModeAndType) {
   for (const Case& c : cases)
     EXPECT_EQ(PickCheckMessageCode(c.air, c.airEDIA, c.dataType, c.currentType), c.code)
         << c.air << c.airEDIA << c.dataType << c.currentType;
+  // The same declaration with the switch the other way; a message both ways
+  // share, and the sea messages, have none.
+  const std::pair<const char*, const char*> others[] = {
+      {"5105", "5105A"},  {"5105A", "5105"}, {"5203A", "5203"}, {"5205H", "5205A"},
+      {"5205D", "5205A"}, {"5205A", "5205"}, {"5301", ""},      {"5105S", ""}};
+  for (const auto& [code, other] : others) EXPECT_EQ(AirMessageOfOtherSwitch(code), other) << code;
   std::string extension;
   EXPECT_EQ(BuildEDISaveFilter("E", extension), "出口 EDI 資料 (*.203)|*.203"_b5);
   EXPECT_EQ(extension, ".203");

@@ -12,6 +12,7 @@
 #include <QApplication>
 #include <QCheckBox>
 #include <QComboBox>
+#include <QLabel>
 #include <QPlainTextEdit>
 #include <QPrinterInfo>
 #include <QPushButton>
@@ -26,6 +27,7 @@
 #include <filesystem>
 #include <fstream>
 #include <functional>
+#include <initializer_list>
 #include <memory>
 #include <mutex>
 #include <string>
@@ -275,6 +277,44 @@ class FilingRoadTest : public test::DeclarationRoadTest, public ::testing::WithP
     wiring_.Install(member, HooksOf<Set>().Installed().*member);
   }
 
+  // Ctrl+V: the EDI folder named, and the file manager and the converted
+  // air messages switched as given.
+  void SetEnvironment(TVYRFrm& window, bool fileManager, bool airEDIA) {
+    OnModal("SetEnvironmentFrm", [this, fileManager, airEDIA](QWidget& settings) {
+      settings.findChild<QCheckBox*>("FileManagerCBox")->setChecked(fileManager);
+      settings.findChild<QCheckBox*>("AirEDIAModeCBox")->setChecked(airEDIA);
+      settings.findChild<QPlainTextEdit*>("EDIPathMemo")->setPlainText(QString::fromStdString(edi_));
+      QTest::mouseClick(settings.findChild<QPushButton*>("OKBtn"), Qt::LeftButton);
+    });
+    QTest::keyClick(&window, Qt::Key_V, Qt::ControlModifier);
+  }
+
+  // The release list (列印通關放行通知) opened: it reads the replies and
+  // lists the notices; returns the declaration numbers listed.
+  std::vector<std::string> OpenReleaseList(TVYRFrm& window) {
+    std::vector<std::string> listed;
+    OnModal("Report5204Frm", [&listed](QWidget& list) {
+      // What its first showing runs: the replies read, then listed.
+      static_cast<TReport5204Frm&>(list).ReadRepliesAndList();
+      auto* grid = list.findChild<QTableWidget*>("ListDBGrid");
+      for (int row = 0; row < grid->rowCount(); ++row)
+        listed.push_back(grid->item(row, 0)->text().toStdString());
+      list.close();
+    });
+    Trigger(window, "Report5204MenuItem");
+    return listed;
+  }
+
+  // Whether a message shown so far holds every one of the texts.
+  bool ShownWith(std::initializer_list<std::string> texts) const {
+    for (const std::string& shown : ui->Texts()) {
+      bool all = true;
+      for (const std::string& text : texts) all = all && shown.find(text) != std::string::npos;
+      if (all) return true;
+    }
+    return false;
+  }
+
   // The messages shown so far, for a failure's report.
   std::string Shown() const {
     std::string all;
@@ -429,6 +469,111 @@ TEST_P(FilingRoadTest, AFlatDeclarationGoesToTheVanAndItsReleaseComesBack) {
   released.Open();
   // The registry keeps the day (a date column on the server).
   EXPECT_EQ(std::floor(released.Fields(0).AsDateTime()), EncodeDate(2026, 12, 11));
+  window.close();
+}
+
+// The firm brings the layout of the converted air import (5105A) while F5
+// asks for the plain one (5105): N's empty list says how a layout comes in
+// and shows the message as soon as it is imported, F5's missing-layout
+// message names the other code and the switch, and with the switch on F5
+// writes the records.
+TEST_P(FilingRoadTest, TheFirmsAirLayoutIsFoundThroughTheSwitchF5Names) {
+  const std::string file = DataFolder() + "A1150001.DBD";
+  TVYRFrm window;
+  StartADeclaration(window, file);
+  if (HasFatalFailure()) return;
+  SetEnvironment(window, false, false);
+  TypeAndSum(window);
+  if (HasFatalFailure()) return;
+  ASSERT_FALSE(Global.Settings.On("AirEDIAMode"));
+
+  const std::string layout = Folder() + "5105A.TXT";
+  {
+    std::vector<std::string> lines;
+    for (const std::string& line : LayoutText("5105A")) lines.push_back(Utf8ToBig5(line));
+    std::string error;
+    ASSERT_TRUE(SaveTextLines(lines, layout, error)) << error;
+  }
+  ChooseInDialog(layout);
+  QString noteBefore, offered;
+  OnModal("EDIMsgFrm", [&](QWidget& system) {
+    auto* note = system.findChild<QLabel*>("MessageNoteLabel");
+    noteBefore = note->isHidden() ? QString() : note->text();
+    OnModal("EDIAppFrm", [](QWidget& editor) {
+      QTest::mouseClick(editor.findChild<QPushButton*>("ImportMsgBtn"), Qt::LeftButton);
+      editor.close();
+    });
+    QTest::mouseClick(system.findChild<QToolButton*>("MsgEditSBtn"), Qt::LeftButton);
+    // The list shows the message imported without N being opened again.
+    offered = system.findChild<QComboBox*>("MessageNoCBox")->currentText();
+    EXPECT_TRUE(note->isHidden()) << note->text().toStdString();
+    system.close();
+  });
+  QTest::keyClick(&window, Qt::Key_N, Qt::AltModifier);
+  EXPECT_TRUE(noteBefore.contains(QStringLiteral("[匯入格式]"))) << noteBefore.toStdString();
+  EXPECT_TRUE(offered.startsWith(QStringLiteral("5105A"))) << offered.toStdString();
+
+  // F5 looks for 5105 and says that the switch takes it to the 5105A
+  // imported, and where the switch is.
+  const QString memo = CheckWithF5(window);
+  for (const char* part : {"沒有 [5105] 訊息的 EDI 轉換格式", "[使用轉型空運 EDI]", "(Ctrl+V) 的 [EDI] 頁",
+                           "勾選時用 [5105A] 訊息", "[5105A] 訊息的格式已經匯入"})
+    EXPECT_TRUE(memo.contains(QString::fromUtf8(part))) << part << "\n" << memo.toStdString();
+  const std::string records = edi_ + "A1150001.105";
+  EXPECT_FALSE(fs::exists(ToFsPath(records)));
+
+  // The way the message points: the switch on, and F5 writes the records.
+  SetEnvironment(window, false, true);
+  ASSERT_TRUE(Global.Settings.On("AirEDIAMode"));
+  const QString written = CheckWithF5(window);
+  ASSERT_TRUE(fs::exists(ToFsPath(records))) << written.toStdString();
+  EXPECT_EQ(FileBytes(ToFsPath(records)),
+            "HDUSD32    \r\n"
+            "ITBOLTS   8207.70.00.00-6\r\n"
+            "TREND\r\n");
+  window.close();
+}
+
+// A release reply read while the declaration's number never reached the
+// registry (the file manager was off while it was typed): the release list
+// says where replies are looked for before the EDI folder is set, then names
+// the number no registry row holds and the way on; switching the file
+// manager on fills the number from the data file's header, and the reply
+// read again gives the row its release.
+TEST_P(FilingRoadTest, AReplyThatFindsNoRegistryRowSaysSoUntilTheFileManagerIsOn) {
+  const std::string file = DataFolder() + "A1150001.DBD";
+  TVYRFrm window;
+  StartADeclaration(window, file);
+  if (HasFatalFailure()) return;
+  TypeAndSum(window);
+  if (HasFatalFailure()) return;
+  Trigger(window, "MenuSaveData");
+  ASSERT_FALSE(Global.FileManager);
+  EXPECT_EQ(RegistryValue("A1150001", "AppNo"), "");
+
+  // No EDI folder yet: nothing is read, and the list says where replies are
+  // read from and where the folder is set.
+  EXPECT_EQ(OpenReleaseList(window), std::vector<std::string>{});
+  EXPECT_TRUE(ShownWith({"沒有設定 EDI 資料夾", "InHouse", "(Ctrl+V) 的 [EDI] 頁"})) << Shown();
+
+  SetEnvironment(window, false, false);
+  {
+    std::ofstream reply(ToFsPath(edi_ + "InHouse/R0001.EDI"), std::ios::binary);
+    reply << test::ReplyFileBytes(ReleaseReply());
+  }
+  EXPECT_EQ(OpenReleaseList(window), std::vector<std::string>{kDeclNo});
+  EXPECT_TRUE(ShownWith({"下列報單號碼在檔案管理員找不到資料檔", kDeclNo, "[使用檔案管理員]"})) << Shown();
+  EXPECT_EQ(RegistryValue("A1150001", "AppWay"), "");
+
+  // The file manager switched on: the registry learns the number from the
+  // header, and the reply read again finds its row.
+  SetEnvironment(window, true, false);
+  ASSERT_TRUE(Global.FileManager);
+  EXPECT_EQ(RegistryValue("A1150001", "AppNo"), kDeclNo);
+  const std::size_t shownBefore = ui->Texts().size();
+  EXPECT_EQ(OpenReleaseList(window), std::vector<std::string>{kDeclNo});
+  EXPECT_EQ(ui->Texts().size(), shownBefore) << Shown();
+  EXPECT_EQ(RegistryValue("A1150001", "AppWay"), "C2");
   window.close();
 }
 

@@ -1,5 +1,6 @@
 #include "edi/flat/replies/ReleaseReplies.h"
 
+#include <algorithm>
 #include <vector>
 
 #include "common/registry/FileRegistryUpdates.h"
@@ -173,6 +174,10 @@ int ReadReleaseReplies(const std::string& replyFile, ReplyReadReport& report) {
     if (!UpdateFileMgrRelease(notice.AppNo, notice.ReleaseDate, notice.AppWay, error))
       report.Messages.push_back("更新檔案管理的放行資料時發生錯誤 !"_b5 + "\r\n" + "報單號碼："_b5 +
                                 notice.AppNo + "\r\n\r\n" + error);
+    else if (CountFileMgrRowsOfDeclNo(notice.AppNo) == 0 &&
+             std::find(report.Unmatched.begin(), report.Unmatched.end(), notice.AppNo) ==
+                 report.Unmatched.end())
+      report.Unmatched.push_back(notice.AppNo);
   }
   return stored;
 }

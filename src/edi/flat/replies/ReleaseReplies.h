@@ -18,7 +18,8 @@ bool StoreReleaseNotice(const ReleaseNotice& notice, TDateTime sendDateTime, con
                         ReplyReadReport& report);
 
 // Reads one reply file: every release notice with a declaration number is
-// stored and its registry rows updated. Returns the notices stored; 0, and
+// stored and its registry rows updated (a number no registry row holds goes
+// to report.Unmatched). Returns the notices stored; 0, and
 // nothing touched, for a missing file or one older than seven days. A file
 // read again finds and updates the rows of the first reading.
 int ReadReleaseReplies(const std::string& replyFile, ReplyReadReport& report);

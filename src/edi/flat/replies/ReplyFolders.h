@@ -21,6 +21,14 @@ using ReplyFileProgress = std::function<bool(const std::string& replyFile)>;
 // settings' or, with EDIUseCompanyEDI, the companies'), in their order. A
 // folder not found as written is looked for in its parent in any capitals.
 std::vector<std::string> ReplyInHouseFolders();
+// What a reader says before it reads: empty when an InHouse folder is there;
+// else that no EDI folder is set or that none of them has an InHouse
+// folder, where replies are read from and where the folders are set.
+std::string ReplyFoldersNotice();
+// What a reader says of the notices whose declaration number no registry
+// row holds: the numbers, why the registry lacks them (the file manager was
+// off while they were typed) and the way on.
+std::string UnmatchedRepliesNotice(const std::vector<std::string>& declNos);
 // The reply files of a folder: "*.BM?" then "*.EDI", any capitals, each
 // group by name; folders are passed over.
 std::vector<std::string> ReplyFilesOf(const std::string& folder);

@@ -12,6 +12,9 @@ struct ReplyReadReport {
   int Failed = 0;  // notices not stored: each was rolled back as a whole
   // Big5 texts, one per failure, for the user.
   std::vector<std::string> Messages;
+  // Declaration numbers of notices that found no registry row, each once:
+  // their data files did not learn the release.
+  std::vector<std::string> Unmatched;
 
   void Fail(std::string message) {
     ++Failed;

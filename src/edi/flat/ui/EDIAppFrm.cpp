@@ -217,7 +217,9 @@ void TEDIAppFrm::AdjustControlsForAttribute(const std::string& attribute) {
 }
 
 void TEDIAppFrm::ShowMessageLayout() {
-  const bool list = MessageCode == "5205" || MessageCode == "All";
+  // An editor opened on a list of messages keeps its list after an import.
+  const bool list = listMode_ || MessageCode == "5205" || MessageCode == "All";
+  listMode_ = list;
   MessageNameLabel->setVisible(!list);
   MessageList->setVisible(list);
   MessageNameLabel->setText(QtFromBig5(MessageCode + " " + MessageName));
@@ -229,9 +231,12 @@ void TEDIAppFrm::ShowMessageLayout() {
     messages.Open();
     for (messages.First(); !messages.Eof(); messages.Next())
       MessageList->addItem(QtFromBig5(messages.Fields(0).AsString() + " " + messages.Fields(1).AsString()));
+    int chosen = 0;
+    for (int i = 0; i < MessageList->count(); ++i)
+      if (Trim(Utf8ToBig5(MessageList->itemText(i).toStdString()).substr(0, 6)) == MessageCode) chosen = i;
     if (MessageList->count() > 0) {
-      MessageList->setCurrentIndex(0);
-      MessageCode = Trim(Utf8ToBig5(MessageList->itemText(0).toStdString()).substr(0, 6));
+      MessageList->setCurrentIndex(chosen);
+      MessageCode = Trim(Utf8ToBig5(MessageList->itemText(chosen).toStdString()).substr(0, 6));
     }
   }
   OpenRows();
@@ -394,9 +399,10 @@ void TEDIAppFrm::ImportLayoutFromText() {
   if (!LoadTextLines(file, lines)) return;
   const LayoutImport result = ImportLayoutText(lines, FlatMode != 0);
   if (!result.Accepted) return;
-  // An editor opened without a message (none listed yet on a new database)
-  // shows the layout it just imported.
-  if ((FlatMode || MessageCode.empty()) && !result.Code.empty()) {
+  // The editor shows the layout it just imported, also when the text was
+  // of another message than the one it was opened on (or none, on a new
+  // database).
+  if (!result.Code.empty()) {
     MessageCode = result.Code;
     MessageName = result.Title;
   }

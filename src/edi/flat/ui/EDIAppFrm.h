@@ -67,6 +67,7 @@ class TEDIAppFrm : public QDialog {
   bool newRow_ = false;
   bool filling_ = false;
   bool imported_ = false;
+  bool listMode_ = false;
 };
 
 }  // namespace vyr

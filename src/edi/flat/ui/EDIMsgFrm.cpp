@@ -192,6 +192,12 @@ TEDIMsgFrm::TEDIMsgFrm(QWidget* owner) : QDialog(owner) {
   filters->addWidget(new QLabel(Caption("作業人員："), this), 2, 3);
   filters->addWidget(OPNameCBox, 2, 4);
   main->addLayout(filters);
+  // Says why the message choice is empty or short of an imported message.
+  MessageNoteLabel = new QLabel(this);
+  MessageNoteLabel->setObjectName("MessageNoteLabel");
+  MessageNoteLabel->setWordWrap(true);
+  MessageNoteLabel->hide();
+  main->addWidget(MessageNoteLabel);
   FileManagerDBGrid = new QTableWidget(this);
   FileManagerDBGrid->setObjectName("FileManagerDBGrid");
   FileManagerDBGrid->setSelectionBehavior(QAbstractItemView::SelectRows);
@@ -324,15 +330,24 @@ TEDIMsgFrm::TEDIMsgFrm(QWidget* owner) : QDialog(owner) {
   LoadChoices();
 }
 
-void TEDIMsgFrm::LoadChoices() {
-  loading_ = true;
-  messages_ = FillMessageList(Global.IEType == "I" ? "I" : "E");
+void TEDIMsgFrm::FillMessageChoice() {
+  const std::string mode = Global.IEType == "I" ? "I" : "E";
+  messages_ = FillMessageList(mode);
+  MessageNoCBox->clear();
   for (const std::string& entry : messages_) MessageNoCBox->addItem(QtFromBig5(entry));
   int index = Global.EDIMsgIndex >= 0 && Global.EDIMsgIndex < static_cast<int>(messages_.size())
                   ? Global.EDIMsgIndex
                   : 0;
   index = IndexOfEDIMessage(Global.DataIEType, messages_, index);
   MessageNoCBox->setCurrentIndex(messages_.empty() ? -1 : index);
+  const std::string note = MessageListNote(mode, messages_.empty());
+  MessageNoteLabel->setText(QtFromBig5(note));
+  MessageNoteLabel->setVisible(!note.empty());
+}
+
+void TEDIMsgFrm::LoadChoices() {
+  loading_ = true;
+  FillMessageChoice();
   const OperatorChoice operators = FillOperatorComboBox(Global.EDIMsgOperator);
   for (const std::string& item : operators.Items) OPNameCBox->addItem(QtFromBig5(item));
   OPNameCBox->setCurrentIndex(operators.ItemIndex);
@@ -652,6 +667,19 @@ void TEDIMsgFrm::MsgEditSBtnClick() {
   editor.MessageCode = Trim(entry.substr(0, 6)) + (Global.Settings.On("UseMorvekEDI") ? "D" : "");
   editor.MessageName = Trim(entry.size() > 6 ? entry.substr(6, 40) : std::string());
   editor.exec();
+  if (!editor.Imported()) return;
+  // An imported layout may bring a message the list did not have: the list
+  // is read again and stands on the message imported last when it is listed.
+  loading_ = true;
+  FillMessageChoice();
+  std::string imported = editor.MessageCode;
+  if (Global.Settings.On("UseMorvekEDI") && imported.size() > 1 && imported.back() == 'D')
+    imported.pop_back();
+  for (std::size_t i = 0; i < messages_.size(); ++i)
+    if (Trim(messages_[i].substr(0, 6)) == imported) MessageNoCBox->setCurrentIndex(static_cast<int>(i));
+  Global.EDIMsgIndex = MessageNoCBox->currentIndex();
+  loading_ = false;
+  OpenDeclarationQuery();
 }
 
 bool TEDIMsgFrm::eventFilter(QObject* object, QEvent* event) {

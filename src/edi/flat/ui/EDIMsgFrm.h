@@ -65,6 +65,9 @@ class TEDIMsgFrm : public QDialog {
   void ShowColumns();
   void ShowEllipsisButtons();
   void LoadChoices();
+  // The messages offered, the remembered or fitting one chosen, and the
+  // note under the filters when the list is empty or short of a message.
+  void FillMessageChoice();
   void FillCustomerChoices();
   void ConvertSelectedFiles(bool condensed);
   void ShowMemo();
@@ -75,6 +78,7 @@ class TEDIMsgFrm : public QDialog {
   std::string MessageEntry() const;
 
   QComboBox* MessageNoCBox = nullptr;
+  QLabel* MessageNoteLabel = nullptr;
   QLineEdit* FromDateEdit = nullptr;
   QLineEdit* ToDateEdit = nullptr;
   QLineEdit* AppNoFromEdit = nullptr;

@@ -119,6 +119,8 @@ void TReport5110Frm::ListAndReadReplies() {
     for (const std::string& message : report_.Messages) text += message + "\r\n";
     ShowMessageBox(text, mtWarning, mbOK);
   }
+  if (const std::string folders = ReplyFoldersNotice(); !folders.empty())
+    ShowMessageBox(folders, mtWarning, mbOK);
 }
 
 void TReport5110Frm::OpenDutyNoticeList() {

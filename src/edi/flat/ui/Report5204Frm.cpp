@@ -88,6 +88,12 @@ void TReport5204Frm::ReadRepliesAndList() {
       for (const std::string& message : report_.Messages) text += message + "\r\n";
       ShowMessageBox(text, mtWarning, mbOK);
     }
+    // An empty list says where replies are looked for; a notice that
+    // found no data file says how its number reaches the registry.
+    if (const std::string folders = ReplyFoldersNotice(); !folders.empty())
+      ShowMessageBox(folders, mtWarning, mbOK);
+    if (const std::string unmatched = UnmatchedRepliesNotice(report_.Unmatched); !unmatched.empty())
+      ShowMessageBox(unmatched, mtWarning, mbOK);
   }
   OpenReleaseList();
 }

@@ -12,8 +12,10 @@
 
 #include "common/OpenDialog.h"
 #include "common/SaveDialog.h"
+#include "common/files/TextFiles.h"
 #include "edi/flat/FlatEDIFixture.h"
 #include "edi/flat/LayoutEditing.h"
+#include "edi/flat/LayoutText.h"
 #include "platform/text/TextCodec.h"
 
 namespace vyr {
@@ -134,6 +136,24 @@ TEST_F(EDIAppFrmTest, ExportsAndImportsTheLayoutText) {
   EXPECT_EQ(ui->Texts().back(), "匯入資料完成 !");
   EXPECT_TRUE(form.Imported());
   EXPECT_EQ(form.Rows().size(), 2u);
+}
+
+TEST_F(EDIAppFrmTest, ALayoutTextOfAnotherMessageShowsTheMessageImported) {
+  std::string error;
+  ASSERT_TRUE(SaveTextLines(BuildLayoutText("5203A", "出口"_b5, false, LoadLayoutRows("5105A")),
+                            Folder() + "export.TXT", error))
+      << error;
+  TEDIAppFrm form;
+  form.MessageCode = "5105A";
+  form.MessageName = "進口"_b5;
+  form.show();
+  InstallOpenDialog([&](const OpenDialogRequest&) { return OpenDialogAnswer{Folder() + "export.TXT", 1}; });
+  form.ImportLayoutFromText();
+  // Not the rows of the message the editor was opened on.
+  EXPECT_EQ(form.MessageCode, "5203A");
+  ASSERT_EQ(form.Rows().size(), 2u);
+  EXPECT_EQ(form.Rows()[0].EDINo, "5203A");
+  EXPECT_EQ(form.findChild<QLabel*>("MessageNameLabel")->text(), QString::fromUtf8("5203A 出口"));
 }
 
 TEST_F(EDIAppFrmTest, TheMessageListOpensTheFirstMessage) {

@@ -196,8 +196,9 @@ TEST_F(EDIMsgFrmTest, ViewAndSend) {
   form.findChild<QPushButton*>("ViewBtn")->click();
   EXPECT_EQ(opened, "TShowMemoFrm");
   form.findChild<QPushButton*>("SendBtn")->click();
-  EXPECT_TRUE(
-      ui->Texts().back().starts_with("找不到 EDI 資料夾及程式 !\r\n" + Big5ToUtf8(edi) + "VYREDI.EXE\r\n"))
+  EXPECT_TRUE(ui->Texts().back().starts_with(
+      "EDI 資料夾 [" + Big5ToUtf8(edi) + "] 內找不到 EDI 傳送程式 (EDI.EXE、EDISYS.EXE、VYREDI.EXE) !\r\n" +
+      Big5ToUtf8(edi) + "VYREDI.EXE\r\n"))
       << ui->Texts().back();
 }
 
