@@ -122,9 +122,11 @@ QWidget* TEditBodyFrm::BuildTariffHintPanels() {
   auto* none =
       HintControl(new QPushButton(HintWording("暫時不再提示 (&Z)"), ccCodeHintPanel_), "NoneCCCodeHintBtn");
   auto* close = HintControl(new QPushButton(HintWording("關閉(&X)"), ccCodeHintPanel_), "CloseCCCodeHintBtn");
-  // Alt+X belongs to the window's ToMainMenu, which closes this panel first:
-  // two owners of the key would leave it to neither.
+  // Alt+X belongs to the window's ToMainMenu, which closes this panel first,
+  // and Alt+Z to its NoticeOrBondKey, which answers for this panel first:
+  // two owners of a key would leave it to neither.
   close->setShortcut({});
+  none->setShortcut({});
   buttons->addWidget(none);
   buttons->addStretch();
   buttons->addWidget(close);
