@@ -390,8 +390,11 @@ void TEditBodyFrm::BuildDeclarationScreen() {
       if (QWidget* cell = grid->InplaceEditor())
         QMetaObject::invokeMethod(grid, "closeEditor", Qt::DirectConnection, Q_ARG(QWidget*, cell),
                                   Q_ARG(QAbstractItemDelegate::EndEditHint, QAbstractItemDelegate::NoHint));
-    } else if ((now == grid || grid->isAncestorOf(now)) && !ReadOnlyData)
-      grid->setEditTriggers(QAbstractItemView::AllEditTriggers);
+    } else if (now == grid || grid->isAncestorOf(now)) {
+      // Entering the grid closes the tariff notice.
+      if (ccCodeHintPanel_->isVisible()) ccCodeHintPanel_->hide();
+      if (!ReadOnlyData) grid->setEditTriggers(QAbstractItemView::AllEditTriggers);
+    }
   });
 
   // Ctrl+Up and Ctrl+Down between the screen's grid and its first edits.
@@ -708,6 +711,8 @@ void TEditBodyFrm::SpecialEditLeft(TBodyFieldEdit* edit) {
   }
   PostData();
   RefreshSpecialGrid();
+  // A tariff the exit looked up may bring its notice.
+  FollowTariffNotice();
   for (TBodyFieldEdit* other : declaration_->Edits)
     if (other != edit && other->Bound()) other->ShowRecord();
   if (!edit->hasFocus()) edit->ShowRecord();

@@ -6,6 +6,7 @@
 
 #include <QDialog>
 #include <QElapsedTimer>
+#include <QPointer>
 
 #include <functional>
 #include <memory>
@@ -560,6 +561,8 @@ class TEditBodyFrm : public QDialog {
   QFrame* ccCodeHintPanel_ = nullptr;
   QListWidget* ccCodeHintLBox_ = nullptr;
   int noticeRuns_ = 0;
+  // The control that had the focus when the notice showed.
+  QPointer<QWidget> noticeFocus_;
   DeclarationScreenWidgets* declaration_ = nullptr;
   std::vector<QLineEdit*> netWeightEdits_;
 };

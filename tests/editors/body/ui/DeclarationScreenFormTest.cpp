@@ -383,40 +383,47 @@ TEST_F(DeclarationScreenFormTest, TheFirstItemOfAnEmptyBodyTakesTheEditsValues) 
 TEST_F(DeclarationScreenFormTest, TheCommandButtonsRunTheirCommands) {
   test::ScopedHooks hooks;
   hooks.Install(&BodyToolHooks::DeclarationParameters, [] { return 0; });
+  {
+    test::ScopedHooks operations;
+    operations.Install(&BodyToolHooks::FieldOperator, [](FieldOperatorDialog&) { return kDialogCancel; });
+    TEditBodyFrm form;
+    ASSERT_NE(OpenOnDeclarationScreen(form), nullptr);
+    struct Case {
+      const char* button;
+      const char* command;
+      bool changesFile;
+    } cases[] = {
+        {"ISumTotalSBtn", "DoSumTotal", true},  {"IEditAltCSBtn", "DoSubTotal", true},
+        {"AltRSBtn", "RenumberNo", true},       {"IF3SBtn", "DoParameter", false},
+        {"ISymbolSBtn", "SelectPhrase", false}, {"ICalculatorSBtn", "Field4Operator", true},
+    };
+    for (const bool readOnly : {false, true}) {
+      form.ReadOnlyData = readOnly;
+      form.ApplyReadOnlyState();
+      for (const Case& c : cases) {
+        SCOPED_TRACE(std::string(c.button) + (readOnly ? " read-only" : ""));
+        auto* button = form.findChild<QPushButton*>(c.button);
+        ASSERT_NE(button, nullptr);
+        EXPECT_EQ(button->isEnabled(), !(readOnly && c.changesFile));
+        int runs = 0;
+        const auto counter =
+            QObject::connect(form.findChild<QAction*>(c.command), &QAction::triggered, [&runs] { ++runs; });
+        button->click();
+        QObject::disconnect(counter);
+        EXPECT_EQ(runs, readOnly && c.changesFile ? 0 : 1);
+      }
+    }
+    form.ReadOnlyData = false;
+    Global.WorkFileSlots[0].Modified = false;
+    form.close();
+  }
+  // Without the four-operations window its button greys and says why.
+  Global.Settings.Switches["EditBodyFixForm"] = Global.EditBodyFixForm = false;
   TEditBodyFrm form;
   ASSERT_NE(OpenOnDeclarationScreen(form), nullptr);
-  struct Case {
-    const char* button;
-    const char* command;
-    bool changesFile;
-  } cases[] = {
-      {"ISumTotalSBtn", "DoSumTotal", true},  {"IEditAltCSBtn", "DoSubTotal", true},
-      {"AltRSBtn", "RenumberNo", true},       {"IF3SBtn", "DoParameter", false},
-      {"ISymbolSBtn", "SelectPhrase", false},
-  };
-  for (const bool readOnly : {false, true}) {
-    form.ReadOnlyData = readOnly;
-    form.ApplyReadOnlyState();
-    for (const Case& c : cases) {
-      SCOPED_TRACE(std::string(c.button) + (readOnly ? " read-only" : ""));
-      auto* button = form.findChild<QPushButton*>(c.button);
-      ASSERT_NE(button, nullptr);
-      EXPECT_EQ(button->isEnabled(), !(readOnly && c.changesFile));
-      int runs = 0;
-      const auto counter =
-          QObject::connect(form.findChild<QAction*>(c.command), &QAction::triggered, [&runs] { ++runs; });
-      button->click();
-      QObject::disconnect(counter);
-      EXPECT_EQ(runs, readOnly && c.changesFile ? 0 : 1);
-    }
-  }
   auto* operations = form.findChild<QPushButton*>("ICalculatorSBtn");
-  if (form.findChild<QAction*>("Field4Operator") == nullptr) {
-    EXPECT_FALSE(operations->isEnabled());
-    EXPECT_TRUE(IsCommandUnbuilt(operations));
-  }
-  form.ReadOnlyData = false;
-  Global.WorkFileSlots[0].Modified = false;
+  EXPECT_FALSE(operations->isEnabled());
+  EXPECT_TRUE(IsCommandUnbuilt(operations));
   form.close();
 }
 
