@@ -4,7 +4,9 @@
 // something the user can see (the window, the data). A command that does
 // nothing must be greyed with its reason in its hint instead. Every window
 // the walk meets speaks Chinese: an English word on it must be a name, a
-// code or a unit, or a caption the program has always written in English.
+// code or a unit, or a caption the program has always written in English,
+// and gives each key one owner (the walked windows themselves are counted,
+// screen by screen, by KeyCensusTest).
 #include <gtest/gtest.h>
 
 #include <QAbstractButton>
@@ -47,6 +49,7 @@
 #include "platform/interaction/UiPort.h"
 #include "platform/system/FileSystem.h"
 #include "platform/system/ProcessLauncher.h"
+#include "support/KeyOwners.h"
 
 namespace vyr {
 namespace {
@@ -160,6 +163,8 @@ class WindowCloser {
     timer_.start();
   }
   std::string Walked;  // the object name of the window being walked
+  // The keys two owners of a window met answer at once.
+  std::set<std::string> KeyClashes;
   // A window of the next command may stand where the last one stood.
   void Forget() { last_ = nullptr; }
   int Windows = 0;
@@ -181,6 +186,8 @@ class WindowCloser {
     if (modal != last_) {
       ++Windows;
       english_.Scan(*modal);
+      for (const test::KeyClash& clash : test::KeyClashesOf(*modal))
+        KeyClashes.insert(modal->objectName().toStdString() + ": " + test::DescribeClash(clash));
       last_ = modal;
       tries_ = 0;
     }
@@ -472,11 +479,13 @@ TEST_F(DeadCommandWalkTest, EveryEnabledCommandShowsOrChangesSomethingInChinese)
       {
         Walk();
         for (const std::string& command : dead_) std::cerr << "does nothing: " << command << '\n';
+        for (const std::string& clash : closer_->KeyClashes) std::cerr << "two owners of " << clash << '\n';
         for (const auto& [word, places] : english_.Found)
           for (const std::string& place : places)
             std::cerr << "English \"" << word << "\" on " << place << '\n';
         std::cerr.flush();
-        std::_Exit(dead_.empty() && english_.Found.empty() && !HasFailure() ? 0 : 1);
+        std::_Exit(
+            dead_.empty() && english_.Found.empty() && closer_->KeyClashes.empty() && !HasFailure() ? 0 : 1);
       },
       ::testing::ExitedWithCode(0), "");
 }

@@ -511,24 +511,7 @@ TEST_F(DeclarationScreenFormTest, AnExportFileTakesTheExportScreen) {
 // run the same lookup. The starter body has no field after the tariff
 // code, so the focus stays on its edit.
 TEST_F(DeclarationScreenFormTest, TheLookupButtonsChooseARow) {
-  test::UseLocalMainDatabase(Folder());
-  TableDef tariff;
-  tariff.Name = "CCCode";
-  tariff.Field("CCCode", FieldKind::String, 11)
-      .Field("StartDate", FieldKind::Date)
-      .Field("CName", FieldKind::String, 20)
-      .PrimaryKey("CCCode;StartDate");
-  FindDatabase("")->CreateTable(tariff);
-  {
-    Table rows("CCCode");
-    rows.Open();
-    test::AppendRow(
-        rows,
-        {{"CCCode", "8708702000"}, {"StartDate", Variant::Date(EncodeDate(2020, 1, 1))}, {"CName", "WHEEL"}});
-    Table defs("CB22", Global.WorkMainPath);
-    defs.Open();
-    test::SetLookup(defs, 9, "CCCode", "CCCode", {{"CName", 4}});
-  }
+  test::UseWheelTariffLookup(Folder());
   Global.CanDBase = true;
   std::vector<std::string> asked;
   test::ScopedHooks hooks;

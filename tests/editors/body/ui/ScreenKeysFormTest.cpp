@@ -15,7 +15,6 @@
 #include <string>
 
 #include "common/Global.h"
-#include "common/WorkTables.h"
 #include "common/datafile/RoleFields.h"
 #include "common/forms/ui/MKGrid.h"
 #include "editors/StarterWork.h"
@@ -152,24 +151,7 @@ TEST_F(ScreenKeysFormTest, TheStatisticalQuantityEntries) {
 // on a read-only file; on the import screen the lookup of the focused
 // edit, as its button "資料庫&D" does.
 TEST_F(ScreenKeysFormTest, AltDLooksUpTheColumnOrTheFocusedEdit) {
-  test::UseLocalMainDatabase(Folder());
-  TableDef tariff;
-  tariff.Name = "CCCode";
-  tariff.Field("CCCode", FieldKind::String, 11)
-      .Field("StartDate", FieldKind::Date)
-      .Field("CName", FieldKind::String, 20)
-      .PrimaryKey("CCCode;StartDate");
-  FindDatabase("")->CreateTable(tariff);
-  {
-    Table rows("CCCode");
-    rows.Open();
-    test::AppendRow(
-        rows,
-        {{"CCCode", "8708702000"}, {"StartDate", Variant::Date(EncodeDate(2020, 1, 1))}, {"CName", "WHEEL"}});
-    Table defs("CB22", Global.WorkMainPath);
-    defs.Open();
-    test::SetLookup(defs, 9, "CCCode", "CCCode", {{"CName", 4}});
-  }
+  test::UseWheelTariffLookup(Folder());
   Global.CanDBase = true;
   int chosen = 0, columnLookups = 0;
   test::ScopedHooks hooks;
