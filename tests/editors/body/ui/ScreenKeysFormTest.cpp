@@ -121,6 +121,25 @@ TEST_F(ScreenKeysFormTest, TheNextColumnOfTheItemIsOnTheScreensGrid) {
       }
 }
 
+// Ctrl+Enter goes to the same column of the next item, Ctrl+Shift+Enter
+// back, on the grid of the screen shown.
+TEST_F(ScreenKeysFormTest, TheSameColumnOfTheNextItemIsOnTheScreensGrid) {
+  for (const bool declaration : {false, true}) {
+    SCOPED_TRACE(Trace(declaration, false));
+    TEditBodyFrm form;
+    TMKGrid* grid = Open(form, declaration, false);
+    ASSERT_NE(grid, nullptr);
+    GoTo(form, grid, 1, "F4");
+    QTest::keyClick(grid, Qt::Key_Return, Qt::ControlModifier);
+    EXPECT_EQ(form.Tables().Body()->RecNo(), 3);
+    EXPECT_EQ(SelectedField(grid), "F4");
+    QTest::keyClick(grid, Qt::Key_Return, Qt::ControlModifier | Qt::ShiftModifier);
+    EXPECT_EQ(form.Tables().Body()->RecNo(), 1);
+    EXPECT_EQ(SelectedField(grid), "F4");
+    form.close();
+  }
+}
+
 // "拷貝數量至統計數量" turns 27 PCE into dozens, "拷貝淨重至統計數量" 1500 KGM
 // into tons, on either screen; a read-only file keeps its statistical
 // quantity.
