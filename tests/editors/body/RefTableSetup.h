@@ -11,9 +11,11 @@
 #include <vector>
 
 #include "common/Global.h"
+#include "common/WorkTables.h"
 #include "platform/db/DataSet.h"
 #include "platform/db/Database.h"
 #include "platform/db/Table.h"
+#include "platform/system/DateTime.h"
 #include "platform/system/FileSystem.h"
 
 namespace vyr::test {
@@ -58,6 +60,28 @@ inline void ReplaceBodyRows(Table& item, const std::vector<std::vector<std::stri
     item.Post();
   }
   item.First();
+}
+
+// A local main database whose tariff table CCCode holds 8708702000, "WHEEL"
+// from 2020-01-01, and item field 9 looked up in it, the tariff's name going
+// into field 4.
+inline void UseWheelTariffLookup(const std::string& testFolder) {
+  UseLocalMainDatabase(testFolder);
+  TableDef tariff;
+  tariff.Name = "CCCode";
+  tariff.Field("CCCode", FieldKind::String, 11)
+      .Field("StartDate", FieldKind::Date)
+      .Field("CName", FieldKind::String, 20)
+      .PrimaryKey("CCCode;StartDate");
+  FindDatabase("")->CreateTable(tariff);
+  Table rows("CCCode");
+  rows.Open();
+  AppendRow(
+      rows,
+      {{"CCCode", "8708702000"}, {"StartDate", Variant::Date(EncodeDate(2020, 1, 1))}, {"CName", "WHEEL"}});
+  Table defs("CB22", Global.WorkMainPath);
+  defs.Open();
+  SetLookup(defs, 9, "CCCode", "CCCode", {{"CName", 4}});
 }
 
 }  // namespace vyr::test

@@ -4,7 +4,9 @@
 // something the user can see (the window, the data). A command that does
 // nothing must be greyed with its reason in its hint instead. Every window
 // the walk meets speaks Chinese: an English word on it must be a name, a
-// code or a unit, or a caption the program has always written in English.
+// code or a unit, or a caption the program has always written in English,
+// and gives each key one owner (the walked windows themselves are counted,
+// screen by screen, by KeyCensusTest).
 #include <gtest/gtest.h>
 
 #include <QAbstractButton>
@@ -43,9 +45,11 @@
 #include "common/SaveDialog.h"
 #include "mainwindow/ui/FirstStartFixture.h"
 #include "mainwindow/ui/ProgramWiring.h"
+#include "mainwindow/ui/WalkedWindows.h"
 #include "platform/interaction/UiPort.h"
 #include "platform/system/FileSystem.h"
 #include "platform/system/ProcessLauncher.h"
+#include "support/KeyOwners.h"
 
 namespace vyr {
 namespace {
@@ -159,6 +163,8 @@ class WindowCloser {
     timer_.start();
   }
   std::string Walked;  // the object name of the window being walked
+  // The keys two owners of a window met answer at once.
+  std::set<std::string> KeyClashes;
   // A window of the next command may stand where the last one stood.
   void Forget() { last_ = nullptr; }
   int Windows = 0;
@@ -180,6 +186,8 @@ class WindowCloser {
     if (modal != last_) {
       ++Windows;
       english_.Scan(*modal);
+      for (const test::KeyClash& clash : test::KeyClashesOf(*modal))
+        KeyClashes.insert(modal->objectName().toStdString() + ": " + test::DescribeClash(clash));
       last_ = modal;
       tries_ = 0;
     }
@@ -397,64 +405,16 @@ class DeadCommandWalkTest : public test::FirstStartTest {
     return true;
   }
 
-  // Opens the editor from the main window with its letter, and walks it,
-  // opening it again whenever a command closed it.
-  void WalkEditor(TVYRFrm& window, Qt::Key letter, const char* form) {
-    std::set<std::string> walked;
-    WalkEditor(window, letter, form, walked);
-  }
-  void WalkEditor(TVYRFrm& window, Qt::Key letter, const char* form, std::set<std::string>& walked) {
+  // Opens the window from the main window and walks it, opening it again
+  // whenever a command closed it; the main window is walked once, its last
+  // commands ending the session.
+  void WalkUntilDone(TVYRFrm& main, const test::WalkedWindow& window, std::set<std::string>& walked) {
     for (bool done = false; !done;) {
-      bool opened = false;
-      closer_->Walked = form;
-      QTimer::singleShot(0, [&] {
-        QWidget* editor = QApplication::activeModalWidget();
-        if (editor == nullptr || editor->objectName() != form) return;
-        opened = true;
-        done = WalkWindow(*editor, walked);
-        closer_->Walked.clear();
-        if (editor->isVisible()) editor->close();
+      const bool opened = test::VisitWalkedWindow(main, window, closer_->Walked, [&](QWidget& shown) {
+        done = WalkWindow(shown, walked, window.Last) || &shown == &main;
       });
-      QTest::keyClick(&window, letter);
-      QTest::keyClick(&window, Qt::Key_Return);
-      closer_->Walked.clear();
       if (!opened) {
-        dead_.push_back(std::string(form) + " did not open");
-        return;
-      }
-    }
-  }
-
-  // Opens the master-form editor from the designer hub (button A) and walks
-  // it, opening it again whenever a command closed it.
-  void WalkMasterFormEditor(TVYRFrm& window) {
-    std::set<std::string> walked;
-    for (bool done = false; !done;) {
-      bool opened = false;
-      closer_->Walked = "TGenTableFrm";
-      QTimer::singleShot(0, [&] {
-        QWidget* hub = QApplication::activeModalWidget();
-        if (hub == nullptr || hub->objectName() != "TGenTableFrm") return;
-        closer_->Walked = "TEditTableFrm";
-        QTimer::singleShot(0, [&] {
-          QWidget* editor = QApplication::activeModalWidget();
-          if (editor != nullptr && editor->objectName() == "TEditTableFrm") {
-            opened = true;
-            done = WalkWindow(*editor, walked, {"ExitBtn"});
-          }
-          // An editor that refuses to close (its check failed) is ended by the closer.
-          closer_->Walked.clear();
-          if (editor != nullptr && editor->isVisible()) editor->close();
-        });
-        hub->findChild<QAbstractButton*>("ModifyMainTableBtn")->click();
-        closer_->Walked.clear();
-        hub->close();
-      });
-      QTest::keyClick(&window, Qt::Key_A);
-      QTest::keyClick(&window, Qt::Key_Return);
-      closer_->Walked.clear();
-      if (!opened) {
-        dead_.push_back("TEditTableFrm did not open");
+        dead_.push_back(std::string(window.Name) + " did not open");
         return;
       }
     }
@@ -496,20 +456,11 @@ class DeadCommandWalkTest : public test::FirstStartTest {
       return OpenDialogAnswer{};
     });
 
-    std::set<std::string> bodyWalked;
-    WalkEditor(window, Qt::Key_I, "EditBodyFrm", bodyWalked);
-    // Again on the declaration-style screen: its own buttons and boxes.
-    Global.EditBodyFixForm = true;
-    Global.Settings.Switches["EditBodyFixForm"] = true;
-    WalkEditor(window, Qt::Key_I, "EditBodyFrm", bodyWalked);
-    Global.EditBodyFixForm = false;
-    Global.Settings.Switches["EditBodyFixForm"] = false;
-    WalkEditor(window, Qt::Key_U, "EditEntryFrm");
-    WalkMasterFormEditor(window);
-    std::set<std::string> walked;
-    WalkWindow(
-        window, walked,
-        {"LoginStart", "MenuLogin", "MenuCloseFile", "MenuLogout", "X_Btn", "MenuExitSystem", "MenuExit"});
+    // The two screens of the line-item editor share one walk: the second
+    // adds its own buttons and boxes.
+    std::map<std::string, std::set<std::string>> walked;
+    for (const test::WalkedWindow& each : test::WalkedWindows())
+      WalkUntilDone(window, each, walked[each.Name]);
   }
 
   std::shared_ptr<WalkUiPort> port_;
@@ -528,11 +479,13 @@ TEST_F(DeadCommandWalkTest, EveryEnabledCommandShowsOrChangesSomethingInChinese)
       {
         Walk();
         for (const std::string& command : dead_) std::cerr << "does nothing: " << command << '\n';
+        for (const std::string& clash : closer_->KeyClashes) std::cerr << "two owners of " << clash << '\n';
         for (const auto& [word, places] : english_.Found)
           for (const std::string& place : places)
             std::cerr << "English \"" << word << "\" on " << place << '\n';
         std::cerr.flush();
-        std::_Exit(dead_.empty() && english_.Found.empty() && !HasFailure() ? 0 : 1);
+        std::_Exit(
+            dead_.empty() && english_.Found.empty() && closer_->KeyClashes.empty() && !HasFailure() ? 0 : 1);
       },
       ::testing::ExitedWithCode(0), "");
 }

@@ -8,6 +8,7 @@
 #include <QFrame>
 #include <QGroupBox>
 #include <QHeaderView>
+#include <QKeySequence>
 #include <QLabel>
 #include <QLineEdit>
 #include <QListWidget>
@@ -129,7 +130,13 @@ QString CaptionOf(QWidget* widget) {
 
 void SetCaption(QWidget* widget, const QString& text) {
   if (auto* label = qobject_cast<QLabel*>(widget)) label->setText(text);
-  if (auto* button = qobject_cast<QAbstractButton*>(widget)) button->setText(text);
+  if (auto* button = qobject_cast<QAbstractButton*>(widget)) {
+    // A button whose letter was given to a key of its window keeps it given.
+    const bool letterGiven =
+        button->shortcut().isEmpty() && !QKeySequence::mnemonic(button->text()).isEmpty();
+    button->setText(text);
+    if (letterGiven) button->setShortcut({});
+  }
   if (auto* group = qobject_cast<QGroupBox*>(widget)) group->setTitle(text);
 }
 

@@ -208,15 +208,19 @@ void TEditBodyFrm::MoveToItemInColumn(int step) {
   BodyEditor* editor = tables_.Editor();
   if (body == nullptr || editor == nullptr || !body->Active()) return;
   PostData();
-  const int column = dataMKGrid_->SelectedIndex();
+  TMKGrid* grid = ScreenGrid();
+  const int column = grid->SelectedIndex();
   const int row = AdjacentItemRow(*body, editor->RowMarkField(), body->RecNo(), step);
   if (row <= 0) return;
   body->SetRecNo(row);
-  dataMKGrid_->DataChanged();
-  dataMKGrid_->SetSelectedIndex(column);
+  grid->DataChanged();
+  grid->SetSelectedIndex(column);
   RowEntered();
+  RefreshSpecialEdits();
 }
 
+// The columns move on the grid of the screen shown: DataMKGrid stays
+// unbound and hidden behind a declaration-style screen.
 void TEditBodyFrm::MoveToNextColumn(bool fromItemStart) {
   DataSet* body = tables_.Body();
   BodyEditor* editor = tables_.Editor();
@@ -229,25 +233,29 @@ void TEditBodyFrm::MoveToNextColumn(bool fromItemStart) {
     while (mark != nullptr && row > 1 && Trim(body->FieldTextAt(row - 1, mark->Index())).empty()) --row;
     if (row >= 1 && row != body->RecNo()) body->SetRecNo(row);
   }
-  const auto& columns = dataMKGrid_->Columns();
+  TMKGrid* grid = ScreenGrid();
+  const auto& columns = grid->Columns();
   const int count = static_cast<int>(columns.size());
   const auto firstVisibleFrom = [&columns, count](int from) {
     for (int i = from; i < count; ++i)
       if (columns[static_cast<std::size_t>(i)].Visible) return i;
     return -1;
   };
-  int next = firstVisibleFrom(dataMKGrid_->SelectedIndex() + 1);
+  int next = firstVisibleFrom(grid->SelectedIndex() + 1);
   if (next >= 0) {
-    dataMKGrid_->DataChanged();
-    dataMKGrid_->SetSelectedIndex(next);
+    grid->DataChanged();
+    grid->SetSelectedIndex(next);
     RowEntered();
+    RefreshSpecialEdits();
     return;
   }
   // On to the next row's first column after the fixed ones; a row is added
   // at the end of the table.
   StepToNextRow();
-  next = firstVisibleFrom(tables_.FixedColumn ? 1 : 0);
-  if (next >= 0) dataMKGrid_->SetSelectedIndex(next);
+  next = firstVisibleFrom(grid->FixedCol());
+  if (grid != dataMKGrid_) grid->DataChanged();
+  if (next >= 0) grid->SetSelectedIndex(next);
+  RefreshSpecialEdits();
 }
 
 bool TEditBodyFrm::ShowFieldColumn(int fieldNo) {

@@ -9,6 +9,7 @@
 #include <QHeaderView>
 #include <QKeyEvent>
 #include <QLabel>
+#include <QLineEdit>
 #include <QPointer>
 #include <QPushButton>
 #include <QTableWidget>
@@ -389,8 +390,11 @@ void TEditBodyFrm::BuildDeclarationScreen() {
       if (QWidget* cell = grid->InplaceEditor())
         QMetaObject::invokeMethod(grid, "closeEditor", Qt::DirectConnection, Q_ARG(QWidget*, cell),
                                   Q_ARG(QAbstractItemDelegate::EndEditHint, QAbstractItemDelegate::NoHint));
-    } else if ((now == grid || grid->isAncestorOf(now)) && !ReadOnlyData)
-      grid->setEditTriggers(QAbstractItemView::AllEditTriggers);
+    } else if (now == grid || grid->isAncestorOf(now)) {
+      // Entering the grid closes the tariff notice.
+      if (ccCodeHintPanel_->isVisible()) ccCodeHintPanel_->hide();
+      if (!ReadOnlyData) grid->setEditTriggers(QAbstractItemView::AllEditTriggers);
+    }
   });
 
   // Ctrl+Up and Ctrl+Down between the screen's grid and its first edits.
@@ -410,6 +414,11 @@ void TEditBodyFrm::BuildDeclarationScreen() {
   // Made after the form was prepared: the screens take its colours, fonts
   // and wording now.
   PrepareFormPart(screens->SpecialMainPanel);
+  // The window's keys run these buttons (Alt+D the database button, Alt+Z
+  // the 保稅 button when no tariff notice shows): the captions show the
+  // letter, the buttons do not take it as well.
+  for (const char* name : {"IDataBaseSBtn", "IEDISBtn"})
+    screens->ISpecialEditPanel->findChild<QPushButton*>(name)->setShortcut({});
 }
 
 TMKGrid* TEditBodyFrm::SpecialGrid() {
@@ -419,6 +428,8 @@ TMKGrid* TEditBodyFrm::SpecialGrid() {
   if (screen == "T") return declaration_->TSEditMKGrid;
   return declaration_->ESEditMKGrid;
 }
+
+TMKGrid* TEditBodyFrm::ScreenGrid() { return DeclarationScreen ? SpecialGrid() : dataMKGrid_; }
 
 QWidget* TEditBodyFrm::SpecialPanel() {
   DeclarationWidgets();
@@ -596,6 +607,10 @@ void TEditBodyFrm::PrepareSpecialScreen() {
       if (!grid->actions().contains(action)) grid->addAction(action);
   }
   for (TBodyFieldEdit* edit : screens.Edits) edit->setReadOnly(ReadOnlyData);
+  // The header's apportioning options beside them are no less the file's.
+  for (QLineEdit* edit : netWeightEdits_) edit->setReadOnly(ReadOnlyData);
+  for (const char* box : {"ICalNetWeightCBox", "ECalNetWeightCBox"})
+    if (auto* check = findChild<QCheckBox*>(box)) check->setEnabled(!ReadOnlyData);
   SetPriceColumns();
   screens.Ready = true;
 }
@@ -696,6 +711,8 @@ void TEditBodyFrm::SpecialEditLeft(TBodyFieldEdit* edit) {
   }
   PostData();
   RefreshSpecialGrid();
+  // A tariff the exit looked up may bring its notice.
+  FollowTariffNotice();
   for (TBodyFieldEdit* other : declaration_->Edits)
     if (other != edit && other->Bound()) other->ShowRecord();
   if (!edit->hasFocus()) edit->ShowRecord();
@@ -811,7 +828,6 @@ void TEditBodyFrm::RefreshSpeedButtons() {
 
 void TEditBodyFrm::RunSpeedButton(QPushButton* button) {
   const std::string name = button->objectName().toStdString();
-  if (name == "ISumTotalSBtn" || name == "AltASBtn") LeaveFocusedNetWeightEdit();
   if (name == "IHeadSBtn" || name == "ITailerSBtn" || name == "IEDISBtn") return EditEntrySBtnClick();
   if (name == "IEditCalculatorSBtn" || name == "EEditCalculatorSBtn") return SpeedCalculatorClick();
   if (name == "CalendarSBtn") {

@@ -477,8 +477,13 @@ void TEditBodyFrm::AddCommandActions() {
       return hook && hook(editor, field, overwrite);
     };
   };
-  add("PartLookUp_Alt_D", "整欄由資料庫更新，只更空白欄位",
-      [lookup](BodyEditor& e) { LookupFieldOnAllRows(e, lookup(e), false); });
+  // On a declaration-style screen the lookup button of the focused edit.
+  add("PartLookUp_Alt_D", "整欄由資料庫更新，只更空白欄位", [this, lookup](BodyEditor& e) {
+    if (DeclarationScreen)
+      IDataBaseSBtnClick();
+    else
+      LookupFieldOnAllRows(e, lookup(e), false);
+  });
   add("AllLookUp_Alt_Shift_D", "整欄由資料庫更新，不分是否空白",
       [lookup](BodyEditor& e) { LookupFieldOnAllRows(e, lookup(e), true); });
   add("PartLookUp_Ctrl_D", "單項由資料庫更新，只更空白欄位",
@@ -633,7 +638,12 @@ void TEditBodyFrm::AddCommandActions() {
     if (!e.ReadOnlyData && dataMKGrid_->InWordWrap(e.CurFieldName)) RewrapMarkedBlock(e, e.CurFieldName);
   });
   add("RenumberNo", "重編項次號碼", unlessReadOnly([](BodyEditor& e) { RenumberItems(e, true); }));
-  add("DoSumTotal", "加總", [this](BodyEditor& e) { RunSumTotal(e); });
+  // A total net weight still in its edit of a declaration-style screen is
+  // stored first, whichever key or button asks for the sum.
+  add("DoSumTotal", "加總", [this](BodyEditor& e) {
+    LeaveFocusedNetWeightEdit();
+    RunSumTotal(e);
+  });
   add("DoSubSumTotal", "簡易加總", [this](BodyEditor& e) {
     if (!e.ReadOnlyData && AskSimpleSumOptions(e.CurBodyType()))
       RunSumTotal(e, SumPassMode::SimpleFromSettings());

@@ -6,6 +6,7 @@
 
 #include <QDialog>
 #include <QElapsedTimer>
+#include <QPointer>
 
 #include <functional>
 #include <memory>
@@ -196,6 +197,9 @@ class TEditBodyFrm : public QDialog {
   void NoneCCCodeHintBtnClick();
   void CloseCCCodeHintBtnClick();
   void ToMainMenuClick();
+  // Alt+Z: "暫時不再提示" while the notice shows, else the import screen's
+  // "保稅" (the header editor).
+  void NoticeOrBondKeyClick();
 
   // "顯示進口押款金額" (imports only): the deposit amounts of the header in
   // their dialog; OK changes the file.
@@ -447,6 +451,8 @@ class TEditBodyFrm : public QDialog {
   // The grid and panel of the declaration-style screen of EditIEType.
   TMKGrid* SpecialGrid();
   QWidget* SpecialPanel();
+  // The grid of the screen shown: DataMKGrid on the grid screen.
+  TMKGrid* ScreenGrid();
   void ShowDeclarationScreen();
   void ShowGridScreen();
   // Titles, widths and shown columns of the screens' grids, the edits of
@@ -555,6 +561,8 @@ class TEditBodyFrm : public QDialog {
   QFrame* ccCodeHintPanel_ = nullptr;
   QListWidget* ccCodeHintLBox_ = nullptr;
   int noticeRuns_ = 0;
+  // The control that had the focus when the notice showed.
+  QPointer<QWidget> noticeFocus_;
   DeclarationScreenWidgets* declaration_ = nullptr;
   std::vector<QLineEdit*> netWeightEdits_;
 };

@@ -2,6 +2,7 @@
 // current row's tariff controls, recycling marks, mode and notes (setting
 // ShowCCCodeNote), and the notice panel a tariff lookup opens with the
 // tariff's import and export rules (switch FI45).
+#include <QApplication>
 #include <QFrame>
 #include <QHBoxLayout>
 #include <QLineEdit>
@@ -122,9 +123,11 @@ QWidget* TEditBodyFrm::BuildTariffHintPanels() {
   auto* none =
       HintControl(new QPushButton(HintWording("暫時不再提示 (&Z)"), ccCodeHintPanel_), "NoneCCCodeHintBtn");
   auto* close = HintControl(new QPushButton(HintWording("關閉(&X)"), ccCodeHintPanel_), "CloseCCCodeHintBtn");
-  // Alt+X belongs to the window's ToMainMenu, which closes this panel first:
-  // two owners of the key would leave it to neither.
+  // Alt+X belongs to the window's ToMainMenu, which closes this panel first,
+  // and Alt+Z to its NoticeOrBondKey, which answers for this panel first:
+  // two owners of a key would leave it to neither.
   close->setShortcut({});
+  none->setShortcut({});
   buttons->addWidget(none);
   buttons->addStretch();
   buttons->addWidget(close);
@@ -176,14 +179,16 @@ void TEditBodyFrm::FollowTariffNotice() {
     return;
   }
   FillHintList(ccCodeHintLBox_, lookups.HintText);
-  // Centred over the grid, out of the way of the row being typed: near the
-  // top while it is in the upper half of the visible rows, else near the
-  // bottom.
-  const QRect grid = dataMKGrid_->geometry();
-  const int rowY = dataMKGrid_->visualRect(dataMKGrid_->currentIndex()).top();
+  // Centred over the grid of the screen shown, out of the way of the row
+  // being typed: near the top while it is in the upper half of the visible
+  // rows, else near the bottom.
+  TMKGrid* shown = ScreenGrid();
+  const QRect grid(shown->mapTo(this, QPoint(0, 0)), shown->size());
+  const int rowY = shown->visualRect(shown->currentIndex()).top();
   const int left = grid.left() + (grid.width() - ccCodeHintPanel_->width()) / 2;
   const int top = rowY < grid.height() / 2 ? grid.top() + 80 : grid.bottom() - 320;
   ccCodeHintPanel_->move(std::max(left, 0), std::max(top, 0));
+  noticeFocus_ = QApplication::focusWidget();
   ccCodeHintPanel_->show();
   ccCodeHintPanel_->raise();
   HintKeepOpen = true;
@@ -202,7 +207,12 @@ void TEditBodyFrm::NoneCCCodeHintBtnClick() {
 
 void TEditBodyFrm::CloseCCCodeHintBtnClick() {
   ccCodeHintPanel_->hide();
-  dataMKGrid_->setFocus();
+  // A declaration-style screen gives the focus back to the control that had
+  // it, the grid screen to its grid.
+  if (!DeclarationScreen)
+    dataMKGrid_->setFocus();
+  else if (noticeFocus_ != nullptr && noticeFocus_->isVisible() && noticeFocus_->isEnabled())
+    noticeFocus_->setFocus();
 }
 
 }  // namespace vyr

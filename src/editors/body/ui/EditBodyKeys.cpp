@@ -23,6 +23,7 @@
 #include "editors/body/EscCommands.h"
 #include "editors/body/RowCommands.h"
 #include "editors/body/SlotSwitch.h"
+#include "editors/body/ui/DeclarationScreenWidgets.h"
 #include "editors/body/ui/EditBodyFrm.h"
 #include "editors/entry/ui/CalculatorFrms.h"
 #include "editors/entry/ui/CalendarFrm.h"
@@ -206,7 +207,6 @@ void TEditBodyFrm::AddCommandKeys() {
       {"TransferKeyShiftF1", "Shift+F1", "pMenuDoIPTransfer"},
       {"AdvancedTransferKey", "Ctrl+Alt+T", "pMenuAdvanceIPTransfer"},
       {"CopyLineKeyCtrlJ", "Ctrl+J", "CopyOneLine"},
-      {"LookupKeyAltD", "Alt+D", "PartLookUp_Alt_D"},
       {"LookupKeyAltShiftD", "Alt+Shift+D", "AllLookUp_Alt_Shift_D"},
       {"LookupKeyCtrlD", "Ctrl+D", "PartLookUp_Ctrl_D"},
       {"LookupKeyCtrlShiftD", "Ctrl+Shift+D", "AllLookUp_Ctrl_Shift_D"},
@@ -239,6 +239,18 @@ void TEditBodyFrm::AddCommandKeys() {
   // Alt+X closes the tariff notice when it shows (its 關閉 button is also
   // Alt+X), else leaves through the exit button, asking to save as it does.
   bind("ToMainMenu", "Alt+X", [this] { ToMainMenuClick(); });
+  // Alt+Z is the notice's "暫時不再提示" while it shows, else the import
+  // screen's 保稅 button: the two captions keep the letter, the key has one
+  // owner.
+  bind("NoticeOrBondKey", "Alt+Z", [this] { NoticeOrBondKeyClick(); });
+  // On a declaration-style screen Alt+D is the database button's lookup of
+  // the focused edit, also on a read-only file; on the grid screen the
+  // column lookup that fills empty cells.
+  bind("LookupKeyAltD", "Alt+D", [this] {
+    if (DeclarationScreen) return IDataBaseSBtnClick();
+    auto* item = findChild<QAction*>("PartLookUp_Alt_D");
+    if (!ReadOnlyData && item != nullptr && !ExplainUnbuiltCommand(item)) item->trigger();
+  });
   bind("EditEntryKey", "F12; Shift+F12; Ctrl+F12", [this] { EditEntrySBtnClick(); });
   bind("ShowAllColumnsKey", "Ctrl+F10", [this] {
     if (tables_.Editor() != nullptr) HideFieldColumn(tables_.Editor()->CurFieldName, 99);
@@ -265,6 +277,13 @@ void TEditBodyFrm::ToMainMenuClick() {
   }
   exitSBtn_->setFocus();
   close();
+}
+
+void TEditBodyFrm::NoticeOrBondKeyClick() {
+  if (ccCodeHintPanel_->isVisible()) return NoneCCCodeHintBtnClick();
+  if (!DeclarationScreen || declaration_ == nullptr) return;
+  auto* bond = declaration_->ISpecialEditPanel->findChild<QPushButton*>("IEDISBtn");
+  if (bond != nullptr && bond->isVisible() && bond->isEnabled()) RunSpeedButton(bond);
 }
 
 void TEditBodyFrm::CalculatorClick() {

@@ -121,6 +121,7 @@ void TEditBodyFrm::RunEditLookup(const char* editName, const char* focusName) {
   DataMKGridEditButtonClick(*editor, edit->DataField, Big5FromQt(edit->text()), false);
   RefreshSpecialGrid();
   RefreshSpecialEdits();
+  FollowTariffNotice();
   if (auto* next = findChild<TBodyFieldEdit*>(focusName); next != nullptr && next->isEnabled())
     next->setFocus();
 }

@@ -4,6 +4,7 @@
 
 #include <QCheckBox>
 #include <QFrame>
+#include <QKeySequence>
 #include <QLabel>
 #include <QLineEdit>
 #include <QPushButton>
@@ -121,6 +122,21 @@ TEST_F(PrepareFormTest, MainlandWordingOnCaptionsAndHints) {
   PrepareForm(&taiwan);
   EXPECT_EQ(taiwan.windowTitle(), "列印設定");
   EXPECT_EQ(taiwan.Control<QLabel>("NameLabel")->text(), "列印檔案");
+}
+
+// A button whose letter a key of its window took keeps showing the letter
+// and does not take the key back when its caption is reworded.
+TEST_F(PrepareFormTest, ALetterGivenToTheWindowStaysGiven) {
+  Global.LocaleCountryCode = "86";
+  QWidget form;
+  auto* given = new QPushButton(QString::fromUtf8("保稅 &Z"), &form);
+  given->setShortcut({});
+  auto* own = new QPushButton(QString::fromUtf8("資料 &M"), &form);
+  PrepareFormPart(&form);
+  EXPECT_TRUE(given->text().contains("&Z"));
+  EXPECT_TRUE(given->shortcut().isEmpty());
+  EXPECT_EQ(own->shortcut(), QKeySequence(QStringLiteral("Alt+M")));
+  Global.LocaleCountryCode = "886";
 }
 
 TEST_F(PrepareFormTest, BoundCheckBoxesTakeTextBooleansInTheSharedMode) {

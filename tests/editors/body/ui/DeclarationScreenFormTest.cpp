@@ -383,40 +383,47 @@ TEST_F(DeclarationScreenFormTest, TheFirstItemOfAnEmptyBodyTakesTheEditsValues) 
 TEST_F(DeclarationScreenFormTest, TheCommandButtonsRunTheirCommands) {
   test::ScopedHooks hooks;
   hooks.Install(&BodyToolHooks::DeclarationParameters, [] { return 0; });
+  {
+    test::ScopedHooks operations;
+    operations.Install(&BodyToolHooks::FieldOperator, [](FieldOperatorDialog&) { return kDialogCancel; });
+    TEditBodyFrm form;
+    ASSERT_NE(OpenOnDeclarationScreen(form), nullptr);
+    struct Case {
+      const char* button;
+      const char* command;
+      bool changesFile;
+    } cases[] = {
+        {"ISumTotalSBtn", "DoSumTotal", true},  {"IEditAltCSBtn", "DoSubTotal", true},
+        {"AltRSBtn", "RenumberNo", true},       {"IF3SBtn", "DoParameter", false},
+        {"ISymbolSBtn", "SelectPhrase", false}, {"ICalculatorSBtn", "Field4Operator", true},
+    };
+    for (const bool readOnly : {false, true}) {
+      form.ReadOnlyData = readOnly;
+      form.ApplyReadOnlyState();
+      for (const Case& c : cases) {
+        SCOPED_TRACE(std::string(c.button) + (readOnly ? " read-only" : ""));
+        auto* button = form.findChild<QPushButton*>(c.button);
+        ASSERT_NE(button, nullptr);
+        EXPECT_EQ(button->isEnabled(), !(readOnly && c.changesFile));
+        int runs = 0;
+        const auto counter =
+            QObject::connect(form.findChild<QAction*>(c.command), &QAction::triggered, [&runs] { ++runs; });
+        button->click();
+        QObject::disconnect(counter);
+        EXPECT_EQ(runs, readOnly && c.changesFile ? 0 : 1);
+      }
+    }
+    form.ReadOnlyData = false;
+    Global.WorkFileSlots[0].Modified = false;
+    form.close();
+  }
+  // Without the four-operations window its button greys and says why.
+  Global.Settings.Switches["EditBodyFixForm"] = Global.EditBodyFixForm = false;
   TEditBodyFrm form;
   ASSERT_NE(OpenOnDeclarationScreen(form), nullptr);
-  struct Case {
-    const char* button;
-    const char* command;
-    bool changesFile;
-  } cases[] = {
-      {"ISumTotalSBtn", "DoSumTotal", true},  {"IEditAltCSBtn", "DoSubTotal", true},
-      {"AltRSBtn", "RenumberNo", true},       {"IF3SBtn", "DoParameter", false},
-      {"ISymbolSBtn", "SelectPhrase", false},
-  };
-  for (const bool readOnly : {false, true}) {
-    form.ReadOnlyData = readOnly;
-    form.ApplyReadOnlyState();
-    for (const Case& c : cases) {
-      SCOPED_TRACE(std::string(c.button) + (readOnly ? " read-only" : ""));
-      auto* button = form.findChild<QPushButton*>(c.button);
-      ASSERT_NE(button, nullptr);
-      EXPECT_EQ(button->isEnabled(), !(readOnly && c.changesFile));
-      int runs = 0;
-      const auto counter =
-          QObject::connect(form.findChild<QAction*>(c.command), &QAction::triggered, [&runs] { ++runs; });
-      button->click();
-      QObject::disconnect(counter);
-      EXPECT_EQ(runs, readOnly && c.changesFile ? 0 : 1);
-    }
-  }
   auto* operations = form.findChild<QPushButton*>("ICalculatorSBtn");
-  if (form.findChild<QAction*>("Field4Operator") == nullptr) {
-    EXPECT_FALSE(operations->isEnabled());
-    EXPECT_TRUE(IsCommandUnbuilt(operations));
-  }
-  form.ReadOnlyData = false;
-  Global.WorkFileSlots[0].Modified = false;
+  EXPECT_FALSE(operations->isEnabled());
+  EXPECT_TRUE(IsCommandUnbuilt(operations));
   form.close();
 }
 
@@ -504,24 +511,7 @@ TEST_F(DeclarationScreenFormTest, AnExportFileTakesTheExportScreen) {
 // run the same lookup. The starter body has no field after the tariff
 // code, so the focus stays on its edit.
 TEST_F(DeclarationScreenFormTest, TheLookupButtonsChooseARow) {
-  test::UseLocalMainDatabase(Folder());
-  TableDef tariff;
-  tariff.Name = "CCCode";
-  tariff.Field("CCCode", FieldKind::String, 11)
-      .Field("StartDate", FieldKind::Date)
-      .Field("CName", FieldKind::String, 20)
-      .PrimaryKey("CCCode;StartDate");
-  FindDatabase("")->CreateTable(tariff);
-  {
-    Table rows("CCCode");
-    rows.Open();
-    test::AppendRow(
-        rows,
-        {{"CCCode", "8708702000"}, {"StartDate", Variant::Date(EncodeDate(2020, 1, 1))}, {"CName", "WHEEL"}});
-    Table defs("CB22", Global.WorkMainPath);
-    defs.Open();
-    test::SetLookup(defs, 9, "CCCode", "CCCode", {{"CName", 4}});
-  }
+  test::UseWheelTariffLookup(Folder());
   Global.CanDBase = true;
   std::vector<std::string> asked;
   test::ScopedHooks hooks;

@@ -19,6 +19,7 @@
 #include "common/Global.h"
 #include "common/declaration/TariffNotes.h"
 #include "common/forms/ui/MKGrid.h"
+#include "editors/body/BodyToolHooks.h"
 #include "editors/body/RefTableSetup.h"
 #include "editors/body/ui/ActiveEditor.h"
 #include "editors/body/ui/EditBodyFrm.h"
@@ -29,6 +30,7 @@
 #include "platform/text/TextCodec.h"
 #include "platform/text/render/QtText.h"
 #include "shell/startup/StartupSettings.h"
+#include "support/ScopedHooks.h"
 #include "support/TestServices.h"
 
 namespace vyr {
@@ -77,6 +79,23 @@ class TariffHintFormTest : public test::ProgramTest {
       item.FieldByName("F9").SetAsString(code);
       item.Post();
     }
+  }
+  // FI45 on, and the tariff code looked up in CCCode.
+  static void SwitchNoticesOn() {
+    Table codes("CB2F0", Global.WorkMainPath);
+    codes.Open();
+    if (codes.Locate("Code", {Variant("FI45")})) {
+      codes.Edit();
+    } else {
+      codes.Append();
+      codes.FieldByName("Code").SetAsString("FI45");
+    }
+    codes.FieldByName("FieldNo").SetAsInteger(0);
+    codes.FieldByName("DoIt").SetAsBoolean(true);
+    codes.Post();
+    Table defs("CB22", Global.WorkMainPath);
+    defs.Open();
+    test::SetLookup(defs, 9, "CCCode", "CCCode", {{"Mode", 4}});
   }
   static std::string Text(TEditBodyFrm& form, const char* edit) {
     return Big5FromQt(form.findChild<QLineEdit*>(edit)->text());
@@ -185,27 +204,47 @@ TEST_F(TariffHintFormTest, TheDeclarationScreenHasItsOwnStripAboveThePanel) {
   form.close();
 }
 
+// On the import screen Alt+Z is the notice's "暫時不再提示 (&Z)" while the
+// notice shows, else the screen's "保稅 &Z", which opens the header editor.
+TEST_F(TariffHintFormTest, OnTheImportScreenAltZIsTheNoticesWhileItShows) {
+  SwitchNoticesOn();
+  AddRows({{"1", ""}, {"2", ""}});
+  int headerVisits = 0;
+  test::ScopedHooks hooks;
+  hooks.Install(&BodyToolHooks::OpenEntryEditor, [&headerVisits] {
+    ++headerVisits;
+    return 0;
+  });
+  Global.EditBodyFixForm = true;
+  TEditBodyFrm form;
+  ASSERT_NE(test::OpenActiveEditor(form), nullptr);
+  auto* code = form.findChild<QLineEdit*>("F9_15");
+  auto* notice = form.findChild<QFrame*>("CCCodeHintPanel");
+  ASSERT_TRUE(code != nullptr && code->isVisible() && notice != nullptr);
+  code->setFocus();
+  QTest::keyClick(code, Qt::Key_Z, Qt::AltModifier);
+  EXPECT_EQ(headerVisits, 1);
+  // The code typed and left: the lookup brings the notice.
+  code->setFocus();
+  QTest::keyClicks(code, "84713000008");
+  form.findChild<QLineEdit*>("F8_11")->setFocus();
+  ASSERT_TRUE(notice->isVisible());
+  QTest::keyClick(QApplication::focusWidget(), Qt::Key_Z, Qt::AltModifier);
+  EXPECT_FALSE(notice->isVisible());
+  EXPECT_FALSE(form.Tables().Switches().Active("FI45"));
+  EXPECT_EQ(headerVisits, 1);
+  EXPECT_EQ(QApplication::focusWidget(), form.findChild<QLineEdit*>("F8_11")) << "the focus goes back";
+  Global.EditBodyFixForm = false;
+  Global.WorkFileSlots[0].Modified = false;
+  form.close();
+}
+
 // Without the strip, FI45 makes a lookup of the tariff code open the notice
 // panel with the tariff's rules; it stays over the next row move and closes
 // on the one after; "暫時不再提示" closes it and switches FI45 off for the
 // editor's life.
 TEST_F(TariffHintFormTest, ALookedUpTariffOpensTheNoticePanel) {
-  {
-    Table codes("CB2F0", Global.WorkMainPath);
-    codes.Open();
-    if (codes.Locate("Code", {Variant("FI45")})) {
-      codes.Edit();
-    } else {
-      codes.Append();
-      codes.FieldByName("Code").SetAsString("FI45");
-    }
-    codes.FieldByName("FieldNo").SetAsInteger(0);
-    codes.FieldByName("DoIt").SetAsBoolean(true);
-    codes.Post();
-    Table defs("CB22", Global.WorkMainPath);
-    defs.Open();
-    test::SetLookup(defs, 9, "CCCode", "CCCode", {{"Mode", 4}});
-  }
+  SwitchNoticesOn();
   AddRows({{"1", ""}, {"2", ""}, {"3", ""}});
   TEditBodyFrm form;
   TMKGrid* grid = test::OpenActiveEditor(form);
