@@ -29,7 +29,7 @@ void SetUpOpenDialog(QFileDialog& dialog, const OpenDialogRequest& request) {
   std::string extension = request.DefaultExtension;
   if (!extension.empty() && extension.front() == '.') extension.erase(0, 1);
   dialog.setDefaultSuffix(QString::fromStdString(Big5ToUtf8(extension)));
-  if (!request.InitialFolder.empty()) dialog.setDirectory(DialogStartFolder(request.InitialFolder));
+  dialog.setDirectory(DialogStartFolder(DialogFolderOrUsers(request.InitialFolder)));
   if (!request.FileName.empty()) dialog.selectFile(QString::fromStdString(Big5ToUtf8(request.FileName)));
 }
 
