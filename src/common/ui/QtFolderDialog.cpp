@@ -4,12 +4,13 @@
 
 #include "common/ui/FileTypeByName.h"
 #include "common/ui/QtSaveDialog.h"
+#include "platform/text/TextCodec.h"
 
 namespace vyr {
 
 void SetUpFolderDialog(QFileDialog& dialog, const std::string& title, const std::string& startFolder) {
   dialog.setObjectName("FolderDialog");
-  dialog.setWindowTitle(title.empty() ? QStringLiteral("選擇資料夾") : DialogText(title));
+  dialog.setWindowTitle(DialogText(title.empty() ? Utf8ToBig5("選擇資料夾") : title));
   dialog.setOption(QFileDialog::DontUseNativeDialog, true);
   ListFilesByName(dialog);
   SizeFileDialog(dialog);

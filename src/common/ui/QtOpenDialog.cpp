@@ -13,7 +13,7 @@ void SetUpOpenDialog(QFileDialog& dialog, const OpenDialogRequest& request) {
   dialog.setObjectName("OpenDialog");
   dialog.setAcceptMode(QFileDialog::AcceptOpen);
   // Without a title of its own the dialog would read the toolkit's "Open".
-  dialog.setWindowTitle(request.Title.empty() ? QStringLiteral("開啟檔案") : DialogText(request.Title));
+  dialog.setWindowTitle(DialogText(request.Title.empty() ? Utf8ToBig5("開啟檔案") : request.Title));
   const QStringList filters = QtNameFilters(request.Filter);
   dialog.setNameFilters(filters);
   if (request.FilterIndex >= 1 && request.FilterIndex <= filters.size())

@@ -12,6 +12,7 @@
 #include "common/MessageBox.h"
 #include "common/OpenDialog.h"
 #include "common/files/PathOptions.h"
+#include "common/text/Wording.h"
 #include "common/ui/FileTypeByName.h"
 #include "platform/text/TextCodec.h"
 
@@ -25,7 +26,7 @@ constexpr int kFileDialogHeight = 520;
 }  // namespace
 
 QString DialogText(const std::string& big5) {
-  const std::string utf8 = Big5ToUtf8(big5);
+  const std::string utf8 = Big5ToUtf8(LocalizeWording(big5));
   return QString::fromStdString(IsMainlandMode() ? ToMainlandText(utf8) : utf8);
 }
 
@@ -70,7 +71,7 @@ void SizeFileDialog(QFileDialog& dialog) {
 void SetUpSaveDialog(QFileDialog& dialog, const SaveDialogRequest& request) {
   dialog.setObjectName("SaveDialog");
   dialog.setAcceptMode(QFileDialog::AcceptSave);
-  dialog.setWindowTitle(request.Title.empty() ? QStringLiteral("儲存檔案") : DialogText(request.Title));
+  dialog.setWindowTitle(DialogText(request.Title.empty() ? Utf8ToBig5("儲存檔案") : request.Title));
   const QStringList filters = QtNameFilters(request.Filter);
   dialog.setNameFilters(filters);
   if (request.FilterIndex >= 1 && request.FilterIndex <= filters.size())

@@ -20,8 +20,8 @@ void SetUpSaveDialog(QFileDialog& dialog, const SaveDialogRequest& request);
 // The size of the program's file dialogs: the detail view, wide enough for
 // the name, size, type and date columns, the name taking the room left.
 void SizeFileDialog(QFileDialog& dialog);
-// A Big5 text worded by core as a dialog shows it (simplified characters in
-// mainland mode).
+// A Big5 text worded by core as a dialog shows it (in mainland mode with the
+// mainland terms, LocalizeWording, in simplified characters).
 QString DialogText(const std::string& big5);
 // The folder a file dialog starts in: the one asked for, else the nearest
 // folder above it that exists (the one asked for may have gone missing),
