@@ -51,12 +51,13 @@ TEST_F(BackupFormsTest, EveryFolderButtonStartsInTheUsersFiles) {
   std::vector<std::string> starts;
   for (QPushButton* button : form.findChildren<QPushButton*>()) {
     if (button->text() != "...") continue;
+    // One of them opens the folder-pairs window instead: it is closed unread.
     QTimer::singleShot(0, [&starts] {
-      auto* dialog = qobject_cast<QFileDialog*>(QApplication::activeModalWidget());
-      if (dialog == nullptr) return;
-      starts.push_back(dialog->objectName().toStdString() + " " +
-                       dialog->directory().absolutePath().toStdString() + "/");
-      QMetaObject::invokeMethod(dialog, "reject");
+      QWidget* modal = QApplication::activeModalWidget();
+      if (auto* dialog = qobject_cast<QFileDialog*>(modal))
+        starts.push_back(dialog->objectName().toStdString() + " " +
+                         dialog->directory().absolutePath().toStdString() + "/");
+      if (auto* window = qobject_cast<QDialog*>(modal)) window->reject();
     });
     button->click();
   }
