@@ -14,9 +14,11 @@ SaveDialogHook& InstalledSaveDialog() {
 
 void InstallSaveDialog(SaveDialogHook dialog) { InstalledSaveDialog() = std::move(dialog); }
 
-std::string ShowSaveDialog(const SaveDialogRequest& request) {
+std::string ShowSaveDialog(const SaveDialogRequest& request) { return ShowTypedSaveDialog(request).Path; }
+
+SaveDialogAnswer ShowTypedSaveDialog(const SaveDialogRequest& request) {
   const SaveDialogHook& dialog = InstalledSaveDialog();
-  return dialog ? dialog(request) : std::string();
+  return dialog ? dialog(request) : SaveDialogAnswer({}, request.FilterIndex);
 }
 
 }  // namespace vyr

@@ -89,18 +89,4 @@ void ListFilesByName(QFileDialog& dialog) {
   dialog.setProxyModel(new ChineseFileColumns(&dialog));
 }
 
-QStringList ChooseFilesListedByName(QWidget* parent, const QString& caption, const QString& folder,
-                                    const QString& filter, QFileDialog::FileMode mode,
-                                    QFileDialog::AcceptMode accept) {
-  QFileDialog dialog(parent, caption);
-  dialog.setOption(QFileDialog::DontUseNativeDialog, true);
-  ListFilesByName(dialog);
-  dialog.setAcceptMode(accept);
-  dialog.setFileMode(mode);
-  dialog.setNameFilter(filter);
-  dialog.setDirectory(folder);
-  if (dialog.exec() != QDialog::Accepted) return {};
-  return dialog.selectedFiles();
-}
-
 }  // namespace vyr

@@ -7,7 +7,6 @@
 
 #include <QFileDialog>
 #include <QFileIconProvider>
-#include <QStringList>
 
 namespace vyr {
 
@@ -30,11 +29,5 @@ QString FileSizeText(qint64 bytes);
 
 // A file's date and time as the file list shows it: "115/12/16 09:05".
 QString FileDateText(const QDateTime& when);
-
-// Qt's own file dialog with the files listed by name, for the pickers that
-// start in the database folder: the chosen paths, none when cancelled.
-QStringList ChooseFilesListedByName(QWidget* parent, const QString& caption, const QString& folder,
-                                    const QString& filter, QFileDialog::FileMode mode,
-                                    QFileDialog::AcceptMode accept = QFileDialog::AcceptOpen);
 
 }  // namespace vyr

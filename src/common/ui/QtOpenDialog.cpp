@@ -13,7 +13,7 @@ void SetUpOpenDialog(QFileDialog& dialog, const OpenDialogRequest& request) {
   dialog.setObjectName("OpenDialog");
   dialog.setAcceptMode(QFileDialog::AcceptOpen);
   // Without a title of its own the dialog would read the toolkit's "Open".
-  dialog.setWindowTitle(request.Title.empty() ? QStringLiteral("開啟檔案") : DialogText(request.Title));
+  dialog.setWindowTitle(DialogText(request.Title.empty() ? Utf8ToBig5("開啟檔案") : request.Title));
   const QStringList filters = QtNameFilters(request.Filter);
   dialog.setNameFilters(filters);
   if (request.FilterIndex >= 1 && request.FilterIndex <= filters.size())
@@ -29,7 +29,7 @@ void SetUpOpenDialog(QFileDialog& dialog, const OpenDialogRequest& request) {
   std::string extension = request.DefaultExtension;
   if (!extension.empty() && extension.front() == '.') extension.erase(0, 1);
   dialog.setDefaultSuffix(QString::fromStdString(Big5ToUtf8(extension)));
-  if (!request.InitialFolder.empty()) dialog.setDirectory(DialogStartFolder(request.InitialFolder));
+  dialog.setDirectory(DialogStartFolder(DialogFolderOrUsers(request.InitialFolder)));
   if (!request.FileName.empty()) dialog.selectFile(QString::fromStdString(Big5ToUtf8(request.FileName)));
 }
 

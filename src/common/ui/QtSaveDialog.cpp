@@ -11,6 +11,8 @@
 #include "common/Global.h"
 #include "common/MessageBox.h"
 #include "common/OpenDialog.h"
+#include "common/files/PathOptions.h"
+#include "common/text/Wording.h"
 #include "common/ui/FileTypeByName.h"
 #include "platform/text/TextCodec.h"
 
@@ -24,7 +26,7 @@ constexpr int kFileDialogHeight = 520;
 }  // namespace
 
 QString DialogText(const std::string& big5) {
-  const std::string utf8 = Big5ToUtf8(big5);
+  const std::string utf8 = Big5ToUtf8(LocalizeWording(big5));
   return QString::fromStdString(IsMainlandMode() ? ToMainlandText(utf8) : utf8);
 }
 
@@ -51,6 +53,10 @@ QStringList QtNameFilters(const std::string& big5Filter) {
   return filters;
 }
 
+std::string DialogFolderOrUsers(const std::string& big5Folder) {
+  return big5Folder.empty() ? UserFilesFolder() : big5Folder;
+}
+
 void SizeFileDialog(QFileDialog& dialog) {
   dialog.setViewMode(QFileDialog::Detail);
   dialog.resize(kFileDialogWidth, kFileDialogHeight);
@@ -65,8 +71,11 @@ void SizeFileDialog(QFileDialog& dialog) {
 void SetUpSaveDialog(QFileDialog& dialog, const SaveDialogRequest& request) {
   dialog.setObjectName("SaveDialog");
   dialog.setAcceptMode(QFileDialog::AcceptSave);
-  dialog.setWindowTitle(request.Title.empty() ? QStringLiteral("儲存檔案") : DialogText(request.Title));
-  dialog.setNameFilters(QtNameFilters(request.Filter));
+  dialog.setWindowTitle(DialogText(request.Title.empty() ? Utf8ToBig5("儲存檔案") : request.Title));
+  const QStringList filters = QtNameFilters(request.Filter);
+  dialog.setNameFilters(filters);
+  if (request.FilterIndex >= 1 && request.FilterIndex <= filters.size())
+    dialog.selectNameFilter(filters[request.FilterIndex - 1]);
   // Qt's own dialog: the same on every desktop, and drivable offscreen.
   dialog.setOption(QFileDialog::DontUseNativeDialog, true);
   ListFilesByName(dialog);
@@ -75,9 +84,7 @@ void SetUpSaveDialog(QFileDialog& dialog, const SaveDialogRequest& request) {
   // A save dialog only offers folders that exist, so the chosen path's
   // folder exists when PathMustExist asks for it.
   dialog.setFileMode(QFileDialog::AnyFile);
-  // The folder asked for may be the one that has gone missing: the dialog
-  // starts in the nearest folder above it that exists.
-  if (!request.InitialFolder.empty()) dialog.setDirectory(DialogStartFolder(request.InitialFolder));
+  dialog.setDirectory(DialogStartFolder(DialogFolderOrUsers(request.InitialFolder)));
   if (!request.FileName.empty()) dialog.selectFile(QString::fromStdString(Big5ToUtf8(request.FileName)));
 }
 
@@ -106,7 +113,7 @@ std::string WithChosenTypeExtension(const std::string& path, const std::string& 
 }
 
 // A refused name brings the dialog back for another.
-std::string ShowQtSaveDialog(const SaveDialogRequest& request) {
+SaveDialogAnswer ShowQtSaveDialog(const SaveDialogRequest& request) {
   QFileDialog dialog(QApplication::activeWindow());
   SetUpSaveDialog(dialog, request);
   while (dialog.exec() == QDialog::Accepted && !dialog.selectedFiles().isEmpty()) {
@@ -114,10 +121,11 @@ std::string ShowQtSaveDialog(const SaveDialogRequest& request) {
     if (path.empty()) continue;
     // A name typed without extension takes the chosen file type's, as the
     // type box promises.
-    return WithChosenTypeExtension(
-        path, request.Filter, static_cast<int>(dialog.nameFilters().indexOf(dialog.selectedNameFilter())));
+    const int chosen = static_cast<int>(dialog.nameFilters().indexOf(dialog.selectedNameFilter()));
+    return SaveDialogAnswer(WithChosenTypeExtension(path, request.Filter, chosen),
+                            chosen < 0 ? 1 : chosen + 1);
   }
-  return {};
+  return SaveDialogAnswer({}, request.FilterIndex);
 }
 
 void InstallQtSaveDialog() { InstallSaveDialog(ShowQtSaveDialog); }

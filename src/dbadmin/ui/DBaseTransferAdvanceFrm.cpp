@@ -3,7 +3,6 @@
 #include <QApplication>
 #include <QCheckBox>
 #include <QComboBox>
-#include <QFileDialog>
 #include <QGridLayout>
 #include <QInputDialog>
 #include <QKeyEvent>
@@ -19,6 +18,8 @@
 
 #include "common/Global.h"
 #include "common/MessageBox.h"
+#include "common/OpenDialog.h"
+#include "common/SaveDialog.h"
 #include "common/db/TableRoutines.h"
 #include "common/files/FileHelpers.h"
 #include "common/files/PathOptions.h"
@@ -27,7 +28,6 @@
 #include "common/forms/ui/InputBoxes.h"
 #include "common/forms/ui/PrepareForm.h"
 #include "common/search/SearchResults.h"
-#include "common/ui/FileTypeByName.h"
 #include "dbadmin/transfer/TransferPairs.h"
 #include "dbadmin/transfer/TransferRun.h"
 #include "dbadmin/transfer/TransferSettings.h"
@@ -91,23 +91,26 @@ TDBaseTransferAdvanceFrm::TDBaseTransferAdvanceFrm(QWidget* owner) : QDialog(own
   QPushButton* srcButton = CaptionButton(this, "SrcSBtn", "DB", false);
   srcButton->setToolTip(Caption("選擇 DB/DBF 來源資料庫的檔名"));
   connect(srcButton, &QPushButton::clicked, this, [this] {
-    const QStringList files = ChooseFilesListedByName(
-        this, Caption("選擇 DB/DBF 來源資料庫的檔名"), Q(Global.DatabasePath),
-        Caption("資料庫檔案 [*.DBF;*.DB] (*.DBF *.DB *.dbf *.db);;所有的檔案 [*.*] (*)"),
-        QFileDialog::ExistingFile);
-    if (files.isEmpty()) return;
-    const QString& file = files.front();
+    OpenDialogRequest request;
+    request.Title = "選擇 DB/DBF 來源資料庫的檔名"_b5;
+    request.Filter = "資料庫檔案 [*.DBF;*.DB]|*.DBF;*.DB|所有的檔案 [*.*]|*.*"_b5;
+    request.InitialFolder = Global.DatabasePath;
+    request.FileMustExist = true;
+    const std::string file = ShowOpenDialog(request).Path;
+    if (file.empty()) return;
     AliasCBox->setCurrentIndex(0);
-    SetSource(B5(file));
+    SetSource(file);
   });
   QPushButton* excelButton = CaptionButton(this, "OpenExcelSBtn", "XLS", false);
   excelButton->setToolTip(Caption("開啟 Excel 檔"));
   connect(excelButton, &QPushButton::clicked, this, [this] {
-    const QStringList files = ChooseFilesListedByName(
-        this, Caption("開啟 Excel 檔"), Q(Global.DatabasePath),
-        Caption("Excel 檔 (*.xlsx *.xls);;CSV 檔 [*.CSV] (*.csv *.CSV);;所有的檔案 [*.*] (*)"),
-        QFileDialog::ExistingFile);
-    if (!files.isEmpty()) LoadSpreadsheetSource(B5(files.front()));
+    OpenDialogRequest request;
+    request.Title = "開啟 Excel 檔"_b5;
+    request.Filter = "Excel 檔 [*.xlsx;*.xls]|*.xlsx;*.xls|CSV 檔 [*.CSV]|*.CSV|所有的檔案 [*.*]|*.*"_b5;
+    request.InitialFolder = Global.DatabasePath;
+    request.FileMustExist = true;
+    const std::string file = ShowOpenDialog(request).Path;
+    if (!file.empty()) LoadSpreadsheetSource(file);
   });
   ObjEdit = new QLineEdit(this);
   ObjEdit->setObjectName("ObjEdit");
@@ -198,20 +201,27 @@ TDBaseTransferAdvanceFrm::TDBaseTransferAdvanceFrm(QWidget* owner) : QDialog(own
   layout->addWidget(NotCopyNullCBox, 7, 4, 1, 2);
   QPushButton* save = CaptionButton(this, "SaveSettingSBtn", "儲存設定", false);
   QPushButton* open = CaptionButton(this, "OpenSettingSBtn", "開啟已儲存的設定", false);
-  const QString filter = Caption("轉 DBase 設定檔 [*.TXT] (*.TXT *.txt);;所有檔案 [*.*] (*)");
+  const std::string filter = "轉 DBase 設定檔 [*.TXT]|*.TXT|所有檔案 [*.*]|*.*"_b5;
   connect(save, &QPushButton::clicked, this, [this, filter] {
     if (SrcLBox->count() == 0 || ObjLBox->count() == 0 || OKLBox->count() == 0) {
       ShowMessageBox("設定不完整，無法儲存 !"_b5, mtWarning, mbOK);
       return;
     }
-    const QString file =
-        QFileDialog::getSaveFileName(this, Caption("儲存設定"), Q(UserFilesFolder()), filter);
-    if (!file.isEmpty()) SaveSettingsFile(B5(file));
+    SaveDialogRequest request;
+    request.Title = "儲存設定"_b5;
+    request.Filter = filter;
+    request.InitialFolder = UserFilesFolder();
+    const std::string file = ShowSaveDialog(request);
+    if (!file.empty()) SaveSettingsFile(file);
   });
   connect(open, &QPushButton::clicked, this, [this, filter] {
-    const QString file =
-        QFileDialog::getOpenFileName(this, Caption("開啟已儲存的設定"), Q(UserFilesFolder()), filter);
-    if (!file.isEmpty()) LoadSettingsFile(B5(file));
+    OpenDialogRequest request;
+    request.Title = "開啟已儲存的設定"_b5;
+    request.Filter = filter;
+    request.InitialFolder = UserFilesFolder();
+    request.FileMustExist = true;
+    const std::string file = ShowOpenDialog(request).Path;
+    if (!file.empty()) LoadSettingsFile(file);
   });
   DoingLabel = new QLabel("(1/N)", this);
   DoingLabel->setObjectName("DoingLabel");

@@ -1,7 +1,6 @@
 #include "dbadmin/ui/DBaseTransferFrm.h"
 
 #include <QApplication>
-#include <QFileDialog>
 #include <QGridLayout>
 #include <QKeyEvent>
 #include <QListWidget>
@@ -10,11 +9,11 @@
 
 #include "common/Global.h"
 #include "common/MessageBox.h"
+#include "common/OpenDialog.h"
 #include "common/db/TableRoutines.h"
 #include "common/files/FileHelpers.h"
 #include "common/forms/ui/PrepareForm.h"
 #include "common/search/SearchResults.h"
-#include "common/ui/FileTypeByName.h"
 #include "dbadmin/gb/GBConversion.h"
 #include "dbadmin/transfer/TableFileImport.h"
 #include "dbadmin/ui/DBaseTransferAdvanceFrm.h"
@@ -78,10 +77,13 @@ void TDBaseTransferFrm::AddFiles(const std::vector<std::string>& paths) {
 }
 
 void TDBaseTransferFrm::SelectDBFSBtnClick() {
-  const QStringList files = ChooseFilesListedByName(this, Caption("選擇資料庫名稱"), Q(Global.DatabasePath),
-                                                    Caption("資料庫 [*.DB;*.DBF] (*.DB *.DBF *.db *.dbf)"),
-                                                    QFileDialog::ExistingFiles);
-  for (const QString& file : files) DBFLBox->addItem(file);
+  OpenDialogRequest request;
+  request.Title = "選擇資料庫名稱"_b5;
+  request.Filter = "資料庫 [*.DB;*.DBF]|*.DB;*.DBF"_b5;
+  request.InitialFolder = Global.DatabasePath;
+  request.FileMustExist = true;
+  request.MultiSelect = true;
+  AddFiles(ShowOpenDialog(request).Paths);
 }
 
 void TDBaseTransferFrm::OKBtnClick() {

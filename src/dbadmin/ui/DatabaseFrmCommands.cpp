@@ -4,7 +4,6 @@
 #include "dbadmin/ui/DatabaseFrm.h"
 
 #include <QApplication>
-#include <QFileDialog>
 #include <QImage>
 #include <QInputDialog>
 #include <QLabel>
@@ -12,14 +11,18 @@
 #include <QPushButton>
 #include <QToolButton>
 
+#include <algorithm>
+
 #include "common/Global.h"
 #include "common/MessageBox.h"
 #include "common/OpenDialog.h"
+#include "common/SaveDialog.h"
 #include "common/db/FieldChecks.h"
 #include "common/db/SeqNumbers.h"
 #include "common/db/SharedTables.h"
 #include "common/db/SqlTexts.h"
 #include "common/db/TableRoutines.h"
+#include "common/files/PathOptions.h"
 #include "common/files/PathParts.h"
 #include "common/files/TextFiles.h"
 #include "common/forms/DataSetHelpers.h"
@@ -190,16 +193,15 @@ void TDatabaseFrm::PrintSBtnClick() {
 
 void TDatabaseFrm::ExportSBtnClick() {
   if (!Global.Supervisor || !data_->Active() || !PostData()) return;
-  const QStringList filters{Caption("CSV 檔案 [*.CSV] (*.CSV *.csv)"),
-                            Caption("Excel檔案(全部) [*.XLSX] (*.XLSX *.xlsx)"),
-                            Caption("Excel檔案(顯示部份) [*.XLSX] (*.XLSX *.xlsx)")};
-  QFileDialog dialog(this, Caption("匯出"));
-  dialog.setAcceptMode(QFileDialog::AcceptSave);
-  dialog.setNameFilters(filters);
-  if (dialog.exec() != QDialog::Accepted || dialog.selectedFiles().isEmpty()) return;
-  const auto kind =
-      static_cast<ExportKind>(std::max<qsizetype>(0, filters.indexOf(dialog.selectedNameFilter())));
-  std::string path = Big5FromQt(dialog.selectedFiles().front());
+  SaveDialogRequest request;
+  request.Title = "匯出"_b5;
+  request.Filter =
+      "CSV 檔案 [*.CSV]|*.CSV|Excel檔案(全部) [*.XLSX]|*.XLSX|Excel檔案(顯示部份) [*.XLSX]|*.XLSX"_b5;
+  request.InitialFolder = UserFilesFolder();
+  const SaveDialogAnswer answer = ShowTypedSaveDialog(request);
+  if (answer.Path.empty()) return;
+  const auto kind = static_cast<ExportKind>(std::clamp(answer.FilterIndex - 1, 0, 2));
+  std::string path = answer.Path;
   const std::string wanted = kind == ExportKind::Csv ? ".CSV" : ".XLSX";
   const std::string ext = Big5UpperCase(ExtractFileExt(path));
   // The workbook writer makes XLSX files: a name typed with the older ending

@@ -1,6 +1,5 @@
 #include "dbadmin/ui/NewDBaseFrm.h"
 
-#include <QFileDialog>
 #include <QHBoxLayout>
 #include <QKeyEvent>
 #include <QLabel>
@@ -11,13 +10,13 @@
 
 #include "common/Global.h"
 #include "common/MessageBox.h"
+#include "common/SaveDialog.h"
 #include "common/db/SeqNumbers.h"
 #include "common/forms/DataSetHelpers.h"
 #include "common/forms/ui/MKGrid.h"
 #include "common/forms/ui/NavigatorBar.h"
 #include "common/forms/ui/PrepareForm.h"
 #include "common/forms/ui/WordingCaption.h"
-#include "common/ui/FileTypeByName.h"
 #include "dbadmin/NewTable.h"
 #include "platform/db/Database.h"
 #include "platform/db/DbError.h"
@@ -203,10 +202,12 @@ void TNewDBaseFrm::OKBtnClick() {
 }
 
 void TNewDBaseFrm::SelDBaseSBtnClick() {
-  const QStringList chosen =
-      ChooseFilesListedByName(this, Caption("新建資料庫"), QtFromBig5(Global.DatabasePath),
-                              Caption("資料庫 [*.DB] (*.DB)"), QFileDialog::AnyFile, QFileDialog::AcceptSave);
-  if (!chosen.isEmpty()) DBaseEdit->setText(chosen.front());
+  SaveDialogRequest request;
+  request.Title = "新建資料庫"_b5;
+  request.Filter = "資料庫 [*.DB]|*.DB"_b5;
+  request.InitialFolder = Global.DatabasePath;
+  const std::string chosen = ShowSaveDialog(request);
+  if (!chosen.empty()) DBaseEdit->setText(QtFromBig5(chosen));
 }
 
 void TNewDBaseFrm::keyPressEvent(QKeyEvent* event) {

@@ -2,8 +2,6 @@
 
 #include <QApplication>
 #include <QCheckBox>
-#include <QDir>
-#include <QFileDialog>
 #include <QGridLayout>
 #include <QHBoxLayout>
 #include <QKeyEvent>
@@ -16,10 +14,10 @@
 
 #include "common/Global.h"
 #include "common/files/FileHelpers.h"
-#include "common/files/PathOptions.h"
 #include "common/forms/ui/PrepareForm.h"
 #include "common/search/SearchResults.h"
 #include "common/system/SettingsFiles.h"
+#include "common/ui/QtFolderDialog.h"
 #include "dbadmin/DatabaseRestore.h"
 #include "platform/system/Clock.h"
 #include "platform/system/FileSystem.h"
@@ -165,10 +163,8 @@ void TRestoreFrm::SaveRestoreSettings() {
 }
 
 void TRestoreFrm::PickFolder(QLineEdit* edit, const char* title) {
-  QString start = edit->text();
-  if (start.isEmpty() || !QDir(start).exists()) start = Q(UserFilesFolder());
-  const QString folder = QFileDialog::getExistingDirectory(this, Caption(title), start);
-  if (!folder.isEmpty()) edit->setText(folder + "/");
+  const std::string folder = ChooseFolderInDialog(this, Utf8ToBig5(title), B5(edit->text().trimmed()));
+  if (!folder.empty()) edit->setText(Q(folder));
 }
 
 void TRestoreFrm::ExecSBtnClick() {

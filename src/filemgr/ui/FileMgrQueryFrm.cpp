@@ -14,7 +14,6 @@
 #include <QComboBox>
 #include <QContextMenuEvent>
 #include <QEvent>
-#include <QFileDialog>
 #include <QGridLayout>
 #include <QHBoxLayout>
 #include <QHeaderView>
@@ -58,7 +57,7 @@
 #include "common/search/SearchResults.h"
 #include "common/system/SettingsFiles.h"
 #include "common/text/Wording.h"
-#include "common/ui/QtOpenDialog.h"
+#include "common/ui/QtFolderDialog.h"
 #include "editors/body/BodyToolHooks.h"
 #include "filemgr/AdvanceCopySource.h"
 #include "filemgr/CopyFiles.h"
@@ -791,19 +790,15 @@ void InstallFileManagerForms() {
   InstallHook(&DataFileHooks::RegisterDBDFile, RegisterDBDFileFromHeader);
   InstallHook(&exchange::ExchangeImportHooks::FillFileMgrRow, FillImportedFileMgrRow);
   InstallHook(&FileMgrHooks::ChooseDataFiles, [](const OpenDialogRequest& request, int& filterIndex) {
-    QFileDialog dialog(QApplication::activeModalWidget());
-    SetUpOpenDialog(dialog, request);
-    dialog.setFileMode(QFileDialog::ExistingFiles);
-    std::vector<std::string> paths;
-    if (dialog.exec() != QDialog::Accepted) return paths;
-    filterIndex = OpenDialogResult(dialog, true).FilterIndex;
-    for (const QString& file : dialog.selectedFiles()) paths.push_back(Big5FromQt(file));
-    return paths;
+    OpenDialogRequest several = request;
+    several.MultiSelect = true;
+    several.FileMustExist = true;
+    OpenDialogAnswer answer = ShowOpenDialog(several);
+    if (!answer.Path.empty()) filterIndex = answer.FilterIndex;
+    return std::move(answer.Paths);
   });
   InstallHook(&FileMgrHooks::ChooseFolder, [](const std::string& title, const std::string& start) {
-    const QString folder = QFileDialog::getExistingDirectory(QApplication::activeModalWidget(),
-                                                             QtFromBig5(title), QtFromBig5(start));
-    return folder.isEmpty() ? std::string() : Big5FromQt(folder) + "/";
+    return ChooseFolderInDialog(QApplication::activeModalWidget(), title, start);
   });
   InstallHook(&FileMgrHooks::InputText, [](const std::string& title, const std::string& prompt,
                                            std::string& value) {

@@ -13,6 +13,11 @@ ReportErrorShower& InstalledShower() {
   return shower;
 }
 
+ReportSaveDialog& InstalledReportSaveDialog() {
+  static ReportSaveDialog dialog;
+  return dialog;
+}
+
 }  // namespace
 
 void InstallReportErrorShower(ReportErrorShower shower) { InstalledShower() = std::move(shower); }
@@ -26,6 +31,13 @@ void ShowReportError(const std::string& text) {
   request.Text = Big5ToUtf8(text);
   request.DialogType = mtError;
   CurrentUiPort().ShowMessage(request);
+}
+
+void InstallReportSaveDialog(ReportSaveDialog dialog) { InstalledReportSaveDialog() = std::move(dialog); }
+
+ReportSaveAnswer ShowReportSaveDialog(const ReportSaveRequest& request) {
+  if (const ReportSaveDialog& dialog = InstalledReportSaveDialog()) return dialog(request);
+  return {{}, request.FilterIndex};
 }
 
 }  // namespace vyr

@@ -5,7 +5,6 @@
 #include <QApplication>
 #include <QCheckBox>
 #include <QComboBox>
-#include <QFileDialog>
 #include <QGroupBox>
 #include <QHBoxLayout>
 #include <QHeaderView>
@@ -19,6 +18,7 @@
 
 #include "common/Global.h"
 #include "common/MessageBox.h"
+#include "common/SaveDialog.h"
 #include "common/dates/DateFormats.h"
 #include "common/dates/Dates.h"
 #include "common/files/PathOptions.h"
@@ -495,14 +495,12 @@ void TSearchFrm::SearchDBGridEditButtonClick() {
 }
 
 void TSearchFrm::ExportBtnClick() {
-  QFileDialog dialog(this);
-  dialog.setObjectName("SaveCSVDialog");
-  dialog.setAcceptMode(QFileDialog::AcceptSave);
-  dialog.setDefaultSuffix("CSV");
-  dialog.setNameFilter(Caption("CSV 檔案 [*.CSV]") + " (*.CSV *.csv)");
-  dialog.setDirectory(QtFromBig5(UserFilesFolder()));
-  if (dialog.exec() != QDialog::Accepted || dialog.selectedFiles().isEmpty()) return;
-  ExportToFile(B5(dialog.selectedFiles().first()));
+  SaveDialogRequest request;
+  request.Title = "匯出"_b5;
+  request.Filter = "CSV 檔案 [*.CSV]|*.CSV"_b5;
+  request.InitialFolder = UserFilesFolder();
+  const std::string path = ShowSaveDialog(request);
+  if (!path.empty()) ExportToFile(path);
 }
 
 bool TSearchFrm::ExportToFile(const std::string& fileName) {

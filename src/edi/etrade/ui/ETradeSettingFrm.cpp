@@ -17,6 +17,7 @@
 #include "common/dates/DateFormats.h"
 #include "common/dates/Dates.h"
 #include "common/files/FileHelpers.h"
+#include "common/files/PathOptions.h"
 #include "common/forms/ui/WordingCaption.h"
 #include "edi/etrade/ui/AccountsFrm.h"
 #include "platform/db/Database.h"
@@ -206,10 +207,10 @@ void TeTradeSettingFrm::SetSeaCargoIDSBtnClick() {
 }
 
 // The folder of the name chosen in the save dialog, starting in the edit's
-// folder (the program folder when it has none).
+// folder (the user's files folder when it has none).
 void TeTradeSettingFrm::SelectPath(QLineEdit* edit) {
   std::string start = Utf8ToBig5(edit->text().trimmed().toStdString());
-  if (start.empty() || !FolderExists(start)) start = Global.ProgramPath;
+  if (start.empty() || !FolderExists(start)) start = UserFilesFolder();
   const std::string chosen = ChooseThroughSaveDialog("所有檔案 [*.*]|*.*", AddPathBackslash(start));
   if (!chosen.empty()) edit->setText(QtFromBig5(FolderOfPath(chosen)));
 }

@@ -1,8 +1,8 @@
 #include "editors/body/ui/EditButtonForms.h"
 
 #include <QApplication>
-#include <QFileDialog>
 
+#include "common/OpenDialog.h"
 #include "common/dates/Dates.h"
 #include "common/forms/ui/MKGrid.h"
 #include "common/forms/ui/MKGridEditor.h"
@@ -10,6 +10,7 @@
 #include "editors/body/BodyEditor.h"
 #include "editors/body/EditButton.h"
 #include "editors/body/EditorTables.h"
+#include "platform/text/TextCodec.h"
 #include "platform/text/render/QtText.h"
 #include "refdata/ui/CharMapFrm.h"
 #include "refdata/ui/DBaseAddFrm.h"
@@ -17,15 +18,21 @@
 
 namespace vyr {
 
+using namespace vyr::literals;
+
 namespace {
 
 bool ChoosePictureFile(PictureFileChoice& choice) {
-  const QString chosen = QFileDialog::getOpenFileName(
-      QApplication::activeWindow(), QString(), QtFromBig5(choice.InitialFolder),
-      QStringLiteral("All (*.jpg *.jpeg *.bmp *.tif);;JPEG Image File (*.jpg);;JPEG Image File (*.jpeg);;"
-                     "Bitmaps (*.bmp);;Tiff (*.tif)"));
-  if (chosen.isEmpty()) return false;
-  choice.FileName = Big5FromQt(chosen);
+  OpenDialogRequest request;
+  request.Title = "選擇圖檔"_b5;
+  request.Filter =
+      "所有圖檔 [*.jpg;*.jpeg;*.bmp;*.tif]|*.jpg;*.jpeg;*.bmp;*.tif|JPEG 圖檔 [*.jpg]|*.jpg|"
+      "JPEG 圖檔 [*.jpeg]|*.jpeg|點陣圖 [*.bmp]|*.bmp|TIFF 圖檔 [*.tif]|*.tif"_b5;
+  request.InitialFolder = choice.InitialFolder;
+  request.FileMustExist = true;
+  const OpenDialogAnswer answer = ShowOpenDialog(request);
+  if (answer.Path.empty()) return false;
+  choice.FileName = answer.Path;
   return true;
 }
 

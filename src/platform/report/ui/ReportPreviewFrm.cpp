@@ -1,7 +1,5 @@
 #include "platform/report/ui/ReportPreviewFrm.h"
 
-#include <QFileDialog>
-#include <QFileInfo>
 #include <QHBoxLayout>
 #include <QLabel>
 #include <QPaintEvent>
@@ -15,8 +13,10 @@
 
 #include <algorithm>
 #include <cmath>
+#include <optional>
 
 #include "platform/report/ReportMessages.h"
+#include "platform/report/ReportSaveKinds.h"
 #include "platform/report/ReportTextExport.h"
 #include "platform/report/ReportWorkbookExport.h"
 #include "platform/report/RowSource.h"
@@ -35,12 +35,6 @@ constexpr double kMaxZoom = 4.0;
 constexpr int kPageGap = 12;
 
 QString Text(const char* utf8) { return QString::fromUtf8(utf8); }
-
-// No Big5 trail byte is ".", so the last bytes are the extension.
-bool EndsWith(const std::string& fileName, std::string_view extension) {
-  return fileName.size() >= extension.size() &&
-         SameFieldName(std::string_view(fileName).substr(fileName.size() - extension.size()), extension);
-}
 
 }  // namespace
 
@@ -158,9 +152,14 @@ void ReportPreviewFrm::UpdateControls() {
 }
 
 bool ReportPreviewFrm::SaveAs(const std::string& fileName) {
-  const bool saved = EndsWith(fileName, ".txt")    ? SaveReportText(document_, fileName)
-                     : EndsWith(fileName, ".xlsx") ? SaveReportWorkbook(document_, fileName)
-                                                   : SaveReportPdf(document_, fileName);
+  const std::optional<ReportFileKind> kind = ReportKindOfName(fileName);
+  if (!kind) {
+    ShowReportError("無法存成 "_b5 + fileName + "：報表只能存成 .pdf、.txt 或 .xlsx 檔。"_b5);
+    return false;
+  }
+  const bool saved = *kind == ReportFileKind::Text       ? SaveReportText(document_, fileName)
+                     : *kind == ReportFileKind::Workbook ? SaveReportWorkbook(document_, fileName)
+                                                         : SaveReportPdf(document_, fileName);
   if (!saved) ShowReportError("無法寫入檔案 "_b5 + fileName + " !"_b5);
   return saved;
 }
@@ -181,17 +180,26 @@ void ReportPreviewFrm::AskAndPrint() {
   if (dialog.exec() == QDialog::Accepted) Print(printer);
 }
 
+// The file is written in the type chosen in the dialog. A name typed without
+// an extension takes the type's; a name whose extension is another's brings
+// the dialog back with the name the type asks for, so that no file holds
+// what its name denies.
 void ReportPreviewFrm::AskAndSave() {
-  QString filter;
-  const QString name = QFileDialog::getSaveFileName(
-      this, Text("存檔"), QString(), Text("PDF (*.pdf);;文字檔 (*.txt);;Excel 活頁簿 (*.xlsx)"), &filter);
-  if (name.isEmpty()) return;
-  QString fileName = name;
-  if (QFileInfo(fileName).suffix().isEmpty())
-    fileName += filter.contains(QStringLiteral("*.txt"))    ? QStringLiteral(".txt")
-                : filter.contains(QStringLiteral("*.xlsx")) ? QStringLiteral(".xlsx")
-                                                            : QStringLiteral(".pdf");
-  SaveAs(Utf8ToBig5(fileName.toStdString()));
+  ReportSaveRequest request;
+  request.Title = "存檔"_b5;
+  request.Filter = ReportSaveFilter();
+  for (;;) {
+    const ReportSaveAnswer answer = ShowReportSaveDialog(request);
+    if (answer.Path.empty()) return;
+    const ReportFileKind kind = ReportKindOfFilter(answer.FilterIndex);
+    if (const std::optional<std::string> name = ReportNameForChosenKind(answer.Path, kind)) {
+      SaveAs(*name);
+      return;
+    }
+    ShowReportError(ReportKindMismatchText(answer.Path, kind));
+    request.FileName = ReportNameOfKind(answer.Path, kind);
+    request.FilterIndex = answer.FilterIndex;
+  }
 }
 
 void PreviewReport(ReportDocument document, QWidget* parent) {

@@ -33,8 +33,8 @@ class ReportPreviewFrm : public QDialog {
   // The zoom at which the page fills the width of the window.
   void FitWidth();
   // Saves as text when the name ends in ".txt", as a workbook when it ends
-  // in ".xlsx", otherwise as PDF; a failure is reported to the user and
-  // returns false.
+  // in ".xlsx", as PDF when it ends in ".pdf"; any other name is refused. A
+  // failure is reported to the user and returns false.
   bool SaveAs(const std::string& fileName);
   bool Print(QPrinter& printer);
 

@@ -3,7 +3,6 @@
 #include <QApplication>
 #include <QCheckBox>
 #include <QComboBox>
-#include <QFileDialog>
 #include <QGridLayout>
 #include <QHBoxLayout>
 #include <QKeyEvent>
@@ -16,6 +15,7 @@
 
 #include "common/Global.h"
 #include "common/MessageBox.h"
+#include "common/SaveDialog.h"
 #include "common/files/PathOptions.h"
 #include "common/forms/ui/PrepareForm.h"
 #include "common/printing/BatchPrintLists.h"
@@ -59,13 +59,13 @@ const char* const kFileCaptions[kFileOutputKinds] = {"轉Word檔", "轉Excel檔"
 // The save dialog's types of each file output, in the order of the
 // variants a line marks with "{n}".
 const char* const kFileFilters[kFileOutputKinds] = {
-    "Word 檔案(*.DOC) - 字串格式 (*.DOC);;Word 檔案(*.DOC) - 圖文框格式 (*.DOC);;"
-    "Word 檔案(*.DOC) - Word97字串格式 (*.DOC);;Word 檔案(*.DOC) - 150DPI字串格式 (*.DOC)",
-    "Excel 檔案 (*.XLS);;Excel 檔案(*.XLS) - 每項轉成一列 (*.XLS)",
-    "文字檔 (*.TXT)",
-    "PDF 檔案 (*.PDF)",
-    "JPG 圖檔 (*.JPG)",
-    "TIF 圖檔 (*.TIF)"};
+    "Word 檔案(*.DOC) - 字串格式|*.DOC|Word 檔案(*.DOC) - 圖文框格式|*.DOC|"
+    "Word 檔案(*.DOC) - Word97字串格式|*.DOC|Word 檔案(*.DOC) - 150DPI字串格式|*.DOC",
+    "Excel 檔案 [*.XLS]|*.XLS|Excel 檔案(*.XLS) - 每項轉成一列|*.XLS",
+    "文字檔 [*.TXT]|*.TXT",
+    "PDF 檔案 [*.PDF]|*.PDF",
+    "JPG 圖檔 [*.JPG]|*.JPG",
+    "TIF 圖檔 [*.TIF]|*.TIF"};
 
 }  // namespace
 
@@ -181,13 +181,14 @@ TBatchStrSelectForm::TBatchStrSelectForm(const std::string& line, PrinterListSou
   connect(CancelBtn, &QPushButton::clicked, this, [this] { reject(); });
 
   ChooseFile = [this](int kind, int& variant) {
-    QFileDialog dialog(this, windowTitle(), QtFromBig5(UserFilesFolder()));
-    dialog.setAcceptMode(QFileDialog::AcceptSave);
-    dialog.setNameFilter(QString::fromUtf8(kFileFilters[kind]));
-    if (dialog.exec() != QDialog::Accepted || dialog.selectedFiles().isEmpty()) return std::string();
-    const QStringList filters = dialog.nameFilters();
-    variant = static_cast<int>(filters.indexOf(dialog.selectedNameFilter())) + 1;
-    return Big5FromQt(dialog.selectedFiles().front());
+    SaveDialogRequest request;
+    request.Title = Big5FromQt(windowTitle());
+    request.Filter = Utf8ToBig5(kFileFilters[kind]);
+    request.InitialFolder = UserFilesFolder();
+    const SaveDialogAnswer answer = ShowTypedSaveDialog(request);
+    if (answer.Path.empty()) return std::string();
+    variant = answer.FilterIndex;
+    return answer.Path;
   };
 
   BuildPrinterList();

@@ -1,7 +1,6 @@
 #include "print/preview/ui/AdjustImageFrm.h"
 
 #include <QCheckBox>
-#include <QFileDialog>
 #include <QGridLayout>
 #include <QImage>
 #include <QLabel>
@@ -9,6 +8,7 @@
 #include <QPushButton>
 #include <QToolButton>
 
+#include "common/OpenDialog.h"
 #include "common/forms/ui/PrepareForm.h"
 #include "common/printing/render/PictureImages.h"
 #include "platform/text/TextCodec.h"
@@ -19,6 +19,8 @@
 #include "print/printing/ui/PrintDlgForm.h"
 
 namespace vyr {
+
+using namespace vyr::literals;
 
 namespace {
 
@@ -39,6 +41,11 @@ QToolButton* StepButton(const char* name, const QString& text, const QString& hi
 std::string Big5Text(const QLineEdit* edit) { return Utf8ToBig5(edit->text().toStdString()); }
 
 }  // namespace
+
+std::string PreviewPictureFilter() {
+  return "點陣圖 [*.bmp]|*.bmp|JPG 圖檔 [*.jpg]|*.jpg|TIF 圖檔 [*.tif]|*.tif|"
+         "所有圖檔 [*.bmp;*.jpg;*.tif]|*.bmp;*.jpg;*.tif"_b5;
+}
 
 TAdjustImageFrm::TAdjustImageFrm(TAdjustViewForm& preview, int slot)
     : QDialog(&preview), preview_(preview), slot_(slot) {
@@ -113,13 +120,15 @@ TAdjustImageFrm::TAdjustImageFrm(TAdjustViewForm& preview, int slot)
     if (Big5Text(PictureEdit) != currentFile_) ReplacePictureFile(Big5Text(PictureEdit));
   });
   connect(file, &QToolButton::clicked, this, [this] {
-    const QString chosen = QFileDialog::getOpenFileName(
-        this, QString(), PictureEdit->text().trimmed(),
-        QStringLiteral(
-            "Bitmaps (*.bmp);;Jpg [*.jpg] (*.jpg);;Tiff [*.tif] (*.tif);;所有圖檔 (*.bmp *.jpg *.tif)"));
-    if (chosen.isEmpty()) return;
-    PictureEdit->setText(chosen);
-    ReplacePictureFile(Utf8ToBig5(chosen.toStdString()));
+    OpenDialogRequest request;
+    request.Title = "變更圖檔"_b5;
+    request.Filter = PreviewPictureFilter();
+    request.FileName = Trim(Big5Text(PictureEdit));
+    request.FileMustExist = true;
+    const std::string chosen = ShowOpenDialog(request).Path;
+    if (chosen.empty()) return;
+    PictureEdit->setText(QtFromBig5(chosen));
+    ReplacePictureFile(chosen);
   });
   startFile_ = currentFile_ = preview_.Page().Pictures[slot_].FileName;
   PictureEdit->setText(QtFromBig5(currentFile_));

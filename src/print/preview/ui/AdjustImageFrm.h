@@ -15,6 +15,9 @@ namespace vyr {
 
 class TAdjustViewForm;
 
+// The file types of the preview's picture dialogs (Big5 filter).
+std::string PreviewPictureFilter();
+
 class TAdjustImageFrm : public QDialog {
  public:
   TAdjustImageFrm(TAdjustViewForm& preview, int slot);

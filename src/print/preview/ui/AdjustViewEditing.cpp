@@ -7,7 +7,6 @@
 #include <QCheckBox>
 #include <QClipboard>
 #include <QComboBox>
-#include <QFileDialog>
 #include <QFontMetricsF>
 #include <QGuiApplication>
 #include <QImage>
@@ -23,6 +22,7 @@
 
 #include "common/Global.h"
 #include "common/MessageBox.h"
+#include "common/OpenDialog.h"
 #include "common/printing/PrintUnits.h"
 #include "common/printing/render/PictureImages.h"
 #include "common/printing/render/PrinterDevice.h"
@@ -188,12 +188,13 @@ void TAdjustViewForm::PictureChanged() {
 
 void TAdjustViewForm::AddPictureFromFile(bool transparent) {
   pictureDialog_.reset();
-  const QString chosen = QFileDialog::getOpenFileName(
-      this, QtFromBig5(LocalizeWording("新增圖檔"_b5)), QString(),
-      QStringLiteral(
-          "Bitmaps (*.bmp);;Jpg [*.jpg] (*.jpg);;Tiff [*.tif] (*.tif);;所有圖檔 (*.bmp *.jpg *.tif)"));
-  if (chosen.isEmpty()) return;
-  const std::string file = Utf8ToBig5(chosen.toStdString());
+  OpenDialogRequest request;
+  request.Title = "新增圖檔"_b5;
+  request.Filter = PreviewPictureFilter();
+  request.InitialFolder = Global.UserImagePath;
+  request.FileMustExist = true;
+  const std::string file = ShowOpenDialog(request).Path;
+  if (file.empty()) return;
   QImage picture;
   int width = 0, height = 0;
   if (LoadImageFile(picture, file, false) && !picture.isNull()) {

@@ -5,7 +5,6 @@
 #include <QCheckBox>
 #include <QClipboard>
 #include <QComboBox>
-#include <QFileDialog>
 #include <QGuiApplication>
 #include <QHBoxLayout>
 #include <QImage>
@@ -26,6 +25,8 @@
 
 #include "common/Global.h"
 #include "common/MessageBox.h"
+#include "common/SaveDialog.h"
+#include "common/datafile/DataFilePaths.h"
 #include "common/forms/ui/PrepareForm.h"
 #include "common/printing/PrintUnits.h"
 #include "common/printing/render/PictureImages.h"
@@ -199,23 +200,19 @@ TAdjustViewForm::TAdjustViewForm(FormPageComposer& composer, QWidget* parent)
   for (QToolButton* batch :
        {BatchPrtSBtn, BatchRealSBtn, BatchFaxSBtn, BatchPDFSBtn, BatchWordSBtn, BatchPrtStrsSBtn})
     connect(batch, &QToolButton::clicked, this, [this, button = tag++] { RunBatchButton(button); });
-  AskExportFile = [this](std::string& fileName, int& kind) {
-    QFileDialog dialog(this, QString(), QtFromBig5(fileName));
-    dialog.setAcceptMode(QFileDialog::AcceptSave);
-    dialog.setOption(QFileDialog::DontUseNativeDialog);
-    const QStringList filters = QtFromBig5(LocalizeWording(OutputKindFilter())).split(QLatin1Char('|'));
-    QStringList names;
-    for (qsizetype i = 0; i + 1 < filters.size(); i += 2)
-      names << filters[i].trimmed() + QStringLiteral(" (") + QString(filters[i + 1]).replace(';', ' ') + ')';
-    dialog.setNameFilters(names);
-    if (kind >= 1 && kind <= names.size()) dialog.selectNameFilter(names[kind - 1]);
-    dialog.setDefaultSuffix(QtFromBig5(OutputKindExtension(kind)));
-    connect(&dialog, &QFileDialog::filterSelected, &dialog, [&dialog, names](const QString& filter) {
-      dialog.setDefaultSuffix(QtFromBig5(OutputKindExtension(static_cast<int>(names.indexOf(filter)) + 1)));
-    });
-    if (dialog.exec() != QDialog::Accepted || dialog.selectedFiles().isEmpty()) return false;
-    fileName = Big5FromQt(dialog.selectedFiles().first());
-    kind = static_cast<int>(names.indexOf(dialog.selectedNameFilter())) + 1;
+  // The kind is the file type chosen; a name typed without extension takes
+  // the type's.
+  AskExportFile = [](std::string& fileName, int& kind) {
+    SaveDialogRequest request;
+    request.Title = "輸出資料"_b5;
+    request.Filter = OutputKindFilter();
+    request.InitialFolder = FolderOfPath(fileName);
+    request.FileName = NameOfPath(fileName);
+    request.FilterIndex = kind;
+    const SaveDialogAnswer answer = ShowTypedSaveDialog(request);
+    if (answer.Path.empty()) return false;
+    fileName = answer.Path;
+    kind = answer.FilterIndex;
     return true;
   };
   connect(BatchFormCBox, &QComboBox::activated, this, [this](int index) { ChooseForm(index); });

@@ -3,8 +3,6 @@
 #include <QApplication>
 #include <QButtonGroup>
 #include <QCheckBox>
-#include <QDir>
-#include <QFileDialog>
 #include <QGridLayout>
 #include <QHBoxLayout>
 #include <QKeyEvent>
@@ -23,6 +21,7 @@
 #include "common/forms/ui/PrepareForm.h"
 #include "common/search/SearchResults.h"
 #include "common/system/SettingsFiles.h"
+#include "common/ui/QtFolderDialog.h"
 #include "platform/db/Database.h"
 #include "platform/report/render/FontAliases.h"
 #include "platform/system/Clock.h"
@@ -279,12 +278,11 @@ void TBackupFrm::DBDPathEditSBtnClick() {
 }
 
 void TBackupFrm::PickFolder(QLineEdit* edit, bool forms) {
-  // The master-form folders always start from the program folder.
-  QString start = edit->text();
-  if (forms || start.isEmpty() || !QDir(start).exists()) start = Q(Global.ProgramPath);
-  const QString title = forms ? Caption("選擇備份表單檔的資料夾") : Caption("選擇備份資料庫的資料夾");
-  const QString folder = QFileDialog::getExistingDirectory(this, title, start);
-  if (!folder.isEmpty()) edit->setText(folder + "/");
+  // A backup goes where the user keeps files: the dialog starts in the
+  // folder typed, else in the user's files folder, never the program folder.
+  const std::string title = forms ? "選擇備份表單檔的資料夾"_b5 : "選擇備份資料庫的資料夾"_b5;
+  const std::string folder = ChooseFolderInDialog(this, title, B5(edit->text().trimmed()));
+  if (!folder.empty()) edit->setText(Q(folder));
 }
 
 void TBackupFrm::SetCopyChoices(bool on) {

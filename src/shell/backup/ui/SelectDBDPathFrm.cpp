@@ -1,7 +1,6 @@
 #include "shell/backup/ui/SelectDBDPathFrm.h"
 
 #include <QCheckBox>
-#include <QFileDialog>
 #include <QGridLayout>
 #include <QHBoxLayout>
 #include <QKeyEvent>
@@ -14,11 +13,13 @@
 #include "common/forms/ui/PrepareForm.h"
 #include "common/search/SearchResults.h"
 #include "common/system/SettingsFiles.h"
+#include "common/ui/QtFolderDialog.h"
 #include "shell/backup/BackupSettings.h"
 #include "shell/users/ui/FormTexts.h"
 
 namespace vyr {
 
+using namespace vyr::literals;
 using forms::B5;
 using forms::Q;
 
@@ -85,9 +86,12 @@ void TSelectDBDPathFrm::FillList(int selected) {
 
 void TSelectDBDPathFrm::PickFolder(QLineEdit* edit) {
   // The folder of the data file last opened in the program.
-  const QString start = Q(Global.OpenDataFolder.empty() ? Global.WorkDataPath : Global.OpenDataFolder);
-  const QString folder = QFileDialog::getExistingDirectory(this, Caption("選擇資料檔的資料夾"), start);
-  if (!folder.isEmpty()) edit->setText(folder);
+  const std::string start = Global.OpenDataFolder.empty() ? Global.WorkDataPath : Global.OpenDataFolder;
+  std::string folder = ChooseFolderInDialog(this, "選擇資料檔的資料夾"_b5, start);
+  if (folder.empty()) return;
+  // The list pairs folders as typed, without the closing delimiter.
+  if (folder.size() > 1) folder.pop_back();
+  edit->setText(Q(folder));
 }
 
 void TSelectDBDPathFrm::AddBtnClick() {

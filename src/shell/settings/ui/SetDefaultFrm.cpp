@@ -2,7 +2,6 @@
 
 #include <QCheckBox>
 #include <QComboBox>
-#include <QFileDialog>
 #include <QGridLayout>
 #include <QHBoxLayout>
 #include <QKeyEvent>
@@ -14,13 +13,13 @@
 #include <QVBoxLayout>
 
 #include "common/Global.h"
+#include "common/OpenDialog.h"
 #include "common/SaveDialog.h"
 #include "common/datafile/DataFilePaths.h"
 #include "common/db/FieldChecks.h"
 #include "common/forms/ui/PrepareForm.h"
 #include "common/search/SearchResults.h"
 #include "common/text/Wording.h"
-#include "common/ui/QtSaveDialog.h"
 #include "platform/text/TextCodec.h"
 #include "shell/settings/ui/SettingsFormParts.h"
 
@@ -226,13 +225,12 @@ void TSetDefaultFrm::CancelBtnClick() {
 }
 
 void TSetDefaultFrm::PickFile(QLineEdit* edit, const char* filter) {
-  QFileDialog dialog(this);
-  dialog.setObjectName("OpenDialog");
-  dialog.setFileMode(QFileDialog::ExistingFile);
-  dialog.setNameFilters(QtNameFilters(LocalizeWording(Utf8ToBig5(filter))));
-  if (dialog.exec() != QDialog::Accepted || dialog.selectedFiles().isEmpty()) return;
-  const std::string chosen = SettingsBig5(dialog.selectedFiles().first());
-  if (CheckFileNameExists(chosen)) edit->setText(SettingsText(chosen));
+  OpenDialogRequest request;
+  request.Filter = Utf8ToBig5(filter);
+  request.InitialFolder = FolderOfPath(SettingsBig5(edit->text()));
+  request.FileMustExist = true;
+  const std::string chosen = ShowOpenDialog(request).Path;
+  if (!chosen.empty() && CheckFileNameExists(chosen)) edit->setText(SettingsText(chosen));
 }
 
 void TSetDefaultFrm::PickFolder(QLineEdit* edit, const char* filter) {

@@ -15,6 +15,7 @@
 
 #include "common/Global.h"
 #include "common/SaveDialog.h"
+#include "common/files/PathOptions.h"
 #include "common/ui/QtSaveDialog.h"
 #include "support/TestServices.h"
 
@@ -81,6 +82,22 @@ TEST_F(ETradeSettingFrmTest, TheBrowseButtonsFillTheFolderEdits) {
   EXPECT_EQ(start, QString::fromStdString(Folder() + "dtx"));
   EXPECT_EQ(edit->text(), QString::fromStdString(Folder() + "templates/"));
   InstallSaveDialog(nullptr);
+}
+
+// An empty folder edit starts the dialog in the user's files, never in the
+// program folder.
+TEST_F(ETradeSettingFrmTest, AnEmptyFolderEditStartsTheDialogInTheUsersFiles) {
+  Global.DefaultDataPath = Folder();
+  std::string start;
+  InstallSaveDialog([&start](const SaveDialogRequest& request) {
+    start = request.InitialFolder;
+    return std::string();
+  });
+  TeTradeSettingFrm form;
+  form.findChild<QLineEdit*>("eTradeDTXPathEdit")->clear();
+  form.findChild<QToolButton*>("eTradeDTXPathSBtn")->click();
+  InstallSaveDialog(nullptr);
+  EXPECT_EQ(start, Folder());
 }
 
 TEST_F(ETradeSettingFrmTest, PurgeWithNothingToDeleteSaysSo) {

@@ -2,17 +2,27 @@
 
 #include <gtest/gtest.h>
 
+#include <QApplication>
+#include <QFileDialog>
 #include <QImage>
 #include <QLabel>
+#include <QPointer>
 #include <QPrinter>
 #include <QTest>
+#include <QTimer>
 #include <QToolButton>
 
+#include <filesystem>
+
+#include "common/Global.h"
+#include "common/SaveDialog.h"
+#include "common/ui/QtSaveDialog.h"
 #include "formats/spreadsheet/XlsxWorkbook.h"
 #include "platform/report/DisplayMask.h"
 #include "platform/report/GroupedListing.h"
 #include "platform/report/PdfText.h"
 #include "platform/report/ReportEngine.h"
+#include "platform/report/ReportSaveKinds.h"
 #include "platform/report/render/QtTextMeasurer.h"
 #include "platform/system/FileSystem.h"
 #include "platform/text/TextCodec.h"
@@ -153,6 +163,77 @@ TEST_F(ReportPreviewFrmTest, SavesAWorkbookWithTheHeadingOnceAndARowPerDetail) {
     EXPECT_EQ(sheet[i].Cells.size(), 3u) << i;
   }
   ASSERT_EQ(sheet[0].Cells.size(), 2u);
+}
+
+// A workbook's or a listing's name never holds PDF bytes. Straight: a name
+// of no kind the preview writes is refused. Through the program's save
+// dialog, started in the user's files: PDF chosen and "small.xls" typed
+// brings the dialog back, after saying why, with "small.pdf", and the PDF
+// goes there.
+TEST_F(ReportPreviewFrmTest, ANameOfAnotherTypeNeverHoldsAPdf) {
+  Report report;
+  report.AddBand(BandKind::Title, "T", 10).Add({.Name = "L", .Caption = "SMALL REPORT"});
+  QtTextMeasurer measurer;
+  ReportPreviewFrm preview(PrepareReport(report, nullptr, measurer));
+  ui->Answer(mrOk);
+  EXPECT_FALSE(preview.SaveAs(Folder() + "small.csv"));
+  EXPECT_FALSE(std::filesystem::exists(FolderPath() / "small.csv"));
+
+  Global.DefaultDataPath = Folder();
+  InstallQtSaveDialog();
+  ui->Answer(mrOk);
+  std::vector<QString> accepted;
+  QString start;
+  QPointer<QFileDialog> handled;
+  QTimer answerer;
+  answerer.callOnTimeout([&] {
+    auto* dialog = qobject_cast<QFileDialog*>(QApplication::activeModalWidget());
+    if (dialog == nullptr || dialog == handled) return;
+    handled = dialog;
+    if (accepted.empty()) {
+      start = dialog->directory().absolutePath() + "/";
+      dialog->selectNameFilter(dialog->nameFilters().at(0));
+      dialog->selectFile(Q(Folder() + "small.xls"));
+    }
+    accepted.push_back(dialog->selectedFiles().value(0));
+    QMetaObject::invokeMethod(dialog, "accept");
+  });
+  answerer.start(5);
+  preview.findChild<QToolButton*>(QStringLiteral("SaveBtn"))->click();
+  answerer.stop();
+  InstallSaveDialog(nullptr);
+
+  EXPECT_EQ(start, Q(Folder()));
+  ASSERT_EQ(accepted.size(), 2u);
+  EXPECT_EQ(accepted[1], Q(Folder() + "small.pdf"));
+  EXPECT_FALSE(std::filesystem::exists(FolderPath() / "small.xls"));
+  EXPECT_TRUE(
+      test::PdfPageTexts(Q(Folder() + "small.pdf")).value(0).contains(QStringLiteral("SMALL REPORT")));
+  ASSERT_EQ(ui->Texts().size(), 2u);
+  EXPECT_NE(ui->Texts()[0].find(".xlsx"), std::string::npos) << ui->Texts()[0];
+  EXPECT_NE(ui->Texts()[1].find("small.xls"), std::string::npos) << ui->Texts()[1];
+  EXPECT_NE(ui->Texts()[1].find("small.pdf"), std::string::npos) << ui->Texts()[1];
+}
+
+TEST(ReportSaveKindsTest, TheChosenTypeDecidesTheName) {
+  const struct {
+    const char* Name;
+    ReportFileKind Kind;
+    const char* Written;  // "" when the name is another type's
+  } cases[] = {
+      {"/out/a", ReportFileKind::Pdf, "/out/a.pdf"},
+      {"/out/a.PDF", ReportFileKind::Pdf, "/out/a.PDF"},
+      {"/out/a.xls", ReportFileKind::Pdf, ""},
+      {"/out/a.csv", ReportFileKind::Text, ""},
+      {"/out/a.txt", ReportFileKind::Pdf, ""},
+      {"/out/a.Xlsx", ReportFileKind::Workbook, "/out/a.Xlsx"},
+      {"/out.d/a", ReportFileKind::Text, "/out.d/a.txt"},
+  };
+  for (const auto& c : cases)
+    EXPECT_EQ(ReportNameForChosenKind(c.Name, c.Kind).value_or(""), c.Written) << c.Name;
+  EXPECT_EQ(ReportNameOfKind("/out/a.xls", ReportFileKind::Workbook), "/out/a.xlsx");
+  EXPECT_EQ(ReportKindOfFilter(2), ReportFileKind::Text);
+  EXPECT_EQ(ReportKindOfFilter(9), ReportFileKind::Pdf);
 }
 
 }  // namespace

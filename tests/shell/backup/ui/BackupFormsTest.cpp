@@ -2,11 +2,16 @@
 // from and written to VYR.INI, and a copy backup run from the form.
 #include <gtest/gtest.h>
 
+#include <QApplication>
+#include <QFileDialog>
 #include <QListWidget>
 #include <QPushButton>
 #include <QTest>
+#include <QTimer>
 
 #include <filesystem>
+#include <string>
+#include <vector>
 
 #include "common/Global.h"
 #include "common/system/SettingsFiles.h"
@@ -35,6 +40,29 @@ TEST_F(BackupFormsTest, FoldersDialogShowsAndWritesThePairs) {
   EXPECT_EQ(form.result(), QDialog::Accepted);
   EXPECT_FALSE(LoadDataFolderPairs(ini, {}).IncludeDir);
   EXPECT_EQ(ReadDataFolderPairTexts(ini).size(), 2u);
+}
+
+// The folder buttons of the backup form open the program's folder picker in
+// the user's files when their edit is empty; the master-form folder too, not
+// the program folder.
+TEST_F(BackupFormsTest, EveryFolderButtonStartsInTheUsersFiles) {
+  Global.DefaultDataPath = Folder();
+  TBackupFrm form;
+  std::vector<std::string> starts;
+  for (QPushButton* button : form.findChildren<QPushButton*>()) {
+    if (button->text() != "...") continue;
+    // One of them opens the folder-pairs window instead: it is closed unread.
+    QTimer::singleShot(0, [&starts] {
+      QWidget* modal = QApplication::activeModalWidget();
+      if (auto* dialog = qobject_cast<QFileDialog*>(modal))
+        starts.push_back(dialog->objectName().toStdString() + " " +
+                         dialog->directory().absolutePath().toStdString() + "/");
+      if (auto* window = qobject_cast<QDialog*>(modal)) window->reject();
+    });
+    button->click();
+  }
+  ASSERT_GE(starts.size(), 2u);
+  for (const std::string& start : starts) EXPECT_EQ(start, "FolderDialog " + Folder());
 }
 
 TEST_F(BackupFormsTest, BackupFormCopiesToTheDayFolder) {

@@ -1,6 +1,5 @@
 #include "editors/entry/dialogs/lists/ui/ListWindowFrms.h"
 
-#include <QFileDialog>
 #include <QHBoxLayout>
 #include <QLabel>
 #include <QLineEdit>
@@ -12,6 +11,7 @@
 
 #include "common/Global.h"
 #include "common/MessageBox.h"
+#include "common/OpenDialog.h"
 #include "common/dates/DateFormats.h"
 #include "common/dates/Dates.h"
 #include "common/forms/ui/WordingCaption.h"
@@ -19,6 +19,7 @@
 #include "common/text/Wording.h"
 #include "editors/entry/dialogs/lists/DataFileDeclarationItems.h"
 #include "editors/entry/dialogs/lists/DeclarationNumberLines.h"
+#include "platform/text/Big5.h"
 #include "platform/text/TextCodec.h"
 #include "platform/text/Trim.h"
 #include "platform/text/render/QtText.h"
@@ -270,19 +271,16 @@ TDXAdditionalDOCFrm::TDXAdditionalDOCFrm(const EntryWindowRequest& request,
 }
 
 void TDXAdditionalDOCFrm::ChooseDocumentFile(int row) {
-  QFileDialog dialog(this, Caption("檢附文件名稱"));
-  dialog.setObjectName("OpenDialog");
-  dialog.setFileMode(QFileDialog::ExistingFile);
-  dialog.setOption(QFileDialog::DontUseNativeDialog);
-  const QStringList filters{"*.PDF (*.PDF *.pdf)", "*.JPG (*.JPG *.jpg)", "*.GIF (*.GIF *.gif)",
-                            QtFromBig5(LocalizeWording("所有檔案 [*.*]"_b5)) + " (*)"};
-  dialog.setNameFilters(filters);
-  const QString format = QtFromBig5(Cell(row, DocGridColumn(SingleWindowDocField::Format))).toUpper();
-  const int formatIndex = format == "PDF" ? 0 : format == "JPG" ? 1 : format == "GIF" ? 2 : -1;
-  if (formatIndex >= 0) dialog.selectNameFilter(filters[formatIndex]);
-  if (dialog.exec() != QDialog::Accepted || dialog.selectedFiles().isEmpty()) return;
+  OpenDialogRequest request;
+  request.Title = "檢附文件名稱"_b5;
+  request.Filter = "*.PDF|*.PDF|*.JPG|*.JPG|*.GIF|*.GIF|所有檔案 [*.*]|*.*"_b5;
+  request.FileMustExist = true;
+  const std::string format = Big5UpperCase(Cell(row, DocGridColumn(SingleWindowDocField::Format)));
+  request.FilterIndex = format == "PDF" ? 1 : format == "JPG" ? 2 : format == "GIF" ? 3 : 1;
+  const OpenDialogAnswer answer = ShowOpenDialog(request);
+  if (answer.Path.empty()) return;
   grid_->setItem(row, DocGridColumn(SingleWindowDocField::FileName),
-                 new QTableWidgetItem(dialog.selectedFiles().front()));
+                 new QTableWidgetItem(QtFromBig5(answer.Path)));
 }
 
 bool TDXAdditionalDOCFrm::Save(bool) {

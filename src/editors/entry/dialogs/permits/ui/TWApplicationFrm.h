@@ -58,14 +58,13 @@ class TTWApplicationFrm : public QDialog {
   void PickFieldCode(const std::string& field);
   void DocumentCellPicked(int row, int column);
   void MarkCellPicked(int row, int column);
-  // Answer in place of the code picker and the file dialog (tests); empty:
-  // the picker of the main database's code tables and the file dialog.
+  // Answers in place of the code picker (tests); empty: the picker of the
+  // main database's code tables.
   struct CodePick {
     std::string Table, FilterField, FilterValue;
     std::vector<std::string> HiddenFields;
   };
   std::function<bool(const CodePick& pick, std::string& code)> PickCodeHook;
-  std::function<QString(const QStringList& filters, QString& selectedFilter)> PickFileHook;
 
  protected:
   void reject() override;
@@ -100,7 +99,7 @@ class TTWApplicationFrm : public QDialog {
   std::map<std::string, QLineEdit*> edits_;
   std::map<std::string, QLabel*> labels_;
   std::map<std::string, QPushButton*> pickerButtons_;
-  QString lastFileFilter_;
+  int lastFileFilter_ = 1;  // the attachment dialog's file type last chosen
 };
 
 // Opens the window on an entry's lines: 6 with the new lines after OK, 2 on

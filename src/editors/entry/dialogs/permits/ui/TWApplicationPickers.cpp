@@ -3,13 +3,13 @@
 #include <iterator>
 
 #include <QComboBox>
-#include <QFileDialog>
 #include <QHBoxLayout>
 #include <QLineEdit>
 #include <QPushButton>
 #include <QTableWidget>
 
 #include "common/Global.h"
+#include "common/OpenDialog.h"
 #include "common/forms/ui/WordingCaption.h"
 #include "editors/entry/dialogs/permits/ui/TWApplicationFrm.h"
 #include "platform/text/TextCodec.h"
@@ -18,6 +18,8 @@
 #include "refdata/ui/DBaseAddFrm.h"
 
 namespace vyr {
+
+using namespace vyr::literals;
 
 namespace {
 
@@ -87,18 +89,17 @@ void TTWApplicationFrm::PickFieldCode(const std::string& field) {
 void TTWApplicationFrm::DocumentCellPicked(int row, int column) {
   if (row < 0 || column < 0 || column >= static_cast<int>(std::size(kPickerDocumentColumns))) return;
   if (column == kPickerFileNameColumn) {
-    QStringList filters;
-    for (const char* filter : {"PDF 檔 (*.pdf)", "JPG 檔 (*.jpg)", "GIF 檔 (*.gif)", "所有檔案 [*.*] (*)"})
-      filters << Caption(filter);
+    OpenDialogRequest request;
+    request.Title = "檢附文件名稱"_b5;
+    request.Filter = "PDF 檔 [*.pdf]|*.pdf|JPG 檔 [*.jpg]|*.jpg|GIF 檔 [*.gif]|*.gif|所有檔案 [*.*]|*.*"_b5;
+    request.FileMustExist = true;
     const QTableWidgetItem* format = documentGrid_->item(row, kPickerFormatColumn);
     const int preset = PermitFileFilterOfFormat(format ? Big5FromQt(format->text()) : std::string());
-    QString selected = preset >= 0 ? filters[preset] : lastFileFilter_;
-    const QString file = PickFileHook ? PickFileHook(filters, selected)
-                                      : QFileDialog::getOpenFileName(this, Caption("檢附文件名稱"), {},
-                                                                     filters.join(";;"), &selected);
-    if (file.isEmpty()) return;
-    lastFileFilter_ = selected;
-    documentGrid_->setItem(row, column, new QTableWidgetItem(file));
+    request.FilterIndex = preset >= 0 ? preset + 1 : lastFileFilter_;
+    const OpenDialogAnswer answer = ShowOpenDialog(request);
+    if (answer.Path.empty()) return;
+    lastFileFilter_ = answer.FilterIndex;
+    documentGrid_->setItem(row, column, new QTableWidgetItem(QtFromBig5(answer.Path)));
     Changed();
     return;
   }

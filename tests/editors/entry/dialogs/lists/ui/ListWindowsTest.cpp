@@ -13,6 +13,8 @@
 #include <functional>
 
 #include "common/Global.h"
+#include "common/OpenDialog.h"
+#include "common/ui/QtOpenDialog.h"
 #include "editors/entry/FormulaFixture.h"
 #include "editors/entry/dialogs/lists/ui/ListWindowFrms.h"
 #include "editors/entry/ui/EntryInputFrm.h"
@@ -176,14 +178,17 @@ TEST_F(ListWindowsTest, ThePictureFileOfADocumentIsChosenByItsFormat) {
   grid->insertRow(0);
   grid->setItem(0, 2, new QTableWidgetItem("jpg"));
   std::string filter;
+  InstallQtOpenDialog();
   QTimer::singleShot(0, [&] {
     auto* dialog = qobject_cast<QFileDialog*>(QApplication::activeModalWidget());
     ASSERT_NE(dialog, nullptr);
+    EXPECT_EQ(dialog->objectName(), "OpenDialog");
     filter = dialog->selectedNameFilter().toStdString();
     dialog->selectFile(QString::fromStdString(picture));
     static_cast<QDialog*>(dialog)->accept();
   });
   window.ChooseDocumentFile(0);
+  InstallOpenDialog(nullptr);
   EXPECT_EQ(filter.substr(0, 5), "*.JPG");
   ASSERT_NE(grid->item(0, 3), nullptr);
   EXPECT_EQ(grid->item(0, 3)->text().toStdString(), picture);

@@ -15,6 +15,8 @@
 
 #include <functional>
 
+#include "common/DialogFilters.h"
+#include "common/OpenDialog.h"
 #include "common/db/TableCopies.h"
 #include "common/tables/CustomsCodeTables.h"
 #include "editors/entry/EntryWindows.h"
@@ -208,10 +210,11 @@ TEST_F(TWApplicationFrmTest, PickersOfferTheCodeTableOfTheFieldNarrowedByTheKind
       code = "C" + std::to_string(asked.size());
       return true;
     };
-    window.PickFileHook = [&](const QStringList&, QString& selected) {
-      fileType = Big5FromQt(selected);
-      return QString("/scans/b.jpg");
-    };
+    InstallOpenDialog([&](const OpenDialogRequest& request) {
+      fileType =
+          SplitDialogFilter(request.Filter).at(static_cast<std::size_t>(request.FilterIndex - 1)).Description;
+      return OpenDialogAnswer("/scans/b.jpg");
+    });
     for (const char* button : {"PurposeCodeSBtn", "DeclTypeSBtn", "PaymentSBtn"})
       window.findChild<QPushButton*>(button)->click();
     window.findChild<QPushButton*>("DocumentAddBtn")->click();
@@ -233,10 +236,11 @@ TEST_F(TWApplicationFrmTest, PickersOfferTheCodeTableOfTheFieldNarrowedByTheKind
     window.ExitBtnClick();
   });
   RunTWApplicationWindow(lines);
+  InstallOpenDialog(nullptr);
   EXPECT_EQ(asked, (std::vector<std::string>{
                        "VYR117 =", "VYR111 Type=NX201", "VYR116 Type=NX201", "VYR101 Type=-ID-SEQ",
                        "VYR101N =", "VYR47 =", "VYR103 =", "VYR101 Type=NX3AX-ID-SEQ"}));
-  EXPECT_EQ(fileType, "JPG 檔 (*.jpg)"_b5);
+  EXPECT_EQ(fileType, "JPG 檔 [*.jpg]"_b5);
 }
 
 TEST_F(TWApplicationFrmTest, TheCodePickerShowsOnlyTheKindsRowsOfTheCodeTable) {
