@@ -4,6 +4,7 @@
 
 #include <algorithm>
 #include <filesystem>
+#include <optional>
 
 #include "common/Global.h"
 #include "filemgr/RegistryDbTest.h"
@@ -15,6 +16,7 @@
 #include "platform/system/DateTime.h"
 #include "platform/system/FileSystem.h"
 #include "platform/text/TextCodec.h"
+#include "support/ScopedUserDataHome.h"
 
 namespace vyr {
 namespace {
@@ -27,6 +29,7 @@ class MoveFilesTest : public test::RegistryDbTest {
   void SetUp() override {
     RegistryDbTest::SetUp();
     if (IsSkipped()) return;
+    dataHome_.emplace(Folder() + "home");
     data = Folder() + "data/";
     std::filesystem::create_directories(ToFsPath(data));
   }
@@ -87,6 +90,10 @@ class MoveFilesTest : public test::RegistryDbTest {
   }
 
   std::string data;
+
+ private:
+  // Moves keep their journal in the user's data folder.
+  std::optional<test::ScopedUserDataHome> dataHome_;
 };
 
 TEST_P(MoveFilesTest, FilesMoveWithTheirRowsIntoTheFolderRegistry) {
@@ -132,6 +139,33 @@ TEST_P(MoveFilesTest, ARowTheFolderRegistryRefusesStaysWithItsFile) {
   EXPECT_EQ(Rows(target), "");
   EXPECT_TRUE(Exists(data + "B1.DBD"));
   EXPECT_FALSE(Exists(target + "B1.DBD"));
+}
+
+// A main-registry row that cannot be removed after its file went is said,
+// not counted silently as a clean move.
+TEST_P(MoveFilesTest, AMainRowThatCannotGoIsReportedWithTheMovedFile) {
+  const std::string target = Folder() + "store/";
+  std::filesystem::create_directories(ToFsPath(target));
+  AddRow(data, "D1", 0);
+  db->Conn().Execute(Shared() ? "CREATE TRIGGER `KeepRows` BEFORE DELETE ON `FileMgr` FOR EACH ROW "
+                                "SIGNAL SQLSTATE '45000' SET MESSAGE_TEXT = 'kept'"
+                              : "CREATE TRIGGER `KeepRows` BEFORE DELETE ON `FileMgr` "
+                                "BEGIN SELECT RAISE(ABORT, 'kept'); END");
+  Query rows("");
+  OpenListing(rows);
+  const FolderMoveResult result = MoveFilesToFolderRegistry(rows, Marks(rows), target);
+  db->Conn().Execute("DROP TRIGGER `KeepRows`");
+  EXPECT_EQ(result.Moved, 1);
+  EXPECT_EQ(result.RowsLeft, std::vector<std::string>{"D1"});
+  EXPECT_TRUE(Exists(target + "D1.DBD"));
+  EXPECT_EQ(Rows(target), "D1=" + target);
+  EXPECT_EQ(Rows(""), "D1=" + data);
+  const std::string report = FolderMoveReport(result);
+  EXPECT_NE(report.find("無法清除"_b5), std::string::npos) << Big5ToUtf8(report);
+  EXPECT_NE(report.find("D1"), std::string::npos);
+  FolderMoveResult clean;
+  clean.Moved = 2;
+  EXPECT_EQ(FolderMoveReport(clean), "");
 }
 
 TEST_P(MoveFilesTest, TheFolderCheckAndTheRegistrationOfAFoldersFiles) {
