@@ -103,7 +103,7 @@ MoveNote NoteOfMove(const std::string& source, const std::string& target, const 
   return note;
 }
 
-std::string OperatorOf(DataSet& rows) {
+std::string RowOperator(DataSet& rows) {
   Field* field = rows.FindField("OPName");
   return field ? field->AsString() : std::string();
 }
@@ -383,7 +383,7 @@ YearMonthMoveResult MoveToYearMonthFolders(DataSet& rows, const std::string& tar
         // A replaced file waits aside until the row names the new folder;
         // the journal lets the next start finish or undo a move killed
         // meanwhile.
-        MoveNote note = NoteOfMove(source, moved, folder, name, OperatorOf(rows));
+        MoveNote note = NoteOfMove(source, moved, folder, name, RowOperator(rows));
         note.NewFolder = newFolder;
         MoveJournal journal(std::move(note));
         ReversibleMove move(source, moved);

@@ -670,9 +670,10 @@ bool Table::FindKeyOnServer(const std::vector<DbValue>& key,
   binds.insert(binds.end(), cursorBinds.begin(), cursorBinds.end());
   // Each round ends with the row in the cursor, or with the row gone between
   // the question and the reading of the cursor: then the next row of the key
-  // is asked for, and there are at most as many rounds as rows of the key
-  // that others delete meanwhile.
-  for (;;) {
+  // is asked for. Only deletes of the key's own rows make another round; a
+  // key whose rows go that often is taken as gone.
+  constexpr int kRounds = 64;
+  for (int round = 0; round < kRounds; ++round) {
     db_->FinishStreams();
     std::optional<RowData> found;
     {
@@ -713,6 +714,7 @@ bool Table::FindKeyOnServer(const std::vector<DbValue>& key,
     DoScroll(at);
     return true;
   }
+  return false;
 }
 
 bool Table::SameIdentity(const RowData& a, const RowData& b) const {

@@ -36,7 +36,7 @@ constexpr const char* kStepVariable = "VYR_MOVE_STEP";
 constexpr const char* kFromVariable = "VYR_MOVE_FROM";
 constexpr const char* kToVariable = "VYR_MOVE_TO";
 
-std::string Bytes(const std::string& path) {
+std::string FileBytes(const std::string& path) {
   std::string bytes;
   return ReadWholeFile(path, bytes) ? bytes : "<none>";
 }
@@ -134,26 +134,26 @@ TEST_P(KilledMoveTest, AKilledMoveIsFinishedOrUndoneAtTheNextStartAsTheRegistryT
 
     // As the kill left it: the file moved, the replaced one hidden beside
     // it; the clean-up of killed saves beside it leaves that one alone.
-    EXPECT_EQ(Bytes(to + name + ".DBD"), "data " + name);
+    EXPECT_EQ(FileBytes(to + name + ".DBD"), "data " + name);
     ASSERT_EQ(HiddenNames(to).size(), 1u);
     RemoveStaleTemporariesBeside(to + name + ".DBD");
     ASSERT_EQ(HiddenNames(to).size(), 1u);
     const std::string kept = to + HiddenNames(to)[0];
-    EXPECT_EQ(Bytes(kept), "older " + name);
+    EXPECT_EQ(FileBytes(kept), "older " + name);
 
     // The next start.
     EXPECT_EQ(FinishInterruptedMoves(), 1);
     EXPECT_TRUE(HiddenNames(to).empty());
     if (c.Stands) {
-      EXPECT_EQ(Bytes(to + name + ".DBD"), "data " + name);
-      EXPECT_EQ(Bytes(from + name + ".DBD"), "<none>");
+      EXPECT_EQ(FileBytes(to + name + ".DBD"), "data " + name);
+      EXPECT_EQ(FileBytes(from + name + ".DBD"), "<none>");
       EXPECT_EQ(FoldersOf("", name), month ? to : "");
       if (!month) {
         EXPECT_EQ(FoldersOf(to, name), to);
       }
     } else {
-      EXPECT_EQ(Bytes(from + name + ".DBD"), "data " + name);
-      EXPECT_EQ(Bytes(to + name + ".DBD"), "older " + name);
+      EXPECT_EQ(FileBytes(from + name + ".DBD"), "data " + name);
+      EXPECT_EQ(FileBytes(to + name + ".DBD"), "older " + name);
       EXPECT_EQ(FoldersOf("", name), from);
       if (!month) {
         EXPECT_EQ(FoldersOf(to, name), "");
