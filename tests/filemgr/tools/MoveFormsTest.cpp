@@ -16,6 +16,7 @@
 
 #include "common/Global.h"
 #include "common/forms/ui/MKGrid.h"
+#include "edi/etrade/transport/ScopedDataHome.h"
 #include "filemgr/FileMgrWindowTest.h"
 #include "filemgr/tools/ui/MoveFileFrm.h"
 #include "filemgr/ui/FileManagerFrm.h"
@@ -25,7 +26,6 @@
 #include "platform/system/AtomicFile.h"
 #include "platform/system/DateTime.h"
 #include "platform/system/FileSystem.h"
-#include "support/ScopedUserDataHome.h"
 
 namespace vyr {
 namespace {
@@ -72,7 +72,7 @@ class MoveFormsTest : public test::FileMgrWindowTest {
 
  private:
   // Moves keep their journal in the user's data folder.
-  std::optional<test::ScopedUserDataHome> dataHome_;
+  std::optional<test::ScopedDataHome> dataHome_;
 };
 
 TEST_F(MoveFormsTest, EachEntryOpensItsWindowOnBothFileManagers) {
