@@ -337,11 +337,12 @@ bool FillExcelDBWorkbook(const std::string& receiver, const std::string& dataFil
   std::vector<ExcelSheet> templates;
   std::string found;
   bool legacy = false;
-  if (!ReadExcelTemplate(templateFile, templates, found, legacy))
-    return fail("開啟 "_b5 + templateFile + " 檔案時失敗 !"_b5);
+  std::string why;
+  if (!ReadExcelTemplate(templateFile, templates, found, legacy, &why))
+    return fail("開啟 "_b5 + templateFile + " 檔案時失敗 !"_b5 + WorkbookRefusal(why));
   std::vector<ExcelSheet> workbook;
-  if (LocalFileExists(output) && !ReadExcelSheets(output, workbook))
-    return fail("開啟 "_b5 + output + " 檔案時失敗 !"_b5);
+  if (LocalFileExists(output) && !ReadExcelSheets(output, workbook, &why))
+    return fail("開啟 "_b5 + output + " 檔案時失敗 !"_b5 + WorkbookRefusal(why));
   const auto source = std::find_if(templates.begin(), templates.end(), [&](const ExcelSheet& sheet) {
     return Big5SameText(sheet.Name, sheetName);
   });

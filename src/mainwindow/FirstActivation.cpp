@@ -21,6 +21,7 @@
 #include "common/system/NetworkDrives.h"
 #include "common/system/UserSettings.h"
 #include "common/text/Wording.h"
+#include "filemgr/tools/MoveJournal.h"
 #include "mainwindow/MainCommands.h"
 #include "platform/db/Query.h"
 #include "platform/system/Clock.h"
@@ -221,6 +222,9 @@ void RunFirstActivation(MainWindowState& state, const MainWindowHooks& hooks) {
   }
   // Settings may be written once the database structure is up to date.
   Global.StartupComplete = true;
+  // A move of a registered file killed last time is finished or undone, as
+  // its registry row tells, before anyone lists or moves files again.
+  FinishInterruptedMoves();
   // The switches of optional tables were read before the upgrade; on a new
   // database it has only now made them (the notice lists, the mail log ...).
   SetTableSwitches(state);

@@ -90,7 +90,10 @@ bool WriteEntry(zip_t* archive, const Entry& entry, const std::string& target, s
   }
   const bool written = WriteFileThroughTemporary(target, [&](const std::string& temporaryPath) {
     const int fd = ::open(temporaryPath.c_str(), O_WRONLY | O_CREAT | O_TRUNC | O_CLOEXEC, 0644);
-    if (fd < 0) return false;
+    if (fd < 0) {
+      error = std::system_category().message(errno);
+      return false;
+    }
     std::vector<char> buffer(64 * 1024);
     bool ok = true;
     zip_uint64_t written = 0;
@@ -121,7 +124,8 @@ bool WriteEntry(zip_t* archive, const Entry& entry, const std::string& target, s
     return ok;
   });
   if (!written) {
-    if (error.empty()) error = "cannot write the file";
+    // The temporary itself could not be made (or renamed into place).
+    if (error.empty()) error = "cannot write the file: " + std::system_category().message(errno);
     return false;
   }
   // The file keeps the time the archive gives it, as unzip programs do.
@@ -180,12 +184,12 @@ UnzipResult UnzipFileToFolder(const std::string& zipFile, const std::string& fol
       }
       entry.Size = stat.size;
       // Added so that no sum of sizes can wrap around.
-      total = entry.Size > maxBytes ? maxBytes + 1 : std::min(total + entry.Size, maxBytes + 1);
+      total = entry.Size >= maxBytes ? maxBytes : std::min(total + entry.Size, maxBytes);
     }
     entries.push_back(std::move(entry));
   }
-  if (total > maxBytes) {
-    result.Error = zipFile + ": " + "解壓縮後的檔案超過 "_b5 + SizeText(maxBytes) + "，不予解壓縮。"_b5;
+  if (total >= maxBytes) {
+    result.Error = zipFile + ": " + "解壓縮後的檔案須小於 "_b5 + SizeText(maxBytes) + "，不予解壓縮。"_b5;
     return result;
   }
   const std::string base = AddPathBackslash(folder);

@@ -175,9 +175,10 @@ void DBToExcelExport::WritePlainSheet(DataSet& source) {
   std::vector<ExcelSheet> kept;
   if (LocalFileExists(OutputFile)) {
     Succeeded = true;
-    if (!ReadExcelSheets(OutputFile, kept)) {
+    std::string why;
+    if (!ReadExcelSheets(OutputFile, kept, &why)) {
       Succeeded = false;
-      SetTitle("開啟 "_b5 + OutputFile + " 檔案時失敗 !"_b5);
+      SetTitle("開啟 "_b5 + OutputFile + " 檔案時失敗 !"_b5 + WorkbookRefusal(why));
       EndWriter();
       return;
     }

@@ -237,8 +237,9 @@ void FillTemplateCell(ExcelCell& cell, DataSet& source, int recordNo) {
   }
 }
 
-bool ReadTemplateWorkbook(const std::string& path, std::vector<ExcelSheet>& sheets) {
-  return ReadExcelSheets(path, sheets) || ReadLegacyExcelSheets(path, sheets);
+bool ReadTemplateWorkbook(const std::string& path, std::vector<ExcelSheet>& sheets, std::string& why) {
+  // A workbook refused for its size is no old .XLS either.
+  return ReadExcelSheets(path, sheets, &why) || (why.empty() && ReadLegacyExcelSheets(path, sheets));
 }
 
 }  // namespace
@@ -254,15 +255,16 @@ void DBToExcelExport::WriteTemplateSheet(DataSet& source) {
   }
   std::vector<ExcelSheet> templates, output;
   const bool outputExists = LocalFileExists(OutputFile);
-  if (!ReadTemplateWorkbook(TemplateFile, templates)) {
+  std::string why;
+  if (!ReadTemplateWorkbook(TemplateFile, templates, why)) {
     Succeeded = false;
-    SetTitle("開啟 "_b5 + TemplateFile + " 檔案時失敗 !"_b5);
+    SetTitle("開啟 "_b5 + TemplateFile + " 檔案時失敗 !"_b5 + WorkbookRefusal(why));
     EndWriter();
     return;
   }
-  if (outputExists && !ReadExcelSheets(OutputFile, output)) {
+  if (outputExists && !ReadExcelSheets(OutputFile, output, &why)) {
     Succeeded = false;
-    SetTitle("開啟 "_b5 + OutputFile + " 檔案時失敗 !"_b5);
+    SetTitle("開啟 "_b5 + OutputFile + " 檔案時失敗 !"_b5 + WorkbookRefusal(why));
     EndWriter();
     return;
   }

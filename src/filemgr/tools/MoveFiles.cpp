@@ -14,6 +14,7 @@
 #include "common/tables/RegistryTables.h"
 #include "filemgr/OpenFileStandIn.h"
 #include "filemgr/QueryFile.h"
+#include "filemgr/tools/MoveJournal.h"
 #include "platform/db/Catalogue.h"
 #include "platform/db/Database.h"
 #include "platform/db/DbError.h"
@@ -66,7 +67,50 @@ std::string DateFolderName(TDateTime date, bool byMonth) {
   return text;
 }
 
+std::function<void(MoveStep)>& MoveStepProbe() {
+  static std::function<void(MoveStep)> probe;
+  return probe;
+}
+
+void ReachStep(MoveStep step) {
+  if (MoveStepProbe()) MoveStepProbe()(step);
+}
+
+// Moves the file, noting the move in the journal first; the move is not
+// made when its note cannot be written.
+bool RunNotedMove(ReversibleMove& move, MoveJournal& journal) {
+  return move.Run([&journal](const std::string& kept) { return journal.Write(kept); }).Ok;
+}
+
+// A move neither kept nor undone leaves its note for the next start.
+void UndoNotedMove(ReversibleMove& move, MoveJournal& journal) {
+  if (!move.Undo()) journal.Leave();
+}
+
+// The note of a move whose row in the main registry (or the query file
+// while that is shown) names the file in folder until the move's row is
+// written.
+MoveNote NoteOfMove(const std::string& source, const std::string& target, const std::string& folder,
+                    const std::string& name, const std::string& op) {
+  MoveNote note;
+  note.Source = source;
+  note.Target = target;
+  note.Database = MainDatabaseName();
+  note.Table = FileMgrListTable();
+  note.FilePath = folder;
+  note.FileName = name;
+  note.OPName = op;
+  return note;
+}
+
+std::string RowOperator(DataSet& rows) {
+  Field* field = rows.FindField("OPName");
+  return field ? field->AsString() : std::string();
+}
+
 }  // namespace
+
+void SetMoveStepProbe(std::function<void(MoveStep)> probe) { MoveStepProbe() = std::move(probe); }
 
 bool EnsureFolderRegistry(const std::string& folder) {
   try {
@@ -187,14 +231,21 @@ FolderMoveResult MoveFilesToFolderRegistry(DataSet& rows, const std::vector<std:
       continue;
     }
     // A replaced file is kept until the row is written, so a row the
-    // folder's registry refuses loses neither file. A file already in its
-    // place is not moved onto itself.
+    // folder's registry refuses loses neither file; the journal lets the
+    // next start finish or undo a move that is killed meanwhile. A file
+    // already in its place is not moved onto itself.
+    const bool rowThere = into.Locate("FilePath;FileName;OPName", {folder, name, op}, kAnyCase);
+    MoveNote note = NoteOfMove(source, target, oldFolder, name, op);
+    note.FolderRegistry = folder;
+    note.FolderRowBefore = rowThere;
+    MoveJournal journal(std::move(note));
     ReversibleMove move(source, target);
     if (!FileAlreadyThere(source, target) &&
-        ((LocalFileExists(target) && !UserAgreesToReplace(target)) || !move.Run().Ok)) {
+        ((LocalFileExists(target) && !UserAgreesToReplace(target)) || !RunNotedMove(move, journal))) {
       ++result.Kept;
       continue;
     }
+    ReachStep(MoveStep::FileMoved);
     try {
       if (into.Locate("FilePath;FileName;OPName", {folder, name, op}, kAnyCase))
         into.Edit();
@@ -206,16 +257,23 @@ FolderMoveResult MoveFilesToFolderRegistry(DataSet& rows, const std::vector<std:
     } catch (const DbError&) {
       if (into.State() != DataSetState::Browse) into.Cancel();
       // The row stays in the main registry, so its file goes back beside it.
-      move.Undo();
+      UndoNotedMove(move, journal);
       ++result.Kept;
       continue;
     }
+    ReachStep(MoveStep::RowWritten);
+    // From here the move stands, also for a next start after a kill.
+    journal.Stand();
     move.Keep();
+    ++result.Moved;
+    // The file and its row stand in the folder; a main-registry row that
+    // cannot go (locked by another workstation, say) names a file that has
+    // gone, and the user is told which.
     try {
       from.Delete();
     } catch (const DbError&) {
+      result.RowsLeft.push_back(name);
     }
-    ++result.Moved;
   }
   into.Close();
   from.Close();
@@ -322,13 +380,20 @@ YearMonthMoveResult MoveToYearMonthFolders(DataSet& rows, const std::string& tar
           replaceAll = answer == mrYesToAll;
           go = answer == mrYes || replaceAll;
         }
-        // A replaced file waits aside until the row names the new folder.
+        // A replaced file waits aside until the row names the new folder;
+        // the journal lets the next start finish or undo a move killed
+        // meanwhile.
+        MoveNote note = NoteOfMove(source, moved, folder, name, RowOperator(rows));
+        note.NewFolder = newFolder;
+        MoveJournal journal(std::move(note));
         ReversibleMove move(source, moved);
-        if (go && move.Run().Ok) {
+        if (go && RunNotedMove(move, journal)) {
+          ReachStep(MoveStep::FileMoved);
           try {
             rows.Edit();
             rows.FieldByName("FilePath").SetAsString(newFolder);
             rows.Post();
+            ReachStep(MoveStep::RowWritten);
             move.Keep();
             for (const char* table : {"EDIBase", "X000Base", "FileXRep"})
               UpdateMovedFilePath(table, folder, name, newFolder);
@@ -337,7 +402,7 @@ YearMonthMoveResult MoveToYearMonthFolders(DataSet& rows, const std::string& tar
             if (rows.State() != DataSetState::Browse) rows.Cancel();
             // The row still names the old folder: the file goes back there,
             // and the file it replaced back into the new one.
-            move.Undo();
+            UndoNotedMove(move, journal);
             ++result.Failed;
           }
         } else {
@@ -348,6 +413,17 @@ YearMonthMoveResult MoveToYearMonthFolders(DataSet& rows, const std::string& tar
     if (progress && progress(done)) break;
   }
   return result;
+}
+
+std::string FolderMoveReport(const FolderMoveResult& result) {
+  std::string text;
+  if (!result.RowsLeft.empty()) {
+    text = "下列檔案已移存，但無法清除它在檔案管理員的管理資訊（仍指向原資料夾）："_b5;
+    for (const std::string& name : result.RowsLeft) text += "\r\n" + name;
+  }
+  if (result.Kept > 0)
+    text += (text.empty() ? "" : "\r\n") + "有 "_b5 + std::to_string(result.Kept) + " 個檔案沒有移存。"_b5;
+  return text;
 }
 
 std::string YearMonthMoveReport(const YearMonthMoveResult& result) {

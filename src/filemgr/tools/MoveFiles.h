@@ -39,6 +39,9 @@ std::string CheckQueryMoveFolder(const std::string& typed);
 struct FolderMoveResult {
   int Moved = 0;  // files moved with their registry rows
   int Kept = 0;   // files and rows left where they were
+  // Files moved (and registered in the folder) whose main-registry row could
+  // not be removed: it still names the old folder. Counted in Moved.
+  std::vector<std::string> RowsLeft;
 };
 
 // Moves the data files of the chosen rows (bookmarks of the listing, taken
@@ -50,6 +53,10 @@ struct FolderMoveResult {
 // it replaced back into the target.
 FolderMoveResult MoveFilesToFolderRegistry(DataSet& rows, const std::vector<std::string>& chosen,
                                            const std::string& folder);
+
+// The lines that tell the user what a move into a folder registry left
+// undone; empty when every chosen file went with its row.
+std::string FolderMoveReport(const FolderMoveResult& result);
 
 // Registers every data file of folder that the registry of database (an
 // alias or a folder) lacks, under the login operator; returns the rows
@@ -87,5 +94,12 @@ YearMonthMoveResult MoveToYearMonthFolders(DataSet& rows, const std::string& tar
 
 // The lines that tell the user what a sort left undone; empty when all went.
 std::string YearMonthMoveReport(const YearMonthMoveResult& result);
+
+// The steps of a move whose registry row follows its file: the file moved
+// (the replaced one kept aside), then the row written.
+enum class MoveStep { FileMoved, RowWritten };
+// Called at each step (none by default): tests stop a move there, as a kill
+// would, to see what the next start makes of it.
+void SetMoveStepProbe(std::function<void(MoveStep)> probe);
 
 }  // namespace vyr

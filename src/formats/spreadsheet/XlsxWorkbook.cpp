@@ -176,7 +176,7 @@ struct XlsxWorkbook::Archive {
   }
 };
 
-XlsxWorkbook::XlsxWorkbook() = default;
+XlsxWorkbook::XlsxWorkbook() : cellLimit_(kMaxXlsxCells) {}
 XlsxWorkbook::~XlsxWorkbook() = default;
 
 bool XlsxWorkbook::ReadPart(const std::string& name, std::string& bytes) {
@@ -312,6 +312,13 @@ bool XlsxWorkbook::ReadSharedStrings(const std::string& bytes) {
       if (path.size() == 2 && path[1] == "si") item.clear();
     } else if (token == XmlPullReader::Token::EndElement) {
       if (path.size() == 2 && path[1] == "si") {
+        // Empty items cost their bookkeeping alone, and a small part holds
+        // millions of them.
+        if (sharedStrings_.size() >= kMaxXlsxStrings) {
+          sharedStrings_.clear();
+          error_ = "活頁簿的共用文字超過上限 "_b5 + std::to_string(kMaxXlsxStrings) + " 筆。"_b5;
+          return false;
+        }
         textBytes += item.size();
         if (textBytes > kMaxXlsxTextBytes) {
           sharedStrings_.clear();
@@ -349,11 +356,10 @@ bool XlsxWorkbook::ReadSheet(int index, std::vector<XlsxRow>& rows) {
   if (index < 0 || index >= static_cast<int>(sheetParts_.size())) return false;
   std::string bytes;
   if (!ReadPart(sheetParts_[index], bytes)) return false;
-  std::size_t cells = 0;
   std::size_t textBytes = 0;
   const auto tooLarge = [this, &rows](const std::string& what, std::size_t limit) {
     rows.clear();
-    error_ = "工作表的"_b5 + what + "超過上限 "_b5 + std::to_string(limit) + "。"_b5;
+    error_ = what + "超過上限 "_b5 + std::to_string(limit) + "。"_b5;
     return false;
   };
   // Read element by element: a tree of the part would take many times its
@@ -386,7 +392,7 @@ bool XlsxWorkbook::ReadSheet(int index, std::vector<XlsxRow>& rows) {
         pending.Inline += DecodeEscapedText(xml.Text().c_str());
       }
       if (textBytes + pending.Value.size() + pending.Inline.size() > kMaxXlsxTextBytes)
-        return tooLarge("文字 (bytes)"_b5, kMaxXlsxTextBytes);
+        return tooLarge("工作表的文字 (bytes)"_b5, kMaxXlsxTextBytes);
       continue;
     }
     if (token == XmlPullReader::Token::StartElement) {
@@ -401,6 +407,9 @@ bool XlsxWorkbook::ReadSheet(int index, std::vector<XlsxRow>& rows) {
           error_ = "工作表的列號超過 "_b5 + std::to_string(kSheetRows) + "。"_b5;
           return false;
         }
+        // A row element costs its bookkeeping even without cells, and the
+        // same number may come again and again.
+        if (++rowsRead_ > kMaxXlsxRows) return tooLarge("活頁簿的列數"_b5, kMaxXlsxRows);
         nextRow = row.Index + 1;
         nextColumn = 0;
       } else if (path.size() == 4 && inSheetData(4) && path[2] == "row" && path[3] == "c") {
@@ -437,12 +446,12 @@ bool XlsxWorkbook::ReadSheet(int index, std::vector<XlsxRow>& rows) {
       }
       const std::size_t column = static_cast<std::size_t>(pending.Column);
       if (row.Cells.size() <= column) {
-        cells += column + 1 - row.Cells.size();
-        if (cells > kMaxXlsxCells) return tooLarge("儲存格數"_b5, kMaxXlsxCells);
+        cellsRead_ += column + 1 - row.Cells.size();
+        if (cellsRead_ > cellLimit_) return tooLarge("活頁簿的儲存格數"_b5, cellLimit_);
         row.Cells.resize(column + 1);
       }
       textBytes += cell.Text.size();
-      if (textBytes > kMaxXlsxTextBytes) return tooLarge("文字 (bytes)"_b5, kMaxXlsxTextBytes);
+      if (textBytes > kMaxXlsxTextBytes) return tooLarge("工作表的文字 (bytes)"_b5, kMaxXlsxTextBytes);
       row.Cells[column] = std::move(cell);
     } else if (path.size() == 3 && inSheetData(3) && path[2] == "row") {
       rows.push_back(std::move(row));

@@ -42,9 +42,14 @@ class XlsxWorkbook {
   // The sheet names in workbook order (UTF-8).
   const std::vector<std::string>& SheetNames() const { return names_; }
   // The rows of sheet index (from 0) that hold a row element, in order;
-  // false when the sheet part cannot be read or a row lies past the last
-  // row of a sheet (1048576).
+  // false when the sheet part cannot be read, a row lies past the last row
+  // of a sheet (1048576), or the sheets read so far from this workbook hold
+  // more cells or row elements than it may.
   bool ReadSheet(int index, std::vector<XlsxRow>& rows);
+  // The cells every sheet read from this workbook may hold together
+  // (kMaxXlsxCells unless set): a reader that keeps much more per cell than
+  // this one asks for fewer.
+  void SetCellLimit(std::size_t cells) { cellLimit_ = cells; }
   // Why Open or ReadSheet failed (Big5; empty when the reader gave no
   // reason): a part or a sheet larger than a declaration's workbook, with
   // the limit.
@@ -80,15 +85,24 @@ class XlsxWorkbook {
   std::vector<XlsxCellKind> styleKinds_;  // by cell style index: Number, Date or Time
   std::vector<bool> stylePercent_;
   std::string error_;
+  std::size_t cellLimit_;
+  // What the sheets read so far hold, counted against the workbook's limits.
+  std::size_t cellsRead_ = 0;
+  std::size_t rowsRead_ = 0;
 };
 
 // What a workbook a declaration comes in may hold. A part unpacks to at most
-// kMaxXlsxPartBytes (its parsed form takes several times that), a sheet to
-// at most kMaxXlsxCells cells counted from column A of each row, whose texts
-// hold at most kMaxXlsxTextBytes together.
+// kMaxXlsxPartBytes (its parsed form takes several times that); its sheets
+// together to at most kMaxXlsxCells cells counted from column A of each row
+// and kMaxXlsxRows row elements (a real list of line items or a reference
+// table has some thousands); a sheet's texts hold at most kMaxXlsxTextBytes
+// together; the shared strings at most kMaxXlsxTextBytes in at most
+// kMaxXlsxStrings items (no more than the cells that could show them).
 inline constexpr std::size_t kMaxXlsxPartBytes = 64u * 1024u * 1024u;
 inline constexpr std::size_t kMaxXlsxCells = 2'000'000;
+inline constexpr std::size_t kMaxXlsxRows = 200'000;
 inline constexpr std::size_t kMaxXlsxTextBytes = 64u * 1024u * 1024u;
+inline constexpr std::size_t kMaxXlsxStrings = 1'000'000;
 // The parts read as a tree (relationships, the workbook, styles) are small
 // in any real workbook.
 inline constexpr std::size_t kMaxXlsxTreePartBytes = 8u * 1024u * 1024u;

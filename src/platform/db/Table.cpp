@@ -1,6 +1,7 @@
 #include "platform/db/Table.h"
 
 #include <algorithm>
+#include <optional>
 
 #include "platform/db/DbError.h"
 #include "platform/db/Dialect.h"
@@ -188,14 +189,20 @@ std::string Table::ColumnSql(int column) const {
   return db_->GetDialect().Quote(Columns_[column].Name);
 }
 
-// The rows of the cursor in its order: the master link, the range, the
-// filter (as far as the engine can test it) and the cursor's own condition
-// go into the statement, so a large table is read as it is walked.
-void Table::LoadRows() {
+std::string Table::SortExpression(int column) const {
+  const std::string expr = ColumnSql(column);
+  return Sort_.CaseInsensitive && IsTextKind(Columns_[column].Kind) ? db_->GetDialect().FoldedText(expr)
+                                                                    : expr;
+}
+
+DbValue Table::SortBound(int column, const DbValue& value) const {
+  return Sort_.CaseInsensitive && IsTextKind(Columns_[column].Kind) && value.Type == DbType::Text
+             ? DbValue::Text(AsciiLower(value.Bytes))
+             : value;
+}
+
+std::string Table::RowConditions(std::vector<std::string> conditions, std::vector<DbValue>& binds) const {
   const Dialect& dialect = db_->GetDialect();
-  std::string sql = "SELECT " + FieldList() + " FROM " + dialect.Quote(table_);
-  std::vector<std::string> conditions;
-  std::vector<DbValue> binds;
   if (master_) {
     bool present = false;
     std::vector<DbValue> values = MasterValues(present);
@@ -205,30 +212,21 @@ void Table::LoadRows() {
       if (!values[i].IsNull()) binds.push_back(std::move(values[i]));
     }
   }
-  auto sortExpression = [&](int column) {
-    const std::string expr = ColumnSql(column);
-    return Sort_.CaseInsensitive && IsTextKind(Columns_[column].Kind) ? dialect.FoldedText(expr) : expr;
-  };
-  auto bound = [&](int column, const DbValue& value) {
-    return Sort_.CaseInsensitive && IsTextKind(Columns_[column].Kind) && value.Type == DbType::Text
-               ? DbValue::Text(AsciiLower(value.Bytes))
-               : value;
-  };
   if (rangeActive_) {
     // Null sorts first: a Null low bound lets every row in, a Null high
     // bound only the rows without a value, and any high bound those.
     for (std::size_t i = 0; i < Sort_.Columns.size(); ++i) {
       const int column = Sort_.Columns[i];
       if (i < rangeLow_.size() && !rangeLow_[i].IsNull()) {
-        conditions.push_back(sortExpression(column) + " >= ?");
-        binds.push_back(bound(column, rangeLow_[i]));
+        conditions.push_back(SortExpression(column) + " >= ?");
+        binds.push_back(SortBound(column, rangeLow_[i]));
       }
       if (i < rangeHigh_.size()) {
         if (rangeHigh_[i].IsNull()) {
           conditions.push_back(ColumnSql(column) + " IS NULL");
         } else {
-          conditions.push_back("(" + sortExpression(column) + " <= ? OR " + ColumnSql(column) + " IS NULL)");
-          binds.push_back(bound(column, rangeHigh_[i]));
+          conditions.push_back("(" + SortExpression(column) + " <= ? OR " + ColumnSql(column) + " IS NULL)");
+          binds.push_back(SortBound(column, rangeHigh_[i]));
         }
       }
     }
@@ -251,12 +249,23 @@ void Table::LoadRows() {
       binds.push_back(ToParamValue(found->second));
     }
   }
+  std::string sql;
   for (std::size_t i = 0; i < conditions.size(); ++i) sql += (i ? " AND " : " WHERE ") + conditions[i];
   if (!Sort_.Client && !Sort_.Columns.empty()) {
     sql += " ORDER BY ";
     for (std::size_t i = 0; i < Sort_.Columns.size(); ++i)
-      sql += (i ? ", " : "") + sortExpression(Sort_.Columns[i]) + (Sort_.Descending ? " DESC" : "");
+      sql += (i ? ", " : "") + SortExpression(Sort_.Columns[i]) + (Sort_.Descending ? " DESC" : "");
   }
+  return sql;
+}
+
+// The rows of the cursor in its order: the master link, the range, the
+// filter (as far as the engine can test it) and the cursor's own condition
+// go into the statement, so a large table is read as it is walked.
+void Table::LoadRows() {
+  std::vector<DbValue> binds;
+  const std::string sql =
+      "SELECT " + FieldList() + " FROM " + db_->GetDialect().Quote(table_) + RowConditions({}, binds);
   auto statement = db_->Conn().Prepare(sql);
   for (std::size_t i = 0; i < binds.size(); ++i) statement->Bind(static_cast<int>(i), binds[i]);
   rows_.Clear();
@@ -607,9 +616,12 @@ bool Table::FindKey(const std::vector<Variant>& values) {
     }
     return low;
   };
-  // A row another workstation deleted since this cursor passed it reads
-  // blank and would send the search the wrong way: the cursor is read anew
-  // and the search made again.
+  if (db_->IsShared() && !IdentColumns_.empty() && !Sort_.Client && !key.empty())
+    return FindKeyOnServer(key, comparePrefix, search);
+  // A row deleted since this cursor passed it reads blank and would send
+  // the search the wrong way: the cursor is read anew and the search made
+  // again. Only this program's connection changes a local database, so the
+  // second search meets no new deletes.
   constexpr int kSearches = 3;
   std::size_t low = 0;
   for (int attempt = 1; attempt <= kSearches; ++attempt) {
@@ -621,6 +633,100 @@ bool Table::FindKey(const std::vector<Variant>& values) {
   if (low == rows_.Size() || comparePrefix(keys(low)) != 0) return false;
   DoScroll(static_cast<int>(low));
   return true;
+}
+
+// Other workstations delete rows of a shared table at any rate, and a search
+// of the cursor's rows meets rows that are gone: the server is asked for the
+// first row of the key instead, and the cursor is put on that row.
+bool Table::FindKeyOnServer(const std::vector<DbValue>& key,
+                            const std::function<int(const RowData&)>& comparePrefix,
+                            const std::function<std::size_t()>& search) {
+  std::vector<std::string> keyConditions;
+  std::vector<DbValue> binds;
+  for (std::size_t i = 0; i < key.size(); ++i) {
+    const int column = Sort_.Columns[i];
+    if (key[i].IsNull()) {
+      keyConditions.push_back(ColumnSql(column) + " IS NULL");
+    } else if (Sort_.CaseInsensitive && IsTextKind(Columns_[column].Kind) && key[i].Type == DbType::Text) {
+      // Every text that folds to the key lies between the key in capitals
+      // and in small letters, as the engine orders texts: that range lets it
+      // read the key from its index, where the folded text alone would make
+      // it read the whole table.
+      keyConditions.push_back(ColumnSql(column) + " >= ?");
+      binds.push_back(DbValue::Text(AsciiUpper(key[i].Bytes)));
+      keyConditions.push_back(ColumnSql(column) + " <= ?");
+      binds.push_back(DbValue::Text(AsciiLower(key[i].Bytes)));
+      keyConditions.push_back(SortExpression(column) + " = ?");
+      binds.push_back(SortBound(column, key[i]));
+    } else {
+      keyConditions.push_back(SortExpression(column) + " = ?");
+      binds.push_back(SortBound(column, key[i]));
+    }
+  }
+  // Built once: the cursor's own conditions go in after the key's.
+  std::vector<DbValue> cursorBinds;
+  const std::string sql = "SELECT " + FieldList() + " FROM " + db_->GetDialect().Quote(table_) +
+                          RowConditions(std::move(keyConditions), cursorBinds);
+  binds.insert(binds.end(), cursorBinds.begin(), cursorBinds.end());
+  // Each round ends with the row in the cursor, or with the row gone between
+  // the question and the reading of the cursor: then the next row of the key
+  // is asked for. Only deletes of the key's own rows make another round; a
+  // key whose rows go that often is taken as gone.
+  constexpr int kRounds = 64;
+  for (int round = 0; round < kRounds; ++round) {
+    db_->FinishStreams();
+    std::optional<RowData> found;
+    {
+      Statement& ask = db_->Cached(sql);
+      for (std::size_t i = 0; i < binds.size(); ++i) ask.Bind(static_cast<int>(i), binds[i]);
+      // The engine compares texts as the cursor does but for trailing
+      // blanks; the filter parts it cannot test are tested here.
+      while (ask.Step()) {
+        RowData row = ReadRow(ask, Columns_.size());
+        if (comparePrefix(row) == 0 && RowPasses(row)) {
+          found = std::move(row);
+          break;
+        }
+      }
+      ask.Reset();
+    }
+    if (!found) return false;
+    // The search finds the row's place unless rows deleted meanwhile send
+    // it astray: then the cursor lets go of the rows that are gone and
+    // searches again, and at last goes through its rows by identity.
+    const auto placed = [&](std::size_t place) {
+      return place < rows_.Size() && SameIdentity(rows_[place], *found);
+    };
+    const std::uint64_t vanishedBefore = vanishedRows_;
+    std::size_t place = search();
+    if (!placed(place) && vanishedRows_ != vanishedBefore) {
+      ReloadKeepingPosition();
+      place = search();
+    }
+    int at = placed(place) ? static_cast<int>(place) : PlaceOfIdentity(*found);
+    if (at < 0) {
+      // A row added after the cursor read its rows.
+      ReloadKeepingPosition();
+      at = PlaceOfIdentity(*found);
+    }
+    if (at < 0) continue;
+    rows_.Replace(static_cast<std::size_t>(at), std::move(*found));
+    DoScroll(at);
+    return true;
+  }
+  return false;
+}
+
+bool Table::SameIdentity(const RowData& a, const RowData& b) const {
+  for (int column : IdentColumns_)
+    if (CompareDbValues(a.Get(column), b.Get(column), false) != 0) return false;
+  return true;
+}
+
+int Table::PlaceOfIdentity(const RowData& row) const {
+  for (std::size_t i = 0; i < rows_.Size(); ++i)
+    if (SameIdentity(rows_[i], row)) return static_cast<int>(i);
+  return -1;
 }
 
 void Table::SetRange(const std::vector<Variant>& low, const std::vector<Variant>& high) {

@@ -5,6 +5,7 @@
 #pragma once
 
 #include <array>
+#include <functional>
 #include <memory>
 #include <string>
 #include <utility>
@@ -102,6 +103,22 @@ class Table : public DataSet {
   const std::string& FieldList() const { return fieldList_; }
   // A column of the row as the statement names it.
   std::string ColumnSql(int column) const;
+  // The sort expression of a column, folded for a case-insensitive order,
+  // and a value as it is compared with it.
+  std::string SortExpression(int column) const;
+  DbValue SortBound(int column, const DbValue& value) const;
+  // " WHERE …" with conditions and those of the master link, the range, the
+  // filter (as far as the engine can test it) and the cursor's own
+  // condition, then " ORDER BY" the cursor's order; binds receive their
+  // values in turn.
+  std::string RowConditions(std::vector<std::string> conditions, std::vector<DbValue>& binds) const;
+  // Whether two rows (each with at least its identity) are the same row of
+  // the table, and the place of a row among the cursor's rows (-1: none).
+  bool SameIdentity(const RowData& a, const RowData& b) const;
+  int PlaceOfIdentity(const RowData& row) const;
+  bool FindKeyOnServer(const std::vector<DbValue>& key,
+                       const std::function<int(const RowData&)>& comparePrefix,
+                       const std::function<std::size_t()>& search);
   void Renumber();
   void StoreBlankKeyTextsAsEmpty(std::vector<DbValue>& row) const;
   std::int64_t NextOrderValue();

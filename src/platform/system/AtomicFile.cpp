@@ -26,6 +26,10 @@ AtomicWriteResult Failure(const std::string& what) { return {false, what + ": " 
 // The temporaries are named "." + target name + "." + the six characters
 // mkstemp puts in place of XXXXXX.
 constexpr std::string_view kTemporaryTail = ".XXXXXX";
+// The file a move replaced, kept until the move's record is written, has a
+// name of its own: it is no litter of a killed save, and only the move (or
+// the next start, from the move's journal) decides what becomes of it.
+constexpr std::string_view kKeptTail = ".kept-XXXXXX";
 
 bool IsTemporaryOf(const std::string& name, const std::string& targetName) {
   const std::size_t headSize = 1 + targetName.size();
@@ -116,20 +120,23 @@ class ReplacedFileKeeper {
     if (fd_ >= 0) close(fd_);
   }
   // False when a file is there but cannot be kept (a file system without
-  // hard links, a lock of another program); then nothing is kept.
-  bool Keep(const fs::path& target) {
+  // hard links, a lock of another program) or note refuses; then nothing is
+  // kept. note, when given, hears the name the file will be kept under
+  // (empty: no file is there) before the file takes it.
+  bool Keep(const fs::path& target, std::string_view tail = kTemporaryTail,
+            const std::function<bool(const std::string& kept)>& note = {}) {
     fd_ = open(target.c_str(), O_RDONLY | O_NOFOLLOW | O_CLOEXEC);
-    if (fd_ < 0) return errno == ENOENT;
+    if (fd_ < 0) return errno == ENOENT && (!note || note({}));
     // A file another program holds locked is not waited for: it is then
     // replaced without being kept.
     if (flock(fd_, LOCK_EX | LOCK_NB) != 0) return false;
     for (int attempt = 0; attempt < 8; ++attempt) {
-      name_ =
-          (target.parent_path() / ("." + target.filename().string())).string() + std::string(kTemporaryTail);
+      name_ = (target.parent_path() / ("." + target.filename().string())).string() + std::string(tail);
       const int placeholder = mkostemp(name_.data(), O_CLOEXEC);
       if (placeholder < 0) break;
       close(placeholder);
       unlink(name_.c_str());
+      if (note && !note(FromFsPath(fs::path(name_)))) break;
       if (link(target.c_str(), name_.c_str()) == 0) return true;
       if (errno != EEXIST) break;
     }
@@ -306,7 +313,10 @@ AtomicWriteResult WriteOwnerOnlyFileAtomically(const std::string& path, std::str
 bool WriteFileThroughTemporary(const std::string& path,
                                const std::function<bool(const std::string& temporaryPath)>& write) {
   const fs::path target = ToFsPath(path);
-  if (RefusesWriting(target)) return false;
+  if (RefusesWriting(target)) {
+    errno = EACCES;
+    return false;
+  }
   std::string temporary;
   const int fd = CreateTemporary(target, temporary);
   if (fd < 0) return false;
@@ -322,8 +332,10 @@ bool WriteFileThroughTemporary(const std::string& path,
         error);
   }
   if (written) written = rename(temporary.c_str(), target.c_str()) == 0;
+  const int why = errno;
   if (!written) unlink(temporary.c_str());
   close(fd);
+  errno = why;
   return written;
 }
 
@@ -342,9 +354,9 @@ ReversibleMove::ReversibleMove(std::string source, std::string target)
 
 ReversibleMove::~ReversibleMove() { Undo(); }
 
-AtomicWriteResult ReversibleMove::Run() {
+AtomicWriteResult ReversibleMove::Run(const std::function<bool(const std::string& kept)>& note) {
   if (moved_) return {true, {}};
-  if (!replaced_->Keep(ToFsPath(target_)))
+  if (!replaced_->Keep(ToFsPath(target_), kKeptTail, note))
     return Failure("cannot keep " + target_ + " until the move is done");
   AtomicWriteResult result = MoveFileAtomically(source_, target_);
   if (!result.Ok) {

@@ -35,7 +35,8 @@ AtomicWriteResult WriteOwnerOnlyFileAtomically(const std::string& path, std::str
 // with a temporary path (UTF-8, beside the Big5 target); when it returns true
 // and the file exists, the file is flushed and renamed onto the target. A
 // failed write or rename removes the temporary file and leaves the target;
-// a read-only target is refused as above.
+// a read-only target is refused as above. After a failure errno tells why
+// (a temporary that could not be made, a refused target, a failed rename).
 bool WriteFileThroughTemporary(const std::string& path,
                                const std::function<bool(const std::string& temporaryPath)>& write);
 
@@ -51,7 +52,8 @@ AtomicWriteResult MoveFileAtomically(const std::string& source, const std::strin
 class ReplacedFileKeeper;
 
 // A move whose record is written afterwards (a registry row): the file it
-// replaces is kept, locked under a temporary name beside its place, until
+// replaces is kept, locked under a hidden name of its own beside its place
+// (".NAME.kept-XXXXXX", never taken for a killed save's litter), until
 // Keep. Undo, and the end of a move neither kept nor undone, moves the file
 // back to its source and puts the replaced file back in its place, so a
 // record that cannot be written loses neither file.
@@ -63,8 +65,12 @@ class ReversibleMove {
   ReversibleMove& operator=(const ReversibleMove&) = delete;
 
   // Moves the file as MoveFileAtomically does; fails, with both files as
-  // they were, also when the file at the target cannot be kept.
-  AtomicWriteResult Run();
+  // they were, also when the file at the target cannot be kept. note, when
+  // given, hears the Big5 name the replaced file is kept under (empty when
+  // nothing is replaced) before anything changes, so that a journal can
+  // tell a later start how to finish or undo a move that was killed; the
+  // move fails when it answers false.
+  AtomicWriteResult Run(const std::function<bool(const std::string& kept)>& note = {});
   // The move stands: the replaced file goes.
   void Keep();
   // False when the moved file could not go back to its source.

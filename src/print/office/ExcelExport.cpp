@@ -649,10 +649,20 @@ void ConvertExcelSheet(ExcelSheet& sheet, ExcelFormValues& values, const std::fu
   SheetConversion(sheet, values, stop).Run();
 }
 
-bool ReadExcelSheets(const std::string& path, std::vector<ExcelSheet>& sheets) {
+std::string WorkbookRefusal(const std::string& why) { return why.empty() ? std::string() : "\r\n" + why; }
+
+bool ReadExcelSheets(const std::string& path, std::vector<ExcelSheet>& sheets, std::string* why) {
+  const auto fail = [&](const std::string& reason) {
+    sheets.clear();
+    if (why) *why = reason;
+    return false;
+  };
   spreadsheet::XlsxWorkbook workbook;
-  if (!workbook.Open(path)) return false;
+  // A cell kept here, with its format, takes some hundreds of bytes.
+  workbook.SetCellLimit(kMaxExcelWorkbookCells);
+  if (!workbook.Open(path)) return fail(workbook.Error());
   sheets.clear();
+  std::size_t markup = 0;
   // Print titles are names of the workbook, each for the sheet it belongs to.
   std::map<int, std::string> titles;
   std::string xml;
@@ -675,13 +685,25 @@ bool ReadExcelSheets(const std::string& path, std::vector<ExcelSheet>& sheets) {
   for (std::size_t i = 0; i < workbook.SheetNames().size(); ++i) {
     ExcelSheet sheet;
     sheet.Name = Utf8ToBig5(workbook.SheetNames()[i]);
-    if (workbook.ReadPart(workbook.SheetParts()[i], xml)) ReadPageSetup(xml, sheet.PageSetup);
+    // The page setup, the layout and the pictures are read from the sheet
+    // as a tree, which takes some tens of bytes for each element and
+    // attribute: those are counted before, over the whole workbook.
+    const bool hasPart = workbook.ReadPart(workbook.SheetParts()[i], xml);
+    if (!hasPart && !workbook.Error().empty()) return fail(workbook.Error());
+    if (hasPart) {
+      markup += static_cast<std::size_t>(std::count(xml.begin(), xml.end(), '<')) +
+                static_cast<std::size_t>(std::count(xml.begin(), xml.end(), '='));
+      if (markup > kMaxExcelWorkbookMarkup)
+        return fail("活頁簿的標記 (元素及屬性) 超過上限 "_b5 + std::to_string(kMaxExcelWorkbookMarkup) +
+                    "。"_b5);
+      ReadPageSetup(xml, sheet.PageSetup);
+    }
     if (const auto found = titles.find(static_cast<int>(i)); found != titles.end()) {
       sheet.PageSetup.Present = true;
       ReadPrintTitles(found->second, sheet.PageSetup);
     }
     std::vector<spreadsheet::XlsxRow> rows;
-    if (!workbook.ReadSheet(static_cast<int>(i), rows)) return false;
+    if (!workbook.ReadSheet(static_cast<int>(i), rows)) return fail(workbook.Error());
     for (const auto& row : rows) {
       for (std::size_t c = 0; c < row.Cells.size(); ++c) {
         const auto& read = row.Cells[c];
@@ -699,7 +721,8 @@ bool ReadExcelSheets(const std::string& path, std::vector<ExcelSheet>& sheets) {
         sheet.LastColumn = std::max(sheet.LastColumn, static_cast<int>(c) + 1);
       }
     }
-    if (workbook.ReadPart(workbook.SheetParts()[i], xml)) {
+    rows = {};
+    if (hasPart) {
       ReadExcelSheetLayout(xml, formats, sheet);
       sheet.Pictures = ReadExcelPictures(workbook, workbook.SheetParts()[i], xml);
     }
@@ -762,8 +785,10 @@ bool ExportFormToExcel(const ExcelExportRequest& request, ExcelFormValues& value
   std::vector<ExcelSheet> definition;
   std::string definitionPath;
   bool legacy = false;
-  if (!ReadExcelTemplate(request.DefinitionPath, definition, definitionPath, legacy)) {
-    ShowMessageBox("開啟 "_b5 + definitionPath + " Excel 檔案失敗。"_b5, mtError, mbOK, 0);
+  std::string why;
+  if (!ReadExcelTemplate(request.DefinitionPath, definition, definitionPath, legacy, &why)) {
+    ShowMessageBox("開啟 "_b5 + definitionPath + " Excel 檔案失敗。"_b5 + WorkbookRefusal(why), mtError, mbOK,
+                   0);
     return false;
   }
   // A definition kept as an old .XLS workbook gives its cells, not how its
@@ -774,8 +799,9 @@ bool ExportFormToExcel(const ExcelExportRequest& request, ExcelFormValues& value
                        "只讀取它的內容，版面設定沒有轉出。"_b5,
                    mtInformation, mbOK, 0);
   std::vector<ExcelSheet> output;
-  if (LocalFileExists(request.OutputFile) && !ReadExcelSheets(request.OutputFile, output)) {
-    ShowMessageBox("開啟 "_b5 + request.OutputFile + " Excel 檔案失敗。"_b5, mtError, mbOK, 0);
+  if (LocalFileExists(request.OutputFile) && !ReadExcelSheets(request.OutputFile, output, &why)) {
+    ShowMessageBox("開啟 "_b5 + request.OutputFile + " Excel 檔案失敗。"_b5 + WorkbookRefusal(why), mtError,
+                   mbOK, 0);
     return false;
   }
   const auto named = [&](const ExcelSheet& sheet) { return Big5UpperCase(sheet.Name) == sheetName; };

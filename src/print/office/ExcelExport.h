@@ -136,11 +136,25 @@ void CopyExcelCell(const ExcelCell& from, ExcelCell& out);
 // (counted before the move; 0: none), without values.
 void InsertExcelRow(ExcelSheet& sheet, int row, int formatRow);
 
+// What a template or an output workbook read whole may hold: a real one
+// has some thousands of cells (an output workbook gathers a row for each
+// declaration exported into it), far below what would fill the memory.
+inline constexpr std::size_t kMaxExcelWorkbookCells = 200'000;
+// Elements and attributes of its sheets together (a cell with its value
+// takes about seven).
+inline constexpr std::size_t kMaxExcelWorkbookMarkup = 2'000'000;
+
 // Reads every sheet of an XLSX workbook (a Big5 path): texts, numbers, the
 // cells' formats (also of cells without a value), merged ranges, column
 // widths, fixed row heights, the page setup and the pictures.
-// False when it is no readable workbook.
-bool ReadExcelSheets(const std::string& path, std::vector<ExcelSheet>& sheets);
+// False when it is no readable workbook, or one past the limits above or
+// the reader's (why, when given, says which, with the limit; empty when the
+// file is no workbook at all).
+bool ReadExcelSheets(const std::string& path, std::vector<ExcelSheet>& sheets, std::string* why = nullptr);
+
+// The line a message about a workbook that could not be opened adds for
+// why: "\r\n" and the reason, or nothing without one.
+std::string WorkbookRefusal(const std::string& why);
 
 // Writes the sheets as an XLSX workbook through a temporary file; false,
 // with the file untouched, when it cannot be written.

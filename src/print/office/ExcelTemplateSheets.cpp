@@ -50,11 +50,17 @@ std::string FindExcelTemplate(const std::string& path) {
 }
 
 bool ReadExcelTemplate(const std::string& path, std::vector<ExcelSheet>& sheets, std::string& found,
-                       bool& legacy) {
+                       bool& legacy, std::string* why) {
   found = FindExcelTemplate(path);
   if (found.empty()) found = path;
   legacy = false;
-  if (ReadExcelSheets(found, sheets)) return true;
+  std::string refused;
+  if (ReadExcelSheets(found, sheets, &refused)) return true;
+  // A workbook refused for its size is no old .XLS either.
+  if (!refused.empty()) {
+    if (why) *why = refused;
+    return false;
+  }
   legacy = ReadLegacyExcelSheets(found, sheets);
   return legacy;
 }

@@ -17,9 +17,10 @@ std::string FindExcelTemplate(const std::string& path);
 // Reads a template workbook (a Big5 path, matched in any letter case; a
 // ".XLS" name also finds its ".XLSX" twin). An old .XLS workbook gives its
 // cells only, and legacy says so. found is the file read. False when no
-// readable workbook is there.
+// readable workbook is there; why, when given, then holds the limit a
+// workbook too large for reading went past (empty for any other failure).
 bool ReadExcelTemplate(const std::string& path, std::vector<ExcelSheet>& sheets, std::string& found,
-                       bool& legacy);
+                       bool& legacy, std::string* why = nullptr);
 
 // Puts a copy of the template sheet, named name, into the workbook: a sheet
 // of that name (in any letter case) is replaced where it stands, else the

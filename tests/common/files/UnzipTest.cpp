@@ -94,14 +94,57 @@ TEST_F(UnzipTest, RefusesAnArchiveThatUnpacksPastTheLimit) {
   const std::string zipFile = Folder() + "Bomb.zip";
   WriteZip(zipFile, {{"a.bin", zeros}, {"b.bin", zeros}});
   ASSERT_LT(std::filesystem::file_size(ToFsPath(zipFile)), 64 * 1024u);
-  const UnzipResult refused = UnzipFileToFolder(zipFile, Folder() + "out/", {}, 3 * kMegabyte);
-  EXPECT_FALSE(refused.Ok);
-  EXPECT_NE(refused.Error.find("解壓縮後的檔案超過 3 MB，不予解壓縮。"_b5), std::string::npos)
-      << Big5ToUtf8(refused.Error);
-  EXPECT_FALSE(std::filesystem::exists(ToFsPath(Folder() + "out/a.bin")));
-  const UnzipResult unpacked = UnzipFileToFolder(zipFile, Folder() + "out/", {}, 4 * kMegabyte);
+  // Past the limit, and exactly at it: the limit itself is refused.
+  for (const std::uint64_t limit : {3 * kMegabyte, 4 * kMegabyte}) {
+    const UnzipResult refused = UnzipFileToFolder(zipFile, Folder() + "out/", {}, limit);
+    EXPECT_FALSE(refused.Ok);
+    const std::string said =
+        "解壓縮後的檔案須小於 "_b5 + std::to_string(limit / kMegabyte) + " MB，不予解壓縮。"_b5;
+    EXPECT_NE(refused.Error.find(said), std::string::npos) << Big5ToUtf8(refused.Error);
+    EXPECT_FALSE(std::filesystem::exists(ToFsPath(Folder() + "out/a.bin")));
+  }
+  const UnzipResult unpacked = UnzipFileToFolder(zipFile, Folder() + "out/", {}, 4 * kMegabyte + 1);
   EXPECT_TRUE(unpacked.Ok) << unpacked.Error;
   EXPECT_EQ(unpacked.Files, 2);
+}
+
+// A bomb that fills the default limit to the byte (the one that unpacked
+// to exactly its limit before) writes nothing.
+TEST_F(UnzipTest, TheDefaultLimitRefusesABombThatFillsItExactly) {
+  constexpr std::uint64_t kMegabyte = 1024 * 1024;
+  const std::string zeros(kMegabyte, '\0');
+  const std::string zipFile = Folder() + "Bomb.zip";
+  // Every entry is the same megabyte of zeros, packed once and copied.
+  WriteZip(Folder() + "Zeros.zip", {{"z.bin", zeros}});
+  int error = 0;
+  zip_t* packed = zip_open(ToFsPath(Folder() + "Zeros.zip").c_str(), ZIP_RDONLY, &error);
+  ASSERT_NE(packed, nullptr);
+  zip_t* archive = zip_open(ToFsPath(zipFile).c_str(), ZIP_CREATE | ZIP_TRUNCATE, &error);
+  ASSERT_NE(archive, nullptr);
+  for (std::uint64_t i = 0; i < kMaxUnzippedBytes / kMegabyte; ++i) {
+    zip_source_t* source = zip_source_zip(archive, packed, 0, 0, 0, 0);
+    ASSERT_NE(source, nullptr);
+    ASSERT_GE(zip_file_add(archive, ("z" + std::to_string(i) + ".bin").c_str(), source, 0), 0);
+  }
+  ASSERT_EQ(zip_close(archive), 0);
+  zip_discard(packed);
+  ASSERT_LT(std::filesystem::file_size(ToFsPath(zipFile)), kMegabyte);
+  const UnzipResult refused = UnzipFileToFolder(zipFile, Folder() + "out/");
+  EXPECT_FALSE(refused.Ok);
+  EXPECT_NE(refused.Error.find("須小於 256 MB"_b5), std::string::npos) << Big5ToUtf8(refused.Error);
+  EXPECT_FALSE(std::filesystem::exists(ToFsPath(Folder() + "out")));
+}
+
+// A file whose temporary cannot be made (its name, with the temporary's
+// dot and tail, is longer than the file system allows) says why.
+TEST_F(UnzipTest, ATemporaryThatCannotBeMadeSaysWhy) {
+  const std::string longName(250, 'N');
+  const std::string zipFile = Folder() + "Long.zip";
+  WriteZip(zipFile, {{longName, "content"}});
+  const UnzipResult result = UnzipFileToFolder(zipFile, Folder() + "out/");
+  EXPECT_FALSE(result.Ok);
+  EXPECT_NE(result.Error.find("cannot write the file: File name too long"), std::string::npos)
+      << result.Error;
 }
 
 TEST_F(UnzipTest, ReportsArchivesThatCannotBeRead) {

@@ -1,20 +1,29 @@
 // Moving registered data files into a folder with its own registry and into
-// year and month folders, on both engines.
+// year and month folders, on both engines; a move killed on the way and the
+// start after it.
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <csignal>
+#include <cstdlib>
 #include <filesystem>
+#include <optional>
 
 #include "common/Global.h"
+#include "common/tables/RegistryTables.h"
+#include "edi/etrade/transport/ScopedDataHome.h"
 #include "filemgr/RegistryDbTest.h"
 #include "filemgr/tools/MoveFiles.h"
+#include "filemgr/tools/MoveJournal.h"
 #include "platform/db/Catalogue.h"
 #include "platform/db/Query.h"
 #include "platform/db/Table.h"
 #include "platform/system/AtomicFile.h"
 #include "platform/system/DateTime.h"
 #include "platform/system/FileSystem.h"
+#include "platform/system/StaleTemporaries.h"
 #include "platform/text/TextCodec.h"
+#include "support/WorkstationProcesses.h"
 
 namespace vyr {
 namespace {
@@ -22,11 +31,38 @@ namespace {
 using namespace literals;
 using test::EngineName;
 
+constexpr const char* kDbFolderVariable = "VYR_MOVE_DB_FOLDER";
+constexpr const char* kDbNameVariable = "VYR_MOVE_DB_NAME";
+constexpr const char* kKindVariable = "VYR_MOVE_KIND";
+constexpr const char* kStepVariable = "VYR_MOVE_STEP";
+constexpr const char* kFromVariable = "VYR_MOVE_FROM";
+constexpr const char* kToVariable = "VYR_MOVE_TO";
+
+// The hidden names in folder.
+std::vector<std::string> HiddenNames(const std::string& folder) {
+  std::vector<std::string> names;
+  for (const auto& entry : std::filesystem::directory_iterator(ToFsPath(folder)))
+    if (entry.path().filename().string().front() == '.') names.push_back(entry.path().filename().string());
+  return names;
+}
+
+// The folders of the rows of FileMgr in database that name the file.
+std::string FoldersOf(const std::string& database, const std::string& name) {
+  Query rows(database);
+  rows.SetSQL("Select `FilePath` From `FileMgr` Where `FileName` = :n Order By `FilePath`");
+  rows.ParamByName("n").SetAsString(name);
+  rows.Open();
+  std::string out;
+  for (rows.First(); !rows.Eof(); rows.Next()) out += (out.empty() ? "" : " ") + rows.Fields(0).AsString();
+  return out;
+}
+
 class MoveFilesTest : public test::RegistryDbTest {
  protected:
   void SetUp() override {
     RegistryDbTest::SetUp();
     if (IsSkipped()) return;
+    dataHome_.emplace(Folder() + "home");
     data = Folder() + "data/";
     std::filesystem::create_directories(ToFsPath(data));
   }
@@ -86,7 +122,26 @@ class MoveFilesTest : public test::RegistryDbTest {
     return marks;
   }
 
+  // Runs the move of the one row of from in a workstation that is killed at
+  // step; true when it was.
+  bool KillMoveAt(const char* kind, const char* step, const std::string& from, const std::string& to) {
+    std::vector<std::pair<std::string, std::string>> environment = {
+        {kKindVariable, kind}, {kStepVariable, step}, {kFromVariable, from}, {kToVariable, to}};
+    if (Shared())
+      environment.push_back({kDbNameVariable, params.DatabaseName});
+    else
+      environment.push_back({kDbFolderVariable, params.Folder});
+    const auto runs = test::RunWorkstations("KilledMoveWorkstation.DISABLED_MoveAndDie", 1, environment);
+    EXPECT_EQ(runs.size(), 1u);
+    EXPECT_NE(runs[0].ExitCode, 0) << runs[0].Output;
+    return !runs.empty() && runs[0].ExitCode != 0;
+  }
+
   std::string data;
+
+ private:
+  // Moves keep their journal in the user's data folder.
+  std::optional<test::ScopedDataHome> dataHome_;
 };
 
 TEST_P(MoveFilesTest, FilesMoveWithTheirRowsIntoTheFolderRegistry) {
@@ -132,6 +187,33 @@ TEST_P(MoveFilesTest, ARowTheFolderRegistryRefusesStaysWithItsFile) {
   EXPECT_EQ(Rows(target), "");
   EXPECT_TRUE(Exists(data + "B1.DBD"));
   EXPECT_FALSE(Exists(target + "B1.DBD"));
+}
+
+// A main-registry row that cannot be removed after its file went is said,
+// not counted silently as a clean move.
+TEST_P(MoveFilesTest, AMainRowThatCannotGoIsReportedWithTheMovedFile) {
+  const std::string target = Folder() + "store/";
+  std::filesystem::create_directories(ToFsPath(target));
+  AddRow(data, "D1", 0);
+  db->Conn().Execute(Shared() ? "CREATE TRIGGER `KeepRows` BEFORE DELETE ON `FileMgr` FOR EACH ROW "
+                                "SIGNAL SQLSTATE '45000' SET MESSAGE_TEXT = 'kept'"
+                              : "CREATE TRIGGER `KeepRows` BEFORE DELETE ON `FileMgr` "
+                                "BEGIN SELECT RAISE(ABORT, 'kept'); END");
+  Query rows("");
+  OpenListing(rows);
+  const FolderMoveResult result = MoveFilesToFolderRegistry(rows, Marks(rows), target);
+  db->Conn().Execute("DROP TRIGGER `KeepRows`");
+  EXPECT_EQ(result.Moved, 1);
+  EXPECT_EQ(result.RowsLeft, std::vector<std::string>{"D1"});
+  EXPECT_TRUE(Exists(target + "D1.DBD"));
+  EXPECT_EQ(Rows(target), "D1=" + target);
+  EXPECT_EQ(Rows(""), "D1=" + data);
+  const std::string report = FolderMoveReport(result);
+  EXPECT_NE(report.find("無法清除"_b5), std::string::npos) << Big5ToUtf8(report);
+  EXPECT_NE(report.find("D1"), std::string::npos);
+  FolderMoveResult clean;
+  clean.Moved = 2;
+  EXPECT_EQ(FolderMoveReport(clean), "");
 }
 
 TEST_P(MoveFilesTest, TheFolderCheckAndTheRegistrationOfAFoldersFiles) {
@@ -306,7 +388,104 @@ TEST_P(MoveFilesTest, TheProposedFolder) {
   }
 }
 
+// A move killed between its steps (a workstation process stopped as a kill
+// would stop it), and the start after it: the move is finished or undone as
+// the registry tells, and the file the user agreed to replace is never lost
+// nor taken for a killed save's litter.
+TEST_P(MoveFilesTest, AKilledMoveIsFinishedOrUndoneAtTheNextStartAsTheRegistryTells) {
+  const struct {
+    const char* Kind;  // "month": into a year folder, "folder": into a folder registry
+    const char* Step;  // where the kill comes: "moved" (before the row) or "written" (after it)
+    bool Stands;       // what the next start makes of it
+  } cases[] = {{"month", "moved", false},
+               {"month", "written", true},
+               {"folder", "moved", false},
+               {"folder", "written", true}};
+  int n = 0;
+  for (const auto& c : cases) {
+    const std::string name = "K" + std::to_string(++n);
+    SCOPED_TRACE(name + " " + c.Kind + " " + c.Step);
+    const std::string from = Folder() + "data" + std::to_string(n) + "/";
+    const bool month = std::string(c.Kind) == "month";
+    const std::string to = month ? from + "2024/" : Folder() + "store" + std::to_string(n) + "/";
+    AddRow(from, name, EncodeDate(2024, 3, 5));
+    // The file the user agrees to replace.
+    WriteBytes(to + name + ".DBD", "older " + name);
+    if (!month) {
+      ASSERT_TRUE(EnsureFolderRegistry(to));
+    }
+    ASSERT_TRUE(KillMoveAt(c.Kind, c.Step, from, to));
+
+    // As the kill left it: the file moved, the replaced one hidden beside
+    // it; the clean-up of killed saves beside it leaves that one alone.
+    EXPECT_EQ(Bytes(to + name + ".DBD"), "data " + name);
+    ASSERT_EQ(HiddenNames(to).size(), 1u);
+    RemoveStaleTemporariesBeside(to + name + ".DBD");
+    ASSERT_EQ(HiddenNames(to).size(), 1u);
+    const std::string kept = to + HiddenNames(to)[0];
+    EXPECT_EQ(Bytes(kept), "older " + name);
+
+    // The next start.
+    EXPECT_EQ(FinishInterruptedMoves(), 1);
+    EXPECT_TRUE(HiddenNames(to).empty());
+    if (c.Stands) {
+      EXPECT_EQ(Bytes(to + name + ".DBD"), "data " + name);
+      EXPECT_EQ(Bytes(from + name + ".DBD"), "<none>");
+      EXPECT_EQ(FoldersOf("", name), month ? to : "");
+      if (!month) {
+        EXPECT_EQ(FoldersOf(to, name), to);
+      }
+    } else {
+      EXPECT_EQ(Bytes(from + name + ".DBD"), "data " + name);
+      EXPECT_EQ(Bytes(to + name + ".DBD"), "older " + name);
+      EXPECT_EQ(FoldersOf("", name), from);
+      if (!month) {
+        EXPECT_EQ(FoldersOf(to, name), "");
+      }
+    }
+    // Nothing is left for a later start.
+    EXPECT_EQ(FinishInterruptedMoves(), 0);
+  }
+  EXPECT_TRUE(std::filesystem::is_empty(ToFsPath(MoveJournalFolder())));
+}
+
 INSTANTIATE_TEST_SUITE_P(Engines, MoveFilesTest, ::testing::Values("SQLite", "MariaDB"), EngineName);
+
+// The workstation: moves the one row of the folder it is given and is
+// killed at the step it is given.
+class KilledMoveWorkstation : public test::ProgramTest {};
+
+TEST_F(KilledMoveWorkstation, DISABLED_MoveAndDie) {
+  const char* kind = std::getenv(kKindVariable);
+  if (kind == nullptr) GTEST_SKIP() << "started by the parent only";
+  DatabaseParams params;
+  if (const char* name = std::getenv(kDbNameVariable)) {
+    ASSERT_TRUE(test::MariaDbTestParams(params));
+    params.DatabaseName = name;
+  } else {
+    params.Folder = std::getenv(kDbFolderVariable);
+  }
+  RegisterDatabase("VYR", params);
+  DetectRegistryColumns();
+  const std::string step = std::getenv(kStepVariable);
+  const std::string from = std::getenv(kFromVariable), to = std::getenv(kToVariable);
+  SetMoveStepProbe([step](MoveStep reached) {
+    if ((reached == MoveStep::FileMoved) == (step == "moved")) std::raise(SIGKILL);
+  });
+  Query rows("");
+  rows.SetRequestLive(true);
+  rows.SetSQL("Select * From `FileMgr` Where `FilePath` = :p");
+  rows.ParamByName("p").SetAsString(from);
+  rows.Open();
+  ASSERT_EQ(rows.RecordCount(), 1);
+  ui->Answer(mrYes);  // replace the file there
+  if (std::string(kind) == "month") {
+    MoveToYearMonthFolders(rows, from, true, false, {});
+  } else {
+    MoveFilesToFolderRegistry(rows, {rows.GetBookmark()}, to);
+  }
+  ADD_FAILURE() << "the move was not stopped";
+}
 
 }  // namespace
 }  // namespace vyr

@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 
 #include <filesystem>
+#include <optional>
 
 #include <QAction>
 #include <QApplication>
@@ -15,6 +16,7 @@
 
 #include "common/Global.h"
 #include "common/forms/ui/MKGrid.h"
+#include "edi/etrade/transport/ScopedDataHome.h"
 #include "filemgr/FileMgrWindowTest.h"
 #include "filemgr/tools/ui/MoveFileFrm.h"
 #include "filemgr/ui/FileManagerFrm.h"
@@ -32,6 +34,7 @@ class MoveFormsTest : public test::FileMgrWindowTest {
  protected:
   void SetUp() override {
     FileMgrWindowTest::SetUp();
+    dataHome_.emplace(Folder() + "home");
     Global.CanUpdate = Global.CanDelete = true;
     data = Folder() + "data/";
     std::filesystem::create_directories(ToFsPath(data));
@@ -66,6 +69,10 @@ class MoveFormsTest : public test::FileMgrWindowTest {
   static bool Exists(const std::string& path) { return std::filesystem::exists(ToFsPath(path)); }
 
   std::string data;
+
+ private:
+  // Moves keep their journal in the user's data folder.
+  std::optional<test::ScopedDataHome> dataHome_;
 };
 
 TEST_F(MoveFormsTest, EachEntryOpensItsWindowOnBothFileManagers) {

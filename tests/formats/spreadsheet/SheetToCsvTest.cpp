@@ -232,16 +232,23 @@ TEST_F(SheetToCsvTest, HostileWorkbooksAreRefusedWithTheirLimitWithinAHeapCeilin
   for (int row = 1; row <= 200'000; ++row)
     farRight +=
         "<row r=\"" + std::to_string(row) + "\"><c r=\"XFD" + std::to_string(row) + "\"><v>1</v></c></row>";
-  for (int row = 1; row <= 200'000; ++row) oneString += "<row><c t=\"s\"><v>0</v></c></row>";
+  for (int row = 1; row <= 100'000; ++row) oneString += "<row><c t=\"s\"><v>0</v></c></row>";
+  // Row elements without cells, all numbered 1, and empty shared strings:
+  // each costs its bookkeeping alone.
+  std::string sameRow, emptyStrings;
+  for (int row = 0; row <= 200'000; ++row) sameRow += "<row r=\"1\"/>";
+  for (int item = 0; item <= 1'000'000; ++item) emptyStrings += "<si/>";
   const struct {
     const char* Name;
     const std::string* Rows;
     std::string Strings;
     std::string Said;
   } cases[] = {
-      {"wide.xlsx", &farRight, "", "工作表的儲存格數超過上限 2000000。"_b5},
+      {"wide.xlsx", &farRight, "", "活頁簿的儲存格數超過上限 2000000。"_b5},
       {"repeated.xlsx", &oneString, "<si><t>" + std::string(kMegabyte, 'x') + "</t></si>",
        "工作表的文字 (bytes)超過上限 67108864。"_b5},
+      {"rows.xlsx", &sameRow, "", "活頁簿的列數超過上限 200000。"_b5},
+      {"strings.xlsx", &oneString, emptyStrings, "活頁簿的共用文字超過上限 1000000 筆。"_b5},
   };
   for (const auto& c : cases) {
     SCOPED_TRACE(c.Name);

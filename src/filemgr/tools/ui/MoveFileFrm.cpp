@@ -10,6 +10,7 @@
 #include <QVBoxLayout>
 
 #include "common/Global.h"
+#include "common/MessageBox.h"
 #include "common/db/TableRoutines.h"
 #include "common/files/FileHelpers.h"
 #include "common/forms/ui/MKGrid.h"
@@ -158,6 +159,8 @@ void TMoveFileFrm::OKSBtnClick() {
   }
   FileManagerDBGrid->DataChanged();
   ShowCount();
+  if (const std::string report = FolderMoveReport(result); !report.empty())
+    ShowMessageBox(report, mtWarning, mbOK);
 }
 
 TViewMoveFileFrm::TViewMoveFileFrm(QWidget* owner) : QDialog(owner), list_(std::make_unique<Query>()) {

@@ -1,0 +1,112 @@
+// Templates and output workbooks read whole: a small file whose sheets
+// would fill the memory is refused with its limit, within a heap ceiling.
+#include <gtest/gtest.h>
+#include <zip.h>
+
+#include <filesystem>
+#include <string>
+#include <vector>
+
+#include "platform/system/FileSystem.h"
+#include "platform/text/TextCodec.h"
+#include "print/office/ExcelExport.h"
+#include "print/office/ExcelTemplateSheets.h"
+#include "support/HeapPeak.h"
+#include "support/TestServices.h"
+
+namespace vyr::test {
+namespace {
+
+using namespace literals;
+
+// A workbook of sheets sheets, each the same sheet XML.
+void WriteWorkbook(const std::string& path, int sheets, const std::string& sheetXml) {
+  std::string list, relations;
+  for (int i = 1; i <= sheets; ++i) {
+    const std::string n = std::to_string(i);
+    list += "<sheet name=\"S" + n + "\" sheetId=\"" + n + "\" r:id=\"rId" + n + "\"/>";
+    relations +=
+        "<Relationship Id=\"rId" + n + "\" Type=\"x/worksheet\" Target=\"worksheets/sheet" + n + ".xml\"/>";
+  }
+  const std::string workbook = "<workbook xmlns:r=\"r\"><sheets>" + list + "</sheets></workbook>";
+  relations = "<Relationships>" + relations + "</Relationships>";
+  int error = 0;
+  zip_t* zip = zip_open(ToFsPath(path).c_str(), ZIP_CREATE | ZIP_TRUNCATE, &error);
+  ASSERT_NE(zip, nullptr);
+  const auto add = [&](const std::string& name, const std::string& text) {
+    zip_source_t* source = zip_source_buffer(zip, text.data(), text.size(), 0);
+    ASSERT_GE(zip_file_add(zip, name.c_str(), source, ZIP_FL_OVERWRITE), 0);
+  };
+  add("xl/workbook.xml", workbook);
+  add("xl/_rels/workbook.xml.rels", relations);
+  for (int i = 1; i <= sheets; ++i) add("xl/worksheets/sheet" + std::to_string(i) + ".xml", sheetXml);
+  ASSERT_EQ(zip_close(zip), 0);
+}
+
+// A sheet of rows rows of ten numbers each.
+std::string NumberSheet(int rows) {
+  std::string xml = "<worksheet><sheetData>";
+  for (int row = 1; row <= rows; ++row) {
+    xml += "<row r=\"" + std::to_string(row) + "\">";
+    for (int column = 0; column < 10; ++column) xml += "<c><v>1</v></c>";
+    xml += "</row>";
+  }
+  return xml + "</sheetData></worksheet>";
+}
+
+class ExcelWorkbookLimitsTest : public ProgramTest {};
+
+TEST_F(ExcelWorkbookLimitsTest, WorkbooksPastTheirLimitsAreRefusedWithinAHeapCeiling) {
+  constexpr std::size_t kMegabyte = 1024 * 1024;
+  // Few cells but a million empty column entries, each an element and two
+  // attributes of the sheet's tree.
+  std::string columns = "<worksheet><cols>";
+  for (int i = 0; i < 700'000; ++i) columns += "<col min=\"1\" max=\"1\"/>";
+  columns += "</cols><sheetData><row><c><v>1</v></c></row></sheetData></worksheet>";
+  const struct {
+    const char* Name;
+    int Sheets;
+    std::string Sheet;
+    std::string Said;
+  } cases[] = {
+      // One sheet past the cells of a workbook, and eight sheets each under
+      // them that together go past.
+      {"one.xlsx", 1, NumberSheet(20'001), "活頁簿的儲存格數超過上限 200000。"_b5},
+      {"eight.xlsx", 8, NumberSheet(2'600), "活頁簿的儲存格數超過上限 200000。"_b5},
+      {"columns.xlsx", 1, columns, "活頁簿的標記 (元素及屬性) 超過上限 2000000。"_b5},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.Name);
+    const std::string path = Folder() + c.Name;
+    WriteWorkbook(path, c.Sheets, c.Sheet);
+    ASSERT_LT(std::filesystem::file_size(ToFsPath(path)), 2 * kMegabyte);
+    std::vector<ExcelSheet> sheets;
+    std::string why;
+    bool read = true;
+    const std::size_t peak = PeakHeapGrowth([&] { read = ReadExcelSheets(path, sheets, &why); });
+    EXPECT_FALSE(read);
+    EXPECT_EQ(why, c.Said) << Big5ToUtf8(why);
+    EXPECT_TRUE(sheets.empty());
+    if (HeapMeasured()) {
+      EXPECT_LT(peak, 128 * kMegabyte);
+    }
+  }
+  // A template refused for its size says so and is not taken for an old
+  // .XLS workbook.
+  std::vector<ExcelSheet> sheets;
+  std::string found, why;
+  bool legacy = true;
+  EXPECT_FALSE(ReadExcelTemplate(Folder() + "columns.xlsx", sheets, found, legacy, &why));
+  EXPECT_EQ(why, cases[2].Said);
+  EXPECT_FALSE(legacy);
+  // Sheets of a real template's make are read.
+  WriteWorkbook(Folder() + "fine.xlsx", 2, NumberSheet(100));
+  why.clear();
+  ASSERT_TRUE(ReadExcelSheets(Folder() + "fine.xlsx", sheets, &why)) << Big5ToUtf8(why);
+  ASSERT_EQ(sheets.size(), 2u);
+  EXPECT_EQ(sheets[1].LastRow, 100);
+  EXPECT_EQ(sheets[1].LastColumn, 10);
+}
+
+}  // namespace
+}  // namespace vyr::test
