@@ -352,6 +352,8 @@ bool WriteDBDFile(const std::string& folder, const std::string& targetPath, bool
     std::unique_ptr<NamedLock> lock;
     {
       ServerAnswerLimit lockWait(kSaveLockWaitSeconds + 1);
+      // A server gone is told once the file is safe, not before.
+      const QuietSharedDatabaseReport quiet;
       lock = TakeSaveLock(target, kSaveLockWaitSeconds);
     }
     const OverwriteCheck check = LocalFileExists(target) ? CheckOverwrite(folder, target) : OverwriteCheck::Free;

@@ -21,9 +21,9 @@
 namespace vyr {
 namespace {
 
-constexpr int kRounds = 40;
-constexpr const char* kFolderVariable = "VYR_RACE_FOLDER";
-constexpr const char* kDatabaseVariable = "VYR_RACE_DATABASE";
+constexpr int kRaceRounds = 40;
+constexpr const char* kRaceFolderVariable = "VYR_RACE_FOLDER";
+constexpr const char* kRaceDatabaseVariable = "VYR_RACE_DATABASE";
 
 class SharedSaveRaceTest : public test::SaveFixture {
  protected:
@@ -40,15 +40,15 @@ class SharedSaveRaceTest : public test::SaveFixture {
     std::filesystem::create_directories(ToFsPath(shared + "db"));
     WriteFile("shared/A.DBD", "as both read it");
     const auto runs = test::RunWorkstations("SharedSaveRaceTest.DISABLED_SavingWorkstation", 2,
-                                            {{kFolderVariable, shared}, {kDatabaseVariable, databaseName}},
-                                            2 * kRounds);
+                                            {{kRaceFolderVariable, shared}, {kRaceDatabaseVariable, databaseName}},
+                                            2 * kRaceRounds);
     std::vector<std::vector<std::string>> lines(2);
     for (int index = 0; index < 2; ++index) {
       const auto& run = runs[static_cast<std::size_t>(index)];
       EXPECT_EQ(run.ExitCode, 0) << run.Output;
       std::ifstream in(ToFsPath(shared + "rounds" + std::to_string(index)));
       for (std::string line; std::getline(in, line);) lines[static_cast<std::size_t>(index)].push_back(line);
-      EXPECT_EQ(lines[static_cast<std::size_t>(index)].size(), static_cast<std::size_t>(kRounds)) << run.Output;
+      EXPECT_EQ(lines[static_cast<std::size_t>(index)].size(), static_cast<std::size_t>(kRaceRounds)) << run.Output;
     }
     Outcome outcome;
     for (std::size_t round = 0; round < lines[0].size() && round < lines[1].size(); ++round) {
@@ -67,8 +67,8 @@ class SharedSaveRaceTest : public test::SaveFixture {
 // One workstation of a race: reads the file, puts its own values in and,
 // at the meeting, saves at the same instant as the other one.
 TEST_F(SharedSaveRaceTest, DISABLED_SavingWorkstation) {
-  const char* folder = std::getenv(kFolderVariable);
-  const char* databaseName = std::getenv(kDatabaseVariable);
+  const char* folder = std::getenv(kRaceFolderVariable);
+  const char* databaseName = std::getenv(kRaceDatabaseVariable);
   if (folder == nullptr || databaseName == nullptr) GTEST_SKIP() << "started by the race only";
   const std::string shared = folder;
   DatabaseParams params;
@@ -87,7 +87,7 @@ TEST_F(SharedSaveRaceTest, DISABLED_SavingWorkstation) {
   const int index = test::WorkstationIndex();
   const std::string target = shared + "A.DBD";
   std::ofstream rounds(ToFsPath(shared + "rounds" + std::to_string(index)));
-  for (int round = 0; round < kRounds; ++round) {
+  for (int round = 0; round < kRaceRounds; ++round) {
     RememberDataFileStamp(work, target);
     // A declaration number of the workstation and the round.
     const std::string ours = "AA  12345" + std::to_string(index) + std::to_string(1000 + round);
@@ -104,14 +104,14 @@ TEST_F(SharedSaveRaceTest, OnTheServerOfTwoSavesAtOneInstantExactlyOneGoesThroug
   if (!test::MariaDbTestParams(server)) GTEST_SKIP() << "needs the MariaDB test server";
   test::ServerDatabase own(server, "race");
   const Outcome outcome = Race(own.Params().DatabaseName);
-  EXPECT_EQ(outcome.NotExactlyOne, 0) << "of " << kRounds << " rounds";
-  EXPECT_EQ(outcome.WinnerLost, 0) << "of " << kRounds << " rounds";
+  EXPECT_EQ(outcome.NotExactlyOne, 0) << "of " << kRaceRounds << " rounds";
+  EXPECT_EQ(outcome.WinnerLost, 0) << "of " << kRaceRounds << " rounds";
 }
 
 TEST_F(SharedSaveRaceTest, OnASharedDatabaseFolderOfTwoSavesAtOneInstantExactlyOneGoesThrough) {
   const Outcome outcome = Race("");
-  EXPECT_EQ(outcome.NotExactlyOne, 0) << "of " << kRounds << " rounds";
-  EXPECT_EQ(outcome.WinnerLost, 0) << "of " << kRounds << " rounds";
+  EXPECT_EQ(outcome.NotExactlyOne, 0) << "of " << kRaceRounds << " rounds";
+  EXPECT_EQ(outcome.WinnerLost, 0) << "of " << kRaceRounds << " rounds";
 }
 
 }  // namespace
