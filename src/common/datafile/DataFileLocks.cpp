@@ -5,9 +5,9 @@
 
 #include <array>
 #include <chrono>
+#include <filesystem>
 #include <fstream>
 #include <optional>
-#include <filesystem>
 #include <system_error>
 #include <utility>
 #include <vector>
@@ -163,7 +163,8 @@ void ForgetAllSlotUserLocks() { slotUserLocks.fill({}); }
 bool HoldsUserLockOn(const std::string& dataFilePath) {
   if (dataFilePath.empty()) return false;
   // The ".User" file decides where it names a holder.
-  if (const std::optional<std::string> holder = HolderOnDisk(dataFilePath)) return *holder == UserLockHolder();
+  if (const std::optional<std::string> holder = HolderOnDisk(dataFilePath))
+    return *holder == UserLockHolder();
   for (int slot = 0; slot < kWorkFileSlotCount; ++slot)
     if (SlotHoldsUserLock(slot, dataFilePath)) return true;
   return false;

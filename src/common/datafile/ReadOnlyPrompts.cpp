@@ -70,7 +70,8 @@ bool AskReadOnlyDataFileMode(const std::string& path, int& answer) {
 
 bool WarnReadOnlyDataFile(const std::string& path, bool releaseLock, bool& exists) {
   exists = LocalFileExists(path);
-  if (!Global.CanntGetReadOnly || !exists || !IsReadOnlyFile(path) || (IsOpenDataFile(path) && HoldsUserLockOn(path)))
+  if (!Global.CanntGetReadOnly || !exists || !IsReadOnlyFile(path) ||
+      (IsOpenDataFile(path) && HoldsUserLockOn(path)))
     return false;
   ShowMessageBox("資料檔 ["_b5 + path + "]" + "\r\n" + "此檔案目前是唯讀的，可能"_b5 +
                      ReadOnlyUserText(path) + "正在使用。"_b5,

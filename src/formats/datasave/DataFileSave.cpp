@@ -207,9 +207,9 @@ void StoreF10Values(const std::string& target) {
     // The save stands without the registry column; the server's own words
     // go to the log, the user hears of it once for the save.
     if (error.Kind() == DbErrorKind::NoConnection && !error.Detail().empty())
-      LogReadWriteError("資料檔 ["_b5 + target + "] 的檔案登錄沒有寫入資料庫："_b5 + "\r\n" +
-                            Utf8ToBig5(error.Detail()),
-                        false);
+      LogReadWriteError(
+          "資料檔 ["_b5 + target + "] 的檔案登錄沒有寫入資料庫："_b5 + "\r\n" + Utf8ToBig5(error.Detail()),
+          false);
   }
 }
 
@@ -356,7 +356,8 @@ bool WriteDBDFile(const std::string& folder, const std::string& targetPath, bool
       const QuietSharedDatabaseReport quiet;
       lock = TakeSaveLock(target, kSaveLockWaitSeconds);
     }
-    const OverwriteCheck check = LocalFileExists(target) ? CheckOverwrite(folder, target) : OverwriteCheck::Free;
+    const OverwriteCheck check =
+        LocalFileExists(target) ? CheckOverwrite(folder, target) : OverwriteCheck::Free;
     if ((lock && lock->Busy()) || check != OverwriteCheck::Free) {
       lock.reset();
       ForceDeleteFile(temporary);

@@ -19,8 +19,8 @@
 #include "platform/db/Database.h"
 #include "platform/db/DbError.h"
 #include "platform/db/SqliteEngine.h"
-#include "platform/text/Big5.h"
 #include "platform/system/FileSystem.h"
+#include "platform/text/Big5.h"
 #include "platform/text/TextCodec.h"
 #include "platform/text/Trim.h"
 

@@ -103,7 +103,8 @@ struct SessionState {
 bool IsLostConnectionError(unsigned number) { return number == 2006 || number == 2013 || number == 2055; }
 bool IsTableRightError(unsigned number) { return number == 1142 || number == 1143; }
 bool IsServerGoneError(unsigned number) {
-  return IsLostConnectionError(number) || number == 2002 || number == 2003 || number == 2005 || number == 2026;
+  return IsLostConnectionError(number) || number == 2002 || number == 2003 || number == 2005 ||
+         number == 2026;
 }
 
 // Where a user waits for the server (ServerAnswerLimit), each call that waits
@@ -461,7 +462,8 @@ class MariaDbConnection : public Connection {
       // other on the server.
       const bool refused = number == 1044 || number == 1045;
       if (limit != nullptr && !refused) limit->NoteFailure();
-      ThrowDbError(refused ? DbErrorKind::AccessDenied : DbErrorKind::NoConnection, params.DatabaseName, native);
+      ThrowDbError(refused ? DbErrorKind::AccessDenied : DbErrorKind::NoConnection, params.DatabaseName,
+                   native);
     }
     // The connector falls back to plain text where the server offers no
     // TLS; an alias that requires it refuses such a server.

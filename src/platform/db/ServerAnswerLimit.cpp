@@ -21,7 +21,9 @@ thread_local ServerAnswerLimit* activeLimit = nullptr;
 }  // namespace
 
 ServerAnswerLimit::ServerAnswerLimit(int seconds)
-    : seconds_(std::max(1, seconds)), failed_(activeLimit != nullptr && activeLimit->failed_), outer_(activeLimit) {
+    : seconds_(std::max(1, seconds)),
+      failed_(activeLimit != nullptr && activeLimit->failed_),
+      outer_(activeLimit) {
   activeLimit = this;
 }
 
@@ -61,7 +63,8 @@ AnswerDeadline::AnswerDeadline(int socket, int seconds) {
   Watch* watch = watch_.get();
   watch->Thread = std::thread([watch, socket, seconds] {
     std::unique_lock lock(watch->Mutex);
-    if (watch->Done.wait_for(lock, std::chrono::seconds(seconds), [watch] { return watch->Finished; })) return;
+    if (watch->Done.wait_for(lock, std::chrono::seconds(seconds), [watch] { return watch->Finished; }))
+      return;
     // The wait is still on (the owner cannot close the socket before it
     // ends the watch): cutting the socket ends the connector's read.
     ::shutdown(socket, SHUT_RDWR);

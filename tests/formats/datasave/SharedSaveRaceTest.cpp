@@ -39,16 +39,17 @@ class SharedSaveRaceTest : public test::SaveFixture {
     const std::string shared = Folder() + "shared/";
     std::filesystem::create_directories(ToFsPath(shared + "db"));
     WriteFile("shared/A.DBD", "as both read it");
-    const auto runs = test::RunWorkstations("SharedSaveRaceTest.DISABLED_SavingWorkstation", 2,
-                                            {{kRaceFolderVariable, shared}, {kRaceDatabaseVariable, databaseName}},
-                                            2 * kRaceRounds);
+    const auto runs = test::RunWorkstations(
+        "SharedSaveRaceTest.DISABLED_SavingWorkstation", 2,
+        {{kRaceFolderVariable, shared}, {kRaceDatabaseVariable, databaseName}}, 2 * kRaceRounds);
     std::vector<std::vector<std::string>> lines(2);
     for (int index = 0; index < 2; ++index) {
       const auto& run = runs[static_cast<std::size_t>(index)];
       EXPECT_EQ(run.ExitCode, 0) << run.Output;
       std::ifstream in(ToFsPath(shared + "rounds" + std::to_string(index)));
       for (std::string line; std::getline(in, line);) lines[static_cast<std::size_t>(index)].push_back(line);
-      EXPECT_EQ(lines[static_cast<std::size_t>(index)].size(), static_cast<std::size_t>(kRaceRounds)) << run.Output;
+      EXPECT_EQ(lines[static_cast<std::size_t>(index)].size(), static_cast<std::size_t>(kRaceRounds))
+          << run.Output;
     }
     Outcome outcome;
     for (std::size_t round = 0; round < lines[0].size() && round < lines[1].size(); ++round) {

@@ -64,7 +64,8 @@ TEST_F(StoppedServerSaveTest, TheFileIsSavedAndTheUserToldOnceASaveWithoutWaitin
     EXPECT_GE(path.Skipped(), 2) << "the registry writes after it are not tried: " << save;
     ASSERT_EQ(ui->Texts().size(), static_cast<std::size_t>(save));
     const std::string told = ui->Texts().back();
-    EXPECT_NE(told.find("已存檔，但資料庫伺服器沒有回應，檔案登錄沒有寫入資料庫。"), std::string::npos) << told;
+    EXPECT_NE(told.find("已存檔，但資料庫伺服器沒有回應，檔案登錄沒有寫入資料庫。"), std::string::npos)
+        << told;
     for (const char* sql : {"FileMgr", "Update", "GET_LOCK", "`"})
       EXPECT_EQ(told.find(sql), std::string::npos) << told;
   }
