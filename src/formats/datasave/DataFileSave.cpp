@@ -336,13 +336,13 @@ bool WriteDBDFile(const std::string& folder, const std::string& targetPath, bool
     AskReleasedQuestion(folder);
   SetReadWriteLogPrefix(target);
 
-  // Everything the save asks of the server waits the user's time: the
-  // server gets seconds, not the connector's minute, and once it failed to
-  // answer it is not asked again in this save.
-  ServerAnswerLimit serverWait(kSaveServerAnswerSeconds);
   const std::string temporary = SaveTemporaryPath(target);
   std::string report;
   int failure = WriteTemporaryFile(folder, temporary, headerOnly, baseName);
+  // Everything the save asks of the server from here waits the user's
+  // time: the server gets seconds, not the connector's minute, and once it
+  // failed to answer it is not asked again in this save.
+  ServerAnswerLimit serverWait(kSaveServerAnswerSeconds);
   bool saved = false;
   bool wasReadOnly = false;
   if (failure == kNoFailure && ftp) saved = UploadToCustomerFtp(temporary, report);

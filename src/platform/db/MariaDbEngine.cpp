@@ -122,7 +122,7 @@ class AnswerWatch {
     deadline_ = std::make_unique<AnswerDeadline>(static_cast<int>(mysql_get_socket(my)), limit_->Seconds());
   }
   ~AnswerWatch() {
-    if (deadline_ && deadline_->Passed()) limit_->NoteCut();
+    if (deadline_ && deadline_->End()) limit_->NoteCut();
   }
   AnswerWatch(const AnswerWatch&) = delete;
   AnswerWatch& operator=(const AnswerWatch&) = delete;

@@ -4,7 +4,7 @@
 // minute-long read time-out.
 #pragma once
 
-#include <memory>
+#include <cstdint>
 
 namespace vyr {
 
@@ -53,18 +53,18 @@ class ServerAnswerLimit {
 // Watches one wait for the server: once seconds pass before it is destroyed,
 // the socket is shut down, so that the connector's read returns at once
 // with a lost connection. A negative socket or no seconds watch nothing.
+// One watcher thread of the process serves every watch.
 class AnswerDeadline {
  public:
   AnswerDeadline(int socket, int seconds);
-  ~AnswerDeadline();
+  ~AnswerDeadline() { End(); }
   AnswerDeadline(const AnswerDeadline&) = delete;
   AnswerDeadline& operator=(const AnswerDeadline&) = delete;
-  // True once the time passed and the socket was cut.
-  bool Passed() const;
+  // Ends the watch; true when its time had passed and the socket was cut.
+  bool End();
 
  private:
-  struct Watch;
-  std::unique_ptr<Watch> watch_;
+  std::uint64_t ticket_ = 0;
 };
 
 }  // namespace vyr
