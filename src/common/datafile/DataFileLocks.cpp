@@ -1,9 +1,13 @@
 #include "common/datafile/DataFileLocks.h"
 
 #include <sys/stat.h>
+#include <unistd.h>
 
 #include <array>
+#include <chrono>
 #include <filesystem>
+#include <fstream>
+#include <optional>
 #include <system_error>
 #include <utility>
 #include <vector>
@@ -65,14 +69,45 @@ HeldUserLock* CurrentSlotLock() {
   return &slotUserLocks[static_cast<std::size_t>(Global.CurrentSlot)];
 }
 
+// The holder a data file's ".User" companion names: none without the file
+// or without the line (a lock written without RecordLoginUser, or by an
+// older program).
+std::optional<std::string> HolderOnDisk(const std::string& dataFilePath) {
+  std::ifstream file(ToFsPath(DataFileUserFile(dataFilePath)), std::ios::binary);
+  std::string line;
+  while (std::getline(file, line)) {
+    if (!line.empty() && line.back() == '\r') line.pop_back();
+    if (line.rfind("Holder=", 0) == 0) return line.substr(7);
+  }
+  return std::nullopt;
+}
+
+// Whether this program's lock of the file is the one on disk: another
+// workstation that took the file over has written its own holder.
+bool DiskLockIsOurs(const std::string& dataFilePath) {
+  const std::optional<std::string> holder = HolderOnDisk(dataFilePath);
+  return !holder || *holder == UserLockHolder();
+}
+
 void ReleaseHeldLock(const std::string& path, bool wasReadOnly) {
   if (wasReadOnly || path.empty() || !LocalFileExists(path)) return;
+  // Only the holder lets go: the marks another workstation wrote stay.
+  if (!DiskLockIsOurs(path)) return;
   RestoreWritePermission(ToFsPath(path));
   const std::string userFile = DataFileUserFile(path);
   if (LocalFileExists(userFile)) ForceDeleteFile(userFile);
 }
 
 }  // namespace
+
+std::string UserLockHolder() {
+  // The computer, the process and the moment it first locked a file: two
+  // programs on one computer, or one started again, never share it.
+  static const std::string holder =
+      Trim(Global.ComputerName) + "/" + std::to_string(::getpid()) + "/" +
+      std::to_string(std::chrono::steady_clock::now().time_since_epoch().count());
+  return holder;
+}
 
 void CreateDataFileUserLock() {
   if (!Global.SetDBDToReadOnly) return;
@@ -92,7 +127,8 @@ void CreateDataFileUserLock() {
   std::error_code error;
   fs::permissions(ToFsPath(Global.UserLockPath), kWriteBits, fs::perm_options::remove, error);
   if (Global.RecordLoginUser)
-    WriteFileAtomically(DataFileUserFile(Global.UserLockPath), "UserName=" + Global.OPName + "\r\n");
+    WriteFileAtomically(DataFileUserFile(Global.UserLockPath),
+                        "UserName=" + Global.OPName + "\r\n" + "Holder=" + UserLockHolder() + "\r\n");
 }
 
 void ReleaseDataFileUserLock() {
@@ -125,7 +161,10 @@ void ForgetSlotUserLock(int slot) {
 void ForgetAllSlotUserLocks() { slotUserLocks.fill({}); }
 
 bool HoldsUserLockOn(const std::string& dataFilePath) {
-  if (!Global.UserLockPath.empty() && Global.UserLockPath == dataFilePath) return !Global.UserLockWasReadOnly;
+  if (dataFilePath.empty()) return false;
+  // The ".User" file decides where it names a holder.
+  if (const std::optional<std::string> holder = HolderOnDisk(dataFilePath))
+    return *holder == UserLockHolder();
   for (int slot = 0; slot < kWorkFileSlotCount; ++slot)
     if (SlotHoldsUserLock(slot, dataFilePath)) return true;
   return false;

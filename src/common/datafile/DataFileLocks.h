@@ -13,10 +13,12 @@ std::string DataFileUserFile(const std::string& dataFilePath);
 
 // With SetDBDToReadOnly on: remembers the open data file and, unless it was
 // opened read-only, takes its write permission away and (with
-// RecordLoginUser on) writes the ".User" file with "UserName=" + OPName.
+// RecordLoginUser on) writes the ".User" file with "UserName=" + OPName and
+// a "Holder=" line naming this program.
 void CreateDataFileUserLock();
 // With SetDBDToReadOnly on, for a file this workstation locked: gives the
-// write permission back and deletes the ".User" file.
+// write permission back and deletes the ".User" file, unless the ".User"
+// file names another holder (who took the file over).
 void ReleaseDataFileUserLock();
 
 // Each work-file slot keeps the lock of its own data file: locking the
@@ -34,9 +36,13 @@ void ForgetAllSlotUserLocks();
 // True when this workstation holds the lock of the slot's file: the file is
 // then read-only by our own mark, not by its owner's choice.
 bool SlotHoldsUserLock(int slot, const std::string& dataFilePath);
-// True when this workstation holds the lock of the data file, in the
-// current file or in any slot.
+// True when this workstation holds the lock of the data file: the ".User"
+// file names this program as its holder; where it names none (written
+// without RecordLoginUser), when a slot of this program took the lock.
 bool HoldsUserLockOn(const std::string& dataFilePath);
+// What this program writes as the holder ("Holder=" line of the ".User"
+// file), the same for all its locks.
+std::string UserLockHolder();
 
 // The key of this workstation's line in "DataPath.INI": the computer name
 // padded with blanks and cut to 30 bytes.

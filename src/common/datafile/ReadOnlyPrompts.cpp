@@ -51,7 +51,10 @@ bool AskReadOnlyDataFileMode(const std::string& path, int& answer) {
     answer = mrCancel;
     return false;
   }
-  if (IsOpenDataFile(path)) {
+  // The open file read-only by this workstation's own lock reads as it
+  // was; the open file read-only by another's lock is asked about as any
+  // other, or opening it again would take that lock.
+  if (IsOpenDataFile(path) && HoldsUserLockOn(path)) {
     answer = mrOk;
     return true;
   }
@@ -67,7 +70,9 @@ bool AskReadOnlyDataFileMode(const std::string& path, int& answer) {
 
 bool WarnReadOnlyDataFile(const std::string& path, bool releaseLock, bool& exists) {
   exists = LocalFileExists(path);
-  if (!Global.CanntGetReadOnly || !exists || !IsReadOnlyFile(path) || IsOpenDataFile(path)) return false;
+  if (!Global.CanntGetReadOnly || !exists || !IsReadOnlyFile(path) ||
+      (IsOpenDataFile(path) && HoldsUserLockOn(path)))
+    return false;
   ShowMessageBox("資料檔 ["_b5 + path + "]" + "\r\n" + "此檔案目前是唯讀的，可能"_b5 +
                      ReadOnlyUserText(path) + "正在使用。"_b5,
                  mtInformation, mbOK);

@@ -66,20 +66,6 @@ namespace {
 
 double SecondsSince(TDateTime start) { return (CurrentClock().Now() - start) * 86400.0; }
 
-// The database layer tells the user of a lost server or a refused table by
-// a message; inside a save that message would hold the save until answered,
-// so the automatic run keeps it quiet and logs its problems instead.
-class QuietSharedDatabaseReport {
- public:
-  QuietSharedDatabaseReport() : shown_(InstallSharedDatabaseReport({})) {}
-  ~QuietSharedDatabaseReport() { InstallSharedDatabaseReport(std::move(shown_)); }
-  QuietSharedDatabaseReport(const QuietSharedDatabaseReport&) = delete;
-  QuietSharedDatabaseReport& operator=(const QuietSharedDatabaseReport&) = delete;
-
- private:
-  SharedDatabaseReportFn shown_;
-};
-
 // Logs each problem of an automatic run under the saved file's name.
 void LogAutoExportProblem(AutoDbExportResult& result, const std::string& dbdPath, const std::string& code,
                           const std::string& problem) {

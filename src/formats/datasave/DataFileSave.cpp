@@ -6,12 +6,14 @@
 #include <array>
 #include <cstdint>
 #include <filesystem>
+#include <memory>
 #include <string_view>
 #include <system_error>
 #include <vector>
 
 #include "common/Global.h"
 #include "common/MessageBox.h"
+#include "common/datafile/DataFileLocks.h"
 #include "common/datafile/DataFilePaths.h"
 #include "common/datafile/DataFileStamps.h"
 #include "common/datafile/HeaderFields.h"
@@ -35,7 +37,9 @@
 #include "formats/datasave/SaveExports.h"
 #include "formats/datasave/SharedSaveGuard.h"
 #include "platform/db/DbError.h"
+#include "platform/db/NamedLock.h"
 #include "platform/db/Query.h"
+#include "platform/db/ServerAnswerLimit.h"
 #include "platform/system/AtomicFile.h"
 #include "platform/system/Clock.h"
 #include "platform/system/FileSystem.h"
@@ -51,6 +55,13 @@ namespace {
 
 constexpr int kReleaseDateEntry = 16135;
 constexpr int kBadFileNames = 10;
+// Another workstation's save of the same file holds its lock for the write
+// alone (a fraction of a second, even for thousands of items).
+constexpr int kSaveLockWaitSeconds = 3;
+// The registry writes of a save wait longer than the server's own row-lock
+// wait (5 seconds), so that a row another workstation holds is not taken
+// for a server that stopped.
+constexpr int kSaveServerAnswerSeconds = 8;
 
 // The failure codes of a save, shown in the failure message.
 enum SaveFailure : int {
@@ -184,12 +195,8 @@ int WriteTemporaryFile(const std::string& folder, const std::string& temporary, 
   return written ? kNoFailure : kWriteFailed;
 }
 
-// A registry out of reach is told on every save: the database layer tells
-// of a lost connection only once, and a save after that would pass in
-// silence although its registry row stays behind.
-void StoreF10Values(const std::string& target, bool show) {
+void StoreF10Values(const std::string& target) {
   if (!Global.FileMgrHasF10Value) return;
-  const std::uint64_t reportsBefore = SharedDatabaseTroubleReports();
   try {
     Query update("");
     update.SetSQL("Update `FileMgr` Set `F10Value` = :F10Value");
@@ -197,14 +204,24 @@ void StoreF10Values(const std::string& target, bool show) {
     update.ParamByName("F10Value").SetAsString(Global.SavedF10Values);
     update.ExecSQL();
   } catch (const DbError& error) {
-    // The save stands without the registry column.
-    if (error.Kind() == DbErrorKind::NoConnection && SharedDatabaseTroubleReports() == reportsBefore)
+    // The save stands without the registry column; the server's own words
+    // go to the log, the user hears of it once for the save.
+    if (error.Kind() == DbErrorKind::NoConnection && !error.Detail().empty())
       LogReadWriteError(
-          "資料檔 ["_b5 + target + "] 已存檔，但資料庫伺服器沒有回應，檔案登錄沒有寫入資料庫。"_b5 + "\r\n" +
-              "連線恢復後請再存檔一次。"_b5 +
-              (error.Detail().empty() ? std::string() : "\r\n(" + Utf8ToBig5(error.Detail()) + ")"),
-          show);
+          "資料檔 ["_b5 + target + "] 的檔案登錄沒有寫入資料庫："_b5 + "\r\n" + Utf8ToBig5(error.Detail()),
+          false);
   }
+}
+
+// A registry out of reach is told on every save: the database layer tells
+// of a lost connection only once, and a save after that would pass in
+// silence although its registry row stays behind.
+void TellRegistryNotWritten(const std::string& target, const ServerAnswerLimit& serverWait,
+                            std::uint64_t reportsBefore, bool show) {
+  if (!serverWait.ServerFailed() || SharedDatabaseTroubleReports() != reportsBefore) return;
+  LogReadWriteError("資料檔 ["_b5 + target + "] 已存檔，但資料庫伺服器沒有回應，檔案登錄沒有寫入資料庫。"_b5 +
+                        "\r\n" + "連線恢復後請再存檔一次。"_b5,
+                    show);
 }
 
 // The temporary file goes to the customer's FTP host.
@@ -283,6 +300,16 @@ std::string FreeBadFileName(const std::string& target) {
   return {};
 }
 
+// A data file made here is locked once its first save has put it on disk,
+// as a file opened for editing is: until then another workstation would
+// open it read-write without a word.
+void LockNewlySavedOpenFile(const std::string& folder, const std::string& target) {
+  if (!Global.SetDBDToReadOnly || Global.DataFileReadOnly || folder != Global.WorkDataPath) return;
+  if (target != Global.OpenDataFolder + Global.OpenDataName || SlotHoldsUserLock(Global.CurrentSlot, target))
+    return;
+  CreateDataFileUserLock();
+}
+
 }  // namespace
 
 std::string SaveTemporaryPath(const std::string& target) {
@@ -303,30 +330,60 @@ bool WriteDBDFile(const std::string& folder, const std::string& targetPath, bool
   const std::string appType = ReadEntryFieldIn(folder, Global.Roles.EY[27]);
 
   if (!ftp && !AcceptTarget(folder, target, declNo)) return false;
-  if (!ftp && LocalFileExists(target) &&
-      !SaveMayOverwrite(folder, target, !headerOnly && ShowsFailures(showFailures)))
-    return false;
-  SetReadWriteLogPrefix(target);
+  const bool interactive = !headerOnly && ShowsFailures(showFailures);
+  if (!ftp && LocalFileExists(target) && !SaveMayOverwrite(folder, target, interactive)) return false;
   if (askReleased && Global.CreatingDataFile && Global.ReleasedExportAnswer.empty())
     AskReleasedQuestion(folder);
-
-  bool wasReadOnly = false;
-  if (!ftp && LocalFileExists(target)) {
-    wasReadOnly = IsReadOnlyFile(target);
-    if (wasReadOnly) ClearReadOnlyMark(target);
-  }
+  SetReadWriteLogPrefix(target);
 
   const std::string temporary = SaveTemporaryPath(target);
   std::string report;
   int failure = WriteTemporaryFile(folder, temporary, headerOnly, baseName);
+  // Everything the save asks of the server from here waits the user's
+  // time: the server gets seconds, not the connector's minute, and once it
+  // failed to answer it is not asked again in this save.
+  ServerAnswerLimit serverWait(kSaveServerAnswerSeconds);
   bool saved = false;
-  if (failure == kNoFailure) {
-    if (ftp) {
-      saved = UploadToCustomerFtp(temporary, report);
-    } else {
-      saved = CopyPasses(temporary, target, showFailures, report);
-      if (!saved) failure = kCopyFailed;
+  bool wasReadOnly = false;
+  if (failure == kNoFailure && ftp) saved = UploadToCustomerFtp(temporary, report);
+  if (failure == kNoFailure && !ftp) {
+    // The check and the write are one step across workstations: of two
+    // saves at the same moment the second finds the first one's file.
+    std::unique_ptr<NamedLock> lock;
+    {
+      ServerAnswerLimit lockWait(kSaveLockWaitSeconds + 1);
+      // A server gone is told once the file is safe, not before.
+      const QuietSharedDatabaseReport quiet;
+      lock = TakeSaveLock(target, kSaveLockWaitSeconds);
     }
+    const OverwriteCheck check =
+        LocalFileExists(target) ? CheckOverwrite(folder, target) : OverwriteCheck::Free;
+    if ((lock && lock->Busy()) || check != OverwriteCheck::Free) {
+      lock.reset();
+      ForceDeleteFile(temporary);
+      SetReadWriteLogPrefix({});
+      if (check == OverwriteCheck::Free) {
+        LogReadWriteError("資料檔 ["_b5 + target + "]\r\n" + "另一台工作站正在存這個檔案，所以沒有存檔。"_b5 +
+                              "\r\n" + "請稍後再存一次。"_b5,
+                          interactive);
+        return false;
+      }
+      // Told and asked as any later save is.
+      if (!SaveMayOverwrite(folder, target, interactive)) return false;
+      return WriteDBDFile(folder, target, runHooks, showFailures, exportsBySwitch, noAutoExports, headerOnly,
+                          askReleased);
+    }
+    if (LocalFileExists(target)) {
+      wasReadOnly = IsReadOnlyFile(target);
+      if (wasReadOnly) ClearReadOnlyMark(target);
+    }
+    saved = CopyPasses(temporary, target, showFailures, report);
+    if (!saved) failure = kCopyFailed;
+    if (saved) RememberDataFileStamp(folder, target);
+    if (saved) LockNewlySavedOpenFile(folder, target);
+    // A lock of this workstation survives the write, which made a new file;
+    // a target left writable for a copy that failed gets its mark back.
+    if (wasReadOnly && (!saved || Global.SetDBDToReadOnly)) SetReadOnlyMark(target);
   }
   ForceDeleteFile(temporary);
 
@@ -336,24 +393,21 @@ bool WriteDBDFile(const std::string& folder, const std::string& targetPath, bool
   } else {
     // A header-only save is a background write-back: the failure is logged
     // for its caller, never shown.
-    ReportFailure(target, failure, report, !headerOnly && ShowsFailures(showFailures));
-    // A target left writable for the copy gets its mark back.
-    if (wasReadOnly) SetReadOnlyMark(target);
+    ReportFailure(target, failure, report, interactive);
   }
 
-  if (saved && !ftp) RememberDataFileStamp(folder, target);
   // The registry follows the file: with the server gone the declaration is
   // on disk all the same.
-  if (saved && !headerOnly) StoreF10Values(target, ShowsFailures(showFailures));
+  const std::uint64_t reportsBefore = SharedDatabaseTroubleReports();
+  if (saved && !headerOnly) StoreF10Values(target);
   if (saved && runHooks)
     RunAfterSaveExports(folder, target, appType, exportsBySwitch, noAutoExports, headerOnly);
-  // A lock of this workstation survives the write, which made a new file.
-  if (saved && wasReadOnly && Global.SetDBDToReadOnly) SetReadOnlyMark(target);
   if (saved && !headerOnly && !ftp) {
     if (Global.FileMgrHas.FileSize) UpdateFileMgrFileSize(target);
     if (Global.FileMgrHas.ItemNo) UpdateFileMgrItemNo(folder, target);
     if (Global.FileMgrHas.PAKGNo) UpdateFileMgrPAKGNo(folder, target);
   }
+  if (saved && !headerOnly) TellRegistryNotWritten(target, serverWait, reportsBefore, interactive);
   if (!saved) return false;
 
   if (Global.AccessDBDLog) WriteDBDAccessLog(dbdSave, target, declNoText);

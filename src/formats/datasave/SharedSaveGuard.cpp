@@ -4,17 +4,23 @@
 #include <sys/stat.h>
 
 #include <cstdint>
+#include <cstdio>
 #include <ctime>
 
 #include "common/Global.h"
 #include "common/MessageBox.h"
 #include "common/datafile/DataFileHooks.h"
 #include "common/datafile/DataFileLocks.h"
+#include "common/datafile/DataFilePaths.h"
 #include "common/datafile/DataFileStamps.h"
 #include "common/datafile/ReadOnlyPrompts.h"
 #include "common/files/ReadWriteLog.h"
 #include "formats/datasave/DataFilePeek.h"
+#include "platform/db/Database.h"
+#include "platform/db/DbError.h"
+#include "platform/db/SqliteEngine.h"
 #include "platform/system/FileSystem.h"
+#include "platform/text/Big5.h"
 #include "platform/text/TextCodec.h"
 #include "platform/text/Trim.h"
 
@@ -46,8 +52,12 @@ std::string FileOwnerName(const struct stat& status) {
   return Utf8ToBig5(found->pw_name);
 }
 
+bool LockedByOther(const std::string& target) {
+  return Global.SetDBDToReadOnly && IsReadOnlyFile(target) && !HoldsUserLockOn(target);
+}
+
 bool RefusedByOthersLock(const std::string& target, bool interactive) {
-  if (!Global.SetDBDToReadOnly || !IsReadOnlyFile(target) || HoldsUserLockOn(target)) return false;
+  if (!LockedByOther(target)) return false;
   const std::string text = "資料檔 ["_b5 + target + "]\r\n" + "此檔案目前是唯讀的，可能"_b5 +
                            ReadOnlyUserText(target) + "正在使用，所以沒有存檔。"_b5 + "\r\n" +
                            "要保留您的修改，請用 [另存新檔] 存成別的檔名。"_b5;
@@ -55,7 +65,43 @@ bool RefusedByOthersLock(const std::string& target, bool interactive) {
   return true;
 }
 
+// A stable 64-bit FNV-1a hash: every workstation, whatever its build, names
+// the lock of one file alike.
+std::string NameHash(const std::string& text) {
+  std::uint64_t hash = 14695981039346656037ULL;
+  for (const unsigned char byte : text) {
+    hash ^= byte;
+    hash *= 1099511628211ULL;
+  }
+  char hex[17];
+  std::snprintf(hex, sizeof hex, "%016llx", static_cast<unsigned long long>(hash));
+  return hex;
+}
+
 }  // namespace
+
+bool SavesAreShared() { return Global.DatabaseMode == 1 || Global.DatabaseIsShared; }
+
+OverwriteCheck CheckOverwrite(const std::string& folder, const std::string& target) {
+  if (LockedByOther(target)) return OverwriteCheck::LockedByOther;
+  if (SavesAreShared() && DataFileChangedSince(folder, target)) return OverwriteCheck::ChangedSinceRead;
+  return OverwriteCheck::Free;
+}
+
+std::unique_ptr<NamedLock> TakeSaveLock(const std::string& target, int waitSeconds) {
+  if (!SavesAreShared()) return nullptr;
+  try {
+    Database& db = *FindDatabase("");
+    // The file's name, not its path: workstations may reach the data
+    // folder under different names, and two files of one name in two
+    // folders only wait for each other a moment.
+    const std::string name = NameHash(Big5UpperCase(NameOfPath(target)));
+    return std::make_unique<NamedLock>(db, "vyr-save:" + name + ":" + db.Params().DatabaseName,
+                                       std::string(kFolderDatabaseFile) + ".save.lock", waitSeconds);
+  } catch (const DbError&) {
+    return nullptr;
+  }
+}
 
 std::string LastSaveText(const std::string& path) {
   struct stat status {};
@@ -72,8 +118,7 @@ std::string LastSaveText(const std::string& path) {
 
 bool SaveMayOverwrite(const std::string& folder, const std::string& target, bool interactive) {
   if (RefusedByOthersLock(target, interactive)) return false;
-  const bool shared = Global.DatabaseMode == 1 || Global.DatabaseIsShared;
-  if (!shared || !DataFileChangedSince(folder, target)) return true;
+  if (!SavesAreShared() || !DataFileChangedSince(folder, target)) return true;
   const std::string changed = "資料檔 ["_b5 + target + "]\r\n" + "在您讀入之後，"_b5 + LastSaveText(target) +
                               "。"_b5 + "\r\n" + "現在存檔會蓋掉對方的修改，所以沒有存檔。"_b5;
   // Only the open data file can be read again or saved under another name.

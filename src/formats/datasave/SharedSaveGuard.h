@@ -3,9 +3,30 @@
 // database, a save of another workstation since this one read the file.
 #pragma once
 
+#include <memory>
 #include <string>
 
+#include "platform/db/NamedLock.h"
+
 namespace vyr::datasave {
+
+// True on the shared database (or a database folder others reach too):
+// then other workstations may save the same data files.
+bool SavesAreShared();
+
+// What stands in the way of overwriting target from folder, found without
+// asking anyone: nothing, another workstation's read-only lock, or a save
+// of another workstation since folder read the file.
+enum class OverwriteCheck { Free, LockedByOther, ChangedSinceRead };
+OverwriteCheck CheckOverwrite(const std::string& folder, const std::string& target);
+
+// The lock that makes the check above and the write of target one step
+// across workstations: the server's named lock of the data file's name, or
+// on a database folder a lock of a file beside its tables. None when the
+// saves are not shared; a lock that could not be asked for (no server) is
+// returned not held and not busy, so that the save goes on: the data file
+// counts more than the guard.
+std::unique_ptr<NamedLock> TakeSaveLock(const std::string& target, int waitSeconds);
 
 // True when the save of folder into target may go on. Otherwise the user has
 // been told why (interactive saves) or the reason was logged, and for a file

@@ -90,6 +90,7 @@
 #include "filemgr/userreports/ui/PrintFileMgrReport0Frm.h"
 #include "filemgr/userreports/ui/SetFileReportFrm.h"
 #include "formats/datasave/DataSaveServices.h"
+#include "mainwindow/ui/VYRFrm.h"
 #include "print/composer/FormTemplates.h"
 #include "print/composer/render/QtComposerGraphics.h"
 #include "print/composer/ui/SelAddPrintForm.h"
@@ -111,6 +112,7 @@
 #include "refdata/ui/TWCOGetFrm.h"
 #include "session/openfile/OpenFile.h"
 #include "session/openfile/ui/SheetNameBox.h"
+#include "session/workfiles/DataFileLabels.h"
 #include "session/workfiles/SaveAs.h"
 #include "shell/backup/ui/BackupForms.h"
 #include "shell/help/ui/HelpFrm.h"
@@ -300,7 +302,19 @@ void InstallProgramHooks() {
   // A save that would overwrite another workstation's save of the open file
   // reads that file again or saves under another name, as the user chose.
   InstallHook(&DataFileHooks::ReloadChangedDataFile, ReloadDataFile);
-  InstallHook(&DataFileHooks::SaveChangedDataFileAs, [](const std::string&) { return SaveOpenDataFileAs(); });
+  InstallHook(&DataFileHooks::SaveChangedDataFileAs, [](const std::string&) {
+    const std::string openBefore = Global.OpenDataPath;
+    if (!SaveOpenDataFileAsNewName()) return false;
+    // The main window names the new file at once, not when the editor that
+    // saved is left.
+    for (QWidget* top : QApplication::topLevelWidgets()) {
+      if (auto* window = qobject_cast<TVYRFrm*>(top)) {
+        FollowOpenDataFile(window->State(), openBefore);
+        window->DrawState();
+      }
+    }
+    return true;
+  });
   // A save goes through the database export formats by the engines' own rule.
   InstallHook(&DataSaveServices::ExportFormatsSelectSave, AnyAutoExportFormatTakes);
   // A goods form asks which added data print with it.

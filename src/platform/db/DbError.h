@@ -7,6 +7,7 @@
 #include <functional>
 #include <stdexcept>
 #include <string>
+#include <utility>
 
 namespace vyr {
 
@@ -80,5 +81,19 @@ void ReportSharedDatabaseTrouble(SharedDatabaseTrouble trouble, const std::strin
 // How many reports were made so far: a caller that passes over an error
 // tells from it whether the user has just heard of the trouble.
 std::uint64_t SharedDatabaseTroubleReports();
+
+// While it lives no report is shown (they are still counted): inside a save
+// the message would hold the save until answered, so the save tells of the
+// trouble itself once its file is safe.
+class QuietSharedDatabaseReport {
+ public:
+  QuietSharedDatabaseReport() : shown_(InstallSharedDatabaseReport({})) {}
+  ~QuietSharedDatabaseReport() { InstallSharedDatabaseReport(std::move(shown_)); }
+  QuietSharedDatabaseReport(const QuietSharedDatabaseReport&) = delete;
+  QuietSharedDatabaseReport& operator=(const QuietSharedDatabaseReport&) = delete;
+
+ private:
+  SharedDatabaseReportFn shown_;
+};
 
 }  // namespace vyr

@@ -4,12 +4,14 @@
 
 #include <algorithm>
 #include <cstdint>
+#include <memory>
 #include <set>
 #include <string>
 #include <string_view>
 
 #include "platform/db/DbError.h"
 #include "platform/db/Dialect.h"
+#include "platform/db/ServerAnswerLimit.h"
 #include "platform/db/ValueText.h"
 
 namespace vyr {
@@ -100,6 +102,35 @@ struct SessionState {
 
 bool IsLostConnectionError(unsigned number) { return number == 2006 || number == 2013 || number == 2055; }
 bool IsTableRightError(unsigned number) { return number == 1142 || number == 1143; }
+bool IsServerGoneError(unsigned number) {
+  return IsLostConnectionError(number) || number == 2002 || number == 2003 || number == 2005 ||
+         number == 2026;
+}
+
+// Where a user waits for the server (ServerAnswerLimit), each call that waits
+// for its answer is watched: not tried once the server failed in the scope,
+// cut when the limit passes.
+class AnswerWatch {
+ public:
+  AnswerWatch(MYSQL* my, const std::string& database) : limit_(ServerAnswerLimit::Active()) {
+    if (limit_ == nullptr) return;
+    if (limit_->ServerFailed()) {
+      limit_->NoteSkip();
+      ThrowDbError(DbErrorKind::NoConnection, database, "not tried: the server did not answer moments ago");
+    }
+    limit_->NoteTry();
+    deadline_ = std::make_unique<AnswerDeadline>(static_cast<int>(mysql_get_socket(my)), limit_->Seconds());
+  }
+  ~AnswerWatch() {
+    if (deadline_ && deadline_->End()) limit_->NoteCut();
+  }
+  AnswerWatch(const AnswerWatch&) = delete;
+  AnswerWatch& operator=(const AnswerWatch&) = delete;
+
+ private:
+  ServerAnswerLimit* limit_;
+  std::unique_ptr<AnswerDeadline> deadline_;
+};
 
 // The server closed the connection or cannot be reached any more: the
 // connection is marked lost (the registry opens a new one on its next use)
@@ -107,6 +138,8 @@ bool IsTableRightError(unsigned number) { return number == 1142 || number == 114
 // each refusal.
 [[noreturn]] void ThrowSessionError(SessionState& session, unsigned number, const std::string& native,
                                     const std::string& sql) {
+  if (ServerAnswerLimit* limit = ServerAnswerLimit::Active(); limit != nullptr && IsServerGoneError(number))
+    limit->NoteFailure();
   if (IsLostConnectionError(number) && !session.Lost) {
     session.Lost = true;
     ReportSharedDatabaseTrouble(SharedDatabaseTrouble::ConnectionLost, session.DatabaseName, native);
@@ -122,7 +155,15 @@ class MariaDbStatement : public Statement {
       : my_(my), sql_(std::move(sql)), session_(session) {
     stmt_ = mysql_stmt_init(my_);
     if (!stmt_) ThrowSessionError(session_, mysql_errno(my_), mysql_error(my_), sql_);
-    if (mysql_stmt_prepare(stmt_, sql_.data(), sql_.size()) != 0) {
+    int prepared = 0;
+    try {
+      AnswerWatch watch(my_, session_.DatabaseName);
+      prepared = mysql_stmt_prepare(stmt_, sql_.data(), sql_.size());
+    } catch (const DbError&) {
+      mysql_stmt_close(stmt_);
+      throw;
+    }
+    if (prepared != 0) {
       const unsigned number = mysql_stmt_errno(stmt_);
       const std::string native = mysql_stmt_error(stmt_);
       mysql_stmt_close(stmt_);
@@ -304,6 +345,7 @@ class MariaDbStatement : public Statement {
       }
     }
     if (!binds.empty() && mysql_stmt_bind_param(stmt_, binds.data()) != 0) Fail();
+    AnswerWatch watch(my_, session_.DatabaseName);
     if (mysql_stmt_execute(stmt_) != 0) Fail();
     executed_ = true;
     MYSQL_RES* meta = Meta();
@@ -383,11 +425,18 @@ class MariaDbConnection : public Connection {
  public:
   explicit MariaDbConnection(const DatabaseParams& params) {
     session_.DatabaseName = params.DatabaseName;
+    ServerAnswerLimit* limit = ServerAnswerLimit::Active();
+    if (limit != nullptr && limit->ServerFailed()) {
+      limit->NoteSkip();
+      ThrowDbError(DbErrorKind::NoConnection, params.DatabaseName,
+                   "not tried: the server did not answer moments ago");
+    }
     my_ = mysql_init(nullptr);
     mysql_options(my_, MYSQL_SET_CHARSET_NAME, "utf8mb4");
     // A server that does not answer is reported within seconds, not after
-    // the system's TCP time-out.
-    const unsigned connectSeconds = 10;
+    // the system's TCP time-out; sooner where a user waits for it.
+    const unsigned connectSeconds = limit != nullptr ? static_cast<unsigned>(limit->ConnectSeconds()) : 10;
+    if (limit != nullptr) limit->NoteTry();
     mysql_options(my_, MYSQL_OPT_CONNECT_TIMEOUT, &connectSeconds);
     // So is a server that stops answering later (paused, or its network gone):
     // the connection counts as lost and the next use connects anew. A read
@@ -411,8 +460,10 @@ class MariaDbConnection : public Connection {
       // A refused account is told apart from a server that cannot be reached
       // (or has no such database): the user mends one in the alias, the
       // other on the server.
-      ThrowDbError(number == 1044 || number == 1045 ? DbErrorKind::AccessDenied : DbErrorKind::NoConnection,
-                   params.DatabaseName, native);
+      const bool refused = number == 1044 || number == 1045;
+      if (limit != nullptr && !refused) limit->NoteFailure();
+      ThrowDbError(refused ? DbErrorKind::AccessDenied : DbErrorKind::NoConnection, params.DatabaseName,
+                   native);
     }
     // The connector falls back to plain text where the server offers no
     // TLS; an alias that requires it refuses such a server.
@@ -512,6 +563,7 @@ class MariaDbConnection : public Connection {
 
  private:
   void Run(const std::string& sql) {
+    AnswerWatch watch(my_, session_.DatabaseName);
     if (mysql_real_query(my_, sql.data(), sql.size()) != 0)
       ThrowSessionError(session_, mysql_errno(my_), mysql_error(my_), sql);
   }

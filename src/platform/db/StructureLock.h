@@ -1,11 +1,9 @@
 // The structure lock of a database.
 #pragma once
 
-#include <memory>
+#include "platform/db/NamedLock.h"
 
 namespace vyr {
-
-class Database;
 
 // Held while it lives: the database's structure lock, so that of several
 // workstations starting at once one changes the structure (creates the
@@ -15,16 +13,11 @@ class Database;
 class StructureLock {
  public:
   explicit StructureLock(Database& db, int timeoutSeconds = 300);
-  ~StructureLock();
-  StructureLock(const StructureLock&) = delete;
-  StructureLock& operator=(const StructureLock&) = delete;
   // False when the wait ran out (the work then runs unguarded, as before).
-  bool Held() const { return held_; }
+  bool Held() const { return lock_.Held(); }
 
  private:
-  std::shared_ptr<Database> db_;
-  int fileHandle_ = -1;
-  bool held_ = false;
+  NamedLock lock_;
 };
 
 }  // namespace vyr

@@ -84,13 +84,22 @@ void RegisterSavedCopy(const std::string& oldFolder, const std::string& oldName,
   }
 }
 
-}  // namespace
+// The open file's name with "-01", "-02" ... added, the first that names no
+// file in its folder; the open name itself when all are taken.
+std::string FreeNameBesideOpenFile() {
+  const std::string stem = RemoveDBDExt(Global.OpenDataName);
+  for (int n = 1; n <= 99; ++n) {
+    const std::string name = stem + (n < 10 ? "-0" : "-") + std::to_string(n) + ".DBD";
+    if (!LocalFileExists(Global.OpenDataFolder + name)) return name;
+  }
+  return Global.OpenDataName;
+}
 
-bool SaveOpenDataFileAs() {
+bool SaveOpenDataFileAsNamed(const std::string& proposed) {
   SaveDialogRequest request;
   request.Title = LocalizeWording(Global.OpenDataName + " 另存新檔為 ..."_b5);
   request.InitialFolder = Global.OpenDataFolder;
-  request.FileName = Global.OpenDataName;
+  request.FileName = proposed;
   const std::string chosen = ShowSaveDialog(request);
   if (chosen.empty()) return false;
 
@@ -123,6 +132,12 @@ bool SaveOpenDataFileAs() {
   CreateDataFileUserLock();
   return written;
 }
+
+}  // namespace
+
+bool SaveOpenDataFileAs() { return SaveOpenDataFileAsNamed(Global.OpenDataName); }
+
+bool SaveOpenDataFileAsNewName() { return SaveOpenDataFileAsNamed(FreeNameBesideOpenFile()); }
 
 bool MenuSaveAsClick(MainWindowState& state) {
   if (state.DataNameLabel.empty()) {

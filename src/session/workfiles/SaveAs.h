@@ -3,6 +3,8 @@
 // as a new row and becomes the open data file.
 #pragma once
 
+#include <string>
+
 namespace vyr {
 
 struct MainWindowState;
@@ -14,5 +16,8 @@ bool MenuSaveAsClick(MainWindowState& state);
 // The same without the window: asks the name and saves the main work folder
 // there (the window's labels follow the open file when it is drawn next).
 bool SaveOpenDataFileAs();
+// The same where the open file's own name was just refused (another
+// workstation saved it): the dialog proposes a free name beside it.
+bool SaveOpenDataFileAsNewName();
 
 }  // namespace vyr

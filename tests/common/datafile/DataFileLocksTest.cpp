@@ -53,7 +53,7 @@ TEST_F(DataFileLocksTest, LockMarksTheFileAndNamesTheUser) {
   EXPECT_FALSE(Writable());
   std::string text;
   ASSERT_TRUE(ReadWholeFile(Folder() + "ABC.User", text));
-  EXPECT_EQ(text, "UserName=Mary\r\n");
+  EXPECT_EQ(text, "UserName=Mary\r\nHolder=" + UserLockHolder() + "\r\n");
   ReleaseDataFileUserLock();
   EXPECT_TRUE(Writable());
   const mode_t mask = umask(0);

@@ -10,6 +10,7 @@
 
 #include "SaveFixture.h"
 #include "common/datafile/DataFileHooks.h"
+#include "common/datafile/DataFileLocks.h"
 #include "common/datafile/DataFileStamps.h"
 #include "formats/datasave/DataFilePeek.h"
 #include "platform/text/TextCodec.h"
@@ -113,10 +114,13 @@ TEST_F(DataFileSaveTest, OwnLockIsSavedAndMarkedAgainAnotherWorkstationsLockRefu
     fs::permissions(ToFsPath(path), fs::perms::owner_read | fs::perms::group_read | fs::perms::others_read);
   };
   Global.SetDBDToReadOnly = true;
+  Global.RecordLoginUser = true;
+  Global.OpenDataFolder = data;
+  Global.OpenDataName = "A.DBD";
   for (const bool runHooks : {true, false}) {
     const std::string target = WriteFile("data/A.DBD", "old");
+    CreateDataFileUserLock();
     lock(target);
-    Global.UserLockPath = target;
     ASSERT_TRUE(Save(target, false, runHooks));
     EXPECT_EQ(Contents(target), Saved("AA  1234567890"));
     EXPECT_EQ(fs::status(ToFsPath(target)).permissions() & fs::perms::owner_write, fs::perms::none)

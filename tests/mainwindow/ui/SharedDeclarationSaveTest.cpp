@@ -232,5 +232,40 @@ TEST_F(SharedDeclarationSaveTest, SavedUnderAnotherNameFromTheLineItemEditorTheS
   window.close();
 }
 
+// The header editor's save, answered "another name": the dialog proposes a
+// free name beside the file rather than the name just refused, and the main
+// window names the new file while the editor is still open.
+TEST_F(SharedDeclarationSaveTest, SavedUnderAnotherNameFromTheHeaderEditorTheWindowFollowsAtOnce) {
+  TVYRFrm window;
+  StartTheFirstWorkstation(window);
+  if (IsSkipped() || HasFatalFailure()) return;
+  WriteEntryFieldIn(Global.WorkDataPath, kOurEntry, "WS1");
+  TheOtherWorkstationSaves();
+  if (HasFatalFailure()) return;
+  std::string proposed;
+  InstallSaveDialog([this, &proposed](const SaveDialogRequest& request) {
+    proposed = request.FileName;
+    return DataFolder() + request.FileName;
+  });
+
+  std::string labelWhileOpen;
+  OnModal("EditEntryFrm", [this, &window, &labelWhileOpen](QWidget& editor) {
+    auto& form = static_cast<TEditEntryFrm&>(editor);
+    // The header was changed; No at the conflict: another name.
+    Global.WorkFileSlots[0].Modified = true;
+    ui->Answer(mrNo);
+    form.SaveSBtnClick();
+    labelWhileOpen = window.findChild<QLabel*>("DataNameLabel")->text().toStdString();
+    form.ExitSBtnClick();
+  });
+  QTest::keyClick(&window, Qt::Key_U);
+  QTest::keyClick(&window, Qt::Key_Return);
+  EXPECT_EQ(proposed, "A1150001-01.DBD");
+  EXPECT_EQ(labelWhileOpen, "A1150001-01");
+  EXPECT_EQ(Global.OpenDataPath, DataFolder() + "A1150001-01.DBD");
+  EXPECT_EQ(HeaderOnDisk(DataFolder() + "A1150001-01.DBD", kOurEntry), "WS1");
+  window.close();
+}
+
 }  // namespace
 }  // namespace vyr

@@ -6,6 +6,7 @@
 
 #include "common/Global.h"
 #include "common/datafile/CurrentDataFile.h"
+#include "common/datafile/DataFileLocks.h"
 #include "common/datafile/ReadOnlyPrompts.h"
 #include "formats/datasave/DataSaveServices.h"
 #include "platform/system/FileSystem.h"
@@ -143,12 +144,29 @@ TEST_F(DataFileLoadingTest, ReadOnlyQuestion) {
   EXPECT_EQ(reads.size(), 2u);
 }
 
-TEST_F(DataFileLoadingTest, ReopeningTheOpenFileNeverAsksAboutReadOnly) {
+// Reopening the open file asks nothing while it is read-only by this
+// workstation's own lock; read-only by another's lock (it was opened
+// read-only) it is asked about as any file, or the reopening would take
+// that lock.
+TEST_F(DataFileLoadingTest, ReopeningTheOpenFileAsksAboutReadOnlyOnlyUnderAnothersLock) {
   const std::string path = DataFile("A.DBD");
-  MakeReadOnly(path);
+  Global.SetDBDToReadOnly = true;
+  Global.RecordLoginUser = true;
+  CreateDataFileUserLock();
+  ASSERT_TRUE(IsReadOnlyFile(path));
   EXPECT_TRUE(LoadOrCreateDataFile(path, false, false, false));
   EXPECT_TRUE(ui->Messages().empty());
-  EXPECT_FALSE(IsReadOnlyFile(path));
+  EXPECT_TRUE(HoldsUserLockOn(path));
+
+  ReleaseDataFileUserLock();
+  WriteFile("A.User", "UserName=John\r\nHolder=elsewhere\r\n");
+  MakeReadOnly(path);
+  ui->Answer(mrYes);
+  EXPECT_TRUE(LoadOrCreateDataFile(path, false, false, false));
+  ASSERT_EQ(ui->Messages().size(), 1u);
+  EXPECT_TRUE(Contains(ui->Messages()[0].Text, "John"));
+  EXPECT_TRUE(IsReadOnlyFile(path));
+  EXPECT_FALSE(HoldsUserLockOn(path));
 }
 
 TEST_F(DataFileLoadingTest, DamagedFileIsOfferedForForcedEditing) {
