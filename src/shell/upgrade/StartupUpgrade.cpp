@@ -107,8 +107,9 @@ void TInitialFrm::LocalizeProgramFolders() {
     if (to != name && FolderExists(folder + name))
       std::filesystem::rename(ToFsPath(folder + name), ToFsPath(folder + to), error);
   };
-  for (const char* name : {"進口", "出口", "備份資料夾"}) rename(Global.ProgramPath, Utf8ToBig5(name));
-  const std::string weekdays = Global.ProgramPath + "Database" + kPathDelim;
+  // The user's own folders; the program folder is never renamed into.
+  for (const char* name : {"進口", "出口", "備份資料夾"}) rename(UserDataFolder(), Utf8ToBig5(name));
+  const std::string weekdays = UserDataFolder() + "Database" + kPathDelim;
   for (const char* name : {"週日", "週一", "週二", "週三", "週四", "週五", "週六"})
     rename(weekdays, Utf8ToBig5(name));
 }
