@@ -118,8 +118,9 @@ void AddMissingColumn(UpgradePass& pass, const TableDef& def, const FieldDef& fi
   }
 }
 
-void WidenColumn(UpgradePass& pass, const TableDef& def, const FieldDef& field, const FieldDef& existing,
-                 const std::string& actualName, std::vector<std::string>& log) {
+void WidenNarrowColumn(UpgradePass& pass, const TableDef& def, const FieldDef& field,
+                       const FieldDef& existing, const std::string& actualName,
+                       std::vector<std::string>& log) {
   const std::string change = def.Name + "." + existing.Name + " " + std::to_string(existing.Size) + " -> " +
                              std::to_string(field.Size);
   try {
@@ -140,38 +141,46 @@ std::string KeyText(const std::vector<std::string>& fields) {
   return "(" + (text.empty() ? "無"_b5 : text) + ")";
 }
 
-bool SameKey(const std::vector<std::string>& a, const std::vector<std::string>& b) {
+bool SameKeyFields(const std::vector<std::string>& a, const std::vector<std::string>& b) {
   return std::equal(a.begin(), a.end(), b.begin(), b.end(),
                     [](const std::string& x, const std::string& y) { return SameName(x, y); });
 }
 
-// Brings the table's columns to the catalogue's: a missing column is added,
-// a narrower text column widened (one the firm made wider, or turned into a
-// memo, stays as it is). A column of another type, or a primary key other
-// than the catalogue's, would need the table rebuilt and its rows converted,
-// which no start does unasked: the difference is named in the log, each
-// start, until the table is rebuilt.
-void BringColumns(UpgradePass& pass, const TableDef& def, const std::string& actualName,
+// What one walk over the catalogue does to a table that is there.
+enum class ColumnWork {
+  Widen,      // widens the text columns narrower than the catalogue's
+  AddAndName  // adds the missing columns and names the other differences
+};
+
+// Brings the table's columns to the catalogue's. Widening never narrows (a
+// column the firm made wider, or turned into a memo, stays as it is). A
+// column of another type, or a primary key other than the catalogue's,
+// would need the table rebuilt and its rows converted, which no start does
+// unasked: the difference is named in the log, each start, until the table
+// is rebuilt.
+void BringColumns(UpgradePass& pass, const TableDef& def, const std::string& actualName, ColumnWork work,
                   std::vector<std::string>& log) {
   const auto present = ReadColumns(pass, actualName, log);
   if (!present) return;
   const Dialect& dialect = pass.Db->GetDialect();
   for (const FieldDef& field : def.Fields) {
     const FieldDef* existing = ProbeColumn(present->Fields, field.Name);
-    if (!existing) {
+    if (work == ColumnWork::Widen) {
+      if (existing && field.Kind == FieldKind::String && field.Size > 0 &&
+          existing->Kind == FieldKind::String && existing->Size > 0 && existing->Size < field.Size)
+        WidenNarrowColumn(pass, def, field, *existing, actualName, log);
+    } else if (!existing) {
       AddMissingColumn(pass, def, field, actualName, log);
     } else if (!SameKindFamily(field, *existing)) {
       log.push_back("欄位型態與本版不同，未自動變更 "_b5 + def.Name + "." + existing->Name + " " +
                     dialect.ColumnType(*existing) + " -> " + dialect.ColumnType(field));
-    } else if (field.Kind == FieldKind::String && field.Size > 0 && existing->Kind == FieldKind::String &&
-               existing->Size > 0 && existing->Size < field.Size) {
-      WidenColumn(pass, def, field, *existing, actualName, log);
     }
   }
+  if (work != ColumnWork::AddAndName) return;
   const IndexDef* primary = def.PrimaryIndex();
   const std::vector<std::string> wanted =
       primary ? SplitFieldList(primary->Fields) : std::vector<std::string>{};
-  if (!SameKey(wanted, present->KeyFields))
+  if (!SameKeyFields(wanted, present->KeyFields))
     log.push_back("主鍵與本版不同，未自動變更 "_b5 + def.Name + " " + KeyText(present->KeyFields) + " -> " +
                   KeyText(wanted));
 }
@@ -209,7 +218,11 @@ bool MadeAsCatalogued(const TableStatements& statements, const Database& db, Tab
 
 }  // namespace
 
-std::vector<std::string> BringCataloguedStructure(UpgradePass& pass) {
+namespace {
+
+// One walk over the catalogue: tables missing are made (on the first walk),
+// those there get the column work. The lines go to the upgrade log.
+std::vector<std::string> WalkCatalogue(UpgradePass& pass, ColumnWork work) {
   std::vector<std::string> log;
   // The tables there, by the key of their name, listed once for the walk.
   std::map<std::string, std::string> present;
@@ -224,14 +237,24 @@ std::vector<std::string> BringCataloguedStructure(UpgradePass& pass) {
     for (const TableDef& def : TableCatalogue().All()) {
       if (const auto found = present.find(NameKey(def.Name)); found != present.end()) {
         if (!MadeAsCatalogued(statements, *pass.Db, def, found->second))
-          BringColumns(pass, def, found->second, log);
-      } else {
+          BringColumns(pass, def, found->second, work, log);
+      } else if (work == ColumnWork::Widen) {
         CreateMissingTable(pass, def, log);
       }
     }
   }
   if (!log.empty()) WriteUpgradeLog(DatabaseText(*pass.Db), log);
   return log;
+}
+
+}  // namespace
+
+std::vector<std::string> BringCataloguedStructure(UpgradePass& pass) {
+  return WalkCatalogue(pass, ColumnWork::Widen);
+}
+
+std::vector<std::string> BringCataloguedColumns(UpgradePass& pass) {
+  return WalkCatalogue(pass, ColumnWork::AddAndName);
 }
 
 }  // namespace vyr

@@ -127,7 +127,7 @@ TEST_F(TotalCommandsTest, WordsOfTwoAmountsAndInChinese) {
       {"//Ss<10504>", "壹仟貳佰參拾肆元伍角"},
       {"//ST<10504>", "數值有小數"},
       {"//St<10504>", "數值有小數"},
-      {"//St<10506>", "零佰零拾零萬壹仟貳佰參拾肆元整"},
+      {"//St<10506>", "退零佰零拾零萬壹仟貳佰參拾肆元整"},
       {"x//ST<10504>", "數值有小數"},
   };
   for (const Case& c : cases) EXPECT_EQ(Big5ToUtf8(EvalOne(Utf8ToBig5(c.Formula))), c.Expected) << c.Formula;

@@ -152,6 +152,7 @@ TEST_F(CatalogueWorkstation, DISABLED_Start) {
   ASSERT_TRUE(pass.Db->TableExists("X903_2nd"));
   WaitForTheOtherWorkstations();
   for (const std::string& line : BringCataloguedStructure(pass)) std::cout << Big5ToUtf8(line) << "\n";
+  for (const std::string& line : BringCataloguedColumns(pass)) std::cout << Big5ToUtf8(line) << "\n";
   EXPECT_FALSE(pass.Failed);
 }
 
