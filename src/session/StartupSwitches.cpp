@@ -6,6 +6,7 @@
 #include "common/db/TableRepair.h"
 #include "common/db/TableRoutines.h"
 #include "common/files/FileHelpers.h"
+#include "common/files/PathOptions.h"
 #include "platform/system/DateTime.h"
 #include "platform/system/FileSystem.h"
 #include "session/MainWindowState.h"
@@ -65,8 +66,10 @@ void SetTableSwitches(MainWindowState& state) {
 }
 
 void SetForwarderFolderSwitches() {
-  Global.HasQuenmarFolder = FolderExists(Global.ProgramPath + "Quenmar");
-  Global.HasVelkorFolder = FolderExists(Global.ProgramPath + "Velkor");
+  // The forwarders' SO folders are the user's, where their files are sent
+  // from and moved to Backup/ after.
+  Global.HasQuenmarFolder = FolderExists(UserFilesFolder() + "Quenmar");
+  Global.HasVelkorFolder = FolderExists(UserFilesFolder() + "Velkor");
 }
 
 bool FindEDIProgram() {

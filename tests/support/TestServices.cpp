@@ -30,10 +30,12 @@ void ProgramTest::SetUp() {
   std::filesystem::remove_all(path_);
   std::filesystem::create_directories(path_);
   folder_ = FromFsPath(path_) + kPathDelim;
-  // Logs and files the program keeps beside itself, and the settings files
-  // of the user's folder, go to the test's folder.
+  // Logs and files the program keeps beside itself, the settings files of
+  // the user's folder and the folders made under the user's data folder go to
+  // the test's folder, never to the home of whoever runs the tests.
   Global.ProgramPath = folder_;
   Global.WindowsPath = folder_;
+  Global.DefaultDataPath = folder_;
 }
 
 void ProgramTest::TearDown() {

@@ -282,12 +282,15 @@ std::string ChineseAmountText(int mode, double amount) {
   const TextTable& digits = ChineseDigits();
 
   static const std::string kDollars = Utf8ToBig5("元");
+  static const std::string kHasCents = Utf8ToBig5("數值有小數");
   const bool fixedForm = mode == 3 || mode == 4;
-  // The fixed form has no place below 元 and drops the cents; the free form
-  // writes them, rounded to the cent.
-  const double cents = fixedForm ? 0 : std::round(std::fabs(amount) * 100);
-  const double n = fixedForm ? std::trunc(amount) : std::copysign(std::trunc(cents / 100), amount);
-  const int centsPart = fixedForm ? 0 : static_cast<int>(cents - std::fabs(n) * 100);
+  // Both forms work on the amount rounded to the cent. The free form writes
+  // the cents; the fixed form's seven boxes end at 元 and have no place for
+  // them, so an amount with cents is refused there rather than written as a
+  // whole amount ending in 整, which would state another amount.
+  const double cents = std::round(std::fabs(amount) * 100);
+  const double n = std::copysign(std::trunc(cents / 100), amount);
+  const int centsPart = static_cast<int>(cents - std::fabs(n) * 100);
   const double magnitude = std::fabs(n);
   const std::string refund = amount < 0 && (n != 0 || centsPart != 0) ? kRefund : std::string();
   std::string text;
@@ -295,6 +298,8 @@ std::string ChineseAmountText(int mode, double amount) {
     text = digits[0] + kDollarsOnly;
   } else if (magnitude > (fixedForm ? 9999999.0 : 999999999.0)) {
     text = n > 0 ? kTooLarge : kTooSmall;
+  } else if (fixedForm && centsPart != 0) {
+    text = kHasCents;
   } else if (fixedForm) {
     char buffer[16];
     std::snprintf(buffer, sizeof buffer, "%07.0f", magnitude);

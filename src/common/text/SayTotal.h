@@ -17,7 +17,8 @@ std::string SayTotalText(std::string_view prefix, int code, std::string_view cod
 
 // The amount in Chinese capital numerals: mode 1 free form with 新臺幣 in
 // front, 2 free form, 3 the fixed seven-place form with 新臺幣, 4 fixed form.
-// Amounts out of range give 數值太大 or 數值太小.
+// Amounts out of range give 數值太大 or 數值太小; the fixed form, which has no
+// place for cents, gives 數值有小數 for an amount with cents.
 std::string ChineseAmountText(int mode, double amount);
 
 // The amount as dozens and pieces: 10.05 gives "10- 5/12".

@@ -7,6 +7,7 @@
 #include "common/Global.h"
 #include "common/MessageBox.h"
 #include "common/files/FileHelpers.h"
+#include "common/files/PathOptions.h"
 #include "common/files/XmlText.h"
 #include "common/system/SettingsFiles.h"
 #include "exchange/import/convert/WordFrames.h"
@@ -273,7 +274,7 @@ void SendCounters::Raise(Database& db) const {
 
 std::string MessageFilePath(const std::string& name, TDateTime moment) {
   std::string folder = Global.Settings.Text("VrundSenderPath");
-  if (folder.empty()) folder = Global.ProgramPath + "VrundSender";
+  if (folder.empty()) folder = UserFilesFolder() + "VrundSender";
   return AddPathBackslash(folder) + name + "." + MessageStampOf(moment);
 }
 

@@ -10,6 +10,7 @@
 #include "common/MessageBox.h"
 #include "common/dates/DateFormats.h"
 #include "common/files/FileHelpers.h"
+#include "common/files/PathOptions.h"
 #include "common/files/PathParts.h"
 #include "common/printing/PageCounts.h"
 #include "common/system/SettingsFiles.h"
@@ -65,7 +66,7 @@ const SOForwarder* FindSOForwarder(const std::string& name) {
 }
 
 std::string SOFolder(const SOForwarder& forwarder) {
-  return AddPathBackslash(AddPathBackslash(Global.ProgramPath) + forwarder.Name);
+  return AddPathBackslash(UserFilesFolder() + forwarder.Name);
 }
 
 std::vector<std::string> ListSOFiles(const SOForwarder& forwarder) {

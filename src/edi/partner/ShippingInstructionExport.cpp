@@ -6,6 +6,7 @@
 #include "common/MessageBox.h"
 #include "common/datafile/HeaderFields.h"
 #include "common/files/FileHelpers.h"
+#include "common/files/PathOptions.h"
 #include "common/system/SettingsFiles.h"
 #include "common/text/Wording.h"
 #include "edi/etrade/AccountPasswords.h"
@@ -62,7 +63,7 @@ int EDI304VariantOfOpenFile() { return Trim(ReadWorkEntryField(kCarrierCodeField
 
 std::string ReadShippingInstructionFolder(const ShippingInstructionKind& kind) {
   const std::string folder = Trim(ReadSystemINI("System", kind.FolderKey));
-  return folder.empty() ? AddPathBackslash(Global.ProgramPath) + kind.Table : folder;
+  return folder.empty() ? UserFilesFolder() + kind.Table : folder;
 }
 
 EDI304Options ReadEDI304Options(const ShippingInstructionKind& kind) {

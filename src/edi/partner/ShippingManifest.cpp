@@ -11,6 +11,7 @@
 #include "common/dates/DateFormats.h"
 #include "common/dates/Dates.h"
 #include "common/files/FileHelpers.h"
+#include "common/files/PathOptions.h"
 #include "common/printing/PageCounts.h"
 #include "common/system/SettingsFiles.h"
 #include "common/system/SmtpMail.h"
@@ -391,7 +392,7 @@ ManifestText BuildManifest(ManifestSource& source, TDateTime now) {
 
 std::string DefaultManifestFolder() {
   const std::string folder = Trim(Global.Settings.Text("ExportHarnelPath"));
-  return AddPathBackslash(folder.empty() ? Global.ProgramPath : folder);
+  return folder.empty() ? UserFilesFolder() : AddPathBackslash(folder);
 }
 
 std::string DefaultManifestName(ManifestSource& source, TDateTime now) {

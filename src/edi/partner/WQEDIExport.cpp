@@ -1,8 +1,10 @@
 #include "edi/partner/WQEDIExport.h"
 
 #include "common/Global.h"
+#include "common/MessageBox.h"
 #include "common/dates/DateFormats.h"
 #include "common/files/FileHelpers.h"
+#include "common/files/PathOptions.h"
 #include "common/system/SettingsFiles.h"
 #include "edi/partner/EDIGenerator.h"
 #include "platform/system/AtomicFile.h"
@@ -21,7 +23,7 @@ std::string FolderKey(int message) { return "EDI" + std::to_string(message) + "P
 
 std::string ReadWQEDIFolder(int message) {
   const std::string folder = Trim(ReadSystemINI("System", FolderKey(message)));
-  return folder.empty() ? AddPathBackslash(Global.ProgramPath) + "EDI" + std::to_string(message) : folder;
+  return folder.empty() ? UserFilesFolder() + "EDI" + std::to_string(message) : folder;
 }
 
 bool ReadWQEDIOKDate() { return ReadSystemINI("System", "WQEDIOKDate") == "Yes"; }
@@ -55,10 +57,16 @@ WQEDIExportResult ExportWQEDI(int message, const std::string& folder, bool setOK
 }
 
 std::string SaveWQEDILog(const std::vector<std::string>& messages, const std::string& timeStamp) {
-  const std::string path = AddPathBackslash(Global.ProgramPath) + timeStamp + ".log";
+  const std::string path = AddPathBackslash(Global.WindowsPath) + timeStamp + ".log";
   std::string text;
   for (const std::string& line : messages) text += line + "\r\n";
-  return WriteFileAtomically(path, text).Ok ? path : std::string();
+  const AtomicWriteResult written = WriteFileAtomically(path, text);
+  if (!written.Ok) {
+    ShowMessageBox("記錄檔無法存檔："_b5 + path + "\r\n" + written.Error, mtError, mbOK);
+    return {};
+  }
+  ShowMessageBox("記錄檔已存到 "_b5 + path, mtInformation, mbOK);
+  return path;
 }
 
 }  // namespace vyr

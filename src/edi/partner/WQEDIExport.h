@@ -34,8 +34,10 @@ struct WQEDIExportResult {
 // conversion table gives "尚未建立 EDIn 的對應資料庫！".
 WQEDIExportResult ExportWQEDI(int message, const std::string& folder, bool setOKDate, TDateTime moment);
 
-// Saves the messages as the program folder + stamp + ".log"; the path, or
-// empty when it could not be written.
+// Saves the messages as stamp + ".log" in the user's settings folder, where
+// the program's other logs are, and tells the user the path, or that the log
+// could not be written and why. The path, or empty on failure (the caller
+// then keeps the messages in view).
 std::string SaveWQEDILog(const std::vector<std::string>& messages, const std::string& timeStamp);
 
 }  // namespace vyr

@@ -516,7 +516,10 @@ bool SayTotalCommand(FormulaLine& line, std::size_t s) {
   }
   const std::string rest = after < text.size() ? text.substr(after) : std::string();
   if (chinese) {
-    text = (negative ? LocalizeWording("退"_b5) : std::string()) + ChineseAmountText(chinese, amount);
+    const std::string words = ChineseAmountText(chinese, amount);
+    // A refusal (數值太大, 數值有小數) is no amount to mark as a refund.
+    const bool refused = words.rfind(LocalizeWording("數值"_b5), 0) == 0;
+    text = (negative && !refused ? LocalizeWording("退"_b5) : std::string()) + words;
     return true;
   }
   std::string words;

@@ -114,6 +114,15 @@ std::string DbExportCountText(const std::string& times) {
   }
 }
 
+std::string ShownFileTargetName(const std::string& stored) {
+  if (stored.empty() || stored.find('/') != std::string::npos) return stored;
+  return UserFilesFolder() + stored;
+}
+
+std::string StoredFileTargetName(const std::string& shown, const std::string& stored) {
+  return shown == ShownFileTargetName(stored) ? stored : shown;
+}
+
 TargetNameResult ResolveDbExportTarget(const TExportDBaseEntry& format, const std::string& dataFileName,
                                        TDateTime now) {
   TargetNameRequest request;

@@ -61,8 +61,16 @@ std::vector<DbExportFileRow> ReadDbExportFileRows(const std::vector<FileMgrRowKe
 std::string DbExportCountText(const std::string& times);
 
 // The target a format writes for the data file (its name fills [檔案名稱]):
-// file targets without a folder go to the program folder; serial tokens of a
-// database target look at the tables of its alias.
+// file targets without a folder go to the user's data folder; serial tokens
+// of a database target look at the tables of its alias.
+// A file target's name as the format editor shows it: a name without a
+// folder with the folder the export writes it in, any other as it stands.
+std::string ShownFileTargetName(const std::string& stored);
+// The name the editor stores for the text it shows: the stored name when the
+// text is still what ShownFileTargetName made of it, so that a bare name
+// keeps following the user's data folder; else the text.
+std::string StoredFileTargetName(const std::string& shown, const std::string& stored);
+
 TargetNameResult ResolveDbExportTarget(const TExportDBaseEntry& format, const std::string& dataFileName,
                                        TDateTime now);
 

@@ -472,6 +472,16 @@ void UserReportRun::BuildBandItems() {
       expression.Expression = "Sum(" + sum.FieldName + ")";
       expression.Mask = sum.Item.Text;
       expression.ResetAfterPrint = true;
+      // The sum as printed goes to a sheet as a number in the same format.
+      expression.OnPrint = [mask = sum.Item.Text](ReportComponent&, ReportPrintState& state,
+                                                  std::string& text) {
+        double number = 0;
+        if (!ReportValueAsNumber(ReportValue::FromText(text), number)) return;
+        if (std::optional<std::string> format = NumberItemSheetFormat(mask, text, number)) {
+          state.SheetNumber = number;
+          state.SheetFormat = std::move(*format);
+        }
+      };
       // In a workbook a sum follows the rows it adds up instead of standing
       // once with the headings.
       add(*summary_, std::move(expression), sum.Item).OnHeader = false;
@@ -667,6 +677,12 @@ void UserReportRun::AddDataItem(Query& item, const std::string& column) {
       const bool hasCurrency = std::any_of(columns_.begin(), columns_.end(),
                                            [](const FieldDef& f) { return Big5SameText(f.Name, "E10012"); });
       text = ConvertNumberItemText(FormatNumberItem(value, data.Mask), hasCurrency, currency.Text);
+      double number = 0;
+      if (ReportValueAsNumber(value, number))
+        if (std::optional<std::string> format = NumberItemSheetFormat(data.Mask, text, number)) {
+          state.SheetNumber = number;
+          state.SheetFormat = std::move(*format);
+        }
     } else if (data.Kind == ItemKind::Date) {
       if (value.Kind == ReportValue::Type::Date && value.Number > 0)
         text = FormatDateTokens(DateFormatOr(data.DateFormat), value.Number);

@@ -80,11 +80,22 @@ std::string ReplaceCompanyTokens(const std::string& title, const std::string& sh
   return title.substr(0, at) + name + title.substr(at + length);
 }
 
-std::string FormatNumberItem(const ReportValue& value, std::string_view mask) {
-  if (value.IsNull()) return {};
+namespace {
+
+// Where the number part of a number item's mask starts: after its last %s
+// (currency code) or %t (NTD).
+std::size_t NumberFormatStart(std::string_view mask) {
   std::size_t formatStart = 0;
   for (std::size_t at = 0; at + 1 < mask.size(); ++at)
     if (mask[at] == '%' && (mask[at + 1] == 's' || mask[at + 1] == 't')) formatStart = at + 2;
+  return formatStart;
+}
+
+}  // namespace
+
+std::string FormatNumberItem(const ReportValue& value, std::string_view mask) {
+  if (value.IsNull()) return {};
+  const std::size_t formatStart = NumberFormatStart(mask);
   const std::string_view format = mask.substr(formatStart);
   double number = 0;
   std::string text;
@@ -93,6 +104,21 @@ std::string FormatNumberItem(const ReportValue& value, std::string_view mask) {
   else
     text = value.Text;
   return std::string(mask.substr(0, formatStart)) + text;
+}
+
+std::optional<std::string> NumberItemSheetFormat(std::string_view mask, const std::string& printed,
+                                                 double number) {
+  const std::string_view format = mask.substr(NumberFormatStart(mask));
+  const std::string shown = format.empty() ? FormatReportValue(ReportValue::FromNumber(number), {})
+                                           : FormatNumberMask(number, format);
+  if (shown.empty() || printed.size() < shown.size() ||
+      printed.compare(printed.size() - shown.size(), shown.size(), shown) != 0)
+    return std::nullopt;
+  const std::string prefix = printed.substr(0, printed.size() - shown.size());
+  if (prefix.find('"') != std::string::npos) return std::nullopt;
+  const std::string quoted = prefix.empty() ? std::string() : "\"" + prefix + "\"";
+  if (format.empty()) return quoted.empty() ? std::string() : quoted + "General";
+  return quoted + std::string(format);
 }
 
 std::string ConvertNumberItemText(std::string text, bool hasCurrency, const std::string& currency) {

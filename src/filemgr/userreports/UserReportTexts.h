@@ -4,6 +4,7 @@
 // their currency tokens, and the fixed-width export line.
 #pragma once
 
+#include <optional>
 #include <string>
 #include <string_view>
 
@@ -42,6 +43,13 @@ std::string FormatNumberItem(const ReportValue& value, std::string_view mask);
 // when n is not above 0), then the first "%s" becomes the currency code (when
 // the row has one; hasCurrency false keeps it) and the first "%t" "NTD".
 std::string ConvertNumberItemText(std::string text, bool hasCurrency, const std::string& currency);
+
+// The workbook format of a number item printed as printed: the mask's number
+// part, with what the text shows before the number (a currency code) as
+// literal text. nullopt when the printed text does not end with the number
+// as the mask writes it (the cell then stays text).
+std::optional<std::string> NumberItemSheetFormat(std::string_view mask, const std::string& printed,
+                                                 double number);
 
 // A memo's text without its first line when that line, blanks removed,
 // holds "^_" or "^^" (a marker line of the data file's notes).

@@ -3,6 +3,7 @@
 // (96 an inch) from the top left corner of the sheet.
 #pragma once
 
+#include <optional>
 #include <string>
 #include <vector>
 
@@ -38,6 +39,10 @@ struct PageItem {
   // earlier print of another band with row items (a group's sums), so that
   // every printed row gets a sheet row of its own.
   int ExportRowShift = 0;
+  // A text that shows a number: the number and its sheet format (see
+  // ReportPrintState::SheetNumber), for the spreadsheet export.
+  std::optional<double> SheetNumber;
+  std::string SheetFormat;
 };
 
 struct ReportPage {

@@ -381,10 +381,21 @@ void ReportPass::PlaceComponent(ReportComponent& component, double bandTop, doub
     default: break;
   }
   std::string text = RawText(component);
+  state_.SheetNumber.reset();
+  state_.SheetFormat.clear();
   if (component.OnPrint) component.OnPrint(component, state_, text);
   if (component.Kind == ComponentKind::Expression && component.ResetAfterPrint)
     AggregateOf(component).Reset();
+  const std::size_t first = Items().size();
   PlaceText(component, x, y, width, height, text, bottom);
+  // A number printed on one line goes to a sheet as that number.
+  if (!state_.SheetNumber) return;
+  std::vector<PageItem>& items = Items();
+  const auto texts = std::count_if(items.begin() + static_cast<std::ptrdiff_t>(first), items.end(),
+                                   [](const PageItem& item) { return item.Kind == PageItemKind::Text; });
+  if (texts != 1) return;
+  items.back().SheetNumber = state_.SheetNumber;
+  items.back().SheetFormat = state_.SheetFormat;
 }
 
 void ReportPass::PlaceText(ReportComponent& component, double x, double y, double width, double height,

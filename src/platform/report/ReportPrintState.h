@@ -2,6 +2,8 @@
 // counters, the room left on the page and the current row.
 #pragma once
 
+#include <optional>
+#include <string>
 #include <string_view>
 #include <vector>
 
@@ -29,6 +31,13 @@ class ReportPrintState {
   double LastBandHeight = 0;
   // Set by a BeforePrint handler: the band starts a new page.
   bool NewPageBeforeBand = false;
+
+  // Set by an OnPrint handler whose text shows a number: the number itself
+  // and its format in a workbook's terms ("#,##0.00", "\"USD\"0.00"; empty
+  // for the general one), so that a sheet gets a number it can add up rather
+  // than the printed text. Cleared before each handler runs.
+  std::optional<double> SheetNumber;
+  std::string SheetFormat;
 
   // A column of the current row; empty when there is no such column.
   ReportValue Field(std::string_view name) const;

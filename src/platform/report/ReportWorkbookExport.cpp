@@ -33,9 +33,11 @@ std::vector<ReportSheetCell> ReportSheetCells(const ReportDocument& document) {
       if (row > kMaxSheetRows || item.ExportColumn > kMaxSheetColumns) continue;
       const auto [at, added] = filled.try_emplace({row, item.ExportColumn}, cells.size(), page);
       if (added) {
-        cells.push_back({row, item.ExportColumn, item.Text});
+        cells.push_back({row, item.ExportColumn, item.Text, item.SheetNumber, item.SheetFormat});
       } else if (!item.OnHeader || at->second.second == page) {
-        cells[at->second.first].Text += "\n" + item.Text;
+        ReportSheetCell& cell = cells[at->second.first];
+        cell.Text += "\n" + item.Text;
+        cell.Number.reset();
       }
     }
   }
@@ -54,13 +56,29 @@ bool SaveReportWorkbook(const ReportDocument& document, const std::string& fileN
     }
     lxw_format* wrapped = workbook_add_format(workbook);
     format_set_text_wrap(wrapped);
+    // One format for each number format met; the general one needs none.
+    std::map<std::string, lxw_format*> numberFormats;
+    const auto numberFormat = [&](const std::string& format) -> lxw_format* {
+      if (format.empty()) return nullptr;
+      auto [at, added] = numberFormats.try_emplace(format, nullptr);
+      if (added) {
+        at->second = workbook_add_format(workbook);
+        if (at->second != nullptr) format_set_num_format(at->second, Big5ToUtf8(format).c_str());
+      }
+      return at->second;
+    };
     std::map<int, double> widths;
     bool ok = true;
     for (const ReportSheetCell& cell : cells) {
+      const auto row = static_cast<lxw_row_t>(cell.Row - 1);
+      const auto column = static_cast<lxw_col_t>(cell.Column - 1);
       const bool multiLine = cell.Text.find('\n') != std::string::npos;
-      ok = ok && worksheet_write_string(
-                     sheet, static_cast<lxw_row_t>(cell.Row - 1), static_cast<lxw_col_t>(cell.Column - 1),
-                     Big5ToUtf8(cell.Text).c_str(), multiLine ? wrapped : nullptr) == LXW_NO_ERROR;
+      if (cell.Number)
+        ok = ok && worksheet_write_number(sheet, row, column, *cell.Number, numberFormat(cell.Format)) ==
+                       LXW_NO_ERROR;
+      else
+        ok = ok && worksheet_write_string(sheet, row, column, Big5ToUtf8(cell.Text).c_str(),
+                                          multiLine ? wrapped : nullptr) == LXW_NO_ERROR;
       // A Big5 byte is about one character cell wide, as on the printed page.
       std::size_t longest = 0;
       for (std::size_t start = 0; start <= cell.Text.size();) {

@@ -369,7 +369,7 @@ void ReadPartnerGroups() {
   if (On("DoVrundProject")) {
     std::string folder = SystemText("VrundSenderPath");
     while (!folder.empty() && (folder.back() == kPathDelim || folder.back() == '\\')) folder.pop_back();
-    if (folder.empty()) folder = Global.ProgramPath + "VrundSender";
+    if (folder.empty()) folder = UserFilesFolder() + "VrundSender";
     SetText("VrundSenderPath", folder);
     if (!FolderExists(folder)) MakeFolder(folder);
   }

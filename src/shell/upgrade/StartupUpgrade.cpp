@@ -1,5 +1,6 @@
 #include "shell/upgrade/StartupUpgrade.h"
 
+#include <algorithm>
 #include <filesystem>
 #include <memory>
 #include <system_error>
@@ -107,8 +108,9 @@ void TInitialFrm::LocalizeProgramFolders() {
     if (to != name && FolderExists(folder + name))
       std::filesystem::rename(ToFsPath(folder + name), ToFsPath(folder + to), error);
   };
-  for (const char* name : {"進口", "出口", "備份資料夾"}) rename(Global.ProgramPath, Utf8ToBig5(name));
-  const std::string weekdays = Global.ProgramPath + "Database" + kPathDelim;
+  // The user's own folders; the program folder is never renamed into.
+  for (const char* name : {"進口", "出口", "備份資料夾"}) rename(UserDataFolder(), Utf8ToBig5(name));
+  const std::string weekdays = UserDataFolder() + "Database" + kPathDelim;
   for (const char* name : {"週日", "週一", "週二", "週三", "週四", "週五", "週六"})
     rename(weekdays, Utf8ToBig5(name));
 }
@@ -227,6 +229,23 @@ void TInitialFrm::RunEveryStartChecks() {
   }
 }
 
+void TInitialFrm::AlignRegistryArchives(bool byYear) {
+  if (byYear) {
+    for (const std::string& year : YearArchiveTables(*pass_.Db)) {
+      AlignTableColumns(pass_, "FileMgr", *pass_.Db, year);
+      AlignTableColumns(pass_, year, *pass_.Db, "FileMgr");
+    }
+  } else if (pass_.Db->TableExists("FileBak")) {
+    AlignTableColumns(pass_, "FileMgr", *pass_.Db, "FileBak");
+    AlignTableColumns(pass_, "FileBak", *pass_.Db, "FileMgr");
+  }
+  if (!pass_.Shared && FolderExists(RepairFolder(pass_))) {
+    auto repair = FindDatabase(RepairFolder(pass_));
+    for (const char* target : {"FileMgr", "FileBak"})
+      if (repair->TableExists(target)) AlignTableColumns(pass_, "FileMgr", *repair, target);
+  }
+}
+
 void TInitialFrm::RunFullPass(int minExpMsgColumns) {
   pass_.Failed = false;
   const bool byYear = pass_.Shared && IsYesKeyOn(SettingText("FileBakByYear"));
@@ -241,20 +260,7 @@ void TInitialFrm::RunFullPass(int minExpMsgColumns) {
   UpgradeXFTPIDKey(pass_);
   if (IsYesKeyOn(SettingText("AutoUpgradeTable"))) RunTableRebuilds(pass_, minExpMsgColumns);
   AddColumnIfMissing(pass_, *pass_.Db, "TWCO", ColumnFromTypeText("IDNo", "varChar(8)"));
-  if (byYear) {
-    for (const std::string& year : years) {
-      AlignTableColumns(pass_, "FileMgr", *pass_.Db, year);
-      AlignTableColumns(pass_, year, *pass_.Db, "FileMgr");
-    }
-  } else if (pass_.Db->TableExists("FileBak")) {
-    AlignTableColumns(pass_, "FileMgr", *pass_.Db, "FileBak");
-    AlignTableColumns(pass_, "FileBak", *pass_.Db, "FileMgr");
-  }
-  if (!pass_.Shared && FolderExists(RepairFolder(pass_))) {
-    auto repair = FindDatabase(RepairFolder(pass_));
-    for (const char* target : {"FileMgr", "FileBak"})
-      if (repair->TableExists(target)) AlignTableColumns(pass_, "FileMgr", *repair, target);
-  }
+  AlignRegistryArchives(byYear);
   if (pass_.Failed) return;
   const std::string date = FormatDateTimeGeneral("yyyymmdd", Now()) + ModeLetter(pass_.Shared);
   WriteSystemINI("System", "LastUpgradeDate", date, true);
@@ -333,6 +339,14 @@ bool TInitialFrm::RunUpgrade() {
   RunEveryStartChecks();
   const std::string key = PassDateKey(pass_.Shared);
   if (RecordedPassDate(pass_.Shared) < key && Global.MainWindowReady) RunFullPass(minExpMsgColumns);
+  // Every start, whatever the pass date: the columns a later build
+  // catalogued, before the flags below are read from the structure. The
+  // registry's archives follow the registry's new columns at once.
+  const std::vector<std::string> added = BringCataloguedColumns(pass_);
+  if (std::any_of(added.begin(), added.end(),
+                  [](const std::string& line) { return line.find(" FileMgr.") != std::string::npos; })) {
+    AlignRegistryArchives(pass_.Shared && IsYesKeyOn(SettingText("FileBakByYear")));
+  }
   if (Global.MainWindowReady) {
     RecordOptionalTables();
     if (RecordedPassDate(pass_.Shared) < key) UpgradeX101ContactColumns(pass_);

@@ -43,6 +43,9 @@ class TInitialFrm {
   void ComputeSiteFlags();
   void RunEveryStartChecks();
   void RunFullPass(int minExpMsgColumns);
+  // Gives the registry's archives (the year tables, else FileBak, and the
+  // local repair copies) the registry's columns, and back.
+  void AlignRegistryArchives(bool byYear);
   void RecordOptionalTables();
 
   UpgradePass pass_;

@@ -52,6 +52,7 @@ TEST_P(UserSettingsTest, PerUserSettingsGoIntoTheUsersRow) {
   Global.UserTableExists = true;
   Global.VANID = "V1";
   Global.IEType = "T";
+  Global.DefaultDataPath.clear();  // no folder chosen yet
   SaveWorkDefaults();
   const std::string option = OptionOf("MARY");
   EXPECT_NE(option.find("[VYRColor]\r\nDefined=No\r\n"), std::string::npos) << "the row's settings are kept";

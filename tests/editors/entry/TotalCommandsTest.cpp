@@ -122,10 +122,13 @@ TEST_F(TotalCommandsTest, WordsOfTwoAmountsAndInChinese) {
   };
   const Case cases[] = {
       {"x//SS<10506>", "退新臺幣壹仟貳佰參拾肆元整"},
-      // The free form writes the cents; the fixed seven places have none.
+      // The free form writes the cents; the fixed seven places have none, so
+      // an amount with cents is refused there, and a whole one written.
       {"//Ss<10504>", "壹仟貳佰參拾肆元伍角"},
-      {"//ST<10504>", "新臺幣零佰零拾零萬壹仟貳佰參拾肆元整"},
-      {"//St<10504>", "零佰零拾零萬壹仟貳佰參拾肆元整"},
+      {"//ST<10504>", "數值有小數"},
+      {"//St<10504>", "數值有小數"},
+      {"//St<10506>", "退零佰零拾零萬壹仟貳佰參拾肆元整"},
+      {"x//ST<10504>", "數值有小數"},
   };
   for (const Case& c : cases) EXPECT_EQ(Big5ToUtf8(EvalOne(Utf8ToBig5(c.Formula))), c.Expected) << c.Formula;
 }

@@ -1,13 +1,14 @@
 // A user report whose items carry their cells, run over the registry on both
 // engines and saved as a workbook: read back, the title, the column titles,
 // one sheet row per registry row and the sum under them stand where the
-// report puts them.
+// report puts them, the amounts and sums as numbers in their format.
 #include <gtest/gtest.h>
 
 #include "filemgr/userreports/ReportDefinitionText.h"
 #include "filemgr/userreports/UserReportFixture.h"
 #include "filemgr/userreports/UserReportRun.h"
 #include "formats/spreadsheet/XlsxWorkbook.h"
+#include "platform/report/DisplayMask.h"
 #include "platform/report/ReportWorkbookExport.h"
 
 namespace vyr {
@@ -60,14 +61,14 @@ TEST_P(UserReportWorkbookTest, TheItemsStandAtTheirCellsWithARowPerRegistryRow) 
     std::vector<std::vector<std::string>> Rows;
   } cases[] = {
       {false,
-       {{"00000000", "5"}, {"11111111", "1,000"}, {"22222222", "2"}, {"33333333", "3"}, {"", "1,010"}}},
+       {{"00000000", "=5"}, {"11111111", "=1000"}, {"22222222", "=2"}, {"33333333", "=3"}, {"", "=1010"}}},
       {true,
-       {{"00000000", "5"},
-        {"11111111", "1,000"},
-        {"22222222", "2"},
-        {"", "1,007"},
-        {"33333333", "3"},
-        {"", "3"}}},
+       {{"00000000", "=5"},
+        {"11111111", "=1000"},
+        {"22222222", "=2"},
+        {"", "=1007"},
+        {"33333333", "=3"},
+        {"", "=3"}}},
   };
   for (const auto& c : cases) {
     ASSERT_TRUE(ImportUserReportLines(CellReportText(c.Break)).Imported);
@@ -75,7 +76,16 @@ TEST_P(UserReportWorkbookTest, TheItemsStandAtTheirCellsWithARowPerRegistryRow) 
     ASSERT_TRUE(run.Build());
     FixedCellTextMeasurer measurer;
     const std::string file = Folder() + "cells.xlsx";
-    ASSERT_TRUE(SaveReportWorkbook(run.Run(measurer), file));
+    const ReportDocument document = run.Run(measurer);
+    ASSERT_TRUE(SaveReportWorkbook(document, file));
+    // The amounts print as "1,000" and go to the sheet as numbers in that
+    // format, so that the sheet can add them up; the codes stay text.
+    for (const ReportSheetCell& cell : ReportSheetCells(document)) {
+      EXPECT_EQ(cell.Number.has_value(), cell.Column == 2 && cell.Row > 2) << cell.Text;
+      if (cell.Number) {
+        EXPECT_EQ(cell.Format, "#,##0") << cell.Text;
+      }
+    }
 
     spreadsheet::XlsxWorkbook workbook;
     ASSERT_TRUE(workbook.Open(file));
@@ -85,7 +95,9 @@ TEST_P(UserReportWorkbookTest, TheItemsStandAtTheirCellsWithARowPerRegistryRow) 
     for (const spreadsheet::XlsxRow& row : rows) {
       sheet.resize(static_cast<std::size_t>(row.Index) + 1);
       for (const spreadsheet::XlsxCell& cell : row.Cells)
-        sheet[static_cast<std::size_t>(row.Index)].push_back(cell.Text);
+        sheet[static_cast<std::size_t>(row.Index)].push_back(cell.Kind == spreadsheet::XlsxCellKind::Number
+                                                                 ? "=" + FormatNumberMask(cell.Number, "0.##")
+                                                                 : cell.Text);
     }
     std::vector<std::vector<std::string>> expected = heading;
     expected.insert(expected.end(), c.Rows.begin(), c.Rows.end());

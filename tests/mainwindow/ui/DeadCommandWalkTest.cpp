@@ -472,20 +472,27 @@ class DeadCommandWalkTest : public test::FirstStartTest {
 };
 
 // The walk installs the whole program's wiring, which no other test of this
-// executable may inherit: it runs in a process of its own.
+// executable may inherit: it runs in a process of its own. It runs from a
+// read-only copy of the program folder, which no command may write into.
 TEST_F(DeadCommandWalkTest, EveryEnabledCommandShowsOrChangesSomethingInChinese) {
   GTEST_FLAG_SET(death_test_style, "threadsafe");
   EXPECT_EXIT(
       {
+        UseReadOnlyProgramFolder();
         Walk();
+        const std::vector<std::string> written = programFolder_->Changes();
+        for (const std::string& change : written)
+          std::cerr << "written into the program folder: " << change << '\n';
         for (const std::string& command : dead_) std::cerr << "does nothing: " << command << '\n';
         for (const std::string& clash : closer_->KeyClashes) std::cerr << "two owners of " << clash << '\n';
         for (const auto& [word, places] : english_.Found)
           for (const std::string& place : places)
             std::cerr << "English \"" << word << "\" on " << place << '\n';
         std::cerr.flush();
-        std::_Exit(
-            dead_.empty() && english_.Found.empty() && closer_->KeyClashes.empty() && !HasFailure() ? 0 : 1);
+        std::_Exit(dead_.empty() && english_.Found.empty() && closer_->KeyClashes.empty() &&
+                           written.empty() && !HasFailure()
+                       ? 0
+                       : 1);
       },
       ::testing::ExitedWithCode(0), "");
 }

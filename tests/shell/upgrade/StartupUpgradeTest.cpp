@@ -268,10 +268,9 @@ TEST_P(OldDatabaseTest, FirstPassUpgradesSecondPassRecordsTheDate) {
   EXPECT_EQ(Setting("LastUpgradeDate"), "");
   const auto first = Schema();
 
-  // UNCO stays below the column count that asks (its two statements add
-  // all it needs), so the next pass asks once more, changes nothing and
-  // records the date; the start after it runs no pass.
-  AnswerRebuilds(1);
+  // The columns the rules left out came from the catalogue after them (UNCO
+  // its whole catalogued row), so the next pass asks nothing, changes
+  // nothing and records the date; the start after it runs no pass.
   ASSERT_TRUE(RunStartupUpgrade());
   EXPECT_EQ(Schema(), first);
   EXPECT_EQ(Setting("LastUpgradeDate"), "20261213" + ModeLetter());
@@ -298,10 +297,11 @@ TEST_P(OldDatabaseTest, DecliningARebuildEndsTheStartWithTheTableUntouched) {
 
 TEST_P(OldDatabaseTest, PassDateOfTheOtherEngineCountsAsNone) {
   MakeOldDatabase();
-  // Recorded by the local tables: the server runs the pass, the local tables do not.
+  // Recorded by the local tables: the server runs the pass, the local tables
+  // do not; the columns the catalogue has come on both, at every start.
   WriteSettings("LastUpgradeDate=20230620P\r\n");
   ASSERT_TRUE(RunStartupUpgrade());
-  EXPECT_EQ(HasColumn(Columns("UNCO"), "AEONo"), Shared());
+  EXPECT_TRUE(HasColumn(Columns("UNCO"), "AEONo"));
   EXPECT_EQ(KeyOf("CCCode"), Shared() ? "CCCode;StartDate" : "CCCode");
 }
 

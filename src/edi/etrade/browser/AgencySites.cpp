@@ -1,19 +1,27 @@
 #include "edi/etrade/browser/AgencySites.h"
 
 #include <algorithm>
+#include <cctype>
 #include <iterator>
 #include <utility>
 
+#include "common/MessageBox.h"
+#include "common/system/ExternalPrograms.h"
 #include "common/system/SecretSettings.h"
 #include "platform/db/DbError.h"
 #include "platform/db/Query.h"
 #include "platform/text/Big5.h"
+#include "platform/text/TextCodec.h"
+#include "platform/text/Trim.h"
 
 namespace vyr {
+
+using namespace literals;
 
 namespace {
 
 constexpr const char* kAgencyPasswordSection = "AgencyPassword";
+constexpr const char* kSchemeCharacters = "abcdefghijklmnopqrstuvwxyzABCDEFGHIJKLMNOPQRSTUVWXYZ0123456789+.-";
 
 constexpr std::pair<const char*, const char*> kSharedSiteKeys[] = {
     {"X303", "X301"}, {"X304", "X301"}, {"N101", "X101"}, {"N201", "X201"}, {"N301", "X301"},
@@ -42,8 +50,34 @@ std::string AgencySiteKey(const std::string& xmode) {
 }
 
 std::string AgencyPageAddress(const std::string& url) {
-  if (url.size() >= 7 && Big5LowerCase(url.substr(0, 7)) == "http://") return "https://" + url.substr(7);
-  return url;
+  const std::string address = Trim(url);
+  if (address.empty()) return address;
+  const std::string lower = Big5LowerCase(address);
+  if (lower.rfind("http://", 0) == 0) return "https://" + address.substr(7);
+  // A scheme is letters before a colon; a colon before a digit is a port of
+  // a bare host ("www.x.gov.tw:8443").
+  const std::size_t colon = address.find(':');
+  const bool scheme =
+      colon != std::string::npos && colon > 0 && std::isalpha(static_cast<unsigned char>(address[0])) &&
+      address.find_first_not_of(kSchemeCharacters) >= colon &&
+      !(colon + 1 < address.size() && std::isdigit(static_cast<unsigned char>(address[colon + 1])));
+  if (scheme) return address;
+  // Typed as the host alone ("www.x.gov.tw/q"): the page is on the web.
+  return "https://" + address.substr(address.find_first_not_of('/'));
+}
+
+bool OpenAgencyPage(const AgencySite& site) {
+  const std::string lower = Big5LowerCase(site.URL);
+  if (lower.rfind("https://", 0) != 0 && lower.rfind("http://", 0) != 0) {
+    ShowMessageBox("[" + site.URL + "]\r\n" + "只能開啟 http 或 https 的網址 !"_b5, mtWarning, mbOK);
+    return false;
+  }
+  const ProcessResult run = RunProgram("xdg-open", {site.URL}, false);
+  if (run.Started) return true;
+  ShowMessageBox("無法開啟網頁 "_b5 + site.URL + "\r\n" + "無法啟動瀏覽器 (xdg-open) !"_b5 +
+                     (run.Error.empty() ? std::string() : "\r\n" + run.Error),
+                 mtWarning, mbOK);
+  return false;
 }
 
 bool AgencyPageReady(const AgencySite& site) { return site.Found && !site.URL.empty(); }

@@ -21,8 +21,14 @@ struct AgencySite {
 // single-window kinds share the page of their trade-facilitation kind.
 std::string AgencySiteKey(const std::string& xmode);
 // The address to open: the agencies' pages are reached only over https, so
-// "http://" (any letter case) becomes "https://".
+// "http://" (any letter case) becomes "https://", and an address typed
+// without its scheme ("www.x.gov.tw") gets "https://". Any other scheme is
+// left as it stands (OpenAgencyPage refuses it).
 std::string AgencyPageAddress(const std::string& url);
+// Opens the site's page in the desktop's browser (xdg-open). False, after a
+// message naming the address, when it is not a web address or the browser
+// cannot be started.
+bool OpenAgencyPage(const AgencySite& site);
 // True when the page can open: the site has an address. The log-in is typed
 // into the page in the browser, so none is needed here.
 bool AgencyPageReady(const AgencySite& site);

@@ -2,7 +2,6 @@
 
 #include <filesystem>
 
-#include "common/Global.h"
 #include "common/MessageBox.h"
 #include "common/datafile/DataFilePaths.h"
 #include "common/files/FileHelpers.h"
@@ -45,12 +44,14 @@ std::string FolderWithoutDelimiter(const std::string& file) {
 
 std::string TymCommClientFolder() {
   const std::string folder = Trim(ReadSystemINI("System", "TymCommPath"));
-  return AddPathBackslash(folder.empty() ? Global.ProgramPath : folder);
+  return folder.empty() ? std::string() : AddPathBackslash(folder);
 }
 
 std::string TymCommProgram() {
+  const std::string folder = TymCommClientFolder();
+  if (folder.empty()) return {};
   const std::string name = Trim(ReadSystemINI("System", "TymCommProgram"));
-  return TymCommClientFolder() + (name.empty() ? std::string("TYMCOMM.EXE") : name);
+  return folder + (name.empty() ? std::string("TYMCOMM.EXE") : name);
 }
 
 std::string TymCommPartnerId(const std::string& messageKind) {
@@ -121,6 +122,13 @@ int RunTymComm(const std::string& mode, const std::string& messageKind, const st
   message.clear();
   const std::string folder = TymCommClientFolder();
   const std::string program = TymCommProgram();
+  // The client reads the login from its own folder and writes its flags and
+  // log there: without a folder of its own it would be the program folder,
+  // which holds no client and takes no file with a password.
+  if (folder.empty()) {
+    message = LocalizeWording("尚未設定 TymComm 程式的資料夾 (TymCommPath)，無法連線至關貿 !"_b5);
+    return kTransferFailed;
+  }
   if (!LocalFileExists(program)) {
     message = LocalizeWording("找不到 TymComm.EXE, tsdolsdc.dll, GZip.EXE !"_b5);
     return kTransferFailed;

@@ -11,8 +11,9 @@
 
 namespace vyr {
 
-// The client's folder (setting TymCommPath, else the program folder) and
-// program in it (setting TymCommProgram, default "TYMCOMM.EXE").
+// The client's folder (setting TymCommPath; empty when unset, as the client
+// never lives in the program folder) and program in it (setting
+// TymCommProgram, default "TYMCOMM.EXE"; empty without the folder).
 std::string TymCommClientFolder();
 std::string TymCommProgram();
 

@@ -13,7 +13,6 @@
 #include "common/Global.h"
 #include "common/db/TableRoutines.h"
 #include "common/forms/ui/WordingCaption.h"
-#include "common/system/ExternalPrograms.h"
 #include "edi/etrade/browser/AgencySites.h"
 #include "edi/etrade/browser/RemoteReplyBase.h"
 #include "edi/etrade/browser/SingleWindowSupport.h"
@@ -122,7 +121,9 @@ bool TXReaderFrm::OpenAgencyPage() {
   if (!site.Found) return true;
   if (!AgencyPageReady(site)) return false;
   // The page opens in the system's web browser; the log-in is typed there.
-  RunProgram("xdg-open", {site.URL}, false);
+  // A page that cannot open has said so: asking for the sites again would
+  // not help.
+  vyr::OpenAgencyPage(site);
   return true;
 }
 

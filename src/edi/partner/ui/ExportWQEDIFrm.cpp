@@ -156,7 +156,7 @@ void TExportWQEDIFrm::ExitBitBtnClick() {
 }
 
 void TExportWQEDIFrm::SaveSBtnClick() {
-  SaveWQEDILog(messages_, timeStamp_);
+  if (SaveWQEDILog(messages_, timeStamp_).empty()) return;
   OpenMessageArea(false);
 }
 

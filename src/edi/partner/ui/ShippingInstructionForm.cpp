@@ -118,7 +118,7 @@ void TShippingInstructionForm::ShowResult(const std::vector<std::string>& lines)
 }
 
 void TShippingInstructionForm::SaveSBtnClick() {
-  SaveWQEDILog(log_, timeStamp_);
+  if (SaveWQEDILog(log_, timeStamp_).empty()) return;
   HideLog();
 }
 

@@ -8,6 +8,7 @@
 #include "common/dates/DateFormats.h"
 #include "common/dates/Dates.h"
 #include "common/files/FileHelpers.h"
+#include "common/files/PathOptions.h"
 #include "common/files/TextFiles.h"
 #include "common/system/SettingsFiles.h"
 #include "common/text/QuantityTexts.h"
@@ -246,8 +247,8 @@ BrevanSettings LoadBrevanSettings() {
     const std::string stored = ReadSystemINI("System", key);
     if (!stored.empty()) value = stored;
   };
-  settings.SourceFolder = Global.ProgramPath;
-  settings.DataFolder = Global.ProgramPath;
+  settings.SourceFolder = UserFilesFolder();
+  settings.DataFolder = UserFilesFolder();
   read("BrevanTextSrcPath", settings.SourceFolder);
   read("BrevanInvoiceName", settings.InvoiceName);
   read("BrevanInvoiceDetail", settings.InvoiceDetailName);

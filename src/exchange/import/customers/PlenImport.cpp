@@ -5,6 +5,7 @@
 #include "common/datafile/DataFilePaths.h"
 #include "common/datafile/HeaderFields.h"
 #include "common/files/FileHelpers.h"
+#include "common/files/PathOptions.h"
 #include "common/system/SettingsFiles.h"
 #include "common/text/Wording.h"
 #include "exchange/import/customers/CustomerDataFiles.h"
@@ -29,7 +30,7 @@ const CustomerImportHooks& InstalledCustomerImportHooks() {
 }
 
 PlenSettings LoadPlenSettings() {
-  PlenSettings settings{Global.ProgramPath, Global.ProgramPath};
+  PlenSettings settings{UserFilesFolder(), UserFilesFolder()};
   const std::string source = ReadSystemINI("System", "Plen5203DataSrcPath");
   const std::string target = ReadSystemINI("System", "Plen5203ObjDBDPath");
   if (!source.empty()) settings.XmlFile = source;
@@ -51,7 +52,7 @@ int ImportPlenFile(PlenSettings& settings) {
   const std::string source = AddPathBackslash(Global.WorkSourcePath);
   int written = 0;
   int count = 1;
-  std::vector<std::string> unsaved, replaced;
+  std::vector<std::string> unsaved, replaced, unregistered;
   for (int index = 1; index <= count; ++index) {
     if (!StartImportWorkFolder(source)) {
       ShowMessageBox(LocalizeWording("無法建立工作資料表，匯入中止 !"_b5), mtWarning, mbOK);
@@ -85,23 +86,31 @@ int ImportPlenFile(PlenSettings& settings) {
       unsaved.push_back(path);
       continue;
     }
-    RegisterExportDataFile({settings.DataFolder, reading.Number, customer});
+    if (!RegisterExportDataFile({settings.DataFolder, reading.Number, customer}))
+      unregistered.push_back(path);
     ++written;
   }
   WriteSystemINI("System", "Plen5203DataSrcPath", FolderOfPath(settings.XmlFile), false);
   WriteSystemINI("System", "Plen5203ObjDBDPath", settings.DataFolder, false);
-  ShowMessageBox(PlenImportReport(unsaved, replaced), unsaved.empty() ? mtInformation : mtWarning, mbOK);
+  ShowMessageBox(PlenImportReport(unsaved, replaced, unregistered),
+                 unsaved.empty() && unregistered.empty() ? mtInformation : mtWarning, mbOK);
   return written;
 }
 
 std::string PlenImportReport(const std::vector<std::string>& unsaved,
-                             const std::vector<std::string>& replaced) {
+                             const std::vector<std::string>& replaced,
+                             const std::vector<std::string>& unregistered) {
   std::string text;
-  if (unsaved.empty()) {
+  if (unsaved.empty() && unregistered.empty()) {
     text = LocalizeWording("匯入完成"_b5);
-  } else {
+  } else if (!unsaved.empty()) {
     text = LocalizeWording("下列交貨單的資料檔無法儲存，沒有匯入："_b5);
     for (const std::string& path : unsaved) text += "\r\n" + path;
+  }
+  if (!unregistered.empty()) {
+    if (!text.empty()) text += "\r\n\r\n";
+    text += LocalizeWording("下列資料檔已儲存，但無法登錄到檔案管理："_b5);
+    for (const std::string& path : unregistered) text += "\r\n" + path;
   }
   if (!replaced.empty()) {
     text += "\r\n\r\n" + LocalizeWording("下列資料含有中文碼沒有的字元，已用 ? 代替："_b5);

@@ -47,11 +47,13 @@ PlenSettings LoadPlenSettings();
 int ImportPlenFile(PlenSettings& settings);
 
 // The closing message: the data files that could not be saved (then the
-// import is not said to be complete) and the values written with "?" for
+// import is not said to be complete), those saved that the file registry
+// could not take (neither then complete), and the values written with "?" for
 // characters Big5 lacks, each after its delivery-note number; "匯入完成"
 // alone when neither.
 std::string PlenImportReport(const std::vector<std::string>& unsaved,
-                             const std::vector<std::string>& replaced);
+                             const std::vector<std::string>& replaced,
+                             const std::vector<std::string>& unregistered);
 
 }  // namespace vyr::exchange
 

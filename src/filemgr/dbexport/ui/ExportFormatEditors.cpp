@@ -32,6 +32,7 @@
 #include "common/forms/ui/WordingCaption.h"
 #include "common/registry/Customers.h"
 #include "exchange/dbexport/CustomerChoice.h"
+#include "exchange/dbexport/DbExportChoices.h"
 #include "exchange/dbexport/ExportKeyRules.h"
 #include "filemgr/dbexport/ui/ExportFormatPrintFrm.h"
 #include "filemgr/dbexport/ui/SelectCustomerFrm.h"
@@ -425,9 +426,7 @@ void TExportFormatEditor::ShowFormatControls() {
     MySQLAliasCBox->setEditText(QtFromBig5(format->DBAlias));
     DatabaseNameEdit->setText(QtFromBig5(format->DBName));
   } else {
-    std::string name = format->DBName;
-    if (!name.empty() && name.find('/') == std::string::npos) name = Global.ProgramPath + name;
-    DatabaseNameEdit->setText(QtFromBig5(name));
+    DatabaseNameEdit->setText(QtFromBig5(ShownFileTargetName(format->DBName)));
   }
   JRWAutoCBox->setChecked(format->DBAuto);
   JRWClearCBox->setChecked(format->DBClear);
@@ -459,7 +458,9 @@ void TExportFormatEditor::StoreFormatControls() {
   if (!format) return;
   format->DBType = std::max(DatabaseTypeCBox->currentIndex(), 0);
   format->DBMode = std::max(DatabaseModeCBox->currentIndex(), 0);
-  format->DBName = Big5FromQt(DatabaseNameEdit->text());
+  const std::string name = Big5FromQt(DatabaseNameEdit->text());
+  format->DBName =
+      format->DBType == 2 || format->DBType == 4 ? name : StoredFileTargetName(name, format->DBName);
   format->LoginUser = Big5FromQt(LoginUserCBox->currentText());
   format->ExportIE = Big5FromQt(ExportIECBox->currentText());
   format->ExportSYS = Big5FromQt(ExportSYSCBox->currentText());

@@ -1,9 +1,14 @@
 #include <gtest/gtest.h>
 
+#include <cstdlib>
+#include <filesystem>
+
 #include "common/Global.h"
 #include "edi/etrade/browser/AgencySites.h"
 #include "platform/db/Catalogue.h"
 #include "platform/db/Table.h"
+#include "platform/system/FileSystem.h"
+#include "platform/text/TextCodec.h"
 #include "support/DbTestSupport.h"
 
 namespace vyr::test {
@@ -18,6 +23,13 @@ TEST(AgencySitesTest, KeysAndAddresses) {
   EXPECT_EQ(AgencyPageAddress("http://a.tw"), "https://a.tw");
   EXPECT_EQ(AgencyPageAddress("https://a.tw"), "https://a.tw");
   EXPECT_EQ(AgencyPageAddress("http:/"), "http:/");
+  // Typed without the scheme: the browser would take the host for a file.
+  EXPECT_EQ(AgencyPageAddress("www.x.gov.tw"), "https://www.x.gov.tw");
+  EXPECT_EQ(AgencyPageAddress(" www.x.gov.tw/q?a=1 "), "https://www.x.gov.tw/q?a=1");
+  EXPECT_EQ(AgencyPageAddress("www.x.gov.tw:8443/q"), "https://www.x.gov.tw:8443/q");
+  EXPECT_EQ(AgencyPageAddress("//www.x.gov.tw"), "https://www.x.gov.tw");
+  EXPECT_EQ(AgencyPageAddress("file:///etc/passwd"), "file:///etc/passwd");
+  EXPECT_EQ(AgencyPageAddress(""), "");
 
   // The log-in is typed in the browser: an address is all a page needs.
   EXPECT_TRUE(AgencyPageReady({true, "X101", "", "", "https://a.tw", ""}));
@@ -57,6 +69,42 @@ TEST_F(AgencySiteTableTest, FindsTheSiteAndMovesItsPassword) {
   EXPECT_EQ(sites.FieldByName("PSW").AsString(), "");
   EXPECT_EQ(FindAgencySite("N101").Password, "o'ld");
   EXPECT_FALSE(FindAgencySite("X401").Found);
+}
+
+// The real launcher finds xdg-open on PATH (here a script of the test's
+// own); without one the user is told the page could not be opened, and an
+// address that is no web page is refused.
+class AgencyPageOpenTest : public ProgramTest {
+ protected:
+  void SetUp() override {
+    ProgramTest::SetUp();
+    const char* path = std::getenv("PATH");
+    savedPath_ = path ? path : "";
+  }
+  void TearDown() override {
+    setenv("PATH", savedPath_.c_str(), 1);
+    ProgramTest::TearDown();
+  }
+  std::string savedPath_;
+};
+
+TEST_F(AgencyPageOpenTest, XdgOpenIsFoundOnPathAndAFailureIsTold) {
+  AgencySite site{true, "X101", "", "", AgencyPageAddress("www.x.gov.tw"), ""};
+  std::filesystem::create_directories(FolderPath() / "bin");
+  WriteFile("bin/xdg-open", "#!/bin/true\n");
+  std::filesystem::permissions(FolderPath() / "bin/xdg-open", std::filesystem::perms::owner_all);
+  setenv("PATH", (Folder() + "bin").c_str(), 1);
+  EXPECT_TRUE(OpenAgencyPage(site));
+  EXPECT_TRUE(ui->Messages().empty());
+
+  setenv("PATH", (Folder() + "none").c_str(), 1);
+  EXPECT_FALSE(OpenAgencyPage(site));
+  ASSERT_EQ(ui->Messages().size(), 1u);
+  EXPECT_NE(ui->Texts().back().find("無法開啟網頁 https://www.x.gov.tw"), std::string::npos);
+
+  site.URL = "file:///etc/passwd";
+  EXPECT_FALSE(OpenAgencyPage(site));
+  EXPECT_NE(ui->Texts().back().find("只能開啟 http 或 https 的網址"), std::string::npos);
 }
 
 }  // namespace

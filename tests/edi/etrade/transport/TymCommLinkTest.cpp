@@ -155,5 +155,21 @@ TEST_F(TymCommLinkTest, MissingClientAccountOrStart) {
   EXPECT_EQ(client->Requests.size(), 1u);
 }
 
+// Without TymCommPath the client would be looked for, and its login written,
+// in the program folder: the run is refused naming the setting, and nothing
+// is written there.
+TEST_F(TymCommLinkTest, WithoutItsFolderSettingTheClientIsNotRunAndNothingIsWritten) {
+  Global.ProgramPath = Folder() + "program/";
+  fs::create_directories(FolderPath() / "program");
+  WriteFile("program/TYMCOMM.EXE", "");
+  WriteFile("VYR.INI", "[System]\r\n");
+  EXPECT_EQ(TymCommProgram(), "");
+  EXPECT_EQ(RunTymComm("S", "X101", Folder() + "a.xml", account, message), 10);
+  EXPECT_NE(message.find("TymCommPath"), std::string::npos) << message;
+  EXPECT_TRUE(client->Requests.empty());
+  EXPECT_FALSE(fs::exists(FolderPath() / "program/STConfig.SYS"));
+  EXPECT_FALSE(fs::exists(FolderPath() / "program/TVConfig.SYS"));
+}
+
 }  // namespace
 }  // namespace vyr::test

@@ -24,10 +24,11 @@ class AgencyPageLauncher : public ProcessLauncher {
   ProcessResult Run(const ProcessRequest& request) override {
     Requests.push_back(request);
     ProcessResult result;
-    result.Started = true;
+    result.Started = Starts;
     return result;
   }
   std::vector<ProcessRequest> Requests;
+  bool Starts = true;
 };
 
 class XReaderAgencyPageTest : public MainDatabaseTest {
@@ -86,6 +87,24 @@ TEST_F(XReaderAgencyPageTest, TheSitesFormKeepsASiteWhosePageOpens) {
   sites.DeleteBtnClick();
   EXPECT_EQ(sites.RowCount(), 0);
   EXPECT_EQ(ReadAgencyPassword("X301"), "");
+}
+
+// A site typed as its host alone goes to the browser over https, not as a
+// file name; a browser that cannot start is told.
+TEST_F(XReaderAgencyPageTest, AHostTypedWithoutItsSchemeOpensOverHttps) {
+  TSetXModeURLFrm sites;
+  sites.findChild<QLineEdit*>("XIDEdit")->setText("X301");
+  sites.findChild<QLineEdit*>("URLEdit")->setText("www.x.gov.tw");
+  ASSERT_TRUE(sites.PostBtnClick());
+  TXReaderFrm form(nullptr);
+  form.ConnectToGOVMenuItemClick();
+  ASSERT_EQ(launcher->Requests.size(), 1u);
+  EXPECT_EQ(launcher->Requests[0].Arguments, std::vector<std::string>{"https://www.x.gov.tw"});
+  EXPECT_TRUE(ui->Texts().empty());
+  launcher->Starts = false;
+  form.ConnectToGOVMenuItemClick();
+  ASSERT_EQ(ui->Texts().size(), 1u);
+  EXPECT_EQ(ui->Texts()[0].rfind("無法開啟網頁 https://www.x.gov.tw", 0), 0u) << ui->Texts()[0];
 }
 
 }  // namespace

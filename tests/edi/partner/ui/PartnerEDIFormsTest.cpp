@@ -83,9 +83,20 @@ TEST_F(PartnerEDIFormsTest, TheExportWindowReportsAMissingTableAndWritesAFile) {
   form.ExptBitBtn[2]->click();
   EXPECT_TRUE(form.MessageAreaOpen());
   EXPECT_EQ(Big5FromQt(form.MsgMemo->toPlainText()), "尚未建立 EDI310 的對應資料庫！"_b5 + "\n");
+  // The log goes to the user's settings folder, and the user is told where;
+  // a log that cannot be written is told as such and stays in view.
+  const std::string settingsFolder = Global.WindowsPath;
+  Global.WindowsPath = WriteFile("settings-file") + "/";
+  form.SaveSBtn->click();
+  EXPECT_TRUE(form.MessageAreaOpen());
+  ASSERT_FALSE(ui->Texts().empty());
+  EXPECT_EQ(ui->Texts().back().rfind("記錄檔無法存檔：" + Global.WindowsPath, 0), 0u) << ui->Texts().back();
+  Global.WindowsPath = settingsFolder;
   form.SaveSBtn->click();
   EXPECT_FALSE(form.MessageAreaOpen());
-  EXPECT_TRUE(std::filesystem::exists(ToFsPath(Folder() + form.LastTimeStamp() + ".log")));
+  const std::string log = settingsFolder + form.LastTimeStamp() + ".log";
+  EXPECT_TRUE(std::filesystem::exists(ToFsPath(log)));
+  EXPECT_EQ(ui->Texts().back(), "記錄檔已存到 " + log);
 
   Table rows("EDI210");
   rows.Open();

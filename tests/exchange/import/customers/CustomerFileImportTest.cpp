@@ -162,6 +162,21 @@ TEST_F(PlenTest, OneDataFilePerDeliveryNoteAndAgainInPlace) {
   EXPECT_EQ(FileMgrRows(), 3) << "rows are updated, not added";
 }
 
+// The data files are written but the file registry cannot take them: the
+// closing message names them instead of saying the import is complete.
+TEST_F(PlenTest, DataFilesTheRegistryCouldNotTakeAreNamed) {
+  Reader(2, {"DN1", "DN2"});
+  db->DeleteTable("FileMgr");
+  EXPECT_EQ(exchange::ImportPlenFile(settings), 2);
+  for (const char* name : {"DN1", "DN2"}) EXPECT_TRUE(LocalFileExists(settings.DataFolder + name + ".DBD"));
+  ASSERT_FALSE(ui->Messages().empty());
+  const std::string text = ui->Texts().back();
+  EXPECT_EQ(text.find("匯入完成"), std::string::npos) << text;
+  EXPECT_NE(text.find("下列資料檔已儲存，但無法登錄到檔案管理："), std::string::npos) << text;
+  EXPECT_NE(text.find(settings.DataFolder + "DN2.DBD"), std::string::npos) << text;
+  EXPECT_EQ(ui->Messages().back().DialogType, mtWarning);
+}
+
 TEST_F(PlenTest, AnUnreadableFileEndsTheLoopWithItsMessage) {
   Reader(0, {});
   EXPECT_EQ(exchange::ImportPlenFile(settings), 0);

@@ -18,6 +18,8 @@
 #include "common/Global.h"
 #include "common/WorkTables.h"
 #include "common/db/ExportDBaseFormats.h"
+#include "common/db/ExportDBaseSettingsWriter.h"
+#include "common/files/PathOptions.h"
 #include "common/forms/ui/MKGrid.h"
 #include "exchange/dbexport/DbExportChoices.h"
 #include "exchange/dbexport/ExportTarget.h"
@@ -456,6 +458,29 @@ TEST_F(DbExportFormsTest, DeletingAFormatKeepsWhatWasEditedOfTheOthers) {
   // The declaration kinds and the tariff box are settings of the format.
   EXPECT_EQ(Global.ExportDBaseEntries[static_cast<std::size_t>(h1)].ByAppType, "H9");
   EXPECT_TRUE(Global.ExportDBaseEntries[static_cast<std::size_t>(h1)].RequireTariff);
+}
+
+// A target named without a folder is written in the user's data folder: the
+// editor shows it there and, opened and left, keeps the bare name rather
+// than moving the exports into the program folder.
+TEST_F(DbExportFormsTest, ABareTargetShowsWhereItIsWrittenAndStaysBare) {
+  Global.Supervisor = true;
+  Global.ExportDBaseEntries[0].DBName = "BARE.CSV";
+  std::string error;
+  ASSERT_TRUE(SaveExportDBaseSettings(false, "H1", error)) << error;
+  {
+    TSetExportFormatFrm editor;
+    editor.show();
+    ASSERT_EQ(editor.CurrentFormat()->Code, "H1");
+    EXPECT_EQ(Big5FromQt(editor.DatabaseNameEdit->text()), UserFilesFolder() + "BARE.CSV");
+    // Another box changed, so that the formats are stored on leaving.
+    editor.findChild<QCheckBox*>("RequireTariffCBox")->setChecked(true);
+    editor.ExitBtnClick();
+  }
+  LoadExportDBaseEntries();
+  const int h1 = FindExportDBaseEntry("H1");
+  ASSERT_GE(h1, 0);
+  EXPECT_EQ(Global.ExportDBaseEntries[static_cast<std::size_t>(h1)].DBName, "BARE.CSV");
 }
 
 TEST_F(DbExportFormsTest, TheHeaderListingPrintsItsCodeAndFieldsIntoAPdf) {
