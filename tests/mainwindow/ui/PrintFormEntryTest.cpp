@@ -14,6 +14,8 @@
 #include "common/datafile/RoleFields.h"
 #include "editors/StarterWork.h"
 #include "mainwindow/ui/VYRFrm.h"
+#include "print/printing/PrintingHooks.h"
+#include "support/ScopedHooks.h"
 #include "support/TestServices.h"
 
 namespace vyr {
@@ -31,7 +33,11 @@ class PrintFormEntryTest : public test::ProgramTest {
     Global.OpenDataBareName = "A1150001";
     Global.LoggedIn = true;
     Global.CanPrint = true;
+    // As this executable's first test finds it, whatever an earlier test
+    // wired: no printer-font tool.
+    hooks.Install(&PrintingHooks::ChoosePrinterFonts, {});
   }
+  test::ScopedHooks hooks;
 };
 
 TEST_F(PrintFormEntryTest, POpensThePrintFormsDialogOnTheStarterMasterForm) {
