@@ -8,6 +8,7 @@
 #include "platform/db/Dialect.h"
 #include "platform/text/Big5.h"
 #include "platform/text/TextCodec.h"
+#include "shell/upgrade/IndexUpgrades.h"
 
 namespace vyr {
 
@@ -109,6 +110,7 @@ std::vector<std::string> BringCataloguedStructure(UpgradePass& pass) {
         CreateMissingTable(pass, def, log);
       }
     }
+    BringIndexesToRowIdentity(pass, log);
   }
   if (!log.empty()) WriteUpgradeLog(DatabaseText(*pass.Db), log);
   return log;
