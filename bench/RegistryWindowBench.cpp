@@ -243,7 +243,7 @@ void MeasureMariaDb(int rows) {
 void RunSizes(const char* name) {
   const std::string self = std::filesystem::read_symlink("/proc/self/exe").string();
   constexpr int kSizes[] = {100000, 400000};
-  double screenMs[2] = {0, 0};
+  double screenMs[2] = {0, 0}, countMs[2] = {0, 0};
   long peakKb[2] = {0, 0};
   std::string engine;
   for (int size = 0; size < 2; ++size) {
@@ -262,6 +262,9 @@ void RunSizes(const char* name) {
       long kb = 0;
       if (std::sscanf(line, "registry window %31[^,], %d rows ours %lf ms base", what, &rows, &ms) == 3)
         screenMs[size] = ms, engine = what;
+      const std::size_t count = text.find("of which the count it shows ");
+      if (count != std::string::npos)
+        std::sscanf(text.c_str() + count, "of which the count it shows %lf", &countMs[size]);
       const std::size_t peak = text.find("peak resident ");
       if (peak != std::string::npos && std::sscanf(text.c_str() + peak, "peak resident %ld kB", &kb) == 1)
         peakKb[size] = kb;
@@ -275,6 +278,13 @@ void RunSizes(const char* name) {
         "%+ld kB\n",
         engine.c_str(), kSizes[1], kSizes[0], screenMs[1] / screenMs[0],
         screenMs[1] / screenMs[0] <= 1.3 ? "" : " OVER", peakKb[1] - peakKb[0]);
+  // The exact count is a scan of an index on the server, of every row the
+  // filter lets through: it grows with the registry where the page does not.
+  if (screenMs[0] > countMs[0] && countMs[0] > 0)
+    std::printf(
+        "registry window %s, %d rows against %d: the count %.2fx, the first screen less the count %.2fx\n",
+        engine.c_str(), kSizes[1], kSizes[0], countMs[1] / countMs[0],
+        (screenMs[1] - countMs[1]) / (screenMs[0] - countMs[0]));
   std::fflush(stdout);
 }
 
