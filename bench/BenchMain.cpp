@@ -10,6 +10,7 @@
 
 #include "platform/text/TextCodec.h"
 
+#include "BenchChildStart.h"
 #include "BenchGui.h"
 #include "BenchMessages.h"
 
@@ -49,6 +50,7 @@ void RemoveScratchOfThisProcess() {
 }  // namespace
 
 int main(int argc, char** argv) {
+  vyr::bench::RunProgramStartIfAsked();
   benchmark::Initialize(&argc, argv);
   if (benchmark::ReportUnrecognizedArguments(argc, argv)) return 1;
   vyr::bench::InstallCountingUiPort();

@@ -1,5 +1,5 @@
 // The program's start until its login dialog shows, each start a process of
-// its own (the bench runs itself again, taking the steps the program's main()
+// its own (the bench runs itself again and, before its harness starts, takes the steps the program's main()
 // takes, from the program folder the build made, with the user's folders in
 // a home of its own), timed from the process started until the dialog has
 // painted; against the toolkit's own start in the same way: a small program
@@ -35,6 +35,7 @@
 #include "shell/about/ui/FormSplash.h"
 #include "shell/instance/ui/MainInstance.h"
 
+#include "BenchChildStart.h"
 #include "BenchMessages.h"
 #include "BenchTiming.h"
 #include "BenchWindows.h"
@@ -112,14 +113,17 @@ struct StartFigures {
 };
 
 // Runs the bench again as the program (or the bare start's program), in the
-// home given, and times it until it says its dialog painted.
+// home given, and times it until it says its dialog painted. The runtime
+// folder is the home's own too: the program hands its start over to a copy
+// of it already running for the user (found by that folder), and one the
+// user runs on this machine must not take the bench's starts.
 StartFigures StartChild(bool program, const std::filesystem::path& home) {
   const std::string self = std::filesystem::read_symlink("/proc/self/exe").string();
-  const std::string run =
-      program ? std::string(kChildMode) + "=program exec '" + self + "' --benchmark_filter='^StartToLogin/'"
-              : std::string("exec '") + VYR_BENCH_BARE_START + "'";
+  const std::string run = program ? std::string(kChildMode) + "=program exec '" + self + "'"
+                                  : std::string("exec '") + VYR_BENCH_BARE_START + "'";
   const std::string command = "XDG_CONFIG_HOME='" + (home / "config").string() + "' XDG_DATA_HOME='" +
-                              (home / "data").string() + "' " + run + " 2>/dev/null";
+                              (home / "data").string() + "' XDG_RUNTIME_DIR='" + (home / "runtime").string() +
+                              "' " + run + " 2>/dev/null";
   StartFigures figures;
   const double cpu = ChildrenCpuSeconds();
   const auto start = std::chrono::steady_clock::now();
@@ -138,11 +142,12 @@ StartFigures StartChild(bool program, const std::filesystem::path& home) {
 }
 
 void StartToLogin(benchmark::State& state) {
-  if (std::getenv(kChildMode) != nullptr) StartProgram();
   const auto home =
       std::filesystem::temp_directory_path() / ("vyr-bench-start-" + std::to_string(::getpid()));
   std::filesystem::remove_all(home);
-  std::filesystem::create_directories(home);
+  std::filesystem::create_directories(home / "runtime");
+  std::filesystem::permissions(home / "runtime", std::filesystem::perms::owner_all,
+                               std::filesystem::perm_options::replace);
   for (auto _ : state) {
     const StartFigures first = StartChild(true, home);
     std::printf("%-40s %8.1f ms  peak resident %ld kB%s\n", "start to login, first start",
@@ -174,3 +179,7 @@ void StartToLogin(benchmark::State& state) {
 BENCHMARK(StartToLogin)->Unit(benchmark::kMillisecond)->Iterations(1);
 
 }  // namespace
+
+void vyr::bench::RunProgramStartIfAsked() {
+  if (std::getenv(kChildMode) != nullptr) StartProgram();
+}
