@@ -3,9 +3,9 @@
 // start prepares it: from the window made until its grid has painted its
 // first rows with the count shown, against the raw client's first screen of
 // the same statement in the same order (its first page, 128 rows, and the
-// count: "vs raw first screen", aim <= 1.5 on MariaDB at 400,000 rows); Ctrl+End on the open window
-// against the raw client reading the same listing to its end with the count
-// (aim <= 1.5). On SQLite the window lists through a table cursor; on MariaDB
+// count: "vs raw first screen", aim <= 1.5 on MariaDB at 400,000 rows);
+// Ctrl+End on the open window against the raw client reading the same
+// listing to its end with the count (aim <= 1.5). On SQLite the window lists through a table cursor; on MariaDB
 // (the test server of make bench, VYR_TEST_MARIADB_SOCKET) through the
 // statement read a page at a time, rows of equal values in the order of the
 // row identity as the window keeps them.

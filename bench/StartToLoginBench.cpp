@@ -1,13 +1,14 @@
 // The program's start until its login dialog shows, each start a process of
-// its own (the bench runs itself again and, before its harness starts, takes the steps the program's main()
-// takes, from the program folder the build made, with the user's folders in
-// a home of its own), timed from the process started until the dialog has
-// painted; against the toolkit's own start in the same way: a small program
-// of its own (vyr_bench_bare_start, linked with the toolkit alone) until a
-// first empty dialog has painted ("vs_bare_start", aim <= 2). The first
-// start, which makes the database, is printed apart; the ratio is of the
-// medians of later starts, in turns with the bare ones. The peak resident
-// memory of the started process is printed beside.
+// its own (the bench runs itself again and, before its harness starts, takes
+// the steps the program's main() takes, from the program folder the build
+// made, with the user's folders in a home of its own), timed from the
+// process started until the dialog has painted; against the toolkit's own
+// start in the same way: a small program of its own (vyr_bench_bare_start,
+// linked with the toolkit alone) until a first empty dialog has painted
+// ("vs_bare_start", aim <= 2). The first start, which makes the database, is
+// printed apart; the ratio is of the medians of later starts, in turns with
+// the bare ones. The peak resident memory of the started process is printed
+// beside.
 #include <benchmark/benchmark.h>
 #include <sys/resource.h>
 #include <unistd.h>
