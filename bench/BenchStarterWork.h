@@ -76,6 +76,8 @@ inline StarterWork MakeStarterWork(const std::string& what) {
   Global.WindowsPath = root;
   Global.WorkRootPath = root;
   Global.DatabasePath = StarterFolder(work.Root, "database");
+  // The first start writes the program's logo into the picture folder.
+  Global.UserImagePath = root;
   Global.WorkPreviewPath = StarterFolder(work.Root, "preview");
   Global.WorkProvisionalPath = StarterFolder(work.Root, "provisional");
   Global.OPName = "bench";
