@@ -288,7 +288,7 @@ void RunSizes(const char* name) {
         screenMs[1] / screenMs[0] <= 1.3 ? "" : " OVER", peakKb[1] - peakKb[0]);
   // The exact count is a scan of an index on the server, of every row the
   // filter lets through: it grows with the registry where the page does not.
-  if (screenMs[0] > countMs[0] && countMs[0] > 0)
+  if (screenMs[0] > countMs[0] && screenMs[1] > countMs[1] && countMs[0] > 0)
     std::printf(
         "registry window %s, %d rows against %d: the count %.2fx, the first screen less the count %.2fx\n",
         engine.c_str(), kSizes[1], kSizes[0], countMs[1] / countMs[0],
