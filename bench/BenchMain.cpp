@@ -3,11 +3,16 @@
 #include <benchmark/benchmark.h>
 #include <unistd.h>
 
+#include <cstdio>
 #include <filesystem>
 #include <string>
 #include <system_error>
 
 #include "platform/text/TextCodec.h"
+
+#include "BenchChildStart.h"
+#include "BenchGui.h"
+#include "BenchMessages.h"
 
 namespace {
 
@@ -45,10 +50,19 @@ void RemoveScratchOfThisProcess() {
 }  // namespace
 
 int main(int argc, char** argv) {
+  vyr::bench::RunProgramStartIfAsked();
   benchmark::Initialize(&argc, argv);
   if (benchmark::ReportUnrecognizedArguments(argc, argv)) return 1;
+  vyr::bench::InstallCountingUiPort();
   benchmark::RunSpecifiedBenchmarks();
   benchmark::Shutdown();
+  vyr::bench::EndGuiApplication();
   RemoveScratchOfThisProcess();
+  if (vyr::bench::MessagesShown() > 0) {
+    std::printf(
+        "%d message boxes were raised: every one is a fault of a benchmark's fixture or of the code\n",
+        vyr::bench::MessagesShown());
+    return 1;
+  }
   return 0;
 }

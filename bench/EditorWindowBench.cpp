@@ -1,9 +1,10 @@
 // The line-item editor, the real window offscreen, over a data file of
-// 5,000 items of the starter import master form:
+// 5,000 items of the starter import master form, over a firm's database as
+// a first start makes it with its unit table:
 //   open: from the window made until its grid has painted the first rows,
 //         against the table read underneath, the item table opened through
 //         the database layer and every field of every row read
-//         ("vs_table_read", aim <= 1.5);
+//         ("vs_table_read", aim <= 1.5); then again at 20,000 items;
 //   Alt+A: the key typed into the grid until the grid has painted the rows
 //         the sum wrote, against the sum pass alone on the same tables
 //         without a window ("vs_sum_pass", aim <= 1.5).
@@ -42,6 +43,7 @@ const vyr::bench::StarterWork& TheWork() {
     vyr::bench::StarterWork made = vyr::bench::MakeStarterWork("editor");
     if (!made.Data.empty()) {
       vyr::bench::AddStarterItems(made, kItems);
+      vyr::bench::SetStarterInvoiceTotal(made, kItems);
       vyr::bench::KeepWorkCopy(made.Data);
     }
     return made;
@@ -91,6 +93,24 @@ void ReportMemory(benchmark::State& state, const char* what, const vyr::bench::P
   state.counters["peak_kb"] = static_cast<double>(memory.PeakKb());
 }
 
+// The window opened in turns with the table read, over the items the work holds.
+vyr::bench::MedianPair OpenInTurns(const vyr::bench::StarterWork& work, bool& opened) {
+  return vyr::bench::MedianOfTurns(
+      7,
+      [&] {
+        std::unique_ptr<OpenEditor> editor;
+        const vyr::bench::Timing timing = vyr::bench::Seconds([&] {
+          editor = std::make_unique<OpenEditor>();
+          opened = editor->Open() && opened;
+        });
+        editor.reset();
+        return timing;
+      },
+      [&] { return vyr::bench::Seconds([&] { benchmark::DoNotOptimize(ReadItemTable(work.Data)); }); });
+}
+
+// At 5,000 items and at 20,000: the window's fixed cost (making it, its
+// layout) weighs on the smaller figure, the cost a row on the larger.
 void EditorWindowOpen(benchmark::State& state) {
   const vyr::bench::StarterWork& work = TheWork();
   if (work.Data.empty()) {
@@ -101,22 +121,16 @@ void EditorWindowOpen(benchmark::State& state) {
   bool opened = true;
   const vyr::bench::PeakMemory memory;
   for (auto _ : state) {
-    const vyr::bench::MedianPair pair = vyr::bench::MedianOfTurns(
-        7,
-        [&] {
-          std::unique_ptr<OpenEditor> editor;
-          const vyr::bench::Timing timing = vyr::bench::Seconds([&] {
-            editor = std::make_unique<OpenEditor>();
-            opened = editor->Open() && opened;
-          });
-          editor.reset();
-          return timing;
-        },
-        [&] { return vyr::bench::Seconds([&] { benchmark::DoNotOptimize(ReadItemTable(work.Data)); }); });
-    if (!opened) state.SkipWithError("the editor did not show its grid");
+    const vyr::bench::MedianPair pair = OpenInTurns(work, opened);
     ReportPair(state, "editor open, 5,000 items", "vs_table_read", pair);
+    vyr::bench::AddStarterItems(work, 3 * kItems, kItems + 1);
+    const vyr::bench::MedianPair larger = OpenInTurns(work, opened);
+    vyr::bench::PrintRatio("editor open, 20,000 items", larger, 1.5);
+    state.counters["vs_table_read_20000"] = larger.Ratio();
+    if (!opened) state.SkipWithError("the editor did not show its grid");
   }
   ReportMemory(state, "editor open", memory);
+  vyr::bench::RestoreWorkCopy(work.Data);
 }
 BENCHMARK(EditorWindowOpen)->Unit(benchmark::kMillisecond)->Iterations(1);
 

@@ -25,6 +25,7 @@
 #include <string>
 #include <vector>
 
+#include "BenchMessages.h"
 #include "BenchRegistry.h"
 #include "BenchTiming.h"
 #include "BenchWindows.h"
@@ -200,6 +201,7 @@ void FileMgrCursorMemory(benchmark::State& state) {
       while (std::fgets(line, sizeof line, child)) {
         const std::string text(line);
         const std::size_t at = text.find("peak growth ");
+        if (vyr::bench::PassChildLine(text)) continue;
         if (text.find("table cursor memory") == std::string::npos || at == std::string::npos) continue;
         std::fputs(line, stdout);
         growths.push_back(std::atol(text.c_str() + at + 12));

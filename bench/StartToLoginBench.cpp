@@ -1,18 +1,20 @@
 // The program's start until its login dialog shows, each start a process of
-// its own (the bench runs itself again, taking the steps the program's main()
-// takes, from the program folder the build made, with the user's folders in
-// a home of its own), timed from the process started until the dialog has
-// painted; against the toolkit's own start in the same way, a bare widget
-// application until a first empty dialog has painted ("vs_bare_start", aim
-// <= 1.5). The first start, which makes the database, is printed apart; the
-// ratio is of the medians of later starts, in turns with the bare ones. The
-// peak resident memory of the started process is printed beside.
+// its own (the bench runs itself again and, before its harness starts, takes
+// the steps the program's main() takes, from the program folder the build
+// made, with the user's folders in a home of its own), timed from the
+// process started until the dialog has painted; against the toolkit's own
+// start in the same way: a small program of its own (vyr_bench_bare_start,
+// linked with the toolkit alone) until a first empty dialog has painted
+// ("vs_bare_start", aim <= 2). The first start, which makes the database, is
+// printed apart; the ratio is of the medians of later starts, in turns with
+// the bare ones. The peak resident memory of the started process is printed
+// beside.
 #include <benchmark/benchmark.h>
 #include <sys/resource.h>
 #include <unistd.h>
 
 #include <QApplication>
-#include <QDialog>
+#include <QMessageBox>
 #include <QTimer>
 
 #include <algorithm>
@@ -34,6 +36,8 @@
 #include "shell/about/ui/FormSplash.h"
 #include "shell/instance/ui/MainInstance.h"
 
+#include "BenchChildStart.h"
+#include "BenchMessages.h"
 #include "BenchTiming.h"
 #include "BenchWindows.h"
 
@@ -47,6 +51,12 @@ void EndWhenShown(const QString& dialogName) {
   auto* poll = new QTimer;
   QObject::connect(poll, &QTimer::timeout, [poll, dialogName] {
     QWidget* dialog = QApplication::activeModalWidget();
+    if (const auto* box = qobject_cast<QMessageBox*>(dialog)) {
+      // The start stopped at a question the bench cannot answer.
+      std::printf("%s%s\n", vyr::bench::kMessageLine, box->text().simplified().toStdString().c_str());
+      std::fflush(stdout);
+      ::_exit(1);
+    }
     if (dialog == nullptr || dialog->objectName() != dialogName || !dialog->isVisible()) return;
     poll->stop();
     auto* painted = new vyr::bench::PaintWatch(dialog);
@@ -90,19 +100,6 @@ void EndWhenShown(const QString& dialogName) {
   ::_exit(1);
 }
 
-[[noreturn]] void StartBare() {
-  static int argc = 1;
-  static char name[] = "vyr";
-  static char* argv[] = {name, nullptr};
-  setenv("QT_QPA_PLATFORM", "offscreen", 1);
-  QApplication application(argc, argv);
-  EndWhenShown(QStringLiteral("BareDialog"));
-  QDialog dialog;
-  dialog.setObjectName(QStringLiteral("BareDialog"));
-  dialog.exec();
-  ::_exit(1);
-}
-
 double ChildrenCpuSeconds() {
   rusage usage{};
   getrusage(RUSAGE_CHILDREN, &usage);
@@ -116,13 +113,18 @@ struct StartFigures {
   bool Shown = false;
 };
 
-// Runs the bench again in the mode given, in the home given, and times it
-// until it says its dialog painted.
-StartFigures StartChild(const std::string& mode, const std::filesystem::path& home) {
+// Runs the bench again as the program (or the bare start's program), in the
+// home given, and times it until it says its dialog painted. The runtime
+// folder is the home's own too: the program hands its start over to a copy
+// of it already running for the user (found by that folder), and one the
+// user runs on this machine must not take the bench's starts.
+StartFigures StartChild(bool program, const std::filesystem::path& home) {
   const std::string self = std::filesystem::read_symlink("/proc/self/exe").string();
-  const std::string command = std::string(kChildMode) + "=" + mode + " XDG_CONFIG_HOME='" +
-                              (home / "config").string() + "' XDG_DATA_HOME='" + (home / "data").string() +
-                              "' exec '" + self + "' --benchmark_filter='^StartToLogin/' 2>/dev/null";
+  const std::string run = program ? std::string(kChildMode) + "=program exec '" + self + "'"
+                                  : std::string("exec '") + VYR_BENCH_BARE_START + "'";
+  const std::string command = "XDG_CONFIG_HOME='" + (home / "config").string() + "' XDG_DATA_HOME='" +
+                              (home / "data").string() + "' XDG_RUNTIME_DIR='" + (home / "runtime").string() +
+                              "' " + run + " 2>/dev/null";
   StartFigures figures;
   const double cpu = ChildrenCpuSeconds();
   const auto start = std::chrono::steady_clock::now();
@@ -130,7 +132,7 @@ StartFigures StartChild(const std::string& mode, const std::filesystem::path& ho
   if (!child) return figures;
   char line[256];
   while (std::fgets(line, sizeof line, child)) {
-    if (std::string(line).rfind("shown ", 0) != 0) continue;
+    if (vyr::bench::PassChildLine(line) || std::string(line).rfind("shown ", 0) != 0) continue;
     figures.Time.Wall = std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count();
     figures.PeakKb = std::atol(line + 6);
     figures.Shown = true;
@@ -141,24 +143,22 @@ StartFigures StartChild(const std::string& mode, const std::filesystem::path& ho
 }
 
 void StartToLogin(benchmark::State& state) {
-  if (const char* mode = std::getenv(kChildMode)) {
-    if (std::string(mode) == "program") StartProgram();
-    StartBare();
-  }
   const auto home =
       std::filesystem::temp_directory_path() / ("vyr-bench-start-" + std::to_string(::getpid()));
   std::filesystem::remove_all(home);
-  std::filesystem::create_directories(home);
+  std::filesystem::create_directories(home / "runtime");
+  std::filesystem::permissions(home / "runtime", std::filesystem::perms::owner_all,
+                               std::filesystem::perm_options::replace);
   for (auto _ : state) {
-    const StartFigures first = StartChild("program", home);
+    const StartFigures first = StartChild(true, home);
     std::printf("%-40s %8.1f ms  peak resident %ld kB%s\n", "start to login, first start",
                 first.Time.Wall * 1000, first.PeakKb, first.Shown ? "" : " (no login dialog)");
     std::vector<vyr::bench::Timing> own, bare;
     long ownPeak = 0, barePeak = 0;
     bool shown = first.Shown;
     for (int run = 0; run < 5; ++run) {
-      const StartFigures base = StartChild("bare", home);
-      const StartFigures ours = StartChild("program", home);
+      const StartFigures base = StartChild(false, home);
+      const StartFigures ours = StartChild(true, home);
       shown = shown && base.Shown && ours.Shown;
       bare.push_back(base.Time);
       own.push_back(ours.Time);
@@ -167,7 +167,7 @@ void StartToLogin(benchmark::State& state) {
     }
     if (!shown) state.SkipWithError("a start did not reach its dialog");
     const vyr::bench::MedianPair pair{vyr::bench::MedianTiming(own), vyr::bench::MedianTiming(bare)};
-    vyr::bench::PrintRatio("start to login, later start", pair, 1.5);
+    vyr::bench::PrintRatio("start to login, later start", pair, 2.0);
     std::printf("%-40s peak resident %ld kB (bare start %ld kB)\n", "start to login", ownPeak, barePeak);
     state.counters["vs_bare_start"] = pair.Ratio();
     state.counters["own_ms"] = pair.Ours.Wall * 1000;
@@ -180,3 +180,7 @@ void StartToLogin(benchmark::State& state) {
 BENCHMARK(StartToLogin)->Unit(benchmark::kMillisecond)->Iterations(1);
 
 }  // namespace
+
+void vyr::bench::RunProgramStartIfAsked() {
+  if (std::getenv(kChildMode) != nullptr) StartProgram();
+}

@@ -66,14 +66,19 @@ std::vector<std::string> Dialect::CreateTableSql(const TableDef& def) const {
   }
   for (const IndexDef& index : def.Indexes) {
     if (index.Primary) continue;
-    std::string columns;
-    for (const std::string& name : SplitFieldList(index.Fields))
-      AppendListItem(columns, IndexColumn(name, index), ", ");
     statements.push_back(std::string("CREATE ") + (index.Unique ? "UNIQUE " : "") + "INDEX " +
-                         Quote(IndexName(def.Name, index.Name)) + " ON " + Quote(def.Name) + " (" + columns +
-                         ")" + IndexOptions(index));
+                         Quote(IndexName(def.Name, index.Name)) + " ON " + Quote(def.Name) + " " +
+                         IndexColumnsSql(index));
   }
   return statements;
+}
+
+std::string Dialect::IndexColumnsSql(const IndexDef& index) const {
+  std::string columns;
+  for (const std::string& name : SplitFieldList(index.Fields))
+    AppendListItem(columns, IndexColumn(name, index), ", ");
+  if (!index.Unique && !RowIdIndexTail().empty()) AppendListItem(columns, RowIdIndexTail(), ", ");
+  return "(" + columns + ")" + IndexOptions(index);
 }
 
 std::string Dialect::RenameTableSql(const std::string& table, const std::string& newName) const {

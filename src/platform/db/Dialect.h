@@ -47,6 +47,16 @@ class Dialect {
   virtual std::string IndexColumn(const std::string& field, const IndexDef& index) const;
   // Appended to CREATE INDEX.
   virtual std::string IndexOptions(const IndexDef&) const { return {}; }
+  // The column list of an index in parentheses with its options, as CREATE
+  // INDEX and ALTER TABLE … ADD INDEX take it: a non-unique index ends in
+  // the row identity where the engine does not put it there itself.
+  std::string IndexColumnsSql(const IndexDef& index) const;
+  // The row identity's column as the last column of a non-unique index; empty
+  // where every index ends in the row identity already (the local engine's
+  // rowid). The cursors order rows of equal values by the row identity, so
+  // with it the index serves such an order, and a page of it is read from
+  // the index instead of sorting the whole table.
+  virtual std::string RowIdIndexTail() const { return {}; }
   // A text expression compared with ASCII letters folded to lower case and
   // every other byte as it is, the order of a case-insensitive index.
   // Compare it with values folded by AsciiLower.
@@ -98,6 +108,7 @@ class MariaDbDialect : public Dialect {
   std::string ModifyColumnSql(const std::string& table, const FieldDef& field,
                               const std::string& defaultSql) const override;
   std::string RowIdExpression() const override;
+  std::string RowIdIndexTail() const override { return RowIdExpression(); }
   std::string ForUpdateClause() const override { return " FOR UPDATE"; }
   int KeyViolationCode() const override;
   std::vector<std::string> AdaptSql(std::string_view sql) const override;

@@ -548,7 +548,12 @@ class MariaDbConnection : public Connection {
         indexes.push_back(index);
       }
       IndexDef& index = indexes.back();
-      AppendListItem(index.Fields, std::string(stmt->Column(2).Bytes), ";");
+      const std::string column(stmt->Column(2).Bytes);
+      // The row identity a non-unique index ends in is the layer's, none of
+      // the program's fields: a table made again from these indexes gets it
+      // back from the dialect.
+      if (SameName(column, kRowIdColumn)) continue;
+      AppendListItem(index.Fields, column, ";");
       if (stmt->Column(3).Bytes == "D") index.Descending = true;
       if (stmt->Column(4).Bytes == kFoldedIndexComment) index.CaseInsensitive = true;
     }

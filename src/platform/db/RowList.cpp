@@ -58,15 +58,59 @@ RowData RowList::PlaceIdentity(std::int64_t id) {
   return RowData::Place(Allocate(size), size, &value, 1);
 }
 
+std::size_t RowList::StartOf(std::size_t b) const {
+  std::size_t sum = 0;
+  for (std::size_t k = b; k > 0; k &= k - 1) sum += sizeTree_[k - 1];
+  return sum;
+}
+
+void RowList::ChangeBlockSize(std::size_t b, bool grew) {
+  for (std::size_t k = b + 1; k <= sizeTree_.size(); k += k & (~k + 1)) {
+    if (grew)
+      ++sizeTree_[k - 1];
+    else
+      --sizeTree_[k - 1];
+  }
+}
+
+void RowList::AddBlockToTree() {
+  // Entry n sums the blocks n - lowbit(n) + 1 … n (from 1); the new block n
+  // is empty, so it holds those before it.
+  const std::size_t n = sizeTree_.size() + 1;
+  sizeTree_.push_back(StartOf(n - 1) - StartOf(n - (n & (~n + 1))));
+}
+
+void RowList::RebuildTree() {
+  sizeTree_.assign(blocks_.size(), 0);
+  for (std::size_t k = 1; k <= sizeTree_.size(); ++k) {
+    sizeTree_[k - 1] += blocks_[k - 1].Size();
+    const std::size_t parent = k + (k & (~k + 1));
+    if (parent <= sizeTree_.size()) sizeTree_[parent - 1] += sizeTree_[k - 1];
+  }
+}
+
 std::size_t RowList::BlockOf(std::size_t i) {
   const std::size_t blocks = blocks_.size();
-  if (lastBlock_ < blocks && i >= starts_[lastBlock_]) {
-    if (i < starts_[lastBlock_] + blocks_[lastBlock_].Size()) return lastBlock_;
-    if (lastBlock_ + 1 < blocks && i < starts_[lastBlock_ + 1] + blocks_[lastBlock_ + 1].Size())
+  if (lastBlock_ < blocks && i >= lastStart_) {
+    const std::size_t next = lastStart_ + blocks_[lastBlock_].Size();
+    if (i < next) return lastBlock_;
+    if (lastBlock_ + 1 < blocks && i < next + blocks_[lastBlock_ + 1].Size()) {
+      lastStart_ = next;
       return ++lastBlock_;
+    }
   }
-  lastBlock_ =
-      static_cast<std::size_t>(std::upper_bound(starts_.begin(), starts_.end(), i) - starts_.begin()) - 1;
+  // The last block whose start is at most i: down the tree from its
+  // largest step.
+  std::size_t block = 0, start = 0;
+  std::size_t step = 1;
+  while (step * 2 <= blocks) step *= 2;
+  for (; step > 0; step /= 2)
+    if (block + step <= blocks && start + sizeTree_[block + step - 1] <= i) {
+      block += step;
+      start += sizeTree_[block - 1];
+    }
+  lastBlock_ = block;
+  lastStart_ = start;
   return lastBlock_;
 }
 
@@ -82,11 +126,11 @@ RowData& RowList::Find(std::size_t i) {
   const std::size_t b = BlockOf(i);
   Block& block = blocks_[b];
   Unpack(block);
-  return block.Rows[i - starts_[b]];
+  return block.Rows[i - lastStart_];
 }
 
 void RowList::StartBlock() {
-  starts_.push_back(count_);
+  AddBlockToTree();
   blocks_.emplace_back();
 }
 
@@ -101,6 +145,7 @@ std::vector<RowData>& RowList::AppendBlock() {
 void RowList::Append(RowData row) {
   ++version_;
   AppendBlock().push_back(std::move(row));
+  ChangeBlockSize(blocks_.size() - 1, true);
   ++count_;
 }
 
@@ -109,6 +154,7 @@ void RowList::AppendRead(Statement& statement, std::size_t columns) {
   const std::vector<DbValueView>& views = ColumnViews(statement, columns);
   const std::size_t size = RowData::EncodedSize(views.data(), views.size());
   AppendBlock().push_back(RowData::Place(Allocate(size), size, views.data(), views.size()));
+  ChangeBlockSize(blocks_.size() - 1, true);
   ++count_;
 }
 
@@ -125,6 +171,7 @@ void RowList::AppendIdentity(std::int64_t id) {
     blocks_.back().Ids.reserve(kBlockRows);
   }
   blocks_.back().Ids.push_back(id);
+  ChangeBlockSize(blocks_.size() - 1, true);
   ++count_;
 }
 
@@ -137,15 +184,16 @@ void RowList::InsertAt(std::size_t at, RowData row) {
   const std::size_t block = BlockOf(at);
   Unpack(blocks_[block]);
   std::vector<RowData>& rows = blocks_[block].Rows;
-  rows.insert(rows.begin() + static_cast<std::ptrdiff_t>(at - starts_[block]), std::move(row));
+  rows.insert(rows.begin() + static_cast<std::ptrdiff_t>(at - lastStart_), std::move(row));
   ++count_;
-  for (std::size_t b = block + 1; b < starts_.size(); ++b) ++starts_[b];
+  ChangeBlockSize(block, true);
   if (rows.size() < 2 * kBlockRows) return;
   Block tail;
   tail.Rows.assign(std::make_move_iterator(rows.begin() + kBlockRows), std::make_move_iterator(rows.end()));
   rows.erase(rows.begin() + kBlockRows, rows.end());
   blocks_.insert(blocks_.begin() + static_cast<std::ptrdiff_t>(block) + 1, std::move(tail));
-  starts_.insert(starts_.begin() + static_cast<std::ptrdiff_t>(block) + 1, starts_[block] + kBlockRows);
+  // Once every kBlockRows rows put into a block; the block looked up keeps its start.
+  RebuildTree();
 }
 
 void RowList::EraseAt(std::size_t at) {
@@ -153,13 +201,14 @@ void RowList::EraseAt(std::size_t at) {
   const std::size_t block = BlockOf(at);
   Unpack(blocks_[block]);
   std::vector<RowData>& rows = blocks_[block].Rows;
-  rows.erase(rows.begin() + static_cast<std::ptrdiff_t>(at - starts_[block]));
+  rows.erase(rows.begin() + static_cast<std::ptrdiff_t>(at - lastStart_));
   --count_;
-  for (std::size_t b = block + 1; b < starts_.size(); ++b) --starts_[b];
+  ChangeBlockSize(block, false);
   if (rows.empty()) {
     blocks_.erase(blocks_.begin() + static_cast<std::ptrdiff_t>(block));
-    starts_.erase(starts_.begin() + static_cast<std::ptrdiff_t>(block));
+    RebuildTree();
     lastBlock_ = 0;
+    lastStart_ = 0;
   }
 }
 
@@ -171,9 +220,10 @@ void RowList::Replace(std::size_t i, RowData row) {
 void RowList::DropRows() {
   ++version_;
   blocks_.clear();
-  starts_.clear();
+  sizeTree_.clear();
   count_ = 0;
   lastBlock_ = 0;
+  lastStart_ = 0;
 }
 
 void RowList::Clear() {

@@ -73,8 +73,8 @@ class RowList {
   RowData& At(std::size_t i) {
     if (lastBlock_ < blocks_.size()) {
       std::vector<RowData>& rows = blocks_[lastBlock_].Rows;
-      const std::size_t offset = i - starts_[lastBlock_];
-      if (i >= starts_[lastBlock_] && offset < rows.size()) return rows[offset];
+      const std::size_t offset = i - lastStart_;
+      if (i >= lastStart_ && offset < rows.size()) return rows[offset];
     }
     return Find(i);
   }
@@ -92,13 +92,25 @@ class RowList {
   char* Allocate(std::size_t bytes);
   RowData PlaceIdentity(std::int64_t id);
 
-  // starts_[b] is the position of the first row of blocks_[b].
+  // The position of the first row of block b: the sizes of the blocks
+  // before it, summed in the tree.
+  std::size_t StartOf(std::size_t b) const;
+  // The block's size grew or shrank by one row.
+  void ChangeBlockSize(std::size_t b, bool grew);
+  // The tree for a block just added at the end (empty), or made anew.
+  void AddBlockToTree();
+  void RebuildTree();
+
   std::vector<Block> blocks_;
-  std::vector<std::size_t> starts_;
+  // A Fenwick tree over the blocks' sizes: a row put between two others
+  // changes a few of its sums, not the start of every block after it, so a
+  // long run of such rows stays linear in the rows.
+  std::vector<std::size_t> sizeTree_;
   std::size_t count_ = 0;
   std::uint64_t version_ = 0;
   // The block the last lookup found: a walk stays in it or goes to the next.
   std::size_t lastBlock_ = 0;
+  std::size_t lastStart_ = 0;  // the position of its first row
   // The shared storage: pieces filled front to back, never moved.
   std::vector<std::unique_ptr<char[]>> pieces_;
   char* free_ = nullptr;

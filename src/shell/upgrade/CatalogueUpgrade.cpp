@@ -12,6 +12,7 @@
 #include "platform/db/Engine.h"
 #include "platform/text/Big5.h"
 #include "platform/text/TextCodec.h"
+#include "shell/upgrade/IndexUpgrades.h"
 
 namespace vyr {
 
@@ -242,6 +243,7 @@ std::vector<std::string> WalkCatalogue(UpgradePass& pass, ColumnWork work) {
         CreateMissingTable(pass, def, log);
       }
     }
+    BringIndexesToRowIdentity(pass, log);
   }
   if (!log.empty()) WriteUpgradeLog(DatabaseText(*pass.Db), log);
   return log;

@@ -72,6 +72,15 @@ TEST(DialectTest, CreateTableTextsPerEngine) {
       "`FieldNo` SMALLINT NOT NULL, `Hide` ENUM('F','T'), `Data` "
       "MEDIUMTEXT, PRIMARY KEY (`Type`, `FieldNo`)) ENGINE=InnoDB DEFAULT CHARSET=utf8mb4 "
       "COLLATE=utf8mb4_bin");
+  // On the server a non-unique index ends in the row identity, which orders
+  // rows of equal values; a unique one needs no tie-break.
+  def.Index("TypeUnique", "Type;Hide", false, false, true);
+  const std::vector<std::string> server = MariaDbDialect().CreateTableSql(def);
+  EXPECT_EQ(
+      std::vector<std::string>(server.begin() + 1, server.end()),
+      (std::vector<std::string>{
+          "CREATE INDEX `FieldNoR` ON `CB22D` (`Type` DESC, `FieldNo` DESC, `VyrRowId`) COMMENT 'NOCASE'",
+          "CREATE UNIQUE INDEX `TypeUnique` ON `CB22D` (`Type`, `Hide`)"}));
   TableDef body;
   body.Name = "Item";
   body.Field("F1", FieldKind::String, 4);

@@ -225,7 +225,8 @@ TEST(TableDefinitionCheck, RefusesWhatWouldBreakTheDdl) {
   EXPECT_EQ(ddl[0].find("CREATE TABLE `Goods` ("), 0u);
   EXPECT_NE(ddl[0].find("ENGINE=InnoDB"), std::string::npos);
   EXPECT_EQ(ddl[0].find("MyISAM"), std::string::npos);
-  EXPECT_EQ(ddl[1], "CREATE INDEX `ByName` ON `Goods` (`Name`)");
+  // The server's index ends in the row identity the table has.
+  EXPECT_EQ(ddl[1], "CREATE INDEX `ByName` ON `Goods` (`Name`, `VyrRowId`)");
 }
 
 }  // namespace

@@ -8,6 +8,8 @@
 #include <algorithm>
 #include <cstdlib>
 #include <iostream>
+#include <map>
+#include <string>
 
 #include "UpgradeTestSupport.h"
 #include "common/Global.h"
@@ -177,6 +179,48 @@ TEST_P(CatalogueUpgradeTest, TwoWorkstationsStartingAtOnceBothAddTheColumnOnce) 
   const std::vector<std::string> columns = Columns("X903_2nd");
   EXPECT_EQ(std::count(columns.begin(), columns.end(), "Description 0 255"), 1);
   EXPECT_EQ(Rows("X903_2nd"), 1);
+}
+
+// A server database an older build made: its registry indexes end in the
+// key's columns alone, so a listing ordered by the customer and then by the
+// row identity sorts the whole registry. The next start makes them again
+// ending in the row identity (and makes one that is missing), leaves alone
+// an index the firm changed, and the start after changes nothing.
+TEST_P(CatalogueUpgradeTest, ServerIndexesOfAnOlderBuildComeToEndInTheRowIdentity) {
+  if (!Shared()) GTEST_SKIP() << "the local engine's indexes end in the row identity by themselves";
+  ASSERT_TRUE(RunStartupUpgrade());
+  InsertRow("FileMgr", {{"FilePath", "/d/"}, {"FileName", "A1"}, {"OPName", "AMY"}, {"Customer", "C1"}});
+  for (const char* change :
+       {"DROP INDEX `CustomerKey`, ADD INDEX `CustomerKey` (`Customer`, `FileName`)", "DROP INDEX `OPKey`",
+        "DROP INDEX `IETypeKey`, ADD INDEX `IETypeKey` (`IEType`)"})
+    db->Conn().Execute(std::string("ALTER TABLE `FileMgr` ") + change);
+  db->ForgetSchema();
+  ASSERT_TRUE(RunStartupUpgrade());
+  EXPECT_TRUE(ui->Messages().empty()) << ui->Texts().front();
+  std::map<std::string, std::string> indexes;
+  auto read = db->Conn().Prepare(
+      "SELECT INDEX_NAME, COLUMN_NAME FROM information_schema.STATISTICS WHERE TABLE_SCHEMA = DATABASE() "
+      "AND TABLE_NAME = 'FileMgr' ORDER BY INDEX_NAME, SEQ_IN_INDEX");
+  while (read->Step())
+    AppendListItem(indexes[std::string(read->Column(0).Bytes)], read->Column(1).Bytes, ";");
+  EXPECT_EQ(indexes["CustomerKey"], "Customer;FileName;VyrRowId");
+  EXPECT_EQ(indexes["OPKey"], "OPName;FileName;VyrRowId");
+  EXPECT_EQ(indexes["IETypeKey"], "IEType");
+  EXPECT_EQ(indexes["AppNoKey"], "AppNo;VyrRowId");
+  // The program's view of an index names its own fields only.
+  const std::vector<IndexDef> programView = db->Conn().Indexes("FileMgr");
+  const auto customerKey = std::find_if(programView.begin(), programView.end(),
+                                        [](const IndexDef& index) { return index.Name == "CustomerKey"; });
+  ASSERT_NE(customerKey, programView.end());
+  EXPECT_EQ(customerKey->Fields, "Customer;FileName");
+  EXPECT_EQ(Rows("FileMgr"), 1);
+  const std::string log = Big5ToUtf8(UpgradeLog());
+  for (const char* line : {"重建索引 FileMgr.CustomerKey", "重建索引 FileMgr.OPKey"})
+    EXPECT_NE(log.find(line), std::string::npos) << line << "\n" << log;
+  EXPECT_EQ(log.find("IETypeKey"), std::string::npos) << log;
+
+  ASSERT_TRUE(RunStartupUpgrade());
+  EXPECT_EQ(Big5ToUtf8(UpgradeLog()), log);
 }
 
 INSTANTIATE_TEST_SUITE_P(Engines, CatalogueUpgradeTest, ::testing::Values("SQLite", "MariaDB"), EngineName);
