@@ -5,15 +5,12 @@
 // the same statement in the same order (its first page, 128 rows, and the
 // count: "vs raw first screen", aim <= 1.5 on MariaDB at 400,000 rows);
 // Ctrl+End on the open window against the raw client reading the same
-// listing to its end with the count (aim <= 1.5). On SQLite the window lists through a table cursor; on MariaDB
-// (the test server of make bench, VYR_TEST_MARIADB_SOCKET) through the
-// statement read a page at a time, rows of equal values in the order of the
-// row identity as the window keeps them.
-// Each size runs in a process of its own (the bench runs itself again with
-// VYR_BENCH_REGISTRY_ROWS), so that the growth of the peak resident memory
-// while the window opens shows what a row it has not shown costs; the last
-// line sets the two sizes side by side: the first screen at 400,000 rows
-// against 100,000 (aim <= 1.3).
+// listing to its end with the count (aim <= 1.5). On SQLite the window lists through a table cursor; on
+// MariaDB (the test server of make bench, VYR_TEST_MARIADB_SOCKET) through the statement read a page at a
+// time, rows of equal values in the order of the row identity as the window keeps them. Each size runs in a
+// process of its own (the bench runs itself again with VYR_BENCH_REGISTRY_ROWS), so that the growth of the
+// peak resident memory while the window opens shows what a row it has not shown costs; the last line sets the
+// two sizes side by side: the first screen at 400,000 rows against 100,000 (aim <= 1.3).
 #include <benchmark/benchmark.h>
 #include <mysql.h>
 #include <sqlite3.h>
