@@ -180,14 +180,25 @@ void WritePackingRows(Table& packing, const std::vector<std::string>& details, c
   }
 }
 
-// One invoice line into its data file; false when nothing was written.
-bool ImportInvoice(const std::string& line, const BrevanSettings& settings,
-                   const std::vector<std::string>& details, const std::vector<std::string>& packingDetails) {
+// What became of the invoices' data files, for the closing message.
+struct InvoiceOutcomes {
+  int Written = 0;
+  std::vector<std::string> Unsaved, Unregistered;
+};
+
+// One invoice line into its data file, noted in outcomes. A line whose
+// number cannot name a file has been refused with its own message.
+void ImportInvoice(const std::string& line, const BrevanSettings& settings,
+                   const std::vector<std::string>& details, const std::vector<std::string>& packingDetails,
+                   InvoiceOutcomes& outcomes) {
   const std::string key = FixedColumns(line, 1, 10);
-  if (!CheckImportedFileName(key)) return false;
+  if (!CheckImportedFileName(key)) return;
   const std::string source = AddPathBackslash(Global.WorkSourcePath);
   const std::string path = settings.DataFolder + key + ".DBD";
-  if (!StartImportWorkFolder(source)) return false;
+  if (!StartImportWorkFolder(source)) {
+    outcomes.Unsaved.push_back(path);
+    return;
+  }
   const bool existing = LocalFileExists(path);
   if (existing) datasave::ReadDBDToFolder(path, source, false, false);
   if (!existing) RunNewFileFormulas(source);
@@ -221,9 +232,13 @@ bool ImportInvoice(const std::string& line, const BrevanSettings& settings,
   Global.SaveOriginTag = "Brevan.OkBtnClick";
   const bool saved = datasave::SaveFolderToDBD(source, path, false, true, false, true, false, false);
   ClearWorkFolder(source);
-  if (!saved) return false;
-  RegisterExportDataFile({settings.DataFolder, key, customer, true, dated ? date : 0});
-  return true;
+  if (!saved) {
+    outcomes.Unsaved.push_back(path);
+    return;
+  }
+  if (!RegisterExportDataFile({settings.DataFolder, key, customer, true, dated ? date : 0}))
+    outcomes.Unregistered.push_back(path);
+  ++outcomes.Written;
 }
 
 }  // namespace
@@ -292,12 +307,15 @@ int ImportBrevanFiles(BrevanSettings& settings) {
     ShowMessageBox(LocalizeWording("讀取原始文字檔時發生錯誤 !"_b5), mtWarning, mbOK);
     return -1;
   }
-  int written = 0;
+  InvoiceOutcomes outcomes;
   for (const std::string& line : invoices)
-    if (!Trim(line).empty() && ImportInvoice(line, settings, details, packingDetails)) ++written;
+    if (!Trim(line).empty()) ImportInvoice(line, settings, details, packingDetails, outcomes);
   StoreBrevanSettings(settings);
-  ShowMessageBox(LocalizeWording("匯入完成"_b5), mtInformation, mbOK);
-  return written;
+  const bool complete = outcomes.Unsaved.empty() && outcomes.Unregistered.empty();
+  ShowMessageBox(CustomerImportReport("下列發票的資料檔無法儲存，沒有匯入："_b5, outcomes.Unsaved,
+                                      outcomes.Unregistered, {}),
+                 complete ? mtInformation : mtWarning, mbOK);
+  return outcomes.Written;
 }
 
 }  // namespace vyr::exchange

@@ -30,8 +30,10 @@ void StoreBrevanSettings(const BrevanSettings& settings);
 
 // The import of the form's OK (the folders get their trailing delimiter):
 // checks the folders and files with their messages, writes one data file per
-// invoice line and ends with "匯入完成". Returns the number of data files
-// written; -1 when it stopped before writing any.
+// invoice line and ends with the closing message of CustomerImportReport
+// (the invoices' data files not saved, or saved but not registered, are
+// named there). Returns the number of data files written; -1 when it stopped
+// before writing any.
 int ImportBrevanFiles(BrevanSettings& settings);
 
 }  // namespace vyr::exchange

@@ -73,4 +73,26 @@ bool RegisterExportDataFile(const ImportedFileRow& row) {
   }
 }
 
+std::string CustomerImportReport(const std::string& unsavedHeading, const std::vector<std::string>& unsaved,
+                                 const std::vector<std::string>& unregistered,
+                                 const std::vector<std::string>& replaced) {
+  std::string text;
+  if (unsaved.empty() && unregistered.empty()) {
+    text = LocalizeWording("匯入完成"_b5);
+  } else if (!unsaved.empty()) {
+    text = LocalizeWording(unsavedHeading);
+    for (const std::string& path : unsaved) text += "\r\n" + path;
+  }
+  if (!unregistered.empty()) {
+    if (!text.empty()) text += "\r\n\r\n";
+    text += LocalizeWording("下列資料檔已儲存，但無法登錄到檔案管理："_b5);
+    for (const std::string& path : unregistered) text += "\r\n" + path;
+  }
+  if (!replaced.empty()) {
+    text += "\r\n\r\n" + LocalizeWording("下列資料含有中文碼沒有的字元，已用 ? 代替："_b5);
+    for (const std::string& value : replaced) text += "\r\n" + value;
+  }
+  return text;
+}
+
 }  // namespace vyr::exchange

@@ -4,6 +4,7 @@
 #pragma once
 
 #include <string>
+#include <vector>
 
 #include "platform/system/DateTime.h"
 
@@ -32,5 +33,14 @@ struct ImportedFileRow {
   TDateTime AppDate = 0;
 };
 bool RegisterExportDataFile(const ImportedFileRow& row);
+
+// The closing message of an import: under unsavedHeading the data files that
+// could not be saved, then those saved that the file registry could not take
+// (the import is not said to be complete while either list has a file), then
+// the values written with "?" for characters Big5 lacks; "匯入完成" alone when
+// there is none of them.
+std::string CustomerImportReport(const std::string& unsavedHeading, const std::vector<std::string>& unsaved,
+                                 const std::vector<std::string>& unregistered,
+                                 const std::vector<std::string>& replaced);
 
 }  // namespace vyr::exchange

@@ -100,23 +100,7 @@ int ImportPlenFile(PlenSettings& settings) {
 std::string PlenImportReport(const std::vector<std::string>& unsaved,
                              const std::vector<std::string>& replaced,
                              const std::vector<std::string>& unregistered) {
-  std::string text;
-  if (unsaved.empty() && unregistered.empty()) {
-    text = LocalizeWording("匯入完成"_b5);
-  } else if (!unsaved.empty()) {
-    text = LocalizeWording("下列交貨單的資料檔無法儲存，沒有匯入："_b5);
-    for (const std::string& path : unsaved) text += "\r\n" + path;
-  }
-  if (!unregistered.empty()) {
-    if (!text.empty()) text += "\r\n\r\n";
-    text += LocalizeWording("下列資料檔已儲存，但無法登錄到檔案管理："_b5);
-    for (const std::string& path : unregistered) text += "\r\n" + path;
-  }
-  if (!replaced.empty()) {
-    text += "\r\n\r\n" + LocalizeWording("下列資料含有中文碼沒有的字元，已用 ? 代替："_b5);
-    for (const std::string& value : replaced) text += "\r\n" + value;
-  }
-  return text;
+  return CustomerImportReport("下列交貨單的資料檔無法儲存，沒有匯入："_b5, unsaved, unregistered, replaced);
 }
 
 }  // namespace vyr::exchange

@@ -46,11 +46,9 @@ PlenSettings LoadPlenSettings();
 // writing any.
 int ImportPlenFile(PlenSettings& settings);
 
-// The closing message: the data files that could not be saved (then the
-// import is not said to be complete), those saved that the file registry
-// could not take (neither then complete), and the values written with "?" for
-// characters Big5 lacks, each after its delivery-note number; "匯入完成"
-// alone when neither.
+// The closing message (CustomerImportReport) under the heading of the
+// delivery notes that could not be saved; each replaced value follows its
+// delivery-note number.
 std::string PlenImportReport(const std::vector<std::string>& unsaved,
                              const std::vector<std::string>& replaced,
                              const std::vector<std::string>& unregistered);

@@ -126,6 +126,27 @@ TEST_F(BrevanTest, EachInvoiceBecomesARegisteredDataFile) {
   EXPECT_EQ(FileMgrRows(), 1);
 }
 
+// A data file that cannot be saved, or a registry that cannot take it, is
+// named in the closing message instead of "匯入完成".
+TEST_F(BrevanTest, TheClosingMessageNamesFilesNotSavedOrNotRegistered) {
+  const std::string path = settings.DataFolder + "INV0001.DBD";
+  // A folder that bears the data file's name.
+  std::filesystem::create_directories(ToFsPath(path));
+  EXPECT_EQ(exchange::ImportBrevanFiles(settings), 0);
+  std::string closing = ui->Texts().back();
+  EXPECT_EQ(closing, "下列發票的資料檔無法儲存，沒有匯入：\r\n" + Big5ToUtf8(path));
+  EXPECT_EQ(ui->Messages().back().DialogType, mtWarning);
+  EXPECT_EQ(FileMgrRows(), 0);
+
+  std::filesystem::remove(ToFsPath(path));
+  db->DeleteTable("FileMgr");
+  EXPECT_EQ(exchange::ImportBrevanFiles(settings), 1);
+  EXPECT_TRUE(LocalFileExists(path));
+  closing = ui->Texts().back();
+  EXPECT_EQ(closing, "下列資料檔已儲存，但無法登錄到檔案管理：\r\n" + Big5ToUtf8(path));
+  EXPECT_EQ(ui->Messages().back().DialogType, mtWarning);
+}
+
 class PlenTest : public CustomerImportTest {
  protected:
   void SetUp() override {
