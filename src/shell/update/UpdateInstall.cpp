@@ -6,6 +6,7 @@
 
 #include "common/Global.h"
 #include "common/MessageBox.h"
+#include "common/datafile/DataFilePaths.h"
 #include "common/dates/DateFormats.h"
 #include "common/files/FileHelpers.h"
 #include "common/files/Unzip.h"
@@ -74,17 +75,17 @@ bool UpdateSession::ApplyCodeTablePackage() {
     default: return false;
   }
   const std::string name = FileWithoutExtension(package);
-  currentFile_ = name;
   const std::string folder = UpgradeFolder();
   const std::string path = folder + package;
   const UpdateListEntry* entry = LoadSignedList() ? FindListedFile(list_, package) : nullptr;
+  currentFile_ = name;  // after the list, whose own download names it too
   const bool downloaded = entry && FetchVerified(path, package, entry->Sha256, false);
   if (!downloaded) {
     ShowProgress("... 連線失敗，更新沒有完成 ..."_b5);
     return false;
   }
   ShowProgress("... 解壓縮 "_b5 + name + " ...");
-  bool ok = UnzipFileToFolder(path, folder).Ok;
+  bool ok = UnpackDownload(path, folder);
   ForceDeleteFile(path);
   if (ok) {
     if (const std::string forbidden = ForbiddenTableIn(folder); !forbidden.empty()) {
@@ -115,21 +116,33 @@ bool UpdateSession::ApplyCodeTablePackage() {
   return ok;
 }
 
+bool UpdateSession::UnpackDownload(const std::string& zipPath, const std::string& folder) {
+  const UnzipResult unpacked = UnzipFileToFolder(zipPath, folder);
+  if (!unpacked.Ok)
+    ShowMessageBox(
+        LocalizeWording("解壓縮 ["_b5 + NameOfPath(zipPath) + "] 失敗："_b5) + "\r\n" + unpacked.Error,
+        mtError, mbOK);
+  return unpacked.Ok;
+}
+
 bool UpdateSession::InstallTransportTools(const std::string& folder, const std::string& package) {
-  currentFile_ = FileWithoutExtension(package);
   const std::string path = AddPathBackslash(Global.WorkDataPath) + package;
   const UpdateListEntry* entry = LoadSignedList() ? FindListedFile(list_, package) : nullptr;
+  currentFile_ = FileWithoutExtension(package);  // after the list, whose own download names it too
   const bool downloaded = entry && FetchVerified(path, package, entry->Sha256, false);
+  bool installed = false;
   if (downloaded) {
     std::string target = folder;
     if (target.ends_with('/') || target.ends_with('\\')) target.pop_back();
     ShowProgress("... 解壓縮 "_b5 + currentFile_ + " ...");
-    UnzipFileToFolder(path, target);
+    installed = UnpackDownload(path, target);
   }
   ForceDeleteFile(path);
-  ShowProgress(downloaded ? "... "_b5 + currentFile_ + "更新成功 ..."_b5
-                          : "... 連線失敗，更新沒有完成 ..."_b5);
-  return downloaded;
+  if (!downloaded)
+    ShowProgress("... 連線失敗，更新沒有完成 ..."_b5);
+  else
+    ShowProgress("... "_b5 + currentFile_ + (installed ? "更新成功 ..."_b5 : "更新失敗 ..."_b5));
+  return installed;
 }
 
 bool UpdateSession::RefreshTablesFrom(const std::string& folder, const std::string& table) {
@@ -187,7 +200,7 @@ bool UpdateSession::InstallEntry(const UpdateChoice& choice) {
     const std::string zip = entry.Name + ".Zip";
     if (!FetchVerified(folder + zip, zip, entry.Sha256, false)) return false;
     ShowProgress("... 解壓縮 "_b5 + zip + " ...");
-    const bool unpacked = UnzipFileToFolder(folder + zip, folder).Ok;
+    const bool unpacked = UnpackDownload(folder + zip, folder);
     ForceDeleteFile(folder + zip);
     if (unpacked) RefreshTablesFrom(folder, entry.Name);
     return true;
@@ -203,7 +216,7 @@ bool UpdateSession::InstallEntry(const UpdateChoice& choice) {
     target.pop_back();
     if (!FetchVerified(folder + entry.Name, entry.Name, entry.Sha256, false)) return false;
     ShowProgress("... 解壓縮 "_b5 + entry.Name + " ...");
-    UnzipFileToFolder(folder + entry.Name, target);
+    UnpackDownload(folder + entry.Name, target);
     ForceDeleteFile(folder + entry.Name);
     return true;
   }

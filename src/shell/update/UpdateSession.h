@@ -56,6 +56,9 @@ class UpdateSession {
   bool FetchByFTP(const std::string& localPath, const std::string& remoteName, bool takeRemoteDate);
   bool FetchByHttp(const std::string& localPath, const std::string& remoteName);
   bool LoadSignedList();
+  // Unpacks a downloaded package into folder; a package that cannot be
+  // unpacked is named with the reason ("解壓縮 [...] 失敗") and false.
+  bool UnpackDownload(const std::string& zipPath, const std::string& folder);
   bool FetchVerified(const std::string& localPath, const std::string& remoteName, const std::string& digest,
                      bool takeRemoteDate);
   bool InstallEntry(const UpdateChoice& choice);

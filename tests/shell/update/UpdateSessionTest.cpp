@@ -7,6 +7,7 @@
 #include <sodium.h>
 #include <zip.h>
 
+#include <algorithm>
 #include <filesystem>
 #include <map>
 
@@ -171,6 +172,27 @@ TEST_F(UpdateSessionTest, WithoutAnUpdateServerTheCheckSaysSo) {
     EXPECT_EQ(view.progress.back(), "... 尚未設定更新主機 (系統設定 MorvekIP)，無法檢查更新 ...") << host;
   }
   EXPECT_FALSE(UpdateServerSet(ReadUpdateServiceSettings())) << "the default host is the placeholder";
+}
+
+// The transport tools arrive, signed and whole, but cannot be unpacked: the
+// update says it failed and why, instead of saying it succeeded.
+TEST_F(UpdateSessionTest, ToolsThatCannotBeUnpackedAreNotSaidToBeInstalled) {
+  const std::string package = Zip({{"../outside.txt", "x"}});
+  const std::string list =
+      "Issue;;1\r\nPackage;;;;HTTPSSSL.Zip;;2026/12/01;;tools;;;;" + Sha256(package) + "\r\n";
+  StartServices("Yes", Served(list, Sign(list, secretKey), {{"/VYRFTP/HTTPSSSL.Zip", package}}));
+  UpdateSession session(3, view, settings, CurrentUpdateTargets());
+  session.TargetPath = Folder() + "tools/";
+  session.Run();
+  EXPECT_EQ(view.progress.back(), "... HTTPSSSL更新失敗 ...");
+  EXPECT_NE(std::find(view.progress.begin(), view.progress.end(), "正在下載 HTTPSSSL (0k)"),
+            view.progress.end())
+      << "the package's download is named after the package, not after the list";
+  ASSERT_FALSE(ui->Texts().empty());
+  EXPECT_TRUE(ui->Texts().back().starts_with("解壓縮 [HTTPSSSL.Zip] 失敗：\r\n")) << ui->Texts().back();
+  EXPECT_GT(ui->Texts().back().size(), std::string("解壓縮 [HTTPSSSL.Zip] 失敗：\r\n").size())
+      << "with the reason";
+  EXPECT_FALSE(std::filesystem::exists(ToFsPath(Folder() + "outside.txt")));
 }
 
 struct Refusal {
