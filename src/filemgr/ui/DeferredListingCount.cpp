@@ -57,8 +57,11 @@ bool DeferredListingCount::eventFilter(QObject* watched, QEvent* event) {
     QMetaObject::invokeMethod(
         this,
         [this, listing] {
-          // A window closed before its count came takes it when asked.
-          if (listing == listing_ && grid_.isVisible()) RunNow();
+          if (listing != listing_) return;
+          queued_ = false;
+          // A window closed before its count came takes it when asked, or
+          // after its next paint.
+          if (grid_.isVisible()) RunNow();
         },
         Qt::QueuedConnection);
   }
