@@ -18,6 +18,7 @@
 #include <QStackedWidget>
 #include <QToolButton>
 #include <QVBoxLayout>
+#include "filemgr/ui/DeferredListingCount.h"
 #include "filemgr/ui/FileMgrCellDelegate.h"
 #include "filemgr/ui/FileMgrQueryFrm.h"
 #include "filemgr/ui/LoadFileMgrDataFrm.h"
@@ -264,7 +265,8 @@ void TFileMgrQueryFrm::DeleteRegistryRow() {
     ShowDBEngineError("FileQry.Delete", error);
     return;
   }
-  --rowCount_;
+  // A count still to come counts the listing without the row.
+  if (!deferredCount_->Due()) --rowCount_;
   ShowFileCount();
   FileManagerDBGrid->DataChanged();
 }
@@ -377,7 +379,7 @@ void TFileMgrQueryFrm::AddExistingFiles() {
     if (gtm && (path = SaveDataFileCopyAs(path)).empty()) continue;
     const RegisteredFile file = RegisterExistingFile(path, ChosenCustomer(), true);
     if (file.Ok) last = file;
-    if (file.Ok && !file.Existed) ++rowCount_;
+    if (file.Ok && !file.Existed && !deferredCount_->Due()) ++rowCount_;
     ShowFileCount();
     QApplication::processEvents();
     if (stopRequested_) break;

@@ -3,6 +3,7 @@
 #include "edi/etrade/ui/SearchCustomerFrm.h"
 #include "exchange/import/ui/SetToSeaOrAirFrm.h"
 #include "filemgr/tools/ui/QueryYearChooser.h"
+#include "filemgr/ui/DeferredListingCount.h"
 #include "filemgr/ui/FileManagerFrm.h"
 #include "filemgr/ui/FileMgrCellDelegate.h"
 #include "filemgr/ui/FileMgrFilterBar.h"
@@ -80,6 +81,7 @@
 #include "filemgr/ui/X601SplitCommand.h"
 #include "platform/db/Catalogue.h"
 #include "platform/db/DbError.h"
+#include "platform/db/PagedStatement.h"
 #include "platform/db/Query.h"
 #include "platform/report/render/QtTextMeasurer.h"
 #include "platform/system/Clock.h"
@@ -223,6 +225,7 @@ void TFileMgrQueryFrm::BuildControls() {
   FileManagerDBGrid->setItemDelegate(new FileMgrCellDelegate(FileManagerDBGrid, *list_));
   FileManagerDBGrid->OnEditButtonClick = [this](int column) { GridEllipsisClick(column); };
   InstallSortTitleColors(FileManagerDBGrid);
+  deferredCount_ = new DeferredListingCount(*FileManagerDBGrid, [this](int count) { TakeRowCount(count); });
   layout->addWidget(FileManagerDBGrid, 1);
   auto* helpKey = new QShortcut(QKeySequence(Qt::Key_F1), this);
   helpKey->setObjectName("HelpKey");
@@ -638,6 +641,7 @@ void TFileMgrQueryFrm::ReportListingFailure() {
 
 void TFileMgrQueryFrm::RefreshFileList() {
   PostAndCheckCurrentFile();
+  deferredCount_->Drop();
   // The columns are laid out anew from the layout after the listing: the
   // widths the user dragged go into it first.
   TakeColumnWidths();
@@ -657,9 +661,18 @@ void TFileMgrQueryFrm::RefreshFileList() {
     }
   }
   // The count the window shows sizes the grid, which then reads only the
-  // rows it draws instead of counting the listing to its end.
-  rowCount_ = CountFileMgrRows(input);
-  list_->ExpectRecordCount(rowCount_);
+  // rows it draws instead of counting the listing to its end. On the
+  // screen, the first rows show as soon as they are read, sized by the rows
+  // read so far, and the count (a scan of the listing on a firm's server)
+  // comes right after them; a first page that ends the listing is its count.
+  if (list_->CountRowsReadSoFar(static_cast<int>(PagedStatement::kFirstPage))) {
+    rowCount_ = list_->RecordCount();
+  } else if (isVisible()) {
+    deferredCount_->Defer([input] { return CountFileMgrRows(input); });
+  } else {
+    rowCount_ = CountFileMgrRows(input);
+    list_->ExpectRecordCount(rowCount_);
+  }
   FileManagerDBGrid->SetDataSet(list_.get());
   ShowGridColumns();
   SnapshotFileMgrRow(*list_, snapshot_);
@@ -678,8 +691,20 @@ void TFileMgrQueryFrm::FilterChangedRefresh() {
   RefreshFileList();
 }
 
+int TFileMgrQueryFrm::RowCount() {
+  deferredCount_->RunNow();
+  return rowCount_;
+}
+
+void TFileMgrQueryFrm::TakeRowCount(int count) {
+  rowCount_ = count;
+  if (list_->Active()) list_->ExpectRecordCount(count);
+  FileManagerDBGrid->DataChanged();
+  ShowFileCount();
+}
+
 void TFileMgrQueryFrm::ShowFileCount() {
-  CountPanel->setText(rowCount_ > 0
+  CountPanel->setText(rowCount_ > 0 && !deferredCount_->Due()
                           ? QtFromBig5(LocalizeWording("共 "_b5 + std::to_string(rowCount_) + " 筆"_b5))
                           : QString());
 }

@@ -30,6 +30,7 @@ class QToolButton;
 namespace vyr {
 
 class DataSet;
+class DeferredListingCount;
 class Query;
 class TMKGrid;
 class TFileMgrFilterBar;
@@ -57,7 +58,8 @@ class TFileMgrQueryFrm : public QDialog {
   // operator restriction stays).
   void RefreshFileList();
   FileMgrFilterInput FilterInput() const;
-  int RowCount() const { return rowCount_; }
+  // The listing's exact count; a count still to come is taken now.
+  int RowCount();
   // The registry reports' query: the listing narrowed to the rows chosen.
   void PrepareReportRows(Query& rows, const std::vector<std::string>& chosen);
   // The listed rows; the SQL window's query (std::bad_cast in the table window).
@@ -198,6 +200,8 @@ class TFileMgrQueryFrm : public QDialog {
   // wait until one is chosen; purpose as QueryYearChooser::Purpose.
   void ShowQueryYearChooser(int purpose);
   void ShowFileCount();
+  // The count come: the grid's size and the count shown follow it.
+  void TakeRowCount(int count);
   // The refresh of a filter control: with AutoGetIEDate the rows listed
   // anew read their release states.
   void FilterChangedRefresh();
@@ -210,7 +214,9 @@ class TFileMgrQueryFrm : public QDialog {
                           const std::string& customer);
 
   int callMode_ = 0;
+  // The listing's count, while deferredCount_ has none due.
   int rowCount_ = 0;
+  DeferredListingCount* deferredCount_ = nullptr;
   bool shown_ = false;
   bool stopRequested_ = false;
   bool responseDocsFound_ = false;

@@ -266,6 +266,20 @@ void DataSet::EnsureRows(std::size_t count) const {
   while (stream_ && rows_.Size() < count) FetchNext();
 }
 
+bool DataSet::CountRowsReadSoFar(int firstRows) {
+  // Each row is kept whole as the stream passes it, as a grid drawing them
+  // in order reads them: a passed row keeps only its identity and would be
+  // read again, one statement a row.
+  const std::size_t wanted = static_cast<std::size_t>(std::max(firstRows, 0));
+  while (stream_ && streamHead_ >= 0) {
+    Row(static_cast<std::size_t>(streamHead_));
+    if (rows_.Size() >= wanted || !FetchNext()) break;
+  }
+  if (!stream_) return true;
+  expectedCount_ = kCountingRowsRead;
+  return false;
+}
+
 void DataSet::LoadAllRows() {
   LoadRows();
   if (stream_)

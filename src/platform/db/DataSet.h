@@ -116,6 +116,7 @@ class DataSet {
   // A streaming cursor with an expected count gives that count until its
   // stream has passed as many rows, instead of reading on to the end.
   int RecordCount() const {
+    if (stream_ && expectedCount_ == kCountingRowsRead) return static_cast<int>(rows_.Size()) + 1;
     if (stream_ && expectedCount_ > static_cast<int>(rows_.Size())) return expectedCount_;
     FinishStream();
     return static_cast<int>(rows_.Size());
@@ -125,6 +126,13 @@ class DataSet {
   // as it scrolls. It lapses when the cursor closes; the stream's own count
   // wins once it reaches its end.
   void ExpectRecordCount(int count) { expectedCount_ = count; }
+  // While the engine's count is still to come, a streaming cursor reads its
+  // first rows now and then gives the rows read so far, and one more while
+  // its stream goes on, as its count instead of reading on to the end: a
+  // grid sized by it shows a screen at once and grows as it scrolls, until
+  // ExpectRecordCount. True when the rows read are all there are
+  // (RecordCount is then exact and no count is needed).
+  bool CountRowsReadSoFar(int firstRows);
 
   // For grids, which draw the rows around the current one without moving the
   // cursor: the text of a field in a row (0-based, in the cursor's order;
@@ -308,6 +316,7 @@ class DataSet {
   bool filtered_ = false;
   std::function<bool(DataSet&)> onFilter_;
   int controlsDisabled_ = 0;
+  static constexpr int kCountingRowsRead = -2;
   int expectedCount_ = -1;
   struct BookmarkPlace {
     Bookmark Mark;

@@ -71,7 +71,7 @@ void TFileMgrQueryFrm::MoveToYearMonth() {
   bool done = false;
   {
     DimmedWhile dim(FileManagerDBGrid);
-    TMoveToYearMonthFrm form(*list_, rowCount_, this);
+    TMoveToYearMonthFrm form(*list_, RowCount(), this);
     done = form.exec() == QDialog::Accepted;
   }
   list_->RestoreEvents(events);
