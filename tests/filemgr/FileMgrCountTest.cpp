@@ -176,6 +176,21 @@ TEST_P(FileMgrCountTest, AFilterChangeOrRefreshBeforeTheCountRanShowsTheNewTotal
   }
 }
 
+// A user without the right to change the registry gets the same first
+// screen: read page by page, not the whole listing first, and not editable.
+TEST_P(FileMgrCountTest, AReadOnlyUsersListingIsReadAsTheGridScrolls) {
+  Global.CanAgent = Global.CanUpdate = Global.Supervisor = false;
+  auto form = ShowWindow();
+  EXPECT_TRUE(CountText(*form).isEmpty());
+  EXPECT_LT(GridRows(*form), kListedRows);
+  EXPECT_FALSE(form->Rows().CanModify());
+  LetTheCountCome(*form);
+  EXPECT_EQ(CountText(*form), Total(kListedRows));
+  form->Grid()->setFocus();
+  QTest::keyClick(form->Grid(), Qt::Key_End, Qt::ControlModifier);
+  EXPECT_EQ(form->Rows().FieldByName("FileName").AsString(), "F" + std::to_string(kListedRows - 1));
+}
+
 INSTANTIATE_TEST_SUITE_P(Engines, FileMgrCountTest, ::testing::Values("SQLite", "MariaDB"), test::EngineName);
 
 }  // namespace

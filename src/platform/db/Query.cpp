@@ -90,7 +90,9 @@ std::string SingleTableOf(const std::vector<SqlToken>& tokens, std::size_t& afte
 }  // namespace
 
 std::string Query::LiveSql() {
-  if (!requestLive_) return {};
+  // A streamed result needs the table's row identity to read page by page,
+  // editable or not.
+  if (!requestLive_ && !streamed_) return {};
   const std::vector<SqlToken> tokens = TokenizeSql(sql_);
   std::size_t afterTable = 0;
   const std::string table = SingleTableOf(tokens, afterTable);

@@ -55,12 +55,12 @@ class Query : public DataSet {
   void SetRequestLive(bool live) { requestLive_ = live; }
   bool RequestLive() const { return requestLive_; }
   // True when the open result is editable.
-  bool CanModify() const override { return live_ != nullptr; }
-  // An editable result (RequestLive on one table, ordered, without LIMIT)
-  // read as the cursor moves on rather than all at Open: on a server a page
-  // at a time, in the statement's order with the row's identity last. A
-  // write through the connection reads it to the end first. Set before
-  // opening.
+  bool CanModify() const override { return live_ != nullptr && requestLive_; }
+  // A result of one table (ordered, without LIMIT), editable with
+  // RequestLive or read only without, read as the cursor moves on rather
+  // than all at Open: on a server a page at a time, in the statement's order
+  // with the row's identity last. A write through the connection reads it to
+  // the end first. Set before opening.
   void SetStreamed(bool streamed) { streamed_ = streamed; }
 
   // Runs a statement that returns no rows.
