@@ -11,7 +11,11 @@ namespace vyr {
 // only that format's reader, which keeps the start from loading a dozen
 // libraries for the logo.
 QImage ReadPictureFile(const QString& path) {
-  const QByteArray format = QFileInfo(path).suffix().toLower().toLatin1();
+  const QFileInfo file(path);
+  // A reader told the format reads from a file that is not there too, and
+  // warns of it; a missing picture is no fault here.
+  if (!file.isFile()) return {};
+  const QByteArray format = file.suffix().toLower().toLatin1();
   if (!format.isEmpty()) {
     QImageReader reader(path, format);
     reader.setAutoDetectImageFormat(false);
