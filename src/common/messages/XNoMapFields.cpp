@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <cstdint>
 #include <exception>
+#include <vector>
 
 #include "common/Global.h"
 #include "common/text/NumberTexts.h"
@@ -123,21 +124,59 @@ bool QueryXNoMapPosition(const std::string& key, int& startPos, int& dataLen) {
   }
 }
 
+namespace {
+
+// The rows of every Mode the keys name, read in one query and shared by the
+// look-ups while it lives (each look-up would otherwise read its Mode's rows
+// again); without it, or where the query fails, each look-up reads its own.
+class SharedModeRows {
+ public:
+  explicit SharedModeRows(const std::vector<std::string>& keys) : before_(SharedXNoMapQuery()) {
+    if (before_) return;
+    std::vector<std::string> modes;
+    for (const std::string& key : keys)
+      if (std::find(modes.begin(), modes.end(), key.substr(0, 4)) == modes.end())
+        modes.push_back(key.substr(0, 4));
+    std::string list;
+    for (std::size_t i = 0; i < modes.size(); ++i) list += (i ? ", :iMode" : ":iMode") + std::to_string(i);
+    try {
+      query_.SetSQL("Select * From `XNoMap2` Where `Mode` In (" + list + ")");
+      for (std::size_t i = 0; i < modes.size(); ++i)
+        query_.ParamByName("iMode" + std::to_string(i)).SetAsString(modes[i]);
+      query_.Open();
+      SharedXNoMapQuery() = &query_;
+    } catch (const std::exception&) {
+    }
+  }
+  ~SharedModeRows() { SharedXNoMapQuery() = before_; }
+  SharedModeRows(const SharedModeRows&) = delete;
+  SharedModeRows& operator=(const SharedModeRows&) = delete;
+
+ private:
+  DataSet* before_;
+  Query query_;
+};
+
+}  // namespace
+
 void LoadETradeFieldNumbers() {
   if (!Global.XNoMap2Found) return;
-  static const char* const kNamedKeys[] = {"X101275", "X101315", "X101280", "X101285", "X201370", "X301252",
-                                           "X303112", "X401250", "X501280", "X601292", "X101290", "X201390",
-                                           "X301275", "X301280", "X301320", "X303125", "X401265", "X401270",
-                                           "X601305", "X601310", "X601350"};
+  static const std::vector<std::string> kNamedKeys = {
+      "X101275", "X101315", "X101280", "X101285", "X201370", "X301252", "X303112",
+      "X401250", "X501280", "X601292", "X101290", "X201390", "X301275", "X301280",
+      "X301320", "X303125", "X401265", "X401270", "X601305", "X601310", "X601350"};
+  std::vector<std::string> keys = kNamedKeys;
+  keys.insert(keys.end(), {"X101120", "X301191"});
+  const SharedModeRows rows(keys);
   GlobalState::TETradeFieldCache& cache = Global.ETradeFields;
   cache.BodyType = QueryXNoMapField("X101275").substr(0, 1);
   cache.X101120FieldNo = XNoMapKeyToFieldNo("X101120");
   cache.X301191FieldNo = XNoMapKeyToFieldNo("X301191");
   cache.Names.clear();
-  for (const char* key : kNamedKeys) {
+  for (const std::string& key : kNamedKeys) {
     std::string name = XNoMapKeyToFieldName(key);
     // Maps from before the X501 message knew its item field default to F120.
-    if (std::string(key) == "X501280" && name == "F501280") name = "F120";
+    if (key == "X501280" && name == "F501280") name = "F120";
     cache.Names.emplace_back(key, name);
   }
 }

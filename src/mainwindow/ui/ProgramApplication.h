@@ -16,7 +16,8 @@ bool DeliverShowingFailures(const std::function<bool()>& deliver);
 
 class TProgramApplication : public QApplication {
  public:
-  TProgramApplication(int& argc, char** argv) : QApplication(argc, argv) {}
+  // Sets the program's style (TProgramStyle) before any window is made.
+  TProgramApplication(int& argc, char** argv);
   bool notify(QObject* receiver, QEvent* event) override;
 };
 

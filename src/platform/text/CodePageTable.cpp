@@ -9,7 +9,7 @@
 #include "platform/text/TextCodec.h"
 
 namespace vyr {
-namespace {
+namespace codepage {
 
 class Iconv {
  public:
@@ -18,6 +18,23 @@ class Iconv {
       throw std::runtime_error(std::string("iconv cannot convert ") + from + " to " + to);
   }
   ~Iconv() { iconv_close(handle_); }
+
+  // Converts as much of the input as converts: the input left begins where
+  // iconv stopped (at a sequence it cannot convert), and false comes back
+  // unless all of it converted.
+  bool ConvertRun(std::string_view& input, std::string& output) {
+    iconv(handle_, nullptr, nullptr, nullptr, nullptr);
+    output.resize(input.size() * 4 + 16);
+    char* in = const_cast<char*>(input.data());
+    std::size_t inLeft = input.size();
+    char* out = output.data();
+    std::size_t outLeft = output.size();
+    const bool whole =
+        iconv(handle_, &in, &inLeft, &out, &outLeft) != static_cast<std::size_t>(-1) && inLeft == 0;
+    output.resize(output.size() - outLeft);
+    input.remove_prefix(input.size() - inLeft);
+    return whole;
+  }
   Iconv(const Iconv&) = delete;
   Iconv& operator=(const Iconv&) = delete;
 
@@ -38,6 +55,12 @@ class Iconv {
  private:
   iconv_t handle_;
 };
+
+}  // namespace codepage
+
+namespace {
+
+using codepage::Iconv;
 
 char32_t OneCodePoint(const std::string& utf32le) {
   if (utf32le.size() != 4) return 0;
@@ -86,11 +109,58 @@ CodePageTable::CodePageTable(const char* iconvName, unsigned firstLead, unsigned
     }
   }
   for (unsigned lead = firstLead; lead <= lastLead; ++lead) {
+    if (ReadRow(decoder, encoder, lead, firstTrail)) continue;
     for (unsigned trail = firstTrail; trail <= 0xFE; ++trail) {
       const std::string bytes{static_cast<char>(lead), static_cast<char>(trail)};
       if (char32_t cp = tryBytes(bytes)) Assign(lead, trail, cp);
     }
   }
+}
+
+// A row of pairs through iconv at once, as one text each way, where a call
+// per pair made the table cost a start some milliseconds. What the row gives
+// is what the pairs give one by one: a pair iconv refuses stays unmapped,
+// and the row is left to the caller (false) unless every other pair gave
+// one character that converts back to the same pair.
+bool CodePageTable::ReadRow(Iconv& decoder, Iconv& encoder, unsigned lead, unsigned firstTrail) {
+  std::string row;
+  for (unsigned trail = firstTrail; trail <= 0xFE; ++trail) {
+    row.push_back(static_cast<char>(lead));
+    row.push_back(static_cast<char>(trail));
+  }
+  std::vector<std::pair<unsigned, char32_t>> mapped;
+  std::string pairsMapped;
+  std::string_view left = row;
+  std::string utf32;
+  for (;;) {
+    const std::size_t start = row.size() - left.size();
+    const bool whole = decoder.ConvertRun(left, utf32);
+    const std::size_t done = row.size() - left.size() - start;
+    // Each pair read must have given one character.
+    if (done % 2 != 0 || utf32.size() != done * 2) return false;
+    for (std::size_t i = 0; i < done; i += 2) {
+      const auto* b = reinterpret_cast<const unsigned char*>(utf32.data() + i * 2);
+      const char32_t cp =
+          static_cast<char32_t>(b[0] | (b[1] << 8) | (b[2] << 16) | (static_cast<unsigned>(b[3]) << 24));
+      if (cp == 0) return false;
+      mapped.emplace_back(static_cast<unsigned char>(row[start + i + 1]), cp);
+      pairsMapped.append(row, start + i, 2);
+    }
+    if (whole) break;
+    if (left.size() < 2) return false;
+    left.remove_prefix(2);
+  }
+  std::string characters;
+  for (const auto& [trail, cp] : mapped) {
+    const char bytes[4] = {static_cast<char>(cp & 0xFF), static_cast<char>((cp >> 8) & 0xFF),
+                           static_cast<char>((cp >> 16) & 0xFF), static_cast<char>(cp >> 24)};
+    characters.append(bytes, 4);
+  }
+  std::string_view text = characters;
+  std::string back;
+  if (!encoder.ConvertRun(text, back) || back != pairsMapped) return false;
+  for (const auto& [trail, cp] : mapped) Assign(lead, trail, cp);
+  return true;
 }
 
 void CodePageTable::Assign(unsigned lead, unsigned trail, char32_t cp) {

@@ -10,6 +10,10 @@
 
 namespace vyr {
 
+namespace codepage {
+class Iconv;
+}
+
 class CodePageTable {
  public:
   // Reads every lead/trail pair of the given ranges through iconv. Only
@@ -38,6 +42,7 @@ class CodePageTable {
 
   template <typename Put>
   void DecodeEach(std::string_view bytes, Put put) const;
+  bool ReadRow(codepage::Iconv& decoder, codepage::Iconv& encoder, unsigned lead, unsigned firstTrail);
   void SetReverse(char32_t cp, std::uint16_t bytes);
   std::uint16_t ReverseOf(char32_t cp) const;
 };

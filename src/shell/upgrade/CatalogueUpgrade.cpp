@@ -205,16 +205,25 @@ TableStatements LocalTableStatements(Database& db) {
   return statements;
 }
 
-bool MadeAsCatalogued(const TableStatements& statements, const Database& db, TableDef def,
+bool MadeAsCatalogued(UpgradePass& pass, const TableStatements& statements, const TableDef& def,
                       const std::string& actualName) {
   const auto found = statements.find(actualName);
   if (found == statements.end()) return false;
-  def.Name = actualName;
-  try {
-    return db.GetDialect().CreateTableSql(def).front() == found->second;
-  } catch (const std::exception&) {
-    return false;
+  auto [made, first] = pass.CataloguedStatements->try_emplace(actualName);
+  if (first) {
+    try {
+      if (def.Name == actualName) {
+        made->second = pass.Db->GetDialect().CreateTableSql(def).front();
+      } else {
+        TableDef named = def;
+        named.Name = actualName;
+        made->second = pass.Db->GetDialect().CreateTableSql(named).front();
+      }
+    } catch (const std::exception&) {
+      // No statement is made for it: the table is probed.
+    }
   }
+  return !made->second.empty() && made->second == found->second;
 }
 
 }  // namespace
@@ -237,7 +246,7 @@ std::vector<std::string> WalkCatalogue(UpgradePass& pass, ColumnWork work) {
     const TableStatements statements = LocalTableStatements(*pass.Db);
     for (const TableDef& def : TableCatalogue().All()) {
       if (const auto found = present.find(NameKey(def.Name)); found != present.end()) {
-        if (!MadeAsCatalogued(statements, *pass.Db, def, found->second))
+        if (!MadeAsCatalogued(pass, statements, def, found->second))
           BringColumns(pass, def, found->second, work, log);
       } else if (work == ColumnWork::Widen) {
         CreateMissingTable(pass, def, log);

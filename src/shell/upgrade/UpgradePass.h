@@ -3,6 +3,7 @@
 // the column probes, additions and widenings every rule of the pass uses.
 #pragma once
 
+#include <map>
 #include <memory>
 #include <optional>
 #include <string>
@@ -23,6 +24,11 @@ struct UpgradePass {
   // The database folder of the local mode ("" on the server); its "Repair/"
   // subfolder holds second copies of some tables.
   std::string DatabaseFolder;
+  // The CREATE statements this build makes for the local tables, by the
+  // name the database lists, worked out once for the start's two walks over
+  // the catalogue (copies of the pass share them).
+  std::shared_ptr<std::map<std::string, std::string>> CataloguedStatements =
+      std::make_shared<std::map<std::string, std::string>>();
 };
 
 // The visible columns of a table with the widths the engine really has (not

@@ -2,6 +2,8 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
+
 #include "common/Global.h"
 #include "common/WorkTables.h"
 #include "common/declaration/ManufacturerRecords.h"
@@ -143,6 +145,32 @@ TEST_F(XNoMapFieldsTest, TradeFacilitationCacheLoadsOnlyWithTheTable) {
   EXPECT_EQ(name("X101315"), "F1");
   EXPECT_EQ(name("X501280"), "F120");
   EXPECT_EQ(name("X601350"), "F601350");
+}
+
+TEST_F(XNoMapFieldsTest, TradeFacilitationCacheReadsTheRowsOfEveryMessageKind) {
+  Row("X101", 275, "P7");
+  Row("X301", 191, "X44");
+  Row("X601", 305, "X9");
+  Row("X303", 112, "X12");
+  Global.XNoMap2Found = true;
+  LoadETradeFieldNumbers();
+  const GlobalState::TETradeFieldCache& cache = Global.ETradeFields;
+  EXPECT_EQ(cache.X301191FieldNo, 44);
+  const auto named = [&](const std::string& key, const std::string& field) {
+    return std::find(cache.Names.begin(), cache.Names.end(), std::make_pair(key, field)) != cache.Names.end();
+  };
+  EXPECT_TRUE(named("X601305", "F9"));
+  EXPECT_TRUE(named("X303112", "F12"));
+  EXPECT_TRUE(named("X101275", "F7"));
+  // The rows were read for the cache only: later look-ups open their own.
+  EXPECT_EQ(SharedXNoMapQuery(), nullptr);
+  // Without the table every field falls back as each look-up did alone.
+  map.Close();
+  db->DeleteTable("XNoMap2");
+  LoadETradeFieldNumbers();
+  EXPECT_EQ(cache.BodyType, "");
+  EXPECT_EQ(cache.X301191FieldNo, -1);
+  EXPECT_TRUE(named("X601305", Global.Roles.BodyField("IV00")));
 }
 
 }  // namespace

@@ -4,6 +4,7 @@
 #include <QLabel>
 #include <QPainter>
 
+#include "platform/picture/render/PictureFile.h"
 #include "platform/text/TextCodec.h"
 
 namespace vyr {
@@ -30,12 +31,12 @@ QColor PlatformColour(int colour) {
 }
 
 bool LoadPictureInto(QLabel* label, const std::string& file) {
-  QPixmap picture;
-  if (file.empty() || !picture.load(QString::fromStdString(Big5ToUtf8(file)))) {
+  const QImage picture = file.empty() ? QImage() : ReadPictureFile(QString::fromStdString(Big5ToUtf8(file)));
+  if (picture.isNull()) {
     label->clear();
     return false;
   }
-  label->setPixmap(picture);
+  label->setPixmap(QPixmap::fromImage(picture));
   return true;
 }
 

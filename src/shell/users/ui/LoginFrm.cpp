@@ -15,6 +15,7 @@
 #include "common/forms/ui/PrepareForm.h"
 #include "common/search/SearchResults.h"
 #include "common/system/PasswordRules.h"
+#include "platform/picture/render/PictureFile.h"
 #include "platform/system/FileSystem.h"
 #include "platform/text/TextCodec.h"
 #include "shell/users/UserPasswords.h"
@@ -115,7 +116,8 @@ TLoginFrm::TLoginFrm(QWidget* parent)
 }
 
 void TLoginFrm::showEvent(QShowEvent* event) {
-  QPixmap logo(QString::fromStdString(ToFsPath(Global.UserImagePath + Global.LogoName + ".BMP").string()));
+  QPixmap logo = QPixmap::fromImage(ReadPictureFile(
+      QString::fromStdString(ToFsPath(Global.UserImagePath + Global.LogoName + ".BMP").string())));
   if (logo.height() > kLogoHeight) logo = logo.scaledToHeight(kLogoHeight, Qt::SmoothTransformation);
   LogoImage->setPixmap(logo);
   LogoImage->setVisible(!logo.isNull());
