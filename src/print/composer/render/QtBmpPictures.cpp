@@ -5,6 +5,7 @@
 
 #include <cstring>
 
+#include "platform/picture/render/PictureFile.h"
 #include "platform/system/AtomicFile.h"
 #include "platform/text/TextCodec.h"
 
@@ -13,8 +14,8 @@ namespace vyr {
 namespace {
 
 bool ReadBmpPicture(const std::string& path, RgbPicture& picture) {
-  QImage image;
-  if (!image.load(QString::fromStdString(Big5ToUtf8(path))) || image.isNull()) return false;
+  QImage image = ReadPictureFile(QString::fromStdString(Big5ToUtf8(path)));
+  if (image.isNull()) return false;
   image = image.convertToFormat(QImage::Format_RGB32);
   picture.Width = image.width();
   picture.Height = image.height();
