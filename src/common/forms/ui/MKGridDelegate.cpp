@@ -9,6 +9,7 @@
 #include <QTimer>
 
 #include "common/forms/ui/MKGrid.h"
+#include "common/forms/ui/MKGridCellPaint.h"
 #include "common/forms/ui/MKGridEditor.h"
 #include "common/forms/ui/MKGridModel.h"
 #include "platform/text/render/QtText.h"
@@ -20,6 +21,15 @@ TMKGridDelegate::TMKGridDelegate(TMKGrid* grid) : QStyledItemDelegate(grid), gri
 void TMKGridDelegate::initStyleOption(QStyleOptionViewItem* option, const QModelIndex& index) const {
   QStyledItemDelegate::initStyleOption(option, index);
   if (index.data(TMKGridModel::OwnBackgroundRole).toBool()) option->state &= ~QStyle::State_Selected;
+}
+
+void TMKGridDelegate::paint(QPainter* painter, const QStyleOptionViewItem& option,
+                            const QModelIndex& index) const {
+  QStyleOptionViewItem cell = option;
+  initStyleOption(&cell, index);
+  if (!StylePaintsEveryCell && PaintPlainGridCell(painter, cell)) return;
+  const QStyle* style = cell.widget != nullptr ? cell.widget->style() : QApplication::style();
+  style->drawControl(QStyle::CE_ItemViewItem, &cell, painter, cell.widget);
 }
 
 QWidget* TMKGridDelegate::createEditor(QWidget* parent, const QStyleOptionViewItem&,

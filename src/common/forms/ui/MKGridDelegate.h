@@ -20,6 +20,10 @@ class TMKGridDelegate : public QStyledItemDelegate {
                         const QModelIndex& index) const override;
   void setEditorData(QWidget* editor, const QModelIndex& index) const override;
   void setModelData(QWidget* editor, QAbstractItemModel* model, const QModelIndex& index) const override;
+  // Plain text cells are drawn with one text layout, the rest by the style.
+  void paint(QPainter* painter, const QStyleOptionViewItem& option, const QModelIndex& index) const override;
+  // Every cell drawn by the style (the look the plain cells must match).
+  bool StylePaintsEveryCell = false;
 
  protected:
   // A cell whose background its owner gives keeps that colour when selected.

@@ -1,0 +1,19 @@
+// The data grid's plain text cells drawn with one text layout each. The
+// style's item painting lays a cell's text out three times (to place it, to
+// see whether it must be elided, and to draw it); a grid of a few hundred
+// cells spends most of its paint on that.
+#pragma once
+
+class QPainter;
+class QStyleOptionViewItem;
+
+namespace vyr {
+
+// Draws the cell exactly as the Fusion style would: its background and one
+// line of text that fits the cell. False, with nothing drawn, for a cell the
+// style must draw itself: another style, a selected, focused or edited cell,
+// an icon or check box, wrapped text, text that must be elided or that holds
+// a line break or other control character.
+bool PaintPlainGridCell(QPainter* painter, const QStyleOptionViewItem& option);
+
+}  // namespace vyr
