@@ -1,6 +1,8 @@
 #include "common/datafile/MasterFormCodes.h"
 
 #include <exception>
+#include <map>
+#include <optional>
 
 #include "common/Global.h"
 #include "platform/db/Table.h"
@@ -53,7 +55,29 @@ void SetValueSwitches(const Lookup& lookup) {
 }  // namespace
 
 void ReadValueSwitches(DataSet& codes) {
-  SetValueSwitches([&codes](const std::string& code) { return FieldDefNoIn(codes, code); });
+  // One walk over the table in place of a search for each code (a search
+  // reads every row it passes whole); the first row of a code counts, as
+  // the search would find it.
+  std::map<std::string, std::optional<FieldDefNo>> found{
+      {"FI06", {}}, {"FI22", {}}, {"FI27", {}}, {"FI32", {}}, {"FI66", {}}};
+  try {
+    Field& code = codes.FieldByName("Code");
+    Field& fieldNo = codes.FieldByName("FieldNo");
+    Field& doIt = codes.FieldByName("DoIt");
+    std::size_t left = found.size();
+    for (codes.First(); !codes.Eof() && left > 0; codes.Next()) {
+      const auto wanted = found.find(code.AsString());
+      if (wanted == found.end() || wanted->second) continue;
+      wanted->second = FieldDefNo{static_cast<std::int32_t>(fieldNo.AsInteger()), doIt.AsBoolean()};
+      --left;
+    }
+  } catch (const std::exception&) {
+    found.clear();
+  }
+  SetValueSwitches([&found](const std::string& code) {
+    const auto at = found.find(code);
+    return at != found.end() && at->second ? *at->second : FieldDefNo{};
+  });
 }
 
 void ReadValueSwitches() {

@@ -26,7 +26,7 @@ bool OneLineText(const QString& text) {
 
 }  // namespace
 
-bool PaintPlainGridCell(QPainter* painter, const QStyleOptionViewItem& option) {
+bool PaintPlainGridCell(QPainter* painter, const QStyleOptionViewItem& option, const QColor* textColour) {
   if (option.state & kStyleStates || option.features & kStyleFeatures) return false;
   const QWidget* widget = option.widget;
   const QStyle* style = widget != nullptr ? widget->style() : QApplication::style();
@@ -60,7 +60,7 @@ bool PaintPlainGridCell(QPainter* painter, const QStyleOptionViewItem& option) {
   if (!option.text.isEmpty()) {
     QPalette::ColorGroup group = option.state & QStyle::State_Enabled ? QPalette::Normal : QPalette::Disabled;
     if (group == QPalette::Normal && !(option.state & QStyle::State_Active)) group = QPalette::Inactive;
-    painter->setPen(option.palette.color(group, QPalette::Text));
+    painter->setPen(textColour != nullptr ? *textColour : option.palette.color(group, QPalette::Text));
     // Placed as the style places it: the line's box aligned in the room by
     // the cell's alignment, the text drawn from the room's left edge.
     const QRect placed = QStyle::alignedRect(Qt::LayoutDirectionAuto, option.displayAlignment,

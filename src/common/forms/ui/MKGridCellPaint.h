@@ -4,6 +4,7 @@
 // cells spends most of its paint on that.
 #pragma once
 
+class QColor;
 class QPainter;
 class QStyleOptionViewItem;
 
@@ -13,7 +14,10 @@ namespace vyr {
 // line of text that fits the cell. False, with nothing drawn, for a cell the
 // style must draw itself: another style, a selected, focused or edited cell,
 // an icon or check box, wrapped text, text that must be elided or that holds
-// a line break or other control character.
-bool PaintPlainGridCell(QPainter* painter, const QStyleOptionViewItem& option);
+// a line break or other control character. A text colour given stands for
+// the palette's text colour (what the style draws with that colour set into
+// the palette, without copying the palette for every cell).
+bool PaintPlainGridCell(QPainter* painter, const QStyleOptionViewItem& option,
+                        const QColor* textColour = nullptr);
 
 }  // namespace vyr

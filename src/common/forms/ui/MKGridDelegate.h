@@ -34,6 +34,10 @@ class TMKGridDelegate : public QStyledItemDelegate {
   // The grid's line editor of an in-place editor: itself, or the one typed
   // into in a pick list's combo box.
   static TMKGridEditor* LineEditorOf(QWidget* editor);
+  // A cell of the grid's own model drawn by PaintPlainGridCell, its option
+  // filled as initStyleOption fills it but for the text colour, which is
+  // handed over apart; false when the style must draw it.
+  bool PaintPlainCell(QPainter* painter, const QStyleOptionViewItem& option, const QModelIndex& index) const;
 
   TMKGrid* grid_;
 };

@@ -74,6 +74,21 @@ TEST(MKGridCellPaintTest, APlainCellLooksAsTheStyleDrawsIt) {
       EXPECT_EQ(lean, DrawCell(cell, false));
     }
   }
+
+  // A text colour handed over apart draws as the style draws it set into
+  // the palette.
+  QStyleOptionViewItem coloured = option;
+  coloured.text = zhong;
+  coloured.displayAlignment = Qt::AlignLeft | Qt::AlignVCenter;
+  const QColor red(200, 0, 0);
+  QImage lean(coloured.rect.size() + QSize(4, 4), QImage::Format_ARGB32_Premultiplied);
+  lean.fill(Qt::white);
+  {
+    QPainter painter(&lean);
+    EXPECT_TRUE(PaintPlainGridCell(&painter, coloured, &red));
+  }
+  coloured.palette.setBrush(QPalette::Text, red);
+  EXPECT_EQ(lean, DrawCell(coloured, false));
 }
 
 // The whole grid over a table, painted both ways: coloured cells, the
@@ -103,6 +118,11 @@ TEST_F(MKGridCellPaintGridTest, TheGridLooksTheSameWithTheLeanPainting) {
   grid.GridModel()->CellBackground = [](int row, int column, QColor& colour) {
     if ((row + column) % 2 == 0) return false;
     colour = QColor(255, 255, 200);
+    return true;
+  };
+  grid.GridModel()->RowForeground = [](int row, QColor& colour) {
+    if (row != 1) return false;
+    colour = QColor(Qt::blue);
     return true;
   };
   grid.show();
