@@ -1,8 +1,6 @@
 #include "common/datafile/MasterFormCodes.h"
 
 #include <exception>
-#include <map>
-#include <optional>
 
 #include "common/Global.h"
 #include "platform/db/Table.h"
@@ -54,30 +52,40 @@ void SetValueSwitches(const Lookup& lookup) {
 
 }  // namespace
 
-void ReadValueSwitches(DataSet& codes) {
-  // One walk over the table in place of a search for each code (a search
-  // reads every row it passes whole); the first row of a code counts, as
-  // the search would find it.
-  std::map<std::string, std::optional<FieldDefNo>> found{
-      {"FI06", {}}, {"FI22", {}}, {"FI27", {}}, {"FI32", {}}, {"FI66", {}}};
+ValueSwitchRows::ValueSwitchRows(DataSet& codes)
+    : code_(codes.FindField("Code")),
+      fieldNo_(codes.FindField("FieldNo")),
+      doIt_(codes.FindField("DoIt")),
+      found_{{"FI06", {}}, {"FI22", {}}, {"FI27", {}}, {"FI32", {}}, {"FI66", {}}} {}
+
+void ValueSwitchRows::TakeCurrentRow() {
+  if (code_ == nullptr || fieldNo_ == nullptr || doIt_ == nullptr) return;
   try {
-    Field& code = codes.FieldByName("Code");
-    Field& fieldNo = codes.FieldByName("FieldNo");
-    Field& doIt = codes.FieldByName("DoIt");
-    std::size_t left = found.size();
-    for (codes.First(); !codes.Eof() && left > 0; codes.Next()) {
-      const auto wanted = found.find(code.AsString());
-      if (wanted == found.end() || wanted->second) continue;
-      wanted->second = FieldDefNo{static_cast<std::int32_t>(fieldNo.AsInteger()), doIt.AsBoolean()};
-      --left;
-    }
+    const auto wanted = found_.find(code_->AsString());
+    if (wanted == found_.end() || wanted->second) return;
+    wanted->second = FieldDefNo{static_cast<std::int32_t>(fieldNo_->AsInteger()), doIt_->AsBoolean()};
   } catch (const std::exception&) {
-    found.clear();
+    // A row that cannot be read leaves its code to a later row.
   }
-  SetValueSwitches([&found](const std::string& code) {
-    const auto at = found.find(code);
-    return at != found.end() && at->second ? *at->second : FieldDefNo{};
+}
+
+void ValueSwitchRows::Apply() const {
+  SetValueSwitches([this](const std::string& code) {
+    const auto at = found_.find(code);
+    return at != found_.end() && at->second ? *at->second : FieldDefNo{};
   });
+}
+
+void ReadValueSwitches(DataSet& codes) {
+  // One walk over the table in place of a search for each code: a search
+  // reads every row it passes whole.
+  ValueSwitchRows rows(codes);
+  try {
+    for (codes.First(); !codes.Eof(); codes.Next()) rows.TakeCurrentRow();
+  } catch (const std::exception&) {
+    // The codes taken so far count; the rest are off.
+  }
+  rows.Apply();
 }
 
 void ReadValueSwitches() {

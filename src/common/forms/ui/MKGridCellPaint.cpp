@@ -45,6 +45,9 @@ bool PaintPlainGridCell(QPainter* painter, const QStyleOptionViewItem& option, c
     layout.setText(option.text);
     layout.setFont(option.font);
     layout.setTextOption(textOption);
+    // The glyphs shaped for the line are kept for drawing it: without the
+    // cache the layout lets them go at its end and shapes the text again.
+    layout.setCacheEnabled(true);
     layout.beginLayout();
     QTextLine line = layout.createLine();
     line.setLineWidth(textRect.width());
@@ -56,7 +59,14 @@ bool PaintPlainGridCell(QPainter* painter, const QStyleOptionViewItem& option, c
 
   painter->save();
   painter->setClipRect(option.rect, painter->hasClipping() ? Qt::IntersectClip : Qt::ReplaceClip);
-  style->drawPrimitive(QStyle::PE_PanelItemViewItem, &option, painter, widget);
+  // The panel of an item neither selected nor current: its background
+  // brush, patterned from the cell's corner.
+  if (option.backgroundBrush.style() != Qt::NoBrush) {
+    const QPointF origin = painter->brushOrigin();
+    painter->setBrushOrigin(option.rect.topLeft());
+    painter->fillRect(option.rect, option.backgroundBrush);
+    painter->setBrushOrigin(origin);
+  }
   if (!option.text.isEmpty()) {
     QPalette::ColorGroup group = option.state & QStyle::State_Enabled ? QPalette::Normal : QPalette::Disabled;
     if (group == QPalette::Normal && !(option.state & QStyle::State_Active)) group = QPalette::Inactive;
