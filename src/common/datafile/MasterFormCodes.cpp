@@ -52,8 +52,40 @@ void SetValueSwitches(const Lookup& lookup) {
 
 }  // namespace
 
+ValueSwitchRows::ValueSwitchRows(DataSet& codes)
+    : code_(codes.FindField("Code")),
+      fieldNo_(codes.FindField("FieldNo")),
+      doIt_(codes.FindField("DoIt")),
+      found_{{"FI06", {}}, {"FI22", {}}, {"FI27", {}}, {"FI32", {}}, {"FI66", {}}} {}
+
+void ValueSwitchRows::TakeCurrentRow() {
+  if (code_ == nullptr || fieldNo_ == nullptr || doIt_ == nullptr) return;
+  try {
+    const auto wanted = found_.find(code_->AsString());
+    if (wanted == found_.end() || wanted->second) return;
+    wanted->second = FieldDefNo{static_cast<std::int32_t>(fieldNo_->AsInteger()), doIt_->AsBoolean()};
+  } catch (const std::exception&) {
+    // A row that cannot be read leaves its code to a later row.
+  }
+}
+
+void ValueSwitchRows::Apply() const {
+  SetValueSwitches([this](const std::string& code) {
+    const auto at = found_.find(code);
+    return at != found_.end() && at->second ? *at->second : FieldDefNo{};
+  });
+}
+
 void ReadValueSwitches(DataSet& codes) {
-  SetValueSwitches([&codes](const std::string& code) { return FieldDefNoIn(codes, code); });
+  // One walk over the table in place of a search for each code: a search
+  // reads every row it passes whole.
+  ValueSwitchRows rows(codes);
+  try {
+    for (codes.First(); !codes.Eof(); codes.Next()) rows.TakeCurrentRow();
+  } catch (const std::exception&) {
+    // The codes taken so far count; the rest are off.
+  }
+  rows.Apply();
 }
 
 void ReadValueSwitches() {

@@ -4,11 +4,14 @@
 #pragma once
 
 #include <cstdint>
+#include <map>
+#include <optional>
 #include <string>
 
 namespace vyr {
 
 class DataSet;
+class Field;
 
 struct FieldDefNo {
   std::int32_t FieldNo = -1;
@@ -27,5 +30,23 @@ FieldDefNo GetFieldDefNo(const std::string& code);
 void ReadValueSwitches();
 // The same from the code table already open.
 void ReadValueSwitches(DataSet& codes);
+
+// The value switches taken from the rows of an open code table as a walk
+// over it passes them, for a walk that reads the table for more: a code's
+// first row counts, as a search for it would find it. A table without the
+// columns turns every switch off.
+class ValueSwitchRows {
+ public:
+  explicit ValueSwitchRows(DataSet& codes);
+  void TakeCurrentRow();
+  // Sets Global.ValueSwitches from the rows taken.
+  void Apply() const;
+
+ private:
+  Field* code_ = nullptr;
+  Field* fieldNo_ = nullptr;
+  Field* doIt_ = nullptr;
+  std::map<std::string, std::optional<FieldDefNo>> found_;
+};
 
 }  // namespace vyr

@@ -39,13 +39,14 @@ std::string FieldTextTrimmed(DataSet& set, const std::string& fieldName) {
 
 }  // namespace
 
-void EditorSwitches::Read(DataSet& codes) {
+void EditorSwitches::Read(DataSet& codes, const std::function<void()>& eachRow) {
   pairs_.clear();
   Field* code = codes.FindField("Code");
   Field* parameter = codes.FindField("FieldNo");
   Field* on = codes.FindField("DoIt");
   if (code == nullptr || parameter == nullptr || on == nullptr) return;
   for (codes.First(); !codes.Eof(); codes.Next()) {
+    if (eachRow) eachRow();
     const std::string name = Trim(code->AsString());
     if (!name.starts_with("FI") && !name.starts_with("FM")) continue;
     pairs_[name] = FieldDefNo{parameter->IsNull() ? -1 : static_cast<std::int32_t>(parameter->AsInteger()),

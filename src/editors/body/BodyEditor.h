@@ -29,8 +29,9 @@ class RefLookupSession;
 class EditorSwitches {
  public:
   // Reads every FI and FM code of the open code table; a table without the
-  // columns leaves every switch missing.
-  void Read(DataSet& codes);
+  // columns leaves every switch missing. The walk hands every row it
+  // passes to eachRow as well (the cursor on it).
+  void Read(DataSet& codes, const std::function<void()>& eachRow = {});
   FieldDefNo Get(const std::string& code) const;
   int Parameter(const std::string& code) const { return Get(code).FieldNo; }
   // On, and not suspended by the data file (IsFormulaActive).

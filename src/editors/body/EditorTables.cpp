@@ -100,9 +100,11 @@ void EditorTables::Open() {
       Table codes("CB2F0", Global.WorkMainPath);
       codes.SetOpenMode(OpenMode::ReadOnly);
       codes.Open();
-      switches_.Read(codes);
-      // The value switches from the same table, not opened again for each.
-      ReadValueSwitches(codes);
+      // The value switches from the same walk over the table: a second walk
+      // would read every row again.
+      ValueSwitchRows values(codes);
+      switches_.Read(codes, [&values] { values.TakeCurrentRow(); });
+      values.Apply();
     } else {
       ReadValueSwitches();
     }

@@ -9,6 +9,7 @@
 #include <QTimer>
 
 #include "common/forms/ui/MKGrid.h"
+#include "common/forms/ui/MKGridCellPaint.h"
 #include "common/forms/ui/MKGridEditor.h"
 #include "common/forms/ui/MKGridModel.h"
 #include "platform/text/render/QtText.h"
@@ -20,6 +21,37 @@ TMKGridDelegate::TMKGridDelegate(TMKGrid* grid) : QStyledItemDelegate(grid), gri
 void TMKGridDelegate::initStyleOption(QStyleOptionViewItem* option, const QModelIndex& index) const {
   QStyledItemDelegate::initStyleOption(option, index);
   if (index.data(TMKGridModel::OwnBackgroundRole).toBool()) option->state &= ~QStyle::State_Selected;
+}
+
+void TMKGridDelegate::paint(QPainter* painter, const QStyleOptionViewItem& option,
+                            const QModelIndex& index) const {
+  if (!StylePaintsEveryCell && PaintPlainCell(painter, option, index)) return;
+  QStyleOptionViewItem cell = option;
+  initStyleOption(&cell, index);
+  const QStyle* style = cell.widget != nullptr ? cell.widget->style() : QApplication::style();
+  style->drawControl(QStyle::CE_ItemViewItem, &cell, painter, cell.widget);
+}
+
+bool TMKGridDelegate::PaintPlainCell(QPainter* painter, const QStyleOptionViewItem& option,
+                                     const QModelIndex& index) const {
+  const QAbstractItemModel* model = index.model();
+  if (model != grid_->GridModel()) return false;
+  QStyleOptionViewItem cell = option;
+  cell.index = index;
+  if (model->data(index, TMKGridModel::OwnBackgroundRole).toBool()) cell.state &= ~QStyle::State_Selected;
+  if (cell.state & (QStyle::State_Selected | QStyle::State_HasFocus | QStyle::State_Editing)) return false;
+  // The roles the grid's model gives; it has no font, check box or icon.
+  if (const QVariant alignment = model->data(index, Qt::TextAlignmentRole); alignment.isValid())
+    cell.displayAlignment = alignment.value<Qt::Alignment>();
+  if (const QVariant text = model->data(index, Qt::DisplayRole); text.isValid() && !text.isNull()) {
+    cell.features |= QStyleOptionViewItem::HasDisplay;
+    cell.text = displayText(text, cell.locale);
+  }
+  cell.backgroundBrush = qvariant_cast<QBrush>(model->data(index, Qt::BackgroundRole));
+  const QVariant foreground = model->data(index, Qt::ForegroundRole);
+  if (!foreground.isValid() || !foreground.canConvert<QBrush>()) return PaintPlainGridCell(painter, cell);
+  const QColor textColour = qvariant_cast<QBrush>(foreground).color();
+  return PaintPlainGridCell(painter, cell, &textColour);
 }
 
 QWidget* TMKGridDelegate::createEditor(QWidget* parent, const QStyleOptionViewItem&,
