@@ -170,19 +170,31 @@ std::vector<std::string> MissingLayoutNotice(const std::string& layoutCode) {
   if (LayoutRowsExist(layoutCode)) return {};
   std::vector<std::string> lines = {
       LocalizeWording("沒有 ["_b5 + layoutCode + "] 訊息的 EDI 轉換格式，沒有檢查也沒有轉換任何資料。"_b5)};
+  // The check runs from the editors too, while the settings and the EDI
+  // system open only from the main window: the lines say to go back there.
   // A firm often brings the layout of the other air message: which of the
   // two a declaration goes as is a setting, and the broker must find it.
   if (const std::string other = AirMessageOfOtherSwitch(layoutCode); !other.empty()) {
     const bool converted = Global.Settings.On("AirEDIAMode");
     const std::string plain = converted ? other : layoutCode, airA = converted ? layoutCode : other;
+    const bool otherImported = LayoutRowsExist(other);
     lines.push_back(LocalizeWording("[使用轉型空運 EDI] 不勾選時用 ["_b5 + plain + "] 訊息，勾選時用 ["_b5 +
                                     airA + "] 訊息，目前"_b5 + (converted ? "已勾選；"_b5 : "沒有勾選；"_b5) +
                                     "[" + other + "] 訊息的格式"_b5 +
-                                    (LayoutRowsExist(other) ? "已經匯入。"_b5 : "也還沒有匯入。"_b5)));
-    lines.push_back(LocalizeWording("此選項在 [設定] 選單的 [系統環境參數] (Ctrl+V) 的 [EDI] 頁。"_b5));
+                                    (otherImported ? "已經匯入。"_b5 : "也還沒有匯入。"_b5)));
+    // With the other layout in, the switch is all that is missing.
+    if (otherImported) {
+      lines.push_back(
+          LocalizeWording("要改用 ["_b5 + other +
+                          "] 訊息，請回主選單畫面，在 [設定] 選單的 [系統環境參數] (Ctrl+V) 的 [EDI] 頁"_b5 +
+                          (converted ? "取消勾選"_b5 : "勾選"_b5) + " [使用轉型空運 EDI]。"_b5));
+      return lines;
+    }
+    lines.push_back(
+        LocalizeWording("此選項在主選單畫面的 [設定] 選單的 [系統環境參數] (Ctrl+V) 的 [EDI] 頁。"_b5));
   }
-  lines.push_back(
-      LocalizeWording("請由管理者在 [EDI 通關系統 (N)] 選此訊息，按訊息旁的 [...] (定義訊息轉換欄位)，"_b5));
+  lines.push_back(LocalizeWording(
+      "請由管理者回主選單畫面，在 [EDI 通關系統 (N)] 選此訊息，按訊息旁的 [...] (定義訊息轉換欄位)，"_b5));
   lines.push_back(LocalizeWording(
       "再按 [匯入格式] 匯入此訊息的格式文字檔 (由您的 EDI 服務商或海關提供，本程式不附)。"_b5));
   return lines;

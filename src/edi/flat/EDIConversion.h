@@ -61,7 +61,9 @@ inline constexpr std::size_t kLargestShownEDIText = 51200;
 bool OpenLargeEDIText(const std::vector<std::string>& ruledLines);
 
 // The lines that say the layout of a message is missing from EDIApp and how
-// a supervisor imports its layout text; empty when the layout has rows.
+// a supervisor imports its layout text, or, when the layout of the air
+// message of the other switch position is in, that the switch [使用轉型空運
+// EDI] is to be changed instead; empty when the layout has rows.
 // Without a layout nothing can be checked or written, so the check and the
 // conversion stop on these lines instead of reporting an empty success.
 std::vector<std::string> MissingLayoutNotice(const std::string& layoutCode);
