@@ -18,14 +18,17 @@
 #include <QVBoxLayout>
 
 #include "common/Global.h"
+#include "common/OpenDialog.h"
 #include "common/SaveDialog.h"
 #include "common/datafile/DataFilePaths.h"
 #include "common/files/FileHelpers.h"
 #include "common/forms/ui/PrepareForm.h"
 #include "common/search/SearchResults.h"
 #include "common/text/Wording.h"
+#include "common/ui/QtFolderDialog.h"
 #include "platform/text/Big5.h"
 #include "platform/text/TextCodec.h"
+#include "platform/text/Trim.h"
 #include "shell/settings/EnvironmentSwitches.h"
 #include "shell/settings/SettingsAccess.h"
 #include "shell/settings/ui/SettingsFormParts.h"
@@ -41,6 +44,14 @@ std::vector<std::string> MemoLines(const QPlainTextEdit* memo) {
   for (const QString& line : memo->toPlainText().split('\n')) lines.push_back(SettingsBig5(line));
   while (!lines.empty() && lines.back().empty()) lines.pop_back();
   return lines;
+}
+
+// The last line of the memo that is not blank, trimmed.
+std::string LastMemoLine(const QPlainTextEdit* memo) {
+  const std::vector<std::string> lines = MemoLines(memo);
+  for (auto line = lines.rbegin(); line != lines.rend(); ++line)
+    if (const std::string text = Trim(*line); !text.empty()) return text;
+  return {};
 }
 
 void SetMemoLines(QPlainTextEdit* memo, const std::vector<std::string>& lines) {
@@ -246,10 +257,8 @@ void TSetEnvironmentFrm::BuildControls() {
   }
   connect(pickButton("ExcelExportSBtn"), &QToolButton::clicked, this,
           [this] { PickFolder(edits_["ExcelExportEdit"], "Excel 匯出定義檔的資料夾 (*.XLS)|*.XLS", true); });
-  connect(pickButton("EDIPathSBtn"), &QToolButton::clicked, this,
-          [this] { AppendPicked(ediPaths_, "EDI 執行檔的資料夾 (*.EXE)|*.EXE", true); });
-  connect(pickButton("EDINameSBtn"), &QToolButton::clicked, this,
-          [this] { AppendPicked(ediNames_, "EDI 執行檔程式 (*.EXE)|*.EXE", false); });
+  connect(pickButton("EDIPathSBtn"), &QToolButton::clicked, this, [this] { PickEDIFolder(); });
+  connect(pickButton("EDINameSBtn"), &QToolButton::clicked, this, [this] { PickEDIProgram(); });
 
   auto* buttons = new QHBoxLayout;
   buttons->addStretch();
@@ -407,11 +416,20 @@ void TSetEnvironmentFrm::PickFolder(QLineEdit* edit, const char* filter, bool wh
   edit->setText(SettingsText(wholeXLSName && xls ? chosen : FolderOfPath(chosen)));
 }
 
-void TSetEnvironmentFrm::AppendPicked(QPlainTextEdit* memo, const char* filter, bool folder) {
-  const std::string chosen = ChooseThroughSaveDialog(filter, {});
-  if (chosen.empty()) return;
-  const std::string folderText = FolderOfPath(chosen);
-  memo->appendPlainText(SettingsText(folder ? folderText : chosen.substr(folderText.size())));
+void TSetEnvironmentFrm::PickEDIFolder() {
+  const std::string folder =
+      ChooseFolderInDialog(this, LocalizeWording("選擇 EDI 資料夾"_b5), LastMemoLine(ediPaths_));
+  if (!folder.empty()) ediPaths_->appendPlainText(SettingsText(folder));
+}
+
+void TSetEnvironmentFrm::PickEDIProgram() {
+  OpenDialogRequest request;
+  request.Title = LocalizeWording("選擇 EDI 程式"_b5);
+  request.Filter = LocalizeWording("EDI 執行檔程式 (*.EXE)|*.EXE"_b5);
+  request.InitialFolder = LastMemoLine(ediPaths_);
+  request.FileMustExist = true;
+  const std::string chosen = ShowOpenDialog(request).Path;
+  if (!chosen.empty()) ediNames_->appendPlainText(SettingsText(chosen.substr(FolderOfPath(chosen).size())));
 }
 
 void TSetEnvironmentFrm::keyPressEvent(QKeyEvent* event) {

@@ -43,7 +43,12 @@ class TSetEnvironmentFrm : public QDialog {
   // A pick button's save dialog; the chosen file's folder (or whole name)
   // goes into the edit.
   void PickFolder(QLineEdit* edit, const char* filter, bool wholeXLSName = false);
-  void AppendPicked(QPlainTextEdit* memo, const char* filter, bool folder);
+  // The EDI page's two "...": a folder chosen in the program's folder
+  // picker joins the EDI folder list; the name of an EDI program chosen in
+  // the open dialog joins the program list. Both dialogs start in the last
+  // folder of the list.
+  void PickEDIFolder();
+  void PickEDIProgram();
 
   EnvironmentContext context_;
   EnvironmentValues shown_;

@@ -1,12 +1,20 @@
 #include <gtest/gtest.h>
 
+#include <QApplication>
 #include <QCheckBox>
+#include <QFileDialog>
 #include <QLineEdit>
+#include <QPlainTextEdit>
 #include <QPushButton>
 #include <QTest>
+#include <QTimer>
 #include <QToolButton>
 
+#include <functional>
+
+#include "common/OpenDialog.h"
 #include "common/search/SearchResults.h"
+#include "common/ui/QtOpenDialog.h"
 #include "platform/ini/IniFile.h"
 #include "platform/text/TextCodec.h"
 #include "shell/settings/SettingsTestSupport.h"
@@ -83,6 +91,53 @@ TEST_F(SettingsDialogsTest, EnvironmentBoxesWithoutUseHereAreGreyedAndSayWhy) {
   EXPECT_TRUE(shortNames->toolTip().contains(QStringLiteral("備份檔名")));
   EXPECT_TRUE(Control<QToolButton>(&form, "EDIPathSBtn")->toolTip().contains(QStringLiteral("EDI 資料夾")));
   EXPECT_TRUE(Control<QToolButton>(&form, "EDINameSBtn")->toolTip().contains(QStringLiteral("EDI 程式")));
+}
+
+// The EDI folder's "..." is the program's folder picker and adds the folder
+// chosen; the EDI program's "..." opens on that folder to choose a program
+// and adds its name alone.
+TEST_F(SettingsDialogsTest, EnvironmentEDIPickersChooseAFolderAndAProgramInIt) {
+  const std::string edi = MakeFolder("edi");
+  WriteFile("edi/EDI.EXE", "#!/bin/sh\n");
+  InstallQtOpenDialog();
+  EnvironmentContext context;
+  context.Administrator = true;
+  TSetEnvironmentFrm form(nullptr, context);
+  form.show();
+  auto* folders = Control<QPlainTextEdit>(&form, "EDIPathMemo");
+  auto* programs = Control<QPlainTextEdit>(&form, "EDINameMemo");
+  folders->clear();
+  programs->clear();
+  QString name, title, start;
+  const auto onDialog = [&](const std::function<void(QFileDialog&)>& choose) {
+    QTimer::singleShot(0, [&, choose] {
+      auto* dialog = qobject_cast<QFileDialog*>(QApplication::activeModalWidget());
+      if (!dialog) return;
+      name = dialog->objectName();
+      title = dialog->windowTitle();
+      start = dialog->directory().absolutePath() + "/";
+      choose(*dialog);
+    });
+  };
+  onDialog([&](QFileDialog& dialog) {
+    dialog.setDirectory(QString::fromStdString(edi));
+    QMetaObject::invokeMethod(&dialog, "accept");
+  });
+  Control<QToolButton>(&form, "EDIPathSBtn")->click();
+  EXPECT_EQ(name, "FolderDialog");
+  EXPECT_EQ(title, QStringLiteral("選擇 EDI 資料夾"));
+  EXPECT_EQ(folders->toPlainText().toStdString(), edi);
+
+  onDialog([&](QFileDialog& dialog) {
+    dialog.selectFile(QString::fromStdString(edi + "EDI.EXE"));
+    QMetaObject::invokeMethod(&dialog, "accept");
+  });
+  Control<QToolButton>(&form, "EDINameSBtn")->click();
+  EXPECT_EQ(name, "OpenDialog");
+  EXPECT_EQ(title, QStringLiteral("選擇 EDI 程式"));
+  EXPECT_EQ(start.toStdString(), edi);
+  EXPECT_EQ(programs->toPlainText(), "EDI.EXE");
+  InstallOpenDialog(nullptr);
 }
 
 TEST_F(SettingsDialogsTest, EnvironmentOkStaysOpenOnAFailedCheck) {
