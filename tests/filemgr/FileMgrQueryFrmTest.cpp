@@ -195,6 +195,27 @@ TEST_F(FileMgrQueryFrmTest, TheFiltersLeftAtClosingComeBackAtTheNextOpening) {
   EXPECT_EQ(form.RowCount(), 1);
 }
 
+// The type left at closing comes back only while a file of the same type is
+// open: once the work switched to export (the export form loaded after
+// import work), the registry opens on the export type and lists no import.
+TEST_F(FileMgrQueryFrmTest, TheRegistryOpensOnTheTypeOfTheFileOpenNow) {
+  Global.FileMgrHas.SeaAir = true;
+  Global.AirEdition = true;
+  Global.IEType = Global.DataIEType = "I";
+  {
+    TFileMgrQueryFrm form(0);
+    EXPECT_EQ(form.findChild<QComboBox*>("IETypeCBox")->currentText(), QStringLiteral("空運進口"));
+    form.RefreshFileList();
+    EXPECT_EQ(form.RowCount(), 3);
+    form.reject();
+  }
+  Global.IEType = Global.DataIEType = "E";
+  TFileMgrQueryFrm form(0);
+  EXPECT_EQ(form.findChild<QComboBox*>("IETypeCBox")->currentText(), QStringLiteral("空運出口"));
+  form.RefreshFileList();
+  EXPECT_EQ(form.RowCount(), 0);
+}
+
 TEST_F(FileMgrQueryFrmTest, ClearButtonsEmptyTheirGroupAndTheSortTitleShowsTheDirection) {
   TFileMgrQueryFrm form(0);
   form.RefreshFileList();

@@ -108,6 +108,7 @@ void SaveFileMgrFilters(const QWidget& form) {
     if (const auto* box = form.findChild<QCheckBox*>(name)) memory.Checks[name] = box->isChecked();
   for (const char* name : kFileMgrFilterComboControls)
     if (const auto* combo = form.findChild<QComboBox*>(name)) memory.Combos[name] = combo->currentIndex();
+  memory.OpenFileIETypeIndex = CurrentIETypeIndex();
   memory.Saved = true;
 }
 
@@ -122,6 +123,10 @@ void RestoreFileMgrFilters(QWidget& form) {
   // A list that became shorter since (a customer or operator removed) keeps
   // its own choice rather than pointing past its end.
   for (const char* name : kFileMgrFilterComboControls) {
+    // The work switched to another file type since (an export form loaded
+    // after import work): the list opens on the type of the file open now.
+    if (std::string_view(name) == "IETypeCBox" && memory.OpenFileIETypeIndex != CurrentIETypeIndex())
+      continue;
     const auto it = memory.Combos.find(name);
     auto* combo = form.findChild<QComboBox*>(name);
     if (it != memory.Combos.end() && combo && it->second >= 0 && it->second < combo->count())

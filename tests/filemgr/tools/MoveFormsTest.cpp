@@ -3,10 +3,12 @@
 #include <gtest/gtest.h>
 
 #include <filesystem>
+#include <map>
 #include <optional>
 
 #include <QAction>
 #include <QApplication>
+#include <QComboBox>
 #include <QDialog>
 #include <QLineEdit>
 #include <QPushButton>
@@ -128,6 +130,49 @@ TEST_F(MoveFormsTest, MovingAChosenFileIntoAFolderTakesItsRowAlong) {
   RunEntry(form, "ViewMoveFileItem",
            [&](QWidget& dialog) { listed = static_cast<TViewMoveFileFrm&>(dialog).Rows().RecordCount(); });
   EXPECT_EQ(listed, 1);
+}
+
+// The move window reads a row as the registry beside it does: the dates in
+// the display form, the type by its caption.
+TEST_F(MoveFormsTest, TheMoveWindowShowsTheRowAsTheRegistryDoes) {
+  ASSERT_TRUE(Global.FileMgrHas.SeaAir);
+  AddFileRow("M1", EncodeDate(2026, 12, 17));
+  {
+    Table rows("FileMgr");
+    rows.Open();
+    ASSERT_TRUE(rows.Locate("FileName", {Variant("M1")}));
+    rows.Edit();
+    rows.FieldByName("CreateDate").SetAsDateTime(EncodeDate(2026, 12, 17));
+    rows.FieldByName("IEType").SetAsString("I");
+    rows.FieldByName("SeaAir").SetAsString("A");
+    rows.Post();
+  }
+  // The texts of M1's cells in the grid, by field.
+  const auto cells = [](TMKGrid& grid) {
+    std::map<std::string, QString> texts;
+    QAbstractItemModel* model = grid.model();
+    for (int row = 0; row < model->rowCount(); ++row) {
+      std::map<std::string, QString> line;
+      for (int column = 0; column < static_cast<int>(grid.Columns().size()); ++column)
+        line[grid.Columns()[static_cast<std::size_t>(column)].FieldName] =
+            model->data(model->index(row, column), Qt::DisplayRole).toString();
+      if (line["FileName"] == "M1") texts = line;
+    }
+    return texts;
+  };
+  TFileMgrQueryFrm form(0);
+  form.findChild<QComboBox*>("IETypeCBox")->setCurrentIndex(0);
+  form.RefreshFileList();
+  std::map<std::string, QString> registry = cells(*form.Grid()), moving;
+  RunEntry(form, "MoveFileItem",
+           [&](QWidget& dialog) { moving = cells(*dialog.findChild<TMKGrid*>("FileManagerDBGrid")); });
+  for (const char* field : {"AppDate", "CreateDate", "IEType"}) {
+    SCOPED_TRACE(field);
+    EXPECT_EQ(moving[field], registry[field]);
+  }
+  EXPECT_EQ(moving["AppDate"], QStringLiteral("115/12/17"));
+  EXPECT_EQ(moving["CreateDate"], QStringLiteral("115/12/17"));
+  EXPECT_EQ(moving["IEType"], QStringLiteral("空運進口"));
 }
 
 TEST_F(MoveFormsTest, SortingTheListedFilesIntoYearFolders) {

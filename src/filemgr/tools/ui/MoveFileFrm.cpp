@@ -19,6 +19,7 @@
 #include "common/search/SearchResults.h"
 #include "common/text/Wording.h"
 #include "filemgr/FileMgrHooks.h"
+#include "filemgr/RegistryRecord.h"
 #include "filemgr/tools/MoveFiles.h"
 #include "filemgr/ui/LoadFileMgrDataFrm.h"
 #include "platform/db/DbError.h"
@@ -46,11 +47,15 @@ void ShowRowCount(QLabel* panel, const DataSet& rows) {
   panel->setText(QtFromBig5(LocalizeWording("共 "_b5 + std::to_string(count) + " 筆"_b5)));
 }
 
-// The grid of a move window over rows.
+// The grid of a move window over rows; its cells read as the file
+// manager's: dates in the display form, types by their captions.
 TMKGrid* RowGrid(QDialog* form, DataSet& rows, bool multiSelect) {
   auto* grid = new TMKGrid(form);
   grid->setObjectName("FileManagerDBGrid");
   grid->MultiSelect = multiSelect;
+  grid->GridModel()->ShownText = [&rows](int row, const std::string& field, std::string& text) {
+    return FileMgrShownText(rows, row, field, text);
+  };
   grid->SetDataSet(&rows);
   grid->SetColumns(RegistryToolColumns(false));
   return grid;
