@@ -1,6 +1,7 @@
 #include "edi/flat/LayoutPrint.h"
 
 #include "common/dates/DateFormats.h"
+#include "common/printing/ReportDates.h"
 #include "common/printing/ReportPaper.h"
 #include "formats/tablenames/TableNames.h"
 #include "platform/report/ReportBands.h"
@@ -74,6 +75,7 @@ Report BuildLayoutPrintReport(const std::string& code, const std::string& name, 
   date.Width = 35;
   date.Height = 5;
   date.Font = font;
+  PrintDateAsDisplayed(date);
   header.Add(date);
   ReportComponent page = date;
   page.SystemData = SystemDataKind::PageNumber;

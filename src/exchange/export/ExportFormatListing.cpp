@@ -1,5 +1,6 @@
 #include "exchange/export/ExportFormatListing.h"
 
+#include "common/printing/ReportDates.h"
 #include "common/printing/ReportPaper.h"
 #include "exchange/export/ExportEditorChoices.h"
 #include "platform/db/Query.h"
@@ -63,7 +64,8 @@ Report BuildExportFormatListing(const ExportFormatHeading& heading) {
   label("FormatLabel", 0, 0, 120, "格式名稱："_b5 + heading.Code + " " + heading.Name);
   label("FolderLabel", 0, 5, 120, "預設資料夾："_b5 + heading.FilePath);
   label("SpecLabel", 0, 10, 120, "檔案格式："_b5 + heading.FileSpec);
-  header.Add(ListingSystemItem("DateLabel", SystemDataKind::Date, "日期："_b5, 130, 0, 60));
+  PrintDateAsDisplayed(
+      header.Add(ListingSystemItem("DateLabel", SystemDataKind::Date, "日期："_b5, 130, 0, 60)));
   header.Add(ListingSystemItem("PageLabel", SystemDataKind::PageNumber, "頁數："_b5, 130, 5, 60));
   ReportComponent rule = ListingTextItem("RuleShape", 0, 15, 190);
   rule.Kind = ComponentKind::Shape;

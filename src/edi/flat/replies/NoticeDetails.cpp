@@ -1,5 +1,7 @@
 #include "edi/flat/replies/NoticeDetails.h"
 
+#include <algorithm>
+
 #include "common/dates/DateFormats.h"
 #include "common/db/CodeNames.h"
 #include "common/text/NumberTexts.h"
@@ -157,8 +159,13 @@ bool ReadReleaseNoticeDetail(const std::string& appNo, TDateTime sendDateTime, R
     header.Open();
     if (header.IsEmpty()) return false;
     detail.Fields = ReadDetailFields(header, {}, kReleaseDetailColumns);
-    const std::string status = NoticeDetailText(detail.Fields, "ReleaseMStatus");
-    detail.Fields.push_back({"ReleaseMStatusName", {}, ReleaseMStatusName(status)});
+    // The condition's name stands beside its code, as the other names do.
+    const auto status =
+        std::find_if(detail.Fields.begin(), detail.Fields.end(),
+                     [](const NoticeDetailField& field) { return field.Column == "ReleaseMStatus"; });
+    const std::string name = ReleaseMStatusName(status == detail.Fields.end() ? std::string() : status->Text);
+    detail.Fields.insert(status == detail.Fields.end() ? status : status + 1,
+                         {"ReleaseMStatusName", {}, name});
     const auto marked = [&header](const char* column) {
       Field* field = header.FindField(column);
       return field && !field->AsString().empty();

@@ -31,6 +31,12 @@ QLineEdit* NoticeDetailPane::EditFor(const NoticeDetailField& field) {
         grid_->itemAtPosition(cell / kDetailFieldsPerLine, (cell % kDetailFieldsPerLine) * 3 + 1)->widget());
     codeEdit->setMaximumWidth(90);
     grid_->addWidget(edit, cell / kDetailFieldsPerLine, (cell % kDetailFieldsPerLine) * 3 + 2);
+  } else if (wideColumns_.contains(field.Column)) {
+    // A long text (a release condition, remarks) is read whole across the pane.
+    const int line = (nextCell_ + kDetailFieldsPerLine - 1) / kDetailFieldsPerLine;
+    grid_->addWidget(new QLabel(QtFromBig5(LocalizeWording(field.Caption)), this), line, 0);
+    grid_->addWidget(edit, line, 1, 1, kDetailFieldsPerLine * 3 - 1);
+    nextCell_ = (line + 1) * kDetailFieldsPerLine;
   } else {
     const int line = nextCell_ / kDetailFieldsPerLine;
     const int column = (nextCell_ % kDetailFieldsPerLine) * 3;
@@ -43,10 +49,14 @@ QLineEdit* NoticeDetailPane::EditFor(const NoticeDetailField& field) {
 }
 
 void NoticeDetailPane::ShowFields(const std::vector<NoticeDetailField>& fields) {
-  for (auto& [column, edit] : edits_) edit->clear();
+  for (auto& [column, edit] : edits_) {
+    edit->clear();
+    edit->setToolTip({});
+  }
   for (const NoticeDetailField& field : fields) {
     QLineEdit* edit = EditFor(field);
     edit->setText(QtFromBig5(field.Text));
+    edit->setToolTip(edit->text());
     edit->setCursorPosition(0);
   }
 }

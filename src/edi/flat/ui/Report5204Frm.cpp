@@ -121,6 +121,7 @@ void TReport5204Frm::BuildDetailPane(QVBoxLayout* layout) {
   auto* box = new QGroupBox(this);
   auto* boxLayout = new QVBoxLayout(box);
   detailPane_ = new NoticeDetailPane(box, "HeaderPanel");
+  detailPane_->SetWideColumns({"ReleaseText", "Remarks"});
   boxLayout->addWidget(detailPane_);
   auto* lower = new QHBoxLayout;
   auto* marks = new QVBoxLayout;

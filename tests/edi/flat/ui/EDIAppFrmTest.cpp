@@ -2,12 +2,16 @@
 
 #include <gtest/gtest.h>
 
+#include <QApplication>
 #include <QComboBox>
 #include <QHeaderView>
 #include <QLabel>
 #include <QPushButton>
 #include <QStyledItemDelegate>
 #include <QTableWidget>
+#include <QTimer>
+
+#include <algorithm>
 #include <memory>
 
 #include "common/OpenDialog.h"
@@ -16,6 +20,7 @@
 #include "edi/flat/FlatEDIFixture.h"
 #include "edi/flat/LayoutEditing.h"
 #include "edi/flat/LayoutText.h"
+#include "platform/report/ui/ReportPreviewFrm.h"
 #include "platform/text/TextCodec.h"
 
 namespace vyr {
@@ -166,6 +171,27 @@ TEST_F(EDIAppFrmTest, TheMessageListOpensTheFirstMessage) {
   EXPECT_EQ(form.MessageCode, "5105A");
   EXPECT_TRUE(form.findChild<QTableWidget*>("EDIAppGrid")->isColumnHidden(14));
   EXPECT_EQ(form.Rows().size(), 2u);
+}
+
+// The layout's printout ("EDI 信息列印") dates itself as the program shows
+// dates, the ROC year first.
+TEST_F(EDIAppFrmTest, ThePrintoutIsDatedInTheDisplayForm) {
+  TEDIAppFrm form;
+  form.MessageCode = "5105A";
+  form.MessageName = "進口報單"_b5;
+  form.show();
+  std::vector<std::string> texts;
+  QTimer::singleShot(0, [&texts] {
+    auto* preview = qobject_cast<ReportPreviewFrm*>(QApplication::activeModalWidget());
+    if (!preview) return;
+    for (const ReportPage& page : preview->Document().Pages)
+      for (const PageItem& item : page.Items)
+        if (item.Kind == PageItemKind::Text) texts.push_back(Big5ToUtf8(item.Text));
+    preview->close();
+  });
+  form.findChild<QPushButton*>("PrintBtn")->click();
+  ASSERT_FALSE(texts.empty()) << "no preview";
+  EXPECT_NE(std::find(texts.begin(), texts.end(), "日期：115/12/13"), texts.end());
 }
 
 }  // namespace

@@ -69,6 +69,35 @@ TEST_F(NoticeListFrmsTest, ReleaseListReadsTheRepliesFirst) {
   EXPECT_TRUE(ui->Texts().empty());
 }
 
+// The release condition is read whole in the notice's detail, on a line of
+// its own and on hover; the condition's name stands beside its code.
+TEST_F(NoticeListFrmsTest, TheReleaseConditionIsShownWhole) {
+  CurrentReleaseListFilter() = {};
+  TReport5204Frm form;
+  form.ReadRepliesAndList();
+  ASSERT_EQ(form.Rows().size(), 1u);
+  const std::string condition = "RELEASED AFTER DO PAYMENT [B4]";
+  Query update("");
+  update.SetSQL("Update `EDIH5204` Set `ReleaseText` = :t, `ReleaseMStatus` = '0'");
+  update.ParamByName("t").SetAsString(condition);
+  update.ExecSQL();
+  form.resize(1100, 760);
+  form.show();
+  form.OpenReleaseList();
+  QApplication::processEvents();
+  auto* edit = form.findChild<QLineEdit*>("ReleaseTextEdit");
+  ASSERT_NE(edit, nullptr);
+  EXPECT_EQ(edit->text().toStdString(), condition);
+  EXPECT_EQ(edit->toolTip().toStdString(), condition);
+  EXPECT_GT(edit->width(), edit->fontMetrics().horizontalAdvance(edit->text()) + 8);
+  auto* status = form.findChild<QLineEdit*>("ReleaseMStatusEdit");
+  auto* statusName = form.findChild<QLineEdit*>("ReleaseMStatusNameEdit");
+  ASSERT_TRUE(status && statusName);
+  EXPECT_EQ(statusName->text(), QStringLiteral("正常放行"));
+  EXPECT_EQ(statusName->y(), status->y());
+  EXPECT_GT(statusName->x(), status->x());
+}
+
 // Both lists open at a size that shows their fields (as far as the screen
 // allows) and again at the size the user left them at.
 TEST_F(NoticeListFrmsTest, TheListsOpenAtTheSizeTheUserGaveThem) {

@@ -22,6 +22,7 @@
 #include "platform/db/Table.h"
 #include "platform/interaction/UiPort.h"
 #include "platform/system/AtomicFile.h"
+#include "platform/text/TextCodec.h"
 #include "support/DbTestSupport.h"
 #include "support/ScopedHooks.h"
 
@@ -234,6 +235,8 @@ TEST_F(ExportAppEditFrmTest, ListingFollowsThePaperSetting) {
   for (const PageItem& item : document.Pages[0].Items) texts.push_back(item.Text);
   for (const char* expected : {"A 10", "A 20", "F30"})
     EXPECT_NE(std::find(texts.begin(), texts.end(), expected), texts.end()) << expected;
+  // Dated as the program shows dates, the ROC year first.
+  EXPECT_NE(std::find(texts.begin(), texts.end(), Utf8ToBig5("日期：115/12/13")), texts.end());
 }
 
 }  // namespace
