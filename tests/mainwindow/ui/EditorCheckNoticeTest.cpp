@@ -4,6 +4,7 @@
 // the other air message's layout in, the switch alone is to be changed.
 #include <gtest/gtest.h>
 
+#include <QAction>
 #include <QPlainTextEdit>
 #include <QTest>
 
@@ -11,7 +12,6 @@
 #include <vector>
 
 #include "common/Global.h"
-#include "common/forms/ui/MKGrid.h"
 #include "edi/flat/LayoutText.h"
 #include "edi/flat/ui/LogicalCheckFrm.h"
 #include "editors/body/ui/EditBodyFrm.h"
@@ -22,7 +22,7 @@ namespace {
 
 class EditorCheckNoticeTest : public test::DeclarationRoadTest {
  protected:
-  // I, then F5 in the editor's grid: the lines of the check window's memo.
+  // I, then F5 in the editor: the lines of the check window's memo.
   QStringList CheckFromTheEditor(TVYRFrm& window) {
     QStringList lines;
     OnModal("EditBodyFrm", [&lines](QWidget& editor) {
@@ -32,10 +32,11 @@ class EditorCheckNoticeTest : public test::DeclarationRoadTest {
         lines = form.findChild<QPlainTextEdit*>("ErrMemo")->toPlainText().split('\n', Qt::SkipEmptyParts);
         form.close();
       });
-      auto* grid = editor.findChild<TMKGrid*>("DataMKGrid");
-      ASSERT_NE(grid, nullptr);
-      grid->setFocus();
-      QTest::keyClick(grid, Qt::Key_F5);
+      // The editor's F5 command.
+      auto* check = editor.findChild<QAction*>("DoLogicalCheck");
+      ASSERT_NE(check, nullptr);
+      EXPECT_EQ(check->shortcut(), QKeySequence(Qt::Key_F5));
+      check->trigger();
       static_cast<TEditBodyFrm&>(editor).ExitSBtnClick();
     });
     QTest::keyClick(&window, Qt::Key_I);
