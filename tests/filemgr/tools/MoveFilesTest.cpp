@@ -422,6 +422,10 @@ TEST_P(MoveFilesTest, AKilledMoveIsFinishedOrUndoneAtTheNextStartAsTheRegistryTe
       ASSERT_TRUE(EnsureFolderRegistry(to));
     }
     ASSERT_TRUE(KillMoveAt(c.Kind, c.Step, from, to));
+    if (std::string(c.Step) == "rewrite") {
+      // Killed inside the rewrite: its temporary lies beside the note.
+      EXPECT_EQ(HiddenNames(MoveJournalFolder()).size(), 1u);
+    }
 
     // As the kill left it: the file moved, the replaced one hidden beside
     // it; the clean-up of killed saves beside it leaves that one alone.
