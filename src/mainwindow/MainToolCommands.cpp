@@ -89,18 +89,16 @@ void RunItemTextExport(MainWindowState& state) {
 
 bool OpenWritingPad() {
   const std::string editor = Trim(ReadSystemINI("System", "WordPadProgram"));
-  ProcessResult started;
   if (!editor.empty()) {
-    started = RunProgram(editor, {}, false);
+    if (RunProgram(editor, {}, false).Started) return true;
   } else {
     const std::string folder = AddPathBackslash(UserDataFolder());
     std::error_code error;
     std::filesystem::create_directories(ToFsPath(folder), error);
     const std::string note = folder + "VYRNote.TXT";
     if (!LocalFileExists(note)) WriteFileAtomically(note, "");
-    started = RunProgram("xdg-open", {note}, false);
+    if (OpenWithDesktop(note)) return true;
   }
-  if (started.Started) return true;
   ShowMessageBox("無法啟動文書編輯程式 "_b5 + (editor.empty() ? std::string("xdg-open") : editor) + " !",
                  mtWarning, mbOK);
   return false;

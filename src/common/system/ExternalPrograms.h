@@ -22,6 +22,18 @@ inline constexpr std::chrono::milliseconds kProgramWaitLimit{180000};
 ProcessResult RunProgram(const std::string& program, const std::vector<std::string>& arguments, bool wait,
                          bool show = true, const std::string& workingFolder = {});
 
+// How long the desktop's opener (xdg-open) is waited for: it hands the file
+// or address to the program the desktop chose and ends at once; one still
+// running then runs that program itself and is left to it.
+inline constexpr std::chrono::milliseconds kDesktopOpenWait{5000};
+
+// Opens the file or address (Big5) with the program the desktop chose for
+// it, through xdg-open. True when xdg-open handed it over (ended with exit
+// code 0, or still runs after kDesktopOpenWait); false when it could not
+// start or ended with a failure (no program for it, a missing file), and
+// why, when given, then says which.
+bool OpenWithDesktop(const std::string& target, std::string* why = nullptr);
+
 // True when the program ran to its end with exit code 0.
 inline bool RanSuccessfully(const ProcessResult& result) {
   return result.Started && result.Finished && result.ExitCode == 0;

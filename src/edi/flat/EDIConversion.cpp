@@ -163,7 +163,7 @@ bool OpenLargeEDIText(const std::vector<std::string>& ruledLines) {
               "因資料太大，只能用桌面的文字程式顯示。\r\n您必須將字型改成等寬字型，文字才會排列整齊。"_b5),
           mtConfirmation, mbOK | mbCancel) != mrOk)
     return false;
-  return RunProgram("xdg-open", {copy}, false).Started;
+  return OpenWithDesktop(copy);
 }
 
 std::vector<std::string> MissingLayoutNotice(const std::string& layoutCode) {

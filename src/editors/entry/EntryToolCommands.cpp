@@ -71,7 +71,7 @@ std::string ClearanceServiceAddress() {
 }
 
 bool OpenInBrowser(const std::string& address) {
-  if (RunProgram("xdg-open", {address}, false).Started) return true;
+  if (OpenWithDesktop(address)) return true;
   ShowMessageBox("無法開啟瀏覽器 (xdg-open) !"_b5, mtWarning, mbOK);
   return false;
 }

@@ -2,9 +2,11 @@
 
 #include <fcntl.h>
 #include <sys/file.h>
+#include <sys/stat.h>
 #include <unistd.h>
 
 #include <atomic>
+#include <cerrno>
 #include <cstdio>
 #include <filesystem>
 #include <map>
@@ -16,6 +18,7 @@
 #include "platform/db/Query.h"
 #include "platform/system/AtomicFile.h"
 #include "platform/system/FileSystem.h"
+#include "platform/system/StaleTemporaries.h"
 
 namespace vyr {
 
@@ -43,7 +46,7 @@ std::string NoteText(const MoveNote& note) {
   return text;
 }
 
-// False for a note that is not whole (a write cut by the kill).
+// False for a note that is not whole.
 bool ReadNote(const std::string& text, MoveNote& note) {
   std::map<std::string, std::string> values;
   std::size_t start = 0;
@@ -137,6 +140,38 @@ bool UndoMove(const MoveNote& note) {
   return !error;
 }
 
+// The temporaries of notes being written: ".NAME.move.XXXXXX".
+bool IsNoteTemporary(const std::string& name) {
+  const std::string tail = std::string(kNoteEnding) + ".";
+  return name.size() > 1 && name[0] == '.' && name.find(tail) != std::string::npos;
+}
+
+// Locks the open note for its settling; false when a running move holds it,
+// or when it no longer bears the name (a move that rewrote its note between
+// the open and the lock holds the new one).
+bool HoldNote(int fd, const std::filesystem::path& path) {
+  struct stat held {
+  }, named{};
+  return ::flock(fd, LOCK_EX | LOCK_NB) == 0 && ::fstat(fd, &held) == 0 &&
+         ::stat(path.c_str(), &named) == 0 && held.st_dev == named.st_dev && held.st_ino == named.st_ino;
+}
+
+// The note as the open descriptor reads it: the very file that is locked.
+// A note holds a dozen paths; anything far longer is no note.
+bool ReadOpenNote(int fd, std::string& text) {
+  constexpr std::size_t kMaxNoteBytes = 256 * 1024;
+  text.clear();
+  char block[4096];
+  for (;;) {
+    const ssize_t n = ::read(fd, block, sizeof block);
+    if (n < 0 && errno == EINTR) continue;
+    if (n < 0) return false;
+    if (n == 0) return true;
+    text.append(block, static_cast<std::size_t>(n));
+    if (text.size() > kMaxNoteBytes) return false;
+  }
+}
+
 }  // namespace
 
 std::string MoveJournalFolder() { return UserDataFolder() + "MoveJournal" + kPathDelim; }
@@ -154,26 +189,24 @@ bool MoveJournal::Stand() {
 }
 
 bool MoveJournal::Write(const std::string& kept) {
+  const std::string folder = MoveJournalFolder();
   if (fd_ < 0) {
     static std::atomic<int> counter{0};
-    const std::string folder = MoveJournalFolder();
     std::error_code error;
     std::filesystem::create_directories(ToFsPath(folder), error);
     path_ = folder + std::to_string(::getpid()) + "-" + std::to_string(++counter) + kNoteEnding;
-    fd_ = ::open(ToFsPath(path_).c_str(), O_RDWR | O_CREAT | O_TRUNC | O_CLOEXEC, 0600);
-    if (fd_ < 0) return false;
-    // Held while the move runs: the next start leaves a held note alone.
-    if (::flock(fd_, LOCK_EX) != 0) return false;
   }
   note_.Kept = kept;
-  const std::string text = NoteText(note_);
-  if (::ftruncate(fd_, 0) != 0 || ::lseek(fd_, 0, SEEK_SET) != 0 ||
-      !WriteAllBytes(fd_, text.data(), text.size()) || ::fsync(fd_) != 0)
-    return false;
-  const int folder = ::open(ToFsPath(MoveJournalFolder()).c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
-  if (folder >= 0) {
-    ::fsync(folder);
-    ::close(folder);
+  // The new note takes the note's name whole, locked from before it has
+  // the name: a kill on the way leaves the note before, never a cut one.
+  int written = -1;
+  if (!WriteHeldFileAtomically(path_, NoteText(note_), written).Ok) return false;
+  if (fd_ >= 0) ::close(fd_);
+  fd_ = written;
+  const int flush = ::open(ToFsPath(folder).c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
+  if (flush >= 0) {
+    ::fsync(flush);
+    ::close(flush);
   }
   return true;
 }
@@ -183,29 +216,30 @@ int FinishInterruptedMoves() {
   std::error_code error;
   for (std::filesystem::directory_iterator it(ToFsPath(MoveJournalFolder()), error), end; !error && it != end;
        it.increment(error)) {
-    if (it->path().extension() != kNoteEnding) continue;
     const std::string path = FromFsPath(it->path());
+    // A note's temporary that no writer holds was cut by a kill: the note
+    // it was to replace, if any, stands whole beside it.
+    if (IsNoteTemporary(it->path().filename().string())) {
+      RemoveUnheldTemporary(path);
+      continue;
+    }
+    if (it->path().extension() != kNoteEnding) continue;
     const int fd = ::open(it->path().c_str(), O_RDONLY | O_CLOEXEC);
     if (fd < 0) continue;
     std::string text;
     MoveNote note;
-    const bool free = ::flock(fd, LOCK_EX | LOCK_NB) == 0;
-    if (!free || !ReadWholeFile(path, text)) {
+    if (!HoldNote(fd, it->path()) || !ReadOpenNote(fd, text) || !ReadNote(text, note)) {
+      // Held by a running move, or no note this program wrote whole (notes
+      // take their name whole): nothing tells how to settle it, so it stays.
       ::close(fd);
       continue;
     }
-    // A note cut short was being written when the move was killed, before
-    // any file changed.
-    bool done = !ReadNote(text, note);
-    if (!done) {
-      const int sourceRow = RegistryRowPresent(note.Database, note.Table, note.FilePath, note);
-      int movedRow = sourceRow == 1 && !note.Stands ? 0 : 1;
-      if (movedRow == 0 && !note.FolderRegistry.empty() && !note.FolderRowBefore)
-        movedRow = RegistryRowPresent(note.FolderRegistry, "FileMgr", note.FolderRegistry, note);
-      if (sourceRow >= 0 && movedRow >= 0)
-        done = movedRow == 1 ? FinishMove(note, sourceRow == 1) : UndoMove(note);
-    }
-    if (done) {
+    const int sourceRow = RegistryRowPresent(note.Database, note.Table, note.FilePath, note);
+    int movedRow = sourceRow == 1 && !note.Stands ? 0 : 1;
+    if (movedRow == 0 && !note.FolderRegistry.empty() && !note.FolderRowBefore)
+      movedRow = RegistryRowPresent(note.FolderRegistry, "FileMgr", note.FolderRegistry, note);
+    if (sourceRow >= 0 && movedRow >= 0 &&
+        (movedRow == 1 ? FinishMove(note, sourceRow == 1) : UndoMove(note))) {
       std::filesystem::remove(it->path(), error);
       error.clear();
       ++settled;

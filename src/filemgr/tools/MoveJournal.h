@@ -41,8 +41,9 @@ class MoveJournal {
   MoveJournal(const MoveJournal&) = delete;
   MoveJournal& operator=(const MoveJournal&) = delete;
 
-  // Writes the note with the kept copy's name, flushed to the disk; false
-  // when it cannot be written (the move is then not made).
+  // Writes the note with the kept copy's name, flushed to the disk, in place
+  // of the one before as a whole; false when it cannot be written (the move
+  // is then not made).
   bool Write(const std::string& kept);
   // Notes that the move's row is written, so that the next start finishes
   // the move; false when the note cannot be written.
@@ -62,8 +63,10 @@ class MoveJournal {
 // When its registry row already names the new place, the move is finished
 // (the replaced file goes, the rows that follow the file are pointed at it);
 // otherwise it is undone (the file goes back to its source and the replaced
-// file back into its place). A note whose registry cannot be read stays for
-// the next start. Returns the moves finished or undone.
+// file back into its place). A note whose registry cannot be read, and one
+// that is not whole (no note of this program: its notes take their name
+// whole), stay for the next start; the temporaries of notes cut by a kill
+// go. Returns the moves finished or undone.
 int FinishInterruptedMoves();
 
 }  // namespace vyr

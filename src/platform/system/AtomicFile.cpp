@@ -239,7 +239,7 @@ bool WriteAllBytes(int fd, const void* bytes, std::size_t n) {
 namespace {
 
 AtomicWriteResult WriteThroughTemporary(const std::string& path, std::string_view bytes,
-                                        const std::string& backupPath, bool ownerOnly) {
+                                        const std::string& backupPath, bool ownerOnly, int* held = nullptr) {
   const fs::path target = ToFsPath(path);
   if (RefusesWriting(target)) {
     errno = EACCES;
@@ -294,6 +294,10 @@ AtomicWriteResult WriteThroughTemporary(const std::string& path, std::string_vie
     unlink(temporary.c_str());
     return failed;
   }
+  if (held) {
+    *held = fd;
+    return {true, {}};
+  }
   // Closing releases the lock only now that the file has its name.
   if (close(fd) != 0) return Failure("cannot close " + target.string());
   return {true, {}};
@@ -308,6 +312,11 @@ AtomicWriteResult WriteFileAtomically(const std::string& path, std::string_view 
 
 AtomicWriteResult WriteOwnerOnlyFileAtomically(const std::string& path, std::string_view bytes) {
   return WriteThroughTemporary(path, bytes, {}, true);
+}
+
+AtomicWriteResult WriteHeldFileAtomically(const std::string& path, std::string_view bytes, int& held) {
+  held = -1;
+  return WriteThroughTemporary(path, bytes, {}, true, &held);
 }
 
 bool WriteFileThroughTemporary(const std::string& path,

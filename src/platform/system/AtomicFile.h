@@ -31,6 +31,13 @@ AtomicWriteResult WriteFileAtomically(const std::string& path, std::string_view 
 // between.
 AtomicWriteResult WriteOwnerOnlyFileAtomically(const std::string& path, std::string_view bytes);
 
+// The same for a file its writer keeps locked (flock) while it stands, so
+// that others can tell a live writer's file from one a killed writer left:
+// on success held is the new file's descriptor, locked from before the file
+// took its name; the caller closes it (and the one of the file replaced).
+// -1 on failure.
+AtomicWriteResult WriteHeldFileAtomically(const std::string& path, std::string_view bytes, int& held);
+
 // For writers that need a file name of their own (PDF, pictures): calls write
 // with a temporary path (UTF-8, beside the Big5 target); when it returns true
 // and the file exists, the file is flushed and renamed onto the target. A

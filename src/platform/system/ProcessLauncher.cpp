@@ -144,6 +144,8 @@ ProcessResult SystemProcessLauncher::Run(const ProcessRequest& request) {
   if (WaitForExit(pid, request.Timeout, status)) {
     result.Finished = true;
     result.ExitCode = ExitCodeOf(status);
+  } else if (request.LeaveRunning) {
+    Unwaited().push_back(pid);
   } else {
     kill(pid, SIGKILL);
     waitpid(pid, &status, 0);

@@ -16,6 +16,9 @@ struct ProcessRequest {
   std::string WorkingFolder;           // empty: the current folder
   bool Wait = true;
   std::chrono::milliseconds Timeout{0};  // 0: wait until it ends
+  // At the time-out the program is left running (neither Finished nor
+  // TimedOut) rather than stopped.
+  bool LeaveRunning = false;
 };
 
 struct ProcessResult {

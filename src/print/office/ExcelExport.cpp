@@ -663,6 +663,7 @@ bool ReadExcelSheets(const std::string& path, std::vector<ExcelSheet>& sheets, s
   if (!workbook.Open(path)) return fail(workbook.Error());
   sheets.clear();
   std::size_t markup = 0;
+  ExcelMediaParts media;
   // Print titles are names of the workbook, each for the sheet it belongs to.
   std::map<int, std::string> titles;
   std::string xml;
@@ -724,7 +725,10 @@ bool ReadExcelSheets(const std::string& path, std::vector<ExcelSheet>& sheets, s
     rows = {};
     if (hasPart) {
       ReadExcelSheetLayout(xml, formats, sheet);
-      sheet.Pictures = ReadExcelPictures(workbook, workbook.SheetParts()[i], xml);
+      if (!ReadExcelPictures(workbook, workbook.SheetParts()[i], xml, media, kMaxExcelWorkbookPictureBytes,
+                             sheet.Pictures))
+        return fail("活頁簿的圖片 (同一圖片每放一處各計一次) 超過上限 "_b5 +
+                    std::to_string(kMaxExcelWorkbookPictureBytes / (1024 * 1024)) + " MB。"_b5);
     }
     sheets.push_back(std::move(sheet));
   }

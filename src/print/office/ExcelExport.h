@@ -6,6 +6,7 @@
 
 #include <functional>
 #include <map>
+#include <memory>
 #include <string>
 #include <vector>
 
@@ -85,6 +86,27 @@ struct ExcelMerge {
   bool operator==(const ExcelMerge&) const = default;
 };
 
+// A picture's image bytes, shared by every copy of the picture: a sheet
+// that shows one image in many places, or a template's picture repeated
+// for each record, holds them once.
+class PictureBytes {
+ public:
+  PictureBytes() = default;
+  // Implicit, so that a picture is made from its bytes as from a text.
+  PictureBytes(std::string bytes) : bytes_(std::make_shared<const std::string>(std::move(bytes))) {}
+  const std::string& Bytes() const {
+    static const std::string none;
+    return bytes_ ? *bytes_ : none;
+  }
+  const char* data() const { return Bytes().data(); }
+  std::size_t size() const { return Bytes().size(); }
+  bool empty() const { return Bytes().empty(); }
+  bool operator==(const PictureBytes& other) const { return Bytes() == other.Bytes(); }
+
+ private:
+  std::shared_ptr<const std::string> bytes_;
+};
+
 // A picture on a sheet (a logo, a stamp, a signature): the cell its top
 // left corner lies in (from 1) and the offset into that cell, its size and
 // the image file's bytes. Inserted rows above it move it down with the
@@ -94,7 +116,7 @@ struct ExcelPicture {
   int Row = 1, Column = 1;
   int OffsetX = 0, OffsetY = 0;  // pixels at 96 dpi
   double Width = 0, Height = 0;  // pixels at 96 dpi; 0: the image's own size
-  std::string Image;             // the bytes of a PNG, JPEG, GIF or BMP file
+  PictureBytes Image;            // the bytes of a PNG, JPEG, GIF or BMP file
   std::string Description;       // Big5
   Anchor Anchoring = Anchor::Move;
   bool operator==(const ExcelPicture&) const = default;
@@ -143,6 +165,10 @@ inline constexpr std::size_t kMaxExcelWorkbookCells = 200'000;
 // Elements and attributes of its sheets together (a cell with its value
 // takes about seven).
 inline constexpr std::size_t kMaxExcelWorkbookMarkup = 2'000'000;
+// The bytes of its pictures together, a picture shown in several places
+// counted at each (the writer keeps a copy of each): a real template holds
+// a logo, a stamp or a signature of some hundred kilobytes.
+inline constexpr std::size_t kMaxExcelWorkbookPictureBytes = 64u * 1024u * 1024u;
 
 // Reads every sheet of an XLSX workbook (a Big5 path): texts, numbers, the
 // cells' formats (also of cells without a value), merged ranges, column

@@ -86,29 +86,43 @@ bool ReadAnchor(const pugi::xml_node& anchor, ExcelPicture& picture, std::string
 
 }  // namespace
 
-std::vector<ExcelPicture> ReadExcelPictures(spreadsheet::XlsxWorkbook& workbook, const std::string& sheetPart,
-                                            const std::string& sheetXml) {
-  std::vector<ExcelPicture> pictures;
+bool ReadExcelPictures(spreadsheet::XlsxWorkbook& workbook, const std::string& sheetPart,
+                       const std::string& sheetXml, ExcelMediaParts& media, std::size_t byteLimit,
+                       std::vector<ExcelPicture>& pictures) {
+  pictures.clear();
   pugi::xml_document sheet;
-  if (!sheet.load_buffer(sheetXml.data(), sheetXml.size())) return pictures;
+  if (!sheet.load_buffer(sheetXml.data(), sheetXml.size())) return true;
   const std::string drawingId =
       DrawingAttribute(DrawingChild(DrawingChild(sheet, "worksheet"), "drawing"), "id");
-  if (drawingId.empty()) return pictures;
+  if (drawingId.empty()) return true;
   const std::string drawingPart = workbook.RelatedPart(sheetPart, drawingId);
   std::string xml;
   pugi::xml_document drawing;
   if (drawingPart.empty() || !workbook.ReadPart(drawingPart, xml) ||
       !drawing.load_buffer(xml.data(), xml.size()))
-    return pictures;
+    return true;
   for (pugi::xml_node anchor : DrawingChild(drawing, "wsDr").children()) {
     ExcelPicture picture;
     std::string embed;
     if (!ReadAnchor(anchor, picture, embed)) continue;
-    const std::string media = workbook.RelatedPart(drawingPart, embed);
-    if (media.empty() || !workbook.ReadPart(media, picture.Image) || picture.Image.empty()) continue;
+    const std::string part = workbook.RelatedPart(drawingPart, embed);
+    if (part.empty()) continue;
+    // Many pictures may show one image: it is unpacked once.
+    const auto [read, first] = media.Read.try_emplace(part);
+    if (first) {
+      std::string bytes;
+      if (workbook.ReadPart(part, bytes)) read->second = PictureBytes(std::move(bytes));
+    }
+    if (read->second.empty()) continue;
+    media.Placed += read->second.size();
+    if (media.Placed > byteLimit) {
+      pictures.clear();
+      return false;
+    }
+    picture.Image = read->second;
     pictures.push_back(std::move(picture));
   }
-  return pictures;
+  return true;
 }
 
 bool WriteExcelPictures(lxw_worksheet* worksheet, const std::vector<ExcelPicture>& pictures) {

@@ -4,6 +4,8 @@
 
 #include <xlsxwriter.h>
 
+#include <cstddef>
+#include <map>
 #include <string>
 #include <vector>
 
@@ -12,11 +14,21 @@
 
 namespace vyr {
 
+// The media parts of a workbook's drawings, each read once and shared by
+// every picture that shows it (empty bytes: a part that cannot be read),
+// and the bytes of the pictures read so far (Placed), each picture counted.
+struct ExcelMediaParts {
+  std::map<std::string, PictureBytes> Read;
+  std::size_t Placed = 0;
+};
+
 // The pictures of the drawing the sheet part sheetPart (its XML sheetXml)
 // refers to; none when it has no drawing. Shapes, charts and pictures in
-// groups are not read.
-std::vector<ExcelPicture> ReadExcelPictures(spreadsheet::XlsxWorkbook& workbook, const std::string& sheetPart,
-                                            const std::string& sheetXml);
+// groups are not read. False, with no pictures, when the pictures of the
+// workbook read with media go past byteLimit.
+bool ReadExcelPictures(spreadsheet::XlsxWorkbook& workbook, const std::string& sheetPart,
+                       const std::string& sheetXml, ExcelMediaParts& media, std::size_t byteLimit,
+                       std::vector<ExcelPicture>& pictures);
 
 // Places the pictures on the worksheet at their cells, offsets and sizes;
 // false when one of them could not be placed (an image kind the writer does

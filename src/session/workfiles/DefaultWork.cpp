@@ -36,10 +36,13 @@ namespace {
 // command line gets the command line's customer there.
 constexpr int kCustomerRole = 93;
 
-// A bare name is taken in the program folder; a name without extension
-// gets the given one.
+// A bare data file name is taken, and created, in the user's data folder
+// as every default is (the program folder is read only); a bare master
+// form in the program folder, beside the program's own forms. A name
+// without extension gets the given one.
 std::string CommandLineFile(std::string path, const std::string& extension) {
-  if (FolderOfPath(path).empty()) path = AddPathBackslash(Global.ProgramPath) + path;
+  if (FolderOfPath(path).empty())
+    path = (extension == ".DBD" ? UserFilesFolder() : AddPathBackslash(Global.ProgramPath)) + path;
   if (!ExtractFileExt(NameOfPath(path)).empty()) return path;
   // A data file named without extension is the existing one, whatever
   // capitals its extension has.

@@ -6,6 +6,7 @@
 
 #include "common/files/TextFiles.h"
 #include "platform/system/FileSystem.h"
+#include "platform/text/TextCodec.h"
 #include "support/TestServices.h"
 
 namespace vyr {
@@ -52,6 +53,45 @@ TEST_F(ExternalProgramsTest, TheWaitIsBoundedAndATimeOutIsReported) {
   EXPECT_FALSE(RanSuccessfully(result));
   RunProgram("/opt/van/send", {}, false);
   EXPECT_FALSE(launcher->Seen.Wait);
+}
+
+// The desktop's opener is waited for briefly: one that handed over or still
+// runs the program it chose has opened the file; one that ended with a
+// failure, or could not start, has not, and says why.
+TEST_F(ExternalProgramsTest, TheDesktopOpenerOpensWhenItHandsOverOrStillRuns) {
+  struct Opener : ProcessLauncher {
+    ProcessResult Run(const ProcessRequest& request) override {
+      Seen = request;
+      return Gives;
+    }
+    ProcessRequest Seen;
+    ProcessResult Gives;
+  };
+  const struct {
+    ProcessResult Gives;
+    bool Opened;
+    std::string Why;
+  } cases[] = {
+      {{true, true, false, 0, {}}, true, ""},
+      {{true, false, false, -1, {}}, true, ""},
+      {{true, true, false, 4, {}}, false, "xdg-open 回報失敗 (結束碼 4)"},
+      {{false, false, false, -1, "xdg-open: No such file or directory (PATH)"},
+       false,
+       "xdg-open: No such file or directory (PATH)"},
+  };
+  for (const auto& c : cases) {
+    auto launcher = std::make_shared<Opener>();
+    launcher->Gives = c.Gives;
+    InstallProcessLauncher(launcher);
+    std::string why;
+    EXPECT_EQ(OpenWithDesktop("/tmp/a b.pdf", &why), c.Opened) << c.Why;
+    EXPECT_EQ(Big5ToUtf8(why), c.Why);
+    EXPECT_EQ(launcher->Seen.Program, "xdg-open");
+    EXPECT_EQ(launcher->Seen.Arguments, std::vector<std::string>{"/tmp/a b.pdf"});
+    EXPECT_TRUE(launcher->Seen.Wait);
+    EXPECT_TRUE(launcher->Seen.LeaveRunning);
+    EXPECT_EQ(launcher->Seen.Timeout, kDesktopOpenWait);
+  }
 }
 
 }  // namespace

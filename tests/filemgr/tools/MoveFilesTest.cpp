@@ -1,7 +1,11 @@
 // Moving registered data files into a folder with its own registry and into
 // year and month folders, on both engines; a move killed on the way and the
 // start after it.
+#include <fcntl.h>
 #include <gtest/gtest.h>
+#include <sys/file.h>
+#include <sys/resource.h>
+#include <unistd.h>
 
 #include <algorithm>
 #include <csignal>
@@ -395,12 +399,15 @@ TEST_P(MoveFilesTest, TheProposedFolder) {
 TEST_P(MoveFilesTest, AKilledMoveIsFinishedOrUndoneAtTheNextStartAsTheRegistryTells) {
   const struct {
     const char* Kind;  // "month": into a year folder, "folder": into a folder registry
-    const char* Step;  // where the kill comes: "moved" (before the row) or "written" (after it)
-    bool Stands;       // what the next start makes of it
+    // where the kill comes: "moved" (before the row), "written" (after it),
+    // "rewrite" (in the rewrite of the note that says the move stands)
+    const char* Step;
+    bool Stands;  // what the next start makes of it
   } cases[] = {{"month", "moved", false},
                {"month", "written", true},
                {"folder", "moved", false},
-               {"folder", "written", true}};
+               {"folder", "written", true},
+               {"folder", "rewrite", true}};
   int n = 0;
   for (const auto& c : cases) {
     const std::string name = "K" + std::to_string(++n);
@@ -415,6 +422,10 @@ TEST_P(MoveFilesTest, AKilledMoveIsFinishedOrUndoneAtTheNextStartAsTheRegistryTe
       ASSERT_TRUE(EnsureFolderRegistry(to));
     }
     ASSERT_TRUE(KillMoveAt(c.Kind, c.Step, from, to));
+    if (std::string(c.Step) == "rewrite") {
+      // Killed inside the rewrite: its temporary lies beside the note.
+      EXPECT_EQ(HiddenNames(MoveJournalFolder()).size(), 1u);
+    }
 
     // As the kill left it: the file moved, the replaced one hidden beside
     // it; the clean-up of killed saves beside it leaves that one alone.
@@ -451,6 +462,44 @@ TEST_P(MoveFilesTest, AKilledMoveIsFinishedOrUndoneAtTheNextStartAsTheRegistryTe
 
 INSTANTIATE_TEST_SUITE_P(Engines, MoveFilesTest, ::testing::Values("SQLite", "MariaDB"), EngineName);
 
+// What a start makes of the journal's other files: the note of a move still
+// running stays, also once rewritten; a note that is not whole (none of the
+// program's own, whose notes take their name whole) tells nothing and stays;
+// the temporary of a note cut by a kill goes, one being written stays.
+class MoveJournalTest : public test::ProgramTest {};
+
+TEST_F(MoveJournalTest, AStartSettlesOnlyWholeNotesNoMoveHolds) {
+  test::ScopedDataHome home(Folder() + "home");
+  MoveNote note;
+  note.Source = Folder() + "a/F.DBD";
+  note.Target = Folder() + "b/F.DBD";
+  note.Table = "FileMgr";
+  MoveJournal running(note);
+  ASSERT_TRUE(running.Write(""));
+  ASSERT_TRUE(running.Stand());
+  const std::string journal = "home/vyr/MoveJournal/";
+  ASSERT_EQ(ToFsPath(Folder() + journal), ToFsPath(MoveJournalFolder()));
+  WriteFile(journal + "1-1.move", "");
+  WriteFile(journal + "1-2.move", "Source=/a/F.DBD\nTarget=/b/F");
+  WriteFile(journal + ".1-3.move.Ab12Cd", "Source=/a/F.DBD\n");
+  const std::string writing = WriteFile(journal + ".1-4.move.Ef34Gh", "Source=");
+  const int held = ::open(ToFsPath(writing).c_str(), O_RDONLY | O_CLOEXEC);
+  ASSERT_EQ(::flock(held, LOCK_EX), 0);
+
+  EXPECT_EQ(FinishInterruptedMoves(), 0);
+  std::vector<std::string> left;
+  for (const auto& entry : std::filesystem::directory_iterator(ToFsPath(MoveJournalFolder())))
+    left.push_back(entry.path().filename().string());
+  std::sort(left.begin(), left.end());
+  const std::string own = std::to_string(::getpid()) + "-";
+  ASSERT_EQ(left.size(), 4u);
+  EXPECT_EQ(left[0], ".1-4.move.Ef34Gh");
+  EXPECT_EQ(left[1], "1-1.move");
+  EXPECT_EQ(left[2], "1-2.move");
+  EXPECT_TRUE(left[3].starts_with(own)) << left[3];
+  ::close(held);
+}
+
 // The workstation: moves the one row of the folder it is given and is
 // killed at the step it is given.
 class KilledMoveWorkstation : public test::ProgramTest {};
@@ -470,6 +519,18 @@ TEST_F(KilledMoveWorkstation, DISABLED_MoveAndDie) {
   const std::string step = std::getenv(kStepVariable);
   const std::string from = std::getenv(kFromVariable), to = std::getenv(kToVariable);
   SetMoveStepProbe([step](MoveStep reached) {
+    if (step == "rewrite") {
+      // The next file write is the note's rewrite: past the file size
+      // limit its first byte raises SIGXFSZ, which kills the workstation
+      // there.
+      if (reached != MoveStep::RowWritten) return;
+      std::signal(SIGXFSZ, [](int) { std::raise(SIGKILL); });
+      rlimit size{};
+      ::getrlimit(RLIMIT_FSIZE, &size);
+      size.rlim_cur = 0;
+      ::setrlimit(RLIMIT_FSIZE, &size);
+      return;
+    }
     if ((reached == MoveStep::FileMoved) == (step == "moved")) std::raise(SIGKILL);
   });
   Query rows("");

@@ -1,6 +1,8 @@
 #include "platform/system/ProcessLauncher.h"
 
+#include <fcntl.h>
 #include <gtest/gtest.h>
+#include <unistd.h>
 
 #include <cstdlib>
 #include <filesystem>
@@ -113,6 +115,37 @@ TEST_F(ProcessLauncherTest, AProgramPastItsTimeOutIsStopped) {
   EXPECT_TRUE(result.Started);
   EXPECT_FALSE(result.Finished);
   EXPECT_TRUE(result.TimedOut);
+}
+
+// A program the caller leaves running at the time-out (the desktop's opener
+// running the program it chose) goes on: it echoes what the test gives it
+// after the run returned, until its input ends.
+TEST_F(ProcessLauncherTest, AProgramLeftRunningAtItsTimeOutGoesOn) {
+  int in[2], out[2];
+  ASSERT_EQ(::pipe2(in, O_CLOEXEC), 0);
+  ASSERT_EQ(::pipe2(out, O_CLOEXEC), 0);
+  // Only the program's own ends reach it.
+  ::fcntl(in[0], F_SETFD, 0);
+  ::fcntl(out[1], F_SETFD, 0);
+  SystemProcessLauncher launcher;
+  ProcessRequest request;
+  request.Program = "/bin/sh";
+  request.Arguments = {"-c", "cat <&" + std::to_string(in[0]) + " >&" + std::to_string(out[1])};
+  request.Timeout = std::chrono::milliseconds(20);
+  request.LeaveRunning = true;
+  const ProcessResult result = launcher.Run(request);
+  ::close(in[0]);
+  ::close(out[1]);
+  EXPECT_TRUE(result.Started);
+  EXPECT_FALSE(result.Finished);
+  EXPECT_FALSE(result.TimedOut);
+  ASSERT_EQ(::write(in[1], "on", 2), 2);
+  ::close(in[1]);
+  std::string echoed;
+  char c = 0;
+  while (::read(out[0], &c, 1) == 1) echoed += c;
+  ::close(out[0]);
+  EXPECT_EQ(echoed, "on");
 }
 
 TEST_F(ProcessLauncherTest, TheInstalledLauncherCanBeReplaced) {

@@ -4,7 +4,9 @@
 #include <zip.h>
 
 #include <filesystem>
+#include <set>
 #include <string>
+#include <utility>
 #include <vector>
 
 #include "platform/system/FileSystem.h"
@@ -19,8 +21,10 @@ namespace {
 
 using namespace literals;
 
-// A workbook of sheets sheets, each the same sheet XML.
-void WriteWorkbook(const std::string& path, int sheets, const std::string& sheetXml) {
+// A workbook of sheets sheets, each the same sheet XML, with the other parts
+// given.
+void WriteWorkbook(const std::string& path, int sheets, const std::string& sheetXml,
+                   const std::vector<std::pair<std::string, std::string>>& parts = {}) {
   std::string list, relations;
   for (int i = 1; i <= sheets; ++i) {
     const std::string n = std::to_string(i);
@@ -40,6 +44,7 @@ void WriteWorkbook(const std::string& path, int sheets, const std::string& sheet
   add("xl/workbook.xml", workbook);
   add("xl/_rels/workbook.xml.rels", relations);
   for (int i = 1; i <= sheets; ++i) add("xl/worksheets/sheet" + std::to_string(i) + ".xml", sheetXml);
+  for (const auto& [name, text] : parts) add(name, text);
   ASSERT_EQ(zip_close(zip), 0);
 }
 
@@ -106,6 +111,69 @@ TEST_F(ExcelWorkbookLimitsTest, WorkbooksPastTheirLimitsAreRefusedWithinAHeapCei
   ASSERT_EQ(sheets.size(), 2u);
   EXPECT_EQ(sheets[1].LastRow, 100);
   EXPECT_EQ(sheets[1].LastColumn, 10);
+}
+
+// Sheets whose drawings hold pictures pictures each, every one showing the
+// one image of the workbook (imageBytes bytes, packed to a few kilobytes):
+// the image is unpacked once and shared, and the pictures of the workbook
+// together, each counted, are bounded.
+TEST_F(ExcelWorkbookLimitsTest, PicturesShowingOneImageShareItAndTheirBytesAreBounded) {
+  constexpr std::size_t kMegabyte = 1024 * 1024;
+  const std::string image(kMegabyte, '\0');
+  const auto write = [&](const std::string& path, int sheets, int pictures) {
+    std::string anchors;
+    for (int i = 0; i < pictures; ++i)
+      anchors += "<xdr:oneCellAnchor><xdr:from><xdr:col>" + std::to_string(i) +
+                 "</xdr:col><xdr:row>0</xdr:row></xdr:from><xdr:ext cx=\"95250\" cy=\"95250\"/>"
+                 "<xdr:pic><xdr:blipFill><a:blip r:embed=\"rIdP\"/></xdr:blipFill></xdr:pic>"
+                 "</xdr:oneCellAnchor>";
+    std::vector<std::pair<std::string, std::string>> parts = {
+        {"xl/drawings/drawing1.xml", "<xdr:wsDr>" + anchors + "</xdr:wsDr>"},
+        {"xl/drawings/_rels/drawing1.xml.rels",
+         "<Relationships><Relationship Id=\"rIdP\" Type=\"x/image\" Target=\"../media/image1.png\"/>"
+         "</Relationships>"},
+        {"xl/media/image1.png", image}};
+    for (int i = 1; i <= sheets; ++i)
+      parts.push_back({"xl/worksheets/_rels/sheet" + std::to_string(i) + ".xml.rels",
+                       "<Relationships><Relationship Id=\"rIdD\" Type=\"x/drawing\" "
+                       "Target=\"../drawings/drawing1.xml\"/></Relationships>"});
+    WriteWorkbook(path, sheets, "<worksheet><sheetData/><drawing r:id=\"rIdD\"/></worksheet>", parts);
+    ASSERT_LT(std::filesystem::file_size(ToFsPath(path)), 64 * 1024);
+  };
+  const std::string refusal = "活頁簿的圖片 (同一圖片每放一處各計一次) 超過上限 64 MB。"_b5;
+  const struct {
+    int Sheets, Pictures;
+    bool Read;
+  } cases[] = {{1, 60, true}, {2, 30, true}, {1, 65, false}, {2, 33, false}};
+  for (const auto& c : cases) {
+    SCOPED_TRACE(std::to_string(c.Sheets) + " sheets of " + std::to_string(c.Pictures));
+    const std::string path = Folder() + "pictures.xlsx";
+    write(path, c.Sheets, c.Pictures);
+    std::vector<ExcelSheet> sheets;
+    std::string why;
+    bool read = false;
+    const std::size_t peak = PeakHeapGrowth([&] { read = ReadExcelSheets(path, sheets, &why); });
+    ASSERT_EQ(read, c.Read) << Big5ToUtf8(why);
+    if (!c.Read) {
+      EXPECT_EQ(why, refusal) << Big5ToUtf8(why);
+      EXPECT_TRUE(sheets.empty());
+    } else {
+      // Every picture of every sheet holds the one image: its bytes once.
+      std::set<const std::string*> held;
+      ASSERT_EQ(sheets.size(), static_cast<std::size_t>(c.Sheets));
+      for (const ExcelSheet& sheet : sheets) {
+        ASSERT_EQ(sheet.Pictures.size(), static_cast<std::size_t>(c.Pictures));
+        for (const ExcelPicture& picture : sheet.Pictures) {
+          EXPECT_EQ(picture.Image.size(), image.size());
+          held.insert(&picture.Image.Bytes());
+        }
+      }
+      EXPECT_EQ(held.size(), 1u);
+    }
+    if (HeapMeasured()) {
+      EXPECT_LT(peak, 8 * kMegabyte);
+    }
+  }
 }
 
 }  // namespace

@@ -5,6 +5,8 @@
 #include "common/Global.h"
 #include "common/OpenDialog.h"
 #include "common/datafile/CurrentDataFile.h"
+#include "common/datafile/DataFilePaths.h"
+#include "common/files/PathOptions.h"
 #include "common/system/SettingsFiles.h"
 #include "platform/text/TextCodec.h"
 #include "session/datafile/DataFileLoading.h"
@@ -104,6 +106,40 @@ TEST_F(DefaultWorkTest, MissingCommandLineDataFileIsCreatedOnYes) {
       EXPECT_EQ(state.DataNameLabel, "");
       EXPECT_EQ(state.CurrentButtonName, "D_Btn");
     }
+  }
+}
+
+// The start's command line naming a data file without a folder: it is
+// taken, and created, in the user's data folder (the one the settings give,
+// else the program's default under the user's data home), never in the
+// program folder; a name with a folder goes where it says.
+TEST_F(DefaultWorkTest, ABareCommandLineDataFileIsTheUsersNotTheProgramFolders) {
+  MasterForm("FORM.DBT");
+  const struct {
+    std::string SettingsFolder;  // DefaultDataPath of the settings; empty: none
+    std::string Named;
+    std::string Created;
+  } cases[] = {
+      {Folder() + "mine/", "Bare", Folder() + "mine/Bare.DBD"},
+      {"", "Plain.DBD", UserDataFilesFolder() + "Plain.DBD"},
+      {Folder() + "mine/", Folder() + "elsewhere/Named", Folder() + "elsewhere/Named.DBD"},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.Named);
+    written.clear();
+    state = {};
+    ClearCurrentDBDFile();
+    WriteSystemINI(Global.DefaultSectionName, "DefaultDataPath", c.SettingsFolder, true);
+    Global.CommandLine.IE = "I";
+    Global.CommandLine.DBT = "FORM";
+    Global.CommandLine.DBD = c.Named;
+    ui->Answer(mrYes);
+    LoadDefaultWork(state, Global.DefaultSectionName, true);
+    EXPECT_EQ(ui->Texts().back(), c.Created + "\r\n找不到這個 DBD 資料檔 !\r\n\r\n建立新檔嗎 ?");
+    EXPECT_EQ(written, std::vector<std::string>{c.Created});
+    EXPECT_EQ(Global.OpenDataPath, c.Created);
+    EXPECT_EQ(Global.CurrentDataFolder, FolderOfPath(c.Created));
+    EXPECT_EQ(state.TableNameLabel, "FORM") << "the bare master form is the program's own";
   }
 }
 

@@ -72,10 +72,11 @@ bool OpenAgencyPage(const AgencySite& site) {
     ShowMessageBox("[" + site.URL + "]\r\n" + "只能開啟 http 或 https 的網址 !"_b5, mtWarning, mbOK);
     return false;
   }
-  const ProcessResult run = RunProgram("xdg-open", {site.URL}, false);
-  if (run.Started) return true;
+  // A desktop without a browser for the page makes xdg-open fail: told too.
+  std::string why;
+  if (OpenWithDesktop(site.URL, &why)) return true;
   ShowMessageBox("無法開啟網頁 "_b5 + site.URL + "\r\n" + "無法啟動瀏覽器 (xdg-open) !"_b5 +
-                     (run.Error.empty() ? std::string() : "\r\n" + run.Error),
+                     (why.empty() ? std::string() : "\r\n" + why),
                  mtWarning, mbOK);
   return false;
 }

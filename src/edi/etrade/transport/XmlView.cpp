@@ -59,8 +59,8 @@ std::string WriteExpandedXmlCopy(const std::string& file) {
 }
 
 bool OpenInTextEditor(const std::string& file) {
-  std::string editor = Trim(ReadSystemINI("System", "XMLEditor"));
-  if (editor.empty()) editor = "xdg-open";
+  const std::string editor = Trim(ReadSystemINI("System", "XMLEditor"));
+  if (editor.empty()) return OpenWithDesktop(file);
   return RunProgram(editor, {file}, false).Started;
 }
 

@@ -72,8 +72,8 @@ TEST_F(AgencySiteTableTest, FindsTheSiteAndMovesItsPassword) {
 }
 
 // The real launcher finds xdg-open on PATH (here a script of the test's
-// own); without one the user is told the page could not be opened, and an
-// address that is no web page is refused.
+// own); when it finds no browser, or there is none, the user is told the
+// page could not be opened, and an address that is no web page is refused.
 class AgencyPageOpenTest : public ProgramTest {
  protected:
   void SetUp() override {
@@ -90,16 +90,28 @@ class AgencyPageOpenTest : public ProgramTest {
 
 TEST_F(AgencyPageOpenTest, XdgOpenIsFoundOnPathAndAFailureIsTold) {
   AgencySite site{true, "X101", "", "", AgencyPageAddress("www.x.gov.tw"), ""};
-  std::filesystem::create_directories(FolderPath() / "bin");
-  WriteFile("bin/xdg-open", "#!/bin/true\n");
-  std::filesystem::permissions(FolderPath() / "bin/xdg-open", std::filesystem::perms::owner_all);
-  setenv("PATH", (Folder() + "bin").c_str(), 1);
+  // xdg-open as the desktop has it: handing the page over (exit 0), or
+  // finding no browser for it (exit 3, the code of a missing tool).
+  for (const int exitCode : {0, 3}) {
+    const std::string bin = "bin" + std::to_string(exitCode);
+    std::filesystem::create_directories(FolderPath() / bin);
+    WriteFile(bin + "/xdg-open", "#!/bin/sh\nexit " + std::to_string(exitCode) + "\n");
+    std::filesystem::permissions(FolderPath() / bin / "xdg-open", std::filesystem::perms::owner_all);
+  }
+  setenv("PATH", (Folder() + "bin0").c_str(), 1);
   EXPECT_TRUE(OpenAgencyPage(site));
   EXPECT_TRUE(ui->Messages().empty());
 
-  setenv("PATH", (Folder() + "none").c_str(), 1);
+  setenv("PATH", (Folder() + "bin3").c_str(), 1);
   EXPECT_FALSE(OpenAgencyPage(site));
   ASSERT_EQ(ui->Messages().size(), 1u);
+  EXPECT_EQ(
+      ui->Texts().back(),
+      "無法開啟網頁 https://www.x.gov.tw\r\n無法啟動瀏覽器 (xdg-open) !\r\nxdg-open 回報失敗 (結束碼 3)");
+
+  setenv("PATH", (Folder() + "none").c_str(), 1);
+  EXPECT_FALSE(OpenAgencyPage(site));
+  ASSERT_EQ(ui->Messages().size(), 2u);
   EXPECT_NE(ui->Texts().back().find("無法開啟網頁 https://www.x.gov.tw"), std::string::npos);
 
   site.URL = "file:///etc/passwd";
