@@ -236,6 +236,8 @@ bool TPrintDlgForm::ConfirmPdfReplace() {
 void TPrintDlgForm::PrtDetailBtnClick() {
   QPrintDialog setup(&ProgramPrinter(), this);
   if (setup.exec() != QDialog::Accepted) return;
+  // The printer's own dialog asks before it names a file that exists.
+  confirmedPdf_ = CurrentPrinterChoice(ProgramPrinter()).PdfFile;
   ShowPrinterChoices();
 }
 

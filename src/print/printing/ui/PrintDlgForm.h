@@ -56,7 +56,8 @@ class TPrintDlgForm : public QDialog {
   // Asks for the PDF file the jobs go to; false when the user cancels.
   bool AskPdfFile();
   // A PDF file that exists is replaced only after a Yes; false on No. A
-  // file the save dialog already asked about is not asked again.
+  // file the save dialog or the printer's own dialog already asked about is
+  // not asked again.
   bool ConfirmPdfReplace();
   void PrtDetailBtnClick();
   void FromPageEditExit();
