@@ -18,7 +18,8 @@ void InstallCommonServices() {
   InstallMainlandTextConversion();
   InstallNetworkFolderForms();
   InstallSharedDatabaseMessages();
-  InstallReportErrorShower([](const std::string& text) { ShowMessageBox(text, mtError); });
+  InstallReportMessageShower(
+      [](const std::string& text, MessageDialogType type) { ShowMessageBox(text, type); });
   // The report preview saves through the program's own save dialog, which
   // starts in the user's files folder.
   InstallReportSaveDialog([](const ReportSaveRequest& report) {

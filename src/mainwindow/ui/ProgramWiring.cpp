@@ -91,6 +91,7 @@
 #include "filemgr/userreports/ui/SetFileReportFrm.h"
 #include "formats/datasave/DataSaveServices.h"
 #include "mainwindow/ui/VYRFrm.h"
+#include "platform/report/ReportMessages.h"
 #include "print/composer/FormTemplates.h"
 #include "print/composer/render/QtComposerGraphics.h"
 #include "print/composer/ui/SelAddPrintForm.h"
@@ -105,6 +106,7 @@
 #include "print/preview/FormPreviewOutput.h"
 #include "print/printing/PrintingHooks.h"
 #include "print/printing/XmlFtpSend.h"
+#include "print/printing/ui/ReportPrintDialog.h"
 #include "refdata/FirmLookupHooks.h"
 #include "refdata/RefDataHooks.h"
 #include "refdata/ui/EditCustomerFrm.h"
@@ -218,6 +220,8 @@ void InstallProgramHooks() {
     form.exec();
   });
   InstallPrinterFontDialogs();
+  // Report previews print through the print dialog of the declaration forms.
+  InstallReportPrinting(PrintReportWithDialog);
   InstallOfficeExports();
   InstallRefDataForms();
   InstallEditBodyForms();

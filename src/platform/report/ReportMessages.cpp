@@ -2,14 +2,13 @@
 
 #include <utility>
 
-#include "platform/interaction/UiPort.h"
 #include "platform/text/TextCodec.h"
 
 namespace vyr {
 namespace {
 
-ReportErrorShower& InstalledShower() {
-  static ReportErrorShower shower;
+ReportMessageShower& InstalledShower() {
+  static ReportMessageShower shower;
   return shower;
 }
 
@@ -18,26 +17,43 @@ ReportSaveDialog& InstalledReportSaveDialog() {
   return dialog;
 }
 
-}  // namespace
+ReportPrinting& InstalledReportPrinting() {
+  static ReportPrinting printing;
+  return printing;
+}
 
-void InstallReportErrorShower(ReportErrorShower shower) { InstalledShower() = std::move(shower); }
-
-void ShowReportError(const std::string& text) {
-  if (const ReportErrorShower& shower = InstalledShower()) {
-    shower(text);
+void ShowReportMessage(const std::string& text, MessageDialogType type) {
+  if (const ReportMessageShower& shower = InstalledShower()) {
+    shower(text, type);
     return;
   }
   MessageRequest request;
   request.Text = Big5ToUtf8(text);
-  request.DialogType = mtError;
+  request.DialogType = type;
   CurrentUiPort().ShowMessage(request);
 }
+
+}  // namespace
+
+void InstallReportMessageShower(ReportMessageShower shower) { InstalledShower() = std::move(shower); }
+
+void ShowReportError(const std::string& text) { ShowReportMessage(text, mtError); }
+
+void ShowReportInformation(const std::string& text) { ShowReportMessage(text, mtInformation); }
 
 void InstallReportSaveDialog(ReportSaveDialog dialog) { InstalledReportSaveDialog() = std::move(dialog); }
 
 ReportSaveAnswer ShowReportSaveDialog(const ReportSaveRequest& request) {
   if (const ReportSaveDialog& dialog = InstalledReportSaveDialog()) return dialog(request);
   return {{}, request.FilterIndex};
+}
+
+void InstallReportPrinting(ReportPrinting printing) { InstalledReportPrinting() = std::move(printing); }
+
+bool ReportPrintingInstalled() { return static_cast<bool>(InstalledReportPrinting()); }
+
+void PrintReportThroughProgram(const ReportDocument& document, int currentPage) {
+  if (const ReportPrinting& printing = InstalledReportPrinting()) printing(document, currentPage);
 }
 
 }  // namespace vyr

@@ -40,7 +40,10 @@ QPageLayout ReportPageLayout(const ReportDocument& document) {
                      QMarginsF(0, 0, 0, 0), QPageLayout::Millimeter);
 }
 
-bool SaveReportPdf(const ReportDocument& document, const std::string& fileName) {
+bool SaveReportPdf(const ReportDocument& document, const std::string& fileName, int firstPage, int lastPage) {
+  const int pages = std::max<int>(1, static_cast<int>(document.Pages.size()));
+  const int first = std::clamp(firstPage, 1, pages);
+  const int last = lastPage <= 0 ? pages : std::clamp(lastPage, first, pages);
   return WriteFileThroughTemporary(fileName, [&](const std::string& tempPath) {
     QPdfWriter writer(QString::fromStdString(tempPath));
     writer.setPageLayout(ReportPageLayout(document));
@@ -48,8 +51,7 @@ bool SaveReportPdf(const ReportDocument& document, const std::string& fileName) 
     writer.setCreator(QStringLiteral("VYR"));
     QPainter painter;
     if (!painter.begin(&writer)) return false;
-    const int pages = std::max<int>(1, static_cast<int>(document.Pages.size()));
-    const bool drawn = DrawPages(writer, painter, document, 1, pages, writer.resolution() / kDotsPerInch);
+    const bool drawn = DrawPages(writer, painter, document, first, last, writer.resolution() / kDotsPerInch);
     return painter.end() && drawn;
   });
 }

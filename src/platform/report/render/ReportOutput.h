@@ -16,9 +16,11 @@ namespace vyr {
 // carry their own margins).
 QPageLayout ReportPageLayout(const ReportDocument& document);
 
-// Writes every page into a PDF file (fonts embedded) through a temporary
-// file; false when the file cannot be written (the previous file stays).
-bool SaveReportPdf(const ReportDocument& document, const std::string& fileName);
+// Writes the pages first to last (1-based; lastPage 0 for the last page)
+// into a PDF file (fonts embedded) through a temporary file; false when the
+// file cannot be written (the previous file stays).
+bool SaveReportPdf(const ReportDocument& document, const std::string& fileName, int firstPage = 1,
+                   int lastPage = 0);
 
 // Prints to a set-up printer: its page range (all pages when none is set)
 // and copies are used. False when printing cannot start or is aborted.

@@ -4,7 +4,6 @@
 #include <QLabel>
 #include <QPaintEvent>
 #include <QPainter>
-#include <QPrintDialog>
 #include <QPrinter>
 #include <QScrollArea>
 #include <QScrollBar>
@@ -148,7 +147,8 @@ void ReportPreviewFrm::UpdateControls() {
   findChild<QToolButton*>(QStringLiteral("PriorPageBtn"))->setEnabled(page_ > 0);
   findChild<QToolButton*>(QStringLiteral("NextPageBtn"))->setEnabled(page_ + 1 < PageCount());
   findChild<QToolButton*>(QStringLiteral("LastPageBtn"))->setEnabled(page_ + 1 < PageCount());
-  findChild<QToolButton*>(QStringLiteral("PrintBtn"))->setEnabled(PageCount() > 0);
+  findChild<QToolButton*>(QStringLiteral("PrintBtn"))
+      ->setEnabled(PageCount() > 0 && ReportPrintingInstalled());
 }
 
 bool ReportPreviewFrm::SaveAs(const std::string& fileName) {
@@ -170,15 +170,9 @@ bool ReportPreviewFrm::Print(QPrinter& printer) {
   return printed;
 }
 
-void ReportPreviewFrm::AskAndPrint() {
-  QPrinter printer(QPrinter::HighResolution);
-  printer.setPageLayout(ReportPageLayout(document_));
-  printer.setFromTo(1, PageCount());
-  QPrintDialog dialog(&printer, this);
-  dialog.setMinMax(1, PageCount());
-  dialog.setOption(QAbstractPrintDialog::PrintPageRange, true);
-  if (dialog.exec() == QDialog::Accepted) Print(printer);
-}
+// The report prints as the declaration forms do, through the program's
+// print dialog: its printer or PDF file, pages and copies.
+void ReportPreviewFrm::AskAndPrint() { PrintReportThroughProgram(document_, page_ + 1); }
 
 // The file is written in the type chosen in the dialog. A name typed without
 // an extension takes the type's; a name whose extension is another's brings
@@ -193,7 +187,7 @@ void ReportPreviewFrm::AskAndSave() {
     if (answer.Path.empty()) return;
     const ReportFileKind kind = ReportKindOfFilter(answer.FilterIndex);
     if (const std::optional<std::string> name = ReportNameForChosenKind(answer.Path, kind)) {
-      SaveAs(*name);
+      if (SaveAs(*name)) ShowReportInformation("報表已存檔：\r\n"_b5 + *name);
       return;
     }
     ShowReportError(ReportKindMismatchText(answer.Path, kind));

@@ -1,5 +1,6 @@
 // The preview window of computed report pages: page navigation, zoom,
-// printing and saving as PDF, text or a workbook.
+// printing through the program's print dialog and saving as PDF, text or a
+// workbook.
 #pragma once
 
 #include <QDialog>

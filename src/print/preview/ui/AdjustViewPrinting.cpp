@@ -71,7 +71,7 @@ void TAdjustViewForm::PrintWithDialog() {
   }
   TPrintDlgForm dialog(this, PageCount, CurrentPage, composer_.ComposeOnShow,
                        Global.Settings.On("WindowsToWait"));
-  dialog.PdfProposal = ProposedOutputFile() + ".PDF";
+  dialog.ProposePdfFile(ProposedOutputFile() + ".PDF");
   if (dialog.exec() != QDialog::Accepted) return;
   PrintRange(dialog, nullptr);
 }

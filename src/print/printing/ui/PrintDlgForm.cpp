@@ -2,6 +2,8 @@
 
 #include <QCheckBox>
 #include <QComboBox>
+#include <QDir>
+#include <QFileInfo>
 #include <QGridLayout>
 #include <QGroupBox>
 #include <QHBoxLayout>
@@ -14,6 +16,7 @@
 #include <QRadioButton>
 #include <QVBoxLayout>
 
+#include "common/MessageBox.h"
 #include "common/SaveDialog.h"
 #include "common/datafile/DataFilePaths.h"
 #include "common/files/PathOptions.h"
@@ -186,8 +189,25 @@ void TPrintDlgForm::PrintCBoxClick() {
                  PrintCBox->itemData(index, kPdfFileRole).toString()});
 }
 
+void TPrintDlgForm::ProposePdfFile(const std::string& file) {
+  pdfProposal_ = file;
+  const QString current = CurrentPrinterChoice(ProgramPrinter()).PdfFile;
+  if (file.empty() || current.isEmpty()) return;
+  // The folder stays the one chosen for the PDF files; the name is this
+  // print's own.
+  const QString proposed = QFileInfo(current).dir().filePath(QtFromBig5(NameOfPath(file)));
+  if (proposed == current) return;
+  ChoosePrinter({{}, proposed});
+  ShowPrinterChoices();
+}
+
+void TPrintDlgForm::OfferPause(bool offered) {
+  WinWaitCBox->setVisible(offered);
+  if (!offered) WinWaitCBox->setChecked(false);
+}
+
 bool TPrintDlgForm::AskPdfFile() {
-  const std::string proposal = PdfProposal.empty() ? UserFilesFolder() + "VYR.PDF" : PdfProposal;
+  const std::string proposal = pdfProposal_.empty() ? UserFilesFolder() + "VYR.PDF" : pdfProposal_;
   SaveDialogRequest request;
   request.Title = "列印到 PDF 檔案"_b5;
   request.Filter = "PDF 檔案 (*.PDF)|*.PDF"_b5;
@@ -195,15 +215,29 @@ bool TPrintDlgForm::AskPdfFile() {
   request.FileName = NameOfPath(proposal);
   std::string file = ShowSaveDialog(request);
   if (file.empty()) return false;
-  if (ExtractFileExt(NameOfPath(file)).empty()) file += ".PDF";
+  // The save dialog asked about replacing the file it named; a name that
+  // takes ".PDF" here is a file it did not ask about.
+  const bool asked = !ExtractFileExt(NameOfPath(file)).empty();
+  if (!asked) file += ".PDF";
+  confirmedPdf_ = asked ? QtFromBig5(file) : QString();
   ChoosePrinter({{}, QtFromBig5(file)});
   ShowPrinterChoices();
   return true;
 }
 
+bool TPrintDlgForm::ConfirmPdfReplace() {
+  const QString file = CurrentPrinterChoice(ProgramPrinter()).PdfFile;
+  if (file.isEmpty() || file == confirmedPdf_ || !QFileInfo::exists(file)) return true;
+  return ShowMessageBox(
+             "PDF 檔 ["_b5 + Big5FromQt(QDir::toNativeSeparators(file)) + "] 已存在，要覆蓋嗎 ?"_b5,
+             mtConfirmation, mbYes | mbNo, 0) == mrYes;
+}
+
 void TPrintDlgForm::PrtDetailBtnClick() {
   QPrintDialog setup(&ProgramPrinter(), this);
   if (setup.exec() != QDialog::Accepted) return;
+  // The printer's own dialog asks before it names a file that exists.
+  confirmedPdf_ = CurrentPrinterChoice(ProgramPrinter()).PdfFile;
   ShowPrinterChoices();
 }
 
@@ -239,6 +273,7 @@ void TPrintDlgForm::PrintBtnClick() {
   if (!PrinterBox->isHidden() && PrinterChoiceText(CurrentPrinterChoice(ProgramPrinter())).isEmpty() &&
       !AskPdfFile())
     return;
+  if (!PrinterBox->isHidden() && !ConfirmPdfReplace()) return;
   if (!ReadyToPrint()) return;
   accept();
 }

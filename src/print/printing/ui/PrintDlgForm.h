@@ -30,9 +30,16 @@ class TPrintDlgForm : public QDialog {
   // Read after OK.
   int FirstPage = 1, LastPage = 1, Copies = 1;
   bool Collate = true, Pause = false;
-  // The PDF file the file question proposes (a Big5 path); the data folder's
-  // VYR.PDF when empty.
-  std::string PdfProposal;
+  // The PDF file this print proposes (a Big5 path): the data file's own
+  // name, so that one data file's print never lands in the PDF of the one
+  // printed before. While the jobs go to a PDF file, they go to a file of
+  // this name in that file's folder; the file question proposes it too.
+  // Without a proposal the file question proposes VYR.PDF in the user's
+  // files.
+  void ProposePdfFile(const std::string& file);
+  // The question whether to pause for paper between pages, for jobs that
+  // can pause.
+  void OfferPause(bool offered);
 
  protected:
   // Checked by Print before the dialog closes with OK.
@@ -48,6 +55,10 @@ class TPrintDlgForm : public QDialog {
   void PrintCBoxClick();
   // Asks for the PDF file the jobs go to; false when the user cancels.
   bool AskPdfFile();
+  // A PDF file that exists is replaced only after a Yes; false on No. A
+  // file the save dialog or the printer's own dialog already asked about is
+  // not asked again.
+  bool ConfirmPdfReplace();
   void PrtDetailBtnClick();
   void FromPageEditExit();
   void EndPageEditExit();
@@ -57,6 +68,8 @@ class TPrintDlgForm : public QDialog {
 
   int pageCount_, currentPage_;
   PrinterChoice shownChoice_;
+  std::string pdfProposal_;
+  QString confirmedPdf_;
   QComboBox* PrintCBox;
   QRadioButton *PrtAllRBtn, *PrtCurRBtn, *PrtRangeRBtn;
   QWidget* PagePanel;

@@ -22,6 +22,7 @@
 #include "platform/report/GroupedListing.h"
 #include "platform/report/PdfText.h"
 #include "platform/report/ReportEngine.h"
+#include "platform/report/ReportMessages.h"
 #include "platform/report/ReportSaveKinds.h"
 #include "platform/report/render/QtTextMeasurer.h"
 #include "platform/system/FileSystem.h"
@@ -209,10 +210,45 @@ TEST_F(ReportPreviewFrmTest, ANameOfAnotherTypeNeverHoldsAPdf) {
   EXPECT_FALSE(std::filesystem::exists(FolderPath() / "small.xls"));
   EXPECT_TRUE(
       test::PdfPageTexts(Q(Folder() + "small.pdf")).value(0).contains(QStringLiteral("SMALL REPORT")));
-  ASSERT_EQ(ui->Texts().size(), 2u);
+  ASSERT_EQ(ui->Texts().size(), 3u);
   EXPECT_NE(ui->Texts()[0].find(".xlsx"), std::string::npos) << ui->Texts()[0];
   EXPECT_NE(ui->Texts()[1].find("small.xls"), std::string::npos) << ui->Texts()[1];
   EXPECT_NE(ui->Texts()[1].find("small.pdf"), std::string::npos) << ui->Texts()[1];
+  // The file saved is named to the user.
+  EXPECT_EQ(ui->Texts()[2], "報表已存檔：\r\n" + Big5ToUtf8(Folder()) + "small.pdf");
+}
+
+// Printing is the program's: until the program lends its print dialog the
+// preview offers none; then 列印 hands it the pages and the page shown.
+TEST_F(ReportPreviewFrmTest, PrintsOnlyThroughTheProgramsPrintDialog) {
+  Report report;
+  report.Page.Paper = PaperKind::Custom;
+  report.Page.CustomWidth = 100;
+  report.Page.CustomHeight = 60;
+  report.AddBand(BandKind::Title, "T", 10).Add({.Name = "L", .Caption = "SMALL REPORT"});
+  ReportBand& detail = report.AddBand(BandKind::Detail, "D", 20);
+  detail.Add({.Name = "No", .Kind = ComponentKind::DataText, .DataField = "No"});
+  RowListSource rows({"No"});
+  for (int i = 1; i <= 8; ++i) rows.AddRow({ReportValue::FromText(std::to_string(i))});
+  QtTextMeasurer measurer;
+  InstallReportPrinting(nullptr);
+  ReportPreviewFrm idle(PrepareReport(report, &rows, measurer));
+  EXPECT_FALSE(idle.findChild<QToolButton*>(QStringLiteral("PrintBtn"))->isEnabled());
+
+  std::vector<std::pair<std::size_t, int>> printed;
+  InstallReportPrinting([&printed](const ReportDocument& document, int currentPage) {
+    printed.emplace_back(document.Pages.size(), currentPage);
+  });
+  ReportPreviewFrm preview(PrepareReport(report, &rows, measurer));
+  ASSERT_GT(preview.PageCount(), 1);
+  preview.ShowPage(1);
+  auto* print = preview.findChild<QToolButton*>(QStringLiteral("PrintBtn"));
+  ASSERT_TRUE(print->isEnabled());
+  print->click();
+  InstallReportPrinting(nullptr);
+  EXPECT_EQ(printed,
+            (std::vector<std::pair<std::size_t, int>>{{static_cast<std::size_t>(preview.PageCount()), 2}}));
+  EXPECT_TRUE(ui->Texts().empty());
 }
 
 TEST(ReportSaveKindsTest, TheChosenTypeDecidesTheName) {

@@ -13,10 +13,15 @@
 #include <QTest>
 #include <QTimer>
 
+#include <filesystem>
+#include <fstream>
+#include <iterator>
+
 #include "common/Global.h"
 #include "common/SaveDialog.h"
 #include "common/printing/render/PrinterDevice.h"
 #include "platform/ini/IniFile.h"
+#include "platform/system/FileSystem.h"
 #include "platform/text/TextCodec.h"
 #include "print/printing/PrintClasses.h"
 #include "print/printing/ui/AdvancePrintDialogFrm.h"
@@ -95,7 +100,7 @@ TEST_F(PrintDlgFormTest, ThisPageOnlyInAPreviewAndTheEditsAreClamped) {
 TEST_F(PrintDlgFormTest, ThePrinterBoxShowsWhereTheJobGoes) {
   const PrinterChoice before = CurrentPrinterChoice(ProgramPrinter());
   TPrintDlgForm dialog(nullptr, 2, 1, true, false);
-  dialog.PdfProposal = Folder() + "A1150001.PDF";
+  dialog.ProposePdfFile(Folder() + "A1150001.PDF");
   dialog.show();
   auto* box = dialog.findChild<QComboBox*>("PrintCBox");
   const int askPdf = box->findText(QStringLiteral("列印到 PDF 檔案..."));
@@ -169,6 +174,63 @@ TEST_F(PrintDlgFormTest, PrintWithNowhereToGoAsksForThePdfFile) {
   EXPECT_EQ(asked, 2);
   EXPECT_EQ(dialog.result(), QDialog::Accepted);
   EXPECT_EQ(CurrentPrinterChoice(ProgramPrinter()), (PrinterChoice{{}, PdfFile("form.pdf")}));
+}
+
+// While the jobs go to a PDF file, each print goes to a file of its own
+// name in that file's folder; a printer stays as it is. A PDF that exists is
+// replaced only after a Yes to a question naming it (No keeps the dialog
+// open); a file the save dialog named was asked about there, but one that
+// takes ".PDF" after it was not.
+TEST_F(PrintDlgFormTest, EachPrintProposesItsOwnPdfAndAnExistingOneIsReplacedOnlyAfterAYes) {
+  const std::string pdfs = Folder() + "pdfs/";
+  std::filesystem::create_directories(ToFsPath(pdfs));
+  ChoosePrinter({{}, PdfFile("pdfs/A1150001.PDF")});
+  TPrintDlgForm dialog(nullptr, 2, 1, true, false);
+  dialog.ProposePdfFile(Folder() + "E1150001.PDF");
+  EXPECT_EQ(dialog.findChild<QComboBox*>("PrintCBox")->currentText(),
+            QStringLiteral("PDF 檔案：") + PdfFile("pdfs/E1150001.PDF"));
+  EXPECT_EQ(CurrentPrinterChoice(ProgramPrinter()), (PrinterChoice{{}, PdfFile("pdfs/E1150001.PDF")}));
+  ChoosePrinter({QStringLiteral("Office"), {}});
+  TPrintDlgForm onPrinter(nullptr, 2, 1, true, false);
+  onPrinter.ProposePdfFile(Folder() + "E1150001.PDF");
+  EXPECT_EQ(CurrentPrinterChoice(ProgramPrinter()).PdfFile, QString());
+
+  const std::string old = WriteFile("pdfs/E1150001.PDF", "old");
+  ChoosePrinter({{}, PdfFile("pdfs/E1150001.PDF")});
+  const auto print = [](TPrintDlgForm& form) {
+    form.findChild<QPushButton*>("PrintBtn")->click();
+    return form.result() == QDialog::Accepted;
+  };
+  ui->Answer(mrNo);
+  EXPECT_FALSE(print(dialog));
+  ASSERT_EQ(ui->Texts().size(), 1u);
+  EXPECT_EQ(ui->Texts()[0], "PDF 檔 [" + Big5ToUtf8(old) + "] 已存在，要覆蓋嗎 ?");
+  EXPECT_EQ(ui->Messages()[0].Buttons, mbYes | mbNo);
+  ui->Answer(mrYes);
+  EXPECT_TRUE(print(dialog));
+  EXPECT_EQ(ui->Texts().size(), 2u);
+
+  // Named in the save dialog: not asked again; a bare name is.
+  std::string answer = old;
+  InstallSaveDialog([&](const SaveDialogRequest&) { return answer; });
+  const auto choosePdf = [](TPrintDlgForm& form) {
+    auto* box = form.findChild<QComboBox*>("PrintCBox");
+    const int askPdf = box->findText(QStringLiteral("列印到 PDF 檔案..."));
+    box->setCurrentIndex(askPdf);
+    emit box->activated(askPdf);
+  };
+  TPrintDlgForm named(nullptr, 2, 1, true, false);
+  choosePdf(named);
+  EXPECT_TRUE(print(named));
+  EXPECT_EQ(ui->Texts().size(), 2u);
+  answer = pdfs + "E1150001";
+  TPrintDlgForm bare(nullptr, 2, 1, true, false);
+  choosePdf(bare);
+  ui->Answer(mrNo);
+  EXPECT_FALSE(print(bare));
+  EXPECT_EQ(ui->Texts().size(), 3u);
+  std::ifstream kept(ToFsPath(old), std::ios::binary);
+  EXPECT_EQ(std::string(std::istreambuf_iterator<char>(kept), {}), "old");
 }
 
 TEST_F(PrintDlgFormTest, TheAdvancedDialogKeepsSevenClassesAndNeedsAFirstPagePrinter) {
