@@ -1,15 +1,19 @@
 // The keys and pop-up entries of the line-item editor that work on the grid
 // screen and on the declaration-style screens alike, offscreen over the
-// starter import master form, writable and read-only: Ctrl+Tab and
-// "移至本項的下一欄" move on the grid of the screen shown, the statistical
-// quantity entries, Alt+D, and the header's net-weight options beside the
-// import screen's edits.
+// starter import master form, writable and read-only: Ctrl+Tab,
+// "移至本項的下一欄", Enter and Right move on the grid of the screen shown,
+// the clipboard, block and jumper keys take its column, Ctrl+Down and Tab
+// go on to the import screen's edits, the statistical quantity entries,
+// Alt+D, Alt+F beside a label made from a field name with "&", and the
+// header's net-weight options beside the import screen's edits.
 #include <gtest/gtest.h>
 
 #include <QAction>
 #include <QApplication>
 #include <QCheckBox>
+#include <QLabel>
 #include <QLineEdit>
+#include <QPushButton>
 #include <QTest>
 
 #include <string>
@@ -17,6 +21,7 @@
 #include "common/Global.h"
 #include "common/datafile/RoleFields.h"
 #include "common/forms/ui/MKGrid.h"
+#include "common/forms/ui/MKGridEditor.h"
 #include "editors/StarterWork.h"
 #include "editors/body/BodyToolHooks.h"
 #include "editors/body/EditButton.h"
@@ -26,6 +31,8 @@
 #include "editors/body/ui/EditBodyFrm.h"
 #include "editors/formula/sum/SumHeader.h"
 #include "platform/db/Table.h"
+#include "platform/interaction/SystemClipboard.h"
+#include "platform/text/TextCodec.h"
 #include "platform/text/Trim.h"
 #include "support/ScopedHooks.h"
 #include "support/TestServices.h"
@@ -47,6 +54,9 @@ class ScreenKeysFormTest : public test::ProgramTest {
     Global.WorkFileSlots[0].Modified = false;
     Global.EditBodyFixForm = false;
     Global.Settings.Switches["EditBodyFixForm"] = false;
+    Global.Settings.Switches["JumpWithEnterKey"] = false;
+    Global.Settings.Switches["QWXPanelOrder"] = false;
+    Global.ItemJumper.clear();
     ProgramTest::TearDown();
   }
   // The editor opened on the screen asked for, the focus in its grid.
@@ -67,6 +77,37 @@ class ScreenKeysFormTest : public test::ProgramTest {
     const auto& columns = grid->Columns();
     for (std::size_t i = 0; i < columns.size(); ++i)
       if (columns[i].FieldName == field) grid->SetSelectedIndex(static_cast<int>(i));
+  }
+  static void GoToColumn(TEditBodyFrm& form, TMKGrid* grid, int row, int column) {
+    form.Tables().Body()->SetRecNo(row);
+    grid->DataChanged();
+    grid->SetSelectedIndex(column);
+  }
+  // The grid's first visible column after the fixed ones, and its last.
+  static int FirstColumn(TMKGrid* grid) {
+    const auto& columns = grid->Columns();
+    for (int i = grid->FixedCol(); i < static_cast<int>(columns.size()); ++i)
+      if (columns[static_cast<std::size_t>(i)].Visible) return i;
+    return -1;
+  }
+  static int LastColumn(TMKGrid* grid) {
+    const auto& columns = grid->Columns();
+    int last = static_cast<int>(columns.size()) - 1;
+    while (last >= 0 && !columns[static_cast<std::size_t>(last)].Visible) --last;
+    return last;
+  }
+  static std::string NextVisibleField(TMKGrid* grid, const std::string& field) {
+    const auto& columns = grid->Columns();
+    bool past = false;
+    for (const TMKGridColumn& column : columns) {
+      if (past && column.Visible) return column.FieldName;
+      if (column.FieldName == field) past = true;
+    }
+    return {};
+  }
+  static std::string FocusName() {
+    QWidget* focus = QApplication::focusWidget();
+    return focus != nullptr ? focus->objectName().toStdString() : std::string();
   }
   static std::string SelectedField(TMKGrid* grid) {
     return grid->Columns()[static_cast<std::size_t>(grid->SelectedIndex())].FieldName;
@@ -227,6 +268,168 @@ TEST_F(ScreenKeysFormTest, OnAReadOnlyFileAltDStillRunsTheEditsButton) {
   code->setFocus();
   QTest::keyClick(code, Qt::Key_D, Qt::AltModifier);
   EXPECT_EQ(taxWindows, 1);
+  form.close();
+}
+
+// With JumpWithEnterKey, Enter across and Right on the last column of the
+// screen's grid begin the next row at its first column, a new row at the
+// end of a writable table only; Enter down keeps the column; Right within
+// a cell's text moves the caret.
+TEST_F(ScreenKeysFormTest, EnterAndRightOnTheLastColumnBeginTheNextRow) {
+  Global.Settings.Switches["JumpWithEnterKey"] = true;
+  for (const bool declaration : {false, true})
+    for (const bool readOnly : {false, true}) {
+      SCOPED_TRACE(Trace(declaration, readOnly));
+      TEditBodyFrm form;
+      TMKGrid* grid = Open(form, declaration, readOnly);
+      ASSERT_NE(grid, nullptr);
+      DataSet& body = *form.Tables().Body();
+      const int first = FirstColumn(grid), last = LastColumn(grid);
+      ASSERT_GT(last, first);
+      GoToColumn(form, grid, 1, last);
+      QTest::keyClick(grid, Qt::Key_Right);
+      EXPECT_EQ(body.RecNo(), 2);
+      EXPECT_EQ(grid->SelectedIndex(), first);
+      GoToColumn(form, grid, 2, last);
+      QTest::keyClick(grid, Qt::Key_Return);
+      EXPECT_EQ(body.RecNo(), 3);
+      EXPECT_EQ(grid->SelectedIndex(), first);
+      form.EnterMovesAcross = false;
+      GoToColumn(form, grid, 1, last);
+      QTest::keyClick(grid, Qt::Key_Enter, Qt::KeypadModifier);
+      EXPECT_EQ(body.RecNo(), 2);
+      EXPECT_EQ(grid->SelectedIndex(), last);
+      form.EnterMovesAcross = true;
+      GoToColumn(form, grid, 3, last);
+      QTest::keyClick(grid, Qt::Key_Return);
+      EXPECT_EQ(body.State() == DataSetState::Insert, !readOnly);
+      EXPECT_EQ(grid->SelectedIndex(), first);
+      if (body.State() == DataSetState::Insert) body.Cancel();
+      if (!readOnly) {
+        GoToColumn(form, grid, 1, last);
+        grid->edit(grid->currentIndex());
+        ASSERT_NE(grid->InplaceEditor(), nullptr);
+        grid->InplaceEditor()->setText("12");
+        grid->InplaceEditor()->setCursorPosition(1);
+        grid->InplaceEditor()->setModified(true);
+        QTest::keyClick(grid->InplaceEditor(), Qt::Key_Right);
+        EXPECT_EQ(body.RecNo(), 1);
+        EXPECT_EQ(grid->SelectedIndex(), last);
+        QTest::keyClick(grid->InplaceEditor(), Qt::Key_Right);
+        EXPECT_EQ(body.RecNo(), 2);
+        EXPECT_EQ(grid->SelectedIndex(), first);
+      }
+      Global.WorkFileSlots[0].Modified = false;
+      form.close();
+    }
+}
+
+// Ctrl+O pastes two cells from the column selected on the screen's grid
+// into it and its next visible column; Alt+B twice marks a field block
+// over the screen's columns; Alt+6 marks the description's jumper at the
+// caret and its ruler shows in the title.
+TEST_F(ScreenKeysFormTest, ClipboardBlockAndJumperKeysTakeTheScreensColumn) {
+  for (const bool declaration : {false, true})
+    for (const bool readOnly : {false, true}) {
+      SCOPED_TRACE(Trace(declaration, readOnly));
+      Global.ItemJumper.clear();
+      SetText(3, "F4", "");
+      TEditBodyFrm form;
+      TMKGrid* grid = Open(form, declaration, readOnly);
+      ASSERT_NE(grid, nullptr);
+      const std::string next = NextVisibleField(grid, "F4");
+      ASSERT_FALSE(next.empty());
+      const std::string before = Text(form, 3, next.c_str());
+      CurrentClipboard().SetText("X1\tX2\r\n");
+      GoTo(form, grid, 3, "F4");
+      QTest::keyClick(grid, Qt::Key_O, Qt::ControlModifier);
+      EXPECT_EQ(Text(form, 3, "F4"), readOnly ? "" : "X1");
+      EXPECT_EQ(Text(form, 3, next.c_str()), readOnly ? before : "X2");
+
+      GoTo(form, grid, 1, "F4");
+      QTest::keyClick(grid, Qt::Key_B, Qt::AltModifier);
+      GoTo(form, grid, 2, next);
+      QTest::keyClick(grid, Qt::Key_B, Qt::AltModifier);
+      EXPECT_EQ(form.Tables().Editor()->BlockFields, (std::vector<std::string>{"F4", next}));
+      QTest::keyClick(grid, Qt::Key_U, Qt::AltModifier);
+
+      GoTo(form, grid, 1, "F4");
+      QTest::keyClick(grid, Qt::Key_6, Qt::AltModifier);
+      EXPECT_EQ(SelectedField(grid), "F4");
+      EXPECT_EQ(Trim(Global.ItemJumper), readOnly ? "" : "^");
+      if (!readOnly) {
+        EXPECT_EQ(Trim(grid->Columns()[static_cast<std::size_t>(grid->SelectedIndex())].Title), "^");
+      }
+      Global.WorkFileSlots[0].Modified = false;
+      form.close();
+    }
+}
+
+// On the import screen Ctrl+Down goes to the net weight's edit F8_11,
+// from the grid or from another edit, whether or not the condition panel
+// sits below the grid; Tab from the grid's last column goes to the
+// condition panel's first edit when it does, else to F8_11; the "下欄TAB"
+// button goes to F8_11.
+TEST_F(ScreenKeysFormTest, CtrlDownGoesToTheNetWeightTabFollowsThePanelOrder) {
+  for (const bool panelOrder : {false, true})
+    for (const bool readOnly : {false, true}) {
+      SCOPED_TRACE(std::string(Trace(true, readOnly)) + (panelOrder ? ", panel below the grid" : ""));
+      Global.Settings.Switches["QWXPanelOrder"] = panelOrder;
+      TEditBodyFrm form;
+      TMKGrid* grid = Open(form, true, readOnly);
+      ASSERT_NE(grid, nullptr);
+      GoTo(form, grid, 1, "F4");
+      QTest::keyClick(grid, Qt::Key_Down, Qt::ControlModifier);
+      EXPECT_EQ(FocusName(), "F8_11");
+      auto* tariff = form.findChild<QLineEdit*>("F9_15");
+      tariff->setFocus();
+      QTest::keyClick(tariff, Qt::Key_Down, Qt::ControlModifier);
+      EXPECT_EQ(FocusName(), "F8_11");
+      QTest::keyClick(QApplication::focusWidget(), Qt::Key_Up, Qt::ControlModifier);
+      EXPECT_TRUE(grid->hasFocus() || grid->isAncestorOf(QApplication::focusWidget()));
+      GoToColumn(form, grid, 1, LastColumn(grid));
+      QTest::keyClick(grid, Qt::Key_Tab);
+      // F16_3, or the condition panel's next edit where the body lacks F16.
+      if (panelOrder)
+        EXPECT_TRUE(form.findChild<QWidget*>("IBody1Panel")->isAncestorOf(QApplication::focusWidget()))
+            << FocusName();
+      else
+        EXPECT_EQ(FocusName(), "F8_11");
+      grid->setFocus();
+      GoToColumn(form, grid, 1, LastColumn(grid));
+      form.findChild<QPushButton*>("ITABSBtn")->click();
+      EXPECT_EQ(FocusName(), "F8_11");
+      Global.WorkFileSlots[0].Modified = false;
+      form.close();
+    }
+}
+
+// A field named from a trade term with "&" labels its edit as it reads:
+// the label marks no window key, so Alt+F still fills the column.
+TEST_F(ScreenKeysFormTest, AFieldNameWithAnAmpersandTakesNoWindowKey) {
+  {
+    Table names("CB22D", Global.WorkDataPath);
+    names.Open();
+    ASSERT_TRUE(names.Locate("Type;FieldNo", {Variant(std::string("I")), Variant(std::int64_t{9})}));
+    names.Edit();
+    names.FieldByName("FieldName").SetAsString("C&F");
+    names.Post();
+  }
+  int fills = 0;
+  test::ScopedHooks hooks;
+  hooks.Install(&BodyToolHooks::FillString, [&fills](FillStringDialog&) {
+    ++fills;
+    return kDialogCancel;
+  });
+  TEditBodyFrm form;
+  TMKGrid* grid = Open(form, true, false);
+  ASSERT_NE(grid, nullptr);
+  auto* label = form.findChild<QLabel*>("IF009Label");
+  ASSERT_NE(label, nullptr);
+  EXPECT_EQ(label->text(), QStringLiteral("C&&F"));
+  GoTo(form, grid, 1, "F4");
+  QTest::keyClick(grid, Qt::Key_F, Qt::AltModifier);
+  EXPECT_EQ(fills, 1);
   form.close();
 }
 
