@@ -257,6 +257,12 @@ void TEditBodyFrm::MoveToNextColumn(bool fromItemStart) {
 
 bool TEditBodyFrm::ShowFieldColumn(int fieldNo) {
   const std::string field = "F" + std::to_string(fieldNo);
+  // A declaration-style screen shows the field in its grid or its edit.
+  if (DeclarationScreen) {
+    if (FocusDeclarationField(field)) return true;
+    ShowMessageBox("在本表單內找不到 "_b5 + field + " 這個欄位 !"_b5, mtWarning, mbOK);
+    return false;
+  }
   std::vector<LayoutColumn> columns = tables_.Columns();
   const auto shown =
       std::find_if(columns.begin() + (tables_.FixedColumn && columns.size() > 1 ? 1 : 0), columns.end(),

@@ -433,6 +433,40 @@ TEST_F(ScreenKeysFormTest, AFieldNameWithAnAmpersandTakesNoWindowKey) {
   form.close();
 }
 
+// "跳至某個欄位" shows the chosen field on the screen shown: its column of
+// the grid, or on a declaration-style screen its edit; a field the screen
+// lacks is reported.
+TEST_F(ScreenKeysFormTest, TheJumpToAFieldIsOnTheScreenShown) {
+  std::vector<int> chosen;
+  test::ScopedHooks hooks;
+  hooks.Install(&BodyToolHooks::JumpToOneField, [&chosen](JumpToOneFieldDialog& dialog) {
+    dialog.ChosenFieldNo = chosen.front();
+    chosen.erase(chosen.begin());
+    return kDialogOK;
+  });
+  for (const bool declaration : {false, true}) {
+    SCOPED_TRACE(Trace(declaration, true));
+    TEditBodyFrm form;
+    TMKGrid* grid = Open(form, declaration, true);
+    ASSERT_NE(grid, nullptr);
+    GoTo(form, grid, 1, "F1");
+    QAction* jump = form.findChild<QAction*>("JumpToFieldMenuItem");
+    chosen = {4, 9, 999};
+    jump->trigger();
+    EXPECT_EQ(SelectedField(grid), "F4");
+    EXPECT_TRUE(grid->hasFocus() || grid->isAncestorOf(QApplication::focusWidget()));
+    jump->trigger();
+    if (declaration) {
+      EXPECT_EQ(FocusName(), "F9_15");
+    } else {
+      EXPECT_EQ(SelectedField(grid), "F9");
+    }
+    ui->Answer(mrOk);  // 在本表單內找不到 F999 這個欄位 !
+    jump->trigger();
+    form.close();
+  }
+}
+
 // The header's apportioning box and total net weight beside the import
 // screen's edits are read only on a read-only file, as the edits are; a
 // total typed and not yet left is stored when Alt+A asks for the sum.
