@@ -467,6 +467,102 @@ TEST_F(ScreenKeysFormTest, TheJumpToAFieldIsOnTheScreenShown) {
   }
 }
 
+// Every key of the grids' table reaches its command on each of the four
+// grids (the grid screen's and the import, export and other types'
+// screens'); on a read-only file those that change the file change
+// nothing, and Ctrl+H and Ctrl+F9 hide nothing on a declaration screen.
+TEST_F(ScreenKeysFormTest, EveryGridKeyReachesItsCommandOnEveryGrid) {
+  struct GridKey {
+    Qt::Key Key;
+    Qt::KeyboardModifiers Modifiers;
+    const char* Owner;
+  };
+  const Qt::KeyboardModifiers ctrl = Qt::ControlModifier, alt = Qt::AltModifier, shift = Qt::ShiftModifier;
+  const GridKey keys[] = {
+      {Qt::Key_2, ctrl, "InsertFieldMenuItem"},
+      {Qt::Key_5, alt, "FourOperationsKey"},
+      {Qt::Key_6, ctrl, "DeleteFieldMenuItem"},
+      {Qt::Key_D, alt | shift, "LookupKeyAltShiftD"},
+      {Qt::Key_D, ctrl, "LookupKeyCtrlD"},
+      {Qt::Key_D, ctrl | shift, "LookupKeyCtrlShiftD"},
+      {Qt::Key_E, ctrl, "EraseKeyCtrlE"},
+      {Qt::Key_F, alt, "FillColumnKey"},
+      {Qt::Key_I, alt, "ReplaceKeyAltI"},
+      {Qt::Key_J, alt, "CopyItemKey"},
+      {Qt::Key_J, ctrl, "CopyLineKeyCtrlJ"},
+      {Qt::Key_M, ctrl, "CopyFieldKey"},
+      {Qt::Key_N, ctrl, "InsertRowMenuItem"},
+      {Qt::Key_N, alt, "FillSEQKey"},
+      {Qt::Key_O, ctrl, "OverlayKeyCtrlO"},
+      {Qt::Key_O, ctrl | shift, "SpaceOverlayKey"},
+      {Qt::Key_P, alt, "AltPKey"},
+      {Qt::Key_Q, ctrl, "StatQuantityKeyCtrlQ"},
+      {Qt::Key_Q, alt, "FourOperationsKey"},
+      {Qt::Key_S, alt, "SortOrSearchKeyAltS"},
+      {Qt::Key_V, ctrl, "PasteKeyCtrlV"},
+      {Qt::Key_V, alt, "MoveBlockKeyAltV"},
+      {Qt::Key_V, ctrl | shift, "SpaceLinePasteKey"},
+      {Qt::Key_W, ctrl, "StatQuantityKeyCtrlW"},
+      {Qt::Key_X, ctrl, "CutKeyCtrlX"},
+      {Qt::Key_Y, alt, "CutKeyAltY"},
+      {Qt::Key_Y, ctrl, "DeleteRowMenuItem"},
+      {Qt::Key_Equal, alt, "InsertItemKey"},
+      {Qt::Key_Minus, alt, "DeleteItemKey"},
+      {Qt::Key_F9, Qt::NoModifier, "FillColumnKey"},
+      {Qt::Key_L, alt, "SMSetLineMark"},
+      {Qt::Key_B, alt, "SelBlockMark"},
+      {Qt::Key_Down, shift, "SMEnlargeLineMark"},
+      {Qt::Key_Up, shift, "SMReduceLineMark"},
+      {Qt::Key_Down, alt, "SMMoveLineMarkDown"},
+      {Qt::Key_Up, alt, "SMMoveLineMarkUp"},
+      {Qt::Key_U, alt, "SMCancelMark"},
+      {Qt::Key_6, alt, "JumperKey"},
+      {Qt::Key_Return, ctrl, "MoveToNextField"},
+      {Qt::Key_Return, ctrl | shift, "MoveToPriorField"},
+      // Last: on the grid screen they hide the column.
+      {Qt::Key_H, ctrl, "HideColumnKey"},
+      {Qt::Key_F9, ctrl, "HideColumnKey"},
+  };
+  const std::string ieType = Global.IEType;
+  const std::pair<const char*, const char*> grids[] = {
+      {"I", "DataMKGrid"}, {"I", "ISEditMKGrid"}, {"E", "ESEditMKGrid"}, {"T", "TSEditMKGrid"}};
+  for (const auto& [type, name] : grids) {
+    SCOPED_TRACE(name);
+    Global.IEType = type;
+    const bool declaration = std::string(name) != "DataMKGrid";
+    Global.EditBodyFixForm = declaration;
+    Global.Settings.Switches["EditBodyFixForm"] = declaration;
+    TEditBodyFrm form;
+    ASSERT_NE(test::OpenActiveEditor(form), nullptr);
+    form.ReadOnlyData = true;
+    form.ApplyReadOnlyState();
+    auto* grid = form.findChild<TMKGrid*>(name);
+    ASSERT_TRUE(grid != nullptr && grid->isVisible());
+    for (const GridKey& key : keys) {
+      SCOPED_TRACE(key.Owner);
+      auto* owner = form.findChild<QAction*>(key.Owner);
+      ASSERT_NE(owner, nullptr);
+      int runs = 0;
+      const auto counted = QObject::connect(owner, &QAction::triggered, [&runs] { ++runs; });
+      grid->setFocus();
+      GoTo(form, grid, 1, "F4");
+      QTest::keyClick(grid, key.Key, key.Modifiers);
+      QObject::disconnect(counted);
+      EXPECT_EQ(runs, 1);
+      // Hiding a column of the grid screen keeps it hidden in the file's
+      // field definitions; the declaration-style screens hide none.
+      if (declaration || std::string(key.Owner) != "HideColumnKey") {
+        EXPECT_FALSE(Global.WorkFileSlots[0].Modified);
+      }
+    }
+    EXPECT_EQ(form.Tables().Body()->RecordCount(), 3);
+    EXPECT_EQ(Text(form, 1, "F4"), "BOLTS");
+    Global.WorkFileSlots[0].Modified = false;
+    form.close();
+  }
+  Global.IEType = ieType;
+}
+
 // The header's apportioning box and total net weight beside the import
 // screen's edits are read only on a read-only file, as the edits are; a
 // total typed and not yet left is stored when Alt+A asks for the sum.
