@@ -17,9 +17,6 @@ namespace vyr {
 
 namespace {
 
-// A path in a menu caption: "&" would mark a hot key.
-QString MenuText(const std::string& big5) { return QtFromBig5(big5).replace('&', QStringLiteral("&&")); }
-
 QString Worded(const char* utf8) { return QtFromBig5(LocalizeWording(Utf8ToBig5(utf8))); }
 
 }  // namespace
@@ -79,7 +76,7 @@ void TVYRFrm::DrawRecentFiles() {
     entry->setVisible(!path.empty());
     if (path.empty()) continue;
     ++shown;
-    entry->setText(QString::number(shown) + ". " + MenuText(path));
+    entry->setText(QString::number(shown) + ". " + QtDataCaption(path));
   }
   MenuEntry("RecentFilesMenuItem")->setVisible(shown > 0);
   state_.RecentFilesChanged = false;

@@ -155,7 +155,7 @@ void TCharMapFrm::LoadLists() {
     if (Global.ExtendedBig5) FillList(OpenTab(Caption("UTF8符號"), 20), Big5ExtensionCharacters());
     FillList(ListBox1, lists.Symbols);
     FillList(PhraseListBox, lists.Phrases);
-    for (const PhraseTab& tab : lists.Tabs) FillList(OpenTab(QtFromBig5(tab.Caption), 0), tab.Items);
+    for (const PhraseTab& tab : lists.Tabs) FillList(OpenTab(QtDataCaption(tab.Caption), 0), tab.Items);
   }
   for (int tab = tabCount_; tab < CharPageControl->count(); ++tab) CharPageControl->setTabVisible(tab, false);
   if (ListBox1->count() > 0) ListBox1->setCurrentRow(0);

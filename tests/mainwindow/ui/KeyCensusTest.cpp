@@ -2,7 +2,8 @@
 // any screen of the line-item editor (the grid, the import, export and
 // other types' declaration screens, each with and without the tariff
 // notice), gives one key to two visible, enabled owners at once, which Qt
-// would leave to neither.
+// would leave to neither; also where the master form names its fields with
+// an "&", as the trade term "C&F".
 #include <gtest/gtest.h>
 
 #include <QAction>
@@ -15,6 +16,7 @@
 #include <QWidget>
 
 #include <algorithm>
+#include <cstdint>
 #include <cstdlib>
 #include <initializer_list>
 #include <iostream>
@@ -25,6 +27,8 @@
 #include "mainwindow/ui/FirstStartFixture.h"
 #include "mainwindow/ui/ProgramWiring.h"
 #include "mainwindow/ui/WalkedWindows.h"
+#include "platform/db/Table.h"
+#include "platform/db/Variant.h"
 #include "support/KeyOwners.h"
 
 namespace vyr {
@@ -50,11 +54,24 @@ class KeyCensusTest : public test::FirstStartTest {
     notice->hide();
   }
 
+  // The item fields the import and export screens label, named with "&".
+  static void NameFieldsWithAnAmpersand() {
+    Table names("CB22D", Global.WorkDataPath);
+    names.Open();
+    for (const std::int64_t fieldNo : {8, 9, 11})
+      if (names.Locate("Type;FieldNo", {Variant(std::string("I")), Variant(fieldNo)})) {
+        names.Edit();
+        names.FieldByName("FieldName").SetAsString(fieldNo == 9 ? "C&F" : "F&B");
+        names.Post();
+      }
+  }
+
   void Census() {
     InstallProgramHooks();
     TVYRFrm window;
     StartADeclaration(window, DataFolder() + "A1150001.DBD");
     if (HasFatalFailure()) return;
+    NameFieldsWithAnAmpersand();
     std::string shownWindow;
     for (const test::WalkedWindow& each : test::WalkedWindows()) {
       const std::string name = each.Name;

@@ -24,6 +24,7 @@
 #include "platform/db/Database.h"
 #include "platform/db/DbError.h"
 #include "platform/text/TextCodec.h"
+#include "platform/text/render/QtText.h"
 
 namespace vyr {
 
@@ -83,7 +84,7 @@ void TXReaderFrm::BuildPopupMenu() {
     item->setCheckable(true);
     item->setVisible(!alias.empty());
   }
-  findChild<QAction*>("RemoteMenu")->setText(Caption("遠端的") + " " + QtFromBig5(alias));
+  findChild<QAction*>("RemoteMenu")->setText(Caption("遠端的") + " " + QtDataCaption(alias));
   add("HelpMeMenuItem", "外寄檔案請求支援", QKeySequence(Qt::ALT | Qt::Key_F1),
       [this] { HelpMeMenuItemClick(); });
   // The single window's XML folders are filed into their dated folders.

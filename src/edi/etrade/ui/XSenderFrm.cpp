@@ -384,7 +384,7 @@ void TXSenderFrm::AddRecordMenus(QMenuBar* menus) {
   localMenu_ = menus->addAction(Caption("本地的 VYR"));
   localMenu_->setObjectName("LocalMenu");
   localMenu_->setCheckable(true);
-  remoteMenu_ = menus->addAction(Caption("遠端的") + " " + QtFromBig5(alias));
+  remoteMenu_ = menus->addAction(Caption("遠端的") + " " + QtDataCaption(alias));
   remoteMenu_->setObjectName("RemoteMenu");
   remoteMenu_->setCheckable(true);
   localMenu_->setVisible(remoteOffered);

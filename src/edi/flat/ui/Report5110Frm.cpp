@@ -256,7 +256,7 @@ void TReport5110Frm::BuildRemoteMenu() {
   local->setObjectName("LocalMenu");
   local->setCheckable(true);
   local->setChecked(true);
-  QAction* remote = menu->addAction(Caption("遠端的") + " " + QtFromBig5(alias));
+  QAction* remote = menu->addAction(Caption("遠端的") + " " + QtDataCaption(alias));
   remote->setObjectName("RemoteMenu");
   remote->setCheckable(true);
   connect(local, &QAction::triggered, this, [this] { LocalMenuClick(); });

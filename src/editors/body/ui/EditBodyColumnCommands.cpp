@@ -143,36 +143,34 @@ void TEditBodyFrm::AddColumnCommandActions() {
   connect(titles, &QHeaderView::sectionClicked, this, [this](int column) { DataMKGridTitleClick(column); });
   formNoDBGrid_->installEventFilter(
       new FormListTyping(this, [this](const QKeyEvent& key) { return FormNoDBGridKeyDown(key); }));
-  // Enter and Right move across the columns once the keys the form looks
-  // at first have passed.
-  auto earlier = dataMKGrid_->OnKeyPreview;
-  dataMKGrid_->OnKeyPreview = [this, earlier](const QKeyEvent& key) {
-    return (earlier && earlier(key)) || ColumnMoveKey(key);
-  };
 }
 
-bool TEditBodyFrm::ColumnMoveKey(const QKeyEvent& key) {
+bool TEditBodyFrm::GridKeyPreview(TMKGrid* grid, const QKeyEvent& key) {
+  return CellClipboardKey(grid, key) || ColumnMoveKey(grid, key);
+}
+
+bool TEditBodyFrm::ColumnMoveKey(TMKGrid* grid, const QKeyEvent& key) {
   if (key.type() != QEvent::KeyPress || (key.modifiers() & ~Qt::KeypadModifier) != Qt::NoModifier ||
-      tables_.Body() == nullptr)
+      tables_.Body() == nullptr || grid->GetDataSet() == nullptr)
     return false;
-  const TMKGridEditor* cell = dataMKGrid_->InplaceEditor();
+  const TMKGridEditor* cell = grid->InplaceEditor();
   if ((key.key() == Qt::Key_Return || key.key() == Qt::Key_Enter) && Global.Settings.On("JumpWithEnterKey")) {
     if (cell != nullptr && cell->hasSelectedText()) return false;
     if (EnterMovesAcross) {
       MoveToNextColumn(false);
     } else {
-      const int column = dataMKGrid_->SelectedIndex();
+      const int column = grid->SelectedIndex();
       StepToNextRow();
-      dataMKGrid_->SetSelectedIndex(column);
+      grid->SetSelectedIndex(column);
     }
-    dataMKGrid_->ResetEditSelection = true;
+    grid->ResetEditSelection = true;
     return true;
   }
   if (key.key() != Qt::Key_Right) return false;
-  const auto& columns = dataMKGrid_->Columns();
+  const auto& columns = grid->Columns();
   int last = static_cast<int>(columns.size()) - 1;
   while (last >= 0 && !columns[static_cast<std::size_t>(last)].Visible) --last;
-  if (last < 0 || dataMKGrid_->SelectedIndex() != last) return false;
+  if (last < 0 || grid->SelectedIndex() != last) return false;
   // Within the text the caret moves; from its end (or from the start of a
   // cell not typed into) the next row begins.
   if (cell != nullptr) {
@@ -195,7 +193,7 @@ void TEditBodyFrm::StepToNextRow() {
   } catch (const DbError& error) {
     ShowDBEngineError("TEditBodyFrm.StepToNextRow", error);
   }
-  dataMKGrid_->DataChanged();
+  ScreenGrid()->DataChanged();
   RowEntered();
 }
 
@@ -253,13 +251,18 @@ void TEditBodyFrm::MoveToNextColumn(bool fromItemStart) {
   // at the end of the table.
   StepToNextRow();
   next = firstVisibleFrom(grid->FixedCol());
-  if (grid != dataMKGrid_) grid->DataChanged();
   if (next >= 0) grid->SetSelectedIndex(next);
   RefreshSpecialEdits();
 }
 
 bool TEditBodyFrm::ShowFieldColumn(int fieldNo) {
   const std::string field = "F" + std::to_string(fieldNo);
+  // A declaration-style screen shows the field in its grid or its edit.
+  if (DeclarationScreen) {
+    if (FocusDeclarationField(field)) return true;
+    ShowMessageBox("在本表單內找不到 "_b5 + field + " 這個欄位 !"_b5, mtWarning, mbOK);
+    return false;
+  }
   std::vector<LayoutColumn> columns = tables_.Columns();
   const auto shown =
       std::find_if(columns.begin() + (tables_.FixedColumn && columns.size() > 1 ? 1 : 0), columns.end(),
@@ -372,9 +375,10 @@ void TEditBodyFrm::EditFieldParameters(const std::string& field) {
   } catch (const DbError& error) {
     ShowDBEngineError("TEditBodyFrm.EditFieldParameters", error);
   }
-  const int column = dataMKGrid_->SelectedIndex();
+  TMKGrid* grid = ScreenGrid();
+  const int column = grid->SelectedIndex();
   ShowForm(tables_.CurrentForm().FormNo);
-  dataMKGrid_->SetSelectedIndex(column);
+  grid->SetSelectedIndex(column);
   ShowStatusLine();
 }
 

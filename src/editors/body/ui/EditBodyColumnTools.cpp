@@ -171,13 +171,15 @@ void TEditBodyFrm::AddColumnToolActions() {
 }
 
 ClipboardPlace TEditBodyFrm::CurrentClipboardPlace() {
+  // The place is on the grid on screen.
+  const TMKGrid* grid = ScreenGrid();
   ClipboardPlace place;
-  for (const TMKGridColumn& column : dataMKGrid_->Columns())
+  for (const TMKGridColumn& column : grid->Columns())
     place.Columns.push_back({column.FieldName, column.Visible});
-  place.SelectedColumn = dataMKGrid_->SelectedIndex();
+  place.SelectedColumn = grid->SelectedIndex();
   if (const BodyEditor* editor = tables_.Editor()) place.CurrentField = editor->CurFieldName;
   place.CopyNotWrap = Global.Settings.On("CopyNotWrap");
-  if (const TMKGridEditor* cell = dataMKGrid_->InplaceEditor()) {
+  if (const TMKGridEditor* cell = grid->InplaceEditor()) {
     const CellEdit edit = cell->State();
     const std::size_t caret = std::min(edit.Caret, edit.Text.size());
     place.HasSelection = edit.SelLength > 0;
@@ -200,8 +202,8 @@ void TEditBodyFrm::RunClipboardCommand(
   ClipboardTextLength = clip.TextLength;
 }
 
-bool TEditBodyFrm::CellClipboardKey(const QKeyEvent& key) {
-  const TMKGridEditor* cell = dataMKGrid_->InplaceEditor();
+bool TEditBodyFrm::CellClipboardKey(TMKGrid* grid, const QKeyEvent& key) {
+  const TMKGridEditor* cell = grid->InplaceEditor();
   if (key.type() != QEvent::KeyPress || key.modifiers() != Qt::ControlModifier || cell == nullptr ||
       !cell->hasFocus())
     return false;
@@ -238,6 +240,13 @@ void TEditBodyFrm::ShowFoundField(int fieldIndex) {
   DataSet* body = tables_.Body();
   if (fieldIndex < 0 || body == nullptr || fieldIndex >= body->FieldCount()) return;
   const std::string name = body->Fields(fieldIndex).FieldName();
+  // A declaration-style screen shows the hit in its grid or in its edit.
+  if (DeclarationScreen) {
+    RefreshSpecialGrid();
+    RefreshSpecialEdits();
+    FocusDeclarationField(name);
+    return;
+  }
   const auto foundColumn = [this, &name]() -> int {
     const auto& columns = dataMKGrid_->Columns();
     for (std::size_t i = 0; i < columns.size(); ++i)

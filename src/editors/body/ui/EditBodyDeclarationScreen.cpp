@@ -33,6 +33,7 @@
 #include "editors/body/BodyEditor.h"
 #include "editors/body/DeclarationScreens.h"
 #include "editors/body/FieldExit.h"
+#include "editors/body/FormLayout.h"
 #include "editors/body/ui/DeclarationScreenWidgets.h"
 #include "editors/body/ui/EditBodyFrm.h"
 #include "editors/entry/ui/CalculatorFrms.h"
@@ -170,18 +171,20 @@ void TEditBodyFrm::BuildDeclarationScreen() {
       // Ctrl+Down and Ctrl+Up between the grid and the edits, also while a
       // cell is edited.
       if ((key.key() == Qt::Key_Down || key.key() == Qt::Key_Up) && key.modifiers() == Qt::ControlModifier) {
-        if (key.key() == Qt::Key_Down) FocusFirstSpecialEdit();
+        if (key.key() == Qt::Key_Down) FocusFirstSpecialEdit(false);
         return true;
       }
       // Tab on the last column goes on to the first edit of the screen.
-      if (key.key() != Qt::Key_Tab || key.modifiers() != Qt::NoModifier || grid == declaration_->TSEditMKGrid)
-        return false;
-      int last = -1;
-      const auto& columns = grid->Columns();
-      for (int i = 0; i < static_cast<int>(columns.size()); ++i)
-        if (columns[static_cast<std::size_t>(i)].Visible) last = i;
-      if (grid->SelectedIndex() != last) return false;
-      return FocusFirstSpecialEdit();
+      if (key.key() == Qt::Key_Tab && key.modifiers() == Qt::NoModifier &&
+          grid != declaration_->TSEditMKGrid) {
+        int last = -1;
+        const auto& columns = grid->Columns();
+        for (int i = 0; i < static_cast<int>(columns.size()); ++i)
+          if (columns[static_cast<std::size_t>(i)].Visible) last = i;
+        return grid->SelectedIndex() == last && FocusFirstSpecialEdit(true);
+      }
+      // The keys the grid screen's grid takes first work here alike.
+      return GridKeyPreview(grid, key);
     };
     connect(grid->selectionModel(), &QItemSelectionModel::currentChanged, this,
             [this, grid] { SpecialGridMoved(grid); });
@@ -409,7 +412,7 @@ void TEditBodyFrm::BuildDeclarationScreen() {
   focusKey("SpecialGridKey", "Ctrl+Up", [this] {
     if (DeclarationScreenType(EditIEType) != "T") SpecialGrid()->setFocus();
   });
-  focusKey("SpecialEditKey", "Ctrl+Down", [this] { FocusFirstSpecialEdit(); });
+  focusKey("SpecialEditKey", "Ctrl+Down", [this] { FocusFirstSpecialEdit(false); });
   AddDeclarationScreenControls();
   // Made after the form was prepared: the screens take its colours, fonts
   // and wording now.
@@ -565,7 +568,7 @@ void TEditBodyFrm::PrepareSpecialScreen() {
     const bool present = body->FindField(edit->DataField) != nullptr;
     edit->setEnabled(present);
     label->setEnabled(present);
-    label->setText(QtFromBig5(nameOf(edit->DataField)));
+    label->setText(QtDataCaption(nameOf(edit->DataField)));
     if (required[edit->DataField]) {
       QPalette palette = label->palette();
       palette.setColor(QPalette::WindowText, mustColour);
@@ -586,6 +589,11 @@ void TEditBodyFrm::PrepareSpecialScreen() {
       if (screen == "I" && c == 6) column.Title = LocalizeWording("外幣總金額"_b5) + "(" + currency + ")";
       const Field* field = body->FindField(fields[c]);
       column.Width = field != nullptr ? DeclarationColumnWidth(field->Size(), column.Title) : 0;
+      // A description column with jumper marks shows their ruler as on the
+      // grid screen: its "^" are the tab stops of the cells.
+      if (const std::string* jumper = JumperTextOf(bodyType, fields[c]);
+          jumper != nullptr && !Trim(*jumper).empty())
+        column.Title = *jumper;
       column.Visible = field != nullptr;
       column.ReadOnly = ReadOnlyData;
       if (required[fields[c]]) column.TitleColor = mustColour;
@@ -720,10 +728,11 @@ void TEditBodyFrm::SpecialEditLeft(TBodyFieldEdit* edit) {
     next->setFocus();
 }
 
-bool TEditBodyFrm::FocusFirstSpecialEdit() {
+bool TEditBodyFrm::FocusFirstSpecialEdit(bool byPanelOrder) {
   if (declaration_ == nullptr) return false;
   const std::string screen = DeclarationScreenType(EditIEType);
-  const char* first = screen == "E" ? "F15_28E" : (Global.Settings.On("QWXPanelOrder") ? "F16_3" : "F8_11");
+  const char* first =
+      screen == "E" ? "F15_28E" : (byPanelOrder && Global.Settings.On("QWXPanelOrder") ? "F16_3" : "F8_11");
   auto* edit = findChild<TBodyFieldEdit*>(first);
   if (edit == nullptr || !edit->isEnabled() || !edit->isVisible()) {
     edit = nullptr;
@@ -852,7 +861,7 @@ void TEditBodyFrm::RunSpeedButton(QPushButton* button) {
     else if (grid == declaration_->TSEditMKGrid)
       grid->SetSelectedIndex(grid->FixedCol());
     else
-      FocusFirstSpecialEdit();
+      FocusFirstSpecialEdit(false);
     return;
   }
   for (const DeclarationScreenWidgets::CommandButton& command : declaration_->CommandButtons) {

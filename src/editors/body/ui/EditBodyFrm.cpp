@@ -242,7 +242,7 @@ TEditBodyFrm::TEditBodyFrm(QWidget* parent) : QDialog(parent) {
           });
   connect(exitSBtn_, &QPushButton::clicked, this, [this] { ExitSBtnClick(); });
   dataMKGrid_->OnKeyPreview = [this](const QKeyEvent& key) {
-    return EscPrefixKey(key) || CellClipboardKey(key);
+    return EscPrefixKey(key) || GridKeyPreview(dataMKGrid_, key);
   };
   AddTradeFacilitationActions();
   connect(editEntrySBtn_, &QPushButton::clicked, this, [this] { EditEntrySBtnClick(); });
@@ -569,20 +569,21 @@ void TEditBodyFrm::AddCommandActions() {
     connect(sender, &QAction::triggered, this, &TEditBodyFrm::eTradeSenderClick);
     addAction(sender);
   }
-  const auto columns = [this] {
+  const auto columns = [](const TMKGrid* grid) {
     std::vector<BlockGridColumn> shown;
-    for (const TMKGridColumn& column : dataMKGrid_->Columns())
-      shown.push_back({column.FieldName, column.Visible});
+    for (const TMKGridColumn& column : grid->Columns()) shown.push_back({column.FieldName, column.Visible});
     return shown;
   };
   const auto rows = [](BodyEditor& e) { return e.DataTable().RecordCount(); };
   const auto row = [](BodyEditor& e) { return e.DataTable().RecNo(); };
   add("SMSetLineMark", "設定行型區段", [row](BodyEditor& e) { SetBlockMark(e, row(e), {}, {}); });
   add("SelBlockMark", "設定方型區段", [this, row, columns](BodyEditor& e) {
+    // The block widens over the columns of the grid on screen.
+    const TMKGrid* grid = ScreenGrid();
     if (!e.CurFieldName.empty())
       SetBlockMark(e, row(e), e.CurFieldName,
-                   dataMKGrid_->hasFocus() || dataMKGrid_->isAncestorOf(QApplication::focusWidget())
-                       ? columns()
+                   grid->hasFocus() || grid->isAncestorOf(QApplication::focusWidget())
+                       ? columns(grid)
                        : std::vector<BlockGridColumn>{});
   });
   add("SMEnlargeLineMark", "放大區段", [row, rows](BodyEditor& e) { GrowBlock(e, row(e), rows(e)); });
@@ -704,15 +705,29 @@ bool TEditBodyFrm::CellColour(int row, int column, QColor& colour) {
 }
 
 void TEditBodyFrm::ToggleJumperAtCursor(int position) {
-  const int column = std::max(dataMKGrid_->SelectedIndex(), 0);
-  if (ReadOnlyData || !tables_.ToggleJumper(column, position)) return;
+  // The column of the grid on screen; a declaration-style screen's grid has
+  // columns of its own, so the layout's column is found by its field.
+  TMKGrid* grid = ScreenGrid();
+  const auto& shown = grid->Columns();
+  const int at = std::max(grid->SelectedIndex(), 0);
+  if (ReadOnlyData || at >= static_cast<int>(shown.size())) return;
+  const std::string field = shown[static_cast<std::size_t>(at)].FieldName;
+  const std::vector<LayoutColumn>& layout = tables_.Columns();
+  const auto found = std::find_if(layout.begin(), layout.end(),
+                                  [&field](const LayoutColumn& column) { return column.Field == field; });
+  if (found == layout.end() || !tables_.ToggleJumper(static_cast<int>(found - layout.begin()), position))
+    return;
   MarkWorkFileChanged();
   ShowColumns();
-  dataMKGrid_->SetSelectedIndex(column);
+  // The screen's grid shows the ruler in its title too.
+  if (grid != dataMKGrid_) PrepareSpecialScreen();
+  grid->SetSelectedIndex(at);
   ShowStatusLine();
 }
 
 void TEditBodyFrm::HideFieldColumn(const std::string& field, int mode) {
+  // The declaration-style screens show their own fixed columns.
+  if (DeclarationScreen) return;
   PostData();
   const std::string refusal = tables_.HideFieldColumn(field, mode);
   if (!refusal.empty()) {

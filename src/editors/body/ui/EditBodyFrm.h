@@ -385,9 +385,12 @@ class TEditBodyFrm : public QDialog {
   // Alt+O on the item bodies: merges the items of one description.
   void SumDescriptionClick();
   void MoveToItemInColumn(int step);
-  // Enter with JumpWithEnterKey and Right on the last visible column: true
-  // when the key moved the cell.
-  bool ColumnMoveKey(const QKeyEvent& key);
+  // The keys every body grid of the editor takes before the grid itself:
+  // the ESC prefix, the clipboard keys of an open cell and the column moves.
+  bool GridKeyPreview(TMKGrid* grid, const QKeyEvent& key);
+  // Enter with JumpWithEnterKey and Right on the grid's last visible column:
+  // true when the key moved the cell.
+  bool ColumnMoveKey(TMKGrid* grid, const QKeyEvent& key);
   // Posts and takes the next row, appending one at the end of the table.
   void StepToNextRow();
   void ResetColumnOrder(bool allForms);
@@ -397,9 +400,10 @@ class TEditBodyFrm : public QDialog {
   void RunClipboardCommand(
       const std::function<void(BodyEditor&, EditorClipboard&, const ClipboardPlace&)>& command);
   ClipboardPlace CurrentClipboardPlace();
-  // Ctrl+C, X, V and E typed while the cell editor is open, which the
-  // editor would take for its own: true when the editor's command ran.
-  bool CellClipboardKey(const QKeyEvent& key);
+  // Ctrl+C, X, V and E typed while the grid's cell editor is open, which
+  // the cell editor would take for its own: true when the editor's command
+  // ran.
+  bool CellClipboardKey(TMKGrid* grid, const QKeyEvent& key);
   // Alt+S and ESC X: sorts by the field or searches, in one dialog.
   void SortOrSearchField(const std::string& field);
   // Selects the column of the body field a search found.
@@ -480,7 +484,10 @@ class TEditBodyFrm : public QDialog {
   // The edits show the current row again.
   void RefreshSpecialEdits();
   void SpecialEditLeft(TBodyFieldEdit* edit);
-  bool FocusFirstSpecialEdit();
+  // The first edit of the screen: F8_11 on the import screen, F15_28E on
+  // the export screen; Tab from the grid's last column (byPanelOrder) takes
+  // F16_3 instead while the condition panel sits below the grid.
+  bool FocusFirstSpecialEdit(bool byPanelOrder);
   void StepToItem(int step);
   // A command button is enabled when its command is there and may run.
   void RefreshSpeedButtons();

@@ -67,7 +67,7 @@ bool TEditBodyFrm::EscPrefixKey(const QKeyEvent& key) {
     return true;
   }
   if (key.key() == Qt::Key_Tab && key.modifiers() == Qt::NoModifier) {
-    const TMKGridEditor* cell = dataMKGrid_->InplaceEditor();
+    const TMKGridEditor* cell = ScreenGrid()->InplaceEditor();
     mode.Pending = false;
     keep();
     ShowEscCommandKey();
@@ -135,7 +135,10 @@ void TEditBodyFrm::GoToRow(int row) {
   } catch (const DbError& error) {
     ShowDBEngineError("TEditBodyFrm.GoToRow", error);
   }
-  dataMKGrid_->DataChanged();
+  if (DeclarationScreen)
+    RefreshSpecialGrid();
+  else
+    dataMKGrid_->DataChanged();
   RowEntered();
 }
 
@@ -260,7 +263,7 @@ void TEditBodyFrm::AddCommandKeys() {
   });
   // The jumper mark at the caret of the cell being typed, else at its start.
   bind("JumperKey", "Alt+6; Alt+^", [this] {
-    const TMKGridEditor* cell = dataMKGrid_->InplaceEditor();
+    const TMKGridEditor* cell = ScreenGrid()->InplaceEditor();
     ToggleJumperAtCursor(cell != nullptr ? static_cast<int>(cell->State().Caret) + 1 : 1);
   });
   bind("FormListKey", "Alt+Left", [this] {

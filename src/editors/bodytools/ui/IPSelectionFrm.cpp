@@ -38,8 +38,8 @@ TIPSelectionFrm::TIPSelectionFrm(const TransferSelectionDialog& values, QWidget*
   obj1Box_ = SelectionControl(new QCheckBox(QString::fromUtf8("目的欄位 1 的名稱"), fields), "Obj1CBox");
   obj2Box_ = SelectionControl(new QCheckBox(QString::fromUtf8("目的欄位 2 的名稱"), fields), "Obj2CBox");
   if (!values.FromText.empty()) fromLabel_->setText(QtFromBig5(values.FromText));
-  if (!values.Target1Text.empty()) obj1Box_->setText(QtFromBig5(values.Target1Text));
-  if (!values.Target2Text.empty()) obj2Box_->setText(QtFromBig5(values.Target2Text));
+  if (!values.Target1Text.empty()) obj1Box_->setText(QtDataCaption(values.Target1Text));
+  if (!values.Target2Text.empty()) obj2Box_->setText(QtDataCaption(values.Target2Text));
   obj1Box_->setChecked(values.Target1);
   obj2Box_->setChecked(values.Target2);
   obj1Box_->setEnabled(values.FieldPartEnabled);

@@ -203,7 +203,7 @@ void TBatchStrSelectForm::BuildPrinterList() {
     auto* rowWidget = new QWidget(WinCLBox);
     auto* rowLayout = new QHBoxLayout(rowWidget);
     rowLayout->setContentsMargins(2, 0, 2, 0);
-    auto* box = new QCheckBox(QtFromBig5(printers_[i]), rowWidget);
+    auto* box = new QCheckBox(QtDataCaption(printers_[i]), rowWidget);
     box->setObjectName(QStringLiteral("WinPrinter%1CBox").arg(i));
     auto* pageButton =
         NamedButton(("SetWinPage" + std::to_string(i) + "SBtn").c_str(), QStringLiteral("頁"), rowWidget);

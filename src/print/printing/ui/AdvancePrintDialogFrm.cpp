@@ -54,7 +54,8 @@ TAdvancePrintDialogFrm::TAdvancePrintDialogFrm(QWidget* parent, int pageCount, i
     grid->addWidget(nameEdits_[i], 0, 1, 1, 3);
     connect(nameEdits_[i], &QLineEdit::editingFinished, this, [this, i] {
       const QString name = nameEdits_[i]->text().trimmed();
-      PrinterPageControl->setTabText(i, name.isEmpty() ? QStringLiteral("未定義") : name);
+      PrinterPageControl->setTabText(
+          i, name.isEmpty() ? QStringLiteral("未定義") : QtDataCaption(Big5FromQt(name)));
     });
     for (int s = 0; s < 2; ++s) {
       const char side = s == 0 ? 'A' : 'B';
@@ -139,7 +140,7 @@ void TAdvancePrintDialogFrm::ShowPrintClasses() {
   for (int i = 0; i < kPrintClassCount; ++i) {
     const PrintClass& c = Classes[i];
     nameEdits_[i]->setText(QtFromBig5(c.Name));
-    PrinterPageControl->setTabText(i, c.Name.empty() ? QStringLiteral("未定義") : QtFromBig5(c.Name));
+    PrinterPageControl->setTabText(i, c.Name.empty() ? QStringLiteral("未定義") : QtDataCaption(c.Name));
     for (int s = 0; s < 2; ++s) {
       const PrintClassSide& values = s == 0 ? c.A : c.B;
       SideControls& side = sides_[i][s];

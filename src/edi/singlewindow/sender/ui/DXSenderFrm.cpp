@@ -338,7 +338,7 @@ void TDXSenderFrm::BuildMenus(QVBoxLayout* layout) {
   const std::string remote = Trim(ReadSystemINI("System", "RemoteTradeBase"));
   localMenu_ = settings->addAction(Caption("本地的 VYR"));
   localMenu_->setObjectName("LocalMenu");
-  remoteMenu_ = settings->addAction(Caption("遠端的") + " " + QtFromBig5(remote));
+  remoteMenu_ = settings->addAction(Caption("遠端的") + " " + QtDataCaption(remote));
   remoteMenu_->setObjectName("RemoteMenu");
   const bool remoteOffered = !remote.empty() && Global.DatabaseMode == 1;
   for (QAction* item : {localMenu_, remoteMenu_}) {

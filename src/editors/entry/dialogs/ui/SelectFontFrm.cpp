@@ -103,7 +103,7 @@ int TSelectFontFrm::Choice() const {
 
 void TSelectFontFrm::ShowOwnFont() {
   QRadioButton* button = buttons_[kOwnFontChoice];
-  captions_[kOwnFontChoice] = QtFromBig5(OwnEditorFontCaption(own_));
+  captions_[kOwnFontChoice] = QtDataCaption(OwnEditorFontCaption(own_));
   button->setText(captions_[kOwnFontChoice]);
   button->setFont(EditorQFont(own_.Name, button->font().pointSize()));
 }
