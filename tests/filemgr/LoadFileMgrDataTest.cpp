@@ -13,6 +13,7 @@
 
 #include "common/Global.h"
 #include "common/datafile/DataFileHooks.h"
+#include "common/datafile/DataFileStamps.h"
 #include "common/datafile/HeaderFields.h"
 #include "common/db/TableRoutines.h"
 #include "common/tables/RegistryTables.h"
@@ -214,6 +215,8 @@ TEST_F(LoadFileMgrDataTest, RegistryValuesAreCopiedIntoTheDataFileByRule) {
       entry.Open();
       ASSERT_TRUE(WriteEntryField(entry, kCustomerEntry, "ACME"));
     }
+    // Written over what the last round left, as one who read it.
+    RememberDataFileStamp(work, path);
     ASSERT_TRUE(datasave::WriteDBDFile(work, path, false, false, false, false, false, false));
   };
   AddRow("Copy", "I", "");

@@ -4,6 +4,7 @@
 
 #include <map>
 #include <mutex>
+#include <optional>
 #include <utility>
 
 #include "platform/system/FileSystem.h"
@@ -12,14 +13,15 @@ namespace vyr {
 
 namespace {
 
-struct HeldFile {
-  std::string Path;
-  DataFileStamp Stamp;
-};
+// A data file's stamp as a work folder last saw it; none when the folder
+// saw no file there (a new data file, made in that folder).
+using SeenStamp = std::optional<DataFileStamp>;
 
-// Keyed by work folder: a folder holds one data file's content at a time.
+// Keyed by work folder, then by data file: a read replaces what a folder
+// held, a save adds the file it wrote to those the folder's content came
+// from.
 std::mutex stampsMutex;
-std::map<std::string, HeldFile> heldFiles;
+std::map<std::string, std::map<std::string, SeenStamp>> heldFiles;
 
 // One file written two ways ("a//b", "a/./b") is one key.
 std::string NormalPath(const std::string& path) { return FromFsPath(ToFsPath(path).lexically_normal()); }
@@ -44,29 +46,28 @@ std::optional<DataFileStamp> StampOfFile(const std::string& path) {
 }
 
 void RememberDataFileStamp(const std::string& folder, const std::string& path) {
-  const std::optional<DataFileStamp> stamp = StampOfFile(path);
+  const SeenStamp stamp = StampOfFile(path);
   std::lock_guard lock(stampsMutex);
-  if (stamp)
-    heldFiles[StampFolderKey(folder)] = {NormalPath(path), *stamp};
-  else
-    heldFiles.erase(StampFolderKey(folder));
+  heldFiles[StampFolderKey(folder)][NormalPath(path)] = stamp;
 }
 
 void RememberDataFileStamp(const std::string& folder, const std::string& path, const DataFileStamp& stamp) {
   std::lock_guard lock(stampsMutex);
-  heldFiles[StampFolderKey(folder)] = {NormalPath(path), stamp};
+  heldFiles[StampFolderKey(folder)] = {{NormalPath(path), stamp}};
 }
 
 bool DataFileChangedSince(const std::string& folder, const std::string& path) {
-  HeldFile held;
+  SeenStamp seen;
   {
     std::lock_guard lock(stampsMutex);
-    const auto found = heldFiles.find(StampFolderKey(folder));
-    if (found == heldFiles.end() || found->second.Path != NormalPath(path)) return false;
-    held = found->second;
+    const auto held = heldFiles.find(StampFolderKey(folder));
+    if (held == heldFiles.end()) return false;
+    const auto found = held->second.find(NormalPath(path));
+    if (found == held->second.end()) return false;
+    seen = found->second;
   }
-  const std::optional<DataFileStamp> now = StampOfFile(path);
-  return now && *now != held.Stamp;
+  const SeenStamp now = StampOfFile(path);
+  return now && now != seen;
 }
 
 void ForgetDataFileStamps() {

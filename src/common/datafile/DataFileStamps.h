@@ -1,7 +1,7 @@
 // What each work folder last saw of the data file it holds: the file's
 // modification time and size when it was read or saved from that folder. A
-// save on the shared database compares them with the file on disk, so that
-// one workstation never silently overwrites another's save of the same file.
+// save compares them with the file on disk, so that one workstation never
+// silently overwrites another's save of the same file.
 #pragma once
 
 #include <cstdint>
@@ -22,15 +22,19 @@ struct DataFileStamp {
 // The stamp of the file at path; none when it does not exist.
 std::optional<DataFileStamp> StampOfFile(const std::string& path);
 
-// Notes the stamp the file at path has now as what folder holds; a missing
-// file clears the note.
+// Notes the stamp the file at path has now as what folder holds of it, beside
+// what else the folder's content came from (a save under another name); a
+// missing file is noted as missing, so that a data file made meanwhile by
+// another workstation counts as a change.
 void RememberDataFileStamp(const std::string& folder, const std::string& path);
-// Notes a stamp taken before the file was read (the read may take a while).
+// Notes a stamp taken before the file was read (the read may take a while):
+// the folder now holds that file alone.
 void RememberDataFileStamp(const std::string& folder, const std::string& path, const DataFileStamp& stamp);
 
 // True when folder holds path's content and the file on disk no longer has
-// the stamp it had then (someone else saved it). A folder that never read
-// or saved path, and a file that is gone, are not changed.
+// the stamp it had then (someone else saved it), or was missing then and is
+// there now (someone else made it). A folder that never read, saved or made
+// path is not changed, nor is a file that is gone.
 bool DataFileChangedSince(const std::string& folder, const std::string& path);
 
 // Forgets every note (a fresh program state).

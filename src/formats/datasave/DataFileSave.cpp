@@ -37,7 +37,6 @@
 #include "formats/datasave/SaveExports.h"
 #include "formats/datasave/SharedSaveGuard.h"
 #include "platform/db/DbError.h"
-#include "platform/db/NamedLock.h"
 #include "platform/db/Query.h"
 #include "platform/db/ServerAnswerLimit.h"
 #include "platform/system/AtomicFile.h"
@@ -331,6 +330,9 @@ bool WriteDBDFile(const std::string& folder, const std::string& targetPath, bool
 
   if (!ftp && !AcceptTarget(folder, target, declNo)) return false;
   const bool interactive = !headerOnly && ShowsFailures(showFailures);
+  // A file that is not there yet is noted as such: another workstation
+  // making it meanwhile is then a change like a save of theirs.
+  if (!ftp && !LocalFileExists(target)) RememberDataFileStamp(folder, target);
   if (!ftp && LocalFileExists(target) && !SaveMayOverwrite(folder, target, interactive)) return false;
   if (askReleased && Global.CreatingDataFile && Global.ReleasedExportAnswer.empty())
     AskReleasedQuestion(folder);
@@ -349,7 +351,7 @@ bool WriteDBDFile(const std::string& folder, const std::string& targetPath, bool
   if (failure == kNoFailure && !ftp) {
     // The check and the write are one step across workstations: of two
     // saves at the same moment the second finds the first one's file.
-    std::unique_ptr<NamedLock> lock;
+    std::unique_ptr<SaveLock> lock;
     {
       ServerAnswerLimit lockWait(kSaveLockWaitSeconds + 1);
       // A server gone is told once the file is safe, not before.
@@ -358,7 +360,7 @@ bool WriteDBDFile(const std::string& folder, const std::string& targetPath, bool
     }
     const OverwriteCheck check =
         LocalFileExists(target) ? CheckOverwrite(folder, target) : OverwriteCheck::Free;
-    if ((lock && lock->Busy()) || check != OverwriteCheck::Free) {
+    if (lock->Busy() || check != OverwriteCheck::Free) {
       lock.reset();
       ForceDeleteFile(temporary);
       SetReadWriteLogPrefix({});

@@ -80,27 +80,39 @@ std::string NameHash(const std::string& text) {
 
 }  // namespace
 
-bool SavesAreShared() { return Global.DatabaseMode == 1 || Global.DatabaseIsShared; }
-
 OverwriteCheck CheckOverwrite(const std::string& folder, const std::string& target) {
   if (LockedByOther(target)) return OverwriteCheck::LockedByOther;
-  if (SavesAreShared() && DataFileChangedSince(folder, target)) return OverwriteCheck::ChangedSinceRead;
+  if (DataFileChangedSince(folder, target)) return OverwriteCheck::ChangedSinceRead;
   return OverwriteCheck::Free;
 }
 
-std::unique_ptr<NamedLock> TakeSaveLock(const std::string& target, int waitSeconds) {
-  if (!SavesAreShared()) return nullptr;
-  try {
-    Database& db = *FindDatabase("");
-    // The file's name, not its path: workstations may reach the data
-    // folder under different names, and two files of one name in two
-    // folders only wait for each other a moment.
-    const std::string name = NameHash(Big5UpperCase(NameOfPath(target)));
-    return std::make_unique<NamedLock>(db, "vyr-save:" + name + ":" + db.Params().DatabaseName,
-                                       std::string(kFolderDatabaseFile) + ".save.lock", waitSeconds);
-  } catch (const DbError&) {
-    return nullptr;
+SaveLock::SaveLock(const std::string& target, int waitSeconds) {
+  if (Global.DatabaseMode == 1) {
+    try {
+      Database& db = *FindDatabase("");
+      // The file's name, not its path: workstations may reach the data
+      // folder under different names, and two files of one name in two
+      // folders only wait for each other a moment.
+      const std::string name = NameHash(Big5UpperCase(NameOfPath(target)));
+      server_ = std::make_unique<NamedLock>(db, "vyr-save:" + name + ":" + db.Params().DatabaseName,
+                                            std::string(kFolderDatabaseFile) + ".save.lock", waitSeconds);
+    } catch (const DbError&) {
+      server_.reset();
+    }
+    if (server_ && server_->Busy()) return;
   }
+  // Taken whatever the server does: every workstation that reaches the
+  // folder reaches its lock file, and a server that does not answer leaves
+  // this lock alone to keep two saves apart.
+  folder_ = std::make_unique<ExclusiveFileLock>(FolderOfPath(target) + kSaveLockFileName, waitSeconds);
+}
+
+SaveLock::~SaveLock() = default;
+
+bool SaveLock::Busy() const { return (server_ && server_->Busy()) || (folder_ && folder_->Busy()); }
+
+std::unique_ptr<SaveLock> TakeSaveLock(const std::string& target, int waitSeconds) {
+  return std::make_unique<SaveLock>(target, waitSeconds);
 }
 
 std::string LastSaveText(const std::string& path) {
@@ -118,7 +130,7 @@ std::string LastSaveText(const std::string& path) {
 
 bool SaveMayOverwrite(const std::string& folder, const std::string& target, bool interactive) {
   if (RefusedByOthersLock(target, interactive)) return false;
-  if (!SavesAreShared() || !DataFileChangedSince(folder, target)) return true;
+  if (!DataFileChangedSince(folder, target)) return true;
   const std::string changed = "資料檔 ["_b5 + target + "]\r\n" + "在您讀入之後，"_b5 + LastSaveText(target) +
                               "。"_b5 + "\r\n" + "現在存檔會蓋掉對方的修改，所以沒有存檔。"_b5;
   // Only the open data file can be read again or saved under another name.

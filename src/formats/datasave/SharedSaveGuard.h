@@ -1,18 +1,20 @@
 // The checks before a save overwrites a data file that other workstations
-// may write too: another workstation's read-only lock, and, on the shared
-// database, a save of another workstation since this one read the file.
+// may write too: another workstation's read-only lock, and a save of another
+// workstation since this one read the file. Whether another workstation
+// reaches a folder cannot be told from its name (a shared folder is a mount
+// point like any other), so every save is checked.
 #pragma once
 
 #include <memory>
 #include <string>
 
 #include "platform/db/NamedLock.h"
+#include "platform/system/ExclusiveFileLock.h"
 
 namespace vyr::datasave {
 
-// True on the shared database (or a database folder others reach too):
-// then other workstations may save the same data files.
-bool SavesAreShared();
+// The lock file in every folder of data files that saves take turns on.
+inline constexpr const char* kSaveLockFileName = ".vyr-save.lock";
 
 // What stands in the way of overwriting target from folder, found without
 // asking anyone: nothing, another workstation's read-only lock, or a save
@@ -21,12 +23,27 @@ enum class OverwriteCheck { Free, LockedByOther, ChangedSinceRead };
 OverwriteCheck CheckOverwrite(const std::string& folder, const std::string& target);
 
 // The lock that makes the check above and the write of target one step
-// across workstations: the server's named lock of the data file's name, or
-// on a database folder a lock of a file beside its tables. None when the
-// saves are not shared; a lock that could not be asked for (no server) is
-// returned not held and not busy, so that the save goes on: the data file
-// counts more than the guard.
-std::unique_ptr<NamedLock> TakeSaveLock(const std::string& target, int waitSeconds);
+// across workstations, held while it lives: a lock file in the data file's
+// folder, which every workstation reaching the folder shares whatever its
+// database, and on the shared database first the server's named lock of the
+// data file's name. A server that cannot be asked leaves the file lock alone
+// to do the work; a lock file that cannot be opened (a folder of another
+// kind) leaves the save unguarded rather than refused: the data file counts
+// more than the guard.
+class SaveLock {
+ public:
+  SaveLock(const std::string& target, int waitSeconds);
+  ~SaveLock();
+  SaveLock(const SaveLock&) = delete;
+  SaveLock& operator=(const SaveLock&) = delete;
+  // True when another save held one of the locks for the whole wait.
+  bool Busy() const;
+
+ private:
+  std::unique_ptr<NamedLock> server_;
+  std::unique_ptr<ExclusiveFileLock> folder_;
+};
+std::unique_ptr<SaveLock> TakeSaveLock(const std::string& target, int waitSeconds);
 
 // True when the save of folder into target may go on. Otherwise the user has
 // been told why (interactive saves) or the reason was logged, and for a file

@@ -655,6 +655,17 @@ std::string DefaultDatabaseAlias() {
   return registry.DefaultAlias;
 }
 
+namespace {
+
+// The folder of an alias is the program's database, which other workstations
+// may reach; only a database in memory is this process's alone.
+DatabaseParams AsReachedByOthers(DatabaseParams params) {
+  if (params.Engine == DatabaseParams::EngineKind::SQLite && !params.InMemory) params.ReachedByOthers = true;
+  return params;
+}
+
+}  // namespace
+
 std::shared_ptr<Database> FindDatabase(const std::string& nameOrFolder) {
   Registry& registry = TheRegistry();
   std::lock_guard lock(registry.Mutex);
@@ -665,7 +676,7 @@ std::shared_ptr<Database> FindDatabase(const std::string& nameOrFolder) {
     auto& open = registry.Open[aliasKey];
     // A connection whose server went away is replaced on this use; cursors
     // still holding the old one get its errors.
-    if (!open || open->Conn().Lost()) open = Database::Open(name, alias->second);
+    if (!open || open->Conn().Lost()) open = Database::Open(name, AsReachedByOthers(alias->second));
     return open;
   }
   if (nameOrFolder.empty()) ThrowDbError(DbErrorKind::NoConnection, name);
@@ -688,6 +699,10 @@ std::shared_ptr<Database> FindDatabase(const std::string& nameOrFolder) {
     ThrowDbError(DbErrorKind::NoConnection, folder);
   DatabaseParams params;
   params.Folder = folder;
+  // The folder of an alias is the program's database under another name.
+  for (const auto& [key, aliasParams] : registry.Aliases)
+    if (AsReachedByOthers(aliasParams).ReachedByOthers && FolderText(aliasParams.Folder) == folder)
+      params.ReachedByOthers = true;
   entry.Db = Database::Open(folder, params);
   StatFile(file, entry.Device, entry.Inode);
   return entry.Db;

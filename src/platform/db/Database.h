@@ -24,6 +24,10 @@ struct DatabaseParams {
   EngineKind Engine = EngineKind::SQLite;
   // SQLite: the folder (a Big5 folder text); the file is VYRDATA.DB in it.
   std::string Folder;
+  // SQLite: other workstations reach this folder too (the folder of an
+  // alias: the program's database), so its rows change under a cursor at any
+  // time. The registry sets it; work folders stay this program's own.
+  bool ReachedByOthers = false;
   // SQLite: the database lives in the memory of the process instead of the
   // folder's file (for the fuzz harnesses, which rebuild it for every run).
   // The registry keeps it as long as its alias is registered, and a cursor
@@ -71,6 +75,9 @@ class Database : public std::enable_shared_from_this<Database> {
   const std::string& Name() const { return name_; }
   const DatabaseParams& Params() const { return params_; }
   bool IsShared() const { return params_.Engine == DatabaseParams::EngineKind::MariaDB; }
+  // True when other workstations may change its rows: the server's
+  // database, or a folder that others reach.
+  bool OthersMayWrite() const { return IsShared() || params_.ReachedByOthers; }
   Connection& Conn() { return *connection_; }
   const Dialect& GetDialect() const;
 

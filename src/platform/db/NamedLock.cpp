@@ -1,13 +1,10 @@
 #include "platform/db/NamedLock.h"
 
-#include <fcntl.h>
-#include <sys/file.h>
-#include <unistd.h>
-
 #include <utility>
 
 #include "platform/db/Database.h"
 #include "platform/db/DbError.h"
+#include "platform/system/ExclusiveFileLock.h"
 #include "platform/system/FileSystem.h"
 
 namespace vyr {
@@ -31,27 +28,15 @@ NamedLock::NamedLock(Database& db, const std::string& serverName, const std::str
   }
   std::string path = db.Params().Folder;
   if (!path.empty() && path.back() != kPathDelim) path += kPathDelim;
-  // The lock goes with the process, so a crash never leaves it held.
-  fileHandle_ = ::open(ToFsPath(path + lockFile).c_str(), O_RDWR | O_CREAT | O_CLOEXEC, 0666);
-  if (fileHandle_ < 0) return;
-  for (int waited = 0;; ++waited) {
-    if (::flock(fileHandle_, LOCK_EX | LOCK_NB) == 0) {
-      held_ = true;
-      return;
-    }
-    if (waited >= timeoutSeconds * 100) {
-      busy_ = true;
-      return;
-    }
-    ::usleep(10000);
-  }
+  file_ = std::make_unique<ExclusiveFileLock>(path + lockFile, timeoutSeconds);
+  held_ = file_->Held();
+  busy_ = file_->Busy();
 }
 
 NamedLock::~NamedLock() { Release(); }
 
 void NamedLock::Release() {
-  if (fileHandle_ >= 0) ::close(fileHandle_);
-  fileHandle_ = -1;
+  if (file_) file_->Release();
   const bool wasHeld = std::exchange(held_, false);
   if (!wasHeld || !db_->IsShared()) return;
   try {

@@ -7,6 +7,7 @@
 namespace vyr {
 
 class Database;
+class ExclusiveFileLock;
 
 // Held while it lives, or until Release: on the server a named lock of the
 // server (serverName, cut to the 64 characters a lock name may have); on a
@@ -29,7 +30,7 @@ class NamedLock {
  private:
   std::shared_ptr<Database> db_;
   std::string serverName_;
-  int fileHandle_ = -1;
+  std::unique_ptr<ExclusiveFileLock> file_;
   bool held_ = false;
   bool busy_ = false;
 };

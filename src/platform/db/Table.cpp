@@ -616,11 +616,11 @@ bool Table::FindKey(const std::vector<Variant>& values) {
     }
     return low;
   };
-  if (db_->IsShared() && !IdentColumns_.empty() && !Sort_.Client && !key.empty())
+  if (db_->OthersMayWrite() && !IdentColumns_.empty() && !Sort_.Client && !key.empty())
     return FindKeyOnServer(key, comparePrefix, search);
   // A row deleted since this cursor passed it reads blank and would send
   // the search the wrong way: the cursor is read anew and the search made
-  // again. Only this program's connection changes a local database, so the
+  // again. Only this program's connection changes a work folder, so the
   // second search meets no new deletes.
   constexpr int kSearches = 3;
   std::size_t low = 0;
@@ -636,8 +636,9 @@ bool Table::FindKey(const std::vector<Variant>& values) {
 }
 
 // Other workstations delete rows of a shared table at any rate, and a search
-// of the cursor's rows meets rows that are gone: the server is asked for the
-// first row of the key instead, and the cursor is put on that row.
+// of the cursor's rows meets rows that are gone: the engine (the server, or
+// the file of a folder that others reach) is asked for the first row of the
+// key instead, and the cursor is put on that row.
 bool Table::FindKeyOnServer(const std::vector<DbValue>& key,
                             const std::function<int(const RowData&)>& comparePrefix,
                             const std::function<std::size_t()>& search) {

@@ -5,6 +5,7 @@
 #include "common/datafile/CurrentDataFile.h"
 #include "common/datafile/DataFileLocks.h"
 #include "common/datafile/DataFilePaths.h"
+#include "common/datafile/DataFileStamps.h"
 #include "common/datafile/ReadOnlyPrompts.h"
 #include "common/files/FileHelpers.h"
 #include "common/system/NetworkPaths.h"
@@ -114,6 +115,9 @@ bool LoadOrCreateDataFile(const std::string& path, bool confirmed, bool autoCrea
     std::string fullPath = exists ? path : FolderOfPath(path) + name + ".DBD";
     if (Global.DatabaseIsUNC || Global.DatabaseMode == 1) fullPath = ToUNCFileName(fullPath);
     SetCurrentDBDFile(fullPath);
+    // A new file's name may be taken by another workstation before the
+    // first save: that save is then told, not let overwrite theirs.
+    if (!exists) RememberDataFileStamp(Global.WorkDataPath, fullPath);
     // The sum asks its inspection-mode questions once per opened file.
     Global.GoodsTaxInspectionAsked = Global.SpecialTaxInspectionAsked = false;
     if (Global.DefaultDataPath.empty()) Global.DefaultDataPath = Global.OpenDataFolder;

@@ -119,6 +119,7 @@ TEST_F(DataFileSaveTest, OwnLockIsSavedAndMarkedAgainAnotherWorkstationsLockRefu
   Global.OpenDataName = "A.DBD";
   for (const bool runHooks : {true, false}) {
     const std::string target = WriteFile("data/A.DBD", "old");
+    RememberDataFileStamp(work, target);
     CreateDataFileUserLock();
     lock(target);
     ASSERT_TRUE(Save(target, false, runHooks));
@@ -140,7 +141,7 @@ TEST_F(DataFileSaveTest, OwnLockIsSavedAndMarkedAgainAnotherWorkstationsLockRefu
   EXPECT_EQ(fs::status(ToFsPath(theirs)).permissions() & fs::perms::owner_write, fs::perms::none);
 }
 
-TEST_F(DataFileSaveTest, OnTheSharedDatabaseASaveNeverOverwritesAnotherWorkstationsSaveInSilence) {
+TEST_F(DataFileSaveTest, ASaveNeverOverwritesAnotherWorkstationsSaveInSilence) {
   std::vector<std::string> reloaded, savedAs;
   hooks.Install(&DataFileHooks::ReloadChangedDataFile, [&reloaded](const std::string& path) {
     reloaded.push_back(path);
@@ -150,7 +151,6 @@ TEST_F(DataFileSaveTest, OnTheSharedDatabaseASaveNeverOverwritesAnotherWorkstati
     savedAs.push_back(path);
     return true;
   });
-  Global.DatabaseIsShared = true;
   Global.WorkDataPath = work;
   const std::string target = WriteFile("data/A.DBD", "read by us");
   RememberDataFileStamp(work, target);
@@ -175,9 +175,10 @@ TEST_F(DataFileSaveTest, OnTheSharedDatabaseASaveNeverOverwritesAnotherWorkstati
   EXPECT_EQ(ui->Messages()[0].DefaultButton, mbCancel) << "Enter saves nothing and drops nothing";
   EXPECT_TRUE(Contains(ui->Texts()[0], "現在存檔會蓋掉對方的修改，所以沒有存檔。")) << ui->Texts()[0];
 
-  // The local database serves one workstation: no question there.
-  Global.DatabaseIsShared = false;
-  EXPECT_TRUE(Save(target));
+  // Read again, the file is saved without a question.
+  RememberDataFileStamp(work, target);
+  EXPECT_TRUE(Save(target, true));
+  EXPECT_EQ(ui->Messages().size(), 3u);
 }
 
 // With the server gone every save says that its registry row stayed behind,

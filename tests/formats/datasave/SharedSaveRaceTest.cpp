@@ -1,13 +1,15 @@
 // Two workstations, each a process of its own, save one data file at the
 // same instant, round after round: of the two saves exactly one goes
 // through and the file holds its values; the other is refused as a save
-// after another workstation's save is. On the shared database and on a
-// database folder that several workstations reach.
+// after another workstation's save is. On the shared database, on the
+// shared database while its server does not answer, and on a database
+// folder that several workstations reach.
 #include <gtest/gtest.h>
 
 #include <cstdlib>
 #include <filesystem>
 #include <fstream>
+#include <memory>
 #include <string>
 #include <utility>
 #include <vector>
@@ -16,14 +18,19 @@
 #include "common/datafile/DataFileStamps.h"
 #include "formats/datasave/DataFileSave.h"
 #include "support/DbTestSupport.h"
+#include "support/StoppableServerRelay.h"
 #include "support/WorkstationProcesses.h"
 
 namespace vyr {
 namespace {
 
 constexpr int kRaceRounds = 40;
+// Each save of an outage waits seconds for the server that does not answer.
+constexpr int kOutageRounds = 6;
 constexpr const char* kRaceFolderVariable = "VYR_RACE_FOLDER";
 constexpr const char* kRaceDatabaseVariable = "VYR_RACE_DATABASE";
+constexpr const char* kRaceRoundsVariable = "VYR_RACE_ROUNDS";
+constexpr const char* kRaceOutageVariable = "VYR_RACE_OUTAGE";
 
 class SharedSaveRaceTest : public test::SaveFixture {
  protected:
@@ -35,20 +42,24 @@ class SharedSaveRaceTest : public test::SaveFixture {
     int NotExactlyOne = 0;
     int WinnerLost = 0;
   };
-  Outcome Race(const std::string& databaseName) {
+  Outcome Race(const std::string& databaseName, int rounds = kRaceRounds, bool outage = false) {
     const std::string shared = Folder() + "shared/";
     std::filesystem::create_directories(ToFsPath(shared + "db"));
     WriteFile("shared/A.DBD", "as both read it");
-    const auto runs = test::RunWorkstations(
-        "SharedSaveRaceTest.DISABLED_SavingWorkstation", 2,
-        {{kRaceFolderVariable, shared}, {kRaceDatabaseVariable, databaseName}}, 2 * kRaceRounds);
+    std::vector<std::pair<std::string, std::string>> environment = {
+        {kRaceFolderVariable, shared},
+        {kRaceDatabaseVariable, databaseName},
+        {kRaceRoundsVariable, std::to_string(rounds)}};
+    if (outage) environment.emplace_back(kRaceOutageVariable, "1");
+    const auto runs = test::RunWorkstations("SharedSaveRaceTest.DISABLED_SavingWorkstation", 2, environment,
+                                            2 * rounds + 1);
     std::vector<std::vector<std::string>> lines(2);
     for (int index = 0; index < 2; ++index) {
       const auto& run = runs[static_cast<std::size_t>(index)];
       EXPECT_EQ(run.ExitCode, 0) << run.Output;
       std::ifstream in(ToFsPath(shared + "rounds" + std::to_string(index)));
       for (std::string line; std::getline(in, line);) lines[static_cast<std::size_t>(index)].push_back(line);
-      EXPECT_EQ(lines[static_cast<std::size_t>(index)].size(), static_cast<std::size_t>(kRaceRounds))
+      EXPECT_EQ(lines[static_cast<std::size_t>(index)].size(), static_cast<std::size_t>(rounds))
           << run.Output;
     }
     Outcome outcome;
@@ -66,29 +77,42 @@ class SharedSaveRaceTest : public test::SaveFixture {
 };
 
 // One workstation of a race: reads the file, puts its own values in and,
-// at the meeting, saves at the same instant as the other one.
+// at the meeting, saves at the same instant as the other one. In an outage
+// it reaches the server through a relay of its own, which stops answering
+// once both are connected: the server is gone for both.
 TEST_F(SharedSaveRaceTest, DISABLED_SavingWorkstation) {
   const char* folder = std::getenv(kRaceFolderVariable);
   const char* databaseName = std::getenv(kRaceDatabaseVariable);
-  if (folder == nullptr || databaseName == nullptr) GTEST_SKIP() << "started by the race only";
+  const char* roundsText = std::getenv(kRaceRoundsVariable);
+  if (folder == nullptr || databaseName == nullptr || roundsText == nullptr)
+    GTEST_SKIP() << "started by the race only";
+  const int rounds = std::atoi(roundsText);
   const std::string shared = folder;
   DatabaseParams params;
   params.Folder = shared + "db/";
+  std::unique_ptr<test::StoppableServerRelay> relay;
   if (*databaseName != '\0') {
     ASSERT_TRUE(test::MariaDbTestParams(params));
     params.DatabaseName = databaseName;
+    if (std::getenv(kRaceOutageVariable) != nullptr) {
+      relay = std::make_unique<test::StoppableServerRelay>(params.Socket);
+      params.Socket = relay->Socket();
+    }
     Global.DatabaseMode = 1;
   } else {
-    // A database folder that other workstations reach as well.
     Global.DatabaseMode = 2;
-    Global.DatabaseIsShared = true;
   }
   RegisterDatabase("VYR", params);
+  if (relay) {
+    ASSERT_NO_THROW(FindDatabase("")->Conn().Execute("SELECT 1"));
+  }
+  test::WaitForTheOtherWorkstations();
+  if (relay) relay->Stop();
   Global.WorkDataPath = work;
   const int index = test::WorkstationIndex();
   const std::string target = shared + "A.DBD";
-  std::ofstream rounds(ToFsPath(shared + "rounds" + std::to_string(index)));
-  for (int round = 0; round < kRaceRounds; ++round) {
+  std::ofstream roundLines(ToFsPath(shared + "rounds" + std::to_string(index)));
+  for (int round = 0; round < rounds; ++round) {
     RememberDataFileStamp(work, target);
     // A declaration number of the workstation and the round.
     const std::string ours = "AA  12345" + std::to_string(index) + std::to_string(1000 + round);
@@ -96,7 +120,7 @@ TEST_F(SharedSaveRaceTest, DISABLED_SavingWorkstation) {
     test::WaitForTheOtherWorkstations();
     const bool saved = datasave::WriteDBDFile(work, target, false, false, false, false, false, false);
     test::WaitForTheOtherWorkstations();
-    rounds << (saved ? "1 " : "0 ") << (Contents(target) == Saved(ours) ? "1" : "0") << std::endl;
+    roundLines << (saved ? "1 " : "0 ") << (Contents(target) == Saved(ours) ? "1" : "0") << std::endl;
   }
 }
 
@@ -107,6 +131,17 @@ TEST_F(SharedSaveRaceTest, OnTheServerOfTwoSavesAtOneInstantExactlyOneGoesThroug
   const Outcome outcome = Race(own.Params().DatabaseName);
   EXPECT_EQ(outcome.NotExactlyOne, 0) << "of " << kRaceRounds << " rounds";
   EXPECT_EQ(outcome.WinnerLost, 0) << "of " << kRaceRounds << " rounds";
+}
+
+// While the server does not answer, the saves go on without its lock and
+// keep each other apart by the lock file of the data folder.
+TEST_F(SharedSaveRaceTest, OnTheServerInAnOutageOfTwoSavesAtOneInstantExactlyOneGoesThrough) {
+  DatabaseParams server;
+  if (!test::MariaDbTestParams(server)) GTEST_SKIP() << "needs the MariaDB test server";
+  test::ServerDatabase own(server, "outage");
+  const Outcome outcome = Race(own.Params().DatabaseName, kOutageRounds, true);
+  EXPECT_EQ(outcome.NotExactlyOne, 0) << "of " << kOutageRounds << " rounds";
+  EXPECT_EQ(outcome.WinnerLost, 0) << "of " << kOutageRounds << " rounds";
 }
 
 TEST_F(SharedSaveRaceTest, OnASharedDatabaseFolderOfTwoSavesAtOneInstantExactlyOneGoesThrough) {

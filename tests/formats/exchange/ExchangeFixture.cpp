@@ -8,6 +8,7 @@
 #include "common/tables/RegistryTables.h"
 #include "formats/datafile/DataFileReader.h"
 #include "formats/datafile/WorkTables.h"
+#include "formats/datasave/SharedSaveGuard.h"
 #include "platform/db/Database.h"
 #include "platform/system/FileSystem.h"
 #include "platform/text/TextCodec.h"
@@ -63,7 +64,8 @@ void ExchangeTest::SaveLines(const std::vector<std::string>& lines, const std::s
 std::vector<std::string> ExchangeTest::FilesIn(const std::string& folder) const {
   std::vector<std::string> names;
   for (const auto& entry : std::filesystem::directory_iterator(ToFsPath(folder)))
-    if (entry.is_regular_file()) names.push_back(FromFsPath(entry.path().filename()));
+    if (entry.is_regular_file() && entry.path().filename() != datasave::kSaveLockFileName)
+      names.push_back(FromFsPath(entry.path().filename()));
   std::sort(names.begin(), names.end());
   return names;
 }

@@ -21,7 +21,8 @@ class ExchangeTest : public DataFileTest {
   // Reads the data file at path into a fresh working set; the folder.
   std::string LoadDataFile(const std::string& path);
   void SaveLines(const std::vector<std::string>& lines, const std::string& path);
-  // The file names of a folder, sorted.
+  // The file names of a folder, sorted; the lock file that saves take turns
+  // on is left out.
   std::vector<std::string> FilesIn(const std::string& folder) const;
 
   std::string source, data, out;

@@ -89,7 +89,7 @@ TEST_F(VYRTextTest, EveryBlockOfAFileBecomesItsOwnDataFile) {
   SaveLines(lines, out + "Two.TXT");
   ASSERT_TRUE(ReadVYRTextFile(out + "Two.TXT", target, false, false));
   EXPECT_EQ(EntryText(LoadDataFile(SubFolder("target") + "T-2.DBD"), 10001), "changed");
-  EXPECT_EQ(std::distance(std::filesystem::directory_iterator(ToFsPath(SubFolder("target"))), {}), 2);
+  EXPECT_EQ(FilesIn(SubFolder("target")).size(), 2u);
 }
 
 TEST_F(VYRTextTest, TwoBlocksOfOneNameUpdateTheSameDataFile) {

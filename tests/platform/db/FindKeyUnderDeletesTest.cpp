@@ -1,15 +1,19 @@
-// A key lookup on the shared database while another workstation deletes
-// rows as fast as the server takes them: two processes on the MariaDB test
-// server, one deleting, one looking up the rows that stay.
+// A key lookup on a database others write while another workstation deletes
+// rows as fast as the engine takes them: two processes on the MariaDB test
+// server, or on a database folder registered as the program's alias, one
+// deleting, one looking up the rows that stay.
 #include <gtest/gtest.h>
 
 #include <cstdio>
 #include <cstdlib>
+#include <filesystem>
 #include <string>
+#include <utility>
 
 #include "platform/db/Database.h"
 #include "platform/db/Dialect.h"
 #include "platform/db/Table.h"
+#include "platform/system/FileSystem.h"
 #include "support/DbTestSupport.h"
 #include "support/WorkstationProcesses.h"
 
@@ -19,6 +23,7 @@ namespace {
 constexpr int kRows = 2000;  // every fourth row stays, the others are deleted
 constexpr int kRounds = 3;   // lookups of every row that stays, one round after another
 constexpr const char* kDatabaseVariable = "VYR_FINDKEY_DATABASE";
+constexpr const char* kFolderVariable = "VYR_FINDKEY_FOLDER";
 
 std::string CodeOf(int n) {
   char text[16];
@@ -38,6 +43,28 @@ class FindKeyUnderDeletesTest : public ProgramTest {
     UnregisterDatabase("VYR");
     ProgramTest::TearDown();
   }
+  // Fills the table on the alias VYR and lets the two workstations at it;
+  // the rows left at the end.
+  int DeleteWhileLookingUp(const std::pair<std::string, std::string>& whereTheyAre) {
+    auto db = FindDatabase("");
+    TableDef def;
+    def.Name = "Codes";
+    def.Field("Code", FieldKind::String, 8, true)
+        .Field("Name", FieldKind::String, 20)
+        .PrimaryKey("Code")
+        .Index("NameKey", "Name", true);
+    db->CreateTable(def);
+    std::string values;
+    for (int n = 0; n < kRows; ++n)
+      values += std::string(n ? "," : "") + "('" + CodeOf(n) + "','" + NameOf(n) + "')";
+    db->Conn().Execute("INSERT INTO `Codes` (`Code`, `Name`) VALUES " + values);
+    const auto runs = RunWorkstations("FindKeyUnderDeletesTest.DISABLED_Workstation", 2, {whereTheyAre}, 1);
+    EXPECT_EQ(runs.size(), 2u);
+    for (const auto& run : runs) EXPECT_EQ(run.ExitCode, 0) << run.Output;
+    Table left("Codes");
+    left.Open();
+    return left.RecordCount();
+  }
 };
 
 TEST_F(FindKeyUnderDeletesTest, EveryRowThatStaysIsFoundWhileAnotherWorkstationDeletesTheRest) {
@@ -45,36 +72,34 @@ TEST_F(FindKeyUnderDeletesTest, EveryRowThatStaysIsFoundWhileAnotherWorkstationD
   if (!MariaDbTestParams(server)) GTEST_SKIP() << "needs the MariaDB test server";
   ServerDatabase own(server, "findkey");
   RegisterDatabase("VYR", own.Params());
-  auto db = FindDatabase("");
-  TableDef def;
-  def.Name = "Codes";
-  def.Field("Code", FieldKind::String, 8, true)
-      .Field("Name", FieldKind::String, 20)
-      .PrimaryKey("Code")
-      .Index("NameKey", "Name", true);
-  db->CreateTable(def);
-  std::string values;
-  for (int n = 0; n < kRows; ++n)
-    values += std::string(n ? "," : "") + "('" + CodeOf(n) + "','" + NameOf(n) + "')";
-  db->Conn().Execute("INSERT INTO `Codes` (`Code`, `Name`) VALUES " + values);
-  const auto runs = RunWorkstations("FindKeyUnderDeletesTest.DISABLED_Workstation", 2,
-                                    {{kDatabaseVariable, own.Params().DatabaseName}}, 1);
-  ASSERT_EQ(runs.size(), 2u);
-  EXPECT_EQ(runs[0].ExitCode, 0) << runs[0].Output;
-  EXPECT_EQ(runs[1].ExitCode, 0) << runs[1].Output;
-  Table left("Codes");
-  left.Open();
-  EXPECT_EQ(left.RecordCount(), kRows / 4);
+  EXPECT_EQ(DeleteWhileLookingUp({kDatabaseVariable, own.Params().DatabaseName}), kRows / 4);
+}
+
+// The program's database folder on an ordinary path, as an alias names it:
+// the other workstation's deletes reach its file just as they reach a server.
+TEST_F(FindKeyUnderDeletesTest, OnADatabaseFolderEveryRowThatStaysIsFoundToo) {
+  DatabaseParams folder;
+  folder.Folder = Folder() + "db/";
+  std::filesystem::create_directories(ToFsPath(folder.Folder));
+  RegisterDatabase("VYR", folder);
+  EXPECT_EQ(DeleteWhileLookingUp({kFolderVariable, folder.Folder}), kRows / 4);
 }
 
 // Workstation 0 deletes every row but each fourth, one statement a row;
 // workstation 1 looks up the rows that stay by the secondary index, through
-// a cursor that read the table before the deletes began.
+// a cursor that read the table before the deletes began (on a folder, a
+// cursor that names the folder, as the program's cursors name it).
 TEST_F(FindKeyUnderDeletesTest, DISABLED_Workstation) {
   DatabaseParams params;
   const char* database = std::getenv(kDatabaseVariable);
-  if (database == nullptr || !MariaDbTestParams(params)) GTEST_SKIP() << "started by the parent only";
-  params.DatabaseName = database;
+  const char* folder = std::getenv(kFolderVariable);
+  if (folder != nullptr) {
+    params.Folder = folder;
+  } else if (database == nullptr || !MariaDbTestParams(params)) {
+    GTEST_SKIP() << "started by the parent only";
+  } else {
+    params.DatabaseName = database;
+  }
   RegisterDatabase("VYR", params);
   auto db = FindDatabase("");
   if (WorkstationIndex() == 0) {
@@ -83,7 +108,7 @@ TEST_F(FindKeyUnderDeletesTest, DISABLED_Workstation) {
       if (n % 4 != 0) db->Conn().Execute("DELETE FROM `Codes` WHERE `Code` = '" + CodeOf(n) + "'");
     return;
   }
-  Table lookup("Codes");
+  Table lookup("Codes", folder != nullptr ? std::string(folder) : std::string());
   lookup.SetIndexName("NameKey");
   lookup.Open();
   WaitForTheOtherWorkstations();

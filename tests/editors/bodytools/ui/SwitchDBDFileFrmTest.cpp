@@ -19,6 +19,7 @@
 
 #include "common/Global.h"
 #include "common/datafile/CurrentDataFile.h"
+#include "common/datafile/DataFileStamps.h"
 #include "common/datafile/HeaderFields.h"
 #include "common/db/TableRepair.h"
 #include "editors/body/SlotSwitch.h"
@@ -211,6 +212,8 @@ TEST_F(SwitchDBDFileFrmTest, HeaderCopyAsksToSaveTheChangedMainFileOnLeaving) {
   EXPECT_TRUE(form.isVisible());
   const auto written = fs::last_write_time(ToFsPath(Folder() + "A1150001.DBD"));
   fs::last_write_time(ToFsPath(Folder() + "A1150001.DBD"), written - std::chrono::hours(1));
+  // The time set back is what the main slot saw of its file, not another's save.
+  RememberDataFileStamp(MainSlotWorkDatabase(), Folder() + "A1150001.DBD");
   ui->Answer(mrYes);
   Child<QPushButton>(form, "ExitBtn")->click();
   EXPECT_FALSE(form.isVisible());
