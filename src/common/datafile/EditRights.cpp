@@ -15,14 +15,18 @@ const char* const kNoRightText = "目前您沒有修改資料的權限 !\r\n本�
 
 bool LockedByOtherUser() { return Global.LockedByUser && Global.DataLoginUser != Global.OPName; }
 
-}  // namespace
+enum class ReadOnlyReason { None, NoRight, SlotSetting, DataFile };
 
-bool ConfirmEditOfSentData() {
+// The user's right to change the open file, data sent by EDI asked about
+// once when `ask` is set; unasked, such data counts as not to be changed.
+bool EditRightOfOpenFile(bool ask) {
   bool result = Global.CanUpdate;
   if (Global.SentDataAnswer != -1) {
     result = Global.SentDataAnswer == mrYes;
   } else if (Global.LockedByEDI) {
-    if ((Global.CanEDI || Global.CanUpdateEDI) && result) {
+    if (!ask) {
+      result = false;
+    } else if ((Global.CanEDI || Global.CanUpdateEDI) && result) {
       const int answer = ShowMessageBox(
           "這筆資料已作過 EDI 傳輸，是否還要修改 ?\r\n\r\n要修改資料，按 [是] 鈕，\r\n用唯讀進入，按 [否] 鈕。"_b5,
           mtInformation, mbYes | mbNo);
@@ -37,8 +41,32 @@ bool ConfirmEditOfSentData() {
     }
   }
   if (!Global.Supervisor && LockedByOtherUser()) result = false;
-  Global.MayChangeData = result;
   return result;
+}
+
+// Why the current slot's file may not be changed, in the order the caption
+// names the reasons.
+ReadOnlyReason CurrentFileReadOnlyReason(bool ask) {
+  if (!EditRightOfOpenFile(ask)) return ReadOnlyReason::NoRight;
+  const TDBDInfo& slot = Global.WorkFileSlots[static_cast<std::size_t>(Global.CurrentSlot)];
+  if (slot.ReadOnlySetting) return ReadOnlyReason::SlotSetting;
+  if (Global.DataFileReadOnly) return ReadOnlyReason::DataFile;
+  return ReadOnlyReason::None;
+}
+
+}  // namespace
+
+bool ConfirmEditOfSentData() {
+  Global.MayChangeData = EditRightOfOpenFile(true);
+  return Global.MayChangeData;
+}
+
+bool SlotHeldReadOnly(int slot) {
+  if (slot < 0 || slot >= static_cast<int>(Global.WorkFileSlots.size())) return true;
+  if (slot == Global.CurrentSlot) return CurrentFileReadOnlyReason(false) != ReadOnlyReason::None;
+  // Another slot's EDI state and lock are read when it becomes current; the
+  // user's rights and the slot's own setting hold for it already.
+  return !Global.CanUpdate || Global.WorkFileSlots[static_cast<std::size_t>(slot)].ReadOnlySetting;
 }
 
 bool CheckModifyRight() {
@@ -63,17 +91,16 @@ bool ShowFileStateInCaption(std::string& caption, const std::string& text) {
   const TDBDInfo& slot = Global.WorkFileSlots[static_cast<std::size_t>(Global.CurrentSlot)];
   std::string suffix = !slot.Folder.empty() && !slot.Name.empty() ? " (" + slot.Folder + slot.Name + ".DBD)"
                                                                   : " (沒有開檔)"_b5;
-  bool readOnly = true;
-  if (!ConfirmEditOfSentData())
-    suffix += " <沒有修改的權限>"_b5;
-  else if (slot.ReadOnlySetting)
-    suffix += " <設定唯讀>"_b5;
-  else if (Global.DataFileReadOnly)
-    suffix += " <資料檔唯讀>"_b5;
-  else
-    readOnly = false;
+  const ReadOnlyReason reason = CurrentFileReadOnlyReason(true);
+  Global.MayChangeData = reason != ReadOnlyReason::NoRight;
+  switch (reason) {
+    case ReadOnlyReason::NoRight: suffix += " <沒有修改的權限>"_b5; break;
+    case ReadOnlyReason::SlotSetting: suffix += " <設定唯讀>"_b5; break;
+    case ReadOnlyReason::DataFile: suffix += " <資料檔唯讀>"_b5; break;
+    case ReadOnlyReason::None: break;
+  }
   caption = LocalizeWording(text + suffix);
-  return readOnly;
+  return reason != ReadOnlyReason::None;
 }
 
 }  // namespace vyr

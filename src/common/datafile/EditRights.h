@@ -15,6 +15,12 @@ bool ConfirmEditOfSentData();
 // Whether the user may change data, telling why not; kept in MayChangeData.
 bool CheckModifyRight();
 
+// Whether the slot's file is held read-only, asking nothing: the user may not
+// change it (rights, data sent by EDI and not agreed to, another user's
+// lock), the slot is set read-only, or the data file is read-only. Such a
+// file is never written and never asked about saving.
+bool SlotHeldReadOnly(int slot);
+
 // The caption: the text, the current slot's file (or "no file open") and
 // the mark of why it may not be changed, worded. True when the file may not
 // be changed.

@@ -171,9 +171,11 @@ TEditTableFrm::TEditTableFrm(QWidget* owner) : QDialog(owner) {
       buttons->addWidget(table);
       buttons->addWidget(field);
     }
-    if (which != FormPage && which != CodePage)
+    if (which != FormPage && which != CodePage) {
       connect(grid->verticalHeader(), &QHeaderView::sectionDoubleClicked, this,
               [this, which] { PickRowNumber(which); });
+      connect(grid, &QAbstractItemView::doubleClicked, this, [this, which] { PickRowNumber(which); });
+    }
     buttons->addStretch();
     QPushButton* exit = CaptionButton(sheet, "ExitBtn", "離 開", false);
     connect(exit, &QPushButton::clicked, this, [this] { ExitBtnClick(); });

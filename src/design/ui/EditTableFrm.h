@@ -112,6 +112,9 @@ class TEditTableFrm : public QDialog {
  protected:
   void keyPressEvent(QKeyEvent* event) override;
   void reject() override;
+  // A key that is no digit, wherever it is typed, forgets the digits typed
+  // into the lists; a click on a list forgets that list's digits.
+  bool eventFilter(QObject* watched, QEvent* event) override;
 
  private:
   void OpenTables();
@@ -130,6 +133,7 @@ class TEditTableFrm : public QDialog {
   // that type, or no move when it lists none.
   void JumpToFieldType(char type);
   std::array<std::string, PageCount> typeAhead_;
+  void WatchKeysAndClicks();
   // The form list and the dictionaries by name (true) or by number.
   void ToggleListOrder(Page page);
   std::array<bool, PageCount> byName_{};

@@ -1,6 +1,7 @@
 // The master-form editor's lists as the user reads and types in them: title
 // clicks order them by name or number, digits typed into the entry and
-// field lists move to the number they spell, a type letter typed into the
+// field lists move to the number they spell (until a key that is no digit
+// or a click on the list), a type letter typed into the
 // field dictionary to its first field of that type, forms
 // that are neither master nor print forms are listed grey and the required
 // entries and fields of a form in the required-field colour.
@@ -39,17 +40,27 @@ bool ListsEntryNumbers(TEditTableFrm::Page page) {
   return page == TEditTableFrm::FormEntryPage || page == TEditTableFrm::EntryPage;
 }
 
+// A digit of the main keys or the keypad, typed without Ctrl or Alt.
+bool IsTypedDigit(const QKeyEvent& key) {
+  const QString text = key.text();
+  return !(key.modifiers() & (Qt::ControlModifier | Qt::AltModifier)) && text.size() == 1 && text[0] >= '0' &&
+         text[0] <= '9';
+}
+
+constexpr TEditTableFrm::Page kNumberedLists[] = {TEditTableFrm::FormEntryPage, TEditTableFrm::FormFieldPage,
+                                                  TEditTableFrm::EntryPage, TEditTableFrm::FieldPage};
+
 }  // namespace
 
 void TEditTableFrm::AddGridTypingAndColours() {
-  for (Page page : {FormEntryPage, FormFieldPage, EntryPage, FieldPage}) {
+  WatchKeysAndClicks();
+  for (Page page : kNumberedLists) {
     TMKGrid* grid = grids_[page];
     auto earlier = grid->OnKeyPreview;
     grid->OnKeyPreview = [this, page, earlier](const QKeyEvent& key) {
       if (earlier && earlier(key)) return true;
       const QString text = key.text();
-      if (!(key.modifiers() & (Qt::ControlModifier | Qt::AltModifier)) && text.size() == 1 &&
-          text[0] >= '0' && text[0] <= '9') {
+      if (IsTypedDigit(key)) {
         TypeAheadDigit(page, static_cast<char>(text[0].unicode()));
         return true;
       }
@@ -100,6 +111,26 @@ void TEditTableFrm::AddGridTypingAndColours() {
       colour = PlatformColour(Global.EntryIsMColor);
       return true;
     };
+}
+
+// The window sees every key before the control that has the focus, as the
+// lists see their own; a click on a list starts its digits afresh, so the
+// digits typed next spell a number of their own.
+void TEditTableFrm::WatchKeysAndClicks() {
+  for (QWidget* widget : findChildren<QWidget*>())
+    if (widget->focusPolicy() != Qt::NoFocus &&
+        std::find(grids_.begin(), grids_.end(), widget) == grids_.end())
+      widget->installEventFilter(this);
+  for (Page page : kNumberedLists) grids_[page]->viewport()->installEventFilter(this);
+}
+
+bool TEditTableFrm::eventFilter(QObject* watched, QEvent* event) {
+  if (event->type() == QEvent::KeyPress && !IsTypedDigit(static_cast<const QKeyEvent&>(*event)))
+    for (std::string& buffer : typeAhead_) buffer.clear();
+  if (event->type() == QEvent::MouseButtonPress || event->type() == QEvent::MouseButtonDblClick)
+    for (Page page : kNumberedLists)
+      if (watched == grids_[page]->viewport()) typeAhead_[page].clear();
+  return QDialog::eventFilter(watched, event);
 }
 
 void TEditTableFrm::FindFormByTypedName(char typed) {

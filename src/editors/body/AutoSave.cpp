@@ -7,6 +7,7 @@
 #include "common/datafile/DataFileHooks.h"
 #include "common/datafile/DataFileLocks.h"
 #include "common/datafile/DataFileRereads.h"
+#include "common/datafile/EditRights.h"
 #include "common/datafile/MasterFormCodes.h"
 #include "common/declaration/TariffNotes.h"
 #include "common/files/FileHelpers.h"
@@ -87,9 +88,10 @@ AutoSaveResult AdvanceAutoSave(bool enabled, int slot, bool sumAllowed, const Au
   if (!enabled || slot != 0) return AutoSaveResult::Off;
   TDBDInfo& info = Global.WorkFileSlots[static_cast<std::size_t>(slot)];
   RunStep(steps.PostRow);
-  if (AskSaveChanges(info.Modified) != mrYes) return AutoSaveResult::Declined;
+  const bool writable = !SlotHeldReadOnly(slot);
+  if (AskSaveChanges(info.Modified && writable) != mrYes) return AutoSaveResult::Declined;
   RunStep(steps.RememberPosition);
-  if (info.Modified && !info.ReadOnlySetting) {
+  if (info.Modified && writable) {
     RunStep(steps.TidyAllBodies);
     if (sumAllowed && steps.ConfirmSum && steps.ConfirmSum()) RunStep(steps.RunSum);
     if (!WriteChangedSlot(slot)) return AutoSaveResult::Failed;
@@ -125,7 +127,7 @@ AutoSaveResult SaveClick(int slot, bool readOnly, bool sumNeeded, const AutoSave
 AutoSaveResult SaveBeforeTool(int slot, bool readOnly, const AutoSaveSteps& steps) {
   RunStep(steps.PostRow);
   TDBDInfo& info = Global.WorkFileSlots[static_cast<std::size_t>(slot)];
-  const int answer = AskSaveChanges(info.Modified);
+  const int answer = AskSaveChanges(info.Modified && !readOnly);
   if (answer == mrNo) return AutoSaveResult::Declined;
   if (answer != mrYes) return AutoSaveResult::Off;
   return SaveWithoutAsking(slot, readOnly) ? AutoSaveResult::Saved : AutoSaveResult::Failed;
@@ -157,13 +159,18 @@ bool CloseBodyEdit(int slot, bool readOnly, bool sumNeeded, const AutoSaveSteps&
 
 bool SaveAllChangedSlots(int currentSlot, bool sumNeeded, const AutoSaveSteps& steps) {
   RunStep(steps.PostRow);
-  const bool sum = sumNeeded && steps.ConfirmSum && steps.ConfirmSum();
+  // The sum runs only on the body shown, so it is asked about only when
+  // that file is to be written.
+  const bool currentWritten =
+      currentSlot >= 0 && currentSlot < static_cast<int>(Global.WorkFileSlots.size()) &&
+      Global.WorkFileSlots[static_cast<std::size_t>(currentSlot)].Modified && !SlotHeldReadOnly(currentSlot);
+  const bool sum = currentWritten && sumNeeded && steps.ConfirmSum && steps.ConfirmSum();
   RunStep(steps.TidyAllBodies);
   bool written = true;
   for (int slot = 0; slot < static_cast<int>(Global.WorkFileSlots.size()); ++slot) {
     TDBDInfo& info = Global.WorkFileSlots[static_cast<std::size_t>(slot)];
     if (!info.Modified) continue;
-    if (info.ReadOnlySetting) {
+    if (SlotHeldReadOnly(slot)) {
       info.Modified = false;
       continue;
     }

@@ -46,7 +46,8 @@ bool RebuildBrokenWorkFolder();
 bool WriteChangedSlot(int slot);
 
 // Saves the work file of slot 0 when enabled (setting DBDAdvanceAutoSave)
-// and the user answers Yes. Only a file actually written clears the slot's
+// and the user answers Yes; a file held read-only is neither asked about
+// nor written. Only a file actually written clears the slot's
 // changed flag and sets WorkFileSaved: a failed save is reported and the
 // edits stay in the work folder, so the caller stays on its form.
 AutoSaveResult AdvanceAutoSave(bool enabled, int slot, bool sumAllowed, const AutoSaveSteps& steps);
@@ -77,8 +78,8 @@ bool SaveWithoutAsking(int slot, bool readOnly);
 bool CloseBodyEdit(int slot, bool readOnly, bool sumNeeded, const AutoSaveSteps& steps);
 
 // Saves every changed slot as the editor closes: the sum is agreed once
-// and runs on the body shown (that of currentSlot). A read-only slot is
-// not written and no longer counts as changed; a slot whose write failed
+// and runs on the body shown (that of currentSlot). A slot held read-only
+// (SlotHeldReadOnly) is not written and no longer counts as changed; a slot whose write failed
 // stays changed, and false comes back.
 bool SaveAllChangedSlots(int currentSlot, bool sumNeeded, const AutoSaveSteps& steps);
 

@@ -131,7 +131,7 @@ bool InputVehicleNumbers(BodyEditor& editor) {
     RewriteGroupColumn(editor, engineNo, dialog.EngineNumbers, start, last);
     editor.DeleteBlankRowsIn(start, last);
   }
-  if (entry != nullptr && dialog.CopyToDescription != copied)
+  if (entry != nullptr && !editor.ReadOnlyData && dialog.CopyToDescription != copied)
     WriteEntryField(*entry, kCopyCarNoEntry, dialog.CopyToDescription ? "Y" : "N");
   return true;
 }

@@ -39,14 +39,6 @@ std::string BodyFieldName(int fNo) { return "F" + std::to_string(fNo); }
 // never written; the writer leaves the row being edited.
 std::string ReadFieldNo(BodyEditor& editor, int fNo) { return editor.GetFieldText(BodyFieldName(fNo)); }
 
-void WriteFieldNo(BodyEditor& editor, int fNo, const std::string& text) {
-  DataSet& body = editor.DataTable();
-  Field* field = body.FindField(BodyFieldName(fNo));
-  if (field == nullptr || editor.ReadOnlyData) return;
-  if (!IsEditing(body)) body.Edit();
-  field->SetAsString(text);
-}
-
 void HandOverFields(BodyEditor& editor, FieldTableWindow& window) {
   const std::vector<FieldTableRow> rows = window.FieldTable;
   for (const FieldTableRow& row : rows)
@@ -55,7 +47,7 @@ void HandOverFields(BodyEditor& editor, FieldTableWindow& window) {
 }
 
 void TakeBackFields(BodyEditor& editor, const FieldTableWindow& window) {
-  for (const FieldTableRow& row : window.FieldTable) WriteFieldNo(editor, row.FNo, Trim(row.Data));
+  for (const FieldTableRow& row : window.FieldTable) WriteSpecialWindowField(editor, row.FNo, Trim(row.Data));
 }
 
 void PostPendingEdit(DataSet& body) {
@@ -82,6 +74,15 @@ std::vector<std::string> MasterFormBlockLines(const std::string& blockName) {
 }
 
 }  // namespace
+
+bool WriteSpecialWindowField(BodyEditor& editor, int fNo, const std::string& text) {
+  DataSet& body = editor.DataTable();
+  Field* field = body.FindField(BodyFieldName(fNo));
+  if (field == nullptr || editor.ReadOnlyData || body.IsEmpty()) return false;
+  if (!IsEditing(body)) body.Edit();
+  field->SetAsString(text);
+  return true;
+}
 
 void FieldTableWindow::SetFieldData(int fNo, const std::string& text) {
   for (FieldTableRow& row : FieldTable)

@@ -70,6 +70,12 @@ int SpecialWindowOfFormula(const std::string& formula);
 // names no window. The field's attributes are loaded again afterwards.
 bool OpenSpecialWindow(BodyEditor& editor, const std::string& field, const std::string& formula);
 
+// The one writer of the special windows: the text into field "F" + fNo of
+// the current row, which is left being edited. A read-only file, a missing
+// field or an empty body takes nothing, and false comes back.
+bool WriteSpecialWindowField(BodyEditor& editor, int fNo, const std::string& text);
+
+// The import tax window; its edits are read only on a read-only file.
 void OpenImportTaxWindow(BodyEditor& editor);
 // The one-row window on the item's first row (the current row when no row
 // above starts an item); on OK its texts go into that row, which is left

@@ -224,6 +224,44 @@ TEST_F(EditTableToolsTest, DigitsMoveTheListsAndFormsOutOfUseAreGrey) {
   editor.ExitBtnClick();
 }
 
+// The digits typed into a list spell one number until a click on the list
+// or a key that is no digit, wherever it is typed: then the next digit
+// starts a number of its own.
+TEST_F(EditTableToolsTest, AClickOrAKeyThatIsNoDigitStartsTheTypedNumberAfresh) {
+  for (int entryNo : {5, 110, 120, 130}) AddRow("CB21", {{"EntryNo", entryNo}, {"EntryName", "E"}});
+  TEditTableFrm editor(nullptr);
+  editor.show();
+  editor.activateWindow();
+  ASSERT_TRUE(QTest::qWaitForWindowActive(&editor));
+  auto* entries = editor.findChild<TMKGrid*>("EntryDBGrid");
+  ASSERT_NE(entries, nullptr);
+  editor.findChild<QTabWidget*>()->setCurrentIndex(TEditTableFrm::EntryPage);
+  Table& rows = editor.PageTable(TEditTableFrm::EntryPage);
+  const auto entryNo = [&rows] { return rows.FieldByName("EntryNo").AsInteger(); };
+  entries->setFocus();
+  QTest::keyClicks(entries, "12");
+  EXPECT_EQ(entryNo(), 120);
+  const QPoint firstRow = entries->visualRect(entries->model()->index(0, 0)).center();
+  QTest::mouseClick(entries->viewport(), Qt::LeftButton, {}, firstRow);
+  EXPECT_EQ(entryNo(), 5);
+  QTest::keyClicks(entries, "5");
+  EXPECT_EQ(entryNo(), 5) << "not 130, as 1, 2, 5 would spell";
+  // A key that is no digit typed into a box of the page.
+  QTest::mouseClick(entries->viewport(), Qt::LeftButton, {}, firstRow);
+  QTest::keyClicks(entries, "1");
+  EXPECT_EQ(entryNo(), 5);
+  QLineEdit* box = nullptr;
+  for (QLineEdit* edit : editor.findChildren<QLineEdit*>())
+    if (edit->isVisible() && !edit->isReadOnly() && box == nullptr) box = edit;
+  ASSERT_NE(box, nullptr);
+  box->setFocus();
+  QTest::keyClick(box, Qt::Key_Home);
+  entries->setFocus();
+  QTest::keyClicks(entries, "3");
+  EXPECT_EQ(entryNo(), 5) << "not 130, as 1, 3 would spell";
+  editor.ExitBtnClick();
+}
+
 // I, P, S, T and X typed into the field dictionary go to its first field of
 // that type; a type it lacks, or a row being edited, moves nothing.
 TEST_F(EditTableToolsTest, TypeLettersMoveTheFieldDictionary) {

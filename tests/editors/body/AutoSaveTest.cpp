@@ -18,6 +18,7 @@ class AutoSaveTest : public test::ProgramTest {
     ProgramTest::SetUp();
     Global.WorkFileSlots[0].Modified = true;
     Global.WorkFileSlots[0].ReadOnlySetting = false;
+    Global.CanUpdate = true;
     Global.WorkFileSaved = false;
     steps.RunSum = [this] { ++sums; };
     steps.ConfirmSum = [] { return true; };

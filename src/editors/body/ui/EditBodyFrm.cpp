@@ -972,7 +972,8 @@ void TEditBodyFrm::PostData() {
 }
 
 bool TEditBodyFrm::AskToKeepEdits() {
-  SaveAnswer = AskSaveChanges(EditedFileChanged());
+  // A file held read-only is never saved, so leaving it asks nothing.
+  SaveAnswer = AskSaveChanges(EditedFileChanged() && !SlotHeldReadOnly(Global.CurrentSlot));
   if (SaveAnswer == mrCancel) return false;
   if (SaveAnswer == mrNo) AbandonEdits();
   return true;

@@ -65,10 +65,11 @@ void TEditBodyFrm::AddLeavingActions() {
 void TEditBodyFrm::DoParameterClick() {
   PostData();
   const auto& dialog = InstalledBodyToolHooks().DeclarationParameters;
-  if (!dialog || !tables_.IsOpen()) return;
+  // The dialog writes the header as it goes: a read-only file never sees it.
+  if (!dialog || !tables_.IsOpen() || ReadOnlyData) return;
   const std::string currency = HeaderText(tables_.Entry(), "EY00");
   // Even a cancelled dialog may have summed the items with its own button.
-  if (dialog() == 0 || ReadOnlyData) return;
+  if (dialog() == 0) return;
   int titles = 0;
   try {
     titles = tables_.DeclarationParametersChanged(currency);

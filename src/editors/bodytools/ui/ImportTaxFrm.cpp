@@ -52,6 +52,8 @@ TImportTaxFrm::TImportTaxFrm(BodyEditor& editor, QWidget* parent) : QDialog(pare
       if (fieldNo == 0 || body.FindField(TaxFieldName(fieldNo)) == nullptr) continue;
       auto* edit = new QLineEdit(this);
       edit->setObjectName(QString::fromStdString("Edit" + TaxFieldName(fieldNo)));
+      // A read-only file shows its taxes without taking a typed one.
+      edit->setReadOnly(editor_.ReadOnlyData);
       edit->installEventFilter(this);
       grid->addWidget(edit, line, column + 1);
       edits_.push_back({edit, fieldNo, column != 0, {}});
@@ -91,11 +93,11 @@ void TImportTaxFrm::EditExit(QLineEdit* edit) {
     if (tax.Edit != edit) continue;
     const std::string typed = Big5FromQt(edit->text());
     if (typed == tax.Entered) return;
-    DataSet& body = editor_.DataTable();
-    if (body.IsEmpty()) return;
     const std::string text = tax.Formatted ? FormatFieldValue(editor_, tax.FieldNo, typed) : typed;
-    if (body.State() == DataSetState::Browse) body.Edit();
-    body.FieldByName(TaxFieldName(tax.FieldNo)).SetAsString(text);
+    if (!WriteSpecialWindowField(editor_, tax.FieldNo, text)) {
+      edit->setText(QtFromBig5(tax.Entered));
+      return;
+    }
     tax.Entered = text;
     edit->setText(QtFromBig5(text));
     return;

@@ -143,6 +143,7 @@ TEST_F(PassStepsTest, ChangedFileIsSavedInAdvanceAfterTheSum) {
     Global.CurrentSlot = 0;
     Global.WorkFileSlots[0].Modified = true;
     Global.WorkFileSlots[0].ReadOnlySetting = false;
+    Global.CanUpdate = true;
     int writes = 0;
     test::ScopedHooks hooks;
     hooks.Install(&DataFileHooks::WriteDBDFile,
