@@ -13,6 +13,7 @@
 #include "mainwindow/MainCommands.h"
 #include "platform/db/Database.h"
 #include "platform/db/DbError.h"
+#include "platform/db/ServerOutage.h"
 #include "platform/system/Clock.h"
 #include "platform/system/DateTime.h"
 #include "platform/text/Big5.h"
@@ -35,6 +36,10 @@ namespace {
 // kept for the message.
 bool TryConnect(const DatabaseParams& params, std::optional<DbError>& failure) {
   RegisterDatabase(Global.AliasName, params);
+  // The start (and the user's [Retry]) asks the server whatever was known of
+  // it, and tells of a failure in its own message.
+  ForgetServerOutage(params);
+  const QuietSharedDatabaseReport quiet;
   try {
     FindDatabase(Global.AliasName);
     return true;
