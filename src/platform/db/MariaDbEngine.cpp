@@ -189,7 +189,7 @@ class AnswerWatch {
 // connection is marked lost (the registry opens a new one on its next use)
 // and the program is told once. A wait cut because the server did not
 // answer makes it known down, so that later uses do not wait for it again,
-// and the user hears of it once for the outage. A right the account lacks
+// and the user hears once for the outage that it does not answer. A right the account lacks
 // is told once for each refusal.
 [[noreturn]] void ThrowSessionError(SessionState& session, unsigned number, const std::string& native,
                                     const std::string& sql) {
@@ -201,7 +201,7 @@ class AnswerWatch {
   if (IsLostConnectionError(number) && !session.Lost) {
     session.Lost = true;
     if (silent)
-      TellOutage(session, SharedDatabaseTrouble::ConnectionLost, native);
+      TellOutage(session, SharedDatabaseTrouble::ServerDown, native);
     else
       ReportSharedDatabaseTrouble(SharedDatabaseTrouble::ConnectionLost, session.DatabaseName, native);
   } else if (IsTableRightError(number) && session.ReportedRefusals.insert(native).second) {

@@ -22,7 +22,7 @@ constexpr int kConnectSeconds = 3;
 
 // A server that answers greets a new connection within milliseconds; one
 // silent for this long is taken as gone.
-constexpr int kGreetingWaitMs = 1000;
+constexpr int kGreetingWaitMs = 500;
 
 thread_local ServerAnswerLimit* activeLimit = nullptr;
 

@@ -12,6 +12,7 @@
 #include <iostream>
 #include <memory>
 #include <string>
+#include <vector>
 
 #include "common/Global.h"
 #include "mainwindow/ui/DeclarationRoadSteps.h"
@@ -63,14 +64,16 @@ class StoppedServerWindowTest : public test::DeclarationRoadTest {
     const ServerUseCounts now = CurrentServerUseCounts();
     return now.ConnectTries - before.ConnectTries + now.SilenceCuts - before.SilenceCuts;
   }
-  int Shown(const std::string& utf8) const {
-    return static_cast<int>(std::count_if(
-        ui->Texts().begin(), ui->Texts().end(),
-        [&](const std::string& text) { return text.find(Utf8ToBig5(utf8)) != std::string::npos; }));
+  int Shown(const std::string& text) const {
+    const std::vector<std::string> texts = ui->Texts();
+    return static_cast<int>(std::count_if(texts.begin(), texts.end(), [&](const std::string& shown) {
+      return shown.find(text) != std::string::npos;
+    }));
   }
+  // Whether a message holds the engine's own words or a statement.
   bool ShownRaw() const {
     for (const std::string& text : ui->Texts())
-      for (const char* raw : {"General SQL error", "gone away", "Lost connection", "Cannot connect"})
+      for (const char* raw : {"General SQL error", "gone away", "SELECT", "Cannot connect"})
         if (text.find(raw) != std::string::npos) return true;
     return false;
   }
@@ -99,20 +102,27 @@ TEST_F(StoppedServerWindowTest, TheLineItemEditorAndTheLoginTimerWaitOnceForASto
   QTest::keyClick(&window, Qt::Key_Return);
   EXPECT_TRUE(opened);
   const std::uint64_t editorWaits = WaitsSince(before);
-  // The login's time request as the timer makes it after a login.
-  Global.LoggedIn = true;
-  window.MailTimerTimer();
-  window.MailTimerTimer();
+  // The login's time request as the channel's timer makes it after a
+  // login, and the timer's next turn.
+  auto* mailTimer = window.findChild<QTimer*>("MailTimer");
+  ASSERT_NE(mailTimer, nullptr);
+  int turns = 0;
+  QObject::connect(mailTimer, &QTimer::timeout, [&turns] { ++turns; });
+  mailTimer->start(0);
+  while (turns < 2) QApplication::processEvents(QEventLoop::WaitForMoreEvents);
+  mailTimer->stop();
   const qint64 longest = meter.LongestMs();
   std::cout << "[ stalls ] longest " << longest << " ms; waits " << WaitsSince(before) << ", uses not tried "
             << CurrentServerUseCounts().NotTried - before.NotTried << "\n";
   RecordProperty("longest_stall_ms", static_cast<int>(longest));
+  for (std::size_t i = textsBefore; i < ui->Texts().size(); ++i)
+    std::cout << "[ told ] " << ui->Texts()[i] << "\n";
 
   EXPECT_LE(editorWaits, 1u) << "the editor waited for the server once for each table";
   EXPECT_LE(WaitsSince(before), 1u) << "the login timer waited again for the same outage";
   EXPECT_GT(CurrentServerUseCounts().NotTried, before.NotTried);
-  EXPECT_EQ(Shown("與資料庫伺服器的連線中斷 !") + Shown("資料庫伺服器沒有回應 !"), 1)
-      << "told once for the outage";
+  EXPECT_EQ(Shown("資料庫伺服器沒有回應 !"), 1) << "told once for the outage";
+  EXPECT_EQ(Shown("與資料庫伺服器的連線中斷 !"), 0);
   EXPECT_GT(ui->Texts().size(), textsBefore);
   EXPECT_FALSE(ShownRaw());
 
@@ -120,23 +130,25 @@ TEST_F(StoppedServerWindowTest, TheLineItemEditorAndTheLoginTimerWaitOnceForASto
   window.close();
 }
 
-// The server answered the start's connection and stops before the window's
-// first activation: the user hears it in the words of every later start
-// (no engine text) and may end the program.
+// The server answered the start's connection and stops before the window
+// first shows: the user hears it once, in the words of every later start (no
+// engine text, no message of a lost connection), waits once, and may end.
 TEST_F(StoppedServerWindowTest, AFirstStartThatMeetsAStoppedServerSaysSoInTheUsersWords) {
   if (!PointAtRelay("stopstart")) GTEST_SKIP() << "needs the MariaDB test server";
   TVYRFrm window;
   ASSERT_TRUE(window.FormCreate());
   relay_->Stop();
+  const ServerUseCounts before = CurrentServerUseCounts();
   ui->Answer(mrCancel);
   window.show();
-  QApplication::processEvents();
-  for (const std::string& text : ui->Texts()) std::cout << "[ shown ] " << Big5ToUtf8(text) << "\n";
+  while (window.isVisible()) QApplication::processEvents(QEventLoop::WaitForMoreEvents, 50);
   EXPECT_EQ(Shown("無法連線到資料庫伺服器 !"), 1);
+  EXPECT_EQ(ui->Texts().size(), 1u) << ui->Texts().back();
   EXPECT_FALSE(ShownRaw());
+  EXPECT_EQ(WaitsSince(before), 1u);
   EXPECT_FALSE(Global.LoggedIn);
+  EXPECT_FALSE(Global.StartupSucceeded);
   relay_->Resume();
-  window.close();
 }
 
 }  // namespace

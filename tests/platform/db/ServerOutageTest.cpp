@@ -83,7 +83,7 @@ TEST_F(ServerOutageTest, OneWaitForOneOutageToldOnceAndTheUseAfterItConnects) {
   EXPECT_GE(CurrentServerUseCounts().NotTried - before.NotTried, 7u);
   EXPECT_TRUE(ServerKnownDown(throughRelay));
   ASSERT_EQ(told.size(), 1u) << "told once for the outage";
-  EXPECT_EQ(told[0], SharedDatabaseTrouble::ConnectionLost);
+  EXPECT_EQ(told[0], SharedDatabaseTrouble::ServerDown);
 
   // The server answers again: the next use connects as usual.
   relay.Resume();
