@@ -7,7 +7,6 @@
 #include <condition_variable>
 #include <map>
 #include <mutex>
-#include <optional>
 #include <thread>
 #include <utility>
 #include <vector>
@@ -83,7 +82,7 @@ class DeadlineWatcher {
     watch.Socket = socket;
     watch.Seconds = seconds;
     watch.Due = Clock::now() + std::chrono::seconds(seconds);
-    if (lookFirst != nullptr) watch.LookFirst = *lookFirst;
+    watch.LookFirst = lookFirst;
     // Statements follow one another by the thousand: the watcher is woken
     // only when it would sleep past the new watch's time.
     if (watch.Due < planned_) changed_.notify_all();
@@ -108,7 +107,8 @@ class DeadlineWatcher {
     int Seconds = 0;
     Clock::time_point Due;
     bool Passed = false;
-    std::optional<ServerAddress> LookFirst;
+    // Read only under the lock: its owner outlives the watch.
+    const ServerAddress* LookFirst = nullptr;
   };
 
   void Run() {
@@ -125,7 +125,7 @@ class DeadlineWatcher {
       std::vector<std::pair<std::uint64_t, ServerAddress>> looks;
       for (auto& [ticket, watch] : watches_) {
         if (watch.Passed || watch.Due > now) continue;
-        if (watch.LookFirst) {
+        if (watch.LookFirst != nullptr) {
           looks.emplace_back(ticket, *watch.LookFirst);
           continue;
         }

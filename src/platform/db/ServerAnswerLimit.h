@@ -62,7 +62,8 @@ class ServerAnswerLimit {
 // with a lost connection. With an address to look at, the server is first
 // asked for a greeting on a connection of its own: one that greets is busy
 // (a long statement, a row lock), and the wait goes on for further seconds;
-// one that does not is cut. A negative socket or no seconds watch nothing.
+// one that does not is cut. The address must outlive the watch. A negative
+// socket or no seconds watch nothing.
 // One watcher thread of the process serves every watch.
 class AnswerDeadline {
  public:

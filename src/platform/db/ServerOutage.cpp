@@ -88,6 +88,9 @@ struct Outage {
 struct Outages {
   std::mutex Mutex;
   std::map<std::string, Outage> ByServer;
+  // Whether any server is known down: asked before every statement, so the
+  // usual answer needs no lock.
+  std::atomic<bool> Any{false};
 };
 
 Outages& TheOutages() {
@@ -124,6 +127,7 @@ bool ServerKnownDown(const DatabaseParams& params) { return ServerKnownDown(Serv
 
 bool ServerKnownDown(const ServerAddress& address) {
   Outages& outages = TheOutages();
+  if (!outages.Any.load(std::memory_order_acquire)) return false;
   std::lock_guard lock(outages.Mutex);
   const auto found = outages.ByServer.find(KeyOf(address));
   if (found == outages.ByServer.end()) return false;
@@ -134,7 +138,10 @@ bool ServerKnownDown(const ServerAddress& address) {
     waitMs = kFreshLookMs;
   }
   switch (probe.Look(waitMs)) {
-    case GreetingProbe::Seen::Greeting: outages.ByServer.erase(found); return false;
+    case GreetingProbe::Seen::Greeting:
+      outages.ByServer.erase(found);
+      outages.Any = !outages.ByServer.empty();
+      return false;
     case GreetingProbe::Seen::Failed: probe.Close(); return true;
     case GreetingProbe::Seen::Nothing: return true;
   }
@@ -144,13 +151,16 @@ bool ServerKnownDown(const ServerAddress& address) {
 bool NoteServerDown(const ServerAddress& address) {
   Outages& outages = TheOutages();
   std::lock_guard lock(outages.Mutex);
+  outages.Any = true;
   return outages.ByServer.try_emplace(KeyOf(address)).second;
 }
 
 void NoteServerAnswered(const ServerAddress& address) {
   Outages& outages = TheOutages();
+  if (!outages.Any.load(std::memory_order_acquire)) return;
   std::lock_guard lock(outages.Mutex);
   outages.ByServer.erase(KeyOf(address));
+  outages.Any = !outages.ByServer.empty();
 }
 
 bool OutageTold(const ServerAddress& address) {
@@ -173,6 +183,7 @@ void ForgetServerOutages() {
   Outages& outages = TheOutages();
   std::lock_guard lock(outages.Mutex);
   outages.ByServer.clear();
+  outages.Any = false;
 }
 
 ServerUseCounts CurrentServerUseCounts() {
