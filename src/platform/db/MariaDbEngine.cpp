@@ -189,8 +189,8 @@ class AnswerWatch {
 // connection is marked lost (the registry opens a new one on its next use)
 // and the program is told once. A wait cut because the server did not
 // answer makes it known down, so that later uses do not wait for it again,
-// and the user hears once for the outage that it does not answer. A right the account lacks
-// is told once for each refusal.
+// and the user hears once for the outage that it does not answer. A right
+// the account lacks is told once for each refusal.
 [[noreturn]] void ThrowSessionError(SessionState& session, unsigned number, const std::string& native,
                                     const std::string& sql) {
   AnswerWatch::EndCurrent();
