@@ -529,10 +529,9 @@ class MariaDbConnection : public Connection {
       // other on the server.
       const bool refused = number == 1044 || number == 1045;
       if (limit != nullptr && !refused) limit->NoteFailure();
-      if (IsServerGoneError(number)) {
-        NoteServerDown(session_.Address);
-        TellOutage(session_, SharedDatabaseTrouble::ServerDown, native);
-      }
+      // The caller hears of this failure and may tell it in its own words;
+      // the uses after it fail at once, and the first of them tells.
+      if (IsServerGoneError(number)) NoteServerDown(session_.Address);
       ThrowDbError(refused ? DbErrorKind::AccessDenied : DbErrorKind::NoConnection, params.DatabaseName,
                    native);
     }
