@@ -2,6 +2,7 @@
 
 #include "common/datafile/DataFileLocks.h"
 #include "common/datafile/DataFileStamps.h"
+#include "platform/db/ServerOutage.h"
 #include "platform/system/FileSystem.h"
 #include "platform/text/Big5.h"
 #include "platform/text/TextCodec.h"
@@ -77,6 +78,7 @@ void ResetGlobalState() {
   Global = InitialGlobalState();
   ForgetAllSlotUserLocks();
   ForgetDataFileStamps();
+  ForgetServerOutages();
 }
 
 void ApplyEdition(bool airEdition) { SetEdition(Global, airEdition); }

@@ -13,6 +13,7 @@
 #include "mainwindow/MainCommands.h"
 #include "platform/db/Database.h"
 #include "platform/db/DbError.h"
+#include "platform/db/ServerOutage.h"
 #include "platform/system/Clock.h"
 #include "platform/system/DateTime.h"
 #include "platform/text/Big5.h"
@@ -35,6 +36,10 @@ namespace {
 // kept for the message.
 bool TryConnect(const DatabaseParams& params, std::optional<DbError>& failure) {
   RegisterDatabase(Global.AliasName, params);
+  // The start (and the user's [Retry]) asks the server whatever was known of
+  // it, and tells of a failure in its own message.
+  ForgetServerOutage(params);
+  const QuietSharedDatabaseReport quiet;
   try {
     FindDatabase(Global.AliasName);
     return true;
@@ -47,13 +52,10 @@ bool TryConnect(const DatabaseParams& params, std::optional<DbError>& failure) {
   }
 }
 
-// In the shared mode a server that cannot be reached is said so, with the
-// choice to try again or end: the program never goes on without its
-// database, nor on an empty local one.
-bool ConnectSharedDatabaseOrQuit() {
+// Says that the server cannot be reached, with the choice to try again or
+// end, until a try connects: true then, false when the user ends.
+bool AskUntilConnected(std::optional<DbError> failure) {
   for (;;) {
-    std::optional<DbError> failure;
-    if (ConnectSharedDatabase(&failure)) return true;
     DatabaseParams params;
     FindDatabaseAlias(Global.AliasName, params);
     const DbError error = failure.value_or(
@@ -61,7 +63,38 @@ bool ConnectSharedDatabaseOrQuit() {
     if (ShowMessageBox(SharedDatabaseStartFailureText(Global.AliasName, params, error), mtError,
                        mbRetry | mbCancel) != mrRetry)
       return false;
+    failure.reset();
+    if (ConnectSharedDatabase(&failure)) return true;
   }
+}
+
+// In the shared mode a server that cannot be reached is said so, with the
+// choice to try again or end: the program never goes on without its
+// database, nor on an empty local one.
+bool ConnectSharedDatabaseOrQuit() {
+  std::optional<DbError> failure;
+  return ConnectSharedDatabase(&failure) || AskUntilConnected(failure);
+}
+
+// Whether the server of the start's connection still answers: one that
+// stopped since (before the window first shows) is said as at the start,
+// not in the engine's words nor by the message of a lost connection.
+bool SharedDatabaseAnswersOrQuit() {
+  if (Global.DatabaseMode != 1) return true;
+  std::optional<DbError> failure;
+  {
+    const QuietSharedDatabaseReport quiet;
+    try {
+      FindDatabase(Global.AliasName)->Conn().Execute("SELECT 1");
+      return true;
+    } catch (const DbError& error) {
+      if (error.Kind() != DbErrorKind::NoConnection) return true;
+      // The server's own words without the statement.
+      const std::string detail = error.Detail().substr(0, error.Detail().find('\r'));
+      failure = DbError(error.Kind(), error.Code(), error.what(), detail);
+    }
+  }
+  return AskUntilConnected(failure);
 }
 
 // Whether logins are on and the user table exists but cannot be read.
@@ -173,6 +206,13 @@ bool RunMainWindowCreate(MainWindowState& state, const MainWindowHooks& hooks, s
 }
 
 void RunMainWindowShow(MainWindowState& state) {
+  if (state.FirstActivation && !SharedDatabaseAnswersOrQuit()) {
+    Global.StartupSucceeded = false;
+    Global.SystemBusy = false;
+    state.FirstActivation = false;
+    state.CloseRequested = true;
+    return;
+  }
   SetLoginMenuVisibility(state);
   Global.OPName = std::string(Big5SafeHead(Global.WindowsUserName, 8));
   state.Entry("TVK2VYRData").Visible = false;

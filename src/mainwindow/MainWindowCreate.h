@@ -32,7 +32,9 @@ bool ConnectSharedDatabase(std::optional<DbError>* failure = nullptr);
 // rebuild it; Yes repairs it and reads the settings again.
 void OfferUserTableRepair(const MainWindowHooks& hooks);
 
-// The decisions of the window's first showing: the login entries, the
+// The decisions of the window's first showing: in the shared mode the server
+// asked again (one that stopped answering since the start is said as at the
+// start, and ending there closes the window), the login entries, the
 // operator (the system user until a login), the entries of the settings.
 void RunMainWindowShow(MainWindowState& state);
 

@@ -53,6 +53,11 @@ void StoppableServerRelay::Stop() {
   (void)!::write(wake_[1], "x", 1);
 }
 
+void StoppableServerRelay::Resume() {
+  stopped_ = false;
+  (void)!::write(wake_[1], "x", 1);
+}
+
 void StoppableServerRelay::Serve() {
   // Each end of a passed-through connection with its other end.
   std::map<int, int> peers;
@@ -99,7 +104,9 @@ void StoppableServerRelay::Serve() {
       }
       const int other = peers[fd];
       for (ssize_t sent = 0; sent < got;) {
-        const ssize_t put = ::write(other, buffer + sent, static_cast<std::size_t>(got - sent));
+        // A client gone meanwhile (a connection that waited while stopped)
+        // must not end the test with a broken pipe.
+        const ssize_t put = ::send(other, buffer + sent, static_cast<std::size_t>(got - sent), MSG_NOSIGNAL);
         if (put <= 0) break;
         sent += put;
       }

@@ -24,6 +24,9 @@ class StoppableServerRelay {
   const std::string& Socket() const { return socket_; }
   // From now on nothing is passed on or answered.
   void Stop();
+  // Passes on again, the connections that waited meanwhile included, as a
+  // server that goes on answering.
+  void Resume();
 
  private:
   void Serve();

@@ -32,6 +32,13 @@ std::string ConnectionLostText(const std::string& database) {
          "系統在下次使用資料庫時會自動重新連線，連線恢復後請再存檔一次。"_b5;
 }
 
+std::string ServerNotAnsweringText(const std::string& database) {
+  return "資料庫伺服器沒有回應 !"_b5 + "\r\n\r\n" + "資料庫: "_b5 + database + "\r\n\r\n" +
+         "伺服器恢復回應之前，需要資料庫的資料(代碼表、檔案登錄、客戶資料等)無法讀取或寫入，"_b5 +
+         "系統也不再等候伺服器。"_b5 + "\r\n" +
+         "資料檔仍可存在本機；伺服器恢復回應後，系統會自動重新連線。"_b5;
+}
+
 std::string TableRightMissingText(const std::string& database, const std::string& detail) {
   return "資料庫伺服器拒絕了這個動作 !"_b5 + "\r\n\r\n" + "資料庫: "_b5 + database + "\r\n(" +
          Utf8ToBig5(detail) + ")\r\n\r\n" +
@@ -39,12 +46,20 @@ std::string TableRightMissingText(const std::string& database, const std::string
 }
 
 void InstallSharedDatabaseMessages() {
-  InstallSharedDatabaseReport([](SharedDatabaseTrouble trouble, const std::string& database,
-                                 const std::string& detail) {
-    ShowMessageBox(trouble == SharedDatabaseTrouble::ConnectionLost ? ConnectionLostText(database)
-                                                                    : TableRightMissingText(database, detail),
-                   mtWarning, mbOK);
-  });
+  InstallSharedDatabaseReport(
+      [](SharedDatabaseTrouble trouble, const std::string& database, const std::string& detail) {
+        switch (trouble) {
+          case SharedDatabaseTrouble::ConnectionLost:
+            ShowMessageBox(ConnectionLostText(database), mtWarning, mbOK);
+            break;
+          case SharedDatabaseTrouble::ServerDown:
+            ShowMessageBox(ServerNotAnsweringText(database), mtWarning, mbOK);
+            break;
+          case SharedDatabaseTrouble::AccessDenied:
+            ShowMessageBox(TableRightMissingText(database, detail), mtWarning, mbOK);
+            break;
+        }
+      });
 }
 
 }  // namespace vyr

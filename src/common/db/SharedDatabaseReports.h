@@ -19,9 +19,12 @@ std::string SharedDatabaseAddress(const DatabaseParams& params);
 std::string SharedDatabaseStartFailureText(const std::string& alias, const DatabaseParams& params,
                                            const DbError& error);
 
-// The message of a connection lost while working, and of a table right the
-// account lacks (detail: the server's own text, which names the table).
+// The message of a connection lost while working, of a server that does not
+// answer (once for each outage: what cannot be done until it answers), and
+// of a table right the account lacks (detail: the server's own text, which
+// names the table).
 std::string ConnectionLostText(const std::string& database);
+std::string ServerNotAnsweringText(const std::string& database);
 std::string TableRightMissingText(const std::string& database, const std::string& detail);
 
 // Installs the database layer's report of trouble with the server: the

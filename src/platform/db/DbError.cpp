@@ -64,10 +64,13 @@ SharedDatabaseReportFn InstallSharedDatabaseReport(SharedDatabaseReportFn report
 
 std::uint64_t SharedDatabaseTroubleReports() { return troubleReports.load(); }
 
-void ReportSharedDatabaseTrouble(SharedDatabaseTrouble trouble, const std::string& database,
+bool ReportSharedDatabaseTrouble(SharedDatabaseTrouble trouble, const std::string& database,
                                  const std::string& detail) {
   ++troubleReports;
-  if (const auto& report = SharedDatabaseReport(); report) report(trouble, database, detail);
+  const auto& report = SharedDatabaseReport();
+  if (!report) return false;
+  report(trouble, database, detail);
+  return true;
 }
 
 }  // namespace vyr

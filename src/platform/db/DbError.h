@@ -68,15 +68,17 @@ int DefaultCodeOf(DbErrorKind kind);
 // How the program hears of trouble with the server of a shared database
 // while it works, even where the caller passes over the error: the server
 // went away (told once for each connection; the next use of the database
-// connects anew), or the account lacks a right on a table (told once for
-// each refusal). Without a report installed nothing is shown. Installing
-// returns the report installed before, so that a run which must not be
-// interrupted can put it back afterwards.
-enum class SharedDatabaseTrouble { ConnectionLost, AccessDenied };
+// connects anew), the server does not answer (told once for each outage;
+// uses fail at once until it answers again), or the account lacks a right
+// on a table (told once for each refusal). Without a report installed
+// nothing is shown. Installing returns the report installed before, so that
+// a run which must not be interrupted can put it back afterwards.
+enum class SharedDatabaseTrouble { ConnectionLost, ServerDown, AccessDenied };
 using SharedDatabaseReportFn = std::function<void(SharedDatabaseTrouble trouble, const std::string& database,
                                                   const std::string& detail)>;
 SharedDatabaseReportFn InstallSharedDatabaseReport(SharedDatabaseReportFn report);
-void ReportSharedDatabaseTrouble(SharedDatabaseTrouble trouble, const std::string& database,
+// True when a report was installed to show it.
+bool ReportSharedDatabaseTrouble(SharedDatabaseTrouble trouble, const std::string& database,
                                  const std::string& detail);
 // How many reports were made so far: a caller that passes over an error
 // tells from it whether the user has just heard of the trouble.

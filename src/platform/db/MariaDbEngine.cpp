@@ -8,10 +8,12 @@
 #include <set>
 #include <string>
 #include <string_view>
+#include <utility>
 
 #include "platform/db/DbError.h"
 #include "platform/db/Dialect.h"
 #include "platform/db/ServerAnswerLimit.h"
+#include "platform/db/ServerOutage.h"
 #include "platform/db/ValueText.h"
 
 namespace vyr {
@@ -90,13 +92,20 @@ void ServerTimeText(const MYSQL_TIME& time, enum_field_types type, std::string& 
   out.assign(text, at);
 }
 
+// Where no limit rules, a statement waits this long for the server before
+// the server is asked whether it still answers.
+constexpr int kSilenceSeconds = 3;
+
 // What a connection and its statements share: the counts of the last
-// change, and whether the server went away under them.
+// change, whether the server went away under them, and whether the last
+// wait was cut because the server did not answer.
 struct SessionState {
   std::string DatabaseName;
+  ServerAddress Address;
   std::int64_t Changes = 0;
   std::int64_t InsertId = 0;
   bool Lost = false;
+  bool Silent = false;
   std::set<std::string> ReportedRefusals;
 };
 
@@ -107,42 +116,94 @@ bool IsServerGoneError(unsigned number) {
          number == 2026;
 }
 
-// Where a user waits for the server (ServerAnswerLimit), each call that waits
-// for its answer is watched: not tried once the server failed in the scope,
-// cut when the limit passes.
+// The user hears of an outage once: the first time it is not kept quiet.
+void TellOutage(const SessionState& session, SharedDatabaseTrouble trouble, const std::string& detail) {
+  if (OutageTold(session.Address)) return;
+  if (ReportSharedDatabaseTrouble(trouble, session.DatabaseName, detail)) NoteOutageTold(session.Address);
+}
+
+// A server known not to answer is not asked: the use fails at once.
+[[noreturn]] void ThrowServerKnownDown(const SessionState& session) {
+  CountNotTried();
+  const std::string detail = "not tried: the server did not answer moments ago";
+  TellOutage(session, SharedDatabaseTrouble::ServerDown, detail);
+  ThrowDbError(DbErrorKind::NoConnection, session.DatabaseName, detail);
+}
+
+class AnswerWatch;
+thread_local AnswerWatch* currentWatch = nullptr;
+
+// Each call that waits for the server's answer is watched. Where a user
+// waits for the server (ServerAnswerLimit): not tried once the server failed
+// in the scope, cut when the limit passes. Elsewhere: not tried while the
+// server is known down, and cut once it has been silent for seconds and
+// does not greet a new connection either.
 class AnswerWatch {
  public:
-  AnswerWatch(MYSQL* my, const std::string& database) : limit_(ServerAnswerLimit::Active()) {
-    if (limit_ == nullptr) return;
-    if (limit_->ServerFailed()) {
-      limit_->NoteSkip();
-      ThrowDbError(DbErrorKind::NoConnection, database, "not tried: the server did not answer moments ago");
+  AnswerWatch(MYSQL* my, SessionState& session)
+      : limit_(ServerAnswerLimit::Active()), session_(session), outer_(currentWatch) {
+    const int socket = static_cast<int>(mysql_get_socket(my));
+    if (limit_ == nullptr) {
+      if (ServerKnownDown(session_.Address)) ThrowServerKnownDown(session_);
+      deadline_ = std::make_unique<AnswerDeadline>(socket, kSilenceSeconds, &session_.Address);
+    } else {
+      if (limit_->ServerFailed()) {
+        limit_->NoteSkip();
+        ThrowDbError(DbErrorKind::NoConnection, session_.DatabaseName,
+                     "not tried: the server did not answer moments ago");
+      }
+      limit_->NoteTry();
+      deadline_ = std::make_unique<AnswerDeadline>(socket, limit_->Seconds());
     }
-    limit_->NoteTry();
-    deadline_ = std::make_unique<AnswerDeadline>(static_cast<int>(mysql_get_socket(my)), limit_->Seconds());
+    currentWatch = this;
   }
   ~AnswerWatch() {
-    if (deadline_ && deadline_->End()) limit_->NoteCut();
+    End();
+    currentWatch = outer_;
   }
   AnswerWatch(const AnswerWatch&) = delete;
   AnswerWatch& operator=(const AnswerWatch&) = delete;
 
+  // Ends the watch of the present wait (an error of it is being thrown).
+  static void EndCurrent() {
+    if (currentWatch != nullptr) currentWatch->End();
+  }
+
  private:
+  void End() {
+    if (!deadline_ || !deadline_->End()) return;
+    session_.Silent = true;
+    if (limit_ != nullptr)
+      limit_->NoteCut();
+    else
+      CountSilenceCut();
+  }
+
   ServerAnswerLimit* limit_;
+  SessionState& session_;
+  AnswerWatch* outer_;
   std::unique_ptr<AnswerDeadline> deadline_;
 };
 
 // The server closed the connection or cannot be reached any more: the
 // connection is marked lost (the registry opens a new one on its next use)
-// and the program is told once. A right the account lacks is told once for
-// each refusal.
+// and the program is told once. A wait cut because the server did not
+// answer makes it known down, so that later uses do not wait for it again,
+// and the user hears once for the outage that it does not answer. A right
+// the account lacks is told once for each refusal.
 [[noreturn]] void ThrowSessionError(SessionState& session, unsigned number, const std::string& native,
                                     const std::string& sql) {
+  AnswerWatch::EndCurrent();
   if (ServerAnswerLimit* limit = ServerAnswerLimit::Active(); limit != nullptr && IsServerGoneError(number))
     limit->NoteFailure();
+  const bool silent = std::exchange(session.Silent, false) && IsServerGoneError(number);
+  if (silent) NoteServerDown(session.Address);
   if (IsLostConnectionError(number) && !session.Lost) {
     session.Lost = true;
-    ReportSharedDatabaseTrouble(SharedDatabaseTrouble::ConnectionLost, session.DatabaseName, native);
+    if (silent)
+      TellOutage(session, SharedDatabaseTrouble::ServerDown, native);
+    else
+      ReportSharedDatabaseTrouble(SharedDatabaseTrouble::ConnectionLost, session.DatabaseName, native);
   } else if (IsTableRightError(number) && session.ReportedRefusals.insert(native).second) {
     ReportSharedDatabaseTrouble(SharedDatabaseTrouble::AccessDenied, session.DatabaseName, native);
   }
@@ -157,7 +218,7 @@ class MariaDbStatement : public Statement {
     if (!stmt_) ThrowSessionError(session_, mysql_errno(my_), mysql_error(my_), sql_);
     int prepared = 0;
     try {
-      AnswerWatch watch(my_, session_.DatabaseName);
+      AnswerWatch watch(my_, session_);
       prepared = mysql_stmt_prepare(stmt_, sql_.data(), sql_.size());
     } catch (const DbError&) {
       mysql_stmt_close(stmt_);
@@ -345,7 +406,7 @@ class MariaDbStatement : public Statement {
       }
     }
     if (!binds.empty() && mysql_stmt_bind_param(stmt_, binds.data()) != 0) Fail();
-    AnswerWatch watch(my_, session_.DatabaseName);
+    AnswerWatch watch(my_, session_);
     if (mysql_stmt_execute(stmt_) != 0) Fail();
     executed_ = true;
     MYSQL_RES* meta = Meta();
@@ -425,18 +486,24 @@ class MariaDbConnection : public Connection {
  public:
   explicit MariaDbConnection(const DatabaseParams& params) {
     session_.DatabaseName = params.DatabaseName;
+    session_.Address = ServerAddressOf(params);
     ServerAnswerLimit* limit = ServerAnswerLimit::Active();
     if (limit != nullptr && limit->ServerFailed()) {
       limit->NoteSkip();
       ThrowDbError(DbErrorKind::NoConnection, params.DatabaseName,
                    "not tried: the server did not answer moments ago");
     }
+    // A save asks the server once whatever is known (its limit keeps the
+    // wait short); everything else fails at once while the server is down.
+    if (limit == nullptr && ServerKnownDown(session_.Address)) ThrowServerKnownDown(session_);
     my_ = mysql_init(nullptr);
     mysql_options(my_, MYSQL_SET_CHARSET_NAME, "utf8mb4");
     // A server that does not answer is reported within seconds, not after
-    // the system's TCP time-out; sooner where a user waits for it.
-    const unsigned connectSeconds = limit != nullptr ? static_cast<unsigned>(limit->ConnectSeconds()) : 10;
+    // the system's TCP time-out.
+    const unsigned connectSeconds =
+        static_cast<unsigned>(limit != nullptr ? limit->ConnectSeconds() : ServerConnectSeconds());
     if (limit != nullptr) limit->NoteTry();
+    CountConnectTry();
     mysql_options(my_, MYSQL_OPT_CONNECT_TIMEOUT, &connectSeconds);
     // So is a server that stops answering later (paused, or its network gone):
     // the connection counts as lost and the next use connects anew. A read
@@ -462,9 +529,13 @@ class MariaDbConnection : public Connection {
       // other on the server.
       const bool refused = number == 1044 || number == 1045;
       if (limit != nullptr && !refused) limit->NoteFailure();
+      // The caller hears of this failure and may tell it in its own words;
+      // the uses after it fail at once, and the first of them tells.
+      if (IsServerGoneError(number)) NoteServerDown(session_.Address);
       ThrowDbError(refused ? DbErrorKind::AccessDenied : DbErrorKind::NoConnection, params.DatabaseName,
                    native);
     }
+    NoteServerAnswered(session_.Address);
     // The connector falls back to plain text where the server offers no
     // TLS; an alias that requires it refuses such a server.
     if (params.Tls == DatabaseParams::TlsMode::Required && mysql_get_ssl_cipher(my_) == nullptr) {
@@ -568,7 +639,7 @@ class MariaDbConnection : public Connection {
 
  private:
   void Run(const std::string& sql) {
-    AnswerWatch watch(my_, session_.DatabaseName);
+    AnswerWatch watch(my_, session_);
     if (mysql_real_query(my_, sql.data(), sql.size()) != 0)
       ThrowSessionError(session_, mysql_errno(my_), mysql_error(my_), sql);
   }

@@ -7,9 +7,9 @@
 #include <condition_variable>
 #include <map>
 #include <mutex>
-#include <optional>
 #include <thread>
 #include <utility>
+#include <vector>
 
 namespace vyr {
 
@@ -18,6 +18,10 @@ namespace {
 // A connection's handshake is a few packets: on a working network it takes
 // milliseconds, so a server silent for this long is taken as down.
 constexpr int kConnectSeconds = 3;
+
+// A server that answers greets a new connection within milliseconds; one
+// silent for this long is taken as gone.
+constexpr int kGreetingWaitMs = 500;
 
 thread_local ServerAnswerLimit* activeLimit = nullptr;
 
@@ -52,6 +56,8 @@ void ServerAnswerLimit::NoteFailure() {
 
 int ServerAnswerLimit::ConnectSeconds() const { return std::min(seconds_, kConnectSeconds); }
 
+int ServerConnectSeconds() { return kConnectSeconds; }
+
 namespace {
 
 // The watches of the process, served by one thread started at the first:
@@ -65,15 +71,21 @@ class DeadlineWatcher {
     return *watcher;
   }
 
-  std::uint64_t Arm(int socket, int seconds) {
+  std::uint64_t Arm(int socket, int seconds, const ServerAddress* lookFirst) {
     std::lock_guard lock(mutex_);
     if (!started_) {
       std::thread([this] { Run(); }).detach();
       started_ = true;
     }
     const std::uint64_t ticket = nextTicket_++;
-    watches_[ticket] = {socket, std::chrono::steady_clock::now() + std::chrono::seconds(seconds), false};
-    changed_.notify_all();
+    Watch& watch = watches_[ticket];
+    watch.Socket = socket;
+    watch.Seconds = seconds;
+    watch.Due = Clock::now() + std::chrono::seconds(seconds);
+    watch.LookFirst = lookFirst;
+    // Statements follow one another by the thousand: the watcher is woken
+    // only when it would sleep past the new watch's time.
+    if (watch.Due < planned_) changed_.notify_all();
     return ticket;
   }
 
@@ -84,34 +96,58 @@ class DeadlineWatcher {
     if (found == watches_.end()) return false;
     const bool passed = found->second.Passed;
     watches_.erase(found);
-    changed_.notify_all();
     return passed;
   }
 
  private:
+  using Clock = std::chrono::steady_clock;
+
   struct Watch {
-    int Socket;
-    std::chrono::steady_clock::time_point Due;
-    bool Passed;
+    int Socket = -1;
+    int Seconds = 0;
+    Clock::time_point Due;
+    bool Passed = false;
+    // Read only under the lock: its owner outlives the watch.
+    const ServerAddress* LookFirst = nullptr;
   };
 
   void Run() {
     std::unique_lock lock(mutex_);
     for (;;) {
-      std::optional<std::chrono::steady_clock::time_point> next;
+      planned_ = Clock::time_point::max();
       for (const auto& [ticket, watch] : watches_)
-        if (!watch.Passed && (!next || watch.Due < *next)) next = watch.Due;
-      if (next)
-        changed_.wait_until(lock, *next);
-      else
+        if (!watch.Passed && watch.Due < planned_) planned_ = watch.Due;
+      if (planned_ == Clock::time_point::max())
         changed_.wait(lock);
-      const auto now = std::chrono::steady_clock::now();
+      else
+        changed_.wait_until(lock, planned_);
+      const auto now = Clock::now();
+      std::vector<std::pair<std::uint64_t, ServerAddress>> looks;
       for (auto& [ticket, watch] : watches_) {
         if (watch.Passed || watch.Due > now) continue;
+        if (watch.LookFirst != nullptr) {
+          looks.emplace_back(ticket, *watch.LookFirst);
+          continue;
+        }
         // The owner is still waiting (it ends the watch before it can close
         // the socket): cutting the socket ends the connector's read.
         ::shutdown(watch.Socket, SHUT_RDWR);
         watch.Passed = true;
+      }
+      for (const auto& [ticket, address] : looks) {
+        lock.unlock();
+        const bool greets = ServerGreets(address, kGreetingWaitMs);
+        lock.lock();
+        // An owner whose answer came meanwhile has ended its watch.
+        const auto found = watches_.find(ticket);
+        if (found == watches_.end()) continue;
+        Watch& watch = found->second;
+        if (greets) {
+          watch.Due = Clock::now() + std::chrono::seconds(watch.Seconds);
+        } else {
+          ::shutdown(watch.Socket, SHUT_RDWR);
+          watch.Passed = true;
+        }
       }
     }
   }
@@ -119,14 +155,16 @@ class DeadlineWatcher {
   std::mutex mutex_;
   std::condition_variable changed_;
   std::map<std::uint64_t, Watch> watches_;
+  // When the watcher wakes next; the greatest time while it waits for a watch.
+  Clock::time_point planned_ = Clock::time_point::max();
   std::uint64_t nextTicket_ = 1;
   bool started_ = false;
 };
 
 }  // namespace
 
-AnswerDeadline::AnswerDeadline(int socket, int seconds) {
-  if (socket >= 0 && seconds > 0) ticket_ = DeadlineWatcher::Instance().Arm(socket, seconds);
+AnswerDeadline::AnswerDeadline(int socket, int seconds, const ServerAddress* lookFirst) {
+  if (socket >= 0 && seconds > 0) ticket_ = DeadlineWatcher::Instance().Arm(socket, seconds, lookFirst);
 }
 
 bool AnswerDeadline::End() {

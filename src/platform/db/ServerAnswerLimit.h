@@ -6,7 +6,14 @@
 
 #include <cstdint>
 
+#include "platform/db/ServerOutage.h"
+
 namespace vyr {
+
+// How long a connection to the server is tried: a connection's handshake is
+// a few packets, so a server silent for this long is taken as down. Where no
+// limit rules, as within one.
+int ServerConnectSeconds();
 
 // While it lives, on its thread: a connection to the server is tried for at
 // most ConnectSeconds, a statement waits at most Seconds for the server's
@@ -52,11 +59,15 @@ class ServerAnswerLimit {
 
 // Watches one wait for the server: once seconds pass before it is destroyed,
 // the socket is shut down, so that the connector's read returns at once
-// with a lost connection. A negative socket or no seconds watch nothing.
+// with a lost connection. With an address to look at, the server is first
+// asked for a greeting on a connection of its own: one that greets is busy
+// (a long statement, a row lock), and the wait goes on for further seconds;
+// one that does not is cut. The address must outlive the watch. A negative
+// socket or no seconds watch nothing.
 // One watcher thread of the process serves every watch.
 class AnswerDeadline {
  public:
-  AnswerDeadline(int socket, int seconds);
+  AnswerDeadline(int socket, int seconds, const ServerAddress* lookFirst = nullptr);
   ~AnswerDeadline() { End(); }
   AnswerDeadline(const AnswerDeadline&) = delete;
   AnswerDeadline& operator=(const AnswerDeadline&) = delete;

@@ -1,0 +1,66 @@
+// The servers of shared databases known not to answer. Once a server let a
+// connection or a statement wait out its time, the program's later uses of
+// it fail at once with the no-connection error instead of each waiting
+// again; a look at the server that costs no wait (a connection of its own,
+// opened without blocking, which a server that answers greets at once)
+// tells when it is back, and the next use then connects as usual.
+#pragma once
+
+#include <cstdint>
+#include <string>
+
+#include "platform/db/Database.h"
+
+namespace vyr {
+
+// Where a connection to the server goes: its local socket, or host and port
+// (the connector's defaults filled in).
+struct ServerAddress {
+  std::string Socket;
+  std::string Host;
+  unsigned Port = 0;
+};
+
+ServerAddress ServerAddressOf(const DatabaseParams& params);
+
+// True while the server of the alias's params is known not to answer: it
+// failed to answer a connection or a statement, and has not greeted the
+// look at it since. Costs no wait (at most a short one when the look has to
+// start anew), so callers may ask before each use.
+bool ServerKnownDown(const DatabaseParams& params);
+bool ServerKnownDown(const ServerAddress& address);
+
+// For the engine: the server failed to answer; true when that begins an
+// outage. A connection that succeeds ends it.
+bool NoteServerDown(const ServerAddress& address);
+void NoteServerAnswered(const ServerAddress& address);
+// Whether the user was told of the present outage; marking it told is left
+// to the one who told.
+bool OutageTold(const ServerAddress& address);
+void NoteOutageTold(const ServerAddress& address);
+
+// Forgets what is known of the server, so that the next use tries it: the
+// user asked to try again. ForgetServerOutages forgets every server (tests,
+// and a program that starts over).
+void ForgetServerOutage(const DatabaseParams& params);
+void ForgetServerOutages();
+
+// Counts of the process, for tests and logs: connections tried (each may
+// wait up to the connection time-out), uses not tried because the server
+// was known down, and statements cut because the server had fallen silent.
+struct ServerUseCounts {
+  std::uint64_t ConnectTries = 0;
+  std::uint64_t NotTried = 0;
+  std::uint64_t SilenceCuts = 0;
+};
+ServerUseCounts CurrentServerUseCounts();
+void CountConnectTry();
+void CountNotTried();
+void CountSilenceCut();
+
+// Waits at most waitMs for the server to greet a new connection of its own
+// (the first bytes a server sends); true when it did. Used where a
+// statement has waited long: a server that greets is busy, not gone.
+bool ServerGreets(const ServerAddress& address, int waitMs);
+
+}  // namespace vyr
