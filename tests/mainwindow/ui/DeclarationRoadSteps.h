@@ -11,6 +11,7 @@
 #include <QTableWidget>
 #include <QTest>
 #include <QTimer>
+#include <QToolButton>
 
 #include <filesystem>
 #include <fstream>
@@ -129,6 +130,20 @@ class DeclarationRoadTest : public FirstStartTest {
     FirstStartTest::TearDown();
   }
 
+  // P, the first form previewed, its print button; act runs on the print dialog.
+  static void PrintFirstForm(TVYRFrm& window, std::function<void(QWidget&)> act) {
+    OnModal("PrintForm", [act](QWidget& forms) {
+      forms.findChild<QTableWidget*>("FormDBGrid")->selectRow(0);
+      OnModal("AdjustViewForm", [act](QWidget& view) {
+        OnModal("PrintDlgForm", act);
+        QTest::mouseClick(view.findChild<QToolButton*>("PrinterSetupSBtn"), Qt::LeftButton);
+        view.close();
+      });
+      QTest::mouseClick(forms.findChild<QPushButton*>("PreviewSBtn"), Qt::LeftButton);
+      forms.close();
+    });
+    QTest::mouseClick(window.findChild<QToolButton*>("P_Btn"), Qt::LeftButton);
+  }
   // F5 as the broker presses it on the main window: the check window runs
   // the check, and its save button writes the records where the save
   // dialog points. Returns what the window's memo showed.

@@ -707,20 +707,7 @@ TEST_P(FilingRoadTest, APrintThatCannotStartIsFollowedByAPdfPrint) {
     asked.push_back(request);
     return answer;
   });
-  // P, the first form previewed, its 列印 button; act runs on the dialog.
-  const auto print = [&](std::function<void(QWidget&)> act) {
-    OnModal("PrintForm", [act](QWidget& forms) {
-      forms.findChild<QTableWidget*>("FormDBGrid")->selectRow(0);
-      OnModal("AdjustViewForm", [act](QWidget& view) {
-        OnModal("PrintDlgForm", act);
-        QTest::mouseClick(view.findChild<QToolButton*>("PrinterSetupSBtn"), Qt::LeftButton);
-        view.close();
-      });
-      QTest::mouseClick(forms.findChild<QPushButton*>("PreviewSBtn"), Qt::LeftButton);
-      forms.close();
-    });
-    QTest::mouseClick(window.findChild<QToolButton*>("P_Btn"), Qt::LeftButton);
-  };
+  const auto print = [&](std::function<void(QWidget&)> act) { PrintFirstForm(window, std::move(act)); };
   const auto printButton = [](QWidget& dialog) {
     QTest::mouseClick(dialog.findChild<QPushButton*>("PrintBtn"), Qt::LeftButton);
   };

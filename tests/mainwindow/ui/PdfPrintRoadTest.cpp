@@ -56,20 +56,6 @@ class PdfPrintRoadTest : public test::DeclarationRoadTest {
     DeclarationRoadTest::TearDown();
   }
 
-  // P, the first form previewed, its print button; act runs on the print dialog.
-  static void PrintFirstForm(TVYRFrm& window, std::function<void(QWidget&)> act) {
-    OnModal("PrintForm", [act](QWidget& forms) {
-      forms.findChild<QTableWidget*>("FormDBGrid")->selectRow(0);
-      OnModal("AdjustViewForm", [act](QWidget& view) {
-        OnModal("PrintDlgForm", act);
-        QTest::mouseClick(view.findChild<QToolButton*>("PrinterSetupSBtn"), Qt::LeftButton);
-        view.close();
-      });
-      QTest::mouseClick(forms.findChild<QPushButton*>("PreviewSBtn"), Qt::LeftButton);
-      forms.close();
-    });
-    QTest::mouseClick(window.findChild<QToolButton*>("P_Btn"), Qt::LeftButton);
-  }
   static void ChoosePdfFile(QWidget& dialog) {
     auto* box = dialog.findChild<QComboBox*>("PrintCBox");
     const int askPdf = box->findText(QStringLiteral("列印到 PDF 檔案..."));
