@@ -43,8 +43,14 @@ bool FolderTakesAFile(const std::string& folder) {
   return ok;
 }
 
-// Creates the table; on failure warns with the folder's writability and the
-// engine's text.
+// Warns that a table could not be created, telling whether the folder takes
+// a file at all, and the engine's text.
+void TellCreateFailure(const std::string& folder, const std::string& tableName, const std::string& error) {
+  std::string message = "DBD 資料庫："_b5 + folder + "\r\n" + "建立 "_b5 + tableName + ".DB 時失敗 !"_b5;
+  if (!FolderTakesAFile(folder)) message += "\r\n" + "無法寫入資料至 "_b5 + folder + "。"_b5;
+  ShowMessageBox(message + "\r\n" + error, mtWarning, mbOK);
+}
+
 bool CreateWorkTable(const std::string& folder, const TableDef& def) {
   try {
     Table table(def.Name, folder);
@@ -52,9 +58,7 @@ bool CreateWorkTable(const std::string& folder, const TableDef& def) {
     table.CreateTable();
     return true;
   } catch (const std::exception& error) {
-    std::string message = "DBD 資料庫："_b5 + folder + "\r\n" + "建立 "_b5 + def.Name + ".DB 時失敗 !"_b5;
-    if (!FolderTakesAFile(folder)) message += "\r\n" + "無法寫入資料至 "_b5 + folder + "。"_b5;
-    ShowMessageBox(message + "\r\n" + error.what(), mtWarning, mbOK);
+    TellCreateFailure(folder, def.Name, error.what());
     return false;
   }
 }
@@ -100,11 +104,12 @@ bool BuildTablesIn(const std::string& folder, const std::string& masterFolder, b
 
     if (!headerOnly && !noBodies) {
       for (const BodyPlan& plan : kBodyPlans) {
+        // A table that cannot be removed fails the build without a word, as
+        // CB22D and Entry do; only a failed creation is told.
+        if (!RemoveWorkTable(folder, plan.Name)) return false;
         std::string error;
         if (!CreateBodyTable(cb22, folder, plan.Kind, plan.Type, plan.Name, error)) {
-          ShowMessageBox("DBD 資料庫："_b5 + folder + "\r\n" + "建立 "_b5 + plan.Name + ".DB 時失敗 !"_b5 +
-                             "\r\n" + error,
-                         mtWarning, mbOK);
+          TellCreateFailure(folder, plan.Name, error);
           return false;
         }
       }

@@ -116,3 +116,24 @@ TEST_F(WorkTablesTest, AnEntryTableThatCannotBeRemovedFailsTheBuild) {
 
 }  // namespace
 }  // namespace vyr
+
+namespace vyr {
+namespace {
+
+TEST_F(WorkTablesTest, ABodyTableThatCannotBeRemovedFailsTheBuildWithoutAWord) {
+  MakeMasterForm(test::StandardFields());
+  const std::string other = SubFolder("other");
+  ASSERT_TRUE(MakeWorkTables(other, false, false));
+  AppendRow(other, "Packing", {"1", "old"});
+  Table held("Packing", other);
+  held.SetOpenMode(OpenMode::Exclusive);
+  held.Open();
+  EXPECT_FALSE(MakeWorkTables(other, false, false));
+  // Only a table that could not be created is told of.
+  EXPECT_TRUE(ui->Messages().empty());
+  held.Close();
+  EXPECT_EQ(Rows(other, "Packing").size(), 1u);
+}
+
+}  // namespace
+}  // namespace vyr
