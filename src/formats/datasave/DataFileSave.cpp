@@ -223,10 +223,12 @@ void TellRegistryNotWritten(const std::string& target, const ServerAnswerLimit& 
                     show);
 }
 
-// The temporary file goes to the customer's FTP host.
-bool UploadToCustomerFtp(const std::string& temporary, std::string& report) {
+// The temporary file goes to the customer's FTP host, under the name of the
+// data file saved.
+bool UploadToCustomerFtp(const std::string& temporary, const std::string& target, std::string& report) {
   CustomerFtpUpload upload;
   upload.File = temporary;
+  upload.RemoteName = NameOfPath(target);
   upload.Host = Global.CustomerFTPSite;
   if (const std::size_t open = upload.Host.find('['); open != std::string::npos) {
     const std::size_t close = upload.Host.find(']', open);
@@ -347,7 +349,7 @@ bool WriteDBDFile(const std::string& folder, const std::string& targetPath, bool
   ServerAnswerLimit serverWait(kSaveServerAnswerSeconds);
   bool saved = false;
   bool wasReadOnly = false;
-  if (failure == kNoFailure && ftp) saved = UploadToCustomerFtp(temporary, report);
+  if (failure == kNoFailure && ftp) saved = UploadToCustomerFtp(temporary, target, report);
   if (failure == kNoFailure && !ftp) {
     // The check and the write are one step across workstations: of two
     // saves at the same moment the second finds the first one's file.

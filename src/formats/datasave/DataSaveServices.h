@@ -19,6 +19,8 @@ class DataSet;
 // The FTP send form's job: upload one file to a customer's host.
 struct CustomerFtpUpload {
   std::string File;  // the local file to send
+  // The name the file gets on the host; empty: the local file's own name.
+  std::string RemoteName;
   std::string Host;
   std::string Port = "21";
   std::string User;

@@ -287,6 +287,7 @@ TEST_F(DataFileSaveTest, CustomerFtpTargetIsUploadedNotWritten) {
   EXPECT_TRUE(Save("ftp://host/A.DBD"));
   ASSERT_EQ(uploads.size(), 1u);
   EXPECT_EQ(uploads[0].File, Global.WorkRootPath + "tmp_A.DBD");
+  EXPECT_EQ(uploads[0].RemoteName, "A.DBD");
   EXPECT_EQ(uploads[0].Host, "ftp.example.test");
   EXPECT_EQ(uploads[0].Port, "2121");
   EXPECT_EQ(uploads[0].User, "cust");

@@ -60,7 +60,8 @@ FtpUploadOutcome UploadFileToFtp(const CustomerFtpUpload& upload, bool passive, 
   if (folder != "/" && !session.List(folder, Today(), entries))
     return FtpUploadFailure(ftpLoginFailed, "登入 FTP 的 "_b5 + folder + " 資料夾時發生錯誤 !"_b5,
                             session.Error());
-  const std::string target = (folder == "/" ? std::string() : folder + "/") + NameOfPath(upload.File);
+  const std::string name = upload.RemoteName.empty() ? NameOfPath(upload.File) : upload.RemoteName;
+  const std::string target = (folder == "/" ? std::string() : folder + "/") + name;
   if (stop && stop->Requested()) return FtpUploadFailure(ftpStoppedByUser, "由使用者中止 !"_b5);
   if (!session.Upload(upload.File, target))
     return FtpUploadFailure(ftpTransferFailed, "上載檔案時發生錯誤 !"_b5, session.Error());
@@ -78,6 +79,8 @@ int SendFilesToFtp(const CustomerFtpUpload& target, const std::vector<std::strin
         for (const std::string& file : files) {
           CustomerFtpUpload upload = target;
           upload.File = file;
+          // A host name given for one file is not every file's.
+          if (files.size() > 1) upload.RemoteName.clear();
           outcome = stop.Requested() ? FtpUploadFailure(ftpStoppedByUser, "由使用者中止 !"_b5)
                                      : UploadFileToFtp(upload, passive, &stop);
           if (outcome.Code != ftpSent) break;

@@ -61,6 +61,19 @@ TEST_F(CustomerFtpUploadTest, UploadsIntoTheFolder) {
   }
 }
 
+// A data file saved to the host leaves its work root as a temporary file and
+// arrives under the name it was saved as.
+TEST_F(CustomerFtpUploadTest, TheFileArrivesUnderTheNameGivenForTheHost) {
+  CustomerFtpUpload saved = upload;
+  saved.File = WriteFile("tmp_A1150009.DBD", "saved");
+  saved.RemoteName = "A1150009.DBD";
+  EXPECT_EQ(SendFilesToFtp(saved, {saved.File}), 0);
+  std::string sent;
+  EXPECT_TRUE(ReadWholeFile(Folder() + "ftp/in/A1150009.DBD", sent));
+  EXPECT_EQ(sent, "saved");
+  EXPECT_FALSE(fs::exists(FolderPath() / "ftp/in/tmp_A1150009.DBD"));
+}
+
 TEST_F(CustomerFtpUploadTest, Failures) {
   CustomerFtpUpload noFolder = upload;
   noFolder.Host = "127.0.0.1/out";
