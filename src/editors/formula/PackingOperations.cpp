@@ -92,6 +92,45 @@ void AddLastCartonRow(BodyFormula& f, int itemRow, const std::string& cartonText
   body.SetRecNo(itemRow);
 }
 
+// A number as the field shows it, read back.
+double AsFieldShows(BodyFormula& f, const std::string& field, double value) {
+  std::string prefix, unit;
+  double number = 0;
+  SplitNumberText(f.Editor().FormatFieldText(PlainNumber(value), field), prefix, number, unit, true);
+  return number;
+}
+
+// The per-carton share of a total over an item whose quantity is given per
+// carton. When a mixed last carton ("9999") follows the item's total row,
+// the total is shared by quantity: the full cartons get their share and the
+// last carton the rest.
+double ShareOverCartons(BodyFormula& f, const std::string& target, double total, int n,
+                        const std::string& unit) {
+  BodyEditor& editor = f.Editor();
+  DataSet& body = editor.DataTable();
+  if (body.State() == DataSetState::Edit || body.State() == DataSetState::Insert) body.Post();
+  const int itemRow = body.RecNo();
+  const std::string quantity = f.RoleField("PK03");
+  double share = total / n;
+  if (itemRow + 2 <= body.RecordCount()) {
+    const double perCarton = f.FieldNumber(quantity);
+    body.SetRecNo(itemRow + 1);
+    double q = f.FieldNumber(quantity);
+    body.SetRecNo(itemRow + 2);
+    if (Trim(editor.GetFieldText(f.RoleField("PK01"))) == "9999") {
+      q += f.FieldNumber(quantity);
+      if (q > 0) {
+        share = AsFieldShows(f, target, total / q * perCarton);
+        const double full = AsFieldShows(f, target, share * n);
+        editor.SetFieldText(target, editor.FormatFieldText(PlainNumber(total - full) + unit, target));
+        body.Post();
+      }
+    }
+  }
+  body.SetRecNo(itemRow);
+  return share;
+}
+
 bool PalletRow(BodyFormula& f, bool zeroCounts) {
   const std::string pallet = f.RoleField("PK28");
   if (pallet == "F0") return false;
@@ -140,6 +179,7 @@ int CountItemCartons(BodyFormula& f) {
   std::string prefix, suffix;
   const std::string cartonField = f.RoleField("PK01");
   const int row = body.RecNo();
+  int n = 0;
   if (f.Params.MultiRowCartons) {
     // The item's carton numbers continue over its rows: from the item's
     // first row (the nearest row with an item number) to the next one.
@@ -157,16 +197,32 @@ int CountItemCartons(BodyFormula& f) {
       if (!text.empty()) cartons += (cartons.empty() ? "" : ",") + text;
     }
     body.SetRecNo(row);
-    return ParseCartonRange(cartons, first, last, prefix, suffix);
+    n = ParseCartonRange(cartons, first, last, prefix, suffix);
+  } else {
+    n = ParseCartonRange(editor.GetFieldText(cartonField), first, last, prefix, suffix);
   }
-  int n = ParseCartonRange(editor.GetFieldText(cartonField), first, last, prefix, suffix);
+  if (f.PackingRecompute) {
+    // The recompute walks down the rows: a row without carton numbers takes
+    // the count of the row that had them, except the row right below a
+    // multi-carton item, which holds that item's total.
+    auto& remembered = f.RememberedCartons;
+    if (n > 0) {
+      remembered = {n, row};
+      return n;
+    }
+    if (editor.GetFieldText(f.RoleField("PK03")).find('@') == std::string::npos &&
+        row == remembered.Row + 1 && remembered.Count > 1)
+      return 0;
+    remembered.Row = row;
+    return remembered.Count;
+  }
   if (n > 0 || row <= 1) return n;
   if (body.State() == DataSetState::Edit || body.State() == DataSetState::Insert) body.Post();
   body.SetRecNo(row - 1);
   if (editor.GetFieldText(f.RoleField("PK03")).find('@') == std::string::npos) {
     for (int above = row - 1; above >= 1 && n == 0; --above) {
       body.SetRecNo(above);
-      n = ParseCartonRange(editor.GetFieldText(f.RoleField("PK01")), first, last, prefix, suffix);
+      n = ParseCartonRange(editor.GetFieldText(cartonField), first, last, prefix, suffix);
     }
   }
   body.SetRecNo(row);
@@ -266,7 +322,8 @@ void PackingPerCarton(BodyFormula& f, int operation) {
   } else if (total) {
     std::string quantityPrefix;
     f.FieldNumber(f.RoleField("PK03"), nullptr, &quantityPrefix);
-    if (quantityPrefix == "#" || quantityPrefix == "@") v /= n;
+    if (quantityPrefix == "#") v /= n;
+    if (quantityPrefix == "@") v = ShareOverCartons(f, target, v, n, unit);
   }
   if (remainder < 1e-10) remainder = 0;
   if (prefix.empty() || total) f.WriteFormatted(target, "@" + PlainNumber(v) + unit);
