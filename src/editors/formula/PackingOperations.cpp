@@ -66,29 +66,52 @@ void WriteTotalBelow(BodyFormula& f, const std::string& target, double value, co
   body.SetRecNo(itemRow);
 }
 
-// A copy of the item row for the last carton, put before the next item (or
-// at the end), holding the last carton number and the remainder.
-void AddLastCartonRow(BodyFormula& f, int itemRow, const std::string& cartonText, double remainder) {
+void PostCartonRow(DataSet& body) {
+  if (body.State() == DataSetState::Edit || body.State() == DataSetState::Insert) body.Post();
+}
+
+bool LastCartonRowIsBlank(DataSet& body) {
+  for (int i = 0; i < body.FieldCount(); ++i)
+    if (!Trim(body.Fields(i).AsString()).empty()) return false;
+  return true;
+}
+
+// The last carton as an item of its own, put before the next item (or at
+// the end): a copy of the item with its rows, or of the item row alone with
+// the abbreviated description, holding the last carton number and the
+// remainder.
+void AddLastCartonRow(BodyFormula& f, int itemRow, const std::string& cartonText, double remainder,
+                      const PerCartonQuantityDialog& choices) {
   BodyEditor& editor = f.Editor();
   DataSet& body = editor.DataTable();
-  body.SetRecNo(itemRow);
-  std::vector<std::string> values;
-  for (int i = 0; i < body.FieldCount(); ++i) values.push_back(body.Fields(i).AsString());
   int place = 0;
   for (int row = itemRow + 1; row <= body.RecordCount() && place == 0; ++row) {
     body.SetRecNo(row);
     if (!Trim(editor.GetFieldText(editor.RowMarkField())).empty()) place = row;
   }
-  if (place == 0) {
+  const bool atEnd = place == 0;
+  if (atEnd) {
     body.Append();
-  } else {
-    body.SetRecNo(place);
-    body.Insert();
+    body.Post();
+    place = body.RecordCount();
   }
-  for (int i = 0; i < body.FieldCount(); ++i) body.Fields(i).SetAsString(values[static_cast<std::size_t>(i)]);
-  body.FieldByName(f.RoleField("PK01")).SetAsString(cartonText);
-  body.FieldByName(f.RoleField("PK03")).SetAsString(PlainNumber(remainder));
-  body.Post();
+  body.SetRecNo(place);
+  editor.AddTailCartonRow(choices.AbbreviatedNote, choices.NoteText);
+  body.SetRecNo(place);
+  editor.SetFieldText(f.RoleField("PK01"), cartonText);
+  editor.SetFieldText(f.RoleField("PK03"), PlainNumber(remainder));
+  PostCartonRow(body);
+  // The copied total row of the item holds nothing for the last carton.
+  if (!choices.AbbreviatedNote && place < body.RecordCount()) {
+    body.SetRecNo(place + 1);
+    editor.SetFieldText(f.RoleField("PK03"), "");
+    PostCartonRow(body);
+    if (LastCartonRowIsBlank(body)) body.Delete();
+  }
+  if (atEnd && body.RecordCount() > 0) {
+    body.Last();
+    if (LastCartonRowIsBlank(body)) body.Delete();
+  }
   body.SetRecNo(itemRow);
 }
 
@@ -329,7 +352,8 @@ void PackingPerCarton(BodyFormula& f, int operation) {
   if (prefix.empty() || total) f.WriteFormatted(target, "@" + PlainNumber(v) + unit);
   const double sum = IsDozenUnit(unit) ? MultiplyDozenQuantity(v, n) : v * n;
   WriteTotalBelow(f, target, sum, unit, operation, lastCarton != "9999");
-  if (total && remainder > 0) AddLastCartonRow(f, itemRow, lastCarton, remainder);
+  if (total && remainder > 0)
+    AddLastCartonRow(f, itemRow, lastCarton, remainder, RememberedPerCartonChoices());
 }
 
 void PackingWeightsFromNet(BodyFormula& f, int operation) {

@@ -95,6 +95,34 @@ TEST_F(PackingOperationsTest, TotalWeightFollowsTheQuantityIntoTheMixedLastCarto
   EXPECT_EQ(Column(4), (Texts{"@1.9", "19"}));
 }
 
+// The last carton takes the item's description rows with it, or with the
+// abbreviated description only the item row and the abbreviation.
+TEST_F(PackingOperationsTest, TheLastCartonCarriesTheDescriptionOrItsAbbreviation) {
+  Global.Roles.PK[2] = "F5";
+  AnswerPerCarton(true);
+  AddRows({{"1", "1-10", "!95", "", "BLUE SHIRT"}, {"", "", "", "", "COTTON"}, {"2", "11", "3", "", "CAP"}});
+  formula->RunFormular("#11");
+  EXPECT_EQ(Column(2), (Texts{"1-9", "", "10", "", "11"}));
+  EXPECT_EQ(Column(3), (Texts{"@10", "90", "5", "", "3"}));
+  EXPECT_EQ(Column(5), (Texts{"BLUE SHIRT", "COTTON", "BLUE SHIRT", "COTTON", "CAP"}));
+
+  hooks.Install(&BodyToolHooks::PerCartonQuantity, [](PerCartonQuantityDialog& d) {
+    d.Mode = 1;
+    d.WholeQuantities = true;
+    d.LastCartonNotMixed = true;
+    d.AbbreviatedNote = true;
+    d.NoteText = "DO";
+    d.Subtotal = d.Total;
+    return kDialogOK;
+  });
+  item->EmptyTable();
+  AddRows({{"1", "1-10", "!95", "", "BLUE SHIRT"}, {"", "", "", "", "COTTON"}});
+  formula->RunFormular("#11");
+  EXPECT_EQ(Column(2), (Texts{"1-9", "", "10"}));
+  EXPECT_EQ(Column(3), (Texts{"@10", "90", "5"}));
+  EXPECT_EQ(Column(5), (Texts{"BLUE SHIRT", "COTTON", "DO"}));
+}
+
 TEST_F(PackingOperationsTest, DozensVolumesAndCartonSubtotals) {
   EXPECT_DOUBLE_EQ(MultiplyDozenQuantity(2.06, 3), 7.06);
   EXPECT_DOUBLE_EQ(MultiplyDozenQuantity(1.11, 2), 3.10);
