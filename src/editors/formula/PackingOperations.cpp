@@ -326,6 +326,9 @@ void PackingPerCarton(BodyFormula& f, int operation) {
         p = choices.WholeQuantities ? std::floor(wanted / n) : wanted / n;
       else
         p = choices.WholeQuantities ? std::floor(wanted / n) + 1 : wanted / n;
+      // The per-carton quantity as the quantity field shows it: the last
+      // carton takes what its decimals leave over.
+      p = AsFieldShows(f, f.RoleField("PK03"), p);
       if (std::fabs(p * n - t) > 1e-10) {
         remainder = t - p * (n - 1);
         int first = 0, last = 0;

@@ -95,6 +95,30 @@ TEST_F(PackingOperationsTest, TotalWeightFollowsTheQuantityIntoTheMixedLastCarto
   EXPECT_EQ(Column(4), (Texts{"@1.9", "19"}));
 }
 
+// A per-carton quantity is taken as its field shows it; the last carton
+// holds what the decimals leave over.
+TEST_F(PackingOperationsTest, TheLastCartonTakesWhatTheDecimalsLeave) {
+  cb22->Append();
+  cb22->FieldByName("Type").SetAsString("P");
+  cb22->FieldByName("FieldNo").SetAsInteger(3);
+  cb22->FieldByName("FieldLength").SetAsInteger(12);
+  cb22->FieldByName("UnitLength").SetAsInteger(0);
+  cb22->FieldByName("Decimal").SetAsInteger(2);
+  cb22->FieldByName("Attribute").SetAsString("R");
+  cb22->Post();
+  hooks.Install(&BodyToolHooks::PerCartonQuantity, [](PerCartonQuantityDialog& d) {
+    d.Mode = 1;
+    d.WholeQuantities = false;
+    d.LastCartonNotMixed = true;
+    d.Subtotal = d.Total;
+    return kDialogOK;
+  });
+  AddRows({{"1", "1-3", "!100"}});
+  formula->RunFormular("#11");
+  EXPECT_EQ(Column(2), (Texts{"1-2", "", "3"}));
+  EXPECT_EQ(Column(3), (Texts{"@33.33", "66.66", "33.34"}));
+}
+
 // The last carton takes the item's description rows with it, or with the
 // abbreviated description only the item row and the abbreviation.
 TEST_F(PackingOperationsTest, TheLastCartonCarriesTheDescriptionOrItsAbbreviation) {
