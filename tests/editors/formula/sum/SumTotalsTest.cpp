@@ -485,6 +485,25 @@ TEST_F(SumTotalsTest, NetWeightIsSpreadOverTheItems) {
   }
 }
 
+// Total lines read back get the default unit only on the side the field
+// shows its unit on.
+TEST_F(SumTotalsTest, TotalLinesTakeTheDefaultUnitWhereTheFieldShowsIt) {
+  const auto size = static_cast<std::size_t>(item->FindField("F3")->Size());
+  AddRows(
+      {{"1", "", "5"}, {"T", "", std::string(size, '-')}, {"T", "", "7"}, {"T", "", std::string(size, 'v')}});
+  const std::pair<const char*, const char*> cases[] = {{"R", "7PCS"}, {"L", "PCS7"}, {"X", "7"}};
+  for (const auto& [position, line] : cases) {
+    Summed(3, "A", "R", "PCS");
+    cb22->Edit();
+    cb22->FieldByName("UnitPosition").SetAsString(position);
+    cb22->Post();
+    editor->ClearAttributeCache();
+    ASSERT_TRUE(sums->ReadTotalLines("F3", true));
+    EXPECT_EQ(sums->WorkLines, std::vector<std::string>{line}) << position;
+    cb22->Delete();
+  }
+}
+
 // On master forms of the XML kind a net weight carries six decimals at
 // most: code 8 keeps its width with zeros, 108 is cut; the remainder moves
 // by the millionth, the smallest step of both.
