@@ -125,11 +125,12 @@ void SumTotals::ComputeItemDuties(const EntryParameters& params) {
   const bool fi06Ratio = sw.Active("FI06") && (sw.Parameter("FI06") == 300 || sw.Parameter("FI06") == 310);
   const bool hasF803 = body.FindField("F803") != nullptr;
   // The duty-paid value: F803 (or IV44) under the FI06 ratio, else the
-  // first computed value IV98 when the taxes are forced to 3 decimals.
+  // first computed value IV98 when the taxes are forced to 3 decimals and
+  // the body has it.
   const std::string quantityField = role("IV09");
-  const std::string valueField = fi06Ratio           ? (hasF803 ? std::string("F803") : role("IV44"))
-                                 : sw.Active("FI12") ? role("IV98")
-                                                     : role("IV44");
+  const std::string valueField = fi06Ratio ? (hasF803 ? std::string("F803") : role("IV44"))
+                                 : sw.Active("FI12") && !role("IV98").empty() ? role("IV98")
+                                                                              : role("IV44");
   const bool hasGoodsQuantity = !role("IV87").empty();
   const TDateTime levyInBase = EncodeDate(2011, 9, 1);
   const bool inherit = editor.InheritUnit;
