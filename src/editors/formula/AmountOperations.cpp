@@ -60,6 +60,12 @@ double ByRatios(BodyFormula& f, double amount) {
   return p != 0 && m != 0 && !(p == 1 && m == 1) ? p * (amount / m) : amount;
 }
 
+// A quantity in dozens and pieces: a dozen unit in a field that allows the
+// dozen notation.
+bool InDozens(BodyFormula& f, const std::string& field, const std::string& unit) {
+  return IsDozenUnit(unit) && f.Editor().LoadFieldAttributes(field).UseDOZ;
+}
+
 double HeaderNumber(BodyFormula& f, const char* role) {
   std::string text;
   return ReadEntryValue(f.Editor().EntryTable, Global.Roles.EntryField(role), text);
@@ -72,7 +78,7 @@ void ComputeRateAmount(BodyFormula& f) {
   if (target == "F0") return;
   std::string unit;
   double quantity = SignedValue(f, f.RoleField("IV09"), &unit);
-  if (quantity > 0 && IsDozenUnit(unit)) quantity = DozenQuantityValue(quantity);
+  if (quantity > 0 && InDozens(f, f.RoleField("IV09"), unit)) quantity = DozenQuantityValue(quantity);
   double value = 0;
   TryTextToFloat(RemoveAllOf(Trim(f.Editor().GetFieldText(f.RoleField("IV23"))), ","), value);
   double amount = quantity * value * f.Params.Rate;
@@ -158,7 +164,7 @@ void ComputeItemAmount(BodyFormula& f) {
     if (price > 0) {
       std::string unit;
       quantity = SignedValue(f, quantityField, &unit);
-      if (quantity > 0 && IsDozenUnit(unit)) quantity = DozenQuantityValue(quantity);
+      if (quantity > 0 && InDozens(f, quantityField, unit)) quantity = DozenQuantityValue(quantity);
       if (quantity > 0) {
         double m = SignedValue(f, f.RoleField("IV11"));
         if (m == 0) m = f.Params.MRatio;

@@ -55,6 +55,11 @@ class BodyFormula {
   // Set while the whole-table recompute runs over a packing list: the
   // item-wide tally and textile operations run only on an item's first row.
   bool PackingRecompute = false;
+  // The carton count that recompute met last on a packing row and that row.
+  struct {
+    int Count = 0;
+    int Row = 0;
+  } RememberedCartons;
   // Set while the row's formulas rerun after a reference lookup: no
   // statistical-quantity dialog and no operation 200 then.
   bool AfterLookup = false;

@@ -66,30 +66,92 @@ void WriteTotalBelow(BodyFormula& f, const std::string& target, double value, co
   body.SetRecNo(itemRow);
 }
 
-// A copy of the item row for the last carton, put before the next item (or
-// at the end), holding the last carton number and the remainder.
-void AddLastCartonRow(BodyFormula& f, int itemRow, const std::string& cartonText, double remainder) {
+void PostCartonRow(DataSet& body) {
+  if (body.State() == DataSetState::Edit || body.State() == DataSetState::Insert) body.Post();
+}
+
+bool LastCartonRowIsBlank(DataSet& body) {
+  for (int i = 0; i < body.FieldCount(); ++i)
+    if (!Trim(body.Fields(i).AsString()).empty()) return false;
+  return true;
+}
+
+// The last carton as an item of its own, put before the next item (or at
+// the end): a copy of the item with its rows, or of the item row alone with
+// the abbreviated description, holding the last carton number and the
+// remainder.
+void AddLastCartonRow(BodyFormula& f, int itemRow, const std::string& cartonText, double remainder,
+                      const PerCartonQuantityDialog& choices) {
   BodyEditor& editor = f.Editor();
   DataSet& body = editor.DataTable();
-  body.SetRecNo(itemRow);
-  std::vector<std::string> values;
-  for (int i = 0; i < body.FieldCount(); ++i) values.push_back(body.Fields(i).AsString());
   int place = 0;
   for (int row = itemRow + 1; row <= body.RecordCount() && place == 0; ++row) {
     body.SetRecNo(row);
     if (!Trim(editor.GetFieldText(editor.RowMarkField())).empty()) place = row;
   }
-  if (place == 0) {
+  const bool atEnd = place == 0;
+  if (atEnd) {
     body.Append();
-  } else {
-    body.SetRecNo(place);
-    body.Insert();
+    body.Post();
+    place = body.RecordCount();
   }
-  for (int i = 0; i < body.FieldCount(); ++i) body.Fields(i).SetAsString(values[static_cast<std::size_t>(i)]);
-  body.FieldByName(f.RoleField("PK01")).SetAsString(cartonText);
-  body.FieldByName(f.RoleField("PK03")).SetAsString(PlainNumber(remainder));
-  body.Post();
+  body.SetRecNo(place);
+  editor.AddTailCartonRow(choices.AbbreviatedNote, choices.NoteText);
+  body.SetRecNo(place);
+  editor.SetFieldText(f.RoleField("PK01"), cartonText);
+  editor.SetFieldText(f.RoleField("PK03"), PlainNumber(remainder));
+  PostCartonRow(body);
+  // The copied total row of the item holds nothing for the last carton.
+  if (!choices.AbbreviatedNote && place < body.RecordCount()) {
+    body.SetRecNo(place + 1);
+    editor.SetFieldText(f.RoleField("PK03"), "");
+    PostCartonRow(body);
+    if (LastCartonRowIsBlank(body)) body.Delete();
+  }
+  if (atEnd && body.RecordCount() > 0) {
+    body.Last();
+    if (LastCartonRowIsBlank(body)) body.Delete();
+  }
   body.SetRecNo(itemRow);
+}
+
+// A number as the field shows it, read back.
+double AsFieldShows(BodyFormula& f, const std::string& field, double value) {
+  std::string prefix, unit;
+  double number = 0;
+  SplitNumberText(f.Editor().FormatFieldText(PlainNumber(value), field), prefix, number, unit, true);
+  return number;
+}
+
+// The per-carton share of a total over an item whose quantity is given per
+// carton. When a mixed last carton ("9999") follows the item's total row,
+// the total is shared by quantity: the full cartons get their share and the
+// last carton the rest.
+double ShareOverCartons(BodyFormula& f, const std::string& target, double total, int n,
+                        const std::string& unit) {
+  BodyEditor& editor = f.Editor();
+  DataSet& body = editor.DataTable();
+  if (body.State() == DataSetState::Edit || body.State() == DataSetState::Insert) body.Post();
+  const int itemRow = body.RecNo();
+  const std::string quantity = f.RoleField("PK03");
+  double share = total / n;
+  if (itemRow + 2 <= body.RecordCount()) {
+    const double perCarton = f.FieldNumber(quantity);
+    body.SetRecNo(itemRow + 1);
+    double q = f.FieldNumber(quantity);
+    body.SetRecNo(itemRow + 2);
+    if (Trim(editor.GetFieldText(f.RoleField("PK01"))) == "9999") {
+      q += f.FieldNumber(quantity);
+      if (q > 0) {
+        share = AsFieldShows(f, target, total / q * perCarton);
+        const double full = AsFieldShows(f, target, share * n);
+        editor.SetFieldText(target, editor.FormatFieldText(PlainNumber(total - full) + unit, target));
+        body.Post();
+      }
+    }
+  }
+  body.SetRecNo(itemRow);
+  return share;
 }
 
 bool PalletRow(BodyFormula& f, bool zeroCounts) {
@@ -140,6 +202,7 @@ int CountItemCartons(BodyFormula& f) {
   std::string prefix, suffix;
   const std::string cartonField = f.RoleField("PK01");
   const int row = body.RecNo();
+  int n = 0;
   if (f.Params.MultiRowCartons) {
     // The item's carton numbers continue over its rows: from the item's
     // first row (the nearest row with an item number) to the next one.
@@ -157,16 +220,32 @@ int CountItemCartons(BodyFormula& f) {
       if (!text.empty()) cartons += (cartons.empty() ? "" : ",") + text;
     }
     body.SetRecNo(row);
-    return ParseCartonRange(cartons, first, last, prefix, suffix);
+    n = ParseCartonRange(cartons, first, last, prefix, suffix);
+  } else {
+    n = ParseCartonRange(editor.GetFieldText(cartonField), first, last, prefix, suffix);
   }
-  int n = ParseCartonRange(editor.GetFieldText(cartonField), first, last, prefix, suffix);
+  if (f.PackingRecompute) {
+    // The recompute walks down the rows: a row without carton numbers takes
+    // the count of the row that had them, except the row right below a
+    // multi-carton item, which holds that item's total.
+    auto& remembered = f.RememberedCartons;
+    if (n > 0) {
+      remembered = {n, row};
+      return n;
+    }
+    if (editor.GetFieldText(f.RoleField("PK03")).find('@') == std::string::npos &&
+        row == remembered.Row + 1 && remembered.Count > 1)
+      return 0;
+    remembered.Row = row;
+    return remembered.Count;
+  }
   if (n > 0 || row <= 1) return n;
   if (body.State() == DataSetState::Edit || body.State() == DataSetState::Insert) body.Post();
   body.SetRecNo(row - 1);
   if (editor.GetFieldText(f.RoleField("PK03")).find('@') == std::string::npos) {
     for (int above = row - 1; above >= 1 && n == 0; --above) {
       body.SetRecNo(above);
-      n = ParseCartonRange(editor.GetFieldText(f.RoleField("PK01")), first, last, prefix, suffix);
+      n = ParseCartonRange(editor.GetFieldText(cartonField), first, last, prefix, suffix);
     }
   }
   body.SetRecNo(row);
@@ -247,6 +326,9 @@ void PackingPerCarton(BodyFormula& f, int operation) {
         p = choices.WholeQuantities ? std::floor(wanted / n) : wanted / n;
       else
         p = choices.WholeQuantities ? std::floor(wanted / n) + 1 : wanted / n;
+      // The per-carton quantity as the quantity field shows it: the last
+      // carton takes what its decimals leave over.
+      p = AsFieldShows(f, f.RoleField("PK03"), p);
       if (std::fabs(p * n - t) > 1e-10) {
         remainder = t - p * (n - 1);
         int first = 0, last = 0;
@@ -266,13 +348,15 @@ void PackingPerCarton(BodyFormula& f, int operation) {
   } else if (total) {
     std::string quantityPrefix;
     f.FieldNumber(f.RoleField("PK03"), nullptr, &quantityPrefix);
-    if (quantityPrefix == "#" || quantityPrefix == "@") v /= n;
+    if (quantityPrefix == "#") v /= n;
+    if (quantityPrefix == "@") v = ShareOverCartons(f, target, v, n, unit);
   }
   if (remainder < 1e-10) remainder = 0;
   if (prefix.empty() || total) f.WriteFormatted(target, "@" + PlainNumber(v) + unit);
   const double sum = IsDozenUnit(unit) ? MultiplyDozenQuantity(v, n) : v * n;
   WriteTotalBelow(f, target, sum, unit, operation, lastCarton != "9999");
-  if (total && remainder > 0) AddLastCartonRow(f, itemRow, lastCarton, remainder);
+  if (total && remainder > 0)
+    AddLastCartonRow(f, itemRow, lastCarton, remainder, RememberedPerCartonChoices());
 }
 
 void PackingWeightsFromNet(BodyFormula& f, int operation) {

@@ -294,6 +294,17 @@ TEST_F(BodyFormulaTest, AmountsAreQuantityTimesPriceByTheHeaderRatios) {
   // A row that gets an amount and has no row mark becomes a note row.
   EXPECT_EQ(At(1, 1), "N");
   EXPECT_EQ(At(2, 1), "");
+  // A quantity field without the dozen notation holds plain dozens.
+  DefineField(6, "R", 14, 4, 2);
+  cb22->Edit();
+  cb22->FieldByName("UseDOZ").SetAsBoolean(false);
+  cb22->Post();
+  editor->ClearAttributeCache();
+  item->EmptyTable();
+  AddRows({{"", "", "", "", "", "10.06 DZN", "2", ""}});
+  formula->Params.Percentage = formula->Params.MRatio = 1;
+  formula->RunFormular("#1");
+  EXPECT_EQ(Trim(At(1, 8)), "20.12");
 }
 
 TEST_F(BodyFormulaTest, RateAmountsCopiesAndDutyValues) {

@@ -6,6 +6,7 @@
 #include "editors/BodyFixture.h"
 #include "editors/body/BodyToolHooks.h"
 #include "editors/formula/BodyFormula.h"
+#include "editors/formula/sum/SumTotalPass.h"
 #include "platform/text/Trim.h"
 #include "support/ScopedHooks.h"
 
@@ -79,6 +80,71 @@ TEST_F(PackingOperationsTest, TotalOverCartonsKeepsTheRemainderInTheLastCarton) 
   formula->RunFormular("#11");
   EXPECT_EQ(Column(2), (Texts{"1-9", "", "10", "11-20", "", "9999"}));
   EXPECT_EQ(Column(3), (Texts{"@10", "90", "5", "@9", "90", "5"}));
+}
+
+// A total weight over an item whose quantity is per carton: shared by
+// quantity when a mixed last carton follows, else divided by the cartons.
+TEST_F(PackingOperationsTest, TotalWeightFollowsTheQuantityIntoTheMixedLastCarton) {
+  Global.Roles.PK[4] = "F4";
+  AddRows({{"1", "1-10", "@9", "!19"}, {"", "", "90"}, {"", "9999", "5"}});
+  formula->RunFormular("#12");
+  EXPECT_EQ(Column(4), (Texts{"@1.8", "18", "1"}));
+  item->EmptyTable();
+  AddRows({{"1", "1-10", "@9", "!19"}, {"", "", "90"}});
+  formula->RunFormular("#12");
+  EXPECT_EQ(Column(4), (Texts{"@1.9", "19"}));
+}
+
+// A per-carton quantity is taken as its field shows it; the last carton
+// holds what the decimals leave over.
+TEST_F(PackingOperationsTest, TheLastCartonTakesWhatTheDecimalsLeave) {
+  cb22->Append();
+  cb22->FieldByName("Type").SetAsString("P");
+  cb22->FieldByName("FieldNo").SetAsInteger(3);
+  cb22->FieldByName("FieldLength").SetAsInteger(12);
+  cb22->FieldByName("UnitLength").SetAsInteger(0);
+  cb22->FieldByName("Decimal").SetAsInteger(2);
+  cb22->FieldByName("Attribute").SetAsString("R");
+  cb22->Post();
+  hooks.Install(&BodyToolHooks::PerCartonQuantity, [](PerCartonQuantityDialog& d) {
+    d.Mode = 1;
+    d.WholeQuantities = false;
+    d.LastCartonNotMixed = true;
+    d.Subtotal = d.Total;
+    return kDialogOK;
+  });
+  AddRows({{"1", "1-3", "!100"}});
+  formula->RunFormular("#11");
+  EXPECT_EQ(Column(2), (Texts{"1-2", "", "3"}));
+  EXPECT_EQ(Column(3), (Texts{"@33.33", "66.66", "33.34"}));
+}
+
+// The last carton takes the item's description rows with it, or with the
+// abbreviated description only the item row and the abbreviation.
+TEST_F(PackingOperationsTest, TheLastCartonCarriesTheDescriptionOrItsAbbreviation) {
+  Global.Roles.PK[2] = "F5";
+  AnswerPerCarton(true);
+  AddRows({{"1", "1-10", "!95", "", "BLUE SHIRT"}, {"", "", "", "", "COTTON"}, {"2", "11", "3", "", "CAP"}});
+  formula->RunFormular("#11");
+  EXPECT_EQ(Column(2), (Texts{"1-9", "", "10", "", "11"}));
+  EXPECT_EQ(Column(3), (Texts{"@10", "90", "5", "", "3"}));
+  EXPECT_EQ(Column(5), (Texts{"BLUE SHIRT", "COTTON", "BLUE SHIRT", "COTTON", "CAP"}));
+
+  hooks.Install(&BodyToolHooks::PerCartonQuantity, [](PerCartonQuantityDialog& d) {
+    d.Mode = 1;
+    d.WholeQuantities = true;
+    d.LastCartonNotMixed = true;
+    d.AbbreviatedNote = true;
+    d.NoteText = "DO";
+    d.Subtotal = d.Total;
+    return kDialogOK;
+  });
+  item->EmptyTable();
+  AddRows({{"1", "1-10", "!95", "", "BLUE SHIRT"}, {"", "", "", "", "COTTON"}});
+  formula->RunFormular("#11");
+  EXPECT_EQ(Column(2), (Texts{"1-9", "", "10"}));
+  EXPECT_EQ(Column(3), (Texts{"@10", "90", "5"}));
+  EXPECT_EQ(Column(5), (Texts{"BLUE SHIRT", "COTTON", "DO"}));
 }
 
 TEST_F(PackingOperationsTest, DozensVolumesAndCartonSubtotals) {
@@ -158,6 +224,38 @@ TEST_F(PackingOperationsTest, MultiRowCartonsContinueOverTheItemsRows) {
   item->SetRecNo(1);
   formula->RunFormular("#11");
   EXPECT_EQ(Column(3), (Texts{"@5 PCS", "50PCS", "@2 PCS"})) << "without it the carton number starts an item";
+}
+
+// The recompute of every row walks down the packing list: a row right below
+// a multi-carton item is its total row and counts no cartons, where a row
+// edited on its own takes the cartons of the rows above.
+TEST_F(PackingOperationsTest, RecomputeCountsNoCartonsOnAnItemsTotalRow) {
+  Global.Roles.PK[9] = "F10";
+  cb22->Append();
+  cb22->FieldByName("Type").SetAsString("P");
+  cb22->FieldByName("FieldNo").SetAsInteger(10);
+  cb22->FieldByName("FieldLength").SetAsInteger(12);
+  cb22->FieldByName("Decimal").SetAsInteger(0);
+  cb22->FieldByName("Attribute").SetAsString("R");
+  cb22->FieldByName("FormularMode").SetAsString("X");
+  cb22->FieldByName("Formular").SetAsString("#22");
+  cb22->Post();
+  AddRows({{"1", "1-10", "5"}, {"", "", "3"}, {"2", "11", "4"}, {"", "", "2"}});
+  item->SetRecNo(2);
+  EXPECT_EQ(CountItemCartons(*formula), 10);
+  RecalcAllFormulas(*formula);
+  EXPECT_EQ(Column(10), (Texts{"50", "", "4", "2"}));
+  EXPECT_FALSE(formula->PackingRecompute);
+  EXPECT_FALSE(formula->MemoOn);
+  // A "@" quantity below the item is one more per-carton row of it.
+  formula->PackingRecompute = true;
+  formula->RememberedCartons = {10, 1};
+  item->SetRecNo(2);
+  item->Edit();
+  item->FieldByName("F3").SetAsString("@3");
+  item->Post();
+  EXPECT_EQ(CountItemCartons(*formula), 10);
+  formula->PackingRecompute = false;
 }
 
 }  // namespace

@@ -11,6 +11,7 @@
 #include "common/Global.h"
 #include "common/MessageBox.h"
 #include "common/datafile/HeaderFields.h"
+#include "common/declaration/CombinedFieldMap.h"
 #include "common/formulas/FormulaSwitches.h"
 #include "common/text/NumberTexts.h"
 #include "common/text/QuantityTexts.h"
@@ -55,6 +56,28 @@ double SmallestStep(int decimalCode) {
   if (decimalCode >= 1 && decimalCode <= 8) return std::pow(10.0, -decimalCode);
   if (decimalCode == 191) return 0.001;
   return 1;
+}
+
+// The smallest step of a net weight on master forms of the XML kind, whose
+// messages carry at most six decimals.
+double XmlNetWeightStep(int decimalCode) {
+  if (decimalCode == 0 || (decimalCode >= 101 && decimalCode <= 107)) return 1;
+  if (decimalCode == 191) return 0.001;
+  if (decimalCode >= 1 && decimalCode <= 5) return std::pow(10.0, -decimalCode);
+  return 0.000001;
+}
+
+// A formatted number cut to six decimals; codes 7 and 8 keep their width
+// with zeros in place of the digits cut.
+std::string CutToSixDecimals(const std::string& text, int decimalCode) {
+  const std::size_t dot = text.find('.');
+  if (dot == std::string::npos) return text;
+  std::size_t end = dot + 1;
+  while (end < text.size() && text[end] >= '0' && text[end] <= '9') ++end;
+  if (end - dot - 1 <= 6) return text;
+  std::string cut = text.substr(0, dot + 7);
+  if (decimalCode != 108) cut.append(end - dot - 7, '0');
+  return cut + text.substr(end);
 }
 
 bool IsItemRowMark(const std::string& mark) { return mark != "T" && mark != "S" && mark != "B"; }
@@ -143,9 +166,14 @@ void SumTotals::ApportionItemValues() {
     else if (p == 300 || p == 310)
       targets.push_back({ShareKind::DutyPaid, role("IV44"), amount, p, cif, raisedFob});
   }
-  if (targets.empty()) return;
-
   BatchUpdate batch(editor);
+  // The unit prices and the statistical quantity are derived after the
+  // spreading, whether or not there was anything to spread; the header
+  // takes the totals again only when something was spread.
+  const auto finish = [&] {
+    FillFromApportioned(netCode, !targets.empty() && targets[0].Kind == ShareKind::NetWeight);
+  };
+  if (targets.empty()) return finish();
   const std::string markField = editor.RowMarkField();
   const auto rowBasis = [&](const ShareTarget& t) {
     if (t.Kind == ShareKind::NetWeight && (t.Parameter == 104 || t.Parameter == 105))
@@ -169,11 +197,26 @@ void SumTotals::ApportionItemValues() {
   for (const ShareTarget& t : targets)
     work = work || (t.Total > 0 && t.BasisTotal > 0) || t.Parameter == 170 ||
            (t.Kind == ShareKind::NetWeight && t.Parameter % 2 == 1);
-  if (!work) return;
+  if (!work) return finish();
+  const bool xmlForm = Global.ValueSwitches.XMLForm;
+  // While the TWD FOB is spread, an invoice total equal to the invoice FOB
+  // gives each item its invoice amount as its FOB; outside it both count 0.
+  double invoiceTotal = 0, invoiceFob = 0;
+  for (const ShareTarget& t : targets) {
+    if (t.Kind != ShareKind::LocalFob || entry == nullptr) continue;
+    invoiceTotal = RowNumberOfText(ReadEntryField(*entry, DeclarationValueFields().InvoiceTotalShown));
+    invoiceFob = HeaderNumber(entry, "EY09");
+  }
+  const bool fobIsInvoiceAmount = invoiceTotal == invoiceFob;
 
   const auto write = [&](const ShareTarget& t, double value) {
     const std::string unit = t.Kind == ShareKind::NetWeight ? t.Unit : std::string();
-    editor.SetFieldText(t.Field, editor.FormatFieldText(FloatToPlainText(value) + unit, t.Field));
+    std::string text = editor.FormatFieldText(FloatToPlainText(value) + unit, t.Field);
+    if (xmlForm && t.Kind == ShareKind::NetWeight) {
+      const int decimals = editor.LoadFieldAttributes(t.Field).Decimal;
+      if (decimals == 7 || decimals == 8 || decimals == 108) text = CutToSixDecimals(text, decimals);
+    }
+    editor.SetFieldText(t.Field, text);
     return RowNumber(t.Field);
   };
   const auto writeFormatted = [&](const std::string& field, double value) {
@@ -210,15 +253,14 @@ void SumTotals::ApportionItemValues() {
       if (dutyPaid && (t.Parameter == 170 || t.Parameter == 300)) b = cutPriceTimesQuantity();
       if (b <= 0) continue;
       double v = 0;
-      if (t.Kind == ShareKind::LocalFob && (t.Parameter == 110 || rate == 1)) {
+      if (t.Kind == ShareKind::ForeignFob && fobIsInvoiceAmount) {
+        v = RowNumber(role("IV04"));
+      } else if (t.Kind == ShareKind::LocalFob && (t.Parameter == 110 || rate == 1)) {
         v = RowNumber(role("IV05")) * rate;
       } else if (t.Total > 0 && t.BasisTotal > 0) {
         v = t.Total == t.BasisTotal ? b : t.Total / t.BasisTotal * b;
       }
-      if (dutyPaid && attr.Decimal != 108) {
-        const double step = SmallestStep(attr.Decimal);
-        v = static_cast<double>(RoundHalfAway(v / step)) * step;
-      }
+      if (dutyPaid && attr.Decimal != 108) v = std::max(v, SmallestStep(attr.Decimal));
       double ratioValue = 0;
       if (dutyPaid && t.Parameter == 170) {
         v = rate * cutPriceTimesQuantity();
@@ -236,8 +278,7 @@ void SumTotals::ApportionItemValues() {
       if (dutyPaid) dutyByItem[mark] = v;
       if (v <= 0) continue;
       if (t.Kind == ShareKind::NetWeight) {
-        if (editor.Switches.Active("FI47"))
-          v = std::max(v, Global.ValueSwitches.XMLForm ? SmallestStep(attr.Decimal) : 0.1);
+        if (editor.Switches.Active("FI47")) v = std::max(v, xmlForm ? XmlNetWeightStep(attr.Decimal) : 0.1);
         if (t.Parameter % 2 == 1 && RowNumber(t.Field) != 0) continue;
       }
       if (t.Kind == ShareKind::LocalFob) v = std::max(v, 1.0);
@@ -251,12 +292,13 @@ void SumTotals::ApportionItemValues() {
     }
     PostSumRow(body);
   }
-  if (lastWritten < 0) return;
+  if (lastWritten < 0) return finish();
 
   for (ShareTarget& t : targets) {
     const TCellParam attr = editor.LoadFieldAttributes(t.Field);
-    const double u = SmallestStep(attr.Decimal);
-    const double floor = t.Kind == ShareKind::NetWeight ? (Global.ValueSwitches.XMLForm ? u : 0.1) : 1;
+    const bool xmlNetWeight = xmlForm && t.Kind == ShareKind::NetWeight;
+    const double u = xmlNetWeight ? XmlNetWeightStep(attr.Decimal) : SmallestStep(attr.Decimal);
+    const double floor = t.Kind == ShareKind::NetWeight ? (xmlNetWeight ? u : 0.1) : 1;
     double r = t.Total - t.Written;
     if (t.Kind == ShareKind::DutyPaid && (t.Parameter == 160 || t.Parameter == 170 ||
                                           ((t.Parameter == 300 || t.Parameter == 310) && !hasF803))) {
@@ -324,7 +366,7 @@ void SumTotals::ApportionItemValues() {
         total = t.Kind == ShareKind::NetWeight && t.Parameter % 2 == 1 ? t.FullTotal : t.Total;
         unit = t.Kind == ShareKind::NetWeight ? t.Unit : std::string();
       });
-  FillFromApportioned(netCode, !targets.empty() && targets[0].Kind == ShareKind::NetWeight);
+  finish();
   CopyTotalsToEntry();
 }
 

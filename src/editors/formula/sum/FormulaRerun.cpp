@@ -23,6 +23,7 @@
 #include "editors/body/TotalBlockMarks.h"
 #include "editors/formula/BodyFormula.h"
 #include "editors/formula/FormulaTables.h"
+#include "editors/formula/PackingOperations.h"
 #include "editors/formula/sum/RequiredFields.h"
 #include "editors/formula/sum/SumHeader.h"
 #include "editors/formula/sum/SumHooks.h"
@@ -59,6 +60,21 @@ int RecalcAllFormulas(BodyFormula& formula) {
   const std::vector<std::string> names = RerunFieldNames(body);
   editor.BuildColumnAttributes(names);
   const std::string savedField = editor.CurFieldName;
+  // A statement runs once per row however many fields hold it; over a
+  // packing list the carton counts follow the rows down.
+  struct RerunSwitches {
+    BodyFormula& f;
+    explicit RerunSwitches(BodyFormula& formula, bool packing) : f(formula) {
+      f.MemoOn = true;
+      f.PackingRecompute = packing;
+      f.RememberedCartons = {};
+    }
+    ~RerunSwitches() {
+      f.MemoOn = false;
+      f.PackingRecompute = false;
+      f.ClearMemo();
+    }
+  } switches(formula, editor.CurBodyType() == "P");
   int visited = 0;
   for (int row = 1; row <= body.RecordCount(); ++row) {
     body.SetRecNo(row);
@@ -66,6 +82,11 @@ int RecalcAllFormulas(BodyFormula& formula) {
     ++visited;
     if (row % 10 == 0) editor.ShowProgress(row, body.RecordCount());
     formula.ClearMemo();
+    // A packing row whose quantity is still empty tells the rows below how
+    // many cartons its item has.
+    if (formula.PackingRecompute && !Trim(editor.GetFieldText(formula.RoleField("PK01"))).empty() &&
+        Trim(editor.GetFieldText(formula.RoleField("PK03"))).empty())
+      CountItemCartons(formula);
     bool anyDollar = false;
     for (int f = 0; f < static_cast<int>(names.size()); ++f) {
       if (!editor.LoadFieldAttributesByIndex(f)) break;

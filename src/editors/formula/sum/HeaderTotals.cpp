@@ -59,8 +59,9 @@ bool SumTotals::ReadTotalLines(const std::string& fieldName, bool withUnit) {
       std::string prefix, unit;
       double number = 0;
       SplitNumberText(line, prefix, number, unit, Global.UnitNotUppercase);
-      if (attr.UnitPosition == "L" ? Trim(prefix).empty() : unit.empty())
-        line = attr.UnitPosition == "L" ? attr.DefaultUnit + Trim(line) : Trim(line) + attr.DefaultUnit;
+      // Only a unit that stands after or before the number is completed.
+      if (Big5UpperCase(attr.UnitPosition) == "R" && unit.empty()) line = Trim(line) + attr.DefaultUnit;
+      if (attr.UnitPosition == "L" && Trim(prefix).empty()) line = attr.DefaultUnit + Trim(line);
     }
   }
   if (lines.size() == 1) lines[0] = Trim(lines[0]);

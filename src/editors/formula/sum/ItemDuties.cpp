@@ -87,8 +87,9 @@ bool SumTotals::IsTaxFreeCode(const std::string& mode, TDateTime importDate) {
   const std::string code = StripCodePunctuation(editor_.GetFieldText(Global.Roles.BodyField("IV25")));
   for (const TaxFreeRow& row : TaxFreeRows) {
     if (Trim(row.CCCode) != code || Trim(row.Mode) != mode) continue;
-    // An empty end date leaves the exemption open.
-    if (row.StartDate <= importDate && (row.EndDate == 0 || row.EndDate >= importDate)) return true;
+    // An empty end date reads as 0: such an exemption never applies to a
+    // dated import.
+    if (row.StartDate <= importDate && row.EndDate >= importDate) return true;
   }
   return false;
 }
@@ -123,10 +124,13 @@ void SumTotals::ComputeItemDuties(const EntryParameters& params) {
                                        : std::string();
   const bool fi06Ratio = sw.Active("FI06") && (sw.Parameter("FI06") == 300 || sw.Parameter("FI06") == 310);
   const bool hasF803 = body.FindField("F803") != nullptr;
-  const std::string quantityField = role("IV09"), valueField = fi06Ratio && hasF803 ? std::string("F803")
-                                                               : sw.Active("FI12") && !role("IV98").empty()
-                                                                   ? role("IV98")
-                                                                   : role("IV44");
+  // The duty-paid value: F803 (or IV44) under the FI06 ratio, else the
+  // first computed value IV98 when the taxes are forced to 3 decimals and
+  // the body has it.
+  const std::string quantityField = role("IV09");
+  const std::string valueField = fi06Ratio ? (hasF803 ? std::string("F803") : role("IV44"))
+                                 : sw.Active("FI12") && !role("IV98").empty() ? role("IV98")
+                                                                              : role("IV44");
   const bool hasGoodsQuantity = !role("IV87").empty();
   const TDateTime levyInBase = EncodeDate(2011, 9, 1);
   const bool inherit = editor.InheritUnit;
@@ -321,8 +325,10 @@ void SumTotals::AddSeparateTotals(const std::string& method, const std::string& 
     Separate.BusinessTaxBaseTotal += d69;
     Separate.Method69DutyTotal += d69;
     const std::string field = role("IV81");
+    const double tax = v * br + x;
     if (!field.empty())
-      editor.SetFieldText(field, editor.FormatFieldText(FloatToPlainText(v * br + x), field));
+      editor.SetFieldText(field,
+                          tax > 0 ? editor.FormatFieldText(FloatToPlainText(tax), field) : std::string());
     return;
   }
   Separate.SeparateItems = true;

@@ -485,6 +485,109 @@ TEST_F(SumTotalsTest, NetWeightIsSpreadOverTheItems) {
   }
 }
 
+// Total lines read back get the default unit only on the side the field
+// shows its unit on.
+TEST_F(SumTotalsTest, TotalLinesTakeTheDefaultUnitWhereTheFieldShowsIt) {
+  const auto size = static_cast<std::size_t>(item->FindField("F3")->Size());
+  AddRows(
+      {{"1", "", "5"}, {"T", "", std::string(size, '-')}, {"T", "", "7"}, {"T", "", std::string(size, 'v')}});
+  const std::pair<const char*, const char*> cases[] = {{"R", "7PCS"}, {"L", "PCS7"}, {"X", "7"}};
+  for (const auto& [position, line] : cases) {
+    Summed(3, "A", "R", "PCS");
+    cb22->Edit();
+    cb22->FieldByName("UnitPosition").SetAsString(position);
+    cb22->Post();
+    editor->ClearAttributeCache();
+    ASSERT_TRUE(sums->ReadTotalLines("F3", true));
+    EXPECT_EQ(sums->WorkLines, std::vector<std::string>{line}) << position;
+    cb22->Delete();
+  }
+}
+
+// On master forms of the XML kind a net weight carries six decimals at
+// most: code 8 keeps its width with zeros, 108 is cut; the remainder moves
+// by the millionth, the smallest step of both.
+TEST_F(SumTotalsTest, XmlFormsCutTheSpreadNetWeightToSixDecimals) {
+  const std::pair<const char*, const char*> fields[] = {{"IV24", "F5"}, {"IV32", "F3"}};
+  for (const auto& [code, field] : fields) *Global.Roles.TextRole(code) = field;
+  for (const char* code : {"EY21", "EY48", "EY82"})
+    *Global.Roles.NumberRole(code) = 10000 + std::stoi(code + 2);
+  Summed(3, "A");
+  SetEntry(10021, "1KGM");
+  SetEntry(10048, "3");
+  SetEntry(10082, "Y");
+  editor->Switches.Set("FI01", 100, true);
+  struct Case {
+    bool xml;
+    int decimals;
+    std::vector<std::string> weights;
+  };
+  const Case cases[] = {
+      {false, 8, {"0.33333333KGM", "0.66666667KGM"}},
+      {true, 8, {"0.33333300KGM", "0.66666700KGM"}},
+      {true, 108, {"0.333333KGM", "0.666667KGM"}},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(std::to_string(c.decimals) + (c.xml ? " XML" : ""));
+    Global.ValueSwitches.XMLForm = c.xml;
+    cb22->Locate("Type;FieldNo", {Variant("I"), Variant(std::int64_t{5})}) ? cb22->Delete() : void();
+    Summed(5, "A", "R", "KGM", c.decimals);
+    editor->ClearAttributeCache();
+    item->EmptyTable();
+    AddRows({{"1", "", "1"}, {"2", "", "2"}});
+    sums->QuickSumTotal();
+    sums->ApportionItemValues();
+    const std::vector<std::string> weights = Column(5);
+    EXPECT_EQ(std::vector<std::string>(weights.begin(), weights.begin() + 2), c.weights);
+  }
+  Global.ValueSwitches.XMLForm = false;
+}
+
+// The foreign FOB of an export item is its invoice amount when the invoice
+// total equals the invoice FOB, else its share of the FOB by amount; the FOB
+// unit prices follow from the FOB whether or not anything was spread.
+TEST_F(SumTotalsTest, ExportFobSharesAndUnitPrices) {
+  const std::pair<const char*, const char*> fields[] = {{"IV32", "F3"}, {"IV04", "F4"}, {"IV05", "F5"},
+                                                        {"IV09", "F6"}, {"IV07", "F7"}, {"IV28", "F8"}};
+  for (const auto& [code, field] : fields) *Global.Roles.TextRole(code) = field;
+  for (const char* code : {"EY01", "EY09", "EY10", "EY48"})
+    *Global.Roles.NumberRole(code) = 10000 + std::stoi(code + 2);
+  Global.IEType = "E";
+  Summed(3, "A");
+  Summed(5, "A");
+  Summed(8, "A");
+  DefineField(7, "R", 20, 0, 2);
+  struct Case {
+    bool fob, twdFob;
+    const char* invoiceTotal;
+    const char *fob1, *fob2, *price1, *price2;
+  };
+  const Case cases[] = {
+      {true, true, "USD100", "30.00", "70.00", "10.00", "10.00"},
+      {true, true, "USD120", "50.00", "50.00", "16.67", "7.14"},
+      {true, false, "USD120", "30.00", "70.00", "10.00", "10.00"},
+      {false, false, "", "31", "69", "10.33", "9.86"},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.invoiceTotal);
+    entryTable->EmptyTable();
+    for (const auto& [no, data] : std::vector<std::pair<int, std::string>>{
+             {10001, "2"}, {10009, "100"}, {10010, "200"}, {10048, "100"}, {10907, c.invoiceTotal}})
+      SetEntry(no, data);
+    editor->Switches.Set("FI02", 110, c.fob);
+    editor->Switches.Set("FI03", 110, c.twdFob);
+    editor->Switches.Set("FI04", 130, true);
+    item->EmptyTable();
+    AddRows({{"1", "", "50", "30", "31", "3"}, {"2", "", "50", "70", "69", "7"}});
+    sums->QuickSumTotal();
+    sums->ApportionItemValues();
+    EXPECT_EQ(Trim(At(1, 5)), c.fob1);
+    EXPECT_EQ(Trim(At(2, 5)), c.fob2);
+    EXPECT_EQ(Trim(At(1, 7)), c.price1);
+    EXPECT_EQ(Trim(At(2, 7)), c.price2);
+  }
+}
+
 // The duty-paid value by the CIF/FOB ratio (FI06 300 and 310), worked by
 // hand: three items of amount 1 and quantity 2, a CIF of 100 at rate 1, an
 // invoice FOB of 2 raised by the freight 0.5 of CFR (the insurance is not
@@ -620,7 +723,8 @@ TEST_F(SumTotalsTest, BalanceMovesTheDifferenceOntoTheLastItem) {
 // The duties of one import item over a body wide enough for the tax
 // fields: free items, rates with and without "%", the outsourced amount of
 // method 39, goods tax on value plus duty, and the trade-promotion fee that
-// an open-ended TaxFree row takes off.
+// a TaxFree row covering the import date takes off; one without an end date
+// covers no date.
 TEST_F(SumTotalsTest, ItemDutiesFollowTheRowsRatesAndFlags) {
   TableDef wide;
   wide.Name = "Wide";
@@ -642,17 +746,18 @@ TEST_F(SumTotalsTest, ItemDutiesFollowTheRowsRatesAndFlags) {
   params.ImportDate = EncodeDate(2026, 3, 5);
   struct Case {
     const char *value, *rate, *free, *method, *goodsRate, *promotion;
-    bool taxFree;
+    int taxFree;  // 0 none, 1 without end date, 2 up to 2030
     const char *duty, *outsourced, *unitPrice, *goodsTax, *fee;
   };
   const Case cases[] = {
-      {"1000", "5%", "N", "", "", "", false, "", "", "", "", ""},
-      {"1000", "5%", "", "", "", "", false, "50.00", "", "", "", ""},
-      {"100", "5", "", "", "", "", false, "500.00", "", "", "", ""},
-      {"1000", "5%", "", "39", "", "", false, "5.00", "100.00", "50.00", "", ""},
-      {"1000", "5%", "Y", "", "10%", "", false, "50.00", "", "", "105.00", ""},
-      {"1000", "", "", "", "", "Y", false, "", "", "", "", "0.40"},
-      {"1000", "", "", "", "", "Y", true, "", "", "", "", ""},
+      {"1000", "5%", "N", "", "", "", 0, "", "", "", "", ""},
+      {"1000", "5%", "", "", "", "", 0, "50.00", "", "", "", ""},
+      {"100", "5", "", "", "", "", 0, "500.00", "", "", "", ""},
+      {"1000", "5%", "", "39", "", "", 0, "5.00", "100.00", "50.00", "", ""},
+      {"1000", "5%", "Y", "", "10%", "", 0, "50.00", "", "", "105.00", ""},
+      {"1000", "", "", "", "", "Y", 0, "", "", "", "", "0.40"},
+      {"1000", "", "", "", "", "Y", 1, "", "", "", "", "0.40"},
+      {"1000", "", "", "", "", "Y", 2, "", "", "", "", ""},
   };
   for (const Case& c : cases) {
     body.EmptyTable();
@@ -664,7 +769,9 @@ TEST_F(SumTotalsTest, ItemDutiesFollowTheRowsRatesAndFlags) {
     for (const auto& [no, value] : values) body.FieldByName("F" + std::to_string(no)).SetAsString(value);
     body.Post();
     sums->TaxFreeRows.clear();
-    if (c.taxFree) sums->TaxFreeRows.push_back({"84713000006", "1", EncodeDate(2020, 1, 1), 0});
+    if (c.taxFree > 0)
+      sums->TaxFreeRows.push_back(
+          {"84713000006", "1", EncodeDate(2020, 1, 1), c.taxFree == 2 ? EncodeDate(2030, 1, 1) : 0});
     sums->ComputeItemDuties(params);
     body.First();
     const auto field = [&body](int no) {
@@ -675,9 +782,7 @@ TEST_F(SumTotalsTest, ItemDutiesFollowTheRowsRatesAndFlags) {
     EXPECT_EQ(field(13), c.unitPrice);
     EXPECT_EQ(field(10), c.goodsTax);
     EXPECT_EQ(field(16), c.fee);
-    if (c.taxFree) {
-      EXPECT_EQ(field(15), "");
-    }
+    EXPECT_EQ(field(15), c.taxFree == 2 ? "" : c.promotion);
   }
   editor->SetBodyTable(*item, "I", "F1");
 }
@@ -771,6 +876,45 @@ TEST_F(ItemTaxTest, SpecialTaxStartsAboveItsBars) {
     ComputeOneItem(
         {{"F2", "2"}, {"F3", c.value}, {"F4", c.code}, {"F6", "N"}, {"F7", c.ratio}, {"F8", c.flag}});
     EXPECT_EQ(Field("F5"), c.tax);
+  }
+}
+
+// The duty-paid value: IV44 under the FI06 ratio when the body has no
+// F803, the first computed IV98 only outside it with FI12; a business-tax
+// exemption (TaxFree mode 2) only while its dates cover the import.
+TEST_F(ItemTaxTest, DutyPaidValueAndBusinessTaxExemption) {
+  Roles({"IV09", "IV44", "IV98", "IV36", "IV40", "IV25", "IV71", "IV86", "IV81", "IV19"});
+  struct Case {
+    int fi06;
+    bool fi12;
+    int taxFree;  // 0 none, 1 without end date, 2 up to 2030
+    const char *duty, *flag, *tax, *base;
+  };
+  const Case cases[] = {
+      {300, true, 0, "100.00", "Y", "50.00", "1,000.00"}, {310, true, 0, "100.00", "Y", "50.00", "1,000.00"},
+      {0, true, 0, "200.00", "Y", "100.00", "2,000.00"},  {0, false, 0, "100.00", "Y", "50.00", "1,000.00"},
+      {0, false, 1, "100.00", "Y", "50.00", "1,000.00"},  {0, false, 2, "100.00", "", "", ""},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(std::to_string(c.fi06) + (c.fi12 ? " FI12 " : " ") + std::to_string(c.taxFree));
+    editor->Switches.Set("FI06", c.fi06, c.fi06 != 0);
+    editor->Switches.Set("FI12", 0, c.fi12);
+    sums->TaxFreeRows.clear();
+    if (c.taxFree > 0)
+      sums->TaxFreeRows.push_back(
+          {"8471300000", "2", EncodeDate(2020, 1, 1), c.taxFree == 2 ? EncodeDate(2030, 1, 1) : 0});
+    ComputeOneItem({{"F2", "1"},
+                    {"F3", "1000"},
+                    {"F4", "2000"},
+                    {"F5", "10%"},
+                    {"F7", "8471.30.00.00"},
+                    {"F8", "Y"},
+                    {"F9", "Y"}});
+    EXPECT_EQ(Field("F6"), c.duty);
+    EXPECT_EQ(Field("F8"), c.flag);
+    EXPECT_EQ(Field("F9"), c.flag);
+    EXPECT_EQ(Field("F10"), c.tax);
+    EXPECT_EQ(Field("F11"), c.base);
   }
 }
 
