@@ -69,6 +69,25 @@ TEST_F(NoticeListFrmsTest, ReleaseListReadsTheRepliesFirst) {
   EXPECT_TRUE(ui->Texts().empty());
 }
 
+TEST_F(NoticeListFrmsTest, EachReleaseRowNotStoredIsToldInABoxOfItsOwn) {
+  TableDef def = *TableCatalogue().Find("EDIH5204");
+  def.Field("Checked", FieldKind::String, 1, true);
+  db->DeleteTable("EDIH5204");
+  db->CreateTable(def);
+  WriteReply("edi/InHouse/R2.EDI",
+             {Segment({{1, "UNB"}}), MessageHead("REF3", "5204"),
+              Segment({{1, "RFF"}, {6, "ABT"}, {9, kOtherDeclNo}}), Segment({{1, "UNT"}})});
+  CurrentReleaseListFilter() = {};
+  TReport5204Frm form;
+  form.ReadRepliesAndList();
+  const std::vector<std::string> texts = ui->Texts();
+  ASSERT_GE(texts.size(), 2u);
+  for (std::size_t i = 0; i < 2; ++i) {
+    EXPECT_EQ(texts[i].rfind("寫入 EDIH5204 時發生錯誤 !", 0), 0u) << texts[i];
+    EXPECT_EQ(texts[i].find("寫入 EDIH5204", 1), std::string::npos) << "one row a box";
+  }
+}
+
 // The release condition is read whole in the notice's detail, on a line of
 // its own and on hover; the condition's name stands beside its code.
 TEST_F(NoticeListFrmsTest, TheReleaseConditionIsShownWhole) {
