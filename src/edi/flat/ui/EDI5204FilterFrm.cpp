@@ -1,6 +1,7 @@
 #include "edi/flat/ui/EDI5204FilterFrm.h"
 
 #include <QCheckBox>
+#include <QEvent>
 #include <QFormLayout>
 #include <QHBoxLayout>
 #include <QLineEdit>
@@ -78,10 +79,27 @@ TEDI5204FilterFrm::TEDI5204FilterFrm(QWidget* owner) : QDialog(owner) {
   buttons->addWidget(okBtn);
   buttons->addWidget(cancelBtn);
   layout->addLayout(buttons);
+  for (QLineEdit* edit : {toNoEdit_, fromDateEdit_, toDateEdit_}) edit->installEventFilter(this);
   connect(okBtn, &QPushButton::clicked, this, &TEDI5204FilterFrm::OKBtnClick);
   connect(cancelBtn, &QPushButton::clicked, this, &QDialog::reject);
   // Room for the whole title and a full declaration number.
   setMinimumWidth(360);
+}
+
+bool TEDI5204FilterFrm::eventFilter(QObject* watched, QEvent* event) {
+  if (watched == toNoEdit_ && event->type() == QEvent::FocusIn &&
+      Trim(Big5FromQt(toNoEdit_->text())).empty()) {
+    toNoEdit_->setText(fromNoEdit_->text());
+    toNoEdit_->end(false);
+  }
+  if (event->type() == QEvent::FocusOut && (watched == fromDateEdit_ || watched == toDateEdit_)) {
+    auto* edit = static_cast<QLineEdit*>(watched);
+    const std::string text = Trim(Big5FromQt(edit->text()));
+    TDateTime date = 0;
+    // A text that is no date is told and stays as typed.
+    if (!text.empty() && ParseDateText(text, date, true)) edit->setText(QtFromBig5(DateToDisplayText(date)));
+  }
+  return QDialog::eventFilter(watched, event);
 }
 
 void TEDI5204FilterFrm::OKBtnClick() {
