@@ -1,7 +1,6 @@
 #include "edi/flat/ui/EDI5204FilterFrm.h"
 
 #include <QCheckBox>
-#include <QEvent>
 #include <QFormLayout>
 #include <QHBoxLayout>
 #include <QLineEdit>
@@ -14,6 +13,7 @@
 #include "common/dates/Dates.h"
 #include "common/forms/ui/WordingCaption.h"
 #include "edi/flat/replies/NoticeListFilters.h"
+#include "edi/flat/ui/NoticeListGrid.h"
 #include "platform/text/Trim.h"
 
 namespace vyr {
@@ -87,18 +87,7 @@ TEDI5204FilterFrm::TEDI5204FilterFrm(QWidget* owner) : QDialog(owner) {
 }
 
 bool TEDI5204FilterFrm::eventFilter(QObject* watched, QEvent* event) {
-  if (watched == toNoEdit_ && event->type() == QEvent::FocusIn &&
-      Trim(Big5FromQt(toNoEdit_->text())).empty()) {
-    toNoEdit_->setText(fromNoEdit_->text());
-    toNoEdit_->end(false);
-  }
-  if (event->type() == QEvent::FocusOut && (watched == fromDateEdit_ || watched == toDateEdit_)) {
-    auto* edit = static_cast<QLineEdit*>(watched);
-    const std::string text = Trim(Big5FromQt(edit->text()));
-    TDateTime date = 0;
-    // A text that is no date is told and stays as typed.
-    if (!text.empty() && ParseDateText(text, date, true)) edit->setText(QtFromBig5(DateToDisplayText(date)));
-  }
+  FollowNoticeFilterEdit(watched, event, fromNoEdit_, toNoEdit_, {fromDateEdit_, toDateEdit_});
   return QDialog::eventFilter(watched, event);
 }
 
