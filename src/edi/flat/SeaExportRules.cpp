@@ -71,7 +71,12 @@ bool RunSeaExportRule(EDICheckContext& c, int ruleNo, const std::string& v, cons
     case 29:
       if (za && v.empty()) return false;
       return v.empty() || unitCode();
+    case 34:
+      if (za && v.empty()) return text(false, "為紡拓會簽證時，不可為空白。");
+      return v.empty() || v.size() == 8;
     case 39: return v.empty() || unitCode();
+    // The sea declaration may leave the exchange rate blank.
+    case 41: return v.empty() || CheckRule5203A041(c, v);
     case 57: return v.empty() || LookupCodeTable(c, "Port", v);
     case 58: {
       bool passed = CheckFlatDeclNo(c, v);

@@ -168,6 +168,15 @@ TEST_F(MessageRuleSetsTest, SeaExportRules) {
       {"message functions and the last rules",
        "G1",
        {{E, 1, "3", true}, {E, 61, "x", false}, {E, 93, "", true}}},
+      {"a blank exchange rate", "G1", {{E, 41, "", true}}},
+      {"the textile visa's eight characters",
+       "G1",
+       {{E, 34, "", true},
+        {E, 34, "12345678", true},
+        {E, 34, "1234567", false},
+        {E, 26, "ZA0000000000001", true},
+        {E, 34, "", false, "為紡拓會簽證時，不可為空白。"},
+        {E, 34, "ABCDEFGH", true}}},
   };
   for (const Scenario& s : scenarios) {
     context = EDICheckContext{};

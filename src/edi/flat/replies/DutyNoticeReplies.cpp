@@ -4,7 +4,7 @@
 #include <cmath>
 #include <vector>
 
-#include "edi/flat/replies/ReplyRowFailure.h"
+#include "edi/flat/replies/ReplyReadReport.h"
 #include "edi/flat/replies/SegmentFields.h"
 #include "platform/db/Table.h"
 #include "platform/text/TextCodec.h"
@@ -78,14 +78,22 @@ void StoreDutyHeader(const DutyNotice& notice, TDateTime sendDateTime) {
     header.Append();
     header.FieldByName("Printed").SetAsBoolean(false);
   }
-  WriteDutyHeader(header, notice, sendDateTime);
-  header.Post();
+  try {
+    WriteDutyHeader(header, notice, sendDateTime);
+    header.Post();
+  } catch (const std::exception&) {
+    header.Cancel();
+    throw;
+  }
 }
 
 // Same reply time: the change times are whole seconds.
 bool SameSendTime(TDateTime a, TDateTime b) { return std::fabs(a - b) * 86400.0 < 0.5; }
 
-void ReplaceDutyTaxLines(const DutyNotice& notice, TDateTime sendDateTime) {
+// The tax lines of the notice replace those read before from the same reply
+// file; each line on its own, a refused one reported and the next one written.
+void ReplaceDutyTaxLines(const DutyNotice& notice, TDateTime sendDateTime, const std::string& replyFile,
+                         ReplyReadReport& report) {
   Table lines("MB5110");
   lines.SetSqlFilter("`AppNo` = :iAppNo", {{"iAppNo", Variant(notice.AppNo)}});
   lines.Open();
@@ -97,12 +105,18 @@ void ReplaceDutyTaxLines(const DutyNotice& notice, TDateTime sendDateTime) {
       lines.Next();
   }
   for (const DutyTaxLine& line : notice.TaxLines) {
-    lines.Append();
-    lines.FieldByName("AppNo").SetAsString(notice.AppNo);
-    lines.FieldByName("SendDateTime").SetAsDateTime(sendDateTime);
-    lines.FieldByName("TaxCode").SetAsString(line.TaxCode);
-    lines.FieldByName("TaxAmt").SetAsFloat(SegmentNumber(line.Amount));
-    lines.Post();
+    try {
+      lines.Append();
+      lines.FieldByName("AppNo").SetAsString(notice.AppNo);
+      lines.FieldByName("SendDateTime").SetAsDateTime(sendDateTime);
+      lines.FieldByName("TaxCode").SetAsString(line.TaxCode);
+      lines.FieldByName("TaxAmt").SetAsFloat(SegmentNumber(line.Amount));
+      lines.Post();
+    } catch (const std::exception& failure) {
+      lines.Cancel();
+      report.Messages.push_back(DutyRowText("寫入 MB5110 時發生錯誤 !"_b5, notice, replyFile) + "\r\n" +
+                                "稅費代碼："_b5 + line.TaxCode + "\r\n\r\n" + failure.what());
+    }
   }
 }
 
@@ -111,12 +125,21 @@ void ReplaceDutyTaxLines(const DutyNotice& notice, TDateTime sendDateTime) {
 bool StoreDutyNotice(const DutyNotice& notice, TDateTime sendDateTime, const std::string& replyFile,
                      ReplyReadReport& report) {
   if (notice.AppNo.empty()) return false;
-  const bool stored = StoreNoticeInTransaction(
-      [&] {
-        StoreDutyHeader(notice, sendDateTime);
-        ReplaceDutyTaxLines(notice, sendDateTime);
-      },
-      DutyRowText("寫入 MH5110 時發生錯誤 !"_b5, notice, replyFile), report);
+  // Row by row: a header the table refuses leaves the notice uncounted, and
+  // its tax lines are still written; each refusal is reported.
+  bool stored = false;
+  try {
+    StoreDutyHeader(notice, sendDateTime);
+    stored = true;
+  } catch (const std::exception& failure) {
+    report.Fail(DutyRowText("寫入 MH5110 時發生錯誤 !"_b5, notice, replyFile) + "\r\n\r\n" + failure.what());
+  }
+  try {
+    ReplaceDutyTaxLines(notice, sendDateTime, replyFile, report);
+  } catch (const std::exception& failure) {
+    report.Messages.push_back(DutyRowText("寫入 MB5110 時發生錯誤 !"_b5, notice, replyFile) + "\r\n\r\n" +
+                              failure.what());
+  }
   if (stored) ++report.Stored;
   return stored;
 }

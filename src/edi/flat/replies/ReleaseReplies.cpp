@@ -96,6 +96,7 @@ void StoreReleaseHeader(const ReleaseNotice& notice, TDateTime sendDateTime, con
     WriteReleaseHeader(header, notice, sendDateTime);
     header.Post();
   } catch (const std::exception& failure) {
+    header.Cancel();
     throw ReplyRowFailure(ReleaseRowText("寫入 EDIH5204 時發生錯誤 !"_b5, notice, {}, replyFile) +
                           "\r\n\r\n" + failure.what());
   }
@@ -103,8 +104,10 @@ void StoreReleaseHeader(const ReleaseNotice& notice, TDateTime sendDateTime, con
     throw ReplyRowFailure(ReleaseRowText("已寫入 EDIH5204，但找不到資料 !"_b5, notice, {}, replyFile));
 }
 
-void StoreReleaseContainers(const ReleaseNotice& notice, TDateTime sendDateTime,
-                            const std::string& replyFile) {
+// Each container row on its own: a row that cannot be written is reported
+// and the next one follows.
+void StoreReleaseContainers(const ReleaseNotice& notice, TDateTime sendDateTime, const std::string& replyFile,
+                            ReplyReadReport& report) {
   Table rows("EDIB5204");
   rows.SetSqlFilter("`AppNo` = :iAppNo", {{"iAppNo", Variant(notice.AppNo)}});
   rows.Open();
@@ -136,12 +139,14 @@ void StoreReleaseContainers(const ReleaseNotice& notice, TDateTime sendDateTime,
       }
       rows.Post();
     } catch (const std::exception& failure) {
-      throw ReplyRowFailure(
+      rows.Cancel();
+      report.Messages.push_back(
           ReleaseRowText("寫入 EDIB5204 時發生錯誤 !"_b5, notice, entry.Container, replyFile) + "\r\n\r\n" +
           failure.what());
+      continue;
     }
     if (!rows.Locate("AppNo;SendDateTime;RCVRefNo;Container", key))
-      throw ReplyRowFailure(
+      report.Messages.push_back(
           ReleaseRowText("已寫入 EDIB5204，但找不到資料 !"_b5, notice, entry.Container, replyFile));
   }
 }
@@ -151,12 +156,26 @@ void StoreReleaseContainers(const ReleaseNotice& notice, TDateTime sendDateTime,
 bool StoreReleaseNotice(const ReleaseNotice& notice, TDateTime sendDateTime, const std::string& replyFile,
                         ReplyReadReport& report) {
   if (notice.AppNo.empty()) return false;
-  const bool stored = StoreNoticeInTransaction(
-      [&] {
-        StoreReleaseHeader(notice, sendDateTime, replyFile);
-        StoreReleaseContainers(notice, sendDateTime, replyFile);
-      },
-      ReleaseRowText("寫入 EDIH5204 時發生錯誤 !"_b5, notice, {}, replyFile), report);
+  // The header and every container are written row by row: a row that
+  // fails is reported and the others still reach the tables, so the list
+  // shows the notice with what could be stored. A header that fails leaves
+  // the notice uncounted; its containers are stored all the same.
+  bool stored = false;
+  try {
+    StoreReleaseHeader(notice, sendDateTime, replyFile);
+    stored = true;
+  } catch (const ReplyRowFailure& failure) {
+    report.Fail(failure.what());
+  } catch (const std::exception& failure) {
+    report.Fail(ReleaseRowText("寫入 EDIH5204 時發生錯誤 !"_b5, notice, {}, replyFile) + "\r\n\r\n" +
+                failure.what());
+  }
+  try {
+    StoreReleaseContainers(notice, sendDateTime, replyFile, report);
+  } catch (const std::exception& failure) {
+    report.Messages.push_back(ReleaseRowText("寫入 EDIB5204 時發生錯誤 !"_b5, notice, {}, replyFile) +
+                              "\r\n\r\n" + failure.what());
+  }
   if (stored) ++report.Stored;
   return stored;
 }

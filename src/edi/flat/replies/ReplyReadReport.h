@@ -9,7 +9,7 @@ namespace vyr {
 
 struct ReplyReadReport {
   int Stored = 0;  // notices stored (header rows written and found again)
-  int Failed = 0;  // notices not stored: each was rolled back as a whole
+  int Failed = 0;  // notices whose header row could not be stored
   // Big5 texts, one per failure, for the user.
   std::vector<std::string> Messages;
   // Declaration numbers of notices that found no registry row, each once:

@@ -16,6 +16,7 @@
 #include "common/forms/ui/WordingCaption.h"
 #include "common/system/SettingsFiles.h"
 #include "common/text/Wording.h"
+#include "edi/flat/ui/NoticeListGrid.h"
 #include "platform/db/DbError.h"
 #include "platform/db/Query.h"
 #include "platform/text/Trim.h"
@@ -140,20 +141,8 @@ void TEDI5110FilterFrm::FillBrokerBoxes() {
 }
 
 bool TEDI5110FilterFrm::eventFilter(QObject* watched, QEvent* event) {
-  if (watched == toNoEdit_ && event->type() == QEvent::FocusIn &&
-      Trim(Big5FromQt(toNoEdit_->text())).empty()) {
-    toNoEdit_->setText(fromNoEdit_->text());
-    toNoEdit_->end(false);
-  }
-  if (event->type() == QEvent::FocusOut) {
-    for (QLineEdit* edit : dateEdits_) {
-      if (watched != edit) continue;
-      const std::string text = Trim(Big5FromQt(edit->text()));
-      TDateTime date = 0;
-      if (!text.empty() && ParseDateText(text, date, true))
-        edit->setText(QtFromBig5(DateToDisplayText(date)));
-    }
-  }
+  FollowNoticeFilterEdit(watched, event, fromNoEdit_, toNoEdit_,
+                         {dateEdits_[0], dateEdits_[1], dateEdits_[2], dateEdits_[3]});
   return QDialog::eventFilter(watched, event);
 }
 

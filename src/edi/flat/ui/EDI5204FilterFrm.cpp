@@ -13,6 +13,7 @@
 #include "common/dates/Dates.h"
 #include "common/forms/ui/WordingCaption.h"
 #include "edi/flat/replies/NoticeListFilters.h"
+#include "edi/flat/ui/NoticeListGrid.h"
 #include "platform/text/Trim.h"
 
 namespace vyr {
@@ -78,10 +79,16 @@ TEDI5204FilterFrm::TEDI5204FilterFrm(QWidget* owner) : QDialog(owner) {
   buttons->addWidget(okBtn);
   buttons->addWidget(cancelBtn);
   layout->addLayout(buttons);
+  for (QLineEdit* edit : {toNoEdit_, fromDateEdit_, toDateEdit_}) edit->installEventFilter(this);
   connect(okBtn, &QPushButton::clicked, this, &TEDI5204FilterFrm::OKBtnClick);
   connect(cancelBtn, &QPushButton::clicked, this, &QDialog::reject);
   // Room for the whole title and a full declaration number.
   setMinimumWidth(360);
+}
+
+bool TEDI5204FilterFrm::eventFilter(QObject* watched, QEvent* event) {
+  FollowNoticeFilterEdit(watched, event, fromNoEdit_, toNoEdit_, {fromDateEdit_, toDateEdit_});
+  return QDialog::eventFilter(watched, event);
 }
 
 void TEDI5204FilterFrm::OKBtnClick() {

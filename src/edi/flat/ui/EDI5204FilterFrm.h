@@ -17,6 +17,11 @@ class TEDI5204FilterFrm : public QDialog {
   explicit TEDI5204FilterFrm(QWidget* owner = nullptr);
   void OKBtnClick();
 
+ protected:
+  // The to-number takes the from-number when entered empty; a date field
+  // left with a date shows it in the display form.
+  bool eventFilter(QObject* watched, QEvent* event) override;
+
  private:
   QCheckBox* allNumbersBox_ = nullptr;
   QCheckBox* printedBox_ = nullptr;

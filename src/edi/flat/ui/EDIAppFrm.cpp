@@ -161,10 +161,7 @@ TEDIAppFrm::TEDIAppFrm(QWidget* owner) : QDialog(owner) {
   connect(ExportMsgBtn, &QPushButton::clicked, this, [this] { ExportLayoutToText(); });
   connect(ImportMsgBtn, &QPushButton::clicked, this, [this] { ImportLayoutFromText(); });
   connect(PrintBtn, &QPushButton::clicked, this, [this] { PrintLayout(); });
-  connect(ExitBtn, &QPushButton::clicked, this, [this] {
-    if (!PostCurrentRow()) return;
-    imported_ ? accept() : reject();
-  });
+  connect(ExitBtn, &QPushButton::clicked, this, [this] { reject(); });
   connect(MessageList, &QComboBox::activated, this, [this](int) {
     if (!PostCurrentRow()) return;
     MessageCode = Trim(Utf8ToBig5(MessageList->currentText().toStdString()).substr(0, 6));
@@ -256,9 +253,10 @@ void TEDIAppFrm::FillGrid() {
     const EDIAppRec& row = rows_[static_cast<std::size_t>(r)];
     if (r == 0 || row.RecName != record) position = 1;
     record = row.RecName;
+    // A row without a sequence has no place in its record.
     const QString cells[kColumns] = {QtFromBig5(row.RecName),
                                      QString::number(row.SEQ),
-                                     QString::number(position),
+                                     row.SEQ > 0 ? QString::number(position) : QString(),
                                      QString::number(row.Length),
                                      QtFromBig5(row.CName),
                                      QtFromBig5(row.EName),
@@ -415,6 +413,18 @@ void TEDIAppFrm::PrintLayout() {
   LayoutPrintout printout(MessageCode, MessageName, FlatMode != 0);
   QtTextMeasurer measurer;
   PreviewReport(printout.Prepare(measurer), this);
+}
+
+// Exit, Esc and the window's close box all write the row being edited
+// first; a row the editor refuses keeps the window open. After an import the
+// editor returns OK so that the caller reads its lists again.
+void TEDIAppFrm::reject() {
+  if (!PostCurrentRow()) return;
+  if (imported_) {
+    QDialog::accept();
+  } else {
+    QDialog::reject();
+  }
 }
 
 void TEDIAppFrm::keyPressEvent(QKeyEvent* event) {

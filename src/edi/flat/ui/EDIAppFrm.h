@@ -36,6 +36,7 @@ class TEDIAppFrm : public QDialog {
   bool PostCurrentRow();
   const std::vector<EDIAppRec>& Rows() const { return rows_; }
   bool Imported() const { return imported_; }
+  void reject() override;
 
  protected:
   void showEvent(QShowEvent* event) override;

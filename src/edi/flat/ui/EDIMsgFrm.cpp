@@ -620,6 +620,16 @@ void TEDIMsgFrm::ConvertSelectedFiles(bool condensed) {
   run_.ConvertSelectedFiles(request);
   FileManagerDBGrid->clearSelection();
   OpenDeclarationQuery();
+  // The listing read again stands on the first file converted.
+  if (request.Rows.empty()) return;
+  const ConversionRow& first = request.Rows.front();
+  for (std::size_t r = 0; r < rows_.size(); ++r)
+    if (rows_[r].FilePath == first.FilePath && rows_[r].FileName == first.FileName) {
+      const QModelIndex index = FileManagerDBGrid->model()->index(static_cast<int>(r), 0);
+      FileManagerDBGrid->selectionModel()->setCurrentIndex(index, QItemSelectionModel::NoUpdate);
+      FileManagerDBGrid->scrollTo(index);
+      break;
+    }
 }
 
 void TEDIMsgFrm::ShowMemo() {

@@ -83,11 +83,8 @@ void TReport5204Frm::ReadRepliesAndList() {
     });
     QApplication::restoreOverrideCursor();
     stopBtn_->setEnabled(false);
-    if (!report_.Messages.empty()) {
-      std::string text;
-      for (const std::string& message : report_.Messages) text += message + "\r\n";
-      ShowMessageBox(text, mtWarning, mbOK);
-    }
+    // Each row that could not be stored is told in an error box of its own.
+    for (const std::string& message : report_.Messages) ShowMessageBox(message, mtError, mbOK);
     // An empty list says where replies are looked for; a notice that
     // found no data file says how its number reaches the registry.
     if (const std::string folders = ReplyFoldersNotice(); !folders.empty())

@@ -4,6 +4,7 @@
 
 #include "edi/flat/replies/DutyNoticeReplies.h"
 #include "edi/flat/replies/ReplyStoreFixture.h"
+#include "platform/db/Catalogue.h"
 #include "platform/system/DateTime.h"
 
 namespace vyr {
@@ -111,6 +112,30 @@ TEST_F(DutyNoticeRepliesTest, StoresOnceKeepsThePrintedMarkAndReplacesTheTaxLine
   header.Open();
   EXPECT_TRUE(header.FieldByName("Printed").AsBoolean()) << "the printed mark survives a second reading";
   EXPECT_EQ(std::stod(Column("Select * From `MB5110` Where `TaxCode` = '130'", "TaxAmt")), 30);
+}
+
+TEST_F(DutyNoticeRepliesTest, ARefusedRowIsReportedAndTheOtherRowsAreStillWritten) {
+  struct Case {
+    const char* table;  // the table that demands a column the reader does not fill
+    int stored, headers, lines;
+    std::size_t messages;
+  };
+  const Case cases[] = {{"MB5110", 1, 1, 0, 30}, {"MH5110", 0, 0, 30, 1}};
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.table);
+    for (const char* name : {"MH5110", "MB5110"}) {
+      TableDef def = *TableCatalogue().Find(name);
+      if (std::string(name) == c.table) def.Field("Checked", FieldKind::String, 1, true);
+      db->DeleteTable(name);
+      db->CreateTable(def);
+    }
+    ReplyReadReport report;
+    EXPECT_EQ(ReadDutyNoticeReplies(WriteReply("D2.EDI", DutyFile()), report), c.stored);
+    EXPECT_EQ(report.Failed, 1 - c.stored);
+    EXPECT_EQ(report.Messages.size(), c.messages);
+    EXPECT_EQ(Count("MH5110"), c.headers);
+    EXPECT_EQ(Count("MB5110"), c.lines);
+  }
 }
 
 }  // namespace

@@ -110,23 +110,41 @@ TEST_F(ReleaseRepliesTest, ContainersAreStoredWithoutTheOptionalConditionColumn)
   EXPECT_EQ(Count("EDIB5204"), 3);
 }
 
-TEST_F(ReleaseRepliesTest, ARefusedRowRollsBackItsNoticeAndTheRegistryStillLearns) {
-  // A container table that demands a column the reader does not fill.
-  TableDef def = *TableCatalogue().Find("EDIB5204");
-  def.Field("Checked", FieldKind::String, 1, true);
-  db->DeleteTable("EDIB5204");
-  db->CreateTable(def);
-  const std::string file = WriteReply("R4.EDI", TwoNoticesFile());
-  ReplyReadReport report;
-  EXPECT_EQ(ReadReleaseReplies(file, report), 1) << "the notice without containers is stored";
-  EXPECT_EQ(report.Failed, 1);
-  ASSERT_EQ(report.Messages.size(), 1u);
-  EXPECT_EQ(report.Messages[0].rfind("寫入 EDIB5204 時發生錯誤 !"_b5, 0), 0u)
-      << Big5ToUtf8(report.Messages[0]);
-  EXPECT_NE(report.Messages[0].find("ABCU1111111"), std::string::npos);
-  EXPECT_EQ(Column("Select * From `EDIH5204`", "RCVRefNo"), "REF00000000002");
-  EXPECT_EQ(Count("EDIB5204"), 0);
-  EXPECT_EQ(Column("Select * From `FileMgr` Order By `FileName`", "AppWay"), "C2|C2|");
+TEST_F(ReleaseRepliesTest, ARefusedRowIsReportedAndTheOtherRowsAndTheRegistryStillLearn) {
+  struct Case {
+    const char* table;  // the table that demands a column the reader does not fill
+    int stored, failed, headers, containers;
+    const char* heading;
+  };
+  const Case cases[] = {
+      {"EDIB5204", 2, 0, 2, 0, "寫入 EDIB5204 時發生錯誤 !"},
+      {"EDIH5204", 0, 2, 0, 3, "寫入 EDIH5204 時發生錯誤 !"},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.table);
+    for (const char* name : {"EDIH5204", "EDIB5204"}) {
+      TableDef def = *TableCatalogue().Find(name);
+      if (std::string(name) == c.table) def.Field("Checked", FieldKind::String, 1, true);
+      db->DeleteTable(name);
+      db->CreateTable(def);
+    }
+    {
+      Query reset("");
+      reset.SetSQL("Update `FileMgr` Set `AppWay` = Null");
+      reset.ExecSQL();
+    }
+    const std::string file = WriteReply("R4.EDI", TwoNoticesFile());
+    ReplyReadReport report;
+    EXPECT_EQ(ReadReleaseReplies(file, report), c.stored);
+    EXPECT_EQ(report.Failed, c.failed);
+    // One message for each refused row: the three containers, or the two headers.
+    ASSERT_EQ(report.Messages.size(), static_cast<std::size_t>(c.failed ? c.failed : 3));
+    for (const std::string& message : report.Messages)
+      EXPECT_EQ(message.rfind(Utf8ToBig5(c.heading), 0), 0u) << Big5ToUtf8(message);
+    EXPECT_EQ(Count("EDIH5204"), c.headers);
+    EXPECT_EQ(Count("EDIB5204"), c.containers);
+    EXPECT_EQ(Column("Select * From `FileMgr` Order By `FileName`", "AppWay"), "C2|C2|");
+  }
 }
 
 TEST_F(ReleaseRepliesTest, MissingAndOldFilesTouchNothing) {

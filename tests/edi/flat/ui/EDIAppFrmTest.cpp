@@ -5,6 +5,7 @@
 #include <QApplication>
 #include <QComboBox>
 #include <QHeaderView>
+#include <QKeyEvent>
 #include <QLabel>
 #include <QPushButton>
 #include <QStyledItemDelegate>
@@ -74,6 +75,47 @@ TEST_F(EDIAppFrmTest, ShowsTheRowsAndInsertsBetweenThem) {
   ASSERT_EQ(form.Rows().size(), 3u);
   EXPECT_EQ(form.Rows()[0].SEQ, 5);
   EXPECT_EQ(form.Rows()[0].CName, "新欄"_b5);
+}
+
+TEST_F(EDIAppFrmTest, ClosingWritesTheRowBeingEditedOrStaysOpenWhenItIsRefused) {
+  TEDIAppFrm form;
+  form.MessageCode = "5105A";
+  form.show();
+  auto* grid = form.findChild<QTableWidget*>("EDIAppGrid");
+  grid->setCurrentCell(1, 4);
+  grid->item(1, 4)->setText(QString::fromUtf8("改名"));
+  // Esc closes the editor like its exit button: the edit is kept.
+  QKeyEvent esc(QEvent::KeyPress, Qt::Key_Escape, Qt::NoModifier);
+  QApplication::sendEvent(&form, &esc);
+  EXPECT_FALSE(form.isVisible());
+  EXPECT_EQ(LoadLayoutRows("5105A")[1].CName, "改名"_b5);
+
+  form.show();
+  grid->setCurrentCell(0, 4);
+  form.InsertBtnClick();
+  grid->setItem(0, 4, new QTableWidgetItem(QString::fromUtf8("新欄")));
+  form.close();
+  EXPECT_EQ(ui->Texts(), (std::vector<std::string>{"屬性必須先定義 !"}));
+  EXPECT_TRUE(form.isVisible());
+  EXPECT_EQ(LoadLayoutRows("5105A").size(), 2u);
+}
+
+TEST_F(EDIAppFrmTest, ARowWithoutSequenceShowsNoStartPosition) {
+  EDIAppRec row = test::Row("A", 4);
+  row.EDINo = "5105A";
+  row.RecName = "01";
+  row.SEQ = 0;
+  row.CName = "無序"_b5;
+  PostLayoutRow(row, nullptr);
+  TEDIAppFrm form;
+  form.MessageCode = "5105A";
+  form.show();
+  auto* grid = form.findChild<QTableWidget*>("EDIAppGrid");
+  ASSERT_EQ(grid->rowCount(), 3);
+  EXPECT_TRUE(grid->item(0, 2)->text().isEmpty());
+  // The rows after it still count its length.
+  EXPECT_EQ(grid->item(1, 2)->text(), "5");
+  EXPECT_EQ(grid->item(2, 2)->text(), "7");
 }
 
 TEST_F(EDIAppFrmTest, ShowsCaptionsAndTheLabelsOfTheRowsAttribute) {

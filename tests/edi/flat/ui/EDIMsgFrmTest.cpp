@@ -93,6 +93,13 @@ TEST_F(EDIMsgFrmTest, ListsTheOpenDeclarationsOfTheMessageAndConvertsTheChosenRo
   form.findChild<QPushButton*>("ResultExitSBtn")->click();
   EXPECT_TRUE(form.findChild<QWidget*>("MainPanel")->isEnabled());
   EXPECT_TRUE(memo->toPlainText().isEmpty());
+  // The listing read again after a conversion stands on the file converted first.
+  grid->selectRow(1);
+  ui->Answer(mrNo);  // the EDI file of the first conversion is replaced
+  form.findChild<QPushButton*>("ItemBtn")->click();
+  EXPECT_EQ(grid->currentRow(), 1);
+  EXPECT_TRUE(grid->selectionModel()->selectedRows().isEmpty());
+  form.findChild<QPushButton*>("ResultExitSBtn")->click();
 
   // The transit message lists no import declaration; the choice is remembered.
   messages->setCurrentIndex(1);

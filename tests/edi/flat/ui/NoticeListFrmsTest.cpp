@@ -2,6 +2,7 @@
 
 #include <QApplication>
 #include <QCheckBox>
+#include <QFocusEvent>
 #include <QGuiApplication>
 #include <QLabel>
 #include <QLineEdit>
@@ -67,6 +68,25 @@ TEST_F(NoticeListFrmsTest, ReleaseListReadsTheRepliesFirst) {
   form.ReadRepliesAndList();
   EXPECT_EQ(Count("EDIH5204"), 1);
   EXPECT_TRUE(ui->Texts().empty());
+}
+
+TEST_F(NoticeListFrmsTest, EachReleaseRowNotStoredIsToldInABoxOfItsOwn) {
+  TableDef def = *TableCatalogue().Find("EDIH5204");
+  def.Field("Checked", FieldKind::String, 1, true);
+  db->DeleteTable("EDIH5204");
+  db->CreateTable(def);
+  WriteReply("edi/InHouse/R2.EDI",
+             {Segment({{1, "UNB"}}), MessageHead("REF3", "5204"),
+              Segment({{1, "RFF"}, {6, "ABT"}, {9, kOtherDeclNo}}), Segment({{1, "UNT"}})});
+  CurrentReleaseListFilter() = {};
+  TReport5204Frm form;
+  form.ReadRepliesAndList();
+  const std::vector<std::string> texts = ui->Texts();
+  ASSERT_GE(texts.size(), 2u);
+  for (std::size_t i = 0; i < 2; ++i) {
+    EXPECT_EQ(texts[i].rfind("寫入 EDIH5204 時發生錯誤 !", 0), 0u) << texts[i];
+    EXPECT_EQ(texts[i].find("寫入 EDIH5204", 1), std::string::npos) << "one row a box";
+  }
 }
 
 // The release condition is read whole in the notice's detail, on a line of
@@ -136,6 +156,41 @@ TEST_F(NoticeListFrmsTest, ReleaseFilterFormWritesTheFilter) {
   EXPECT_EQ(filter.Party, "ACME");
   EXPECT_EQ(filter.ToDate, EncodeDate(2026, 12, 13));
   EXPECT_FALSE(filter.IncludePrinted);
+  CurrentReleaseListFilter() = {};
+}
+
+TEST_F(NoticeListFrmsTest, ReleaseFilterFormCopiesTheNumberAndShowsDatesInTheDisplayForm) {
+  CurrentReleaseListFilter() = {};
+  TEDI5204FilterFrm form;
+  auto* from = form.findChild<QLineEdit*>("FromNoEdit");
+  auto* to = form.findChild<QLineEdit*>("ToNoEdit");
+  const auto send = [](QLineEdit* edit, QEvent::Type type) {
+    QFocusEvent event(type, Qt::TabFocusReason);
+    QApplication::sendEvent(edit, &event);
+  };
+  from->setText("AA  BB1");
+  send(to, QEvent::FocusIn);
+  EXPECT_EQ(to->text().toStdString(), "AA  BB1");
+  EXPECT_EQ(to->cursorPosition(), 7);
+  // A to-number already typed stays.
+  from->setText("CC");
+  send(to, QEvent::FocusIn);
+  EXPECT_EQ(to->text().toStdString(), "AA  BB1");
+  struct Case {
+    const char* typed;
+    const char* shown;
+    std::size_t messages;
+  };
+  const Case cases[] = {{"2026/12/13", "115/12/13", 0}, {"not a date", "not a date", 1}, {"", "", 0}};
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.typed);
+    const std::size_t before = ui->Texts().size();
+    auto* date = form.findChild<QLineEdit*>("FromDateEdit");
+    date->setText(QString::fromUtf8(c.typed));
+    send(date, QEvent::FocusOut);
+    EXPECT_EQ(date->text().toStdString(), c.shown);
+    EXPECT_EQ(ui->Texts().size() - before, c.messages);
+  }
   CurrentReleaseListFilter() = {};
 }
 
