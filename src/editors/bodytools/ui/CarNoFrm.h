@@ -13,6 +13,8 @@ class QTableWidget;
 
 namespace vyr {
 
+class TRowGridNavigator;
+
 class TCarNoFrm : public QDialog {
   Q_OBJECT
 
@@ -33,6 +35,7 @@ class TCarNoFrm : public QDialog {
   void ShowRecordLabel();
 
   QTableWidget* grid_;
+  TRowGridNavigator* navigator_;
   QLabel* recordLabel_;
   QCheckBox* copyBox_;
   bool changed_ = false;
