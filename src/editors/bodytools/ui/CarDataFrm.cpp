@@ -16,6 +16,7 @@
 #include "common/forms/ui/PrepareForm.h"
 #include "editors/body/BodyToolHooks.h"
 #include "editors/bodytools/VehicleNumbers.h"
+#include "editors/bodytools/ui/CarNoFrm.h"
 #include "editors/bodytools/ui/RowGridNavigator.h"
 #include "platform/text/TextCodec.h"
 #include "platform/text/render/QtText.h"
@@ -66,16 +67,10 @@ TCarDataFrm::TCarDataFrm(const std::string& blockName, QWidget* parent) : QDialo
   carGrid_->horizontalHeader()->setSectionResizeMode(QHeaderView::Stretch);
   layout->addWidget(carGrid_);
   auto* navigation = new QHBoxLayout;
-  carNavigator_ =
-      new TRowGridNavigator(this, "DataDBNavigator", carGrid_,
-                            {"First", "Prior", "Next", "Last", "Insert", "Delete", "Post", "Cancel"});
-  carNavigator_->BeforeDelete = [](int) {
-    return ShowMessageBox("確定要刪除這筆資料嗎 ?"_b5, mtConfirmation, mbYes | mbNo) == mrYes;
-  };
-  carNavigator_->RowsChanged = [this] {
+  carNavigator_ = VehicleNavigator(this, carGrid_, [this] {
     changed_ = true;
     ShowRecordLabel();
-  };
+  });
   recordLabel_ = new QLabel(this);
   recordLabel_->setObjectName("RecordLabel");
   navigation->addWidget(carNavigator_, 1);

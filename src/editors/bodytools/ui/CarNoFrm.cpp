@@ -10,6 +10,8 @@
 #include <QTableWidget>
 #include <QVBoxLayout>
 
+#include <utility>
+
 #include "common/MessageBox.h"
 #include "common/forms/ui/PrepareForm.h"
 #include "editors/bodytools/VehicleNumbers.h"
@@ -32,6 +34,17 @@ QPushButton* VehicleButton(QWidget* parent, const char* caption, const char* nam
 
 }  // namespace
 
+TRowGridNavigator* VehicleNavigator(QWidget* window, QTableWidget* grid, std::function<void()> changed) {
+  auto* navigator =
+      new TRowGridNavigator(window, "DataDBNavigator", grid,
+                            {"First", "Prior", "Next", "Last", "Insert", "Delete", "Post", "Cancel"});
+  navigator->BeforeDelete = [](int) {
+    return ShowMessageBox("確定要刪除這筆資料嗎 ?"_b5, mtConfirmation, mbYes | mbNo) == mrYes;
+  };
+  navigator->RowsChanged = std::move(changed);
+  return navigator;
+}
+
 TCarNoFrm::TCarNoFrm(QWidget* parent) : QDialog(parent) {
   AddHelpKey(this, 1035);
   setObjectName("CarNoFrm");
@@ -43,16 +56,10 @@ TCarNoFrm::TCarNoFrm(QWidget* parent) : QDialog(parent) {
   grid_->horizontalHeader()->setSectionResizeMode(QHeaderView::Stretch);
   layout->addWidget(grid_);
   auto* navigation = new QHBoxLayout;
-  navigator_ =
-      new TRowGridNavigator(this, "DataDBNavigator", grid_,
-                            {"First", "Prior", "Next", "Last", "Insert", "Delete", "Post", "Cancel"});
-  navigator_->BeforeDelete = [](int) {
-    return ShowMessageBox("確定要刪除這筆資料嗎 ?"_b5, mtConfirmation, mbYes | mbNo) == mrYes;
-  };
-  navigator_->RowsChanged = [this] {
+  navigator_ = VehicleNavigator(this, grid_, [this] {
     changed_ = true;
     ShowRecordLabel();
-  };
+  });
   recordLabel_ = new QLabel(this);
   recordLabel_->setObjectName("RecordLabel");
   navigation->addWidget(navigator_, 1);

@@ -4,6 +4,8 @@
 
 #include <QDialog>
 
+#include <functional>
+
 #include "editors/body/BodyToolHooks.h"
 
 class QCheckBox;
@@ -43,5 +45,9 @@ class TCarNoFrm : public QDialog {
 };
 
 int RunCarNoForm(VehicleNumbersDialog& dialog);
+
+// The navigator of a vehicle list: a row goes only after the question;
+// changed is told of every insert, delete, post and cancel.
+TRowGridNavigator* VehicleNavigator(QWidget* window, QTableWidget* grid, std::function<void()> changed);
 
 }  // namespace vyr
