@@ -107,12 +107,14 @@ std::vector<std::string> ShoeSizeNames(DataSet& entry) {
 
 }  // namespace
 
-std::vector<BreakDownPackingRow> ReadBreakDownRows(DataSet& packing) {
+std::vector<BreakDownPackingRow> ReadBreakDownRows(DataSet& packing,
+                                                   const std::function<void(int done, int total)>& progress) {
   const RoleFieldNumbers& roles = Global.Roles;
   const std::string markField = roles.BodyField("PK00");
   const std::string goodsField = roles.BodyField("PK14");
   const auto [first, last] = ShoeSizeFields();
   std::vector<BreakDownPackingRow> rows;
+  const int total = progress ? packing.RecordCount() : 0;
   for (packing.First(); !packing.Eof(); packing.Next()) {
     BreakDownPackingRow row;
     row.ItemNo = Trim(BreakDownFieldText(packing, markField));
@@ -135,6 +137,7 @@ std::vector<BreakDownPackingRow> ReadBreakDownRows(DataSet& packing) {
       row.SizeCounts.push_back(BreakDownFieldText(packing, "F" + std::to_string(j)));
     row.RecNo = packing.RecNo();
     rows.push_back(row);
+    if (progress) progress(static_cast<int>(rows.size()), total);
   }
   return rows;
 }
@@ -179,7 +182,7 @@ BreakDownResult RunBreakDown(BreakDownOptions options) {
   {
     Table packing("Packing", Global.WorkDataPath);
     packing.Open();
-    rows = ReadBreakDownRows(packing);
+    rows = ReadBreakDownRows(packing, options.Progress);
     if (options.Way == BreakDownWay::Shoes) {
       std::tie(options.ShoeFirstField, options.ShoeLastField) = ShoeSizeFields();
       options.ShoeStyleWidth = DeclaredWidth(packing, Global.Roles.BodyField("PK21"));

@@ -11,8 +11,10 @@ namespace vyr {
 
 class DataSet;
 
-// The packing rows with the role columns the breakdown reads.
-std::vector<BreakDownPackingRow> ReadBreakDownRows(DataSet& packing);
+// The packing rows with the role columns the breakdown reads; progress,
+// when given, is told of each row read.
+std::vector<BreakDownPackingRow> ReadBreakDownRows(
+    DataSet& packing, const std::function<void(int done, int total)>& progress = {});
 
 // The way the master form presets (switch FI08 with its field number 171 to
 // 175 for ways 2 to 6); way 1 otherwise.

@@ -3,6 +3,7 @@
 // them out as text lines for the header field that keeps them.
 #pragma once
 
+#include <functional>
 #include <string>
 #include <vector>
 
@@ -49,6 +50,8 @@ struct BreakDownOptions {
   int ShoeFirstField = 0, ShoeLastField = -1;
   int ShoeStyleWidth = 0, ShoeColorCodeWidth = 0, ShoeColorNameWidth = 0;
   std::vector<std::string> ShoeSizes;
+  // Called once per packing row read (done, total).
+  std::function<void(int done, int total)> Progress;
 };
 
 struct BreakDownResult {

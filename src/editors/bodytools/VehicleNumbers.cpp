@@ -39,4 +39,10 @@ std::string VehicleRecordLabel(int row, int count, bool newRow) {
   return std::to_string(row) + "/" + std::to_string(count);
 }
 
+FieldListWidths FieldListColumnWidths(int width, int fixed, int labelBase, int dataBase) {
+  const int spare = width > fixed ? width - fixed : 0;
+  const int label = spare / 4;
+  return {labelBase + label, dataBase + spare - label};
+}
+
 }  // namespace vyr

@@ -26,4 +26,13 @@ void TakeVehicleRows(const std::vector<VehicleRow>& rows, int bodyNoSize, int en
 // row + "/" + count (rows from 1).
 std::string VehicleRecordLabel(int row, int count, bool newRow);
 
+// The widths of the label and data columns of a field list whose grid is
+// width pixels wide: what the grid has beyond fixed pixels goes a quarter to
+// the label column and the rest to the data column, on top of their base
+// widths.
+struct FieldListWidths {
+  int Label = 0, Data = 0;
+};
+FieldListWidths FieldListColumnWidths(int width, int fixed, int labelBase, int dataBase);
+
 }  // namespace vyr

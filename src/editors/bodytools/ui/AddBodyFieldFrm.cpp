@@ -9,6 +9,7 @@
 #include <QVBoxLayout>
 
 #include "common/db/DatabaseErrors.h"
+#include "common/forms/ui/PrepareForm.h"
 #include "common/search/SearchResults.h"
 #include "editors/body/BodyToolHooks.h"
 #include "platform/text/render/QtText.h"
@@ -57,6 +58,7 @@ TAddBodyFieldFrm::TAddBodyFieldFrm(const AddBodyFieldDialog& values, QWidget* pa
   layout->addLayout(buttons);
   ShowItems();
   resize(420, 520);
+  PrepareForm(this);
 }
 
 void TAddBodyFieldFrm::ShowItems() {

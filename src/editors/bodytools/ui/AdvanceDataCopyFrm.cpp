@@ -22,6 +22,7 @@
 #include "common/datafile/CurrentDataFile.h"
 #include "common/db/DatabaseErrors.h"
 #include "common/files/FileHelpers.h"
+#include "common/forms/ui/PrepareForm.h"
 #include "common/search/SearchResults.h"
 #include "common/text/Wording.h"
 #include "editors/bodytools/AdvanceDataCopy.h"
@@ -175,6 +176,7 @@ TAdvanceDataCopyFrm::TAdvanceDataCopyFrm(AdvanceDataCopyDialog& dialog, QWidget*
       if (on) OpenCopyTables(kind);
     });
   resize(1000, 600);
+  PrepareForm(this);
 }
 
 TAdvanceDataCopyFrm::~TAdvanceDataCopyFrm() = default;

@@ -3,12 +3,14 @@
 #include <QApplication>
 #include <QButtonGroup>
 #include <QCheckBox>
+#include <QGuiApplication>
 #include <QHBoxLayout>
 #include <QHeaderView>
 #include <QKeyEvent>
 #include <QLabel>
 #include <QPushButton>
 #include <QRadioButton>
+#include <QScreen>
 #include <QSplitter>
 #include <QTableWidget>
 #include <QToolButton>
@@ -16,6 +18,7 @@
 #include <set>
 
 #include "common/Global.h"
+#include "common/forms/ui/PrepareForm.h"
 #include "common/search/SearchResults.h"
 #include "common/text/Wording.h"
 #include "editors/body/BodyToolHooks.h"
@@ -105,6 +108,11 @@ TAdvanceIPTransferFrm::TAdvanceIPTransferFrm(const AdvancedTransferDialog& value
   panel(itemGrid_, "發票/報關資料", false, "ItemNavigator", "ItemDeleteBitBtn");
   panel(packingGrid_, "裝箱單資料", true, "PackingDBNavigator", "PackingDeleteBitBtn");
   layout->addWidget(splitter, 1);
+  // The invoice side takes half of the screen less 21 pixels.
+  if (const QScreen* screen = QGuiApplication::primaryScreen()) {
+    const int width = screen->availableGeometry().width();
+    splitter->setSizes({width / 2 - 21, width - width / 2 + 21});
+  }
 
   auto* actions = new QHBoxLayout;
   const auto transferButton = [this, actions](const char* name, const char* hint, const char* text,
@@ -164,6 +172,7 @@ TAdvanceIPTransferFrm::TAdvanceIPTransferFrm(const AdvancedTransferDialog& value
   ShowRows(true);
   ShowPackingNames();
   setWindowState(windowState() | Qt::WindowMaximized);
+  PrepareForm(this);
 }
 
 TAdvanceIPTransferFrm::~TAdvanceIPTransferFrm() = default;

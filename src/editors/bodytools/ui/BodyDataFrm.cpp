@@ -1,13 +1,17 @@
 #include "editors/bodytools/ui/BodyDataFrm.h"
 
 #include <QApplication>
+#include <QEvent>
 #include <QHBoxLayout>
 #include <QHeaderView>
 #include <QPushButton>
 #include <QTableWidget>
 #include <QVBoxLayout>
 
+#include "common/forms/ui/PrepareForm.h"
+#include "editors/bodytools/VehicleNumbers.h"
 #include "editors/bodytools/ui/HelpKey.h"
+#include "editors/bodytools/ui/RowGridNavigator.h"
 #include "platform/text/TextCodec.h"
 #include "platform/text/render/QtText.h"
 
@@ -30,8 +34,12 @@ TBodyDataFrm::TBodyDataFrm(const std::string& blockName, QWidget* parent)
   grid_->setObjectName("FieldDBGrid");
   grid_->setHorizontalHeaderLabels(
       {QString::fromUtf8("號碼"), QString::fromUtf8("欄位名稱"), QString::fromUtf8("資料")});
-  grid_->horizontalHeader()->setSectionResizeMode(kDataColumn, QHeaderView::Stretch);
+  // The label and data columns share out the grid's width as it is resized.
+  grid_->installEventFilter(this);
   layout->addWidget(grid_);
+  // The rows are the block's fields: none is added or taken away.
+  layout->addWidget(new TRowGridNavigator(this, "FieldDBNavigator", grid_,
+                                          {"First", "Prior", "Next", "Last", "Post", "Cancel"}));
   auto* buttons = new QHBoxLayout;
   auto* ok = new QPushButton(QString::fromUtf8("確 定 (&O)"), this);
   ok->setObjectName("OKBtn");
@@ -44,6 +52,7 @@ TBodyDataFrm::TBodyDataFrm(const std::string& blockName, QWidget* parent)
   connect(ok, &QPushButton::clicked, this, &TBodyDataFrm::OKBtnClick);
   connect(cancel, &QPushButton::clicked, this, &QDialog::reject);
   resize(720, 420);
+  PrepareForm(this);
 }
 
 void TBodyDataFrm::ShowFieldTable() {
@@ -78,6 +87,15 @@ int TBodyDataFrm::ShowModal() {
 
 std::unique_ptr<FieldTableWindow> MakeBodyDataWindow(const std::string& blockName) {
   return std::make_unique<TBodyDataFrm>(blockName, QApplication::activeWindow());
+}
+
+bool TBodyDataFrm::eventFilter(QObject* watched, QEvent* event) {
+  if (watched == grid_ && event->type() == QEvent::Resize) {
+    const FieldListWidths widths = FieldListColumnWidths(grid_->width(), 558, 164, 320);
+    grid_->setColumnWidth(kFNameColumn, widths.Label);
+    grid_->setColumnWidth(kDataColumn, widths.Data);
+  }
+  return QDialog::eventFilter(watched, event);
 }
 
 }  // namespace vyr

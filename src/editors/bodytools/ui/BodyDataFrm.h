@@ -25,6 +25,9 @@ class TBodyDataFrm : public QDialog, public FieldTableWindow {
   void ShowFieldTable();
   void OKBtnClick();
 
+ protected:
+  bool eventFilter(QObject* watched, QEvent* event) override;
+
  private:
   std::vector<BlockField> fields_;
   QTableWidget* grid_;

@@ -6,6 +6,7 @@
 #include <QHBoxLayout>
 #include <QVBoxLayout>
 
+#include "common/forms/ui/PrepareForm.h"
 #include "editors/body/BodyToolHooks.h"
 #include "editors/bodytools/ParameterDialogChecks.h"
 #include "editors/bodytools/ui/ParameterDialogWidgets.h"
@@ -73,6 +74,7 @@ TBodyDeleteFrm::TBodyDeleteFrm(const std::string& bodyType, QWidget* parent) : Q
   connect(toFieldBox_, &QComboBox::activated, this, &TBodyDeleteFrm::ToFieldCBoxClick);
   connect(ok, &QPushButton::clicked, this, &TBodyDeleteFrm::OKBtnClick);
   connect(cancel, &QPushButton::clicked, this, &QDialog::reject);
+  PrepareForm(this);
 }
 
 void TBodyDeleteFrm::FromItemEditExit() {

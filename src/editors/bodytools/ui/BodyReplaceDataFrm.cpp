@@ -6,6 +6,7 @@
 #include <QVBoxLayout>
 
 #include "common/MessageBox.h"
+#include "common/forms/ui/PrepareForm.h"
 #include "editors/body/BodyToolHooks.h"
 #include "editors/bodytools/ParameterDialogChecks.h"
 #include "editors/bodytools/ui/ParameterDialogWidgets.h"
@@ -54,6 +55,7 @@ TBodyReplaceDataFrm::TBodyReplaceDataFrm(bool blockMarked, QWidget* parent) : QD
   layout->addLayout(buttons);
   connect(ok, &QPushButton::clicked, this, &TBodyReplaceDataFrm::OKBtnClick);
   connect(cancel, &QPushButton::clicked, this, &QDialog::reject);
+  PrepareForm(this);
 }
 
 void TBodyReplaceDataFrm::OKBtnClick() {

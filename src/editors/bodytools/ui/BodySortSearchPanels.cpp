@@ -7,6 +7,7 @@
 
 #include "common/Global.h"
 #include "common/MessageBox.h"
+#include "common/forms/ui/PrepareForm.h"
 #include "common/text/Wording.h"
 #include "editors/body/BodyToolHooks.h"
 #include "editors/bodytools/ParameterDialogChecks.h"
@@ -158,6 +159,7 @@ TBodySortSearchFrm::TBodySortSearchFrm(const BodySortDialog* sort, const BodySea
   connect(cancel, &QPushButton::clicked, this, &QDialog::reject);
   layout->addLayout(panels);
   layout->addLayout(buttons);
+  PrepareForm(this);
 }
 
 void TBodySortSearchFrm::SortBtnClick() {

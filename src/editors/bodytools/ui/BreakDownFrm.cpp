@@ -5,6 +5,8 @@
 #include <QGroupBox>
 #include <QHBoxLayout>
 #include <QKeyEvent>
+#include <QLabel>
+#include <QProgressBar>
 #include <QPushButton>
 #include <QRadioButton>
 #include <QVBoxLayout>
@@ -12,6 +14,7 @@
 #include "common/MessageBox.h"
 #include "common/datafile/EditRights.h"
 #include "common/db/DatabaseErrors.h"
+#include "common/forms/ui/PrepareForm.h"
 #include "common/tables/BreakDownTables.h"
 #include "common/text/Wording.h"
 #include "editors/body/BodyToolHooks.h"
@@ -89,6 +92,14 @@ TBreakDownFrm::TBreakDownFrm(QWidget* parent) : QDialog(parent) {
   connect(EditPOStyleSBtn, &QPushButton::clicked, this, [this] { TEditPOStyleFrm({}, this).exec(); });
   connect(EditPOSBtn, &QPushButton::clicked, this, [this] { TEditPOStyleFrm("P", this).exec(); });
   layout->addWidget(ask);
+  AskPanel = ask;
+  WorkPanel = BreakDownControl(new QWidget(this), "WorkPanel");
+  auto* work = new QVBoxLayout(WorkPanel);
+  work->addWidget(new QLabel(QString::fromUtf8("..工作中.."), WorkPanel));
+  MainPBar = BreakDownControl(new QProgressBar(WorkPanel), "MainPBar");
+  work->addWidget(MainPBar);
+  WorkPanel->hide();
+  layout->addWidget(WorkPanel);
   auto* buttons = new QHBoxLayout;
   OKBtn = BreakDownControl(new QPushButton(QString::fromUtf8("確 定(&O)"), this), "OKBtn");
   CancelBtn = BreakDownControl(new QPushButton(QString::fromUtf8("取 消(&X)"), this), "CancelBtn");
@@ -106,6 +117,7 @@ TBreakDownFrm::TBreakDownFrm(QWidget* parent) : QDialog(parent) {
   }
   RadioOf(PresetBreakDownWay())->setChecked(true);
   AllModeRBtnClick();
+  PrepareForm(this);
 }
 
 QRadioButton* TBreakDownFrm::RadioOf(BreakDownWay way) const {
@@ -163,9 +175,22 @@ void TBreakDownFrm::keyPressEvent(QKeyEvent* event) {
 
 void TBreakDownFrm::OKBtnClick() {
   if (!OKBtn->isEnabled()) return;
+  BreakDownOptions options = ChosenOptions();
+  // While the packing list is read the work panel stands in for the choice.
+  AskPanel->hide();
+  WorkPanel->show();
+  MainPBar->setValue(0);
+  // Painted at once, without running the event loop under the work.
+  layout()->activate();
+  repaint();
+  options.Progress = [this](int done, int total) {
+    MainPBar->setMaximum(total);
+    MainPBar->setValue(done);
+    MainPBar->repaint();
+  };
   BreakDownResult result;
   try {
-    result = RunBreakDown(ChosenOptions());
+    result = RunBreakDown(options);
   } catch (const DbError& error) {
     ShowDBEngineError("TBreakDownFrm.OKBtnClick", error);
     reject();
@@ -174,7 +199,11 @@ void TBreakDownFrm::OKBtnClick() {
   if (!result.Error.empty()) {
     ShowMessageBox(result.Error, mtError, mbOK);
     // A shoe list without its size fields leaves the choice open.
-    if (result.KeepOpen) return;
+    if (result.KeepOpen) {
+      WorkPanel->hide();
+      AskPanel->show();
+      return;
+    }
   } else {
     std::vector<std::string> shown = result.Lines;
     shown.insert(shown.end(), result.Notes.begin(), result.Notes.end());

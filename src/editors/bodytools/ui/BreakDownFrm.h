@@ -12,6 +12,7 @@
 #include "editors/bodytools/BreakDownWays.h"
 
 class QCheckBox;
+class QProgressBar;
 class QPushButton;
 class QRadioButton;
 
@@ -39,6 +40,9 @@ class TBreakDownFrm : public QDialog {
   QRadioButton* RadioOf(BreakDownWay way) const;
 
   std::vector<std::pair<BreakDownWay, QRadioButton*>> ways_;
+  QWidget* AskPanel;
+  QWidget* WorkPanel;  // shown in place of the choice while the tables are made
+  QProgressBar* MainPBar;
   QCheckBox* MixCBox;
   QCheckBox* SpliteByPOCBox;
   QCheckBox* ColorOnlyCBox;

@@ -8,6 +8,7 @@
 #include <QVBoxLayout>
 
 #include "common/MessageBox.h"
+#include "common/forms/ui/PrepareForm.h"
 #include "common/text/NumberTexts.h"
 #include "editors/bodytools/StatConversions.h"
 #include "platform/text/TextCodec.h"
@@ -73,6 +74,7 @@ TCCCode2StatQTY::TCCCode2StatQTY(QWidget* parent) : QDialog(parent) {
   });
   connect(ok, &QPushButton::clicked, this, &TCCCode2StatQTY::OkBtnClick);
   connect(cancel, &QPushButton::clicked, this, &QDialog::reject);
+  PrepareForm(this);
 }
 
 void TCCCode2StatQTY::SetValues(const StatConversionDialog& values) {

@@ -2,6 +2,7 @@
 
 #include <QApplication>
 #include <QCheckBox>
+#include <QEvent>
 #include <QHBoxLayout>
 #include <QHeaderView>
 #include <QKeyEvent>
@@ -12,8 +13,11 @@
 #include <QVBoxLayout>
 
 #include "common/MessageBox.h"
+#include "common/forms/ui/PrepareForm.h"
 #include "editors/body/BodyToolHooks.h"
 #include "editors/bodytools/VehicleNumbers.h"
+#include "editors/bodytools/ui/CarNoFrm.h"
+#include "editors/bodytools/ui/RowGridNavigator.h"
 #include "platform/text/TextCodec.h"
 #include "platform/text/render/QtText.h"
 #include "shell/help/ui/HelpFrm.h"
@@ -62,18 +66,16 @@ TCarDataFrm::TCarDataFrm(const std::string& blockName, QWidget* parent) : QDialo
   carGrid_->setHorizontalHeaderLabels({QString::fromUtf8("車輛車身號碼"), QString::fromUtf8("引擎號碼")});
   carGrid_->horizontalHeader()->setSectionResizeMode(QHeaderView::Stretch);
   layout->addWidget(carGrid_);
-  auto* navigator = new QWidget(this);
-  navigator->setObjectName("DataDBNavigator");
-  auto* navigation = new QHBoxLayout(navigator);
-  auto* insert = CarDataButton(navigator, "增加", "InsertRowBtn");
-  auto* remove = CarDataButton(navigator, "刪除", "DeleteRowBtn");
+  auto* navigation = new QHBoxLayout;
+  carNavigator_ = VehicleNavigator(this, carGrid_, [this] {
+    changed_ = true;
+    ShowRecordLabel();
+  });
   recordLabel_ = new QLabel(this);
   recordLabel_->setObjectName("RecordLabel");
-  navigation->addWidget(insert);
-  navigation->addWidget(remove);
-  navigation->addStretch();
+  navigation->addWidget(carNavigator_, 1);
   navigation->addWidget(recordLabel_);
-  layout->addWidget(navigator);
+  layout->addLayout(navigation);
   copyBox_ = new QCheckBox(QString::fromUtf8("報單貨品名稱自動拷貝車身號碼"), this);
   copyBox_->setObjectName("CopyCarNo10830CBox");
   layout->addWidget(copyBox_);
@@ -82,8 +84,12 @@ TCarDataFrm::TCarDataFrm(const std::string& blockName, QWidget* parent) : QDialo
   fieldGrid_->setObjectName("FieldDBGrid");
   fieldGrid_->setHorizontalHeaderLabels(
       {QString::fromUtf8("號碼"), QString::fromUtf8("欄位名稱"), QString::fromUtf8("資料")});
-  fieldGrid_->horizontalHeader()->setSectionResizeMode(kCarDataColumn, QHeaderView::Stretch);
+  // The label and data columns share out the grid's width as it is resized.
+  fieldGrid_->installEventFilter(this);
   layout->addWidget(fieldGrid_);
+  // The field list's rows are the fields: none is added or taken away.
+  layout->addWidget(new TRowGridNavigator(this, "FieldDBNavigator", fieldGrid_,
+                                          {"First", "Prior", "Next", "Last", "Post", "Cancel"}));
   auto* blockRow = new QHBoxLayout;
   blockRow->addWidget(new QLabel(QString::fromUtf8("自動產生貨品名稱的區塊名稱"), this));
   blockEdit_ = new QLineEdit(this);
@@ -100,19 +106,12 @@ TCarDataFrm::TCarDataFrm(const std::string& blockName, QWidget* parent) : QDialo
   layout->addLayout(buttons);
   connect(ok, &QPushButton::clicked, this, &TCarDataFrm::OKBtnClick);
   connect(cancel, &QPushButton::clicked, this, &TCarDataFrm::CancelBtnClick);
-  connect(insert, &QPushButton::clicked, this, [this] {
-    const int row = carGrid_->currentRow() < 0 ? carGrid_->rowCount() : carGrid_->currentRow() + 1;
-    carGrid_->insertRow(row);
-    carGrid_->setCurrentCell(row, 0);
-    changed_ = true;
-    ShowRecordLabel();
-  });
-  connect(remove, &QPushButton::clicked, this, &TCarDataFrm::DeleteVehicleRow);
   connect(carGrid_, &QTableWidget::itemChanged, this, [this] {
     if (!loading_) changed_ = true;
   });
   connect(carGrid_, &QTableWidget::currentCellChanged, this, [this] { ShowRecordLabel(); });
   resize(620, 560);
+  PrepareForm(this);
 }
 
 void TCarDataFrm::ShowValues() {
@@ -150,18 +149,11 @@ int TCarDataFrm::ShowModal() {
 }
 
 void TCarDataFrm::ShowRecordLabel() {
-  recordLabel_->setText(
-      QString::fromStdString(VehicleRecordLabel(carGrid_->currentRow() + 1, carGrid_->rowCount(), false)));
+  recordLabel_->setText(QString::fromStdString(
+      VehicleRecordLabel(carGrid_->currentRow() + 1, carGrid_->rowCount(), carNavigator_->Inserting())));
 }
 
-void TCarDataFrm::DeleteVehicleRow() {
-  const int row = carGrid_->currentRow();
-  if (row < 0) return;
-  if (ShowMessageBox("確定要刪除這筆資料嗎 ?"_b5, mtConfirmation, mbYes | mbNo) != mrYes) return;
-  carGrid_->removeRow(row);
-  changed_ = true;
-  ShowRecordLabel();
-}
+void TCarDataFrm::DeleteVehicleRow() { carNavigator_->Delete(); }
 
 void TCarDataFrm::OKBtnClick() {
   std::vector<VehicleRow> rows;
@@ -191,11 +183,24 @@ void TCarDataFrm::keyPressEvent(QKeyEvent* event) {
     ShowHelpWindow(this, 1035);
     return;
   }
+  if (event->key() == Qt::Key_Return || event->key() == Qt::Key_Enter || (alt && event->key() == Qt::Key_O)) {
+    OKBtnClick();
+    return;
+  }
   QDialog::keyPressEvent(event);
 }
 
 std::unique_ptr<CarDataWindow> MakeCarDataWindow(const std::string& blockName) {
   return std::make_unique<TCarDataFrm>(blockName, QApplication::activeWindow());
+}
+
+bool TCarDataFrm::eventFilter(QObject* watched, QEvent* event) {
+  if (watched == fieldGrid_ && event->type() == QEvent::Resize) {
+    const FieldListWidths widths = FieldListColumnWidths(fieldGrid_->width(), 362, 132, 156);
+    fieldGrid_->setColumnWidth(kCarFNameColumn, widths.Label);
+    fieldGrid_->setColumnWidth(kCarDataColumn, widths.Data);
+  }
+  return QDialog::eventFilter(watched, event);
 }
 
 }  // namespace vyr

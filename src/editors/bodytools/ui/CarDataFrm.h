@@ -23,6 +23,8 @@ namespace vyr {
 // The fields every vehicle data window lists first.
 const std::vector<BlockField>& FixedCarFields();
 
+class TRowGridNavigator;
+
 class TCarDataFrm : public QDialog, public CarDataWindow {
   Q_OBJECT
 
@@ -38,6 +40,7 @@ class TCarDataFrm : public QDialog, public CarDataWindow {
   void DeleteVehicleRow();
 
  protected:
+  bool eventFilter(QObject* watched, QEvent* event) override;
   void keyPressEvent(QKeyEvent* event) override;
 
  private:
@@ -45,6 +48,7 @@ class TCarDataFrm : public QDialog, public CarDataWindow {
 
   std::vector<BlockField> fields_;
   QTableWidget *carGrid_, *fieldGrid_;
+  TRowGridNavigator* carNavigator_;
   QLabel* recordLabel_;
   QCheckBox* copyBox_;
   QLineEdit* blockEdit_;

@@ -10,9 +10,13 @@
 #include <QTableWidget>
 #include <QVBoxLayout>
 
+#include <utility>
+
 #include "common/MessageBox.h"
+#include "common/forms/ui/PrepareForm.h"
 #include "editors/bodytools/VehicleNumbers.h"
 #include "editors/bodytools/ui/HelpKey.h"
+#include "editors/bodytools/ui/RowGridNavigator.h"
 #include "platform/text/TextCodec.h"
 #include "platform/text/render/QtText.h"
 
@@ -30,6 +34,17 @@ QPushButton* VehicleButton(QWidget* parent, const char* caption, const char* nam
 
 }  // namespace
 
+TRowGridNavigator* VehicleNavigator(QWidget* window, QTableWidget* grid, std::function<void()> changed) {
+  auto* navigator =
+      new TRowGridNavigator(window, "DataDBNavigator", grid,
+                            {"First", "Prior", "Next", "Last", "Insert", "Delete", "Post", "Cancel"});
+  navigator->BeforeDelete = [](int) {
+    return ShowMessageBox("確定要刪除這筆資料嗎 ?"_b5, mtConfirmation, mbYes | mbNo) == mrYes;
+  };
+  navigator->RowsChanged = std::move(changed);
+  return navigator;
+}
+
 TCarNoFrm::TCarNoFrm(QWidget* parent) : QDialog(parent) {
   AddHelpKey(this, 1035);
   setObjectName("CarNoFrm");
@@ -40,18 +55,16 @@ TCarNoFrm::TCarNoFrm(QWidget* parent) : QDialog(parent) {
   grid_->setHorizontalHeaderLabels({QString::fromUtf8("車輛車身號碼"), QString::fromUtf8("引擎號碼")});
   grid_->horizontalHeader()->setSectionResizeMode(QHeaderView::Stretch);
   layout->addWidget(grid_);
-  auto* navigator = new QWidget(this);
-  navigator->setObjectName("DataDBNavigator");
-  auto* navigation = new QHBoxLayout(navigator);
-  auto* insert = VehicleButton(navigator, "增加", "InsertRowBtn");
-  auto* remove = VehicleButton(navigator, "刪除", "DeleteRowBtn");
+  auto* navigation = new QHBoxLayout;
+  navigator_ = VehicleNavigator(this, grid_, [this] {
+    changed_ = true;
+    ShowRecordLabel();
+  });
   recordLabel_ = new QLabel(this);
   recordLabel_->setObjectName("RecordLabel");
-  navigation->addWidget(insert);
-  navigation->addWidget(remove);
-  navigation->addStretch();
+  navigation->addWidget(navigator_, 1);
   navigation->addWidget(recordLabel_);
-  layout->addWidget(navigator);
+  layout->addLayout(navigation);
   copyBox_ = new QCheckBox(QString::fromUtf8("報單貨品名稱自動拷貝車身號碼"), this);
   copyBox_->setObjectName("CopyCarNo10830CBox");
   layout->addWidget(copyBox_);
@@ -64,19 +77,12 @@ TCarNoFrm::TCarNoFrm(QWidget* parent) : QDialog(parent) {
   layout->addLayout(buttons);
   connect(ok, &QPushButton::clicked, this, &TCarNoFrm::OKBtnClick);
   connect(cancel, &QPushButton::clicked, this, &TCarNoFrm::CancelBtnClick);
-  connect(insert, &QPushButton::clicked, this, [this] {
-    const int row = grid_->currentRow() < 0 ? grid_->rowCount() : grid_->currentRow() + 1;
-    grid_->insertRow(row);
-    grid_->setCurrentCell(row, 0);
-    changed_ = true;
-    ShowRecordLabel();
-  });
-  connect(remove, &QPushButton::clicked, this, &TCarNoFrm::DeleteRow);
   connect(grid_, &QTableWidget::itemChanged, this, [this] {
     if (!loading_) changed_ = true;
   });
   connect(grid_, &QTableWidget::currentCellChanged, this, [this] { ShowRecordLabel(); });
   resize(480, 360);
+  PrepareForm(this);
 }
 
 void TCarNoFrm::SetValues(const VehicleNumbersDialog& values) {
@@ -98,17 +104,11 @@ void TCarNoFrm::SetValues(const VehicleNumbersDialog& values) {
 
 void TCarNoFrm::ShowRecordLabel() {
   const int count = grid_->rowCount();
-  recordLabel_->setText(QString::fromStdString(VehicleRecordLabel(grid_->currentRow() + 1, count, false)));
+  recordLabel_->setText(
+      QString::fromStdString(VehicleRecordLabel(grid_->currentRow() + 1, count, navigator_->Inserting())));
 }
 
-void TCarNoFrm::DeleteRow() {
-  const int row = grid_->currentRow();
-  if (row < 0) return;
-  if (ShowMessageBox("確定要刪除這筆資料嗎 ?"_b5, mtConfirmation, mbYes | mbNo) != mrYes) return;
-  grid_->removeRow(row);
-  changed_ = true;
-  ShowRecordLabel();
-}
+void TCarNoFrm::DeleteRow() { navigator_->Delete(); }
 
 void TCarNoFrm::OKBtnClick() {
   std::vector<VehicleRow> rows;
@@ -129,9 +129,15 @@ void TCarNoFrm::CancelBtnClick() {
 }
 
 void TCarNoFrm::keyPressEvent(QKeyEvent* event) {
+  const int key = event->key();
+  const bool alt = event->modifiers() & Qt::AltModifier;
   // Esc asks as Cancel does instead of closing at once.
-  if (event->key() == Qt::Key_Escape) {
+  if (key == Qt::Key_Escape || (alt && key == Qt::Key_X)) {
     CancelBtnClick();
+    return;
+  }
+  if (key == Qt::Key_Return || key == Qt::Key_Enter || (alt && key == Qt::Key_O)) {
+    OKBtnClick();
     return;
   }
   QDialog::keyPressEvent(event);

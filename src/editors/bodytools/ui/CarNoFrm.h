@@ -4,6 +4,8 @@
 
 #include <QDialog>
 
+#include <functional>
+
 #include "editors/body/BodyToolHooks.h"
 
 class QCheckBox;
@@ -12,6 +14,8 @@ class QLabel;
 class QTableWidget;
 
 namespace vyr {
+
+class TRowGridNavigator;
 
 class TCarNoFrm : public QDialog {
   Q_OBJECT
@@ -33,6 +37,7 @@ class TCarNoFrm : public QDialog {
   void ShowRecordLabel();
 
   QTableWidget* grid_;
+  TRowGridNavigator* navigator_;
   QLabel* recordLabel_;
   QCheckBox* copyBox_;
   bool changed_ = false;
@@ -40,5 +45,9 @@ class TCarNoFrm : public QDialog {
 };
 
 int RunCarNoForm(VehicleNumbersDialog& dialog);
+
+// The navigator of a vehicle list: a row goes only after the question;
+// changed is told of every insert, delete, post and cancel.
+TRowGridNavigator* VehicleNavigator(QWidget* window, QTableWidget* grid, std::function<void()> changed);
 
 }  // namespace vyr

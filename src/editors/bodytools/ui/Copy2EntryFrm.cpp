@@ -1,8 +1,10 @@
 #include "editors/bodytools/ui/Copy2EntryFrm.h"
 
 #include <QCheckBox>
+#include <QClipboard>
 #include <QComboBox>
 #include <QGridLayout>
+#include <QGuiApplication>
 #include <QHBoxLayout>
 #include <QHeaderView>
 #include <QLabel>
@@ -18,6 +20,7 @@
 #include "common/Global.h"
 #include "common/MessageBox.h"
 #include "common/datafile/HeaderFields.h"
+#include "common/forms/ui/PrepareForm.h"
 #include "common/formulas/FormulaSwitches.h"
 #include "common/text/Wording.h"
 #include "editors/body/BodyToolHooks.h"
@@ -188,6 +191,7 @@ TCopy2EntryFrm::TCopy2EntryFrm(int slot, QWidget* parent) : QDialog(parent), slo
   connect(classCBox_, &QComboBox::currentIndexChanged, this, &TCopy2EntryFrm::ClassChanged);
   ShowForms();
   resize(760, 560);
+  PrepareForm(this);
 }
 
 TCopy2EntryFrm::~TCopy2EntryFrm() = default;
@@ -318,7 +322,10 @@ void TCopy2EntryFrm::AddSecondText(int where) {
   if (!oneByOne_->isChecked()) return;
   const QString second = secondMemo_->toPlainText();
   if (where == 2) {
-    masterMemo_->textCursor().insertText(second);
+    // The secondary text goes through the clipboard, as a copy and paste
+    // by hand would take it.
+    QGuiApplication::clipboard()->setText(second);
+    masterMemo_->paste();
   } else {
     QString master = masterMemo_->toPlainText();
     if (master.isEmpty())

@@ -11,6 +11,7 @@
 #include "common/Global.h"
 #include "common/db/DatabaseErrors.h"
 #include "common/db/WorkTableHelpers.h"
+#include "common/forms/ui/PrepareForm.h"
 #include "common/text/Wording.h"
 #include "editors/bodytools/TradeItemTransfer.h"
 #include "platform/text/render/QtText.h"
@@ -113,6 +114,7 @@ TCopyXNo2Frm::TCopyXNo2Frm(bool fi36Active, int fi36Parameter, const std::string
   ok->setDefault(true);
   connect(ok, &QPushButton::clicked, this, &TCopyXNo2Frm::OKBtnClick);
   connect(exit, &QPushButton::clicked, this, &QDialog::reject);
+  PrepareForm(this);
 }
 
 QCheckBox* TCopyXNo2Frm::AddKeyBox(std::vector<KeyBox>& boxes, const char* name, const char* caption,

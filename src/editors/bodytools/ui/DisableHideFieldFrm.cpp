@@ -10,6 +10,7 @@
 
 #include "common/Global.h"
 #include "common/db/DatabaseErrors.h"
+#include "common/forms/ui/PrepareForm.h"
 #include "common/search/SearchResults.h"
 #include "editors/body/BodyToolHooks.h"
 #include "platform/text/render/QtText.h"
@@ -59,6 +60,7 @@ TDisableHideFieldFrm::TDisableHideFieldFrm(const DisableHideFieldDialog& values,
   button("Button2", "&X", false)->setMaximumWidth(28);
   layout->addLayout(buttons);
   resize(460, 520);
+  PrepareForm(this);
 }
 
 void TDisableHideFieldFrm::keyPressEvent(QKeyEvent* event) {

@@ -7,6 +7,7 @@
 #include <QPushButton>
 #include <QVBoxLayout>
 
+#include "common/forms/ui/PrepareForm.h"
 #include "common/text/CodeTexts.h"
 #include "editors/body/BodyToolHooks.h"
 #include "editors/bodytools/DetailTariffCodes.h"
@@ -46,6 +47,7 @@ TDispatchCCCodeFrm::TDispatchCCCodeFrm(DataSet* body, QWidget* parent) : QDialog
   connect(ok, &QPushButton::clicked, this, &TDispatchCCCodeFrm::OKBtnClick);
   connect(close, &QPushButton::clicked, this, &QDialog::reject);
   connect(pick, &QPushButton::clicked, this, &TDispatchCCCodeFrm::SelectCCCodeBtnClick);
+  PrepareForm(this);
 }
 
 void TDispatchCCCodeFrm::SelectCCCodeBtnClick() {

@@ -12,6 +12,7 @@
 #include <QVBoxLayout>
 
 #include "common/MessageBox.h"
+#include "common/forms/ui/PrepareForm.h"
 #include "editors/body/BodyToolHooks.h"
 #include "platform/text/TextCodec.h"
 #include "platform/text/render/QtText.h"
@@ -77,6 +78,7 @@ TDispatchNetWeightFrm::TDispatchNetWeightFrm(QWidget* parent) : QDialog(parent) 
   connect(ok, &QPushButton::clicked, this, &TDispatchNetWeightFrm::OKBtnClick);
   connect(cancel, &QPushButton::clicked, this, &QDialog::reject);
   minEdit_->setText(QStringLiteral("0.1"));
+  PrepareForm(this);
 }
 
 void TDispatchNetWeightFrm::SetValues(const NetWeightApportionDialog& values) {

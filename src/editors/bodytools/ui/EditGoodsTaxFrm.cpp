@@ -2,6 +2,7 @@
 
 #include <QApplication>
 #include <QCheckBox>
+#include <QEvent>
 #include <QHBoxLayout>
 #include <QLabel>
 #include <QLineEdit>
@@ -10,6 +11,7 @@
 #include <QVBoxLayout>
 
 #include "common/MessageBox.h"
+#include "common/forms/ui/PrepareForm.h"
 #include "common/text/NumberTexts.h"
 #include "editors/bodytools/GoodsTaxRates.h"
 #include "editors/bodytools/SmallDialogChecks.h"
@@ -60,7 +62,9 @@ TEditGoodsTaxFrm::TEditGoodsTaxFrm(QWidget* parent) : QDialog(parent) {
   connect(taxEdit_, &QLineEdit::textEdited, this, [this] { changed_ = true; });
   connect(taxEdit_, &QLineEdit::editingFinished, this, &TEditGoodsTaxFrm::TaxEditExit);
   connect(byQtyBox_, &QCheckBox::clicked, this, [this] { changed_ = true; });
+  changeLabel_->installEventFilter(this);
   SetValues(GoodsTaxDialog{});
+  PrepareForm(this);
 }
 
 void TEditGoodsTaxFrm::SetValues(const GoodsTaxDialog& values) {
@@ -76,6 +80,14 @@ void TEditGoodsTaxFrm::SetValues(const GoodsTaxDialog& values) {
   changeBox_->hide();
   changeLabel_->hide();
   changed_ = false;
+}
+
+bool TEditGoodsTaxFrm::eventFilter(QObject* watched, QEvent* event) {
+  if (watched == changeLabel_ && event->type() == QEvent::MouseButtonPress) {
+    changeBox_->toggle();
+    return true;
+  }
+  return QDialog::eventFilter(watched, event);
 }
 
 void TEditGoodsTaxFrm::TaxEditExit() {

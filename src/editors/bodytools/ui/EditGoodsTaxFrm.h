@@ -25,6 +25,10 @@ class TEditGoodsTaxFrm : public QDialog {
 
   void OKBtnClick();
 
+ protected:
+  // A click on the label beside the box ticks or unticks it.
+  bool eventFilter(QObject* watched, QEvent* event) override;
+
  private:
   void TaxEditExit();
 

@@ -7,6 +7,7 @@
 #include <QVBoxLayout>
 
 #include "common/MessageBox.h"
+#include "common/forms/ui/PrepareForm.h"
 #include "editors/body/BodyToolHooks.h"
 #include "editors/bodytools/ParameterDialogChecks.h"
 #include "editors/bodytools/ui/ParameterDialogWidgets.h"
@@ -55,6 +56,7 @@ TFillSEQFrm::TFillSEQFrm(QWidget* parent) : QDialog(parent) {
   connect(idCodeEdit_, &QLineEdit::editingFinished, this, &TFillSEQFrm::IDCodeEditExit);
   connect(ok, &QPushButton::clicked, this, &TFillSEQFrm::OKBtnClick);
   connect(cancel, &QPushButton::clicked, this, &QDialog::reject);
+  PrepareForm(this);
 }
 
 void TFillSEQFrm::IDCodeEditExit() {

@@ -16,6 +16,7 @@
 
 #include "common/Global.h"
 #include "common/MessageBox.h"
+#include "common/forms/ui/PrepareForm.h"
 #include "common/system/UserSettings.h"
 #include "common/text/NumberTexts.h"
 #include "common/text/Wording.h"
@@ -166,6 +167,7 @@ TFillStringFrm::TFillStringFrm(QWidget* parent) : QDialog(parent) {
   connect(bBox_, &QCheckBox::toggled, this, [this](bool on) {
     if (on) AffixTicked(aBox_);
   });
+  PrepareForm(this);
 }
 
 void TFillStringFrm::SetValues(const FillStringDialog& values) {

@@ -9,8 +9,10 @@
 #include <QTableWidget>
 #include <QVBoxLayout>
 
+#include "common/forms/ui/PrepareForm.h"
 #include "common/text/CodeTexts.h"
 #include "editors/bodytools/HsCodeMap.h"
+#include "editors/bodytools/ui/RowGridNavigator.h"
 #include "platform/text/render/QtText.h"
 
 namespace vyr {
@@ -50,6 +52,8 @@ THS2002To2007MapFrm::THS2002To2007MapFrm(QWidget* parent) : QDialog(parent) {
   grid_->setSelectionMode(QAbstractItemView::SingleSelection);
   hs2007Memo_ = HsMemo(this, "HS2007Memo");
   layout->addWidget(grid_);
+  layout->addWidget(
+      new TRowGridNavigator(this, "HS2007DBNavigator", grid_, {"First", "Prior", "Next", "Last"}));
   layout->addWidget(hs2007Memo_);
   auto* buttons = new QHBoxLayout;
   auto button = [this, buttons](const char* caption, const char* name) {
@@ -71,6 +75,7 @@ THS2002To2007MapFrm::THS2002To2007MapFrm(QWidget* parent) : QDialog(parent) {
   connect(cancel, &QPushButton::clicked, this, [this] { done(kDialogCancel); });
   connect(grid_, &QTableWidget::currentCellChanged, this, &THS2002To2007MapFrm::ShowCandidate);
   resize(560, 480);
+  PrepareForm(this);
 }
 
 void THS2002To2007MapFrm::SetValues(const HsMapDialog& values) {

@@ -10,6 +10,7 @@
 #include <QRadioButton>
 #include <QVBoxLayout>
 
+#include "common/forms/ui/PrepareForm.h"
 #include "common/search/SearchResults.h"
 #include "editors/body/BodyToolHooks.h"
 #include "platform/text/render/QtText.h"
@@ -89,6 +90,7 @@ TIPSelectionFrm::TIPSelectionFrm(const TransferSelectionDialog& values, QWidget*
   ok->setDefault(true);
   connect(ok, &QPushButton::clicked, this, &TIPSelectionFrm::OKBtnClick);
   connect(cancel, &QPushButton::clicked, this, &QDialog::reject);
+  PrepareForm(this);
 }
 
 void TIPSelectionFrm::keyPressEvent(QKeyEvent* event) {

@@ -8,6 +8,7 @@
 #include <QPushButton>
 #include <QVBoxLayout>
 
+#include "common/forms/ui/PrepareForm.h"
 #include "editors/body/BodyEditor.h"
 #include "editors/body/SpecialWindows.h"
 #include "platform/db/DataSet.h"
@@ -71,6 +72,7 @@ TImportTaxFrm::TImportTaxFrm(BodyEditor& editor, QWidget* parent) : QDialog(pare
   });
   layout->addWidget(close, 0, Qt::AlignRight);
   ShowRow();
+  PrepareForm(this);
 }
 
 void TImportTaxFrm::ShowRow() {

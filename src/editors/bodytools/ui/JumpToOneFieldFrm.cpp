@@ -11,6 +11,7 @@
 #include <QVBoxLayout>
 
 #include "common/MessageBox.h"
+#include "common/forms/ui/PrepareForm.h"
 #include "editors/body/BodyToolHooks.h"
 #include "editors/bodytools/JumpFieldList.h"
 #include "platform/text/TextCodec.h"
@@ -48,6 +49,7 @@ TJumpToOneFieldFrm::TJumpToOneFieldFrm(QWidget* parent) : QDialog(parent) {
   connect(sortByBox_, &QCheckBox::toggled, this, &TJumpToOneFieldFrm::FillList);
   connect(list_, &QListWidget::itemDoubleClicked, this, &TJumpToOneFieldFrm::OKBtnClick);
   Result.ChosenFieldNo = -1;
+  PrepareForm(this);
 }
 
 void TJumpToOneFieldFrm::SetValues(const JumpToOneFieldDialog& values) {

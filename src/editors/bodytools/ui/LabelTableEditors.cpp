@@ -76,7 +76,6 @@ TLabelTableFrm::TLabelTableFrm(const char* formName, const char* caption, QWidge
   connect(exit, &QPushButton::clicked, this, &QDialog::accept);
   layout->addWidget(Navigator);
   layout->addWidget(exit, 0, Qt::AlignRight);
-  PrepareForm(this);
 }
 
 TLabelTableFrm::~TLabelTableFrm() {
@@ -161,9 +160,11 @@ TEditSizeOrderFrm::TEditSizeOrderFrm(const std::string& tableName, QWidget* pare
   if (!hasSEQ) {
     ShowMessageBox(tableName + " 沒有 SEQ 欄位 !"_b5 + "\r\n\r\n" + "請直接離開這個視窗。"_b5, mtInformation,
                    mbOK);
+    PrepareForm(this);
     return;
   }
   ShowTable(std::make_unique<Table>(tableName, MainDatabaseName()), SOrder4DBGrid);
+  PrepareForm(this);
 }
 
 TEditPOStyleFrm::TEditPOStyleFrm(const std::string& mode, QWidget* parent)
@@ -178,6 +179,7 @@ TEditPOStyleFrm::TEditPOStyleFrm(const std::string& mode, QWidget* parent)
     table->SetFiltered(true);
   }
   ShowTable(std::move(table), POStyleDBGrid);
+  PrepareForm(this);
 }
 
 }  // namespace vyr

@@ -6,6 +6,7 @@
 #include <QVBoxLayout>
 
 #include "common/MessageBox.h"
+#include "common/forms/ui/PrepareForm.h"
 #include "editors/body/BodyToolHooks.h"
 #include "editors/bodytools/ParameterDialogChecks.h"
 #include "editors/bodytools/ui/ParameterDialogWidgets.h"
@@ -54,6 +55,7 @@ TReCartonNoFrm::TReCartonNoFrm(bool blockMarked, QWidget* parent) : QDialog(pare
   layout->addLayout(buttons);
   connect(ok, &QPushButton::clicked, this, &TReCartonNoFrm::OKBtnClick);
   connect(cancel, &QPushButton::clicked, this, &QDialog::reject);
+  PrepareForm(this);
 }
 
 void TReCartonNoFrm::OKBtnClick() {

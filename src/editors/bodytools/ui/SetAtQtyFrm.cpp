@@ -11,6 +11,7 @@
 #include <QVBoxLayout>
 
 #include "common/MessageBox.h"
+#include "common/forms/ui/PrepareForm.h"
 #include "common/text/NumberTexts.h"
 #include "editors/bodytools/SmallDialogChecks.h"
 #include "platform/text/TextCodec.h"
@@ -70,6 +71,7 @@ TSetAtQtyFrm::TSetAtQtyFrm(QWidget* parent) : QDialog(parent) {
   connect(qtyBtn_, &QRadioButton::toggled, this, &TSetAtQtyFrm::ApplyMode);
   connect(smallNoteBox_, &QCheckBox::toggled, smallNoteEdit_, &QWidget::setVisible);
   SetValues(PerCartonQuantityDialog{});
+  PrepareForm(this);
 }
 
 void TSetAtQtyFrm::SetValues(const PerCartonQuantityDialog& values) {

@@ -10,6 +10,7 @@
 #include <QVBoxLayout>
 
 #include "common/MessageBox.h"
+#include "common/forms/ui/PrepareForm.h"
 #include "editors/body/BodyToolHooks.h"
 #include "editors/bodytools/SmallDialogChecks.h"
 #include "editors/bodytools/ui/HelpKey.h"
@@ -70,6 +71,7 @@ TSetCartonFrm::TSetCartonFrm(QWidget* parent) : QDialog(parent) {
   startEdit_->setText(QString::number(Result.Start));
   endEdit_->setText(QString::number(Result.End));
   stepEdit_->setText(QString::number(Result.Step));
+  PrepareForm(this);
 }
 
 void TSetCartonFrm::OKBtnClick() {

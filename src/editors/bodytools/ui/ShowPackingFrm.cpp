@@ -10,7 +10,9 @@
 #include "common/Global.h"
 #include "common/MessageBox.h"
 #include "common/db/DatabaseErrors.h"
+#include "common/forms/ui/PrepareForm.h"
 #include "editors/bodytools/PackingRangeTexts.h"
+#include "editors/bodytools/ui/RowGridNavigator.h"
 #include "platform/db/Table.h"
 #include "platform/text/TextCodec.h"
 #include "platform/text/Trim.h"
@@ -68,6 +70,8 @@ TShowPackingFrm::TShowPackingFrm(const std::vector<std::string>& takenRanges, QW
     }
   });
 
+  layout->addWidget(
+      new TRowGridNavigator(this, "PackingDBNavigator", grid_, {"First", "Prior", "Next", "Last"}));
   auto* buttons = new QHBoxLayout;
   auto* ok = new QPushButton(QString::fromUtf8("確 定(&O)"), this);
   ok->setObjectName("OKBtn");
@@ -80,6 +84,7 @@ TShowPackingFrm::TShowPackingFrm(const std::vector<std::string>& takenRanges, QW
   connect(ok, &QPushButton::clicked, this, &TShowPackingFrm::OKBtnClick);
   connect(cancel, &QPushButton::clicked, this, &QDialog::reject);
   resize(640, 420);
+  PrepareForm(this);
 }
 
 void TShowPackingFrm::OKBtnClick() {
@@ -100,6 +105,16 @@ void TShowPackingFrm::OKBtnClick() {
 std::string PickPackingRange(QWidget* parent, const std::vector<std::string>& takenRanges) {
   TShowPackingFrm picker(takenRanges, parent);
   return picker.exec() == QDialog::Accepted ? picker.RangeText : std::string();
+}
+
+std::string AssignmentRowWarning(const QTableWidget* grid, int row, int target, const char* missingTarget) {
+  const auto empty = [grid, row](int column) {
+    const QTableWidgetItem* item = grid->item(row, column);
+    return item == nullptr || item->text().trimmed().isEmpty();
+  };
+  if (empty(0)) return Utf8ToBig5("裝箱單的項次範圍必須輸入 !");
+  if (empty(target)) return Utf8ToBig5(missingTarget);
+  return {};
 }
 
 }  // namespace vyr

@@ -32,4 +32,9 @@ class TShowPackingFrm : public QDialog {
 // Opens the picker modally; the chosen range text, empty on Cancel.
 std::string PickPackingRange(QWidget* parent, const std::vector<std::string>& takenRanges);
 
+// The warning that keeps a row of an assignment list from being posted: its
+// range of packing items (first column) and its target item (column target,
+// missingTarget naming it) must both be filled; empty when they are.
+std::string AssignmentRowWarning(const QTableWidget* grid, int row, int target, const char* missingTarget);
+
 }  // namespace vyr

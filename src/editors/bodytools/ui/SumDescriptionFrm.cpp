@@ -7,6 +7,7 @@
 #include <QRadioButton>
 #include <QVBoxLayout>
 
+#include "common/forms/ui/PrepareForm.h"
 #include "editors/body/BodyToolHooks.h"
 
 namespace vyr {
@@ -58,6 +59,7 @@ TSumDescriptionFrm::TSumDescriptionFrm(QWidget* parent) : QDialog(parent) {
   ok->setDefault(true);
   connect(ok, &QPushButton::clicked, this, &QDialog::accept);
   connect(cancel, &QPushButton::clicked, this, &QDialog::reject);
+  PrepareForm(this);
 }
 
 void TSumDescriptionFrm::SetOptions(const SumDescriptionOptions& options, bool blockMarked) {

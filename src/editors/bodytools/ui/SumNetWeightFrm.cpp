@@ -12,11 +12,14 @@
 
 #include "common/HookSet.h"
 #include "common/db/DatabaseErrors.h"
+#include "common/forms/ui/PrepareForm.h"
 #include "common/text/NumberTexts.h"
 #include "editors/body/BodyToolHooks.h"
 #include "editors/bodytools/PackingGoodsMatching.h"
 #include "editors/bodytools/PackingRangeTexts.h"
+#include "editors/bodytools/ui/RowGridNavigator.h"
 #include "editors/bodytools/ui/ShowPackingFrm.h"
+#include "platform/report/ui/ReportPreviewFrm.h"
 #include "platform/text/TextCodec.h"
 #include "platform/text/Trim.h"
 #include "platform/text/render/QtText.h"
@@ -65,25 +68,21 @@ TSumNetWeightFrm::TSumNetWeightFrm(QWidget* parent) : QDialog(parent) {
   grid_->horizontalHeader()->setSectionResizeMode(kSrcItemColumn, QHeaderView::Stretch);
   layout->addWidget(grid_);
 
-  navigator_ = NetWeightControl(new QWidget(this), "SumNetWDBNavigator");
-  auto* navigation = new QHBoxLayout(navigator_);
-  auto* insert = NetWeightControl(new QPushButton(QString::fromUtf8("新增"), navigator_), "InsertRowBtn");
-  auto* remove = NetWeightControl(new QPushButton(QString::fromUtf8("刪除"), navigator_), "DeleteRowBtn");
-  auto* pick = NetWeightControl(new QPushButton(QString::fromUtf8("..."), navigator_), "PickPackingBtn");
-  pick->setToolTip(QString::fromUtf8("裝箱單資料"));
-  navigation->addWidget(insert);
-  navigation->addWidget(remove);
-  navigation->addWidget(pick);
-  navigation->addStretch();
-  layout->addWidget(navigator_);
-  connect(insert, &QPushButton::clicked, this, [this] {
-    const int row = grid_->currentRow() < 0 ? grid_->rowCount() : grid_->currentRow() + 1;
-    grid_->insertRow(row);
-    grid_->setCurrentCell(row, kSrcItemColumn);
-  });
-  connect(remove, &QPushButton::clicked, this, [this] {
-    if (grid_->currentRow() >= 0) grid_->removeRow(grid_->currentRow());
-  });
+  auto* navigatorRow = new QHBoxLayout;
+  auto* navigator =
+      new TRowGridNavigator(this, "SumNetWDBNavigator", grid_,
+                            {"First", "Prior", "Next", "Last", "Insert", "Delete", "Post", "Cancel"});
+  navigator->CheckRow = [this](int row) {
+    return AssignmentRowWarning(grid_, row, kObjItemColumn, "報單的項次號碼必須輸入 !");
+  };
+  navigator_ = navigator;
+  // The picker of packing rows for the range of the current row.
+  pickBtn_ = NetWeightControl(new QPushButton(QString::fromUtf8("..."), this), "PickPackingBtn");
+  pickBtn_->setToolTip(QString::fromUtf8("裝箱單資料"));
+  auto* pick = pickBtn_;
+  navigatorRow->addWidget(navigator_, 1);
+  navigatorRow->addWidget(pick);
+  layout->addLayout(navigatorRow);
   connect(pick, &QPushButton::clicked, this, &TSumNetWeightFrm::PickPackingRows);
   connect(grid_, &QTableWidget::itemChanged, this, [this](QTableWidgetItem* item) {
     QTableWidgetItem* first = grid_->item(item->row(), kSrcItemColumn);
@@ -130,6 +129,7 @@ TSumNetWeightFrm::TSumNetWeightFrm(QWidget* parent) : QDialog(parent) {
     connect(mode, &QAbstractButton::toggled, this, &TSumNetWeightFrm::ApplyMode);
   ApplyMode();
   resize(600, 460);
+  PrepareForm(this);
 }
 
 void TSumNetWeightFrm::ApplyQuantityLayout() {
@@ -168,7 +168,10 @@ void TSumNetWeightFrm::MatchByGoods(bool byNumber) {
 }
 
 void TSumNetWeightFrm::PrintBBtnClick() {
-  ShowMemoLines("相加裝箱單淨重至報單"_b5, AssignmentListLines(GridRows(), quantitiesCompared_), this);
+  // The list goes to a print preview in a fixed-pitch font, so its columns stand in line.
+  PreviewReport(MemoPrintDocument("相加裝箱單淨重至報單"_b5, {},
+                                  AssignmentListLines(GridRows(), quantitiesCompared_), 0, "Courier New"),
+                this);
 }
 
 void TSumNetWeightFrm::ApplyMode() {
@@ -176,6 +179,7 @@ void TSumNetWeightFrm::ApplyMode() {
   oneByOneBox_->setVisible(itemBtn_->isChecked());
   grid_->setEnabled(byHand);
   navigator_->setEnabled(byHand);
+  pickBtn_->setEnabled(byHand);
   if (byHand) grid_->setFocus();
 }
 

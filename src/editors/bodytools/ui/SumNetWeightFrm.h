@@ -45,6 +45,7 @@ class TSumNetWeightFrm : public QDialog {
   QCheckBox* oneByOneBox_;
   QTableWidget* grid_;
   QWidget* navigator_;
+  QPushButton* pickBtn_;
   QCheckBox* specifyNetBox_;
   QCheckBox* clearNetBox_;
   QCheckBox* equalLenBox_;

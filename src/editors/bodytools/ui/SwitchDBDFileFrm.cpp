@@ -14,6 +14,7 @@
 
 #include "common/MessageBox.h"
 #include "common/declaration/IETypeCaptions.h"
+#include "common/forms/ui/PrepareForm.h"
 #include "editors/bodytools/SecondaryFiles.h"
 #include "editors/bodytools/ui/Copy2EntryFrm.h"
 #include "platform/text/TextCodec.h"
@@ -97,6 +98,7 @@ TSwitchDBDFileFrm::TSwitchDBDFileFrm(QWidget* parent) : QDialog(parent) {
       Global.CurrentSlot >= 0 && Global.CurrentSlot < kWorkFileSlotCount ? Global.CurrentSlot : 0;
   ResultSlot = current;
   SelectSlot(current);
+  PrepareForm(this);
 }
 
 void TSwitchDBDFileFrm::ShowSlot(int slot) {

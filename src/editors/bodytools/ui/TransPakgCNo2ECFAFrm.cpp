@@ -10,11 +10,14 @@
 #include <QVBoxLayout>
 
 #include "common/db/DatabaseErrors.h"
+#include "common/forms/ui/PrepareForm.h"
 #include "common/text/NumberTexts.h"
 #include "editors/body/BodyToolHooks.h"
 #include "editors/bodytools/PackingGoodsMatching.h"
 #include "editors/bodytools/PackingRangeTexts.h"
+#include "editors/bodytools/ui/RowGridNavigator.h"
 #include "editors/bodytools/ui/ShowPackingFrm.h"
+#include "platform/report/ui/ReportPreviewFrm.h"
 #include "platform/text/TextCodec.h"
 #include "platform/text/Trim.h"
 #include "platform/text/render/QtText.h"
@@ -50,25 +53,19 @@ TTransPakgCNo2ECFAFrm::TTransPakgCNo2ECFAFrm(QWidget* parent) : QDialog(parent) 
   grid_->horizontalHeader()->setSectionResizeMode(kCartonRangeColumn, QHeaderView::Stretch);
   layout->addWidget(grid_);
 
-  auto* navigator = CartonControl(new QWidget(this), "CNo2ECFADBNavigator");
-  auto* navigation = new QHBoxLayout(navigator);
-  auto* insert = CartonControl(new QPushButton(QString::fromUtf8("新增"), navigator), "InsertRowBtn");
-  auto* remove = CartonControl(new QPushButton(QString::fromUtf8("刪除"), navigator), "DeleteRowBtn");
-  auto* pick = CartonControl(new QPushButton(QString::fromUtf8("..."), navigator), "PickPackingBtn");
+  auto* navigatorRow = new QHBoxLayout;
+  auto* navigator =
+      new TRowGridNavigator(this, "CNo2ECFADBNavigator", grid_,
+                            {"First", "Prior", "Next", "Last", "Insert", "Delete", "Post", "Cancel"});
+  navigator->CheckRow = [this](int row) {
+    return AssignmentRowWarning(grid_, row, kCertificateItemColumn, "產證的項次號碼必須輸入 !");
+  };
+  // The picker of packing rows for the range of the current row.
+  auto* pick = CartonControl(new QPushButton(QString::fromUtf8("..."), this), "PickPackingBtn");
   pick->setToolTip(QString::fromUtf8("裝箱單資料"));
-  navigation->addWidget(insert);
-  navigation->addWidget(remove);
-  navigation->addWidget(pick);
-  navigation->addStretch();
-  layout->addWidget(navigator);
-  connect(insert, &QPushButton::clicked, this, [this] {
-    const int row = grid_->currentRow() < 0 ? grid_->rowCount() : grid_->currentRow() + 1;
-    grid_->insertRow(row);
-    grid_->setCurrentCell(row, kCartonRangeColumn);
-  });
-  connect(remove, &QPushButton::clicked, this, [this] {
-    if (grid_->currentRow() >= 0) grid_->removeRow(grid_->currentRow());
-  });
+  navigatorRow->addWidget(navigator, 1);
+  navigatorRow->addWidget(pick);
+  layout->addLayout(navigatorRow);
   connect(pick, &QPushButton::clicked, this, &TTransPakgCNo2ECFAFrm::PickPackingRows);
   connect(grid_, &QTableWidget::itemChanged, this, [this](QTableWidgetItem* item) {
     QTableWidgetItem* first = grid_->item(item->row(), kCartonRangeColumn);
@@ -103,6 +100,7 @@ TTransPakgCNo2ECFAFrm::TTransPakgCNo2ECFAFrm(QWidget* parent) : QDialog(parent) 
   connect(ok, &QPushButton::clicked, this, &TTransPakgCNo2ECFAFrm::OKBtnClick);
   connect(cancel, &QPushButton::clicked, this, &QDialog::reject);
   resize(560, 400);
+  PrepareForm(this);
 }
 
 std::vector<CartonAssignment> TTransPakgCNo2ECFAFrm::GridRows() const {
@@ -157,7 +155,10 @@ void TTransPakgCNo2ECFAFrm::PrintBBtnClick() {
   std::vector<NetWeightAssignment> rows;
   for (const CartonAssignment& row : GridRows())
     rows.push_back({row.SrcItem, 0, row.ObjItem, 0, row.Entered});
-  ShowMemoLines("傳裝箱單箱號至產證"_b5, AssignmentListLines(rows, false), this);
+  // The list goes to a print preview in a fixed-pitch font, so its columns stand in line.
+  PreviewReport(
+      MemoPrintDocument("傳裝箱單箱號至產證"_b5, {}, AssignmentListLines(rows, false), 0, "Courier New"),
+      this);
 }
 
 void TTransPakgCNo2ECFAFrm::OKBtnClick() {

@@ -16,6 +16,7 @@
 #include "common/Global.h"
 #include "common/WorkTables.h"
 #include "common/search/SearchResults.h"
+#include "editors/bodytools/ui/CarDataFrm.h"
 #include "editors/bodytools/ui/CarNoFrm.h"
 #include "editors/bodytools/ui/FillStringFrm.h"
 #include "editors/bodytools/ui/SetCartonFrm.h"
@@ -75,6 +76,29 @@ TEST_F(BodyDataFrmTest, TheBlocksFieldsAreTypedAndHandedBack) {
 
   TBodyDataFrm missing("NONE");
   EXPECT_TRUE(missing.FieldTable.empty());
+}
+
+// The label and data columns of the field lists share out the grid's width.
+TEST_F(BodyDataFrmTest, TheFieldListsColumnsFollowTheGridsWidth) {
+  TCarDataFrm vehicles("ROW");
+  TBodyDataFrm row("ROW");
+  const struct {
+    QDialog* form;
+    int width, label, data;
+  } cases[] = {
+      {&vehicles, 762, 232, 456},
+      {&vehicles, 300, 132, 156},
+      {&row, 958, 264, 620},
+      {&row, 500, 164, 320},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.form->objectName().toStdString() + " " + std::to_string(c.width));
+    c.form->show();
+    auto* grid = c.form->findChild<QTableWidget*>("FieldDBGrid");
+    grid->resize(c.width, grid->height());
+    EXPECT_EQ(grid->columnWidth(1), c.label);
+    EXPECT_EQ(grid->columnWidth(2), c.data);
+  }
 }
 
 // F1 opens each line-item tool window's page of the help.

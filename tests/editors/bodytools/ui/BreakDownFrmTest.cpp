@@ -6,6 +6,7 @@
 
 #include <QAction>
 #include <QApplication>
+#include <QProgressBar>
 #include <QPushButton>
 #include <QRadioButton>
 #include <QTest>
@@ -101,6 +102,28 @@ TEST_F(BreakDownFrmTest, OKAndItsKeysDoNothingWhenTheFileMayNotBeChanged) {
   EXPECT_EQ(StoredTables(), "");
   QTest::keyClick(&form, Qt::Key_Escape);
   EXPECT_FALSE(form.isVisible());
+}
+
+TEST_F(BreakDownFrmTest, WhileWorkingTheWorkPanelShowsThePackingRowsRead) {
+  TBreakDownFrm form;
+  form.show();
+  QWidget* ask = form.findChild<QWidget*>("AskPanel");
+  QWidget* work = form.findChild<QWidget*>("WorkPanel");
+  auto* bar = form.findChild<QProgressBar*>("MainPBar");
+  ASSERT_TRUE(ask && work && bar);
+  EXPECT_TRUE(ask->isVisible());
+  EXPECT_FALSE(work->isVisible());
+  bool workShown = false;
+  bool askHidden = false;
+  form.ShowResult = [&](const std::string&, const std::vector<std::string>&) {
+    workShown = work->isVisible();
+    askHidden = !ask->isVisible();
+  };
+  form.findChild<QPushButton*>("OKBtn")->click();
+  EXPECT_TRUE(workShown);
+  EXPECT_TRUE(askHidden);
+  EXPECT_EQ(bar->maximum(), 3);
+  EXPECT_EQ(bar->value(), 3);
 }
 
 TEST_F(BreakDownFrmTest, TheMasterFormsSwitchPresetsTheWay) {

@@ -3,8 +3,10 @@
 
 #include <gtest/gtest.h>
 
-#include <QPushButton>
+#include <QAbstractButton>
+#include <QLabel>
 #include <QTableWidget>
+#include <QTest>
 
 #include "editors/bodytools/VehicleNumbers.h"
 #include "support/TestServices.h"
@@ -44,10 +46,10 @@ TEST_F(CarNoFrmTest, DeletingAsksAndOKHandsBackTheRows) {
   ASSERT_EQ(grid->rowCount(), 3);
   grid->setCurrentCell(1, 0);
   ui->Answer(mrNo);
-  form.findChild<QPushButton*>("DeleteRowBtn")->click();
+  form.findChild<QAbstractButton*>("NavDelete")->click();
   EXPECT_EQ(grid->rowCount(), 3);
   ui->Answer(mrYes);
-  form.findChild<QPushButton*>("DeleteRowBtn")->click();
+  form.findChild<QAbstractButton*>("NavDelete")->click();
   EXPECT_EQ(grid->rowCount(), 2);
   EXPECT_EQ(ui->Texts().back(), "確定要刪除這筆資料嗎 ?");
 
@@ -60,6 +62,27 @@ TEST_F(CarNoFrmTest, DeletingAsksAndOKHandsBackTheRows) {
   EXPECT_EQ(form.result(), QDialog::Accepted);
   EXPECT_EQ(form.Result.BodyNumbers, (Lists{"WDB1", ""}));
   EXPECT_EQ(form.Result.EngineNumbers, (Lists{"E1", "E3"}));
+}
+
+TEST_F(CarNoFrmTest, ANewRowIsCountedAsNewAndEnterRunsOKFromTheGrid) {
+  TCarNoFrm form;
+  VehicleNumbersDialog values;
+  values.BodyNumbers = {"WDB1"};
+  values.EngineNumbers = {"E1"};
+  form.SetValues(values);
+  form.show();
+  auto* grid = form.findChild<QTableWidget*>("DataDBGrid");
+  auto* label = form.findChild<QLabel*>("RecordLabel");
+  EXPECT_EQ(label->text(), "1/1");
+  form.findChild<QAbstractButton*>("NavInsert")->click();
+  EXPECT_EQ(label->text(), "New/2");
+  grid->setItem(grid->currentRow(), 0, new QTableWidgetItem("WDB0"));
+  form.findChild<QAbstractButton*>("NavPost")->click();
+  EXPECT_EQ(label->text(), "1/2");
+  grid->setFocus();
+  QTest::keyClick(grid, Qt::Key_Return);
+  EXPECT_EQ(form.result(), QDialog::Accepted);
+  EXPECT_EQ(form.Result.BodyNumbers, (Lists{"WDB0", "WDB1"}));
 }
 
 }  // namespace

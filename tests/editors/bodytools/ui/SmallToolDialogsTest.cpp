@@ -6,20 +6,31 @@
 
 #include <QCheckBox>
 #include <QComboBox>
+#include <QLabel>
 #include <QLineEdit>
 #include <QPushButton>
 #include <QRadioButton>
+#include <QTest>
 
 #include "common/Global.h"
 #include "common/WorkTables.h"
 #include "common/db/TableRoutines.h"
 #include "editors/bodytools/ui/CCCode2StatQTY.h"
+#include "editors/bodytools/ui/CarNoFrm.h"
+#include "editors/bodytools/ui/DispatchNetWeightFrm.h"
 #include "editors/bodytools/ui/EditGoodsTaxFrm.h"
+#include "editors/bodytools/ui/FillSEQFrm.h"
+#include "editors/bodytools/ui/HS2002To2007MapFrm.h"
+#include "editors/bodytools/ui/ReCartonNoFrm.h"
 #include "editors/bodytools/ui/SetAtQtyFrm.h"
 #include "editors/bodytools/ui/SetCartonFrm.h"
+#include "editors/bodytools/ui/SumDescriptionFrm.h"
+#include "editors/bodytools/ui/SumNetWeightFrm.h"
+#include "editors/bodytools/ui/TransPakgCNo2ECFAFrm.h"
 #include "platform/db/Catalogue.h"
 #include "platform/db/Database.h"
 #include "platform/db/Table.h"
+#include "platform/report/render/FontAliases.h"
 #include "platform/text/TextCodec.h"
 #include "support/DbTestSupport.h"
 
@@ -144,6 +155,15 @@ TEST_F(SmallToolDialogsTest, AChangedGoodsTaxRateIsKeptForItsCode) {
   edit->setText("0.3");
   emit edit->textEdited(edit->text());
   changed.findChild<QCheckBox*>("ByQTYCBox")->click();
+  // Leaving the changed rate offers to store it; the label beside the box
+  // ticks and unticks it as the box does.
+  emit edit->editingFinished();
+  auto* store = changed.findChild<QCheckBox*>("ChangeCBox");
+  EXPECT_TRUE(store->isChecked());
+  QTest::mouseClick(changed.findChild<QLabel*>("ChangeLabel"), Qt::LeftButton);
+  EXPECT_FALSE(store->isChecked());
+  QTest::mouseClick(changed.findChild<QLabel*>("ChangeLabel"), Qt::LeftButton);
+  EXPECT_TRUE(store->isChecked());
   changed.OKBtnClick();
   EXPECT_EQ(changed.result(), QDialog::Accepted);
   EXPECT_DOUBLE_EQ(changed.Result.Rate, 0.3);
@@ -165,6 +185,31 @@ TEST_F(SmallToolDialogsTest, AGoodsTaxRateThatCannotBeStoredKeepsTheDialogOpen) 
   EXPECT_EQ(form.result(), QDialog::Rejected);
   ASSERT_EQ(ui->Texts().size(), 1u);
   EXPECT_EQ(ui->Texts()[0].rfind("貨物稅稅率無法存入資料庫 (GoodsTax) !", 0), 0u) << ui->Texts()[0];
+}
+
+TEST_F(SmallToolDialogsTest, TheToolWindowsTakeTheUsersColours) {
+  Global.SysBackColor = 0x00C0FF;
+  Global.SysEditColor = 0xFFE0C0;
+  std::vector<std::unique_ptr<QDialog>> forms;
+  forms.push_back(std::make_unique<TSetAtQtyFrm>());
+  forms.push_back(std::make_unique<TSetCartonFrm>());
+  forms.push_back(std::make_unique<TEditGoodsTaxFrm>());
+  forms.push_back(std::make_unique<TCCCode2StatQTY>());
+  forms.push_back(std::make_unique<TFillSEQFrm>());
+  forms.push_back(std::make_unique<TReCartonNoFrm>(false));
+  forms.push_back(std::make_unique<TSumDescriptionFrm>());
+  forms.push_back(std::make_unique<TDispatchNetWeightFrm>());
+  forms.push_back(std::make_unique<TCarNoFrm>());
+  forms.push_back(std::make_unique<TSumNetWeightFrm>());
+  forms.push_back(std::make_unique<TTransPakgCNo2ECFAFrm>());
+  forms.push_back(std::make_unique<THS2002To2007MapFrm>());
+  for (const auto& form : forms) {
+    SCOPED_TRACE(form->objectName().toStdString());
+    EXPECT_EQ(form->palette().color(QPalette::Window), ReportQColor(Global.SysBackColor));
+    for (const QLineEdit* edit : form->findChildren<QLineEdit*>())
+      EXPECT_EQ(edit->palette().color(QPalette::Base), ReportQColor(Global.SysEditColor))
+          << edit->objectName().toStdString();
+  }
 }
 
 }  // namespace

@@ -4,6 +4,7 @@
 
 #include <gtest/gtest.h>
 
+#include <QAbstractButton>
 #include <QAction>
 #include <QApplication>
 #include <QCheckBox>
@@ -18,6 +19,7 @@
 #include "editors/body/BodyToolHooks.h"
 #include "editors/body/ui/EditBodyFrm.h"
 #include "editors/bodytools/ui/ShowPackingFrm.h"
+#include "editors/bodytools/ui/TransPakgCNo2ECFAFrm.h"
 #include "platform/db/Database.h"
 #include "platform/db/Table.h"
 #include "platform/text/TextCodec.h"
@@ -172,6 +174,65 @@ TEST_F(SumNetWeightFrmTest, ThePickerHandsBackTheChosenItemsAndShadesTakenOnes) 
   picker.OKBtnClick();
   EXPECT_EQ(picker.result(), QDialog::Accepted);
   EXPECT_EQ(picker.RangeText, "1-2");
+}
+
+TEST_F(SumNetWeightFrmTest, TheListNavigatorsCheckPostAndCancelOneRowsEdit) {
+  TSumNetWeightFrm sums;
+  sums.findChild<QRadioButton*>("ItemRBtn")->setChecked(true);  // rows typed by hand
+  TTransPakgCNo2ECFAFrm cartons;
+  const struct {
+    QDialog* form;
+    const char* grid;
+    const char* navigator;
+    int target;
+    const char* missingTarget;
+  } cases[] = {
+      {&sums, "SumNetWDBGrid", "SumNetWDBNavigator", 2, "報單的項次號碼必須輸入 !"},
+      {&cartons, "CNo2ECFADBGrid", "CNo2ECFADBNavigator", 1, "產證的項次號碼必須輸入 !"},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.grid);
+    auto* grid = c.form->findChild<QTableWidget*>(c.grid);
+    QWidget* navigator = c.form->findChild<QWidget*>(c.navigator);
+    ASSERT_TRUE(grid && navigator);
+    const auto press = [navigator](const char* move) {
+      navigator->findChild<QAbstractButton*>(QStringLiteral("Nav") + move)->click();
+    };
+    for (const char* move : {"First", "Prior", "Next", "Last", "Insert", "Delete", "Post", "Cancel"})
+      EXPECT_NE(navigator->findChild<QAbstractButton*>(QStringLiteral("Nav") + move), nullptr) << move;
+    press("Insert");
+    ASSERT_EQ(grid->rowCount(), 1);
+    press("Post");
+    EXPECT_EQ(ui->Texts().back(), "裝箱單的項次範圍必須輸入 !");
+    grid->setItem(0, 0, new QTableWidgetItem("1-2"));
+    press("Post");
+    EXPECT_EQ(ui->Texts().back(), c.missingTarget);
+    grid->setItem(0, c.target, new QTableWidgetItem("1"));
+    const std::size_t told = ui->Texts().size();
+    press("Post");
+    EXPECT_EQ(ui->Texts().size(), told);
+    // Cancel gives a posted row back its values, and takes a new row away.
+    grid->item(0, 0)->setText("3");
+    press("Cancel");
+    EXPECT_EQ(grid->item(0, 0)->text(), "1-2");
+    press("Insert");
+    EXPECT_EQ(grid->rowCount(), 2);
+    EXPECT_EQ(grid->currentRow(), 0);  // a new row goes in before the current one
+    press("Cancel");
+    ASSERT_EQ(grid->rowCount(), 1);
+    EXPECT_EQ(grid->item(0, 0)->text(), "1-2");
+
+    // The printout is a print preview of the list.
+    QString shown;
+    QTimer::singleShot(0, [&shown] {
+      QWidget* preview = QApplication::activeModalWidget();
+      ASSERT_NE(preview, nullptr);
+      shown = preview->objectName();
+      preview->close();
+    });
+    c.form->findChild<QPushButton*>("PrintBBtn")->click();
+    EXPECT_EQ(shown, "ReportPreviewFrm");
+  }
 }
 
 }  // namespace

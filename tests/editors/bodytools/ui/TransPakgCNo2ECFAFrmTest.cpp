@@ -4,6 +4,7 @@
 
 #include <gtest/gtest.h>
 
+#include <QAbstractButton>
 #include <QAction>
 #include <QApplication>
 #include <QPushButton>
@@ -64,7 +65,7 @@ TEST_F(TransPakgCNo2ECFAFrmTest, TheEditorsCommandWritesTheCartonsOfTheRowsEnter
     QWidget* dialog = QApplication::activeModalWidget();
     ASSERT_NE(dialog, nullptr);
     ASSERT_EQ(dialog->objectName(), "TransPakgCNo2ECFAFrm");
-    dialog->findChild<QPushButton*>("InsertRowBtn")->click();
+    dialog->findChild<QAbstractButton*>("NavInsert")->click();
     auto* grid = dialog->findChild<QTableWidget*>("CNo2ECFADBGrid");
     grid->setItem(0, 0, new QTableWidgetItem("1"));
     grid->setItem(0, 1, new QTableWidgetItem("1"));
