@@ -1,9 +1,11 @@
 #include <gtest/gtest.h>
 
 #include <QPlainTextEdit>
+#include <QTest>
 
 #include "common/Global.h"
 #include "common/SaveDialog.h"
+#include "common/search/SearchResults.h"
 #include "platform/system/AtomicFile.h"
 #include "platform/text/TextCodec.h"
 #include "print/dialogs/ui/ShowMemoFrm.h"
@@ -56,6 +58,19 @@ TEST_F(MemoViewerTest, SavesItsLinesAsTheyAreShown) {
   std::string saved;
   ASSERT_TRUE(ReadWholeFile(file, saved));
   EXPECT_EQ(saved.substr(0, saved.find_last_not_of("\r\n") + 1), "A\r\n許功能"_b5);
+}
+
+TEST_F(MemoViewerTest, F1OpensItsHelpPageAndOneSizeAloneIsTaken) {
+  std::vector<int> pages;
+  InstallHelpPageHook([&](int page) { pages.push_back(page); });
+  TShowMemoFrm form;
+  form.FormWidth = 500;
+  form.show();
+  EXPECT_EQ(form.width(), 500);
+  EXPECT_EQ(form.height(), 547);
+  QTest::keyClick(&form, Qt::Key_F1);
+  InstallHelpPageHook(nullptr);
+  EXPECT_EQ(pages, std::vector<int>{1301});
 }
 
 }  // namespace

@@ -223,6 +223,27 @@ bool ReadBatchPrintList(std::vector<std::string>& formLines, const std::string& 
   }
 }
 
+bool ReadBatchPrintListOfUser(std::vector<std::string>& formLines, const std::string& folder,
+                              const std::string& fileName, const std::string& op) {
+  formLines.clear();
+  try {
+    Table rows(RegistryTable());
+    rows.SetOpenMode(OpenMode::ReadOnly);
+    rows.Open();
+    if (!LocateFileMgrRowOfUser(rows, folder, fileName, op)) return false;
+    std::string memo;
+    try {
+      memo = rows.FieldByName("ToDoList").AsString();
+    } catch (const std::exception&) {
+      // A memo that does not read as text counts as empty.
+    }
+    CollectBatchFormSections(SplitTextLines(memo), formLines);
+    return true;
+  } catch (const std::exception&) {
+    return false;
+  }
+}
+
 std::string ComposeBatchPrintMemo(const std::vector<std::string>& formLines,
                                   const std::vector<std::string>& noteLines) {
   std::vector<std::string> lines;

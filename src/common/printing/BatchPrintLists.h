@@ -43,6 +43,10 @@ void ExtractBatchNonFormLines(const std::vector<std::string>& memoLines, std::ve
 // the data file's registry row; true when the row exists.
 bool ReadBatchPrintList(std::vector<std::string>& formLines, const std::string& customerCode,
                         const std::string& folder, const std::string& fileName, const std::string& op);
+// The form sections of the user's own registry row of the data file (the
+// operator's row, as the older print dialog reads it); true when found.
+bool ReadBatchPrintListOfUser(std::vector<std::string>& formLines, const std::string& folder,
+                              const std::string& fileName, const std::string& op);
 // The memo written for the form lines and the notes kept from the old memo.
 std::string ComposeBatchPrintMemo(const std::vector<std::string>& formLines,
                                   const std::vector<std::string>& noteLines);

@@ -122,7 +122,7 @@ std::string WriteBatchDeviceLine(const BatchDeviceChoice& choice, const std::vec
     devices +=
         "." + FileOutputWord(kind) + "(\"" + Trim(use.File) + "\"" + (args.empty() ? "" : ";" + args) + ")";
   }
-  if (devices.empty()) return choice.FormReference;
+  // A master form's line always carries its (empty) sub-form part.
   const bool hasSubForm = Big5Find(choice.FormReference, ".") != std::string::npos;
   return choice.FormReference + (hasSubForm ? "" : ".") + devices;
 }

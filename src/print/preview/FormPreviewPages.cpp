@@ -115,37 +115,6 @@ int FirstColumnRows(int rowsLeft, int perColumn, int addItemLineNo) {
   return n <= perColumn + addItemLineNo ? n + 1 : perColumn;
 }
 
-std::string FormatPreviewValue(const FieldDefinition* def, int printDec, std::string value) {
-  if (!def) return value;
-  if (value == "\"")
-    return std::string(static_cast<std::size_t>(std::max(def->FieldLength / 2 - 1, 0)), ' ') + "\"";
-  const std::string trimmed = Trim(value);
-  if (AllOf(trimmed, '-') || AllOf(trimmed, 'v')) return value;
-  const bool numeric = def->Attribute == "R";
-  if (numeric) {
-    const std::size_t first = value.find_first_not_of(' ');
-    if (first != std::string::npos && value[first] == '#') value[first] = ' ';
-  }
-  if (numeric && printDec >= 0 && printDec < def->Decimal && def->Decimal < 100) {
-    // The decimals end at the number's last digit; a unit may follow.
-    const std::size_t last = value.find_last_of("0123456789");
-    const std::size_t decimals = static_cast<std::size_t>(def->Decimal);
-    if (last != std::string::npos && last + 1 >= decimals + 1 && value[last - decimals] == '.') {
-      std::size_t end = last + 1, removed = 0;
-      while (removed < decimals - static_cast<std::size_t>(printDec) && value[end - 1] == '0') {
-        --end;
-        ++removed;
-      }
-      if (removed == decimals && value[end - 1] == '.') {
-        --end;
-        ++removed;
-      }
-      value = std::string(removed, ' ') + value.substr(0, end) + value.substr(last + 1);
-    }
-  }
-  return value;
-}
-
 std::vector<int> ColumnLines(const std::vector<int>& marks, int e, int total, int height, int columns,
                              bool atBodyTop) {
   std::vector<int> counts;
@@ -383,6 +352,7 @@ bool FormPreviewPages::LoadForm(const std::string& formLine, const std::string& 
     if (field.HPos > 0 && (leftmostBodyX_ == 0 || field.HPos < leftmostBodyX_)) leftmostBodyX_ = field.HPos;
   }
   ReadBody();
+  MeasureBodyValues();
   GatherEntries();
   return true;
 }
@@ -832,12 +802,48 @@ void FormPreviewPages::DrawBodyValue(Run& run, std::size_t f, const std::string&
   if (Trim(value).empty()) return;
   const BodyFieldParam& field = templates_->Fields[f];
   const FieldDefinition* def = templates_->FieldDefinitionOf(field.FieldNo);
-  const std::string text = FormatPreviewValue(def, field.PrintDec, value);
-  if (def && field.Adjust == "L" && def->MaxLength > 0)
-    x -= (def->FieldLength - def->MaxLength) * kPreviewCellMM;
+  const FontSpec font = FontOf(field.FontName, field.FontSize, field.FontStyle, field.FontColor);
+  const FormParameters& p = templates_->Params;
+  const bool fontDiffers = font.Name != p.FontName || font.Size != p.FontSize;
+  const PreviewValuePlacement placed = PlacePreviewValue(def, field, fontDiffers, value);
+  if (placed.AlignEnd)
+    x += TextWidthIn(font, placed.EndZeros) - TextWidthIn(font, placed.EndAgainst);
+  else
+    x -= TextWidthIn(font, placed.ShiftLeft);
   MarkupState state;
-  DrawLines(run, {text}, 0, 1, x, y, rowHeight,
-            FontOf(field.FontName, field.FontSize, field.FontStyle, field.FontColor), {}, state);
+  DrawLines(run, {placed.Text}, 0, 1, x, y, rowHeight, font, {}, state);
+}
+
+// The measured lengths of the body fields, read once per loaded form over
+// the rows the form prints.
+void FormPreviewPages::MeasureBodyValues() {
+  std::vector<FieldDefinition>& defs = templates_->FieldDefs;
+  std::vector<std::size_t> columnOf(defs.size(), templates_->Fields.size());
+  for (std::size_t i = 0; i < defs.size(); ++i) {
+    for (std::size_t f = 0; f < templates_->Fields.size(); ++f) {
+      if (templates_->Fields[f].FieldNo == defs[i].FieldNo) {
+        columnOf[i] = f;
+        break;
+      }
+    }
+  }
+  std::vector<std::vector<std::string>> values;
+  values.reserve(rows_.size());
+  for (const BodyRow& row : rows_) {
+    std::vector<std::string>& byDef = values.emplace_back(defs.size());
+    for (std::size_t i = 0; i < defs.size(); ++i) {
+      if (columnOf[i] < row.Values.size()) byDef[i] = row.Values[columnOf[i]];
+    }
+  }
+  MeasureUnitFields(defs, values);
+}
+
+double FormPreviewPages::TextWidthIn(const FontSpec& font, const std::string& text) const {
+  if (text.empty()) return 0;
+  const FormParameters& p = templates_->Params;
+  if (font.Name == p.FontName && font.Size == p.FontSize)
+    return static_cast<double>(text.size()) * kPreviewCellMM;
+  return measurer_->TextWidth(font, text) / kDotsPerMm;
 }
 
 // Mode "2": each field on line VLine of its row; a field whose line falls

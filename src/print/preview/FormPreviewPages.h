@@ -11,6 +11,7 @@
 
 #include "platform/report/TextMeasurer.h"
 #include "print/composer/FormTemplates.h"
+#include "print/preview/PreviewBodyValues.h"
 
 namespace vyr {
 
@@ -63,11 +64,6 @@ bool RowPrintsBelowBody(int addItemLineNo, int rowsLeft);
 // perColumn rows: at most n + 1 with n = (rowsLeft - 1) / 2 + 1 when n is
 // no more than perColumn + addItemLineNo; perColumn otherwise.
 int FirstColumnRows(int rowsLeft, int perColumn, int addItemLineNo);
-
-// A body value as the field's definition prints it: a ditto mark after
-// (FieldLength div 2 - 1) blanks, a leading "#" of a number blanked, and
-// decimals beyond printDec that are zeros taken off (blanks put in front).
-std::string FormatPreviewValue(const FieldDefinition* def, int printDec, std::string value);
 
 // The goods description with the additional-charge description laid over
 // it: over's non-blank characters replace what stands at their places, the
@@ -153,6 +149,8 @@ class FormPreviewPages {
   void DrawItemPage(Run& run);
   void DrawBodyValue(Run& run, std::size_t field, const std::string& value, double x, double y,
                      double rowHeight);
+  void MeasureBodyValues();
+  double TextWidthIn(const FontSpec& font, const std::string& text) const;
   void DropTempBody();
   void DrawFlowingEntries(Run& run);
   void DrawOwnPlaceEntries(Run& run);

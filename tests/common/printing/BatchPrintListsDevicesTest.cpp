@@ -40,9 +40,10 @@ TEST_F(BatchDeviceLineTest, RewrittenLinesTakeTheFixedDeviceOrder) {
       // Printers found whatever their case, named as installed; printers
       // not installed dropped; lower-case device words are printer names.
       {"A..office.Gone(1;2).pdf.word(\"*\")", "A..Office.PDF"},
-      {"普美 printer"_b5, "普美 printer"_b5},
+      {"普美 printer"_b5, "普美 printer."_b5},
       {"A..普美(LPT3;;;extra)"_b5, "A..普美(LPT3;;;extra)"_b5},
-      {"A.", "A"},
+      {"A.", "A."},
+      {"A", "A."},  // a line cleared of its devices keeps the empty sub-form part
   };
   for (const auto& [line, rewritten] : cases) EXPECT_EQ(Rewrite(line), rewritten) << line;
 }

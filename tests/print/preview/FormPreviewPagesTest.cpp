@@ -97,6 +97,81 @@ TEST(FormPreviewRulesTest, ValuesPrintByTheirFieldDefinition) {
   EXPECT_EQ(FormatPreviewValue(nullptr, 0, "12.5000"), "12.5000");
 }
 
+TEST(FormPreviewRulesTest, UnitsAndSignsTakeTheirColumns) {
+  FieldDefinition before;  // "US$" before a number of up to six characters
+  before.FieldLength = 10;
+  before.Attribute = "R";
+  before.Decimal = 2;
+  before.UnitPosition = "L";
+  before.DefaultUnit = "US$";
+  before.MaxLength = 6;
+  FieldDefinition after = before;  // "PCS" stored behind the number
+  after.UnitPosition = "R";
+  after.DefaultUnit.clear();
+  after.UnitLength = 3;
+  struct Case {
+    const FieldDefinition* Def;
+    std::string Attribute, Value;
+    bool FontDiffers;
+    std::string Text, ShiftLeft;
+  };
+  const Case cases[] = {
+      {&before, "", "    100.00", false, "    US$100.00", "US$"},
+      {&before, "", "      9.50", false, "    US$  9.50", "US$"},  // units line up over the widest
+      {&before, "", "     -5.00", false, "      -  5.00", "US$"},  // the sign stands where the unit would
+      {&before, "U", "    100.00", false, "    100.00US$", "US$"},
+      {&before, "", "      0.00", false, "      0.00", ""},  // no positive number: no unit
+      {&before, "", "      0.00", true, "0.00", "US$"},      // ... but another font still makes room
+      {&after, "U", "   5.00PCS", false, "PCS   5.00", ""},
+      {&after, "", "   5.00PCS", false, "   5.00PCS", ""},
+  };
+  for (const Case& c : cases) {
+    BodyFieldParam field;
+    field.Attribute = c.Attribute;
+    const PreviewValuePlacement placed = PlacePreviewValue(c.Def, field, c.FontDiffers, c.Value);
+    EXPECT_EQ(placed.Text, c.Text) << "[" << c.Value << "] " << c.Attribute;
+    EXPECT_EQ(placed.ShiftLeft, c.ShiftLeft) << "[" << c.Value << "] " << c.Attribute;
+  }
+
+  // Another font: the number ends where the field's run of zeros would.
+  BodyFieldParam plain;
+  const PreviewValuePlacement other = PlacePreviewValue(&after, plain, true, "   5.00PCS");
+  EXPECT_TRUE(other.AlignEnd);
+  EXPECT_EQ(other.EndZeros, "0000000");
+  EXPECT_EQ(other.EndAgainst, "5.00");
+
+  // "L" moves a column left by the room its widest value leaves.
+  BodyFieldParam leftAdjusted;
+  leftAdjusted.Adjust = "L";
+  FieldDefinition text;
+  text.FieldLength = 10;
+  text.MaxLength = 4;
+  EXPECT_EQ(PlacePreviewValue(&text, leftAdjusted, false, "ABCD").ShiftLeft, "HHHHHH");
+
+  // A summed column's rule starts where its widest value does.
+  FieldDefinition summed = text;
+  summed.Summed = true;
+  EXPECT_EQ(FormatPreviewValue(&summed, -1, "----------"), "      ----");
+}
+
+TEST(FormPreviewRulesTest, MeasuringFindsTheWidestValueAndTheRoomForItsUnit) {
+  std::vector<FieldDefinition> defs(2);
+  defs[0].FieldLength = 10;
+  defs[0].UnitPosition = "L";
+  defs[0].DefaultUnit = "US$";
+  defs[1].FieldLength = 4;
+  defs[1].UnitPosition = "L";
+  defs[1].DefaultUnit = "US$";
+  MeasureUnitFields(defs, {{"    100.00", "  12"},
+                           {"-12345.678", "1234"},  // the sign does not count
+                           {"----------", "----"},  // nor rules over the whole field
+                           {"", ""}});              // nor empty values
+  EXPECT_EQ(defs[0].MaxLength, 9);
+  EXPECT_EQ(defs[0].UnitLength, 9);  // 6 + 3 fit in 10; 9 + 3 do not
+  EXPECT_EQ(defs[1].MaxLength, 4);
+  EXPECT_EQ(defs[1].UnitLength, 0);  // no value leaves room for the unit
+}
+
 TEST(FormPreviewRulesTest, MarkedValuesFollowTheirFieldsPrintState) {
   struct Case {
     const char* Part;
@@ -525,6 +600,56 @@ TEST_F(FormPreviewPagesTest, AReferenceCycleEndsAndAMissingFormIsNamed) {
   EXPECT_FALSE(pages.Load("NOFORM", Global.WorkMainPath, Global.WorkDataPath));
   ASSERT_EQ(ui->Texts().size(), 1u);
   EXPECT_EQ(ui->Texts()[0], "表單 [NOFORM] 不存在 !");
+}
+
+TEST_F(FormPreviewPagesTest, AUnitBeforeTheNumberPrintsBeforeIt) {
+  // The starter form's first numeric body field it prints takes "US$" before
+  // its numbers; the widest value is measured when the form loads.
+  Query placed(Global.WorkMainPath);
+  placed.SetSQL("SELECT `FieldNo` FROM `CB24` WHERE `FormNo` = 16000 ORDER BY `FieldNo`");
+  placed.Open();
+  std::vector<int> printed;
+  for (; !placed.Eof(); placed.Next()) printed.push_back(placed.FieldByName("FieldNo").AsInteger());
+  Table defs("CB22D", Global.WorkDataPath);
+  defs.Open();
+  int number = 0;
+  for (defs.First(); !defs.Eof() && number == 0; defs.Next()) {
+    const int no = defs.FieldByName("FieldNo").AsInteger();
+    if (Trim(defs.FieldByName("Type").AsString()) == "I" &&
+        Trim(defs.FieldByName("Attribute").AsString()) == "R" &&
+        std::find(printed.begin(), printed.end(), no) != printed.end() && no != 1) {
+      number = no;
+      defs.Edit();
+      defs.FieldByName("UnitPosition").SetAsString("L");
+      defs.FieldByName("DefaultUnit").SetAsString("US$");
+      defs.Post();
+    }
+  }
+  ASSERT_NE(number, 0);
+  const int length = [&] {
+    Table d("CB22D", Global.WorkDataPath);
+    d.Open();
+    EXPECT_TRUE(d.Locate("Type;FieldNo", {Variant("I"), Variant(number)}));
+    return d.FieldByName("FieldLength").AsInteger();
+  }();
+  AddNumberedItems(1, "APPLE");
+  {
+    Table item("Item", Global.WorkDataPath);
+    item.Open();
+    item.Last();
+    item.Edit();
+    const std::string value = "100.00";
+    item.FieldByName("F" + std::to_string(number))
+        .SetAsString(std::string(length - value.size(), ' ') + value);
+    item.Post();
+  }
+  FormPreviewPages pages;
+  ASSERT_TRUE(pages.Load(Form(), Global.WorkMainPath, Global.WorkDataPath));
+  bool found = false;
+  for (const PreviewLine& line : pages.Draw(1).Lines) {
+    if (Trim(line.Text) == "US$100.00") found = true;
+  }
+  EXPECT_TRUE(found);
 }
 
 }  // namespace

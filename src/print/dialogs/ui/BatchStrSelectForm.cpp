@@ -3,6 +3,7 @@
 #include <QApplication>
 #include <QCheckBox>
 #include <QComboBox>
+#include <QFocusEvent>
 #include <QGridLayout>
 #include <QHBoxLayout>
 #include <QKeyEvent>
@@ -11,6 +12,7 @@
 #include <QListWidget>
 #include <QPrinterInfo>
 #include <QPushButton>
+#include <QTimer>
 #include <QVBoxLayout>
 
 #include "common/Global.h"
@@ -163,6 +165,9 @@ TBatchStrSelectForm::TBatchStrSelectForm(const std::string& line, PrinterListSou
   pages->addWidget(PageCntEdit);
   auto* pageOk = NamedButton("OKSetPageBitBtn", QStringLiteral("確  定"), SetPagePanel);
   auto* pageCancel = NamedButton("CancelSetPageBitBtn", QStringLiteral("取  消"), SetPagePanel);
+  CancelSetPageBitBtn = pageCancel;
+  SPageEdit->installEventFilter(this);
+  EPageEdit->installEventFilter(this);
   pages->addWidget(pageOk);
   pages->addWidget(pageCancel);
   connect(pageOk, &QPushButton::clicked, this, [this] { OKSetPageBitBtnClick(); });
@@ -327,6 +332,29 @@ void TBatchStrSelectForm::OKBtnClick() {
   }
   Line = WriteBatchDeviceLine(choice_, printers_);
   accept();
+}
+
+bool TBatchStrSelectForm::eventFilter(QObject* watched, QEvent* event) {
+  if (event->type() == QEvent::FocusOut && (watched == SPageEdit || watched == EPageEdit)) {
+    const auto reason = static_cast<QFocusEvent*>(event)->reason();
+    // Another window taking the focus (the message itself) is no leaving.
+    if (reason != Qt::ActiveWindowFocusReason && reason != Qt::PopupFocusReason) {
+      auto* edit = static_cast<QLineEdit*>(watched);
+      QTimer::singleShot(0, this, [this, edit] { EditPageExit(edit); });
+    }
+  }
+  return QDialog::eventFilter(watched, event);
+}
+
+void TBatchStrSelectForm::EditPageExit(QLineEdit* edit) {
+  // Cancelling the panel leaves it without a check.
+  if (checkingPage_ || !SetPagePanel->isVisible() || QApplication::focusWidget() == CancelSetPageBitBtn)
+    return;
+  if (ValidPageText(Trim(Big5FromQt(edit->text())))) return;
+  checkingPage_ = true;
+  ShowMessageBox("輸入頁數資料不正確！"_b5, mtError, mbOK);
+  checkingPage_ = false;
+  edit->setFocus();
 }
 
 void TBatchStrSelectForm::keyPressEvent(QKeyEvent* event) {

@@ -49,6 +49,7 @@ class TBatchStrSelectForm : public QDialog {
 
  protected:
   void keyPressEvent(QKeyEvent* event) override;
+  bool eventFilter(QObject* watched, QEvent* event) override;
 
  private:
   void BuildPrinterList();
@@ -56,10 +57,15 @@ class TBatchStrSelectForm : public QDialog {
   void ShowChoice();
   void FontPrinterTicked(int kind, bool ticked);
   void FileTicked(int kind, bool ticked);
+  // Leaving a page edit that holds no page number: the message, and the
+  // focus goes back to it.
+  void EditPageExit(QLineEdit* edit);
 
   std::vector<std::string> printers_;
   BatchDeviceChoice choice_;
   int pageSlot_ = -1;
+  bool checkingPage_ = false;
+  QPushButton* CancelSetPageBitBtn = nullptr;
   QWidget* MainPanel;
   QListWidget* WinCLBox;
   QLabel* NonePrintLB;

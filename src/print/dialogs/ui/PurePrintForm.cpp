@@ -110,10 +110,10 @@ TPurePrintForm::TPurePrintForm(QWidget* parent) : QDialog(parent) {
 
 void TPurePrintForm::showEvent(QShowEvent* event) {
   QDialog::showEvent(event);
-  const TDBDInfo& slot = Global.WorkFileSlots[static_cast<std::size_t>(Global.CurrentSlot)];
   batch_.Items.clear();
-  registryFound_ = ReadBatchPrintList(batch_.Items, "", Global.OpenDataFolder,
-                                      RemoveFileExt(Global.OpenDataName), slot.Operator);
+  // The logged-in user's own row of the open data file holds the list.
+  registryFound_ = ReadBatchPrintListOfUser(batch_.Items, Global.OpenDataFolder,
+                                            RemoveFileExt(Global.OpenDataName), Global.OPName);
   if (!registryFound_) batch_.Items.clear();
   batch_.ItemIndex = -1;
   batchChanged_ = false;
@@ -245,14 +245,20 @@ void TPurePrintForm::FaxSBtnClick() { Run(Output::Fax); }
 bool TPurePrintForm::eventFilter(QObject* watched, QEvent* event) {
   if (event->type() == QEvent::KeyPress && (watched == FormDBGrid || watched == SubFormDBGrid)) {
     const auto* key = static_cast<QKeyEvent*>(event);
-    const QString text = key->text();
     const bool plain = !(key->modifiers() & (Qt::AltModifier | Qt::ControlModifier | Qt::ShiftModifier));
-    if (plain && text.size() == 1 && text[0].unicode() < 0x80 && text[0].isLetterOrNumber()) {
-      SearchFormPickerGrids(FormDBGrid, SubFormDBGrid, picker_, watched == SubFormDBGrid,
-                            static_cast<char>(text[0].unicode()), false);
+    const int k = key->key();
+    const bool letterOrDigit = (k >= Qt::Key_0 && k <= Qt::Key_9) || (k >= Qt::Key_A && k <= Qt::Key_Z);
+    const bool sub = watched == SubFormDBGrid;
+    const bool modifierAlone = k == Qt::Key_Shift || k == Qt::Key_Control || k == Qt::Key_Alt ||
+                               k == Qt::Key_Meta || k == Qt::Key_AltGr;
+    if (plain && letterOrDigit) {
+      const char typed = static_cast<char>(k);  // Qt's letter keys are the capitals
+      SearchFormPickerGrids(FormDBGrid, SubFormDBGrid, picker_, sub, typed, false);
       return true;
     }
-    if (plain) picker_.FormSearch.clear(), picker_.SubFormSearch.clear();
+    // A letter or digit with Shift, Ctrl or Alt keeps the grid's search text;
+    // any other key starts it afresh.
+    if (!letterOrDigit && !modifierAlone) (sub ? picker_.SubFormSearch : picker_.FormSearch).clear();
   }
   return QDialog::eventFilter(watched, event);
 }
@@ -287,7 +293,6 @@ void TPurePrintForm::keyPressEvent(QKeyEvent* event) {
 
 void TPurePrintForm::reject() {
   if (batchChanged_ && registryFound_) {
-    const TDBDInfo& slot = Global.WorkFileSlots[static_cast<std::size_t>(Global.CurrentSlot)];
     std::vector<std::string> lines;
     for (const std::string& line : batch_.Items) {
       if (!line.empty()) lines.push_back(line);
@@ -296,7 +301,7 @@ void TPurePrintForm::reject() {
     if (ShowMessageBox(
             "批次列印的表單已經更改，\r\n需要儲存嗎 ?\r\n\r\n要儲存按 [是] 鈕、不儲存按 [否] 鈕 。"_b5,
             mtConfirmation, mbYes | mbNo, 0) == mrYes)
-      SaveBatchPrintList(lines, "", Global.OpenDataFolder, RemoveFileExt(Global.OpenDataName), slot.Operator,
+      SaveBatchPrintList(lines, "", Global.OpenDataFolder, RemoveFileExt(Global.OpenDataName), Global.OPName,
                          true);
   }
   if (!picker_.UnpackedLibrary.empty()) {

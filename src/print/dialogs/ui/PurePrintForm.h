@@ -42,6 +42,7 @@ class TPurePrintForm : public QDialog {
   // apply to the open data file (the chosen form when there are none).
   std::vector<std::string> FormList() const;
   const std::vector<std::string>& BatchLines() const { return batch_.Items; }
+  const std::string& FormSearchText() const { return picker_.FormSearch; }
   // Called with the preview made ready for a command, before its output
   // (tests look at it there); the output then runs unless it returns false.
   std::function<bool(TPreviewForm&)> BeforeOutput;

@@ -105,6 +105,13 @@ TSetFontPrtForm::TSetFontPrtForm(QWidget* parent) : QDialog(parent) {
   connect(print, &QPushButton::clicked, this, [this] { PrintBtnClick(); });
   connect(cancel, &QPushButton::clicked, this, [this] { reject(); });
   connect(OutPortCBox, &QComboBox::currentIndexChanged, this, [this] { OutPortCBoxChange(); });
+  // The model and the speed are the program's settings from the moment they
+  // are chosen, whether the job then prints or not.
+  connect(PrtModelCBox, &QComboBox::activated, this,
+          [](int index) { SetSettingNumberOf("PrinterModel", index); });
+  connect(BaudRateCBox, &QComboBox::activated, this, [](int index) {
+    SetSettingNumberOf("ComBaudRate", kPrinterFontBaudRates[index >= 0 && index < 4 ? index : 3]);
+  });
   connect(PagesRBtn, &QRadioButton::toggled, this, [this](bool on) {
     PageRangePanel->setVisible(on);
     if (!on) return;

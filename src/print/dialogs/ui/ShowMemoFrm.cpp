@@ -13,6 +13,7 @@
 #include "common/files/PathOptions.h"
 #include "common/files/TextFiles.h"
 #include "common/forms/ui/WordingCaption.h"
+#include "common/search/SearchResults.h"
 #include "formats/exchange/ExchangeImport.h"
 #include "platform/report/ReportEngine.h"
 #include "platform/report/render/QtTextMeasurer.h"
@@ -84,7 +85,8 @@ std::vector<std::string> TShowMemoFrm::Lines() const {
 }
 
 void TShowMemoFrm::showEvent(QShowEvent* event) {
-  if (FormWidth > 0 && FormHeight > 0) resize(FormWidth, FormHeight);
+  // Each of the two sizes keeps the designed one when it is not given.
+  resize(FormWidth > 0 ? FormWidth : width(), FormHeight > 0 ? FormHeight : height());
   setWindowTitle(QtFromBig5(Heading()));
   for (QLabel* label : {TitleLabel1, TitleLabel2}) {
     label->setText(QtFromBig5(Heading()));
@@ -99,6 +101,10 @@ void TShowMemoFrm::showEvent(QShowEvent* event) {
 void TShowMemoFrm::keyPressEvent(QKeyEvent* event) {
   if (event->key() == Qt::Key_Escape) {
     reject();
+    return;
+  }
+  if (event->key() == Qt::Key_F1) {
+    ShowHelpPage(1301);
     return;
   }
   QDialog::keyPressEvent(event);

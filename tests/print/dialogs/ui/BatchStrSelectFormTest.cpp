@@ -104,5 +104,35 @@ TEST_F(BatchStrSelectFormTest, PagesAndFileNamesAreChecked) {
   EXPECT_EQ(form.Line, "INV..WORD(\"/out/inv.DOC{2}\").TEXT(\"*\";2;n)");
 }
 
+TEST_F(BatchStrSelectFormTest, LeavingAPageEditThatHoldsNoPageSaysSoAndStays) {
+  TBatchStrSelectForm form("INV", TwoPrinters);
+  form.show();
+  form.activateWindow();
+  ASSERT_TRUE(QTest::qWaitForWindowActive(&form));
+  Child<QCheckBox>(form, "ToPDFCBox")->click();
+  Child<QPushButton>(form, "SetPDFPageSBtn")->click();
+  auto* from = Child<QLineEdit>(form, "SPageEdit");
+  ASSERT_TRUE(from->hasFocus());
+  QTest::keyClicks(from, QStringLiteral("0"));
+  QTest::keyClick(from, Qt::Key_Tab);
+  QCoreApplication::processEvents();
+  EXPECT_EQ(ui->Texts(), std::vector<std::string>{"輸入頁數資料不正確！"});
+  EXPECT_TRUE(from->hasFocus());
+
+  // "N" passes; cancelling leaves a wrong page without a word.
+  from->setText(QStringLiteral("N"));
+  QTest::keyClick(from, Qt::Key_Tab);
+  QCoreApplication::processEvents();
+  EXPECT_EQ(ui->Texts().size(), 1u);
+  auto* to = Child<QLineEdit>(form, "EPageEdit");
+  to->setText(QStringLiteral("x"));
+  Child<QPushButton>(form, "CancelSetPageBitBtn")->setFocus(Qt::MouseFocusReason);
+  QCoreApplication::processEvents();
+  form.CancelSetPageBitBtnClick();
+  QCoreApplication::processEvents();
+  EXPECT_EQ(ui->Texts().size(), 1u);
+  EXPECT_FALSE(Child<QWidget>(form, "SetPagePanel")->isVisibleTo(&form));
+}
+
 }  // namespace
 }  // namespace vyr

@@ -12,7 +12,10 @@
 #include <QPushButton>
 #include <QRegularExpression>
 #include <QTableWidget>
+#include <QTest>
 #include <QTimer>
+
+#include <filesystem>
 
 #include <fcntl.h>
 #include <pty.h>
@@ -24,7 +27,11 @@
 #include "common/datafile/RoleFields.h"
 #include "common/files/FileHelpers.h"
 #include "editors/StarterWork.h"
+#include "platform/db/Catalogue.h"
+#include "platform/db/Database.h"
+#include "platform/db/Query.h"
 #include "platform/db/Table.h"
+#include "platform/system/FileSystem.h"
 #include "platform/text/TextCodec.h"
 #include "print/preview/ui/PreviewForm.h"
 #include "print/printing/PrintingHooks.h"
@@ -220,6 +227,47 @@ TEST_F(PurePrintFormTest, ModesToggleAndAnEmptyBatchRunsTheChosenForm) {
   EXPECT_FALSE(form.BatchMode());
   form.findChild<QPushButton*>("SingleTBtn")->click();
   EXPECT_TRUE(form.BatchMode());
+  form.close();
+}
+
+TEST_F(PurePrintFormTest, TheListIsTheUsersOwnRowAndOnlyLetterKeysWithModifiersKeepTheSearch) {
+  // Two workers keep a row each for the same declaration.
+  Global.DatabasePath = Folder() + "db/";
+  std::filesystem::create_directories(ToFsPath(Global.DatabasePath));
+  DatabaseParams params;
+  params.Folder = Global.DatabasePath;
+  RegisterDatabase("VYR", params);
+  FindDatabase("")->CreateTable(*TableCatalogue().Find("FileMgr"));
+  Global.OPName = "me";
+  {
+    Table rows("FileMgr");
+    rows.Open();
+    const std::pair<const char*, std::string> owners[] = {{"other", "[進口表單]\r\nTHEIRS"_b5},
+                                                          {"me", "[進口表單]\r\nMINE"_b5}};
+    for (const auto& [op, list] : owners) {
+      rows.Append();
+      rows.FieldByName("FilePath").SetAsString(Folder());
+      rows.FieldByName("FileName").SetAsString("A1150001");
+      rows.FieldByName("OPName").SetAsString(op);
+      rows.FieldByName("ToDoList").SetAsString(list);
+      rows.Post();
+    }
+  }
+  Query rename(Global.WorkMainPath);
+  rename.SetSQL("UPDATE `CB20` SET `FormName` = 'ABC' WHERE `FormNo` = 16000");
+  rename.ExecSQL();
+  TPurePrintForm form;
+  form.show();
+  EXPECT_EQ(form.BatchLines(), (std::vector<std::string>{"[進口表單]"_b5, "MINE", "[出口表單]"_b5}));
+
+  auto* grid = form.findChild<QTableWidget*>("FormDBGrid");
+  ASSERT_NE(grid, nullptr);
+  QTest::keyClick(grid, Qt::Key_A);
+  ASSERT_EQ(form.FormSearchText(), "A");
+  QTest::keyClick(grid, Qt::Key_B, Qt::ShiftModifier);  // a letter with Shift keeps it
+  EXPECT_EQ(form.FormSearchText(), "A");
+  QTest::keyClick(grid, Qt::Key_Down, Qt::ControlModifier);  // any other key starts afresh
+  EXPECT_TRUE(form.FormSearchText().empty());
   form.close();
 }
 

@@ -42,6 +42,20 @@ TEST_F(SetFontPrtFormTest, StoredSettingsShowAndSerialPortsTakeASpeed) {
   EXPECT_FALSE(form.PrtWaitCBox->isVisibleTo(&form));
 }
 
+TEST_F(SetFontPrtFormTest, AChosenModelAndSpeedStayChosenWhenTheJobIsCancelled) {
+  SetSettingNumberOf("PrinterModel", 0);
+  SetSettingNumberOf("ComBaudRate", 9600);
+  TSetFontPrtForm form;
+  form.SetLayoutMode(0, 3);
+  form.show();
+  form.OutPortCBox->setCurrentText(QStringLiteral("COM1:"));
+  emit form.PrtModelCBox->activated(1);
+  emit form.BaudRateCBox->activated(2);
+  form.reject();
+  EXPECT_EQ(SettingNumberOf("PrinterModel"), 1);
+  EXPECT_EQ(SettingNumberOf("ComBaudRate"), 2400);
+}
+
 TEST_F(SetFontPrtFormTest, ConfirmingHandsBackTheJobAndTakesTheModelsShift) {
   SetSettingNumberOf("RealVAdjust2", 1.5);
   SetSettingNumberOf("RealHAdjust2", -2);
