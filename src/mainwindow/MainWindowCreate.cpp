@@ -8,6 +8,7 @@
 #include "common/db/DatabaseMode.h"
 #include "common/db/SharedDatabaseReports.h"
 #include "common/db/TableRoutines.h"
+#include "common/files/ReadWriteLog.h"
 #include "common/text/Wording.h"
 #include "mainwindow/MainCommandLine.h"
 #include "mainwindow/MainCommands.h"
@@ -60,9 +61,10 @@ bool AskUntilConnected(std::optional<DbError> failure) {
     FindDatabaseAlias(Global.AliasName, params);
     const DbError error = failure.value_or(
         DbError(DbErrorKind::NoConnection, DbErrorCode::General, "Cannot connect to database."));
-    if (ShowMessageBox(SharedDatabaseStartFailureText(Global.AliasName, params, error), mtError,
-                       mbRetry | mbCancel) != mrRetry)
-      return false;
+    const std::string text = SharedDatabaseStartFailureText(Global.AliasName, params, error);
+    // The connector's words help whoever looks after the server, not the user.
+    if (!error.Detail().empty()) LogReadWriteError(text + "\r\n(" + Utf8ToBig5(error.Detail()) + ")", false);
+    if (ShowMessageBox(text, mtError, mbRetry | mbCancel) != mrRetry) return false;
     failure.reset();
     if (ConnectSharedDatabase(&failure)) return true;
   }

@@ -56,6 +56,16 @@ void RememberDataFileStamp(const std::string& folder, const std::string& path, c
   heldFiles[StampFolderKey(folder)] = {{NormalPath(path), stamp}};
 }
 
+void RememberDataFileMissing(const std::string& folder, const std::string& path) {
+  std::lock_guard lock(stampsMutex);
+  heldFiles[StampFolderKey(folder)] = {{NormalPath(path), std::nullopt}};
+}
+
+void RememberDataFileMissingToo(const std::string& folder, const std::string& path) {
+  std::lock_guard lock(stampsMutex);
+  heldFiles[StampFolderKey(folder)][NormalPath(path)] = std::nullopt;
+}
+
 bool DataFileChangedSince(const std::string& folder, const std::string& path) {
   SeenStamp seen;
   {

@@ -27,6 +27,14 @@ std::optional<DataFileStamp> StampOfFile(const std::string& path);
 // missing file is noted as missing, so that a data file made meanwhile by
 // another workstation counts as a change.
 void RememberDataFileStamp(const std::string& folder, const std::string& path);
+// Notes that the file at path was missing when folder looked (a new data
+// file): whatever is there by the time of the save came from elsewhere. Set
+// up from that look, never from a later one, so that a file made between the
+// look and the note still counts as a change. The folder now holds that new
+// file alone.
+void RememberDataFileMissing(const std::string& folder, const std::string& path);
+// The same beside what else the folder holds (a save to a name not taken).
+void RememberDataFileMissingToo(const std::string& folder, const std::string& path);
 // Notes a stamp taken before the file was read (the read may take a while):
 // the folder now holds that file alone.
 void RememberDataFileStamp(const std::string& folder, const std::string& path, const DataFileStamp& stamp);

@@ -18,11 +18,11 @@ std::string SharedDatabaseStartFailureText(const std::string& alias, const Datab
   const std::string reason =
       error.Kind() == DbErrorKind::AccessDenied
           ? "伺服器拒絕了這個帳號：帳號或密碼不正確，或帳號沒有使用這個資料庫的權限。"_b5
-          : "伺服器沒有回應，或伺服器上沒有這個資料庫。"_b5;
-  std::string text = "無法連線到資料庫伺服器 !"_b5 + "\r\n\r\n" + "別名: "_b5 + alias + "\r\n" +
-                     "伺服器: "_b5 + SharedDatabaseAddress(params) + "\r\n" + "資料庫: "_b5 +
-                     params.DatabaseName + "\r\n" + "帳號: "_b5 + params.User + "\r\n\r\n" + reason;
-  if (!error.Detail().empty()) text += "\r\n(" + Utf8ToBig5(error.Detail()) + ")";
+          : "伺服器沒有回應，或伺服器上沒有這個資料庫。"_b5 + "\r\n" +
+                "請確認伺服器已經啟動、這台電腦連得到它，以及別名中的伺服器與資料庫名稱正確。"_b5;
+  const std::string text = "無法連線到資料庫伺服器 !"_b5 + "\r\n\r\n" + "別名: "_b5 + alias + "\r\n" +
+                           "伺服器: "_b5 + SharedDatabaseAddress(params) + "\r\n" + "資料庫: "_b5 +
+                           params.DatabaseName + "\r\n" + "帳號: "_b5 + params.User + "\r\n\r\n" + reason;
   return text + "\r\n\r\n" + "按 [重試] 再連線一次，按 [取消] 結束系統。"_b5;
 }
 

@@ -14,8 +14,8 @@ namespace vyr {
 std::string SharedDatabaseAddress(const DatabaseParams& params);
 
 // The start-up message for a connection that failed, with the alias, the
-// server, the database, the reason in words and the server's own text, and
-// the choice to try again or end.
+// server, the database, the reason and what to check in words (the server's
+// own text is for the log), and the choice to try again or end.
 std::string SharedDatabaseStartFailureText(const std::string& alias, const DatabaseParams& params,
                                            const DbError& error);
 

@@ -4,6 +4,7 @@
 #include <unistd.h>
 
 #include <array>
+#include <cerrno>
 #include <cstdint>
 #include <filesystem>
 #include <memory>
@@ -218,6 +219,14 @@ void StoreF10Values(const std::string& target) {
 void TellRegistryNotWritten(const std::string& target, const ServerAnswerLimit& serverWait,
                             std::uint64_t reportsBefore, bool show) {
   if (!serverWait.ServerFailed() || SharedDatabaseTroubleReports() != reportsBefore) return;
+  // A server that still greets a new connection is busy, not stopped: a
+  // backup may hold every table for a while.
+  if (serverWait.ServerBusy()) {
+    LogReadWriteError("資料檔 ["_b5 + target + "] 已存檔，但資料庫伺服器正在忙(可能正在備份資料庫)，"_b5 +
+                          "檔案登錄沒有寫入資料庫。"_b5 + "\r\n" + "請稍後再存檔一次。"_b5,
+                      show);
+    return;
+  }
   LogReadWriteError("資料檔 ["_b5 + target + "] 已存檔，但資料庫伺服器沒有回應，檔案登錄沒有寫入資料庫。"_b5 +
                         "\r\n" + "連線恢復後請再存檔一次。"_b5,
                     show);
@@ -246,10 +255,11 @@ bool UploadToCustomerFtp(const std::string& temporary, const std::string& target
 
 // At most two passes of copying and the backup copy.
 bool CopyPasses(const std::string& temporary, const std::string& target, bool showFailures,
-                std::string& report) {
+                std::string& report, int& errorNumber) {
   bool anyFailed = false;
   for (int pass = 1;; ++pass) {
     const CopyOutcome copy = CopyOntoTarget(temporary, target);
+    errorNumber = copy.LastErrorNumber;
     if (copy.Tries > 1 || !copy.Ok) anyFailed = true;
     if (anyFailed) {
       if (copy.Ok)
@@ -272,12 +282,40 @@ bool CopyPasses(const std::string& temporary, const std::string& target, bool sh
   }
 }
 
-void ReportFailure(const std::string& target, int failure, const std::string& report, bool show) {
-  std::string details;
-  if (IsUncPath(target)) details += kCrLf + "(請檢查使用者對此資料夾的共用權限或防火牆設定)"_b5;
-  details += std::string(kCrLf) + kCrLf + FailureText(failure);
+// What failed and what to do, in the user's words: a folder this user may
+// not write and a full disk are named as such; the failure's code stays.
+std::string FailureReasonText(int code, int errorNumber) {
+  const std::string number = "(" + std::to_string(code) + ")";
+  const bool temporary = code != kCopyFailed;
+  switch (errorNumber) {
+    case EACCES:
+    case EPERM:
+    case EROFS:
+      if (temporary) break;
+      return "您沒有寫入這個資料夾(或這個檔案)的權限 "_b5 + number + "。"_b5 + kCrLf +
+             "請另存到您可以寫入的資料夾，或請管理者給您這個資料夾的寫入權限。"_b5;
+    case ENOSPC:
+    case EDQUOT:
+      return (temporary ? "工作資料夾所在的磁碟已滿(或超過您的磁碟配額) "_b5
+                        : "目標資料夾所在的磁碟已滿(或超過您的磁碟配額) "_b5) +
+             number + "。"_b5 + kCrLf + "請清出磁碟空間後再存一次，或另存到別的磁碟。"_b5;
+    default: break;
+  }
+  return temporary ? FailureText(code) : "無法把檔案寫到目標位置 "_b5 + number + " !"_b5;
+}
+
+// The user reads what failed in plain words; the failure's own text and
+// the system's words go to the read/write log.
+void ReportFailure(const std::string& target, int failure, const std::string& report, int errorNumber,
+                   bool show) {
+  std::string where;
+  if (IsUncPath(target)) where = kCrLf + "(請檢查使用者對此資料夾的共用權限或防火牆設定)"_b5;
+  std::string details = where + kCrLf + kCrLf + FailureText(failure);
   if (!report.empty() && report != LocalizeWording("操作順利完成。"_b5)) details += kCrLf + report;
-  LogReadWriteError(NotSavedText(target) + details, show);
+  LogReadWriteError(NotSavedText(target) + details, false);
+  if (show)
+    ShowMessageBox(NotSavedText(target) + where + kCrLf + kCrLf + FailureReasonText(failure, errorNumber),
+                   mtWarning, mbOK);
 }
 
 // The saved file must carry a data-file signature.
@@ -334,8 +372,9 @@ bool WriteDBDFile(const std::string& folder, const std::string& targetPath, bool
   const bool interactive = !headerOnly && ShowsFailures(showFailures);
   // A file that is not there yet is noted as such: another workstation
   // making it meanwhile is then a change like a save of theirs.
-  if (!ftp && !LocalFileExists(target)) RememberDataFileStamp(folder, target);
-  if (!ftp && LocalFileExists(target) && !SaveMayOverwrite(folder, target, interactive)) return false;
+  const bool targetThere = !ftp && LocalFileExists(target);
+  if (!ftp && !targetThere) RememberDataFileMissingToo(folder, target);
+  if (targetThere && !SaveMayOverwrite(folder, target, interactive)) return false;
   if (askReleased && Global.CreatingDataFile && Global.ReleasedExportAnswer.empty())
     AskReleasedQuestion(folder);
   SetReadWriteLogPrefix(target);
@@ -343,6 +382,7 @@ bool WriteDBDFile(const std::string& folder, const std::string& targetPath, bool
   const std::string temporary = SaveTemporaryPath(target);
   std::string report;
   int failure = WriteTemporaryFile(folder, temporary, headerOnly, baseName);
+  int errorNumber = failure == kNoFailure ? 0 : errno;
   // Everything the save asks of the server from here waits the user's
   // time: the server gets seconds, not the connector's minute, and once it
   // failed to answer it is not asked again in this save.
@@ -377,11 +417,12 @@ bool WriteDBDFile(const std::string& folder, const std::string& targetPath, bool
       return WriteDBDFile(folder, target, runHooks, showFailures, exportsBySwitch, noAutoExports, headerOnly,
                           askReleased);
     }
+    lock->TellUnguarded(target, interactive);
     if (LocalFileExists(target)) {
       wasReadOnly = IsReadOnlyFile(target);
       if (wasReadOnly) ClearReadOnlyMark(target);
     }
-    saved = CopyPasses(temporary, target, showFailures, report);
+    saved = CopyPasses(temporary, target, showFailures, report, errorNumber);
     if (!saved) failure = kCopyFailed;
     if (saved) RememberDataFileStamp(folder, target);
     if (saved) LockNewlySavedOpenFile(folder, target);
@@ -397,7 +438,7 @@ bool WriteDBDFile(const std::string& folder, const std::string& targetPath, bool
   } else {
     // A header-only save is a background write-back: the failure is logged
     // for its caller, never shown.
-    ReportFailure(target, failure, report, interactive);
+    ReportFailure(target, failure, report, errorNumber, interactive);
   }
 
   // The registry follows the file: with the server gone the declaration is

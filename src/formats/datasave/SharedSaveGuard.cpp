@@ -2,10 +2,13 @@
 
 #include <pwd.h>
 #include <sys/stat.h>
+#include <unistd.h>
 
 #include <cstdint>
 #include <cstdio>
+#include <cstring>
 #include <ctime>
+#include <set>
 
 #include "common/Global.h"
 #include "common/MessageBox.h"
@@ -110,6 +113,20 @@ SaveLock::SaveLock(const std::string& target, int waitSeconds) {
 SaveLock::~SaveLock() = default;
 
 bool SaveLock::Busy() const { return (server_ && server_->Busy()) || (folder_ && folder_->Busy()); }
+
+bool SaveLock::Unguarded() const { return folder_ && !folder_->Held() && !folder_->Busy(); }
+
+void SaveLock::TellUnguarded(const std::string& target, bool interactive) const {
+  const std::string folder = FolderOfPath(target);
+  if (!Unguarded() || ::access(ToFsPath(folder).c_str(), W_OK) != 0) return;
+  static std::set<std::string> toldFolders;
+  const std::string text =
+      "資料檔 ["_b5 + target + "]\r\n" + "這個資料夾的存檔鎖定檔 ["_b5 + folder + kSaveLockFileName +
+      "] "_b5 + "無法鎖定，這次存檔只靠「您讀入之後是否有別人存過這個檔案」的檢查來保護。"_b5 + "\r\n" +
+      "請管理者讓每一位會存檔的使用者都能寫入這個檔案(與資料夾同一群組、群組可讀寫)。"_b5;
+  LogReadWriteError(text + "\r\n(" + std::strerror(folder_->Error()) + ")", false);
+  if (interactive && toldFolders.insert(folder).second) ShowMessageBox(text, mtWarning, mbOK);
+}
 
 std::unique_ptr<SaveLock> TakeSaveLock(const std::string& target, int waitSeconds) {
   return std::make_unique<SaveLock>(target, waitSeconds);

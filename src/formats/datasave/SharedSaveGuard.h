@@ -27,9 +27,10 @@ OverwriteCheck CheckOverwrite(const std::string& folder, const std::string& targ
 // folder, which every workstation reaching the folder shares whatever its
 // database, and on the shared database first the server's named lock of the
 // data file's name. A server that cannot be asked leaves the file lock alone
-// to do the work; a lock file that cannot be opened (a folder of another
-// kind) leaves the save unguarded rather than refused: the data file counts
-// more than the guard.
+// to do the work; a lock file that cannot be opened or locked (another
+// account's file this one may not write, a folder of another kind) leaves
+// the save to the check above alone rather than refused: the data file
+// counts more than the guard, and the user is told.
 class SaveLock {
  public:
   SaveLock(const std::string& target, int waitSeconds);
@@ -38,6 +39,13 @@ class SaveLock {
   SaveLock& operator=(const SaveLock&) = delete;
   // True when another save held one of the locks for the whole wait.
   bool Busy() const;
+  // True when the lock file could not be taken (nobody else holding it).
+  bool Unguarded() const;
+  // Tells that the save of target goes on without the lock file: logged each
+  // time, shown (when interactive) once for each folder in a run. Nothing
+  // where the folder cannot be written at all: the write then fails and
+  // says so itself.
+  void TellUnguarded(const std::string& target, bool interactive) const;
 
  private:
   std::unique_ptr<NamedLock> server_;

@@ -106,6 +106,8 @@ struct SessionState {
   std::int64_t InsertId = 0;
   bool Lost = false;
   bool Silent = false;
+  // The wait cut was for a server that still greeted: busy, not gone.
+  bool Busy = false;
   std::set<std::string> ReportedRefusals;
 };
 
@@ -130,6 +132,21 @@ void TellOutage(const SessionState& session, SharedDatabaseTrouble trouble, cons
   ThrowDbError(DbErrorKind::NoConnection, session.DatabaseName, detail);
 }
 
+// Where a user waits (a save), the server is asked once in an outage; the
+// later saves of the outage fail at once, as every other use does, until
+// the server greets again. True when this one is not to ask.
+bool SaveAskedInOutage(ServerAnswerLimit& limit, const ServerAddress& address) {
+  if (!ServerKnownDown(address)) return false;
+  if (!OutageAsked(address)) {
+    NoteOutageAsked(address);
+    return false;
+  }
+  CountNotTried();
+  limit.NoteSkip();
+  limit.NoteFailure();
+  return true;
+}
+
 class AnswerWatch;
 thread_local AnswerWatch* currentWatch = nullptr;
 
@@ -152,8 +169,13 @@ class AnswerWatch {
         ThrowDbError(DbErrorKind::NoConnection, session_.DatabaseName,
                      "not tried: the server did not answer moments ago");
       }
+      if (SaveAskedInOutage(*limit_, session_.Address))
+        ThrowDbError(DbErrorKind::NoConnection, session_.DatabaseName,
+                     "not tried: the server did not answer moments ago");
       limit_->NoteTry();
-      deadline_ = std::make_unique<AnswerDeadline>(socket, limit_->Seconds());
+      // Cut at the limit whatever the server does; a look at it tells a
+      // busy server from a gone one.
+      deadline_ = std::make_unique<AnswerDeadline>(socket, limit_->Seconds(), &session_.Address, true);
     }
     currentWatch = this;
   }
@@ -173,10 +195,13 @@ class AnswerWatch {
   void End() {
     if (!deadline_ || !deadline_->End()) return;
     session_.Silent = true;
-    if (limit_ != nullptr)
+    session_.Busy = deadline_->Greeted();
+    if (limit_ != nullptr) {
       limit_->NoteCut();
-    else
+      if (session_.Busy) limit_->NoteBusy();
+    } else {
       CountSilenceCut();
+    }
   }
 
   ServerAnswerLimit* limit_;
@@ -196,13 +221,19 @@ class AnswerWatch {
   AnswerWatch::EndCurrent();
   if (ServerAnswerLimit* limit = ServerAnswerLimit::Active(); limit != nullptr && IsServerGoneError(number))
     limit->NoteFailure();
+  const bool busy = std::exchange(session.Busy, false);
   const bool silent = std::exchange(session.Silent, false) && IsServerGoneError(number);
-  if (silent) NoteServerDown(session.Address);
+  // A busy server is no outage: the next use asks it as usual, and the one
+  // who waited says that it is busy.
+  if (silent && !busy) {
+    NoteServerDown(session.Address);
+    if (ServerAnswerLimit::Active() != nullptr) NoteOutageAsked(session.Address);
+  }
   if (IsLostConnectionError(number) && !session.Lost) {
     session.Lost = true;
-    if (silent)
+    if (silent && !busy)
       TellOutage(session, SharedDatabaseTrouble::ServerDown, native);
-    else
+    else if (!silent)
       ReportSharedDatabaseTrouble(SharedDatabaseTrouble::ConnectionLost, session.DatabaseName, native);
   } else if (IsTableRightError(number) && session.ReportedRefusals.insert(native).second) {
     ReportSharedDatabaseTrouble(SharedDatabaseTrouble::AccessDenied, session.DatabaseName, native);
@@ -493,9 +524,13 @@ class MariaDbConnection : public Connection {
       ThrowDbError(DbErrorKind::NoConnection, params.DatabaseName,
                    "not tried: the server did not answer moments ago");
     }
-    // A save asks the server once whatever is known (its limit keeps the
-    // wait short); everything else fails at once while the server is down.
+    // A save asks a server known down once for the outage (its limit keeps
+    // the wait short); everything else, and every later save of the outage,
+    // fails at once while the server is down.
     if (limit == nullptr && ServerKnownDown(session_.Address)) ThrowServerKnownDown(session_);
+    if (limit != nullptr && SaveAskedInOutage(*limit, session_.Address))
+      ThrowDbError(DbErrorKind::NoConnection, params.DatabaseName,
+                   "not tried: the server did not answer moments ago");
     my_ = mysql_init(nullptr);
     mysql_options(my_, MYSQL_SET_CHARSET_NAME, "utf8mb4");
     // A server that does not answer is reported within seconds, not after
@@ -531,7 +566,10 @@ class MariaDbConnection : public Connection {
       if (limit != nullptr && !refused) limit->NoteFailure();
       // The caller hears of this failure and may tell it in its own words;
       // the uses after it fail at once, and the first of them tells.
-      if (IsServerGoneError(number)) NoteServerDown(session_.Address);
+      if (IsServerGoneError(number)) {
+        NoteServerDown(session_.Address);
+        if (limit != nullptr) NoteOutageAsked(session_.Address);
+      }
       ThrowDbError(refused ? DbErrorKind::AccessDenied : DbErrorKind::NoConnection, params.DatabaseName,
                    native);
     }

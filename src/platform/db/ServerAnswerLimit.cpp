@@ -54,6 +54,10 @@ void ServerAnswerLimit::NoteFailure() {
   for (ServerAnswerLimit* scope = this; scope != nullptr; scope = scope->outer_) scope->failed_ = true;
 }
 
+void ServerAnswerLimit::NoteBusy() {
+  for (ServerAnswerLimit* scope = this; scope != nullptr; scope = scope->outer_) scope->busy_ = true;
+}
+
 int ServerAnswerLimit::ConnectSeconds() const { return std::min(seconds_, kConnectSeconds); }
 
 int ServerConnectSeconds() { return kConnectSeconds; }
@@ -71,7 +75,7 @@ class DeadlineWatcher {
     return *watcher;
   }
 
-  std::uint64_t Arm(int socket, int seconds, const ServerAddress* lookFirst) {
+  std::uint64_t Arm(int socket, int seconds, const ServerAddress* lookFirst, bool bounded) {
     std::lock_guard lock(mutex_);
     if (!started_) {
       std::thread([this] { Run(); }).detach();
@@ -83,18 +87,21 @@ class DeadlineWatcher {
     watch.Seconds = seconds;
     watch.Due = Clock::now() + std::chrono::seconds(seconds);
     watch.LookFirst = lookFirst;
+    watch.Bounded = bounded;
     // Statements follow one another by the thousand: the watcher is woken
     // only when it would sleep past the new watch's time.
     if (watch.Due < planned_) changed_.notify_all();
     return ticket;
   }
 
-  // Ends the watch; true when its time had passed and the socket was cut.
-  bool Disarm(std::uint64_t ticket) {
+  // Ends the watch; true when its time had passed and the socket was cut,
+  // greeted whether the server greeted the look before the cut.
+  bool Disarm(std::uint64_t ticket, bool& greeted) {
     std::lock_guard lock(mutex_);
     const auto found = watches_.find(ticket);
     if (found == watches_.end()) return false;
     const bool passed = found->second.Passed;
+    greeted = found->second.Greeted;
     watches_.erase(found);
     return passed;
   }
@@ -107,6 +114,8 @@ class DeadlineWatcher {
     int Seconds = 0;
     Clock::time_point Due;
     bool Passed = false;
+    bool Bounded = false;
+    bool Greeted = false;
     // Read only under the lock: its owner outlives the watch.
     const ServerAddress* LookFirst = nullptr;
   };
@@ -142,9 +151,10 @@ class DeadlineWatcher {
         const auto found = watches_.find(ticket);
         if (found == watches_.end()) continue;
         Watch& watch = found->second;
-        if (greets) {
+        if (greets && !watch.Bounded) {
           watch.Due = Clock::now() + std::chrono::seconds(watch.Seconds);
         } else {
+          watch.Greeted = greets;
           ::shutdown(watch.Socket, SHUT_RDWR);
           watch.Passed = true;
         }
@@ -163,13 +173,14 @@ class DeadlineWatcher {
 
 }  // namespace
 
-AnswerDeadline::AnswerDeadline(int socket, int seconds, const ServerAddress* lookFirst) {
-  if (socket >= 0 && seconds > 0) ticket_ = DeadlineWatcher::Instance().Arm(socket, seconds, lookFirst);
+AnswerDeadline::AnswerDeadline(int socket, int seconds, const ServerAddress* lookFirst, bool bounded) {
+  if (socket >= 0 && seconds > 0)
+    ticket_ = DeadlineWatcher::Instance().Arm(socket, seconds, lookFirst, bounded);
 }
 
 bool AnswerDeadline::End() {
   if (ticket_ == 0) return false;
-  return DeadlineWatcher::Instance().Disarm(std::exchange(ticket_, 0));
+  return DeadlineWatcher::Instance().Disarm(std::exchange(ticket_, 0), greeted_);
 }
 
 }  // namespace vyr

@@ -35,6 +35,9 @@ class ServerAnswerLimit {
   int Seconds() const { return seconds_; }
   int ConnectSeconds() const;
   bool ServerFailed() const { return failed_; }
+  // True when a wait the limit cut was for a server that still greeted a
+  // new connection: busy (a backup holding every table, say), not gone.
+  bool ServerBusy() const { return busy_; }
   // Connections and statements sent to the server, statements the limit
   // cut, and those not tried since the server failed.
   int Tries() const { return tries_; }
@@ -47,10 +50,12 @@ class ServerAnswerLimit {
   void NoteCut();
   void NoteSkip();
   void NoteFailure();
+  void NoteBusy();
 
  private:
   int seconds_;
   bool failed_;
+  bool busy_ = false;
   int tries_ = 0;
   int cut_ = 0;
   int skipped_ = 0;
@@ -62,20 +67,25 @@ class ServerAnswerLimit {
 // with a lost connection. With an address to look at, the server is first
 // asked for a greeting on a connection of its own: one that greets is busy
 // (a long statement, a row lock), and the wait goes on for further seconds;
-// one that does not is cut. The address must outlive the watch. A negative
-// socket or no seconds watch nothing.
+// one that does not is cut. Where the wait is bounded (a user waits for a
+// save), the socket is cut either way and the look only tells which it was.
+// The address must outlive the watch. A negative socket or no seconds watch
+// nothing.
 // One watcher thread of the process serves every watch.
 class AnswerDeadline {
  public:
-  AnswerDeadline(int socket, int seconds, const ServerAddress* lookFirst = nullptr);
+  AnswerDeadline(int socket, int seconds, const ServerAddress* lookFirst = nullptr, bool bounded = false);
   ~AnswerDeadline() { End(); }
   AnswerDeadline(const AnswerDeadline&) = delete;
   AnswerDeadline& operator=(const AnswerDeadline&) = delete;
   // Ends the watch; true when its time had passed and the socket was cut.
   bool End();
+  // After End: true when the cut socket's server still greeted the look.
+  bool Greeted() const { return greeted_; }
 
  private:
   std::uint64_t ticket_ = 0;
+  bool greeted_ = false;
 };
 
 }  // namespace vyr

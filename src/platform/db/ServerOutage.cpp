@@ -83,6 +83,7 @@ class GreetingProbe {
 struct Outage {
   GreetingProbe Probe;
   bool Told = false;
+  bool Asked = false;
 };
 
 struct Outages {
@@ -175,6 +176,20 @@ void NoteOutageTold(const ServerAddress& address) {
   std::lock_guard lock(outages.Mutex);
   if (const auto found = outages.ByServer.find(KeyOf(address)); found != outages.ByServer.end())
     found->second.Told = true;
+}
+
+bool OutageAsked(const ServerAddress& address) {
+  Outages& outages = TheOutages();
+  std::lock_guard lock(outages.Mutex);
+  const auto found = outages.ByServer.find(KeyOf(address));
+  return found != outages.ByServer.end() && found->second.Asked;
+}
+
+void NoteOutageAsked(const ServerAddress& address) {
+  Outages& outages = TheOutages();
+  std::lock_guard lock(outages.Mutex);
+  if (const auto found = outages.ByServer.find(KeyOf(address)); found != outages.ByServer.end())
+    found->second.Asked = true;
 }
 
 void ForgetServerOutage(const DatabaseParams& params) { NoteServerAnswered(ServerAddressOf(params)); }

@@ -38,6 +38,10 @@ void NoteServerAnswered(const ServerAddress& address);
 // to the one who told.
 bool OutageTold(const ServerAddress& address);
 void NoteOutageTold(const ServerAddress& address);
+// Whether a save (which asks a server known down once, where other uses do
+// not ask at all) has asked in the present outage; the asker marks it.
+bool OutageAsked(const ServerAddress& address);
+void NoteOutageAsked(const ServerAddress& address);
 
 // Forgets what is known of the server, so that the next use tries it: the
 // user asked to try again. ForgetServerOutages forgets every server (tests,

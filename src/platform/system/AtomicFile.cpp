@@ -21,7 +21,10 @@ namespace fs = std::filesystem;
 
 namespace {
 
-AtomicWriteResult Failure(const std::string& what) { return {false, what + ": " + std::strerror(errno)}; }
+AtomicWriteResult Failure(const std::string& what) {
+  const int error = errno;
+  return {false, what + ": " + std::strerror(error), error};
+}
 
 // The temporaries are named "." + target name + "." + the six characters
 // mkstemp puts in place of XXXXXX.

@@ -13,7 +13,8 @@ namespace vyr {
 
 struct AtomicWriteResult {
   bool Ok = false;
-  std::string Error;  // the system's reason when not Ok
+  std::string Error;    // the system's reason when not Ok
+  int ErrorNumber = 0;  // its errno
 };
 
 // Writes the bytes to the file (a Big5 path). When backupPath is not empty

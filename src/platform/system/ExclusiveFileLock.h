@@ -22,12 +22,15 @@ class ExclusiveFileLock {
   // True when the lock file was there but another holder kept it for the
   // whole wait.
   bool Busy() const { return busy_; }
+  // Why the lock file could not be opened or locked (errno); 0 otherwise.
+  int Error() const { return error_; }
   // Lets go at once (the destructor then does nothing).
   void Release();
 
  private:
   int fd_ = -1;
   bool busy_ = false;
+  int error_ = 0;
 };
 
 }  // namespace vyr

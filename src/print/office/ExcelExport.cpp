@@ -725,10 +725,14 @@ bool ReadExcelSheets(const std::string& path, std::vector<ExcelSheet>& sheets, s
     rows = {};
     if (hasPart) {
       ReadExcelSheetLayout(xml, formats, sheet);
+      ExcelPictureLimit passed = ExcelPictureLimit::None;
       if (!ReadExcelPictures(workbook, workbook.SheetParts()[i], xml, media, kMaxExcelWorkbookPictureBytes,
-                             sheet.Pictures))
-        return fail("活頁簿的圖片 (同一圖片每放一處各計一次) 超過上限 "_b5 +
-                    std::to_string(kMaxExcelWorkbookPictureBytes / (1024 * 1024)) + " MB。"_b5);
+                             kMaxExcelWorkbookPictures, sheet.Pictures, passed))
+        return fail(passed == ExcelPictureLimit::Count
+                        ? "活頁簿放置圖片的地方 (每放一處都要另存一份圖片) 超過上限 "_b5 +
+                              std::to_string(kMaxExcelWorkbookPictures) + " 處。"_b5
+                        : "活頁簿的圖片 (同一圖片每放一處各計一次) 超過上限 "_b5 +
+                              std::to_string(kMaxExcelWorkbookPictureBytes / (1024 * 1024)) + " MB。"_b5);
     }
     sheets.push_back(std::move(sheet));
   }

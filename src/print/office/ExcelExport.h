@@ -169,6 +169,10 @@ inline constexpr std::size_t kMaxExcelWorkbookMarkup = 2'000'000;
 // counted at each (the writer keeps a copy of each): a real template holds
 // a logo, a stamp or a signature of some hundred kilobytes.
 inline constexpr std::size_t kMaxExcelWorkbookPictureBytes = 64u * 1024u * 1024u;
+// The places its pictures are shown at together, whatever their bytes: the
+// writer keeps an entry and a copy for each, and a tiny image placed by the
+// million would fill the memory long before the bytes above.
+inline constexpr std::size_t kMaxExcelWorkbookPictures = 10'000;
 
 // Reads every sheet of an XLSX workbook (a Big5 path): texts, numbers, the
 // cells' formats (also of cells without a value), merged ranges, column

@@ -88,8 +88,10 @@ bool ReadAnchor(const pugi::xml_node& anchor, ExcelPicture& picture, std::string
 
 bool ReadExcelPictures(spreadsheet::XlsxWorkbook& workbook, const std::string& sheetPart,
                        const std::string& sheetXml, ExcelMediaParts& media, std::size_t byteLimit,
-                       std::vector<ExcelPicture>& pictures) {
+                       std::size_t countLimit, std::vector<ExcelPicture>& pictures,
+                       ExcelPictureLimit& passed) {
   pictures.clear();
+  passed = ExcelPictureLimit::None;
   pugi::xml_document sheet;
   if (!sheet.load_buffer(sheetXml.data(), sheetXml.size())) return true;
   const std::string drawingId =
@@ -115,7 +117,9 @@ bool ReadExcelPictures(spreadsheet::XlsxWorkbook& workbook, const std::string& s
     }
     if (read->second.empty()) continue;
     media.Placed += read->second.size();
-    if (media.Placed > byteLimit) {
+    ++media.Pictures;
+    if (media.Placed > byteLimit || media.Pictures > countLimit) {
+      passed = media.Placed > byteLimit ? ExcelPictureLimit::Bytes : ExcelPictureLimit::Count;
       pictures.clear();
       return false;
     }

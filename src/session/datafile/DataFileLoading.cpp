@@ -1,5 +1,7 @@
 #include "session/datafile/DataFileLoading.h"
 
+#include <optional>
+
 #include "common/Global.h"
 #include "common/MessageBox.h"
 #include "common/datafile/CurrentDataFile.h"
@@ -104,6 +106,12 @@ const DataFileLoadingHooks& InstalledDataFileLoadingHooks() {
 bool LoadOrCreateDataFile(const std::string& path, bool confirmed, bool autoCreate, bool runNewFileFormulas) {
   bool exists = false;
   if (WarnReadOnlyDataFile(path, true, exists)) return false;
+  // A new file's name is noted as it is now, before the new file is set up:
+  // a file another workstation saves under it meanwhile is then theirs, and
+  // this one's first save is told rather than let overwrite it.
+  const std::string newFilePath = FolderOfPath(path) + RemoveDBDExt(NameOfPath(path)) + ".DBD";
+  const std::optional<DataFileStamp> seenBeforeStart =
+      exists || newFilePath == path ? std::nullopt : StampOfFile(newFilePath);
   const LoadResult result = exists ? LoadExistingFile(path) : StartNewFile(confirmed, autoCreate);
   if (result == LoadResult::Stopped) return false;
   const bool ready = result == LoadResult::Ready;
@@ -112,12 +120,11 @@ bool LoadOrCreateDataFile(const std::string& path, bool confirmed, bool autoCrea
     ReleaseDataFileUserLock();
     // An existing file keeps its own name; a new one carries ".DBD" once.
     name = RemoveDBDExt(NameOfPath(path));
-    std::string fullPath = exists ? path : FolderOfPath(path) + name + ".DBD";
+    std::string fullPath = exists ? path : newFilePath;
     if (Global.DatabaseIsUNC || Global.DatabaseMode == 1) fullPath = ToUNCFileName(fullPath);
     SetCurrentDBDFile(fullPath);
-    // A new file's name may be taken by another workstation before the
-    // first save: that save is then told, not let overwrite theirs.
-    if (!exists) RememberDataFileStamp(Global.WorkDataPath, fullPath);
+    if (!exists && seenBeforeStart) RememberDataFileStamp(Global.WorkDataPath, fullPath, *seenBeforeStart);
+    if (!exists && !seenBeforeStart) RememberDataFileMissing(Global.WorkDataPath, fullPath);
     // The sum asks its inspection-mode questions once per opened file.
     Global.GoodsTaxInspectionAsked = Global.SpecialTaxInspectionAsked = false;
     if (Global.DefaultDataPath.empty()) Global.DefaultDataPath = Global.OpenDataFolder;

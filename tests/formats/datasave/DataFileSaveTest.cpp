@@ -98,6 +98,26 @@ TEST_F(DataFileSaveTest, FailedCopyKeepsTheOldFileAndBacksUpTheNewOne) {
   EXPECT_EQ(Contents(Folder() + "backup/A(20261213120004).DBDBak"), Saved("AA  1234567890"));
 }
 
+// The user reads what failed and what to do; the copy routine's name and
+// the system's own text go to the log only.
+TEST_F(DataFileSaveTest, AFolderTheUserCannotWriteIsToldInTheUsersWords) {
+  const std::string target = WriteFile("data/A.DBD", "old");
+  if (!SetImmutable(data, true)) GTEST_SKIP() << "the file system cannot lock a folder";
+  ui->Answer(mrOk);
+  const bool saved = Save(target, true);
+  SetImmutable(data, false);
+  EXPECT_FALSE(saved);
+  ASSERT_EQ(ui->Messages().size(), 1u);
+  const std::string shown = ui->Messages()[0].Text;
+  EXPECT_TRUE(Contains(shown, "您沒有寫入這個資料夾(或這個檔案)的權限 (1005)")) << shown;
+  EXPECT_TRUE(Contains(shown, "請另存到您可以寫入的資料夾")) << shown;
+  for (const char* raw : {"CopyFileEx", "Operation not permitted", "cannot"})
+    EXPECT_FALSE(Contains(shown, raw)) << raw;
+  const std::string log = ReadWriteLog();
+  EXPECT_TRUE(Contains(log, "CopyFileEx"));
+  EXPECT_TRUE(Contains(log, "Operation not permitted"));
+}
+
 TEST_F(DataFileSaveTest, BackupCopyOfEverySave) {
   const std::string target = WriteFile("data/A.DBD", "old");
   Global.SaveDBDBackup = true;

@@ -12,6 +12,7 @@
 #include "formats/datasave/DataFileSave.h"
 #include "platform/db/DbError.h"
 #include "platform/db/ServerAnswerLimit.h"
+#include "platform/db/ServerOutage.h"
 #include "support/DbTestSupport.h"
 #include "support/StoppableServerRelay.h"
 
@@ -57,9 +58,10 @@ TEST_F(StoppedServerSaveTest, TheFileIsSavedAndTheUserToldOnceASaveWithoutWaitin
     ServerAnswerLimit path(600);
     EXPECT_TRUE(Save(target)) << save;
     EXPECT_EQ(Contents(target), Saved(declNo)) << save;
-    // One try of the server a save: the first waits on the connection it
-    // had until the limit cuts it, the later ones try to connect anew.
-    EXPECT_EQ(path.Tries(), 1) << save;
+    // One try of the server for the outage: the first save waits on the
+    // connection it had until the limit cuts it, the later ones fail at
+    // once as every other use does.
+    EXPECT_EQ(path.Tries(), save == 1 ? 1 : 0) << save;
     EXPECT_EQ(path.Cut(), save == 1 ? 1 : 0) << save;
     EXPECT_GE(path.Skipped(), 2) << "the registry writes after it are not tried: " << save;
     ASSERT_EQ(ui->Texts().size(), static_cast<std::size_t>(save));
@@ -69,6 +71,45 @@ TEST_F(StoppedServerSaveTest, TheFileIsSavedAndTheUserToldOnceASaveWithoutWaitin
     for (const char* sql : {"FileMgr", "Update", "GET_LOCK", "`"})
       EXPECT_EQ(told.find(sql), std::string::npos) << told;
   }
+}
+
+// A backup holds every table of the server for reading: the server greets
+// and reads go on, but the save's registry write waits. The save waits once,
+// within its bound, says the server is busy (not stopped), and the server
+// is not taken for a stopped one afterwards.
+TEST_F(StoppedServerSaveTest, ABusyServerIsSaidToBeBusyAndWaitedForOnceASave) {
+  DatabaseParams server;
+  if (!test::MariaDbTestParams(server)) GTEST_SKIP() << "needs the MariaDB test server";
+  test::ServerDatabase own(server, "busy");
+  RegisterDatabase("VYR", own.Params());
+  Global.DatabaseMode = 1;
+  Global.FileMgrHasF10Value = true;
+  Global.FileMgrHas.FileSize = true;
+  InstallSharedDatabaseMessages();
+  FindDatabase("")->Conn().Execute(
+      "CREATE TABLE `FileMgr` (`FilePath` VARCHAR(255), `FileName` VARCHAR(255), `F10Value` TEXT, "
+      "`FileSize` INT)");
+  const std::string target = WriteFile("data/A.DBD", "old");
+  ASSERT_TRUE(Save(target));
+  ASSERT_TRUE(ui->Texts().empty());
+
+  own.Execute("FLUSH TABLES WITH READ LOCK");
+  WriteEntryFieldIn(work, test::kDeclNoEntry, "AA  1234567891");
+  {
+    ServerAnswerLimit path(600);
+    EXPECT_TRUE(Save(target));
+    EXPECT_EQ(path.Cut(), 1);
+    EXPECT_TRUE(path.ServerBusy());
+  }
+  EXPECT_EQ(Contents(target), Saved("AA  1234567891"));
+  ASSERT_EQ(ui->Texts().size(), 1u);
+  const std::string told = ui->Texts().back();
+  EXPECT_NE(told.find("資料庫伺服器正在忙(可能正在備份資料庫)"), std::string::npos) << told;
+  EXPECT_EQ(told.find("沒有回應"), std::string::npos) << told;
+  // Reads go on at once: no outage was noted.
+  EXPECT_FALSE(ServerKnownDown(own.Params()));
+  EXPECT_NO_THROW(FindDatabase("")->Conn().Execute("SELECT 1"));
+  own.Execute("UNLOCK TABLES");
 }
 
 }  // namespace

@@ -73,7 +73,8 @@ class StoppedServerWindowTest : public test::DeclarationRoadTest {
   // Whether a message holds the engine's own words or a statement.
   bool ShownRaw() const {
     for (const std::string& text : ui->Texts())
-      for (const char* raw : {"General SQL error", "gone away", "SELECT", "Cannot connect"})
+      for (const char* raw :
+           {"General SQL error", "gone away", "SELECT", "Cannot connect", "Can't connect", "Lost connection"})
         if (text.find(raw) != std::string::npos) return true;
     return false;
   }

@@ -113,31 +113,36 @@ TEST_F(ExcelWorkbookLimitsTest, WorkbooksPastTheirLimitsAreRefusedWithinAHeapCei
   EXPECT_EQ(sheets[1].LastColumn, 10);
 }
 
-// Sheets whose drawings hold pictures pictures each, every one showing the
-// one image of the workbook (imageBytes bytes, packed to a few kilobytes):
-// the image is unpacked once and shared, and the pictures of the workbook
-// together, each counted, are bounded.
+// A workbook of sheets sheets whose drawings hold pictures pictures each,
+// every one showing the one image given.
+void WritePictureWorkbook(const std::string& path, int sheets, int pictures, const std::string& image) {
+  std::string anchors;
+  for (int i = 0; i < pictures; ++i)
+    anchors += "<xdr:oneCellAnchor><xdr:from><xdr:col>" + std::to_string(i % 16000) +
+               "</xdr:col><xdr:row>0</xdr:row></xdr:from><xdr:ext cx=\"95250\" cy=\"95250\"/>"
+               "<xdr:pic><xdr:blipFill><a:blip r:embed=\"rIdP\"/></xdr:blipFill></xdr:pic>"
+               "</xdr:oneCellAnchor>";
+  std::vector<std::pair<std::string, std::string>> parts = {
+      {"xl/drawings/drawing1.xml", "<xdr:wsDr>" + anchors + "</xdr:wsDr>"},
+      {"xl/drawings/_rels/drawing1.xml.rels",
+       "<Relationships><Relationship Id=\"rIdP\" Type=\"x/image\" Target=\"../media/image1.png\"/>"
+       "</Relationships>"},
+      {"xl/media/image1.png", image}};
+  for (int i = 1; i <= sheets; ++i)
+    parts.push_back({"xl/worksheets/_rels/sheet" + std::to_string(i) + ".xml.rels",
+                     "<Relationships><Relationship Id=\"rIdD\" Type=\"x/drawing\" "
+                     "Target=\"../drawings/drawing1.xml\"/></Relationships>"});
+  WriteWorkbook(path, sheets, "<worksheet><sheetData/><drawing r:id=\"rIdD\"/></worksheet>", parts);
+}
+
+// Every picture showing the one image of the workbook (a megabyte, packed to
+// a few kilobytes): the image is unpacked once and shared, and the pictures
+// of the workbook together, each counted, are bounded.
 TEST_F(ExcelWorkbookLimitsTest, PicturesShowingOneImageShareItAndTheirBytesAreBounded) {
   constexpr std::size_t kMegabyte = 1024 * 1024;
   const std::string image(kMegabyte, '\0');
   const auto write = [&](const std::string& path, int sheets, int pictures) {
-    std::string anchors;
-    for (int i = 0; i < pictures; ++i)
-      anchors += "<xdr:oneCellAnchor><xdr:from><xdr:col>" + std::to_string(i) +
-                 "</xdr:col><xdr:row>0</xdr:row></xdr:from><xdr:ext cx=\"95250\" cy=\"95250\"/>"
-                 "<xdr:pic><xdr:blipFill><a:blip r:embed=\"rIdP\"/></xdr:blipFill></xdr:pic>"
-                 "</xdr:oneCellAnchor>";
-    std::vector<std::pair<std::string, std::string>> parts = {
-        {"xl/drawings/drawing1.xml", "<xdr:wsDr>" + anchors + "</xdr:wsDr>"},
-        {"xl/drawings/_rels/drawing1.xml.rels",
-         "<Relationships><Relationship Id=\"rIdP\" Type=\"x/image\" Target=\"../media/image1.png\"/>"
-         "</Relationships>"},
-        {"xl/media/image1.png", image}};
-    for (int i = 1; i <= sheets; ++i)
-      parts.push_back({"xl/worksheets/_rels/sheet" + std::to_string(i) + ".xml.rels",
-                       "<Relationships><Relationship Id=\"rIdD\" Type=\"x/drawing\" "
-                       "Target=\"../drawings/drawing1.xml\"/></Relationships>"});
-    WriteWorkbook(path, sheets, "<worksheet><sheetData/><drawing r:id=\"rIdD\"/></worksheet>", parts);
+    WritePictureWorkbook(path, sheets, pictures, image);
     ASSERT_LT(std::filesystem::file_size(ToFsPath(path)), 64 * 1024);
   };
   const std::string refusal = "活頁簿的圖片 (同一圖片每放一處各計一次) 超過上限 64 MB。"_b5;
@@ -172,6 +177,31 @@ TEST_F(ExcelWorkbookLimitsTest, PicturesShowingOneImageShareItAndTheirBytesAreBo
     }
     if (HeapMeasured()) {
       EXPECT_LT(peak, 8 * kMegabyte);
+    }
+  }
+}
+
+// A tiny image placed many times passes no byte limit: the places are
+// bounded by their count, and the refusal names it.
+TEST_F(ExcelWorkbookLimitsTest, ManyPlacementsOfATinyImageAreBoundedByTheirCount) {
+  const std::string image = "\x89PNG\r\n\x1a\n";
+  const struct {
+    int Sheets, Pictures;
+    bool Read;
+  } cases[] = {{1, 10'000, true}, {2, 5'001, false}, {3, 4'000, false}};
+  for (const auto& c : cases) {
+    SCOPED_TRACE(std::to_string(c.Sheets) + " sheets of " + std::to_string(c.Pictures));
+    const std::string path = Folder() + "placements.xlsx";
+    WritePictureWorkbook(path, c.Sheets, c.Pictures, image);
+    std::vector<ExcelSheet> sheets;
+    std::string why;
+    ASSERT_EQ(ReadExcelSheets(path, sheets, &why), c.Read) << Big5ToUtf8(why);
+    if (c.Read) {
+      ASSERT_EQ(sheets.size(), 1u);
+      EXPECT_EQ(sheets[0].Pictures.size(), 10'000u);
+    } else {
+      EXPECT_EQ(why, "活頁簿放置圖片的地方 (每放一處都要另存一份圖片) 超過上限 10000 處。"_b5)
+          << Big5ToUtf8(why);
     }
   }
 }

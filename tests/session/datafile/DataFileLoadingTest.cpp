@@ -7,6 +7,8 @@
 #include "common/Global.h"
 #include "common/datafile/CurrentDataFile.h"
 #include "common/datafile/DataFileLocks.h"
+#include "common/datafile/DataFilePaths.h"
+#include "common/datafile/DataFileStamps.h"
 #include "common/datafile/ReadOnlyPrompts.h"
 #include "formats/datasave/DataSaveServices.h"
 #include "platform/system/FileSystem.h"
@@ -104,6 +106,21 @@ TEST_F(DataFileLoadingTest, NewFileGetsTheOptionsOfANewFile) {
   EXPECT_EQ(Global.LastLoadedName, "new");
   EXPECT_EQ(Global.DefaultDataPath, Folder());
   EXPECT_EQ(formulas, std::vector<std::string>{"I " + Global.WorkDataPath});
+}
+
+// Another workstation saves a file of the new file's name while this one
+// sets the new file up: this one's first save finds a file that is not its
+// own, under the name as typed and with ".DBD" added alike.
+TEST_F(DataFileLoadingTest, AFileSavedWhileTheNewFileIsSetUpCountsAsAnothersSave) {
+  for (const std::string name : {"B.DBD", "c"}) {
+    hooks.Install(&DataSaveServices::MakeWorkTables, [this, name](const std::string&, bool, bool) {
+      DataFile(RemoveDBDExt(name) + ".DBD");
+      return true;
+    });
+    ASSERT_TRUE(LoadOrCreateDataFile(Folder() + name, true, false, false)) << name;
+    EXPECT_EQ(Global.OpenDataPath, Folder() + RemoveDBDExt(name) + ".DBD");
+    EXPECT_TRUE(DataFileChangedSince(Global.WorkDataPath, Global.OpenDataPath)) << name;
+  }
 }
 
 // An existing file keeps its own name, capitals of its extension included,

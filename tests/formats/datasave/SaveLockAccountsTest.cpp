@@ -1,0 +1,146 @@
+// Two user accounts saving into one shared folder, each a process of its
+// own acting as that account: the save lock file one account makes is one
+// the other may open for writing (as a lock over NFS needs) and lock, and
+// where the lock cannot be taken at all the save says so instead of going
+// on in silence. Acting as other accounts takes root; elsewhere the tests
+// skip.
+#include <fcntl.h>
+#include <grp.h>
+#include <sys/stat.h>
+#include <sys/wait.h>
+#include <unistd.h>
+
+#include <gtest/gtest.h>
+
+#include <cstdlib>
+#include <filesystem>
+#include <functional>
+#include <string>
+
+#include "common/Global.h"
+#include "formats/datasave/SharedSaveGuard.h"
+#include "platform/system/ExclusiveFileLock.h"
+#include "support/TestServices.h"
+
+namespace vyr {
+namespace {
+
+// Accounts and a group no entry of the system names: a process may act as
+// any number without one.
+constexpr uid_t kFirstAccount = 64101;
+constexpr uid_t kSecondAccount = 64102;
+constexpr gid_t kSharingGroup = 64100;
+
+class SaveLockAccountsTest : public test::ProgramTest {
+ protected:
+  void SetUp() override {
+    ProgramTest::SetUp();
+    if (geteuid() != 0) GTEST_SKIP() << "acting as two user accounts needs root";
+    // A folder every account may reach, writable by the sharing group (no
+    // set-group-id bit: the lock file gets the folder's group all the same).
+    char pattern[] = "/tmp/vyr-accounts-XXXXXX";
+    ASSERT_NE(mkdtemp(pattern), nullptr);
+    top_ = pattern;
+    ASSERT_EQ(chmod(top_.c_str(), 0755), 0);
+    shared_ = top_ + "/shared/";
+    ASSERT_EQ(mkdir(shared_.c_str(), 0775), 0);
+    ASSERT_EQ(chown(shared_.c_str(), 0, kSharingGroup), 0);
+    ASSERT_EQ(chmod(shared_.c_str(), 0775), 0);
+    lockPath_ = shared_ + datasave::kSaveLockFileName;
+  }
+  void TearDown() override {
+    if (!top_.empty()) std::filesystem::remove_all(top_);
+    ProgramTest::TearDown();
+  }
+
+  // Runs body in a child process acting as account (its own group, the
+  // sharing group besides, the usual umask); true when body returned true.
+  static bool AsAccount(uid_t account, const std::function<bool()>& body) {
+    const pid_t child = fork();
+    if (child == 0) {
+      const gid_t groups[] = {kSharingGroup};
+      if (setgroups(1, groups) != 0 || setgid(account) != 0 || setuid(account) != 0) _exit(3);
+      umask(022);
+      _exit(body() ? 0 : 1);
+    }
+    int status = 0;
+    waitpid(child, &status, 0);
+    return WIFEXITED(status) && WEXITSTATUS(status) == 0;
+  }
+
+  std::string top_, shared_, lockPath_;
+};
+
+TEST_F(SaveLockAccountsTest, TheLockFileOfOneAccountIsTakenInTurnByAnother) {
+  // The first account holds the lock while the second tries it.
+  int held[2], release[2];
+  ASSERT_EQ(pipe(held), 0);
+  ASSERT_EQ(pipe(release), 0);
+  const pid_t holder = fork();
+  if (holder == 0) {
+    const gid_t groups[] = {kSharingGroup};
+    if (setgroups(1, groups) != 0 || setgid(kFirstAccount) != 0 || setuid(kFirstAccount) != 0) _exit(3);
+    umask(022);
+    ExclusiveFileLock lock(lockPath_);
+    const char state = lock.Held() ? 'H' : 'N';
+    if (write(held[1], &state, 1) != 1) _exit(4);
+    char go = 0;
+    if (read(release[0], &go, 1) != 1) _exit(5);
+    _exit(0);
+  }
+  char state = 0;
+  ASSERT_EQ(read(held[0], &state, 1), 1);
+  ASSERT_EQ(state, 'H');
+
+  struct stat made {};
+  ASSERT_EQ(stat(lockPath_.c_str(), &made), 0);
+  EXPECT_EQ(made.st_uid, kFirstAccount);
+  EXPECT_EQ(made.st_gid, kSharingGroup);
+  EXPECT_EQ(made.st_mode & 0777, 0660u);
+  const bool waitsWhileHeld = AsAccount(kSecondAccount, [this] {
+    // Open for writing: the kind of descriptor a lock over NFS is granted on.
+    const int fd = open(lockPath_.c_str(), O_RDWR | O_CLOEXEC);
+    if (fd < 0) return false;
+    close(fd);
+    const ExclusiveFileLock lock(lockPath_, 0);
+    return !lock.Held() && lock.Busy();
+  });
+  EXPECT_TRUE(waitsWhileHeld);
+
+  ASSERT_EQ(write(release[1], "x", 1), 1);
+  int status = 0;
+  waitpid(holder, &status, 0);
+  EXPECT_TRUE(WIFEXITED(status) && WEXITSTATUS(status) == 0);
+  EXPECT_TRUE(AsAccount(kSecondAccount, [this] { return ExclusiveFileLock(lockPath_, 0).Held(); }));
+  for (int fd : {held[0], held[1], release[0], release[1]}) close(fd);
+}
+
+// A lock file left narrower by an earlier version (its owner's alone) is
+// opened to the folder's group by its owner's next save; until then the
+// other account's save goes on under the stamp check alone and is told so,
+// once for the folder.
+TEST_F(SaveLockAccountsTest, ALockFileAnotherAccountCannotTakeIsToldAndMendedByItsOwner) {
+  const int fd = open(lockPath_.c_str(), O_RDWR | O_CREAT | O_CLOEXEC, 0600);
+  ASSERT_GE(fd, 0);
+  ASSERT_EQ(fchown(fd, kFirstAccount, kFirstAccount), 0);
+  ASSERT_EQ(fchmod(fd, 0600), 0);
+  close(fd);
+  const std::string target = shared_ + "A1150001.DBD";
+  const bool told = AsAccount(kSecondAccount, [this, &target] {
+    Global.WindowsPath = shared_;
+    const std::size_t before = ui->Messages().size();
+    const auto lock = datasave::TakeSaveLock(target, 0);
+    if (!lock->Unguarded() || lock->Busy()) return false;
+    lock->TellUnguarded(target, true);
+    lock->TellUnguarded(target, true);
+    return ui->Messages().size() == before + 1 &&
+           ui->Messages().back().Text.find(datasave::kSaveLockFileName) != std::string::npos;
+  });
+  EXPECT_TRUE(told);
+
+  EXPECT_TRUE(AsAccount(kFirstAccount, [this] { return ExclusiveFileLock(lockPath_, 0).Held(); }));
+  EXPECT_TRUE(AsAccount(kSecondAccount, [this] { return ExclusiveFileLock(lockPath_, 0).Held(); }));
+}
+
+}  // namespace
+}  // namespace vyr
