@@ -484,6 +484,9 @@ TEST_F(DeclarationScreenFormTest, AReportedPlaceIsFocusedOnTheScreen) {
   form.FollowSenderOutcome(outcome);
   EXPECT_EQ(form.Tables().Body()->RecNo(), 1);
   EXPECT_EQ(grid->Columns()[static_cast<std::size_t>(grid->SelectedIndex())].FieldName, "F4");
+  // The cells and edits entered and left had their entries and exits,
+  // which may store the rows.
+  Global.WorkFileSlots[0].Modified = false;
   form.close();
 }
 
@@ -571,6 +574,7 @@ TEST_F(DeclarationScreenFormTest, TheCarPanelAndTheItemNumberLock) {
   EXPECT_TRUE(items->isEnabled());
   form.findChild<QPushButton*>("ICarSBtn")->click();
   EXPECT_FALSE(car->isVisible());
+  Global.WorkFileSlots[0].Modified = false;
   form.close();
 }
 
