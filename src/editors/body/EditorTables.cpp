@@ -11,6 +11,7 @@
 #include "common/datafile/MasterFormCodes.h"
 #include "common/db/TableRepair.h"
 #include "common/files/FileHelpers.h"
+#include "common/text/NumberTexts.h"
 #include "common/text/Wording.h"
 #include "editors/body/BlockMark.h"
 #include "editors/body/BodyToolHooks.h"
@@ -91,6 +92,9 @@ void EditorTables::Open() {
     cb22d_ = OpenEditorTable("CB22D", Global.WorkDataPath, OpenMode::Shared);
     cb20_ = OpenEditorTable("CB20", Global.WorkMainPath, OpenMode::ReadOnly);
     cb22_ = OpenEditorTable("CB22", Global.WorkMainPath, OpenMode::ReadOnly);
+    const std::string taxField = Global.Roles.BodyField("IY04");
+    const std::int64_t taxFieldNo = taxField == "F0" ? 119 : TextToIntDef(taxField.substr(1), 119);
+    hasField119_ = cb22_->Locate("Type;FieldNo", {Variant(std::string("I")), Variant(taxFieldNo)});
     // The layout adds dummy rows for fields of a user's order that the form lacks.
     cb24_ = OpenEditorTable("CB24", Global.WorkMainPath, OpenMode::Shared);
     if (TableExistsIn("CB25", Global.WorkMainPath))
@@ -366,6 +370,8 @@ std::string EditorTables::HideFieldColumn(const std::string& field, int mode) {
       cb22d_->Cancel();
     }
   }
+  // The user's order keeps the hidden columns too (read with HideByForm).
+  SaveColumnOrder(columns_);
   return {};
 }
 

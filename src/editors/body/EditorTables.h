@@ -97,6 +97,10 @@ class EditorTables {
   void ResetColumnOrder(bool allForms);
   // Whether the data file's field definitions hold the field.
   bool FileFieldDefined(const std::string& bodyType, int fieldNo);
+  // The master form's item body defines the field of the special goods and
+  // services tax question (role IY04, else field 119); read when the tables
+  // open. Its edit on the import screen shows only then.
+  bool HasField119() const { return hasField119_; }
   // After the field parameter dialog wrote the data file's definitions:
   // they are read again, the computations take the header's values and
   // the values of the fields are formatted anew. Errors of the database
@@ -180,6 +184,7 @@ class EditorTables {
   std::vector<LayoutColumn> columns_;
   std::set<std::string> totalRowFields_;
   bool open_ = false;
+  bool hasField119_ = false;
   bool dropPosted_ = false;
 };
 

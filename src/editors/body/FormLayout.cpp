@@ -290,6 +290,7 @@ std::vector<LayoutColumn> BuildColumnLayout(const LayoutSources& s) {
     if (LocateDef(s.FileFieldDefs, s.BodyType, n)) {
       Field* hideField = s.FileFieldDefs->FindField("Hide");
       hide = hideField != nullptr && !hideField->IsNull() && hideField->AsBoolean();
+      column.WordWrap = LayoutText(*s.FileFieldDefs, "Attribute") == "W";
     }
     const int size = SizeFieldIndex(s.BodyType, n);
     if (size >= 0 && size < static_cast<int>(s.SizeNames.size()))

@@ -23,6 +23,9 @@ struct LayoutColumn {
   bool Required = false;
   // A description column whose title can show the jumper ruler.
   bool Jumper = false;
+  // The data file defines the field with attribute "W": typing past the end
+  // of its cell flows on into the following rows.
+  bool WordWrap = false;
   // The choices of the cell's button: the lines of the master form's block
   // "Menu." + body type + field number, or "ImageFileName" for a picture.
   std::vector<std::string> PickList;

@@ -121,6 +121,7 @@ void TMKGrid::SetDataSet(DataSet* dataSet) {
   CloseEditorQuiet();
   selectedRows_.clear();
   anchorRow_ = -1;
+  EditorModified = false;
   model_->SetDataSet(dataSet);
   ApplyFixedCol();
   SyncCurrentRow();
@@ -483,6 +484,7 @@ void TMKGrid::EditorEdited(TMKGridEditor* editor) {
   // which reads the text only once it is whole.
   const Field* field = model_->ColumnField(editorIndex_.column());
   storingEditorText_ = field && (!IsTextKind(field->DataType()) || model_->StoreText);
+  EditorModified = true;
   try {
     model_->setData(editorIndex_, editor->text(), Qt::EditRole);
   } catch (const DbError& error) {
@@ -737,6 +739,7 @@ void TMKGrid::ApplyFlow(const FlowResult& flow, const std::string& fieldName, in
                         const std::string& before) {
   DataSet& dataSet = *GetDataSet();
   CloseEditorQuiet();
+  EditorModified = true;
   std::string remembered = before;
   try {
     Field& field = dataSet.FieldByName(fieldName);

@@ -85,6 +85,10 @@ class TMKGrid : public QTableView {
   int TopRow() const;
   int VisibleRowCount() const;
   TMKGridEditor* InplaceEditor() const { return editor_.data(); }
+  // Set when the in-place editor changed a cell's text (typing, a paste,
+  // Ctrl+Z, a flow-on), also back to the text it had; the owner clears it
+  // once it has taken the change into account.
+  bool EditorModified = false;
   // True while a cell's text is being stored whose stored value can differ
   // from a half-typed text ("2026/1", "1.", the first letters of a choice):
   // the value the model hands back must not replace the text typed.

@@ -120,7 +120,13 @@ void TMKGridDelegate::setEditorData(QWidget* widget, const QModelIndex& index) c
 }
 
 void TMKGridDelegate::setModelData(QWidget* editor, QAbstractItemModel*, const QModelIndex&) const {
-  if (TMKGridEditor* edit = LineEditorOf(editor)) grid_->EditorEdited(edit);
+  // The view commits the editor's text as it closes it: that is no typing,
+  // so the grid's mark of a typed cell stays as it was.
+  if (TMKGridEditor* edit = LineEditorOf(editor)) {
+    const bool typed = grid_->EditorModified;
+    grid_->EditorEdited(edit);
+    grid_->EditorModified = typed;
+  }
 }
 
 bool TMKGridDelegate::eventFilter(QObject* object, QEvent* event) {

@@ -66,9 +66,9 @@ struct ScreenEditPlace {
 };
 
 constexpr ScreenEditPlace kScreenEdits[] = {
-    {"F16", 3, 0},  {"F43", 3, 0}, {"F8", 11, 1},  {"F9", 15, 1},  {"F11", 13, 1}, {"F12", 2, 1},
-    {"F13", 25, 1}, {"F10", 2, 1}, {"F22", 6, 1},  {"F18", 14, 1}, {"F94", 13, 1}, {"F15", 28, 2},
-    {"F8", 11, 2},  {"F9", 15, 2}, {"F11", 13, 2}, {"F10", 2, 2},  {"F101", 6, 2},
+    {"F16", 3, 0},  {"F43", 3, 0}, {"F8", 11, 1}, {"F9", 15, 1},  {"F11", 13, 1}, {"F12", 2, 1},
+    {"F13", 25, 1}, {"F10", 2, 1}, {"F22", 6, 1}, {"F18", 14, 1}, {"F94", 13, 1}, {"F119", 1, 1},
+    {"F15", 28, 2}, {"F8", 11, 2}, {"F9", 15, 2}, {"F11", 13, 2}, {"F10", 2, 2},  {"F101", 6, 2},
 };
 
 // The display boxes: the setting each keeps and the grid field it shows.
@@ -187,7 +187,9 @@ void TEditBodyFrm::BuildDeclarationScreen() {
       return GridKeyPreview(grid, key);
     };
     connect(grid->selectionModel(), &QItemSelectionModel::currentChanged, this,
-            [this, grid] { SpecialGridMoved(grid); });
+            [this, grid](const QModelIndex& current, const QModelIndex& previous) {
+              SpecialGridMoved(grid, current, previous);
+            });
     grid->setContextMenuPolicy(Qt::ActionsContextMenu);
     return grid;
   };
@@ -206,9 +208,7 @@ void TEditBodyFrm::BuildDeclarationScreen() {
       ShowStatusLine();
     };
     edit->OnItemStep = [this](int step) { step < 0 ? MoveToPriorItem() : MoveToNextItem(); };
-    edit->OnEnter = [this, edit] {
-      if (BodyEditor* editor = tables_.Editor()) editor->CurFieldName = edit->DataField;
-    };
+    edit->OnEnter = [this, edit] { SpecialEditEntered(edit); };
     edit->OnLeave = [this, edit] { SpecialEditLeft(edit); };
     const int row = slot / 2;
     const int column = (slot % 2) * 2;
@@ -383,9 +383,14 @@ void TEditBodyFrm::BuildDeclarationScreen() {
 
   // While an edit has the focus the grid opens no cell editor when it
   // follows the cursor: that editor would take the focus and the typing.
-  connect(qApp, &QApplication::focusChanged, screens, [this](QWidget*, QWidget* now) {
+  connect(qApp, &QApplication::focusChanged, screens, [this](QWidget* old, QWidget* now) {
     if (!DeclarationScreen || now == nullptr) return;
     TMKGrid* grid = SpecialGrid();
+    // Leaving the grid for another control of the screen is leaving its
+    // cell: the cell gets its exit as a move to another cell gives it.
+    const auto inGrid = [grid](QWidget* widget) { return widget == grid || grid->isAncestorOf(widget); };
+    if (old != nullptr && inGrid(old) && !inGrid(now) && isAncestorOf(now) && !inSpecialEditExit_)
+      SpecialGridLeft(grid);
     if (dynamic_cast<TBodyFieldEdit*>(now) != nullptr) {
       grid->setEditTriggers(QAbstractItemView::NoEditTriggers);
       // The cell left behind is closed now, as a click elsewhere closes
@@ -467,8 +472,8 @@ void TEditBodyFrm::SwitchEditScreen(bool toggle) {
   // The grid screen's strip gives way to the one above the declaration.
   ShowTariffHintStrip();
   // The column-hiding entries belong to the grid screen.
-  for (const char* name :
-       {"MenuHideField", "HideThisField", "ShowAllField", "SetHideField", "ResetAllFormSEQ"})
+  for (const char* name : {"MenuHideField", "HideThisField", "ShowAllField", "FixedColMenuItem",
+                           "SetHideField", "ResetAllFormSEQ"})
     if (auto* item = findChild<QAction*>(name)) item->setVisible(!DeclarationScreen);
   // Alt+H shows every column on the grid screen; on the declaration screens
   // it is the header button's.
@@ -491,6 +496,7 @@ void TEditBodyFrm::SwitchEditScreen(bool toggle) {
     ShowDeclarationScreen();
   else
     ShowGridScreen();
+  ShowBodyTypeCommands();
   dataMKGrid_->DataChanged();
   ShowStatusLine();
 }
@@ -568,6 +574,10 @@ void TEditBodyFrm::PrepareSpecialScreen() {
     const bool present = body->FindField(edit->DataField) != nullptr;
     edit->setEnabled(present);
     label->setEnabled(present);
+    if (edit->DataField == "F119") {
+      edit->setVisible(tables_.HasField119());
+      label->setVisible(tables_.HasField119());
+    }
     label->setText(QtDataCaption(nameOf(edit->DataField)));
     if (required[edit->DataField]) {
       QPalette palette = label->palette();
@@ -608,6 +618,13 @@ void TEditBodyFrm::PrepareSpecialScreen() {
       if (column.FieldName == "F17") column.Visible = column.Visible && declared;
     }
     grid->SetColumns(std::move(columns));
+    // An item body's description flows on into the next rows as it is typed.
+    grid->WordWrap.clear();
+    grid->WrapChecker.clear();
+    if (bodyType == "I" && editor != nullptr) {
+      grid->WordWrap.push_back(JumperFieldOfBody(bodyType));
+      grid->WrapChecker = editor->RowMarkField();
+    }
     grid->setEditTriggers(ReadOnlyData ? QAbstractItemView::NoEditTriggers
                                        : QAbstractItemView::AllEditTriggers);
     // The editor's popup commands and their keys work on the screen's grid.
@@ -654,20 +671,50 @@ void TEditBodyFrm::BindDeclarationScreen(bool bind) {
   const bool exportScreen = DeclarationScreenType(EditIEType) == "E";
   for (TBodyFieldEdit* edit : declaration_->Edits) {
     const bool ofScreen = edit->objectName().endsWith('E') == exportScreen;
-    // A panel locked for want of an item number keeps its edits bound.
-    edit->Bind(ofScreen && !edit->testAttribute(Qt::WA_ForceDisabled) ? body : nullptr);
+    // A panel locked for want of an item number keeps its edits bound; the
+    // special goods tax edit shows only where the master form has its field.
+    const bool shown = edit->DataField != "F119" || tables_.HasField119();
+    edit->Bind(ofScreen && shown && !edit->testAttribute(Qt::WA_ForceDisabled) ? body : nullptr);
   }
 }
 
-void TEditBodyFrm::SpecialGridMoved(TMKGrid* grid) {
+void TEditBodyFrm::SpecialGridMoved(TMKGrid* grid, const QModelIndex& current, const QModelIndex& previous) {
   if (grid->GetDataSet() == nullptr) return;
-  RowEntered();
+  // The cell left gets its exit and the cell entered its entry, as on the
+  // grid screen.
+  CellMoved(grid, previous.isValid() ? previous.row() : -1, previous.isValid() ? previous.column() : -1,
+            current.isValid() ? current.column() : -1);
   UpdateItemNoLock();
   const int column = grid->SelectedIndex();
   const auto& columns = grid->Columns();
   if (BodyEditor* editor = tables_.Editor();
       editor != nullptr && column >= 0 && column < static_cast<int>(columns.size()))
     editor->CurFieldName = columns[static_cast<std::size_t>(column)].FieldName;
+}
+
+void TEditBodyFrm::SpecialGridLeft(TMKGrid* grid) {
+  DataSet* body = tables_.Body();
+  CellProcessor* cells = tables_.Cells();
+  const QModelIndex current = grid->currentIndex();
+  if (body == nullptr || cells == nullptr || ReadOnlyData || inCellExit_ || grid->GetDataSet() != body ||
+      !current.isValid())
+    return;
+  // Only the cell of the row being worked on: a grid that has not yet
+  // followed a jump of the cursor shows another row as current.
+  const int row = body->InsertRow() >= 0 ? body->InsertRow() : body->RecNo() - 1;
+  const auto& columns = grid->Columns();
+  if (current.row() != row || current.column() >= static_cast<int>(columns.size())) return;
+  const std::string field = columns[static_cast<std::size_t>(current.column())].FieldName;
+  if (field.empty()) return;
+  inCellExit_ = true;
+  try {
+    ExitCellLeft(grid, current.row(), field);
+  } catch (const DbError& error) {
+    ShowDBEngineError("TEditBodyFrm.DataMKGridColExit", error);
+  }
+  inCellExit_ = false;
+  RefreshSpecialEdits();
+  FollowTariffNotice();
 }
 
 bool TEditBodyFrm::SpecialCellColour(int row, int column, QColor& colour) {
@@ -703,21 +750,59 @@ void TEditBodyFrm::RefreshSpecialEdits() {
   UpdateItemNoLock();
 }
 
+void TEditBodyFrm::SpecialEditEntered(TBodyFieldEdit* edit) {
+  BodyEditor* editor = tables_.Editor();
+  if (editor == nullptr || !edit->Bound()) return;
+  editor->CurFieldName = edit->DataField;
+  // The tariff notice covers the condition edits and the description.
+  const QString name = edit->objectName();
+  if (ccCodeHintPanel_->isVisible() &&
+      (name == "F16_3" || name == "F43_3" || name == "F12_2" || name == "F13_25"))
+    ccCodeHintPanel_->hide();
+  CellProcessor* cells = tables_.Cells();
+  if (cells == nullptr || ReadOnlyData) return;
+  // The entry fill of the field (a value from the header or the item
+  // above) shows in the edit at once.
+  try {
+    cells->ColumnEnter(edit->DataField);
+  } catch (const DbError& error) {
+    ShowDBEngineError("TEditBodyFrm.SpecialEditEnter", error);
+  }
+  if (Field* field = tables_.Body()->FindField(edit->DataField);
+      field != nullptr && QtFromBig5(Trim(field->AsString())) != edit->text()) {
+    edit->ShowRecord();
+    RefreshSpecialGrid();
+  }
+}
+
 void TEditBodyFrm::SpecialEditLeft(TBodyFieldEdit* edit) {
   DataSet* body = tables_.Body();
-  if (body == nullptr || !edit->Bound() || body->State() == DataSetState::Browse) return;
+  if (body == nullptr || !edit->Bound() || !body->Active()) return;
   // Storing a row the grid started makes the grid open a cell editor on
   // its current cell, which takes the focus: it goes where the user sent it.
   const QPointer<QWidget> next = QApplication::focusWidget();
-  // The field's exit formats it and runs its formulas before the row is stored.
+  // The focus passing through the grid below is no leaving of its cell.
+  struct Leaving {
+    bool& Flag;
+    bool Was;
+    ~Leaving() { Flag = Was; }
+  } leaving{inSpecialEditExit_, inSpecialEditExit_};
+  inSpecialEditExit_ = true;
+  // The field's exit formats it and runs its formulas before the row is
+  // stored; a field left unchanged still gets the lookup and formula its
+  // mode runs on every exit. The change is what the edit holds against the
+  // row as entered, or a cell of the screen's grid typed into.
   if (CellProcessor* cells = tables_.Cells(); cells != nullptr && !ReadOnlyData) {
+    TMKGrid* grid = SpecialGrid();
+    const bool typed = grid->EditorModified;
+    grid->EditorModified = false;
     try {
-      cells->ColumnExit(edit->DataField, true);
+      cells->ColumnExit(edit->DataField, typed);
     } catch (const DbError& error) {
       ShowDBEngineError("TEditBodyFrm.SpecialEditExit", error);
     }
   }
-  PostData();
+  if (body->State() != DataSetState::Browse) PostData();
   RefreshSpecialGrid();
   // A tariff the exit looked up may bring its notice.
   FollowTariffNotice();

@@ -237,8 +237,8 @@ TEditBodyFrm::TEditBodyFrm(QWidget* parent) : QDialog(parent) {
   // Cell enter and row moves of the grid go to the core editor.
   connect(dataMKGrid_->selectionModel(), &QItemSelectionModel::currentChanged, this,
           [this](const QModelIndex& current, const QModelIndex& previous) {
-            CellMoved(previous.isValid() ? previous.row() : -1, previous.isValid() ? previous.column() : -1,
-                      current.isValid() ? current.column() : -1);
+            CellMoved(dataMKGrid_, previous.isValid() ? previous.row() : -1,
+                      previous.isValid() ? previous.column() : -1, current.isValid() ? current.column() : -1);
           });
   connect(exitSBtn_, &QPushButton::clicked, this, [this] { ExitSBtnClick(); });
   dataMKGrid_->OnKeyPreview = [this](const QKeyEvent& key) {
@@ -636,7 +636,7 @@ void TEditBodyFrm::AddCommandActions() {
     action->setShortcutContext(Qt::WidgetWithChildrenShortcut);
   }
   add("BlockWrapMemuItem", "方型區段資料重排", [this](BodyEditor& e) {
-    if (!e.ReadOnlyData && dataMKGrid_->InWordWrap(e.CurFieldName)) RewrapMarkedBlock(e, e.CurFieldName);
+    if (!e.ReadOnlyData && ScreenGrid()->InWordWrap(e.CurFieldName)) RewrapMarkedBlock(e, e.CurFieldName);
   });
   add("RenumberNo", "重編項次號碼", unlessReadOnly([](BodyEditor& e) { RenumberItems(e, true); }));
   // A total net weight still in its edit of a declaration-style screen is
@@ -660,7 +660,12 @@ void TEditBodyFrm::AddCommandActions() {
 
 void TEditBodyFrm::ShowColumns() {
   std::vector<TMKGridColumn> columns;
+  // Typing past the end of a word-wrapped cell flows on into the next rows,
+  // never into a row that carries a row mark.
+  dataMKGrid_->WordWrap.clear();
+  dataMKGrid_->WrapChecker = tables_.Editor() != nullptr ? tables_.Editor()->RowMarkField() : std::string();
   for (const LayoutColumn& layout : tables_.Columns()) {
+    if (layout.WordWrap) dataMKGrid_->WordWrap.push_back(layout.Field);
     TMKGridColumn column;
     column.FieldName = layout.Field;
     column.Title = layout.Title;
@@ -742,10 +747,10 @@ void TEditBodyFrm::HideFieldColumn(const std::string& field, int mode) {
   ShowStatusLine();
 }
 
-void TEditBodyFrm::CellMoved(int previousRow, int previousColumn, int column) {
+void TEditBodyFrm::CellMoved(TMKGrid* grid, int previousRow, int previousColumn, int column) {
   BodyEditor* editor = tables_.Editor();
   CellProcessor* cells = tables_.Cells();
-  const auto& columns = dataMKGrid_->Columns();
+  const auto& columns = grid->Columns();
   const auto fieldAt = [&columns](int index) {
     return index >= 0 && index < static_cast<int>(columns.size())
                ? columns[static_cast<std::size_t>(index)].FieldName
@@ -756,27 +761,39 @@ void TEditBodyFrm::CellMoved(int previousRow, int previousColumn, int column) {
     previousRow = entered_.Row;
     previousColumn = entered_.Column;
   }
-  if (processing && !inCellExit_ && previousRow >= 0 && !fieldAt(previousColumn).empty()) {
+  // A routine that moved the cursor itself and took the new row as entered
+  // left the old row without its exit, as a move with the scroll exit off
+  // does; its values are no longer what the row is compared with.
+  bool routineMoved = false;
+  if (editor != nullptr) {
+    const DataSet& body = editor->DataTable();
+    const int inserting = body.InsertRow();
+    const int here = inserting >= 0 ? inserting : body.RecNo() - 1;
+    routineMoved = previousRow != here && lastRow_ == (inserting >= 0 ? -2 - inserting : body.RecNo());
+  }
+  if (processing && !inCellExit_ && !routineMoved && previousRow >= 0 && !fieldAt(previousColumn).empty()) {
     inCellExit_ = true;
     try {
-      ExitCellLeft(previousRow, fieldAt(previousColumn));
+      ExitCellLeft(grid, previousRow, fieldAt(previousColumn));
     } catch (const DbError& error) {
       ShowDBEngineError("TEditBodyFrm.DataMKGridColExit", error);
     }
     inCellExit_ = false;
     FollowTariffNotice();
   }
+  // The mark belongs to the cell left; the new cell starts untouched.
+  grid->EditorModified = false;
   RowEntered();
   if (processing && !fieldAt(column).empty()) cells->ColumnEnter(fieldAt(column));
   // The grid opened the cell's editor before the exit and the entry ran: it
   // takes the values they wrote, so that the cell shows them at once.
-  if (processing) dataMKGrid_->DataChanged();
-  RememberEnteredCell();
+  if (processing) grid->DataChanged();
+  RememberEnteredCell(grid);
 }
 
-void TEditBodyFrm::RememberEnteredCell() {
+void TEditBodyFrm::RememberEnteredCell(const TMKGrid* grid) {
   const DataSet* body = tables_.Body();
-  const QModelIndex current = dataMKGrid_->currentIndex();
+  const QModelIndex current = grid->currentIndex();
   if (body == nullptr || !body->Active() || !current.isValid()) {
     entered_ = EnteredCell{};
     return;
@@ -792,14 +809,18 @@ bool TEditBodyFrm::AppendedAfterEnteredRow(const DataSet& body) const {
                          : body.RecordCount() == entered_.Records && entered_.Row == entered_.Records - 1;
 }
 
-void TEditBodyFrm::ExitCellLeft(int previousRow, const std::string& field) {
+void TEditBodyFrm::ExitCellLeft(TMKGrid* grid, int previousRow, const std::string& field) {
   CellProcessor& cells = *tables_.Cells();
   DataSet& body = tables_.Editor()->DataTable();
   const int inserting = body.InsertRow();
+  // Typed into, the cell counts as changed even when it holds its old text
+  // again (a tariff code typed anew is looked up anew).
+  const bool typed = grid->EditorModified;
+  grid->EditorModified = false;
   // Still on the row: the exit works on the row as it is being typed, new
   // or stored.
   if (inserting >= 0 ? previousRow == inserting : previousRow + 1 == body.RecNo()) {
-    cells.ColumnExit(field);
+    cells.ColumnExit(field, typed);
     return;
   }
   // The grid has stored the row it left (a new row nothing was typed into
@@ -828,7 +849,7 @@ void TEditBodyFrm::ExitCellLeft(int previousRow, const std::string& field) {
   body.SetRecNo(previousRow + 1);
   // The exit formats and computes only a row being edited.
   body.Edit();
-  cells.ColumnExit(field);
+  cells.ColumnExit(field, typed);
   if (body.State() != DataSetState::Browse && body.Modified()) body.Post();
 }
 
@@ -882,6 +903,7 @@ void TEditBodyFrm::ApplyReadOnlyState() {
     RefreshSpeedButtons();
     RefreshNavigatorButtons();
   }
+  ShowBodyTypeCommands();
 }
 
 void TEditBodyFrm::SetProgress(int done, int total) {
@@ -1179,13 +1201,28 @@ void TEditBodyFrm::SelectPhraseClick() {
 void TEditBodyFrm::InsertPickedText(const QString& text) {
   if (ReadOnlyData || text.isEmpty() || tables_.Body() == nullptr) return;
   tables_.TableChanged();
-  // Straight into the cell, as if typed: the user's clipboard is left alone.
-  TMKGridEditor* cell = dataMKGrid_->InplaceEditor();
-  if (cell == nullptr) {
-    dataMKGrid_->edit(dataMKGrid_->currentIndex());
-    cell = dataMKGrid_->InplaceEditor();
+  // Straight into the control that had the focus in the editor, as if
+  // typed: the user's clipboard is left alone. A screen's edit takes it at
+  // its caret; a grid (the data grid or a screen's grid) in its current cell.
+  QWidget* focused = focusWidget();
+  if (auto* edit = dynamic_cast<TBodyFieldEdit*>(focused)) {
+    if (edit->Bound() && !edit->isReadOnly()) edit->insert(text);
+    ShowStatusLine();
+    return;
   }
-  if (cell != nullptr) dataMKGrid_->TypeText(text, cell);
+  TMKGrid* grid = nullptr;
+  for (QWidget* widget = focused; widget != nullptr && widget != this && grid == nullptr;
+       widget = widget->parentWidget())
+    grid = qobject_cast<TMKGrid*>(widget);
+  if (grid == nullptr && focused == nullptr) grid = ScreenGrid();
+  if (grid != nullptr && grid->GetDataSet() != nullptr) {
+    TMKGridEditor* cell = grid->InplaceEditor();
+    if (cell == nullptr) {
+      grid->edit(grid->currentIndex());
+      cell = grid->InplaceEditor();
+    }
+    if (cell != nullptr) grid->TypeText(text, cell);
+  }
   ShowStatusLine();
 }
 

@@ -313,12 +313,14 @@ class TEditBodyFrm : public QDialog {
   // "視窗選擇式拷貝": saves, then the advanced data-copy window.
   void CopyBySelectionClick();
   AutoSaveSteps SaveSteps();
-  // A move of the grid's current cell: the column exit of the cell left, on
-  // its own row, then the entry of the new one.
-  void CellMoved(int previousRow, int previousColumn, int column);
+  // A move of a grid's current cell (the data grid or a declaration-style
+  // screen's grid): the column exit of the cell left, on its own row, then
+  // the entry of the new one.
+  void CellMoved(TMKGrid* grid, int previousRow, int previousColumn, int column);
   // The column exit of the field on the grid row left: on the row still
-  // being typed, or on the row the grid stored when it moved off it.
-  void ExitCellLeft(int previousRow, const std::string& field);
+  // being typed, or on the row the grid stored when it moved off it. The
+  // grid's in-place editor tells whether the cell was typed into.
+  void ExitCellLeft(TMKGrid* grid, int previousRow, const std::string& field);
   // The grid cell entered last, with the count of stored rows then and
   // whether it was on a new row; true when the grid has since stored that
   // row and started a new one after it.
@@ -328,7 +330,7 @@ class TEditBodyFrm : public QDialog {
     int Records = 0;
     bool NewRow = false;
   };
-  void RememberEnteredCell();
+  void RememberEnteredCell(const TMKGrid* grid);
   bool AppendedAfterEnteredRow(const DataSet& body) const;
   void PostData();
   void JumpToPlace();
@@ -427,6 +429,9 @@ class TEditBodyFrm : public QDialog {
   // Alt+O: carton numbers on the packing list, the summing of equal
   // descriptions on the items.
   void AltOSBtnClick();
+  // The entries and buttons of the current body type: the same-description
+  // sum for items, the carton commands for a packing list.
+  void ShowBodyTypeCommands();
   void SMenuCartonNoClick();
   void MakeCondensedList();
   void MakeBreakDown();
@@ -476,13 +481,19 @@ class TEditBodyFrm : public QDialog {
   void SetPriceColumns();
   // The screen's grid and edits take the body (false: let go of it).
   void BindDeclarationScreen(bool bind);
-  void SpecialGridMoved(TMKGrid* grid);
+  void SpecialGridMoved(TMKGrid* grid, const QModelIndex& current, const QModelIndex& previous);
+  // The focus left a screen's grid for another control of the form: the
+  // exit of the cell it was on.
+  void SpecialGridLeft(TMKGrid* grid);
   // The block and row colours in the screen's grid, as in the data grid.
   bool SpecialCellColour(int row, int column, QColor& colour);
   // The screen's grid shows the cursor again.
   void RefreshSpecialGrid();
   // The edits show the current row again.
   void RefreshSpecialEdits();
+  // An edit of the screen entered: its field becomes current and gets its
+  // entry fill; left: its exit, then the row is stored.
+  void SpecialEditEntered(TBodyFieldEdit* edit);
   void SpecialEditLeft(TBodyFieldEdit* edit);
   // The first edit of the screen: F8_11 on the import screen, F15_28E on
   // the export screen; Tab from the grid's last column (byPanelOrder) takes
@@ -545,6 +556,7 @@ class TEditBodyFrm : public QDialog {
   int lastRow_ = -1;
   EnteredCell entered_;
   bool inCellExit_ = false;
+  bool inSpecialEditExit_ = false;
   QFrame* bodyDBGridPanel_;
   QFrame* classPanel_;
   QComboBox* classCBox_;

@@ -10,6 +10,7 @@
 #include <QKeyEvent>
 #include <QKeySequence>
 #include <QLineEdit>
+#include <QPushButton>
 #include <QTableWidget>
 
 #include <algorithm>
@@ -114,6 +115,9 @@ void TEditBodyFrm::AddItemCommandActions() {
   add("ShowAllField", "解除隱藏所有欄位", [this] {
     if (!DeclarationScreen && tables_.Editor() != nullptr) HideFieldColumn({}, 99);
   });
+  // The item column stays at the left by the setting SetFixedColumn; the
+  // entry itself changes nothing.
+  add("FixedColMenuItem", "固定左邊欄位", [] {})->setEnabled(false);
   add("CondenseReport", "製作濃縮表", [this] { MakeCondensedList(); });
   add("BreakDownReport", "製作 Break Down", [this] { MakeBreakDown(); });
 
@@ -175,11 +179,13 @@ void TEditBodyFrm::AddItemCommandActions() {
          else
            copyHere();
        }},
+      // The condensed list's key only while its entry shows.
       {"AltWKey", "Alt+W", true,
        [this, condense = trigger("CondenseReport"), breakDown = trigger("BreakDownReport")] {
          BodyEditor* editor = tables_.Editor();
          if (editor == nullptr) return;
-         if (editor->CurBodyType() == "I") condense();
+         const auto* condenseItem = findChild<QAction*>("CondenseReport");
+         if (editor->CurBodyType() == "I" && condenseItem != nullptr && condenseItem->isVisible()) condense();
          if (editor->CurBodyType() == "P") breakDown();
        }},
   };
@@ -192,6 +198,36 @@ void TEditBodyFrm::AddItemCommandActions() {
       if (!(changesFile && ReadOnlyData)) run();
     });
     addAction(action);
+  }
+}
+
+void TEditBodyFrm::ShowBodyTypeCommands() {
+  BodyEditor* editor = tables_.Editor();
+  if (editor == nullptr) return;
+  const std::string& type = editor->CurBodyType();
+  const bool items = type == "I" || type == "X" || type == "T";
+  const bool packing = type == "P";
+  const auto show = [this](const char* name, bool visible) {
+    if (auto* action = findChild<QAction*>(name)) action->setVisible(visible);
+  };
+  // Commands that change the file show only on a file that may change.
+  const bool writable = !ReadOnlyData;
+  show("SumDescription", items && writable);
+  show("AltTAndAltO", items && writable);
+  show("SetCartonNo", packing && writable);
+  show("BreakDownReport", packing && writable);
+  show("SMenuCartonNo", packing && writable);
+  show("CondenseReport", type == "I" && writable && !DeclarationScreen);
+  show("eTradeCopyItem", items && Global.XNoMap2Found);
+  // The screen's button sums the same descriptions of items and numbers
+  // the cartons of a packing list; a statistics body has neither.
+  if (declaration_ == nullptr) return;
+  for (auto* button : findChildren<QPushButton*>("AltOSBtn")) {
+    if (IsCommandUnbuilt(button)) continue;
+    button->setToolTip(items     ? ItemCommandText("同品名數量相加")
+                       : packing ? ItemCommandText("產生連續箱號")
+                                 : QString());
+    button->setEnabled((items || packing) && writable);
   }
 }
 

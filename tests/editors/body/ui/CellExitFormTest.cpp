@@ -6,6 +6,7 @@
 
 #include <QAction>
 #include <QApplication>
+#include <QLineEdit>
 #include <QTest>
 
 #include <string>
@@ -27,6 +28,7 @@
 #include "platform/db/Database.h"
 #include "platform/db/Table.h"
 #include "platform/text/Trim.h"
+#include "platform/text/render/QtText.h"
 #include "shell/unittables/ui/UnitTableFrm.h"
 #include "support/TestServices.h"
 
@@ -65,6 +67,48 @@ class CellExitFormTest : public test::ProgramTest {
   std::string EditorText() {
     TMKGridEditor* editor = grid->InplaceEditor();
     return editor ? Trim(editor->Big5Text()) : "<no editor>";
+  }
+
+  // Stored rows of the item body, each given as its fields' texts.
+  void AddRows(const std::vector<std::vector<std::pair<const char*, std::string>>>& rows) {
+    Table item("Item", Global.WorkDataPath);
+    item.Open();
+    for (const auto& row : rows) {
+      item.Append();
+      for (const auto& [field, text] : row) item.FieldByName(field).SetAsString(text);
+      item.Post();
+    }
+  }
+  // The editor on its grid screen, or with Shift+F7 on the import
+  // declaration screen; the grid the user types into, focused.
+  TMKGrid* OpenOn(TEditBodyFrm& form, const std::string& gridName) {
+    grid = test::OpenActiveEditor(form);
+    if (grid == nullptr || gridName == "DataMKGrid") return grid;
+    QTest::keyClick(grid, Qt::Key_F7, Qt::ShiftModifier);
+    grid = form.findChild<TMKGrid*>(QString::fromStdString(gridName));
+    if (grid != nullptr) grid->setFocus();
+    return grid;
+  }
+  // Selects the cell of the field in the current row and opens its editor
+  // with its text selected, so that typing replaces it.
+  void Retype(const std::string& field) {
+    const auto& columns = grid->Columns();
+    for (std::size_t i = 0; i < columns.size(); ++i)
+      if (columns[i].FieldName == field) grid->SetSelectedIndex(static_cast<int>(i));
+    ASSERT_EQ(grid->Columns()[static_cast<std::size_t>(grid->SelectedIndex())].FieldName, field);
+    if (grid->InplaceEditor() == nullptr) grid->edit(grid->currentIndex());
+    ASSERT_NE(grid->InplaceEditor(), nullptr);
+    grid->InplaceEditor()->selectAll();
+  }
+  std::string RowText(TEditBodyFrm& form, int row, const char* field) {
+    DataSet* body = form.Tables().Body();
+    return Trim(body->FieldTextAt(row - 1, body->FieldByName(field).Index()));
+  }
+  void Close(TEditBodyFrm& form) {
+    if (form.Tables().Body() != nullptr && form.Tables().Body()->State() != DataSetState::Browse)
+      form.Tables().Body()->Cancel();
+    Global.WorkFileSlots[0].Modified = false;
+    form.close();
   }
 
   TMKGrid* grid = nullptr;
@@ -235,6 +279,110 @@ TEST_F(CellExitFormTest, ARowMoveMakesTheTariffWarningDue) {
   ASSERT_EQ(form.Tables().Body()->RecNo(), 2);
   EXPECT_TRUE(editor->AfterScrollFromScroll);
   form.close();
+}
+
+// A value typed anew over the same text counts as changed: the price typed
+// again computes the amount the row had wrong, on the grid screen and on
+// the import declaration screen alike.
+TEST_F(CellExitFormTest, APriceTypedAgainComputesTheAmountOnEveryScreen) {
+  for (const std::string screen : {"DataMKGrid", "ISEditMKGrid"}) {
+    AddRows({{{"F1", "1"}, {"F4", "BOLTS"}, {"F5", "10PCS"}, {"F6", "2.5"}, {"F7", "99.00"}}});
+    {
+      TEditBodyFrm form;
+      ASSERT_NE(OpenOn(form, screen), nullptr) << screen;
+      Retype("F6");
+      Type("2.5");
+      Key(Qt::Key_Tab);
+      EXPECT_EQ(Current(form, 7), "25.00") << screen;
+      Close(form);
+    }
+    Table item("Item", Global.WorkDataPath);
+    item.Open();
+    item.EmptyTable();
+  }
+}
+
+// The import declaration screen's grid formats, computes and fills as the
+// grid screen does; leaving it for the edits below is leaving its cell,
+// and an edit left gets its unit and format too.
+TEST_F(CellExitFormTest, TheDeclarationScreensGridAndEditsProcessTheirCells) {
+  Global.Settings.Switches["QWXIShowQtyField"] = true;
+  AddRows({{{"F1", "1"}, {"F4", "BOLTS"}, {"F6", "2.5"}}});
+  TEditBodyFrm form;
+  ASSERT_NE(OpenOn(form, "ISEditMKGrid"), nullptr);
+  Retype("F5");
+  Type("10");
+  Key(Qt::Key_Tab);
+  EXPECT_EQ(Current(form, 5), "10PCS");
+  EXPECT_EQ(Current(form, 7), "25.00");
+  Retype("F6");
+  Type("3");
+  QTest::keyClick(QApplication::focusWidget(), Qt::Key_Down, Qt::ControlModifier);
+  auto* weight = form.findChild<QLineEdit*>("F8_11");
+  ASSERT_NE(weight, nullptr);
+  ASSERT_TRUE(weight->hasFocus());
+  EXPECT_EQ(Current(form, 7), "30.00") << "the cell left for the edits";
+  Type("3");
+  Key(Qt::Key_Tab);
+  EXPECT_FALSE(weight->hasFocus());
+  EXPECT_EQ(Stored(1, 8), "3.00KGM");
+  EXPECT_EQ(Trim(Big5FromQt(weight->text())), "3.00KGM");
+  Close(form);
+}
+
+// Typing past the end of a full description flows on into the next row
+// (the field's attribute "W"), in the grid screen and in the import
+// declaration screen's grid; a row with an item number is never joined.
+TEST_F(CellExitFormTest, ADescriptionTypedPastItsWidthFlowsOnIntoTheNextRow) {
+  std::string full;
+  for (int i = 0; i < 11; ++i) full += "WORD ";
+  full += "WORDS";
+  ASSERT_EQ(full.size(), 60u);
+  for (const auto& [screen, nextItem] : {std::pair{std::string("DataMKGrid"), ""},
+                                         {std::string("ISEditMKGrid"), ""},
+                                         {std::string("DataMKGrid"), "2"}}) {
+    AddRows({{{"F1", "1"}, {"F4", full}}, {{"F1", nextItem}, {"F4", "NEXT"}}});
+    {
+      TEditBodyFrm form;
+      ASSERT_NE(OpenOn(form, screen), nullptr);
+      Retype("F4");
+      grid->InplaceEditor()->end(false);
+      Type("XY");
+      const std::string moved = RowText(form, 2, "F4");
+      EXPECT_EQ(RowText(form, 1, "F4").find("XY"), std::string::npos) << screen;
+      EXPECT_NE(moved.find("WORDSXY"), std::string::npos) << screen << " " << nextItem;
+      // Joined into the free row, or a row of its own before the numbered one.
+      EXPECT_EQ(moved.find("NEXT") != std::string::npos, *nextItem == 0) << screen << " " << nextItem;
+      Close(form);
+    }
+    Table item("Item", Global.WorkDataPath);
+    item.Open();
+    item.EmptyTable();
+  }
+}
+
+// A symbol picked goes where the focus was in the editor: a screen's edit
+// at its caret, or the cell of a screen's grid.
+TEST_F(CellExitFormTest, APickedSymbolGoesToTheFocusedEditOrGrid) {
+  AddRows({{{"F1", "1"}, {"F4", "BOLTS"}}});
+  TEditBodyFrm form;
+  ASSERT_NE(OpenOn(form, "ISEditMKGrid"), nullptr);
+  auto* weight = form.findChild<QLineEdit*>("F8_11");
+  ASSERT_NE(weight, nullptr);
+  weight->setFocus();
+  Type("7");
+  Global.WorkFileSlots[0].Modified = false;
+  form.InsertPickedText(QStringLiteral("#"));
+  EXPECT_EQ(Big5FromQt(weight->text()), "7#");
+  EXPECT_EQ(Current(form, 8), "7#");
+  EXPECT_EQ(Current(form, 4), "BOLTS");
+  EXPECT_TRUE(Global.WorkFileSlots[0].Modified);
+  grid->setFocus();
+  Retype("F4");
+  grid->InplaceEditor()->end(false);
+  form.InsertPickedText(QStringLiteral("#"));
+  EXPECT_EQ(Current(form, 4), "BOLTS#");
+  Close(form);
 }
 
 }  // namespace

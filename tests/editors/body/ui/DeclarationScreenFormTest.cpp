@@ -484,6 +484,9 @@ TEST_F(DeclarationScreenFormTest, AReportedPlaceIsFocusedOnTheScreen) {
   form.FollowSenderOutcome(outcome);
   EXPECT_EQ(form.Tables().Body()->RecNo(), 1);
   EXPECT_EQ(grid->Columns()[static_cast<std::size_t>(grid->SelectedIndex())].FieldName, "F4");
+  // The cells and edits entered and left had their entries and exits,
+  // which may store the rows.
+  Global.WorkFileSlots[0].Modified = false;
   form.close();
 }
 
@@ -571,7 +574,35 @@ TEST_F(DeclarationScreenFormTest, TheCarPanelAndTheItemNumberLock) {
   EXPECT_TRUE(items->isEnabled());
   form.findChild<QPushButton*>("ICarSBtn")->click();
   EXPECT_FALSE(car->isVisible());
+  Global.WorkFileSlots[0].Modified = false;
   form.close();
+}
+
+// The special goods tax edit of the import screen shows only where the
+// master form's item body defines its field (119, the field of IY04).
+TEST_F(DeclarationScreenFormTest, TheSpecialGoodsTaxEditShowsWhereTheFieldIsDefined) {
+  for (const bool defined : {false, true}) {
+    if (defined) {
+      Table definitions("CB22", Global.WorkMainPath);
+      definitions.Open();
+      definitions.Append();
+      definitions.FieldByName("Type").SetAsString("I");
+      definitions.FieldByName("FieldNo").SetAsInteger(119);
+      definitions.FieldByName("FieldName").SetAsString("TAX");
+      definitions.Post();
+    }
+    // Each editor opens on the grid screen and Shift+F7 switches.
+    Global.EditBodyFixForm = false;
+    Global.Settings.Switches["EditBodyFixForm"] = false;
+    TEditBodyFrm form;
+    ASSERT_NE(OpenOnDeclarationScreen(form), nullptr);
+    auto* edit = form.findChild<QLineEdit*>("F119_1");
+    ASSERT_NE(edit, nullptr);
+    EXPECT_EQ(edit->isVisible(), defined);
+    EXPECT_EQ(form.findChild<QLabel*>("IF119Label")->isVisible(), defined);
+    Global.WorkFileSlots[0].Modified = false;
+    form.close();
+  }
 }
 
 }  // namespace

@@ -27,6 +27,7 @@
 #include "common/declaration/TariffNotes.h"
 #include "common/files/FileHelpers.h"
 #include "common/forms/ui/MKGrid.h"
+#include "common/forms/ui/UnbuiltCommands.h"
 #include "editors/StarterWork.h"
 #include "editors/body/BodyCommands.h"
 #include "editors/body/BodyToolHooks.h"
@@ -242,6 +243,32 @@ TEST_F(EditBodyFrmTest, HidingAColumnIsKeptInTheFilesFieldDefinitions) {
   EXPECT_EQ(tables.HideFieldColumn("", 1), "");
   EXPECT_FALSE(tables.Columns().back().Hidden);
   EXPECT_TRUE(tables.Columns().front().Hidden) << "the fixed copy of the item column";
+}
+
+// With the columns hidden per form, a hidden column is written into the
+// user's order of the form and stays hidden at the next layout; showing
+// them all clears it.
+TEST_F(EditBodyFrmTest, WithHidingPerFormAHiddenColumnStaysHidden) {
+  UpgradeFormSEQTable();
+  AddItems(1);
+  EditorTables tables;
+  tables.Open();
+  tables.HideByForm = true;
+  ASSERT_TRUE(tables.ShowForm(itemForm));
+  ASSERT_GE(tables.Columns().size(), 4u);
+  const LayoutColumn hidden = tables.Columns()[2];
+  EXPECT_EQ(tables.HideFieldColumn(hidden.Field, 0), "");
+  {
+    Table seq("FormSEQ2", FormSEQFolder());
+    seq.Open();
+    ASSERT_TRUE(seq.Locate("Type;FormNo", {Variant("I"), Variant(static_cast<std::int64_t>(itemForm))}));
+    EXPECT_EQ(seq.FieldByName("HideNo1").AsString(), std::to_string(hidden.FieldNo) + ",");
+  }
+  ASSERT_TRUE(tables.ShowForm(itemForm));
+  EXPECT_TRUE(tables.Columns()[2].Hidden);
+  EXPECT_EQ(tables.HideFieldColumn("", 99), "");
+  ASSERT_TRUE(tables.ShowForm(itemForm));
+  EXPECT_FALSE(tables.Columns()[2].Hidden);
 }
 
 // The settings of the editor: the font chosen in its dialog, the paste
@@ -470,8 +497,14 @@ TEST_F(EditBodyFrmTest, CommandsWithoutTheirWindowsAreGreyedWithTheReason) {
   hooks.Install(&BodyToolHooks::CombineForms, [](CombineFormsDialog&) { return kDialogCancel; });
   TEditBodyFrm form;
   ASSERT_TRUE(form.LoadLayoutTables());
-  for (const auto& [name, caption] : commands)
-    EXPECT_TRUE(form.findChild<QAction*>(name)->isEnabled()) << name;
+  // The carton commands are the packing list's: on the item body they are
+  // hidden, and so not to be triggered, though installed.
+  for (const auto& [name, caption] : commands) {
+    const QAction* action = form.findChild<QAction*>(name);
+    EXPECT_FALSE(IsCommandUnbuilt(action)) << name;
+    EXPECT_EQ(action->isEnabled(), action->isVisible()) << name;
+  }
+  EXPECT_FALSE(form.findChild<QAction*>("SetCartonNo")->isVisible());
   EXPECT_TRUE(form.findChild<QPushButton*>("SelectFontBtn")->isEnabled());
 }
 

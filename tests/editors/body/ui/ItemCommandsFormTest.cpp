@@ -78,6 +78,12 @@ class ItemCommandsFormTest : public test::ProgramTest {
       if (list->item(row, 1)->data(Qt::UserRole).toInt() == kPackingForm) list->setCurrentCell(row, 0);
     grid->setFocus();
   }
+  void ShowItemList(TEditBodyFrm& form) {
+    auto* list = form.findChild<QTableWidget*>("FormNoDBGrid");
+    for (int row = 0; row < list->rowCount(); ++row)
+      if (list->item(row, 1)->data(Qt::UserRole).toInt() == Global.Roles.AF[0]) list->setCurrentCell(row, 0);
+    grid->setFocus();
+  }
   void Close(TEditBodyFrm& form) {
     Global.WorkFileSlots[0].Modified = false;  // closing asks nothing
     form.close();
@@ -352,6 +358,34 @@ TEST_F(ItemCommandsFormTest, AltWMakesTheCondensedList) {
   EXPECT_FALSE(condense.isActive()) << "the condensing window opened";
   EXPECT_EQ(form.Tables().CurrentForm().FormNo, Global.Roles.AF[0]);
   EXPECT_EQ(form.Tables().Editor()->CurBodyType(), "I");
+  Close(form);
+}
+
+// The popup entries follow the body shown: the same-description sum and
+// the condensed list for items, the carton commands for a packing list;
+// the condensed list is not offered on the declaration screen.
+TEST_F(ItemCommandsFormTest, TheEntriesShownFollowTheBodyType) {
+  TEditBodyFrm form;
+  ASSERT_NE(grid = test::OpenActiveEditor(form), nullptr);
+  const auto shown = [&form] {
+    std::vector<bool> visible;
+    for (const char* name : {"SumDescription", "AltTAndAltO", "CondenseReport", "SetCartonNo",
+                             "SMenuCartonNo", "BreakDownReport"})
+      visible.push_back(form.findChild<QAction*>(name)->isVisible());
+    return visible;
+  };
+  EXPECT_EQ(shown(), (std::vector<bool>{true, true, true, false, false, false}));
+  ShowPackingList(form);
+  ASSERT_EQ(form.Tables().Editor()->CurBodyType(), "P");
+  EXPECT_EQ(shown(), (std::vector<bool>{false, false, false, true, true, true}));
+  form.ReadOnlyData = true;
+  form.ApplyReadOnlyState();
+  EXPECT_EQ(shown(), (std::vector<bool>(6, false))) << "a read-only file offers none of them";
+  form.ReadOnlyData = false;
+  ShowItemList(form);
+  ASSERT_EQ(form.Tables().Editor()->CurBodyType(), "I");
+  QTest::keyClick(grid, Qt::Key_F7, Qt::ShiftModifier);
+  EXPECT_EQ(shown(), (std::vector<bool>{true, true, false, false, false, false}));
   Close(form);
 }
 

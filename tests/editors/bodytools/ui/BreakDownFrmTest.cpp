@@ -62,11 +62,25 @@ class BreakDownFrmTest : public test::ProgramTest {
 };
 
 TEST_F(BreakDownFrmTest, TheEditorsCommandStoresTheTablesInTheHeaderAndShowsThem) {
+  // The command is the packing list's: the editor opens on a packing form.
+  constexpr int kPackingForm = 99001;
+  {
+    Table forms("CB20", Global.WorkMainPath);
+    forms.Open();
+    forms.Append();
+    forms.FieldByName("FormNo").SetAsInteger(kPackingForm);
+    forms.FieldByName("FormName").SetAsString("PACKING");
+    forms.FieldByName("FormType").SetAsString("P");
+    forms.FieldByName("MasterForm").SetAsBoolean(true);
+    forms.Post();
+  }
+  Global.WorkFileSlots[0].FormNo = kPackingForm;
   TEditBodyFrm editor;
   ASSERT_TRUE(editor.LoadLayoutTables());
   editor.show();
   QAction* command = editor.findChild<QAction*>("BreakDownReport");
   ASSERT_NE(command, nullptr);
+  ASSERT_EQ(editor.Tables().Editor()->CurBodyType(), "P");
   ASSERT_TRUE(command->isEnabled());
   std::string shownTitle;
   QTimer::singleShot(0, [] {
