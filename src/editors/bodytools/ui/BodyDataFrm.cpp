@@ -8,6 +8,7 @@
 #include <QVBoxLayout>
 
 #include "editors/bodytools/ui/HelpKey.h"
+#include "editors/bodytools/ui/ReadOnlyWindow.h"
 #include "platform/text/TextCodec.h"
 #include "platform/text/render/QtText.h"
 
@@ -72,6 +73,7 @@ void TBodyDataFrm::OKBtnClick() {
 
 int TBodyDataFrm::ShowModal() {
   ShowFieldTable();
+  if (ReadOnly) ShowWindowReadOnly(*this);
   grid_->setFocus();
   return exec() == QDialog::Accepted ? 1 : 2;
 }

@@ -14,6 +14,7 @@
 #include "common/MessageBox.h"
 #include "editors/body/BodyToolHooks.h"
 #include "editors/bodytools/VehicleNumbers.h"
+#include "editors/bodytools/ui/ReadOnlyWindow.h"
 #include "platform/text/TextCodec.h"
 #include "platform/text/render/QtText.h"
 #include "shell/help/ui/HelpFrm.h"
@@ -146,6 +147,7 @@ void TCarDataFrm::ShowValues() {
 
 int TCarDataFrm::ShowModal() {
   ShowValues();
+  if (ReadOnly) ShowWindowReadOnly(*this);
   return exec() == QDialog::Accepted ? kDialogOK : kDialogCancel;
 }
 
