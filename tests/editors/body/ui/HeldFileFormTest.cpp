@@ -53,26 +53,26 @@ namespace {
 namespace fs = std::filesystem;
 using namespace literals;
 
-constexpr int kInvoiceEntry = 16010;
+constexpr int kHeldInvoiceEntry = 16010;
 
-enum class Hold { Writable, NoRight, SlotSetting, DataFile, SentByEDI };
+enum class FileHold { Writable, NoRight, SlotSetting, DataFile, SentByEDI };
 
-struct HoldCase {
-  Hold hold;
+struct HeldFileCase {
+  FileHold hold;
   const char* name;
   const char* mark;  // the header editor's caption mark
 };
 
-constexpr HoldCase kHeld[] = {
-    {Hold::NoRight, "no right to change data", "<沒有修改的權限>"},
-    {Hold::SlotSetting, "slot set read-only", "<設定唯讀>"},
-    {Hold::DataFile, "read-only data file", "<資料檔唯讀>"},
-    {Hold::SentByEDI, "sent by EDI, not to be changed", "<沒有修改的權限>"},
+constexpr HeldFileCase kHeldFiles[] = {
+    {FileHold::NoRight, "no right to change data", "<沒有修改的權限>"},
+    {FileHold::SlotSetting, "slot set read-only", "<設定唯讀>"},
+    {FileHold::DataFile, "read-only data file", "<資料檔唯讀>"},
+    {FileHold::SentByEDI, "sent by EDI, not to be changed", "<沒有修改的權限>"},
 };
 
 // Runs the step on the first modal window of the class as soon as it shows.
 template <typename Window>
-void WhenShown(std::function<void(Window&)> step) {
+void WhenModalShown(std::function<void(Window&)> step) {
   auto* poll = new QTimer;
   QObject::connect(poll, &QTimer::timeout, [poll, step] {
     auto* window = qobject_cast<Window*>(QApplication::activeModalWidget());
@@ -120,19 +120,20 @@ class HeldFileFixture : public test::StarterFormTest {
 
   // The main file saved and opened, a second file named in slot 1, and the
   // main file then held for the reason given.
-  void OpenHeld(Hold hold) {
+  void OpenHeld(FileHold hold) {
     SaveMainFileAndNameACopyInSlot1();
     if (HasFatalFailure()) return;
+    ASSERT_TRUE(PrepareSlotWorkFile(1)) << ui->Texts().back();
     SetCurrentDBDFile(MainFile());
-    Global.CanUpdate = hold != Hold::NoRight;
-    Global.WorkFileSlots[0].ReadOnlySetting = hold == Hold::SlotSetting;
-    if (hold == Hold::DataFile) {
+    Global.CanUpdate = hold != FileHold::NoRight;
+    Global.WorkFileSlots[0].ReadOnlySetting = hold == FileHold::SlotSetting;
+    if (hold == FileHold::DataFile) {
       fs::permissions(ToFsPath(MainFile()),
                       fs::perms::owner_write | fs::perms::group_write | fs::perms::others_write,
                       fs::perm_options::remove);
       Global.DataFileReadOnly = true;  // as the reader finds it
     }
-    Global.LockedByEDI = hold == Hold::SentByEDI;
+    Global.LockedByEDI = hold == FileHold::SentByEDI;
     Global.CanEDI = true;
     Global.SentDataAnswer = -1;
     Global.WorkFileSlots[0].Modified = false;
@@ -160,16 +161,20 @@ class HeldFileFixture : public test::StarterFormTest {
     MainWindowHooks main;
     main.RunCommand = [&](char letter) {
       if (letter != 'I') return;
-      WhenShown<TEditBodyFrm>([&](TEditBodyFrm& form) {
+      WhenModalShown<TEditBodyFrm>([&](TEditBodyFrm& form) {
         form.activateWindow();
         EXPECT_TRUE(QTest::qWaitForWindowActive(&form));
         session(form);
         if (form.isVisible()) {
+          form.activateWindow();
+          EXPECT_TRUE(QTest::qWaitForWindowActive(&form));
           QWidget* grid = form.findChild<QWidget*>("DataMKGrid");
           grid->setFocus();
           QTest::keyClick(grid, Qt::Key_X, Qt::AltModifier);
         }
-        EXPECT_FALSE(form.isVisible()) << "Alt+X left the editor open";
+        EXPECT_FALSE(form.isVisible()) << "Alt+X left the editor open under "
+                                       << QApplication::activeModalWidget()->objectName().toStdString();
+        if (form.isVisible()) form.close();
       });
       RunEditBodyForm();
     };
@@ -183,12 +188,12 @@ class HeldFileFixture : public test::StarterFormTest {
   std::optional<DataFileStamp> stampBefore;
 };
 
-class HeldFileFormTest : public HeldFileFixture, public ::testing::WithParamInterface<HoldCase> {};
+class HeldFileFormTest : public HeldFileFixture, public ::testing::WithParamInterface<HeldFileCase> {};
 // The same with a writable file beside the held ones.
 class HeldOrWritableFormTest : public HeldFileFormTest {};
 class OwnToolFormTest : public HeldFileFixture {};
 
-std::string CaseName(const ::testing::TestParamInfo<HoldCase>& info) {
+std::string HeldFileCaseName(const ::testing::TestParamInfo<HeldFileCase>& info) {
   std::string name;
   for (const char* at = info.param.name; *at != 0; ++at)
     if (std::isalnum(static_cast<unsigned char>(*at))) name += *at;
@@ -201,7 +206,7 @@ std::string CaseName(const ::testing::TestParamInfo<HoldCase>& info) {
 // them, by the editor's close or by the main window after it, and nothing
 // is asked but the question about the data sent by EDI.
 TEST_P(HeldFileFormTest, NoWindowWritesAHeldFile) {
-  const HoldCase& c = GetParam();
+  const HeldFileCase& c = GetParam();
   Global.XNoMap2Found = true;
   int transfers = 0;
   hooks.Install(&BodyToolHooks::TradeItemTransfer,
@@ -213,7 +218,7 @@ TEST_P(HeldFileFormTest, NoWindowWritesAHeldFile) {
     OpenHeld(c.hold);
     if (HasFatalFailure()) return;
     const std::size_t before = ui->Messages().size();
-    if (c.hold == Hold::SentByEDI) ui->Answer(mrNo);  // 用唯讀進入
+    if (c.hold == FileHold::SentByEDI) ui->Answer(mrNo);  // 用唯讀進入
     bool parametersShown = false, parametersReadOnly = false;
     std::vector<std::string> rowWindows;
     std::string caption;
@@ -223,7 +228,7 @@ TEST_P(HeldFileFormTest, NoWindowWritesAHeldFile) {
       QWidget* grid = form.findChild<QWidget*>("DataMKGrid");
       grid->setFocus();
       // F3: the parameters, shown read only.
-      WhenShown<QDialog>([&](QDialog& dialog) {
+      WhenModalShown<QDialog>([&](QDialog& dialog) {
         parametersShown = dialog.objectName() == "SetImportParameterFrm";
         auto* ok = dialog.findChild<QPushButton*>("OKBtn");
         parametersReadOnly = ok != nullptr && !ok->isEnabled();
@@ -236,7 +241,7 @@ TEST_P(HeldFileFormTest, NoWindowWritesAHeldFile) {
       QTest::keyClick(grid, Qt::Key_F8, Qt::AltModifier);
       // The one-row and vehicle windows, typed into and left with OK.
       for (const char* formula : {"#200(90)", "#200(2)"}) {
-        WhenShown<QDialog>([&](QDialog& window) {
+        WhenModalShown<QDialog>([&](QDialog& window) {
           bool readOnly = true;
           for (QAbstractItemView* view : window.findChildren<QAbstractItemView*>())
             if (view->editTriggers() != QAbstractItemView::NoEditTriggers) readOnly = false;
@@ -246,12 +251,12 @@ TEST_P(HeldFileFormTest, NoWindowWritesAHeldFile) {
         form.Tables().Body()->SetRecNo(1);
         OpenSpecialWindow(*form.Tables().Editor(), "F4", formula);
       }
-      // F12: the header editor, typed into, saved with Ctrl+S and left.
-      WhenShown<TEditEntryFrm>([&](TEditEntryFrm& header) {
+      // 表頭尾 (F12): the header editor, typed into, saved with Ctrl+S and left.
+      WhenModalShown<TEditEntryFrm>([&](TEditEntryFrm& header) {
         caption = header.windowTitle().toStdString();
         auto* memo = header.findChild<QPlainTextEdit*>("DataMemo");
         memoReadOnly = memo->isReadOnly();
-        header.Editor().JumpToEntryNo(kInvoiceEntry, false, true);
+        header.Editor().JumpToEntryNo(kHeldInvoiceEntry, false, true);
         header.ShowEntry();
         memo->setFocus();
         QTest::keyClicks(memo, "INV-TYPED");
@@ -259,7 +264,7 @@ TEST_P(HeldFileFormTest, NoWindowWritesAHeldFile) {
         header.findChild<QAction*>("PMSaveData")->trigger();
         header.findChild<QPushButton*>("ExitSBtn")->click();
       });
-      QTest::keyClick(grid, Qt::Key_F12);
+      form.findChild<QPushButton*>("EditEntrySBtn")->click();
       EXPECT_FALSE(Global.WorkFileSlots[0].Modified);
     });
     EXPECT_TRUE(parametersShown);
@@ -277,8 +282,8 @@ TEST_P(HeldFileFormTest, NoWindowWritesAHeldFile) {
     }
     EXPECT_TRUE(savedNothing);
     const std::vector<std::string> asked = QuestionsSince(before);
-    EXPECT_EQ(asked.size(), c.hold == Hold::SentByEDI ? 1u : 0u) << (asked.empty() ? "" : asked.back());
-    EXPECT_EQ(Trim(ReadEntryFieldIn(Global.WorkDataPath, kInvoiceEntry)), "");
+    EXPECT_EQ(asked.size(), c.hold == FileHold::SentByEDI ? 1u : 0u) << (asked.empty() ? "" : asked.back());
+    EXPECT_EQ(Trim(ReadEntryFieldIn(Global.WorkDataPath, kHeldInvoiceEntry)), "");
     ExpectMainFileUnwritten();
   }
 }
@@ -288,12 +293,12 @@ TEST_P(HeldFileFormTest, NoWindowWritesAHeldFile) {
 // changed file leaves the held one unwritten and asks nothing. A writable
 // file, changed the same way, is written.
 TEST_P(HeldOrWritableFormTest, AHeldFileLeftForAnotherIsNotWrittenAtTheClose) {
-  const HoldCase& c = GetParam();
+  const HeldFileCase& c = GetParam();
   {
     OpenHeld(c.hold);
     if (HasFatalFailure()) return;
     const std::size_t before = ui->Messages().size();
-    if (c.hold == Hold::SentByEDI) ui->Answer(mrNo);
+    if (c.hold == FileHold::SentByEDI) ui->Answer(mrNo);
     RunLineItems([&](TEditBodyFrm& form) {
       QWidget* grid = form.findChild<QWidget*>("DataMKGrid");
       grid->setFocus();
@@ -301,11 +306,12 @@ TEST_P(HeldOrWritableFormTest, AHeldFileLeftForAnotherIsNotWrittenAtTheClose) {
       QTest::keyClick(grid, Qt::Key_H, Qt::ControlModifier);
       ASSERT_TRUE(Global.WorkFileSlots[0].Modified);
       QTest::keyClick(grid, Qt::Key_F6);
-      ASSERT_EQ(Global.CurrentSlot, 1);
+      ASSERT_EQ(Global.CurrentSlot, 1)
+          << (ui->Texts().empty() ? std::string("no message") : ui->Texts().back());
     });
-    EXPECT_TRUE(QuestionsSince(before).size() == (c.hold == Hold::SentByEDI ? 1u : 0u));
+    EXPECT_TRUE(QuestionsSince(before).size() == (c.hold == FileHold::SentByEDI ? 1u : 0u));
     EXPECT_FALSE(Global.WorkFileSlots[0].Modified);
-    if (c.hold == Hold::Writable) {
+    if (c.hold == FileHold::Writable) {
       EXPECT_FALSE(StampOfFile(MainFile()) == stampBefore) << "the writable file was not written";
     } else {
       ExpectMainFileUnwritten();
@@ -317,7 +323,7 @@ TEST_P(HeldOrWritableFormTest, AHeldFileLeftForAnotherIsNotWrittenAtTheClose) {
 // caller forgot to ask, and says so; the same work saved under another name
 // is written.
 TEST_P(HeldFileFormTest, TheWriterRefusesAHeldFileButSavesItUnderAnotherName) {
-  const HoldCase& c = GetParam();
+  const HeldFileCase& c = GetParam();
   {
     OpenHeld(c.hold);
     if (HasFatalFailure()) return;
@@ -340,12 +346,12 @@ TEST_P(HeldFileFormTest, TheWriterRefusesAHeldFileButSavesItUnderAnotherName) {
 // nothing about another user's save.
 TEST_F(OwnToolFormTest, TheUsersOwnToolIsNoOtherUser) {
   Global.WorkRootPath = Folder();
-  OpenHeld(Hold::Writable);
+  OpenHeld(FileHold::Writable);
   if (HasFatalFailure()) return;
   const int operatorEntry = Global.Roles.EntryField("EZ93");
   ASSERT_GT(operatorEntry, 0);
   WriteOperatorIntoDataFile(MainFile(), "CHEN");
-  ASSERT_TRUE(WriteEntryFieldIn(Global.WorkDataPath, kInvoiceEntry, "INV-USER"));
+  ASSERT_TRUE(WriteEntryFieldIn(Global.WorkDataPath, kHeldInvoiceEntry, "INV-USER"));
   Global.WorkFileSlots[0].Modified = true;
   const std::size_t before = ui->Messages().size();
   EXPECT_TRUE(SaveSlotWorkFileToDBD(0));
@@ -355,14 +361,14 @@ TEST_F(OwnToolFormTest, TheUsersOwnToolIsNoOtherUser) {
   ASSERT_TRUE(MakeWorkTables(folder, false, false));
   ASSERT_TRUE(ReadDBDToFolder(MainFile(), folder, false, false));
   EXPECT_EQ(Trim(ReadEntryFieldIn(folder, operatorEntry)), "CHEN");
-  EXPECT_EQ(Trim(ReadEntryFieldIn(folder, kInvoiceEntry)), "INV-USER");
+  EXPECT_EQ(Trim(ReadEntryFieldIn(folder, kHeldInvoiceEntry)), "INV-USER");
 }
 
-INSTANTIATE_TEST_SUITE_P(Holds, HeldFileFormTest, ::testing::ValuesIn(kHeld), CaseName);
+INSTANTIATE_TEST_SUITE_P(Holds, HeldFileFormTest, ::testing::ValuesIn(kHeldFiles), HeldFileCaseName);
 INSTANTIATE_TEST_SUITE_P(Holds, HeldOrWritableFormTest,
-                         ::testing::Values(kHeld[0], kHeld[1], kHeld[2], kHeld[3],
-                                           HoldCase{Hold::Writable, "writable", ""}),
-                         CaseName);
+                         ::testing::Values(kHeldFiles[0], kHeldFiles[1], kHeldFiles[2], kHeldFiles[3],
+                                           HeldFileCase{FileHold::Writable, "writable", ""}),
+                         HeldFileCaseName);
 
 }  // namespace
 }  // namespace vyr
