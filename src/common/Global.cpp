@@ -2,6 +2,7 @@
 
 #include "common/datafile/DataFileLocks.h"
 #include "common/datafile/DataFileStamps.h"
+#include "common/datafile/EditRights.h"
 #include "platform/db/ServerOutage.h"
 #include "platform/system/FileSystem.h"
 #include "platform/text/Big5.h"
@@ -77,6 +78,7 @@ GlobalState Global = InitialGlobalState();
 void ResetGlobalState() {
   Global = InitialGlobalState();
   ForgetAllSlotUserLocks();
+  ForgetSlotHolds();
   ForgetDataFileStamps();
   ForgetServerOutages();
 }

@@ -4,6 +4,7 @@
 #include "common/datafile/DataFileHooks.h"
 #include "common/datafile/DataFilePaths.h"
 #include "common/datafile/HeaderFields.h"
+#include "common/datafile/ToolWrites.h"
 #include "common/datafile/WorkFolders.h"
 #include "common/db/TableRoutines.h"
 #include "common/files/FileHelpers.h"
@@ -175,7 +176,8 @@ bool CopyFileMgrRowToDBD(DataSet& row, CopyToDBDRule rule) {
     PrepareWorkFolder(work);
     return false;
   }
-  bool written = false, ok = true;
+  bool ok = true;
+  std::vector<std::pair<int, std::string>> written;
   for (int i = 2; i < row.FieldCount(); ++i) {
     const std::string column = row.Fields(i).FieldName();
     const int entryNo = FileMgrFieldToEntryNo(column);
@@ -188,13 +190,16 @@ bool CopyFileMgrRowToDBD(DataSet& row, CopyToDBDRule rule) {
                       (rule == CopyToDBDRule::WhenFileEmpty && !text.empty() && Trim(current).empty());
     if (!copy) continue;
     if (WriteEntryFieldIn(work, entryNo, text))
-      written = true;
+      written.emplace_back(entryNo, text);
     else
       ok = false;
   }
-  if (written) {
+  if (!written.empty()) {
+    ToolWriteOfOpenFile openFile(path);
     Global.SaveOriginTag = "LoadFileMgrData.CopyFileMgrRowToDBD";
-    ok = SaveFolderToDBD(work, path, false, true, false, false, false, false) && ok;
+    const bool saved = SaveFolderToDBD(work, path, false, true, false, false, false, false);
+    if (saved) openFile.Written(written);
+    ok = saved && ok;
   }
   PrepareWorkFolder(work);
   return ok;

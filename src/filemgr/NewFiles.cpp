@@ -8,6 +8,7 @@
 #include "common/datafile/DataFileHooks.h"
 #include "common/datafile/DataFileLocks.h"
 #include "common/datafile/DataFilePaths.h"
+#include "common/datafile/EditRights.h"
 #include "common/datafile/HeaderFields.h"
 #include "common/datafile/WorkFileSlots.h"
 #include "common/db/TableRoutines.h"
@@ -144,7 +145,7 @@ bool FileToolOpenNewFile(DataSet& rows, const std::string& customerCode) {
   // open and makes nothing.
   if (!Global.WorkFileSaved && !Global.OpenDataPath.empty() && !SaveWorkFileToDBD()) return false;
   ClearWorkFileSlot(0);
-  Global.CurrentSlot = 0;
+  SetCurrentSlot(0);
   std::string customer = Trim(customerCode);
   if (customer.empty()) customer = LocalizeWording("未定"_b5);
 

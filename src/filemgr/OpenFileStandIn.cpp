@@ -38,6 +38,12 @@ void StandInForOpenFile(const std::string& folder, const std::string& name) {
   slot.WorkFolder = Global.WorkDataPath;
   Global.OpenDataFolder = folder;
   Global.OpenDataName = name + ".DBD";
+  // The command writes the file it stands in with, whatever held the open
+  // one (a read-only mark, data sent by EDI, a lock); those come back with
+  // the open file's options.
+  Global.DataFileReadOnly = false;
+  Global.LockedByEDI = false;
+  Global.LockedByUser = false;
 }
 
 }  // namespace vyr

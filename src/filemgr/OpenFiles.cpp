@@ -4,6 +4,7 @@
 #include "common/MessageBox.h"
 #include "common/datafile/CurrentDataFile.h"
 #include "common/datafile/DataFilePaths.h"
+#include "common/datafile/EditRights.h"
 #include "common/datafile/ReadOnlyPrompts.h"
 #include "common/datafile/WorkFileSlots.h"
 #include "common/files/FileHelpers.h"
@@ -75,7 +76,7 @@ bool OpenFileMgrDataFile(DataSet& row) {
     ShowMessageBox("[" + path + "] 這個檔案不存在 !"_b5, mtError, mbOK);
     return false;
   }
-  Global.CurrentSlot = 0;
+  SetCurrentSlot(0);
   if (!OpenRegisteredDataFile(folder, name)) return false;
   SetMainWorkFileInfo(row.FieldByName("Customer").AsString(), folder, RemoveDBDExt(NameOfPath(path)),
                       row.FieldByName("OPName").AsString(), retype ? Global.IEType : type,

@@ -4,6 +4,7 @@
 
 #include "common/Global.h"
 #include "common/datafile/CurrentDataFile.h"
+#include "common/datafile/EditRights.h"
 #include "common/system/AutomationCommandLine.h"
 #include "common/text/Wording.h"
 #include "mainwindow/CommandRights.h"
@@ -166,6 +167,9 @@ void RunMainCommand(MainWindowState& state, int index, char letter, const MainWi
   Global.ReportedMessageKind.clear();
   Global.EditorSwitchFormNos = {};
   Global.SentDataAnswer = -1;
+  // A file held read-only keeps its changes in the work folder alone.
+  if (!Global.WorkFileSaved && !Global.OpenDataPath.empty() && SlotHeldReadOnly(Global.CurrentSlot))
+    Global.WorkFileSaved = true;
   if (!Global.WorkFileSaved && !Global.OpenDataPath.empty()) {
     hooks.ProcessMessages();
     CurrentClock().Wait(kSavePause);

@@ -8,6 +8,7 @@
 #include "common/datafile/CurrentDataFile.h"
 #include "common/datafile/DataFileLocks.h"
 #include "common/datafile/DataFilePaths.h"
+#include "common/datafile/EditRights.h"
 #include "common/datafile/WorkFolders.h"
 #include "common/db/ExportDBaseFormats.h"
 #include "common/system/SettingsFiles.h"
@@ -45,7 +46,7 @@ void WriteFileManagerSettings(const MainWindowHooks& hooks) {
 // The data file of the editors (slot 0) becomes current again.
 void ReturnToFirstSlot() {
   if (Global.CurrentSlot == 0) return;
-  Global.CurrentSlot = 0;
+  SetCurrentSlot(0);
   const TDBDInfo& slot = Global.WorkFileSlots[0];
   Global.CurrentDataFolder = slot.Folder;
   Global.WorkFormNo = slot.FormNo;
@@ -61,6 +62,11 @@ bool SaveChangedDataFilesBeforeClosing() {
   for (int slot = 0; slot < kWorkFileSlotCount; ++slot) {
     TDBDInfo& info = Global.WorkFileSlots[static_cast<std::size_t>(slot)];
     if (!info.Modified || info.Name.empty()) continue;
+    // A file held read-only is never written: its changes go unasked.
+    if (SlotHeldReadOnly(slot)) {
+      info.Modified = false;
+      continue;
+    }
     const int answer = ShowMessageBox(
         "資料檔 ["_b5 + DBDFilePathOf(info.Folder, info.Name) + "] 修改的資料還沒有存檔。\r\n\r\n"_b5 +
             "存檔後結束，請按 [是] 鈕。\r\n"_b5 + "放棄修改的資料並結束，請按 [否] 鈕。\r\n"_b5 +

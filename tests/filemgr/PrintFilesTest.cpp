@@ -219,6 +219,11 @@ TEST_F(PrintFilesTest, ThePrintButtonPrintsTheChosenRows) {
 // what was summed and saved.
 class SumTotalFilesTest : public PrintFilesTest {
  protected:
+  // The sums are saved by a user who may change data.
+  void SetUp() override {
+    PrintFilesTest::SetUp();
+    Global.CanUpdate = true;
+  }
   FolderItemSum MarkingSum() {
     return [this](const std::string& folder, int passes) {
       Table entry("Entry", folder);
@@ -244,6 +249,7 @@ class SumTotalFilesTest : public PrintFilesTest {
     StandOnOpenFile();
     Global.DataFileReadOnly = false;
     Global.WorkFileSlots[0].ReadOnlySetting = false;
+    Global.CanUpdate = true;
     std::filesystem::create_directories(ToFsPath(work));
     ASSERT_TRUE(MakeWorkTables(work, false, false));
     ASSERT_TRUE(ReadDBDToFolder(files + "Open.DBD", work, false, false));

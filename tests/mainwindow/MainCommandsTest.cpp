@@ -150,6 +150,9 @@ TEST_F(MainCommandsTest, UnsavedWorkIsSavedAfterThePauseAndStaysUnsavedWhenTheSa
   Global.OpenDataPath = "/data/A.DBD";
   Global.OpenDataFolder = "/data/";
   Global.OpenDataName = "A.DBD";
+  // A file this user may change.
+  Global.CanUpdate = true;
+  Global.WorkFileSlots[0].ReadOnlySetting = false;
   state.DataNameLabel = "A";
   Global.WorkFileSaved = false;
   RunMainCommand(state, 0, 0, Recording());

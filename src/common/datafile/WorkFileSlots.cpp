@@ -2,6 +2,7 @@
 
 #include "common/Global.h"
 #include "common/datafile/DataFilePaths.h"
+#include "common/datafile/EditRights.h"
 #include "common/registry/FileRegistryUpdates.h"
 #include "common/registry/RegistryRowLocation.h"
 #include "platform/db/DbError.h"
@@ -59,6 +60,9 @@ void SetMainWorkFileInfo(const std::string& customer, const std::string& folder,
   slot.SelectedField.clear();
   slot.TextCount = 0;
   slot.Modified = false;
+  // A new file: what held the one before no longer counts.
+  SlotHoldOf(0) = {};
+  Global.SentDataAnswer = -1;
   Global.CurrentSlot = 0;
 }
 
@@ -68,7 +72,11 @@ void ClearWorkFileSlot(int slot) {
   TDBDInfo empty;
   empty.WorkFolder = std::move(info.WorkFolder);
   empty.SavedTexts = std::move(info.SavedTexts);
+  // The editors' slot is emptied for the file made next, which the user
+  // has not set read-only: its first save is no write of a held file.
+  if (slot == 0) empty.ReadOnlySetting = false;
   info = std::move(empty);
+  SlotHoldOf(slot) = {};
 }
 
 }  // namespace vyr

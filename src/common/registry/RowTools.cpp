@@ -7,6 +7,7 @@
 #include "common/datafile/DataFileHooks.h"
 #include "common/datafile/DataFilePaths.h"
 #include "common/datafile/HeaderFields.h"
+#include "common/datafile/ToolWrites.h"
 #include "common/datafile/WorkFolders.h"
 #include "common/dates/DateFormats.h"
 #include "common/db/TableRoutines.h"
@@ -32,8 +33,12 @@ void WriteOperatorIntoDataFile(const std::string& path, const std::string& op) {
   std::filesystem::create_directories(ToFsPath(folder), error);
   if (MakeWorkTables(folder, true, true) && ReadDBDToFolder(path, folder, true, false)) {
     try {
-      if (WriteEntryFieldIn(folder, Global.Roles.EntryField("EZ93"), op))
-        SaveFolderToDBD(folder, path, false, true, false, false, true, false);
+      const int entryNo = Global.Roles.EntryField("EZ93");
+      if (WriteEntryFieldIn(folder, entryNo, op)) {
+        ToolWriteOfOpenFile openFile(path);
+        if (SaveFolderToDBD(folder, path, false, true, false, false, true, false))
+          openFile.Written({{entryNo, op}});
+      }
     } catch (const DbError&) {
     }
   }

@@ -146,7 +146,7 @@ bool SaveWithoutAsking(int slot, bool readOnly) {
 bool CloseBodyEdit(int slot, bool readOnly, bool sumNeeded, const AutoSaveSteps& steps) {
   RunStep(steps.PostRow);
   TDBDInfo& info = Global.WorkFileSlots[static_cast<std::size_t>(slot)];
-  if (!info.Modified || readOnly) {
+  if (!info.Modified || readOnly || SlotHeldReadOnly(slot)) {
     info.Modified = false;
     return true;
   }
@@ -180,6 +180,9 @@ bool SaveAllChangedSlots(int currentSlot, bool sumNeeded, const AutoSaveSteps& s
     else
       written = false;
   }
+  // Every file that may be written was: nothing is left for the main
+  // window to write after the editor, least of all a file held read-only.
+  if (written) Global.WorkFileSaved = true;
   return written;
 }
 

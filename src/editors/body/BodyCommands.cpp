@@ -118,6 +118,7 @@ bool InputVehicleNumbers(BodyEditor& editor) {
   const bool copied =
       entry != nullptr && Big5UpperCase(Trim(ReadEntryFieldLine(*entry, kCopyCarNoEntry, 0))) == "Y";
   dialog.CopyToDescription = copied;
+  dialog.ReadOnly = editor.ReadOnlyData;
   int first = 0, last = 0;
   dialog.BodyNumbers = ReadItemColumn(editor, bodyNo, true, first, last);
   dialog.EngineNumbers = ReadItemColumn(editor, engineNo, true, first, last);

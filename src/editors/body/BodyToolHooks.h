@@ -69,6 +69,7 @@ struct HsMapDialog {
 struct VehicleNumbersDialog {
   int BodyNoSize = 20, EngineNoSize = 20;
   bool CopyToDescription = false;
+  bool ReadOnly = false;  // shown only: the data file is held read-only
   std::vector<std::string> BodyNumbers, EngineNumbers;
 };
 

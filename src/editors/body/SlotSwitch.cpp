@@ -2,6 +2,7 @@
 
 #include "common/Global.h"
 #include "common/datafile/CurrentDataFile.h"
+#include "common/datafile/EditRights.h"
 #include "common/files/FileHelpers.h"
 
 namespace vyr {
@@ -23,7 +24,7 @@ bool MakeSlotCurrent(int slot) {
     TDBDInfo& left = Global.WorkFileSlots[static_cast<std::size_t>(Global.CurrentSlot)];
     if (left.WorkFolder.empty()) left.WorkFolder = Global.WorkDataPath;
   }
-  Global.CurrentSlot = slot;
+  SetCurrentSlot(slot);
   Global.WorkDataPath = info.WorkFolder;
   SetCurrentDBDFile(info.Folder + info.Name + ".DBD");
   return true;

@@ -40,6 +40,7 @@ std::string BodyFieldName(int fNo) { return "F" + std::to_string(fNo); }
 std::string ReadFieldNo(BodyEditor& editor, int fNo) { return editor.GetFieldText(BodyFieldName(fNo)); }
 
 void HandOverFields(BodyEditor& editor, FieldTableWindow& window) {
+  window.ReadOnly = editor.ReadOnlyData;
   const std::vector<FieldTableRow> rows = window.FieldTable;
   for (const FieldTableRow& row : rows)
     if (editor.DataTable().FindField(BodyFieldName(row.FNo)) != nullptr)

@@ -34,6 +34,8 @@ class FieldTableWindow {
   void SetFieldData(int fNo, const std::string& text);
 
   std::vector<FieldTableRow> FieldTable;
+  // The data file is held read-only: the window shows the values only.
+  bool ReadOnly = false;
 };
 
 // The vehicle data window "車輛報單資料": the field table, the sizes of the

@@ -6,6 +6,7 @@
 #include "common/datafile/DataFileHooks.h"
 #include "common/datafile/DataFileLocks.h"
 #include "common/datafile/DataFilePaths.h"
+#include "common/datafile/EditRights.h"
 #include "common/datafile/ReadOnlyPrompts.h"
 #include "common/datafile/WorkFileSlots.h"
 #include "common/datafile/WorkFolders.h"
@@ -14,6 +15,7 @@
 #include "common/files/FileHelpers.h"
 #include "common/system/UserSettings.h"
 #include "common/text/Wording.h"
+#include "formats/datasave/DataFileOptions.h"
 #include "platform/text/TextCodec.h"
 
 namespace vyr {
@@ -74,7 +76,7 @@ bool CloseSecondaryFile(int slot) {
     return false;
   }
   const std::string database = SlotWorkDatabase(slot);
-  if (info.Modified && !info.ReadOnlySetting && !info.Name.empty()) {
+  if (info.Modified && !SlotHeldReadOnly(slot) && !info.Name.empty()) {
     Global.SaveOriginTag = "SwitchDB.CloseDBDBtnClick";
     if (!WriteDBDFile(database, DBDFilePathOf(info.Folder, info.Name), true, true, false, false, false, true))
       return false;
@@ -101,14 +103,29 @@ bool PrepareSlotWorkFile(int slot) {
     PrepareWorkFolder(database);
     const bool read = MakeWorkTables(database, false, false) && ReadDBDToFolder(file, database, false, false);
     info.Modified = false;
+    SlotHoldOf(slot) = {};
     if (!read) {
       ShowMessageBox("讀入檔案失敗 !"_b5 + "\r\n" + "檔案：["_b5 + file + "]", mtWarning, mbOK);
       return false;
     }
   }
+  // The slot's file becomes current only after this: what holds it is
+  // noted in the slot and put in place when it does. The file's own
+  // options (sent by EDI, another user's lock) came with it into its folder.
+  if (slot == Global.CurrentSlot) return true;
+  SlotFileHold& hold = SlotHoldOf(slot);
+  if (!hold.Known) {
+    DataFileOptions options;
+    hold.Known = true;
+    if (LoadEntryParamFile(database, options)) {
+      hold.LockedByEDI = options.LockedByEDI;
+      hold.LockedByUser = options.LockedByUser;
+      hold.DataLoginUser = options.DataLoginUser;
+    }
+  }
   // Our own lock makes the file read-only on disk: that is no choice of
   // its owner.
-  Global.DataFileReadOnly = !SlotHoldsUserLock(slot, file) && IsReadOnlyFile(file);
+  hold.DataFileReadOnly = !SlotHoldsUserLock(slot, file) && IsReadOnlyFile(file);
   return true;
 }
 

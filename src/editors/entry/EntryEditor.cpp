@@ -15,6 +15,7 @@
 #include "common/datafile/CurrentDataFile.h"
 #include "common/datafile/DataFileContext.h"
 #include "common/datafile/DataFileLocks.h"
+#include "common/datafile/EditRights.h"
 #include "common/datafile/HeaderFields.h"
 #include "common/datafile/MasterFormCodes.h"
 #include "common/declaration/ExchangeRates.h"
@@ -66,6 +67,8 @@ EntryEditor::~EntryEditor() {
   if (entry_) SetSharedEditorDataset(kEntrySlot, {});
 }
 
+bool EntryEditor::EditedFileHeld() const { return ReadOnlyMode || SlotHeldReadOnly(Global.CurrentSlot); }
+
 DataSet* EntryEditor::EntryTable() { return entry_ && entry_->Active() ? entry_.get() : nullptr; }
 
 void EntryEditor::MarkChanged() {
@@ -76,7 +79,7 @@ void EntryEditor::MarkChanged() {
 bool EntryEditor::LoadEditorData(const std::string& dataFolder) {
   Global.WorkDataPath = dataFolder.empty() ? SlotWorkDatabase(Global.CurrentSlot) : dataFolder;
   FormulasEnabled = false;
-  ReadOnlyMode = Global.DataFileReadOnly;
+  ReadOnlyMode = ShowFileStateInCaption(EditorCaption, "編輯表頭尾資料"_b5);
   if (!OpenEntryTable()) return false;
   ListForms();
   if (RoleEntry(Global.Roles.EZ, 10) > 0)

@@ -95,7 +95,13 @@ class EntryEditor {
   std::string LoadedValueLine;
   bool EntryActive = false;
   bool FormulasEnabled = true;
+  // The data file may not be changed here (the user's rights, data sent by
+  // EDI, another user's lock, the slot's setting, a read-only file); the
+  // caption names the file and why, as the load found them.
   bool ReadOnlyMode = false;
+  std::string EditorCaption;
+  // Whether the edited file is held read-only now: nothing of it is saved.
+  bool EditedFileHeld() const;
 
   EntryMemo Memo;
   // What the input windows read and clear: the automatic-window marker.

@@ -16,6 +16,7 @@
 #include "common/datafile/DataFileHooks.h"
 #include "common/datafile/DataFileLocks.h"
 #include "common/datafile/DataFileRereads.h"
+#include "common/datafile/EditRights.h"
 #include "common/datafile/HeaderFields.h"
 #include "common/datafile/MasterFormCodes.h"
 #include "common/declaration/ExportValues.h"
@@ -87,7 +88,7 @@ void EntryEditor::RunSumBeforeSave(bool flag) {
 bool EntryEditor::SaveOpenDataFile() {
   LeaveAndFlushEntry();
   TDBDInfo& slot = EditedSlot();
-  if (slot.Modified && !ReadOnlyMode && !WriteCurrentSlot(true)) return false;
+  if (slot.Modified && !EditedFileHeld() && !WriteCurrentSlot(true)) return false;
   slot.Modified = false;
   return true;
 }
@@ -113,8 +114,9 @@ bool EntryEditor::AdvanceAutoSave() {
     return false;
   LeaveAndFlushEntry();
   TDBDInfo& slot = EditedSlot();
-  SaveAnswer = AskSaveChanges(slot.Modified);
-  if (SaveAnswer != mrYes || !slot.Modified || ReadOnlyMode) return false;
+  const bool held = EditedFileHeld();
+  SaveAnswer = AskSaveChanges(slot.Modified && !held);
+  if (SaveAnswer != mrYes || !slot.Modified || held) return false;
   if (!WriteCurrentSlot(GetFieldDefNo("FI43").FieldNo < 100)) return false;
   slot.Modified = false;
   return true;
@@ -125,8 +127,12 @@ bool EntryEditor::SaveAllChangedFiles() {
   const int current = Global.CurrentSlot;
   for (int index = 0; index < kWorkFileSlotCount; ++index) {
     TDBDInfo& slot = Global.WorkFileSlots[static_cast<std::size_t>(index)];
-    if (!slot.Modified || (index != current && slot.ReadOnlySetting && slot.Name.empty())) continue;
-    if (index == current && ReadOnlyMode) continue;
+    if (!slot.Modified) continue;
+    // A file held read-only is never written: its changes are let go.
+    if (index == current ? EditedFileHeld() : SlotHeldReadOnly(index)) {
+      slot.Modified = false;
+      continue;
+    }
     if (index == current) RunSumBeforeSave(true);
     StampEntryLastEdit(index);
     if (!SaveSlotWorkFileToDBD(index)) {
@@ -146,7 +152,8 @@ bool EntryEditor::SaveAllChangedFiles() {
 
 int EntryEditor::AskAndSave() {
   LeaveAndFlushEntry();
-  SaveAnswer = AskSaveChanges(EditedSlot().Modified);
+  // A file held read-only is never saved, so leaving it asks nothing.
+  SaveAnswer = AskSaveChanges(EditedSlot().Modified && !EditedFileHeld());
   if (SaveAnswer == mrNo) {
     ClosingConfirmed = true;
     ExitCode = 1;

@@ -56,12 +56,15 @@ int WholeDigits(double value) {
 }  // namespace
 
 int EntryEditor::SaveDataCommand(bool fromMenu) {
+  const bool held = EditedFileHeld();
   const int answer = AskAndSave();
   if (answer == mrYes && fromMenu) {
     std::string name = Global.WorkFileSlots[static_cast<std::size_t>(Global.CurrentSlot)].Name;
     const std::size_t dot = name.rfind('.');
     if (dot != std::string::npos && dot > 0) name.resize(dot);
-    ShowMessageBox(name + LocalizeWording(" 已正確存檔。"_b5), mtInformation, mbOK);
+    // A file held read-only was not written: the user hears that, not a save.
+    ShowMessageBox(name + LocalizeWording(held ? " 以唯讀開啟，沒有存檔。"_b5 : " 已正確存檔。"_b5),
+                   mtInformation, mbOK);
   }
   return answer;
 }

@@ -247,7 +247,9 @@ bool BuildWorkTables(const std::string& folder, const std::string& masterFolder,
 }
 
 bool MakeWorkTables(const std::string& folder, bool headerOnly, bool noBodies) {
-  Global.DataFileReadOnly = false;
+  // A new file in the open file's folder is not read-only; the tables of a
+  // tool or a secondary file leave the open file's mark alone.
+  if (AddPathBackslash(folder) == AddPathBackslash(Global.WorkDataPath)) Global.DataFileReadOnly = false;
   for (std::string* jumper : {&Global.ItemJumper, &Global.PakgJumper, &Global.StatJumper, &Global.PK13Jumper,
                               &Global.PK15Jumper, &Global.PK16Jumper})
     jumper->clear();

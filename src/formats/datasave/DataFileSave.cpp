@@ -17,6 +17,7 @@
 #include "common/datafile/DataFileLocks.h"
 #include "common/datafile/DataFilePaths.h"
 #include "common/datafile/DataFileStamps.h"
+#include "common/datafile/EditRights.h"
 #include "common/datafile/HeaderFields.h"
 #include "common/datafile/ReadOnlyPrompts.h"
 #include "common/dates/DateFormats.h"
@@ -349,6 +350,19 @@ void LockNewlySavedOpenFile(const std::string& folder, const std::string& target
   CreateDataFileUserLock();
 }
 
+// A file held read-only (no right to change it, data sent by EDI and not
+// agreed to, another user's lock, the slot set read-only, a read-only file)
+// is never written from its own work folder, whichever command forgot to
+// ask; its edits can still go to a file of another name.
+bool RefusedAsHeldFile(const std::string& folder, const std::string& target, bool interactive) {
+  if (HeldSlotOfFile(folder, target) < 0) return false;
+  LogReadWriteError("資料檔 ["_b5 + target + "]\r\n" +
+                        "以唯讀開啟，修改的資料不能存入這個檔案，所以沒有存檔。"_b5 + "\r\n" +
+                        "要保留您的修改，請用 [另存新檔] 存成別的檔名。"_b5,
+                    interactive);
+  return true;
+}
+
 }  // namespace
 
 std::string SaveTemporaryPath(const std::string& target) {
@@ -360,6 +374,7 @@ std::string SaveTemporaryPath(const std::string& target) {
 
 bool WriteDBDFile(const std::string& folder, const std::string& targetPath, bool runHooks, bool showFailures,
                   bool exportsBySwitch, bool noAutoExports, bool headerOnly, bool askReleased) {
+  if (RefusedAsHeldFile(folder, targetPath, !headerOnly && ShowsFailures(showFailures))) return false;
   std::string target = targetPath;
   const std::string baseName = headerOnly ? RemoveFileExt(NameOfPath(target)) : std::string();
   const bool ftp = IsCustomerFtpPath(target);

@@ -5,6 +5,7 @@
 #include "common/Global.h"
 #include "common/MessageBox.h"
 #include "common/datafile/DataFilePaths.h"
+#include "common/datafile/EditRights.h"
 #include "common/datafile/WorkFileSlots.h"
 #include "common/files/FileHelpers.h"
 #include "common/registry/FileRegistryUpdates.h"
@@ -115,7 +116,7 @@ void RecentFile1Click(MainWindowState& state, const std::string& path) {
     RemoveRecentFile(state, path);
     return;
   }
-  Global.CurrentSlot = 0;
+  SetCurrentSlot(0);
   if (!LoadOrCreateDataFile(path, false, false, false)) return;
   const std::string name = RemoveFileExt(NameOfPath(path));
   state.DataNameLabel = name;

@@ -95,7 +95,9 @@ void SetImportExportModel::Create() {
 }
 
 void SetImportExportModel::Show() {
-  CanEdit = ConfirmEditOfSentData();
+  // A file held read-only (also set so in its slot, or read-only itself)
+  // shows its parameters and takes nothing.
+  CanEdit = ConfirmEditOfSentData() && !SlotHeldReadOnly(Global.CurrentSlot);
   PriceConditionChanged = CurrencyChanged = false;
   // The header's harbour and trade fee marks override FI22 and FI27 of the
   // master form for one data file only: every showing starts from the form.

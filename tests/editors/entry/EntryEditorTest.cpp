@@ -41,6 +41,9 @@ class EntryEditorTest : public test::FormulaFixture {
     Global.CurrentSlot = 0;
     Global.WorkFileSlots[0].Name = "A001";
     Global.WorkFileSlots[0].Folder = Folder();
+    // A file this user may change.
+    Global.WorkFileSlots[0].ReadOnlySetting = false;
+    Global.CanUpdate = true;
   }
   static void Form(int formNo, const std::string& name, const std::string& kind) {
     Table forms("CB20", Global.WorkMainPath);

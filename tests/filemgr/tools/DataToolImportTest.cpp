@@ -20,6 +20,8 @@ class DataToolImportTest : public test::FileToolsTest {
     StandOnOpenFile();
     Global.OpenDataName = "Loaded.DBD";
     Global.WorkFileSlots[0].Name = "Loaded";
+    Global.WorkFileSlots[0].ReadOnlySetting = false;
+    Global.CanUpdate = true;
     Global.DataFileReadOnly = false;
     std::filesystem::create_directories(ToFsPath(work));
     ASSERT_TRUE(MakeWorkTables(work, false, false));

@@ -144,6 +144,9 @@ TEST_F(SaveWithDataFileFormatTest, ReplyIsWrittenBackIntoTheFileOnDisk) {
 TEST_F(SaveWithDataFileFormatTest, OpenDataFileIsSavedIntoItsFile) {
   FillWorkingSet();
   SetCurrentDBDFile(target);
+  // A file this user may change.
+  Global.CanUpdate = true;
+  Global.WorkFileSlots[0].ReadOnlySetting = false;
   Global.SetDBDToReadOnly = true;
   Global.RecordLoginUser = true;
   ASSERT_TRUE(SaveWorkFileToDBD());

@@ -16,6 +16,7 @@ inline void PrepareDeclParamsFolder(const std::string& folder, std::initializer_
   Global.WorkDataPath = folder;
   Global.WorkMainPath = folder;
   Global.CanUpdate = true;
+  Global.WorkFileSlots[0].ReadOnlySetting = false;
   int number = 20000;
   for (const char* code : codes) *Global.Roles.NumberRole(code) = number++;
   CreateEntry(folder);

@@ -326,6 +326,8 @@ TEST_F(DeclarationHalfTest, AReadOnlyFileIsNeverWritten) {
     ++details;
     return true;
   });
+  // Data sent by EDI that the user would not change.
+  Global.LockedByEDI = true;
   Global.SentDataAnswer = mrNo;
   for (const DeclHalves halves : {DeclHalves::Import, DeclHalves::Export, DeclHalves::Both}) {
     Global.IEType = halves == DeclHalves::Export ? "E" : "I";

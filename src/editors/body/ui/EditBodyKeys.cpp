@@ -334,7 +334,8 @@ void TEditBodyFrm::eTradeCopyItemClick() {
   BodyEditor* editor = tables_.Editor();
   if (editor == nullptr) return;
   const std::string& body = editor->CurBodyType();
-  if (body != "I" && body != "X" && body != "T") return;
+  // The transfer rewrites this file's bodies: a file held read-only keeps them.
+  if (ReadOnlyData || (body != "I" && body != "X" && body != "T")) return;
   PostData();
   const auto& transfer = InstalledBodyToolHooks().TradeItemTransfer;
   if (!transfer || !transfer(tables_.Switches().Active("FI36"), tables_.Switches().Parameter("FI36"), body,

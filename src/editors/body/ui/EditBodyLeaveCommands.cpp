@@ -65,11 +65,12 @@ void TEditBodyFrm::AddLeavingActions() {
 void TEditBodyFrm::DoParameterClick() {
   PostData();
   const auto& dialog = InstalledBodyToolHooks().DeclarationParameters;
-  // The dialog writes the header as it goes: a read-only file never sees it.
-  if (!dialog || !tables_.IsOpen() || ReadOnlyData) return;
+  if (!dialog || !tables_.IsOpen()) return;
   const std::string currency = HeaderText(tables_.Entry(), "EY00");
-  // Even a cancelled dialog may have summed the items with its own button.
-  if (dialog() == 0) return;
+  // On a file held read-only the dialog shows the parameters and takes
+  // nothing (it asks the same rule); the file stays unchanged. Even a
+  // cancelled dialog may have summed the items with its own button.
+  if (dialog() == 0 || ReadOnlyData) return;
   int titles = 0;
   try {
     titles = tables_.DeclarationParametersChanged(currency);

@@ -11,6 +11,7 @@
 #include "common/forms/ui/PrepareForm.h"
 #include "editors/bodytools/VehicleNumbers.h"
 #include "editors/bodytools/ui/HelpKey.h"
+#include "editors/bodytools/ui/ReadOnlyWindow.h"
 #include "editors/bodytools/ui/RowGridNavigator.h"
 #include "platform/text/TextCodec.h"
 #include "platform/text/render/QtText.h"
@@ -81,6 +82,7 @@ void TBodyDataFrm::OKBtnClick() {
 
 int TBodyDataFrm::ShowModal() {
   ShowFieldTable();
+  if (ReadOnly) ShowWindowReadOnly(*this);
   grid_->setFocus();
   return exec() == QDialog::Accepted ? 1 : 2;
 }

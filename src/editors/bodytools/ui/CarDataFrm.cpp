@@ -17,6 +17,7 @@
 #include "editors/body/BodyToolHooks.h"
 #include "editors/bodytools/VehicleNumbers.h"
 #include "editors/bodytools/ui/CarNoFrm.h"
+#include "editors/bodytools/ui/ReadOnlyWindow.h"
 #include "editors/bodytools/ui/RowGridNavigator.h"
 #include "platform/text/TextCodec.h"
 #include "platform/text/render/QtText.h"
@@ -145,6 +146,7 @@ void TCarDataFrm::ShowValues() {
 
 int TCarDataFrm::ShowModal() {
   ShowValues();
+  if (ReadOnly) ShowWindowReadOnly(*this);
   return exec() == QDialog::Accepted ? kDialogOK : kDialogCancel;
 }
 

@@ -16,6 +16,7 @@
 #include "common/forms/ui/PrepareForm.h"
 #include "editors/bodytools/VehicleNumbers.h"
 #include "editors/bodytools/ui/HelpKey.h"
+#include "editors/bodytools/ui/ReadOnlyWindow.h"
 #include "editors/bodytools/ui/RowGridNavigator.h"
 #include "platform/text/TextCodec.h"
 #include "platform/text/render/QtText.h"
@@ -95,6 +96,7 @@ void TCarNoFrm::SetValues(const VehicleNumbersDialog& values) {
     grid_->setItem(row, 1, new QTableWidgetItem(QtFromBig5(rows[static_cast<std::size_t>(row)].EngineNo)));
   }
   copyBox_->setChecked(values.CopyToDescription);
+  if (values.ReadOnly) ShowWindowReadOnly(*this);
   loading_ = false;
   changed_ = false;
   if (grid_->rowCount() > 0) grid_->setCurrentCell(0, 0);

@@ -23,6 +23,7 @@
 
 #include "common/Global.h"
 #include "common/MessageBox.h"
+#include "common/datafile/EditRights.h"
 #include "common/forms/ui/PrepareForm.h"
 #include "common/forms/ui/UnbuiltCommands.h"
 #include "common/forms/ui/WordingCaption.h"
@@ -342,6 +343,7 @@ void TEditEntryFrm::BuildMenu() {
 bool TEditEntryFrm::LoadEditorData() {
   editor_.CalledFromBodyEditor = CalledFromBodyEditor;
   if (!editor_.LoadEditorData()) return false;
+  ApplyReadOnlyState();
   filling_ = true;
   std::vector<std::string> classes;
   ListFormClasses(classes, true, "Where (MasterForm = True)");
@@ -351,6 +353,19 @@ bool TEditEntryFrm::LoadEditorData() {
   filling_ = false;
   FillForms();
   return true;
+}
+
+void TEditEntryFrm::ApplyReadOnlyState() {
+  setWindowTitle(QtFromBig5(editor_.EditorCaption));
+  // The form named in the caption while the form list is hidden.
+  if (!firstShow_) ApplyFormList(false);
+  ApplyEditorColours();
+  if (oneLine_)
+    entryDataMKGrid_->setEditTriggers(editor_.ReadOnlyMode ? QAbstractItemView::NoEditTriggers
+                                                           : QAbstractItemView::AnyKeyPressed |
+                                                                 QAbstractItemView::DoubleClicked |
+                                                                 QAbstractItemView::EditKeyPressed);
+  dataMemo_->setReadOnly(editor_.ReadOnlyMode);
 }
 
 void TEditEntryFrm::FillForms() {
@@ -797,6 +812,8 @@ void TEditEntryFrm::showEvent(QShowEvent* event) {
   firstShow_ = false;
   SizeInputArea();
   ApplyFormList(false);
+  // Told once, as the editor comes up, that nothing typed here is kept.
+  CheckModifyRight();
   if (StartEntryNo > 0 && editor_.JumpToEntryNo(StartEntryNo, false, true)) ShowEntry();
   if (editor_.TakePendingEntryJump(false) != -1) ShowEntry();
   dataMemo_->setFocus();
@@ -932,6 +949,7 @@ void TEditEntryFrm::OpenLineItems(int jumpKind, int jumpRow, int jumpField) {
     close();
     return;
   }
+  ApplyReadOnlyState();
   editor_.CurrentFormNo = formNo;
   FillForms();
   editor_.JumpToEntryNo(entryNo, false, false);

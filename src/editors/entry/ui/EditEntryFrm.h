@@ -184,6 +184,9 @@ class TEditEntryFrm : public QDialog {
   // The entries shown again from Entry after a tool wrote some.
   void RefreshShownEntries();
   void ApplyEditorColours();
+  // The caption with the data file and its read-only mark, and the grid,
+  // the memo and the colours by the editor's read-only state.
+  void ApplyReadOnlyState();
   // The grid or, in list modes 1 to 3, the list box with its lines.
   void ShowEntryList();
   // The save question before another tool takes over: true when the data

@@ -253,7 +253,7 @@ bool TEditEntryFrm::ReopenAfterTool() {
     return false;
   }
   FillForms();
-  ApplyEditorColours();
+  ApplyReadOnlyState();
   ShowEntry();
   return true;
 }

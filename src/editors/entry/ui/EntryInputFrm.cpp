@@ -15,6 +15,7 @@
 
 #include "common/Global.h"
 #include "common/HookSet.h"
+#include "common/datafile/EditRights.h"
 #include "common/forms/ui/WordingCaption.h"
 #include "common/text/Wording.h"
 #include "editors/entry/dialogs/lists/ui/ListWindows.h"
@@ -174,36 +175,36 @@ void TSelectBlockNameFrm::OkBtnClick() {
 }
 
 void InstallEntryInputWindows() {
-  InstallHook(&EntryWindowHooks::InputWindow,
-              [](const EntryWindowRequest& request, std::vector<std::string>& lines,
-                 std::vector<std::string>& values) {
-                if (request.Form == "TContainerFrm" || request.Form == "TAppInvoiceFrm") {
-                  std::unique_ptr<TListInputFrm> form;
-                  if (request.Form == "TContainerFrm")
-                    form = std::make_unique<TContainerFrm>(request, lines);
-                  else
-                    form = std::make_unique<TAppInvoiceFrm>(request, lines);
-                  const int result = form->exec();
-                  if (result == kWindowOk || result == kWindowYes) lines = form->Lines();
-                  return result == 0 ? kWindowCancel : result;
-                }
-                if (const int listed = RunListWindow(request, lines, values); listed != -1) return listed;
-                if (request.Form == "TTWApplicationFrm") return RunTWApplicationWindow(lines);
-                if (request.Form == "TX101OriginalFrm")
-                  return EditOriginCriteriaInWindow(lines) ? kWindowOk : kWindowCancel;
-                // The fee lines keep their own decimals mode of 0 here: the
-                // value dialogs pass theirs.
-                if (request.Form == "TExtraValueFrm") return RunExtraValueForm(lines, 0, request.ReturnShown);
-                if (request.Form == "TSetDepositFrm")
-                  return ShowDepositDialog(nullptr, Global.DataFileReadOnly) ? kWindowOk : kWindowCancel;
-                TEntryInputFrm form(request, lines, values);
-                const int result = form.exec();
-                if (result == kWindowOk || result == kWindowYes || result == kWindowRetry) {
-                  if (request.PassesLines) lines = form.Lines();
-                  values = form.Values();
-                }
-                return result == 0 ? kWindowCancel : result;
-              });
+  InstallHook(
+      &EntryWindowHooks::InputWindow, [](const EntryWindowRequest& request, std::vector<std::string>& lines,
+                                         std::vector<std::string>& values) {
+        if (request.Form == "TContainerFrm" || request.Form == "TAppInvoiceFrm") {
+          std::unique_ptr<TListInputFrm> form;
+          if (request.Form == "TContainerFrm")
+            form = std::make_unique<TContainerFrm>(request, lines);
+          else
+            form = std::make_unique<TAppInvoiceFrm>(request, lines);
+          const int result = form->exec();
+          if (result == kWindowOk || result == kWindowYes) lines = form->Lines();
+          return result == 0 ? kWindowCancel : result;
+        }
+        if (const int listed = RunListWindow(request, lines, values); listed != -1) return listed;
+        if (request.Form == "TTWApplicationFrm") return RunTWApplicationWindow(lines);
+        if (request.Form == "TX101OriginalFrm")
+          return EditOriginCriteriaInWindow(lines) ? kWindowOk : kWindowCancel;
+        // The fee lines keep their own decimals mode of 0 here: the
+        // value dialogs pass theirs.
+        if (request.Form == "TExtraValueFrm") return RunExtraValueForm(lines, 0, request.ReturnShown);
+        if (request.Form == "TSetDepositFrm")
+          return ShowDepositDialog(nullptr, SlotHeldReadOnly(Global.CurrentSlot)) ? kWindowOk : kWindowCancel;
+        TEntryInputFrm form(request, lines, values);
+        const int result = form.exec();
+        if (result == kWindowOk || result == kWindowYes || result == kWindowRetry) {
+          if (request.PassesLines) lines = form.Lines();
+          values = form.Values();
+        }
+        return result == 0 ? kWindowCancel : result;
+      });
   InstallHook(&EntryWindowHooks::PickBlockName, [](std::string& name) {
     TSelectBlockNameFrm form(name);
     const bool picked = form.exec() == QDialog::Accepted;

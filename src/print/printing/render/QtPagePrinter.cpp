@@ -9,6 +9,7 @@
 #include <QPrinterInfo>
 #include <QStringList>
 
+#include <algorithm>
 #include <stdexcept>
 
 #include "common/Global.h"
@@ -59,8 +60,23 @@ void QtPagePrinter::ChooseJobPdfFile() {
   if (pdfFiles_.empty()) return;
   const QFileInfo chosen(chosenPdfFile_);
   const QString suffix = chosen.suffix().isEmpty() ? QString() : "." + chosen.suffix();
-  printer_.setOutputFileName(chosen.dir().filePath(chosen.completeBaseName() + "-" +
-                                                   QString::number(pdfFiles_.size() + 1) + suffix));
+  const auto numbered = [&](std::size_t n) {
+    return chosen.dir().filePath(chosen.completeBaseName() + "-" + QString::number(n) + suffix);
+  };
+  std::size_t number = std::max(pdfFiles_.size() + 1, nextPdfNumber_);
+  // An older file of a numbered name is asked about once in the print, as
+  // the chosen file was: kept, the jobs take the next free numbers.
+  if (QFileInfo::exists(numbered(number)) && overwriteNumbered_ == 0)
+    overwriteNumbered_ =
+        ShowMessageBox("PDF 檔 ["_b5 + Big5FromQt(QDir::toNativeSeparators(numbered(number))) +
+                           "] 已存在，要覆蓋嗎 ?"_b5,
+                       mtConfirmation, mbYes | mbNo, 0) == mrYes
+            ? 1
+            : -1;
+  if (overwriteNumbered_ < 0)
+    while (QFileInfo::exists(numbered(number))) ++number;
+  nextPdfNumber_ = number + 1;
+  printer_.setOutputFileName(numbered(number));
 }
 
 std::string PrintStartFailureText(const QPrinter& printer) {

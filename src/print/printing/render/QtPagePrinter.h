@@ -74,12 +74,18 @@ class QtPagePrinter : public PagePrinter {
   // The PDF files the jobs were written to (Big5 paths), for telling the
   // user where the print went. Each job on a PDF printer is a file of its
   // own: the first takes the chosen name, later ones the name numbered
-  // "-2", "-3" ..., so that a job does not overwrite the one before.
+  // "-2", "-3" ..., so that a job does not overwrite the one before. An
+  // older file of such a name is asked about once in the print; kept, the
+  // jobs take the next numbers that are free.
   const std::vector<std::string>& PdfFiles() const { return pdfFiles_; }
 
  private:
   void Draw();
   void ChooseJobPdfFile();
+  // The answer about older numbered PDF files: 0 not asked, 1 overwrite,
+  // -1 keep; and the number the next job's file starts looking from.
+  int overwriteNumbered_ = 0;
+  std::size_t nextPdfNumber_ = 0;
 
   QPrinter& printer_;
   PageLoader load_;

@@ -469,6 +469,12 @@ void TSetImportExportFrm::ShowBoxes() {
   OKBtn->setEnabled(allowed);
   DoSumTotalBBtn->setEnabled(allowed && (model_.Halves == DeclHalves::Import || !model_.Import.NoCalculate));
   for (QPushButton* details : detailsButtons_) details->setEnabled(allowed);
+  // Shown read only: what is typed or ticked could not be kept.
+  if (allowed) return;
+  for (QLineEdit* edit : findChildren<QLineEdit*>()) edit->setReadOnly(true);
+  for (QAbstractButton* box : findChildren<QAbstractButton*>())
+    if (qobject_cast<QPushButton*>(box) == nullptr) box->setEnabled(false);
+  for (QComboBox* box : findChildren<QComboBox*>()) box->setEnabled(false);
 }
 
 void TSetImportExportFrm::ShowPanels() {

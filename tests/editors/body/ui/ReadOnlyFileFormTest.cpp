@@ -366,10 +366,12 @@ TEST_F(ReadOnlyFileFormTest, NoCommandChangesAReadOnlyFile) {
       for (const std::string& window : modal)
         EXPECT_EQ(kLooking.count(window), 1u) << "window " << window << " opened";
       ASSERT_TRUE(form.isVisible()) << "a command closed the editor";
-      // The windows that show the row open; so does the choice of the
-      // form's columns, which changes the form, not the file.
-      static const std::set<std::string> kShowing = {"BodyDataWindow", "CarDataWindowOf", "VehicleNumbers",
-                                                     "ImportTaxWindow", "AddBodyField"};
+      // The windows that show the row open, and the declaration parameters,
+      // which take nothing on such a file; so does the choice of the form's
+      // columns, which changes the form, not the file.
+      static const std::set<std::string> kShowing = {"BodyDataWindow",        "CarDataWindowOf",
+                                                     "VehicleNumbers",        "ImportTaxWindow",
+                                                     "DeclarationParameters", "AddBodyField"};
       for (const std::string& window : opened)
         EXPECT_EQ(kShowing.count(window), 1u) << window << " opened on a read-only file";
       EXPECT_FALSE(Global.WorkFileSlots[0].Modified);

@@ -62,6 +62,7 @@ class SwitchDBDFileFrmTest : public test::StarterFormTest {
     second.Folder = Folder();
     second.Name = "B1150002";
     second.IEType = "I";
+    second.ReadOnlySetting = false;
     return PrepareSlotWorkFile(1);
   }
   template <class Widget>

@@ -4,9 +4,14 @@
 #include <QProcess>
 #include <QRegularExpression>
 
+#include <filesystem>
+
 #include "common/Global.h"
+#include "common/MessageBox.h"
 #include "platform/db/Query.h"
 #include "platform/report/render/QtTextMeasurer.h"
+#include "platform/system/AtomicFile.h"
+#include "platform/system/FileSystem.h"
 #include "platform/text/TextCodec.h"
 #include "print/composer/PageTable.h"
 #include "print/preview/PreviewPage.h"
@@ -143,6 +148,44 @@ TEST_F(QtPagePrinterTest, EachPdfJobIsAFileAndAFailedStartSaysWhy) {
       EXPECT_NE(text.find("「列印到 PDF 檔案...」"), std::string::npos) << text;
     }
     EXPECT_TRUE(pages.PdfFiles().empty());
+  }
+}
+
+// Older files of the numbered names are asked about once in a print, as the
+// chosen file was: kept, the jobs take the next free numbers and the old
+// files stay as they were; agreed, the print writes over them.
+TEST_F(QtPagePrinterTest, OlderNumberedPdfFilesAreAskedAboutOncePerPrint) {
+  for (const bool overwrite : {false, true}) {
+    SCOPED_TRACE(overwrite ? "overwritten" : "kept");
+    const std::string folder = Folder() + (overwrite ? "yes/" : "no/");
+    std::filesystem::create_directories(ToFsPath(folder));
+    for (const char* old : {"form-2.pdf", "form-3.pdf"})
+      WriteFile((overwrite ? "yes/" : "no/") + std::string(old), "OLD");
+    QPrinter printer(QPrinter::HighResolution);
+    printer.setOutputFormat(QPrinter::PdfFormat);
+    printer.setOutputFileName(QString::fromStdString(Big5ToUtf8(folder) + "form.pdf"));
+    const std::size_t before = ui->Messages().size();
+    ui->Answer(overwrite ? mrYes : mrNo);
+    {
+      QtPagePrinter pages(printer, [this](int form, int page, ShownPage& shown) {
+        return LoadShownPage(Folder(), 0, form, page, shown, {});
+      });
+      for (int page = 1; page <= 3; ++page) {
+        pages.RenderPage(0, page, PageOffsets::None);
+        pages.Print(PrintStep::StartJob);
+        pages.Print(PrintStep::EndJob);
+      }
+      const std::vector<std::string> expected =
+          overwrite
+              ? std::vector<std::string>{folder + "form.pdf", folder + "form-2.pdf", folder + "form-3.pdf"}
+              : std::vector<std::string>{folder + "form.pdf", folder + "form-4.pdf", folder + "form-5.pdf"};
+      EXPECT_EQ(pages.PdfFiles(), expected);
+    }
+    ASSERT_EQ(ui->Messages().size(), before + 1);
+    EXPECT_NE(ui->Messages().back().Text.find("form-2.pdf] 已存在，要覆蓋嗎 ?"), std::string::npos);
+    std::string bytes;
+    ASSERT_TRUE(ReadWholeFile(folder + "form-2.pdf", bytes));
+    EXPECT_EQ(bytes == "OLD", !overwrite);
   }
 }
 

@@ -180,6 +180,8 @@ TEST_F(SetImportExportFrmTest, ExportDialogShowsTheTotalWithFreightAndInsurance)
 // A file opened read-only: OK, the sum and the fee details stay off, also
 // after the switch of no automatic computation went off and on.
 TEST_F(SetImportExportFrmTest, ReadOnlyFileKeepsTheWritingButtonsOff) {
+  // Data sent by EDI that the user would not change.
+  Global.LockedByEDI = true;
   Global.SentDataAnswer = mrNo;
   Global.IEType = "I";
   TSetImportParameterFrm form;

@@ -11,6 +11,7 @@
 
 #include "common/Global.h"
 #include "common/MessageBox.h"
+#include "common/datafile/EditRights.h"
 #include "common/db/DatabaseErrors.h"
 #include "common/forms/ui/PrepareForm.h"
 #include "common/forms/ui/WordingCaption.h"
@@ -76,9 +77,10 @@ TExtraValueFrm::TExtraValueFrm(const std::vector<std::string>& lines, int decima
   QPushButton* back = CaptionButton(this, "ReturnBtn", "儲存並回原項次");
   QPushButton* cancel = CaptionButton(this, "CancelBtn", "取消(&X)");
   back->setVisible(returnShown);
-  // Saving rewrites the header: a read-only data file only shows its fees.
-  ok->setEnabled(!Global.DataFileReadOnly);
-  back->setEnabled(!Global.DataFileReadOnly);
+  // Saving rewrites the header: a file held read-only only shows its fees.
+  const bool held = SlotHeldReadOnly(Global.CurrentSlot);
+  ok->setEnabled(!held);
+  back->setEnabled(!held);
   connect(ok, &QPushButton::clicked, this, [this] { SaveAndClose(kWindowOk); });
   connect(back, &QPushButton::clicked, this, [this] { SaveAndClose(kWindowYes); });
   connect(cancel, &QPushButton::clicked, this, [this] { done(kWindowCancel); });
@@ -131,7 +133,7 @@ void TExtraValueFrm::DeleteRowClick() {
 }
 
 void TExtraValueFrm::SaveAndClose(int result) {
-  if (Global.DataFileReadOnly) return;
+  if (SlotHeldReadOnly(Global.CurrentSlot)) return;
   // A cell still being typed belongs to the rows saved.
   if (QWidget* editor = extraValueDBGrid_->focusWidget(); editor && editor != extraValueDBGrid_)
     extraValueDBGrid_->setFocus();

@@ -19,6 +19,7 @@
 #include "common/MessageBox.h"
 #include "common/OpenDialog.h"
 #include "common/datafile/DataFilePaths.h"
+#include "common/datafile/EditRights.h"
 #include "common/dates/DateFormats.h"
 #include "common/dates/Dates.h"
 #include "common/db/DatabaseErrors.h"
@@ -444,9 +445,9 @@ void TSetCurrencyFrm::StoreRetention() {
 void TSetCurrencyFrm::OKBtnClick() {
   if (!PostCurrency()) return;
   const std::string currency = CurrentCurrency();
-  // A read-only data file is looked at, not changed: the tables can still
+  // A file held read-only is looked at, not changed: the tables can still
   // be browsed and kept, but nothing is picked into it.
-  if (Global.DataFileReadOnly) {
+  if (SlotHeldReadOnly(Global.CurrentSlot)) {
     StoreRetention();
     reject();
     return;
