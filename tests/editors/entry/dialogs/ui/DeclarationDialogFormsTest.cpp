@@ -4,6 +4,7 @@
 
 #include <gtest/gtest.h>
 
+#include <QAbstractButton>
 #include <QApplication>
 #include <QLabel>
 #include <QLineEdit>
@@ -65,7 +66,7 @@ TEST_F(DeclarationDialogFormsTest, TheFeeButtonEditsTheLinesThroughTheInstalledD
     auto* grid = dialog.findChild<QTableWidget*>("ExtraValueDBGrid");
     ASSERT_EQ(grid->rowCount(), 1);
     EXPECT_EQ(grid->item(0, 1)->text(), QStringLiteral("PACKING"));
-    dialog.findChild<QPushButton*>("ExtraValueInsertBtn")->click();
+    dialog.findChild<QAbstractButton*>("NavInsert")->click();
     grid->item(1, 0)->setText("+");
     grid->item(1, 1)->setText(QStringLiteral("handling"));
     grid->item(1, 2)->setText("20");
