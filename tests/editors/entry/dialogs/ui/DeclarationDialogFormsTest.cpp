@@ -60,7 +60,7 @@ class DeclarationDialogFormsTest : public test::MainDatabaseTest {
 };
 
 // The declaration parameters dialog's fee button: the lines come in, a row
-// is added in the grid, OK writes the details and the plus total.
+// is added in the grid, Enter writes the details and the plus total.
 TEST_F(DeclarationDialogFormsTest, TheFeeButtonEditsTheLinesThroughTheInstalledDialog) {
   WhenShown("ExtraValueFrm", [](QWidget& dialog) {
     auto* grid = dialog.findChild<QTableWidget*>("ExtraValueDBGrid");
@@ -68,16 +68,20 @@ TEST_F(DeclarationDialogFormsTest, TheFeeButtonEditsTheLinesThroughTheInstalledD
     EXPECT_EQ(grid->item(0, 1)->text(), QStringLiteral("PACKING"));
     dialog.findChild<QAbstractButton*>("NavInsert")->click();
     grid->item(1, 0)->setText("+");
-    grid->item(1, 1)->setText(QStringLiteral("handling"));
+    // Longer than its 30 columns: the description is cut to them.
+    grid->item(1, 1)->setText(QStringLiteral("handling charges at the second port"));
     grid->item(1, 2)->setText("20");
-    dialog.findChild<QPushButton*>("OKBtn")->click();
+    // Enter in the cell still being typed saves.
+    QWidget* cell = grid->indexWidget(grid->model()->index(1, 0));
+    ASSERT_NE(cell, nullptr);
+    QTest::keyClick(cell, Qt::Key_Return);
   });
   EXPECT_TRUE(RunExtraValueDialog({"+ PACKING" + std::string(24, ' ') + "30"}, 0));
   EXPECT_EQ(ReadWorkEntryField(ValueRole("EY25")), "50");
   std::vector<std::string> lines;
   ReadWorkEntryLines(ValueRole("EZ42"), lines, true);
   ASSERT_EQ(lines.size(), 2u);
-  EXPECT_EQ(lines[1].substr(0, 10), "+ HANDLING");
+  EXPECT_EQ(lines[1], "+ HANDLING CHARGES AT THE SECOND 20" + std::string(13, ' '));
 
   // Cancel leaves the header as it was.
   WhenShown("ExtraValueFrm", [](QWidget& dialog) { dialog.findChild<QPushButton*>("CancelBtn")->click(); });
