@@ -13,6 +13,8 @@
 #include <QTest>
 #include <QTimer>
 
+#include <tuple>
+
 #include "common/Global.h"
 #include "common/datafile/HeaderFields.h"
 #include "common/declaration/ValueFieldAccess.h"
@@ -129,6 +131,34 @@ TEST_F(DeclarationDialogFormsTest, TheRateWindowPicksACurrencyForTheDataFile) {
   InstalledBodyToolHooks().OpenRateDatabase();
   EXPECT_EQ(ReadWorkEntryField(ValueRole("EY00")), "EUR");
   EXPECT_EQ(ReadWorkEntryField(ValueRole("EY01")), "33.4");
+}
+
+// Alt with an arrow moves between the lists and the fields wherever the
+// focus is, a rate grid that could move its own cursor included.
+TEST_F(DeclarationDialogFormsTest, AltArrowsMoveBetweenTheRateWindowsParts) {
+  Global.CanDBase = true;
+  StoreRatePeriods(
+      ReadRatePeriods({"title", "USD 115 12 1 30 30.2", "USD 115 12 2 30 30.2"}, RateFileKind::Text));
+  TSetCurrencyFrm form;
+  form.show();
+  form.activateWindow();
+  ASSERT_TRUE(QTest::qWaitForWindowActive(&form));
+  auto* currencies = form.findChild<QTableWidget*>("CurrencyDBGrid");
+  auto* periods = form.findChild<QTableWidget*>("CurrencyPoolDBGrid");
+  auto* code = form.findChild<QLineEdit*>("CurrencyEdit");
+  periods->setCurrentCell(1, 2);
+  const std::tuple<QWidget*, Qt::Key, QWidget*> moves[] = {
+      {currencies, Qt::Key_Down, periods}, {periods, Qt::Key_Left, currencies},
+      {periods, Qt::Key_Up, code},         {code, Qt::Key_Down, periods},
+      {periods, Qt::Key_Right, code},      {code, Qt::Key_Left, currencies}};
+  for (const auto& [from, key, to] : moves) {
+    from->setFocus();
+    QTest::keyClick(from, key, Qt::AltModifier);
+    EXPECT_TRUE(to->hasFocus()) << from->objectName().toStdString() << " " << key;
+  }
+  // The rate grid's own cursor stayed where it was.
+  EXPECT_EQ(periods->currentRow(), 1);
+  EXPECT_EQ(periods->currentColumn(), 2);
 }
 
 TEST_F(DeclarationDialogFormsTest, AUserWithoutTheDatabaseRightOnlyPicks) {
