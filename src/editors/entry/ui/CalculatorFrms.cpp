@@ -382,9 +382,9 @@ void TSayTotalFrm::keyPressEvent(QKeyEvent* event) {
 }
 
 void InstallCalculatorTools() {
-  InstallHook(&EntryToolHooks::Calculator, [](double& result) {
+  InstallHook(&EntryToolHooks::Calculator, [](double& result, bool returnEnabled) {
     TSCalculatorFrm form(QApplication::activeModalWidget());
-    form.ReturnEnabled = true;
+    form.ReturnEnabled = returnEnabled;
     if (form.exec() != QDialog::Accepted) return false;
     result = form.Result;
     return true;

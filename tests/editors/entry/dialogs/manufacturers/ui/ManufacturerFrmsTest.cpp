@@ -2,6 +2,7 @@
 
 #include <gtest/gtest.h>
 
+#include <QAbstractButton>
 #include <QApplication>
 #include <QCheckBox>
 #include <QLineEdit>
@@ -76,7 +77,7 @@ TEST_F(ManufacturerFrmsTest, AFailedCheckAndAFrameCloseKeepTheList) {
   // OK writes the caption lines back, a new row being no main manufacturer.
   OnNextWindow([](QDialog& window) {
     auto* grid = window.findChild<QTableWidget*>("ManufacturerMKGrid");
-    window.findChild<QPushButton*>("InsertBtn")->click();
+    window.findChild<QAbstractButton*>("NavInsert")->click();
     EXPECT_EQ(grid->item(1, kMakerMaster)->text(), "N");
     grid->item(1, kMakerEName)->setText("BETA");
     grid->item(1, kMakerCode)->setText("2");
@@ -140,7 +141,7 @@ TEST_F(ManufacturerFrmsTest, TheX101AndX301KindsOpenTheirWindows) {
   OnNextWindow([&opened](QDialog& window) {
     opened = window.objectName().toStdString();
     auto* grid = window.findChild<QTableWidget*>("ManufacturerMKGrid");
-    window.findChild<QPushButton*>("InsertBtn")->click();
+    window.findChild<QAbstractButton*>("NavInsert")->click();
     grid->item(0, 2)->setText("ADDRESS");
     Click(window, "OKBtn");
     EXPECT_TRUE(window.isVisible());
