@@ -28,8 +28,10 @@ GridRowNavigator::GridRowNavigator(QWidget* parent, const char* objectName, QTab
       {"Insert",
        [this, insert] {
          Post();
+         const int before = grid_->rowCount();
          if (insert) insert();
-         // The row the form added is new until it is posted.
+         // The row the form added, if it added one, is new until it is posted.
+         if (grid_->rowCount() <= before) return;
          row_ = grid_->currentRow();
          inserting_ = row_ >= 0;
          atEntry_ = RowCells(row_);

@@ -147,12 +147,7 @@ TListInputFrm::TListInputFrm(const EntryWindowRequest& request, const std::vecto
     }
   }
   navigator_ = new GridRowNavigator(
-      this, (navigatorName + "DBNavigator").toLatin1().constData(), grid_,
-      [this] {
-        AddRow({});
-        grid_->setCurrentCell(grid_->rowCount() - 1, 0);
-        RowsChanged();
-      },
+      this, (navigatorName + "DBNavigator").toLatin1().constData(), grid_, [this] { InsertRowClick(); },
       [this] { DeleteRow(); },
       [this] {
         UpdateRecordLabel();
@@ -223,6 +218,30 @@ void TListInputFrm::UpdateRecordLabel() {
   }
   recordLabel_->setText(count == 0 ? QString()
                                    : QStringLiteral("%1/%2").arg(std::max(current, 0) + 1).arg(count));
+}
+
+void TListInputFrm::InsertRowClick() {
+  AddRow({});
+  grid_->setCurrentCell(grid_->rowCount() - 1, 0);
+  RowsChanged();
+}
+
+void TListInputFrm::AskAndInsertRow(int column) {
+  const int answer = ShowMessageBox("以插入方式增加，按 [Yes] 鈕，\r\n增加在最後一行，按 [Ok] 鈕。"_b5,
+                                    mtConfirmation, mbYes | mbOK | mbCancel);
+  if (answer == mrYes && grid_->currentRow() >= 0) {
+    const int row = grid_->currentRow();
+    grid_->insertRow(row);
+    SetRow(row, {});
+    grid_->setCurrentCell(row, column);
+    UpdateRecordLabel();
+    RowsChanged();
+  } else if (answer == mrYes || answer == mrOk) {
+    AddRow({});
+    grid_->setCurrentCell(grid_->rowCount() - 1, column);
+    RowsChanged();
+  }
+  grid_->setFocus();
 }
 
 void TListInputFrm::AddEllipsisButton(int column, std::function<void(int row)> click) {

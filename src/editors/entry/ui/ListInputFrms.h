@@ -56,6 +56,11 @@ class TListInputFrm : public QDialog {
   void AddPickList(int column, const QStringList& items);
   // After a row was added or deleted by the navigator.
   virtual void RowsChanged() {}
+  // The navigator's insert: a row at the end, made current.
+  virtual void InsertRowClick();
+  // Asks "以插入方式增加 ..." and adds a row before the current one (Yes), at
+  // the end (OK) or none (Cancel); the new row is current at column.
+  void AskAndInsertRow(int column);
 
   QVBoxLayout* optionArea_ = nullptr;
   QTableWidget* grid_ = nullptr;
