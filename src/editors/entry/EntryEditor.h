@@ -286,8 +286,9 @@ class EntryEditor {
 // The small tools of the memo, which come with their own windows. Not
 // installed: their buttons stay off and nothing happens.
 struct EntryToolHooks {
-  // The calculator; true after OK with its result.
-  std::function<bool(double& result)> Calculator;
+  // The calculator, offering to hand its value back when returnEnabled;
+  // true after OK with its result.
+  std::function<bool(double& result, bool returnEnabled)> Calculator;
   // The calendar, shown for looking only.
   std::function<void()> Calendar;
   // The amount-in-words helper; its text, empty when left without one.

@@ -2,6 +2,7 @@
 
 #include <gtest/gtest.h>
 
+#include <QAbstractButton>
 #include <QApplication>
 #include <QLineEdit>
 #include <QTest>
@@ -74,16 +75,49 @@ TEST(DeskCalculatorTest, KeySequencesAndWhatTheyShow) {
 
 class CalculatorFrmsTest : public test::FormulaFixture {};
 
-TEST_F(CalculatorFrmsTest, TheCalculatorWindowHandsBackTheShownValueOnEnter) {
+TEST_F(CalculatorFrmsTest, TheWindowSeesEnterAndEscBeforeTheCalculator) {
+  // Keys typed as a user does, into the focused calculator.
+  struct Case {
+    bool Return;
+    Qt::Key Key;
+    Qt::KeyboardModifiers Modifiers;
+    int Closed;  // the modal result, -1 while still open
+    const char* Shown;
+  };
+  const Case cases[] = {
+      // Enter returns what is shown (3), it does not compute 15.
+      {true, Qt::Key_Return, Qt::NoModifier, QDialog::Accepted, "3. "},
+      {true, Qt::Key_Enter, Qt::KeypadModifier, QDialog::Accepted, "3. "},
+      {true, Qt::Key_O, Qt::AltModifier, QDialog::Accepted, "3. "},
+      // Esc leaves, it does not clear.
+      {true, Qt::Key_Escape, Qt::NoModifier, QDialog::Rejected, "3. "},
+      {false, Qt::Key_Escape, Qt::NoModifier, QDialog::Rejected, "3. "},
+      {false, Qt::Key_X, Qt::AltModifier, QDialog::Rejected, "3. "},
+      // Without a return to offer, Enter stays the equals key.
+      {false, Qt::Key_Return, Qt::NoModifier, -1, "15. "},
+  };
+  for (const Case& c : cases) {
+    TSCalculatorFrm form;
+    form.ReturnEnabled = c.Return;
+    int closed = -1;
+    QObject::connect(&form, &QDialog::finished, [&closed](int result) { closed = result; });
+    form.show();
+    form.activateWindow();
+    ASSERT_TRUE(QTest::qWaitForWindowActive(&form));
+    ASSERT_TRUE(form.SCalculator->hasFocus());
+    QTest::keyClicks(form.SCalculator, "12+3");
+    QTest::keyClick(form.SCalculator, c.Key, c.Modifiers);
+    EXPECT_EQ(closed, c.Closed) << c.Key;
+    EXPECT_EQ(form.SCalculator->Calculator().Display(), c.Shown) << c.Key;
+    if (c.Closed == QDialog::Accepted) {
+      EXPECT_EQ(form.Result, 3);
+    }
+  }
+}
+
+TEST_F(CalculatorFrmsTest, NothingIsHandedBackWhileAnErrorShows) {
   TSCalculatorFrm form;
   form.ReturnEnabled = true;
-  QTimer::singleShot(0, [&form] {
-    QTest::keyClicks(form.SCalculator, "12+3");
-    QTest::keyClick(&form, Qt::Key_Return);
-  });
-  ASSERT_EQ(form.exec(), QDialog::Accepted);
-  // Enter returns what is shown (3), it does not compute 15.
-  EXPECT_EQ(form.Result, 3);
   // While the error shows there is nothing to hand back.
   form.Result = 7;
   form.SCalculator->Press(DeskCalculator::DigitKey(1));
@@ -128,6 +162,19 @@ TEST_F(CalculatorFrmsTest, TheAmountInWordsOfTheCalculatorsValueInTheChosenCurre
             "SAY TOTAL" + std::string(chosen == std::string("USD") ? " US DOLLARS" : " EUROS") + " TEN", 0),
         0u)
         << words;
+  }
+  // The navigator moves through the currencies.
+  {
+    TSayTotalFrm form;
+    form.show();
+    for (const auto& [move, chosen] : {std::pair{"NavNext", "USD"},
+                                       {"NavNext", "USD"},
+                                       {"NavPrior", "EUR"},
+                                       {"NavLast", "USD"},
+                                       {"NavFirst", "EUR"}}) {
+      form.findChild<QAbstractButton*>(move)->click();
+      EXPECT_EQ(form.ChosenCurrency(), chosen) << move;
+    }
   }
   // Figures typed while the currency grid has the focus go to the
   // calculator; typed into the result field they stay text.

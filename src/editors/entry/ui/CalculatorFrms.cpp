@@ -14,6 +14,7 @@
 #include "common/Global.h"
 #include "common/MessageBox.h"
 #include "common/datafile/HeaderFields.h"
+#include "common/forms/ui/GridRowNavigator.h"
 #include "common/forms/ui/PrepareForm.h"
 #include "common/forms/ui/WordingCaption.h"
 #include "common/text/SayTotal.h"
@@ -187,6 +188,9 @@ TSCalculatorFrm::TSCalculatorFrm(QWidget* parent) : QDialog(parent) {
   function->addWidget(exit);
   layout->addLayout(function);
   PrepareForm(this);
+  // The form's keys come before the calculator's: Enter hands the shown value
+  // back rather than computing, Esc leaves rather than clearing.
+  for (QWidget* child : findChildren<QWidget*>()) child->installEventFilter(this);
 }
 
 void TSCalculatorFrm::showEvent(QShowEvent* event) {
@@ -202,14 +206,27 @@ void TSCalculatorFrm::OkBtnClick() {
   accept();
 }
 
+bool TSCalculatorFrm::FormKey(QKeyEvent* event) {
+  // Without the return offered, Enter stays the calculator's equals key.
+  const Qt::KeyboardModifiers modifiers = event->modifiers() & ~Qt::KeypadModifier;
+  const bool enter =
+      (event->key() == Qt::Key_Return || event->key() == Qt::Key_Enter) && modifiers == Qt::NoModifier;
+  if (enter && !ReturnEnabled) return false;
+  return SmallDialogKey(
+      event,
+      [this] {
+        if (ReturnEnabled) OkBtnClick();
+      },
+      [this] { reject(); }, 1201);
+}
+
+bool TSCalculatorFrm::eventFilter(QObject* watched, QEvent* event) {
+  if (event->type() == QEvent::KeyPress && FormKey(static_cast<QKeyEvent*>(event))) return true;
+  return QDialog::eventFilter(watched, event);
+}
+
 void TSCalculatorFrm::keyPressEvent(QKeyEvent* event) {
-  // Enter hands the shown value back rather than computing.
-  const auto ok = [this] {
-    if (ReturnEnabled) OkBtnClick();
-  };
-  if (SmallDialogKey(
-          event, ok, [this] { reject(); }, 1201))
-    return;
+  if (FormKey(event)) return;
   QDialog::keyPressEvent(event);
 }
 
@@ -226,7 +243,12 @@ TSayTotalFrm::TSayTotalFrm(QWidget* parent) : QDialog(parent) {
   currencyGrid_->setSelectionMode(QAbstractItemView::SingleSelection);
   currencyGrid_->setEditTriggers(QAbstractItemView::NoEditTriggers);
   currencyGrid_->verticalHeader()->hide();
-  layout->addWidget(currencyGrid_, 0, 0);
+  auto* currencies = new QVBoxLayout;
+  currencies->addWidget(currencyGrid_, 1);
+  // The currency navigator moves through the rows only.
+  auto* navigator = new GridRowNavigator(this, "CurrencyDBNavigator", currencyGrid_, {}, {});
+  currencies->addWidget(navigator);
+  layout->addLayout(currencies, 0, 0);
   SCalculator = new TSCalculator(this);
   SCalculator->SetAValue(0.05, "×5%"_b5);
   SCalculator->SetBValue(21, "÷21"_b5);
@@ -360,9 +382,9 @@ void TSayTotalFrm::keyPressEvent(QKeyEvent* event) {
 }
 
 void InstallCalculatorTools() {
-  InstallHook(&EntryToolHooks::Calculator, [](double& result) {
+  InstallHook(&EntryToolHooks::Calculator, [](double& result, bool returnEnabled) {
     TSCalculatorFrm form(QApplication::activeModalWidget());
-    form.ReturnEnabled = true;
+    form.ReturnEnabled = returnEnabled;
     if (form.exec() != QDialog::Accepted) return false;
     result = form.Result;
     return true;

@@ -60,9 +60,13 @@ class TSCalculatorFrm : public QDialog {
 
  protected:
   void showEvent(QShowEvent* event) override;
+  bool eventFilter(QObject* watched, QEvent* event) override;
   void keyPressEvent(QKeyEvent* event) override;
 
  private:
+  // Enter, Alt+O, Esc, Alt+X and F1 of the form; true when taken.
+  bool FormKey(QKeyEvent* event);
+
   QWidget* okPanel_;
 };
 

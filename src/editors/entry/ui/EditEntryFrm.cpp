@@ -837,11 +837,13 @@ void TEditEntryFrm::ExitSBtnClick() {
 }
 
 // The calculator's result goes in at the caret as plain text, apart from the
-// text on either side.
+// text on either side; it is offered only while the entry's text has the
+// focus, else the calculator is for looking only.
 void TEditEntryFrm::CalculatorSBtnClick() {
   const auto& calculate = InstalledEntryToolHooks().Calculator;
   double result = 0;
-  if (!calculate || !calculate(result)) return;
+  const bool intoEntry = dataMemo_->hasFocus();
+  if (!calculate || !calculate(result, intoEntry) || !intoEntry) return;
   RunOnMemo([this, result] { InsertTextAtCaret(editor_.Memo, FloatToPlainText(result), true); });
 }
 

@@ -1,14 +1,20 @@
 #include "editors/entry/ui/ListInputFrms.h"
 
 #include <algorithm>
+#include <cstring>
+#include <functional>
+#include <utility>
 
+#include <QAbstractButton>
 #include <QAction>
 #include <QButtonGroup>
 #include <QCheckBox>
 #include <QClipboard>
+#include <QComboBox>
 #include <QGuiApplication>
 #include <QHBoxLayout>
 #include <QHeaderView>
+#include <QKeyEvent>
 #include <QLabel>
 #include <QLineEdit>
 #include <QPushButton>
@@ -23,13 +29,17 @@
 #include "common/Global.h"
 #include "common/MessageBox.h"
 #include "common/declaration/Containers.h"
+#include "common/forms/ui/FormKeyPreview.h"
+#include "common/forms/ui/GridRowNavigator.h"
 #include "common/forms/ui/WordingCaption.h"
 #include "common/search/SearchResults.h"
 #include "common/text/NumberTexts.h"
 #include "common/text/Wording.h"
 #include "editors/entry/ContainerImport.h"
 #include "editors/entry/ui/ContainerPickers.h"
+#include "editors/entry/ui/EntryChoiceFrms.h"
 #include "editors/entry/ui/SetContainerDBaseFrm.h"
+#include "platform/text/Big5.h"
 #include "platform/text/TextCodec.h"
 #include "platform/text/Trim.h"
 #include "platform/text/render/QtText.h"
@@ -47,6 +57,72 @@ QCheckBox* OptionBox(QWidget* parent, const char* name, const char* caption, boo
   return box;
 }
 
+// A cell that edits in a box with the column's pick list; other text may be
+// typed as well.
+class PickListDelegate : public QStyledItemDelegate {
+ public:
+  PickListDelegate(QStringList items, QObject* parent)
+      : QStyledItemDelegate(parent), items_(std::move(items)) {}
+
+  QWidget* createEditor(QWidget* parent, const QStyleOptionViewItem&, const QModelIndex&) const override {
+    auto* box = new QComboBox(parent);
+    box->setObjectName("PickListBox");
+    box->setEditable(true);
+    box->addItems(items_);
+    return box;
+  }
+  void setEditorData(QWidget* editor, const QModelIndex& index) const override {
+    static_cast<QComboBox*>(editor)->setCurrentText(index.data(Qt::EditRole).toString());
+  }
+  void setModelData(QWidget* editor, QAbstractItemModel* model, const QModelIndex& index) const override {
+    model->setData(index, static_cast<QComboBox*>(editor)->currentText(), Qt::EditRole);
+  }
+
+ private:
+  QStringList items_;
+};
+
+// A cell that edits in a line with an ellipsis button: the button ends the
+// edit and runs the column's action for the row.
+class EllipsisCellDelegate : public QStyledItemDelegate {
+ public:
+  EllipsisCellDelegate(std::function<void(int row)> click, QObject* parent)
+      : QStyledItemDelegate(parent), click_(std::move(click)) {}
+
+  QWidget* createEditor(QWidget* parent, const QStyleOptionViewItem&,
+                        const QModelIndex& index) const override {
+    auto* editor = new QWidget(parent);
+    auto* layout = new QHBoxLayout(editor);
+    layout->setContentsMargins(0, 0, 0, 0);
+    layout->setSpacing(0);
+    auto* edit = new QLineEdit(editor);
+    edit->setObjectName("CodeEdit");
+    auto* ellipsis = new QToolButton(editor);
+    ellipsis->setObjectName("EllipsisBtn");
+    ellipsis->setText("...");
+    layout->addWidget(edit);
+    layout->addWidget(ellipsis);
+    editor->setFocusProxy(edit);
+    const int row = index.row();
+    auto* self = const_cast<EllipsisCellDelegate*>(this);
+    connect(ellipsis, &QToolButton::clicked, editor, [self, editor, row] {
+      emit self->commitData(editor);
+      emit self->closeEditor(editor);
+      QTimer::singleShot(0, self, [self, row] { self->click_(row); });
+    });
+    return editor;
+  }
+  void setEditorData(QWidget* editor, const QModelIndex& index) const override {
+    editor->findChild<QLineEdit*>("CodeEdit")->setText(index.data(Qt::EditRole).toString());
+  }
+  void setModelData(QWidget* editor, QAbstractItemModel* model, const QModelIndex& index) const override {
+    model->setData(index, editor->findChild<QLineEdit*>("CodeEdit")->text(), Qt::EditRole);
+  }
+
+ private:
+  std::function<void(int row)> click_;
+};
+
 }  // namespace
 
 TListInputFrm::TListInputFrm(const EntryWindowRequest& request, const std::vector<std::string>& lines,
@@ -63,18 +139,23 @@ TListInputFrm::TListInputFrm(const EntryWindowRequest& request, const std::vecto
   grid_->verticalHeader()->hide();
   layout->addWidget(grid_);
   auto* navigator = new QHBoxLayout;
-  QPushButton* insert = CaptionButton(this, "InsertBtn", "新增");
-  connect(insert, &QPushButton::clicked, this, [this] {
-    AddRow({});
-    grid_->setCurrentCell(grid_->rowCount() - 1, 0);
-    RowsChanged();
-  });
-  QPushButton* remove = CaptionButton(this, "DeleteBtn", "刪除");
-  connect(remove, &QPushButton::clicked, this, &TListInputFrm::DeleteRow);
+  QString navigatorName = grid_->objectName();
+  for (const char* suffix : {"MKGrid", "DBGrid", "Grid"}) {
+    if (navigatorName.endsWith(QLatin1String(suffix))) {
+      navigatorName.chop(static_cast<int>(std::strlen(suffix)));
+      break;
+    }
+  }
+  navigator_ = new GridRowNavigator(
+      this, (navigatorName + "DBNavigator").toLatin1().constData(), grid_, [this] { InsertRowClick(); },
+      [this] { DeleteRow(); },
+      [this] {
+        UpdateRecordLabel();
+        RowsChanged();
+      });
   recordLabel_ = new QLabel(this);
   recordLabel_->setObjectName("RecordLabel");
-  navigator->addWidget(insert);
-  navigator->addWidget(remove);
+  navigator->addWidget(navigator_);
   navigator->addWidget(recordLabel_);
   navigator->addStretch();
   QPushButton* ok = CaptionButton(this, "OKBtn", "確定(&O)");
@@ -139,7 +220,48 @@ void TListInputFrm::UpdateRecordLabel() {
                                    : QStringLiteral("%1/%2").arg(std::max(current, 0) + 1).arg(count));
 }
 
+void TListInputFrm::InsertRowClick() {
+  AddRow({});
+  grid_->setCurrentCell(grid_->rowCount() - 1, 0);
+  RowsChanged();
+}
+
+void TListInputFrm::AskAndInsertRow(int column) {
+  const int answer = ShowMessageBox("以插入方式增加，按 [Yes] 鈕，\r\n增加在最後一行，按 [Ok] 鈕。"_b5,
+                                    mtConfirmation, mbYes | mbOK | mbCancel);
+  if (answer == mrYes && grid_->currentRow() >= 0) {
+    const int row = grid_->currentRow();
+    grid_->insertRow(row);
+    SetRow(row, {});
+    grid_->setCurrentCell(row, column);
+    UpdateRecordLabel();
+    RowsChanged();
+  } else if (answer == mrYes || answer == mrOk) {
+    AddRow({});
+    grid_->setCurrentCell(grid_->rowCount() - 1, column);
+    RowsChanged();
+  }
+  grid_->setFocus();
+}
+
+void TListInputFrm::AddEllipsisButton(int column, std::function<void(int row)> click) {
+  grid_->setItemDelegateForColumn(column, new EllipsisCellDelegate(std::move(click), grid_));
+}
+
+void TListInputFrm::AddPickList(int column, const QStringList& items) {
+  grid_->setItemDelegateForColumn(column, new PickListDelegate(items, grid_));
+}
+
+void TListInputFrm::PreviewOkAndCancelKeys() {
+  PreviewFormKeys(this, [this](QKeyEvent* key) {
+    return SmallDialogKey(
+        key, [this] { Close(kWindowOk); }, [this] { done(kWindowCancel); }, helpPage_);
+  });
+}
+
 void TListInputFrm::Close(int result) {
+  // A cell still being typed belongs to the rows saved.
+  navigator_->Post();
   if (Save(result == kWindowOk)) done(result);
 }
 
@@ -163,12 +285,38 @@ TAppInvoiceFrm::TAppInvoiceFrm(const EntryWindowRequest& request, const std::vec
   // Both rows stay in the grid; OK refuses them until one is changed.
   const std::string duplicate = DuplicateInvoice(rows);
   if (!duplicate.empty()) ShowMessageBox("發票號碼重複 : "_b5 + duplicate, mtWarning, mbOK);
+  // Enter and Alt+O save, Esc and Alt+X cancel, also while a cell is typed.
+  PreviewOkAndCancelKeys();
+  // A number typed twice is refused as the row is left or posted, and the
+  // cursor stays on it.
+  connect(grid_, &QTableWidget::currentCellChanged, this, [this](int row, int, int previous, int) {
+    if (moving_ || previous == row || previous < 0 || previous >= grid_->rowCount()) return;
+    if (PostRow(previous)) return;
+    moving_ = true;
+    grid_->setCurrentCell(previous, 0);
+    moving_ = false;
+  });
+  connect(navigator_->findChild<QAbstractButton*>("NavPost"), &QAbstractButton::clicked, this,
+          [this] { PostRow(grid_->currentRow()); });
+}
+
+bool TAppInvoiceFrm::PostRow(int row) {
+  if (row < 0 || row >= grid_->rowCount()) return true;
+  const std::string number = Cell(row, 0);
+  if (number.empty()) return true;
+  for (int other : FilledRows()) {
+    if (other == row || Cell(other, 0) != number) continue;
+    ShowMessageBox("發票號碼重複 !"_b5, mtWarning, mbOK);
+    return false;
+  }
+  return true;
 }
 
 bool TAppInvoiceFrm::Save(bool) {
   std::vector<InvoiceRow> rows;
   for (int row : FilledRows()) {
-    InvoiceRow invoice{Cell(row, 0), std::nullopt};
+    // The number holds 12 bytes, as its column of the line does.
+    InvoiceRow invoice{std::string(Big5SafeHead(Cell(row, 0), 12)), std::nullopt};
     if (!Cell(row, 1).empty()) invoice.Amount = TextToFloatOrDefault(Cell(row, 1), 0);
     rows.push_back(invoice);
   }
@@ -190,46 +338,6 @@ QStringList ContainerGridTitles() {
 
 constexpr int ColumnOf(ContainerColumn column) { return static_cast<int>(column); }
 
-// The type and method cells edit in a line with an ellipsis button that
-// ends the edit and opens the column's picker.
-class ContainerCodeDelegate : public QStyledItemDelegate {
- public:
-  ContainerCodeDelegate(TContainerFrm* form, QObject* parent) : QStyledItemDelegate(parent), form_(form) {}
-
-  QWidget* createEditor(QWidget* parent, const QStyleOptionViewItem&,
-                        const QModelIndex& index) const override {
-    auto* editor = new QWidget(parent);
-    auto* layout = new QHBoxLayout(editor);
-    layout->setContentsMargins(0, 0, 0, 0);
-    layout->setSpacing(0);
-    auto* edit = new QLineEdit(editor);
-    edit->setObjectName("CodeEdit");
-    auto* ellipsis = new QToolButton(editor);
-    ellipsis->setObjectName("EllipsisBtn");
-    ellipsis->setText("...");
-    layout->addWidget(edit);
-    layout->addWidget(ellipsis);
-    editor->setFocusProxy(edit);
-    const int column = index.column();
-    auto* self = const_cast<ContainerCodeDelegate*>(this);
-    connect(ellipsis, &QToolButton::clicked, editor, [self, editor, column, form = form_] {
-      emit self->commitData(editor);
-      emit self->closeEditor(editor);
-      QTimer::singleShot(0, form, [form, column] { form->EditButtonClick(column); });
-    });
-    return editor;
-  }
-  void setEditorData(QWidget* editor, const QModelIndex& index) const override {
-    editor->findChild<QLineEdit*>("CodeEdit")->setText(index.data(Qt::EditRole).toString());
-  }
-  void setModelData(QWidget* editor, QAbstractItemModel* model, const QModelIndex& index) const override {
-    model->setData(index, editor->findChild<QLineEdit*>("CodeEdit")->text(), Qt::EditRole);
-  }
-
- private:
-  TContainerFrm* form_;
-};
-
 QRadioButton* OptionRadio(QWidget* parent, QButtonGroup* group, const char* name, const char* caption) {
   auto* radio = new QRadioButton(Caption(caption), parent);
   radio->setObjectName(name);
@@ -243,6 +351,9 @@ TContainerFrm::TContainerFrm(const EntryWindowRequest& request, const std::vecto
                              QWidget* parent)
     : TListInputFrm(request, lines, "ContainerMKGrid", ContainerGridTitles(), 1034, parent),
       options_(ReadContainerOptions()) {
+  // The navigator's post stores the typed row as leaving it does.
+  connect(navigator_->findChild<QAbstractButton*>("NavPost"), &QAbstractButton::clicked, this,
+          [this] { PostPending(); });
   auto* row = new QHBoxLayout;
   ascending_ = OptionBox(this, "SortMS2BCBox", "由小至大", options_.Ascending);
   descending_ = OptionBox(this, "SortMB2SCBox", "由大至小", options_.Descending);
@@ -292,9 +403,8 @@ TContainerFrm::TContainerFrm(const EntryWindowRequest& request, const std::vecto
                                  ContainerColumn::QtyUnit, ContainerColumn::SOUnit, ContainerColumn::Kind,
                                  ContainerColumn::WUnit, ContainerColumn::VUnit, ContainerColumn::VGM})
     grid_->setColumnWidth(ColumnOf(column), 50);
-  auto* codes = new ContainerCodeDelegate(this, grid_);
-  grid_->setItemDelegateForColumn(ColumnOf(ContainerColumn::Style), codes);
-  grid_->setItemDelegateForColumn(ColumnOf(ContainerColumn::By), codes);
+  for (ContainerColumn column : {ContainerColumn::Style, ContainerColumn::By})
+    AddEllipsisButton(ColumnOf(column), [this, column](int) { EditButtonClick(ColumnOf(column)); });
   connect(grid_, &QTableWidget::currentCellChanged, this, &TContainerFrm::CellChanged);
   connect(grid_, &QTableWidget::itemChanged, this,
           [this](QTableWidgetItem* item) { ItemChanged(item->row(), item->column()); });

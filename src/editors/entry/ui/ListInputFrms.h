@@ -4,6 +4,7 @@
 
 #include <QDialog>
 
+#include <functional>
 #include <string>
 #include <vector>
 
@@ -21,7 +22,9 @@ class QVBoxLayout;
 
 namespace vyr {
 
-// A grid of text cells with insert, delete and the three closing buttons: OK
+class GridRowNavigator;
+
+// A grid of text cells with its navigator and the three closing buttons: OK
 // (1), "儲存並回原項次" (Yes, 6, shown when the request asks) and Cancel (2).
 // OK and Yes close only when Save accepts; the lines stay as given otherwise.
 class TListInputFrm : public QDialog {
@@ -44,11 +47,24 @@ class TListInputFrm : public QDialog {
   void SetRow(int row, const std::vector<std::string>& cells);
   void AddRow(const std::vector<std::string>& cells);
   void UpdateRecordLabel();
+  // The column's cells edit with an ellipsis button that runs click.
+  void AddEllipsisButton(int column, std::function<void(int row)> click);
+  // Enter and Alt+O act as OK, Esc and Alt+X as Cancel wherever the focus
+  // is, a cell being typed included.
+  void PreviewOkAndCancelKeys();
+  // The column's cells edit in a box offering items.
+  void AddPickList(int column, const QStringList& items);
   // After a row was added or deleted by the navigator.
   virtual void RowsChanged() {}
+  // The navigator's insert: a row at the end, made current.
+  virtual void InsertRowClick();
+  // Asks "以插入方式增加 ..." and adds a row before the current one (Yes), at
+  // the end (OK) or none (Cancel); the new row is current at column.
+  void AskAndInsertRow(int column);
 
   QVBoxLayout* optionArea_ = nullptr;
   QTableWidget* grid_ = nullptr;
+  GridRowNavigator* navigator_ = nullptr;
   std::vector<std::string> lines_;
 
  private:
@@ -69,6 +85,10 @@ class TAppInvoiceFrm : public TListInputFrm {
 
  private:
   bool Save(bool checked) override;
+  // False, after saying so, when the row's number stands in another row.
+  bool PostRow(int row);
+
+  bool moving_ = false;
 };
 
 // Container numbers, types, loading methods, quantities and, as the user

@@ -1,5 +1,6 @@
 #include <gtest/gtest.h>
 
+#include <QAbstractButton>
 #include <QAction>
 #include <QApplication>
 #include <QCheckBox>
@@ -139,10 +140,10 @@ TEST_F(ContainerFrmTest, ARowIsStoredWhenTheCursorLeavesIt) {
   auto* grid = window.findChild<QTableWidget*>("ContainerMKGrid");
   // Leaving a new row untouched takes it away; the row reached carries its
   // type and method to the next one typed.
-  window.findChild<QPushButton*>("InsertBtn")->click();
+  window.findChild<QAbstractButton*>("NavInsert")->click();
   grid->setCurrentCell(0, 0);
   EXPECT_EQ(grid->rowCount(), 1);
-  window.findChild<QPushButton*>("InsertBtn")->click();
+  window.findChild<QAbstractButton*>("NavInsert")->click();
   ASSERT_EQ(grid->currentRow(), 1);
   EXPECT_EQ(window.findChild<QLabel*>("RecordLabel")->text(), "New/1");
   Type(grid, 1, ContainerCol::Weight, "900");
@@ -179,7 +180,7 @@ TEST_F(ContainerFrmTest, ABadNumberIsWarnedOfAndNotStored) {
   auto* grid = window.findChild<QTableWidget*>("ContainerMKGrid");
   EXPECT_EQ(grid->rowCount(), 0);
   EXPECT_EQ(window.findChild<QLineEdit*>("ContainerEdit")->text(), "");
-  window.findChild<QPushButton*>("InsertBtn")->click();
+  window.findChild<QAbstractButton*>("NavInsert")->click();
   Type(grid, 0, ContainerCol::Container, "CSQU3054384");
   grid->setCurrentCell(0, Col(ContainerCol::Style));
   EXPECT_EQ(grid->currentColumn(), Col(ContainerCol::Style));

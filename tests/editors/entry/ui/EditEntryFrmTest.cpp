@@ -303,22 +303,34 @@ TEST_F(EditEntryFrmTest, AFailedSaveKeepsTheEditorOpenAndTheFileChanged) {
   EXPECT_FALSE(form.isVisible());
 }
 
+// The calculator hands its value back only while the entry's text has the
+// focus; from the entry list it is for looking only.
 TEST_F(EditEntryFrmTest, TheCalculatorsResultGoesInAtTheCaret) {
-  hooks.Install(&EntryToolHooks::Calculator, [](double& result) {
+  std::vector<bool> offered;
+  hooks.Install(&EntryToolHooks::Calculator, [&offered](double& result, bool returnEnabled) {
+    offered.push_back(returnEnabled);
     result = 12.5;
     return true;
   });
   TEditEntryFrm form;
   ASSERT_TRUE(form.LoadEditorData());
   form.show();
+  form.activateWindow();
+  ASSERT_TRUE(QTest::qWaitForWindowActive(&form));
   EXPECT_FALSE(form.findChild<QPushButton*>("SayTotalSBtn")->isEnabled());
   form.Editor().Memo.Lines = {"ab"};
   form.Editor().Memo.Caret = {0, 2};
   form.ShowEntry();
+  auto* memo = form.findChild<QPlainTextEdit*>("DataMemo");
   auto* calculator = form.findChild<QPushButton*>("CalculatorSBtn");
   ASSERT_TRUE(calculator->isEnabled());
+  form.findChild<QWidget*>("FormNoDBGrid")->setFocus();
   calculator->click();
-  EXPECT_EQ(form.findChild<QPlainTextEdit*>("DataMemo")->toPlainText(), "ab 12.5");
+  EXPECT_EQ(memo->toPlainText(), "ab");
+  memo->setFocus();
+  calculator->click();
+  EXPECT_EQ(offered, (std::vector<bool>{false, true}));
+  EXPECT_EQ(memo->toPlainText(), "ab 12.5");
   EXPECT_TRUE(form.Editor().Memo.Changed);
   form.Editor().Memo.Changed = false;
   form.Editor().ClosingConfirmed = true;

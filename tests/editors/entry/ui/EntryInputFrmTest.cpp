@@ -2,11 +2,14 @@
 
 #include <gtest/gtest.h>
 
+#include <QAbstractButton>
 #include <QApplication>
+#include <QLabel>
 #include <QLineEdit>
 #include <QPlainTextEdit>
 #include <QPushButton>
 #include <QTableWidget>
+#include <QTest>
 #include <QTimer>
 
 #include <functional>
@@ -51,7 +54,7 @@ TEST_F(EntryInputFrmTest, TheContainerGridGivesTheListLines) {
     auto* grid = window.findChild<QTableWidget*>("ContainerMKGrid");
     shownRows = grid->rowCount();
     EXPECT_FALSE(window.findChild<QPushButton*>("ReturnBtn")->isVisible());
-    window.findChild<QPushButton*>("InsertBtn")->click();
+    window.findChild<QAbstractButton*>("NavInsert")->click();
     grid->item(1, 0)->setText("ABCU1234565");
     grid->item(1, 1)->setText("45G1");
     grid->item(1, static_cast<int>(ContainerColumn::By))->setText("2");
@@ -83,6 +86,70 @@ TEST_F(EntryInputFrmTest, TheInvoiceGridRefusesADuplicateAndCancelKeepsTheLine) 
 
   OnNextWindow([](QDialog& window) { Click(window, "CancelBtn"); });
   EXPECT_EQ(Eval("//E<發票>INV-9"_b5), (std::vector<std::string>{"INV-9"}));
+}
+
+// The navigator's moves, post and cancel on the invoice rows; a number
+// typed twice is refused as the row is left, and the cursor stays on it.
+TEST_F(EntryInputFrmTest, TheInvoiceNavigatorPostsCancelsAndKeepsTheCursorOnADuplicate) {
+  OnNextWindow([this](QDialog& window) {
+    auto* grid = window.findChild<QTableWidget*>("EDIAppDBGrid");
+    auto* label = window.findChild<QLabel*>("RecordLabel");
+    const auto press = [&window](const char* move) { window.findChild<QAbstractButton*>(move)->click(); };
+    ASSERT_NE(window.findChild<QWidget*>("EDIAppDBNavigator"), nullptr);
+    press("NavLast");
+    EXPECT_EQ(label->text(), "3/3");
+    press("NavInsert");
+    EXPECT_EQ(label->text(), "New/3");
+    press("NavCancel");
+    EXPECT_EQ(grid->rowCount(), 3);
+    // A changed row goes back as it was on cancel, and stays changed on post.
+    press("NavFirst");
+    grid->item(0, 1)->setText("99");
+    press("NavCancel");
+    EXPECT_EQ(grid->item(0, 1)->text(), "10");
+    grid->item(0, 1)->setText("11");
+    press("NavPost");
+    press("NavCancel");
+    EXPECT_EQ(grid->item(0, 1)->text(), "11");
+    // The second row takes the first one's number: leaving it is refused.
+    press("NavNext");
+    grid->item(1, 0)->setText("A-1");
+    press("NavNext");
+    EXPECT_EQ(grid->currentRow(), 1);
+    EXPECT_EQ(ui->Texts(), (std::vector<std::string>{"發票號碼重複 !"}));
+    grid->item(1, 0)->setText("A-2");
+    press("NavNext");
+    EXPECT_EQ(grid->currentRow(), 2);
+    EXPECT_EQ(label->text(), "3/3");
+    Click(window, "OKBtn");
+  });
+  std::vector<std::string> lines{"//E<發票>A-1          10"_b5, "B-2          20", "C-3          30"};
+  RunEntryFormularLine(0, 0, lines);
+  EXPECT_EQ(lines, (std::vector<std::string>{"A-1          11          ", "A-2          20          ",
+                                             "C-3          30          "}));
+}
+
+// The window's keys come before a cell being typed: Enter saves with the
+// typed amount, Esc leaves the lines as they were.
+TEST_F(EntryInputFrmTest, EnterAndEscInATypedInvoiceCellReachTheWindow) {
+  for (const auto& [key, saved] :
+       {std::pair{Qt::Key_Return, "A-1          77          "}, {Qt::Key_Escape, "A-1          10"}}) {
+    OnNextWindow([key = key](QDialog& window) {
+      window.activateWindow();
+      ASSERT_TRUE(QTest::qWaitForWindowActive(&window));
+      auto* grid = window.findChild<QTableWidget*>("EDIAppDBGrid");
+      grid->setCurrentCell(0, 1);
+      grid->editItem(grid->item(0, 1));
+      QWidget* cell = QApplication::focusWidget();
+      ASSERT_NE(cell, grid);
+      QTest::keyClicks(cell, "77");
+      QTest::keyClick(cell, key);
+      if (window.isVisible()) window.reject();
+    });
+    std::vector<std::string> lines{"//E<發票>A-1          10"_b5};
+    RunEntryFormularLine(0, 0, lines);
+    EXPECT_EQ(lines, std::vector<std::string>{saved}) << key;
+  }
 }
 
 TEST_F(EntryInputFrmTest, YesSavesAndClearsTheEditorsWindowMarker) {

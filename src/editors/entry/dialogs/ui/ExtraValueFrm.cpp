@@ -13,12 +13,15 @@
 #include "common/MessageBox.h"
 #include "common/datafile/EditRights.h"
 #include "common/db/DatabaseErrors.h"
+#include "common/forms/ui/FormKeyPreview.h"
+#include "common/forms/ui/GridRowNavigator.h"
 #include "common/forms/ui/PrepareForm.h"
 #include "common/forms/ui/WordingCaption.h"
-#include "common/search/SearchResults.h"
 #include "common/text/NumberTexts.h"
 #include "editors/entry/EntryWindows.h"
+#include "editors/entry/ui/EntryChoiceFrms.h"
 #include "platform/db/DbError.h"
+#include "platform/text/Big5.h"
 #include "platform/text/TextCodec.h"
 #include "platform/text/Trim.h"
 #include "platform/text/render/QtText.h"
@@ -59,12 +62,10 @@ TExtraValueFrm::TExtraValueFrm(const std::vector<std::string>& lines, int decima
   layout->addWidget(extraValueDBGrid_, 1);
 
   auto* navigator = new QHBoxLayout;
-  QPushButton* insert = CaptionButton(this, "ExtraValueInsertBtn", "新增");
-  QPushButton* remove = CaptionButton(this, "ExtraValueDeleteBtn", "刪除");
-  connect(insert, &QPushButton::clicked, this, &TExtraValueFrm::AddRowClick);
-  connect(remove, &QPushButton::clicked, this, &TExtraValueFrm::DeleteRowClick);
-  navigator->addWidget(insert);
-  navigator->addWidget(remove);
+  navigator_ = new GridRowNavigator(
+      this, "ExtraValueDBNavigator", extraValueDBGrid_, [this] { AddRowClick(); },
+      [this] { DeleteRowClick(); }, [this] { ShowRecordLabel(); });
+  navigator->addWidget(navigator_);
   recordLabel_ = new QLabel(this);
   recordLabel_->setObjectName("RecordLabel");
   navigator->addWidget(recordLabel_);
@@ -91,6 +92,12 @@ TExtraValueFrm::TExtraValueFrm(const std::vector<std::string>& lines, int decima
   if (extraValueDBGrid_->rowCount() > 0) extraValueDBGrid_->setCurrentCell(0, 0);
   ShowRecordLabel();
   extraValueDBGrid_->setFocus();
+  // The form's keys come first, also while a cell is typed: Enter and Alt+O
+  // save, Esc and Alt+X cancel.
+  PreviewFormKeys(this, [this](QKeyEvent* key) {
+    return SmallDialogKey(
+        key, [this] { SaveAndClose(kWindowOk); }, [this] { done(kWindowCancel); }, kExtraValueHelpPage);
+  });
 }
 
 std::vector<FeeRow> TExtraValueFrm::GridRows() const {
@@ -102,16 +109,22 @@ std::vector<FeeRow> TExtraValueFrm::GridRows() const {
     };
     FeeRow fee;
     fee.Mode = text(0).substr(0, 1);
-    fee.CName = text(1);
+    // The description holds 30 bytes, as its column of the line does.
+    fee.CName = std::string(Big5SafeHead(text(1), 30));
     if (!TryTextToFloat(text(2), fee.Value)) fee.Value = 0;
     rows.push_back(fee);
   }
   return rows;
 }
 
+// "3/5"; "New/4" on a row being inserted (not counted yet); nothing without rows.
 void TExtraValueFrm::ShowRecordLabel() {
   const int count = extraValueDBGrid_->rowCount();
   const int row = extraValueDBGrid_->currentRow();
+  if (navigator_ != nullptr && navigator_->Inserting()) {
+    recordLabel_->setText(QString("New/%1").arg(count - 1));
+    return;
+  }
   recordLabel_->setText(count == 0 ? QString() : QString("%1/%2").arg(std::max(row, 0) + 1).arg(count));
 }
 
@@ -120,7 +133,6 @@ void TExtraValueFrm::AddRowClick() {
   extraValueDBGrid_->insertRow(at);
   for (int column = 0; column < 3; ++column) extraValueDBGrid_->setItem(at, column, new QTableWidgetItem);
   extraValueDBGrid_->setCurrentCell(at, 0);
-  recordLabel_->setText(QString("New/%1").arg(at));
   extraValueDBGrid_->editItem(extraValueDBGrid_->item(at, 0));
 }
 
@@ -135,8 +147,7 @@ void TExtraValueFrm::DeleteRowClick() {
 void TExtraValueFrm::SaveAndClose(int result) {
   if (SlotHeldReadOnly(Global.CurrentSlot)) return;
   // A cell still being typed belongs to the rows saved.
-  if (QWidget* editor = extraValueDBGrid_->focusWidget(); editor && editor != extraValueDBGrid_)
-    extraValueDBGrid_->setFocus();
+  navigator_->Post();
   QApplication::setOverrideCursor(Qt::WaitCursor);
   try {
     entryLines_ = SaveFeeRows(GridRows(), decimalsMode_);
@@ -147,27 +158,6 @@ void TExtraValueFrm::SaveAndClose(int result) {
   }
   QApplication::restoreOverrideCursor();
   done(result);
-}
-
-void TExtraValueFrm::keyPressEvent(QKeyEvent* event) {
-  const bool alt = event->modifiers() == Qt::AltModifier;
-  if ((event->key() == Qt::Key_Return || event->key() == Qt::Key_Enter) && !alt) {
-    SaveAndClose(kWindowOk);
-    return;
-  }
-  if (alt && event->key() == Qt::Key_O) {
-    SaveAndClose(kWindowOk);
-    return;
-  }
-  if (event->key() == Qt::Key_Escape || (alt && event->key() == Qt::Key_X)) {
-    done(kWindowCancel);
-    return;
-  }
-  if (event->key() == Qt::Key_F1) {
-    ShowHelpPage(kExtraValueHelpPage);
-    return;
-  }
-  QDialog::keyPressEvent(event);
 }
 
 int RunExtraValueForm(std::vector<std::string>& lines, int decimalsMode, bool returnShown) {

@@ -16,6 +16,8 @@ class QTableWidget;
 
 namespace vyr {
 
+class GridRowNavigator;
+
 class TExtraValueFrm : public QDialog {
   Q_OBJECT
 
@@ -32,9 +34,6 @@ class TExtraValueFrm : public QDialog {
   void AddRowClick();
   void DeleteRowClick();
 
- protected:
-  void keyPressEvent(QKeyEvent* event) override;
-
  private:
   std::vector<FeeRow> GridRows() const;
   void ShowRecordLabel();
@@ -43,6 +42,7 @@ class TExtraValueFrm : public QDialog {
   std::vector<std::string> entryLines_;
   QTableWidget* extraValueDBGrid_;
   QLabel* recordLabel_;
+  GridRowNavigator* navigator_ = nullptr;
 };
 
 // The dialog over lines as the header command and the value dialogs open

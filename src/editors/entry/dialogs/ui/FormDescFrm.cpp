@@ -7,6 +7,7 @@
 #include <QTableWidget>
 #include <QVBoxLayout>
 
+#include "common/forms/ui/GridRowNavigator.h"
 #include "common/forms/ui/PrepareForm.h"
 #include "common/forms/ui/WordingCaption.h"
 #include "editors/body/BodyToolHooks.h"
@@ -29,6 +30,7 @@ TFormDescFrm::TFormDescFrm(const FormDescRequest& request, QWidget* parent)
   formNoDBGrid_->horizontalHeader()->setStretchLastSection(true);
   layout->addWidget(formNoDBGrid_);
   auto* buttons = new QHBoxLayout;
+  buttons->addWidget(new GridRowNavigator(this, "FormNoDBNavigator", formNoDBGrid_, {}, {}));
   buttons->addStretch();
   QPushButton* ok = CaptionButton(this, "OKBtn", "確定(O)", false);
   QPushButton* exit = CaptionButton(this, "ExitBtn", "離開(X)", false);

@@ -23,6 +23,7 @@
 #include "common/dates/DateFormats.h"
 #include "common/dates/Dates.h"
 #include "common/db/DatabaseErrors.h"
+#include "common/forms/ui/FormKeyPreview.h"
 #include "common/forms/ui/PrepareForm.h"
 #include "common/forms/ui/WordingCaption.h"
 #include "common/search/SearchResults.h"
@@ -198,6 +199,7 @@ TSetCurrencyFrm::TSetCurrencyFrm(QWidget* parent)
 
   importFolder_ = Global.DatabasePath;
   FillCurrencies(DataFileCurrency());
+  PreviewFormKeys(this, [this](QKeyEvent* key) { return FormKey(key); });
 }
 
 void TSetCurrencyFrm::FillCurrencies(const std::string& current) {
@@ -408,26 +410,26 @@ void TSetCurrencyFrm::PeriodGridKey(QKeyEvent* event) {
   event->ignore();
 }
 
-void TSetCurrencyFrm::keyPressEvent(QKeyEvent* event) {
+bool TSetCurrencyFrm::FormKey(QKeyEvent* event) {
   if (event->modifiers() == Qt::AltModifier) {
     switch (event->key()) {
-      case Qt::Key_Left: currencyDBGrid_->setFocus(); return;
+      case Qt::Key_Left: currencyDBGrid_->setFocus(); return true;
       case Qt::Key_Up:
-      case Qt::Key_Right: fieldEdits_[0]->setFocus(); return;
-      case Qt::Key_Down: currencyPoolDBGrid_->setFocus(); return;
-      case Qt::Key_O: OKBtnClick(); return;
+      case Qt::Key_Right: fieldEdits_[0]->setFocus(); return true;
+      case Qt::Key_Down: currencyPoolDBGrid_->setFocus(); return true;
+      case Qt::Key_O: OKBtnClick(); return true;
       case Qt::Key_X:
         PostCurrency();
         reject();
-        return;
+        return true;
       default: break;
     }
   }
-  if (event->key() == Qt::Key_F1) {
+  if (event->key() == Qt::Key_F1 && event->modifiers() == Qt::NoModifier) {
     ShowHelpPage(kRateHelpPage);
-    return;
+    return true;
   }
-  QDialog::keyPressEvent(event);
+  return false;
 }
 
 void TSetCurrencyFrm::resizeEvent(QResizeEvent* event) {

@@ -36,10 +36,13 @@ class TSetCurrencyFrm : public QDialog {
   std::string CurrentCurrency() const;
 
  protected:
-  void keyPressEvent(QKeyEvent* event) override;
   void resizeEvent(QResizeEvent* event) override;
 
  private:
+  // The form's keys, seen before its grids' and fields': Alt with an arrow
+  // moves between the lists and the fields, Alt+O selects, Alt+X cancels,
+  // F1 opens the help page. True when taken.
+  bool FormKey(QKeyEvent* event);
   void FillCurrencies(const std::string& current);
   void ShowCurrentCurrency();
   void FillPeriods();

@@ -4,6 +4,7 @@
 
 #include <gtest/gtest.h>
 
+#include <QAbstractButton>
 #include <QApplication>
 #include <QLabel>
 #include <QLineEdit>
@@ -11,6 +12,8 @@
 #include <QTableWidget>
 #include <QTest>
 #include <QTimer>
+
+#include <tuple>
 
 #include "common/Global.h"
 #include "common/datafile/HeaderFields.h"
@@ -59,24 +62,28 @@ class DeclarationDialogFormsTest : public test::MainDatabaseTest {
 };
 
 // The declaration parameters dialog's fee button: the lines come in, a row
-// is added in the grid, OK writes the details and the plus total.
+// is added in the grid, Enter writes the details and the plus total.
 TEST_F(DeclarationDialogFormsTest, TheFeeButtonEditsTheLinesThroughTheInstalledDialog) {
   WhenShown("ExtraValueFrm", [](QWidget& dialog) {
     auto* grid = dialog.findChild<QTableWidget*>("ExtraValueDBGrid");
     ASSERT_EQ(grid->rowCount(), 1);
     EXPECT_EQ(grid->item(0, 1)->text(), QStringLiteral("PACKING"));
-    dialog.findChild<QPushButton*>("ExtraValueInsertBtn")->click();
+    dialog.findChild<QAbstractButton*>("NavInsert")->click();
     grid->item(1, 0)->setText("+");
-    grid->item(1, 1)->setText(QStringLiteral("handling"));
+    // Longer than its 30 columns: the description is cut to them.
+    grid->item(1, 1)->setText(QStringLiteral("handling charges at the second port"));
     grid->item(1, 2)->setText("20");
-    dialog.findChild<QPushButton*>("OKBtn")->click();
+    // Enter in the cell still being typed saves.
+    QWidget* cell = grid->indexWidget(grid->model()->index(1, 0));
+    ASSERT_NE(cell, nullptr);
+    QTest::keyClick(cell, Qt::Key_Return);
   });
   EXPECT_TRUE(RunExtraValueDialog({"+ PACKING" + std::string(24, ' ') + "30"}, 0));
   EXPECT_EQ(ReadWorkEntryField(ValueRole("EY25")), "50");
   std::vector<std::string> lines;
   ReadWorkEntryLines(ValueRole("EZ42"), lines, true);
   ASSERT_EQ(lines.size(), 2u);
-  EXPECT_EQ(lines[1].substr(0, 10), "+ HANDLING");
+  EXPECT_EQ(lines[1], "+ HANDLING CHARGES AT THE SECOND 20" + std::string(13, ' '));
 
   // Cancel leaves the header as it was.
   WhenShown("ExtraValueFrm", [](QWidget& dialog) { dialog.findChild<QPushButton*>("CancelBtn")->click(); });
@@ -124,6 +131,34 @@ TEST_F(DeclarationDialogFormsTest, TheRateWindowPicksACurrencyForTheDataFile) {
   InstalledBodyToolHooks().OpenRateDatabase();
   EXPECT_EQ(ReadWorkEntryField(ValueRole("EY00")), "EUR");
   EXPECT_EQ(ReadWorkEntryField(ValueRole("EY01")), "33.4");
+}
+
+// Alt with an arrow moves between the lists and the fields wherever the
+// focus is, a rate grid that could move its own cursor included.
+TEST_F(DeclarationDialogFormsTest, AltArrowsMoveBetweenTheRateWindowsParts) {
+  Global.CanDBase = true;
+  StoreRatePeriods(
+      ReadRatePeriods({"title", "USD 115 12 1 30 30.2", "USD 115 12 2 30 30.2"}, RateFileKind::Text));
+  TSetCurrencyFrm form;
+  form.show();
+  form.activateWindow();
+  ASSERT_TRUE(QTest::qWaitForWindowActive(&form));
+  auto* currencies = form.findChild<QTableWidget*>("CurrencyDBGrid");
+  auto* periods = form.findChild<QTableWidget*>("CurrencyPoolDBGrid");
+  auto* code = form.findChild<QLineEdit*>("CurrencyEdit");
+  periods->setCurrentCell(1, 2);
+  const std::tuple<QWidget*, Qt::Key, QWidget*> moves[] = {
+      {currencies, Qt::Key_Down, periods}, {periods, Qt::Key_Left, currencies},
+      {periods, Qt::Key_Up, code},         {code, Qt::Key_Down, periods},
+      {periods, Qt::Key_Right, code},      {code, Qt::Key_Left, currencies}};
+  for (const auto& [from, key, to] : moves) {
+    from->setFocus();
+    QTest::keyClick(from, key, Qt::AltModifier);
+    EXPECT_TRUE(to->hasFocus()) << from->objectName().toStdString() << " " << key;
+  }
+  // The rate grid's own cursor stayed where it was.
+  EXPECT_EQ(periods->currentRow(), 1);
+  EXPECT_EQ(periods->currentColumn(), 2);
 }
 
 TEST_F(DeclarationDialogFormsTest, AUserWithoutTheDatabaseRightOnlyPicks) {

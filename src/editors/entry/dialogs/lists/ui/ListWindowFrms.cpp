@@ -8,6 +8,7 @@
 #include <QVBoxLayout>
 
 #include <array>
+#include <utility>
 
 #include "common/Global.h"
 #include "common/MessageBox.h"
@@ -88,19 +89,19 @@ void TFixedListFrm::ShowRows(const std::vector<ListCells>& rows) {
 
 void TFixedListFrm::PickCodesIn(int column, std::string table, std::string filterField,
                                 std::string filterValue) {
-  connect(grid_, &QTableWidget::cellDoubleClicked, this,
-          [this, column, table, filterField, filterValue](int row, int clicked) {
-            if (clicked != column) return;
-            TDBaseAddFrm picker(this);
-            picker.DBaseName = Global.DatabasePath;
-            picker.TableName = table;
-            picker.ReturnField = "Code";
-            picker.ReturnValue = Cell(row, column);
-            picker.FilterField = filterField;
-            picker.FilterValue = filterValue;
-            if (picker.exec() != QDialog::Accepted) return;
-            grid_->setItem(row, column, new QTableWidgetItem(QtFromBig5(Trim(picker.ReturnValue))));
-          });
+  const auto pick = [this, column, table, filterField, filterValue](int row) {
+    if (row < 0 || row >= grid_->rowCount()) return;
+    TDBaseAddFrm picker(this);
+    picker.DBaseName = Global.DatabasePath;
+    picker.TableName = table;
+    picker.ReturnField = "Code";
+    picker.ReturnValue = Cell(row, column);
+    picker.FilterField = filterField;
+    picker.FilterValue = filterValue;
+    if (picker.exec() != QDialog::Accepted) return;
+    grid_->setItem(row, column, new QTableWidgetItem(QtFromBig5(Trim(picker.ReturnValue))));
+  };
+  AddEllipsisButton(column, pick);
 }
 
 TExaminationFrm::TExaminationFrm(const EntryWindowRequest& request, const std::vector<std::string>& lines,
@@ -265,9 +266,23 @@ TDXAdditionalDOCFrm::TDXAdditionalDOCFrm(const EntryWindowRequest& request,
   PickCodesIn(DocGridColumn(SingleWindowDocField::TypeCode), "VYR101", "Type", kind);
   PickCodesIn(DocGridColumn(SingleWindowDocField::Class), "VYR101N");
   PickCodesIn(DocGridColumn(SingleWindowDocField::AgencyID), "VYR47");
-  connect(grid_, &QTableWidget::cellDoubleClicked, this, [this](int row, int column) {
-    if (column == DocGridColumn(SingleWindowDocField::FileName)) ChooseDocumentFile(row);
-  });
+  AddEllipsisButton(DocGridColumn(SingleWindowDocField::FileName),
+                    [this](int row) { ChooseDocumentFile(row); });
+  AddPickList(DocGridColumn(SingleWindowDocField::Format), {"PDF", "JPG", "GIF"});
+  // Column widths; where the description is hidden, the document number and
+  // the file name share its width.
+  const std::pair<SingleWindowDocField, int> widths[] = {
+      {SingleWindowDocField::ID, 150},      {SingleWindowDocField::Content, 180},
+      {SingleWindowDocField::Format, 38},   {SingleWindowDocField::FileName, 180},
+      {SingleWindowDocField::Class, 38},    {SingleWindowDocField::TypeCode, 38},
+      {SingleWindowDocField::AgencyID, 68}, {SingleWindowDocField::ItemNo, 38}};
+  for (const auto& [field, width] : widths) grid_->setColumnWidth(DocGridColumn(field), width);
+  if (narrow) {
+    const int half = 180 / 2;
+    grid_->setColumnWidth(DocGridColumn(SingleWindowDocField::ID), 150 + half);
+    grid_->setColumnWidth(DocGridColumn(SingleWindowDocField::FileName),
+                          180 + half + (kind == "NX201" ? 30 : 0));
+  }
 }
 
 void TDXAdditionalDOCFrm::ChooseDocumentFile(int row) {

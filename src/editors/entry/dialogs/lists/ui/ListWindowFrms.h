@@ -24,7 +24,7 @@ class TFixedListFrm : public TListInputFrm {
   using TListInputFrm::TListInputFrm;
   std::vector<ListCells> Rows() const;
   void ShowRows(const std::vector<ListCells>& rows);
-  // Double click on a cell of the column opens the code picker on the table
+  // The ellipsis button of a cell of the column opens the code picker on the table
   // of the main database; the code picked becomes the cell.
   void PickCodesIn(int column, std::string table, std::string filterField = {}, std::string filterValue = {});
 };

@@ -184,6 +184,8 @@ void TMakerListFrm::ReloadFromHeader(int kind) {
   banEdit_->setText(QtFromBig5(maker[kMakerCode]));
 }
 
+void TMakerListFrm::InsertRowClick() { AskAndInsertRow(kMakerCName); }
+
 // A new row is the main manufacturer when it is the first.
 void TMakerListFrm::RowsChanged() {
   const int row = grid_->currentRow();
@@ -265,6 +267,8 @@ TX301ManufacturerFrm::TX301ManufacturerFrm(const EntryWindowRequest& request,
   if (grid_->rowCount() > 0) grid_->setCurrentCell(0, 0);
   grid_->setFocus();
 }
+
+void TX301ManufacturerFrm::InsertRowClick() { AskAndInsertRow(0); }
 
 bool TX301ManufacturerFrm::Save(bool) {
   const std::vector<int> filled = FilledRows();

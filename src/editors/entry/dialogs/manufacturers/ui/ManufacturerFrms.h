@@ -35,6 +35,8 @@ class TMakerListFrm : public TListInputFrm {
   TMakerListFrm(const EntryWindowRequest& request, const std::vector<std::string>& lines,
                 ManufacturerListKind kind, QWidget* parent);
   void RowsChanged() override;
+  // Asks where the new row goes; the Chinese name is typed first.
+  void InsertRowClick() override;
 
  private:
   bool Save(bool checked) override;
@@ -71,6 +73,10 @@ class TX301ManufacturerFrm : public TListInputFrm {
  public:
   TX301ManufacturerFrm(const EntryWindowRequest& request, const std::vector<std::string>& lines,
                        QWidget* parent = nullptr);
+
+ protected:
+  // Asks where the new row goes; the name is typed first.
+  void InsertRowClick() override;
 
  private:
   bool Save(bool checked) override;

@@ -2,6 +2,7 @@
 
 #include <gtest/gtest.h>
 
+#include <QAbstractButton>
 #include <QApplication>
 #include <QFileDialog>
 #include <QLineEdit>
@@ -114,7 +115,7 @@ TEST_F(ListWindowsTest, EachKindOpensItsOwnWindowAndOkWritesItsLines) {
 TEST_F(ListWindowsTest, DeclarationNumbersAreCheckedOnOk) {
   OnNextWindow([](QDialog& window) {
     auto* grid = window.findChild<QTableWidget*>("DeclarationNoMKGrid");
-    window.findChild<QPushButton*>("InsertBtn")->click();
+    window.findChild<QAbstractButton*>("NavInsert")->click();
     grid->item(0, 0)->setText("AB12345678901");
     grid->item(0, 1)->setText("1-2");
     Click(window, "OKBtn");
@@ -129,7 +130,7 @@ TEST_F(ListWindowsTest, DeclarationNumbersAreCheckedOnOk) {
 TEST_F(ListWindowsTest, AnOverlongQuotaQuantityKeepsTheWindowOpen) {
   OnNextWindow([](QDialog& window) {
     auto* grid = window.findChild<QTableWidget*>("ExtraValue1DBGrid");
-    window.findChild<QPushButton*>("InsertBtn")->click();
+    window.findChild<QAbstractButton*>("NavInsert")->click();
     grid->item(0, 4)->setText("123456789012345");
     Click(window, "OKBtn");
     EXPECT_TRUE(window.isVisible());
@@ -165,8 +166,8 @@ TEST_F(ListWindowsTest, TheExportSpecialWindowStoresTheSevenEntries) {
   EXPECT_EQ(Data(10990), "申請核發報單副本\r\n"_b5);
 }
 
-// The picture file is chosen with the row's format offered first; the full
-// path goes into the row.
+// The picture file is chosen by the ellipsis button of its cell, with the
+// row's format offered first; the full path goes into the row.
 TEST_F(ListWindowsTest, ThePictureFileOfADocumentIsChosenByItsFormat) {
   const std::string picture = Folder() + "scan.jpg";
   std::ofstream(picture) << "x";
@@ -179,6 +180,12 @@ TEST_F(ListWindowsTest, ThePictureFileOfADocumentIsChosenByItsFormat) {
   grid->setItem(0, 2, new QTableWidgetItem("jpg"));
   std::string filter;
   InstallQtOpenDialog();
+  window.show();
+  grid->setItem(0, 3, new QTableWidgetItem);
+  grid->editItem(grid->item(0, 3));
+  auto* ellipsis = grid->findChild<QAbstractButton*>("EllipsisBtn");
+  ASSERT_NE(ellipsis, nullptr);
+  ellipsis->click();
   QTimer::singleShot(0, [&] {
     auto* dialog = qobject_cast<QFileDialog*>(QApplication::activeModalWidget());
     ASSERT_NE(dialog, nullptr);
@@ -187,7 +194,7 @@ TEST_F(ListWindowsTest, ThePictureFileOfADocumentIsChosenByItsFormat) {
     dialog->selectFile(QString::fromStdString(picture));
     static_cast<QDialog*>(dialog)->accept();
   });
-  window.ChooseDocumentFile(0);
+  QCoreApplication::processEvents();
   InstallOpenDialog(nullptr);
   EXPECT_EQ(filter.substr(0, 5), "*.JPG");
   ASSERT_NE(grid->item(0, 3), nullptr);

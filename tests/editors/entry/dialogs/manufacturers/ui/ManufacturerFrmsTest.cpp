@@ -2,6 +2,7 @@
 
 #include <gtest/gtest.h>
 
+#include <QAbstractButton>
 #include <QApplication>
 #include <QCheckBox>
 #include <QLineEdit>
@@ -74,9 +75,10 @@ TEST_F(ManufacturerFrmsTest, AFailedCheckAndAFrameCloseKeepTheList) {
   EXPECT_EQ(ui->Texts(), Lines{"必須選擇一個主要製造廠商 !"});
 
   // OK writes the caption lines back, a new row being no main manufacturer.
-  OnNextWindow([](QDialog& window) {
+  OnNextWindow([this](QDialog& window) {
     auto* grid = window.findChild<QTableWidget*>("ManufacturerMKGrid");
-    window.findChild<QPushButton*>("InsertBtn")->click();
+    ui->Answer(mrOk);  // at the end
+    window.findChild<QAbstractButton*>("NavInsert")->click();
     EXPECT_EQ(grid->item(1, kMakerMaster)->text(), "N");
     grid->item(1, kMakerEName)->setText("BETA");
     grid->item(1, kMakerCode)->setText("2");
@@ -137,10 +139,11 @@ TEST_F(ManufacturerFrmsTest, TheX101AndX301KindsOpenTheirWindows) {
   EXPECT_EQ(opened, "TManufacturerFrm");
 
   Global.Roles.ED[21] = 10821;
-  OnNextWindow([&opened](QDialog& window) {
+  OnNextWindow([this, &opened](QDialog& window) {
     opened = window.objectName().toStdString();
     auto* grid = window.findChild<QTableWidget*>("ManufacturerMKGrid");
-    window.findChild<QPushButton*>("InsertBtn")->click();
+    ui->Answer(mrOk);
+    window.findChild<QAbstractButton*>("NavInsert")->click();
     grid->item(0, 2)->setText("ADDRESS");
     Click(window, "OKBtn");
     EXPECT_TRUE(window.isVisible());
@@ -151,7 +154,41 @@ TEST_F(ManufacturerFrmsTest, TheX101AndX301KindsOpenTheirWindows) {
   EXPECT_EQ(opened, "TX301ManufacturerFrm");
   EXPECT_EQ(saved, (Lines{"製造商名稱：NAME"_b5, "製造商代號："_b5, "製造商地址：ADDRESS"_b5}));
   EXPECT_EQ(Data(10821), "NAME\r\n");
-  EXPECT_EQ(ui->Texts(), Lines{"製造商代號：\r\n製造商名稱必須輸入 !"});
+  EXPECT_EQ(ui->Texts(), (Lines{"以插入方式增加，按 [Yes] 鈕，\r\n增加在最後一行，按 [Ok] 鈕。",
+                                "製造商代號：\r\n製造商名稱必須輸入 !"}));
+}
+
+// The navigator's insert asks where the new row goes: Yes before the
+// current row, OK at the end, Cancel nowhere; a cancel then drops no row.
+TEST_F(ManufacturerFrmsTest, InsertAsksWhereTheNewRowGoes) {
+  EntryWindowRequest request;
+  request.Form = "TX301ManufacturerFrm";
+  TX301ManufacturerFrm form(request, {});
+  auto* grid = form.findChild<QTableWidget*>("ManufacturerMKGrid");
+  const auto insert = [&](int answer) {
+    ui->Answer(answer);
+    form.findChild<QAbstractButton*>("NavInsert")->click();
+  };
+  insert(mrOk);
+  grid->item(0, 0)->setText("A");
+  insert(mrOk);
+  grid->item(1, 0)->setText("B");
+  grid->setCurrentCell(1, 2);
+  insert(mrYes);
+  ASSERT_EQ(grid->rowCount(), 3);
+  EXPECT_EQ(grid->currentRow(), 1);
+  EXPECT_EQ(grid->currentColumn(), 0);
+  EXPECT_EQ(grid->item(2, 0)->text(), "B");
+  grid->item(1, 0)->setText("C");
+  form.findChild<QAbstractButton*>("NavPost")->click();
+  insert(mrCancel);
+  form.findChild<QAbstractButton*>("NavCancel")->click();
+  ASSERT_EQ(grid->rowCount(), 3);
+  EXPECT_EQ(grid->item(1, 0)->text(), "C");
+  // A row inserted and cancelled goes again.
+  insert(mrOk);
+  form.findChild<QAbstractButton*>("NavCancel")->click();
+  EXPECT_EQ(grid->rowCount(), 3);
 }
 
 // The exporter's fields of the header fill the first row; with the Chinese

@@ -1,0 +1,53 @@
+// The navigator under a grid of text cells that stands for a small work
+// table: first, prior, next, last, insert, delete, post and cancel, or the
+// four moves alone under a list that is only read. A row
+// is "posted" when its cell edit is taken; cancel puts the current row back
+// as it was when the cursor came to it, and drops a row that was inserted
+// and never posted.
+#pragma once
+
+#include <QWidget>
+
+#include <functional>
+#include <string>
+#include <vector>
+
+class QTableWidget;
+
+namespace vyr {
+
+class GridRowNavigator : public QWidget {
+  Q_OBJECT
+
+ public:
+  // Buttons named "Nav<Move>" with the usual captions and hints. insert
+  // adds the row (and makes it current); remove asks and deletes the
+  // current row; both are the form's own. after runs after every button.
+  // Without insert and remove the navigator only moves: first, prior, next
+  // and last.
+  GridRowNavigator(QWidget* parent, const char* objectName, QTableWidget* grid, std::function<void()> insert,
+                   std::function<void()> remove, std::function<void()> after = {});
+
+  void First();
+  void Prior();
+  void Next();
+  void Last();
+  // Takes the cell being typed into the grid.
+  void Post();
+  // Drops the cell being typed and puts the row back.
+  void Cancel();
+  // True while the current row was inserted and not posted yet.
+  bool Inserting() const { return inserting_; }
+
+ private:
+  void MoveTo(int row);
+  void RowEntered(int row);
+  std::vector<QString> RowCells(int row) const;
+
+  QTableWidget* grid_;
+  int row_ = -1;
+  bool inserting_ = false;
+  std::vector<QString> atEntry_;
+};
+
+}  // namespace vyr
