@@ -17,6 +17,7 @@
 #include "common/db/TableRoutines.h"
 #include "common/files/FileHelpers.h"
 #include "common/files/PathParts.h"
+#include "common/registry/FileRegistryUpdates.h"
 #include "common/registry/RegistryFieldMaps.h"
 #include "common/registry/RowTools.h"
 #include "common/system/SettingsFiles.h"
@@ -42,12 +43,60 @@ using namespace literals;
 
 namespace {
 
+// Clears a file's read-only state (its attributes become "archive" only).
+bool MakeFileWritable(const std::string& path, std::error_code& error) {
+  std::filesystem::permissions(ToFsPath(path), std::filesystem::perms::owner_write,
+                               std::filesystem::perm_options::add, error);
+  return !error;
+}
+
+// Copies a data file, overwriting the target; the copy is writable even
+// when the source was read-only.
 bool CopyOneFile(const std::string& from, const std::string& to, std::string& error) {
   std::error_code code;
   std::filesystem::copy_file(ToFsPath(from), ToFsPath(to), std::filesystem::copy_options::overwrite_existing,
                              code);
-  if (code) error = Utf8ToBig5(code.message());
-  return !code;
+  if (code) {
+    error = Utf8ToBig5(code.message());
+    return false;
+  }
+  std::error_code ignored;
+  MakeFileWritable(to, ignored);
+  return true;
+}
+
+// The entries FI61 asks to be written into a copy (bit 8, the operator,
+// only when asked for).
+void WriteCopyEntries(DataSet& entry, int bits, const std::string& path, bool withOperator) {
+  const std::string stem = RemoveFileExt(NameOfPath(path));
+  const std::pair<int, std::pair<const char*, std::string>> writes[] = {
+      {1, {"EZ96", path}}, {2, {"EZ97", stem}}, {4, {"EZ61", stem}}, {8, {"EZ93", Global.OPName}}};
+  for (const auto& [bit, write] : writes) {
+    if (!(bits & bit) || (bit == 8 && !withOperator)) continue;
+    const int entryNo = Global.Roles.EntryField(write.first);
+    if (entryNo > 0) WriteEntryField(entry, entryNo, write.second);
+  }
+}
+
+// Writes the FI61 entries of a numbered copy (location, name and bill
+// number, never the operator) into its header and saves the header back.
+void WriteNumberedCopyEntries(const std::string& path, int bits) {
+  if (!LocalFileExists(path)) return;
+  const std::string work = Global.WorkSourcePath;
+  PrepareWorkFolder(work);
+  try {
+    if (MakeWorkTables(work, true, true) && ReadDBDToFolder(path, work, true, false)) {
+      {
+        Table entry("Entry", work);
+        entry.Open();
+        WriteCopyEntries(entry, bits, path, false);
+      }
+      Global.SaveOriginTag = "FileTool.FileToolMutiCopyFileMethods";
+      SaveFolderToDBD(work, path, false, true, false, false, true, true);
+    }
+  } catch (const DbError&) {
+  }
+  PrepareWorkFolder(work);
 }
 
 // Asks before a file is replaced; "to all" answers are kept in yesToAll and
@@ -62,9 +111,12 @@ bool MayReplace(const std::string& path, bool& yesToAll, bool& noToAll) {
   return answer == mrYes || answer == mrYesToAll;
 }
 
-// Writes the registry row of a copy from the source row's values.
+// Writes the registry row of a copy from the source row's values. A new
+// declaration (a single copy) starts without the source's release, send
+// and status columns and takes its customer's work plan; a numbered copy
+// keeps them.
 void RegisterCopy(const std::vector<std::pair<std::string, Variant>>& values, const std::string& folder,
-                  const std::string& name) {
+                  const std::string& name, bool newDeclaration) {
   Table table("FileMgr");
   table.Open();
   if (table.Locate("FilePath;FileName;OPName", {folder, name, Global.OPName}, {true, false}))
@@ -83,9 +135,18 @@ void RegisterCopy(const std::vector<std::pair<std::string, Variant>>& values, co
   table.FieldByName("FileName").SetAsString(name);
   table.FieldByName("OPName").SetAsString(Global.OPName);
   table.FieldByName("CreateDate").SetAsDateTime(Today());
-  for (const char* cleared : {"OKDate", "IEDate", "AppWay", "Status"})
-    if (Field* field = table.FindField(cleared)) field->Clear();
   table.FieldByName("Times").SetAsInteger(0);
+  if (newDeclaration) {
+    for (const char* cleared : {"OKDate", "IEDate", "AppWay", "Status"})
+      if (Field* field = table.FindField(cleared)) {
+        try {
+          field->Clear();
+        } catch (const DbError&) {
+        }
+      }
+    if (Field* plan = table.FindField("ToDoList"))
+      plan->SetAsString(CustomerToDoList(table.FieldByName("Customer").AsString()));
+  }
   try {
     table.Post();
   } catch (const DbError&) {
@@ -130,6 +191,7 @@ int MultiCopyDataFile(DataSet& rows, int count) {
   std::vector<std::pair<std::string, Variant>> values;
   for (int i = 0; i < rows.FieldCount(); ++i)
     values.emplace_back(rows.Fields(i).FieldName(), rows.Fields(i).Value());
+  const FieldDefNo fi61 = GetFieldDefNo("FI61");
   int made = 0;
   for (const std::string& copy : names) {
     std::string error;
@@ -138,7 +200,8 @@ int MultiCopyDataFile(DataSet& rows, int count) {
       break;
     }
     ++made;
-    RegisterCopy(values, folder, copy);
+    if (fi61.DoIt) WriteNumberedCopyEntries(folder + copy + ".DBD", fi61.FieldNo);
+    RegisterCopy(values, folder, copy, false);
   }
   return made;
 }
@@ -172,19 +235,6 @@ int CopySelectedFilesToFolder(DataSet& rows, const std::vector<std::string>& sel
 }
 
 namespace {
-
-// The entries FI61 asks to be written into a copy (bit 8, the operator,
-// only when asked for).
-void WriteCopyEntries(DataSet& entry, int bits, const std::string& path, bool withOperator) {
-  const std::string stem = RemoveFileExt(NameOfPath(path));
-  const std::pair<int, std::pair<const char*, std::string>> writes[] = {
-      {1, {"EZ96", path}}, {2, {"EZ97", stem}}, {4, {"EZ61", stem}}, {8, {"EZ93", Global.OPName}}};
-  for (const auto& [bit, write] : writes) {
-    if (!(bits & bit) || (bit == 8 && !withOperator)) continue;
-    const int entryNo = Global.Roles.EntryField(write.first);
-    if (entryNo > 0) WriteEntryField(entry, entryNo, write.second);
-  }
-}
 
 std::vector<int> MarkedNumbers(const std::string& table, const std::string& column, const std::string& mark,
                                const std::string& type) {
@@ -297,6 +347,44 @@ bool RunCopyDoFormulars(const std::string& folder) {
   } catch (const DbError&) {
   }
   return true;
+}
+
+// Opens the registry rows of a copy as a live query, by folder and name
+// and, when given, operator.
+void OpenCopyRows(Query& rows, const std::string& folder, const std::string& name,
+                  const std::string& operatorName) {
+  rows.SetRequestLive(true);
+  rows.SetSQL("Select * from `FileMgr`");
+  rows.AddSQL("Where (`FilePath` = :iFPath )");
+  rows.AddSQL(" and  (`FileName` = :iFName )");
+  if (!operatorName.empty()) rows.AddSQL(" and  (`OPName`   = :iOPName)");
+  rows.ParamByName("iFPath").SetAsString(folder);
+  rows.ParamByName("iFName").SetAsString(name);
+  if (!operatorName.empty()) rows.ParamByName("iOPName").SetAsString(operatorName);
+  rows.Open();
+}
+
+// A plain copy whose formulas ran: the row refreshed from the copy's header
+// starts again as a new declaration.
+void ResetCopiedRow(const std::string& folder, const std::string& name) {
+  try {
+    Query row(MainDatabaseName());
+    OpenCopyRows(row, folder, name, {});
+    if (row.IsEmpty()) return;
+    row.Edit();
+    try {
+      row.FieldByName("CreateDate").SetAsDateTime(Today());
+      row.FieldByName("OKDate").Clear();
+      row.FieldByName("IEDate").Clear();
+      row.FieldByName("Times").SetAsInteger(0);
+      for (const char* optional : {"AppWay", "Status"})
+        if (Field* field = row.FindField(optional)) field->Clear();
+      row.Post();
+    } catch (const DbError&) {
+      row.Cancel();
+    }
+  } catch (const DbError&) {
+  }
 }
 
 // The dialog of the Copy command: the target, or (filter 2) another source.
@@ -428,24 +516,25 @@ bool FileToolCopyFile2Methods(DataSet& rows, bool advanced, std::string& folder,
     values.emplace_back("Customer", Variant(LocalizeWording("未定"_b5)));
     values.emplace_back("IEType", Variant(Global.IEType));
   }
-  RegisterCopy(values, folder, name);
+  RegisterCopy(values, folder, name, true);
   bool registered = false;
   try {
     Query live(MainDatabaseName());
-    live.SetRequestLive(true);
-    live.SetSQL("Select * from `FileMgr`");
-    live.AddSQL("Where (`FilePath` = :iFPath )");
-    live.AddSQL(" and  (`FileName` = :iFName )");
-    live.AddSQL(" and  (`OPName`   = :iOPName)");
-    live.ParamByName("iFPath").SetAsString(folder);
-    live.ParamByName("iFName").SetAsString(name);
-    live.ParamByName("iOPName").SetAsString(Global.OPName);
-    live.Open();
+    OpenCopyRows(live, folder, name, Global.OPName);
     registered = !live.IsEmpty();
     if (registered && (advanced || Global.Settings.On("CopyExecFormular"))) {
-      FileToolClearFieldAfterCopy(live, target, advanced);
-      std::string type;
-      InstalledFileMgrHooks().UpdateFileMgrRowFromDBD(live, target, type);
+      // The declaration-number check of a save would stop the copy's own
+      // header writes; it is back on once the row has been refreshed.
+      const bool checkDeclNo = Global.CheckSaveDeclNo;
+      Global.CheckSaveDeclNo = false;
+      try {
+        FileToolClearFieldAfterCopy(live, target, advanced);
+        std::string type;
+        InstalledFileMgrHooks().UpdateFileMgrRowFromDBD(live, target, type);
+      } catch (const DbError&) {
+      }
+      Global.CheckSaveDeclNo = checkDeclNo;
+      if (!advanced) ResetCopiedRow(folder, name);
     } else if (registered) {
       // The plain copy: the FI61 entries and the creation stamps.
       const std::string work = Global.WorkSourcePath;
@@ -474,9 +563,7 @@ bool ClearDBDReadOnly(DataSet& row) {
   const std::string path = DBDFilePathOf(AddPathBackslash(row.FieldByName("FilePath").AsString()),
                                          row.FieldByName("FileName").AsString());
   std::error_code error;
-  std::filesystem::permissions(ToFsPath(path), std::filesystem::perms::owner_write,
-                               std::filesystem::perm_options::add, error);
-  if (!error) return true;
+  if (MakeFileWritable(path, error)) return true;
   ShowMessageBox("[" + path + "]\r\n" + Utf8ToBig5(error.message()), mtWarning, mbOK);
   return false;
 }
@@ -537,9 +624,7 @@ bool ConvertExchangeFilesToDBD(int kind, const std::vector<std::string>& files) 
         (kind == 2 || kind == 3) && read && read(file, target, false, false) && LocalFileExists(target);
     if (made) {
       std::error_code error;
-      std::filesystem::permissions(ToFsPath(target), std::filesystem::perms::owner_write,
-                                   std::filesystem::perm_options::add, error);
-      made = !error;
+      made = MakeFileWritable(target, error);
     }
     all = all && made;
   }

@@ -115,6 +115,37 @@ TEST_F(FileManagerBodyFrmTest, TheCombosNarrowTheListAndTheOperatorsCustomersFol
   EXPECT_EQ(form.RowCount(), 3);
 }
 
+// A tool list opens on the type the user left, even once the open file's
+// type changed; a workstation held to one broker box lists only its files.
+TEST_F(FileManagerBodyFrmTest, TheRememberedTypeAndTheHeldBrokerBoxNarrowTheList) {
+  Global.IEType = Global.DataIEType = "I";
+  {
+    TFileManagerBodyFrm form;
+    form.show();
+    Choose(form.findChild<QComboBox*>("IETypeCBox"), 0);
+  }
+  Global.IEType = Global.DataIEType = "E";
+  Query box(MainDatabaseName());
+  box.SetSQL("Update `FileMgr` Set `BrokerBox` = 'BX01' Where `FileName` = 'B2'");
+  box.ExecSQL();
+  Global.Settings.Texts["SpecifyBrokerBox"] = "BX01";
+  struct Case {
+    bool has, held;
+    const char* listed;
+  } cases[] = {{true, true, "B2 "}, {true, false, "A1 B2 C3 "}, {false, true, "A1 B2 C3 "}};
+  for (const Case& c : cases) {
+    SCOPED_TRACE(std::to_string(c.has) + std::to_string(c.held));
+    Global.Settings.Switches["HasSpecifyBrokerBox"] = c.has;
+    Global.Settings.Switches["IsSpecifyBrokerBox"] = c.held;
+    TFileManagerBodyFrm form;
+    form.show();
+    EXPECT_EQ(form.findChild<QComboBox*>("IETypeCBox")->currentIndex(), 0);
+    EXPECT_EQ(Listed(form), c.listed);
+  }
+  Global.Settings.Switches.clear();
+  Global.Settings.Texts.erase("SpecifyBrokerBox");
+}
+
 TEST_F(FileManagerBodyFrmTest, TheCustomerSearchAndMaintenanceWorkOnTheCombo) {
   std::vector<std::string> offered;
   InstallHook(&FileMgrHooks::SearchCustomer, [&](const std::vector<std::string>& lines) {

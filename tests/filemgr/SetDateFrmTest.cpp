@@ -3,8 +3,10 @@
 #include <QCheckBox>
 #include <QLineEdit>
 #include <QRadioButton>
+#include <QTest>
 
 #include "common/Global.h"
+#include "common/search/SearchResults.h"
 #include "common/system/SettingsFiles.h"
 #include "filemgr/ui/SetDateFrm.h"
 #include "support/TestServices.h"
@@ -41,6 +43,36 @@ TEST_F(SetDateFrmTest, TheEDIFetchChoiceStartsOnTheChosenRowsWhenThereAreSome) {
   EXPECT_EQ(form.Mode(), 1);
   form.findChild<QRadioButton*>("Mode3RBtn")->click();
   EXPECT_EQ(form.Mode(), 3);
+}
+
+// F1 opens each dialog's help page (-1 keeps the page shown last); the
+// EDI choice also answers Alt+O and Alt+X, which its captions only name.
+TEST_F(SetDateFrmTest, TheDialogsKeys) {
+  std::vector<int> pages;
+  InstallHelpPageHook([&](int page) { pages.push_back(page); });
+  {
+    TSetDateFrm dates("App");
+    dates.show();
+    dates.activateWindow();
+    ASSERT_TRUE(QTest::qWaitForWindowActive(&dates));
+    QTest::keyClick(&dates, Qt::Key_F1);
+  }
+  struct Case {
+    Qt::Key key;
+    QDialog::DialogCode result;
+  } cases[] = {{Qt::Key_O, QDialog::Accepted}, {Qt::Key_X, QDialog::Rejected}};
+  for (const Case& c : cases) {
+    TGetEDIDataFrm choice(false);
+    choice.show();
+    choice.activateWindow();
+    ASSERT_TRUE(QTest::qWaitForWindowActive(&choice));
+    QTest::keyClick(&choice, Qt::Key_F1);
+    choice.setResult(-1);
+    QTest::keyClick(&choice, c.key, Qt::AltModifier);
+    EXPECT_EQ(choice.result(), c.result) << c.key;
+  }
+  EXPECT_EQ(pages, (std::vector<int>{-1, 0, 0}));
+  InstallHelpPageHook(nullptr);
 }
 
 }  // namespace

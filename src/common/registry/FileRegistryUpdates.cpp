@@ -151,6 +151,8 @@ std::string WrappedToWidth(const std::string& value, int width) {
   return line;
 }
 
+}  // namespace
+
 // The customer's batch-print list; empty when the customer has no row.
 std::string CustomerToDoList(const std::string& customer) {
   try {
@@ -166,6 +168,8 @@ std::string CustomerToDoList(const std::string& customer) {
     return {};
   }
 }
+
+namespace {
 
 // The value a registry column gets from a header value, and the value the
 // single-statement fallback writes when the row cannot be posted.

@@ -34,6 +34,10 @@ std::string NormaliseDeclNo(const std::string& text);
 bool OpenFileMgrRowQuery(Query& query, const std::string& folder, const std::string& name,
                          const std::string& columns);
 
+// The customer's batch-print list (column ToDoList of table Customer);
+// empty when the customer has no row.
+std::string CustomerToDoList(const std::string& customer);
+
 // Writes one column of the open data file's registry rows. old is the
 // customer expected in the row, or "!Description!" to write only an empty
 // column. A missing row is repaired by saving and registering the open file.

@@ -263,7 +263,9 @@ void ApplyReportFormula(DataSet& row, const std::string& formula, bool reread) {
         Trim(expression.substr(0, open)) + FormulaValueText(row, name) + Trim(expression.substr(close + 1));
   }
   double result = EvaluateMathExpression(expression);
-  if (std::fabs(result) < kFormulaZero) result = 0;
+  // Report columns hold no negative amounts: what falls below the smallest
+  // amount a report shows, a negative result included, is stored as 0.
+  if (result < kFormulaZero) result = 0;
   try {
     if (Field* field = row.FindField(target)) field->SetAsFloat(result);
   } catch (const DbError&) {
@@ -349,11 +351,16 @@ void RefreshFileXRepFromQuery(Query& query, const std::vector<std::string>& form
                      mtWarning, mbOK);
   }
   int counter = 0;
+  // Local tables count their rows at once; the shared server's count would
+  // cost a second pass, so its label shows the counter alone.
+  const std::string ofRows =
+      Global.DatabaseMode == 1 ? std::string() : "/" + std::to_string(data.RecordCount());
   for (data.First(); !data.Eof() && !Stopped(progress); data.Next()) {
     const std::string path = data.FieldByName("FilePath").AsString();
     const std::string name = data.FieldByName("FileName").AsString();
     const std::string op = data.FieldByName("OPName").AsString();
-    ShowProgress(progress, LocalizeWording("讀取 ("_b5) + std::to_string(++counter) + ") " + path + name);
+    ShowProgress(progress,
+                 LocalizeWording("讀取 ("_b5) + std::to_string(++counter) + ofRows + ") " + path + name);
     for (int attempt = 0; attempt < 2; ++attempt) {
       report.Close();
       BindKey(report, path, name, op);

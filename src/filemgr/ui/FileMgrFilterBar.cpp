@@ -576,6 +576,9 @@ FileMgrFilterInput TFileMgrFilterBar::FilterInput() const {
   in.IETypeIndex = IETypeCBox->currentIndex();
   in.HouseBill = Global.Settings.Text("DefaultMAWBNoHAWBNo") == "2";
   if (Global.Settings.On("NearDeclDays")) in.NearDeclDays = Global.Settings.Number("NearDeclDaysInt");
+  // A workstation held to one broker box lists that box's files only.
+  if (Global.Settings.On("HasSpecifyBrokerBox") && Global.Settings.On("IsSpecifyBrokerBox"))
+    in.SpecifiedBrokerBox = Trim(Global.Settings.Text("SpecifyBrokerBox"));
   return in;
 }
 

@@ -112,7 +112,7 @@ void SaveFileMgrFilters(const QWidget& form) {
   memory.Saved = true;
 }
 
-void RestoreFileMgrFilters(QWidget& form) {
+void RestoreFileMgrFilters(QWidget& form, bool keepOpenFileType) {
   const FileMgrFilterMemory& memory = RememberedFileMgrFilters();
   if (!memory.Saved) return;
   for (const auto& [name, text] : memory.Texts)
@@ -124,8 +124,10 @@ void RestoreFileMgrFilters(QWidget& form) {
   // its own choice rather than pointing past its end.
   for (const char* name : kFileMgrFilterComboControls) {
     // The work switched to another file type since (an export form loaded
-    // after import work): the list opens on the type of the file open now.
-    if (std::string_view(name) == "IETypeCBox" && memory.OpenFileIETypeIndex != CurrentIETypeIndex())
+    // after import work): the registry window opens on the type of the file
+    // open now; the tool lists keep the type the user chose.
+    if (keepOpenFileType && std::string_view(name) == "IETypeCBox" &&
+        memory.OpenFileIETypeIndex != CurrentIETypeIndex())
       continue;
     const auto it = memory.Combos.find(name);
     auto* combo = form.findChild<QComboBox*>(name);
@@ -151,7 +153,7 @@ TFileMgrQueryFrm::TFileMgrQueryFrm(int callMode, QWidget* owner, std::unique_ptr
   ApplyQueryFileMode();
   filterBar_->ShowInitialDateRanges();
   // The filters the user left at the last closing win over the defaults.
-  RestoreFileMgrFilters(*this);
+  RestoreFileMgrFilters(*this, true);
   AttachQueryEvents();
 }
 

@@ -6,9 +6,12 @@
 #include <QLineEdit>
 #include <QPushButton>
 #include <QRadioButton>
+#include <QShortcut>
 #include <QVBoxLayout>
 
+#include "common/forms/ui/PrepareForm.h"
 #include "common/forms/ui/WordingCaption.h"
+#include "common/search/SearchResults.h"
 #include "common/text/Wording.h"
 #include "filemgr/DateDefaults.h"
 #include "platform/text/TextCodec.h"
@@ -49,6 +52,21 @@ QPushButton* DialogButtons(QDialog* dialog, QVBoxLayout* layout, const char* ok,
   layout->addLayout(row);
   QObject::connect(cancelButton, &QPushButton::clicked, dialog, &QDialog::reject);
   return okButton;
+}
+
+// F1 opens the dialog's help page. altKeys: Alt with each button's letter
+// presses it, for captions that name the letter without marking it.
+void DialogKeys(QDialog* dialog, int helpNo, QPushButton* ok, bool altKeys) {
+  auto* help = new QShortcut(QKeySequence(Qt::Key_F1), dialog);
+  help->setObjectName("HelpKey");
+  QObject::connect(help, &QShortcut::activated, dialog, [helpNo] { ShowHelpPage(helpNo); });
+  const std::pair<const char*, QPushButton*> keys[] = {{"Alt+O", ok},
+                                                       {"Alt+X", dialog->findChild<QPushButton*>("ExitBtn")}};
+  if (altKeys)
+    for (const auto& [key, button] : keys) {
+      auto* shortcut = new QShortcut(QKeySequence(key), dialog);
+      QObject::connect(shortcut, &QShortcut::activated, button, &QPushButton::click);
+    }
 }
 
 }  // namespace
@@ -97,6 +115,9 @@ TSetDateFrm::TSetDateFrm(const std::string& kind, QWidget* owner) : QDialog(owne
         v.PressToday, v.PressRange, PBEdit, "PBEdit", v.PressBeforeDays, PAEdit, "PAEdit", v.PressAfterDays);
   QPushButton* ok = DialogButtons(this, layout, "確 定 (&O)", "取 消 (&X)");
   connect(ok, &QPushButton::clicked, this, [this] { OKBtnClick(); });
+  PrepareForm(this);
+  // -1 keeps the help page shown last.
+  DialogKeys(this, -1, ok, false);
 }
 
 void TSetDateFrm::OKBtnClick() {
@@ -130,6 +151,8 @@ TGetEDIDataFrm::TGetEDIDataFrm(bool rowsSelected, QWidget* owner) : QDialog(owne
   modes_[rowsSelected ? 1 : 0]->setChecked(true);
   QPushButton* ok = DialogButtons(this, layout, "確 定(O)", "取 消(X)");
   connect(ok, &QPushButton::clicked, this, &QDialog::accept);
+  PrepareForm(this);
+  DialogKeys(this, 0, ok, true);
 }
 
 int TGetEDIDataFrm::Mode() const {

@@ -13,6 +13,8 @@
 namespace vyr {
 namespace {
 
+using namespace literals;
+
 // Formulas on one report row.
 class ReportFormulaTest : public test::MainDatabaseTest {
  protected:
@@ -53,7 +55,7 @@ TEST_F(ReportFormulaTest, FormulasComputeTheirTargetOnTheRow) {
       {"IF [Nothing]>1 THEN [Fee]=1 ELSE [Fee]=2", 0, "A", true, 7},
       {"[Fee]=[Fee]+1", 0, "A", true, 8},
       {"[Fee]=[Fee]+1", 0, "A", false, 7},
-      {"[Fee]=[Times]-5", 0, "A", true, -5},
+      {"[Fee]=[Times]-5", 0, "A", true, 0},
       {"[Fee]=0.00000000001", 0, "A", true, 0},
       {"Fee=1", 0, "A", true, 7},
   };
@@ -108,6 +110,17 @@ class CustomReportDataTest : public test::RegistryFilesTest {
   test::ScopedHooks hooks;
   Query query{""};
 };
+
+TEST_F(CustomReportDataTest, TheReadingLabelCountsTheRowsRead) {
+  std::vector<std::string> shown;
+  query.SetSQL("Select * From `FileMgr`");
+  PrepareCustomReportData("R1", query, true, {[&](const std::string& text) { shown.push_back(text); }, {}});
+  // Local tables give the number of rows too.
+  const std::string of = Global.DatabaseMode == 1 ? "" : "/2";
+  ASSERT_GE(shown.size(), 2u);
+  EXPECT_EQ(shown[0], "讀取 (1"_b5 + of + ") " + files + "A");
+  EXPECT_EQ(shown[1], "讀取 (2"_b5 + of + ") " + files + "B");
+}
 
 TEST_F(CustomReportDataTest, RowsAreReadOnceAndCountedAgainOnlyWhenReadAgain) {
   const PreparedReportData prepared = Prepare(false);

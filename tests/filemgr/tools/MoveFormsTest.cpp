@@ -166,10 +166,27 @@ TEST_F(MoveFormsTest, TheMoveWindowShowsTheRowAsTheRegistryDoes) {
   std::map<std::string, QString> registry = cells(*form.Grid()), moving;
   RunEntry(form, "MoveFileItem",
            [&](QWidget& dialog) { moving = cells(*dialog.findChild<TMKGrid*>("FileManagerDBGrid")); });
+  // The maintenance grid too; there a chosen caption stores its type code.
+  std::map<std::string, QString> maintained;
+  std::string typeTaken;
+  RunEntry(form, "EditFileMgrItem", [&](QWidget& dialog) {
+    auto& grid = *dialog.findChild<TMKGrid*>("FMEditDBGrid");
+    maintained = cells(grid);
+    QAbstractItemModel* model = grid.model();
+    for (int row = 0; row < model->rowCount(); ++row)
+      if (model->data(model->index(row, 1)).toString() == "M1") {
+        grid.setCurrentIndex(model->index(row, 2));
+        model->setData(model->index(row, 2), QStringLiteral("空運出口"), Qt::EditRole);
+        typeTaken = grid.GetDataSet()->FieldByName("IEType").AsString();
+        grid.GetDataSet()->Cancel();
+      }
+  });
   for (const char* field : {"AppDate", "CreateDate", "IEType"}) {
     SCOPED_TRACE(field);
     EXPECT_EQ(moving[field], registry[field]);
+    EXPECT_EQ(maintained[field], registry[field]);
   }
+  EXPECT_EQ(typeTaken, "E");
   EXPECT_EQ(moving["AppDate"], QStringLiteral("115/12/17"));
   EXPECT_EQ(moving["CreateDate"], QStringLiteral("115/12/17"));
   EXPECT_EQ(moving["IEType"], QStringLiteral("空運進口"));

@@ -21,6 +21,7 @@
 #include "common/registry/RegistryFilters.h"
 #include "common/search/SearchResults.h"
 #include "common/text/Wording.h"
+#include "filemgr/RegistryRecord.h"
 #include "filemgr/reports/ui/PrintFileMgrFrm.h"
 #include "filemgr/tools/RowMaintenance.h"
 #include "filemgr/tools/ui/MoveFileFrm.h"
@@ -121,6 +122,14 @@ TEditFileMgrFrm::TEditFileMgrFrm(DataSet& rows, const std::vector<std::string>& 
   FMEditDBGrid = new TMKGrid(this);
   FMEditDBGrid->setObjectName("FMEditDBGrid");
   FMEditDBGrid->MultiSelect = true;
+  // The type shows and takes its caption, the dates their display form.
+  TMKGridModel* model = FMEditDBGrid->GridModel();
+  model->ShownText = [this](int row, const std::string& field, std::string& text) {
+    return FileMgrShownText(rows_, row, field, text);
+  };
+  model->StoreText = [this](Field& field, const std::string& text) {
+    return StoreFileMgrCellText(field, text, rows_);
+  };
   FMEditDBGrid->SetDataSet(&rows_);
   std::vector<TMKGridColumn> columns = RegistryToolColumns(Global.CanUpdate || Global.Supervisor);
   columns.pop_back();  // the folder stands on the first page
