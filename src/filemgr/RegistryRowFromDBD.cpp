@@ -274,34 +274,50 @@ FileMgrRowRead ReadFileMgrRowFromDBD(DataSet& rows, const std::string& path, boo
   RowFromHeader filler(rows, readCreateDate);
   filler.Result().IEType = RowText(rows, "IEType");
   const bool f10 = rows.FindField("F10Value") != nullptr;
-  int f10Position = -1;
   std::string f10Values;
   DataFileVisitor visitor;
   visitor.IEType = [&](const std::string& type) { filler.IEType(type); };
-  visitor.FieldDefinition = [&](const std::string& type, int fieldNo, int position) {
-    if (type == "I" && fieldNo == 10 && f10Position < 0) f10Position = position;
-  };
   visitor.Entry = [&](int entryNo, const std::string& value) { filler.Entry(entryNo, value); };
   const int goodsNameMode = GoodsNameMode();
   // Modes 1 and 3 keep a goods name the row already has.
   bool descriptionTaken =
       (goodsNameMode == 1 || goodsNameMode == 3) && !Trim(RowText(rows, "Description")).empty();
   if (goodsNameMode == 0) descriptionTaken = true;
-  std::string rowMark;
+  // Item fields are found by name: a data file's item table holds its own
+  // form's fields in the order of their numbers, so a place counted from the
+  // left names another field on each form. The item number and the goods
+  // name are the fields the master form gives those roles, as when the save
+  // records the goods name; without a master form the first column is taken
+  // for the item number.
+  const std::string markColumn = Global.Roles.BodyField("IV00");
+  const std::string nameColumn = Global.Roles.BodyField("IV03");
+  int row = 0;
+  std::string rowMark, goodsName;
+  // A row's goods name counts once its mark is known, whichever comes first.
+  const auto endRow = [&] {
+    if (!descriptionTaken && !goodsName.empty() &&
+        (ItemNumberOf(rowMark) > 0 || (rowMark == "B" && goodsNameMode <= 2))) {
+      SetRowColumn(rows, "Description", goodsName);
+      descriptionTaken = true;
+    }
+    rowMark.clear();
+    goodsName.clear();
+  };
   visitor.Tables[0] = f10 || goodsNameMode > 0;
-  visitor.Cell = [&](int, int, int column, const std::string&, const std::string& value) {
-    if (f10 && column == f10Position) f10Values = AddF10Value(f10Values, Trim(value));
-    if (column == 0) {
+  visitor.Cell = [&](int, int cellRow, int column, const std::string& name, const std::string& value) {
+    if (cellRow != row) {
+      endRow();
+      row = cellRow;
+    }
+    if (f10 && Big5SameText(name, "F10")) f10Values = AddF10Value(f10Values, Trim(value));
+    if (markColumn.empty() ? column == 0 : Big5SameText(name, markColumn)) {
       rowMark = Trim(value);
       if (const int number = ItemNumberOf(rowMark); number > 0) filler.Result().LastItemNo = number;
     }
-    if (column == 3 && !descriptionTaken && !Trim(value).empty() &&
-        (ItemNumberOf(rowMark) > 0 || (rowMark == "B" && goodsNameMode <= 2))) {
-      SetRowColumn(rows, "Description", Trim(value));
-      descriptionTaken = true;
-    }
+    if (!nameColumn.empty() && Big5SameText(name, nameColumn)) goodsName = Trim(value);
   };
   const bool read = WalkDataFile(path, visitor);
+  endRow();
   filler.Finish(read);
   if (read && f10) SetRowColumn(rows, "F10Value", f10Values);
   return filler.Result();

@@ -82,8 +82,12 @@ TEST_F(RegistryRowFromDBDTest, HeaderFieldsFillTheRowByTheirRules) {
 }
 
 // The goods name of the first item (or, in modes 1 and 2, of a B row before
-// it) goes into Description by the master form's switch FI50.
+// it) goes into Description by the master form's switch FI50. The item table
+// is laid out as the starter forms lay it out: the goods name is field 4,
+// the second column, and the fourth column holds the unit price.
 TEST_F(RegistryRowFromDBDTest, GoodsNameModesChooseTheRowAndWhetherAnOldNameStays) {
+  *Global.Roles.TextRole("IV00") = "F1";
+  *Global.Roles.TextRole("IV03") = "F4";
   Global.WorkMainPath = Folder() + "main/";
   std::filesystem::create_directories(Global.WorkMainPath);
   test::CreateCB2F0(Global.WorkMainPath);
@@ -93,9 +97,11 @@ TEST_F(RegistryRowFromDBDTest, GoodsNameModesChooseTheRowAndWhetherAnOldNameStay
   codes.FieldByName("Code").SetAsString("FI50");
   codes.Post();
   DataFileBytes file("I");
-  file.Entries({}).Table(
-      "Item.DB", {"F1", "F2", "F3", "F4"},
-      {{"", "", "", "no mark"}, {"B", "", "", "B row"}, {"1", "", "", "貨品甲"_b5}, {"2", "", "", "later"}});
+  file.Entries({}).Table("Item.DB", {"F1", "F4", "F5", "F6"},
+                         {{"", "no mark", "", "1"},
+                          {"B", "B row", "", "2"},
+                          {"1", "貨品甲"_b5, "10PCS", "440.5"},
+                          {"2", "later", "", "10"}});
   struct Case {
     int mode;
     bool on;

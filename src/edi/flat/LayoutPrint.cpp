@@ -77,8 +77,11 @@ Report BuildLayoutPrintReport(const std::string& code, const std::string& name, 
   date.Font = font;
   PrintDateAsDisplayed(date);
   header.Add(date);
+  // The page number sits beside the date in its font and size, but prints
+  // the page: the date's own text does not come with it.
   ReportComponent page = date;
   page.SystemData = SystemDataKind::PageNumber;
+  page.OnPrint = nullptr;
   page.Caption = "頁數："_b5;
   page.Left = 165;
   header.Add(page);

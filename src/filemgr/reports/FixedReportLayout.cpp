@@ -122,9 +122,61 @@ void AdaptFonts(int number, ReportComponent& component) {
   }
 }
 
+// Where the columns of a listing stand (mm from the left, by column) and
+// the font size of their captions and values.
+struct ListingColumns {
+  std::vector<double> Lefts;
+  double FontSize = kDetailFont;
+};
+
+// The columns at their places in the listing (one half-width character a
+// column); with a measurer each also begins after the widest value of the
+// column before it and after the caption before it, each followed by a
+// blank. When that runs past the page, the font is made smaller in
+// proportion and the columns placed again.
+ListingColumns PlaceListingColumns(const FixedReportData& data, double width, double scale,
+                                   TextMeasurer* measurer) {
+  ListingColumns placed;
+  placed.FontSize = ListingFontSize(scale);
+  const std::size_t count = data.Columns.size();
+  for (const FixedReportColumn& column : data.Columns)
+    placed.Lefts.push_back((column.PrintColumn - 1) * scale);
+  if (measurer == nullptr || count == 0) return placed;
+  std::vector<std::size_t> order(count);
+  for (std::size_t i = 0; i < count; ++i) order[i] = i;
+  std::stable_sort(order.begin(), order.end(), [&](std::size_t a, std::size_t b) {
+    return data.Columns[a].PrintColumn < data.Columns[b].PrintColumn;
+  });
+  for (int attempt = 0; attempt < 4; ++attempt) {
+    FontSpec font;
+    font.Size = placed.FontSize;
+    const auto textWidth = [&](const std::string& text) {
+      return measurer->TextWidth(font, text) / kDotsPerMm;
+    };
+    const double gap = std::max(textWidth(" "), 0.5);
+    double valuesEnd = 0, captionEnd = 0, end = 0;
+    for (const std::size_t i : order) {
+      const FixedReportColumn& column = data.Columns[i];
+      double left =
+          std::max((column.PrintColumn - 1) * scale * placed.FontSize / ListingFontSize(scale), valuesEnd);
+      if (!column.Caption.empty()) left = std::max(left, captionEnd);
+      double needed = column.Field == "TotalQTY" ? 20 * scale * placed.FontSize / ListingFontSize(scale) : 0;
+      for (const std::vector<std::string>& row : data.Rows)
+        if (i < row.size()) needed = std::max(needed, textWidth(row[i]));
+      placed.Lefts[i] = left;
+      valuesEnd = left + needed + (needed > 0 ? gap : 0);
+      if (!column.Caption.empty()) captionEnd = left + textWidth(column.Caption) + gap;
+      end = std::max({end, left + needed, column.Caption.empty() ? 0 : captionEnd - gap});
+    }
+    if (end <= width) break;
+    placed.FontSize *= width / end;
+  }
+  return placed;
+}
+
 // The page header: title at the left, the report's dates, page number and
 // print date at the right, the column captions, and a line under them.
-void AddPageHeader(Report& report, const FixedReportData& data, double width, double scale) {
+void AddPageHeader(Report& report, const FixedReportData& data, double width, const ListingColumns& columns) {
   ReportBand& header = report.AddBand(BandKind::PageHeader, "PageHeaderBand", kHeaderHeight);
   const std::string title =
       JoinSkipOverlap(GetCompanyShortName(), LocalizeWording(FixedReportCaption(data.Number)));
@@ -145,10 +197,10 @@ void AddPageHeader(Report& report, const FixedReportData& data, double width, do
     header.Add(LabelAt("FromDateLB", "報關日期："_b5 + DateToDisplayText(data.FromDate), 0, 8));
     header.Add(LabelAt("EndDateLB", "～"_b5 + DateToDisplayText(data.EndDate), 45, 8));
   }
-  for (const FixedReportColumn& column : data.Columns) {
+  for (std::size_t i = 0; i < data.Columns.size(); ++i) {
+    const FixedReportColumn& column = data.Columns[i];
     if (column.Caption.empty() || (n == 98 && column.Field == "ItemNo")) continue;
-    header.Add(LabelAt(column.Field + "Caption", column.Caption, (column.PrintColumn - 1) * scale, 13,
-                       ListingFontSize(scale)));
+    header.Add(LabelAt(column.Field + "Caption", column.Caption, columns.Lefts[i], 13, columns.FontSize));
   }
   if (n == 98) header.Add(LabelAt("ItemNoCaption", "項次"_b5, 0, 17.5));
   header.Add(Line("HeaderLine", kHeaderHeight - 0.5, width));
@@ -245,17 +297,18 @@ Report BuildTobaccoReport(const FixedReportData& data) {
   return report;
 }
 
-// The first print column after start, 0 when none follows.
-int NextColumnStart(const std::vector<FixedReportColumn>& columns, int start) {
-  int next = 0;
-  for (const FixedReportColumn& other : columns)
-    if (other.PrintColumn > start && (next == 0 || other.PrintColumn < next)) next = other.PrintColumn;
+// Where the first column placed after the one at left begins, 0 when none
+// follows.
+double NextColumnLeft(const std::vector<double>& lefts, double left) {
+  double next = 0;
+  for (const double other : lefts)
+    if (other > left + 1e-9 && (next == 0 || other < next)) next = other;
   return next;
 }
 
 }  // namespace
 
-Report BuildFixedReport(const FixedReportData& data) {
+Report BuildFixedReport(const FixedReportData& data, TextMeasurer* measurer) {
   if (data.Number == 98) {
     Report report = BuildTobaccoReport(data);
     PrepareReportForm(report, FixedReportFormName(98), FixedReportCaption(98), {});
@@ -269,22 +322,23 @@ Report BuildFixedReport(const FixedReportData& data) {
   int characters = 0;
   for (const FixedReportColumn& column : data.Columns) characters = std::max(characters, column.PrintColumn);
   const double scale = width / (characters + 30);
-  AddPageHeader(report, data, width, scale);
+  const ListingColumns columns = PlaceListingColumns(data, width, scale, measurer);
+  AddPageHeader(report, data, width, columns);
   ReportBand& detail = report.AddBand(BandKind::Detail, "DetailQRBand", kLineHeight);
   for (std::size_t i = 0; i < data.Columns.size(); ++i) {
     const FixedReportColumn& column = data.Columns[i];
-    ReportComponent value =
-        LabelAt(column.Field + "QRDBText", "", (column.PrintColumn - 1) * scale, 0, ListingFontSize(scale));
+    const double left = columns.Lefts[i];
+    ReportComponent value = LabelAt(column.Field + "QRDBText", "", left, 0, columns.FontSize);
     value.Kind = ComponentKind::DataText;
     value.DataField = column.Field;
     if (column.Field == "TotalQTY") {
       value.AutoSize = false;
-      value.Width = 20 * scale;
+      value.Width = 20 * scale * columns.FontSize / ListingFontSize(scale);
       value.Alignment = TextAlignment::Right;
-    } else if (const int next = NextColumnStart(data.Columns, column.PrintColumn); next > 0) {
+    } else if (const double next = NextColumnLeft(columns.Lefts, left); next > 0) {
       // A long value is cut at the next column instead of running into it.
       value.AutoSize = false;
-      value.Width = (next - column.PrintColumn) * scale;
+      value.Width = next - left;
     }
     AdaptFonts(data.Number, value);
     detail.Add(std::move(value));
@@ -313,7 +367,7 @@ bool RunFixedReport(const FileMgrReportRequest& request, TextMeasurer& measurer,
     if (data.Number == 3 || data.Number == 4) ShowMessageBox("沒有資料可以列印 !"_b5, mtWarning, mbOK);
     return false;
   }
-  Report report = BuildFixedReport(data);
+  Report report = BuildFixedReport(data, &measurer);
   RowListSource rows = FixedReportSource(data);
   if (preview) preview(PrepareReport(report, &rows, measurer));
   if (request.Export && data.Number != 98) SaveFixedReportLines(data, request.ExportFile);

@@ -10,12 +10,17 @@
 #include "platform/report/ReportDefinition.h"
 #include "platform/report/ReportDocument.h"
 #include "platform/report/RowSource.h"
+#include "platform/report/TextMeasurer.h"
 
 namespace vyr {
 
 // The report of the rows read, prepared like the report form (title, stored
-// layouts of RepSpec).
-Report BuildFixedReport(const FixedReportData& data);
+// layouts of RepSpec). With a measurer each column is given the width its
+// caption and its widest value need in the report's font, beginning no
+// sooner than its place in the listing; what does not fit across the page
+// is set smaller. Without one every half-width character takes one column
+// of the listing.
+Report BuildFixedReport(const FixedReportData& data, TextMeasurer* measurer = nullptr);
 // The rows as the report reads them: one column per printed column.
 RowListSource FixedReportSource(const FixedReportData& data);
 

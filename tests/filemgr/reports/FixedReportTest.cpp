@@ -19,6 +19,7 @@
 #include "platform/db/Table.h"
 #include "platform/report/ReportEngine.h"
 #include "platform/report/TextMeasurer.h"
+#include "platform/report/render/QtTextMeasurer.h"
 #include "platform/system/AtomicFile.h"
 #include "platform/system/DateTime.h"
 #include "platform/system/FileSystem.h"
@@ -142,6 +143,59 @@ TEST_F(FixedReportTest, ALongValueStopsAtTheNextColumn) {
   ASSERT_NE(date, values.end());
   // A half-width character is half the font size wide (points to mm).
   EXPECT_GE((*date)->Width, 9 * (*date)->Font.Size * 0.5 * 0.3528);
+}
+
+// Measured in the font the listing prints with, every column begins after
+// the widest value and the caption of the column before it: the day a file
+// was taken in stands apart from its declaration number, and the operator's
+// name is whole. The listing stays on its page.
+TEST_F(FixedReportTest, EachColumnOfTheListGetsTheWidthItsTextNeeds) {
+  FixedRowValues row = kGoodsRow;
+  row.emplace_back("CreateDate", Variant(EncodeDate(2026, 12, 17)));
+  row.emplace_back("AppDate", Variant(EncodeDate(2026, 12, 17)));
+  row.emplace_back("OKDate", Variant(EncodeDate(2026, 12, 17)));
+  row.emplace_back("IEDate", Variant(EncodeDate(2026, 12, 17)));
+  row.emplace_back("OPName", Variant("經辦人員"_b5));
+  for (auto& [field, value] : row)
+    if (field == "AppNo") value = Variant("CX  1512300001");
+  AddRow("A1150001", row);
+  const FixedReportData data = Read(1);
+  ASSERT_EQ(data.Number, 2);
+  ASSERT_EQ(data.Rows.size(), 1u);
+  QtTextMeasurer measurer;
+  const Report report = BuildFixedReport(data, &measurer);
+  const double pageWidth = SheetSizeMm(report.Page).Width - report.Page.LeftMargin - report.Page.RightMargin;
+  // Each placed text with its left edge and measured width, by band.
+  struct Placed {
+    std::string Field, Text;
+    double Left, Width;
+  };
+  const auto placed = [&](BandKind kind) {
+    std::vector<Placed> texts;
+    for (const ReportBand& band : report.Bands) {
+      if (band.Kind != kind) continue;
+      for (const ReportComponent& component : band.Components) {
+        std::string text = component.Caption;
+        if (kind == BandKind::Detail)
+          for (std::size_t i = 0; i < data.Columns.size(); ++i)
+            if (data.Columns[i].Field == component.DataField) text = data.Rows[0][i];
+        if (kind == BandKind::PageHeader && component.Top < 13) continue;
+        if (text.empty()) continue;
+        texts.push_back({component.DataField.empty() ? component.Name : component.DataField, text,
+                         component.Left, measurer.TextWidth(component.Font, text) / kDotsPerMm});
+      }
+    }
+    std::sort(texts.begin(), texts.end(), [](const Placed& a, const Placed& b) { return a.Left < b.Left; });
+    return texts;
+  };
+  for (const BandKind kind : {BandKind::Detail, BandKind::PageHeader}) {
+    const std::vector<Placed> texts = placed(kind);
+    ASSERT_GT(texts.size(), 8u);
+    for (std::size_t i = 0; i + 1 < texts.size(); ++i)
+      EXPECT_LT(texts[i].Left + texts[i].Width, texts[i + 1].Left)
+          << Big5ToUtf8(texts[i].Text) << " runs into " << Big5ToUtf8(texts[i + 1].Text);
+    EXPECT_LE(texts.back().Left + texts.back().Width, pageWidth + 1e-6) << Big5ToUtf8(texts.back().Text);
+  }
 }
 
 TEST_F(FixedReportTest, OtherListsTakeTheirOwnColumnsAndNotes) {

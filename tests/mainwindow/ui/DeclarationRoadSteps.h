@@ -7,6 +7,7 @@
 
 #include <QApplication>
 #include <QPlainTextEdit>
+#include <QProcess>
 #include <QPushButton>
 #include <QTableWidget>
 #include <QTest>
@@ -168,6 +169,15 @@ class DeclarationRoadTest : public FirstStartTest {
     query.Open();
     if (query.Eof()) return {"<no row>", -1};
     return {Trim(query.Fields(0).AsString()), static_cast<int>(query.Fields(1).AsInteger())};
+  }
+  // The text pdftotext reads from a PDF file (NFKC: a CJK font can give
+  // some ideographs back as Kangxi radicals).
+  static QString PdfText(const std::string& file) {
+    QProcess process;
+    process.start(QStringLiteral("pdftotext"), {QStringLiteral("-enc"), QStringLiteral("UTF-8"),
+                                                QString::fromStdString(file), QStringLiteral("-")});
+    if (!process.waitForFinished(60000) || process.exitCode() != 0) return {};
+    return QString::fromUtf8(process.readAllStandardOutput()).normalized(QString::NormalizationForm_KC);
   }
   static std::string FileBytes(const std::filesystem::path& path) {
     std::ifstream in(path, std::ios::binary);

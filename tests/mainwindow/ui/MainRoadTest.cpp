@@ -12,8 +12,8 @@
 #include <QAction>
 #include <QApplication>
 #include <QFileDialog>
+#include <QMessageBox>
 #include <QPlainTextEdit>
-#include <QProcess>
 #include <QTest>
 #include <QTimer>
 #include <QToolButton>
@@ -27,6 +27,7 @@
 #include "edi/flat/FlatConversion.h"
 #include "edi/flat/LayoutText.h"
 #include "mainwindow/ui/DeclarationRoadSteps.h"
+#include "platform/interaction/ui/QtUiPort.h"
 #include "platform/system/FileSystem.h"
 
 namespace vyr {
@@ -48,14 +49,6 @@ class MainRoadTest : public test::DeclarationRoadTest {
     UseReadOnlyProgramFolder();
   }
 
-  // The text pdftotext reads from a PDF file.
-  static QString PdfText(const std::string& file) {
-    QProcess process;
-    process.start(QStringLiteral("pdftotext"), {QStringLiteral("-enc"), QStringLiteral("UTF-8"),
-                                                QString::fromStdString(file), QStringLiteral("-")});
-    if (!process.waitForFinished(60000) || process.exitCode() != 0) return {};
-    return QString::fromUtf8(process.readAllStandardOutput());
-  }
   // P, the first printable form previewed, and the preview's output button
   // answered in its save dialog with a PDF file of that path.
   void PreviewAsPdf(TVYRFrm& window, const std::string& pdf) {
@@ -80,6 +73,40 @@ class MainRoadTest : public test::DeclarationRoadTest {
     });
     QTest::mouseClick(window.findChild<QToolButton*>("P_Btn"), Qt::LeftButton);
   }
+  // A column of the stored total block (the rows marked T), in order.
+  static Texts TotalRows(int fieldNo) {
+    Table item("Item", Global.WorkDataPath);
+    item.Open();
+    Texts values;
+    for (item.First(); !item.Eof(); item.Next())
+      if (Trim(item.FieldByName("F1").AsString()) == "T")
+        values.push_back(Big5ToUtf8(Trim(item.FieldByName("F" + std::to_string(fieldNo)).AsString())));
+    return values;
+  }
+};
+
+// The program's own message boxes, answered as a broker answers them on a
+// desktop: its default button is pressed. What they said is kept.
+class AnsweredMessageBoxes {
+ public:
+  AnsweredMessageBoxes() {
+    InstallUiPort(std::make_shared<QtUiPort>());
+    QObject::connect(&timer_, &QTimer::timeout, [this] {
+      auto* box = qobject_cast<QMessageBox*>(QApplication::activeModalWidget());
+      if (box == nullptr || !box->isVisible()) return;
+      said_.push_back(box->text().toStdString());
+      QAbstractButton* button = box->defaultButton();
+      if (button == nullptr && !box->buttons().isEmpty()) button = box->buttons().front();
+      if (button != nullptr) button->click();
+    });
+    timer_.start(0);
+  }
+  ~AnsweredMessageBoxes() { timer_.stop(); }
+  const Texts& Said() const { return said_; }
+
+ private:
+  QTimer timer_;
+  Texts said_;
 };
 
 // USD 4,405.00 at 32 is NT$140,960: the items' values 80,000, 39,360 and
@@ -257,6 +284,78 @@ TEST_F(MainRoadTest, AnImportDeclarationTypedSummedPrintedCheckedAndReopened) {
   EXPECT_EQ(Column(9), kRoadTariffCodesWithScrews);
   window.close();
   EXPECT_EQ(programFolder_->Changes(), std::vector<std::string>{}) << "the program folder is only read";
+}
+
+// After a first sum the broker goes down from the total block's last row
+// and types the next item; Tab leaves the cursor on 金額, the amount just
+// computed, and Alt+A sums while that cell is still open. The sum's message
+// box takes the focus from the cell, and the amount stays on its own item:
+// the total block holds only its rules and totals, as saved and as printed.
+TEST_F(MainRoadTest, TheCellOpenWhenTheSumStartsStaysOnItsOwnItem) {
+  TVYRFrm window;
+  StartADeclaration(window, DataFolder() + "A1150001.DBD");
+  if (HasFatalFailure()) return;
+  Texts said;
+  bool typed = false;
+  OnModal("EditBodyFrm", [this, &said, &typed](QWidget& editor) {
+    auto& form = static_cast<TEditBodyFrm&>(editor);
+    auto* grid = form.findChild<TMKGrid*>("DataMKGrid");
+    ASSERT_NE(grid, nullptr);
+    AnsweredMessageBoxes boxes;
+    // The editor is the active window, as on a desktop, where the keys and
+    // the focus go; a message box closed leaves no window active offscreen.
+    const auto activate = [&form] {
+      form.activateWindow();
+      QApplication::processEvents();
+    };
+    activate();
+    grid->setFocus();
+    TypeItem(*grid, {{"F1", "1"}, {"F4", "BOLTS"}, {"F9", "82077000006"}, {"F5", "10"}, {"F6", "5"}});
+    if (HasFatalFailure()) return;
+    QTest::keyClick(grid->window()->focusWidget(), Qt::Key_A, Qt::AltModifier);
+    activate();
+    QTest::keyClick(grid, Qt::Key_End, Qt::ControlModifier);
+    QTest::keyClick(grid->window()->focusWidget(), Qt::Key_Down);
+    TypeItem(*grid, {{"F1", "2"}, {"F4", "NUTS"}, {"F9", "7318160000"}, {"F5", "2"}, {"F6", "5"}});
+    if (HasFatalFailure()) return;
+    // The cursor on the computed amount, its cell open.
+    ASSERT_NE(grid->InplaceEditor(), nullptr);
+    EXPECT_EQ(grid->Columns()[static_cast<std::size_t>(grid->SelectedIndex())].FieldName, "F7");
+    EXPECT_EQ(grid->InplaceEditor()->text().trimmed().toStdString(), "10.00");
+    QTest::keyClick(grid->window()->focusWidget(), Qt::Key_A, Qt::AltModifier);
+    activate();
+    QTest::keyClick(grid->window()->focusWidget(), Qt::Key_S, Qt::ControlModifier);
+    said = boxes.Said();
+    typed = true;
+    form.ExitSBtnClick();
+  });
+  QTest::keyClick(&window, Qt::Key_I);
+  QTest::keyClick(&window, Qt::Key_Return);
+  InstallUiPort(ui);
+  ASSERT_TRUE(typed);
+  // Both sums told the broker the invoice total was still missing.
+  int sums = 0;
+  for (const std::string& text : said)
+    if (text.find("發票總金額與商品明細總金額不相等") != std::string::npos) ++sums;
+  EXPECT_EQ(sums, 2);
+
+  EXPECT_EQ(Column(4), (Texts{"BOLTS", "NUTS"}));
+  EXPECT_EQ(Column(7), (Texts{"50.00", "10.00"}));
+  const Texts totals = TotalRows(7);
+  ASSERT_EQ(totals.size(), 3u);
+  EXPECT_EQ(totals[0].find_first_not_of('-'), std::string::npos) << totals[0];
+  EXPECT_EQ(totals[1], "60.00");
+  EXPECT_EQ(totals[2].find_first_not_of('v'), std::string::npos) << totals[2];
+  EXPECT_EQ(TotalRows(5)[1], "12PCS");
+
+  // Printed, the amount 10.00 stands once: on its item, not under the total.
+  const std::string pdf = Folder() + "A1150001.pdf";
+  PreviewAsPdf(window, pdf);
+  const QString printed = PdfText(pdf);
+  ASSERT_FALSE(printed.isEmpty()) << "no PDF at " << pdf;
+  EXPECT_EQ(printed.count(QStringLiteral("10.00")), 1) << printed.toStdString();
+  EXPECT_TRUE(printed.contains(QStringLiteral("60.00"))) << printed.toStdString();
+  window.close();
 }
 
 }  // namespace

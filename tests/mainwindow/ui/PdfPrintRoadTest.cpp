@@ -7,6 +7,7 @@
 
 #include <QComboBox>
 #include <QPushButton>
+#include <QRegularExpression>
 #include <QTableWidget>
 #include <QTest>
 #include <QToolButton>
@@ -22,9 +23,11 @@
 
 #include "common/Global.h"
 #include "common/SaveDialog.h"
+#include "common/dates/DateFormats.h"
 #include "common/files/TextFiles.h"
 #include "common/printing/render/PrinterDevice.h"
 #include "mainwindow/ui/DeclarationRoadSteps.h"
+#include "platform/system/Clock.h"
 #include "platform/system/FileSystem.h"
 #include "platform/text/Big5.h"
 #include "platform/text/TextCodec.h"
@@ -220,6 +223,14 @@ TEST_F(PdfPrintRoadTest, TheLayoutReportSaysWhereItsFilesWent) {
   EXPECT_EQ(asked[1].InitialFolder, asked[0].InitialFolder);
   EXPECT_EQ(saidOnPrint, std::vector<std::string>{"報表已印到 PDF 檔：\r\n" + Big5ToUtf8(printed)});
   EXPECT_EQ(Bytes(printed).substr(0, 5), "%PDF-");
+  // The page header: the date after 日期, the page number after 頁數 (their
+  // full-width colons come back from the PDF as plain ones).
+  const QString text = PdfText(ToFsPath(printed).string());
+  const QString date = QString::fromStdString(Big5ToUtf8(DateToDisplayText(Today())));
+  EXPECT_TRUE(text.contains(QStringLiteral("日期:") + date)) << text.toStdString();
+  EXPECT_FALSE(text.contains(QStringLiteral("頁數:") + date)) << text.toStdString();
+  EXPECT_TRUE(QRegularExpression(QStringLiteral("頁數:1(?![0-9/])")).match(text).hasMatch())
+      << text.toStdString();
   EXPECT_EQ(HomePdfs(), std::vector<std::string>{});
   window.close();
 }

@@ -2,12 +2,18 @@
 
 #include <gtest/gtest.h>
 
+#include <filesystem>
+
 #include "common/Global.h"
 #include "common/OpenDialog.h"
 #include "common/datafile/CurrentDataFile.h"
 #include "common/datafile/DataFilePaths.h"
 #include "common/files/PathOptions.h"
 #include "common/system/SettingsFiles.h"
+#include "platform/db/Table.h"
+#include "platform/db/Variant.h"
+#include "platform/system/Clock.h"
+#include "platform/system/FileSystem.h"
 #include "platform/text/TextCodec.h"
 #include "session/datafile/DataFileLoading.h"
 #include "session/workfiles/DataFileCommands.h"
@@ -100,6 +106,15 @@ TEST_F(DefaultWorkTest, MissingCommandLineDataFileIsCreatedOnYes) {
       EXPECT_EQ(written, std::vector<std::string>{Folder() + name + ".DBD"});
       EXPECT_EQ(Global.OpenDataPath, Folder() + name + ".DBD");
       EXPECT_EQ(state.DataNameLabel, name);
+      // Registered as the load command registers a new file: the user
+      // logged in, the customer and today.
+      Table registry("FileMgr");
+      registry.Open();
+      ASSERT_TRUE(registry.Locate("FileName", {Variant(name)}));
+      EXPECT_EQ(registry.FieldByName("OPName").AsString(), "ANN");
+      EXPECT_EQ(registry.FieldByName("Customer").AsString(), "ACME");
+      EXPECT_EQ(registry.FieldByName("IEType").AsString(), "I");
+      EXPECT_EQ(registry.FieldByName("CreateDate").AsDateTime(), Today());
     } else {
       EXPECT_TRUE(written.empty());
       EXPECT_EQ(Global.OpenDataPath, "");
@@ -140,6 +155,50 @@ TEST_F(DefaultWorkTest, ABareCommandLineDataFileIsTheUsersNotTheProgramFolders) 
     EXPECT_EQ(Global.OpenDataPath, c.Created);
     EXPECT_EQ(Global.CurrentDataFolder, FolderOfPath(c.Created));
     EXPECT_EQ(state.TableNameLabel, "FORM") << "the bare master form is the program's own";
+  }
+}
+
+// A bare master form is found among the master forms; what the command
+// line names and the program cannot load is told, and nothing of it loads.
+TEST_F(DefaultWorkTest, TheCommandLineSaysWhatItCannotLoad) {
+  std::filesystem::create_directories(ToFsPath(StarterMasterFormFolder()));
+  MasterForm("MasterForms/STARTER.DBT");
+  const struct {
+    std::string First, IE, DBT, DBD;
+    std::string Told;  // the message's first line; empty: none
+    std::string Form;
+  } cases[] = {
+      {"", "I", "STARTER", "Made", "", "STARTER"},
+      {Folder(), "I", "STARTER.DBT", "Made", "", "STARTER"},
+      {"A1150009.DBD", "", "", "",
+       "命令列的第一個參數 [A1150009.DBD] 不是資料夾 (VYR.INI 所在的資料夾)，已略過 !", ""},
+      {"", "", "STARTER.DBT", "",
+       "命令列缺少 -IE:進出口別 (I 或 E)、-DBD:資料檔，未載入命令列的主表單檔及資料檔 !", ""},
+      {"", "I", "NOSUCH", "Made", "找不到命令列的主表單檔 !\r\n" + Folder() + "MasterForms/NOSUCH.DBT", ""},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.First + "|" + c.DBT);
+    state = {};
+    ClearCurrentDBDFile();
+    std::filesystem::remove(ToFsPath(UserFilesFolder() + "Made.DBD"));
+    Global.CommandArg1 = c.First;
+    Global.CommandLine.IE = c.IE;
+    Global.CommandLine.DBT = c.DBT;
+    Global.CommandLine.DBD = c.DBD;
+    const std::size_t shown = ui->Texts().size();
+    if (c.Form == "STARTER") ui->Answer(mrYes);  // 建立新檔嗎 ?
+    LoadDefaultWork(state, Global.DefaultSectionName, true);
+    std::string warned;
+    for (std::size_t i = shown; i < ui->Texts().size(); ++i)
+      if (ui->Texts()[i].find("命令列") != std::string::npos) warned = ui->Texts()[i];
+    if (c.Told.empty()) {
+      EXPECT_EQ(warned, "");
+      EXPECT_EQ(state.DataNameLabel, "Made");
+    } else {
+      EXPECT_EQ(warned.substr(0, c.Told.size()), c.Told);
+      EXPECT_NE(warned.find("vyr -IE:I -DBT:VYRIStarter.DBT -DBD:A1150001.DBD"), std::string::npos) << warned;
+    }
+    EXPECT_EQ(state.TableNameLabel, c.Form);
   }
 }
 

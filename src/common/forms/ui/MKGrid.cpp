@@ -314,6 +314,12 @@ void TMKGrid::CloseEditorQuiet() {
   closeEditor(combo ? static_cast<QWidget*>(combo) : editor, QAbstractItemDelegate::NoHint);
 }
 
+bool TMKGrid::CloseInplaceEditor() {
+  if (!editor_) return false;
+  CloseEditorQuiet();
+  return true;
+}
+
 void TMKGrid::closeEditor(QWidget* editor, QAbstractItemDelegate::EndEditHint hint) {
   if (editor_ && (editor == editor_ || editor == editor_->parentWidget())) editor_ = nullptr;
   QTableView::closeEditor(editor, hint);

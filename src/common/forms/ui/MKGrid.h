@@ -89,6 +89,12 @@ class TMKGrid : public QTableView {
   // Ctrl+Z, a flow-on), also back to the text it had; the owner clears it
   // once it has taken the change into account.
   bool EditorModified = false;
+  // Closes the in-place editor without storing its text again (what was
+  // typed is in the record already); true when one was open. An owner whose
+  // routine is about to move records calls it first: left open, the editor
+  // would store its text, when it loses the focus, into whichever record
+  // then stands in its row.
+  bool CloseInplaceEditor();
   // True while a cell's text is being stored whose stored value can differ
   // from a half-typed text ("2026/1", "1.", the first letters of a choice):
   // the value the model hands back must not replace the text typed.

@@ -455,12 +455,21 @@ void TEditBodyFrm::RunRowCommand(const std::function<void(BodyEditor&)>& command
   BodyEditor* editor = tables_.Editor();
   if (editor == nullptr) return;
   PostData();
+  // The cell being edited has been left and its row stored; its editor
+  // closes before the command moves rows (a sum moves new items above the
+  // total block), so that it cannot store its text into the row that then
+  // stands where its own was, when a message box takes the focus from it.
+  TMKGrid* grid = ScreenGrid();
+  const bool editing = grid->CloseInplaceEditor();
+  if (grid != dataMKGrid_) dataMKGrid_->CloseInplaceEditor();
   try {
     command(*editor);
   } catch (const DbError& error) {
     ShowDBEngineError("TEditBodyFrm.RunRowCommand", error);
   }
   dataMKGrid_->DataChanged();
+  if (editing && grid->InplaceEditor() == nullptr && grid->currentIndex().isValid())
+    grid->edit(grid->currentIndex());
   RefreshSpecialEdits();
   ShowStatusLine();
 }
