@@ -5,6 +5,7 @@
 #include "common/Global.h"
 #include "common/MessageBox.h"
 #include "common/text/Wording.h"
+#include "design/SubFormItemRules.h"
 #include "platform/db/DbError.h"
 #include "platform/db/Query.h"
 #include "platform/db/Table.h"
@@ -36,9 +37,11 @@ void RunLibrarySql(const std::string& library, const std::string& sql, const std
 }
 
 // Copies the master form's rows of the form into the library table, each
-// column the target has by name, with the sub-form's name.
+// column the target has by name, with the sub-form's name. A row that fails
+// the rules of its table is dropped after their message and the copy goes
+// on; each stored row raises the library's format date as typing it would.
 int CopyFormRows(const std::string& main, const char* from, const std::string& library, const char* to,
-                 const std::string& name, int formNo) {
+                 const std::string& name, int formNo, bool (*check)(const std::string&, DataSet&)) {
   Table source(from, main);
   source.SetOpenMode(OpenMode::ReadOnly);
   source.Open();
@@ -53,9 +56,14 @@ int CopyFormRows(const std::string& main, const char* from, const std::string& l
       if (const Field* value = source.FindField(field.FieldName())) field.SetValue(value->Value());
     }
     target.FieldByName("FormName").SetAsString(name);
+    if (!check(main, target)) {
+      target.Cancel();
+      continue;
+    }
     try {
       target.Post();
       ++copied;
+      Global.LibraryFormatDate = LibraryRowFormatDate(to, target, Global.LibraryFormatDate);
     } catch (const DbError&) {
       target.Cancel();
     }
@@ -134,8 +142,21 @@ bool CheckSubFormBeforeStore(const std::string& library, const std::string& main
 
 int CopyMasterFormIntoSubForm(const std::string& library, const std::string& main, const std::string& name,
                               int formNo) {
-  return CopyFormRows(main, "CB23", library, "CB23L", name, formNo) +
-         CopyFormRows(main, "CB24", library, "CB24L", name, formNo);
+  return CopyFormRows(main, "CB23", library, "CB23L", name, formNo, CheckSubFormItemBeforeStore) +
+         CopyFormRows(main, "CB24", library, "CB24L", name, formNo, CheckSubFormFieldBeforeStore);
+}
+
+void RenumberSubFormRows(const std::string& library, const std::string& name, int oldNo, int newNo) {
+  if (oldNo == newNo) return;
+  for (const char* table : {"CB23L", "CB24L"}) {
+    Query query(library);
+    query.SetSQL(std::string("Update `") + table +
+                 "` set `FormNo` = :iNew Where `FormName` = :sName and `FormNo` = :iFormNo");
+    query.ParamByName("iNew").SetAsInteger(newNo);
+    query.ParamByName("sName").SetAsString(name);
+    query.ParamByName("iFormNo").SetAsInteger(oldNo);
+    query.ExecSQL();
+  }
 }
 
 void RenameSubFormRows(const std::string& library, const std::string& oldName, const std::string& newName,

@@ -26,10 +26,15 @@ bool CheckSubFormBeforeStore(const std::string& library, const std::string& main
 bool TakeMasterFormIntoNewSubForm(const std::string& main, DataSet& subForm);
 
 // The first store of a new sub-form: the master form's items and fields of
-// that form number become the sub-form's, columns copied by name. A row the
-// table refuses is left out and the copy goes on. Answers how many rows came.
+// that form number become the sub-form's, columns copied by name, each
+// through the checks of a stored item or field. A row the checks or the
+// table refuse is left out and the copy goes on; the rows stored raise the
+// library's format date. Answers how many rows came.
 int CopyMasterFormIntoSubForm(const std::string& library, const std::string& main, const std::string& name,
                               int formNo);
+
+// After a sub-form was stored under a new number: its items and fields follow.
+void RenumberSubFormRows(const std::string& library, const std::string& name, int oldNo, int newNo);
 
 // After a sub-form was stored under a new name: its items and fields follow.
 void RenameSubFormRows(const std::string& library, const std::string& oldName, const std::string& newName,

@@ -72,11 +72,39 @@ TEST_F(SubFormRulesTest, CascadesTouchOnlyTheSubFormOfThatNameAndNumber) {
   EXPECT_FALSE(SubFormNameTaken(library_, "OTHER", 103));
 }
 
-TEST_F(SubFormRulesTest, AFirstStoreCopiesTheMasterFormsItemsAndFields) {
+TEST_F(SubFormRulesTest, AFirstStoreCopiesTheMasterFormsItemsAndFieldsThroughTheirRules) {
+  AddRow("CB21", {{"EntryNo", 5}, {"EntryName", "DATE"}});
+  // Entry 9 is in no dictionary, field 8 has no definition: both stay behind.
+  AddRow("CB23", {{"FormNo", 101}, {"SEQ", 3}, {"EntryNo", 9}, {"Type", "E"}});
+  AddRow(
+      "CB24",
+      {{"FormNo", 101}, {"EntryNo", 11001}, {"SEQ", 2}, {"Type", "I"}, {"FieldNo", 8}, {"FieldName", "GW"}});
+  {
+    Table fields("CB24", Work());
+    fields.Open();
+    ASSERT_TRUE(fields.Locate("SEQ", {Variant(std::int64_t{1})}));
+    fields.Edit();
+    fields.FieldByName("FieldName").SetAsString("QTY");
+    fields.FieldByName("Underline").SetAsBoolean(false);
+    fields.Post();
+  }
+  Global.LibraryFormatDate = "0950101";
   EXPECT_EQ(CopyMasterFormIntoSubForm(library_, Work(), "NEW", 101), 3);
   EXPECT_EQ(LibInts("Select `EntryNo` From `CB23L` Where `FormName` = 'NEW' Order By `SEQ`"),
             (Numbers{5, 11001}));
   EXPECT_EQ(LibInts("Select `FieldNo` From `CB24L` Where `FormName` = 'NEW'"), Numbers{6});
+  const std::vector<std::string> shown = ui->Texts();
+  ASSERT_EQ(shown.size(), 2u);
+  EXPECT_EQ(shown[0], "[9] 項次號碼在主表單檔的項次總表中找不到 !");
+  EXPECT_EQ(shown[1], "(8) 沒有這個欄位號碼 !");
+  // The copied field prints without underline: the library is saved in a format that keeps it.
+  EXPECT_EQ(Global.LibraryFormatDate, "0980728");
+}
+
+TEST_F(SubFormRulesTest, ANewNumberTakesTheSubFormsItemsAndFieldsAlong) {
+  RenumberSubFormRows(library_, "INV", 101, 103);
+  EXPECT_EQ(LibInts("Select `FormNo` From `CB23L` Order By `FormNo`"), (Numbers{102, 103}));
+  EXPECT_EQ(LibInts("Select `FormNo` From `CB24L` Order By `FormNo`"), (Numbers{102, 103}));
 }
 
 TEST_F(SubFormRulesTest, AStoredSubFormNeedsANameItsFormAndDefinitionsOfANewBodyType) {

@@ -9,8 +9,11 @@
 
 #include "common/MessageBox.h"
 #include "common/forms/ui/MKGrid.h"
+#include "common/forms/ui/NavigatorBar.h"
+#include "common/forms/ui/PrepareForm.h"
 #include "common/forms/ui/WordingCaption.h"
 #include "common/text/NumberTexts.h"
+#include "common/text/RoundingModes.h"
 #include "common/text/Wording.h"
 #include "design/FieldPositionShift.h"
 #include "platform/db/DbError.h"
@@ -77,7 +80,23 @@ TChangeFieldPosFrm::TChangeFieldPosFrm(const std::string& folder, const std::str
                            {"FieldNo", LocalizeWording("欄位號碼"_b5), 0, true, true},
                            {"FieldName", LocalizeWording("欄 位 名 稱"_b5), 0, true, true},
                            {"HPos", LocalizeWording("水平位置"_b5), 0, true, false, Qt::AlignRight}});
+  // The place is shown with two decimals, an empty place as empty.
+  FieldDBGrid->GridModel()->ShownText = [this](int row, const std::string& field, std::string& text) {
+    if (field != "HPos") return false;
+    const std::string stored = table_->FieldTextAt(row, table_->FieldByName("HPos").Index());
+    text = Trim(stored).empty() ? std::string() : TwoDecimalText(TextToFloatOrDefault(stored, 0));
+    return true;
+  };
   layout->addWidget(FieldDBGrid, 1);
+  // Rows are moved through and edited, never added or deleted.
+  DataSet* rows = table_.get();
+  std::vector<NavigatorAction> moves = StandardNavigatorActions(*rows);
+  std::erase_if(moves, [](const NavigatorAction& move) {
+    return std::string(move.Name) == "Insert" || std::string(move.Name) == "Delete";
+  });
+  moves.insert(moves.begin() + 4, NavigatorAction{"Edit", [rows] { rows->Edit(); }});
+  FieldDBNavigator = NavigatorBar(this, "FieldDBNavigator", *rows, FieldDBGrid, moves);
+  layout->addWidget(FieldDBNavigator);
 
   connect(FieldTypeCBox, &QComboBox::activated, this, [this] { ApplyFilter(); });
   connect(FieldNoEdit, &QLineEdit::editingFinished, this, [this] {
@@ -87,6 +106,7 @@ TChangeFieldPosFrm::TChangeFieldPosFrm(const std::string& folder, const std::str
   connect(DoBtn, &QPushButton::clicked, this, [this] { DoBtnClick(); });
   connect(ExitBtn, &QPushButton::clicked, this, [this] { ExitBtnClick(); });
   ApplyFilter();
+  PrepareForm(this);
 }
 
 TChangeFieldPosFrm::~TChangeFieldPosFrm() {

@@ -48,6 +48,7 @@ class TChangeFieldPosFrm : public QDialog {
   QPushButton* DoBtn = nullptr;
   QPushButton* ExitBtn = nullptr;
   TMKGrid* FieldDBGrid = nullptr;
+  QWidget* FieldDBNavigator = nullptr;
 };
 
 // Runs the dialog; true when a place was changed.

@@ -239,6 +239,7 @@ void TEditLibraryFrm::InstallSubFormRules(Table& forms) {
     } else {
       RetypeSubFormRows(folder, oldName_, oldNo_, oldType_, type);
       RenameSubFormRows(folder, oldName_, name, oldNo_);
+      RenumberSubFormRows(folder, name, oldNo_, formNo);
     }
     inserting_ = false;
     oldName_ = name;

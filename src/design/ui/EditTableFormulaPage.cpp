@@ -44,6 +44,9 @@ void TEditTableFrm::BuildFormulaPage(QVBoxLayout* column, TMKGrid* parameterGrid
   parameterGrid->SetColumns(
       {FormulaPageColumn("Code", "代碼", true), FormulaPageColumn("Description", "說        明", true),
        FormulaPageColumn("FieldType", "欄位別", true), FormulaPageColumn("FieldNo", "欄位號碼", false)});
+  // The parameters, switches and transfer maps are only changed here: their
+  // grids never append a row.
+  parameterGrid->AppendAtEnd = false;
   FormulaPageControl->addTab(parameterGrid, Caption("參數"));
 
   // The Item and Packing fields, whatever the current form's body type.
@@ -60,6 +63,7 @@ void TEditTableFrm::BuildFormulaPage(QVBoxLayout* column, TMKGrid* parameterGrid
   transferTable_->Open();
   TransferDBGrid = new TMKGrid(FormulaPageControl);
   TransferDBGrid->setObjectName("TransferDBGrid");
+  TransferDBGrid->AppendAtEnd = false;
   TransferDBGrid->SetDataSet(transferTable_.get());
   TransferDBGrid->SetColumns({FormulaPageColumn("Type", "類", true),
                               FormulaPageColumn("FieldNo", "欄位", true),
@@ -73,6 +77,7 @@ void TEditTableFrm::BuildFormulaPage(QVBoxLayout* column, TMKGrid* parameterGrid
 
   SwitchDBGrid = new TMKGrid(FormulaPageControl);
   SwitchDBGrid->setObjectName("SwitchDBGrid");
+  SwitchDBGrid->AppendAtEnd = false;
   SwitchDBGrid->SetDataSet(&PageTable(CodePage));
   TMKGridColumn doIt = FormulaPageColumn("DoIt", "執行否", false);
   const std::string yes = LocalizeWording("是"_b5), no = LocalizeWording("否"_b5);

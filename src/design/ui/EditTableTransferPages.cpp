@@ -142,6 +142,7 @@ void TEditTableFrm::BuildBodyTransferPage() {
   bodyTransferTable_->Open();
   BodyTransferDBGrid = new TMKGrid(sheet);
   BodyTransferDBGrid->setObjectName("BodyTransferDBGrid");
+  BodyTransferDBGrid->AppendAtEnd = false;
   BodyTransferDBGrid->SetDataSet(bodyTransferTable_.get());
   InstallTransferColumns(BodyTransferDBGrid, true);
   column->addWidget(BodyTransferDBGrid, 1);

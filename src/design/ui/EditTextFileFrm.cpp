@@ -14,6 +14,7 @@
 #include "common/files/FileHelpers.h"
 #include "common/files/PathParts.h"
 #include "common/files/TextFiles.h"
+#include "common/forms/ui/PrepareForm.h"
 #include "common/forms/ui/WordingCaption.h"
 #include "platform/report/ReportEngine.h"
 #include "platform/report/render/QtTextMeasurer.h"
@@ -69,6 +70,8 @@ TEditTextFileFrm::TEditTextFileFrm(QWidget* owner) : QDialog(owner) {
   connect(PrintBtn, &QPushButton::clicked, this, [this] { PrintBtnClick(); });
   connect(CancelBtn, &QPushButton::clicked, this, [this] { CancelBtnClick(); });
   connect(ShowHelpSBtn, &QPushButton::clicked, this, [this] { ShowHelpSBtnClick(); });
+
+  PrepareForm(this);
 }
 
 std::string TEditTextFileFrm::Heading() const {
@@ -103,8 +106,9 @@ void TEditTextFileFrm::showEvent(QShowEvent* event) {
     DataMemo->setPlainText(texts.join('\n'));
   }
   loading_ = false;
-  // A new text counts as changed, so closing it by the window asks to save.
-  changed_ = !TextMode && FileName.empty();
+  // A text without a file (a new one, or the caller's own text) counts as
+  // changed, so closing it by the window asks to save.
+  changed_ = FileName.empty();
   SaveBtn->setVisible(!ReadOnly);
   DataMemo->setReadOnly(ReadOnly);
   ShowHelpSBtn->setVisible(ShowHelp);

@@ -9,6 +9,7 @@
 
 #include "common/Global.h"
 #include "common/MessageBox.h"
+#include "common/forms/ui/PrepareForm.h"
 #include "common/forms/ui/WordingCaption.h"
 #include "common/text/Wording.h"
 #include "design/LookupFieldPicking.h"
@@ -62,6 +63,8 @@ TSelectFieldFrm::TSelectFieldFrm(QWidget* owner) : QDialog(owner) {
   connect(OKBtn, &QPushButton::clicked, this, [this] { OKBtnClick(); });
   connect(CancelBtn, &QPushButton::clicked, this, &QDialog::reject);
   connect(FieldNameLBox, &QListWidget::itemDoubleClicked, this, [this] { OKBtnClick(); });
+
+  PrepareForm(this);
 }
 
 void TSelectFieldFrm::SetTable(const std::string& databaseName, const std::string& tableName,

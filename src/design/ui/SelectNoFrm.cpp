@@ -11,6 +11,7 @@
 
 #include <algorithm>
 
+#include "common/forms/ui/PrepareForm.h"
 #include "common/forms/ui/WordingCaption.h"
 #include "platform/db/DataSet.h"
 #include "platform/text/render/QtText.h"
@@ -54,6 +55,8 @@ TSelectNoFrm::TSelectNoFrm(QWidget* owner) : QDialog(owner) {
   connect(CancelBtn, &QPushButton::clicked, this, &QDialog::reject);
   connect(MainLBox, &QListWidget::itemDoubleClicked, this, &QDialog::accept);
   SetColumnCount(kFewestListColumns);
+
+  PrepareForm(this);
 }
 
 void TSelectNoFrm::SetColumnCount(int columns) {

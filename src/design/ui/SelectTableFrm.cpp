@@ -7,6 +7,7 @@
 
 #include "common/MessageBox.h"
 #include "common/db/FieldChecks.h"
+#include "common/forms/ui/PrepareForm.h"
 #include "common/forms/ui/WordingCaption.h"
 #include "platform/text/render/QtText.h"
 
@@ -32,6 +33,8 @@ TSelectTableFrm::TSelectTableFrm(QWidget* owner) : QDialog(owner) {
   connect(OKBtn, &QPushButton::clicked, this, [this] { OKBtnClick(); });
   connect(CancelBtn, &QPushButton::clicked, this, &QDialog::reject);
   connect(DataListBox, &QListWidget::itemDoubleClicked, this, [this] { OKBtnClick(); });
+
+  PrepareForm(this);
 }
 
 void TSelectTableFrm::SetLines(const std::vector<std::string>& lines) {

@@ -11,16 +11,20 @@
 #include <QPushButton>
 #include <QSpinBox>
 #include <QTimer>
+#include <QToolButton>
 
 #include <fstream>
 #include <functional>
 
 #include "common/Global.h"
+#include "common/forms/ui/MKGrid.h"
 #include "design/MasterFormFixture.h"
 #include "design/ui/ChangeFieldPosFrm.h"
 #include "design/ui/EditTableFrm.h"
+#include "design/ui/EditTextFileFrm.h"
 #include "design/ui/SelectFieldFrm.h"
 #include "design/ui/SelectNoFrm.h"
+#include "design/ui/SelectTableFrm.h"
 #include "platform/text/TextCodec.h"
 #include "platform/text/render/QtText.h"
 #include "support/DbaseFixture.h"
@@ -91,6 +95,56 @@ TEST_F(DesignerDialogsTest, AnAmountThatIsNoShiftWarnsAndChangesNothing) {
     EXPECT_EQ(Places(), (std::vector<std::int64_t>{40, 40, 50, -1}));
     form.findChild<QPushButton*>("ExitBtn")->click();
     EXPECT_EQ(form.result(), QDialog::Rejected);
+  }
+}
+
+TEST_F(DesignerDialogsTest, TheShiftGridShowsTwoDecimalPlacesAndItsNavigatorEditsButNeverAdds) {
+  TChangeFieldPosFrm form(Work(), "CB24");
+  auto* grid = form.findChild<TMKGrid*>("FieldDBGrid");
+  ASSERT_NE(grid, nullptr);
+  std::string shown;
+  ASSERT_TRUE(grid->GridModel()->ShownText(0, "HPos", shown));
+  EXPECT_EQ(shown, "40.00");
+  ASSERT_TRUE(grid->GridModel()->ShownText(2, "HPos", shown));  // a field without a place
+  EXPECT_EQ(shown, "");
+
+  auto* navigator = form.findChild<QWidget*>("FieldDBNavigator");
+  ASSERT_NE(navigator, nullptr);
+  QStringList names;
+  for (auto* button : navigator->findChildren<QToolButton*>()) names << button->objectName();
+  EXPECT_EQ(names,
+            (QStringList{"NavFirst", "NavPrior", "NavNext", "NavLast", "NavEdit", "NavPost", "NavCancel"}));
+  auto click = [&navigator](const char* name) { navigator->findChild<QToolButton*>(name)->click(); };
+  DataSet& rows = *grid->GetDataSet();
+  // Cancel drops an edit of one row; Post stores it and marks the dialog changed.
+  click("NavLast");
+  click("NavPrior");
+  click("NavEdit");
+  rows.FieldByName("HPos").SetAsFloat(51.234);
+  click("NavCancel");
+  EXPECT_FALSE(form.Changed);
+  EXPECT_EQ(Places(), (std::vector<std::int64_t>{40, 40, 50, -1}));
+  click("NavEdit");
+  rows.FieldByName("HPos").SetAsFloat(60);
+  click("NavPost");
+  EXPECT_TRUE(form.Changed);
+  EXPECT_EQ(Places(), (std::vector<std::int64_t>{40, 40, 60, -1}));
+  click("NavFirst");
+  EXPECT_EQ(rows.FieldByName("FormNo").AsInteger(), 1);
+  EXPECT_EQ(rows.RecordCount(), 3);
+}
+
+TEST_F(DesignerDialogsTest, EveryPickShiftAndTextDialogTakesTheUsersColours) {
+  Global.SysBackColor = 0x00D0E0F0;  // BGR
+  const QColor scheme(0xF0, 0xE0, 0xD0);
+  TChangeFieldPosFrm shift(Work(), "CB24");
+  TSelectFieldFrm field(nullptr);
+  TSelectNoFrm number(nullptr);
+  TSelectTableFrm table(nullptr);
+  TEditTextFileFrm text(nullptr);
+  for (QWidget* dialog : std::initializer_list<QWidget*>{&shift, &field, &number, &table, &text}) {
+    SCOPED_TRACE(dialog->objectName().toStdString());
+    EXPECT_EQ(dialog->palette().color(QPalette::Window), scheme);
   }
 }
 

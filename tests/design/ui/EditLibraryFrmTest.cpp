@@ -61,6 +61,17 @@ class EditLibraryFrmTest : public test::ProgramTest {
     Global.LibraryFileDate = Global.LibraryFormatDate;
     ASSERT_TRUE(SaveDBLFile(folder, Folder() + name));
   }
+  // Item 5 of the own library's sub-form ABC.
+  static void AddOwnItem() {
+    Table items("CB23L", Global.WorkLibraryPath);
+    items.Open();
+    items.Append();
+    items.FieldByName("FormName").SetAsString("ABC");
+    items.FieldByName("FormNo").SetAsInteger(101);
+    items.FieldByName("SEQ").SetAsInteger(1);
+    items.FieldByName("EntryNo").SetAsInteger(5);
+    items.Post();
+  }
   std::vector<std::string> Names(const std::string& folder) {
     std::vector<std::string> names;
     for (const ListedForm& form : ListSubForms(folder)) names.push_back(form.FormName);
@@ -121,14 +132,7 @@ TEST_F(EditLibraryFrmTest, GridViewDeletesOnlyTheRowAndReportsAChange) {
     forms.FieldByName("FormWidth").SetAsFloat(12.345);
     forms.FieldByName("FormHeight").SetAsFloat(7);
     forms.Post();
-    Table items("CB23L", Global.WorkLibraryPath);
-    items.Open();
-    items.Append();
-    items.FieldByName("FormName").SetAsString("ABC");
-    items.FieldByName("FormNo").SetAsInteger(101);
-    items.FieldByName("SEQ").SetAsInteger(1);
-    items.FieldByName("EntryNo").SetAsInteger(5);
-    items.Post();
+    AddOwnItem();
   }
   TEditLIBGridFrm view;
   TMKGrid* grid = view.SheetGrid(TEditLIBGridFrm::FormSheet);
@@ -151,6 +155,28 @@ TEST_F(EditLibraryFrmTest, GridViewDeletesOnlyTheRowAndReportsAChange) {
   EXPECT_EQ(view.SheetTable(TEditLIBGridFrm::FormSheet).RecordCount(), 0);
   EXPECT_EQ(view.SheetTable(TEditLIBGridFrm::FormEntrySheet).RecordCount(), 1)
       << "the grid view deletes the one row only";
+}
+
+TEST_F(EditLibraryFrmTest, ANewNumberOfASubFormKeepsItsItemsAndFields) {
+  {
+    Table forms("CB20", Global.WorkMainPath);
+    forms.Open();
+    forms.Append();
+    forms.FieldByName("FormNo").SetAsInteger(102);
+    forms.FieldByName("FormName").SetAsString("INVOICE");
+    forms.Post();
+    AddOwnItem();
+  }
+  TEditLibraryFrm editor;
+  Table& forms = editor.SheetTable(TEditLibraryFrm::FormSheet);
+  forms.First();
+  forms.Edit();
+  forms.FieldByName("FormNo").SetAsInteger(102);
+  forms.Post();
+  Table& items = editor.SheetTable(TEditLibraryFrm::FormEntrySheet);
+  ASSERT_EQ(items.RecordCount(), 1);
+  EXPECT_EQ(items.FieldByName("FormNo").AsInteger(), 102);
+  EXPECT_TRUE(editor.LibraryChanged);
 }
 
 // Picking a body print mode on the 表單 page makes the options that mode

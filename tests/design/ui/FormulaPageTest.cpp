@@ -4,6 +4,7 @@
 #include <gtest/gtest.h>
 
 #include <QPlainTextEdit>
+#include <QTest>
 
 #include "common/Global.h"
 #include "common/forms/ui/MKGrid.h"
@@ -124,6 +125,40 @@ TEST_F(FormulaPageTest, SwitchesShowYesOrNoAndOnlyYesTurnsOne) {
   EXPECT_TRUE(codes.FieldByName("DoIt").AsBoolean());
   ASSERT_TRUE(model->StoreText(codes.FieldByName("DoIt"), "yes"));
   EXPECT_FALSE(codes.FieldByName("DoIt").AsBoolean());
+}
+
+TEST_F(FormulaPageTest, DownAndTabOnTheLastRowAddNoRowToAnySubPage) {
+  TEditTableFrm editor(nullptr);
+  editor.show();
+  const struct {
+    TEditTableFrm::FormulaSubPage page;
+    const char* grid;
+  } cases[] = {{TEditTableFrm::ParameterSubPage, "CodeDBGrid"},
+               {TEditTableFrm::IPTransferSubPage, "TransferDBGrid"},
+               {TEditTableFrm::BodyTransferSubPage, "BodyTransferDBGrid"},
+               {TEditTableFrm::SwitchSubPage, "SwitchDBGrid"}};
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.grid);
+    editor.ShowFormulaSubPage(c.page);
+    auto* grid = editor.findChild<TMKGrid*>(c.grid);
+    ASSERT_NE(grid, nullptr);
+    DataSet* rows = grid->GetDataSet();
+    const int count = rows->RecordCount();
+    rows->Last();
+    grid->DataChanged();
+    grid->setFocus();
+    grid->SetSelectedIndex(static_cast<int>(grid->Columns().size()) - 1);
+    QTest::keyClick(grid, Qt::Key_Down);
+    QTest::keyClick(grid, Qt::Key_Tab);
+    QTest::keyClick(grid, Qt::Key_Down);
+    EXPECT_EQ(rows->State(), DataSetState::Browse);
+    EXPECT_EQ(rows->RecordCount(), count);
+    EXPECT_EQ(grid->model()->rowCount(), count);
+  }
+  ASSERT_TRUE(editor.StoreAll());
+  Table stored("CB22", Work());
+  stored.Open();
+  EXPECT_EQ(stored.RecordCount(), 3);
 }
 
 }  // namespace

@@ -111,6 +111,18 @@ TEST_F(TextFileEditorTest, ANewTextAsksToSaveWhenClosedByTheWindowButNotByExit) 
     EXPECT_EQ(ui->Messages().size(), 1u);
     EXPECT_FALSE(editor.isVisible());
   }
+  {
+    // The caller's own text has no file either: Yes hands it back as it stands.
+    TEditTextFileFrm editor(nullptr);
+    editor.TextMode = true;
+    editor.Text = "[A] = 1";
+    editor.show();
+    ui->Answer(mrYes);
+    editor.close();
+    ASSERT_EQ(ui->Messages().size(), 2u);
+    EXPECT_EQ(editor.result(), QDialog::Accepted);
+    EXPECT_EQ(editor.Text, "[A] = 1");
+  }
 }
 
 TEST_F(TextFileEditorTest, ExitAfterAnEditOfAFileAsksAndNoKeepsTheEditorOpen) {

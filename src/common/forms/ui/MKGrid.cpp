@@ -396,7 +396,7 @@ void TMKGrid::StepRecord(int distance, bool appendAtEnd, bool post) {
   CloseEditorQuiet();
   PostQuiet();
   const int recNo = dataSet->RecNo();
-  if (distance > 0 && appendAtEnd && recNo >= dataSet->RecordCount() && dataSet->CanModify()) {
+  if (distance > 0 && appendAtEnd && AppendAtEnd && recNo >= dataSet->RecordCount() && dataSet->CanModify()) {
     try {
       dataSet->Append();
     } catch (const DbError& error) {
@@ -653,7 +653,7 @@ bool TMKGrid::GridKeyDown(const QKeyEvent& key) {
       // on a new record nothing was typed into yet it stays there.
       if (key.modifiers() & (Qt::ControlModifier | Qt::AltModifier)) return false;
       const DataSet* dataSet = GetDataSet();
-      if (!dataSet || !dataSet->Active()) return false;
+      if (!dataSet || !dataSet->Active() || !AppendAtEnd) return false;
       const bool inserting = dataSet->InsertRow() >= 0;
       const bool atEnd = inserting ? dataSet->InsertRow() >= dataSet->RecordCount()
                                    : dataSet->RecNo() >= dataSet->RecordCount();

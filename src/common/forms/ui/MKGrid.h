@@ -59,6 +59,9 @@ class TMKGrid : public QTableView {
   bool ResetEditSelection = false;
   // Letters "a" to "z" typed into the cells are stored in upper case.
   bool UpperCaseLetters = false;
+  // Down on the last record and Tab from its last column append a new one;
+  // off for lists whose rows are only changed, never added.
+  bool AppendAtEnd = true;
   // Multi-select mode: a click chooses its record alone, Ctrl adds or
   // removes one, Shift chooses the records from the last one chosen (Ctrl
   // and Shift: added to those chosen).
