@@ -91,6 +91,62 @@ std::string FormComposition::FieldValue(const BodyFieldParam& field, const std::
   return value;
 }
 
+namespace {
+
+// The trimmed values of column on the rows of the item that starts at the
+// current row (up to the next row with a mark of its own), without the
+// empty values at the end. The position comes back to the current row.
+std::vector<std::string> ItemValues(PrintData& data, int fieldNo) {
+  Table& rows = data.Rows();
+  const Bookmark here = rows.GetBookmark();
+  std::vector<std::string> values;
+  for (bool first = true; !rows.Eof(); rows.Next(), first = false) {
+    if (!first && !Trim(data.Field(data.MarkColumn())).empty()) break;
+    values.push_back(Trim(data.BodyField(fieldNo)));
+  }
+  rows.GotoBookmark(here);
+  while (!values.empty() && values.back().empty()) values.pop_back();
+  return values;
+}
+
+}  // namespace
+
+void FormComposition::ClearDittoValues() {
+  for (BodyFieldParam& field : Templates.Fields) {
+    field.DittoValues.clear();
+    field.DittoState = 3;
+  }
+}
+
+void FormComposition::RememberDittoValues() {
+  for (BodyFieldParam& field : Templates.Fields) {
+    if (field.Attribute == "S") field.DittoValues = ItemValues(Data, field.FieldNo);
+  }
+}
+
+int FormComposition::CompareDittoValues(const std::string& marker, const BodyFieldParam& field) {
+  if (field.Attribute != "S") return 4;
+  if (marker == "B" || marker == "S" || marker == "T") return 3;
+  const std::vector<std::string> values = ItemValues(Data, field.FieldNo);
+  if (values != field.DittoValues) return 1;
+  return values.empty() ? 2 : 0;
+}
+
+std::string FormComposition::DittoValue(BodyFieldParam& field, std::string value, const std::string& marker,
+                                        bool& dittoSeen) {
+  if (!dittoSeen) {
+    dittoSeen = true;
+    return value;
+  }
+  if (marker.empty()) return field.DittoState == 0 ? std::string() : value;
+  field.DittoState = CompareDittoValues(marker, field);
+  if (field.DittoState != 0) return value;
+  return Templates.Params.FormType == "P" && !Global.Roles.PK[2].empty() &&
+                 SameName("F" + std::to_string(field.FieldNo), Global.Roles.PK[2])
+             ? "- Do -"
+             : kDittoCode;
+}
+
 bool FormComposition::ItemOverflowsPage(const std::string& marker, double step) {
   if (!Templates.Params.ToNext || marker.empty() || (marker != "B" && !IsItemMarker(marker))) return false;
   if (BodyCursor <= BodyTop) return false;
@@ -183,7 +239,7 @@ void FormComposition::LayoutSingleLineBody(int columns) {
   if (Resume.empty()) return;
   rows.GotoBookmark(Resume);
   BaseStep = p.LineHeight > 0 ? p.LineHeight : Writers.LineHeightMM;
-  for (BodyFieldParam& field : Templates.Fields) field.DittoValues.clear();
+  ClearDittoValues();
   std::string previousMarker;
   double itemStart = BodyCursor, pictureHeight = 0;
   bool dittoSeen = false;
@@ -223,7 +279,7 @@ void FormComposition::LayoutSingleLineBody(int columns) {
     // A body too short for one line still takes a row on each page, so the
     // pages come to an end.
     const bool mustPlace = rowsOnPage == 0;
-    bool rowEmpty = true, rowPrinted = false;
+    bool rowEmpty = true, rowPrinted = false, placed = false;
     if (columns == 1) {
       const bool itemSpace = p.SpaceLine && (marker == "B" || IsItemMarker(marker)) &&
                              previousMarker != "B" && BodyCursor > BodyTop;
@@ -244,6 +300,8 @@ void FormComposition::LayoutSingleLineBody(int columns) {
       if (IsItemMarker(marker)) WriteItemPageNumber(marker, Composer.currentPage_);
       itemStart = BodyCursor;
       pictureHeight = 0;
+      // A new item compares afresh; until it does, its rows print in full.
+      for (BodyFieldParam& field : Templates.Fields) field.DittoState = 3;
     }
     double rowStep = 0;
     if (columns == 1 && !mustPlace && !Fits(BodyCursor + BaseStep, BaseStep)) {
@@ -257,7 +315,7 @@ void FormComposition::LayoutSingleLineBody(int columns) {
       }
       if (!keep) break;
     }
-    for (const BodyFieldParam& field : Templates.Fields) {
+    for (BodyFieldParam& field : Templates.Fields) {
       std::string value = FieldValue(field, marker);
       Writers.SetCanvasFont(field.FontName, true, field.FontColor, field.FontStyle, field.FontSize);
       rowStep = p.LineHeight > 0 ? p.LineHeight : std::max(rowStep, BaseStep);
@@ -266,21 +324,15 @@ void FormComposition::LayoutSingleLineBody(int columns) {
         pictureHeight = std::max(
             pictureHeight, Writers.PlaceImageItem(value, field.ImageHeight, field.ImageWidth, BodyCursor,
                                                   field.HPos + offset, Composer.PreviewJob));
+        placed = true;
         continue;
       }
       if (marker == "T" && IsSuppressedRuleLine(field.FieldNo, value)) continue;
       rowEmpty = false;
-      if (field.Attribute != "S") {
+      if (field.Attribute != "S")
         rowPrinted = true;
-      } else if (!dittoSeen) {
-        dittoSeen = true;
-      } else if (!marker.empty()) {
-        if (!field.DittoValues.empty() && field.DittoValues.front() == Trim(value))
-          value = Templates.Params.FormType == "P" && !Global.Roles.PK[2].empty() &&
-                          SameName("F" + std::to_string(field.FieldNo), Global.Roles.PK[2])
-                      ? "- Do -"
-                      : kDittoCode;
-      }
+      else
+        value = DittoValue(field, std::move(value), marker, dittoSeen);
       if (value.empty() && !HoldsEmptyMask(field.Mask)) continue;
       rowPrinted = true;
       if (columns > 1 &&
@@ -296,6 +348,7 @@ void FormComposition::LayoutSingleLineBody(int columns) {
         break;
       }
       Formatter.WritePrintItem(BodyPrintItem(field, value, rowStep, field.HPos + offset, marker), BodyCursor);
+      placed = true;
     }
     if (stopped) break;
     ++rowsOnPage;
@@ -313,18 +366,18 @@ void FormComposition::LayoutSingleLineBody(int columns) {
           ++rowsInColumn;
           lowest = std::max(lowest, BodyCursor);
         }
-      } else {
+      } else if (placed || mustPlace || Fits(BodyCursor, BaseStep) || !overflowStops()) {
         BodyCursor += rowStep;
+      } else {
+        // An empty row without room ends the page; it takes its line at
+        // the top of the next one.
+        break;
       }
     }
-    if (marker == "B" || marker == "S" || marker == "T") {
+    if (marker == "B" || marker == "S" || marker == "T")
       dittoSeen = false;
-    } else if (!marker.empty()) {
-      // The next item compares its ditto fields with this one's first row.
-      for (BodyFieldParam& field : Templates.Fields) {
-        if (field.Attribute == "S") field.DittoValues = {Trim(Data.BodyField(field.FieldNo))};
-      }
-    }
+    else if (!marker.empty())
+      RememberDittoValues();
   }
   if (columns > 1) BodyCursor = std::max(lowest, BodyCursor);
   if (rows.Eof()) {

@@ -400,6 +400,20 @@ struct FormComposition {
   std::string FieldValue(const struct BodyFieldParam& field, const std::string& marker,
                          bool blankPallet = true);
   bool IsPalletField(const struct BodyFieldParam& field) const;
+  // Ditto fields compare an item's values over all its rows with the
+  // previous item's. The lists are emptied at the start of a page's body;
+  // an item's first row remembers its values for the next item.
+  void ClearDittoValues();
+  void RememberDittoValues();
+  // 0 same as the previous item, 1 different, 2 both empty, 3 a heading,
+  // subtotal or total row.
+  int CompareDittoValues(const std::string& marker, const struct BodyFieldParam& field);
+  // The value a ditto field prints on the current row: in full for the
+  // first ditto value since the page or the last heading, subtotal or total
+  // row (dittoSeen), the ditto mark on an item's first row when the item
+  // repeats the previous one, blank on its continuation rows.
+  std::string DittoValue(struct BodyFieldParam& field, std::string value, const std::string& marker,
+                         bool& dittoSeen);
   // The entry's data text; "\x01" when the data file lacks the entry.
   std::string EntryData(int entryNo) const;
   // The first entry of the view and its data, when the data file has it.

@@ -70,8 +70,11 @@ struct BodyFieldParam {
   std::string Mask, Note, AddedPrintColumn, AddedPrintNote;
   double ImageWidth = 0, ImageHeight = 0;
   int PrintNo = 0;
-  // Values already printed, for a field that prints repeats as a ditto mark.
+  // Values already printed, for a field that prints repeats as a ditto mark:
+  // the previous item's values over its rows, and how the current item
+  // compared with them (0 same, 1 different, 2 both empty, 3 not compared).
   std::vector<std::string> DittoValues;
+  int DittoState = 3;
 };
 
 // A body field as the data file defines it (a CB22D row of the form's type).

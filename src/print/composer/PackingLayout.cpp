@@ -108,7 +108,7 @@ void FormComposition::LayoutPackingBody() {
   if (Resume.empty()) return;
   rows.GotoBookmark(Resume);
   BaseStep = p.LineHeight > 0 ? p.LineHeight : Writers.LineHeightMM;
-  for (BodyFieldParam& field : Templates.Fields) field.DittoValues.clear();
+  ClearDittoValues();
   bool dittoSeen = false;
   int rowsOnPage = 0;
   // A row without room ends the page, unless it is among the last rows of
@@ -128,9 +128,12 @@ void FormComposition::LayoutPackingBody() {
     const bool mustPlace = rowsOnPage == 0;
     if (!mustPlace && !Fits(BodyCursor, BaseStep) && overflowStops()) break;
     if (IsItemMarker(marker)) WriteItemPageNumber(marker, Composer.currentPage_);
+    if (!marker.empty()) {
+      for (BodyFieldParam& field : Templates.Fields) field.DittoState = 3;
+    }
     bool rowEmpty = true, written = false;
     double rowStep = 0;
-    for (const BodyFieldParam& field : Templates.Fields) {
+    for (BodyFieldParam& field : Templates.Fields) {
       std::string value = FieldValue(field, marker, false);
       Writers.SetCanvasFont(field.FontName, true, field.FontColor, field.FontStyle, field.FontSize);
       rowStep = p.LineHeight > 0 ? p.LineHeight : std::max(rowStep, BaseStep);
@@ -146,15 +149,8 @@ void FormComposition::LayoutPackingBody() {
       }
       if (marker == "T" && IsSuppressedRuleLine(field.FieldNo, value)) continue;
       if (field.Attribute == "S") {
-        if (!dittoSeen) {
-          dittoSeen = true;
-        } else if (!marker.empty() && !field.DittoValues.empty() &&
-                   field.DittoValues.front() == Trim(value)) {
-          value = p.FormType == "P" && !Global.Roles.PK[2].empty() &&
-                          SameName("F" + std::to_string(field.FieldNo), Global.Roles.PK[2])
-                      ? "- Do -"
-                      : kDittoCode;
-        }
+        value = DittoValue(field, std::move(value), marker, dittoSeen);
+        if (value.empty() && !PackingMaskPrintsEmpty(field.Mask)) continue;
       }
       Formatter.WritePrintItem(BodyPrintItem(field, value, rowStep, field.HPos, marker), BodyCursor);
       written = true;
@@ -163,13 +159,10 @@ void FormComposition::LayoutPackingBody() {
     // Empty rows always take a line; a row whose quantities were all left
     // out takes none.
     if ((rowEmpty || written) && !(marker == "T" && rowEmpty)) BodyCursor += rowStep;
-    if (marker == "B" || marker == "S" || marker == "T") {
+    if (marker == "B" || marker == "S" || marker == "T")
       dittoSeen = false;
-    } else if (!marker.empty()) {
-      for (BodyFieldParam& field : Templates.Fields) {
-        if (field.Attribute == "S") field.DittoValues = {Trim(Data.BodyField(field.FieldNo))};
-      }
-    }
+    else if (!marker.empty())
+      RememberDittoValues();
   }
   if (rows.Eof()) {
     Resume.clear();

@@ -169,7 +169,8 @@ void ChangePageText(ShownPage& page, int clicked, const TextDialogValues& values
       if (values.UnderlineChar.empty()) {
         page.Texts[marks].Visible = false;
       } else {
-        page.Texts[marks].Text = std::string(line.size(), values.UnderlineChar[0]);
+        // The row stands under the first line and keeps that line's length.
+        if (i == 0) page.Texts[marks].Text = std::string(line.size(), values.UnderlineChar[0]);
         group = oldGroup;
       }
     } else if (!values.UnderlineChar.empty()) {
@@ -179,7 +180,8 @@ void ChangePageText(ShownPage& page, int clicked, const TextDialogValues& values
       text.IsItemRow = base.IsItemRow;
       Append(page, std::move(text));
     }
-    // Only the first line's underline rows are the group's own.
+    // The text's own underline rows serve all its lines; only a text without
+    // them gets new rows for each line.
     if (i == 0) {
       page.Texts[edited].Text = line;
       page.Texts[edited].Font = values.Font;
@@ -190,7 +192,6 @@ void ChangePageText(ShownPage& page, int clicked, const TextDialogValues& values
       text.IsItemRow = base.IsItemRow;
       Append(page, std::move(text));
     }
-    under = marks = -1;
     y += lineHeight;
   }
 }

@@ -165,6 +165,48 @@ TEST_F(BodyLayoutTest, TheFirstItemAfterAPageBreakPrintsItsDittoValueInFull) {
                                       "2:378:113:GOODS3", "2:378:302:SAME"}));
 }
 
+// A ditto mark stands only for an item whose rows all repeat the item
+// before it; its continuation rows are then left blank.
+TEST_F(BodyLayoutTest, DittoMarksCompareEveryRowOfAnItem) {
+  ItemForm({{"BodyHeight", Variant(60.0)}});
+  AddField(1, 12,
+           {{"HPos", Variant(80.0)}, {"Attribute", Variant(std::string("S"))}, {"PrintWidth", Variant(0.0)}});
+  for (const std::vector<std::string>& row :
+       std::vector<std::vector<std::string>>{{"1", "ONE", "COTTON"},
+                                             {"", "", "SHIRT"},
+                                             {"2", "TWO", "COTTON"},  // same first row, another continuation
+                                             {"", "", "PANTS"},
+                                             {"3", "THREE", "COTTON"},  // repeats item 2 in full
+                                             {"", "", "PANTS"},
+                                             {"4", "FOUR", "COTTON"}})  // one row less than item 3
+    AddItem(work, row);
+  auto composer = NewComposer({"INV"});
+  ASSERT_TRUE(composer->ComposePages());
+  std::vector<std::string> dittoField;
+  for (const std::string& row : BodyRows(*composer))
+    if (row.find(":302:") != std::string::npos) dittoField.push_back(row);
+  // Item 3's blank continuation row takes no line: item 4 follows it
+  // directly.
+  EXPECT_EQ(dittoField,
+            (std::vector<std::string>{"1:378:302:COTTON", "1:397:302:SHIRT", "1:416:302:COTTON",
+                                      "1:435:302:PANTS", "1:454:302:    \"     ", "1:472:302:COTTON"}));
+}
+
+TEST_F(BodyLayoutTest, AnEmptyRowWithoutRoomStartsTheNextPage) {
+  // Lines at 100 and 105 mm only; nothing may overrun the body.
+  ItemForm({{"BodyHeight", Variant(9.0)}});
+  AddItem(work, {"1", "ONE"});
+  AddItem(work, {"2", "TWO"});
+  AddItem(work, {"", ""});
+  AddItem(work, {"3", "THREE"});
+  auto composer = NewComposer({"INV"});
+  ASSERT_TRUE(composer->ComposePages());
+  // The empty row takes the first line of page 2, item 3 the second.
+  EXPECT_EQ(BodyRows(*composer),
+            (std::vector<std::string>{"1:378:38:1", "1:378:113:ONE", "1:397:38:2", "1:397:113:TWO",
+                                      "2:397:38:3", "2:397:113:THREE"}));
+}
+
 TEST_F(BodyLayoutTest, TheDeclarationFormsThatAskForItWriteEachItemsPage) {
   // A declaration item fits when it ends above the limit (100 + 10 + 1 mm):
   // two one-line items a page.

@@ -131,5 +131,26 @@ TEST_F(PackingLayoutTest, APageBreakNeverPlacesARowTwice) {
   EXPECT_EQ(BodyRows(*composer), (std::vector<std::string>{"1:378:ONE", "1:397: TWO", "2:378:Z"}));
 }
 
+TEST_F(PackingLayoutTest, ADittoMarkStandsOnlyForAWholeRepeatedItem) {
+  PackingForm();
+  AddField(1, 1, {{"HPos", Variant(10.0)}, {"PrintWidth", Variant(0.0)}});
+  AddField(1, 12,
+           {{"HPos", Variant(80.0)}, {"Attribute", Variant(std::string("S"))}, {"PrintWidth", Variant(0.0)}});
+  for (const std::vector<std::string>& row : std::vector<std::vector<std::string>>{{"1", "", "COTTON"},
+                                                                                   {"", "", "SHIRT"},
+                                                                                   {"2", "", "COTTON"},
+                                                                                   {"", "", "PANTS"},
+                                                                                   {"3", "", "COTTON"},
+                                                                                   {"", "", "PANTS"},
+                                                                                   {"4", "", "WOOL"}})
+    AddItem(work, row);
+  auto composer = NewComposer({"PKG"});
+  ASSERT_TRUE(composer->ComposePages());
+  EXPECT_EQ(
+      BodyRows(*composer),
+      (std::vector<std::string>{"1:378:1", "1:378:COTTON", "1:397:SHIRT", "1:416:2", "1:416:COTTON",
+                                "1:435:PANTS", "1:454:3", "1:454:    \"     ", "1:472:4", "1:472:WOOL"}));
+}
+
 }  // namespace
 }  // namespace vyr

@@ -75,6 +75,28 @@ TEST(PreviewEditingTest, ChangingATextAndClearingItsUnderline) {
             (std::vector<std::string>{"A:2:10,100:NEW TITLE:TempE-0", "A:2:10,116:SECOND:TempE-0"}));
 }
 
+// A text's own underline rows stay its only ones when it becomes several
+// lines; they take the new underline and keep to the first line's length.
+TEST(PreviewEditingTest, EditingAnUnderlinedTextIntoLinesUpdatesItsUnderlineRows) {
+  ShownPage page = EmptyPage();
+  int counter = 0;
+  TextDialogValues values;
+  values.Lines = {"TITLE"};
+  values.UnderlineText = "_____";
+  values.UnderlineChar = "=";
+  AddPageText(page, 10, 100, values, 16, counter);
+  TextDialogValues shown;
+  EditedTextOf(page, 0, shown);
+  shown.Lines = {"NEW", "SECOND LINE"};
+  shown.UnderlineText = "---";
+  shown.Font.Color = 0x0000FF;
+  ChangePageText(page, 0, shown, 16);
+  EXPECT_EQ(Rows(page),
+            (std::vector<std::string>{"_:7:10,100:---:TempE-0", "v:7:10,100:===:TempE-0",
+                                      "A:7:10,100:NEW:TempE-0", "A:7:10,116:SECOND LINE:TempE-0"}));
+  EXPECT_EQ(page.Texts[2].Font.Color, 0x0000FF);
+}
+
 TEST(PreviewEditingTest, CopiedBlocksPasteFurtherEachTimeAndMalformedOnesNotAtAll) {
   ShownPage page = EmptyPage();
   int counter = 0;

@@ -1,5 +1,6 @@
 #include "print/preview/ui/AdjustEditTextForm.h"
 
+#include <QComboBox>
 #include <QFontDialog>
 #include <QGridLayout>
 #include <QHBoxLayout>
@@ -11,6 +12,7 @@
 #include <QToolButton>
 
 #include <cmath>
+#include <iterator>
 
 #include "common/MessageBox.h"
 #include "common/forms/ui/PrepareForm.h"
@@ -24,6 +26,29 @@
 namespace vyr {
 
 using namespace literals;
+
+namespace {
+
+struct BasicColour {
+  const char* Name;
+  int Color;  // blue, green, red from the high byte down
+};
+
+constexpr BasicColour kBasicColours[] = {
+    {"黑色", 0x000000},   {"褐紅色", 0x000080}, {"綠色", 0x008000},   {"橄欖色", 0x008080},
+    {"深藍色", 0x800000}, {"紫色", 0x800080},   {"藍綠色", 0x808000}, {"灰色", 0x808080},
+    {"銀色", 0xC0C0C0},   {"紅色", 0x0000FF},   {"萊姆色", 0x00FF00}, {"黃色", 0x00FFFF},
+    {"藍色", 0xFF0000},   {"紫紅色", 0xFF00FF}, {"淺藍色", 0xFFFF00}, {"白色", 0xFFFFFF}};
+
+QColor ShownColour(int color) { return QColor(color & 0xFF, (color >> 8) & 0xFF, (color >> 16) & 0xFF); }
+
+void AddColourEntry(QComboBox* box, const QString& name, int color) {
+  QPixmap swatch(12, 12);
+  swatch.fill(ShownColour(color));
+  box->addItem(QIcon(swatch), name, color);
+}
+
+}  // namespace
 
 TAdjustEditTextForm::TAdjustEditTextForm(QWidget* parent, const QString& caption) : QDialog(parent) {
   setObjectName(QStringLiteral("AdjustEditTextForm"));
@@ -49,13 +74,19 @@ TAdjustEditTextForm::TAdjustEditTextForm(QWidget* parent, const QString& caption
   font->setText(QStringLiteral("設定字型"));
   font->setToolTip(QStringLiteral("設定字型"));
   grid->addWidget(font, 4, 2);
+  grid->addWidget(new QLabel(QStringLiteral("色彩"), this), 5, 0);
+  FontColorCBox = new QComboBox(this);
+  FontColorCBox->setObjectName(QStringLiteral("FontColorCBox"));
+  for (const BasicColour& colour : kBasicColours)
+    AddColourEntry(FontColorCBox, QString::fromUtf8(colour.Name), colour.Color);
+  grid->addWidget(FontColorCBox, 5, 1, 1, 2);
   auto* buttons = new QHBoxLayout;
   auto* ok = NamedButton("OkBtn", QStringLiteral("確 定(&O)"), this);
   auto* cancel = NamedButton("CancelBtn", QStringLiteral("取 消(&X)"), this);
   buttons->addStretch();
   buttons->addWidget(ok);
   buttons->addWidget(cancel);
-  grid->addLayout(buttons, 5, 0, 1, 3);
+  grid->addLayout(buttons, 6, 0, 1, 3);
   connect(ok, &QPushButton::clicked, this, [this] { OkBtnClick(); });
   connect(cancel, &QPushButton::clicked, this, &QDialog::reject);
   connect(font, &QToolButton::clicked, this, [this] { SetFontSBtnClick(); });
@@ -78,6 +109,15 @@ void TAdjustEditTextForm::LoadDialogValues(const TextDialogValues& values) {
   StrEdit->selectAll();
   UnderLineEdit->setText(QtFromBig5(values.UnderlineText));
   UnderCharEdit->setText(QtFromBig5(values.UnderlineChar));
+  // A text in a colour outside the basic ones keeps it as an entry of its own.
+  int index = FontColorCBox->findData(values.Font.Color);
+  if (index < 0) {
+    if (FontColorCBox->count() > static_cast<int>(std::size(kBasicColours)))
+      FontColorCBox->removeItem(FontColorCBox->count() - 1);
+    AddColourEntry(FontColorCBox, QStringLiteral("自訂"), values.Font.Color);
+    index = FontColorCBox->count() - 1;
+  }
+  FontColorCBox->setCurrentIndex(index);
 }
 
 void TAdjustEditTextForm::SetFontSBtnClick() {
@@ -112,6 +152,7 @@ void TAdjustEditTextForm::OkBtnClick() {
   Values.Lines.push_back(line);
   Values.UnderlineChar = TrimRight(Utf8ToBig5(UnderCharEdit->text().toStdString()));
   Values.UnderlineText = Utf8ToBig5(UnderLineEdit->text().toStdString());
+  Values.Font.Color = FontColorCBox->currentData().toInt();
   accept();
 }
 

@@ -6,6 +6,7 @@
 
 #include "print/preview/PreviewEditing.h"
 
+class QComboBox;
 class QLineEdit;
 class QPlainTextEdit;
 
@@ -27,6 +28,8 @@ class TAdjustEditTextForm : public QDialog {
 
   QPlainTextEdit* StrEdit;
   QLineEdit *UnderLineEdit, *UnderCharEdit;
+  // The font's colour, from the sixteen basic colours of a font dialog.
+  QComboBox* FontColorCBox;
 };
 
 }  // namespace vyr

@@ -62,19 +62,16 @@ constexpr char kClipboardMimeType[] = "application/x-vyrclipboard";
 
 void TAdjustViewForm::DeleteSelection() {
   bool any = false;
+  for (const PageText& text : page_.Texts) any = any || (text.Visible && text.Selected);
+  for (const PagePicture& picture : page_.Pictures) any = any || (picture.Visible && picture.Selected);
+  if (!any) return;
+  if (ShowMessageBox("是否確定要刪除所選取的資料？"_b5, mtInformation, mbOK | mbCancel) != mrOk) return;
   for (PageText& text : page_.Texts) {
-    if (text.Visible && text.Selected) {
-      text.Visible = false;
-      any = true;
-    }
+    if (text.Visible && text.Selected) text.Visible = false;
   }
   for (PagePicture& picture : page_.Pictures) {
-    if (picture.Visible && picture.Selected) {
-      picture.Visible = false;
-      any = true;
-    }
+    if (picture.Visible && picture.Selected) picture.Visible = false;
   }
-  if (!any) return;
   ClearSelection(page_, selection_);
   PageEdited = true;
   DelSBtn->setEnabled(false);
@@ -150,7 +147,6 @@ void TAdjustViewForm::CopySelection() {
                 QByteArray(block.data(), static_cast<qsizetype>(block.size())));
   data->setText(QtFromBig5(CopySelectionText(page_)));
   QGuiApplication::clipboard()->setMimeData(data);
-  pasteCount_ = 0;
 }
 
 void TAdjustViewForm::Paste() {
@@ -161,9 +157,8 @@ void TAdjustViewForm::Paste() {
   // pictures that the plain text beside it loses.
   if (data->hasFormat(QString::fromLatin1(kClipboardMimeType))) {
     const QByteArray bytes = data->data(QString::fromLatin1(kClipboardMimeType));
-    if (PasteBlock(page_, std::string(bytes.constData(), static_cast<std::size_t>(bytes.size())),
-                   15 * (pasteCount_ + 1), newTextCounter_)) {
-      ++pasteCount_;
+    if (PasteBlock(page_, std::string(bytes.constData(), static_cast<std::size_t>(bytes.size())), 15,
+                   newTextCounter_)) {
       PageEdited = true;
     }
   } else if (data->hasText()) {

@@ -227,7 +227,6 @@ class TAdjustViewForm : public QDialog {
   QPoint pressPoint_;        // page pixels
   int clickedText_ = -1;     // the text pressed last
   int newTextCounter_ = 0;   // numbers the "TempE-" texts
-  int pasteCount_ = 0;       // pastes of the copied block so far
   std::string xmlBaseName_;  // the XML file sent before a PDF copy
   std::unique_ptr<TAdjustImageFrm> pictureDialog_;
   int clickedPicture_ = -1;

@@ -16,6 +16,7 @@
 
 #include "common/Global.h"
 #include "common/MessageBox.h"
+#include "common/SaveDialog.h"
 #include "common/datafile/DataFilePaths.h"
 #include "common/files/ExportFileNames.h"
 #include "common/files/FileHelpers.h"
@@ -67,6 +68,11 @@ class PreviewDeviceOutputs : public DeviceOutputs {
     form_.ExportPagesFromDevice(kind, target, from, to);
   }
   void PrintInPrinterFonts(const std::string& port, int from, int to, int model) override {
+    static const char* const printers[] = {" 表單資料至普美印表機中 ......",
+                                           " 表單資料至富士通 DL 印表機中 ......",
+                                           " 表單資料至 EPSON 印表機中 ......"};
+    form_.ShowOutputStatus(" 列印 "_b5 + form_.ShownFormRef() +
+                           Utf8ToBig5(printers[model == 1 || model == 2 ? model : 0]));
     form_.PrintPagesInPrinterFonts(port, model, 1, from, to);
   }
   void PrintToNamedPrinter(const std::string& token) override { form_.PrintToNamedPrinter(token); }
@@ -263,7 +269,18 @@ bool TAdjustViewForm::AskBatchExportFile(std::string& fileName, int& kind) {
           ? RemoveFileExt(NameOfPath(composer_.CurrentDataFilePath))
           : RemoveFileExt(BuildExportFileName(1, FolderOfPath(spec), NameOfPath(spec), "1", "", true, 0));
   fileName = (folder.empty() || folder.back() == '/' ? folder : folder + "/") + proposal;
-  if (!AskExportFile || !AskExportFile(fileName, kind)) return false;
+  if (kind == kOutputPdf) {
+    // The whole batch as one PDF file: the dialog offers that kind alone.
+    SaveDialogRequest request;
+    request.Title = "輸出資料"_b5;
+    request.Filter = LocalizeWording("PDF 檔案(*.PDF) |*.PDF"_b5);
+    request.InitialFolder = FolderOfPath(fileName);
+    request.FileName = NameOfPath(fileName);
+    fileName = ShowSaveDialog(request);
+    if (fileName.empty()) return false;
+  } else if (!AskExportFile || !AskExportFile(fileName, kind)) {
+    return false;
+  }
   const std::string chosenFolder = FolderOfPath(fileName);
   Global.Settings.Texts["AdjviewExportPath"] = chosenFolder;
   WriteSystemINI("System", "AdjviewExportPath", chosenFolder);
@@ -401,8 +418,11 @@ void TAdjustViewForm::ExportPagesFromDevice(int kind, const std::string& target,
   if (kind == kOutputExcel || kind == kOutputExcelFirstLines) {
     ShowOutputStatus(" 轉換 "_b5 + formRef + " 表單資料至 EXCEL 中 ......"_b5);
     file = ExcelTarget.FileFor(target, [&] { return BatchFileName(target, ".XLSX"); });
+    // Word and Excel files are exports: they need the user's export right.
+    if (!OutTextSBtn->isEnabled()) return;
   } else if (kind >= 2 && kind <= 5) {
     ShowOutputStatus(" 轉換 "_b5 + formRef + " 表單資料至 MSWORD 中 ......"_b5);
+    if (!OutTextSBtn->isEnabled()) return;
     file = BatchFileName(target, "." + OutputKindExtension(kind));
   } else {
     const int index = kind == kOutputPdf ? 1 : kind == kOutputJpg ? 2 : kind == kOutputTif ? 3 : 0;

@@ -8,6 +8,7 @@
 #include <QLabel>
 #include <QLineEdit>
 #include <QMouseEvent>
+#include <QPlainTextEdit>
 #include <QPushButton>
 #include <QStatusBar>
 #include <QTest>
@@ -19,6 +20,7 @@
 #include "platform/text/TextCodec.h"
 #include "print/composer/ComposerFixture.h"
 #include "print/preview/PreviewPage.h"
+#include "print/preview/ui/AdjustEditTextForm.h"
 #include "print/preview/ui/AdjustImageFrm.h"
 #include "print/preview/ui/AdjustViewForm.h"
 #include "print/printing/ui/BreakOffForm.h"
@@ -171,6 +173,70 @@ TEST_F(AdjustViewFormTest, ThePictureDialogResizesInProportionAndClosesWithThePa
   EXPECT_EQ(view.Page().Pictures[0].Width, 200);
   ButtonOf(view, "NextSBtn")->click();
   EXPECT_EQ(view.PictureDialog(), nullptr);
+}
+
+TEST_F(AdjustViewFormTest, DeletingAsksFirstAndPastesLandBesideTheCopiedPlace) {
+  auto composer = PreviewJob({"INV"});
+  TAdjustViewForm view(*composer);
+  ASSERT_TRUE(view.ComposeAndShowFirstPage());
+  const int goods = TextAt(view.Page(), "GOODS1");
+  ASSERT_GE(goods, 0);
+  const PageText copied = view.Page().Texts[goods];
+  view.Page().Texts[goods].Selected = true;
+  view.PopupEntry("CopyComponent")->trigger();
+  // Every paste of one copy lands 15 pixels right of and below the copied
+  // place, not further each time.
+  view.PopupEntry("PasteComponent")->trigger();
+  view.PopupEntry("PasteComponent")->trigger();
+  int pasted = 0;
+  for (const PageText& text : view.Page().Texts) {
+    if (!text.Visible || text.Text != "GOODS1" || text.CombineID.rfind("TempE-", 0) != 0) continue;
+    EXPECT_EQ(text.Left, copied.Left + 15);
+    EXPECT_EQ(text.Top, copied.Top + 15);
+    ++pasted;
+  }
+  EXPECT_EQ(pasted, 2);
+
+  // Ctrl+D asks; Cancel keeps the selection, OK deletes it.
+  view.PageEdited = false;
+  for (PageText& text : view.Page().Texts) text.Selected = false;
+  view.Page().Texts[goods].Selected = true;
+  ButtonOf(view, "DelSBtn")->setEnabled(true);
+  ui->Answer(mrCancel);
+  QTest::keyClick(&view, Qt::Key_D, Qt::ControlModifier);
+  ASSERT_EQ(ui->Texts().size(), 1u);
+  EXPECT_EQ(ui->Texts().back(), "是否確定要刪除所選取的資料？");
+  EXPECT_TRUE(view.Page().Texts[goods].Visible);
+  EXPECT_FALSE(view.PageEdited);
+  ui->Answer(mrOk);
+  QTest::keyClick(&view, Qt::Key_D, Qt::ControlModifier);
+  EXPECT_FALSE(view.Page().Texts[goods].Visible);
+  EXPECT_TRUE(view.PageEdited);
+}
+
+TEST_F(AdjustViewFormTest, TheTextDialogChoosesTheFontsColour) {
+  struct Case {
+    int Loaded;
+    QString Shown;
+    int Chosen;  // -1: keep the shown entry
+    int Read;
+  };
+  for (const Case& c : {Case{0x000000, QStringLiteral("黑色"), 12, 0xFF0000},
+                        Case{0x0000FF, QStringLiteral("紅色"), -1, 0x0000FF},
+                        Case{0x123456, QStringLiteral("自訂"), -1, 0x123456}}) {
+    TAdjustEditTextForm dialog(nullptr, QStringLiteral("修改字串資料"));
+    TextDialogValues values;
+    values.Lines = {"TEXT"};
+    values.Font.Color = c.Loaded;
+    dialog.LoadDialogValues(values);
+    auto* colour = dialog.findChild<QComboBox*>("FontColorCBox");
+    ASSERT_NE(colour, nullptr);
+    EXPECT_EQ(colour->currentText(), c.Shown);
+    if (c.Chosen >= 0) colour->setCurrentIndex(c.Chosen);
+    dialog.findChild<QPushButton*>("OkBtn")->click();
+    EXPECT_EQ(dialog.result(), QDialog::Accepted);
+    EXPECT_EQ(dialog.Values.Font.Color, c.Read);
+  }
 }
 
 TEST_F(AdjustViewFormTest, ThePrintSwitchesGoInPairsAndShowInTheStatusBar) {

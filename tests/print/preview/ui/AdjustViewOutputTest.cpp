@@ -8,11 +8,13 @@
 #include <QProcess>
 #include <QScreen>
 #include <QTimer>
+#include <QToolButton>
 
 #include <set>
 
 #include "common/Global.h"
 #include "common/MessageBox.h"
+#include "common/SaveDialog.h"
 #include "common/files/TextFiles.h"
 #include "common/system/SecretSettings.h"
 #include "common/system/SettingsFiles.h"
@@ -169,6 +171,35 @@ TEST_F(AdjustViewOutputTest, OnePdfHoldsTheWholeBatch) {
   view->ExportBatchToOnePDF(out + "batch.pdf");
   EXPECT_EQ(PdfPageTexts(Q(out + "batch.pdf")).size(), 6);
   EXPECT_EQ(view->OutputFiles(), std::vector<std::string>{out + "batch.pdf"});
+}
+
+TEST_F(AdjustViewOutputTest, TheOnePdfButtonAsksForAPdfFileAndWritesTheChosenOne) {
+  auto view = Preview({"INV", "PKG"});
+  SaveDialogRequest asked;
+  InstallSaveDialog([&](const SaveDialogRequest& request) {
+    asked = request;
+    return SaveDialogAnswer(out + "chosen");
+  });
+  view->findChild<QToolButton*>("BatchPDFSBtn")->click();
+  InstallSaveDialog(nullptr);
+  EXPECT_EQ(asked.Filter, "PDF 檔案(*.PDF) |*.PDF"_b5);
+  EXPECT_EQ(PdfPageTexts(Q(out + "chosen.PDF")).size(), 6);
+  EXPECT_EQ(view->OutputFiles(), std::vector<std::string>{out + "chosen.PDF"});
+}
+
+TEST_F(AdjustViewOutputTest, WordAndExcelDevicesNeedTheExportRight) {
+  test::ScopedHooks hooks;
+  InstallOfficeExports();
+  for (const bool right : {true, false}) {
+    Global.CanExport = right;
+    const std::string folder = SubFolder(right ? "with right" : "without right");
+    auto view = Preview({"INV..word(" + folder + "W).excel(" + folder + "X).text(" + folder + "T)"});
+    EXPECT_FALSE(view->OutputFormByDeviceList(true));
+    const QStringList written = QDir(Q(folder)).entryList(QDir::Files, QDir::Name);
+    // This form has no Excel definition, so the workbook stays unwritten
+    // either way; the Word file is written only with the right.
+    EXPECT_EQ(written, right ? QStringList({"T.TXT", "W.DOCX"}) : QStringList{"T.TXT"}) << right;
+  }
 }
 
 TEST_F(AdjustViewOutputTest, EveryOutputThatCannotWriteSaysSoAndLeavesNoFile) {
