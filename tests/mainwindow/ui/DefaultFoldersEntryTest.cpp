@@ -60,13 +60,16 @@ TEST_F(DefaultFoldersEntryTest, OkWithAnotherMasterFormNamesItInTheMainWindow) {
     window.State().TableNameLabel = "VYRIStarter";
     window.DrawState();
     bool answered = false;
-    QTimer::singleShot(0, [&] {
+    QTimer poll;
+    QObject::connect(&poll, &QTimer::timeout, [&] {
       QWidget* dialog = QApplication::activeModalWidget();
-      if (dialog == nullptr || dialog->objectName() != "TSetDefaultFrm") return;
+      if (dialog == nullptr || dialog->objectName() != "SetDefaultFrm") return;
+      poll.stop();
       dialog->findChild<QLineEdit*>("WTableNameEdit")->setText(QtFromBig5(Folder() + c.Table));
       dialog->findChild<QPushButton*>("OKBtn")->click();
       answered = true;
     });
+    poll.start(0);
     ASSERT_TRUE(window.MenuEntry("MenuSetDefault")->isEnabled());
     window.MenuEntry("MenuSetDefault")->trigger();
     ASSERT_TRUE(answered);
@@ -74,7 +77,7 @@ TEST_F(DefaultFoldersEntryTest, OkWithAnotherMasterFormNamesItInTheMainWindow) {
     EXPECT_EQ(Global.MasterFormFolder, folder);
     EXPECT_EQ(Global.MasterFormName, c.Name);
     EXPECT_EQ(Global.MasterFormFile, folder + c.Name);
-    EXPECT_EQ(window.TableNameLabel->text(), QtFromBig5(c.Name));
+    EXPECT_EQ(window.findChild<QLabel*>("TableNameLabel")->text(), QtFromBig5(c.Name));
     // The next case starts from the import starter again.
     test::BuildStarterImportWork(Folder());
     Global.MasterFormFolder = Folder();
