@@ -55,15 +55,20 @@ std::string WithDBDExtension(const std::string& path) {
 }
 
 // Loads the master form named by the working row when it is another one:
-// the work folder Main is emptied and rebuilt from the file. Without a
-// readable file no master form is loaded.
+// the work folder Main is emptied and rebuilt from the file, and the
+// program's master-form folder and name follow it, so the main window names
+// the new form. Without a readable file no master form is loaded.
 void ReloadMasterForm(const std::string& table) {
-  if (Big5SameText(Trim(table), Global.LoadedMasterFormPath)) return;
+  const std::string path = Trim(table);
+  if (Big5SameText(path, Global.LoadedMasterFormPath)) return;
   const std::string folder = Global.WorkMainPath;
   ClearWorkFolder(folder);
-  const bool loaded = CreateDBTTables(folder) && (FillCB2F0Defaults(folder), true) &&
-                      ReadDBTFile(Trim(table), folder, true, true);
-  Global.LoadedMasterFormPath = loaded ? Trim(table) : std::string();
+  const bool loaded =
+      CreateDBTTables(folder) && (FillCB2F0Defaults(folder), true) && ReadDBTFile(path, folder, true, true);
+  Global.LoadedMasterFormPath = loaded ? path : std::string();
+  Global.MasterFormFolder = loaded ? FolderOfPath(path) : std::string();
+  Global.MasterFormName = loaded ? NameOfPath(path) : std::string();
+  Global.MasterFormFile = Global.MasterFormFolder + Global.MasterFormName;
   ClearCurrentDBDFile();
 }
 

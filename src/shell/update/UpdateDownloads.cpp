@@ -100,6 +100,7 @@ bool UpdateSession::FetchByFTP(const std::string& localPath, const std::string& 
   TransferOptions options = FTPOptions();
   options.TakeRemoteTime = takeRemoteDate;
   std::string url = "ftp://" + host + "/" + ftpFolder_ + UrlEncode(remoteName);
+  ShowProgress("登入 Morvek FTP"_b5);
   std::int64_t size = RemoteFileSize(url, options);
   if (size < 0) {
     // The server may keep its file names in UTF-8.
@@ -115,7 +116,12 @@ bool UpdateSession::FetchByFTP(const std::string& localPath, const std::string& 
     size = RemoteFileSize(url, options);
     if (size >= 0) activeMode_ = options.ActiveMode;
   }
-  if (size <= 0) return false;
+  if (size < 0) return false;
+  ShowProgress("已登入 Morvek FTP"_b5);
+  if (size == 0) {
+    ShowProgress("自 Morvek FTP 離線"_b5);
+    return false;
+  }
   ShowProgress("準備開始下載 "_b5 + FileNamePart(currentFile_));
   options.Progress = [&](std::int64_t received, std::int64_t) {
     std::string text =
@@ -128,7 +134,11 @@ bool UpdateSession::FetchByFTP(const std::string& localPath, const std::string& 
     ShowMessageBox(
         "HostIP : " + host + "\r\n" + "從Morvek FTP 下載(Get)時失敗!"_b5 + "\r\n\r\n" + result.Error, mtError,
         mbOK);
-  if (result.Ok) ShowProgress(currentFile_ + " 結束下載"_b5);
+  if (result.Ok) {
+    ShowProgress(currentFile_ + " 結束下載"_b5);
+    ShowProgress("檔案已下載"_b5);
+  }
+  ShowProgress("自 Morvek FTP 離線"_b5);
   return result.Ok && LocalFileExists(localPath);
 }
 

@@ -148,6 +148,18 @@ TSetImportExportFrm::TSetImportExportFrm(QWidget* parent, DeclHalves halves) : Q
   setObjectName("SetImportExportFrm");
   setWindowTitle(Caption("設定進口報單資料參數"));
   auto* layout = new QVBoxLayout(this);
+  const bool both = halves == DeclHalves::Both;
+  // Only the combined declaration has a heading over its two halves.
+  if (both) {
+    auto* heading = new QLabel(Caption("設定進出口合一報單參數"), this);
+    heading->setObjectName("HeadingLabel");
+    heading->setAlignment(Qt::AlignCenter);
+    QFont font = heading->font();
+    font.setBold(true);
+    font.setPointSizeF(font.pointSizeF() * 1.3);
+    heading->setFont(font);
+    layout->addWidget(heading);
+  }
   DeclNoLabel = new QLabel(this);
   DeclNoLabel->setObjectName("DeclNoLabel");
   layout->addWidget(DeclNoLabel);
@@ -160,7 +172,6 @@ TSetImportExportFrm::TSetImportExportFrm(QWidget* parent, DeclHalves halves) : Q
   auto* halvesPanel = new QWidget(scroll);
   auto* halvesLayout = new QHBoxLayout(halvesPanel);
   halvesLayout->setContentsMargins(0, 0, 0, 0);
-  const bool both = halves == DeclHalves::Both;
   if (halves != DeclHalves::Export) {
     auto* importBox = new QGroupBox(both ? Caption("進口") : QString(), this);
     importForm_ = new QFormLayout(importBox);

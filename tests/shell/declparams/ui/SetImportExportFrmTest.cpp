@@ -143,17 +143,21 @@ TEST_F(SetImportExportFrmTest, EachDeclarationOpensItsOwnDialog) {
     WriteEntryFieldIn(Folder(), Role("EY27"), declType);
     // Cancels the dialog once it runs modally.
     QString opened;
+    bool headed = false;
     QTimer poll;
-    QObject::connect(&poll, &QTimer::timeout, [&opened, &poll] {
+    QObject::connect(&poll, &QTimer::timeout, [&opened, &headed, &poll] {
       QWidget* modal = QApplication::activeModalWidget();
       if (!modal) return;
       poll.stop();
       opened = modal->objectName();
+      const auto* heading = modal->findChild<QLabel*>("HeadingLabel");
+      headed = heading != nullptr && heading->isVisible();
       modal->findChild<QPushButton*>("CancelBtn")->click();
     });
     poll.start(0);
     EXPECT_EQ(OpenDeclarationParameters(nullptr), std::optional<bool>(false)) << dialog;
     EXPECT_EQ(opened, dialog);
+    EXPECT_EQ(headed, std::string(declType) == "TA") << "only the combined declaration is headed";
   }
   Global.IEType = "T";
   WriteEntryFieldIn(Folder(), Role("EY27"), "G1");
