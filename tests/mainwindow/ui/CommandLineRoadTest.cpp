@@ -37,7 +37,7 @@ class CommandLineRoadTest : public test::FirstStartTest {
 // A bare master form is one of the starter forms; a bare data file that
 // does not exist is made in the user's data folder after a Yes, and its
 // registry row is the logged-in user's, with the customer and today's date.
-TEST_F(CommandLineRoadTest, DISABLED_TheWorkNamedLoadsAndANewFileIsRegisteredAsTheUsers) {
+TEST_F(CommandLineRoadTest, TheWorkNamedLoadsAndANewFileIsRegisteredAsTheUsers) {
   Global.ProgramArguments = {"-IE:I", "-DBT:VYRIStarter.DBT", "-DBD:A1150009", "-CUSTOMER:ACME"};
   TVYRFrm window;
   ui->Answer(mrYes);  // 建立新檔嗎 ?
@@ -65,7 +65,7 @@ TEST_F(CommandLineRoadTest, DISABLED_TheWorkNamedLoadsAndANewFileIsRegisteredAsT
 
 // A data file given alone, as the first argument, is no folder of the
 // settings: the window says so and how the work is named, and opens none.
-TEST_F(CommandLineRoadTest, DISABLED_ADataFileGivenAloneIsNamedInAMessage) {
+TEST_F(CommandLineRoadTest, ADataFileGivenAloneIsNamedInAMessage) {
   Global.ProgramArguments = {"A1150009.DBD"};
   TVYRFrm window;
   StartAndLogIn(window);

@@ -55,11 +55,13 @@ TEST_F(ETradeReaderEntryTest, SingleWindowFilesReadTheSingleWindowReplies) {
   Global.UseNX101Origin = true;
   QAction* entry = window.MenuEntry("eTradeReader");
   entry->setEnabled(true);
+  // Without the reply window (a test before may have wired the program's).
+  test::ScopedHooks hooks;
+  hooks.Install(&SingleWindowReplyHooks::OpenReplyWindow, {});
   entry->trigger();
   ASSERT_EQ(ui->Texts().size(), 1u);
   EXPECT_EQ(ui->Texts()[0], "尚未設定在 PlugIn 內的回訊資料夾 !\r\n可能 PlugIn 資料夾不存在或沒有設定!");
 
-  test::ScopedHooks hooks;
   int opened = 0;
   hooks.Install(&SingleWindowReplyHooks::OpenReplyWindow, [&] {
     ++opened;
