@@ -11,6 +11,7 @@
 #include <QRadioButton>
 #include <QVBoxLayout>
 
+#include "common/Global.h"
 #include "common/MessageBox.h"
 #include "common/datafile/EditRights.h"
 #include "common/db/DatabaseErrors.h"
@@ -151,7 +152,10 @@ BreakDownOptions TBreakDownFrm::ChosenOptions() const {
 
 void TBreakDownFrm::showEvent(QShowEvent* event) {
   QDialog::showEvent(event);
-  OKBtn->setEnabled(ConfirmEditOfSentData());
+  // The break down is stored into the header and saved: not into a file
+  // held read-only.
+  const bool mayChange = ConfirmEditOfSentData();
+  OKBtn->setEnabled(mayChange && !SlotHeldReadOnly(Global.CurrentSlot));
 }
 
 void TBreakDownFrm::keyPressEvent(QKeyEvent* event) {

@@ -103,6 +103,14 @@ TEST_F(BreakDownFrmTest, TheEditorsCommandStoresTheTablesInTheHeaderAndShowsThem
 }
 
 TEST_F(BreakDownFrmTest, OKAndItsKeysDoNothingWhenTheFileMayNotBeChanged) {
+  {
+    // A data file that is read-only itself holds it too.
+    Global.DataFileReadOnly = true;
+    TBreakDownFrm held;
+    held.show();
+    EXPECT_FALSE(held.findChild<QPushButton*>("OKBtn")->isEnabled());
+    Global.DataFileReadOnly = false;
+  }
   Global.CanUpdate = false;
   TBreakDownFrm form;
   int shown = 0;
