@@ -194,6 +194,21 @@ void ExtractBatchNonFormLines(const std::vector<std::string>& memoLines,
   }
 }
 
+namespace {
+
+// The form sections of the current row's ToDoList; a memo that does not read
+// as text counts as empty.
+void CollectRowFormSections(DataSet& row, std::vector<std::string>& formLines) {
+  std::string memo;
+  try {
+    memo = row.FieldByName("ToDoList").AsString();
+  } catch (const std::exception&) {
+  }
+  CollectBatchFormSections(vyr::SplitTextLines(memo), formLines);
+}
+
+}  // namespace
+
 bool ReadBatchPrintList(std::vector<std::string>& formLines, const std::string& customerCode,
                         const std::string& folder, const std::string& fileName, const std::string&) {
   formLines.clear();
@@ -210,13 +225,7 @@ bool ReadBatchPrintList(std::vector<std::string>& formLines, const std::string& 
     }
     query.Open();
     if (query.IsEmpty()) return false;
-    std::string memo;
-    try {
-      memo = query.FieldByName("ToDoList").AsString();
-    } catch (const std::exception&) {
-      // A memo that does not read as text counts as empty.
-    }
-    CollectBatchFormSections(SplitTextLines(memo), formLines);
+    CollectRowFormSections(query, formLines);
     return true;
   } catch (const std::exception&) {
     return false;
@@ -231,13 +240,7 @@ bool ReadBatchPrintListOfUser(std::vector<std::string>& formLines, const std::st
     rows.SetOpenMode(OpenMode::ReadOnly);
     rows.Open();
     if (!LocateFileMgrRowOfUser(rows, folder, fileName, op)) return false;
-    std::string memo;
-    try {
-      memo = rows.FieldByName("ToDoList").AsString();
-    } catch (const std::exception&) {
-      // A memo that does not read as text counts as empty.
-    }
-    CollectBatchFormSections(SplitTextLines(memo), formLines);
+    CollectRowFormSections(rows, formLines);
     return true;
   } catch (const std::exception&) {
     return false;
