@@ -124,7 +124,8 @@ void ComputeExportFOB(bool warn) {
   p.ValuePromotionFee = fee;
   p.ValueHarbourFee = 0;
   p.HarbourFee.clear();
-  p.PromotionFee = NumberToTextByMode(nt, false, fee);
+  // The fee follows the NT$ caption alone, without the item column's format.
+  p.PromotionFee = NumberToTextByMode(DecimalTextToMode(p.NTDecimals), false, fee);
   p.TaxTotal = p.PromotionFee.empty() ? "0" : p.PromotionFee;
 }
 

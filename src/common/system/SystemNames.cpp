@@ -5,11 +5,14 @@
 
 #include <climits>
 #include <cstdlib>
+#include <filesystem>
+#include <system_error>
 #include <vector>
 
 #include "common/Global.h"
 #include "platform/db/Database.h"
 #include "platform/db/DbError.h"
+#include "platform/text/Big5.h"
 #include "platform/text/TextCodec.h"
 #include "platform/text/Trim.h"
 
@@ -18,6 +21,18 @@ namespace vyr {
 namespace {
 constexpr std::size_t kUserNameBuffer = 20;  // with the terminating NUL
 constexpr const char* kMainAlias = "VYR";
+
+// A folder given in other letter case keeps the alias as it is (settings
+// written on a case-blind file system name one folder either way), unless
+// both spellings exist here as two different folders.
+bool SameAliasFolder(const std::string& aliasFolder, const std::string& givenFolder) {
+  if (aliasFolder == givenFolder) return true;
+  if (Big5UpperCase(aliasFolder) != Big5UpperCase(givenFolder)) return false;
+  std::error_code error;
+  const bool bothExist =
+      std::filesystem::is_directory(aliasFolder, error) && std::filesystem::is_directory(givenFolder, error);
+  return !bothExist || std::filesystem::equivalent(aliasFolder, givenFolder, error);
+}
 }  // namespace
 
 std::string ReadWindowsUserName() {
@@ -43,9 +58,9 @@ void EnsureMainAlias(const std::string& databaseFolder) {
   try {
     if (IsDatabaseAlias(kMainAlias)) {
       const DatabaseParams& current = FindDatabase(kMainAlias)->Params();
-      // Folder names differ by letter case on this file system, so the
-      // comparison is exact.
-      if (current.Engine == DatabaseParams::EngineKind::SQLite && current.Folder == databaseFolder) return;
+      if (current.Engine == DatabaseParams::EngineKind::SQLite &&
+          SameAliasFolder(current.Folder, databaseFolder))
+        return;
     }
   } catch (const DbError&) {
     // An alias that cannot be opened is set up afresh below.

@@ -11,7 +11,9 @@ namespace vyr {
 // (the longest name the program's name fields were made for is 19).
 std::string ReadWindowsUserName();
 
-// The machine's host name, trimmed; empty when it cannot be read.
+// The machine's host name, trimmed; empty when it cannot be read. Host names
+// here may be longer than 15 bytes; they are kept whole, as the data-file
+// locks tell workstations apart by them.
 std::string ReadComputerName();
 
 // In the local mode points the main alias "VYR" at the database folder;

@@ -3,6 +3,8 @@
 #include <gtest/gtest.h>
 
 #include "common/Global.h"
+#include "common/WorkTables.h"
+#include "platform/db/Table.h"
 #include "support/TestServices.h"
 
 namespace vyr {
@@ -83,6 +85,33 @@ TEST_F(ExportValuesTest, PromotionFeeAndEmptyInvoice) {
   p.FOB = "kept";
   ComputeExportFOB(false);
   EXPECT_EQ(p.FOB, "kept");
+}
+
+TEST_F(ExportValuesTest, NTValuesFallBackToTheItemFormatButThePromotionFeeDoesNot) {
+  // The NT$ FOB column of the items shows two decimals.
+  Global.Roles.IV[28] = "F28";
+  TableDef def;
+  def.Name = "CB22D";
+  def.Field("Type", FieldKind::String, 1)
+      .Field("FieldNo", FieldKind::Integer)
+      .Field("Decimal", FieldKind::Integer);
+  test::CreateWorkTable(Folder(), def);
+  Table defs("CB22D", Folder());
+  defs.Open();
+  test::AppendRow(defs, {{"Type", Variant("I")}, {"FieldNo", Variant(28)}, {"Decimal", Variant(103)}});
+  defs.Close();
+
+  p.TradeTerms = "FOB";
+  p.TotalAmount = "10000";
+  p.PromotionFeeRate = 0.0004;
+  const std::pair<const char*, const char*> captions[] = {{"", "120"}, {".00", "120.00"}};
+  for (const auto& [caption, fee] : captions) {
+    p.NTDecimals = caption;
+    ComputeExportFOB(false);
+    EXPECT_EQ(p.NTFOB, "300,000.00") << caption;
+    EXPECT_EQ(p.PromotionFee, fee) << caption;
+    EXPECT_EQ(p.TaxTotal, fee) << caption;
+  }
 }
 
 }  // namespace
