@@ -69,6 +69,8 @@ TAdjustImageFrm::TAdjustImageFrm(TAdjustViewForm& preview, int slot)
   HSizeEdit = NamedEdit("HSizeEdit", this);
   WSizeEdit->setText(QStringLiteral("10"));
   HSizeEdit->setText(QStringLiteral("10"));
+  WSizeEdit->setToolTip(QStringLiteral(" 微量調整的值"));
+  HSizeEdit->setToolTip(QStringLiteral(" 微量調整的值"));
   OrgWidthLabel = new QLabel(this);
   OrgWidthLabel->setObjectName(QStringLiteral("OrgWidthLabel"));
   OrgHeightLabel = new QLabel(this);
