@@ -43,7 +43,7 @@ std::string Big5Text(const QLineEdit* edit) { return Utf8ToBig5(edit->text().toS
 }  // namespace
 
 std::string PreviewPictureFilter() {
-  return "點陣圖 [*.bmp]|*.bmp|JPG 圖檔 [*.jpg]|*.jpg|TIF 圖檔 [*.tif]|*.tif|"
+  return "Bitmaps (*.bmp)|*.bmp|Jpg [*.jpg]|*.jpg|Tiff [*.tif]|*.tif|"
          "所有圖檔 [*.bmp;*.jpg;*.tif]|*.bmp;*.jpg;*.tif"_b5;
 }
 
