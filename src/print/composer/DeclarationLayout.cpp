@@ -258,7 +258,7 @@ void FormComposition::LayoutDeclarationBody(bool grid) {
     rows.GotoBookmark(Resume);
   }
   OverPageFields.clear();
-  for (BodyFieldParam& field : Templates.Fields) field.DittoValues.clear();
+  ClearDittoValues();
 
   int rowNo = 0, rowsPlaced = 0;
   bool heading = false, dittoActive = false, blockBuilt = false;
@@ -305,6 +305,8 @@ void FormComposition::LayoutDeclarationBody(bool grid) {
       WriteItemPageNumber(marker, Composer.currentPage_);
       if (run.ItemLines > 0 && !PlaceDeclarationItemTop(run, marker) && rowsPlaced > 0) break;
       heading = false;
+      // A new item compares afresh; until it does, its rows print in full.
+      for (BodyFieldParam& field : Templates.Fields) field.DittoState = 3;
       run.ItemLines = ItemLineCount();
       rowNo = 0;
       run.BaseLine = BodyCursor;
@@ -334,9 +336,11 @@ void FormComposition::LayoutDeclarationBody(bool grid) {
           continue;
         }
         placed = true;
-        if (field.Attribute == "S" && dittoActive && !ownMarker.empty() && !field.DittoValues.empty() &&
-            field.DittoValues.front() == Trim(value) && !value.empty())
-          value = kDittoCode;
+        if (field.Attribute == "S" && dittoActive && !(value.empty() && !MaskPrintsEmpty(field.Mask))) {
+          // Once a row has printed, every ditto value compares.
+          bool seen = true;
+          value = DittoValue(field, std::move(value), ownMarker, seen);
+        }
         if (value.empty() && !MaskPrintsEmpty(field.Mask)) continue;
         if (field.Attribute == "G") {
           Writers.PlaceImageItem(value, field.ImageHeight, field.ImageWidth, BodyCursor, field.HPos,
@@ -351,11 +355,7 @@ void FormComposition::LayoutDeclarationBody(bool grid) {
     ++rowsPlaced;
     run.RowStep = rowStep;
     dittoActive = true;
-    if (!ownMarker.empty() && marker != "B") {
-      for (BodyFieldParam& field : Templates.Fields) {
-        if (field.Attribute == "S") field.DittoValues = {Trim(Data.BodyField(field.FieldNo))};
-      }
-    }
+    if (!ownMarker.empty() && marker != "B") RememberDittoValues();
     if (!marker.empty()) run.Previous = marker;
     rows.Next();
   }

@@ -135,6 +135,7 @@ bool FormComposition::Compose() {
   }
   OpenPrintData();
 
+  Composer.Status(" 讀取表單檔 ........ "_b5);
   VehicleForm = p.BodyPrintMode == "5";
   if (VehicleForm) {
     Vehicles.clear();

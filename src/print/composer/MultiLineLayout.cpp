@@ -34,7 +34,7 @@ void FormComposition::LayoutMultiLineBody() {
     return;
   }
   rows.GotoBookmark(Resume);
-  for (BodyFieldParam& field : Templates.Fields) field.DittoValues.clear();
+  ClearDittoValues();
   const double bottom = BodyTop + BodyHeight + 1;
   const int skip = ResumeSkip;
   // The lines the last page printed of the item fall above the body top.
@@ -54,6 +54,8 @@ void FormComposition::LayoutMultiLineBody() {
         itemStart = rows.GetBookmark();
         itemRows = 0;
         deepestWritten = 0;
+        // A new item compares afresh; until it does, its rows print in full.
+        for (BodyFieldParam& field : Templates.Fields) field.DittoState = 3;
       }
       if (!afterBlock) {
         if (!firstItem) lowest += BaseStep;
@@ -98,14 +100,7 @@ void FormComposition::LayoutMultiLineBody() {
       if (value.empty() && !MultiLineMaskPrintsEmpty(field.Mask)) continue;
       Writers.SetCanvasFont(field.FontName, true, field.FontColor, field.FontStyle, field.FontSize);
       rowStep = p.LineHeight > 0 ? p.LineHeight : std::max(rowStep, BaseStep);
-      if (field.Attribute == "S") {
-        if (!dittoSeen) {
-          dittoSeen = true;
-        } else if (IsItemMarker(marker) && !field.DittoValues.empty() &&
-                   field.DittoValues.front() == Trim(value)) {
-          value = kDittoCode;
-        }
-      }
+      if (field.Attribute == "S") value = DittoValue(field, std::move(value), marker, dittoSeen);
       // The top line of a page is written whatever its height, so that
       // every page takes a line and the pages come to an end.
       if (y + rowStep > bottom && y > BodyTop + 0.001) {
@@ -132,13 +127,10 @@ void FormComposition::LayoutMultiLineBody() {
     if (!blockFits) break;
     if (BodyCursor + BaseStep > bottom) break;
     BodyCursor += BaseStep;
-    if (marker == "B" || marker == "S" || marker == "T") {
+    if (marker == "B" || marker == "S" || marker == "T")
       dittoSeen = false;
-    } else if (!marker.empty()) {
-      for (BodyFieldParam& field : Templates.Fields) {
-        if (field.Attribute == "S") field.DittoValues = {Trim(Data.BodyField(field.FieldNo))};
-      }
-    }
+    else if (!marker.empty())
+      RememberDittoValues();
     rows.Next();
     ++itemRows;
   }

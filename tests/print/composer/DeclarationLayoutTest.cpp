@@ -1,6 +1,7 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <map>
 
 #include "common/Global.h"
 #include "common/printing/PageCounts.h"
@@ -203,6 +204,46 @@ TEST_F(DeclarationLayoutTest, SubtotalBlocksArePaddedAndClosedByTheirRule) {
   EXPECT_EQ(BodyLines(*composer),
             (std::vector<std::string>{"1:1:1", "1:1:ONE", "1:1:10", "1:2:---", "1:2:--", "1:3:SUB", "1:3:10",
                                       "1:4:20", "1:5:---", "1:5:--"}));
+}
+
+// A ditto mark stands only for an item whose rows all repeat the item
+// before it, and its continuation rows are then left blank, in the
+// multi-line and in the declaration bodies alike.
+TEST_F(DeclarationLayoutTest, DittoMarksCompareEveryRowOfAnItem) {
+  const std::map<std::string, std::vector<std::string>> expected{
+      {"2",
+       {"1:1:1", "1:1:COTTON", "1:2:SHIRT", "1:3:2", "1:3:COTTON", "1:4:PANTS", "1:5:3", "1:5:\"", "1:6:4",
+        "1:6:COTTON"}},
+      {"F",
+       {"1:1:1", "1:1:COTTON", "1:2:SHIRT", "1:3:2", "1:3:COTTON", "1:4:PANTS", "1:5:3", "1:5:\"", "1:7:4",
+        "1:7:COTTON"}}};
+  for (const auto& [mode, lines] : expected) {
+    DeclarationForm(mode, 100);
+    FindDatabase(master)->EmptyTable("CB24");
+    AddField(1, 1, {{"HPos", Variant(10.0)}, {"VLine", Variant(std::int64_t{1})}});
+    AddField(1, 2,
+             {{"HPos", Variant(30.0)},
+              {"VLine", Variant(std::int64_t{1})},
+              {"PrintLines", Variant(true)},
+              {"Attribute", Variant(std::string("S"))},
+              {"PrintWidth", Variant(0.0)}});
+    for (const std::vector<std::string>& row : std::vector<std::vector<std::string>>{{"1", "COTTON"},
+                                                                                     {"", "SHIRT"},
+                                                                                     {"2", "COTTON"},
+                                                                                     {"", "PANTS"},
+                                                                                     {"3", "COTTON"},
+                                                                                     {"", "PANTS"},
+                                                                                     {"4", "COTTON"}})
+      AddItem(work, row);
+    auto composer = NewComposer({"DECL"});
+    ASSERT_TRUE(composer->ComposePages()) << mode;
+    EXPECT_EQ(BodyLines(*composer), lines) << mode;
+    composer.reset();
+    FindDatabase(master)->EmptyTable("CB20");
+    FindDatabase(master)->EmptyTable("CB23");
+    FindDatabase(master)->EmptyTable("CB24");
+    FindDatabase(work)->EmptyTable("Item");
+  }
 }
 
 TEST_F(DeclarationLayoutTest, PageCountsComposeDeclarationForms) {

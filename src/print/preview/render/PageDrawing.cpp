@@ -1,5 +1,7 @@
 #include "print/preview/render/PageDrawing.h"
 
+#include <algorithm>
+
 #include <QFont>
 #include <QFontMetricsF>
 #include <QImage>
@@ -9,6 +11,7 @@
 #include "common/printing/FixedPitchLines.h"
 #include "common/printing/PrintUnits.h"
 #include "common/printing/render/PictureImages.h"
+#include "platform/report/TextMeasurer.h"
 #include "platform/report/render/FontAliases.h"
 #include "platform/text/TextCodec.h"
 #include "platform/text/render/QtText.h"
@@ -44,6 +47,24 @@ QFont PrintFont(const FontSpec& spec, double scale, double dpi) {
     font.setFamilies(families);
   }
   return font;
+}
+
+// A text in runs of single-byte and of double-byte characters, each with
+// the character spacing of its kind; each run starts where the last ended.
+void DrawSpacedText(QPainter& painter, QFont font, QPointF at, const std::string& big5, double spacing) {
+  const bool bold = font.bold();
+  for (std::size_t i = 0; i < big5.size();) {
+    const bool wide = static_cast<unsigned char>(big5[i]) >= 129;
+    std::size_t end = i;
+    while (end < big5.size() && (static_cast<unsigned char>(big5[end]) >= 129) == wide) end += wide ? 2 : 1;
+    end = std::min(end, big5.size());
+    const QString run = QtFromBig5(big5.substr(i, end - i));
+    font.setLetterSpacing(QFont::AbsoluteSpacing, spacing * (wide ? (bold ? 1 : 2) : (bold ? 0.5 : 1)));
+    painter.setFont(font);
+    painter.drawText(at, run);
+    at.rx() += QFontMetricsF(font, painter.device()).horizontalAdvance(run);
+    i = end;
+  }
 }
 
 }  // namespace
@@ -82,7 +103,14 @@ void DrawShownPage(QPainter& painter, const ShownPage& page, double scale, const
     if (options.DropChinese || options.ChineseAsBlanks)
       shown = StripDoubleByteChars(shown, options.DropChinese);
     const QFontMetricsF metrics(font, painter.device());
-    painter.drawText(at(text.Left, text.Top) + QPointF(0, metrics.ascent()), QtFromBig5(shown));
+    const QPointF baseline = at(text.Left, text.Top) + QPointF(0, metrics.ascent());
+    if (options.CharSpacingMM > 0)
+      // Letter spacing counts in pixels at the fonts' own 96 an inch, as
+      // their sizes do.
+      DrawSpacedText(painter, font, baseline, shown,
+                     options.CharSpacingMM * ScreenPixelsPerInch() / 25.4 * scale * kDotsPerInch / dpi);
+    else
+      painter.drawText(baseline, QtFromBig5(shown));
   }
   painter.restore();
 }

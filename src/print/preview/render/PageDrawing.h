@@ -19,6 +19,10 @@ struct PageDrawOptions {
   bool PrintBackground = true;
   // Double-byte characters dropped or turned into blanks.
   bool DropChinese = false, ChineseAsBlanks = false;
+  // Millimetres added after each character (the PDF character spacing s):
+  // a double-byte character takes 2s, s when bold; a single-byte one s,
+  // s / 2 when bold. 0 draws texts as they are measured.
+  double CharSpacingMM = 0;
 };
 
 // Draws the page on white at scale device pixels to the page pixel, its

@@ -43,7 +43,7 @@ std::string Big5Text(const QLineEdit* edit) { return Utf8ToBig5(edit->text().toS
 }  // namespace
 
 std::string PreviewPictureFilter() {
-  return "點陣圖 [*.bmp]|*.bmp|JPG 圖檔 [*.jpg]|*.jpg|TIF 圖檔 [*.tif]|*.tif|"
+  return "Bitmaps (*.bmp)|*.bmp|Jpg [*.jpg]|*.jpg|Tiff [*.tif]|*.tif|"
          "所有圖檔 [*.bmp;*.jpg;*.tif]|*.bmp;*.jpg;*.tif"_b5;
 }
 
@@ -69,6 +69,8 @@ TAdjustImageFrm::TAdjustImageFrm(TAdjustViewForm& preview, int slot)
   HSizeEdit = NamedEdit("HSizeEdit", this);
   WSizeEdit->setText(QStringLiteral("10"));
   HSizeEdit->setText(QStringLiteral("10"));
+  WSizeEdit->setToolTip(QStringLiteral(" 微量調整的值"));
+  HSizeEdit->setToolTip(QStringLiteral(" 微量調整的值"));
   OrgWidthLabel = new QLabel(this);
   OrgWidthLabel->setObjectName(QStringLiteral("OrgWidthLabel"));
   OrgHeightLabel = new QLabel(this);

@@ -3,6 +3,8 @@
 // and pictures placed.
 #include "print/preview/ui/AdjustViewForm.h"
 
+#include <algorithm>
+
 #include <QAction>
 #include <QCheckBox>
 #include <QClipboard>
@@ -72,9 +74,8 @@ void TAdjustViewForm::DeleteSelection() {
   for (PagePicture& picture : page_.Pictures) {
     if (picture.Visible && picture.Selected) picture.Visible = false;
   }
-  ClearSelection(page_, selection_);
+  ClearPageSelection();
   PageEdited = true;
-  DelSBtn->setEnabled(false);
   BackPanel->update();
 }
 
@@ -84,15 +85,22 @@ void TAdjustViewForm::Align(AlignSide side) {
   BackPanel->update();
 }
 
+// A mode already in force is left as it is: its popup entry stays ticked.
 void TAdjustViewForm::SetMovingAllowed(bool allowed) {
+  PopupEntry("LockComponent")->setChecked(!allowed);
+  PopupEntry("UnLockComponent")->setChecked(allowed);
+  if (selection_.MovingAllowed == allowed) return;
   selection_.MovingAllowed = allowed;
   LockSBtn->setVisible(allowed);
   UnLockSBtn->setVisible(!allowed);
-  UpdateModeStatus();
+  UpdateModeStatus(!allowed);
 }
 
 void TAdjustViewForm::SetGroupMove(bool group) {
-  ClearSelection(page_, selection_);
+  PopupEntry("MoveGroup")->setChecked(group);
+  PopupEntry("MoveSingle")->setChecked(!group);
+  if (selection_.GroupMove == group) return;
+  ClearPageSelection();
   selection_.GroupMove = group;
   MoveSingleSBtn->setVisible(group);
   MoveGroupSBtn->setVisible(!group);
@@ -100,10 +108,47 @@ void TAdjustViewForm::SetGroupMove(bool group) {
   BackPanel->update();
 }
 
-void TAdjustViewForm::UpdateModeStatus() {
+void TAdjustViewForm::UpdateModeStatus(bool locking) {
   const std::string group = selection_.GroupMove ? "群組"_b5 : "單筆"_b5;
-  const std::string move = selection_.MovingAllowed ? "移動"_b5 : "鎖住"_b5;
+  const std::string move =
+      selection_.MovingAllowed ? "移動"_b5 : (locking && !selection_.GroupMove ? "鎖位"_b5 : "鎖住"_b5);
   StatusPanels[1]->setText(QtFromBig5(LocalizeWording(group + " / " + move)));
+}
+
+void TAdjustViewForm::ClearPageSelection() {
+  ClearSelection(page_, selection_);
+  SetDeleteEnabled(false);
+  for (const char* name : {"AlignUp", "AlignBottom", "AlignLeft", "AlignRight"})
+    PopupEntry(name)->setVisible(false);
+}
+
+void TAdjustViewForm::SetDeleteEnabled(bool enabled) {
+  DelSBtn->setEnabled(enabled);
+  PopupEntry("DelComponent")->setEnabled(enabled);
+}
+
+void TAdjustViewForm::SelectionChanged() {
+  const bool any = std::any_of(page_.Texts.begin(), page_.Texts.end(),
+                               [](const PageText& text) { return text.Visible && text.Selected; });
+  SetDeleteEnabled(any && !PictureDialogShowing());
+}
+
+void TAdjustViewForm::PressedOn(Pressed pressed) {
+  const bool dialog = PictureDialogShowing();
+  EditSBtn->setEnabled(pressed == Pressed::Text);
+  PopupEntry("EditText")->setEnabled(pressed == Pressed::Text);
+  PopupEntry("AdjustImage")->setEnabled(pressed == Pressed::Picture && !dialog);
+  for (const char* name : {"AddGraphic1", "AddGraphic2"})
+    PopupEntry(name)->setEnabled(pressed != Pressed::Picture && !dialog);
+}
+
+bool TAdjustViewForm::PictureDialogShowing() const { return pictureDialog_ && pictureDialog_->isVisible(); }
+
+void TAdjustViewForm::UpdatePasteEntry() {
+  const QMimeData* data = QGuiApplication::clipboard()->mimeData();
+  PopupEntry("PasteComponent")
+      ->setEnabled(data != nullptr &&
+                   (data->hasFormat(QString::fromLatin1(kClipboardMimeType)) || data->hasText()));
 }
 
 int TAdjustViewForm::LineHeightOf(const FontSpec& font) const {
@@ -130,7 +175,7 @@ void TAdjustViewForm::AddText() {
 void TAdjustViewForm::EditText() {
   TextDialogValues values;
   if (EditedTextOf(page_, clickedText_, values) < 0) return;
-  ClearSelection(page_, selection_);
+  ClearPageSelection();
   TAdjustEditTextForm dialog(this, QtFromBig5(LocalizeWording("修改字串資料"_b5)));
   dialog.LoadDialogValues(values);
   if (dialog.exec() != QDialog::Accepted) return;
@@ -147,12 +192,13 @@ void TAdjustViewForm::CopySelection() {
                 QByteArray(block.data(), static_cast<qsizetype>(block.size())));
   data->setText(QtFromBig5(CopySelectionText(page_)));
   QGuiApplication::clipboard()->setMimeData(data);
+  UpdatePasteEntry();
 }
 
 void TAdjustViewForm::Paste() {
   const QMimeData* data = QGuiApplication::clipboard()->mimeData();
   if (data == nullptr) return;
-  ClearSelection(page_, selection_);
+  ClearPageSelection();
   // The program's own block first: it keeps fonts, underline rows and
   // pictures that the plain text beside it loses.
   if (data->hasFormat(QString::fromLatin1(kClipboardMimeType))) {
@@ -174,6 +220,8 @@ void TAdjustViewForm::OpenPictureDialog(int slot) {
   if (slot < 0 || slot >= static_cast<int>(page_.Pictures.size()) || !page_.Pictures[slot].Visible) return;
   pictureDialog_ = std::make_unique<TAdjustImageFrm>(*this, slot);
   pictureDialog_->show();
+  for (const char* name : {"AddGraphic1", "AddGraphic2", "AdjustImage"}) PopupEntry(name)->setEnabled(false);
+  SetDeleteEnabled(false);
 }
 
 void TAdjustViewForm::PictureChanged() {

@@ -285,14 +285,20 @@ void TAdjustViewForm::keyPressEvent(QKeyEvent* event) {
       case Qt::Key_L: return Align(AlignSide::Left);
       case Qt::Key_R: return Align(AlignSide::Right);
       case Qt::Key_D:
-        if (DelSBtn->isEnabled()) DeleteSelection();
+        if (PopupEntry("DelComponent")->isEnabled()) DeleteSelection();
         return;
       case Qt::Key_A: return AddText();
+      case Qt::Key_I: return AddPictureFromFile(true);
+      case Qt::Key_M:
+        if (PopupEntry("AdjustImage")->isEnabled()) OpenPictureDialog(clickedPicture_);
+        return;
       case Qt::Key_U:
-        if (EditSBtn->isEnabled()) EditText();
+        if (PopupEntry("EditText")->isEnabled()) EditText();
         return;
       case Qt::Key_C: return CopySelection();
-      case Qt::Key_V: return Paste();
+      case Qt::Key_V:
+        if (PopupEntry("PasteComponent")->isEnabled()) Paste();
+        return;
       default: break;
     }
   } else if (keys == Qt::AltModifier) {
@@ -401,6 +407,7 @@ void TAdjustViewForm::BuildPopupMenu() {
     PopupEntry(name)->setCheckable(true);
   PopupEntry("LockComponent")->setChecked(true);
   PopupEntry("MoveGroup")->setChecked(true);
+  connect(QGuiApplication::clipboard(), &QClipboard::dataChanged, this, [this] { UpdatePasteEntry(); });
   BackPanel->setContextMenuPolicy(Qt::CustomContextMenu);
   connect(BackPanel, &QWidget::customContextMenuRequested, this,
           [this](const QPoint& at) { PrevPopupMenu->popup(BackPanel->mapToGlobal(at)); });

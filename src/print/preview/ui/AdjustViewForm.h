@@ -191,7 +191,20 @@ class TAdjustViewForm : public QDialog {
   friend class PaperView;
   QToolButton* Button(const char* name, const QString& hint, const QString& caption = {});
   void ArrangeToolbar();
-  void UpdateModeStatus();
+  // Status panel 1: the move mode and the lock; a lock in single move
+  // reads "單筆 / 鎖位".
+  void UpdateModeStatus(bool locking = false);
+  // The commands that follow the selection and the component last
+  // pressed: deleting follows the selection, editing a text the pressed
+  // text, changing a picture the pressed picture; while the picture
+  // dialog shows no picture is added, changed or deleted.
+  void ClearPageSelection();
+  void SetDeleteEnabled(bool enabled);
+  void SelectionChanged();
+  enum class Pressed { Paper, Text, Picture };
+  void PressedOn(Pressed pressed);
+  bool PictureDialogShowing() const;
+  void UpdatePasteEntry();
   void ReadBodyPrintMode();
   double Scale() const;
   void BuildPopupMenu();

@@ -98,10 +98,11 @@ void TAdjustViewForm::ShowPage() {
   const bool shown = LoadShownPage(composer_.PageFolder(), ShownDataFileIndex, ShownFormIndex, CurrentPage,
                                    page_, PreviewPictureLoads);
   if (shown) PageCount = std::max(page_.PageCount, 1);
-  ClearSelection(page_, selection_);
+  ClearPageSelection();
+  PressedOn(Pressed::Paper);
+  UpdatePasteEntry();
   ReadBodyPrintMode();
   PageEdited = false;
-  DelSBtn->setEnabled(false);
   const PageNavigation nav = NavigationFor(CurrentPage, PageCount);
   FirstSBtn->setEnabled(nav.First);
   PriorSBtn->setEnabled(nav.Prior);

@@ -61,30 +61,35 @@ class PaperView : public QWidget {
     form_.pressPoint_ = at.toPoint();
     form_.clickedText_ = textHit_;
     form_.clickedPicture_ = pictureHit_;
-    form_.EditSBtn->setEnabled(textHit_ >= 0);
+    form_.PressedOn(textHit_ >= 0      ? TAdjustViewForm::Pressed::Text
+                    : pictureHit_ >= 0 ? TAdjustViewForm::Pressed::Picture
+                                       : TAdjustViewForm::Pressed::Paper);
     if (textHit_ >= 0) {
       if (left && ctrl) {
         SelectTextGroup(page, selection, textHit_, true);
-      } else if (left && plain) {
+        form_.SelectionChanged();
+      } else if (left && plain && !page.Texts[textHit_].Selected) {
+        form_.ClearPageSelection();
         PressText(page, selection, textHit_);
+        form_.SelectionChanged();
+        for (const char* name : {"AlignUp", "AlignBottom", "AlignLeft", "AlignRight"})
+          form_.PopupEntry(name)->setVisible(true);
       }
-      form_.DelSBtn->setEnabled(true);
     } else if (pictureHit_ >= 0) {
       if (left && plain) {
         form_.PageEdited = true;
         if (!page.Pictures[pictureHit_].Selected) {
-          ClearSelection(page, selection);
+          form_.ClearPageSelection();
           page.Pictures[pictureHit_].Selected = true;
         }
-        form_.DelSBtn->setEnabled(true);
+        form_.SetDeleteEnabled(form_.PopupEntry("AdjustImage")->isEnabled());
       }
     } else if (left && ctrl) {
-      ClearSelection(page, selection);
+      form_.ClearPageSelection();
       banding_ = true;
       corner_ = press_;
     } else if (event->button() != Qt::RightButton) {
-      ClearSelection(page, selection);
-      form_.DelSBtn->setEnabled(false);
+      form_.ClearPageSelection();
     }
     update();
   }
@@ -122,7 +127,7 @@ class PaperView : public QWidget {
     const int hits = SelectByBand(form_.page_, form_.selection_, static_cast<int>(press_.x() / scale),
                                   static_cast<int>(press_.y() / scale), static_cast<int>(corner_.x() / scale),
                                   static_cast<int>(corner_.y() / scale));
-    form_.DelSBtn->setEnabled(hits > 0);
+    if (hits > 0) form_.SelectionChanged();
     update();
   }
 

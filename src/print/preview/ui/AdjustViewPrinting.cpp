@@ -283,8 +283,15 @@ void TAdjustViewForm::RealFontReprintSelected() {
   const PrinterFontPage lines = BuildPageTextLines(
       page_, Global.Settings.Decimal("RealHAdjust"), Global.Settings.Decimal("RealVAdjust"), true,
       Switch("RepairPrtForPrint"), !Global.Settings.On("NoneNewPageWhenEOF"));
+  BreakOff->Interrupted = false;
+  BreakOff->SetBreakOffCaption(QtFromBig5(LocalizeWording("實體字補印中，要中斷請按此扭！"_b5)), 20);
+  BreakOff->show();
   PrintInPrinterFonts(choice.Port, PrinterFontChunks({lines}, job, false),
-                      Global.Settings.On("CheckRealPrinter"), {}, {});
+                      Global.Settings.On("CheckRealPrinter"), {}, [this] {
+                        QApplication::processEvents();
+                        return BreakOff->Interrupted;
+                      });
+  BreakOff->hide();
 }
 
 void TAdjustViewForm::WatchInterrupt(QtPagePrinter& printer, const QString& caption) {

@@ -10,6 +10,7 @@
 #include <filesystem>
 #include <system_error>
 
+#include "common/Global.h"
 #include "common/printing/PrintUnits.h"
 #include "platform/text/TextCodec.h"
 #include "print/printing/BatchOutput.h"
@@ -30,8 +31,11 @@ QPageSize PaperOf(const ShownPage& page) {
 
 }  // namespace
 
-bool WritePagesToPdf(const std::string& fileName, const NextPage& next, const PageDrawOptions& options,
+bool WritePagesToPdf(const std::string& fileName, const NextPage& next, const PageDrawOptions& drawing,
                      std::string& error) {
+  // The texts of a PDF take the character spacing set for PDF files.
+  PageDrawOptions options = drawing;
+  options.CharSpacingMM = Global.Settings.Decimal("PDFCharSpacing");
   const QString path = PageFilePath(fileName);
   const QString temporary = path + QStringLiteral(".part");
   ShownPage page;

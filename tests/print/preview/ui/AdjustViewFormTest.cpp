@@ -199,9 +199,12 @@ TEST_F(AdjustViewFormTest, DeletingAsksFirstAndPastesLandBesideTheCopiedPlace) {
 
   // Ctrl+D asks; Cancel keeps the selection, OK deletes it.
   view.PageEdited = false;
-  for (PageText& text : view.Page().Texts) text.Selected = false;
-  view.Page().Texts[goods].Selected = true;
-  ButtonOf(view, "DelSBtn")->setEnabled(true);
+  QWidget* paper = view.findChild<QWidget*>("BackPanel");
+  const double scale = paper->logicalDpiX() / 96.0;
+  const QPoint at(static_cast<int>((copied.Left + 2) * scale), static_cast<int>((copied.Top + 2) * scale));
+  Mouse(paper, QEvent::MouseButtonPress, at, Qt::LeftButton);
+  Mouse(paper, QEvent::MouseButtonRelease, at, Qt::NoButton);
+  ASSERT_TRUE(view.Page().Texts[goods].Selected);
   ui->Answer(mrCancel);
   QTest::keyClick(&view, Qt::Key_D, Qt::ControlModifier);
   ASSERT_EQ(ui->Texts().size(), 1u);
@@ -212,6 +215,69 @@ TEST_F(AdjustViewFormTest, DeletingAsksFirstAndPastesLandBesideTheCopiedPlace) {
   QTest::keyClick(&view, Qt::Key_D, Qt::ControlModifier);
   EXPECT_FALSE(view.Page().Texts[goods].Visible);
   EXPECT_TRUE(view.PageEdited);
+}
+
+// What the popup menu and its keys offer follows what was pressed and what
+// is selected; the lock and move modes show in the status bar.
+TEST_F(AdjustViewFormTest, TheCommandsFollowWhatIsPressedAndSelected) {
+  auto composer = PreviewJob({"INV"});
+  TAdjustViewForm view(*composer);
+  ASSERT_TRUE(view.ComposeAndShowFirstPage());
+  view.Page().Pictures.push_back({"LOGO.BMP", true, 10, 10, 40, 20});
+  QWidget* paper = view.findChild<QWidget*>("BackPanel");
+  const double scale = paper->logicalDpiX() / 96.0;
+  const PageText text = view.Page().Texts[TextAt(view.Page(), "GOODS1")];
+  const QPoint onText(static_cast<int>((text.Left + 2) * scale), static_cast<int>((text.Top + 2) * scale));
+  const QPoint onPicture(static_cast<int>(20 * scale), static_cast<int>(15 * scale));
+  const QPoint onPaper(static_cast<int>(5 * scale), static_cast<int>(5 * scale));
+  auto press = [&](QPoint at) {
+    Mouse(paper, QEvent::MouseButtonPress, at, Qt::LeftButton);
+    Mouse(paper, QEvent::MouseButtonRelease, at, Qt::NoButton);
+  };
+  auto states = [&] {
+    std::string out;
+    for (const char* name : {"DelComponent", "EditText", "AdjustImage", "AddGraphic1", "AlignUp"}) {
+      QAction* entry = view.PopupEntry(name);
+      out += std::string(name == std::string("AlignUp") ? (entry->isVisible() ? "1" : "0")
+                                                        : (entry->isEnabled() ? "1" : "0"));
+    }
+    return out + (ButtonOf(view, "DelSBtn")->isEnabled() ? "1" : "0") +
+           (ButtonOf(view, "EditSBtn")->isEnabled() ? "1" : "0");
+  };
+  // delete, edit text, change picture, add picture, align; the two buttons
+  EXPECT_EQ(states(), "0001000");
+  press(onText);
+  EXPECT_EQ(states(), "1101111");
+  press(onPicture);
+  EXPECT_EQ(states(), "1010010");
+  press(onPaper);
+  EXPECT_EQ(states(), "0001000");
+
+  // Ctrl+M opens the picture dialog only after a picture was pressed; while
+  // it shows no picture is added, changed or deleted.
+  QTest::keyClick(&view, Qt::Key_M, Qt::ControlModifier);
+  EXPECT_EQ(view.PictureDialog(), nullptr);
+  press(onPicture);
+  QTest::keyClick(&view, Qt::Key_M, Qt::ControlModifier);
+  ASSERT_NE(view.PictureDialog(), nullptr);
+  EXPECT_EQ(states(), "0000000");
+
+  const auto panels = view.findChild<QStatusBar*>("PrevStatusBar")->findChildren<QLabel*>();
+  struct Step {
+    const char* Entry;
+    const char* Status;
+  };
+  for (const Step& step : {Step{"MoveSingle", "單筆 / 鎖住"}, Step{"UnLockComponent", "單筆 / 移動"},
+                           Step{"LockComponent", "單筆 / 鎖位"}, Step{"MoveGroup", "群組 / 鎖住"},
+                           Step{"UnLockComponent", "群組 / 移動"}, Step{"LockComponent", "群組 / 鎖住"}}) {
+    view.PopupEntry(step.Entry)->trigger();
+    EXPECT_EQ(panels[1]->text(), QString::fromUtf8(step.Status)) << step.Entry;
+    EXPECT_TRUE(view.PopupEntry(step.Entry)->isChecked()) << step.Entry;
+  }
+  // An entry already ticked stays ticked and changes nothing.
+  view.PopupEntry("LockComponent")->trigger();
+  EXPECT_TRUE(view.PopupEntry("LockComponent")->isChecked());
+  EXPECT_FALSE(view.PopupEntry("UnLockComponent")->isChecked());
 }
 
 TEST_F(AdjustViewFormTest, TheTextDialogChoosesTheFontsColour) {

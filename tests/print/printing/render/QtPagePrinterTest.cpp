@@ -16,6 +16,7 @@
 #include "print/composer/PageTable.h"
 #include "print/preview/PreviewPage.h"
 #include "print/printing/PrintSequence.h"
+#include "print/printing/render/PageFiles.h"
 #include "print/printing/render/QtPagePrinter.h"
 #include "support/TestServices.h"
 
@@ -98,6 +99,37 @@ TEST_F(QtPagePrinterTest, APdfPrinterGetsEveryPageWithItsTextLayerWhole) {
     EXPECT_TRUE(text.contains(QStringLiteral("第 %1 頁 2026-12-13").arg(page))) << text.toStdString();
     EXPECT_TRUE(text.contains(QStringLiteral("NO. 12/345/6789%1 號").arg(page))) << text.toStdString();
   }
+}
+
+// A PDF file's texts take the character spacing set for PDF files: the
+// declaration number grows wider with it, and its text layer stays whole.
+TEST_F(QtPagePrinterTest, PdfFilesSpaceTheirCharactersAsSet) {
+  // The right edge of the word that starts with the given text.
+  auto rightEdge = [this](double spacing) {
+    Global.Settings.Decimals["PDFCharSpacing"] = spacing;
+    const std::string file = Folder() + "spaced.pdf";
+    std::string error;
+    bool given = false;
+    EXPECT_TRUE(WritePagesToPdf(
+        file,
+        [&](ShownPage& shown) {
+          if (given) return false;
+          given = true;
+          return LoadShownPage(Folder(), 0, 0, 1, shown, {});
+        },
+        PageDrawOptions{}, error))
+        << error;
+    const QString path = QString::fromStdString(Big5ToUtf8(file));
+    EXPECT_TRUE(PdfPages(path).value(0).contains(QStringLiteral("AA/BB/12/345/67891")));
+    const QString boxes =
+        RunProgram(QStringLiteral("pdftotext"), {QStringLiteral("-bbox"), path, QStringLiteral("-")});
+    const QRegularExpressionMatch word =
+        QRegularExpression(QStringLiteral("xMax=\"([0-9.]+)\"[^>]*>AA/BB")).match(boxes);
+    EXPECT_TRUE(word.hasMatch()) << boxes.toStdString();
+    return word.captured(1).toDouble();
+  };
+  // Eighteen characters 0.155 mm apart: about 8 points wider.
+  EXPECT_NEAR(rightEdge(0.155) - rightEdge(0), 18 * 0.155 * 72 / 25.4, 1.5);
 }
 
 // Each job on a PDF printer is a file of its own, the later ones numbered,
