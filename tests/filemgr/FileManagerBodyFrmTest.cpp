@@ -268,7 +268,7 @@ TEST_F(FileManagerBodyFrmTest, ColumnsARegistryLacksLeaveTheGridAndTheLayoutIsNo
     EXPECT_FALSE(has("ItemNoStr"));
     EXPECT_TRUE(has("FileName"));
   }
-  EXPECT_FALSE(LocalFileExists(Folder() + "FileMgr1.FLE"));
+  EXPECT_FALSE(LocalFileExists(Folder() + "FileMgrA.FLE"));
 }
 
 }  // namespace

@@ -122,6 +122,8 @@ TEST_F(FileManagerFrmTest, ListsInTheSortIndexOrderWithTheSentBoxesAsRecordFilte
   Global.Settings.Texts["GlobalSortFName"] = "Customer";
   TFileManagerFrm form(0);
   form.RefreshFileList();
+  // The table window names itself without the table.
+  EXPECT_EQ(form.windowTitle(), QtFromBig5("檔案管理員  使用者：ANN"_b5));
   EXPECT_EQ(form.RowCount(), 4);
   EXPECT_EQ(form.findChild<QLabel*>("CountPanel")->text(), QtFromBig5("共 4 筆"_b5));
   EXPECT_EQ(form.FileManagerTable().IndexName(), "CustomerKey");

@@ -83,5 +83,18 @@ TEST_F(FileMgrFilterPanelTest, TheChosenTypeIsKeptForTheProgram) {
   EXPECT_EQ(form.RowCount(), 0);
 }
 
+// A registry without bill or customer numbers shows their ranges disabled;
+// the first group's switch names the group that follows it.
+TEST_F(FileMgrFilterPanelTest, RangesOfMissingColumnsAreDisabledAndTheSwitchNamesTheNextGroup) {
+  for (const bool present : {true, false}) {
+    Global.FileMgrHas.OrderNo = Global.FileMgrHas.CustomNo = Global.FileMgrHas.SendDate = present;
+    TFileMgrQueryFrm form(0);
+    for (const char* name : {"OrderNoFromEdit", "OrderNoToEdit", "CustomNoFromEdit", "CustomNoToEdit"})
+      EXPECT_EQ(form.findChild<QLineEdit*>(name)->isEnabled(), present) << name;
+    EXPECT_EQ(form.findChild<QWidget*>("Switch1SBtn")->toolTip(),
+              QString::fromUtf8(present ? "使用傳輸日期" : "使用放行日期"));
+  }
+}
+
 }  // namespace
 }  // namespace vyr

@@ -31,12 +31,14 @@
 #include "filemgr/HeaderWorkFolder.h"
 #include "filemgr/RegistryDbTest.h"
 #include "filemgr/ui/FileMgrQueryFrm.h"
+#include "formats/datasave/DataSaveServices.h"
 #include "mainwindow/ui/VYRFrm.h"
 #include "platform/db/Query.h"
 #include "platform/db/Table.h"
 #include "platform/system/DateTime.h"
 #include "platform/system/FileSystem.h"
 #include "platform/text/TextCodec.h"
+#include "platform/text/Trim.h"
 #include "platform/text/render/QtText.h"
 #include "refdata/ui/EditMemoFrm.h"
 #include "support/DbTestSupport.h"
@@ -291,6 +293,49 @@ TEST_F(FileMgrQueryFrmTest, RegistryRowsGoAfterTheQuestionUntilYesToAll) {
   EXPECT_EQ(listed(), 1);
 }
 
+// The navigator moves through the listing; its delete asks as the grid does
+// and needs the right to delete; it adds files only outside the query file.
+TEST_F(FileMgrQueryFrmTest, TheNavigatorMovesDeletesAfterTheQuestionAndAddsOutsideTheQueryFile) {
+  Global.CanDelete = Global.CanUpdate = true;
+  TFileMgrQueryFrm form(0);
+  form.show();
+  form.RefreshFileList();
+  const auto button = [&form](const char* name) {
+    auto* bar = form.findChild<QWidget*>("FileManagerNavigator");
+    return bar ? bar->findChild<QToolButton*>(name) : nullptr;
+  };
+  for (const auto& [name, hint] : {std::pair{"NavFirst", "第一筆"}, std::pair{"NavLast", "至尾筆"},
+                                   std::pair{"NavInsert", "增加檔案"}, std::pair{"NavDelete", "刪除管理資訊"},
+                                   std::pair{"NavPost", "存檔"}, std::pair{"NavCancel", "取消"}}) {
+    ASSERT_TRUE(button(name)) << name;
+    EXPECT_EQ(button(name)->toolTip(), QString::fromUtf8(hint)) << name;
+    EXPECT_TRUE(button(name)->isVisible()) << name;
+  }
+  EXPECT_FALSE(button("NavEdit") || button("NavRefresh"));
+  QTest::mouseClick(button("NavLast"), Qt::LeftButton);
+  EXPECT_EQ(form.Rows().RecNo(), 3);
+  QTest::mouseClick(button("NavFirst"), Qt::LeftButton);
+  EXPECT_EQ(form.Rows().RecNo(), 1);
+  ui->Answer(mrNo);
+  QTest::mouseClick(button("NavDelete"), Qt::LeftButton);
+  EXPECT_EQ(form.Rows().RecordCount(), 3);
+  ASSERT_EQ(ui->Messages().size(), 1u);
+  ui->Answer(mrYes);
+  QTest::mouseClick(button("NavDelete"), Qt::LeftButton);
+  form.RefreshFileList();
+  EXPECT_EQ(form.Rows().RecordCount(), 2);
+  Global.Settings.Switches["FileBakByYear"] = false;
+  form.ToggleQueryFile();
+  EXPECT_FALSE(button("NavInsert")->isVisible());
+  form.ToggleQueryFile();
+  EXPECT_TRUE(button("NavInsert")->isVisible());
+  Global.CanDelete = false;
+  TFileMgrQueryFrm reader(0);
+  reader.show();
+  EXPECT_FALSE(
+      reader.findChild<QWidget*>("FileManagerNavigator")->findChild<QToolButton*>("NavDelete")->isVisible());
+}
+
 TEST_F(FileMgrQueryFrmTest, OpeningARowShowsItsWorkPlanEvenWhenTheFileCannotBeLoaded) {
   Global.Settings.Switches["ShowFileMgrMemo"] = true;
   Global.CanUpdate = true;
@@ -314,6 +359,49 @@ TEST_F(FileMgrQueryFrmTest, OpeningARowShowsItsWorkPlanEvenWhenTheFileCannotBeLo
   q.ParamByName("n").SetAsString("A1");
   q.Open();
   EXPECT_EQ(q.FieldByName("ToDoList").AsString(), "call the broker");
+}
+
+// Under the AEO rules a file opened from the query file is only read; from
+// the registry, or without the rules, it may be changed.
+TEST_F(FileMgrQueryFrmTest, AFileOpenedFromTheQueryFileUnderTheAeoRulesIsOnlyRead) {
+  test::ScopedHooks hooks;
+  hooks.Install(&DataSaveServices::MakeWorkTables, [](const std::string&, bool, bool) { return true; });
+  hooks.Install(&DataSaveServices::ReadDBDFile,
+                [](const std::string&, const std::string&, bool, bool) { return true; });
+  WriteFile("aeo1.DBD", "data");
+  TableDef archive = db->Definition("FileMgr");
+  archive.Name = "FileBak";
+  db->CreateTable(archive);
+  for (const char* table : {"FileMgr", "FileBak"}) {
+    Table rows(table);
+    rows.Open();
+    rows.Append();
+    rows.FieldByName("FilePath").SetAsString(Folder());
+    rows.FieldByName("FileName").SetAsString("aeo1");
+    rows.FieldByName("OPName").SetAsString("ANN");
+    rows.FieldByName("IEType").SetAsString("I");
+    rows.FieldByName("Customer").SetAsString("CA1");
+    rows.Post();
+  }
+  const struct {
+    bool queryFile, rules, readOnly;
+  } cases[] = {{true, true, true}, {false, true, false}, {true, false, false}};
+  for (const auto& c : cases) {
+    Global.IEType = "I";
+    Global.WorkDataPath = Folder() + "work/";
+    Global.QueryFileInUse = c.queryFile;
+    Global.QueryFileTable = "FileBak";
+    Global.UsageAEOPassword = c.rules;
+    Global.Settings.Switches["AEOFileBakReadOnly"] = true;
+    Global.WorkFileSlots[0].ReadOnlySetting = false;
+    TFileMgrQueryFrm form(0);
+    form.RefreshFileList();
+    ASSERT_TRUE(form.Rows().Locate("FileName", {Variant(std::string("aeo1"))}));
+    form.OpenCurrentFile();
+    EXPECT_TRUE(form.Result.Ok) << c.queryFile << c.rules;
+    EXPECT_EQ(Global.WorkFileSlots[static_cast<std::size_t>(Global.CurrentSlot)].ReadOnlySetting, c.readOnly)
+        << c.queryFile << c.rules;
+  }
 }
 
 TEST_F(FileMgrQueryFrmTest, ASecondaryFileEqualToTheWorkFileIsRefusedWithItsSlot) {
@@ -378,6 +466,38 @@ TEST_F(FileMgrQueryFrmTest, ChangingOneFieldNeedsTheRightAndAnUnlockedRow) {
   form.ChangeFieldData();
   EXPECT_EQ(asked, 1);
   EXPECT_EQ(ui->Messages().back().Text, "目前沒有支援數值的欄位 !");
+}
+
+// A row given another operator stays in sight: the operator choice follows
+// it, and the row is the current one afterwards.
+TEST_F(FileMgrQueryFrmTest, ARowGivenAnotherOperatorIsFollowedByTheOperatorChoice) {
+  Global.CanUpdate = true;
+  for (const char* op : {"ANN", "BOB"}) {
+    Query user(MainDatabaseName());
+    user.SetSQL("Insert Into `VYRPSW` (`OPName`, `ID`) Values (:o, :o)");
+    user.ParamByName("o").SetAsString(op);
+    user.ExecSQL();
+  }
+  test::ScopedHooks hooks;
+  hooks.Install(&FileMgrHooks::InputText, [](const std::string&, const std::string&, std::string& value) {
+    value = "BOB";
+    return true;
+  });
+  TFileMgrQueryFrm form(0);
+  auto* operators = form.findChild<QComboBox*>("OPNameCBox");
+  const int ann = operators->findText("ANN", Qt::MatchStartsWith);
+  ASSERT_GT(ann, 0);
+  operators->setCurrentIndex(ann);
+  emit operators->activated(ann);
+  form.RefreshFileList();
+  ASSERT_TRUE(form.Rows().Locate("FileName", {Variant(std::string("B2"))}));
+  const auto& columns = form.Grid()->Columns();
+  for (std::size_t c = 0; c < columns.size(); ++c)
+    if (columns[c].FieldName == "OPName") form.Grid()->SetSelectedIndex(static_cast<int>(c));
+  form.ChangeFieldData();
+  EXPECT_EQ(Trim(Big5FromQt(operators->currentText()).substr(0, 8)), "BOB");
+  EXPECT_EQ(form.Rows().FieldByName("FileName").AsString(), "B2");
+  EXPECT_EQ(form.Rows().FieldByName("OPName").AsString(), "BOB");
 }
 
 TEST_F(FileMgrQueryFrmTest, PickModeWithEveryRowChosenHandsBackEachFile) {

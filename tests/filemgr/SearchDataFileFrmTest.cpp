@@ -3,8 +3,10 @@
 #include <QComboBox>
 #include <QLineEdit>
 #include <QPushButton>
+#include <QTest>
 
 #include "common/Global.h"
+#include "common/search/SearchResults.h"
 #include "common/tables/RegistryTables.h"
 #include "filemgr/DataFileBytes.h"
 #include "filemgr/ui/SearchDataFileFrm.h"
@@ -66,6 +68,17 @@ TEST_F(SearchDataFileFrmTest, FindsTheTextInTheRegisteredFilesOfTheTypeAndPicksA
   EXPECT_EQ(form.PickedFile, Folder() + "lower case file.DBD");
   EXPECT_EQ(form.PickedKind, 1);
   EXPECT_EQ(form.PickedNumber, 10020);
+}
+
+// F1 opens the search's help page.
+TEST_F(SearchDataFileFrmTest, F1OpensTheSearchHelpPage) {
+  std::vector<int> pages;
+  InstallHelpPageHook([&pages](int page) { pages.push_back(page); });
+  TSearchDataFileFrm form;
+  form.show();
+  QTest::keyClick(&form, Qt::Key_F1);
+  InstallHelpPageHook(nullptr);
+  EXPECT_EQ(pages, std::vector<int>{1228});
 }
 
 }  // namespace

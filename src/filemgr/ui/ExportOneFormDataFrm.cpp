@@ -13,20 +13,24 @@
 #include <QRadioButton>
 #include <QScreen>
 #include <QStyle>
+#include <QStyledItemDelegate>
 #include <QTableWidget>
 #include <QToolButton>
 #include <QVBoxLayout>
 
 #include <algorithm>
 #include <filesystem>
+#include <functional>
 #include <iterator>
 #include <system_error>
+#include <utility>
 
 #include "common/Global.h"
 #include "common/MessageBox.h"
 #include "common/SaveDialog.h"
 #include "common/datafile/DataFilePaths.h"
 #include "common/files/FileHelpers.h"
+#include "common/forms/ui/NavigatorBar.h"
 #include "common/forms/ui/PrepareForm.h"
 #include "common/forms/ui/WordingCaption.h"
 #include "common/system/SettingsFiles.h"
@@ -68,6 +72,26 @@ const char* const kFileSpecColumns[][2] = {
     {"Code", "匯出檔資料代碼"},     {"FileSpec", "檔 名 格 式"}, {"FilePath", "匯出至固定資料夾"},
     {"FileType", "匯出檔種類"},     {"FormName", "表單名稱"},    {"IncludeImage", "底圖"},
     {"ExcelName", "Excel / Sheet"}, {"TeamStr", "群組"},
+};
+
+// The export kinds' stored names as the pick list of the kind column.
+class FileTypePickList : public QStyledItemDelegate {
+ public:
+  using QStyledItemDelegate::QStyledItemDelegate;
+  QWidget* createEditor(QWidget* parent, const QStyleOptionViewItem&, const QModelIndex&) const override {
+    auto* combo = new QComboBox(parent);
+    combo->setEditable(true);
+    for (const char* name : {"Text", "WordText", "WordTextBox", "Word97Text", "WordDPI150", "Excel",
+                             "ExcelLine", "PDF", "JPG", "TIF", "ExcelDB", "VYRXML", "VYRTXT"})
+      combo->addItem(QString::fromLatin1(name));
+    return combo;
+  }
+  void setEditorData(QWidget* editor, const QModelIndex& index) const override {
+    static_cast<QComboBox*>(editor)->setCurrentText(index.data(Qt::EditRole).toString());
+  }
+  void setModelData(QWidget* editor, QAbstractItemModel* model, const QModelIndex& index) const override {
+    model->setData(index, static_cast<QComboBox*>(editor)->currentText(), Qt::EditRole);
+  }
 };
 
 }  // namespace
@@ -392,6 +416,47 @@ TSetFileSpecFrm::TSetFileSpecFrm(QWidget* owner) : QDialog(owner) {
   for (const auto& column : kFileSpecColumns) titles << Caption(column[1]);
   FileSpecGrid->setHorizontalHeaderLabels(titles);
   FileSpecGrid->horizontalHeader()->setStretchLastSection(true);
+  LoadRows();
+  // The kind column offers the export kinds by their stored names.
+  FileSpecGrid->setItemDelegateForColumn(3, new FileTypePickList(FileSpecGrid));
+  layout->addWidget(FileSpecGrid, 1);
+  auto* buttons = new QHBoxLayout;
+  // The navigator: moves, a new row, deleting one without a question,
+  // storing the rows and dropping the changes not stored.
+  const std::pair<const char*, std::function<void()>> moves[] = {
+      {"First", [this] { GoToRow(0); }},
+      {"Prior", [this] { GoToRow(FileSpecGrid->currentRow() - 1); }},
+      {"Next", [this] { GoToRow(FileSpecGrid->currentRow() + 1); }},
+      {"Last", [this] { GoToRow(FileSpecGrid->rowCount() - 1); }},
+      {"Insert", [this] { AddRow(); }},
+      {"Delete", [this] { DeleteRow(); }},
+      {"Post", [this] { SaveRows(); }},
+      {"Cancel", [this] { LoadRows(); }},
+  };
+  const char* const hints[] = {"第一筆", "上一筆", "下一筆", "至尾筆", "增加", "刪除", "存檔", "取消"};
+  for (std::size_t i = 0; i < std::size(moves); ++i) {
+    auto* button = new QToolButton(this);
+    button->setObjectName(QStringLiteral("Nav") + QString::fromLatin1(moves[i].first));
+    LabelNavigatorButton(button, moves[i].first);
+    button->setToolTip(Caption(hints[i]));
+    connect(button, &QToolButton::clicked, this, moves[i].second);
+    buttons->addWidget(button);
+  }
+  auto* exit = CaptionButton(this, "ExitBtn", "離  開 (&X)");
+  buttons->addStretch();
+  buttons->addWidget(exit);
+  layout->addLayout(buttons);
+  const QRect screen =
+      QApplication::primaryScreen() ? QApplication::primaryScreen()->availableGeometry() : QRect();
+  resize(screen.isValid() ? std::min(935, screen.width()) : 935, 400);
+  connect(exit, &QPushButton::clicked, this, &QDialog::accept);
+  PrepareForm(this);
+}
+
+void TSetFileSpecFrm::LoadRows() {
+  constexpr int columns = static_cast<int>(std::size(kFileSpecColumns));
+  FileSpecGrid->setRowCount(0);
+  loadedCodes_.clear();
   for (const FileSpecRow& row : ReadFileSpecRows()) {
     const int at = FileSpecGrid->rowCount();
     FileSpecGrid->insertRow(at);
@@ -401,26 +466,12 @@ TSetFileSpecFrm::TSetFileSpecFrm(QWidget* owner) : QDialog(owner) {
       FileSpecGrid->setItem(at, column, new QTableWidgetItem(QtFromBig5(values[column])));
     loadedCodes_.push_back(row.Code);
   }
-  layout->addWidget(FileSpecGrid, 1);
-  auto* buttons = new QHBoxLayout;
-  auto* add = CaptionButton(this, "AddBtn", "增加");
-  auto* remove = CaptionButton(this, "DeleteBtn", "刪除");
-  auto* save = CaptionButton(this, "PostBtn", "存檔");
-  auto* exit = CaptionButton(this, "ExitBtn", "離  開 (&X)");
-  buttons->addWidget(add);
-  buttons->addWidget(remove);
-  buttons->addWidget(save);
-  buttons->addStretch();
-  buttons->addWidget(exit);
-  layout->addLayout(buttons);
-  const QRect screen =
-      QApplication::primaryScreen() ? QApplication::primaryScreen()->availableGeometry() : QRect();
-  resize(screen.isValid() ? std::min(935, screen.width()) : 935, 400);
-  connect(add, &QPushButton::clicked, this, [this] { AddRow(); });
-  connect(remove, &QPushButton::clicked, this, [this] { DeleteRow(); });
-  connect(save, &QPushButton::clicked, this, [this] { SaveRows(); });
-  connect(exit, &QPushButton::clicked, this, &QDialog::accept);
-  PrepareForm(this);
+}
+
+void TSetFileSpecFrm::GoToRow(int row) {
+  if (FileSpecGrid->rowCount() == 0) return;
+  row = std::clamp(row, 0, FileSpecGrid->rowCount() - 1);
+  FileSpecGrid->setCurrentCell(row, std::max(0, FileSpecGrid->currentColumn()));
 }
 
 void TSetFileSpecFrm::AddRow() {

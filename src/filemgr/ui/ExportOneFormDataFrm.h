@@ -82,6 +82,10 @@ class TSetFileSpecFrm : public QDialog {
   void DeleteRow();
   // Stores every row; a row without a code is left out.
   void SaveRows();
+  // Reads the rows again from the table: changes not stored are dropped.
+  void LoadRows();
+  // Makes the row current, kept within the grid.
+  void GoToRow(int row);
 
   QTableWidget* FileSpecGrid = nullptr;
 

@@ -87,7 +87,7 @@ TFileManagerBodyFrm::TFileManagerBodyFrm(QWidget* owner)
   });
   // The file manager's columns in the user's own layout of these windows.
   columns_ = DesignedBodyColumns();
-  layoutPath_ = LoadGridColumns(columns_, Global.IEType, "FileMgrA.FLE", "FileMgr1.FLE");
+  layoutPath_ = LoadGridColumns(columns_, Global.IEType, "FileMgr1.FLE", "FileMgrA.FLE");
   FileManagerDBGrid->setContextMenuPolicy(Qt::ActionsContextMenu);
   auto* hide = new QAction(Caption("隱藏欄位"), FileManagerDBGrid);
   hide->setObjectName("HideFieldMenuItem");
@@ -129,7 +129,7 @@ TFileManagerBodyFrm::~TFileManagerBodyFrm() {
   // The widths are read off the grid while it still shows the list.
   if (shown_ && saveLayout_ && !layoutPath_.empty()) {
     TakeShownColumnWidths(*FileManagerDBGrid, columns_);
-    SaveGridColumns(columns_, layoutPath_, "FileMgrA.FLE");
+    SaveGridColumns(columns_, layoutPath_, "FileMgr1.FLE");
   }
   FileManagerDBGrid->SetDataSet(nullptr);
   SaveFileMgrFilters(*this);

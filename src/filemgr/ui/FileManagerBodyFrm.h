@@ -3,7 +3,7 @@
 // own bound filter and filter groups, counted, coloured as in the file
 // manager, with rows to choose. Children add their controls to ExtraPanel and
 // their work to OKSBtnClick. The filter values are remembered between the
-// windows; the grid's layout is the user's "FileMgr1.FLE".
+// windows; the grid's layout is the user's "FileMgrA.FLE".
 #pragma once
 
 #include <QDialog>

@@ -17,6 +17,7 @@ using namespace literals;
 TFileManagerFrm::TFileManagerFrm(int callMode, QWidget* owner)
     : TFileMgrQueryFrm(callMode, owner, std::make_unique<Table>("FileMgr", MainDatabaseName())) {
   setObjectName("TFileManagerFrm");
+  UseTableWording();
 }
 
 Table& TFileManagerFrm::FileManagerTable() { return static_cast<Table&>(Rows()); }

@@ -199,14 +199,22 @@ void TFileMgrFilterBar::Build() {
       if (ClearFilterEdits({from, to})) Changed();
     });
   };
+  // present: false for a range whose registry column is missing; its
+  // labels and edits are shown disabled.
   const auto pair = [&](QWidget* page, const char* caption, QLineEdit* from, QLineEdit* to, QHBoxLayout*& row,
-                        bool clear = true) {
+                        bool clear = true, bool present = true) {
     if (!row) row = GroupRow(page);
-    row->addWidget(new QLabel(Caption(caption), page));
+    auto* first = new QLabel(Caption(caption), page);
+    row->addWidget(first);
     row->addWidget(from);
+    first->setEnabled(present);
+    from->setEnabled(present);
     if (to) {
-      row->addWidget(new QLabel(Caption("至"), page));
+      auto* second = new QLabel(Caption("至"), page);
+      row->addWidget(second);
       row->addWidget(to);
+      second->setEnabled(present);
+      to->setEnabled(present);
     }
     if (clear) clearButton(page, row, from, to);
   };
@@ -310,7 +318,7 @@ void TFileMgrFilterBar::Build() {
       case 4:
         pair(page, "報關箱號", BrokerBoxEdit, nullptr, row);
         pair(page, "專責人員", BrokerIDEdit, nullptr, row);
-        pair(page, "帳單編號", OrderNoFromEdit, OrderNoToEdit, row);
+        pair(page, "帳單編號", OrderNoFromEdit, OrderNoToEdit, row, true, Global.FileMgrHas.OrderNo);
         break;
       default:
         row = GroupRow(page);
@@ -318,11 +326,11 @@ void TFileMgrFilterBar::Build() {
         row->addWidget(ExtraFilterCBox);
         row->addWidget(ExtraFilterEdit);
         clearButton(page, row, ExtraFilterEdit, nullptr);
-        pair(page, "客戶編號", CustomNoFromEdit, CustomNoToEdit, row);
+        pair(page, "客戶編號", CustomNoFromEdit, CustomNoToEdit, row, true, Global.FileMgrHas.CustomNo);
         break;
     }
     QToolButton* next = SmallButton(page, kSwitches[group], kHints[group]);
-    if (group == 0 && Global.FileMgrHas.SendDate) next->setToolTip(Caption("使用傳輸日期"));
+    if (group == 0) next->setToolTip(Caption(Global.FileMgrHas.SendDate ? "使用傳輸日期" : "使用放行日期"));
     row->addWidget(next);
     connect(next, &QToolButton::clicked, this, [this] { SwitchFilterPanel(); });
     FilterGroups->addWidget(page);

@@ -215,6 +215,10 @@ void TFileMgrQueryFrm::OpenCurrentFile() {
   list_->RestoreEvents(events);
   if (Global.Settings.On("ShowFileMgrMemo")) EditWorkPlan();
   if (!opened) return;
+  // Under the AEO rules a file opened from the query file is only read.
+  if (Global.QueryFileInUse && Global.UsageAEOPassword && Global.Settings.On("AEOFileBakReadOnly") &&
+      Global.CurrentSlot >= 0 && Global.CurrentSlot < static_cast<int>(Global.WorkFileSlots.size()))
+    Global.WorkFileSlots[static_cast<std::size_t>(Global.CurrentSlot)].ReadOnlySetting = true;
   Result.Ok = true;
   accept();
 }
@@ -262,7 +266,7 @@ void TFileMgrQueryFrm::DeleteRegistryRow() {
   try {
     list_->Delete();
   } catch (const DbError& error) {
-    ShowDBEngineError("FileQry.Delete", error);
+    ShowDBEngineError(tableWording_ ? "FileMgr.Delete" : "FileQry.Delete", error);
     return;
   }
   // A count still to come counts the listing without the row.
@@ -521,7 +525,7 @@ void TFileMgrQueryFrm::SetSingleOKDate() {
     if (list_->State() == DataSetState::Browse) list_->Edit();
     list_->FieldByName("OKDate").SetAsDateTime(Today());
   } catch (const DbError& error) {
-    ShowDBEngineError("FileQry.Edit", error);
+    ShowDBEngineError(tableWording_ ? "FileMgr.Edit" : "FileQry.Edit", error);
   }
   FileManagerDBGrid->DataChanged();
 }
@@ -539,7 +543,17 @@ void TFileMgrQueryFrm::ChangeFieldData() {
   FileMgrRowSnapshot before;
   SnapshotFileMgrRow(*list_, before);
   if (!ChangeRegistryField(request, answer)) return;
-  ReopenKeepingRow();
+  if (field == "OPName") {
+    // The listing follows the row to its new operator (all operators when
+    // the new one is not in the list), as a choice in the combo would.
+    int index = 0;
+    for (int i = 1; i < OPNameCBox->count(); ++i)
+      if (Trim(std::string(Big5SafeHead(Big5FromQt(OPNameCBox->itemText(i)), 8))) == Trim(answer)) index = i;
+    OPNameCBox->setCurrentIndex(index);
+    emit OPNameCBox->activated(index);
+  } else {
+    ReopenKeepingRow();
+  }
   // The row under its new key carries the change into its data file.
   const std::string folder = field == "FilePath" ? answer : request.Folder;
   const std::string name = field == "FileName" ? answer : request.Name;

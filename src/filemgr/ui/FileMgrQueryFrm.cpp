@@ -49,6 +49,7 @@
 #include "common/forms/DataSetHelpers.h"
 #include "common/forms/ui/MKGrid.h"
 #include "common/forms/ui/MKGridDelegate.h"
+#include "common/forms/ui/NavigatorBar.h"
 #include "common/forms/ui/WordingCaption.h"
 #include "common/messages/CustomsResponses.h"
 #include "common/registry/Customers.h"
@@ -234,6 +235,27 @@ void TFileMgrQueryFrm::BuildControls() {
   InstallSortTitleColors(FileManagerDBGrid);
   deferredCount_ = new DeferredListingCount(*FileManagerDBGrid, [this](int count) { TakeRowCount(count); });
   layout->addWidget(FileManagerDBGrid, 1);
+  // The navigator moves through the listing, saves or drops a row's edit,
+  // adds existing files (outside the query file) and deletes a row's
+  // registry information (with the right to delete); the grid asks first.
+  std::vector<NavigatorAction> moves = StandardNavigatorActions(*list_);
+  ReplaceNavigatorAction(moves, "Insert", [this] {
+    AddExistingFiles();
+    ReopenKeepingRow();
+  });
+  ReplaceNavigatorAction(moves, "Delete", [this] { DeleteRegistryRow(); });
+  ReplaceNavigatorAction(moves, "Post", [this] {
+    if (list_->State() == DataSetState::Edit || list_->State() == DataSetState::Insert) list_->Post();
+  });
+  ReplaceNavigatorAction(moves, "Cancel", [this] { list_->Cancel(); });
+  FileManagerNavigator = NavigatorBar(this, "FileManagerNavigator", *list_, FileManagerDBGrid, moves);
+  for (const auto& [name, hint] :
+       {std::pair{"NavFirst", "第一筆"}, std::pair{"NavPrior", "上一筆"}, std::pair{"NavNext", "下一筆"},
+        std::pair{"NavLast", "至尾筆"}, std::pair{"NavInsert", "增加檔案"},
+        std::pair{"NavDelete", "刪除管理資訊"}, std::pair{"NavPost", "存檔"}, std::pair{"NavCancel", "取消"}})
+    if (auto* button = FileManagerNavigator->findChild<QToolButton*>(name)) button->setToolTip(Caption(hint));
+  if (auto* remove = FileManagerNavigator->findChild<QToolButton*>("NavDelete"))
+    remove->setVisible(Global.CanDelete || Global.Supervisor);
   auto* helpKey = new QShortcut(QKeySequence(Qt::Key_F1), this);
   helpKey->setObjectName("HelpKey");
   connect(helpKey, &QShortcut::activated, this, [] { ShowHelpPage(1220); });
@@ -255,6 +277,7 @@ void TFileMgrQueryFrm::BuildControls() {
   bottom->setContentsMargins(0, 0, 0, 0);
   auto* toolSide = new QWidget(mainPanel);
   speed->setContentsMargins(0, 0, 0, 0);
+  speed->addWidget(FileManagerNavigator);
   speed->addStretch();
   toolSide->setLayout(speed);
   CountPanel = new QLabel(mainPanel);
@@ -277,6 +300,18 @@ void TFileMgrQueryFrm::BuildControls() {
   SelectAllBtn = CaptionButton(this, "SelectAllBtn", "全 選 &L");
   ExitBBtn = CaptionButton(this, "ExitBBtn", "離開 &X");
   MergeBBtn = CaptionButton(this, "MergeBBtn", "合併檔案&M");
+  // On a screen wider than 800 pixels the seven main buttons take one
+  // width and their spaced captions.
+  if (const QScreen* screen = QApplication::primaryScreen(); screen && screen->geometry().width() > 800) {
+    const std::pair<QPushButton*, const char*> wide[] = {
+        {OpenBBtn, "開啟舊檔 &O"},  {NewBBtn, "開啟新檔 &N"},    {CopyBBtn, "拷貝檔案 &C"},
+        {MergeBBtn, "合併檔案 &M"}, {DeleteBBtn, "刪除檔案 &D"}, {PrintBBtn, " 列  印 &R "},
+        {ExitBBtn, " 離  開 &X "}};
+    for (const auto& [button, caption] : wide) {
+      button->setText(Caption(caption));
+      button->setFixedWidth(88);
+    }
+  }
   OpenBBtn->setToolTip(Caption("開啟游標所在的資料檔"));
   NewBBtn->setToolTip(Caption("建立一個新資料檔"));
   CopyBBtn->setToolTip(Caption("拷貝已存在的檔案成一個新檔"));
@@ -569,6 +604,7 @@ void TFileMgrQueryFrm::ApplyQueryFileMode() {
   queryFileAction_->setText(Caption(archive ? "切換至檔案管理員" : "切換至查詢檔"));
   for (QAction* action : {moveToAction_, moveAllToAction_}) action->setEnabled(!archive);
   for (QAction* action : {moveBackAction_, moveAllBackAction_}) action->setEnabled(archive);
+  if (auto* insert = FileManagerNavigator->findChild<QToolButton*>("NavInsert")) insert->setVisible(!archive);
   NewBBtn->setEnabled(!archive);
   newFileAction_->setEnabled(!archive);
   addFilesAction_->setEnabled(!archive);
@@ -577,9 +613,17 @@ void TFileMgrQueryFrm::ApplyQueryFileMode() {
   splitFileBakAction_->setVisible(!archive && byYear);
   x601Action_->setVisible(!archive && Global.IEType == "I" && Global.HasX601Son1Table &&
                           Global.HasX601Son2Table);
-  const std::string caption =
+  std::string caption =
       archive ? "檔案管理員查詢檔("_b5 + Global.QueryFileTable + ")" : "檔案管理員(FileMgr)"_b5;
+  if (tableWording_) caption = archive ? "檔案管理員查詢檔"_b5 : "檔案管理員"_b5;
   setWindowTitle(QtFromBig5(LocalizeWording(caption) + "  使用者："_b5 + Global.OPName));
+}
+
+void TFileMgrQueryFrm::UseTableWording() {
+  tableWording_ = true;
+  if (auto* restore = findChild<QAction*>("DefaultColumnsItem"))
+    restore->setText(Caption("回復預設的顯示欄位及順序"));
+  ApplyQueryFileMode();
 }
 
 void TFileMgrQueryFrm::AttachQueryEvents() {
@@ -637,13 +681,16 @@ bool TFileMgrQueryFrm::OpenListing(const FileMgrFilterInput& input, const std::s
     for (const auto& [name, value] : filter.Params) query.ParamByName(name).SetValue(value);
     query.Open();
     return true;
-  } catch (const DbError&) {
+  } catch (const DbError& error) {
+    listingError_ = error.what();
     return false;
   }
 }
 
 void TFileMgrQueryFrm::ReportListingFailure() {
-  ShowMessageBox("FileMgr 資料庫無法開啟(FileQry) !\r\n"_b5 + FileManagerQuery().SQL(), mtWarning, mbOK);
+  ShowMessageBox(
+      "FileMgr 資料庫無法開啟(FileQry) !\r\n"_b5 + FileManagerQuery().SQL() + "\r\n" + listingError_,
+      mtWarning, mbOK);
 }
 
 void TFileMgrQueryFrm::RefreshFileList() {

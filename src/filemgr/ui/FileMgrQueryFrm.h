@@ -167,6 +167,9 @@ class TFileMgrQueryFrm : public QDialog {
   // could not, in the window's own words.
   virtual bool OpenListing(const FileMgrFilterInput& input, const std::string& sortField);
   virtual void ReportListingFailure();
+  // The window over the registry table names itself without the table and
+  // reports its row errors under "FileMgr".
+  void UseTableWording();
 
  private:
   void BuildControls();
@@ -224,6 +227,9 @@ class TFileMgrQueryFrm : public QDialog {
   // Mode 3: the editors' work file was deleted here.
   bool workFileDeleted_ = false;
   bool confirmRowDelete_ = true;
+  bool tableWording_ = false;
+  // The database's own words for the last listing that could not be read.
+  std::string listingError_;
   std::unique_ptr<DataSet> list_;
   FileMgrGridColumns columns_;
   std::string userLayoutPath_;
@@ -242,6 +248,7 @@ class TFileMgrQueryFrm : public QDialog {
   QPushButton *StopBtn = nullptr, *MergeBBtn = nullptr;
   QToolButton *WinOpenSBtn = nullptr, *PrintSBtn = nullptr, *EditSBtn = nullptr, *SelectAllSBtn = nullptr,
               *EMailSBtn = nullptr;
+  QWidget* FileManagerNavigator = nullptr;
   QMenu* popupMenu_ = nullptr;
   QAction *queryFileAction_ = nullptr, *moveToAction_ = nullptr, *moveAllToAction_ = nullptr;
   QAction *moveBackAction_ = nullptr, *moveAllBackAction_ = nullptr, *newFileAction_ = nullptr;

@@ -18,6 +18,7 @@
 #include "common/Global.h"
 #include "common/MessageBox.h"
 #include "common/forms/ui/WordingCaption.h"
+#include "common/search/SearchResults.h"
 #include "common/text/Wording.h"
 #include "filemgr/DataFileSearch.h"
 #include "filemgr/FileMgrHooks.h"
@@ -219,6 +220,10 @@ void TSearchDataFileFrm::PickLine(int index) {
 void TSearchDataFileFrm::keyPressEvent(QKeyEvent* event) {
   if (event->key() == Qt::Key_Return || event->key() == Qt::Key_Enter) {
     ExecBtnClick();
+    return;
+  }
+  if (event->key() == Qt::Key_F1) {
+    ShowHelpPage(1228);
     return;
   }
   QDialog::keyPressEvent(event);

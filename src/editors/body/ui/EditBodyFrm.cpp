@@ -12,6 +12,7 @@
 #include <QGridLayout>
 #include <QHBoxLayout>
 #include <QHeaderView>
+#include <QKeyEvent>
 #include <QKeySequence>
 #include <QLabel>
 #include <QLineEdit>
@@ -1539,22 +1540,83 @@ TCopyDataByNoFrm::TCopyDataByNoFrm(QWidget* parent) : QDialog(parent) {
   const char* titles[] = {"起始項次", "終止項次", "拷貝份數"};
   for (int column = 0; column < 3; ++column)
     grid->addWidget(new QLabel(EditorWording(titles[column]), this), 0, column);
+  const char* const prefixes[] = {"F", "T", "N"};
   for (int line = 0; line < kLines; ++line) {
     for (int column = 0; column < 3; ++column) {
       auto* edit = new QLineEdit(this);
-      edit->setObjectName(QStringLiteral("Line%1Edit%2").arg(line + 1).arg(column + 1));
+      edit->setObjectName(QStringLiteral("%1%2Edit").arg(QLatin1String(prefixes[column])).arg(line + 1));
       edit->setMaxLength(5);
+      edit->installEventFilter(this);
       lines_[static_cast<std::size_t>(line)][static_cast<std::size_t>(column)] = edit;
       grid->addWidget(edit, line + 1, column);
     }
   }
   excludeSpaceLine_ = new QCheckBox(EditorWording("不拷貝空白行"), this);
   excludeSpaceLine_->setObjectName("ExcludeSpaceLineCBox");
+  auto* buttons = new QHBoxLayout;
+  auto* ok = new QPushButton(EditorWording("確 定 (&O)"), this);
+  ok->setObjectName("OKBtn");
+  ok->setDefault(true);
+  auto* cancel = new QPushButton(EditorWording("取 消 (&X)"), this);
+  cancel->setObjectName("CancelBtn");
+  auto* clear = new QPushButton(EditorWording("清 除 (C)"), this);
+  clear->setObjectName("ClearBtn");
+  clear->setAutoDefault(false);
+  for (QPushButton* button : {ok, cancel, clear}) buttons->addWidget(button);
+  connect(ok, &QPushButton::clicked, this, &TCopyDataByNoFrm::OKBtnClick);
+  connect(cancel, &QPushButton::clicked, this, &QDialog::reject);
+  connect(clear, &QPushButton::clicked, this, &TCopyDataByNoFrm::ClearBtnClick);
   auto* layout = new QVBoxLayout(this);
   layout->addLayout(grid);
   layout->addWidget(excludeSpaceLine_);
-  layout->addWidget(OkCancelButtons(this));
+  layout->addLayout(buttons);
   PrepareForm(this);
+}
+
+bool TCopyDataByNoFrm::eventFilter(QObject* watched, QEvent* event) {
+  if (event->type() == QEvent::FocusIn) {
+    for (const auto& line : lines_) {
+      // An empty "to" takes the line's "from"; an empty count takes 1 once
+      // the line has a first item.
+      auto* edit = static_cast<QLineEdit*>(watched);
+      if (watched == line[1] && edit->text().trimmed().isEmpty() && !line[0]->text().trimmed().isEmpty()) {
+        edit->setText(line[0]->text().trimmed());
+        edit->selectAll();
+      } else if (watched == line[2] && edit->text().trimmed().isEmpty() && TypedCount(line[0]) > 0) {
+        edit->setText("1");
+        edit->selectAll();
+      }
+    }
+  }
+  return QDialog::eventFilter(watched, event);
+}
+
+void TCopyDataByNoFrm::keyPressEvent(QKeyEvent* event) {
+  if (event->key() == Qt::Key_Return || event->key() == Qt::Key_Enter) {
+    OKBtnClick();
+    return;
+  }
+  if (event->key() == Qt::Key_F1) {
+    ShowHelpPage(1233);
+    return;
+  }
+  QDialog::keyPressEvent(event);
+}
+
+void TCopyDataByNoFrm::ClearBtnClick() {
+  for (const auto& line : lines_)
+    for (QLineEdit* edit : line) edit->clear();
+}
+
+void TCopyDataByNoFrm::OKBtnClick() {
+  for (const auto& line : lines_)
+    for (QLineEdit* edit : {line[0], line[1]})
+      if (!edit->text().trimmed().isEmpty() && TypedCount(edit) <= 0) {
+        ShowMessageBox("項次號碼錯誤 !"_b5, mtWarning, mbOK);
+        edit->setFocus();
+        return;
+      }
+  accept();
 }
 
 ItemCopyDialog TCopyDataByNoFrm::Result() const {
@@ -1563,6 +1625,8 @@ ItemCopyDialog TCopyDataByNoFrm::Result() const {
     ItemCopyLine copy;
     copy.First = std::max(TypedCount(line[0]), 0);
     copy.Last = std::max(TypedCount(line[1]), 0);
+    if (copy.First > 0 && copy.Last < 1) copy.Last = copy.First;
+    if (copy.First == 0 || copy.Last == 0 || copy.Last < copy.First) copy.First = copy.Last = 0;
     copy.Copies = TypedCount(line[2]) > 0 ? TypedCount(line[2]) : 1;
     result.Lines.push_back(copy);
   }

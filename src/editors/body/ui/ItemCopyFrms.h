@@ -32,10 +32,21 @@ class TCopyDataByNoFrm : public QDialog {
 
  public:
   explicit TCopyDataByNoFrm(QWidget* parent = nullptr);
-  // The lines in their order (unfilled ones as 0) and the check box.
+  // The lines in their order and the check box. A line with a first item
+  // alone copies that item; a line without both numbers, or running
+  // backwards, is 0 to 0.
   ItemCopyDialog Result() const;
+  // OK: an item number typed that is no number is refused with its edit
+  // focused.
+  void OKBtnClick();
+  // Empties every edit.
+  void ClearBtnClick();
 
   static constexpr int kLines = 12;
+
+ protected:
+  bool eventFilter(QObject* watched, QEvent* event) override;
+  void keyPressEvent(QKeyEvent* event) override;
 
  private:
   // First, last and copies of each line.

@@ -16,10 +16,12 @@
 #include <QVBoxLayout>
 #include <algorithm>
 #include <set>
+#include <tuple>
 
 #include "common/Global.h"
 #include "common/MessageBox.h"
 #include "common/datafile/CurrentDataFile.h"
+#include "common/datafile/DataFilePaths.h"
 #include "common/db/DatabaseErrors.h"
 #include "common/files/FileHelpers.h"
 #include "common/forms/ui/PrepareForm.h"
@@ -104,11 +106,20 @@ TAdvanceDataCopyFrm::TAdvanceDataCopyFrm(AdvanceDataCopyDialog& dialog, QWidget*
 
   auto* splitter = new QSplitter(this);
   splitter->setObjectName("DataSplitter");
-  for (QTableWidget** grid : {&objGrid_, &srcGrid_}) {
-    *grid = new QTableWidget(0, 6, splitter);
+  for (auto [grid, title, titleName] : {std::tuple{&objGrid_, &objTitle_, "ObjTitlePanel"},
+                                        std::tuple{&srcGrid_, &srcTitle_, "SrcTitlePanel"}}) {
+    auto* side = new QWidget(splitter);
+    auto* sideLayout = new QVBoxLayout(side);
+    sideLayout->setContentsMargins(0, 0, 0, 0);
+    *title = new QLabel(side);
+    (*title)->setObjectName(titleName);
+    (*title)->setAlignment(Qt::AlignCenter);
+    sideLayout->addWidget(*title);
+    *grid = new QTableWidget(0, 6, side);
     (*grid)->setEditTriggers(QAbstractItemView::NoEditTriggers);
     (*grid)->setSelectionBehavior(QAbstractItemView::SelectRows);
-    splitter->addWidget(*grid);
+    sideLayout->addWidget(*grid, 1);
+    splitter->addWidget(side);
   }
   objGrid_->setObjectName("ObjDBGrid");
   objGrid_->setSelectionMode(QAbstractItemView::SingleSelection);
@@ -238,8 +249,14 @@ void TAdvanceDataCopyFrm::ShowTables(int targetRow) {
   if (targetRow >= 1 && targetRow <= objGrid_->rowCount()) objGrid_->setCurrentCell(targetRow - 1, 0);
   if (sourceRow >= 0 && sourceRow < srcGrid_->rowCount())
     srcGrid_->setCurrentCell(sourceRow, 0, QItemSelectionModel::NoUpdate);
-  const std::string title = kind_ == 1 ? "裝箱單資料" : "發票/報關資料";
-  objGrid_->setToolTip(CopyWording(title.c_str()));
+  const char* const sourceTitles[] = {"發票/報關資料", "裝箱單資料", "eTrade 資料", "Body 資料"};
+  const char* sourceTitle = sourceTitles[std::clamp(kind_, 0, 3)];
+  objTitle_->setText(CopyWording(kind_ == 1 ? "裝箱單資料" : "發票/報關資料"));
+  if (dialog_.SourceFile.empty())
+    srcTitle_->setText(CopyWording(sourceTitle) + CopyWording("(來源)"));
+  else
+    srcTitle_->setText(CopyWording("來源檔的") + CopyWording(sourceTitle) + " (" +
+                       QtFromBig5(NameOfPath(dialog_.SourceFile)) + ")");
 }
 
 void TAdvanceDataCopyFrm::OneSelectionSBtnClick() {

@@ -13,6 +13,7 @@
 
 class QAction;
 class QCheckBox;
+class QLabel;
 class QPushButton;
 class QRadioButton;
 class QTableWidget;
@@ -81,6 +82,9 @@ class TAdvanceDataCopyFrm : public QDialog {
   std::unique_ptr<Table> target_, source_;
   QTableWidget* objGrid_;
   QTableWidget* srcGrid_;
+  // The titles over the target and the source grid.
+  QLabel* objTitle_ = nullptr;
+  QLabel* srcTitle_ = nullptr;
   std::array<QRadioButton*, 4> kindBtns_{};
   QRadioButton* toCurrentBtn_;
   QCheckBox* notSpaceBox_;

@@ -1,6 +1,7 @@
 #include "filemgr/reports/ui/ReportDataFrms.h"
 
 #include <QAction>
+#include <QApplication>
 #include <QCheckBox>
 #include <QHBoxLayout>
 #include <QLabel>
@@ -8,6 +9,7 @@
 #include <QListWidget>
 #include <QMenu>
 #include <QPushButton>
+#include <QScreen>
 #include <QVBoxLayout>
 #include <cstdlib>
 
@@ -181,7 +183,11 @@ TEditReportDataFrm::TEditReportDataFrm(QWidget* owner)
   connect(refresh, &QPushButton::clicked, this, [this] { RefreshBtnClick(); });
   connect(close, &QPushButton::clicked, this, &QDialog::accept);
   PrepareForm(this);
-  resize(1000, 520);
+  // The editor takes the screen's whole width at 520 pixels high, centred
+  // vertically.
+  const QScreen* screen = QApplication::primaryScreen();
+  const QRect area = screen ? screen->availableGeometry() : QRect(0, 0, 1000, 768);
+  setGeometry(area.left(), area.top() + (area.height() - 520) / 2, area.width(), 520);
 }
 
 TEditReportDataFrm::~TEditReportDataFrm() { FileXRepDBGrid->SetDataSet(nullptr); }

@@ -7,6 +7,7 @@
 #include <QAction>
 #include <QApplication>
 #include <QCheckBox>
+#include <QFocusEvent>
 #include <QLineEdit>
 #include <QPushButton>
 #include <QRadioButton>
@@ -80,9 +81,9 @@ TEST_F(ItemCopyFormsTest, BlankRowsAndCopiesThroughTheirDialogs) {
   WhenShown(
       "CopyDataByNoFrm",
       [](QWidget& dialog) {
-        dialog.findChild<QLineEdit*>("Line1Edit1")->setText("1");
-        dialog.findChild<QLineEdit*>("Line1Edit2")->setText("1");
-        dialog.findChild<QLineEdit*>("Line1Edit3")->setText("2");
+        dialog.findChild<QLineEdit*>("F1Edit")->setText("1");
+        dialog.findChild<QLineEdit*>("T1Edit")->setText("1");
+        dialog.findChild<QLineEdit*>("N1Edit")->setText("2");
         dialog.findChild<QCheckBox*>("ExcludeSpaceLineCBox")->setChecked(true);
       },
       "OKBtn");
@@ -97,6 +98,44 @@ TEST_F(ItemCopyFormsTest, BlankRowsAndCopiesThroughTheirDialogs) {
   EXPECT_EQ(Marks(form).size(), 7u);
   Global.WorkFileSlots[0].Modified = false;  // closing asks nothing
   form.close();
+}
+
+// The by-number dialog: a first item alone copies that item, a range that
+// runs backwards is dropped, an empty "to" takes the "from" when entered,
+// and an item number that is no number keeps the dialog open.
+TEST_F(ItemCopyFormsTest, TheByNumberDialogReadsItsLinesAsTheUserMeantThem) {
+  TCopyDataByNoFrm dialog;
+  dialog.show();
+  const auto edit = [&dialog](const char* name) { return dialog.findChild<QLineEdit*>(name); };
+  edit("F1Edit")->setText("3");
+  edit("F2Edit")->setText("5");
+  edit("T2Edit")->setText("2");
+  edit("F3Edit")->setText("7");
+  const auto enter = [](QLineEdit* target) {
+    QFocusEvent in(QEvent::FocusIn);
+    QApplication::sendEvent(target, &in);
+  };
+  enter(edit("T3Edit"));
+  EXPECT_EQ(edit("T3Edit")->text(), "7");
+  enter(edit("N3Edit"));
+  EXPECT_EQ(edit("N3Edit")->text(), "1");
+  const ItemCopyDialog result = dialog.Result();
+  ASSERT_EQ(result.Lines.size(), 12u);
+  const int expected[][3] = {{3, 3, 1}, {0, 0, 1}, {7, 7, 1}, {0, 0, 1}};
+  for (std::size_t i = 0; i < std::size(expected); ++i) {
+    EXPECT_EQ(result.Lines[i].First, expected[i][0]) << i;
+    EXPECT_EQ(result.Lines[i].Last, expected[i][1]) << i;
+    EXPECT_EQ(result.Lines[i].Copies, expected[i][2]) << i;
+  }
+  edit("T4Edit")->setText("x");
+  dialog.OKBtnClick();
+  ASSERT_EQ(ui->Messages().size(), 1u);
+  EXPECT_EQ(ui->Messages()[0].Text, "項次號碼錯誤 !");
+  EXPECT_TRUE(dialog.isVisible());
+  dialog.findChild<QPushButton*>("ClearBtn")->click();
+  EXPECT_TRUE(edit("F1Edit")->text().isEmpty() && edit("T4Edit")->text().isEmpty());
+  dialog.OKBtnClick();
+  EXPECT_EQ(dialog.result(), QDialog::Accepted);
 }
 
 // Ctrl+N inserts a blank row at the current row and Ctrl+Y deletes it.

@@ -143,7 +143,7 @@ TEST_F(FileListToolFormsTest, TheBaseFormKeepsItsOwnGridLayout) {
     form.Grid()->SetSelectedIndex(column(form, "Customer"));
     form.findChild<QAction*>("HideFieldMenuItem")->trigger();
   }
-  EXPECT_TRUE(LocalFileExists(Folder() + "FileMgr1.FLE"));
+  EXPECT_TRUE(LocalFileExists(Folder() + "FileMgrA.FLE"));
   TFileManagerBodyFrm form;
   form.show();
   ASSERT_GE(column(form, "OPName"), 0);
