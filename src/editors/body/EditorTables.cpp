@@ -161,6 +161,14 @@ void EditorTables::Close() {
 std::vector<FormListEntry> EditorTables::FormList(const std::string& formClass) {
   std::vector<FormListEntry> forms;
   if (!cb20_) return forms;
+  // A form table without its name index lists in number order.
+  const std::string index = FormListNumberFirst || !formNameIndex_ ? "" : "FormNameKey";
+  if (cb20_->IndexName() != index) try {
+      cb20_->SetIndexName(index);
+    } catch (const DbError&) {
+      formNameIndex_ = false;
+      cb20_->SetIndexName("");
+    }
   FilterFormList(*cb20_, formClass, false, 0);
   for (cb20_->First(); !cb20_->Eof(); cb20_->Next()) {
     FormListEntry form;

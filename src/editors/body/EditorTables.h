@@ -44,8 +44,10 @@ class EditorTables {
   void Close();
   bool IsOpen() const { return open_; }
 
-  // The forms listed for a class ("全部" or empty: all), in number order.
+  // The forms listed for a class ("全部" or empty: all), in number order
+  // with FormListNumberFirst, else by name (index FormNameKey).
   std::vector<FormListEntry> FormList(const std::string& formClass);
+  bool FormListNumberFirst = false;
   // The class the form list is filtered by when the layout loads: none for
   // mode "All", else the class chosen last (FormClassFilter), which
   // is forgotten when it lists no form.
@@ -174,6 +176,7 @@ class EditorTables {
   };
   PreferenceMemory preferences_;
 
+  bool formNameIndex_ = true;
   std::unique_ptr<Table> body_, entry_, cb20_, cb22_, cb22d_, cb24_, cb25_, formSeq_;
   EditorSwitches switches_;
   // The row last shown of each body type, restored when its form shows again.

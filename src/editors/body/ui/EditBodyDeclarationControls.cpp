@@ -83,6 +83,7 @@ void TEditBodyFrm::AddDeclarationScreenControls() {
     button(std::string(prefix) + "EditEntrySBtn", "輸入表頭", &TEditBodyFrm::EditEntrySBtnClick);
     button(std::string(prefix) + "EditPrintSBtn", "列印表單", &TEditBodyFrm::PreviewSBtnClick);
     button(std::string(prefix) + "PrintSBtn", "列印F11", &TEditBodyFrm::PreviewSBtnClick);
+    button(std::string(prefix) + "EditExitSBtn", "回主選單", &TEditBodyFrm::ExitSBtnClick);
   }
 
   AddDeclarationNavigators();

@@ -306,6 +306,7 @@ void TEditBodyFrm::BuildDeclarationScreen() {
               {"AltRSBtn", "重編項次號碼", {"RenumberNo"}, true},
               {"AltTSBtn", "資料互傳", {"pMenuDoIPTransfer"}, true},
               {"ITABSBtn", "下欄TAB", {}, false},
+              {"IFileMgrSBtn", "檔案F10", {"MenuFileManager"}, false},
               {"IF3SBtn", "計算 F3", {"DoParameter"}, false},
               {"IF4SBtn", "放棄 F4", {"AbortAndExit"}, false},
               {"ISendEDISBtn", "傳EDI F5", {"DoLogicalCheck"}, false},
@@ -354,6 +355,10 @@ void TEditBodyFrm::BuildDeclarationScreen() {
               {"AltSSBtn", "按欄位內容排序  /  搜尋本檔內表身資料", {"SortOrSearchField"}, true},
               {"AltTSBtn", "資料互傳", {"pMenuDoIPTransfer"}, true},
               {"AltOSBtn", "同品名數量相加", {"SumDescription"}, true},
+              {"EFileMgrSBtn", "檔案F10", {"MenuFileManager"}, false},
+              {"EF3SBtn", "計算 F3", {"DoParameter"}, false},
+              {"EF4SBtn", "放棄 F4", {"AbortAndExit"}, false},
+              {"ESendEDISBtn", "傳EDI F5", {"DoLogicalCheck"}, false},
               {"EEditCalculatorSBtn", "計算機", {}, false},
               {"CalendarSBtn", "日曆", {}, false}});
   screens->ESpecialEditPanel->findChild<QPushButton*>("AltSSBtn")->setText(DeclarationWording("排序 / 搜尋"));
@@ -474,7 +479,8 @@ void TEditBodyFrm::SwitchEditScreen(bool toggle) {
   // The column-hiding entries belong to the grid screen.
   for (const char* name : {"MenuHideField", "HideThisField", "ShowAllField", "FixedColMenuItem",
                            "SetHideField", "ResetAllFormSEQ"})
-    if (auto* item = findChild<QAction*>(name)) item->setVisible(!DeclarationScreen);
+    if (auto* item = findChild<QAction*>(name))
+      item->setVisible(!DeclarationScreen && !(ReadOnlyData && item->property("WriteCommand").toBool()));
   // Alt+H shows every column on the grid screen; on the declaration screens
   // it is the header button's.
   if (auto* all = findChild<QAction*>("ShowAllField"))
@@ -893,14 +899,20 @@ void TEditBodyFrm::DoShowAndHideFormClick() {
     return;
   }
   bodyDBGridPanel_->setVisible(!wide && !bodyDBGridPanel_->isVisible());
-  // The caption names the form shown while the list is hidden.
-  QString caption = windowTitle();
-  if (const int open = caption.indexOf('['), close = caption.indexOf(']', open); open >= 2 && close > open)
-    caption.remove(open - 2, close - open + 3);
-  if (!bodyDBGridPanel_->isVisible())
-    caption = caption.left(12) + " [" + QString::number(tables_.CurrentForm().FormNo) + " " +
-              QtFromBig5(Trim(tables_.CurrentForm().FormName)) + "]" + caption.mid(12);
-  setWindowTitle(caption);
+  // The caption names the form shown while the list is hidden, after its
+  // first twelve bytes ("編輯表身資料"); showing the list takes the name out.
+  std::string caption = Big5FromQt(windowTitle());
+  if (!formInCaption_.empty())
+    if (const std::size_t at = Big5Find(caption, formInCaption_); at != std::string::npos)
+      caption.erase(at, formInCaption_.size());
+  formInCaption_.clear();
+  if (!bodyDBGridPanel_->isVisible()) {
+    const std::size_t head = Big5SafeHead(caption, 12).size();
+    formInCaption_ = " [" + std::to_string(tables_.CurrentForm().FormNo) + " " +
+                     Trim(tables_.CurrentForm().FormName) + "]";
+    caption.insert(head, formInCaption_);
+  }
+  setWindowTitle(QtFromBig5(caption));
 }
 
 void TEditBodyFrm::RefreshSpeedButtons() {

@@ -21,6 +21,7 @@
 #include <QProgressBar>
 #include <QPushButton>
 #include <QRadioButton>
+#include <QSplitter>
 #include <QTableWidget>
 #include <QVBoxLayout>
 #include <algorithm>
@@ -130,12 +131,15 @@ TEditBodyFrm::TEditBodyFrm(QWidget* parent) : QDialog(parent) {
   setObjectName("EditBodyFrm");
   setWindowTitle(EditorWording("編輯表身資料"));
   resize(800, 560);  // until the first show places the window
+  setMinimumSize(200, 100);
   tables_.FixedColumn = Global.Settings.On("SetFixedColumn");
   tables_.HideByForm = Global.Settings.On("HideByForm");
 
   auto* body = new QHBoxLayout;
-  bodyDBGridPanel_ = EditorControl(new QFrame(this), "BodyDBGridPanel");
-  bodyDBGridPanel_->setFixedWidth(156);
+  // The form list starts 156 pixels wide; its splitter widens it up to 280.
+  auto* splitter = EditorControl(new QSplitter(Qt::Horizontal, this), "VSplitter");
+  bodyDBGridPanel_ = EditorControl(new QFrame(splitter), "BodyDBGridPanel");
+  bodyDBGridPanel_->setMaximumWidth(280);
   auto* left = new QVBoxLayout(bodyDBGridPanel_);
   left->setContentsMargins(0, 0, 0, 0);
   classPanel_ = EditorControl(new QFrame(bodyDBGridPanel_), "ClassPanel");
@@ -153,8 +157,8 @@ TEditBodyFrm::TEditBodyFrm(QWidget* parent) : QDialog(parent) {
   formNoDBGrid_->setSelectionMode(QAbstractItemView::SingleSelection);
   formNoDBGrid_->setEditTriggers(QAbstractItemView::NoEditTriggers);
   left->addWidget(formNoDBGrid_, 1);
-  body->addWidget(bodyDBGridPanel_);
-  dataMKGrid_ = EditorControl(new TMKGrid(this), "DataMKGrid");
+  splitter->addWidget(bodyDBGridPanel_);
+  dataMKGrid_ = EditorControl(new TMKGrid(splitter), "DataMKGrid");
   // Tab belongs to the grid's own column and row moves, not to the focus
   // chain of the form.
   dataMKGrid_->setTabKeyNavigation(true);
@@ -167,13 +171,20 @@ TEditBodyFrm::TEditBodyFrm(QWidget* parent) : QDialog(parent) {
   dataMKGrid_->GridModel()->CellBackground = [this](int row, int column, QColor& colour) {
     return CellColour(row, column, colour);
   };
-  body->addWidget(dataMKGrid_, 1);
+  splitter->addWidget(dataMKGrid_);
+  splitter->setCollapsible(0, false);
+  splitter->setCollapsible(1, false);
+  splitter->setStretchFactor(1, 1);
+  splitter->setSizes({156, 644});
+  body->addWidget(splitter, 1);
 
   auto* messagePanel = EditorControl(new QFrame(this), "MessagePanel");
   auto* bottom = new QHBoxLayout(messagePanel);
   bottom->setContentsMargins(2, 2, 2, 2);
   messageLabel_ = EditorControl(new QLabel(messagePanel), "MessageLabel");
-  messageLabel_->setToolTip(EditorWording("按此處切換 [Enter] 鍵的水平或垂直跳躍"));
+  // The click that turns Enter round works only with JumpWithEnterKey.
+  if (Global.Settings.On("JumpWithEnterKey"))
+    messageLabel_->setToolTip(EditorWording("按此處切換 [Enter] 鍵的水平或垂直跳躍"));
   messageLabel_->installEventFilter(this);
   bottom->addWidget(messageLabel_, 1);
   escCmdLabel_ = EditorControl(new QLabel(messagePanel), "ESCCmdLabel");
@@ -205,7 +216,14 @@ TEditBodyFrm::TEditBodyFrm(QWidget* parent) : QDialog(parent) {
   loadDataSBtn_->setFixedWidth(57 - 6);
   loadDataSBtn_->setVisible(fileManagerButton);
   bottom->addWidget(loadDataSBtn_);
-  editEntrySBtn_ = EditorControl(new QPushButton(EditorWording("表頭尾"), messagePanel), "EditEntrySBtn");
+  auto* previewSBtn = EditorControl(
+      new QPushButton(EditorWording(fileManagerButton ? "列  印" : "列印表單"), messagePanel), "PreviewSBtn");
+  previewSBtn->setFixedWidth((fileManagerButton ? 57 : 76) - 6);
+  bottom->addWidget(previewSBtn);
+  connect(previewSBtn, &QPushButton::clicked, this, [this] { PreviewSBtnClick(); });
+  editEntrySBtn_ =
+      EditorControl(new QPushButton(EditorWording(fileManagerButton ? "表頭尾" : "輸入表頭"), messagePanel),
+                    "EditEntrySBtn");
   editEntrySBtn_->setFixedWidth((fileManagerButton ? 57 : 76) - 6);
   bottom->addWidget(editEntrySBtn_);
   exitSBtn_ = EditorControl(
@@ -235,6 +253,8 @@ TEditBodyFrm::TEditBodyFrm(QWidget* parent) : QDialog(parent) {
   connect(formNoDBGrid_, &QTableWidget::currentCellChanged, this, [this](int row) {
     if (!filling_) FormListMoved(row);
   });
+  connect(formNoDBGrid_->horizontalHeader(), &QHeaderView::sectionClicked, this,
+          [this] { FormNoDBGridTitleClick(); });
   // Cell enter and row moves of the grid go to the core editor.
   connect(dataMKGrid_->selectionModel(), &QItemSelectionModel::currentChanged, this,
           [this](const QModelIndex& current, const QModelIndex& previous) {
@@ -256,6 +276,12 @@ TEditBodyFrm::TEditBodyFrm(QWidget* parent) : QDialog(parent) {
   AddItemCommandActions();
   AddDeclarationScreenActions();
   AddHsConversionAction();
+  // The menu's other commands that change the file hide with them while it
+  // is read-only; their keys do nothing then.
+  for (const char* name :
+       {"DoSubSumTotal", "DoSubTotal", "DoSumTotal", "CopyQty2Stat", "CopyNW2Stat", "FillSEQ", "RenumberNo",
+        "ResetAllFormSEQ", "ResetCurrentFormSEQ", "SaveMenuItem", "SelectPhrase"})
+    if (auto* action = findChild<QAction*>(name)) action->setProperty("WriteCommand", true);
   PrepareForm(this);
   ApplyEditorColours(messagePanel);
   CloseTablesBeforeReloads();
@@ -363,6 +389,17 @@ void TEditBodyFrm::FillFormList() {
   }
 }
 
+void TEditBodyFrm::FormNoDBGridTitleClick() {
+  // The list turns between name first in name order and number first in
+  // number order; the form shown stays the current row.
+  tables_.FormListNumberFirst = !tables_.FormListNumberFirst;
+  QHeaderView* titles = formNoDBGrid_->horizontalHeader();
+  titles->moveSection(titles->visualIndex(1), tables_.FormListNumberFirst ? 0 : 1);
+  FillFormList();
+  SelectListedForm(tables_.CurrentForm().FormNo);
+  if (formNoDBGrid_->currentRow() >= 0) formNoDBGrid_->selectRow(formNoDBGrid_->currentRow());
+}
+
 void TEditBodyFrm::FormListMoved(int row) {
   const QTableWidgetItem* number = row >= 0 ? formNoDBGrid_->item(row, 1) : nullptr;
   if (number == nullptr) return;
@@ -417,7 +454,7 @@ bool TEditBodyFrm::ShowForm(int formNo) {
   ShowColumns();
   dataMKGrid_->SetDataSet(tables_.Body());
   BindDeclarationScreen(true);
-  dataMKGrid_->SetFixedCol(tables_.FixedColumn ? 1 : 0);
+  FitColumnsToGrid();
   if (BodyEditor* editor = tables_.Editor()) {
     editor->Progress = [this](int done, int total) { SetProgress(done, total); };
     editor->ColumnTitle = [this](const std::string& field) {
@@ -692,6 +729,29 @@ void TEditBodyFrm::ShowColumns() {
   dataMKGrid_->SetColumns(std::move(columns));
 }
 
+void TEditBodyFrm::FitColumnsToGrid() {
+  // Before the window is shown the grid has no width of its own yet: the
+  // item column stays fixed until the first show measures it.
+  if (!isVisible()) {
+    dataMKGrid_->SetFixedCol(tables_.FixedColumn ? 1 : 0);
+    return;
+  }
+  const int total = ColumnsWidth();
+  const int gridWidth = dataMKGrid_->width();
+  // A grid exactly 40 pixels wider than its columns gives the slack to the
+  // first column.
+  if (gridWidth == total + 40 && !dataMKGrid_->Columns().empty())
+    dataMKGrid_->setColumnWidth(0, dataMKGrid_->Columns().front().Width + 4);
+  // The item column stays at the left only when the columns do not fit.
+  dataMKGrid_->SetFixedCol(tables_.FixedColumn && total > gridWidth ? 1 : 0);
+}
+
+int TEditBodyFrm::ColumnsWidth() const {
+  int total = 0;
+  for (const LayoutColumn& layout : tables_.Columns()) total += layout.Width;
+  return total;
+}
+
 bool TEditBodyFrm::TotalRowText(int row, const std::string& fieldName, std::string& text) {
   DataSet* body = tables_.Body();
   BodyEditor* editor = tables_.Editor();
@@ -904,6 +964,9 @@ void TEditBodyFrm::ApplyReadOnlyState() {
   if (BodyEditor* editor = tables_.Editor()) editor->ReadOnlyData = ReadOnlyData;
   for (QAction* action : findChildren<QAction*>())
     if (action->property("WriteCommand").toBool()) action->setVisible(!ReadOnlyData);
+  // The declaration screens keep the grid screen's column orders.
+  if (auto* reset = findChild<QAction*>("ResetAllFormSEQ"); reset != nullptr && DeclarationScreen)
+    reset->setVisible(false);
   QPalette palette = dataMKGrid_->horizontalHeader()->palette();
   palette.setColor(QPalette::Button,
                    PlatformColour(ReadOnlyData ? Global.BodyReadOnlyColor : Global.BodyDataTitleColor));
@@ -1345,6 +1408,9 @@ void TEditBodyFrm::showEvent(QShowEvent* event) {
   QDialog::showEvent(event);
   if (!firstShow_) return;
   firstShow_ = false;
+  // The window has its size now: the columns are measured against the grid.
+  if (layout() != nullptr) layout()->activate();
+  if (tables_.Body() != nullptr) FitColumnsToGrid();
   CheckModifyRight();
   // Typing goes to the items at once, not to the form list.
   dataMKGrid_->setFocus();

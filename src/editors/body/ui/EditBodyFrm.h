@@ -101,6 +101,8 @@ class TEditBodyFrm : public QDialog {
   bool LoadLayoutTables();
   // Shows the form's columns in the data grid; false when it cannot be shown.
   bool ShowForm(int formNo);
+  // The width of the layout's columns, hidden ones included.
+  int ColumnsWidth() const;
   void ShowStatusLine();
   void ApplyReadOnlyState();
   // The editor's own progress bar, hidden when total is 0.
@@ -293,6 +295,12 @@ class TEditBodyFrm : public QDialog {
   static bool EditedFileChanged();
   void FillClassList();
   void FillFormList();
+  // A click on the form list's titles: number first in number order, or
+  // name first in name order.
+  void FormNoDBGridTitleClick();
+  // The grid's fixed item column and the first column's slack, measured
+  // against the grid.
+  void FitColumnsToGrid();
   // Another form chosen in the form list: the work file is saved in
   // advance first (setting DBDAdvanceAutoSave), the sum allowed; a failed
   // save keeps the form shown.
@@ -558,6 +566,8 @@ class TEditBodyFrm : public QDialog {
   bool inCellExit_ = false;
   bool inSpecialEditExit_ = false;
   QFrame* bodyDBGridPanel_;
+  // The form named in the caption while the form list is hidden.
+  std::string formInCaption_;
   QFrame* classPanel_;
   QComboBox* classCBox_;
   QTableWidget* formNoDBGrid_;

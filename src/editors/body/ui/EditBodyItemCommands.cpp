@@ -384,7 +384,7 @@ void TEditBodyFrm::ShowFormDescriptions() {
   if (tables_.Body() == nullptr) return;
   FormDescriptionsDialog dialog;
   dialog.CurrentFormNo = tables_.CurrentForm().FormNo;
-  dialog.ListByNumber = Global.Settings.On("FormListNumberFirst");
+  dialog.ListByNumber = tables_.FormListNumberFirst;
   dialog.Filter = FormClassFilter();
   dialog.Filtered = !dialog.Filter.empty();
   dialog.Folder = Global.WorkMainPath;

@@ -5,6 +5,7 @@
 #include <QGridLayout>
 #include <QGroupBox>
 #include <QHBoxLayout>
+#include <QKeyEvent>
 #include <QLabel>
 #include <QLineEdit>
 #include <QPushButton>
@@ -16,6 +17,7 @@
 #include "common/forms/ui/PrepareForm.h"
 #include "common/forms/ui/WordingCaption.h"
 #include "common/formulas/FormulaSwitches.h"
+#include "common/search/SearchResults.h"
 #include "editors/body/ui/EditBody2DBTFrm.h"
 #include "editors/body/ui/StopFormularFrm.h"
 #include "platform/text/render/QtText.h"
@@ -26,6 +28,7 @@ namespace {
 
 // Longer formula labels show their text as a hint as well.
 constexpr int kFormulaHintLength = 54;
+constexpr int kFieldParameterHelpPage = 1051;
 
 QCheckBox* ParamCheck(QWidget* parent, const char* name, const char* caption) {
   auto* box = new QCheckBox(Caption(caption), parent);
@@ -247,6 +250,25 @@ void TEditBodyParamFrm::OkBtnClick() {
   WriteFieldDefinition(context_.BodyType, context_.FieldNo, row_);
   parameters_.ReplaceUnits = ReplaceCBox->isChecked();
   accept();
+}
+
+void TEditBodyParamFrm::keyPressEvent(QKeyEvent* event) {
+  const bool alt = event->modifiers() == Qt::AltModifier;
+  const bool plain = event->modifiers() == Qt::NoModifier || event->modifiers() == Qt::KeypadModifier;
+  if ((plain && (event->key() == Qt::Key_Return || event->key() == Qt::Key_Enter)) ||
+      (alt && event->key() == Qt::Key_O)) {
+    if (!OKBtn->isHidden()) OkBtnClick();
+    return;
+  }
+  if ((plain && event->key() == Qt::Key_Escape) || (alt && event->key() == Qt::Key_X)) {
+    reject();
+    return;
+  }
+  if (plain && event->key() == Qt::Key_F1) {
+    ShowHelpPage(kFieldParameterHelpPage);
+    return;
+  }
+  QDialog::keyPressEvent(event);
 }
 
 void TEditBodyParamFrm::StopFormularBtnClick() {

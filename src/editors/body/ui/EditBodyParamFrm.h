@@ -11,6 +11,7 @@
 #include "editors/body/FieldDefinitionRow.h"
 
 class QCheckBox;
+class QKeyEvent;
 class QComboBox;
 class QLabel;
 class QLineEdit;
@@ -61,6 +62,11 @@ class TEditBodyParamFrm : public QDialog {
   QPushButton* SameBtn = nullptr;
   QPushButton* OKBtn = nullptr;
   QPushButton* CancelBtn = nullptr;
+
+ protected:
+  // Enter or Alt+O runs OK (none on a read-only file), Esc or Alt+X
+  // cancels, F1 shows the dialog's help page.
+  void keyPressEvent(QKeyEvent* event) override;
 
  private:
   void BuildControls();

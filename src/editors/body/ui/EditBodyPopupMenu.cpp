@@ -4,6 +4,7 @@
 #include <QAction>
 #include <QMenu>
 
+#include <algorithm>
 #include <map>
 #include <string>
 #include <vector>
@@ -91,8 +92,16 @@ QMenu* TEditBodyFrm::BuildGridPopupMenu(QWidget* parent) const {
     if (submenu == nullptr) submenu = menu->addMenu(QString::fromUtf8(group->Caption));
     submenu->addAction(action);
   }
-  // A group whose every entry is hidden (read-only) hides too.
+  // A group whose every entry is hidden (read-only) hides too, and so do
+  // the groups that change rows while the file is read-only.
+  static const std::vector<std::string> kChangingGroups = {"增加 / 刪除資料", "拷貝指令", "參考資料庫",
+                                                           "資料互傳"};
   for (const auto& [group, submenu] : submenus) {
+    if (ReadOnlyData &&
+        std::find(kChangingGroups.begin(), kChangingGroups.end(), group->Caption) != kChangingGroups.end()) {
+      submenu->menuAction()->setVisible(false);
+      continue;
+    }
     bool anyVisible = false;
     for (QAction* action : submenu->actions()) anyVisible = anyVisible || action->isVisible();
     submenu->menuAction()->setVisible(anyVisible);

@@ -378,7 +378,8 @@ TEST_F(DeclarationScreenFormTest, TheFirstItemOfAnEmptyBodyTakesTheEditsValues) 
   form.close();
 }
 
-// The buttons run the editor's commands; those that change the file not on
+// The buttons run the editor's commands; those that change the file (and the
+// symbol picker, which only types into it) not on
 // a read-only one; a command not in this build greys its button.
 TEST_F(DeclarationScreenFormTest, TheCommandButtonsRunTheirCommands) {
   test::ScopedHooks hooks;
@@ -393,9 +394,9 @@ TEST_F(DeclarationScreenFormTest, TheCommandButtonsRunTheirCommands) {
       const char* command;
       bool changesFile;
     } cases[] = {
-        {"ISumTotalSBtn", "DoSumTotal", true},  {"IEditAltCSBtn", "DoSubTotal", true},
-        {"AltRSBtn", "RenumberNo", true},       {"IF3SBtn", "DoParameter", false},
-        {"ISymbolSBtn", "SelectPhrase", false}, {"ICalculatorSBtn", "Field4Operator", true},
+        {"ISumTotalSBtn", "DoSumTotal", true}, {"IEditAltCSBtn", "DoSubTotal", true},
+        {"AltRSBtn", "RenumberNo", true},      {"IF3SBtn", "DoParameter", false},
+        {"ISymbolSBtn", "SelectPhrase", true}, {"ICalculatorSBtn", "Field4Operator", true},
     };
     for (const bool readOnly : {false, true}) {
       form.ReadOnlyData = readOnly;

@@ -10,6 +10,7 @@
 #include <QApplication>
 #include <QClipboard>
 #include <QComboBox>
+#include <QHeaderView>
 #include <QLabel>
 #include <QProgressBar>
 #include <QPushButton>
@@ -43,6 +44,7 @@
 #include "platform/system/FileSystem.h"
 #include "platform/text/TextCodec.h"
 #include "platform/text/Trim.h"
+#include "platform/text/render/QtText.h"
 #include "session/FormSEQUpgrade.h"
 #include "session/datafile/DataFileLoading.h"
 #include "session/workfiles/WorkFileHooks.h"
@@ -149,6 +151,49 @@ TEST_F(EditBodyFrmTest, TabPastTheLastColumnWithFixedColumnsStoresNoEmptyRow) {
   form.close();
 }
 
+// F7 hides the form list and names the form in the caption after the
+// editor's name; F7 again shows the list and gives the caption back whole.
+TEST_F(EditBodyFrmTest, HidingTheFormListNamesTheFormInTheCaption) {
+  AddItems(1);
+  TEditBodyFrm form;
+  ASSERT_TRUE(form.LoadLayoutTables());
+  form.show();
+  const QString caption = form.windowTitle();
+  ASSERT_TRUE(caption.startsWith(QString::fromUtf8("編輯表身資料 ("))) << caption.toStdString();
+  auto* toggle = form.findChild<QAction*>("DoShowAndHideForm");
+  ASSERT_NE(toggle, nullptr);
+  toggle->trigger();
+  EXPECT_FALSE(form.findChild<QWidget*>("BodyDBGridPanel")->isVisible());
+  const QString named = QString::fromUtf8("編輯表身資料 [") + QString::number(itemForm) + " " +
+                        QtFromBig5(Trim(form.Tables().CurrentForm().FormName)) + "]" + caption.mid(6);
+  EXPECT_EQ(form.windowTitle(), named);
+  toggle->trigger();
+  EXPECT_TRUE(form.findChild<QWidget*>("BodyDBGridPanel")->isVisible());
+  EXPECT_EQ(form.windowTitle(), caption);
+  form.close();
+}
+
+// With SetFixedColumn the item column stays at the left only while the
+// form's columns are wider than the grid.
+TEST_F(EditBodyFrmTest, TheItemColumnIsFixedOnlyWhenTheColumnsDoNotFit) {
+  Global.Settings.Switches["SetFixedColumn"] = true;
+  AddItems(1);
+  TEditBodyFrm form;
+  ASSERT_TRUE(form.LoadLayoutTables());
+  form.show();
+  auto* grid = form.findChild<TMKGrid*>("DataMKGrid");
+  const int shown = form.Tables().CurrentForm().FormNo;
+  for (const bool wide : {true, false}) {
+    SCOPED_TRACE(wide);
+    form.resize(wide ? form.ColumnsWidth() + 600 : 400, 500);
+    QApplication::processEvents();
+    ASSERT_TRUE(form.ShowForm(shown));
+    EXPECT_EQ(grid->width() >= form.ColumnsWidth(), wide);
+    EXPECT_EQ(grid->FixedCol(), wide ? 0 : 1);
+  }
+  form.close();
+}
+
 // A file the user may not change: the caption says so and no cell takes
 // typing.
 // Each body type keeps the row it was left on while the editor is open.
@@ -176,6 +221,50 @@ TEST_F(EditBodyFrmTest, ItemThenPackingThenItemComesBackToTheItemRow) {
   ASSERT_TRUE(tables.ShowForm(itemForm));
   EXPECT_EQ(tables.Editor()->CurBodyType(), "I");
   EXPECT_EQ(tables.Body()->RecNo(), 3);
+}
+
+// A click on the form list's titles turns it between name first in name
+// order and number first in number order; the form shown stays selected.
+TEST_F(EditBodyFrmTest, TheFormListTitleTurnsBetweenNameAndNumberOrder) {
+  {
+    Table forms("CB20", Global.WorkMainPath);
+    forms.Open();
+    for (const auto& [formNo, name] : {std::pair{99901, "ZZZ"}, std::pair{99902, "AAA"}}) {
+      forms.Append();
+      forms.FieldByName("FormNo").SetAsInteger(formNo);
+      forms.FieldByName("FormName").SetAsString(name);
+      forms.FieldByName("FormType").SetAsString("I");
+      forms.FieldByName("MasterForm").SetAsBoolean(true);
+      forms.Post();
+    }
+  }
+  AddItems(1);
+  TEditBodyFrm form;
+  ASSERT_TRUE(form.LoadLayoutTables());
+  auto* list = form.findChild<QTableWidget*>("FormNoDBGrid");
+  const auto rowOf = [list](int formNo) {
+    for (int row = 0; row < list->rowCount(); ++row)
+      if (list->item(row, 1)->data(Qt::UserRole).toInt() == formNo) return row;
+    return -1;
+  };
+  const auto numbersAscending = [list] {
+    for (int row = 1; row < list->rowCount(); ++row)
+      if (list->item(row - 1, 1)->data(Qt::UserRole).toInt() > list->item(row, 1)->data(Qt::UserRole).toInt())
+        return false;
+    return true;
+  };
+  const int shown = form.Tables().CurrentForm().FormNo;
+  EXPECT_LT(rowOf(99902), rowOf(99901)) << "AAA before ZZZ by name";
+  EXPECT_EQ(list->horizontalHeader()->visualIndex(0), 0);
+  list->horizontalHeader()->sectionClicked(0);
+  EXPECT_GT(rowOf(99902), rowOf(99901));
+  EXPECT_TRUE(numbersAscending());
+  EXPECT_EQ(list->horizontalHeader()->visualIndex(1), 0) << "the number comes first";
+  EXPECT_EQ(form.Tables().CurrentForm().FormNo, shown);
+  EXPECT_EQ(list->item(list->currentRow(), 1)->data(Qt::UserRole).toInt(), shown);
+  list->horizontalHeader()->sectionClicked(1);
+  EXPECT_LT(rowOf(99902), rowOf(99901));
+  EXPECT_EQ(list->horizontalHeader()->visualIndex(0), 0);
 }
 
 // The switch pairs come from the master form's codes: a missing code is

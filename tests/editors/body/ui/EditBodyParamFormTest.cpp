@@ -12,6 +12,7 @@
 #include <QLineEdit>
 #include <QListWidget>
 #include <QPushButton>
+#include <QTest>
 #include <QWidget>
 
 #include "common/Global.h"
@@ -105,6 +106,33 @@ TEST_F(EditBodyParamFormTest, ReadOnlyDataFileOnlyShows) {
   EXPECT_TRUE(form.OKBtn->isHidden());
   EXPECT_FALSE(form.MainPanel->isEnabled());
   EXPECT_EQ(form.CancelBtn->text(), QtFromBig5(Utf8ToBig5("離 開 (&X)")));
+}
+
+// Enter and Alt+O run OK, Esc and Alt+X cancel; on a read-only file no key
+// writes the row.
+TEST_F(EditBodyParamFormTest, DialogKeysRunOkOrCancel) {
+  struct Case {
+    Qt::Key key;
+    Qt::KeyboardModifiers modifiers;
+    bool readOnly;
+    bool writes;
+  };
+  const Case cases[] = {
+      {Qt::Key_Return, Qt::NoModifier, false, true},  {Qt::Key_O, Qt::AltModifier, false, true},
+      {Qt::Key_Escape, Qt::NoModifier, false, false}, {Qt::Key_X, Qt::AltModifier, false, false},
+      {Qt::Key_Return, Qt::NoModifier, true, false},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(std::to_string(c.key) + (c.readOnly ? " read-only" : ""));
+    const std::string before = ReadFieldDefinition("I", 5).value().DefaultUnit;
+    EditBodyParamDialog parameters = Parameters(5);
+    parameters.ReadOnlyData = c.readOnly;
+    TEditBodyParamFrm form(parameters);
+    form.MFieldDefautUnitDBEdit->setText(QString::fromStdString(before + "X"));
+    QTest::keyClick(&form, c.key, c.modifiers);
+    EXPECT_EQ(ReadFieldDefinition("I", 5).value().DefaultUnit, c.writes ? before + "X" : before);
+    EXPECT_EQ(form.result(), c.writes ? QDialog::Accepted : QDialog::Rejected);
+  }
 }
 
 // The first item fields of attribute "R" and of another attribute.

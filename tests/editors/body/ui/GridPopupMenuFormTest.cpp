@@ -61,5 +61,41 @@ TEST_F(GridPopupMenuFormTest, EveryCommandIsOnAMenuThatFitsASmallScreen) {
   shown->close();
 }
 
+// The entries a user can reach on the menu: visible ones in visible groups.
+void CollectShown(QMenu& menu, std::set<std::string>& names) {
+  for (QAction* action : menu.actions()) {
+    if (!action->isVisible()) continue;
+    if (QMenu* submenu = action->menu())
+      CollectShown(*submenu, names);
+    else if (!action->isSeparator())
+      names.insert(action->objectName().toStdString());
+  }
+}
+
+// On a file the user may not change the menu offers no command that changes
+// it: the sums, the save, the series, the renumbering, the column orders
+// and the groups that insert, copy, look up or transfer rows hide; copying
+// and searching stay.
+TEST_F(GridPopupMenuFormTest, AReadOnlyFileHidesTheChangingCommands) {
+  TEditBodyFrm form;
+  ASSERT_NE(test::OpenActiveEditor(form), nullptr);
+  const std::set<std::string> changing = {
+      "DoSumTotal",  "DoSubSumTotal",     "DoSubTotal",      "SaveMenuItem", "FillSEQ",
+      "RenumberNo",  "SelectPhrase",      "ResetAllFormSEQ", "CopyQty2Stat", "InsertRowMenuItem",
+      "CopyOneItem", "pMenuDoIPTransfer", "PartLookUp_Alt_D"};
+  for (const bool readOnly : {false, true}) {
+    SCOPED_TRACE(readOnly);
+    form.ReadOnlyData = readOnly;
+    form.ApplyReadOnlyState();
+    QMenu* menu = form.BuildGridPopupMenu(&form);
+    std::set<std::string> shown;
+    CollectShown(*menu, shown);
+    for (const std::string& name : changing) EXPECT_EQ(shown.count(name), readOnly ? 0u : 1u) << name;
+    EXPECT_EQ(shown.count("SMCopy"), 1u);
+    EXPECT_EQ(shown.count("SearchData"), 1u);
+    delete menu;
+  }
+}
+
 }  // namespace
 }  // namespace vyr
