@@ -1,62 +1,60 @@
 #include "design/MasterFormTextDump.h"
 
+#include <cstdlib>
+#include <cstring>
+
 #include "common/text/RoundingModes.h"
 #include "common/text/Wording.h"
-#include "formats/masterform/MasterFormTables.h"
-#include "platform/db/Query.h"
+#include "platform/db/DataSet.h"
 #include "platform/text/TextCodec.h"
 
 namespace vyr {
 
 namespace {
 
-struct DumpedTable {
+struct DumpTitle {
   const char* Name;
   const char* Title;
-  const char* Order;
-  bool HasFormNo;
 };
 
-const DumpedTable kDumpedTables[] = {
-    {"CB20", "表單總表", "`FormNo`", true},
-    {"CB21", "項次總表", "`EntryNo`", false},
-    {"CB22", "欄位總表", "`Type`, `FieldNo`", false},
-    {"CB23", "表單項次", "`FormNo`, `SEQ`", true},
-    {"CB24", "表單欄位", "`FormNo`, `EntryNo`, `SEQ`", true},
-    {"CB2F0", "參數表", "`Code`", false},
+const DumpTitle kDumpTitles[] = {
+    {"CB20", "表單總表"}, {"CB21", "項次總表"}, {"CB22", "欄位總表"},
+    {"CB23", "表單項次"}, {"CB24", "表單欄位"}, {"CB2F0", "參數表"},
 };
 
-std::string DumpValueText(Field& field) {
-  if (field.IsNull()) return {};
-  switch (field.DataType()) {
-    case FieldKind::Float:
-    case FieldKind::Currency: return TwoDecimalText(field.AsFloat());
-    case FieldKind::Boolean: return field.AsBoolean() ? "True" : "False";
-    default: return field.AsString();
-  }
+std::string DumpTitleOf(const char* table) {
+  for (const DumpTitle& title : kDumpTitles)
+    if (std::strcmp(title.Name, table) == 0) return LocalizeWording(Utf8ToBig5(title.Title));
+  return table;
+}
+
+// A float with two decimals (zero as blank); every other column as its text.
+std::string DumpValueText(DataSet& rows, int row, int column) {
+  const std::string text = rows.FieldTextAt(row, column);
+  const FieldKind kind = rows.Fields(column).DataType();
+  if ((kind == FieldKind::Float || kind == FieldKind::Currency) && !text.empty())
+    return TwoDecimalText(std::strtod(text.c_str(), nullptr));
+  return text;
 }
 
 }  // namespace
 
-std::vector<std::string> MasterFormTextDumpLines(const std::string& folder,
-                                                 const std::string& masterFormFile) {
+std::vector<std::string> MasterFormTextDumpLines(const std::string& masterFormFile,
+                                                 const std::vector<TextDumpView>& views) {
   std::vector<std::string> lines = {masterFormFile};
-  for (const DumpedTable& table : kDumpedTables) {
-    const std::string title = LocalizeWording(Utf8ToBig5(table.Title));
-    Query query(folder);
-    query.SetSQL("Select * From `" + std::string(table.Name) + "`" +
-                 (table.HasFormNo ? " Where `FormNo` <> :iHidden" : "") + " Order by " + table.Order);
-    if (table.HasFormNo) query.ParamByName("iHidden").SetAsInteger(kCombinedPrintFormNo);
-    query.Open();
-    for (query.First(); !query.Eof(); query.Next()) {
+  for (const TextDumpView& view : views) {
+    DataSet& rows = *view.Rows;
+    const std::string title = DumpTitleOf(view.TableName);
+    const int count = rows.RecordCount();
+    for (int row = 0; row < count; ++row) {
       std::string line = title + " ";
-      for (int i = 0; i < query.FieldCount(); ++i) {
-        Field& field = query.Fields(i);
-        line += (i > 0 ? ", " : "") + field.FieldName() + "(" + DumpValueText(field) + ")";
-      }
+      for (int column = 0; column < rows.FieldCount(); ++column)
+        line += (column > 0 ? ", " : "") + rows.Fields(column).FieldName() + "(" +
+                DumpValueText(rows, row, column) + ")";
       lines.push_back(line);
     }
   }
+  for (const TextDumpView& view : views) view.Rows->First();
   return lines;
 }
 

@@ -7,11 +7,18 @@
 
 namespace vyr {
 
-// The master form's name, then one line per row of the forms, entry and field
-// dictionaries, placed entries and fields and parameters of the folder, each
-// its table's title and every column as name(value). The combined print form
-// is left out.
-std::vector<std::string> MasterFormTextDumpLines(const std::string& folder,
-                                                 const std::string& masterFormFile);
+class DataSet;
+
+// One table as the editor shows it: its name ("CB20" ...) and its rows.
+struct TextDumpView {
+  const char* TableName;
+  DataSet* Rows;
+};
+
+// The master form's name, then one line per row each view shows, in its
+// order: the table's title and every column as name(value). Each view is
+// left on its first row.
+std::vector<std::string> MasterFormTextDumpLines(const std::string& masterFormFile,
+                                                 const std::vector<TextDumpView>& views);
 
 }  // namespace vyr

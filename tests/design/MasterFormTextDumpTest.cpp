@@ -2,7 +2,9 @@
 
 #include "design/MasterFormFixture.h"
 #include "design/MasterFormTextDump.h"
+#include "platform/db/Table.h"
 #include "platform/text/TextCodec.h"
+#include "platform/text/Trim.h"
 
 namespace vyr {
 namespace {
@@ -11,17 +13,30 @@ using namespace literals;
 
 class MasterFormTextDumpTest : public test::MasterFormFixture {};
 
-TEST_F(MasterFormTextDumpTest, EveryRowIsALineOfNamedValuesWithoutTheCombinedForm) {
+TEST_F(MasterFormTextDumpTest, WritesTheRowsEachViewShowsInItsOrderAndLeavesItOnItsFirstRow) {
   AddRow("CB20", {{"FormNo", 10}, {"FormName", "INV"}, {"HOffset", 1.5}, {"PrintV", true}});
+  AddRow("CB20", {{"FormNo", 20}, {"FormName", "ABC"}});
   AddRow("CB20", {{"FormNo", 88888}, {"FormName", "TMP"}});
   AddRow("CB2F0", {{"Code", "FI12"}, {"Type", "F"}, {"FieldNo", 100}});
-  const std::vector<std::string> lines = MasterFormTextDumpLines(Work(), "/forms/A.DBT");
-  ASSERT_EQ(lines.size(), 3u);
+  Table forms("CB20", Work());
+  forms.SetOnFilterRecord([](DataSet& row) { return row.FieldByName("FormNo").AsInteger() != 88888; });
+  forms.SetFiltered(true);
+  forms.Open();
+  forms.SetIndexName("FormNameKey");
+  forms.Last();
+  Table codes("CB2F0", Work());
+  codes.Open();
+  const std::vector<std::string> lines =
+      MasterFormTextDumpLines("/forms/A.DBT", {{"CB20", &forms}, {"CB2F0", &codes}});
+  ASSERT_EQ(lines.size(), 4u);
   EXPECT_EQ(lines[0], "/forms/A.DBT");
-  EXPECT_EQ(lines[1].rfind("表單總表 FormNo(10), FormName(INV), FormDesc(), "_b5, 0), 0u);
-  EXPECT_NE(lines[1].find("HOffset(1.50)"), std::string::npos);
-  EXPECT_NE(lines[1].find("PrintV(True)"), std::string::npos);
-  EXPECT_EQ(lines[2].rfind("參數表 Code(FI12), Type(F)"_b5, 0), 0u);
+  // The list by name: ABC before INV; the combined print form left out.
+  EXPECT_EQ(lines[1].rfind("表單總表 FormNo(20), FormName(ABC), FormDesc(), "_b5, 0), 0u);
+  EXPECT_EQ(lines[2].rfind("表單總表 FormNo(10), FormName(INV), FormDesc(), "_b5, 0), 0u);
+  EXPECT_NE(lines[2].find("HOffset(1.50)"), std::string::npos);
+  EXPECT_NE(lines[2].find("PrintV(True)"), std::string::npos);
+  EXPECT_EQ(lines[3].rfind("參數表 Code(FI12), Type(F)"_b5, 0), 0u);
+  EXPECT_EQ(forms.FieldByName("FormNo").AsInteger(), 20);
 }
 
 }  // namespace

@@ -47,7 +47,8 @@ void TEditTableFrm::BuildFormulaPage(QVBoxLayout* column, TMKGrid* parameterGrid
   // The parameters, switches and transfer maps are only changed here: their
   // grids never append a row.
   parameterGrid->AppendAtEnd = false;
-  FormulaPageControl->addTab(parameterGrid, Caption("參數"));
+  FormulaPageControl->addTab(WithNavigator(parameterGrid, "CodeDBNavigator", PageTable(CodePage)),
+                             Caption("參數"));
 
   // The Item and Packing fields, whatever the current form's body type.
   transferTable_ = std::make_unique<Table>("CB22", Global.WorkMainPath);
@@ -72,7 +73,8 @@ void TEditTableFrm::BuildFormulaPage(QVBoxLayout* column, TMKGrid* parameterGrid
                               FormulaPageColumn("Transfer2ndNo", "第二欄", false)});
   InstallTransferColumns(TransferDBGrid, false);
   transferTable_->Events.AfterScroll = [this](DataSet&) { FollowIPTransferRow(); };
-  FormulaPageControl->addTab(TransferDBGrid, Caption("IP間互傳"));
+  FormulaPageControl->addTab(WithNavigator(TransferDBGrid, "TransferDBNavigator", *transferTable_),
+                             Caption("IP間互傳"));
   BuildBodyTransferPage();
 
   SwitchDBGrid = new TMKGrid(FormulaPageControl);
@@ -99,7 +101,8 @@ void TEditTableFrm::BuildFormulaPage(QVBoxLayout* column, TMKGrid* parameterGrid
     field.SetAsBoolean(Trim(text) == yes);
     return true;
   };
-  FormulaPageControl->addTab(SwitchDBGrid, Caption("大公式"));
+  FormulaPageControl->addTab(WithNavigator(SwitchDBGrid, "SwitchDBNavigator", PageTable(CodePage)),
+                             Caption("大公式"));
 
   auto* help = new QPlainTextEdit(FormulaPageControl);
   help->setObjectName("FormulaHelpMemo");
@@ -113,6 +116,15 @@ void TEditTableFrm::BuildFormulaPage(QVBoxLayout* column, TMKGrid* parameterGrid
 
   connect(FormulaPageControl, &QTabWidget::currentChanged, this,
           [this](int index) { ShowFormulaSubPage(static_cast<FormulaSubPage>(index)); });
+}
+
+QWidget* TEditTableFrm::WithNavigator(TMKGrid* grid, const char* name, Table& rows) {
+  auto* sheet = new QWidget(FormulaPageControl);
+  auto* column = new QVBoxLayout(sheet);
+  grid->setParent(sheet);
+  column->addWidget(grid, 1);
+  column->addWidget(FormulaNavigator(name, rows, grid, sheet));
+  return sheet;
 }
 
 void TEditTableFrm::ShowFormulaSubPage(FormulaSubPage subPage) {
@@ -143,6 +155,7 @@ void TEditTableFrm::ShowFormulaSubPage(FormulaSubPage subPage) {
     bodyTransferTable_->Refresh();
     ChooseTransferDestination(transferDestination_);
   }
+  ApplyFieldView();
 }
 
 bool TEditTableFrm::StoreTransferMap() {

@@ -8,6 +8,8 @@
 #include <QTabWidget>
 #include <QVBoxLayout>
 
+#include <algorithm>
+
 #include "common/Global.h"
 #include "common/MessageBox.h"
 #include "common/OpenDialog.h"
@@ -71,7 +73,7 @@ TEditTableFrm::TEditTableFrm(QWidget* owner) : QDialog(owner) {
   setObjectName("TEditTableFrm");
   setWindowTitle(QtFromBig5(LocalizeWording("修改主表單檔 ("_b5) + Global.MasterFormFile + ") " +
                             LocalizeWording("(主表單檔版本："_b5) + Global.MasterFormFormatDate + ")"));
-  resize(1000, 680);
+  resize(1100, 780);
   OpenTables();
   auto* layout = new QHBoxLayout(this);
   auto* left = new QVBoxLayout;
@@ -88,41 +90,60 @@ TEditTableFrm::TEditTableFrm(QWidget* owner) : QDialog(owner) {
   FormNoDBGrid->SetDataSet(tables_[FormPage].get());
   FormNoDBGrid->SetColumns({{"FormNo", LocalizeWording("表單號碼"_b5), 0, true, true},
                             {"FormName", LocalizeWording("表單名稱"_b5), 0, true, true}});
+  FormNoDBGrid->AppendAtEnd = false;
   FormNoDBGrid->setMaximumWidth(240);
   connect(FormNoDBGrid, &QAbstractItemView::doubleClicked, this, [this] { PickForm(); });
+  connect(FormNoDBGrid, &QAbstractItemView::clicked, this, [this] { ReturnToFormPage(); });
+  grids_[FormPage] = FormNoDBGrid;
   left->addWidget(FormNoDBGrid, 1);
   layout->addLayout(left);
+
+  // The entry and field dictionaries stand above every page; the entries and
+  // fields of the current form below them, while their pages are shown.
+  auto* right = new QVBoxLayout;
+  layout->addLayout(right, 1);
+  auto* dictionaries = new QHBoxLayout;
+  right->addLayout(dictionaries, 2);
+  FormGridsPanel = new QWidget(this);
+  FormGridsPanel->setObjectName("FormGridsPanel");
+  auto* placed = new QHBoxLayout(FormGridsPanel);
+  placed->setContentsMargins(0, 0, 0, 0);
+  right->addWidget(FormGridsPanel, 2);
+  for (Page page : {EntryPage, FieldPage, FormEntryPage, FormFieldPage}) {
+    TMKGrid* grid = new TMKGrid(page == EntryPage || page == FieldPage ? this : FormGridsPanel);
+    grid->setObjectName(kPages[page].GridName);
+    grid->SetDataSet(tables_[page].get());
+    grid->SetColumns(ListGridColumns(page));
+    // Rows are edited in the page's boxes; the grid lists them.
+    grid->GridModel()->RowReadOnly = [](int) { return true; };
+    grid->AppendAtEnd = false;
+    grids_[page] = grid;
+    (page == EntryPage || page == FieldPage ? dictionaries : placed)
+        ->addWidget(grid, page == FieldPage ? 3 : 2);
+    connect(grid->verticalHeader(), &QHeaderView::sectionDoubleClicked, this,
+            [this, page] { PickRowNumber(page); });
+    connect(grid, &QAbstractItemView::doubleClicked, this, [this, page] { PickRowNumber(page); });
+    connect(grid, &QAbstractItemView::clicked, this, [this, page] { SwitchPageByClick(page); });
+  }
+
   PageControl = new QTabWidget(this);
   PageControl->setObjectName("PageControl");
-  layout->addWidget(PageControl, 1);
+  right->addWidget(PageControl, 3);
   for (int page = 0; page < PageCount; ++page) {
     auto* sheet = new QWidget(PageControl);
     auto* column = new QVBoxLayout(sheet);
-    TMKGrid* grid = new TMKGrid(sheet);
-    grid->setObjectName(kPages[page].GridName);
-    grid->SetDataSet(tables_[page].get());
-    grids_[page] = grid;
     auto* buttons = new QHBoxLayout;
     const Page which = static_cast<Page>(page);
     if (which == CodePage) {
+      TMKGrid* grid = new TMKGrid(sheet);
+      grid->setObjectName(kPages[page].GridName);
+      grid->SetDataSet(tables_[page].get());
+      grids_[page] = grid;
       BuildFormulaPage(column, grid);
     } else {
-      // Rows are edited in the page's boxes; the grid lists them.
-      grid->GridModel()->RowReadOnly = [](int) { return true; };
-      column->addWidget(grid, 1);
       BuildEditBoxes(which, column);
+      column->addWidget(PageNavigator(which, sheet));
     }
-    if (which != CodePage) {
-      QPushButton* insert = CaptionButton(sheet, "InsertBtn", "新增", false);
-      QPushButton* remove = CaptionButton(sheet, "DeleteBtn", "刪除", false);
-      connect(insert, &QPushButton::clicked, this, [this, which] { InsertRow(which); });
-      connect(remove, &QPushButton::clicked, this, [this, which] { DeleteRow(which); });
-      buttons->addWidget(insert);
-      buttons->addWidget(remove);
-    }
-    QPushButton* post = CaptionButton(sheet, "PostBtn", "存入", false);
-    connect(post, &QPushButton::clicked, this, [this] { StoreAll(); });
-    buttons->addWidget(post);
     if (which == FormPage) {
       QPushButton* names = CaptionButton(sheet, "RefreshAllBtn", "使用總表名稱", false);
       QPushButton* compare = CaptionButton(sheet, "CompareSBtn", "比較兩個表格檔", false);
@@ -171,11 +192,6 @@ TEditTableFrm::TEditTableFrm(QWidget* owner) : QDialog(owner) {
       buttons->addWidget(table);
       buttons->addWidget(field);
     }
-    if (which != FormPage && which != CodePage) {
-      connect(grid->verticalHeader(), &QHeaderView::sectionDoubleClicked, this,
-              [this, which] { PickRowNumber(which); });
-      connect(grid, &QAbstractItemView::doubleClicked, this, [this, which] { PickRowNumber(which); });
-    }
     buttons->addStretch();
     QPushButton* exit = CaptionButton(sheet, "ExitBtn", "離 開", false);
     connect(exit, &QPushButton::clicked, this, [this] { ExitBtnClick(); });
@@ -183,18 +199,11 @@ TEditTableFrm::TEditTableFrm(QWidget* owner) : QDialog(owner) {
     column->addLayout(buttons);
     PageControl->addTab(sheet, Caption(kPages[page].Caption));
   }
-  // A page change stores what the page left pending.
-  connect(PageControl, &QTabWidget::currentChanged, this, [this](int page) {
-    StoreAll();
-    // The placed entries and fields show their main panel again.
-    if (page == FormEntryPage || page == FormFieldPage) ShowOtherPanel(static_cast<Page>(page), false);
-    if (page == FieldPage) RenewDecimalCodes();
-    if (page == EntryPage || page == FieldPage) ShowFirstListPage(static_cast<Page>(page));
-  });
+  connect(PageControl, &QTabWidget::currentChanged, this, [this](int page) { PageShown(page); });
   AddGridTypingAndColours();
   OptionCListBox->LoadFrom(*tables_[FormPage]);
   FollowCurrentForm();
-  for (int page = 0; page < PageCount; ++page) LoadBoxes(static_cast<Page>(page));
+  PageShown(FormPage);
 }
 
 const char* TEditTableFrm::PageTableName(Page page) { return kPages[page].Table; }
@@ -247,6 +256,12 @@ void TEditTableFrm::OpenTables() {
            (classFilter_.empty() || RowLetter(row, "Class") == classFilter_);
   });
   forms.SetFiltered(true);
+  Table& fields = *tables_[FieldPage];
+  fields.SetOnFilterRecord([this](DataSet& row) {
+    return fieldViewAll_ || std::find(fieldViewTypes_.begin(), fieldViewTypes_.end(),
+                                      RowLetter(row, "Type")) != fieldViewTypes_.end();
+  });
+  fields.SetFiltered(true);
   Table& codes = *tables_[CodePage];
   codes.SetOnFilterRecord([this](DataSet& row) { return RowLetter(row, "Type") == codeType_; });
   codes.SetFiltered(true);
@@ -379,6 +394,7 @@ void TEditTableFrm::FollowCurrentForm() {
     table.SetRange({Variant(static_cast<std::int64_t>(formNo))},
                    {Variant(static_cast<std::int64_t>(formNo))});
   }
+  ApplyFieldView();
   RefreshGrids();
 }
 
@@ -476,16 +492,35 @@ void TEditTableFrm::CompareSBtnClick() {
 
 void TEditTableFrm::ToTextSBtnClick() {
   if (!StoreAll()) return;
-  SaveDialogRequest request;
-  request.Filter = "文字檔 [*.TXT]|*.TXT"_b5;
-  request.InitialFolder = Global.MasterFormFolder;
-  std::string name = Global.MasterFormName;
-  if (const std::size_t dot = name.rfind('.'); dot != std::string::npos) name.resize(dot);
-  request.FileName = name + ".TXT";
-  const std::string file = ShowSaveDialog(request);
-  if (file.empty()) return;
-  if (SaveStringsWithPrompt(MasterFormTextDumpLines(Global.WorkMainPath, Global.MasterFormFile), file))
-    ShowMessageBox("已經轉成 "_b5 + file, mtInformation, mbOK);
+  // The rows as the lists show them, the placed entries and fields those of
+  // the first form of the list.
+  Table& forms = *tables_[FormPage];
+  forms.First();
+  FollowCurrentForm();
+  Table& codes = *tables_[CodePage];
+  // Until the formula page is opened the parameter list holds every row.
+  if (!formulaPageOpened_) codes.SetFiltered(false);
+  const std::vector<std::string> lines =
+      MasterFormTextDumpLines(Global.MasterFormFile, {{"CB20", &forms},
+                                                      {"CB21", tables_[EntryPage].get()},
+                                                      {"CB22", tables_[FieldPage].get()},
+                                                      {"CB23", tables_[FormEntryPage].get()},
+                                                      {"CB24", tables_[FormFieldPage].get()},
+                                                      {"CB2F0", &codes}});
+  if (!formulaPageOpened_) {
+    codes.SetFiltered(true);
+    codes.First();
+  }
+  RefreshGrids();
+  std::string file = Global.MasterFormFile;
+  const std::size_t slash = file.rfind(kPathDelim);
+  if (const std::size_t dot = file.rfind('.');
+      dot != std::string::npos && (slash == std::string::npos || dot > slash))
+    file.resize(dot);
+  file += ".TXT";
+  std::string written = file;
+  if (SaveStringsWithPrompt(lines, file, &written))
+    ShowMessageBox("已經轉成 "_b5 + written, mtInformation, mbOK);
 }
 
 void TEditTableFrm::ExitBtnClick() {
@@ -526,6 +561,10 @@ void TEditTableFrm::reject() { ExitBtnClick(); }
 void TEditTableFrm::keyPressEvent(QKeyEvent* event) {
   switch (event->key()) {
     case Qt::Key_F4: AbandonEdits(); return;
+    case Qt::Key_Escape:
+      // Esc drops a row's pending edit; with none it leaves as "離 開".
+      if (!CancelPendingEdits()) ExitBtnClick();
+      return;
     case Qt::Key_F8: {
       TeTradeFieldFrm fields(this);
       fields.exec();

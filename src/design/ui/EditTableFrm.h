@@ -27,6 +27,7 @@ namespace vyr {
 
 class Table;
 class TMKGrid;
+struct TMKGridColumn;
 class TFormOptionList;
 class TRowEditBoxes;
 
@@ -108,6 +109,10 @@ class TEditTableFrm : public QDialog {
   // The second panel of a page ("其他....") or its main panel.
   void ShowOtherPanel(Page page, bool other);
   bool OtherPanelShown(Page page) const;
+  // A click on a list shows its page until the first number picker opens.
+  bool PageSwitchingByClick() const { return clickSwitching_; }
+  // Esc: drops the pending edit of every table; false when none was pending.
+  bool CancelPendingEdits();
 
  protected:
   void keyPressEvent(QKeyEvent* event) override;
@@ -143,6 +148,24 @@ class TEditTableFrm : public QDialog {
   std::string formListSearch_;
   std::array<TMKGrid*, PageCount> grids_{};
   void FillClassFilter();
+  // The window's layout: the captioned columns of the lists, each page's
+  // navigator, the page a click on a list shows and what a page shows.
+  static std::vector<TMKGridColumn> ListGridColumns(Page page);
+  QWidget* PageNavigator(Page page, QWidget* parent);
+  QWidget* FormulaNavigator(const char* name, Table& rows, TMKGrid* grid, QWidget* parent);
+  QWidget* WithNavigator(TMKGrid* grid, const char* name, Table& rows);
+  void SwitchPageByClick(Page page);
+  void ReturnToFormPage();
+  void PageShown(int page);
+  // The field dictionary lists every field on its own page, the Item and
+  // Packing fields or the source body's on the transfer sub-pages, and the
+  // fields of the current form's body type elsewhere.
+  void ApplyFieldView();
+  QWidget* FormGridsPanel = nullptr;
+  bool clickSwitching_ = true;
+  bool formulaPageOpened_ = false;
+  bool fieldViewAll_ = true;
+  std::vector<std::string> fieldViewTypes_;
   void BuildFormulaPage(QVBoxLayout* column, TMKGrid* parameterGrid);
   bool StoreTransferMap();
 

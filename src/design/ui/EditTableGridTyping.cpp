@@ -119,7 +119,8 @@ void TEditTableFrm::AddGridTypingAndColours() {
 void TEditTableFrm::WatchKeysAndClicks() {
   for (QWidget* widget : findChildren<QWidget*>())
     if (widget->focusPolicy() != Qt::NoFocus &&
-        std::find(grids_.begin(), grids_.end(), widget) == grids_.end())
+        std::none_of(std::begin(kNumberedLists), std::end(kNumberedLists),
+                     [&](Page page) { return grids_[page] == widget; }))
       widget->installEventFilter(this);
   for (Page page : kNumberedLists) grids_[page]->viewport()->installEventFilter(this);
 }
@@ -127,6 +128,9 @@ void TEditTableFrm::WatchKeysAndClicks() {
 bool TEditTableFrm::eventFilter(QObject* watched, QEvent* event) {
   if (event->type() == QEvent::KeyPress && !IsTypedDigit(static_cast<const QKeyEvent&>(*event)))
     for (std::string& buffer : typeAhead_) buffer.clear();
+  // The focus moving into the form list while a dictionary page is shown
+  // returns to the page of the forms.
+  if (event->type() == QEvent::FocusIn && watched == FormNoDBGrid) ReturnToFormPage();
   if (event->type() == QEvent::MouseButtonPress || event->type() == QEvent::MouseButtonDblClick)
     for (Page page : kNumberedLists)
       if (watched == grids_[page]->viewport()) typeAhead_[page].clear();

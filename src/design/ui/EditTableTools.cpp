@@ -62,6 +62,8 @@ void TEditTableFrm::PickRowNumber(Page page) {
   if (!StoreAll()) return;
   PickRowFromList(this, *tables_[page], [page](DataSet& row) { return NumberPickLine(page, row); });
   grids_[page]->DataChanged();
+  // From the first number picker on, a click on a list no longer changes the page.
+  clickSwitching_ = false;
 }
 
 void TEditTableFrm::ChangePosSBtnClick() {

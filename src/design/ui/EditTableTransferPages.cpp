@@ -146,6 +146,8 @@ void TEditTableFrm::BuildBodyTransferPage() {
   BodyTransferDBGrid->SetDataSet(bodyTransferTable_.get());
   InstallTransferColumns(BodyTransferDBGrid, true);
   column->addWidget(BodyTransferDBGrid, 1);
+  column->addWidget(
+      FormulaNavigator("BodyTransferDBNavigator", *bodyTransferTable_, BodyTransferDBGrid, sheet));
   FormulaPageControl->addTab(sheet, Caption("表身互傳"));
 
   SourceRGroup->button(static_cast<int>(transferSource_))->setChecked(true);
@@ -165,6 +167,7 @@ void TEditTableFrm::ChooseTransferSource(TransferBody source) {
   Table& table = *bodyTransferTable_;
   table.SetFiltered(false);
   table.SetFiltered(true);
+  ApplyFieldView();
   ChooseTransferDestination(DestinationForSource(source, transferDestination_));
 }
 

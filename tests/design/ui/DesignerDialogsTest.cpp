@@ -10,6 +10,7 @@
 #include <QListWidget>
 #include <QPushButton>
 #include <QSpinBox>
+#include <QTabWidget>
 #include <QTimer>
 #include <QToolButton>
 
@@ -207,6 +208,8 @@ TEST_F(DesignerDialogsTest, TheNumberPickerOfTheFieldPageMovesToTheChosenField) 
   AddRow("CB22", {{"Type", "I"}, {"FieldNo", 6}, {"FieldName", "品名"_b5}});
   AddRow("CB22", {{"Type", "P"}, {"FieldNo", 12}, {"FieldName", "箱號"_b5}});
   TEditTableFrm editor(nullptr);
+  // The field dictionary's own page lists the fields of every body type.
+  editor.findChild<QTabWidget*>("PageControl")->setCurrentIndex(TEditTableFrm::FieldPage);
   Table& fields = editor.PageTable(TEditTableFrm::FieldPage);
   fields.First();
   QTimer wait;

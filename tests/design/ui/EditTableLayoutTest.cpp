@@ -1,0 +1,184 @@
+// The master-form editor's window as the user moves about it: a click on a
+// list shows its page until the first number picker, the field dictionary
+// follows the current form's body type except on its own page, the page
+// navigators and Esc drop a row's pending edit, and the text dump writes
+// the rows the lists show beside the master-form file.
+#include <gtest/gtest.h>
+
+#include <QApplication>
+#include <QLineEdit>
+#include <QTabWidget>
+#include <QTest>
+#include <QTimer>
+#include <QToolButton>
+
+#include <fstream>
+#include <string>
+#include <vector>
+
+#include "common/Global.h"
+#include "common/forms/ui/MKGrid.h"
+#include "design/MasterFormFixture.h"
+#include "design/ui/EditTableFrm.h"
+#include "platform/db/Table.h"
+#include "platform/system/FileSystem.h"
+#include "platform/text/TextCodec.h"
+
+namespace vyr {
+namespace {
+
+using namespace literals;
+
+class EditTableLayoutTest : public test::MasterFormFixture {
+ protected:
+  void SetUp() override {
+    MasterFormFixture::SetUp();
+    Global.WorkMainPath = Work();
+    Global.MasterFormFolder = Folder();
+    Global.MasterFormName = "SMALL.DBT";
+    Global.MasterFormFile = Folder() + "SMALL.DBT";
+    AddRow("CB20", {{"FormNo", 1}, {"FormName", "INV"}, {"FormType", "I"}, {"Class", "B"}});
+    AddRow("CB20", {{"FormNo", 2}, {"FormName", "PKG"}, {"FormType", "P"}, {"Class", "A"}});
+    for (int entryNo : {100, 200}) AddRow("CB21", {{"EntryNo", entryNo}, {"EntryName", "E"}});
+    for (const char* type : {"I", "P"})
+      for (int fieldNo : {1, 2}) AddRow("CB22", {{"Type", type}, {"FieldNo", fieldNo}, {"FieldName", "F"}});
+    AddRow("CB23", {{"FormNo", 1}, {"SEQ", 10}, {"EntryNo", 100}, {"EntryName", "E"}});
+    AddRow("CB24", {{"FormNo", 1}, {"EntryNo", 11001}, {"SEQ", 10}, {"Type", "I"}, {"FieldNo", 1}});
+    AddRow("CB2F0", {{"Code", "AF01"}, {"Type", "P"}, {"FieldNo", 0}});
+    AddRow("CB2F0", {{"Code", "FI12"}, {"Type", "F"}, {"FieldNo", 0}});
+  }
+
+  static void ClickRow(TMKGrid* grid, int row) {
+    grid->DataChanged();
+    QTest::mouseClick(grid->viewport(), Qt::LeftButton, {},
+                      grid->visualRect(grid->model()->index(row, 0)).center());
+  }
+  static int Shown(TEditTableFrm& editor) {
+    return editor.findChild<QTabWidget*>("PageControl")->currentIndex();
+  }
+  static std::vector<std::string> Types(DataSet& rows) {
+    std::vector<std::string> types;
+    const int column = rows.FieldByName("Type").Index();
+    for (int row = 0; row < rows.RecordCount(); ++row) types.push_back(rows.FieldTextAt(row, column));
+    return types;
+  }
+};
+
+TEST_F(EditTableLayoutTest, AClickOnAListShowsItsPageUntilTheFirstNumberPicker) {
+  TEditTableFrm editor(nullptr);
+  editor.show();
+  ASSERT_TRUE(QTest::qWaitForWindowExposed(&editor));
+  auto* panel = editor.findChild<QWidget*>("FormGridsPanel");
+  EXPECT_FALSE(panel->isVisible());
+  const struct {
+    const char* Grid;
+    TEditTableFrm::Page Page;
+    bool PlacedListsShown;
+  } clicks[] = {{"EntryDBGrid", TEditTableFrm::EntryPage, false},
+                {"BodyDBGrid", TEditTableFrm::FieldPage, false},
+                {"FormNoDBGrid", TEditTableFrm::FormPage, false},
+                {"EntryDBGrid", TEditTableFrm::EntryPage, false},
+                {"FormNoDBGrid", TEditTableFrm::FormPage, false}};
+  for (const auto& click : clicks) {
+    SCOPED_TRACE(click.Grid);
+    ClickRow(editor.findChild<TMKGrid*>(click.Grid), 0);
+    EXPECT_EQ(Shown(editor), click.Page);
+    EXPECT_EQ(panel->isVisible(), click.PlacedListsShown);
+  }
+  editor.findChild<QTabWidget*>("PageControl")->setCurrentIndex(TEditTableFrm::FormEntryPage);
+  EXPECT_TRUE(panel->isVisible());
+  ClickRow(editor.findChild<TMKGrid*>("FormBodyDBGrid"), 0);
+  EXPECT_EQ(Shown(editor), TEditTableFrm::FormFieldPage);
+
+  // After a number picker the clicks leave the page as it is.
+  QTimer::singleShot(0, [] {
+    if (QWidget* picker = QApplication::activeModalWidget()) picker->close();
+  });
+  editor.PickRowNumber(TEditTableFrm::EntryPage);
+  EXPECT_FALSE(editor.PageSwitchingByClick());
+  ClickRow(editor.findChild<TMKGrid*>("EntryDBGrid"), 1);
+  EXPECT_EQ(Shown(editor), TEditTableFrm::FormFieldPage);
+  editor.ExitBtnClick();
+}
+
+TEST_F(EditTableLayoutTest, TheFieldDictionaryFollowsTheFormsBodyTypeExceptOnItsOwnPage) {
+  TEditTableFrm editor(nullptr);
+  editor.show();
+  Table& fields = editor.PageTable(TEditTableFrm::FieldPage);
+  Table& forms = editor.PageTable(TEditTableFrm::FormPage);
+  ASSERT_EQ(forms.FieldByName("FormNo").AsInteger(), 1);
+  EXPECT_EQ(Types(fields), (std::vector<std::string>{"I", "I"}));
+  forms.Next();
+  EXPECT_EQ(Types(fields), (std::vector<std::string>{"P", "P"}));
+  auto* pages = editor.findChild<QTabWidget*>("PageControl");
+  pages->setCurrentIndex(TEditTableFrm::FieldPage);
+  EXPECT_EQ(Types(fields), (std::vector<std::string>{"I", "I", "P", "P"}));
+  pages->setCurrentIndex(TEditTableFrm::FormEntryPage);
+  EXPECT_EQ(Types(fields), (std::vector<std::string>{"P", "P"}));
+  editor.ExitBtnClick();
+}
+
+// The navigator's cancel and Esc drop the pending edit of a row and keep
+// the window open; Esc with nothing pending leaves without a change to save.
+TEST_F(EditTableLayoutTest, CancelAndEscDropARowsPendingEdit) {
+  TEditTableFrm editor(nullptr);
+  editor.show();
+  ASSERT_TRUE(QTest::qWaitForWindowExposed(&editor));
+  auto* pages = editor.findChild<QTabWidget*>("PageControl");
+  pages->setCurrentIndex(TEditTableFrm::EntryPage);
+  Table& entries = editor.PageTable(TEditTableFrm::EntryPage);
+  auto* navigator = editor.findChild<QWidget*>("EntryDBNavigator");
+  ASSERT_NE(navigator, nullptr);
+  std::vector<std::string> buttons;
+  for (auto* button : navigator->findChildren<QToolButton*>())
+    buttons.push_back(button->objectName().toStdString());
+  EXPECT_EQ(buttons, (std::vector<std::string>{"NavFirst", "NavPrior", "NavNext", "NavLast", "NavInsert",
+                                               "NavDelete", "NavPost", "NavCancel"}));
+  auto* name = editor.findChild<QLineEdit*>("DictEntryNameEdit");
+  ASSERT_NE(name, nullptr);
+  for (int way = 0; way < 2; ++way) {
+    SCOPED_TRACE(way == 0 ? "cancel" : "Esc");
+    name->setFocus();
+    name->setText("NEW");
+    QMetaObject::invokeMethod(name, "editingFinished");
+    ASSERT_EQ(entries.State(), DataSetState::Edit);
+    if (way == 0)
+      navigator->findChild<QToolButton*>("NavCancel")->click();
+    else
+      QTest::keyClick(name, Qt::Key_Escape);
+    EXPECT_EQ(entries.State(), DataSetState::Browse);
+    EXPECT_EQ(entries.FieldByName("EntryName").AsString(), "E");
+    EXPECT_EQ(name->text(), "E");
+    EXPECT_TRUE(editor.isVisible());
+  }
+  // A formula page navigator neither inserts nor deletes.
+  EXPECT_EQ(editor.findChild<QWidget*>("CodeDBNavigator")->findChild<QToolButton*>("NavInsert"), nullptr);
+  QTest::keyClick(&editor, Qt::Key_Escape);
+  EXPECT_FALSE(editor.isVisible());
+  EXPECT_FALSE(editor.EditorChanged);
+}
+
+TEST_F(EditTableLayoutTest, TheTextDumpWritesTheRowsTheListsShowBesideTheMasterFormFile) {
+  TEditTableFrm editor(nullptr);
+  editor.show();
+  editor.ApplyClassFilter("A");
+  editor.ToTextSBtnClick();
+  std::ifstream dump(ToFsPath(Folder() + "SMALL.TXT"));
+  ASSERT_TRUE(dump.good());
+  std::vector<std::string> lines;
+  for (std::string line; std::getline(dump, line);) {
+    if (!line.empty() && line.back() == '\r') line.pop_back();
+    lines.push_back(line.substr(0, line.find(' ', line.find(' ') + 1)));
+  }
+  // The forms of the class shown, the fields of its packing body, no entry
+  // or field placed on it, and every parameter row until the formula page
+  // was opened.
+  EXPECT_EQ(lines, (std::vector<std::string>{Folder() + "SMALL.DBT", "表單總表 FormNo(2),"_b5,
+                                             "項次總表 EntryNo(100),"_b5, "項次總表 EntryNo(200),"_b5,
+                                             "欄位總表 Type(P),"_b5, "欄位總表 Type(P),"_b5,
+                                             "參數表 Code(AF01),"_b5, "參數表 Code(FI12),"_b5}));
+  editor.ExitBtnClick();
+}
+
+}  // namespace
+}  // namespace vyr
