@@ -820,6 +820,8 @@ bool ExportFormToExcel(const ExcelExportRequest& request, ExcelFormValues& value
     return false;
   }
   ExcelSheet sheet = *source;
+  // The workbook reader knows each sheet's used area; no cells are searched.
+  status(" 取得最大的行數(Row)及列數(Column)中 ..."_b5);
   status(" 轉換 Excel 資料中 ..."_b5);
   bool stopped = false;
   const std::function<bool()> stop = [&] { return stopped = stopped || status(" 轉換 Excel 資料中 ..."_b5); };

@@ -223,6 +223,20 @@ bool TAdjustViewForm::ExportPartsToOffice(int kind, const std::string& fileName,
   OfficeExportJob job;
   job.Kind = kind;
   job.FileName = fileName;
+  if (kind >= kOutputWordLines && kind <= 5 && Global.Settings.On("WordSaveAsDialog")) {
+    // The Word file is saved through a save dialog of its own, the name
+    // filled in; cancelling it saves nothing.
+    SaveDialogRequest request;
+    request.Title = "另存新檔"_b5;
+    request.Filter = LocalizeWording("Word 檔案(*.DOCX)|*.DOCX;*.DOC"_b5);
+    request.InitialFolder = FolderOfPath(fileName);
+    request.FileName = NameOfPath(fileName);
+    const bool shown = BreakOff->isVisible();
+    BreakOff->hide();
+    job.FileName = ShowSaveDialog(request);
+    if (shown) BreakOff->show();
+    if (job.FileName.empty()) return false;
+  }
   job.Parts = parts;
   job.LoadPage = [this](const OfficeExportJob::Part& part, int page, ShownPage& shown) {
     return LoadShownPage(composer_.PageFolder(), part.DataFile, part.Form, page, shown, PreviewPictureLoads);
@@ -246,7 +260,7 @@ bool TAdjustViewForm::ExportPartsToOffice(int kind, const std::string& fileName,
   QApplication::setOverrideCursor(Qt::WaitCursor);
   const bool written = office(job);
   QApplication::restoreOverrideCursor();
-  if (written) OutputFiles().push_back(job.WrittenFile.empty() ? fileName : job.WrittenFile);
+  if (written) OutputFiles().push_back(job.WrittenFile.empty() ? job.FileName : job.WrittenFile);
   return written;
 }
 

@@ -15,6 +15,7 @@
 #include "common/Global.h"
 #include "common/MessageBox.h"
 #include "common/SaveDialog.h"
+#include "common/datafile/DataFilePaths.h"
 #include "common/files/TextFiles.h"
 #include "common/system/SecretSettings.h"
 #include "common/system/SettingsFiles.h"
@@ -200,6 +201,28 @@ TEST_F(AdjustViewOutputTest, WordAndExcelDevicesNeedTheExportRight) {
     // either way; the Word file is written only with the right.
     EXPECT_EQ(written, right ? QStringList({"T.TXT", "W.DOCX"}) : QStringList{"T.TXT"}) << right;
   }
+}
+
+// With the Word save dialog set, a Word file is saved where that dialog
+// says, its name filled in; cancelling it saves nothing.
+TEST_F(AdjustViewOutputTest, TheWordSaveDialogNamesTheWordFile) {
+  test::ScopedHooks hooks;
+  InstallOfficeExports();
+  Global.Settings.Switches["WordSaveAsDialog"] = true;
+  auto view = Preview({"INV"});
+  for (const bool confirmed : {false, true}) {
+    SaveDialogRequest asked;
+    InstallSaveDialog([&](const SaveDialogRequest& request) {
+      asked = request;
+      return SaveDialogAnswer(confirmed ? out + "chosen" : std::string());
+    });
+    EXPECT_EQ(view->ExportPagesToFile(out + "proposed", kOutputWordLines), confirmed);
+    InstallSaveDialog(nullptr);
+    EXPECT_EQ(asked.FileName.rfind("proposed", 0), 0u) << asked.FileName;
+  }
+  EXPECT_EQ(QDir(Q(out)).entryList(QDir::Files), QStringList{"chosen.DOCX"});
+  ASSERT_EQ(view->OutputFiles().size(), 1u);
+  EXPECT_EQ(NameOfPath(view->OutputFiles().front()), "chosen.DOCX");
 }
 
 TEST_F(AdjustViewOutputTest, EveryOutputThatCannotWriteSaysSoAndLeavesNoFile) {

@@ -120,7 +120,10 @@ TEST_F(QtPagePrinterTest, PdfFilesSpaceTheirCharactersAsSet) {
         PageDrawOptions{}, error))
         << error;
     const QString path = QString::fromStdString(Big5ToUtf8(file));
-    EXPECT_TRUE(PdfPages(path).value(0).contains(QStringLiteral("AA/BB/12/345/67891")));
+    const QString text = PdfPages(path).value(0);
+    for (const QString& whole : {QStringLiteral("AA/BB/12/345/67891"), QStringLiteral("第 1 頁 2026-12-13"),
+                                 QStringLiteral("NO. 12/345/67891 號")})
+      EXPECT_TRUE(text.contains(whole)) << spacing << " " << text.toStdString();
     const QString boxes =
         RunProgram(QStringLiteral("pdftotext"), {QStringLiteral("-bbox"), path, QStringLiteral("-")});
     const QRegularExpressionMatch word =
