@@ -154,7 +154,7 @@ void EntryEditor::ListForms() {
     Query query(Global.WorkMainPath);
     std::string sql = "Select `FormNo`, `FormName`, `Class` From `CB20` Where `MasterForm` = :On";
     if (!ClassFilter.empty()) sql += " And `Class` = :Class";
-    query.SetSQL(sql + " Order by `FormName`");
+    query.SetSQL(sql + (FormsByNumber ? " Order by `FormNo`" : " Order by `FormName`"));
     query.ParamByName("On").SetAsBoolean(true);
     if (!ClassFilter.empty()) query.ParamByName("Class").SetAsString(ClassFilter);
     query.Open();
@@ -177,7 +177,7 @@ bool EntryEditor::SelectForm(int formNo) {
     query.SetSQL(
         "Select `FormNo`, `EntryNo`, `EntryName`, `Type`, `RefEntryNo`, `IsM` From `CB23` "
         "Where `FormNo` = :FormNo And (`Type` = 'E' Or `Type` = 'B')" +
-        std::string(ListMode == 3                                         ? " Order by `EntryName`, `EntryNo`"
+        std::string(ListMode == 3 || (ListMode == 0 && EntriesByName)     ? " Order by `EntryName`, `EntryNo`"
                     : ListMode == 2 || (ListMode == 0 && EntriesByNumber) ? " Order by `EntryNo`"
                                                                           : " Order by `SEQ`"));
     query.ParamByName("FormNo").SetAsInteger(formNo);

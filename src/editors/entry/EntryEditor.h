@@ -14,6 +14,7 @@
 #include "common/datafile/DataFileRereads.h"
 #include "edi/singlewindow/sender/SenderEntry.h"
 #include "editors/entry/EntryMemo.h"
+#include "editors/entry/EntryMenuHooks.h"
 #include "editors/entry/HeaderFormulas.h"
 #include "session/workfiles/WorkFileHooks.h"
 
@@ -59,7 +60,12 @@ class EntryEditor {
   // Lists the entries (header "E" and footer "B") of the form and shows the
   // first; the form's entries in the order CB23 holds them, or by number.
   bool SelectForm(int formNo);
-  bool EntriesByNumber = false;
+  // The entry order chosen by the list's titles; it holds for the rest of
+  // the program run.
+  bool& EntriesByNumber = EntryQueryOrder().ByNumber;
+  bool& EntriesByName = EntryQueryOrder().ByName;
+  // The form list by number rather than by name.
+  bool FormsByNumber = false;
   int CurrentFormNo = 0;
   // How the entries are listed: 0 in the grid with their values; 1, 2, 3
   // numbers and names in a list, in the form's order, by number, by name.
@@ -134,6 +140,10 @@ class EntryEditor {
   // of the failure message.
   bool JumpToEntry(const std::string& target, bool lookupEnding, bool showMessage);
   bool JumpToEntryNo(int entryNo, bool lookupEnding, bool showMessage);
+  // The editor opened at an entry: the form that holds it, the declaration
+  // form before the invoice and the packing list, else the first by number.
+  bool StartAtEntryNo(int entryNo);
+  int FormOfStartEntry(int entryNo) const;
   // The next entry whose value holds the text (case-insensitive), wrapping
   // once to the first entry.
   bool SearchEntryData(const std::string& text, bool fromStart);

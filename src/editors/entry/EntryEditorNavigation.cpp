@@ -177,6 +177,39 @@ bool EntryEditor::JumpToEntry(const std::string& target, bool lookupEnding, bool
   return false;
 }
 
+int EntryEditor::FormOfStartEntry(int entryNo) const {
+  try {
+    Query query(Global.WorkMainPath);
+    query.SetSQL("Select `FormNo` From `CB23` Where `EntryNo` = :iEntryNo Order by `FormNo`");
+    query.ParamByName("iEntryNo").SetAsInteger(entryNo);
+    query.Open();
+    std::vector<int> holding;
+    for (query.First(); !query.Eof(); query.Next())
+      holding.push_back(static_cast<int>(query.FieldByName("FormNo").AsInteger()));
+    if (holding.empty()) return 0;
+    // The declaration form first, then the invoice and the packing list:
+    // an entry they all print opens where it is declared.
+    for (const int role : {0, 2, 3}) {
+      const int formNo = Global.Roles.AF[static_cast<std::size_t>(role)];
+      if (formNo > 0 && std::find(holding.begin(), holding.end(), formNo) != holding.end()) return formNo;
+    }
+    return holding.front();
+  } catch (const std::exception&) {
+    return 0;
+  }
+}
+
+bool EntryEditor::StartAtEntryNo(int entryNo) {
+  const int formNo = FormOfStartEntry(entryNo);
+  const bool listed = std::any_of(Forms.begin(), Forms.end(),
+                                  [formNo](const EntryFormRow& form) { return form.FormNo == formNo; });
+  if (formNo > 0 && listed && SelectForm(formNo) && LocateRowOfEntry(entryNo)) {
+    EntryActive = true;
+    return true;
+  }
+  return JumpToEntryNo(entryNo, false, true);
+}
+
 bool EntryEditor::JumpToEntryNo(int entryNo, bool lookupEnding, bool showMessage) {
   return JumpToEntry(std::to_string(entryNo), lookupEnding, showMessage);
 }

@@ -12,6 +12,11 @@ HookSet<EntryMenuHooks>& HooksOf<EntryMenuHooks>() {
 
 const EntryMenuHooks& InstalledEntryMenuHooks() { return HooksOf<EntryMenuHooks>().Installed(); }
 
+EntryListOrder& EntryQueryOrder() {
+  static EntryListOrder order;
+  return order;
+}
+
 bool& EntryFormListShown() {
   static bool shown = true;
   return shown;

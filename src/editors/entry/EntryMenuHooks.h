@@ -26,6 +26,14 @@ const EntryMenuHooks& InstalledEntryMenuHooks();
 // it for the rest of the program run.
 bool& EntryFormListShown();
 
+// The order of the editor's entry list for the rest of the program run:
+// by name, or in the form's own order with or without ordering by number.
+struct EntryListOrder {
+  bool ByName = false;
+  bool ByNumber = false;
+};
+EntryListOrder& EntryQueryOrder();
+
 // The editor's caption with the form list shown (bracketed part removed) or
 // hidden: its first 14 bytes (a Chinese character kept whole), " [" form
 // number, a blank, the form name "]" and the rest of the caption.

@@ -69,23 +69,25 @@ SerialNoOutcome DrawDeclarationSerialNo(Database& db, const SerialNoRequest& req
   }
   std::string where = " WHERE `BrokerBox` = ?";
   if (request.ByVanId) where += " AND `VANID` = ?";
-  const auto bindKey = [&](Statement& statement, int first) {
-    statement.Bind(first, DbValue::Text(Big5ToUtf8(request.BrokerBox)));
-    if (request.ByVanId) statement.Bind(first + 1, DbValue::Text(Big5ToUtf8(request.VanId)));
-  };
   const std::string direction = request.Export ? "出口"_b5 : "進口"_b5;
 
   RunCounterTransaction(db, [&] {
     outcome = SerialNoOutcome{};
     SerialRow row;
-    if (!columns.empty()) {
-      Statement& read = db.Cached("SELECT " + columns + " FROM `" + info.Name + "`" + where +
+    // The firm's own box, else the first row whose box begins with the same
+    // three characters; the row found is written by its own box.
+    std::string rowBox = request.BrokerBox;
+    const auto readRow = [&](const std::string& condition, const std::string& key) {
+      if (columns.empty()) return;
+      Statement& read = db.Cached("SELECT `BrokerBox`, " + columns + " FROM `" + info.Name + "`" + condition +
                                   db.GetDialect().ForUpdateClause());
-      bindKey(read, 0);
+      read.Bind(0, DbValue::Text(Big5ToUtf8(key)));
+      if (request.ByVanId) read.Bind(1, DbValue::Text(Big5ToUtf8(request.VanId)));
       if (read.Step()) {
         row.Found = true;
+        rowBox = read.Column(0).IsNull() ? std::string() : Utf8ToBig5(std::string(read.Column(0).Bytes));
         for (std::size_t c = 0; c < present.size(); ++c) {
-          const DbValueView value = read.Column(static_cast<int>(c));
+          const DbValueView value = read.Column(static_cast<int>(c) + 1);
           if (present[c] == 0)
             row.Year = value.IsNull() ? 0 : value.AsInt64();
           else if (!value.IsNull())
@@ -93,6 +95,17 @@ SerialNoOutcome DrawDeclarationSerialNo(Database& db, const SerialNoRequest& req
         }
       }
       read.Reset();
+    };
+    readRow(where, request.BrokerBox);
+    if (!row.Found) {
+      std::string like = " WHERE `BrokerBox` Like ? Escape '!'";
+      if (request.ByVanId) like += " AND `VANID` = ?";
+      std::string head;
+      for (const char c : request.BrokerBox.substr(0, 3)) {
+        if (c == '%' || c == '_' || c == '!') head += '!';
+        head += c;
+      }
+      readRow(like + " ORDER BY `BrokerBox`", head + "%");
     }
     if (!row.Found) {
       outcome.Message = "在公司基本資料中找不到報關行箱號("_b5 + request.BrokerBox + ") !";
@@ -122,29 +135,23 @@ SerialNoOutcome DrawDeclarationSerialNo(Database& db, const SerialNoRequest& req
     const std::string& end = row.Values[counter + 3];
     std::int64_t last = 0;
     if (!end.empty()) last = SerialTextNumber(request.XmlForm && !prefix.empty() ? end.substr(1) : end);
-    // The counter holds the next number; one that cannot be followed in its
-    // width, or lies past the granted range, is not given out.
-    const std::int64_t widest = digits == 5 ? 99999 : 9999;
-    if (number >= widest || (last > 0 && number > last)) {
-      outcome.Message = RangeUsedUpMessage(end);
-      return;
-    }
     std::string set = "`" + std::string(kSerialColumns[counter]) + "` = ?";
     if (row.Year == 0 && info.FieldIndex("AYear") >= 0) set += ", `AYear` = ?";
     Statement& write = db.Cached("UPDATE `" + info.Name + "` SET " + set + where);
     write.Bind(0, DbValue::Text(Big5ToUtf8(prefix + SerialDigits(number + 1, digits))));
     int next = 1;
     if (row.Year == 0 && info.FieldIndex("AYear") >= 0) write.Bind(next++, DbValue::Integer(request.Year));
-    bindKey(write, next);
+    write.Bind(next++, DbValue::Text(Big5ToUtf8(rowBox)));
+    if (request.ByVanId) write.Bind(next, DbValue::Text(Big5ToUtf8(request.VanId)));
     write.Step();
     write.Reset();
     outcome.Issued = true;
     outcome.Text = prefix + SerialDigits(number, digits);
     if (request.XmlForm && request.WithPrefix)
       outcome.Text = SerialDigits(request.Year - 1911, 2) + request.BrokerBox.substr(0, 3) + outcome.Text;
-    // The last number of the range is still given; the user is told that
-    // the next one needs a new range.
-    if (last > 0 && number == last) outcome.Message = RangeUsedUpMessage(end);
+    // A number at or past the end of the granted range is still given; the
+    // user is told that the range needs renewing.
+    if (last > 0 && number >= last) outcome.Message = RangeUsedUpMessage(end);
   });
   return outcome;
 }

@@ -62,6 +62,16 @@ QPushButton* BarButton(QWidget* parent, const char* name, const char* caption, b
 
 bool KeyUsageClassic() { return Global.Settings.Text("KeyUsage") == "1"; }
 
+// The caret's line and column (from 1), the typing mode and the counts of
+// lines and characters of the input, as a Big5 text counts them.
+std::string MemoPositionText(const std::vector<std::string>& lines, int row, int column, bool insertMode) {
+  std::size_t characters = 0;
+  for (const std::string& line : lines) characters += line.size();
+  return "(" + std::to_string(row + 1) + ":" + std::to_string(column + 1) + ") " +
+         (insertMode ? "INS" : "OVR") + " " + "[共 "_b5 + std::to_string(lines.size()) + "行 "_b5 +
+         std::to_string(characters) + "字]"_b5;
+}
+
 }  // namespace
 
 TEntryDataMemo::TEntryDataMemo(TEditEntryFrm* form, QWidget* parent) : QPlainTextEdit(parent), form_(form) {
@@ -258,19 +268,39 @@ TEditEntryFrm::TEditEntryFrm(QWidget* parent) : QDialog(parent) {
       if (!oneLine_ && dataMemo_->isEnabled()) dataMemo_->setFocus();
     });
   formNoDBGrid_->installEventFilter(this);
+  // A click on the form list's titles switches it between by name (the
+  // name first) and by number (the number first).
+  connect(formNoDBGrid_->horizontalHeader(), &QHeaderView::sectionClicked, this, [this] {
+    PullMemo();
+    editor_.FormsByNumber = !editor_.FormsByNumber;
+    QHeaderView* titles = formNoDBGrid_->horizontalHeader();
+    titles->moveSection(titles->visualIndex(1), editor_.FormsByNumber ? 0 : 1);
+    editor_.ListForms();
+    FillForms();
+  });
   // A click on the number title orders the entries by number and back to
-  // the order the form holds them in; the name title returns to that order.
+  // the order the form holds them in; the name title orders them by name
+  // and, clicked again, returns to the form's order.
   connect(entryDataMKGrid_->horizontalHeader(), &QHeaderView::sectionClicked, this, [this](int column) {
     if (column > 1) return;
     PullMemo();
     const int entryNo = editor_.CurrentEntryNo;
-    editor_.EntriesByNumber = column == 0 && !editor_.EntriesByNumber;
+    if (column == 0) {
+      editor_.EntriesByName = false;
+      editor_.EntriesByNumber = !editor_.EntriesByNumber;
+    } else if (editor_.EntriesByName) {
+      editor_.EntriesByName = false;
+      editor_.EntriesByNumber = false;
+    } else {
+      editor_.EntriesByName = true;
+    }
     editor_.SelectForm(editor_.CurrentFormNo);
     FillEntries();
     for (std::size_t row = 0; row < editor_.Entries.size(); ++row)
       if (editor_.Entries[row].EntryNo == entryNo) editor_.ShowEntryAt(static_cast<int>(row));
     ShowEntry();
   });
+  connect(dataMemo_, &QPlainTextEdit::cursorPositionChanged, this, &TEditEntryFrm::ShowMemoPosition);
   connect(dataMemo_, &QPlainTextEdit::textChanged, this, [this] {
     if (pushing_) return;
     // Typing warns of the input limits; what the formulas write does not.
@@ -315,8 +345,10 @@ void TEditEntryFrm::BuildMenu() {
   sender->setObjectName("eTradeSender1");
   sender->setShortcut(QKeySequence(QStringLiteral("F8")));
   sender->setEnabled(Global.XNoMap2Found);
+  sender->setVisible(Global.XNoMap2Found);
   // F5 names the sender when the switch sends rather than checks.
-  const bool sends = Global.CanEDI && Global.EDIProgramFound && Global.Settings.On("F5_DoToEDI");
+  const bool sends = Global.CanEDI && Global.EDIProgramFound &&
+                     Global.Settings.On(Global.AirMode ? "AirF5_DoToEDI" : "F5_DoToEDI");
   QAction* check = tools->addAction(Caption(sends ? "傳送 EDI 通關訊息" : "通關資料檢查"), this,
                                     &TEditEntryFrm::PMLogicCheckAClick);
   check->setObjectName("PMLogicCheckA");
@@ -334,10 +366,24 @@ void TEditEntryFrm::BuildMenu() {
   QAction* save = file->addAction(Caption("存檔"), this, &TEditEntryFrm::SaveSBtnClick);
   save->setObjectName("PMSaveData");
   save->setShortcut(QKeySequence(QStringLiteral("Ctrl+S")));
-  QAction* abort = file->addAction(Caption("放棄這次的修改並離開"), this, &TEditEntryFrm::PMAbortAllClick);
-  abort->setObjectName("PMAbortAll");
-  QAction* exit = file->addAction(Caption("回主選單"), this, &TEditEntryFrm::ExitSBtnClick);
-  exit->setObjectName("ToMainMenu");
+  // The keys of these entries are the form's own (F10 to F12, F4, Alt+X):
+  // the menu only names them.
+  struct Leave {
+    const char* Name;
+    const char* Caption;
+    const char* Keys;
+    void (TEditEntryFrm::*Run)();
+  };
+  for (const Leave& leave :
+       {Leave{"MMenuInputData", "輸入表身", "F12", &TEditEntryFrm::EditBodyDataSBtnClick},
+        Leave{"MMenuPrintData", "列印表單", "F11", &TEditEntryFrm::PreviewSBtnClick},
+        Leave{"MenuFileManage", "檔案管理員", "F10", &TEditEntryFrm::LoadDataSBtnClick},
+        Leave{"PMAbortAll", "放棄這次的修改並離開", "F4", &TEditEntryFrm::PMAbortAllClick},
+        Leave{"ToMainMenu", "回主選單", "Alt+X", &TEditEntryFrm::ExitSBtnClick}}) {
+    QAction* action =
+        file->addAction(Caption(leave.Caption) + '\t' + QLatin1String(leave.Keys), this, leave.Run);
+    action->setObjectName(leave.Name);
+  }
 }
 
 bool TEditEntryFrm::LoadEditorData() {
@@ -411,8 +457,9 @@ void TEditEntryFrm::FillEntries() {
                                         : column == 1 ? QtFromBig5(entry.EntryName)
                                                       : QString());
       item->setFlags(item->flags() & ~Qt::ItemIsEditable);
-      // The name of an entry the declaration must have stands out.
-      if (column == 1 && entry.IsM) item->setForeground(PlatformColour(Global.EntryIsMColor));
+      // The number and name of an entry the declaration must have stand out,
+      // and so does its line count while it has no value.
+      if (column < 2 && entry.IsM) item->setForeground(PlatformColour(Global.EntryIsMColor));
       entryDataMKGrid_->setItem(at, column, item);
     }
     entryDataMKGrid_->setItem(at, 3, new QTableWidgetItem);
@@ -427,7 +474,11 @@ void TEditEntryFrm::ShowListedValue(int row) {
   const auto [lines, data] = oneLine_ ? std::pair{oneLine_->Rows()[static_cast<std::size_t>(row)].Lines,
                                                   oneLine_->Rows()[static_cast<std::size_t>(row)].Data}
                                       : editor_.ListedValue(editor_.Entries[static_cast<std::size_t>(row)]);
-  entryDataMKGrid_->item(row, 2)->setText(lines > 0 ? QString::number(lines) : QString());
+  QTableWidgetItem* count = entryDataMKGrid_->item(row, 2);
+  count->setText(QString::number(lines));
+  const bool required =
+      row < static_cast<int>(editor_.Entries.size()) && editor_.Entries[static_cast<std::size_t>(row)].IsM;
+  count->setForeground(required && lines == 0 ? PlatformColour(Global.EntryIsMColor) : QColor(Qt::black));
   entryDataMKGrid_->item(row, 3)->setText(QtFromBig5(data));
   filling_ = filling;
 }
@@ -574,10 +625,25 @@ void TEditEntryFrm::JumpToEntryClick(bool next) {
 }
 
 void TEditEntryFrm::ShowEscState() {
-  QString text;
-  if (editor_.EscCommandMode)
-    text = QStringLiteral("ESC ") + (editor_.EscCount > 0 ? QString::number(editor_.EscCount) : QString());
-  escCmdLabel_->setText(text);
+  if (!editor_.EscCommandMode) {
+    ShowMemoPosition();
+    return;
+  }
+  escCmdLabel_->setText(QStringLiteral("ESC ") +
+                        (editor_.EscCount > 0 ? QString::number(editor_.EscCount) : QString()));
+}
+
+void TEditEntryFrm::ShowMemoPosition() {
+  if (editor_.EscCommandMode) return;
+  const QString text = dataMemo_->toPlainText();
+  std::vector<std::string> lines;
+  if (!text.isEmpty())
+    for (const QString& line : text.split('\n')) lines.push_back(Big5FromQt(line));
+  const QTextCursor cursor = dataMemo_->textCursor();
+  const int column =
+      static_cast<int>(Big5FromQt(cursor.block().text().left(cursor.positionInBlock())).size());
+  escCmdLabel_->setText(
+      QtFromBig5(LocalizeWording(MemoPositionText(lines, cursor.blockNumber(), column, EntryInsertMode()))));
 }
 
 bool TEditEntryFrm::MemoKey(QKeyEvent* event) {
@@ -592,6 +658,17 @@ bool TEditEntryFrm::MemoKey(QKeyEvent* event) {
     ShowEscState();
     return true;
   }
+  if (KeyUsageClassic() && editor_.EscCommandMode && key == Qt::Key_Home) {
+    // ESC, Home: the entry is stored and the editor left.
+    PullMemo();
+    editor_.LeaveEntry();
+    editor_.Memo.Changed = false;
+    editor_.EscCommandMode = false;
+    ShowEscState();
+    editor_.ClosingConfirmed = false;
+    close();
+    return true;
+  }
   if (editor_.EscCommandMode && !event->text().isEmpty()) {
     PullMemo();
     const EntryEditor::EscAction action = editor_.EscCommandKey(event->text().at(0).toLatin1());
@@ -599,13 +676,25 @@ bool TEditEntryFrm::MemoKey(QKeyEvent* event) {
     if (action == EntryEditor::EscAction::Close) {
       editor_.ClosingConfirmed = false;
       close();
+    } else if (action == EntryEditor::EscAction::Calculator) {
+      CalculatorSBtnClick();
     }
+    return true;
+  }
+  if (KeyUsageClassic() && key == Qt::Key_End && none) {
+    // End runs the line's commands where the line holds any.
+    PullMemo();
+    const std::size_t row = static_cast<std::size_t>(editor_.Memo.Caret.Row);
+    if (row >= editor_.Memo.Lines.size() || editor_.Memo.Lines[row].find("//") == std::string::npos)
+      return false;
+    RunOnMemo([this] { editor_.ExecuteEditAreaFormula(); });
     return true;
   }
   if (key == Qt::Key_Insert) {
     EntryInsertMode() = !EntryInsertMode();
     // The caret shows the mode; the overwriting itself is the editor's.
     dataMemo_->setOverwriteMode(!EntryInsertMode());
+    ShowMemoPosition();
     return true;
   }
   if ((key == Qt::Key_Tab && none) || key == Qt::Key_Backtab) {
@@ -666,6 +755,16 @@ bool TEditEntryFrm::MemoKey(QKeyEvent* event) {
     return false;
   }
   const QString typed = event->text();
+  if (Global.UpperCaseOn && typed.size() == 1 && typed.at(0) >= QChar('a') && typed.at(0) <= QChar('z') &&
+      !(modifiers & (Qt::ControlModifier | Qt::AltModifier))) {
+    // Letters go in upper case, in either typing mode.
+    if (!EntryInsertMode()) {
+      RunOnMemo([this, typed] { OverwriteKeyPress(editor_.Memo, Big5FromQt(typed.toUpper())); });
+      return true;
+    }
+    dataMemo_->insertPlainText(typed.toUpper());
+    return true;
+  }
   if (!EntryInsertMode() && !typed.isEmpty() && typed.at(0) >= QChar(' ') &&
       !(modifiers & Qt::ControlModifier)) {
     RunOnMemo([this, typed] { OverwriteKeyPress(editor_.Memo, Big5FromQt(typed)); });
@@ -774,12 +873,22 @@ void TEditEntryFrm::keyPressEvent(QKeyEvent* event) {
       }
       break;
     case Qt::Key_Up:
-      if (alt) {
+    case Qt::Key_Right:
+      if (alt && oneLine_) {
+        // One-line mode: the grid's data column is the input.
         entryDataMKGrid_->setFocus();
+        if (entryDataMKGrid_->currentRow() >= 0)
+          entryDataMKGrid_->setCurrentCell(entryDataMKGrid_->currentRow(), 3);
+        return;
+      }
+      if (alt) {
+        if (event->key() == Qt::Key_Up)
+          entryDataMKGrid_->setFocus();
+        else
+          dataMemo_->setFocus();
         return;
       }
       break;
-    case Qt::Key_Right:
     case Qt::Key_Down:
       if (alt) {
         dataMemo_->setFocus();
@@ -814,7 +923,7 @@ void TEditEntryFrm::showEvent(QShowEvent* event) {
   ApplyFormList(false);
   // Told once, as the editor comes up, that nothing typed here is kept.
   CheckModifyRight();
-  if (StartEntryNo > 0 && editor_.JumpToEntryNo(StartEntryNo, false, true)) ShowEntry();
+  if (StartEntryNo > 0 && editor_.StartAtEntryNo(StartEntryNo)) ShowEntry();
   if (editor_.TakePendingEntryJump(false) != -1) ShowEntry();
   dataMemo_->setFocus();
   // Started for the file manager: it opens once, over the editor.

@@ -160,6 +160,7 @@ class TEditEntryFrm : public QDialog {
   void PullMemo();
   void PushMemo();
   void ShowEscState();
+  void ShowMemoPosition();
   // The input below the entry list at its first showing: the height the user
   // gave it last, or what the form's height leaves under the list.
   void SizeInputArea();

@@ -69,6 +69,12 @@ void TEditEntryFrm::AddToolCommands(QMenu* tools) {
     if (*command.Keys) action->setShortcut(QKeySequence(QString::fromLatin1(command.Keys)));
     if (!command.Built) MarkCommandUnbuilt(action);
   }
+  // Commands that belong to a setup the workstation lacks are not offered.
+  if (QAction* reader = findChild<QAction*>("eTradeReader1")) reader->setVisible(Global.XNoMap2Found);
+  if (QAction* edi = findChild<QAction*>("GotoEDI"))
+    edi->setVisible(Global.Settings.On("DataEditFileMgr") && Global.CanEDI && Global.EDIProgramFound);
+  if (QAction* wq = findChild<QAction*>("ExportWQEDIData"))
+    wq->setVisible(Global.HasEDI310 && Global.Settings.On("Export_EDI310"));
 }
 
 void TEditEntryFrm::PMParameterAClick() {

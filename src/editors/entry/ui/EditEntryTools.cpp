@@ -29,6 +29,7 @@
 #include "common/files/FileHelpers.h"
 #include "common/forms/ui/WordingCaption.h"
 #include "common/formulas/FormulaSwitches.h"
+#include "common/search/SearchResults.h"
 #include "common/system/SettingsFiles.h"
 #include "editors/entry/ui/EditEntryFrm.h"
 #include "editors/entry/ui/EntryChoiceFrms.h"
@@ -114,6 +115,16 @@ void TEditEntryFrm::BuildEditPopupMenu() {
       {"PMCut", "剪下", "Ctrl+X", [this] { PMCutClick(); }},
       {"PMCopy", "拷貝", "Ctrl+C", [this] { PMCopyClick(); }},
       {"PMPaste", "貼上", "Ctrl+V", [this] { PMPasteClick(); }},
+      {"PMDelete", "刪除(Del)", "",
+       [this] {
+         // Without a selection the character at the caret goes, both bytes
+         // of a Chinese character with it.
+         QTextCursor cursor = dataMemo_->textCursor();
+         if (!cursor.hasSelection()) cursor.movePosition(QTextCursor::NextCharacter, QTextCursor::KeepAnchor);
+         if (!cursor.hasSelection() || dataMemo_->isReadOnly()) return;
+         cursor.removeSelectedText();
+         dataMemo_->setTextCursor(cursor);
+       }},
       {"PMSelectAll", "全選", "Ctrl+L", [this] { dataMemo_->selectAll(); }},
       {nullptr, nullptr, nullptr, {}},
       {"PMSplitLine", "折行", "Ctrl+B", [this] { RunOnMemo([this] { SplitMemoLine(editor_.Memo); }); }},
@@ -143,6 +154,8 @@ void TEditEntryFrm::BuildEditPopupMenu() {
        }},
       {"DoSayTotalWizard", "Say Total 小幫手(Alt+4)", "Alt+4", [this] { DoSayTotalWizardClick(); }},
       {nullptr, nullptr, nullptr, {}},
+      {"PMHelp", "操作說明", "F1", [] { ShowHelpPage(2011); }},
+      {nullptr, nullptr, nullptr, {}},
       {"JumpToNextEntry", "跳至下一個欄位", "Tab", [this] { JumpToEntryClick(true); }},
       {"JumpToPriorEntry", "跳至上一個欄位", "Shift+Tab", [this] { JumpToEntryClick(false); }},
   };
@@ -154,8 +167,10 @@ void TEditEntryFrm::BuildEditPopupMenu() {
     QAction* action = editPopupMenu_->addAction(Caption(item.Caption));
     action->setObjectName(item.Name);
     // The keys are the memo's own; the menu only names them.
-    action->setShortcut(QKeySequence(QString::fromLatin1(item.Keys)));
-    action->setShortcutContext(Qt::WidgetShortcut);
+    if (*item.Keys) {
+      action->setShortcut(QKeySequence(QString::fromLatin1(item.Keys)));
+      action->setShortcutContext(Qt::WidgetShortcut);
+    }
     connect(action, &QAction::triggered, this, item.Run);
   }
   dataMemo_->setContextMenuPolicy(Qt::CustomContextMenu);
@@ -216,6 +231,14 @@ bool TEditEntryFrm::EntryGridKey(QKeyEvent* event) {
     EntryInsertMode() = !EntryInsertMode();
     dataMemo_->setOverwriteMode(!EntryInsertMode());
     return true;
+  }
+  // A move down or up the list counts as a move on from the entry: an input
+  // window that the next entry opens hands on to the entry after it.
+  if ((event->modifiers() & ~Qt::KeypadModifier) == Qt::NoModifier) {
+    const int row = entryDataMKGrid_->currentRow();
+    if (event->key() == Qt::Key_Down && row + 1 < entryDataMKGrid_->rowCount())
+      editor_.JumpNextPending = true;
+    if (event->key() == Qt::Key_Up && row > 0) editor_.JumpPriorPending = true;
   }
   // In one-line mode the grid's data cell takes the typing itself.
   if (oneLine_ || !dataMemo_->isEnabled()) return false;

@@ -268,7 +268,8 @@ void TListInputFrm::Close(int result) {
 void TListInputFrm::DeleteRow() {
   const int row = grid_->currentRow();
   if (row < 0) return;
-  if (ShowMessageBox("確定要刪除這筆資料嗎 ?"_b5, mtConfirmation, mbYes | mbNo) != mrYes) return;
+  if (askBeforeDelete_ && ShowMessageBox("確定要刪除這筆資料嗎 ?"_b5, mtConfirmation, mbYes | mbNo) != mrYes)
+    return;
   grid_->removeRow(row);
   UpdateRecordLabel();
   RowsChanged();

@@ -66,6 +66,8 @@ class TListInputFrm : public QDialog {
   QTableWidget* grid_ = nullptr;
   GridRowNavigator* navigator_ = nullptr;
   std::vector<std::string> lines_;
+  // Whether the navigator's delete asks first.
+  bool askBeforeDelete_ = true;
 
  private:
   void Close(int result);

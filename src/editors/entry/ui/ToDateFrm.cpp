@@ -112,7 +112,10 @@ void TToDateFrm::ReadInput() {
     inDateLabel_->clear();
   } else {
     date_ = Today();
-    inDateLabel_->setText(Caption("(資料錯誤 -> 使用今天的日期)"));
+    // The two readers of the input word their failure apart.
+    const bool yearDigits = FormatOfBox(inDateCBox_).find("yy") != std::string::npos;
+    inDateLabel_->setText(
+        Caption(yearDigits ? "(資料錯誤 -> 使用今天的日期)" : "(資料錯誤->使用今天的日期)"));
   }
   WriteOutput();
 }

@@ -82,19 +82,15 @@ TEST_P(DeclarationSerialNoTest, IssuesTheCounterAndStoresTheNext) {
 
 TEST_P(DeclarationSerialNoTest, RefusalsIssueAndStoreNothing) {
   AddFirm("1234", 2025, "00010");
-  AddFirm("9000", 2026, "", "99999");
-  AddFirm("9100", 2026, "", "00051", "", "00050");
+  AddFirm("9000", 2026, "", "00000");
   const struct {
     const char* Box;
     std::string Message;
   } cases[] = {
       {"1234", "[公司基本資料].[通關連線資料] 內的年度不對 !\r\n請將年度改成 2026，並將報關序號重編。"_b5},
-      // Only the firm's own box: another box sharing its first digits is
-      // another firm's counter.
-      {"1235", "在公司基本資料中找不到報關行箱號(1235) !"_b5},
+      {"5555", "在公司基本資料中找不到報關行箱號(5555) !"_b5},
       {"", "報關行箱號沒有輸入 !"_b5},
-      {"9000", "序號已用完 !"_b5},
-      {"9100", "序號已用完 !\r\n序號截止範圍是 00050"_b5},
+      {"9000", "進口報單序號沒有輸入或其值不是一個正確的數字。"_b5},
   };
   for (const auto& c : cases) {
     SCOPED_TRACE(c.Box);
@@ -104,17 +100,35 @@ TEST_P(DeclarationSerialNoTest, RefusalsIssueAndStoreNothing) {
     EXPECT_EQ(outcome.Message, c.Message);
   }
   EXPECT_EQ(Stored("1234", "ASEQ"), "00010");
-  EXPECT_EQ(Stored("9000", "ISEQ"), "99999");
-  EXPECT_EQ(Stored("9100", "ISEQ"), "00051");
+  EXPECT_EQ(Stored("9000", "ISEQ"), "00000");
 }
 
-TEST_P(DeclarationSerialNoTest, TheLastNumberOfTheRangeIsIssuedWithANotice) {
-  AddFirm("1234", 2026, "", "00050", "", "00050");
+TEST_P(DeclarationSerialNoTest, ABoxWithoutItsOwnRowDrawsFromTheRowOfItsFirstThreeCharacters) {
+  AddFirm("1239", 0, "00042");
+  AddFirm("4567", 2026, "00001");
   const SerialNoOutcome outcome = DrawDeclarationSerialNo(*db, Request("1234"));
   EXPECT_TRUE(outcome.Issued);
-  EXPECT_EQ(outcome.Text, "00050");
-  EXPECT_EQ(outcome.Message, "序號已用完 !\r\n序號截止範圍是 00050"_b5);
-  EXPECT_FALSE(DrawDeclarationSerialNo(*db, Request("1234")).Issued);
+  EXPECT_EQ(outcome.Text, "00042");
+  EXPECT_EQ(Stored("1239", "ASEQ"), "00043");
+  EXPECT_EQ(Stored("1239", "AYear"), "2026");
+  EXPECT_EQ(Stored("4567", "ASEQ"), "00001");
+}
+
+TEST_P(DeclarationSerialNoTest, NumbersAtAndPastTheEndOfTheRangeAreIssuedWithANotice) {
+  AddFirm("1234", 2026, "", "00050", "", "00050");
+  AddFirm("9000", 2026, "", "99999");
+  for (const char* expected : {"00050", "00051"}) {
+    const SerialNoOutcome outcome = DrawDeclarationSerialNo(*db, Request("1234"));
+    EXPECT_TRUE(outcome.Issued);
+    EXPECT_EQ(outcome.Text, expected);
+    EXPECT_EQ(outcome.Message, "序號已用完 !\r\n序號截止範圍是 00050"_b5);
+  }
+  EXPECT_EQ(Stored("1234", "ISEQ"), "00052");
+  // The widest number is issued and the counter runs round to 00000, which
+  // the next request refuses.
+  EXPECT_EQ(DrawDeclarationSerialNo(*db, Request("9000")).Text, "99999");
+  EXPECT_EQ(Stored("9000", "ISEQ"), "00000");
+  EXPECT_FALSE(DrawDeclarationSerialNo(*db, Request("9000")).Issued);
 }
 
 TEST_P(DeclarationSerialNoTest, TwoWorkstationsNeverDrawOneNumber) {

@@ -19,6 +19,7 @@
 #include <QTimer>
 #include <QToolButton>
 
+#include <algorithm>
 #include <filesystem>
 
 #include "common/Global.h"
@@ -360,9 +361,40 @@ TEST_F(EditEntryFrmTest, TheNumberOrderOfEntriesAndTypeAheadInTheFormList) {
     EXPECT_LE(form.Editor().Entries[row - 1].EntryNo, form.Editor().Entries[row].EntryNo);
   entries->horizontalHeader()->sectionClicked(0);
   EXPECT_FALSE(form.Editor().EntriesByNumber);
+  // The name title orders by name, and a second click returns to the
+  // form's own order.
+  const auto numbers = [&form] {
+    std::vector<int> listed;
+    for (const EntryListRow& row : form.Editor().Entries) listed.push_back(row.EntryNo);
+    return listed;
+  };
+  const std::vector<EntryListRow> held = form.Editor().Entries;
+  entries->horizontalHeader()->sectionClicked(1);
+  EXPECT_TRUE(form.Editor().EntriesByName);
+  std::vector<int> byName = numbers();
+  std::vector<int> heldNumbers;
+  for (const EntryListRow& row : held) heldNumbers.push_back(row.EntryNo);
+  EXPECT_NE(byName, heldNumbers);
+  std::sort(byName.begin(), byName.end());
+  std::vector<int> sortedHeld = heldNumbers;
+  std::sort(sortedHeld.begin(), sortedHeld.end());
+  EXPECT_EQ(byName, sortedHeld);
+  entries->horizontalHeader()->sectionClicked(1);
+  EXPECT_FALSE(form.Editor().EntriesByName);
+  ASSERT_EQ(form.Editor().Entries.size(), held.size());
+  for (std::size_t row = 0; row < held.size(); ++row)
+    EXPECT_EQ(form.Editor().Entries[row].EntryNo, held[row].EntryNo);
 
   auto* forms = form.findChild<QTableWidget*>("FormNoDBGrid");
   ASSERT_GE(forms->rowCount(), 2);
+  // A title click lists the forms by number, the number first; another by name.
+  forms->horizontalHeader()->sectionClicked(0);
+  EXPECT_EQ(forms->horizontalHeader()->visualIndex(1), 0);
+  for (std::size_t row = 1; row < form.Editor().Forms.size(); ++row)
+    EXPECT_LT(form.Editor().Forms[row - 1].FormNo, form.Editor().Forms[row].FormNo);
+  EXPECT_EQ(form.Editor().CurrentFormNo, Global.Roles.AF[0]);
+  forms->horizontalHeader()->sectionClicked(0);
+  EXPECT_EQ(forms->horizontalHeader()->visualIndex(1), 1);
   forms->setFocus();
   QTest::keyClicks(forms, "zz");
   EXPECT_EQ(forms->item(forms->currentRow(), 0)->text(), "ZZFORM");
@@ -689,6 +721,86 @@ TEST_F(EditEntryFrmTest, TheReplyReadersFileWaitsForAGoodSave) {
   EXPECT_EQ(Global.OpenDataPath, openFile);
   EXPECT_TRUE(Global.WorkFileSlots[0].Modified);
   TariffNotes().OnSaveQuery = true;
+}
+
+// Opened at an entry that another form prints too, the editor shows it on the
+// declaration form, even when it was left on the other form.
+TEST_F(EditEntryFrmTest, AStartEntryOpensOnTheDeclarationFormFirst) {
+  // Another master form that lists the declaration date as well.
+  const int invoiceForm = 98;
+  {
+    Table forms("CB20", Global.WorkMainPath);
+    forms.Open();
+    forms.Append();
+    forms.FieldByName("FormNo").SetAsInteger(invoiceForm);
+    forms.FieldByName("FormName").SetAsString("AAFORM");
+    forms.FieldByName("MasterForm").SetAsBoolean(true);
+    forms.Post();
+    Table entries("CB23", Global.WorkMainPath);
+    entries.Open();
+    entries.Append();
+    entries.FieldByName("FormNo").SetAsInteger(invoiceForm);
+    entries.FieldByName("EntryNo").SetAsInteger(dateEntry);
+    entries.FieldByName("EntryName").SetAsString("報關日期"_b5);
+    entries.FieldByName("Type").SetAsString("E");
+    entries.Post();
+  }
+  Global.WorkFileSlots[0].FormNo = invoiceForm;
+  TEditEntryFrm form;
+  form.StartEntryNo = dateEntry;
+  ASSERT_TRUE(form.LoadEditorData());
+  form.show();
+  EXPECT_EQ(form.Editor().CurrentFormNo, Global.Roles.AF[0]);
+  EXPECT_EQ(form.Editor().CurrentEntryNo, dateEntry);
+  form.Editor().ClosingConfirmed = true;
+}
+
+// The input's status line shows the caret, the typing mode and the counts;
+// letters go in upper case with the setting; with the classic keys ESC and
+// Home store the entry and leave the editor.
+TEST_F(EditEntryFrmTest, TheInputsStatusUpperCaseAndClassicKeys) {
+  Global.UpperCaseOn = true;
+  Global.Settings.Texts["KeyUsage"] = "1";
+  TEditEntryFrm form;
+  ASSERT_TRUE(form.LoadEditorData());
+  form.show();
+  // A plain entry: no formula, no lookup, no value yet.
+  int entryNo = 0;
+  for (const EntryListRow& row : form.Editor().Entries) {
+    if (!form.Editor().JumpToEntryNo(row.EntryNo, false, false)) continue;
+    if (form.Editor().EntryFormular.empty() && form.Editor().Memo.Lines.empty() &&
+        (form.Editor().EntryLookupMode.empty() || form.Editor().EntryLookupMode == "N")) {
+      entryNo = form.Editor().CurrentEntryNo;
+      break;
+    }
+  }
+  ASSERT_GT(entryNo, 0);
+  form.ShowEntry();
+  auto* memo = form.findChild<QPlainTextEdit*>("DataMemo");
+  memo->setFocus();
+  memo->selectAll();
+  QTest::keyClicks(memo, "ab");
+  EXPECT_EQ(memo->toPlainText(), "AB");
+  EXPECT_EQ(Big5FromQt(form.findChild<QLabel*>("ESCCmdLabel")->text()), "(1:3) INS [共 1行 2字]"_b5);
+  // ESC, S stores the entry; ESC, Home leaves the editor through the save
+  // question.
+  QTest::keyClick(memo, Qt::Key_Escape);
+  EXPECT_EQ(form.findChild<QLabel*>("ESCCmdLabel")->text(), "ESC ");
+  QTest::keyClicks(memo, "s");
+  {
+    Table stored("Entry", Global.WorkDataPath);
+    stored.Open();
+    ASSERT_TRUE(stored.Locate("EntryNo", {entryNo}));
+    EXPECT_EQ(TextToLines(stored.FieldByName("Data").AsString()), std::vector<std::string>{"AB"});
+  }
+  EXPECT_EQ(memo->toPlainText(), "AB");
+  QTest::keyClick(memo, Qt::Key_Escape);
+  ui->Answer(mrYes);
+  QTest::keyClick(memo, Qt::Key_Home);
+  EXPECT_FALSE(form.isVisible());
+  EXPECT_EQ(saves, 1);
+  Global.UpperCaseOn = false;
+  Global.Settings.Texts.erase("KeyUsage");
 }
 
 }  // namespace

@@ -19,16 +19,28 @@ constexpr auto kQuotaText = QuotaColumnKind::Text;
 constexpr auto kQuotaQuantity = QuotaColumnKind::Quantity;
 constexpr auto kQuotaAmount = QuotaColumnKind::Amount;
 
-std::string QuotaNumberText(double value) { return value == 0 ? std::string() : GeneralFloatText(value); }
+// A cell's number: empty for 0, else by the format code (code 1 and no code
+// as the plain number).
+std::string QuotaNumberText(double value, int format) {
+  if (value == 0) return std::string();
+  return format == -1 || format == 1 ? GeneralFloatText(value) : QuantityText("", "", format, value, -1, "");
+}
 
-// The saved text of a typed number: "," removed, written by the format code.
-std::string QuotaSavedNumber(const std::string& cell, int format) {
+// The saved text of a typed number: "," removed, written by the format code;
+// false for a text that is no number.
+bool QuotaSavedNumber(const std::string& cell, int format, std::string& saved) {
   std::string typed;
   for (char c : Trim(cell))
     if (c != ',') typed += c;
-  if (typed.empty()) return typed;
-  const double value = TextToFloatOrDefault(typed, 0);
-  return format == -1 ? GeneralFloatText(value) : QuantityText("", "", format, value, -1, "");
+  saved.clear();
+  if (typed.empty()) return true;
+  double value = 0;
+  if (!TryTextToFloat(typed, value)) {
+    saved = "'" + Trim(cell) + "' is not a valid floating point value";
+    return false;
+  }
+  saved = format == -1 ? GeneralFloatText(value) : QuantityText("", "", format, value, -1, "");
+  return true;
 }
 
 }  // namespace
@@ -103,11 +115,11 @@ std::vector<ListCells> ReadTextileQuotaLines(TextileLayout& layout, const std::v
       double number = 0;
       SplitNumberTextEx(text, prefix, number, suffix, false, true, true);
       if (column.Kind == kQuotaQuantity) {
-        row.push_back(QuotaNumberText(number));
+        row.push_back(QuotaNumberText(number, layout.QuantityFormat));
         row.push_back(Trim(suffix));
       } else {
         row.push_back(Trim(prefix));
-        row.push_back(QuotaNumberText(number));
+        row.push_back(QuotaNumberText(number, layout.AmountFormat));
       }
     }
     rows.push_back(std::move(row));
@@ -132,7 +144,11 @@ bool TextileQuotaLines(const TextileLayout& layout, const std::vector<ListCells>
       if (column.Kind == kQuotaText) {
         line += PadRightSpaces(Big5SafeHead(next(), static_cast<std::size_t>(column.Width)), column.Width);
       } else if (column.Kind == kQuotaQuantity) {
-        const std::string quantity = QuotaSavedNumber(next(), layout.QuantityFormat);
+        std::string quantity;
+        if (!QuotaSavedNumber(next(), layout.QuantityFormat, quantity)) {
+          fault = quantity;
+          return false;
+        }
         const std::string unit = next();
         if (static_cast<int>(quantity.size()) > column.Width - 4) {
           fault = "出口數量 "_b5 + quantity + " 超過欄位寬度 !"_b5;
@@ -141,7 +157,11 @@ bool TextileQuotaLines(const TextileLayout& layout, const std::vector<ListCells>
         line += PadLeftSpaces(quantity, column.Width - 4) + PadRightSpaces(unit, 4);
       } else {
         const std::string currency = next();
-        std::string amount = QuotaSavedNumber(next(), layout.AmountFormat);
+        std::string amount;
+        if (!QuotaSavedNumber(next(), layout.AmountFormat, amount)) {
+          fault = amount;
+          return false;
+        }
         if (layout.CurrencyWritten() && !amount.empty()) amount = currency + amount;
         if (static_cast<int>(amount.size()) > column.Width - 1) {
           fault = "FOB 金額 "_b5 + amount + " 超過欄位寬度 !"_b5;

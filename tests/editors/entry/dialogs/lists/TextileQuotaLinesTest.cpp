@@ -91,6 +91,14 @@ TEST_F(TextileQuotaLinesTest, AnOverlongQuantityIsRefused) {
   EXPECT_TRUE(
       TextileQuotaLines(layout, {{"", "", "", "", "1,234,567,890.5", "PCS", "", "", ""}}, lines, fault));
   EXPECT_NE(lines[1].find("1234567890.5PCS"), std::string::npos);
+  // A quantity or an amount that is no number is refused too, not saved as 0.
+  for (const ListCells& row : {ListCells{"", "", "", "", "12a", "PCS", "", "", ""},
+                               ListCells{"", "", "", "", "5", "PCS", "", "1O0", ""}}) {
+    lines = Lines{"kept"};
+    EXPECT_FALSE(TextileQuotaLines(layout, {row}, lines, fault));
+    EXPECT_NE(fault.find("is not a valid floating point value"), std::string::npos);
+    EXPECT_EQ(lines, Lines{"kept"});
+  }
 }
 
 }  // namespace

@@ -185,6 +185,7 @@ TDOCCopyNoFrm::TDOCCopyNoFrm(const EntryWindowRequest& request, const std::vecto
   std::vector<ListCells> rows;
   for (const CopyCount& copy : ReadCopyLines(lines)) rows.push_back({copy.Kind, std::to_string(copy.Count)});
   ShowRows(rows);
+  PreviewOkAndCancelKeys();
 }
 
 bool TDOCCopyNoFrm::Save(bool) {
@@ -319,13 +320,18 @@ TTaiwanEPFrm::TTaiwanEPFrm(const EntryWindowRequest& request, const std::vector<
       layout_(RequestedTextileLayout(request)) {
   ShowRows(ReadTextileQuotaLines(layout_, lines));
   if (layout_.Kind == 1 || layout_.Kind == 2) {
-    // The currency cell sits before the amount cell.
+    // The currency cell sits before the amount cell; the remark takes the
+    // room it leaves.
     int cell = 0;
     for (const QuotaColumn& column : layout_.Columns) {
       if (column.Kind == QuotaColumnKind::Amount) grid_->setColumnHidden(cell, true);
       cell += column.Kind == QuotaColumnKind::Text ? 1 : 2;
     }
+    grid_->setColumnWidth(grid_->columnCount() - 1, layout_.Kind == 1 ? 116 : 86);
   }
+  // The first layout's rows go without a question.
+  askBeforeDelete_ = layout_.SecondLayout();
+  PreviewOkAndCancelKeys();
 }
 
 bool TTaiwanEPFrm::Save(bool) {

@@ -4,6 +4,7 @@
 #include <QHBoxLayout>
 #include <QLabel>
 #include <QLineEdit>
+#include <QPalette>
 #include <QPushButton>
 #include <QTableWidget>
 #include <QVBoxLayout>
@@ -16,14 +17,18 @@
 #include "common/forms/ui/WordingCaption.h"
 #include "common/system/SettingsFiles.h"
 #include "common/text/FieldTexts.h"
+#include "common/text/TextWrap.h"
 #include "editors/entry/dialogs/manufacturers/ManufacturerRegister.h"
 #include "editors/entry/dialogs/manufacturers/ui/ManufacturerRegisterFrms.h"
+#include "editors/entry/ui/FirmFrms.h"
+#include "editors/entry/ui/GridRowEdits.h"
 #include "platform/db/DbError.h"
 #include "platform/db/Table.h"
 #include "platform/text/TextCodec.h"
 #include "platform/text/Trim.h"
 #include "platform/text/render/QtText.h"
 #include "refdata/FirmLookupHooks.h"
+#include "shell/about/ui/ProductPictures.h"
 
 namespace vyr {
 
@@ -111,9 +116,91 @@ TMakerListFrm::TMakerListFrm(const EntryWindowRequest& request, const std::vecto
   });
   row->addWidget(saveKind_);
   optionArea_->addLayout(row);
+  // The list shows the two names; the boxes below it every field of the row.
+  const bool nx101 = kind == ManufacturerListKind::NX101;
+  std::vector<GridRowEdit> edits = {
+      {kMakerCName, "CNameDBEdit", "中文名稱", "中英文名稱必須至少擇一填入"},
+      {kMakerEName, "ENameDBEdit", "英文名稱", "中英文名稱必須至少擇一填入"},
+      {kMakerCAddress, "CAddressDBEdit", "中文地址", "中英文地址必須至少擇一填入"},
+      {kMakerEAddress, "EAddressDBEdit", "英文地址", "中英文地址必須至少擇一填入"},
+      {kMakerCode, "CodeDBEdit", nx101 ? "統一編號" : "工廠登記編號"},
+      {kMakerTelNo, "TelNoDBEdit", "電話號碼"},
+      {kMakerFaxNo, "FaxNoDBEdit", "傳真號碼"},
+      {kMakerEMail, "EMailDBEdit", "電子郵箱"},
+      {kMakerMaster, "MasterDBEdit", nx101 ? "主要製造商 (Y/N)" : "主要製造商"},
+  };
+  if (nx101)
+    edits.push_back({kMakerTypeCode,
+                     "TypeCodeDBEdit",
+                     "身分識別代碼",
+                     "58(統一編號) 160(工廠登記編號) 174(身分證統一編號) ZZZ(其他)",
+                     {"53", "58", "160", "174", "ZZZ"}});
+  rowEdits_ = new GridRowEdits(this, grid_, edits, 2);
+  // The entries a certificate must have.
+  for (const std::size_t field : {std::size_t{kMakerCode}, std::size_t{kMakerMaster}}) {
+    QLabel* label = rowEdits_->LabelOf(static_cast<int>(field));
+    QPalette palette = label->palette();
+    palette.setColor(QPalette::WindowText, PlatformColour(Global.EntryIsMColor));
+    label->setPalette(palette);
+  }
+  if (nx101) {
+    rowEdits_->LabelOf(kMakerCName)->setToolTip(Caption("中英文名稱二擇一填入"));
+    rowEdits_->LabelOf(kMakerEName)->setToolTip(Caption("中英文名稱二擇一填入"));
+    rowEdits_->LabelOf(kMakerCAddress)->setToolTip(Caption("中英文地址二擇一填入"));
+    rowEdits_->LabelOf(kMakerEAddress)->setToolTip(Caption("中英文地址二擇一填入"));
+  }
+  static_cast<QVBoxLayout*>(layout())->insertWidget(layout()->indexOf(grid_) + 1, rowEdits_);
+  // The names' ellipsis picks a domestic firm by the business number.
+  for (const std::size_t field : {std::size_t{kMakerCName}, std::size_t{kMakerEName}})
+    AddEllipsisButton(static_cast<int>(field), [this](int row) { PickDomesticFirm(row); });
   ShowRows(ReadManufacturerLines(lines, kind));
   grid_->setFocus();
-  resize(820, 420);
+  resize(820, 520);
+}
+
+// The two name columns share the list's width less 66 pixels.
+void TMakerListFrm::resizeEvent(QResizeEvent* event) {
+  TListInputFrm::resizeEvent(event);
+  const int room = std::max(grid_->width() - 66, 0);
+  grid_->setColumnWidth(static_cast<int>(kMakerCName), room * 248 / 520);
+  grid_->setColumnWidth(static_cast<int>(kMakerEName), room * 272 / 520);
+}
+
+void TMakerListFrm::PickDomesticFirm(int row) {
+  TEditTWCOFrm firms(this);
+  firms.KeyFieldName = "BusinessCode";
+  firms.KeyValue = Trim(Big5FromQt(banEdit_->text()));
+  firms.SelectMode = 1;
+  if (firms.exec() != QDialog::Accepted || row < 0 || row >= grid_->rowCount()) return;
+  Table& firm = firms.TWCOTable();
+  const auto text = [&firm](const char* field) {
+    const Field* column = firm.FindField(field);
+    return column == nullptr ? std::string() : column->AsString();
+  };
+  // A name or address of several lines is one line, as much as fits.
+  const auto oneLine = [&text](const char* field) {
+    std::string joined;
+    for (const std::string& line : TextToLines(text(field))) joined += (joined.empty() ? "" : " ") + line;
+    return FirstWrappedLine(Trim(joined), 220, true, false);
+  };
+  std::string cname = oneLine("CName");
+  const std::string ename = oneLine("EName");
+  if (!cname.empty() && !ename.empty()) cname.clear();
+  std::string caddress = oneLine("CAddress");
+  const std::string eaddress = oneLine("EAddress");
+  if (!caddress.empty() && !eaddress.empty()) caddress.clear();
+  const auto put = [this, row](std::size_t field, const std::string& value) {
+    grid_->setItem(row, static_cast<int>(field), new QTableWidgetItem(QtFromBig5(value)));
+  };
+  put(kMakerCName, cname);
+  put(kMakerEName, ename);
+  put(kMakerCAddress, caddress);
+  put(kMakerEAddress, eaddress);
+  if (firm.FindField("IDNo") != nullptr) put(kMakerCode, text("IDNo"));
+  put(kMakerTelNo, text("TelNo"));
+  put(kMakerFaxNo, text("FaxNo"));
+  put(kMakerEMail, FirmMail(text("EMail")));
+  banEdit_->setText(QtFromBig5(Trim(text("BusinessCode"))));
 }
 
 std::vector<ManufacturerRow> TMakerListFrm::Rows() const {
@@ -262,6 +349,11 @@ TX301ManufacturerFrm::TX301ManufacturerFrm(const EntryWindowRequest& request,
                                            const std::vector<std::string>& lines, QWidget* parent)
     : TListInputFrm(request, lines, "ManufacturerMKGrid",
                     {Caption("製 造 商 名 稱"), Caption("製造商代號"), Caption("製造商地址")}, 0, parent) {
+  auto* edits = new GridRowEdits(
+      this, grid_,
+      {{0, "NameDBEdit", "製造商名稱"}, {1, "CodeDBEdit", "製造商代號"}, {2, "AddressDBEdit", "製造商地址"}},
+      1);
+  static_cast<QVBoxLayout*>(layout())->insertWidget(layout()->indexOf(grid_) + 1, edits);
   for (const X301Manufacturer& maker : ReadX301Manufacturers(lines))
     AddRow({maker.Name, maker.Code, maker.Address});
   if (grid_->rowCount() > 0) grid_->setCurrentCell(0, 0);

@@ -12,6 +12,8 @@ class QLineEdit;
 
 namespace vyr {
 
+class GridRowEdits;
+
 class TMakerListFrm : public TListInputFrm {
   Q_OBJECT
 
@@ -42,8 +44,12 @@ class TMakerListFrm : public TListInputFrm {
   bool Save(bool checked) override;
   std::vector<ManufacturerRow> Rows() const;
   void ShowRows(const std::vector<ManufacturerRow>& rows);
+  // Fills the row from the domestic firm picked by the business number.
+  void PickDomesticFirm(int row);
+  void resizeEvent(QResizeEvent* event) override;
 
   ManufacturerListKind kind_;
+  GridRowEdits* rowEdits_ = nullptr;
   QLineEdit* banEdit_ = nullptr;
   QCheckBox* saveKind_ = nullptr;
   QCheckBox* chineseBox_ = nullptr;

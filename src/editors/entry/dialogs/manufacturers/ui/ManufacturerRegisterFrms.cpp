@@ -3,16 +3,22 @@
 #include <algorithm>
 
 #include <QCheckBox>
+#include <QGridLayout>
 #include <QHBoxLayout>
 #include <QHeaderView>
+#include <QLabel>
+#include <QLineEdit>
 #include <QListWidget>
 #include <QPushButton>
 #include <QTableWidget>
+#include <QToolButton>
 #include <QVBoxLayout>
 
 #include "common/Global.h"
 #include "common/MessageBox.h"
+#include "common/forms/ui/GridRowNavigator.h"
 #include "common/forms/ui/WordingCaption.h"
+#include "editors/entry/ui/GridRowEdits.h"
 #include "platform/text/TextCodec.h"
 #include "platform/text/Trim.h"
 #include "platform/text/render/QtText.h"
@@ -50,36 +56,52 @@ TX101TWCOFrm::TX101TWCOFrm(QWidget* parent) : QDialog(parent), identityTypes_(Gl
   setObjectName("TX101TWCOFrm");
   setWindowTitle(Caption("產品製造廠商資料"));
   auto* layout = new QVBoxLayout(this);
-  QStringList titles{Caption("申 請 人"),
-                     Caption("序號"),
-                     Caption("中 文 名 稱"),
-                     Caption("英 文 名 稱"),
-                     Caption("中文地址"),
-                     Caption("英文地址"),
-                     Caption(identityTypes_ ? "統一編號" : "工廠登記編號"),
-                     Caption("電話號碼"),
-                     Caption("傳真號碼"),
-                     Caption("電子郵箱"),
-                     Caption("主要製造商")};
-  if (identityTypes_) titles << Caption("身分識別碼");
-  grid_ = new QTableWidget(0, static_cast<int>(titles.size()), this);
+  // The grid lists applicant, number and the two names; the fields of the
+  // current row stand in the boxes below it (the grid keeps them in hidden
+  // columns).
+  QStringList titles{Caption("申 請 人"), Caption("序號"), Caption("中 文 名 稱"), Caption("英 文 名 稱")};
+  const int fields = identityTypes_ ? 10 : 9;
+  for (int field = 2; field < fields; ++field) titles << QString();
+  grid_ = new QTableWidget(0, kRegisterFirstField + fields, this);
   grid_->setObjectName("ManufacturerMKGrid");
   grid_->setHorizontalHeaderLabels(titles);
   grid_->verticalHeader()->hide();
+  grid_->setSelectionBehavior(QAbstractItemView::SelectRows);
   const bool writable = Global.CanDBase;
   if (!writable) grid_->setEditTriggers(QAbstractItemView::NoEditTriggers);
-  layout->addWidget(grid_);
+  layout->addWidget(grid_, 1);
+  const auto at = [](ManufacturerField field) { return kRegisterFirstField + static_cast<int>(field); };
+  std::vector<GridRowEdit> edits = {
+      {at(kMakerCName), "CNameEdit", "中文名稱"},
+      {at(kMakerEName), "ENameEdit", "英文名稱"},
+      {at(kMakerCAddress), "CAddressEdit", "中文地址"},
+      {at(kMakerEAddress), "EAddressEdit", "英文地址"},
+      {at(kMakerCode), "CodeEdit", identityTypes_ ? "    統一編號" : "工廠登記編號"},
+      {at(kMakerTelNo), "TelNoEdit", "電話號碼"},
+      {at(kMakerFaxNo), "FaxNoEdit", "傳真號碼"},
+      {at(kMakerEMail), "EmailEdit", "電子郵箱"},
+      {at(kMakerMaster), "MasterEdit", "主要製造商 (Y/N)"},
+  };
+  if (identityTypes_) edits.push_back({at(kMakerTypeCode), "TypeCodeEdit", "身分識別碼"});
+  rowEdits_ = new GridRowEdits(this, grid_, edits, kRegisterFirstField + 2);
+  rowEdits_->SetReadOnly(!writable);
+  layout->addWidget(rowEdits_);
   auto* buttons = new QHBoxLayout;
-  QPushButton* insert = CaptionButton(this, "InsertBtn", "新增", false);
-  QPushButton* remove = CaptionButton(this, "DeleteBtn", "刪除", false);
-  insert->setEnabled(writable);
-  remove->setEnabled(writable);
-  connect(insert, &QPushButton::clicked, this, &TX101TWCOFrm::InsertRow);
-  connect(remove, &QPushButton::clicked, this, &TX101TWCOFrm::DeleteRow);
+  // Moves post the row left; insert and delete need the database right.
+  navigator_ = new GridRowNavigator(this, "ManufacturerDBNavigator", grid_,
+                                    writable ? std::function<void()>([this] { InsertRow(); }) : nullptr,
+                                    writable ? std::function<void()>([this] { DeleteRow(); }) : nullptr,
+                                    [this] { rowEdits_->ShowRow(); });
+  if (auto* post = navigator_->findChild<QToolButton*>("NavPost"))
+    connect(post, &QToolButton::clicked, this, [this] { PostChanges(); });
+  // A new row that cancel drops is left without being written.
+  if (auto* cancel = navigator_->findChild<QToolButton*>("NavCancel")) {
+    connect(cancel, &QToolButton::pressed, this, [this] { removing_ = true; });
+    connect(cancel, &QToolButton::clicked, this, [this] { removing_ = false; });
+  }
   QPushButton* exit = CaptionButton(this, "ExitBtn", "離 開 (&X)", false);
   connect(exit, &QPushButton::clicked, this, &QDialog::accept);
-  buttons->addWidget(insert);
-  buttons->addWidget(remove);
+  buttons->addWidget(navigator_);
   buttons->addStretch();
   buttons->addWidget(exit);
   layout->addLayout(buttons);
@@ -90,10 +112,19 @@ TX101TWCOFrm::TX101TWCOFrm(QWidget* parent) : QDialog(parent), identityTypes_(Gl
   });
   // A row is written as soon as the cursor leaves it.
   connect(grid_, &QTableWidget::currentCellChanged, this, [this](int row, int, int previousRow, int) {
-    if (previousRow >= 0 && previousRow != row) PostChanges();
+    if (previousRow >= 0 && previousRow != row && !removing_) PostChanges(previousRow);
   });
   Load();
-  resize(860, 420);
+  if (grid_->rowCount() > 0) grid_->setCurrentCell(0, kRegisterFirstField);
+  resize(860, 480);
+}
+
+// The two name columns share what the applicant and number leave.
+void TX101TWCOFrm::resizeEvent(QResizeEvent* event) {
+  QDialog::resizeEvent(event);
+  const int room = std::max(grid_->width() - 192, 0);
+  grid_->setColumnWidth(kRegisterFirstField + static_cast<int>(kMakerCName), room * 256 / 536);
+  grid_->setColumnWidth(kRegisterFirstField + static_cast<int>(kMakerEName), room * 280 / 536);
 }
 
 void TX101TWCOFrm::Load() {
@@ -118,8 +149,9 @@ void TX101TWCOFrm::AddRow(const RegisterRecord& record, bool stored) {
         new QTableWidgetItem(QtFromBig5(record.Row[static_cast<std::size_t>(column - kRegisterFirstField)])));
 }
 
-bool TX101TWCOFrm::PostChanges() {
+bool TX101TWCOFrm::PostChanges(int onlyRow) {
   for (int row = 0; row < grid_->rowCount(); ++row) {
+    if (onlyRow >= 0 && row != onlyRow) continue;
     QTableWidgetItem* key = grid_->item(row, kRegisterCustomerColumn);
     if (key == nullptr || !key->data(kChangedRole).toBool()) continue;
     RegisterRecord record;
@@ -162,7 +194,9 @@ void TX101TWCOFrm::DeleteRow() {
   const QTableWidgetItem* key = grid_->item(row, kRegisterCustomerColumn);
   const int seq = key->data(kStoredSeqRole).toInt();
   if (seq >= 0 && !DeleteRegisterRecord(Big5FromQt(key->data(kStoredCustomerRole).toString()), seq)) return;
+  removing_ = true;
   grid_->removeRow(row);
+  removing_ = false;
 }
 
 // Closing writes a pending change; a refused one keeps the window open.

@@ -15,8 +15,12 @@ class QTableWidget;
 
 namespace vyr {
 
-// The whole register in one grid; a changed row is written when it is left
-// or the window closes. Read-only without the CanDBase right.
+class GridRowEdits;
+class GridRowNavigator;
+
+// The register's rows in a grid, the fields of the current row in boxes
+// below it; a changed row is written when it is left, posted or the window
+// closes. Read-only without the CanDBase right.
 class TX101TWCOFrm : public QDialog {
   Q_OBJECT
 
@@ -24,7 +28,8 @@ class TX101TWCOFrm : public QDialog {
   explicit TX101TWCOFrm(QWidget* parent = nullptr);
 
   // Writes the rows changed since the last write; false when one was refused.
-  bool PostChanges();
+  // onlyRow: that row alone (the row the cursor left).
+  bool PostChanges(int onlyRow = -1);
 
  private:
   void Load();
@@ -32,10 +37,14 @@ class TX101TWCOFrm : public QDialog {
   void InsertRow();
   void DeleteRow();
   void done(int result) override;
+  void resizeEvent(QResizeEvent* event) override;
 
   QTableWidget* grid_ = nullptr;
+  GridRowNavigator* navigator_ = nullptr;
+  GridRowEdits* rowEdits_ = nullptr;
   bool identityTypes_ = false;
   bool loading_ = false;
+  bool removing_ = false;
 };
 
 // Lists the register rows of the applicant and those without customer; OK

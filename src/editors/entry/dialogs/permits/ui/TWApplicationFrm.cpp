@@ -10,13 +10,18 @@
 #include <QPushButton>
 #include <QTabWidget>
 #include <QTableWidget>
+#include <QToolButton>
 #include <QVBoxLayout>
 
 #include <algorithm>
+#include <functional>
+#include <utility>
 
 #include "common/Global.h"
 #include "common/MessageBox.h"
 #include "common/datafile/HeaderFields.h"
+#include "common/forms/ui/GridRowNavigator.h"
+#include "common/forms/ui/NavigatorBar.h"
 #include "common/forms/ui/PrepareForm.h"
 #include "common/forms/ui/WordingCaption.h"
 #include "common/messages/SingleWindowCodes.h"
@@ -134,15 +139,45 @@ TTWApplicationFrm::TTWApplicationFrm(const std::vector<std::string>& entryLines,
   applicationGrid_->setEditTriggers(QAbstractItemView::NoEditTriggers);
   layout->addWidget(applicationGrid_, 1);
   auto* navigator = new QHBoxLayout;
-  QPushButton* insert = CaptionButton(this, "InsertApplicationBtn", "增加", false);
-  QPushButton* remove = CaptionButton(this, "DeleteApplicationBtn", "刪除", false);
+  // The applications' navigator: the moves go through the grid; post takes
+  // the boxes into the application, cancel shows it again as it was.
+  auto* applicationNavigator = new QWidget(this);
+  applicationNavigator->setObjectName("DX5105DBNavigator");
+  auto* moves = new QHBoxLayout(applicationNavigator);
+  moves->setContentsMargins(0, 0, 0, 0);
+  const auto moveTo = [this](int row) {
+    if (applicationGrid_->rowCount() == 0) return;
+    applicationGrid_->setCurrentCell(std::clamp(row, 0, applicationGrid_->rowCount() - 1), 0);
+  };
+  const std::pair<const char*, std::function<void()>> actions[] = {
+      {"First", [moveTo] { moveTo(0); }},
+      {"Prior", [this, moveTo] { moveTo(current_ - 1); }},
+      {"Next", [this, moveTo] { moveTo(current_ + 1); }},
+      {"Last", [this, moveTo] { moveTo(applicationGrid_->rowCount() - 1); }},
+      {"Insert", [this] { InsertApplication(); }},
+      {"Delete", [this] { DeleteApplication(); }},
+      {"Post",
+       [this] {
+         TakeApplication();
+         ShowApplicationList();
+       }},
+      {"Cancel", [this] { ShowApplication(current_); }},
+  };
+  for (const auto& [name, run] : actions) {
+    auto* button = new QToolButton(applicationNavigator);
+    button->setObjectName(QStringLiteral("Nav") + QString::fromLatin1(name));
+    button->setFocusPolicy(Qt::NoFocus);
+    LabelNavigatorButton(button, name);
+    connect(button, &QToolButton::clicked, this, run);
+    moves->addWidget(button);
+  }
   QPushButton* msgId = CaptionButton(this, "GetMsgIDSBtn", "取得訊息編號", false);
   kindBox_ = new QComboBox(this);
   kindBox_->setObjectName("eTradeTypeDBCBox");
   kindBox_->setEditable(true);
   for (const std::string& kind : PermitKinds()) kindBox_->addItem(QtFromBig5(kind));
   auto* kindLabel = new QLabel(Caption("簽審訊息種類"), this);
-  for (QWidget* widget : std::initializer_list<QWidget*>{insert, remove, msgId, kindLabel, kindBox_})
+  for (QWidget* widget : std::initializer_list<QWidget*>{applicationNavigator, msgId, kindLabel, kindBox_})
     navigator->addWidget(widget);
   navigator->addStretch();
   layout->addLayout(navigator);
@@ -174,8 +209,6 @@ TTWApplicationFrm::TTWApplicationFrm(const std::vector<std::string>& entryLines,
   buttons->addWidget(exit);
   layout->addLayout(buttons);
 
-  connect(insert, &QPushButton::clicked, this, &TTWApplicationFrm::InsertApplication);
-  connect(remove, &QPushButton::clicked, this, &TTWApplicationFrm::DeleteApplication);
   connect(msgId, &QPushButton::clicked, this, &TTWApplicationFrm::GetMsgIDSBtnClick);
   connect(ok, &QPushButton::clicked, this, &TTWApplicationFrm::OkBtnClick);
   connect(print, &QPushButton::clicked, this, &TTWApplicationFrm::PrintBtnClick);
@@ -261,38 +294,37 @@ QWidget* TTWApplicationFrm::BuildFieldPage(const std::string& page) {
       form->addRow(itemLabel, itemNoEdit_);
     }
   }
-  auto addRowButtons = [this, sheet, layout](QTableWidget* grid, const char* name) {
-    auto* row = new QHBoxLayout;
-    QPushButton* add = CaptionButton(sheet, (std::string(name) + "AddBtn").c_str(), "增加", false);
-    QPushButton* drop = CaptionButton(sheet, (std::string(name) + "DeleteBtn").c_str(), "刪除", false);
-    row->addWidget(add);
-    row->addWidget(drop);
-    row->addStretch();
-    layout->addLayout(row);
-    connect(add, &QPushButton::clicked, this, [this, grid] {
-      grid->insertRow(grid->rowCount());
-      Changed();
-    });
-    connect(drop, &QPushButton::clicked, this, [this, grid] {
-      if (grid->currentRow() < 0) return;
-      if (ShowMessageBox("確定要刪除這筆資料嗎 ?"_b5, mtConfirmation, mbYes | mbNo) != mrYes) return;
-      grid->removeRow(grid->currentRow());
-      Changed();
-    });
+  // Each list has its navigator: the delete asks first, and cancel puts a
+  // row back as it was or drops a new one.
+  auto addNavigator = [this, sheet, layout](QTableWidget* grid, const char* name) {
+    auto* bar = new GridRowNavigator(
+        sheet, name, grid,
+        [this, grid] {
+          grid->insertRow(grid->rowCount());
+          grid->setCurrentCell(grid->rowCount() - 1, 0);
+          Changed();
+        },
+        [this, grid] {
+          if (grid->currentRow() < 0) return;
+          if (ShowMessageBox("確定要刪除這筆資料嗎 ?"_b5, mtConfirmation, mbYes | mbNo) != mrYes) return;
+          grid->removeRow(grid->currentRow());
+          Changed();
+        });
+    layout->addWidget(bar);
   };
   if (page == "檢附文件") {
     documentGrid_ = BuildGrid("AdditionalDOCDBGrid", {"檢核文件字號", "檢附文件說明", "格式",
                                                       "檢附影像文件名稱", "類別", "種類", "核發機關"});
     layout->addWidget(documentGrid_, 1);
-    addRowButtons(documentGrid_, "Document");
+    addNavigator(documentGrid_, "AdditionalDOCDBNavigator");
   } else if (page == "商品檢驗標識") {
     markGrid_ = BuildGrid("ExaminationMKGrid", {"登錄狀態", "年度", "字軌", "起號", "迄號"});
     layout->addWidget(markGrid_, 1);
-    addRowButtons(markGrid_, "Mark");
+    addNavigator(markGrid_, "ExaminationDBNavigator");
   } else if (page == "酒類") {
     consentGrid_ = BuildGrid("DX5105EMKGrid", {"酒精貨品同意書號碼"});
     layout->addWidget(consentGrid_, 1);
-    addRowButtons(consentGrid_, "Consent");
+    addNavigator(consentGrid_, "DX5105EDBNavigator");
   } else {
     layout->addStretch();
   }

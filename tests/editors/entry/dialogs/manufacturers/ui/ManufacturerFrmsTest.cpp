@@ -5,6 +5,7 @@
 #include <QAbstractButton>
 #include <QApplication>
 #include <QCheckBox>
+#include <QComboBox>
 #include <QLineEdit>
 #include <QPushButton>
 #include <QTableWidget>
@@ -125,6 +126,16 @@ TEST_F(ManufacturerFrmsTest, TheBusinessNumberIsCheckedBeforeTheLookUp) {
   EXPECT_EQ(grid->item(0, kMakerEAddress)->text(), "");
   EXPECT_EQ(grid->item(0, kMakerTelNo)->text(), "02-1");
   EXPECT_EQ(grid->item(0, kMakerTypeCode)->text(), "58");
+  // The list shows the two names; the boxes below show and take every field.
+  int shown = 0;
+  for (int column = 0; column < grid->columnCount(); ++column) shown += grid->isColumnHidden(column) ? 0 : 1;
+  EXPECT_EQ(shown, 2);
+  auto* tel = form.findChild<QLineEdit*>("TelNoDBEdit");
+  EXPECT_EQ(tel->text(), "02-1");
+  tel->setText("02-2");
+  emit tel->textEdited("02-2");
+  EXPECT_EQ(grid->item(0, kMakerTelNo)->text(), "02-2");
+  EXPECT_EQ(form.findChild<QComboBox*>("TypeCodeDBEdit")->currentText(), "58");
 }
 
 // The X101 and X301 kinds open their own windows; an X301 row with an

@@ -4,10 +4,12 @@
 
 #include <QApplication>
 #include <QCheckBox>
+#include <QLineEdit>
 #include <QListWidget>
 #include <QPushButton>
 #include <QTableWidget>
 #include <QTimer>
+#include <QToolButton>
 
 #include <functional>
 
@@ -126,12 +128,29 @@ TEST_F(ManufacturerRegisterFrmsTest, TheMaintenanceWindowWritesRowsAndThePickerK
   OnNextWindow([this](QDialog& maintenance) {
     auto* grid = maintenance.findChild<QTableWidget*>("ManufacturerMKGrid");
     ASSERT_EQ(grid->rowCount(), 2);
+    // Four columns in the grid; the fields of the current row in the boxes.
+    int shown = 0;
+    for (int column = 0; column < grid->columnCount(); ++column)
+      shown += grid->isColumnHidden(column) ? 0 : 1;
+    EXPECT_EQ(shown, 4);
     grid->setCurrentCell(1, 1);
+    auto* code = maintenance.findChild<QLineEdit*>("CodeEdit");
+    EXPECT_EQ(code->text(), "1");
     grid->item(1, 1)->setText("15");  // A01's SEQ
-    grid->setCurrentCell(0, 3);       // leaving the row writes it
+    code->setText("7");
+    emit code->textEdited("7");
+    maintenance.findChild<QToolButton*>("NavPost")->click();
     EXPECT_EQ(ReadRegisterRecords()[1].Seq, 15);
+    EXPECT_EQ(ReadRegisterRecords()[1].Row[kMakerCode], "7");
+    // A new row dropped by cancel is never written.
+    maintenance.findChild<QToolButton*>("NavInsert")->click();
+    ASSERT_EQ(grid->rowCount(), 3);
+    maintenance.findChild<QToolButton*>("NavCancel")->click();
+    EXPECT_EQ(grid->rowCount(), 2);
+    EXPECT_EQ(ReadRegisterRecords().size(), 2u);
+    grid->setCurrentCell(0, 3);
     ui->Answer(mrYes);
-    Click(maintenance, "DeleteBtn");
+    maintenance.findChild<QToolButton*>("NavDelete")->click();
     Click(maintenance, "ExitBtn");
   });
   picker.EditRegister();
@@ -149,8 +168,9 @@ TEST_F(ManufacturerRegisterFrmsTest, WithoutTheDatabaseRightTheRegisterIsReadOnl
   TX101ListFrm picker("");
   EXPECT_FALSE(picker.findChild<QPushButton*>("EditBtn")->isEnabled());
   TX101TWCOFrm maintenance;
-  EXPECT_FALSE(maintenance.findChild<QPushButton*>("InsertBtn")->isEnabled());
-  EXPECT_FALSE(maintenance.findChild<QPushButton*>("DeleteBtn")->isEnabled());
+  EXPECT_EQ(maintenance.findChild<QToolButton*>("NavInsert"), nullptr);
+  EXPECT_EQ(maintenance.findChild<QToolButton*>("NavDelete"), nullptr);
+  EXPECT_TRUE(maintenance.findChild<QLineEdit*>("CNameEdit")->isReadOnly());
   EXPECT_EQ(maintenance.findChild<QTableWidget*>("ManufacturerMKGrid")->editTriggers(),
             QAbstractItemView::NoEditTriggers);
 }

@@ -12,6 +12,7 @@
 #include <QTabWidget>
 #include <QTableWidget>
 #include <QTimer>
+#include <QToolButton>
 
 #include <functional>
 
@@ -58,7 +59,7 @@ TEST_F(TWApplicationFrmTest, TheEntryOpensTheWindowAndOkWritesTheApplicationsBac
   OnNextWindow([&](TTWApplicationFrm& window) {
     shownRows = window.findChild<QTableWidget*>("DX5105DBGrid")->rowCount();
     for (const char* kind : {"NX601", "NX301"}) {
-      window.findChild<QPushButton*>("InsertApplicationBtn")->click();
+      window.findChild<QWidget*>("DX5105DBNavigator")->findChild<QToolButton*>("NavInsert")->click();
       Edit(window, "MsgID")->setText(QString("SW") + kind);
       Edit(window, "AgencyID")->setText("CD");
       window.findChild<QComboBox*>("eTradeTypeDBCBox")->setCurrentText(kind);
@@ -116,6 +117,33 @@ TEST_F(TWApplicationFrmTest, LeavingWithChangesAsksAndDeletingAnApplicationTakes
   EXPECT_EQ(RunTWApplicationWindow(lines), mrNo);
   EXPECT_TRUE(lines.empty());
   EXPECT_EQ(Data(21036), "<none>");
+}
+
+// Each list has the eight buttons: post takes what was typed, cancel puts
+// it back, and a new document row that is cancelled goes again.
+TEST_F(TWApplicationFrmTest, TheNavigatorsPostAndCancelTheRowBeingEdited) {
+  std::vector<std::string> lines;
+  OnNextWindow([&](TTWApplicationFrm& window) {
+    QWidget* applications = window.findChild<QWidget*>("DX5105DBNavigator");
+    EXPECT_EQ(applications->findChildren<QToolButton*>().size(), 8u);
+    applications->findChild<QToolButton*>("NavInsert")->click();
+    Edit(window, "MsgID")->setText("SW1");
+    applications->findChild<QToolButton*>("NavPost")->click();
+    EXPECT_EQ(window.findChild<QTableWidget*>("DX5105DBGrid")->item(0, 0)->text(), "SW1");
+    Edit(window, "MsgID")->setText("SW2");
+    applications->findChild<QToolButton*>("NavCancel")->click();
+    EXPECT_EQ(Edit(window, "MsgID")->text(), "SW1");
+    QWidget* documents = window.findChild<QWidget*>("AdditionalDOCDBNavigator");
+    EXPECT_EQ(documents->findChildren<QToolButton*>().size(), 8u);
+    auto* grid = window.findChild<QTableWidget*>("AdditionalDOCDBGrid");
+    documents->findChild<QToolButton*>("NavInsert")->click();
+    EXPECT_EQ(grid->rowCount(), 1);
+    documents->findChild<QToolButton*>("NavCancel")->click();
+    EXPECT_EQ(grid->rowCount(), 0);
+    ui->Answer(mrYes);
+    window.ExitBtnClick();
+  });
+  EXPECT_EQ(RunTWApplicationWindow(lines), mrNo);
 }
 
 TEST_F(TWApplicationFrmTest, PrintOpensThePrintDialogOnACopyHoldingTheCoveredItems) {
@@ -217,8 +245,8 @@ TEST_F(TWApplicationFrmTest, PickersOfferTheCodeTableOfTheFieldNarrowedByTheKind
     });
     for (const char* button : {"PurposeCodeSBtn", "DeclTypeSBtn", "PaymentSBtn"})
       window.findChild<QPushButton*>(button)->click();
-    window.findChild<QPushButton*>("DocumentAddBtn")->click();
-    window.findChild<QPushButton*>("MarkAddBtn")->click();
+    for (const char* navigator : {"AdditionalDOCDBNavigator", "ExaminationDBNavigator"})
+      window.findChild<QWidget*>(navigator)->findChild<QToolButton*>("NavInsert")->click();
     auto* documents = window.findChild<QTableWidget*>("AdditionalDOCDBGrid");
     documents->setItem(0, 2, new QTableWidgetItem("jpg"));
     for (int column : {5, 4, 6, 0}) window.DocumentCellPicked(0, column);
