@@ -87,6 +87,9 @@ void TVYRFrm::MenuSetParameterClick() {
 void TVYRFrm::MenuSetEnviromentClick() {
   TSetEnvironmentFrm form(this);
   if (form.exec() != QDialog::Accepted) return;
+  // The code tables are checked whenever the tariff is: the dialog has no
+  // switch of their own.
+  Global.Settings.Switches["AutoUpdateNewCode"] = Global.Settings.On("AutoUpdateCCCode");
   if (serviceChannel_) serviceChannel_->ReadPendingChecks();
   Run([](MainWindowState& state) {
     Global.EDIProgramFound = FindEDIProgram();

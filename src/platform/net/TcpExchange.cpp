@@ -34,37 +34,61 @@ bool WaitFor(int fd, short events, int timeoutMs) {
   return ready > 0;
 }
 
-int Connect(const std::string& host, int port, int timeoutMs) {
+// The connected socket, or -1 with the system's error number in error.
+int Connect(const std::string& host, int port, int timeoutMs, int& error) {
   addrinfo hints{};
   hints.ai_family = AF_UNSPEC;
   hints.ai_socktype = SOCK_STREAM;
   addrinfo* found = nullptr;
-  if (::getaddrinfo(host.c_str(), std::to_string(port).c_str(), &hints, &found) != 0) return -1;
+  if (::getaddrinfo(host.c_str(), std::to_string(port).c_str(), &hints, &found) != 0) {
+    error = EHOSTUNREACH;
+    return -1;
+  }
   int connected = -1;
+  error = ECONNREFUSED;
   for (addrinfo* address = found; address && connected < 0; address = address->ai_next) {
     const int fd = ::socket(address->ai_family, address->ai_socktype | SOCK_NONBLOCK | SOCK_CLOEXEC, 0);
-    if (fd < 0) continue;
-    if (::connect(fd, address->ai_addr, address->ai_addrlen) == 0 ||
-        (errno == EINPROGRESS && WaitFor(fd, POLLOUT, timeoutMs))) {
-      int error = 0;
-      socklen_t length = sizeof error;
-      if (::getsockopt(fd, SOL_SOCKET, SO_ERROR, &error, &length) == 0 && error == 0) {
+    if (fd < 0) {
+      error = errno;
+      continue;
+    }
+    if (::connect(fd, address->ai_addr, address->ai_addrlen) == 0) {
+      connected = fd;
+      break;
+    }
+    if (errno != EINPROGRESS) {
+      error = errno;
+    } else if (!WaitFor(fd, POLLOUT, timeoutMs)) {
+      error = ETIMEDOUT;
+    } else {
+      int status = 0;
+      socklen_t length = sizeof status;
+      if (::getsockopt(fd, SOL_SOCKET, SO_ERROR, &status, &length) != 0) status = errno;
+      if (status == 0) {
         connected = fd;
         break;
       }
+      error = status;
     }
     ::close(fd);
   }
   ::freeaddrinfo(found);
+  if (connected >= 0) error = 0;
   return connected;
 }
 
-bool SendAll(int fd, const std::string& bytes, int timeoutMs) {
+bool SendAll(int fd, const std::string& bytes, int timeoutMs, int& error) {
   std::size_t sent = 0;
   while (sent < bytes.size()) {
-    if (!WaitFor(fd, POLLOUT, timeoutMs)) return false;
+    if (!WaitFor(fd, POLLOUT, timeoutMs)) {
+      error = ETIMEDOUT;
+      return false;
+    }
     const ssize_t n = ::send(fd, bytes.data() + sent, bytes.size() - sent, MSG_NOSIGNAL);
-    if (n < 0 && errno != EAGAIN && errno != EINTR) return false;
+    if (n < 0 && errno != EAGAIN && errno != EINTR) {
+      error = errno;
+      return false;
+    }
     if (n > 0) sent += static_cast<std::size_t>(n);
   }
   return true;
@@ -75,9 +99,9 @@ bool SendAll(int fd, const std::string& bytes, int timeoutMs) {
 TcpExchangeResult ExchangeOverTcp(const std::string& host, int port, const std::string& request,
                                   ReplyForm form, int timeoutMs) {
   TcpExchangeResult result;
-  Socket socket(Connect(host, port, timeoutMs));
+  Socket socket(Connect(host, port, timeoutMs, result.Error));
   if (socket.Fd() < 0) return result;
-  if (!SendAll(socket.Fd(), request, timeoutMs)) {
+  if (!SendAll(socket.Fd(), request, timeoutMs, result.Error)) {
     result.Stage = TcpStage::SendFailed;
     return result;
   }
@@ -86,9 +110,13 @@ TcpExchangeResult ExchangeOverTcp(const std::string& host, int port, const std::
   constexpr int kBurstPauseMs = 200;
   for (;;) {
     const int wait = form == ReplyForm::Burst && !result.Reply.empty() ? kBurstPauseMs : timeoutMs;
-    if (!WaitFor(socket.Fd(), POLLIN, wait)) break;
+    if (!WaitFor(socket.Fd(), POLLIN, wait)) {
+      if (result.Reply.empty()) result.Error = ETIMEDOUT;
+      break;
+    }
     const ssize_t n = ::recv(socket.Fd(), buffer, sizeof buffer, 0);
     if (n < 0 && (errno == EAGAIN || errno == EINTR)) continue;
+    if (n < 0) result.Error = errno;
     if (n <= 0) break;
     result.Reply.append(buffer, static_cast<std::size_t>(n));
     if (form == ReplyForm::Line) {
@@ -101,6 +129,7 @@ TcpExchangeResult ExchangeOverTcp(const std::string& host, int port, const std::
     }
   }
   result.Stage = form == ReplyForm::Burst && !result.Reply.empty() ? TcpStage::Ok : TcpStage::ReplyFailed;
+  if (result.Stage == TcpStage::Ok) result.Error = 0;
   return result;
 }
 

@@ -12,6 +12,7 @@ enum class TcpStage { Ok, NotConnected, SendFailed, ReplyFailed };
 struct TcpExchangeResult {
   TcpStage Stage = TcpStage::NotConnected;
   std::string Reply;
+  int Error = 0;  // the system's error number of a failed stage (ETIMEDOUT for a wait that ran out)
 };
 
 enum class ReplyForm { Line, Burst };

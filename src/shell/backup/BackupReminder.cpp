@@ -8,7 +8,6 @@
 #include "common/dates/Dates.h"
 #include "common/files/FileHelpers.h"
 #include "common/files/LineFiles.h"
-#include "common/system/SettingsFiles.h"
 #include "platform/system/Clock.h"
 #include "platform/text/TextCodec.h"
 #include "shell/backup/CopyBackup.h"
@@ -36,12 +35,9 @@ BackupReminderStep DecideBackupReminder(bool fileExists, const std::string& firs
 }
 
 int BackupReminderInterval() {
-  int days = 0;
-  try {
-    days = std::stoi(ReadSystemINI("System", "CheckBackupDay", "7"));
-  } catch (const std::exception&) {
-    days = 0;
-  }
+  // The program-wide value: VYRNet.INI may override the workstation's, and
+  // the environment settings dialog changes it while the program runs.
+  const int days = Global.Settings.Number("CheckBackupDay");
   return days < 1 ? 7 : days;
 }
 

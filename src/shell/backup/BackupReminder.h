@@ -18,7 +18,7 @@ enum class BackupReminderStep { WriteToday, Ask, Nothing };
 BackupReminderStep DecideBackupReminder(bool fileExists, const std::string& firstLine, TDateTime today,
                                         int intervalDays);
 
-// The interval of CheckBackupDay in section System of VYR.INI; below 1 reads as 7.
+// The interval of CheckBackupDay as the program runs with it; below 1 reads as 7.
 int BackupReminderInterval();
 
 // Opens the backup form modally; installed by the user interface.

@@ -95,9 +95,9 @@ void ReadOpenFileSlots(const SettingSection& section) {
   for (int slot = 1; slot <= kOpenFileSlots; ++slot) {
     ReadOpenFileSlot(slot, section);
     const TDBDInfo& info = Global.WorkFileSlots[static_cast<std::size_t>(slot)];
-    // A data file deleted since it was opened leaves no slot behind.
-    if (!info.Name.empty() && !LocalFileExists(DBDFilePathOf(info.Folder, info.Name)))
-      ClearWorkFileSlot(slot);
+    // A data file deleted since it was opened, or a slot naming no file,
+    // leaves no slot behind.
+    if (info.Name.empty() || !LocalFileExists(DBDFilePathOf(info.Folder, info.Name))) ClearWorkFileSlot(slot);
   }
 }
 

@@ -1,5 +1,8 @@
 #include "shell/update/PublicAddressQuery.h"
 
+#include <cstring>
+
+#include "common/MessageBox.h"
 #include "platform/net/FileTransfer.h"
 #include "platform/net/TcpExchange.h"
 #include "platform/text/TextCodec.h"
@@ -27,7 +30,14 @@ PublicAddressAnswer QueryPublicAddress(const ServiceChannelSettings& settings) {
       port = settings.SocketFallbackPort;
       continue;
     }
-    answer.Failure = "連線至系統主機失敗 ("_b5 + settings.Host + ":" + std::to_string(port) + ") !";
+    if (settings.SocketFallbackPort != 0) {
+      answer.Failure = "連線至系統主機失敗 ("_b5 + std::to_string(result.Error) + ") !";
+      answer.FailureType = mtWarning;
+    } else {
+      answer.Failure = "Socket error: " + std::string(std::strerror(result.Error)) + " (" +
+                       std::to_string(result.Error) + "), on API 'connect'";
+      answer.FailureType = mtError;
+    }
     return answer;
   }
 }

@@ -70,5 +70,21 @@ TEST_F(BackupReminderTest, AnswersOfTheQuestion) {
   InstallOpenBackupForm(nullptr);
 }
 
+// The interval is the one the program runs with (VYRNet.INI may have
+// overridden the workstation's), not the one VYR.INI holds.
+TEST_F(BackupReminderTest, IntervalIsTheProgramWideSetting) {
+  WriteLineFile(file, {DateToDisplayText(kTestNow - 30)});
+  Global.Settings.Numbers["CheckBackupDay"] = 45;
+  RemindBackup();
+  EXPECT_TRUE(ui->Messages().empty());
+
+  Global.Settings.Numbers["CheckBackupDay"] = 20;
+  ui->Answer(mrCancel);
+  RemindBackup();
+  ASSERT_EQ(ui->Messages().size(), 1u);
+  EXPECT_NE(ui->Messages()[0].Text.find("20"), std::string::npos);
+  Global.Settings.Numbers.erase("CheckBackupDay");
+}
+
 }  // namespace
 }  // namespace vyr::test

@@ -5,12 +5,16 @@
 
 #include <gtest/gtest.h>
 
+#include <QTest>
+
 #include <filesystem>
 
 #include "common/Global.h"
 #include "common/OpenDialog.h"
 #include "common/datafile/DataFileHooks.h"
 #include "common/datafile/HeaderFields.h"
+#include "common/forms/ui/MKGrid.h"
+#include "common/forms/ui/MKGridEditor.h"
 #include "formats/datafile/WorkTables.h"
 #include "formats/masterform/MasterFormTables.h"
 #include "platform/db/Database.h"
@@ -176,6 +180,21 @@ TEST_F(DefaultValuesTest, TheFormListsInsertsAndChecksOneImportExportTypeOnly) {
 TEST_F(DefaultValuesTest, TheOKButtonNeedsAnOpenDataFile) {
   TSetDefaultValueFrm form;
   form.OKBtnClick();
+  ASSERT_EQ(ui->Messages().size(), 1u);
+  EXPECT_EQ(ui->Messages()[0].Text, "資料檔尚未載入 !");
+}
+
+// Enter is the form's key, also in a cell of the list: it runs the restore
+// of the open data file, which here finds none.
+TEST_F(DefaultValuesTest, EnterInTheListRunsTheRestore) {
+  AddRow(kValueMapTable, "", {{"IEType", "E"}, {"Type", "E"}, {"No", 5}});
+  Global.IEType = "E";
+  TSetDefaultValueFrm form;
+  form.show();
+  form.FieldDBGrid->SetSelectedIndex(2);
+  form.FieldDBGrid->edit(form.FieldDBGrid->currentIndex());
+  ASSERT_NE(form.FieldDBGrid->InplaceEditor(), nullptr);
+  QTest::keyClick(form.FieldDBGrid->InplaceEditor(), Qt::Key_Return);
   ASSERT_EQ(ui->Messages().size(), 1u);
   EXPECT_EQ(ui->Messages()[0].Text, "資料檔尚未載入 !");
 }

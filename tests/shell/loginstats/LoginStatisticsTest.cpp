@@ -5,10 +5,12 @@
 #include <gtest/gtest.h>
 
 #include <QCheckBox>
+#include <QCoreApplication>
 #include <QListWidget>
 #include <QRadioButton>
 
 #include "common/Global.h"
+#include "common/forms/ui/MKGrid.h"
 #include "platform/db/Catalogue.h"
 #include "platform/db/Database.h"
 #include "platform/db/DbError.h"
@@ -121,6 +123,24 @@ TEST_F(LoginStatisticsTest, TheFormEditsNotesOnlyAndNeverDeletes) {
   form.OPNameCBtn->setChecked(true);
   form.RefreshLoginStatistics();
   EXPECT_FALSE(form.Rows().CanModify());
+}
+
+// The note column takes what the window leaves beside the other columns,
+// and never less than 40 pixels, also after a refresh builds the columns anew.
+TEST_F(LoginStatisticsTest, TheNoteColumnFollowsTheWindowsWidth) {
+  TLoginSNoFrm form;
+  const int note = 5;
+  ASSERT_EQ(form.LoginSNoGrid->Columns().at(note).FieldName, "Note");
+  form.resize(1000, 600);
+  form.show();
+  QCoreApplication::processEvents();
+  EXPECT_EQ(form.LoginSNoGrid->columnWidth(note), form.LoginSNoGrid->width() - 463);
+  form.RefreshLoginStatistics();
+  EXPECT_EQ(form.LoginSNoGrid->columnWidth(note), form.LoginSNoGrid->width() - 463);
+  form.resize(400, 600);
+  QCoreApplication::processEvents();
+  EXPECT_LT(form.LoginSNoGrid->width(), 503);
+  EXPECT_EQ(form.LoginSNoGrid->columnWidth(note), 40);
 }
 
 }  // namespace

@@ -68,10 +68,14 @@ TEST_F(UserTempSettingsTest, OpenFileSlotsKeepTheirFields) {
 
 TEST_F(UserTempSettingsTest, SlotsOfDeletedDataFilesAreEmptied) {
   WriteFile("A001.DBD");
-  WriteFile("VYR.INI", "[VYR2ndFile]\r\nFile1=" + Folder() + ",A001\r\nFile2=" + Folder() + ",GONE\r\n");
+  WriteFile("VYR.INI", "[VYR2ndFile]\r\nFile1=" + Folder() + ",A001\r\nFile2=" + Folder() +
+                           ",GONE\r\nFile3=" + Folder() + ",,ACME,ANN\r\n");
   EXPECT_TRUE(LoadUserTempSettings("VYR2ndFile", utOpenFileSlots));
   EXPECT_EQ(Global.WorkFileSlots[1].Name, "A001");
   EXPECT_EQ(Global.WorkFileSlots[2].Name, "");
+  // A slot that names no file keeps none of its other fields either.
+  EXPECT_EQ(Global.WorkFileSlots[3].Folder, "");
+  EXPECT_EQ(Global.WorkFileSlots[3].Customer, "");
 }
 
 TEST_F(UserTempSettingsTest, WorkDefaultsOfTheDefaultsAndTheWorkSections) {

@@ -5,7 +5,11 @@
 
 #include <gtest/gtest.h>
 
+#include <QTest>
+
 #include "common/Global.h"
+#include "common/forms/ui/MKGrid.h"
+#include "common/forms/ui/MKGridEditor.h"
 #include "platform/db/Catalogue.h"
 #include "platform/db/Database.h"
 #include "platform/db/Table.h"
@@ -60,6 +64,25 @@ TEST_F(UnitTableFrmTest, ADuplicateUnitShowsTheTablesMessageAndStaysInEdit) {
   ASSERT_EQ(ui->Messages().size(), 1u);
   EXPECT_EQ(ui->Messages()[0].Text, "這個數量單位已經存在 !");
   EXPECT_NE(form.Rows().State(), DataSetState::Browse);
+}
+
+// Enter while a cell is typed stores the row and closes the form.
+TEST_F(UnitTableFrmTest, EnterInACellStoresTheRowAndCloses) {
+  TQty2NetWeightFrm form;
+  form.show();
+  form.Rows().Append();
+  form.Grid->DataChanged();
+  form.Grid->SetSelectedIndex(0);
+  form.Grid->edit(form.Grid->currentIndex());
+  ASSERT_NE(form.Grid->InplaceEditor(), nullptr);
+  QTest::keyClicks(form.Grid->InplaceEditor(), "PCS");
+  QTest::keyClick(form.Grid->InplaceEditor(), Qt::Key_Return);
+  EXPECT_FALSE(form.isVisible());
+  EXPECT_EQ(form.result(), QDialog::Accepted);
+  Table rows("Qty2NetW");
+  rows.Open();
+  ASSERT_EQ(rows.RecordCount(), 1);
+  EXPECT_EQ(rows.FieldByName("QtyUnit").AsString(), "PCS");
 }
 
 TEST_F(UnitTableFrmTest, RatioRowsStartEmptyRefuseBothUnitsAndResetTheCache) {

@@ -6,10 +6,12 @@
 #include <gtest/gtest.h>
 #include <unistd.h>
 
+#include <cerrno>
 #include <deque>
 #include <stdexcept>
 
 #include "common/Global.h"
+#include "common/MessageBox.h"
 #include "common/system/HostAddresses.h"
 #include "platform/db/Catalogue.h"
 #include "platform/system/DateTime.h"
@@ -332,7 +334,17 @@ TEST_F(ServiceChannelTest, AddressQueryFallsBackToTheNeighbourPortOnce) {
   const PublicAddressAnswer failed = QueryPublicAddress(settings);
   EXPECT_FALSE(failed.Address);
   EXPECT_EQ(failed.LastPort, settings.SocketFallbackPort);
-  EXPECT_TRUE(Big5ToUtf8(failed.Failure).starts_with("連線至系統主機失敗 ("));
+  // The warning names the system's error number of the refused connection.
+  EXPECT_EQ(Big5ToUtf8(failed.Failure), "連線至系統主機失敗 (" + std::to_string(ECONNREFUSED) + ") !");
+  EXPECT_EQ(failed.FailureType, mtWarning);
+
+  // A port without a neighbour to try reports the failure as an error.
+  settings.SocketFallbackPort = 0;
+  const PublicAddressAnswer raised = QueryPublicAddress(settings);
+  EXPECT_FALSE(raised.Address);
+  EXPECT_EQ(raised.LastPort, settings.SocketPort);
+  EXPECT_EQ(raised.FailureType, mtError);
+  EXPECT_NE(raised.Failure.find("(" + std::to_string(ECONNREFUSED) + ")"), std::string::npos);
 }
 
 }  // namespace

@@ -14,6 +14,7 @@
 #include "common/OpenDialog.h"
 #include "common/db/TableRoutines.h"
 #include "common/forms/DataSetHelpers.h"
+#include "common/forms/ui/FormKeyPreview.h"
 #include "common/forms/ui/MKGrid.h"
 #include "common/forms/ui/NavigatorBar.h"
 #include "common/forms/ui/PrepareForm.h"
@@ -84,8 +85,7 @@ TSetDefaultValueFrm::TSetDefaultValueFrm(QWidget* parent)
   layout->addWidget(MessagePanel);
 
   auto* buttons = new QHBoxLayout;
-  // No button is the default: Enter in the grid finishes a cell, it never
-  // restores and saves the open data file.
+  // No button is the default: Enter is the form's own key (FormKey).
   OKBtn = CaptionButton(this, "OKBtn", "執 行 (&O)", false);
   BatchBtn = CaptionButton(this, "BatchBtn", "批次執行(&B)", false);
   ExitBtn = CaptionButton(this, "ExitBtn", "離 開 (&X)", false);
@@ -98,6 +98,7 @@ TSetDefaultValueFrm::TSetDefaultValueFrm(QWidget* parent)
   connect(ExitBtn, &QPushButton::clicked, this, &QDialog::accept);
   layout->addLayout(buttons);
   PrepareForm(this);
+  PreviewFormKeys(this, [this](QKeyEvent* key) { return FormKey(key); });
   MessagePanel->setAutoFillBackground(true);
   QPalette hint = MessagePanel->palette();
   hint.setColor(QPalette::Window, ReportQColor(Global.SysHintColor));
@@ -233,17 +234,21 @@ void TSetDefaultValueFrm::BatchBtnClick() {
   ShowMessageBox(finished ? "批次作業執行完成。"_b5 : "批次作業由使用者中止。"_b5, mtInformation, mbOK);
 }
 
-void TSetDefaultValueFrm::keyPressEvent(QKeyEvent* event) {
+// The form sees every key first, the grid's cell editor included: Enter
+// runs the restore of the open data file (a cell being typed is stored
+// first), Esc leaves, F1 opens the help page.
+bool TSetDefaultValueFrm::FormKey(QKeyEvent* event) {
   switch (event->key()) {
-    case Qt::Key_Escape: accept(); return;
-    case Qt::Key_F1: {
-      ShowHelpWindow(this, kSetDefaultValueHelp);
-      return;
-    }
+    case Qt::Key_Escape: accept(); return true;
+    case Qt::Key_F1: ShowHelpWindow(this, kSetDefaultValueHelp); return true;
     case Qt::Key_Return:
-    case Qt::Key_Enter: return;
-    default: QDialog::keyPressEvent(event);
+    case Qt::Key_Enter: OKBtnClick(); return true;
+    default: return false;
   }
+}
+
+void TSetDefaultValueFrm::keyPressEvent(QKeyEvent* event) {
+  if (!FormKey(event)) QDialog::keyPressEvent(event);
 }
 
 // Closing stores a pending row; a refused row keeps the form open.

@@ -51,6 +51,7 @@ class TSetDefaultValueFrm : public QDialog {
   void done(int result) override;
 
  private:
+  bool FormKey(QKeyEvent* event);
   void InstallListRules();
   void Navigate(const std::function<void()>& move);
 

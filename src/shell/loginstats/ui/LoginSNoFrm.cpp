@@ -1,5 +1,7 @@
 #include "shell/loginstats/ui/LoginSNoFrm.h"
 
+#include <algorithm>
+
 #include <QCheckBox>
 #include <QComboBox>
 #include <QGridLayout>
@@ -27,6 +29,11 @@ namespace vyr {
 namespace {
 
 QString AllCodesItem() { return Caption("全部"); }
+
+// The room the columns before the note (and the grid's frame) take, and the
+// narrowest the note gets.
+constexpr int kColumnsBeforeNote = 463;
+constexpr int kNarrowestNote = 40;
 
 }  // namespace
 
@@ -131,6 +138,19 @@ TLoginSNoFrm::~TLoginSNoFrm() {
   query_->Events = {};
 }
 
+void TLoginSNoFrm::resizeEvent(QResizeEvent* event) {
+  QDialog::resizeEvent(event);
+  FitNoteColumn();
+}
+
+void TLoginSNoFrm::FitNoteColumn() {
+  const auto& columns = LoginSNoGrid->Columns();
+  for (std::size_t i = 0; i < columns.size(); ++i)
+    if (columns[i].FieldName == "Note")
+      LoginSNoGrid->setColumnWidth(static_cast<int>(i),
+                                   std::max(kNarrowestNote, LoginSNoGrid->width() - kColumnsBeforeNote));
+}
+
 LoginStatisticsFilter TLoginSNoFrm::Filter() const {
   LoginStatisticsFilter filter;
   filter.Period = AllRBtn->isChecked()    ? LoginPeriod::All
@@ -167,6 +187,7 @@ void TLoginSNoFrm::RefreshLoginStatistics() {
     if (!filter.SumOverUsers)
       columns.push_back({"Note", Big5FromQt(Caption("備        註")), 240, true, false});
     LoginSNoGrid->SetColumns(columns);
+    FitNoteColumn();
     LoginSNoGrid->SetDataSet(query_.get());
 
     const std::string chosen = filter.SysCode;

@@ -46,7 +46,13 @@ class TLoginSNoFrm : public QDialog {
   QListWidget* SumaryLBox = nullptr;
   QPushButton* CancelBtn = nullptr;
 
+ protected:
+  void resizeEvent(QResizeEvent* event) override;
+
  private:
+  // The note column takes the room the other columns leave.
+  void FitNoteColumn();
+
   std::unique_ptr<Query> query_;
   bool refreshing_ = false;
 };

@@ -9,6 +9,7 @@
 
 #include "common/MessageBox.h"
 #include "common/forms/DataSetHelpers.h"
+#include "common/forms/ui/FormKeyPreview.h"
 #include "common/forms/ui/MKGrid.h"
 #include "common/forms/ui/NavigatorBar.h"
 #include "common/forms/ui/PrepareForm.h"
@@ -63,6 +64,7 @@ TUnitTableFrm::TUnitTableFrm(UnitTableKind kind, QWidget* parent)
   buttons->addWidget(ExitBtn);
   layout->addWidget(Navigator);
   PrepareForm(this);
+  PreviewFormKeys(this, [this](QKeyEvent* key) { return FormKey(key); });
 
   const bool readOnly = UnitTablesReadOnly();
   table_->SetOpenMode(readOnly ? OpenMode::ReadOnly : OpenMode::Shared);
@@ -126,23 +128,25 @@ void TUnitTableFrm::DeleteRow() {
   table_->Delete();
 }
 
-void TUnitTableFrm::keyPressEvent(QKeyEvent* event) {
+// The form sees every key first, the grid's cell editor included: Enter,
+// Esc and Alt+X close it (a cell being typed is stored by the close), F1
+// opens its help page.
+bool TUnitTableFrm::FormKey(QKeyEvent* event) {
   const bool altX = event->key() == Qt::Key_X && event->modifiers().testFlag(Qt::AltModifier);
   switch (event->key()) {
     case Qt::Key_Return:
     case Qt::Key_Enter:
-    case Qt::Key_Escape: accept(); return;
-    case Qt::Key_F1: {
-      ShowHelpWindow(this, spec_.HelpPage);
-      return;
-    }
+    case Qt::Key_Escape: accept(); return true;
+    case Qt::Key_F1: ShowHelpWindow(this, spec_.HelpPage); return true;
     default: break;
   }
-  if (altX) {
-    accept();
-    return;
-  }
-  QDialog::keyPressEvent(event);
+  if (!altX) return false;
+  accept();
+  return true;
+}
+
+void TUnitTableFrm::keyPressEvent(QKeyEvent* event) {
+  if (!FormKey(event)) QDialog::keyPressEvent(event);
 }
 
 // Closing stores a pending row; a refused row keeps the form open.

@@ -41,6 +41,7 @@ class TUnitTableFrm : public QDialog {
   void done(int result) override;
 
  private:
+  bool FormKey(QKeyEvent* event);
   void Navigate(const std::function<void()>& move);
 
   const UnitTableSpec& spec_;

@@ -59,7 +59,7 @@ void TGetIPAddressFrm::Query() {
     GetIPPanel->setText(QtFromBig5(*answer.Address));
     return;
   }
-  ShowMessageBox(answer.Failure, mtWarning, mbOK);
+  ShowMessageBox(answer.Failure, answer.FailureType, mbOK);
 }
 
 }  // namespace vyr
