@@ -42,28 +42,31 @@ int ClipboardKindOf(const std::string& text, bool hasText, int lastKind) {
   return lastKind == 2 ? 2 : 4;
 }
 
+std::vector<std::string> ReadBusinessPrefixes(const std::string& folder, bool& error) {
+  std::vector<std::string> prefixes;
+  if (!TableExistsIn("Business", folder)) return prefixes;
+  try {
+    auto business = OpenStartupTable("Business", folder);
+    for (business->First(); !business->Eof(); business->Next()) {
+      std::string code;
+      try {
+        code = Trim(business->FieldByName("CCCode").AsString());
+      } catch (const DbError&) {
+        error = true;
+      }
+      const std::string prefix = code.substr(0, 2);
+      if (std::find(prefixes.begin(), prefixes.end(), prefix) == prefixes.end()) prefixes.push_back(prefix);
+    }
+  } catch (const DbError&) {
+    error = true;
+  }
+  return prefixes;
+}
+
 EditorReferenceLists ReadEditorReferenceLists(const std::string& folder, const std::string& ieType) {
   EditorReferenceLists lists;
   if (folder.empty()) return lists;
-  if (ieType == "I" && TableExistsIn("Business", folder)) {
-    try {
-      auto business = OpenStartupTable("Business", folder);
-      for (business->First(); !business->Eof(); business->Next()) {
-        std::string code;
-        try {
-          code = Trim(business->FieldByName("CCCode").AsString());
-        } catch (const DbError&) {
-          lists.BusinessError = true;
-        }
-        const std::string prefix = code.substr(0, 2);
-        if (std::find(lists.BusinessPrefixes.begin(), lists.BusinessPrefixes.end(), prefix) ==
-            lists.BusinessPrefixes.end())
-          lists.BusinessPrefixes.push_back(prefix);
-      }
-    } catch (const DbError&) {
-      lists.BusinessError = true;
-    }
-  }
+  if (ieType == "I") lists.BusinessPrefixes = ReadBusinessPrefixes(folder, lists.BusinessError);
   if (ieType != "E" && TableExistsIn("TaxFree", folder)) {
     try {
       auto taxFree = OpenStartupTable("TaxFree", folder);

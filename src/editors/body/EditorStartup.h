@@ -32,6 +32,11 @@ struct EditorReferenceLists {
   bool HsMapTables = false;
 };
 
+// The first two characters of every CCCode of table Business in folder
+// ("" the main database), once each; error is set when a row or the table
+// could not be read.
+std::vector<std::string> ReadBusinessPrefixes(const std::string& folder, bool& error);
+
 // Reads the lists from the main database in databaseFolder; a table that
 // is missing leaves its list empty.
 EditorReferenceLists ReadEditorReferenceLists(const std::string& databaseFolder, const std::string& ieType);

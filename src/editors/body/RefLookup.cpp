@@ -1,6 +1,7 @@
 // Finding a body field's key in its reference table, on both search paths.
 #include "editors/body/RefLookup.h"
 
+#include <algorithm>
 #include <exception>
 #include <stdexcept>
 
@@ -17,6 +18,8 @@
 #include "common/text/Wording.h"
 #include "editors/body/BodyEditor.h"
 #include "editors/body/BodyToolHooks.h"
+#include "editors/body/EditButton.h"
+#include "editors/body/EditorStartup.h"
 #include "editors/body/RefWriteBack.h"
 #include "editors/formula/BodyFormula.h"
 #include "editors/formula/sum/SumHeader.h"
@@ -146,14 +149,7 @@ std::string RefLookupSession::RoleField(const char* code) const {
   return field.empty() ? std::string("F0") : field;
 }
 
-std::string RefLookupSession::Customer() const {
-  const int slot = Global.CurrentSlot;
-  return slot >= 0 && slot < static_cast<int>(Global.WorkFileSlots.size())
-             ? Trim(Global.WorkFileSlots[static_cast<std::size_t>(slot)].Customer)
-             : std::string();
-}
-
-std::string RefLookupSession::HeaderCustomer() const { return HeaderText(editor_.EntryTable, "EY93"); }
+std::string RefLookupSession::Customer() const { return HeaderText(editor_.EntryTable, "EY93"); }
 
 TDateTime RefLookupSession::ReferenceDate() const { return IEType == "E" ? DeclarationDate : ImportDate; }
 
@@ -233,7 +229,7 @@ int RefLookupSession::OpenGoodsQuery(const std::string& text, const std::string&
   slot->Text = text;
   slot->ReadOnly = false;
   slot->Database = database;
-  const std::string customer = HeaderCustomer();
+  const std::string customer = Customer();
   try {
     const auto db = FindDatabase(database);
     if (!db) throw DbError(DbErrorKind::NoConnection, 0, "no database " + database);
@@ -517,7 +513,9 @@ bool RefLookupSession::LookupRefDB(const std::string& fieldName, bool overwrite,
       if (allowDialog && hook) {
         if (Global.Settings.On("BodyLookupTableAutoFind") &&
             (!tariff || !tariffExists || !validityNoToAll_)) {
+          if (const auto& close = InstalledEditButtonHooks().CloseSymbolPicker) close();
           request.Mode = ReferencePickRequest::Kind::Search;
+          std::erase(request.Key, '"');
           pick = hook(request);
         }
         if (!pick && Global.Settings.On("BodyLookupTableAutoEdit") && Global.CanDBase &&
@@ -554,6 +552,16 @@ void RefLookupSession::SetBusinessTax(const std::string& code) {
   if (field == "F0") return;
   const std::string current = Trim(editor_.GetFieldText(field));
   if (code == businessCode_ && current == businessMark_) return;
+  // Only codes of the families the table names are looked up: the editor
+  // reads those once, for import data files.
+  if (!businessPrefixesRead_) {
+    bool error = false;
+    if (IEType == "I") businessPrefixes_ = ReadBusinessPrefixes("", error);
+    businessPrefixesRead_ = true;
+  }
+  if (std::find(businessPrefixes_.begin(), businessPrefixes_.end(), code.substr(0, 2)) ==
+      businessPrefixes_.end())
+    return;
   try {
     const auto db = FindDatabase("");
     if (!db || !db->TableExists("Business")) return;

@@ -128,11 +128,9 @@ class RefLookupSession {
   void ForgetReportedCodes();
   // The data file's kind and dates from the attached formula engine.
   void TakeParameters();
-  // The customer of the open data file, the key of the goods tables.
-  std::string Customer() const;
   // The customer of the header (role EY93), the key the goods records are
-  // written back under.
-  std::string HeaderCustomer() const;
+  // found and written back under.
+  std::string Customer() const;
 
  private:
   struct Slot;
@@ -160,6 +158,8 @@ class RefLookupSession {
   std::string lowCountries_;
   bool lowCountriesLoaded_ = false;
   std::string businessCode_, businessMark_;
+  std::vector<std::string> businessPrefixes_;
+  bool businessPrefixesRead_ = false;
 };
 
 // A looked-up value combined with the text already in the field by the

@@ -36,7 +36,7 @@ class WriteBack {
         definition_(std::move(definition)),
         singleRow_(singleRow) {
     if (editor_.ColumnTitle) caption_ = editor_.ColumnTitle(field_);
-    customer_ = LookupSessionOf(editor_).HeaderCustomer();
+    customer_ = LookupSessionOf(editor_).Customer();
   }
   int Written() const { return written_; }
 

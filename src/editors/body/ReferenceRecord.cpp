@@ -3,6 +3,7 @@
 // several rows, the formulas rerun afterwards and the tariff hint.
 #include <algorithm>
 #include <exception>
+#include <memory>
 
 #include "common/Global.h"
 #include "common/MessageBox.h"
@@ -53,6 +54,35 @@ std::string CountryTariffColumn(const std::string& country) {
   }
 }
 
+// The tariff row a note of the row (field F14) sends the rates to: table
+// CCNote gives the code, and its first row valid on the date is taken.
+// Null when there is no note, no such code or no row valid then.
+std::unique_ptr<Query> RedirectedTariff(const std::string& note, TDateTime date) {
+  try {
+    const auto db = FindDatabase("");
+    if (note.empty() || !db || !db->TableExists("CCNote")) return nullptr;
+    Query notes;
+    notes.SetSQL("Select * from `CCNote` Where (`CCNote` = :iNote)");
+    notes.ParamByName("iNote").SetAsString(note);
+    notes.Open();
+    if (notes.IsEmpty()) return nullptr;
+    const std::string code = StripCodePunctuation(Trim(notes.FieldByName("CCCode").AsString()));
+    if (code.empty()) return nullptr;
+    auto rows = std::make_unique<Query>();
+    rows->SetSQL("Select * from `CCCode` Where (`CCCode` = :iCode)");
+    rows->AddSQL(" and (`StartDate` <= :iDate)");
+    rows->AddSQL(" and ((`EndDate` Is Null) or (:iDate <= `EndDate`))");
+    rows->AddSQL("Order By `StartDate`");
+    rows->ParamByName("iCode").SetAsString(code);
+    rows->ParamByName("iDate").SetValue(SQLDateValue(date));
+    rows->Open();
+    if (rows->IsEmpty()) return nullptr;
+    return rows;
+  } catch (const std::exception&) {
+    return nullptr;
+  }
+}
+
 }  // namespace
 
 std::string CombineLookupValue(int mode, const std::string& value, const std::string& current) {
@@ -70,10 +100,15 @@ std::string CombineLookupValue(int mode, const std::string& value, const std::st
   }
 }
 
-std::string RefLookupSession::ComputeDutyRate(DataSet& tariff, const std::string& columnIn, bool priceSide) {
+std::string RefLookupSession::ComputeDutyRate(DataSet& found, const std::string& columnIn, bool priceSide) {
   std::string column = columnIn;
-  Field* mode = tariff.FindField("Mode");
+  Field* mode = found.FindField("Mode");
   CurrentTariffMode = mode == nullptr ? std::string("Error") : Trim(mode->AsString());
+  // A note of the row can send the rates to another code; without a row of
+  // that code valid on the import date the found row keeps them.
+  std::unique_ptr<Query> redirected;
+  if (mode != nullptr) redirected = RedirectedTariff(Trim(editor_.GetFieldText("F14")), ImportDate);
+  DataSet& tariff = redirected ? *redirected : found;
   double rate = -1;
   bool rateSet = false;
   ApplyCountryPreference(tariff, priceSide, column, rate, rateSet);

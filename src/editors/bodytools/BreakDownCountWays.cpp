@@ -80,10 +80,16 @@ BreakDownResult ShoeBreakDown(const std::vector<BreakDownPackingRow>& rows, cons
     line.Style = PadRightSpaces(row.ShoeStyle, options.ShoeStyleWidth);
     line.Code = PadRightSpaces(row.ShoeColorCode, options.ShoeColorCodeWidth);
     line.Name = PadRightSpaces(row.ShoeColorName, options.ShoeColorNameWidth);
-    line.Cartons = std::trunc(ShoeCountOf(row.CartonSubtotal));
+    const double cartons = ShoeCountOf(row.CartonSubtotal);
+    line.Cartons = std::trunc(cartons);
     line.Unit = ShoeQuantityUnit(row.Quantity);
     for (const std::string& count : row.SizeCounts) line.Counts.push_back(std::trunc(ShoeCountOf(count)));
-    line.Key = line.Style + line.Code + line.Name;
+    // The lines sort as a whole: rows of one style and colour keep the order
+    // of their cartons, quantities and counts.
+    line.Key = line.Style + line.Code + line.Name + PadRightSpaces(FloatToPlainText(cartons), 8) +
+               PadRightSpaces(FloatToPlainText(SplitCountQuantity(row.Quantity).Number), 8) +
+               PadRightSpaces(line.Unit, 8);
+    for (const double count : line.Counts) line.Key += PadRightSpaces(FloatToPlainText(count), 8);
     lines.push_back(line);
   }
   if (lines.empty()) {
@@ -201,8 +207,8 @@ BreakDownResult BigMarkBreakDown(const std::vector<BreakDownPackingRow>& rows,
   BreakDownResult result;
   for (const BMarkLine& line : out)
     result.Lines.push_back(line.Summary ? PadRightSpaces(line.Text, labelWidth) +
-                                              PadLeftSpaces(line.Quantity, quantityWidth) + " " + line.Unit +
-                                              "(" + line.Cartons + ")"
+                                              PadLeftSpaces(line.Quantity, quantityWidth) + line.Unit + "(" +
+                                              line.Cartons + ")"
                                         : line.Text);
   result.Store = true;
   return result;

@@ -86,7 +86,9 @@ void AddPackingKeys(const std::vector<GoodsMatchRow>& rows, const GoodsMatchOpti
   std::string current, previousPrefix;
   int currentItem = -1, rowIndex = 1, rowCounter = 0;
   bool noMoreWarnings = false;
+  int done = 0;
   for (const GoodsMatchRow& row : rows) {
+    if (options.Progress) options.Progress(++done, static_cast<int>(rows.size()));
     ++rowCounter;
     if (row.Mark == "T") break;
     if (row.Mark == "B" || row.Mark == "S") continue;
@@ -126,7 +128,9 @@ void AddItemKeys(const std::vector<GoodsMatchRow>& rows, const GoodsMatchOptions
   GoodsKeyPass pass(keys, 'I');
   std::string current;
   int currentItem = -1;
+  int done = 0;
   for (const GoodsMatchRow& row : rows) {
+    if (options.Progress) options.Progress(++done, static_cast<int>(rows.size()));
     if (row.Mark == "T") break;
     if (row.Mark == "B" || row.Mark == "S") continue;
     const int n = MatchItemNumberOf(row.Mark);
@@ -290,7 +294,10 @@ std::vector<NetWeightAssignment> MatchPackingGoods(const std::vector<GoodsMatchR
   std::vector<GoodsKey> keys;
   AddPackingKeys(packing, options, keys);
   AddItemKeys(items, options, keys);
+  const int lines = static_cast<int>(keys.size());
+  if (options.Progress) options.Progress(0, lines);
   std::stable_sort(keys.begin(), keys.end(), GoodsKeyBefore);
+  if (options.Progress) options.Progress(lines, lines);
   AssignmentBuilder builder(options);
   for (const GoodsKey& key : keys) builder.Take(key);
   return builder.Finish(keys.empty() ? nullptr : &keys.back());

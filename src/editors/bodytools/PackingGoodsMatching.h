@@ -5,6 +5,7 @@
 // to check before OK.
 #pragma once
 
+#include <functional>
 #include <string>
 #include <vector>
 
@@ -32,6 +33,9 @@ struct GoodsMatchOptions {
   // Not empty: a numbered packing row without text is reported with this
   // field name (the goods number is expected on every item).
   std::string EmptyTextField;
+  // Told the place reached in each pass over the packing list and the
+  // items, and in the sort (done of total); may be empty.
+  std::function<void(int done, int total)> Progress;
 };
 
 // The list of assignments: each item row gets the range of the packing

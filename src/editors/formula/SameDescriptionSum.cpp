@@ -164,10 +164,12 @@ GroupKeyList BuildGroupKeyList(BodyEditor& editor, const GroupKeyFields& fields)
     group.FirstRow = r;
     group.IsHeading = isHeading;
     if (!isHeading) {
-      for (const std::string& name : fields.FurtherFields)
-        group.Text += '\x01' + Trim(GroupKeyFieldText(body, name));
+      if (!fields.SecondField.empty())
+        group.Text += '\x01' + Trim(GroupKeyFieldText(body, fields.SecondField));
       if (!fields.UnitField.empty())
         group.Text += '\x01' + QuantityUnitOf(GroupKeyFieldText(body, fields.UnitField));
+      for (const std::string& name : fields.FurtherFields)
+        group.Text += '\x01' + Trim(GroupKeyFieldText(body, name));
       group.Text.insert(0, 1, '\x02');
     }
     open = true;
@@ -268,8 +270,8 @@ GroupKeyFields SumDescriptionKeyFields(const SumDescriptionOptions& options) {
   fields.KeyField = Global.Roles.BodyField("IV03");
   fields.WithHeadings = options.Mode == 2;
   fields.BlockOnly = options.BlockOnly;
-  const std::pair<bool, const char*> further[] = {{options.SamePrice || options.SameUnit, "IV02"},
-                                                  {options.SameBuyerCode, "IV77"},
+  if (options.SamePrice || options.SameUnit) fields.SecondField = Global.Roles.BodyField("IV02");
+  const std::pair<bool, const char*> further[] = {{options.SameBuyerCode, "IV77"},
                                                   {options.SameSellerCode, "IV76"},
                                                   {options.SameTaxMethod, "IV33"},
                                                   {options.SameOrigin, "IV59"}};

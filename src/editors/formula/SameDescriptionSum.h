@@ -52,12 +52,13 @@ struct GroupKey {
 };
 
 // What the key list is built from: the key field and the further fields
-// whose values (of the group's first row) must agree; the unit field's
-// unit, not its number, takes part.
+// whose values (of the group's first row) must agree, in this order: the
+// second field, the unit field's unit (not its number), then the others.
 struct GroupKeyFields {
   std::string KeyField;
-  std::vector<std::string> FurtherFields;
+  std::string SecondField;
   std::string UnitField;
+  std::vector<std::string> FurtherFields;
   bool WithHeadings = false;  // the description heading leads the key
   bool BlockOnly = false;
 };

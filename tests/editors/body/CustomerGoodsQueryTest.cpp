@@ -174,7 +174,6 @@ TEST_P(CustomerGoodsQueryTest, AFailingQueryIsReported) {
 // every customer, whose blank customer the key column stores as an empty
 // text, serves on both search paths when the customer has none.
 TEST_P(CustomerGoodsQueryTest, TheLookupFindsTheSharedRecordInAKeyedTable) {
-  Global.WorkFileSlots[0].Customer = "C01";
   Fill({{{"Customer", ""}, {"ItemCode", "G1"}, {"CName", "shared"}},
         {{"Customer", "C01"}, {"ItemCode", "G2"}, {"CName", "own"}}});
   for (const int mode : {2, 1}) {
@@ -182,6 +181,7 @@ TEST_P(CustomerGoodsQueryTest, TheLookupFindsTheSharedRecordInAKeyedTable) {
     Global.DatabaseMode = mode;
     editor = std::make_unique<BodyEditor>(*item, "I", "F1");
     editor->FieldDefs = cb22.get();
+    editor->EntryTable = entryTable.get();
     SetRows({{"1", "G1"}, {"2", "G2"}});
     item->SetRecNo(1);
     EXPECT_TRUE(session().LookupRefDB("F2", true, false));

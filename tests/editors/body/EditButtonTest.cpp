@@ -44,6 +44,12 @@ class EditButtonTest : public test::DbEngineTest {
     item->Open();
     cb22 = std::make_unique<Table>("CB22", work);
     cb22->Open();
+    TableDef header;
+    header.Name = "Entry";
+    header.Field("EntryNo", FieldKind::Integer).Field("Data", FieldKind::Memo).PrimaryKey("EntryNo");
+    FindDatabase(work)->CreateTable(header);
+    entry = std::make_unique<Table>("Entry", work);
+    entry->Open();
     for (int n = 1; n <= 8; ++n)
       test::AppendRow(
           *cb22,
@@ -85,6 +91,7 @@ class EditButtonTest : public test::DbEngineTest {
     editor.reset();
     item.reset();
     cb22.reset();
+    entry.reset();
     DbEngineTest::TearDown();
   }
 
@@ -103,6 +110,7 @@ class EditButtonTest : public test::DbEngineTest {
     item->First();
     editor = std::make_unique<BodyEditor>(*item, "I", "F1");
     editor->FieldDefs = cb22.get();
+    editor->EntryTable = entry.get();
     LookupSessionOf(*editor).ImportDate = EncodeDate(2026, 6, 1);
   }
   std::string At(int fieldNo) {
@@ -126,7 +134,7 @@ class EditButtonTest : public test::DbEngineTest {
     });
   }
 
-  std::unique_ptr<Table> item, cb22;
+  std::unique_ptr<Table> item, cb22, entry;
   std::unique_ptr<BodyEditor> editor;
   std::vector<ReferenceRowChoice> shown;
   test::ScopedHooks hooks;
@@ -229,7 +237,8 @@ TEST_P(EditButtonTest, TariffRowIsFoundAgainByCodeAndStartDate) {
 TEST_P(EditButtonTest, CancelAndRowsThatCannotBeReadBack) {
   DefineLookup(3, "PARTS", "Code", {{"CName", 4}});
   DefineLookup(6, "GOODS_FELMAR", "ItemCode", {{"Customer", 7}});
-  Global.WorkFileSlots[0].Customer = "C01";
+  *Global.Roles.NumberRole("EY93") = 10093;
+  test::AppendRow(*entry, {{"EntryNo", 10093}, {"Data", "C01"}});
   Global.Settings.Switches["IsZVNTaiwan"] = true;
   OnBothPaths([&] {
     SetRow({"1", "", "X", "OLD"});

@@ -35,16 +35,18 @@ class RefLookupTest : public test::DbEngineTest {
     if (IsSkipped()) return;
     const std::string work = Folder() + "Work/";
     std::filesystem::create_directories(ToFsPath(work));
-    test::SmallWorkTables tables = test::CreateSmallWorkTables(work, "Item", 12);
+    test::SmallWorkTables tables = test::CreateSmallWorkTables(work, "Item", 14);
     item = std::move(tables.body);
     cb22 = std::move(tables.cb22);
+    entry = std::move(tables.entry);
     editor = std::make_unique<BodyEditor>(*item, "I", "F1");
     editor->FieldDefs = cb22.get();
+    editor->EntryTable = entry.get();
     const std::pair<const char*, const char*> roles[] = {{"IV00", "F1"}, {"IV25", "F2"}, {"IV59", "F5"},
                                                          {"IV33", "F6"}, {"IV36", "F8"}, {"IV90", "F9"},
                                                          {"IY00", "F10"}};
     for (const auto& [code, field] : roles) *Global.Roles.TextRole(code) = field;
-    for (int n = 1; n <= 12; ++n) DefineField(n);
+    for (int n = 1; n <= 14; ++n) DefineField(n);
     Global.IEType = "I";
 
     TableDef goods;
@@ -83,6 +85,7 @@ class RefLookupTest : public test::DbEngineTest {
     editor.reset();
     item.reset();
     cb22.reset();
+    entry.reset();
     DbEngineTest::TearDown();
   }
 
@@ -113,6 +116,7 @@ class RefLookupTest : public test::DbEngineTest {
       Global.DatabaseMode = mode;
       editor = std::make_unique<BodyEditor>(*item, "I", "F1");
       editor->FieldDefs = cb22.get();
+      editor->EntryTable = entry.get();
       session().ImportDate = EncodeDate(2026, 6, 1);
       session().IEType = "I";
       body();
@@ -124,7 +128,7 @@ class RefLookupTest : public test::DbEngineTest {
     return session().LookupRefDB(field, overwrite, false);
   }
 
-  std::unique_ptr<Table> item, cb22;
+  std::unique_ptr<Table> item, cb22, entry;
   std::unique_ptr<BodyEditor> editor;
 };
 
@@ -132,7 +136,11 @@ class RefLookupTest : public test::DbEngineTest {
 // quotes is a bound value like any other; a code typed with its dots and
 // dash is tried again without them; an empty key looks nothing up.
 TEST_P(RefLookupTest, KeysFindTheirRows) {
-  Global.WorkFileSlots[0].Customer = "C01";
+  // The goods are the header's customer's (EY93), whatever the file
+  // registry calls the file's customer.
+  *Global.Roles.NumberRole("EY93") = 10093;
+  test::AppendRow(*entry, {{"EntryNo", 10093}, {"Data", "C01"}});
+  Global.WorkFileSlots[0].Customer = "REG";
   Fill("GOODS", {{{"Customer", ""}, {"ItemCode", "A1"}, {"CName", "SHARED"}},
                  {{"Customer", "C01"}, {"ItemCode", "A1"}, {"CName", "OWN"}},
                  {{"Customer", ""}, {"ItemCode", "O\"NE'IL"}, {"CName", "QUOTED"}}});
@@ -199,6 +207,77 @@ TEST_P(RefLookupTest, TariffDatesAndDutyColumns) {
       EXPECT_EQ(At(1, 8), c.price);
     }
     EXPECT_EQ(ui->Messages().size(), before + 2);
+  });
+}
+
+// The business-tax mark (IV71) follows table Business for the codes of the
+// families it lists; a code of another family leaves the mark alone.
+TEST_P(RefLookupTest, BusinessTaxMarkForTheListedFamilies) {
+  *Global.Roles.TextRole("IV71") = "F12";
+  Global.Settings.Switches["SetBusinessTax"] = true;
+  TableDef business;
+  business.Name = "Business";
+  business.Field("CCCode", FieldKind::String, 11)
+      .Field("StartDate", FieldKind::Date)
+      .Field("EndDate", FieldKind::Date)
+      .Field("BusinessTax", FieldKind::String, 1);
+  db->CreateTable(business);
+  Fill("Business", {{{"CCCode", "8708702000"}, {"BusinessTax", "Y"}},
+                    {{"CCCode", "8708709000"}, {"BusinessTax", "N"}},
+                    {{"CCCode", "0101010000"},
+                     {"EndDate", Variant::Date(EncodeDate(2020, 12, 31))},
+                     {"BusinessTax", "Y"}}});
+  for (const char* code : {"8708702000", "8708709000", "0101010000", "3333333333"})
+    Fill("CCCode", {{{"CCCode", code}, {"StartDate", Variant::Date(EncodeDate(2020, 1, 1))}}});
+  DefineLookup(2, "X", "CCCode", "CCCode", {});
+  OnBothPaths([&] {
+    struct Case {
+      std::string code, markBefore, markAfter;
+    } cases[] = {{"8708.70.20.00", "", "1"},
+                 {"8708.70.90.00", "1", "0"},
+                 {"0101.01.00.00", "9", "9"},   // outside its dates
+                 {"3333.33.33.33", "9", "9"}};  // no family of the table
+    for (const Case& c : cases) {
+      SCOPED_TRACE(c.code);
+      SetRows({{"1", c.code, "", "", "", "", "", "", "", "", "", c.markBefore}});
+      EXPECT_TRUE(Lookup(1, "F2"));
+      EXPECT_EQ(At(1, 12), c.markAfter);
+    }
+  });
+}
+
+// A note of the row (F14) sends the rates to the code CCNote names, when
+// that code has a row valid on the import date; otherwise the found row
+// keeps them.
+TEST_P(RefLookupTest, TariffNoteRedirectsTheRates) {
+  TableDef notes;
+  notes.Name = "CCNote";
+  notes.Field("CCNote", FieldKind::String, 10).Field("CCCode", FieldKind::String, 11).PrimaryKey("CCNote");
+  db->CreateTable(notes);
+  Fill("CCNote",
+       {{{"CCNote", "N1"}, {"CCCode", "2222222222"}}, {{"CCNote", "N2"}, {"CCCode", "3333333333"}}});
+  Fill("CCCode", {{{"CCCode", "1111111111"},
+                   {"StartDate", Variant::Date(EncodeDate(2020, 1, 1))},
+                   {"NormalPriceDutyRate", 5.0}},
+                  {{"CCCode", "2222222222"},
+                   {"StartDate", Variant::Date(EncodeDate(2020, 1, 1))},
+                   {"EndDate", Variant::Date(EncodeDate(2024, 12, 31))},
+                   {"NormalPriceDutyRate", 20.0}},
+                  {{"CCCode", "2222222222"},
+                   {"StartDate", Variant::Date(EncodeDate(2025, 1, 1))},
+                   {"NormalPriceDutyRate", 10.0}},
+                  {{"CCCode", "3333333333"},
+                   {"StartDate", Variant::Date(EncodeDate(2027, 1, 1))},
+                   {"NormalPriceDutyRate", 30.0}}});
+  DefineLookup(2, "X", "CCCode", "CCCode", {{"NormalPriceDutyRate", 8}});
+  OnBothPaths([&] {
+    for (const auto& [note, rate] : std::vector<std::pair<std::string, std::string>>{
+             {"", "5%"}, {"N1", "10%"}, {"N2", "5%"}, {"N9", "5%"}}) {
+      SCOPED_TRACE(note);
+      SetRows({{"1", "1111111111", "", "", "", "", "", "", "", "", "", "", "", note}});
+      EXPECT_TRUE(Lookup(1, "F2"));
+      EXPECT_EQ(At(1, 8), rate);
+    }
   });
 }
 

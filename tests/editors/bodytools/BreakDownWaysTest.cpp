@@ -184,7 +184,7 @@ TEST_F(BreakDownWaysTest, BigMarksSumPerHeadingAndUnitWithCartonRanges) {
                                                           {"4", "5", "5 PCS", ""},
                                                           {"5", "6", "2 SETS", ""}}),
                                                options);
-  EXPECT_EQ(result.Lines, (std::vector<std::string>{"SHIRTS 35 PCS(1-3,5)", "SHIRTS  2 SETS(6)"}));
+  EXPECT_EQ(result.Lines, (std::vector<std::string>{"SHIRTS 35PCS(1-3,5)", "SHIRTS  2SETS(6)"}));
 }
 
 }  // namespace

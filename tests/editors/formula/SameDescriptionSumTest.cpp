@@ -25,6 +25,7 @@ class SameDescriptionSumTest : public test::BodyFixture {
     *Global.Roles.TextRole("IV03") = "F2";
     *Global.Roles.TextRole("IV01") = "F5";
     *Global.Roles.TextRole("IV02") = "F6";
+    *Global.Roles.TextRole("IV77") = "F3";
     DefineField(5, "R", 12, 4, -1);
     DefineField(6, "R", 12, 0, -1);
     DefineField(7, "R", 12, 0, -1);
@@ -65,6 +66,8 @@ TEST_F(SameDescriptionSumTest, MergesItemsByTheirKeys) {
   SumDescriptionOptions byUnit;  // D: price and unit
   SumDescriptionOptions headings = plain;
   headings.Mode = 2;
+  SumDescriptionOptions unitThenBuyer;  // D and E: the unit orders before the buyer's code
+  unitThenBuyer.SameBuyerCode = true;
   SumDescriptionOptions sorted = plain;
   sorted.SortByItemNo = true;
   const Case cases[] = {
@@ -92,6 +95,11 @@ TEST_F(SameDescriptionSumTest, MergesItemsByTheirKeys) {
        byUnit,
        "1 BOLT 15PCS 2 30|2 BOLT 20 SET 2 40",
        1},
+      {"the unit decides the order before the buyer's part number",
+       {{"1", "BOLT", "B2", "", "10 PCS", "2", "20"}, {"2", "BOLT", "B1", "", "20 SET", "2", "40"}},
+       unitThenBuyer,
+       "1 BOLT 10 PCS 2 20|2 BOLT 20 SET 2 40",
+       0},
       {"the unit price recomputed with G",
        {ItemRow("1", "BOLT", "10 PCS", "2", "20"), ItemRow("2", "BOLT", "30 PCS", "3", "90")},
        recompute,

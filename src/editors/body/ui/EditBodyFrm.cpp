@@ -1520,14 +1520,23 @@ void InstallEditBodyForms() {
       request.Key = edit.KeyText;
       return true;
     }
+    // A tariff code not found is searched by its Chinese description when
+    // the site asks for it, from the start of the description.
+    const bool byName = Big5Find(Big5UpperCase(request.Table), "CCCODE") != std::string::npos &&
+                        Global.Settings.On("CCCodeDefaultCName");
+    const std::string searchField = byName ? std::string("CName") : request.KeyField;
     TSearchFrm search(QApplication::activeWindow());
     search.Session.DBName = request.Database;
     search.Session.CustomerCode = request.Customer;
-    search.SetTableName(Big5UpperCase(request.Table));
-    search.SetKeyField(request.KeyField);
+    search.SetTableName(byName ? std::string("CCCNAME") : Big5UpperCase(request.Table));
+    search.SetKeyField(searchField);
     search.Session.KeyValue = request.Key;
-    search.PrepareSearch("", request.KeyField, 0);
+    search.PrepareSearch("", searchField, 0);
     search.OpenSearchQuery();
+    if (byName)
+      if (auto* prefix = search.findChild<QRadioButton*>("PerfixRBtn")) prefix->setChecked(true);
+    if (!request.Key.empty())
+      if (auto* first = search.findChild<QLineEdit*>("Str1Edit")) first->setText(QtFromBig5(request.Key));
     if (search.exec() != QDialog::Accepted) return false;
     const SearchSession& found = search.Session;
     request.Key = Big5SameText(found.SecondColumnName, request.KeyField) ? found.SecondValue : found.KeyValue;

@@ -4,6 +4,7 @@
 #include <QCheckBox>
 #include <QHBoxLayout>
 #include <QHeaderView>
+#include <QLabel>
 #include <QPushButton>
 #include <QRadioButton>
 #include <QSignalBlocker>
@@ -12,6 +13,7 @@
 
 #include "common/HookSet.h"
 #include "common/db/DatabaseErrors.h"
+#include "common/forms/ui/EllipsisCellDelegate.h"
 #include "common/forms/ui/PrepareForm.h"
 #include "common/text/NumberTexts.h"
 #include "editors/body/BodyToolHooks.h"
@@ -76,14 +78,14 @@ TSumNetWeightFrm::TSumNetWeightFrm(QWidget* parent) : QDialog(parent) {
     return AssignmentRowWarning(grid_, row, kObjItemColumn, "報單的項次號碼必須輸入 !");
   };
   navigator_ = navigator;
-  // The picker of packing rows for the range of the current row.
-  pickBtn_ = NetWeightControl(new QPushButton(QString::fromUtf8("..."), this), "PickPackingBtn");
-  pickBtn_->setToolTip(QString::fromUtf8("裝箱單資料"));
-  auto* pick = pickBtn_;
+  // The range cell's ellipsis button picks the packing rows of the range.
+  grid_->setItemDelegateForColumn(kSrcItemColumn,
+                                  new EllipsisCellDelegate([this](int row) { PickPackingRows(row); }, grid_));
+  DoLabel = NetWeightControl(new QLabel(this), "DoLabel");
+  DoLabel->hide();  // shows the progress of a goods matching only
   navigatorRow->addWidget(navigator_, 1);
-  navigatorRow->addWidget(pick);
+  navigatorRow->addWidget(DoLabel);
   layout->addLayout(navigatorRow);
-  connect(pick, &QPushButton::clicked, this, &TSumNetWeightFrm::PickPackingRows);
   connect(grid_, &QTableWidget::itemChanged, this, [this](QTableWidgetItem* item) {
     QTableWidgetItem* first = grid_->item(item->row(), kSrcItemColumn);
     if (first != nullptr && first->data(kMatchedRowRole).toBool()) first->setData(kMatchedRowRole, false);
@@ -139,13 +141,13 @@ void TSumNetWeightFrm::ApplyQuantityLayout() {
   resize(shown ? 747 : 600, height());
 }
 
-void TSumNetWeightFrm::PickPackingRows() {
-  if (grid_->currentRow() < 0) return;
+void TSumNetWeightFrm::PickPackingRows(int row) {
+  if (row < 0 || row >= grid_->rowCount()) return;
   std::vector<std::string> taken;
-  for (const NetWeightAssignment& row : GridRows()) taken.push_back(row.SrcItem);
+  for (const NetWeightAssignment& assignment : GridRows()) taken.push_back(assignment.SrcItem);
   const std::string range = PickPackingRange(this, taken);
   if (range.empty()) return;
-  grid_->setItem(grid_->currentRow(), kSrcItemColumn, new QTableWidgetItem(QtFromBig5(range)));
+  grid_->setItem(row, kSrcItemColumn, new QTableWidgetItem(QtFromBig5(range)));
 }
 
 void TSumNetWeightFrm::MatchByGoods(bool byNumber) {
@@ -153,18 +155,30 @@ void TSumNetWeightFrm::MatchByGoods(bool byNumber) {
   options.CompareQuantities = quantityBox_->isChecked();
   options.ShowText = showTextBox_->isChecked();
   options.EqualLength = equalLenBox_->isChecked();
+  // The options stay out of reach while they are in use; the progress shows
+  // the place reached in each pass and in the sort.
+  const std::vector<QWidget*> optionBoxes{clearNetBox_, specifyNetBox_, printBtn_,
+                                          equalLenBox_, quantityBox_,   showTextBox_};
+  for (QWidget* box : optionBoxes) box->hide();
+  DoLabel->setText(QString());
+  DoLabel->show();
+  options.Progress = [this](int done, int total) {
+    DoLabel->setText(QString::number(done) + " / " + QString::number(total));
+    DoLabel->repaint();
+  };
+  itemBtn_->setChecked(true);
+  oneByOneBox_->setChecked(false);
+  ApplyMode();
   std::vector<NetWeightAssignment> rows;
   QApplication::setOverrideCursor(Qt::WaitCursor);
   RunWithDBErrorHandler("TSumNetWeightFrm.MatchByGoods",
                         [&] { rows = MatchNetWeightGoods(byNumber, options); });
   QApplication::restoreOverrideCursor();
   // The matched list is checked and corrected by hand.
-  itemBtn_->setChecked(true);
-  oneByOneBox_->setChecked(false);
-  ApplyMode();
   quantitiesCompared_ = options.CompareQuantities;
   ShowRows(rows);
-  printBtn_->show();
+  DoLabel->hide();
+  for (QWidget* box : optionBoxes) box->show();
 }
 
 void TSumNetWeightFrm::PrintBBtnClick() {
@@ -179,7 +193,10 @@ void TSumNetWeightFrm::ApplyMode() {
   oneByOneBox_->setVisible(itemBtn_->isChecked());
   grid_->setEnabled(byHand);
   navigator_->setEnabled(byHand);
-  pickBtn_->setEnabled(byHand);
+  // The titles fade to white while the list fills itself at OK.
+  const QBrush title(byHand ? Qt::black : Qt::white);
+  for (int column = 0; column < grid_->columnCount(); ++column)
+    if (QTableWidgetItem* header = grid_->horizontalHeaderItem(column)) header->setForeground(title);
   if (byHand) grid_->setFocus();
 }
 

@@ -9,6 +9,7 @@
 #include "editors/bodytools/PackingNetWeights.h"
 
 class QCheckBox;
+class QLabel;
 class QPushButton;
 class QRadioButton;
 class QTableWidget;
@@ -33,10 +34,13 @@ class TSumNetWeightFrm : public QDialog {
   // The list in the memo viewer, to print.
   void PrintBBtnClick();
 
+  // The progress of a goods matching ("done / total"), shown only then.
+  QLabel* DoLabel;
+
  private:
   void ApplyMode();
   void ApplyQuantityLayout();
-  void PickPackingRows();
+  void PickPackingRows(int row);
   std::vector<NetWeightAssignment> GridRows() const;
   void ShowRows(const std::vector<NetWeightAssignment>& rows);
 
@@ -45,7 +49,6 @@ class TSumNetWeightFrm : public QDialog {
   QCheckBox* oneByOneBox_;
   QTableWidget* grid_;
   QWidget* navigator_;
-  QPushButton* pickBtn_;
   QCheckBox* specifyNetBox_;
   QCheckBox* clearNetBox_;
   QCheckBox* equalLenBox_;

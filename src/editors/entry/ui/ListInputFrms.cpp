@@ -29,6 +29,7 @@
 #include "common/Global.h"
 #include "common/MessageBox.h"
 #include "common/declaration/Containers.h"
+#include "common/forms/ui/EllipsisCellDelegate.h"
 #include "common/forms/ui/FormKeyPreview.h"
 #include "common/forms/ui/GridRowNavigator.h"
 #include "common/forms/ui/WordingCaption.h"
@@ -80,47 +81,6 @@ class PickListDelegate : public QStyledItemDelegate {
 
  private:
   QStringList items_;
-};
-
-// A cell that edits in a line with an ellipsis button: the button ends the
-// edit and runs the column's action for the row.
-class EllipsisCellDelegate : public QStyledItemDelegate {
- public:
-  EllipsisCellDelegate(std::function<void(int row)> click, QObject* parent)
-      : QStyledItemDelegate(parent), click_(std::move(click)) {}
-
-  QWidget* createEditor(QWidget* parent, const QStyleOptionViewItem&,
-                        const QModelIndex& index) const override {
-    auto* editor = new QWidget(parent);
-    auto* layout = new QHBoxLayout(editor);
-    layout->setContentsMargins(0, 0, 0, 0);
-    layout->setSpacing(0);
-    auto* edit = new QLineEdit(editor);
-    edit->setObjectName("CodeEdit");
-    auto* ellipsis = new QToolButton(editor);
-    ellipsis->setObjectName("EllipsisBtn");
-    ellipsis->setText("...");
-    layout->addWidget(edit);
-    layout->addWidget(ellipsis);
-    editor->setFocusProxy(edit);
-    const int row = index.row();
-    auto* self = const_cast<EllipsisCellDelegate*>(this);
-    connect(ellipsis, &QToolButton::clicked, editor, [self, editor, row] {
-      emit self->commitData(editor);
-      emit self->closeEditor(editor);
-      QTimer::singleShot(0, self, [self, row] { self->click_(row); });
-    });
-    return editor;
-  }
-  void setEditorData(QWidget* editor, const QModelIndex& index) const override {
-    editor->findChild<QLineEdit*>("CodeEdit")->setText(index.data(Qt::EditRole).toString());
-  }
-  void setModelData(QWidget* editor, QAbstractItemModel* model, const QModelIndex& index) const override {
-    model->setData(index, editor->findChild<QLineEdit*>("CodeEdit")->text(), Qt::EditRole);
-  }
-
- private:
-  std::function<void(int row)> click_;
 };
 
 }  // namespace

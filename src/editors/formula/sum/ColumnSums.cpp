@@ -2,11 +2,14 @@
 // carton counting of packing lists (same carton numbers once, duplicates,
 // carton units), pallets, volumes and quantities per unit.
 #include <algorithm>
+#include <exception>
 
 #include "common/Global.h"
 #include "common/MessageBox.h"
 #include "common/datafile/HeaderFields.h"
+#include "common/db/WorkTableHelpers.h"
 #include "common/declaration/CartonRanges.h"
+#include "common/formulas/FormulaSwitches.h"
 #include "common/text/NumberTexts.h"
 #include "common/text/QuantityTexts.h"
 #include "common/text/TableWording.h"
@@ -16,6 +19,7 @@
 #include "editors/formula/sum/SumHooks.h"
 #include "editors/formula/sum/SumTotals.h"
 #include "platform/db/DataSet.h"
+#include "platform/db/Table.h"
 #include "platform/text/Big5.h"
 #include "platform/text/TextCodec.h"
 #include "platform/text/Trim.h"
@@ -64,6 +68,43 @@ std::vector<std::string> CartonParts(const std::string& text) {
     from = at + separator.size();
   }
   return parts;
+}
+
+// The certificate kind of the trade-facilitation form and its item field:
+// the first field of the form (its own fields, in their order) that is the
+// item-number field of a certificate kind. Without one the row mark field
+// is the item field and the kind stays empty.
+std::string CertificateItemField(const BodyEditor& editor, std::string& kind) {
+  static const std::pair<const char*, const char*> kItemKeys[] = {
+      {"X101", "X101275"}, {"X201", "X201370"}, {"X301", "X301252"}, {"X303", "X303112"},
+      {"X401", "X401250"}, {"X501", "X501280"}, {"X601", "X601292"}};
+  const std::string rowMark = editor.RowMarkField();
+  kind.clear();
+  std::vector<std::pair<std::string, std::string>> itemFields;
+  for (const auto& [name, key] : kItemKeys)
+    if (const std::string field = ETradeFieldName(key); !field.empty() && field != rowMark)
+      itemFields.emplace_back(name, field);
+  if (itemFields.empty()) return rowMark;
+  try {
+    Table fields("CB24", Global.WorkMainPath);
+    fields.SetOpenMode(OpenMode::ReadOnly);
+    fields.Open();
+    for (fields.First(); !fields.Eof(); fields.Next()) {
+      if (fields.FieldByName("FormNo").AsInteger() != editor.CurrentFormNo ||
+          fields.FieldByName("SEQ").AsInteger() >= 30000 ||
+          Trim(fields.FieldByName("Type").AsString()) != editor.CurBodyType())
+        continue;
+      const std::string field = "F" + std::to_string(fields.FieldByName("FieldNo").AsInteger());
+      for (const auto& [name, itemField] : itemFields) {
+        if (itemField != field) continue;
+        kind = name;
+        return field;
+      }
+    }
+  } catch (const std::exception&) {
+    // A master form without its form fields has no certificate kind.
+  }
+  return rowMark;
 }
 
 }  // namespace
@@ -152,6 +193,11 @@ bool SumTotals::ColumnSums(int first, int last, bool blockMode) {
 
   const std::string rowMark = editor_.RowMarkField();
   const std::string tariffField = Global.Roles.BodyField("IV25");
+  // On the trade-facilitation body only the rows numbered for the form's
+  // certificate are summed.
+  std::string certificateKind;
+  const std::string certificateField =
+      bodyType == "X" ? CertificateItemField(editor_, certificateKind) : rowMark;
   for (int row = std::max(first, 1); row <= std::min(last, body.RecordCount()); ++row) {
     body.SetRecNo(row);
     if ((row - first) % 10 == 0) editor_.ShowProgress(row - first, last - first + 1);
@@ -161,6 +207,10 @@ bool SumTotals::ColumnSums(int first, int last, bool blockMode) {
       run.Groups.clear();
     }
     if (mark == "T" || mark == "S") continue;
+    if (certificateField != rowMark) {
+      std::int64_t itemNo = 0;
+      if (!TryTextToInt(Trim(editor_.GetFieldText(certificateField)), itemNo)) continue;
+    }
     if (TariffItemListOn && IsItemNumberMark(mark) && !tariffField.empty()) {
       const std::string code = Trim(editor_.GetFieldText(tariffField));
       if (code.size() == 15) AddTariffItem(code, mark);
@@ -181,7 +231,13 @@ bool SumTotals::ColumnSums(int first, int last, bool blockMode) {
   }
   if (SavedCartonParameter == 256 || SavedCartonParameter == 257)
     editor_.Switches.Set("FI41", SavedCartonParameter, editor_.Switches.Get("FI41").DoIt);
-  if (!hadData && ShowMessages) ShowMessageBox("沒有資料可以加總 !"_b5, mtInformation, mbOK);
+  if (!hadData && ShowMessages) {
+    std::string text = "沒有資料可以加總 !"_b5;
+    if (const std::string hint = bodyType == "X" ? ETradeItemNoHint(certificateKind, "\r\n") : "";
+        !hint.empty())
+      text += "\r\n\r\n" + hint;
+    ShowMessageBox(text, mtInformation, mbOK);
+  }
   return hadData;
 }
 

@@ -10,7 +10,9 @@
 #include <QLineEdit>
 #include <QListWidget>
 #include <QPushButton>
+#include <QRadioButton>
 #include <QTest>
+#include <QTimer>
 
 #include <cstdlib>
 #include <string>
@@ -28,6 +30,7 @@
 #include "platform/db/Database.h"
 #include "platform/db/Table.h"
 #include "platform/text/TextCodec.h"
+#include "platform/text/Trim.h"
 #include "platform/text/render/QtText.h"
 #include "shell/startup/StartupSettings.h"
 #include "support/ScopedHooks.h"
@@ -275,6 +278,51 @@ TEST_F(TariffHintFormTest, ALookedUpTariffOpensTheNoticePanel) {
   EXPECT_FALSE(notice->isVisible());
   EXPECT_FALSE(form.Tables().Switches().Active("FI45"));
   EXPECT_FALSE(form.Tables().Editor()->Switches.Active("FI45")) << "FI45 is off until the editor opens again";
+  form.Tables().Body()->Cancel();
+  Global.WorkFileSlots[0].Modified = false;
+  form.close();
+}
+
+// A tariff code not found opens the search on the Chinese descriptions when
+// the site asks for it: from the start of the description, with the typed
+// code in the first search edit; the chosen row's code goes into the field.
+TEST_F(TariffHintFormTest, AMissingTariffIsSearchedByItsDescription) {
+  test::ScopedHooks hooks;
+  InstallEditBodyForms();
+  SwitchNoticesOn();
+  Global.Settings.Switches["BodyLookupTableAutoFind"] = true;
+  Global.Settings.Switches["CCCodeDefaultCName"] = true;
+  auto db = FindDatabase("");
+  db->CreateTable(*TableCatalogue().Find("CCCName"));
+  {
+    Table names("CCCName");
+    names.Open();
+    names.Append();
+    names.FieldByName("CCCode").SetAsString("84713000008");
+    names.FieldByName("CName").SetAsString(Utf8ToBig5("筆記型電腦"));
+    names.Post();
+  }
+  AddRows({{"1", ""}});
+  TEditBodyFrm form;
+  TMKGrid* grid = test::OpenActiveEditor(form);
+  ASSERT_NE(grid, nullptr);
+  bool searched = false;
+  QTimer::singleShot(0, [&searched] {
+    QWidget* search = QApplication::activeModalWidget();
+    ASSERT_NE(search, nullptr);
+    EXPECT_NE(search->windowTitle().indexOf("CCCNAME", 0, Qt::CaseInsensitive), -1)
+        << search->windowTitle().toStdString();
+    EXPECT_TRUE(search->findChild<QRadioButton*>("PerfixRBtn")->isChecked());
+    EXPECT_EQ(search->findChild<QLineEdit*>("Str1Edit")->text(), "8471");
+    searched = true;
+    search->findChild<QPushButton*>("OKBBtn")->click();
+  });
+  grid->setCurrentIndex(grid->model()->index(0, 2));
+  QTest::keyClicks(QApplication::focusWidget(), "8471");
+  QTest::keyClick(QApplication::focusWidget(), Qt::Key_Tab);
+  EXPECT_TRUE(searched);
+  // The chosen code with its dots, as far as the field holds it.
+  EXPECT_EQ(Trim(form.Tables().Body()->FieldByName("F9").AsString()).rfind("8471.30.00.00", 0), 0u);
   form.Tables().Body()->Cancel();
   Global.WorkFileSlots[0].Modified = false;
   form.close();

@@ -8,10 +8,12 @@
 #include <QAction>
 #include <QApplication>
 #include <QCheckBox>
+#include <QLabel>
 #include <QPushButton>
 #include <QRadioButton>
 #include <QTableWidget>
 #include <QTimer>
+#include <QToolButton>
 
 #include "common/Global.h"
 #include "common/WorkTables.h"
@@ -143,6 +145,11 @@ TEST_F(SumNetWeightFrmTest, MatchingGoodsNamesFillsTheListThatOKThenSums) {
   auto* grid = form.findChild<QTableWidget*>("SumNetWDBGrid");
   EXPECT_TRUE(grid->isEnabled());  // the matched list is corrected by hand
   EXPECT_TRUE(form.findChild<QPushButton*>("PrintBBtn")->isVisibleTo(&form));
+  // The progress of the passes and the sort, shown only while matching.
+  auto* progress = form.findChild<QLabel*>("DoLabel");
+  ASSERT_NE(progress, nullptr);
+  EXPECT_FALSE(progress->isVisibleTo(&form));
+  EXPECT_EQ(progress->text(), "5 / 5");
   ASSERT_EQ(grid->rowCount(), 2);
   EXPECT_EQ(grid->item(0, 0)->text(), "1,3");
   EXPECT_EQ(grid->item(0, 2)->text(), "2");
@@ -151,6 +158,40 @@ TEST_F(SumNetWeightFrmTest, MatchingGoodsNamesFillsTheListThatOKThenSums) {
   form.OKBtnClick();
   EXPECT_EQ(form.result(), QDialog::Accepted);
   EXPECT_EQ(NetWeights(), (std::vector<std::string>{"5", "", "12.5"}));
+}
+
+// The range cell's ellipsis button picks the packing rows; the column
+// titles turn white while the list fills itself at OK.
+TEST_F(SumNetWeightFrmTest, TheRangeCellPicksItsRowsAndTitlesFollowTheMode) {
+  TSumNetWeightFrm form;
+  auto* grid = form.findChild<QTableWidget*>("SumNetWDBGrid");
+  const auto titleColour = [grid] { return grid->horizontalHeaderItem(0)->foreground().color(); };
+  EXPECT_EQ(titleColour(), QColor(Qt::white));
+  form.findChild<QRadioButton*>("ItemRBtn")->setChecked(true);
+  EXPECT_EQ(titleColour(), QColor(Qt::black));
+  form.findChild<QCheckBox*>("OneByOneCBtn")->setChecked(true);
+  EXPECT_EQ(titleColour(), QColor(Qt::white));
+  form.findChild<QCheckBox*>("OneByOneCBtn")->setChecked(false);
+
+  grid->setRowCount(1);
+  grid->setItem(0, 0, new QTableWidgetItem);
+  grid->setCurrentCell(0, 0);
+  grid->editItem(grid->item(0, 0));
+  auto* ellipsis = grid->findChild<QToolButton*>("EllipsisBtn");
+  ASSERT_NE(ellipsis, nullptr);
+  ellipsis->click();
+  QTimer::singleShot(0, [] {
+    QWidget* picker = QApplication::activeModalWidget();
+    ASSERT_NE(picker, nullptr);
+    ASSERT_EQ(picker->objectName(), "ShowPackingFrm");
+    auto* rows = picker->findChild<QTableWidget*>("PackingDBGrid");
+    for (int row : {1, 2})
+      rows->selectionModel()->select(rows->model()->index(row, 0),
+                                     QItemSelectionModel::Select | QItemSelectionModel::Rows);
+    picker->findChild<QPushButton*>("OKBtn")->click();
+  });
+  QApplication::processEvents();
+  EXPECT_EQ(grid->item(0, 0)->text(), "1-2");
 }
 
 TEST_F(SumNetWeightFrmTest, ThePickerHandsBackTheChosenItemsAndShadesTakenOnes) {

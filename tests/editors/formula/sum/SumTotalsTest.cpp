@@ -24,6 +24,7 @@
 #include "formats/masterform/MasterFormTables.h"
 #include "platform/db/Database.h"
 #include "platform/db/DbError.h"
+#include "platform/db/Table.h"
 #include "platform/system/DateTime.h"
 #include "platform/system/FileSystem.h"
 #include "platform/text/TextCodec.h"
@@ -154,6 +155,43 @@ TEST_F(SumTotalsTest, PackingListCountsCartonsAndPallets) {
   EXPECT_EQ(cartons.Slots[1].Unit, "BAGS");
   EXPECT_EQ(cartons.ValueAt(1), 4);
   EXPECT_EQ(cartons.ValueAt(2), 2);
+}
+
+// The trade-facilitation body sums the rows numbered for the form's
+// certificate only (the first of the form's fields that is a certificate's
+// item field); without such rows the message names that item field.
+TEST_F(SumTotalsTest, TradeBodySumsTheCertificatesNumberedRows) {
+  editor->SetBodyTable(*item, "X", "F1");
+  editor->CurrentFormNo = 7;
+  Global.WorkMainPath = Folder();
+  FindDatabase(Folder())->CreateTable(MasterFormTableDef("CB24"));
+  {
+    Table fields("CB24", Folder());
+    fields.Open();
+    for (const auto& [seq, fieldNo] : {std::pair{1, 3}, {2, 5}, {3, 4}}) {
+      fields.Append();
+      fields.FieldByName("FormNo").SetAsInteger(7);
+      fields.FieldByName("SEQ").SetAsInteger(seq);
+      fields.FieldByName("Type").SetAsString("X");
+      fields.FieldByName("FieldNo").SetAsInteger(fieldNo);
+      fields.Post();
+    }
+  }
+  Global.ETradeFields.Names = {{"X101275", "F4"}, {"X301252", "F5"}};
+  Summed(2, "A");
+  AddRows({{"1", "10", "", "1", "1"}, {"2", "20", "", "2", ""}, {"3", "40", "", "", "2"}});
+  sums->LoadSumModes();
+  ASSERT_TRUE(sums->ColumnSums(1, 3, false));
+  EXPECT_EQ(sums->Sums[1].ValueAt(0), 50);
+
+  item->EmptyTable();
+  AddRows({{"1", "10", "", "1", ""}});
+  EXPECT_FALSE(sums->ColumnSums(1, 1, false));
+  ASSERT_FALSE(ui->Texts().empty());
+  EXPECT_EQ(
+      ui->Texts().back(),
+      "沒有資料可以加總 !\r\n\r\n要利用 eTrade 傳送的資料，\r\n需在該項的 [檢驗項次] 及 [項次] 上輸入數字 !");
+  Global.ETradeFields.Names.clear();
 }
 
 // The block written, read back and summed again: a user's "+50" under the
