@@ -584,7 +584,14 @@ void TSetImportExportFrm::BoxLeft(QLineEdit* edit) {
       std::string& box = name == "FreightEdit"       ? i.Freight
                          : name == "TotalAmountEdit" ? i.TotalAmount
                                                      : i.CheckAmount;
-      box = FormatCurrencyBox(box, i.Currency, mode, name == "FreightEdit" ? "0" : "");
+      // The import declaration's own dialog keeps a zero invoice total as
+      // "0" and reads a number typed with a minus sign as the amount; the
+      // combined one empties the total like the check amount and reads such
+      // a number as none.
+      const bool zeroShown =
+          name == "FreightEdit" || (name == "TotalAmountEdit" && model_.Halves == DeclHalves::Import);
+      box =
+          FormatCurrencyBox(box, i.Currency, mode, zeroShown ? "0" : "", model_.Halves == DeclHalves::Import);
       model_.InsuranceInputsChanged();
     } else if (name == "InsuranceRateEdit") {
       model_.InsuranceInputsChanged();
@@ -601,7 +608,7 @@ void TSetImportExportFrm::BoxLeft(QLineEdit* edit) {
                          : name == "DocAddValueEdit" ? i.DocAddValue
                                                      : i.DocMinusValue;
       const bool fee = name.rfind("Doc", 0) != 0;
-      box = FormatCurrencyBox(box, i.Currency, mode, fee ? "0" : "");
+      box = FormatCurrencyBox(box, i.Currency, mode, fee ? "0" : "", model_.Halves == DeclHalves::Import);
       model_.RecomputeImport(name);
     } else if (name == "Plus1Edit" || name == "Plus2Edit") {
       model_.PlusFeeLeft();

@@ -181,6 +181,29 @@ TEST_F(SetImportExportFrmTest, ExportDialogShowsTheTotalWithFreightAndInsurance)
   EXPECT_EQ(form.Model().Export.TotalEY48, "USD1,000");
 }
 
+// Amounts left in the import dialog: a zero freight, invoice total or fee
+// shows "0", other zero amounts nothing, "nil" reads NIL and a minus sign
+// before the number is dropped.
+TEST_F(SetImportExportFrmTest, ImportAmountsAreWrittenAgainOnLeaving) {
+  Global.IEType = "I";
+  TSetImportParameterFrm form;
+  form.show();
+  const struct {
+    const char* Box;
+    const char* Typed;
+    const char* Shown;
+  } cases[] = {{"FreightEdit", "", "0"},          {"FreightEdit", "nil", "NIL"},
+               {"FreightEdit", "-100", "USD100"}, {"TotalAmountEdit", "", "0"},
+               {"CheckAmountEdit", "", ""},       {"DocAddValueEdit", "", ""},
+               {"DocAddValueEdit", "nil", "NIL"}, {"AppPlusFeeEdit", "", "0"}};
+  for (const auto& c : cases) {
+    QLineEdit* box = Box(form, c.Box);
+    box->setText(QString::fromUtf8(c.Typed));
+    emit box->editingFinished();
+    EXPECT_EQ(box->text(), QString::fromUtf8(c.Shown)) << c.Box << " " << c.Typed;
+  }
+}
+
 // A file opened read-only: OK, the sum and the fee details stay off, also
 // after the switch of no automatic computation went off and on.
 TEST_F(SetImportExportFrmTest, ReadOnlyFileKeepsTheWritingButtonsOff) {
