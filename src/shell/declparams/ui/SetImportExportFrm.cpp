@@ -118,6 +118,8 @@ QCheckBox* TSetImportExportFrm::AddCheck(QWidget* parent, QFormLayout* form, con
     Run([this, &boxName, on] {
       if (boxName == "FixICBox" || boxName == "FixIICBox")
         model_.FixInsuranceClicked(on);
+      else if (boxName == "UseCheckAMTCBox")
+        model_.InsuranceInputsChanged();
       else if (boxName == "DoCalculateFI27CBox")
         model_.PromotionFeeClicked(on);
       else if (boxName == "TradeLess100CBox")
@@ -284,6 +286,11 @@ void TSetImportExportFrm::BuildImportHalf(QWidget* importBox, QFormLayout* fi) {
   AddText(importBox, fi, "InsuranceRateEdit", "保險費率", i.InsuranceRate);
   AddText(importBox, fi, "IEdit", "保險費", i.Insurance);
   QCheckBox* fixI = AddCheck(importBox, fi, "FixICBox", "保險費為固定", i.FixInsurance);
+  // The import declaration's own dialog can take the insurance from the
+  // check amount.
+  if (model_.Halves == DeclHalves::Import)
+    AddCheck(importBox, fi, "UseCheckAMTCBox", "用核對用金額算", i.UseCheckAmount)
+        ->setToolTip(Caption("<16223> 用核對用金額算"));
   // The fixed insurance in its own currency, shown while it is fixed.
   IPanel = FixedRow(importBox, "IPanel");
   QCheckBox* fixII = PlaceCheck(IPanel, "FixIICBox", "保險費為固定", i.FixInsurance);

@@ -30,8 +30,8 @@ class SetImportExportFrmTest : public test::ProgramTest {
   void SetUp() override {
     ProgramTest::SetUp();
     test::PrepareDeclParamsFolder(
-        Folder(), {"EY00", "EY01", "EY02", "EY03", "EY09", "EY23", "EY24", "EY25", "EY26", "EY27", "EY32",
-                   "EY33", "EY34", "EY35", "EY48", "EY97", "EZ29", "EZ33"});
+        Folder(), {"EY00", "EY01", "EY02", "EY03", "EY09", "EY23", "EY24", "EY25", "EY26", "EY27", "EY30",
+                   "EY32", "EY33", "EY34", "EY35", "EY48", "EY97", "EZ29", "EZ33"});
     WriteEntryFieldIn(Folder(), Role("EY00"), "USD");
     WriteEntryFieldIn(Folder(), Role("EY01"), "30");
     WriteEntryFieldIn(Folder(), Role("EY02"), "USD5");
@@ -202,6 +202,30 @@ TEST_F(SetImportExportFrmTest, ImportAmountsAreWrittenAgainOnLeaving) {
     emit box->editingFinished();
     EXPECT_EQ(box->text(), QString::fromUtf8(c.Shown)) << c.Box << " " << c.Typed;
   }
+}
+
+// The import dialog can insure the check amount: the insurance follows the
+// check amount and the rate, and the choice is kept in the header.
+TEST_F(SetImportExportFrmTest, InsuranceFromTheCheckAmount) {
+  Global.IEType = "I";
+  WriteEntryFieldIn(Folder(), Role("EY48"), "USD2,000");
+  WriteEntryFieldIn(Folder(), Role("EY30"), "USD10,000");
+  WriteEntryFieldIn(Folder(), Role("EY32"), "0.001");
+  WriteEntryFieldIn(Folder(), Role("EY03"), "USD2");
+  TSetImportParameterFrm form;
+  form.show();
+  auto* fromCheck = form.findChild<QCheckBox*>("UseCheckAMTCBox");
+  ASSERT_NE(fromCheck, nullptr);
+  EXPECT_FALSE(fromCheck->isChecked());
+  fromCheck->click();
+  EXPECT_EQ(Box(form, "IEdit")->text(), "USD10.00");
+  Type(form, "CheckAmountEdit", "20000");
+  EXPECT_EQ(Box(form, "IEdit")->text(), "USD20.00");
+  form.findChild<QPushButton*>("OKBtn")->click();
+  EXPECT_EQ(ReadEntryFieldIn(Folder(), 16223), "Y");
+  // The combined declaration's dialog has no such box.
+  TSetImportExportFrm combined;
+  EXPECT_EQ(combined.findChild<QCheckBox*>("UseCheckAMTCBox"), nullptr);
 }
 
 // A file opened read-only: OK, the sum and the fee details stay off, also
