@@ -103,6 +103,7 @@ void SetImportExportModel::Show() {
   // master form for one data file only: every showing starts from the form.
   ReadValueSwitches();
   ReadSwitch("FM04", Switches.FM04);
+  ReadSwitch("FM49", Switches.FM49);
   ReadSwitch("FI06", Switches.FI06, &Switches.FI06Param);
   ReadSwitch("FI24", Switches.FI24);
   ReadSwitch("FI25", Switches.FI25);

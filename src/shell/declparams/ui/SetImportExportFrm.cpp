@@ -515,6 +515,9 @@ void TSetImportExportFrm::ShowPanels() {
   TWDDecimalLabel->move(containers ? 335 : 235, 4);
   TWDDecimalCBox->move(containers ? 415 : 335, 0);
   if (exportForm_) exportForm_->setRowVisible(EPanel, model_.Export.ExportIPay);
+  // The export declaration checks its net weight only after a sum with FM49.
+  if (exportForm_ && model_.Halves == DeclHalves::Export)
+    exportForm_->setRowVisible(findChild<QLineEdit*>("CheckNetWeightEdit"), model_.Switches.FM49);
   if (!importForm_) return;
   importForm_->setRowVisible(IPanel, i.FixInsurance);
   PlusMinusPanel->setVisible(i.PlusOtherCurrency);

@@ -17,6 +17,7 @@
 
 #include "common/Global.h"
 #include "common/datafile/HeaderFields.h"
+#include "platform/db/Table.h"
 #include "shell/declparams/DeclParamHooks.h"
 #include "shell/declparams/DeclParamsTestFolder.h"
 #include "support/ScopedHooks.h"
@@ -226,6 +227,29 @@ TEST_F(SetImportExportFrmTest, InsuranceFromTheCheckAmount) {
   // The combined declaration's dialog has no such box.
   TSetImportExportFrm combined;
   EXPECT_EQ(combined.findChild<QCheckBox*>("UseCheckAMTCBox"), nullptr);
+}
+
+// The export declaration's net weight for checking shows only with FM49.
+TEST_F(SetImportExportFrmTest, TheExportNetWeightCheckFollowsItsSwitch) {
+  Global.IEType = "E";
+  test::CreateCB2F0(Folder());
+  for (const bool on : {false, true}) {
+    {
+      Table codes("CB2F0", Folder());
+      codes.Open();
+      if (codes.Locate("Code", {Variant(std::string("FM49"))}))
+        codes.Edit();
+      else
+        codes.Append();
+      codes.FieldByName("Code").SetAsString("FM49");
+      codes.FieldByName("FieldNo").SetAsInteger(0);
+      codes.FieldByName("DoIt").SetAsBoolean(on);
+      codes.Post();
+    }
+    TSetExportParameterFrm form;
+    form.show();
+    EXPECT_EQ(Box(form, "CheckNetWeightEdit")->isVisible(), on);
+  }
 }
 
 // A file opened read-only: OK, the sum and the fee details stay off, also
