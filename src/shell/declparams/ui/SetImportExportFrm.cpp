@@ -20,6 +20,7 @@
 #include <algorithm>
 #include <memory>
 #include <set>
+#include <string_view>
 
 #include "common/Global.h"
 #include "common/MessageBox.h"
@@ -104,6 +105,13 @@ QCheckBox* TSetImportExportFrm::AddCheck(QWidget* parent, QFormLayout* form, con
                                          const char* caption, bool& value) {
   auto* box = new QCheckBox(Caption(caption), parent);
   box->setObjectName(name);
+  // Boxes whose hints name the header entry they keep, or what they do.
+  static const std::pair<const char*, const char*> kHints[] = {
+      {"CalDutyCBox", "<EY81> 是否計算營業稅"},
+      {"NoCalculateCBox", "<EZ29> 不自動計算參數表(F3)內各欄值"},
+      {"ExportIPayCBox", "是否使用保費的幣別換算"}};
+  for (const auto& [boxName, hint] : kHints)
+    if (std::string_view(name) == boxName) box->setToolTip(Caption(hint));
   if (form) form->addRow(box);
   checks_.push_back({box, &value});
   const std::string boxName = name;
