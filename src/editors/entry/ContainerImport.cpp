@@ -101,7 +101,8 @@ ContainerDeclarationKeys ReadContainerDeclarationKeys() {
 
 std::vector<ContainerRow> ImportContainerNumbers(const ContainerImportSettings& s,
                                                  const ContainerDeclarationKeys& keys,
-                                                 const std::vector<std::string>& listed) {
+                                                 const std::vector<std::string>& listed,
+                                                 const std::function<bool(ContainerRow&)>& post) {
   std::vector<ContainerRow> added;
   const bool byClearance = !s.RegCode.empty() && !s.SONo.empty();
   if (s.DBase.empty() || s.Container.empty() || (s.AppNo.empty() && !byClearance)) return added;
@@ -129,10 +130,12 @@ std::vector<ContainerRow> ImportContainerNumbers(const ContainerImportSettings& 
   };
   std::vector<std::string> held = listed;
   const bool hadRows = !listed.empty();
+  bool stopped = false;
   const bool read = table->ForEachRow([&](const LegacyRow& row) {
     if (!belongs(row)) return true;
     const std::string number = Trim(row.Text(s.Container));
-    if (std::find(held.begin(), held.end(), number) != held.end()) return true;
+    // A number longer than the list's column never matches a listed one.
+    if (number.size() <= 12 && std::find(held.begin(), held.end(), number) != held.end()) return true;
     if (hadRows && ShowMessageBox(LocalizeWording("["_b5 + number + "] 不存在，要增加嗎 ?"_b5), mtInformation,
                                   mbYes | mbNo) != mrYes)
       return true;
@@ -146,11 +149,16 @@ std::vector<ContainerRow> ImportContainerNumbers(const ContainerImportSettings& 
       if (container.Qty == 0) container.Qty = TextToFloatOrDefault(Trim(row.Text(s.Qty)), 0);
     }
     container.QtyUnit = s.QtyUnit.empty() ? std::string() : Trim(row.Text(s.QtyUnit));
+    if (post && !post(container)) {
+      stopped = true;
+      return false;
+    }
     added.push_back(container);
     held.push_back(number);
     return true;
   });
-  if (!read) ReportImportError(s.DBase + "\r\n" + "檢查欄位時發生錯誤 !"_b5 + "\r\n" + table->LastError());
+  if (!read && !stopped)
+    ReportImportError(s.DBase + "\r\n" + "檢查欄位時發生錯誤 !"_b5 + "\r\n" + table->LastError());
   return added;
 }
 

@@ -3,6 +3,7 @@
 // clearance and shipping-order numbers) and its containers.
 #pragma once
 
+#include <functional>
 #include <string>
 #include <vector>
 
@@ -48,9 +49,12 @@ ContainerDeclarationKeys ReadContainerDeclarationKeys();
 // The containers of the declaration that listed does not hold yet, in the
 // file's order. When listed was not empty each new one is asked for. Does
 // nothing without the settings it needs; reports every failure and returns
-// what it found before it.
+// what it found before it. post, when given, stores each new row as it is
+// found (after the question); false from it ends the import there, the row
+// not taken.
 std::vector<ContainerRow> ImportContainerNumbers(const ContainerImportSettings& settings,
                                                  const ContainerDeclarationKeys& keys,
-                                                 const std::vector<std::string>& listed);
+                                                 const std::vector<std::string>& listed,
+                                                 const std::function<bool(ContainerRow&)>& post = {});
 
 }  // namespace vyr

@@ -67,11 +67,25 @@ std::string NewApplicationNo(const std::string& typeText) {
         mtWarning, mbOK);
     return {};
   }
+  // A failure is named by what it did: starting the year's row, counting on
+  // in it, or anything else.
+  bool yearListed = false;
+  try {
+    Query listed;
+    listed.SetSQL("Select `Year` from `X2SP_No` where `Year` = :iYear");
+    listed.ParamByName("iYear").SetAsInteger(year);
+    listed.Open();
+    yearListed = !listed.IsEmpty();
+  } catch (const std::exception&) {
+    ShowMessageBox("更新申請編號時發生錯誤 !"_b5, mtWarning, mbOK);
+    return {};
+  }
   std::int64_t number = 0;
   try {
     number = DrawApplicationNumber(*db, year);
   } catch (const std::exception&) {
-    ShowMessageBox("寫入新申請編號時發生錯誤 !"_b5, mtWarning, mbOK);
+    ShowMessageBox(yearListed ? "寫入新申請編號時發生錯誤 !"_b5 : "產生新申請編號時發生錯誤 !"_b5, mtWarning,
+                   mbOK);
     return {};
   }
   std::string area = Trim(ReadWorkEntryField(15908)).substr(0, 5);

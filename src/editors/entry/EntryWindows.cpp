@@ -100,10 +100,6 @@ const std::vector<WindowKind>& WindowKinds() {
         {"紡拓會配額"_b5, Window("TTaiwanEPFrm", "紡拓會配額"_b5)},
     };
     list[7].Request.PassesLines = false;
-    list[8].Request.Mode = 3;
-    list[8].Request.Width = 25;
-    list[8].Request.Code = "CargoDOC";
-    list[8].Request.Captions = {"", "", "文  件  號  碼"_b5};
     return list;
   }();
   return kinds;

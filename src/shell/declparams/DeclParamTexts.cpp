@@ -1,5 +1,7 @@
 #include "shell/declparams/DeclParamTexts.h"
 
+#include <cmath>
+
 #include "common/text/NumberTexts.h"
 #include "common/text/QuantityTexts.h"
 #include "common/text/RoundingModes.h"
@@ -42,8 +44,11 @@ bool BoxSaysNil(const std::string& text) {
 }
 
 std::string FormatCurrencyBox(const std::string& text, const std::string& currency, int mode,
-                              const std::string& zeroText) {
-  const double value = BoxNumber(text);
+                              const std::string& zeroText, bool dropSign) {
+  std::string prefix, suffix;
+  double unsignedValue = 0;
+  SplitNumberText(text, prefix, unsignedValue, suffix, true, true);
+  const double value = dropSign ? std::fabs(unsignedValue) : BoxNumber(text);
   if (value != 0) return currency + NumberToTextByMode(mode, false, value);
   return BoxSaysNil(text) ? "NIL" : zeroText;
 }

@@ -25,9 +25,10 @@ bool BoxSaysNil(const std::string& text);
 
 // An amount box left by the user: a non-zero value becomes currency + number
 // in the decimals mode; otherwise "NIL" when the box says NIL, else zeroText
-// ("0" for the freight, insurance and fee boxes, empty for the others).
+// ("0" for the freight, insurance and fee boxes, empty for the others). A "-"
+// before the number makes it 0, unless dropSign reads the number without it.
 std::string FormatCurrencyBox(const std::string& text, const std::string& currency, int mode,
-                              const std::string& zeroText);
+                              const std::string& zeroText, bool dropSign = false);
 
 // A rate or weight box: a non-zero value becomes leading text + number with up
 // to 6 decimals + trailing text; otherwise "NIL" when it says NIL, else empty.

@@ -46,6 +46,7 @@ void FillImportBoxes(const DeclarationValueParams& p, ImportHalfBoxes& b) {
   b.Decimals = p.ForeignDecimals;
   b.TWDDecimals = p.NTDecimals;
   b.FixInsurance = p.InsuranceFixed;
+  b.UseCheckAmount = p.InsuranceFromCheckTotal;
   b.ChargesInner = p.ChargesIncluded;
   b.CalNetWeight = p.ApportionNetWeight;
   b.NoCalculate = p.NoAutoCompute;
@@ -91,6 +92,7 @@ void ReadImportBoxes(const ImportHalfBoxes& b, DeclarationValueParams& p) {
   p.ForeignDecimals = b.Decimals;
   p.NTDecimals = b.TWDDecimals;
   p.InsuranceFixed = b.FixInsurance;
+  p.InsuranceFromCheckTotal = b.UseCheckAmount;
   p.ChargesIncluded = b.ChargesInner;
   p.ApportionNetWeight = b.CalNetWeight;
   p.NoAutoCompute = b.NoCalculate;

@@ -24,7 +24,7 @@ struct ImportHalfBoxes {
   // The captions chosen in the two decimals boxes.
   std::string Decimals, TWDDecimals;
   bool FixInsurance = false, ChargesInner = false, CalNetWeight = false, NoCalculate = false,
-       AdvanceToPlus = false, PlusOtherCurrency = false;
+       AdvanceToPlus = false, PlusOtherCurrency = false, UseCheckAmount = false;
 };
 
 // Fills every box from its parameter; the four value boxes only when their

@@ -103,6 +103,7 @@ void SetImportExportModel::Show() {
   // master form for one data file only: every showing starts from the form.
   ReadValueSwitches();
   ReadSwitch("FM04", Switches.FM04);
+  ReadSwitch("FM49", Switches.FM49);
   ReadSwitch("FI06", Switches.FI06, &Switches.FI06Param);
   ReadSwitch("FI24", Switches.FI24);
   ReadSwitch("FI25", Switches.FI25);
@@ -261,7 +262,10 @@ void SetImportExportModel::CurrencyLeft(const std::string& textAtEntry) {
   ReformatImportAmounts();
   RecomputeImport();
   if (Switches.FI25 && Import.Currency != textAtEntry) CurrencyChanged = true;
-  if (Import.FixInsurance) FixedInsuranceChanged(false);
+  if (Import.FixInsurance)
+    FixedInsuranceChanged(false);
+  else if (Import.UseCheckAmount)
+    InsuranceInputsChanged();
   PlusFeeLeft();
   MinusFeeLeft();
 }
@@ -304,7 +308,11 @@ void SetImportExportModel::AWBFreightChanged(const std::string& trigger) {
 void SetImportExportModel::InsuranceInputsChanged(const std::string& trigger) {
   if (!importGuard_) return;
   const int mode = ForeignMode();
-  if (!Import.FixInsurance && !IsNilOrZero(Import.Insurance)) {
+  if (!Import.FixInsurance && Import.UseCheckAmount) {
+    // Insured on the amount checked against rather than invoice and freight.
+    Import.Insurance =
+        InsuranceFromRate(Import.CheckAmount, "0", Import.InsuranceRate, Import.Currency, mode);
+  } else if (!Import.FixInsurance && !IsNilOrZero(Import.Insurance)) {
     Import.Insurance =
         InsuranceFromRate(Import.TotalAmount, Import.Freight, Import.InsuranceRate, Import.Currency, mode);
   } else if (BoxNumber(Import.Insurance) > 0) {

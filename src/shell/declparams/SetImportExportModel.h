@@ -27,7 +27,8 @@ std::optional<DeclHalves> DeclarationParameterHalves(const std::string& ieType, 
 
 // The master form's switches that the dialog reads.
 struct DeclParamSwitches {
-  bool FM04 = false, FI06 = false, FI24 = false, FI25 = false, FI32 = false, FI64 = false, FI66 = false;
+  bool FM04 = false, FM49 = false, FI06 = false, FI24 = false, FI25 = false, FI32 = false, FI64 = false,
+       FI66 = false;
   int FI06Param = 0, FI64Param = 0;
 };
 

@@ -87,12 +87,15 @@ TEST_F(ContainerImportTest, AnEmptyListTakesTheDeclarationsContainersWithoutAski
 
 TEST_F(ContainerImportTest, AListWithRowsAsksForEachNewContainer) {
   ui->Answer(mrYes);  // TGHU0000003
-  // A listed number of 14 characters is found like a short one: not asked, not added twice.
+  ui->Answer(mrNo);   // LONGNUMBER1234
+  // A number longer than the list's twelve characters is never found in it:
+  // the list holds it cut, and it is asked for again.
   const std::vector<ContainerRow> rows =
-      ImportContainerNumbers(settings, keys, {"ABCU1234565", "LONGNUMBER1234"});
+      ImportContainerNumbers(settings, keys, {"ABCU1234565", "LONGNUMBER12"});
   EXPECT_EQ(Numbers(rows), (Texts{"TGHU0000003"}));
-  ASSERT_EQ(ui->Texts().size(), 1u);
+  ASSERT_EQ(ui->Texts().size(), 2u);
   EXPECT_EQ(ui->Texts()[0], "[TGHU0000003] 不存在，要增加嗎 ?");
+  EXPECT_EQ(ui->Texts()[1], "[LONGNUMBER1234] 不存在，要增加嗎 ?");
 }
 
 TEST_F(ContainerImportTest, MissingSettingsFilesAndFieldsAreReported) {

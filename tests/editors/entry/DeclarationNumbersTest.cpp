@@ -9,6 +9,7 @@
 #include "common/WorkTables.h"
 #include "common/datafile/HeaderFields.h"
 #include "platform/db/Catalogue.h"
+#include "platform/db/Query.h"
 #include "platform/db/Table.h"
 #include "platform/system/DateTime.h"
 #include "platform/system/FileSystem.h"
@@ -98,6 +99,26 @@ TEST_P(DeclarationNumbersTest, AMissingCounterTableGivesNoNumber) {
   db->DeleteTable("X2SP_No");
   EXPECT_EQ(NewApplicationNo("E"), "");
   ASSERT_EQ(ui->Messages().size(), 1u);
+}
+
+// A counter that cannot be written says whether the year's row was to be
+// started or counted on.
+TEST_P(DeclarationNumbersTest, AFailedCountNamesWhatFailed) {
+  db->DeleteTable("X2SP_No");
+  TableDef broken;
+  broken.Name = "X2SP_No";
+  broken.Field("Year", FieldKind::Integer).Field("Last", FieldKind::Integer).PrimaryKey("Year");
+  db->CreateTable(broken);
+  clock->Set(EncodeDate(2026, 6, 1));
+  EXPECT_EQ(NewApplicationNo("I"), "");
+  Query add;
+  add.SetSQL("Insert into `X2SP_No` (`Year`, `Last`) values (2026, 7)");
+  add.ExecSQL();
+  EXPECT_EQ(NewApplicationNo("I"), "");
+  const std::vector<std::string> texts = ui->Texts();
+  ASSERT_EQ(texts.size(), 2u);
+  EXPECT_EQ(texts[0], "產生新申請編號時發生錯誤 !");
+  EXPECT_EQ(texts[1], "寫入新申請編號時發生錯誤 !");
 }
 
 INSTANTIATE_TEST_SUITE_P(Engines, DeclarationNumbersTest, ::testing::Values("SQLite", "MariaDB"),

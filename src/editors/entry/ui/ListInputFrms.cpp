@@ -29,9 +29,11 @@
 #include "common/Global.h"
 #include "common/MessageBox.h"
 #include "common/declaration/Containers.h"
+#include "common/forms/ColorShades.h"
 #include "common/forms/ui/EllipsisCellDelegate.h"
 #include "common/forms/ui/FormKeyPreview.h"
 #include "common/forms/ui/GridRowNavigator.h"
+#include "common/forms/ui/PrepareForm.h"
 #include "common/forms/ui/WordingCaption.h"
 #include "common/search/SearchResults.h"
 #include "common/text/NumberTexts.h"
@@ -40,6 +42,7 @@
 #include "editors/entry/ui/ContainerPickers.h"
 #include "editors/entry/ui/EntryChoiceFrms.h"
 #include "editors/entry/ui/SetContainerDBaseFrm.h"
+#include "platform/report/render/FontAliases.h"
 #include "platform/text/Big5.h"
 #include "platform/text/TextCodec.h"
 #include "platform/text/Trim.h"
@@ -389,6 +392,9 @@ TContainerFrm::TContainerFrm(const EntryWindowRequest& request, const std::vecto
   SIContainerCBoxClick();
   count_->setText(rows.empty() ? QString() : QString::number(rows.size()));
   showFinished_ = true;
+  findChild<QPushButton*>("OKBtn")->setText(Caption("確 定 (&O)"));
+  findChild<QPushButton*>("CancelBtn")->setText(Caption("取 消 (&X)"));
+  PrepareForm(this);
   grid_->setFocus();
   resize(900, 460);
 }
@@ -402,20 +408,45 @@ void TContainerFrm::AddContainerImport(QHBoxLayout* row) {
   settings->setToolTip(Caption("設定轉入櫃號的檔案及欄位名稱"));
   row->addWidget(settings);
   connect(settings, &QToolButton::clicked, this, [this] {
+    // The window stands darker behind its settings window.
+    const QPalette normal = palette();
+    QPalette shaded = normal;
+    shaded.setColor(
+        QPalette::Window,
+        ReportQColor(static_cast<int>(ShadeColor(static_cast<std::uint32_t>(Global.SysBackColor), 30))));
+    setPalette(shaded);
     TSetContainerDBaseFrm dialog(this);
-    if (dialog.exec() == QDialog::Accepted) ImportContainers();
+    const bool accepted = dialog.exec() == QDialog::Accepted;
+    setPalette(normal);
+    if (accepted) ImportContainers(true);
   });
-  QTimer::singleShot(0, this, [this] { ImportContainers(); });
+  QTimer::singleShot(0, this, [this] {
+    ImportContainers(false);
+    const std::size_t rows = FilledRows().size();
+    count_->setText(rows == 0 ? QString() : QString::number(rows));
+  });
 }
 
-void TContainerFrm::ImportContainers() {
+// Each container taken over is stored as a typed row is; checked runs the
+// row checks (an empty number, the check digit), which the import of the
+// opening window skips. A refused row ends the import after its message.
+void TContainerFrm::ImportContainers(bool checked) {
   std::vector<std::string> listed;
   for (const ContainerRow& row : Rows()) listed.push_back(row.Container);
-  for (const ContainerRow& row :
-       ImportContainerNumbers(ReadContainerImportSettings(), ReadContainerDeclarationKeys(), listed)) {
-    grid_->insertRow(grid_->rowCount());
-    PutRow(grid_->rowCount() - 1, row);
-  }
+  ImportContainerNumbers(ReadContainerImportSettings(), ReadContainerDeclarationKeys(), listed,
+                         [this, checked](ContainerRow& row) {
+                           if (checked) {
+                             TakeOptions();
+                             if (PrepareContainerPost(row, defaults_, options_) == ContainerPost::Refuse)
+                               return false;
+                           }
+                           grid_->insertRow(grid_->rowCount());
+                           PutRow(grid_->rowCount() - 1, row);
+                           defaults_.TakePosted(row);
+                           if (row.Qty > 0) qtyUnit_->setChecked(true);
+                           return true;
+                         });
+  if (checked) UpdateCount();
   UpdateRecordLabel();
 }
 

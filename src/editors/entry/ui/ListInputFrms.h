@@ -124,7 +124,7 @@ class TContainerFrm : public TListInputFrm {
   void TakeOptions();
   void SortBoxClick(QCheckBox* box);
   void AddContainerImport(QHBoxLayout* row);
-  void ImportContainers();
+  void ImportContainers(bool checked);
   void CellChanged(int row, int column, int previousRow, int previousColumn);
   void ItemChanged(int row, int column);
   // Stores the typed row: false when it was refused and the cursor must stay.

@@ -20,6 +20,7 @@
 #include <algorithm>
 #include <memory>
 #include <set>
+#include <string_view>
 
 #include "common/Global.h"
 #include "common/MessageBox.h"
@@ -104,6 +105,13 @@ QCheckBox* TSetImportExportFrm::AddCheck(QWidget* parent, QFormLayout* form, con
                                          const char* caption, bool& value) {
   auto* box = new QCheckBox(Caption(caption), parent);
   box->setObjectName(name);
+  // Boxes whose hints name the header entry they keep, or what they do.
+  static const std::pair<const char*, const char*> kHints[] = {
+      {"CalDutyCBox", "<EY81> 是否計算營業稅"},
+      {"NoCalculateCBox", "<EZ29> 不自動計算參數表(F3)內各欄值"},
+      {"ExportIPayCBox", "是否使用保費的幣別換算"}};
+  for (const auto& [boxName, hint] : kHints)
+    if (std::string_view(name) == boxName) box->setToolTip(Caption(hint));
   if (form) form->addRow(box);
   checks_.push_back({box, &value});
   const std::string boxName = name;
@@ -118,6 +126,8 @@ QCheckBox* TSetImportExportFrm::AddCheck(QWidget* parent, QFormLayout* form, con
     Run([this, &boxName, on] {
       if (boxName == "FixICBox" || boxName == "FixIICBox")
         model_.FixInsuranceClicked(on);
+      else if (boxName == "UseCheckAMTCBox")
+        model_.InsuranceInputsChanged();
       else if (boxName == "DoCalculateFI27CBox")
         model_.PromotionFeeClicked(on);
       else if (boxName == "TradeLess100CBox")
@@ -284,6 +294,11 @@ void TSetImportExportFrm::BuildImportHalf(QWidget* importBox, QFormLayout* fi) {
   AddText(importBox, fi, "InsuranceRateEdit", "保險費率", i.InsuranceRate);
   AddText(importBox, fi, "IEdit", "保險費", i.Insurance);
   QCheckBox* fixI = AddCheck(importBox, fi, "FixICBox", "保險費為固定", i.FixInsurance);
+  // The import declaration's own dialog can take the insurance from the
+  // check amount.
+  if (model_.Halves == DeclHalves::Import)
+    AddCheck(importBox, fi, "UseCheckAMTCBox", "用核對用金額算", i.UseCheckAmount)
+        ->setToolTip(Caption("<16223> 用核對用金額算"));
   // The fixed insurance in its own currency, shown while it is fixed.
   IPanel = FixedRow(importBox, "IPanel");
   QCheckBox* fixII = PlaceCheck(IPanel, "FixIICBox", "保險費為固定", i.FixInsurance);
@@ -508,6 +523,9 @@ void TSetImportExportFrm::ShowPanels() {
   TWDDecimalLabel->move(containers ? 335 : 235, 4);
   TWDDecimalCBox->move(containers ? 415 : 335, 0);
   if (exportForm_) exportForm_->setRowVisible(EPanel, model_.Export.ExportIPay);
+  // The export declaration checks its net weight only after a sum with FM49.
+  if (exportForm_ && model_.Halves == DeclHalves::Export)
+    exportForm_->setRowVisible(findChild<QLineEdit*>("CheckNetWeightEdit"), model_.Switches.FM49);
   if (!importForm_) return;
   importForm_->setRowVisible(IPanel, i.FixInsurance);
   PlusMinusPanel->setVisible(i.PlusOtherCurrency);
@@ -584,7 +602,14 @@ void TSetImportExportFrm::BoxLeft(QLineEdit* edit) {
       std::string& box = name == "FreightEdit"       ? i.Freight
                          : name == "TotalAmountEdit" ? i.TotalAmount
                                                      : i.CheckAmount;
-      box = FormatCurrencyBox(box, i.Currency, mode, name == "FreightEdit" ? "0" : "");
+      // The import declaration's own dialog keeps a zero invoice total as
+      // "0" and reads a number typed with a minus sign as the amount; the
+      // combined one empties the total like the check amount and reads such
+      // a number as none.
+      const bool zeroShown =
+          name == "FreightEdit" || (name == "TotalAmountEdit" && model_.Halves == DeclHalves::Import);
+      box =
+          FormatCurrencyBox(box, i.Currency, mode, zeroShown ? "0" : "", model_.Halves == DeclHalves::Import);
       model_.InsuranceInputsChanged();
     } else if (name == "InsuranceRateEdit") {
       model_.InsuranceInputsChanged();
@@ -601,7 +626,7 @@ void TSetImportExportFrm::BoxLeft(QLineEdit* edit) {
                          : name == "DocAddValueEdit" ? i.DocAddValue
                                                      : i.DocMinusValue;
       const bool fee = name.rfind("Doc", 0) != 0;
-      box = FormatCurrencyBox(box, i.Currency, mode, fee ? "0" : "");
+      box = FormatCurrencyBox(box, i.Currency, mode, fee ? "0" : "", model_.Halves == DeclHalves::Import);
       model_.RecomputeImport(name);
     } else if (name == "Plus1Edit" || name == "Plus2Edit") {
       model_.PlusFeeLeft();

@@ -4,6 +4,7 @@
 #include <QLineEdit>
 #include <QPushButton>
 #include <QTableWidget>
+#include <QTimer>
 #include <QToolButton>
 
 #include "common/Global.h"
@@ -65,6 +66,48 @@ TEST_F(ContainerImportFrmTest, TheSettingsWindowRefusesAMissingContainerField) {
   window.findChild<QPushButton*>("OKBtn")->click();
   EXPECT_EQ(window.result(), QDialog::Accepted);
   EXPECT_EQ(ReadContainerImportSettings().Container, "CTNNO");
+}
+
+// Rows taken over once the settings were confirmed are stored as typed rows:
+// a number failing its check digit ends the import after its message. The
+// opening import takes them as they stand.
+TEST_F(ContainerImportFrmTest, AfterTheSettingsTheRowChecksEndTheImport) {
+  Global.Roles.EZ[54] = 10854;
+  Put(10854, "Y");
+  const std::vector<test::DbfColumn> columns = {{"DECLNO", 'C', 14}, {"CTNNO", 'C', 11}};
+  const std::string checked =
+      WriteFile("checked.dbf", test::DbfBytes(0x03, columns,
+                                              {" CX1234567890  CSQU3054383", " CX1234567890  CSQU3054384",
+                                               " CX1234567890  MSKU9070323"}));
+  Global.Settings.Switches["ImportContainer"] = true;
+  ContainerImportSettings settings;
+  settings.DBase = checked;
+  settings.AppNo = "DECLNO";
+  settings.Container = "CTNNO";
+  StoreContainerImportSettings(settings);
+  EntryWindowRequest request;
+  request.Form = "TContainerFrm";
+  {
+    TContainerFrm window(request, {});
+    QApplication::processEvents();
+    auto* grid = window.findChild<QTableWidget*>("ContainerMKGrid");
+    EXPECT_EQ(grid->rowCount(), 3);  // the opening import checks nothing
+    EXPECT_EQ(window.findChild<QLineEdit*>("ContainerEdit")->text(), "3");
+    EXPECT_TRUE(ui->Texts().empty());
+  }
+  TContainerFrm window(request, {"CSQU3054383  22G1 1"});
+  auto* grid = window.findChild<QTableWidget*>("ContainerMKGrid");
+  ui->Answer(mrNo);  // the opening import asks for the other two
+  ui->Answer(mrNo);
+  QApplication::processEvents();
+  ASSERT_EQ(grid->rowCount(), 1);
+  ui->Answer(mrYes);  // then, after the settings: the bad number is asked for and refused
+  QTimer::singleShot(0, [] { QApplication::activeModalWidget()->findChild<QPushButton*>("OKBtn")->click(); });
+  window.findChild<QToolButton*>("ContainerSBtn")->click();
+  EXPECT_EQ(grid->rowCount(), 1);
+  ASSERT_FALSE(ui->Texts().empty());
+  EXPECT_NE(ui->Texts().back().find("貨櫃號碼錯誤 !"), std::string::npos);
+  EXPECT_EQ(ui->Texts().back().find("MSKU9070323"), std::string::npos);
 }
 
 }  // namespace

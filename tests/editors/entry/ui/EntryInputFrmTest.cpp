@@ -176,6 +176,8 @@ TEST_F(EntryInputFrmTest, InsuranceDocumentsAreFetchedAgainAndKeepTheSplitCode) 
   Put(10547, "AB1 INV778");
   Global.SeaCargoSplitCode = ",";
   OnNextWindow([this](QDialog& first) {
+    EXPECT_EQ(first.windowTitle(), QString::fromUtf8("電子保單相關文件"));
+    EXPECT_EQ(first.findChild<QTableWidget*>("AdditionalDOCMKGrid")->height(), 236);
     EXPECT_EQ(first.findChild<QLineEdit*>("CodeEdit")->text(), ",");
     first.findChild<QTableWidget*>("AdditionalDOCMKGrid")->item(0, 1)->setText("x");
     first.findChild<QLineEdit*>("CodeEdit")->setText(";");

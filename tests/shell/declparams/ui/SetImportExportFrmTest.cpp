@@ -17,6 +17,7 @@
 
 #include "common/Global.h"
 #include "common/datafile/HeaderFields.h"
+#include "platform/db/Table.h"
 #include "shell/declparams/DeclParamHooks.h"
 #include "shell/declparams/DeclParamsTestFolder.h"
 #include "support/ScopedHooks.h"
@@ -30,8 +31,8 @@ class SetImportExportFrmTest : public test::ProgramTest {
   void SetUp() override {
     ProgramTest::SetUp();
     test::PrepareDeclParamsFolder(
-        Folder(), {"EY00", "EY01", "EY02", "EY03", "EY09", "EY23", "EY24", "EY25", "EY26", "EY27", "EY32",
-                   "EY33", "EY34", "EY35", "EY48", "EY97", "EZ29", "EZ33"});
+        Folder(), {"EY00", "EY01", "EY02", "EY03", "EY09", "EY23", "EY24", "EY25", "EY26", "EY27", "EY30",
+                   "EY32", "EY33", "EY34", "EY35", "EY48", "EY97", "EZ29", "EZ33"});
     WriteEntryFieldIn(Folder(), Role("EY00"), "USD");
     WriteEntryFieldIn(Folder(), Role("EY01"), "30");
     WriteEntryFieldIn(Folder(), Role("EY02"), "USD5");
@@ -179,6 +180,76 @@ TEST_F(SetImportExportFrmTest, ExportDialogShowsTheTotalWithFreightAndInsurance)
   Type(form, "FreightEdit", "USD200");
   EXPECT_EQ(Box(form, "TotalAmountEdit")->text(), "USD1,210");
   EXPECT_EQ(form.Model().Export.TotalEY48, "USD1,000");
+}
+
+// Amounts left in the import dialog: a zero freight, invoice total or fee
+// shows "0", other zero amounts nothing, "nil" reads NIL and a minus sign
+// before the number is dropped.
+TEST_F(SetImportExportFrmTest, ImportAmountsAreWrittenAgainOnLeaving) {
+  Global.IEType = "I";
+  TSetImportParameterFrm form;
+  form.show();
+  const struct {
+    const char* Box;
+    const char* Typed;
+    const char* Shown;
+  } cases[] = {{"FreightEdit", "", "0"},          {"FreightEdit", "nil", "NIL"},
+               {"FreightEdit", "-100", "USD100"}, {"TotalAmountEdit", "", "0"},
+               {"CheckAmountEdit", "", ""},       {"DocAddValueEdit", "", ""},
+               {"DocAddValueEdit", "nil", "NIL"}, {"AppPlusFeeEdit", "", "0"}};
+  for (const auto& c : cases) {
+    QLineEdit* box = Box(form, c.Box);
+    box->setText(QString::fromUtf8(c.Typed));
+    emit box->editingFinished();
+    EXPECT_EQ(box->text(), QString::fromUtf8(c.Shown)) << c.Box << " " << c.Typed;
+  }
+}
+
+// The import dialog can insure the check amount: the insurance follows the
+// check amount and the rate, and the choice is kept in the header.
+TEST_F(SetImportExportFrmTest, InsuranceFromTheCheckAmount) {
+  Global.IEType = "I";
+  WriteEntryFieldIn(Folder(), Role("EY48"), "USD2,000");
+  WriteEntryFieldIn(Folder(), Role("EY30"), "USD10,000");
+  WriteEntryFieldIn(Folder(), Role("EY32"), "0.001");
+  WriteEntryFieldIn(Folder(), Role("EY03"), "USD2");
+  TSetImportParameterFrm form;
+  form.show();
+  auto* fromCheck = form.findChild<QCheckBox*>("UseCheckAMTCBox");
+  ASSERT_NE(fromCheck, nullptr);
+  EXPECT_FALSE(fromCheck->isChecked());
+  fromCheck->click();
+  EXPECT_EQ(Box(form, "IEdit")->text(), "USD10.00");
+  Type(form, "CheckAmountEdit", "20000");
+  EXPECT_EQ(Box(form, "IEdit")->text(), "USD20.00");
+  form.findChild<QPushButton*>("OKBtn")->click();
+  EXPECT_EQ(ReadEntryFieldIn(Folder(), 16223), "Y");
+  // The combined declaration's dialog has no such box.
+  TSetImportExportFrm combined;
+  EXPECT_EQ(combined.findChild<QCheckBox*>("UseCheckAMTCBox"), nullptr);
+}
+
+// The export declaration's net weight for checking shows only with FM49.
+TEST_F(SetImportExportFrmTest, TheExportNetWeightCheckFollowsItsSwitch) {
+  Global.IEType = "E";
+  test::CreateCB2F0(Folder());
+  for (const bool on : {false, true}) {
+    {
+      Table codes("CB2F0", Folder());
+      codes.Open();
+      if (codes.Locate("Code", {Variant(std::string("FM49"))}))
+        codes.Edit();
+      else
+        codes.Append();
+      codes.FieldByName("Code").SetAsString("FM49");
+      codes.FieldByName("FieldNo").SetAsInteger(0);
+      codes.FieldByName("DoIt").SetAsBoolean(on);
+      codes.Post();
+    }
+    TSetExportParameterFrm form;
+    form.show();
+    EXPECT_EQ(Box(form, "CheckNetWeightEdit")->isVisible(), on);
+  }
 }
 
 // A file opened read-only: OK, the sum and the fee details stay off, also

@@ -155,6 +155,8 @@ TAdditionalDOCFrm::TAdditionalDOCFrm(const EntryWindowRequest& request, const st
   ShowRows(ReadDocumentLines(lines, typeWidth_, noteWidth_));
   PickCodesIn(0, request.Code);
   if (request.Code != "CargoDOC") return;
+  // The insurance proposal's documents leave room for the split code below.
+  grid_->setFixedHeight(236);
   auto* row = new QHBoxLayout;
   auto* label = new QLabel(Caption("發票及LC號碼的分隔符號"), this);
   label->setObjectName("CodeLabel");
