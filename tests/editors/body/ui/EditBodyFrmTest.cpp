@@ -171,16 +171,7 @@ TEST_F(EditBodyFrmTest, AJumpToAFieldTheItemFormLacksOpensForm11200) {
         fieldNo = static_cast<int>(n);
     }
     ASSERT_GT(fieldNo, 0);
-    Table forms("CB20", Global.WorkMainPath);
-    forms.Open();
-    if (!forms.Locate("FormNo", {Variant(static_cast<std::int64_t>(11200))})) {
-      forms.Append();
-      forms.FieldByName("FormNo").SetAsInteger(11200);
-      forms.FieldByName("FormName").SetAsString("FULL");
-      forms.FieldByName("FormType").SetAsString("I");
-      forms.FieldByName("MasterForm").SetAsBoolean(true);
-      forms.Post();
-    }
+    test::AddListedForm(11200, "FULL", "I");
     for (const int n : {1, fieldNo}) {
       formFields.Append();
       formFields.FieldByName("FormNo").SetAsInteger(11200);
@@ -287,18 +278,8 @@ TEST_F(EditBodyFrmTest, ItemThenPackingThenItemComesBackToTheItemRow) {
 // A click on the form list's titles turns it between name first in name
 // order and number first in number order; the form shown stays selected.
 TEST_F(EditBodyFrmTest, TheFormListTitleTurnsBetweenNameAndNumberOrder) {
-  {
-    Table forms("CB20", Global.WorkMainPath);
-    forms.Open();
-    for (const auto& [formNo, name] : {std::pair{99901, "ZZZ"}, std::pair{99902, "AAA"}}) {
-      forms.Append();
-      forms.FieldByName("FormNo").SetAsInteger(formNo);
-      forms.FieldByName("FormName").SetAsString(name);
-      forms.FieldByName("FormType").SetAsString("I");
-      forms.FieldByName("MasterForm").SetAsBoolean(true);
-      forms.Post();
-    }
-  }
+  test::AddListedForm(99901, "ZZZ", "I");
+  test::AddListedForm(99902, "AAA", "I");
   AddItems(1);
   TEditBodyFrm form;
   ASSERT_TRUE(form.LoadLayoutTables());
