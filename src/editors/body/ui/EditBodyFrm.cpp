@@ -376,7 +376,9 @@ void TEditBodyFrm::FillFormList() {
   for (int row = 0; row < static_cast<int>(forms.size()); ++row) {
     const FormListEntry& form = forms[static_cast<std::size_t>(row)];
     formNoDBGrid_->setItem(row, 0, new QTableWidgetItem(QtFromBig5(form.FormName)));
-    auto* number = new QTableWidgetItem(QString::number(form.FormNo));
+    // The number stands right-aligned in five places.
+    auto* number = new QTableWidgetItem(QString::number(form.FormNo).rightJustified(5));
+    number->setTextAlignment(Qt::AlignRight | Qt::AlignVCenter);
     number->setData(Qt::UserRole, form.FormNo);
     formNoDBGrid_->setItem(row, 1, number);
     if (form.FormNo == wanted) chosen = row;
