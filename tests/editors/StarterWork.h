@@ -16,6 +16,7 @@
 #include "formats/masterform/MasterFormReader.h"
 #include "formats/masterform/MasterFormTables.h"
 #include "platform/db/Table.h"
+#include "platform/db/Variant.h"
 #include "platform/system/FileSystem.h"
 #include "support/ProgramPath.h"
 
@@ -44,6 +45,20 @@ inline void BuildStarterWork(const std::string& folder, const std::string& ieTyp
   slot.Name = "A1150001";
   slot.ReadOnlySetting = false;
   Global.CanUpdate = true;
+}
+
+// A form of the master form's form list, of this body type, unless the
+// form is there already.
+inline void AddListedForm(int formNo, const char* name, const char* formType) {
+  Table forms("CB20", Global.WorkMainPath);
+  forms.Open();
+  if (forms.Locate("FormNo", {Variant(static_cast<std::int64_t>(formNo))})) return;
+  forms.Append();
+  forms.FieldByName("FormNo").SetAsInteger(formNo);
+  forms.FieldByName("FormName").SetAsString(name);
+  forms.FieldByName("FormType").SetAsString(formType);
+  forms.FieldByName("MasterForm").SetAsBoolean(true);
+  forms.Post();
 }
 
 // Rows of the work folder's item body with these item numbers ("" for a

@@ -181,6 +181,20 @@ std::vector<FormListEntry> EditorTables::FormList(const std::string& formClass) 
   return forms;
 }
 
+int EditorTables::FormHoldingField(int formNo, const std::string& bodyType, int fieldNo) {
+  if (!cb24_) return 0;
+  const Variant type(bodyType);
+  const Variant field(static_cast<std::int64_t>(fieldNo));
+  // The form every master form keeps its full item layout in.
+  constexpr int kFullLayoutForm = 11200;
+  for (const int form : {formNo, kFullLayoutForm})
+    if (form > 0 &&
+        cb24_->Locate("FormNo;Type;FieldNo", {Variant(static_cast<std::int64_t>(form)), type, field}))
+      return form;
+  if (!cb24_->Locate("Type;FieldNo", {type, field})) return 0;
+  return static_cast<int>(cb24_->FieldByName("FormNo").AsInteger());
+}
+
 std::string EditorTables::RestoreClassFilter(const std::string& mode) {
   if (mode == "All") return {};
   if (!FormClassFilter().empty() && FormList(FormClassFilter()).empty()) FormClassFilter().clear();

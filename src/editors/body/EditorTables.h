@@ -48,6 +48,10 @@ class EditorTables {
   // with FormListNumberFirst, else by name (index FormNameKey).
   std::vector<FormListEntry> FormList(const std::string& formClass);
   bool FormListNumberFirst = false;
+  // The form a jump to a field of a body goes to: the given form when it
+  // holds the field, else form 11200 when it does, else the first form that
+  // does; 0 when none holds it.
+  int FormHoldingField(int formNo, const std::string& bodyType, int fieldNo);
   // The class the form list is filtered by when the layout loads: none for
   // mode "All", else the class chosen last (FormClassFilter), which
   // is forgotten when it lists no form.

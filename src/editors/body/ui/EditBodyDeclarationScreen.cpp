@@ -12,6 +12,7 @@
 #include <QLineEdit>
 #include <QPointer>
 #include <QPushButton>
+#include <QSplitter>
 #include <QTableWidget>
 #include <QVBoxLayout>
 
@@ -510,6 +511,11 @@ void TEditBodyFrm::SwitchEditScreen(bool toggle) {
 void TEditBodyFrm::ShowGridScreen() {
   BindDeclarationScreen(false);
   bodyDBGridPanel_->setVisible(!WideGridMode);
+  // The form list comes back at its first width.
+  if (auto* splitter = findChild<QSplitter*>("VSplitter")) {
+    const QList<int> sizes = splitter->sizes();
+    if (sizes.size() == 2) splitter->setSizes({156, std::max(sizes[0] + sizes[1] - 156, 0)});
+  }
   dataMKGrid_->show();
   dataMKGrid_->setFocus();
   DisplayHint();

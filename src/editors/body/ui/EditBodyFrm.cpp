@@ -377,7 +377,9 @@ void TEditBodyFrm::FillFormList() {
   for (int row = 0; row < static_cast<int>(forms.size()); ++row) {
     const FormListEntry& form = forms[static_cast<std::size_t>(row)];
     formNoDBGrid_->setItem(row, 0, new QTableWidgetItem(QtFromBig5(form.FormName)));
-    auto* number = new QTableWidgetItem(QString::number(form.FormNo));
+    // The number stands right-aligned in five places.
+    auto* number = new QTableWidgetItem(QString::number(form.FormNo).rightJustified(5));
+    number->setTextAlignment(Qt::AlignRight | Qt::AlignVCenter);
     number->setData(Qt::UserRole, form.FormNo);
     formNoDBGrid_->setItem(row, 1, number);
     if (form.FormNo == wanted) chosen = row;
@@ -1423,16 +1425,22 @@ void TEditBodyFrm::showEvent(QShowEvent* event) {
 void TEditBodyFrm::JumpToPlace() {
   std::string bodyType;
   int formNo = 0;
-  if (!JumpTarget(JumpBodyKind, bodyType, formNo) || formNo <= 0) return;
-  for (int row = 0; row < formNoDBGrid_->rowCount(); ++row) {
-    if (formNoDBGrid_->item(row, 1)->data(Qt::UserRole).toInt() != formNo) continue;
-    formNoDBGrid_->setCurrentCell(row, 0);
-    FormListMoved(row);
-    break;
-  }
+  if (!JumpTarget(JumpBodyKind, bodyType, formNo)) return;
+  // The body's default form, else a form that shows the field; a place no
+  // form holds leaves the editor where it is.
+  formNo = tables_.FormHoldingField(formNo, bodyType, JumpFieldNo);
+  if (formNo <= 0) return;
+  MoveFormListTo(formNo);
   DataSet* body = tables_.Body();
   if (body == nullptr || tables_.CurrentForm().FormNo != formNo) return;
   if (JumpRecNo >= 1 && JumpRecNo <= body->RecordCount()) body->SetRecNo(JumpRecNo);
+  // The declaration screens show the row; the grid screen also the field.
+  if (DeclarationScreen) {
+    RefreshSpecialGrid();
+    RefreshSpecialEdits();
+    RowEntered();
+    return;
+  }
   const auto& columns = dataMKGrid_->Columns();
   int column = tables_.FixedColumn ? 1 : 0;
   for (std::size_t i = static_cast<std::size_t>(column); i < columns.size(); ++i)

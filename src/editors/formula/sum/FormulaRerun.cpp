@@ -213,6 +213,8 @@ void RunOnBodyForm(const HeadlessTarget& run, const std::function<void(BodyEdito
   try {
     EditorTables tables;
     tables.TableNameOverride = run.TableName;
+    // Without its form the run takes the body type's first form by number.
+    tables.FormListNumberFirst = true;
     tables.Open();
     if (!tables.ShowForm(run.FormNo)) {
       const auto forms = tables.FormList({});

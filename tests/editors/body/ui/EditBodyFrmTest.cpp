@@ -151,6 +151,58 @@ TEST_F(EditBodyFrmTest, TabPastTheLastColumnWithFixedColumnsStoresNoEmptyRow) {
   form.close();
 }
 
+// A place found in the items goes to the declaration form when it shows the
+// field, else to form 11200 when that one does; a field no form shows
+// leaves the editor on the form and row it opened on.
+TEST_F(EditBodyFrmTest, AJumpToAFieldTheItemFormLacksOpensForm11200) {
+  AddItems(3);
+  // An item field the declaration form does not show.
+  int fieldNo = 0;
+  {
+    Table definitions("CB22", Global.WorkMainPath);
+    Table formFields("CB24", Global.WorkMainPath);
+    definitions.Open();
+    formFields.Open();
+    for (definitions.First(); !definitions.Eof() && fieldNo == 0; definitions.Next()) {
+      const std::int64_t n = definitions.FieldByName("FieldNo").AsInteger();
+      if (Trim(definitions.FieldByName("Type").AsString()) == "I" && n > 1 &&
+          !formFields.Locate("FormNo;Type;FieldNo",
+                             {Variant(static_cast<std::int64_t>(itemForm)), Variant("I"), Variant(n)}))
+        fieldNo = static_cast<int>(n);
+    }
+    ASSERT_GT(fieldNo, 0);
+    test::AddListedForm(11200, "FULL", "I");
+    for (const int n : {1, fieldNo}) {
+      formFields.Append();
+      formFields.FieldByName("FormNo").SetAsInteger(11200);
+      formFields.FieldByName("Type").SetAsString("I");
+      formFields.FieldByName("FieldNo").SetAsInteger(n);
+      formFields.FieldByName("SEQ").SetAsInteger(n == 1 ? 1 : 2);
+      formFields.FieldByName("IsEdit").SetAsBoolean(true);
+      formFields.Post();
+    }
+  }
+  for (const bool held : {true, false}) {
+    SCOPED_TRACE(held);
+    TEditBodyFrm form;
+    form.JumpBodyKind = 2;
+    form.JumpRecNo = 2;
+    form.JumpFieldNo = held ? fieldNo : 999;
+    ASSERT_TRUE(form.LoadLayoutTables());
+    const int openedForm = form.Tables().CurrentForm().FormNo;
+    const int openedRow = form.Tables().Body()->RecNo();
+    form.show();
+    EXPECT_EQ(form.Tables().CurrentForm().FormNo, held ? 11200 : openedForm);
+    EXPECT_EQ(form.Tables().Body()->RecNo(), held ? 2 : openedRow);
+    auto* grid = form.findChild<TMKGrid*>("DataMKGrid");
+    if (held) {
+      EXPECT_EQ(grid->Columns()[static_cast<std::size_t>(grid->SelectedIndex())].FieldName,
+                "F" + std::to_string(fieldNo));
+    }
+    form.close();
+  }
+}
+
 // F7 hides the form list and names the form in the caption after the
 // editor's name; F7 again shows the list and gives the caption back whole.
 TEST_F(EditBodyFrmTest, HidingTheFormListNamesTheFormInTheCaption) {
@@ -226,18 +278,8 @@ TEST_F(EditBodyFrmTest, ItemThenPackingThenItemComesBackToTheItemRow) {
 // A click on the form list's titles turns it between name first in name
 // order and number first in number order; the form shown stays selected.
 TEST_F(EditBodyFrmTest, TheFormListTitleTurnsBetweenNameAndNumberOrder) {
-  {
-    Table forms("CB20", Global.WorkMainPath);
-    forms.Open();
-    for (const auto& [formNo, name] : {std::pair{99901, "ZZZ"}, std::pair{99902, "AAA"}}) {
-      forms.Append();
-      forms.FieldByName("FormNo").SetAsInteger(formNo);
-      forms.FieldByName("FormName").SetAsString(name);
-      forms.FieldByName("FormType").SetAsString("I");
-      forms.FieldByName("MasterForm").SetAsBoolean(true);
-      forms.Post();
-    }
-  }
+  test::AddListedForm(99901, "ZZZ", "I");
+  test::AddListedForm(99902, "AAA", "I");
   AddItems(1);
   TEditBodyFrm form;
   ASSERT_TRUE(form.LoadLayoutTables());
