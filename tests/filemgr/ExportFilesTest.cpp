@@ -630,6 +630,31 @@ TEST_F(ExportFilesTest, TheFormPickerFillsTheFormBoxWithAFormOrSubForm) {
   EXPECT_FALSE(form.SelectFormSBtn->isEnabled());
 }
 
+// The name-format editor's navigator: moves between rows, adds one,
+// stores the rows, and drops what was typed since the last store.
+TEST_F(ExportFilesTest, TheNameFormatEditorsNavigatorStoresOrDropsTheRows) {
+  ASSERT_TRUE(EnsureFileSpecTable());
+  ASSERT_TRUE(SaveFileSpecRow({"A", "", "", "PDF", "", "0", "Y", "", ""}));
+  ASSERT_TRUE(SaveFileSpecRow({"B", "", "", "VYRXML", "", "1", "N", "", ""}));
+  TSetFileSpecFrm form;
+  QTableWidget* grid = form.FileSpecGrid;
+  const auto press = [&form](const char* name) { form.findChild<QToolButton*>(name)->click(); };
+  press("NavLast");
+  EXPECT_EQ(grid->currentRow(), 1);
+  press("NavFirst");
+  EXPECT_EQ(grid->currentRow(), 0);
+  grid->item(0, 1)->setText("[檔案名稱]");
+  press("NavCancel");
+  EXPECT_EQ(grid->item(0, 1)->text(), "");
+  EXPECT_EQ(ReadFileSpecRows()[0].Pattern, "");
+  grid->item(0, 1)->setText("[檔案名稱]");
+  press("NavPost");
+  EXPECT_EQ(ReadFileSpecRows()[0].Pattern, "[檔案名稱]"_b5);
+  press("NavInsert");
+  EXPECT_EQ(grid->rowCount(), 3);
+  EXPECT_EQ(form.findChild<QToolButton*>("NavLast")->toolTip(), QString::fromUtf8("至尾筆"));
+}
+
 class FileSpecTableTest : public test::DbEngineTest {};
 
 // The table is made on either engine where it is missing, and keeps rows.
