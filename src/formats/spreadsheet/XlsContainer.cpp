@@ -88,11 +88,11 @@ class Container {
         if (size < miniCutoff) return {};
         std::string stream;
         std::vector<bool> seen(SectorCount(), false);
-        for (std::uint32_t part = Word32(bytes_, e + 116);
-             part <= kLastRegularSector && stream.size() < size;) {
-          if (!Visit(part, seen) || part >= fat_.size()) return {};
-          stream.append(bytes_.substr(Offset(part), sectorSize_));
-          part = fat_[part];
+        for (std::uint32_t link = Word32(bytes_, e + 116);
+             link <= kLastRegularSector && stream.size() < size;) {
+          if (!Visit(link, seen) || link >= fat_.size()) return {};
+          stream.append(bytes_.substr(Offset(link), sectorSize_));
+          link = fat_[link];
         }
         if (stream.size() < size) return {};
         stream.resize(size);

@@ -12,7 +12,7 @@
 namespace vyr {
 
 // Excel's built-in palette of indexed colours, which templates made with
-// the older versions use; a workbook may give its own in the styles part.
+// the older versions use; a workbook may give its own palette.
 const int kExcelPalette[64] = {
     0x000000, 0xFFFFFF, 0xFF0000, 0x00FF00, 0x0000FF, 0xFFFF00, 0xFF00FF, 0x00FFFF, 0x000000, 0xFFFFFF,
     0xFF0000, 0x00FF00, 0x0000FF, 0xFFFF00, 0xFF00FF, 0x00FFFF, 0x800000, 0x008000, 0x000080, 0x808000,
