@@ -10,6 +10,8 @@
 #include <QTableWidget>
 #include <QToolButton>
 
+#include <cstdint>
+#include <cstring>
 #include <filesystem>
 #include <memory>
 
@@ -42,7 +44,9 @@
 #include "platform/text/render/QtText.h"
 #include "print/dialogs/ui/FormPickerGrids.h"
 #include "print/office/ExcelExport.h"
+#include "print/office/ExcelTemplateSheets.h"
 #include "print/office/OfficeParts.h"
+#include "support/BiffWorkbook.h"
 #include "support/DbTestSupport.h"
 #include "support/ScopedHooks.h"
 
@@ -482,6 +486,93 @@ TEST_F(ExportFilesTest, ExcelTemplateRowsRepeatPerItemWithTheTemplatesLook) {
   ExpectOpenFileKept();
 }
 
+// An old .XLS template gives the output its look too: fonts, borders and
+// fills of its cells, merged ranges, column widths, row heights and how the
+// sheet prints.
+TEST_F(ExportFilesTest, AnOldXlsTemplateKeepsItsLook) {
+  WriteItemsDataFile(Folder(), files + "A.DBD", "ACME", {{"1", "apple", "1234.5"}, {"2", "pear", "7"}});
+  StandOnOpenFile();
+  const auto word = [](unsigned value) {
+    return std::string{static_cast<char>(value & 0xFF), static_cast<char>((value >> 8) & 0xFF)};
+  };
+  const auto dword = [&word](std::uint32_t value) { return word(value & 0xFFFF) + word(value >> 16); };
+  const auto real = [](double value) {
+    std::string bytes(8, '\0');
+    std::memcpy(bytes.data(), &value, 8);
+    return bytes;
+  };
+  // A bold font (the sixth written, number 6), and two cell formats: 17 with
+  // it, 18 with a thin bottom border and a solid light green fill.
+  std::string font = word(240) + word(0) + word(0x7FFF) + word(700) + word(0) + std::string(4, '\0');
+  font += std::string{5, '\0'} + "Arial";
+  const auto xf = [&](unsigned fontNo, std::uint32_t lines, std::uint32_t more, unsigned fill) {
+    return word(fontNo) + word(0) + word(0x0001) + std::string{'\x20', '\0', '\0', '\0'} + dword(lines) +
+           dword(more) + word(fill);
+  };
+  const std::string globals =
+      test::BiffRecord(0x0031, font) + test::BiffRecord(0x00E0, xf(6, 0, 0, 0)) +
+      test::BiffRecord(0x00E0, xf(0, 0x1000, 0x04000000u | (8u << 7), 42 | (65 << 7)));
+  std::string records =
+      test::BiffRecord(0x007D, word(0) + word(0) + word(25 * 256) + word(15) + word(0) + word(0));
+  records += test::BiffRecord(
+      0x0208, word(0) + word(0) + word(4) + word(30 * 20) + word(0) + word(0) + word(0x40) + word(15));
+  records += test::BiffRecord(0x00A1, word(9) + word(100) + word(1) + word(1) + word(1) + word(0) +
+                                          word(600) + word(600) + real(0.4) + real(0.5) + word(1));
+  records += test::BiffRecord(0x0026, real(1.0));
+  records += test::BiffRecord(0x00E5, word(1) + word(0) + word(0) + word(0) + word(3));
+  using test::BiffCell;
+  test::BiffSheet inv{u"INV",
+                      {{0, 0, BiffCell::Text, u"Invoice", 0, 17},
+                       {1, 0, BiffCell::Text, u"[2]", 0, 18},
+                       {1, 1, BiffCell::Text, u"[3.VCOMMA.2]", 0, 18},
+                       {2, 0, BiffCell::Text, u"Total", 0}},
+                      records};
+  std::filesystem::copy_file(ToFsPath(WriteFile("TPL.XLS", test::BuildBiffWorkbook({inv}, globals))),
+                             ToFsPath(Global.DatabasePath + "TPL.XLS"));
+  // The template as read: its row height too, which the export then lets
+  // follow what the rows hold.
+  std::vector<ExcelSheet> read;
+  std::string found;
+  bool legacy = false;
+  ASSERT_TRUE(ReadExcelTemplate(Global.DatabasePath + "TPL.XLS", read, found, legacy));
+  ASSERT_EQ(read.size(), 1u);
+  ASSERT_EQ(read[0].RowHeights.count(1), 1u);
+  EXPECT_NEAR(read[0].RowHeights.at(1), 30, 0.01);
+  EXPECT_EQ(read[0].Find(2, 1)->Format.Horizontal, "");
+  EXPECT_TRUE(read[0].PageSetup.Present);
+  const std::string out = Folder() + "out/";
+  std::filesystem::create_directories(ToFsPath(out));
+  BatchExportChoices choices;
+  choices.FolderMode = 0;
+  const BatchExportOutput output =
+      ExportOneDataFile(files + "A.DBD", {"XL", "", out, "ExcelDB", "", "0", "", "tpl/INV", ""}, choices);
+  EXPECT_TRUE(ui->Messages().empty()) << Big5ToUtf8(LastMessage());
+  ASSERT_FALSE(output.File.empty());
+  std::vector<ExcelSheet> written;
+  ASSERT_TRUE(ReadExcelSheets(output.File, written));
+  ASSERT_EQ(written.size(), 1u);
+  const ExcelSheet& sheet = written[0];
+  ASSERT_NE(sheet.Find(1, 1), nullptr);
+  EXPECT_EQ(sheet.Find(1, 1)->Text, "Invoice");
+  EXPECT_TRUE(sheet.Find(1, 1)->Format.Bold);
+  EXPECT_EQ(sheet.Find(1, 1)->Format.FontSize, 12);
+  for (int r : {2, 3}) {
+    SCOPED_TRACE(r);
+    ASSERT_NE(sheet.Find(r, 2), nullptr);
+    EXPECT_EQ(sheet.Find(r, 2)->Format.BorderBottom, "thin");
+    EXPECT_EQ(sheet.Find(r, 2)->Format.Pattern, "solid");
+    EXPECT_EQ(sheet.Find(r, 2)->Format.FillColor, 0xCCFFCC);
+  }
+  EXPECT_EQ(sheet.Find(3, 2)->Text, "7.00");
+  EXPECT_EQ(sheet.Merges, (std::vector<ExcelMerge>{{1, 1, 1, 4}}));
+  ASSERT_EQ(sheet.ColumnWidths.count(1), 1u);
+  EXPECT_NEAR(sheet.ColumnWidths.at(1), 25, 0.01);
+  EXPECT_TRUE(sheet.PageSetup.Landscape);
+  EXPECT_EQ(sheet.PageSetup.PaperSize, 9);
+  EXPECT_NEAR(sheet.PageSetup.Left, 1.0, 0.001);
+  ExpectOpenFileKept();
+}
+
 // The form picker of the window puts the picked master form, or a sub-form
 // of its library, into the form box with its description.
 TEST_F(ExportFilesTest, TheFormPickerFillsTheFormBoxWithAFormOrSubForm) {
@@ -537,6 +628,31 @@ TEST_F(ExportFilesTest, TheFormPickerFillsTheFormBoxWithAFormOrSubForm) {
   form.FileTypeCBoxClick();
   EXPECT_FALSE(form.TablePanel->isVisible());
   EXPECT_FALSE(form.SelectFormSBtn->isEnabled());
+}
+
+// The name-format editor's navigator: moves between rows, adds one,
+// stores the rows, and drops what was typed since the last store.
+TEST_F(ExportFilesTest, TheNameFormatEditorsNavigatorStoresOrDropsTheRows) {
+  ASSERT_TRUE(EnsureFileSpecTable());
+  ASSERT_TRUE(SaveFileSpecRow({"A", "", "", "PDF", "", "0", "Y", "", ""}));
+  ASSERT_TRUE(SaveFileSpecRow({"B", "", "", "VYRXML", "", "1", "N", "", ""}));
+  TSetFileSpecFrm form;
+  QTableWidget* grid = form.FileSpecGrid;
+  const auto press = [&form](const char* name) { form.findChild<QToolButton*>(name)->click(); };
+  press("NavLast");
+  EXPECT_EQ(grid->currentRow(), 1);
+  press("NavFirst");
+  EXPECT_EQ(grid->currentRow(), 0);
+  grid->item(0, 1)->setText("[檔案名稱]");
+  press("NavCancel");
+  EXPECT_EQ(grid->item(0, 1)->text(), "");
+  EXPECT_EQ(ReadFileSpecRows()[0].Pattern, "");
+  grid->item(0, 1)->setText("[檔案名稱]");
+  press("NavPost");
+  EXPECT_EQ(ReadFileSpecRows()[0].Pattern, "[檔案名稱]"_b5);
+  press("NavInsert");
+  EXPECT_EQ(grid->rowCount(), 3);
+  EXPECT_EQ(form.findChild<QToolButton*>("NavLast")->toolTip(), QString::fromUtf8("至尾筆"));
 }
 
 class FileSpecTableTest : public test::DbEngineTest {};

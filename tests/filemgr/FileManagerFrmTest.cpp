@@ -149,6 +149,13 @@ TEST_F(FileManagerFrmTest, ListsInTheSortIndexOrderWithTheSentBoxesAsRecordFilte
   ASSERT_TRUE(check.Locate("FileName", {Variant("B2")}));
   EXPECT_EQ(check.FieldByName("AppDate").AsDateTime(), EncodeDate(2026, 3, 5));
   EXPECT_EQ(check.FieldByName("Times").AsInteger(), 0);
+  // A typed text that is no date is said and leaves the date.
+  rows.Edit();
+  const TDateTime before = rows.FieldByName("AppDate").AsDateTime();
+  form.Grid()->GridModel()->StoreText(rows.FieldByName("AppDate"), "abc");
+  EXPECT_EQ(ui->Messages().back().Text, "abc 日期錯誤 !");
+  EXPECT_EQ(rows.FieldByName("AppDate").AsDateTime(), before);
+  rows.Cancel();
 }
 
 // Rows chosen in the grid's cells with Shift and Ctrl are the ones the

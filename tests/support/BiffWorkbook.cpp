@@ -74,11 +74,12 @@ std::string SheetStream(const BiffSheet& sheet) {
   Put16(dimensions, static_cast<unsigned>(columns));
   Put16(dimensions, 0);
   PutRecord(out, 0x0200, dimensions);
+  out += sheet.Records;
   for (const BiffCell& cell : sheet.Cells) {
     std::string body;
     Put16(body, static_cast<unsigned>(cell.Row));
     Put16(body, static_cast<unsigned>(cell.Column));
-    Put16(body, cell.Type == BiffCell::Date ? kDateXf : kGeneralXf);
+    Put16(body, cell.Xf ? cell.Xf : cell.Type == BiffCell::Date ? kDateXf : kGeneralXf);
     if (cell.Type == BiffCell::Text) {
       body += UnicodeString(cell.TextValue, false);
       PutRecord(out, 0x0204, body);  // LABEL
@@ -91,7 +92,7 @@ std::string SheetStream(const BiffSheet& sheet) {
   return out;
 }
 
-std::string WorkbookStream(const std::vector<BiffSheet>& sheets) {
+std::string WorkbookStream(const std::vector<BiffSheet>& sheets, const std::string& extra) {
   // The globals, with the sheets' stream positions patched in afterwards.
   std::string globals;
   PutRecord(globals, 0x0809, Bof(0x0005));
@@ -116,6 +117,7 @@ std::string WorkbookStream(const std::vector<BiffSheet>& sheets) {
   for (unsigned i = 0; i < 15; ++i) PutRecord(globals, 0x00E0, Xf(0, true));
   PutRecord(globals, 0x00E0, Xf(0, false));
   PutRecord(globals, 0x00E0, Xf(22, false));
+  globals += extra;
   std::vector<std::size_t> positionFields;
   for (const BiffSheet& sheet : sheets) {
     std::string body;
@@ -137,8 +139,14 @@ std::string WorkbookStream(const std::vector<BiffSheet>& sheets) {
 
 }  // namespace
 
-std::string BuildBiffWorkbook(const std::vector<BiffSheet>& sheets) {
-  std::string stream = WorkbookStream(sheets);
+std::string BiffRecord(unsigned type, const std::string& body) {
+  std::string out;
+  PutRecord(out, type, body);
+  return out;
+}
+
+std::string BuildBiffWorkbook(const std::vector<BiffSheet>& sheets, const std::string& globals) {
+  std::string stream = WorkbookStream(sheets, globals);
   // Streams under 4096 bytes would live in the mini stream; zero bytes after
   // the last EOF make this one a regular stream.
   if (stream.size() < 4096) stream.append(4096 - stream.size(), '\0');

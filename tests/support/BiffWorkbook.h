@@ -14,15 +14,22 @@ struct BiffCell {
   Kind Type = Text;
   std::u16string TextValue;  // Text cells
   double NumberValue = 0;    // Number cells; Date cells hold the serial
+  unsigned Xf = 0;           // the cell's format record; 0: general, or dated
 };
 
 struct BiffSheet {
   std::u16string Name;
   std::vector<BiffCell> Cells;
+  std::string Records{};  // further records of the sheet (BiffRecord), before its cells
 };
 
+// One record: its type, length and body.
+std::string BiffRecord(unsigned type, const std::string& body);
+
 // The bytes of an .XLS file holding the sheets. Date cells carry the
-// built-in format "m/d/yy h:mm".
-std::string BuildBiffWorkbook(const std::vector<BiffSheet>& sheets);
+// built-in format "m/d/yy h:mm". globals are further records of the
+// workbook (fonts, formats, cell formats), written after its own five fonts
+// and seventeen cell formats: a cell format added there is number 17 on.
+std::string BuildBiffWorkbook(const std::vector<BiffSheet>& sheets, const std::string& globals = {});
 
 }  // namespace vyr::test

@@ -35,6 +35,7 @@
 
 #include <algorithm>
 #include <functional>
+#include <set>
 
 #include "common/Global.h"
 #include "common/MessageBox.h"
@@ -228,6 +229,14 @@ void TFileMgrQueryFrm::BuildControls() {
   };
   model->RowReadOnly = [this](int row) { return IsFileMgrRowLocked(*list_, row); };
   model->StoreText = [this](Field& field, const std::string& text) {
+    // The table window says so when a typed date does not read; the date
+    // stays as it was in either window.
+    static const std::set<std::string> dates = {"CreateDate", "AppDate",    "OKDate",
+                                                "IEDate",     "ImportDate", "SendDate"};
+    TDateTime date = 0;
+    if (tableWording_ && dates.count(field.FieldName()) && !Trim(text).empty() &&
+        !ParseDateText(Trim(text), date))
+      ShowMessageBox(Trim(text) + " 日期錯誤 !"_b5, mtWarning, mbOK);
     return StoreFileMgrCellText(field, text, *list_);
   };
   FileManagerDBGrid->setItemDelegate(new FileMgrCellDelegate(FileManagerDBGrid, *list_));
@@ -621,6 +630,9 @@ void TFileMgrQueryFrm::ApplyQueryFileMode() {
 
 void TFileMgrQueryFrm::UseTableWording() {
   tableWording_ = true;
+  // Mail needs the mail log of this database as well.
+  if (auto* mail = findChild<QAction*>("EMailFTPItem"))
+    mail->setVisible(DbTableExists("EMailFTP") && DbTableExists("EmailLog"));
   if (auto* restore = findChild<QAction*>("DefaultColumnsItem"))
     restore->setText(Caption("回復預設的顯示欄位及順序"));
   ApplyQueryFileMode();

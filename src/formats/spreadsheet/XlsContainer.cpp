@@ -2,6 +2,7 @@
 
 #include <cstddef>
 #include <cstdint>
+#include <string>
 #include <vector>
 
 #include "platform/system/AtomicFile.h"
@@ -66,6 +67,42 @@ class Container {
     return true;
   }
 
+  // The bytes of the regular stream named "Workbook" (or "Book", as the
+  // older versions name it); empty when there is none, when it lives in the
+  // mini stream or when its sectors do not lead through the file.
+  std::string WorkbookStream() const {
+    std::vector<bool> seenDirectory(SectorCount(), false);
+    const std::uint32_t miniCutoff = Word32(bytes_, 0x38);
+    for (std::uint32_t sector = Word32(bytes_, 0x30); sector <= kLastRegularSector;) {
+      if (!Visit(sector, seenDirectory) || sector >= fat_.size()) return {};
+      const std::size_t at = Offset(sector);
+      for (std::size_t entry = 0; entry + kEntrySize <= sectorSize_; entry += kEntrySize) {
+        const std::size_t e = at + entry;
+        const std::size_t nameBytes = Word16(bytes_, e + kNameBytes);
+        if (nameBytes < 2 || nameBytes > kNameBytes || bytes_[e + 66] != 2) continue;
+        std::string name;
+        for (std::size_t i = 0; i + 2 < nameBytes; i += 2)
+          name += static_cast<char>(Word16(bytes_, e + i) & 0x7F);
+        if (name != "Workbook" && name != "Book") continue;
+        const std::uint32_t size = Word32(bytes_, e + 120);
+        if (size < miniCutoff) return {};
+        std::string stream;
+        std::vector<bool> seen(SectorCount(), false);
+        for (std::uint32_t link = Word32(bytes_, e + 116);
+             link <= kLastRegularSector && stream.size() < size;) {
+          if (!Visit(link, seen) || link >= fat_.size()) return {};
+          stream.append(bytes_.substr(Offset(link), sectorSize_));
+          link = fat_[link];
+        }
+        if (stream.size() < size) return {};
+        stream.resize(size);
+        return stream;
+      }
+      sector = fat_[sector];
+    }
+    return {};
+  }
+
   bool DirectoryIsSound() const {
     std::vector<bool> seen(SectorCount(), false);
     for (std::uint32_t sector = Word32(bytes_, 0x30); sector <= kLastRegularSector;) {
@@ -99,6 +136,12 @@ class Container {
 bool XlsDirectoryIsSound(std::string_view bytes) {
   Container container(bytes);
   return container.ReadHeader() && container.ReadAllocationTable() && container.DirectoryIsSound();
+}
+
+std::string XlsWorkbookStream(std::string_view bytes) {
+  Container container(bytes);
+  if (!container.ReadHeader() || !container.ReadAllocationTable() || !container.DirectoryIsSound()) return {};
+  return container.WorkbookStream();
 }
 
 bool XlsFileDirectoryIsSound(const std::string& path) {

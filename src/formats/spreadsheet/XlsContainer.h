@@ -17,4 +17,8 @@ bool XlsDirectoryIsSound(std::string_view bytes);
 // The same for the file at path (Big5); false when it cannot be read.
 bool XlsFileDirectoryIsSound(const std::string& path);
 
+// The BIFF records of a sound compound file: its "Workbook" (or "Book")
+// stream; empty when there is none or it is kept in the mini stream.
+std::string XlsWorkbookStream(std::string_view bytes);
+
 }  // namespace vyr

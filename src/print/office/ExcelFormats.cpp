@@ -10,6 +10,24 @@
 #include <set>
 
 namespace vyr {
+
+// Excel's built-in palette of indexed colours, which templates made with
+// the older versions use; a workbook may give its own palette.
+const int kExcelPalette[64] = {
+    0x000000, 0xFFFFFF, 0xFF0000, 0x00FF00, 0x0000FF, 0xFFFF00, 0xFF00FF, 0x00FFFF, 0x000000, 0xFFFFFF,
+    0xFF0000, 0x00FF00, 0x0000FF, 0xFFFF00, 0xFF00FF, 0x00FFFF, 0x800000, 0x008000, 0x000080, 0x808000,
+    0x800080, 0x008080, 0xC0C0C0, 0x808080, 0x9999FF, 0x993366, 0xFFFFCC, 0xCCFFFF, 0x660066, 0xFF8080,
+    0x0066CC, 0xCCCCFF, 0x000080, 0xFF00FF, 0xFFFF00, 0x00FFFF, 0x800080, 0x800000, 0x008080, 0x0000FF,
+    0x00CCFF, 0xCCFFFF, 0xCCFFCC, 0xFFFF99, 0x99CCFF, 0xFF99CC, 0xCC99FF, 0xFFCC99, 0x3366FF, 0x33CCCC,
+    0x99CC00, 0xFFCC00, 0xFF9900, 0xFF6600, 0x666699, 0x969696, 0x003366, 0x339966, 0x003300, 0x333300,
+    0x993300, 0x993366, 0x333399, 0x333333};
+
+const char* const kExcelPatternNames[19] = {
+    "none",           "solid",           "mediumGray",    "darkGray",  "lightGray",
+    "darkHorizontal", "darkVertical",    "darkDown",      "darkUp",    "darkGrid",
+    "darkTrellis",    "lightHorizontal", "lightVertical", "lightDown", "lightUp",
+    "lightGrid",      "lightTrellis",    "gray125",       "gray0625"};
+
 namespace {
 
 bool IsLayoutNamed(const pugi::xml_node& node, const char* name) {
@@ -36,17 +54,6 @@ bool LayoutOn(const pugi::xml_attribute& value) {
 bool ElementOn(const pugi::xml_node& node) {
   return node && (!node.attribute("val") || LayoutOn(node.attribute("val")));
 }
-// Excel's built-in palette of indexed colours, which templates made with
-// the older versions use; a workbook may give its own in the styles part.
-const int kExcelPalette[64] = {
-    0x000000, 0xFFFFFF, 0xFF0000, 0x00FF00, 0x0000FF, 0xFFFF00, 0xFF00FF, 0x00FFFF, 0x000000, 0xFFFFFF,
-    0xFF0000, 0x00FF00, 0x0000FF, 0xFFFF00, 0xFF00FF, 0x00FFFF, 0x800000, 0x008000, 0x000080, 0x808000,
-    0x800080, 0x008080, 0xC0C0C0, 0x808080, 0x9999FF, 0x993366, 0xFFFFCC, 0xCCFFFF, 0x660066, 0xFF8080,
-    0x0066CC, 0xCCCCFF, 0x000080, 0xFF00FF, 0xFFFF00, 0x00FFFF, 0x800080, 0x800000, 0x008080, 0x0000FF,
-    0x00CCFF, 0xCCFFFF, 0xCCFFCC, 0xFFFF99, 0x99CCFF, 0xFF99CC, 0xCC99FF, 0xFFCC99, 0x3366FF, 0x33CCCC,
-    0x99CC00, 0xFFCC00, 0xFF9900, 0xFF6600, 0x666699, 0x969696, 0x003366, 0x339966, 0x003300, 0x333300,
-    0x993300, 0x993366, 0x333399, 0x333333};
-
 // A hexadecimal "FFRRGGBB" or "RRGGBB" as RGB; -1 for any other text.
 int HexColour(const std::string& rgb) {
   if (rgb.size() != 8 && rgb.size() != 6) return -1;
@@ -200,13 +207,8 @@ std::uint8_t VerticalOf(const std::string& name) {
   return found == aligns.end() ? static_cast<std::uint8_t>(LXW_ALIGN_NONE) : found->second;
 }
 std::uint8_t PatternOf(const std::string& name) {
-  static const char* const names[] = {"none",          "solid",          "mediumGray",   "darkGray",
-                                      "lightGray",     "darkHorizontal", "darkVertical", "darkDown",
-                                      "darkUp",        "darkGrid",       "darkTrellis",  "lightHorizontal",
-                                      "lightVertical", "lightDown",      "lightUp",      "lightGrid",
-                                      "lightTrellis",  "gray125",        "gray0625"};
-  for (std::uint8_t i = 0; i < sizeof names / sizeof names[0]; ++i)
-    if (name == names[i]) return i;
+  for (std::uint8_t i = 0; i < std::size(kExcelPatternNames); ++i)
+    if (name == kExcelPatternNames[i]) return i;
   return LXW_PATTERN_NONE;
 }
 

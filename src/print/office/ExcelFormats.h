@@ -13,6 +13,12 @@
 
 namespace vyr {
 
+// Excel's built-in palette of indexed colours, which templates made with
+// the older versions use; a workbook may give its own.
+extern const int kExcelPalette[64];
+// The fill patterns by Excel's own numbers (0 none, 1 solid ... 18 gray0625).
+extern const char* const kExcelPatternNames[19];
+
 // The cell formats of a styles part, by the cell's style number.
 std::vector<ExcelCellFormat> ReadExcelCellFormats(const std::string& stylesXml);
 // The same, colours named by the workbook's theme (its theme part) and

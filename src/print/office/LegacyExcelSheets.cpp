@@ -3,11 +3,19 @@
 #include <freexl.h>
 
 #include <algorithm>
+#include <array>
+#include <cstdint>
+#include <cstring>
+#include <iterator>
+#include <map>
 #include <utility>
 
 #include "formats/spreadsheet/XlsCells.h"
+#include "formats/spreadsheet/XlsContainer.h"
 #include "formats/spreadsheet/XlsDates.h"
+#include "platform/system/AtomicFile.h"
 #include "platform/text/TextCodec.h"
+#include "print/office/ExcelFormats.h"
 
 namespace vyr {
 
@@ -39,6 +47,290 @@ bool LegacyCell(const XlsCell& read, ExcelCell& cell) {
   }
 }
 
+// The look of an old workbook's sheets from its BIFF records: the cells'
+// formats (fonts, fills, borders, alignment, number formats, also of cells
+// without a value), merged ranges, column widths, fixed row heights and the
+// page setup. Pictures are not read.
+
+std::uint16_t BiffWord(const std::string& bytes, std::size_t at) {
+  if (at + 2 > bytes.size()) return 0;
+  return static_cast<std::uint16_t>(static_cast<unsigned char>(bytes[at]) |
+                                    static_cast<unsigned char>(bytes[at + 1]) << 8);
+}
+
+std::uint32_t BiffLong(const std::string& bytes, std::size_t at) {
+  return static_cast<std::uint32_t>(BiffWord(bytes, at)) | static_cast<std::uint32_t>(BiffWord(bytes, at + 2))
+                                                               << 16;
+}
+
+double BiffDouble(const std::string& bytes, std::size_t at) {
+  double value = 0;
+  if (at + 8 <= bytes.size()) std::memcpy(&value, bytes.data() + at, 8);
+  return value;
+}
+
+unsigned BiffByte(const std::string& bytes, std::size_t at) {
+  return at < bytes.size() ? static_cast<unsigned char>(bytes[at]) : 0;
+}
+
+// A BIFF8 string at at: its length (one or two bytes), the option byte and
+// the characters, one byte each or UTF-16.
+std::u16string BiffText16(const std::string& bytes, std::size_t at, bool wordLength) {
+  const std::size_t count = wordLength ? BiffWord(bytes, at) : BiffByte(bytes, at);
+  at += wordLength ? 2 : 1;
+  const unsigned options = BiffByte(bytes, at++);
+  if (options & 0x08) at += 2;  // rich text runs
+  if (options & 0x04) at += 4;  // far-east data
+  std::u16string text;
+  for (std::size_t i = 0; i < count; ++i) {
+    if (options & 0x01) {
+      if (at + 2 > bytes.size()) break;
+      text += static_cast<char16_t>(BiffWord(bytes, at));
+      at += 2;
+    } else {
+      if (at >= bytes.size()) break;
+      text += static_cast<char16_t>(BiffByte(bytes, at++));
+    }
+  }
+  return text;
+}
+
+std::string BiffText(const std::string& bytes, std::size_t at, bool wordLength) {
+  return Utf16ToBig5(BiffText16(bytes, at, wordLength));
+}
+
+struct BiffFont {
+  std::string Name;
+  double Size = 0;
+  bool Bold = false, Italic = false, Underline = false, Strikeout = false;
+  unsigned Color = 0x7FFF;
+};
+
+struct BiffRecord {
+  unsigned Type = 0;
+  std::string Body;
+};
+
+class BiffLooks {
+ public:
+  explicit BiffLooks(std::string stream) : stream_(std::move(stream)) {
+    std::copy(std::begin(kExcelPalette), std::end(kExcelPalette), palette_.begin());
+  }
+
+  void Read(std::vector<ExcelSheet>& sheets) {
+    std::size_t at = 0;
+    std::vector<std::pair<std::string, std::uint32_t>> offsets;
+    for (BiffRecord record; Next(at, record) && record.Type != 0x000A;) {
+      const std::string& b = record.Body;
+      switch (record.Type) {
+        case 0x0031: {  // FONT
+          BiffFont font;
+          font.Size = BiffWord(b, 0) / 20.0;
+          font.Italic = BiffWord(b, 2) & 0x02;
+          font.Strikeout = BiffWord(b, 2) & 0x08;
+          font.Color = BiffWord(b, 4);
+          font.Bold = BiffWord(b, 6) >= 700;
+          font.Underline = BiffByte(b, 10) != 0;
+          font.Name = BiffText(b, 14, false);
+          fonts_.push_back(font);
+          break;
+        }
+        case 0x041E: formats_[BiffWord(b, 0)] = Utf16ToUtf8(BiffText16(b, 2, true)); break;  // FORMAT
+        case 0x00E0: xfs_.push_back(b); break;                                               // XF
+        case 0x0092:                                                                         // PALETTE
+          for (std::size_t i = 0; i < BiffWord(b, 0) && 8 + i < palette_.size(); ++i) {
+            const std::size_t c = 2 + 4 * i;
+            palette_[8 + i] =
+                static_cast<int>(BiffByte(b, c) << 16 | BiffByte(b, c + 1) << 8 | BiffByte(b, c + 2));
+          }
+          break;
+        case 0x0085: offsets.emplace_back(BiffText(b, 6, false), BiffLong(b, 0)); break;  // BOUNDSHEET
+        default: break;
+      }
+    }
+    for (const auto& [name, offset] : offsets)
+      for (ExcelSheet& sheet : sheets)
+        if (sheet.Name == name) ReadSheet(offset, sheet);
+  }
+
+ private:
+  bool Next(std::size_t& at, BiffRecord& record) const {
+    if (at + 4 > stream_.size()) return false;
+    record.Type = BiffWord(stream_, at);
+    const std::size_t length = BiffWord(stream_, at + 2);
+    if (at + 4 + length > stream_.size()) return false;
+    record.Body.assign(stream_, at + 4, length);
+    at += 4 + length;
+    return true;
+  }
+
+  int Colour(unsigned index) const { return index < palette_.size() ? palette_[index] : -1; }
+
+  ExcelCellFormat FormatOf(unsigned xfIndex) const {
+    ExcelCellFormat format;
+    if (xfIndex >= xfs_.size()) return format;
+    const std::string& x = xfs_[xfIndex];
+    const unsigned fontIndex = BiffWord(x, 0);
+    // The fourth font is never written: indexes above it count one less.
+    const std::size_t font = fontIndex < 4 ? fontIndex : fontIndex - 1;
+    if (font < fonts_.size()) {
+      const BiffFont& f = fonts_[font];
+      format.FontName = f.Name;
+      format.FontSize = f.Size;
+      format.Bold = f.Bold;
+      format.Italic = f.Italic;
+      format.Underline = f.Underline;
+      format.Strikeout = f.Strikeout;
+      format.FontColor = Colour(f.Color);
+    }
+    const unsigned number = BiffWord(x, 2);
+    if (const auto custom = formats_.find(number); custom != formats_.end() && number >= 164)
+      format.NumberFormat = custom->second;
+    else if (number < 164)
+      format.NumberFormatId = static_cast<int>(number);
+    const unsigned protection = BiffWord(x, 4);
+    format.Unlocked = !(protection & 0x01);
+    format.Hidden = protection & 0x02;
+    static const char* const horizontals[] = {"",     "left",    "center",           "right",
+                                              "fill", "justify", "centerContinuous", "distributed"};
+    static const char* const verticals[] = {"top", "center", "", "justify", "distributed", "", "", ""};
+    const unsigned align = BiffByte(x, 6);
+    format.Horizontal = horizontals[align & 0x07];
+    format.Wrap = align & 0x08;
+    format.Vertical = verticals[(align >> 4) & 0x07];
+    const unsigned rotation = BiffByte(x, 7);
+    format.Rotation = rotation <= 180 ? static_cast<int>(rotation) : 0;
+    format.Indent = static_cast<int>(BiffByte(x, 8) & 0x0F);
+    format.ShrinkToFit = BiffByte(x, 8) & 0x10;
+    static const char* const borders[] = {"",
+                                          "thin",
+                                          "medium",
+                                          "dashed",
+                                          "dotted",
+                                          "thick",
+                                          "double",
+                                          "hair",
+                                          "mediumDashed",
+                                          "dashDot",
+                                          "mediumDashDot",
+                                          "dashDotDot",
+                                          "mediumDashDotDot",
+                                          "slantDashDot",
+                                          "",
+                                          ""};
+    const std::uint32_t lines = BiffLong(x, 10), more = BiffLong(x, 14);
+    format.BorderLeft = borders[lines & 0x0F];
+    format.BorderRight = borders[(lines >> 4) & 0x0F];
+    format.BorderTop = borders[(lines >> 8) & 0x0F];
+    format.BorderBottom = borders[(lines >> 12) & 0x0F];
+    if (!format.BorderLeft.empty()) format.BorderLeftColor = Colour((lines >> 16) & 0x7F);
+    if (!format.BorderRight.empty()) format.BorderRightColor = Colour((lines >> 23) & 0x7F);
+    if (!format.BorderTop.empty()) format.BorderTopColor = Colour(more & 0x7F);
+    if (!format.BorderBottom.empty()) format.BorderBottomColor = Colour((more >> 7) & 0x7F);
+    const unsigned pattern = (more >> 26) & 0x3F;
+    if (pattern > 0 && pattern < std::size(kExcelPatternNames)) {
+      format.Pattern = kExcelPatternNames[pattern];
+      format.FillColor = Colour(BiffWord(x, 18) & 0x7F);
+      format.BackColor = Colour((BiffWord(x, 18) >> 7) & 0x7F);
+    }
+    return format;
+  }
+
+  void Format(ExcelSheet& sheet, unsigned row, unsigned column, unsigned xf) {
+    const int r = static_cast<int>(row) + 1, c = static_cast<int>(column) + 1;
+    const auto line = sheet.Rows.find(r);
+    const bool known = line != sheet.Rows.end() && line->second.count(c);
+    // Formatted empty cells count against the workbook's bound as cells do.
+    if (!known && ++cells_ > kMaxExcelWorkbookCells) return;
+    sheet.Rows[r][c].Format = FormatOf(xf);
+    sheet.LastRow = std::max(sheet.LastRow, r);
+    sheet.LastColumn = std::max(sheet.LastColumn, c);
+  }
+
+  void ReadSheet(std::uint32_t offset, ExcelSheet& sheet) {
+    std::size_t at = offset;
+    int depth = 0;
+    ExcelPageSetup& page = sheet.PageSetup;
+    for (BiffRecord record; Next(at, record);) {
+      const std::string& b = record.Body;
+      const unsigned row = BiffWord(b, 0), column = BiffWord(b, 2);
+      // The runs of MULRK and MULBLANK end with their last column.
+      const std::size_t runEnd = b.size() >= 2 ? b.size() - 2 : 0;
+      switch (record.Type) {
+        case 0x0809: ++depth; break;  // BOF, also of an embedded chart
+        case 0x000A:
+          if (--depth <= 0) return;
+          break;
+        case 0x0201:  // BLANK
+        case 0x0203:  // NUMBER
+        case 0x027E:  // RK
+        case 0x00FD:  // LABELSST
+        case 0x0204:  // LABEL
+        case 0x0006:  // FORMULA
+        case 0x0205:  // BOOLERR
+          if (depth == 1) Format(sheet, row, column, BiffWord(b, 4));
+          break;
+        case 0x00BD:  // MULRK
+          for (std::size_t i = 0; depth == 1 && 4 + 6 * i + 6 <= runEnd; ++i)
+            Format(sheet, row, column + static_cast<unsigned>(i), BiffWord(b, 4 + 6 * i));
+          break;
+        case 0x00BE:  // MULBLANK
+          for (std::size_t i = 0; depth == 1 && 4 + 2 * i + 2 <= runEnd; ++i)
+            Format(sheet, row, column + static_cast<unsigned>(i), BiffWord(b, 4 + 2 * i));
+          break;
+        case 0x00E5:  // MERGEDCELLS
+          for (std::size_t i = 0; depth == 1 && i < BiffWord(b, 0) && 2 + 8 * i + 8 <= b.size(); ++i) {
+            const std::size_t m = 2 + 8 * i;
+            sheet.Merges.push_back(
+                {BiffWord(b, m) + 1, BiffWord(b, m + 4) + 1, BiffWord(b, m + 2) + 1, BiffWord(b, m + 6) + 1});
+          }
+          break;
+        case 0x007D:  // COLINFO
+          for (unsigned c = row; depth == 1 && c <= std::min(column, 255u); ++c)
+            sheet.ColumnWidths[static_cast<int>(c) + 1] = BiffWord(b, 4) / 256.0;
+          break;
+        case 0x0208:  // ROW: a height of its own
+          if (depth == 1 && (BiffWord(b, 12) & 0x40))
+            sheet.RowHeights[static_cast<int>(row) + 1] = (BiffWord(b, 6) & 0x7FFF) / 20.0;
+          break;
+        case 0x00A1:  // SETUP
+          if (depth != 1) break;
+          page.Present = true;
+          if (!(BiffWord(b, 10) & 0x04)) {
+            page.PaperSize = BiffWord(b, 0);
+            page.Landscape = !(BiffWord(b, 10) & 0x02);
+          }
+          page.Header = BiffDouble(b, 16);
+          page.Footer = BiffDouble(b, 24);
+          page.HasMargins = true;
+          break;
+        case 0x0026: page.Left = BiffDouble(b, 0), page.HasMargins = true; break;
+        case 0x0027: page.Right = BiffDouble(b, 0), page.HasMargins = true; break;
+        case 0x0028: page.Top = BiffDouble(b, 0), page.HasMargins = true; break;
+        case 0x0029: page.Bottom = BiffDouble(b, 0), page.HasMargins = true; break;
+        case 0x0014:
+          if (!b.empty()) page.HeaderText = BiffText(b, 0, true);
+          break;
+        case 0x0015:
+          if (!b.empty()) page.FooterText = BiffText(b, 0, true);
+          break;
+        case 0x0083: page.CenterHorizontally = BiffWord(b, 0) != 0; break;
+        case 0x0084: page.CenterVertically = BiffWord(b, 0) != 0; break;
+        case 0x002A: page.Headings = BiffWord(b, 0) != 0; break;
+        case 0x002B: page.Gridlines = BiffWord(b, 0) != 0; break;
+        default: break;
+      }
+    }
+  }
+
+  std::string stream_;
+  std::vector<BiffFont> fonts_;
+  std::map<unsigned, std::string> formats_;
+  std::vector<std::string> xfs_;
+  std::array<int, 64> palette_{};
+  std::size_t cells_ = 0;
+};
+
 }  // namespace
 
 bool ReadLegacyExcelSheets(const std::string& path, std::vector<ExcelSheet>& sheets) {
@@ -58,6 +350,10 @@ bool ReadLegacyExcelSheets(const std::string& path, std::vector<ExcelSheet>& she
     }
     sheets.push_back(std::move(sheet));
   }
+  std::string bytes;
+  if (ReadWholeFile(path, bytes))
+    if (std::string stream = XlsWorkbookStream(bytes); !stream.empty())
+      BiffLooks(std::move(stream)).Read(sheets);
   return true;
 }
 
