@@ -46,7 +46,10 @@ bool AeoPasswordRulesOn() { return Global.AEOMode && Global.UsageAEOPassword; }
 bool CheckAeoPasswordRules(const std::string& password) {
   if (!AeoPasswordRulesOn()) return true;
   bool digit = false, letter = false, special = false;
+  // The length counts characters: a Chinese character is one, not two bytes.
+  std::size_t characters = 0;
   for (std::size_t i = 0; i < password.size(); i += Big5CharSize(password, i)) {
+    ++characters;
     const char c = password[i];
     if (c >= '0' && c <= '9') {
       digit = true;
@@ -57,7 +60,7 @@ bool CheckAeoPasswordRules(const std::string& password) {
     }
   }
   std::string reasons;
-  if (password.size() < 8) {
+  if (characters < 8) {
     reasons = "\r\n" + "密碼不可以少於 8 碼"_b5;
   } else {
     if (!digit) reasons += "\r\n" + "密碼內需含有數字"_b5;

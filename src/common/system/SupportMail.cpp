@@ -49,7 +49,7 @@ void ShowOwnMailForm(const SupportDeskSettings& desk, const std::string& subject
                      const std::vector<std::string>& files) {
   const bool previous = Global.eMailByVYR;
   Global.eMailByVYR = true;
-  if (FormHook()) FormHook()({files, desk.AddressBookCode, subject, body});
+  if (FormHook()) FormHook()({files, desk.AddressBookCode, desk.Address, subject, body});
   Global.eMailByVYR = previous;
 }
 

@@ -32,6 +32,7 @@ SupportDeskSettings ReadSupportDeskSettings();
 struct SupportMailForm {
   std::vector<std::string> Attachments;
   std::string AddressBookCode;
+  std::string Address;  // the support desk's mail address, for its address-book entry
   std::string Subject;
   std::string Body;
 };

@@ -211,11 +211,14 @@ TEST_F(TableRoutinesTest, PasswordRules) {
   EXPECT_TRUE(CheckAeoPasswordRules("abc1234"_b5 + "中"_b5));
   EXPECT_FALSE(CheckAeoPasswordRules("abcd1234"));
   EXPECT_FALSE(CheckAeoPasswordRules("a1#"));
-  ASSERT_EQ(ui->Messages().size(), 2u);
+  // Eight bytes, but five characters.
+  EXPECT_FALSE(CheckAeoPasswordRules("a1"_b5 + "中文字"_b5));
+  ASSERT_EQ(ui->Messages().size(), 3u);
   const std::string head =
       "依 AEO 規定密碼不可以少於 8 碼，\r\n且密碼內需含有英文、數字、特殊符號。\r\n\r\n您的錯誤原因如下：";
   EXPECT_EQ(ui->Messages()[0].Text, head + "\r\n密碼內需含有特殊符號");
   EXPECT_EQ(ui->Messages()[1].Text, head + "\r\n密碼不可以少於 8 碼");
+  EXPECT_EQ(ui->Messages()[2].Text, head + "\r\n密碼不可以少於 8 碼");
 }
 
 TEST_F(TableRoutinesTest, PasswordAgeAndStoredPasswords) {

@@ -30,6 +30,7 @@
 #include "common/text/NumberTexts.h"
 #include "common/text/Wording.h"
 #include "platform/db/Query.h"
+#include "platform/report/render/FontAliases.h"
 #include "platform/text/Big5.h"
 #include "platform/text/TextCodec.h"
 #include "platform/text/render/QtText.h"
@@ -46,6 +47,15 @@ template <typename W>
 W* Named(W* widget, const char* name) {
   widget->setObjectName(name);
   return widget;
+}
+
+// The settings' colour behind a panel (a negative colour leaves it as is).
+void PaintPanel(QWidget* panel, int colour) {
+  if (colour < 0) return;
+  QPalette palette = panel->palette();
+  palette.setColor(QPalette::Window, ReportQColor(colour));
+  panel->setPalette(palette);
+  panel->setAutoFillBackground(true);
 }
 
 QComboBox* OperatorBox(QWidget* parent, const char* name) {
@@ -73,6 +83,10 @@ TSearchFrm::TSearchFrm(QWidget* owner) : QDialog(owner), query_(std::make_unique
   setFont(font);
   BuildControls();
   PrepareForm(this);
+  // The search panels stand on the program's background, the list on the
+  // colour of the grid titles.
+  PaintPanel(MainPanel, Global.SysBackColor);
+  PaintPanel(ListPanel, Global.SysGridTitleColor);
   ClearSearchChoice(Session);
 }
 

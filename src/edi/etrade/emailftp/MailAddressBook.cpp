@@ -36,6 +36,31 @@ std::vector<MailBookRow> ReadMailAddressBook(const std::string& type, const std:
   return rows;
 }
 
+void EnsureSupportDeskMailRow(const std::string& code, const std::string& address) {
+  if (Trim(code).empty() || Trim(address).empty()) return;
+  for (const MailBookRow& row : ReadMailAddressBook("E", ""))
+    if (row.Code == code) return;
+  Table book;
+  book.SetTableName("EMailFTP");
+  try {
+    book.Open();
+  } catch (const DbError&) {
+    return;
+  }
+  try {
+    book.Append();
+    if (const std::string company = FtpSiteCompany(); !company.empty())
+      book.FieldByName("VANID").SetAsString(company);
+    book.FieldByName("Code").SetAsString(code);
+    book.FieldByName("Type").SetAsString("E");
+    book.FieldByName("Mode").SetAsString("O");
+    book.FieldByName("Address").SetAsString(std::string(Big5SafeHead(Trim(address), 40)));
+    book.Post();
+  } catch (const DbError&) {
+    book.Cancel();
+  }
+}
+
 bool MayEditMailAddressBook() {
   if (Global.EMailFTPHasVanId || Global.Supervisor) return true;
   ShowMessageBox("只有最高管理員的權限才可更改資料 !"_b5, mtWarning, mbOK);

@@ -19,6 +19,12 @@ struct MailBookRow {
 // spliced into a statement).
 std::vector<MailBookRow> ReadMailAddressBook(const std::string& type, const std::string& filterText);
 
+// Puts the support desk into the address book as a mail entry (Type "E",
+// Mode "O") under its code when the user's rows have none, so that the mail
+// form can choose it; a row that cannot be posted is given up. Nothing
+// happens without an address.
+void EnsureSupportDeskMailRow(const std::string& code, const std::string& address);
+
 // Whether the user may add, change or delete rows of the address book: in
 // a database whose rows carry the company, or as the top administrator;
 // otherwise false after "只有最高管理員的權限才可更改資料 !".

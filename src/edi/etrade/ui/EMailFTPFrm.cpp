@@ -33,6 +33,7 @@
 #include "common/system/SupportMail.h"
 #include "common/text/Wording.h"
 #include "edi/etrade/emailftp/FtpUploadBatch.h"
+#include "edi/etrade/emailftp/MailAddressBook.h"
 #include "edi/etrade/ftptools/FtpSiteEditing.h"
 #include "edi/etrade/ui/FTPToolsFrm.h"
 #include "edi/etrade/ui/ShowEMailFTPLogFrm.h"
@@ -649,6 +650,7 @@ void TEMailFTPFrm::closeEvent(QCloseEvent* event) {
 
 void InstallEMailFTPForm() {
   InstallSupportMailForm([](const SupportMailForm& mail) {
+    EnsureSupportDeskMailRow(mail.AddressBookCode, mail.Address);
     TEMailFTPFrm form(QApplication::activeWindow());
     for (const std::string& file : mail.Attachments) form.AddFile(file);
     form.ForSupportDesk(mail.AddressBookCode, mail.Subject, mail.Body);

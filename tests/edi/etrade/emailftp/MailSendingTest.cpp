@@ -71,6 +71,29 @@ TEST_F(MailSendingTest, TheAddressBookFiltersByCodePrefixAndCompany) {
   Global.EMailFTPHasVanId = false;
 }
 
+// The mail form for the support desk finds the desk in the address book: the
+// entry is made once, in the user's company, and never twice.
+TEST_F(MailSendingTest, TheSupportDeskIsAddedToTheAddressBookOnce) {
+  EnsureSupportDeskMailRow("VYRHELP", "");
+  EXPECT_TRUE(ReadMailAddressBook("E", "").empty());
+
+  Global.EMailFTPHasVanId = true;
+  Global.Supervisor = false;
+  Global.VANID = "V2";
+  AddRow("V1", "VYRHELP", "E", "old@example.test");
+  EnsureSupportDeskMailRow("VYRHELP", " help@example.test ");
+  EnsureSupportDeskMailRow("VYRHELP", "help@example.test");
+  const std::vector<MailBookRow> rows = ReadMailAddressBook("E", "");
+  ASSERT_EQ(rows.size(), 1u);
+  EXPECT_EQ(rows[0].Address, "help@example.test");
+  Query query;
+  query.SetSQL("Select `VANID`, `Mode` From `EMailFTP` Where `VANID` = 'V2'");
+  query.Open();
+  ASSERT_FALSE(query.IsEmpty());
+  EXPECT_EQ(query.FieldByName("Mode").AsString(), "O");
+  Global.EMailFTPHasVanId = false;
+}
+
 TEST(MailRulesTest, RecipientsSettingsAndSummaries) {
   struct Case {
     std::vector<std::string> selected;
