@@ -8,6 +8,7 @@
 #include "app/AliasCommand.h"
 #include "app/ProgramOptions.h"
 #include "common/Global.h"
+#include "common/forms/ui/PrepareForm.h"
 #include "mainwindow/ui/ProgramApplication.h"
 #include "mainwindow/ui/ProgramWiring.h"
 #include "mainwindow/ui/VYRFrm.h"
@@ -57,6 +58,7 @@ int main(int argc, char* argv[]) {
   InstallUiPort(std::make_shared<QtUiPort>());
   InstallClipboard(std::make_shared<QtClipboard>());
   InstallProgramHooks();
+  InstallFormPreparation();
   QApplication::setApplicationDisplayName(QStringLiteral("DAZU"));
   std::unique_ptr<TFormSplash> splash = ShowSplashForm();
   TVYRFrm mainWindow;

@@ -15,6 +15,7 @@
 #include <cmath>
 
 #include "common/Global.h"
+#include "common/forms/ui/PrepareForm.h"
 #include "common/text/Wording.h"
 #include "platform/system/Clock.h"
 #include "platform/system/DateTime.h"
@@ -64,6 +65,8 @@ TVYRFrm::TVYRFrm(QWidget* parent) : QMainWindow(parent) {
   InstallHooks();
   ApplyMainColours();
   DrawState();
+  // The main window has colours of its own: only its fonts and wording are prepared.
+  PrepareForm(this, false, false, true);
   // The program runs in air mode once its main window stands; the long
   // goods-name rule holds from the day it came into force.
   Global.SeaMode = false;

@@ -364,6 +364,7 @@ std::vector<SystemSettingKey> BuildKeys() {
       Yes("LookupTableConfirm"),
       Yes("LookupTableForce"),
       Yes("IsZVNTaiwan"),
+      Yes("IsWelmarTaiwan").To(&GlobalState::IsWelmarTaiwan),
       Yes("LookupEntryKeyCanNull"),
       Yes("GoodsRestoreMode"),
       Yes("DBDAdvanceAutoSave"),

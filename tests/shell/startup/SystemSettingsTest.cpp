@@ -151,8 +151,9 @@ TEST_F(SystemSettingsTest, KeysWithProgramValuesSetThem) {
       "SaveDBDBackup=Yes\r\nSaveDBDBackupDir=/bak/\r\nCheckSaveDeclNo=yes\r\nAutoSaveToDBase=YES\r\n"
       "DOS83FileName=Yes\r\nDonotAppoint=Yes\r\nGenReportSpec=Yes\r\nComBaudRate=9600\r\n"
       "DisplayDefaultFont=Arial\r\nTWCOFileName=TWCO2\r\nDontHintRecovery=Yes\r\nPasswordSystem=No\r\n"
-      "AutoCopyNetWeight=Yes\r\nUsageAWBFreight=Yes\r\nAEOMode=Yes\r\n");
+      "AutoCopyNetWeight=Yes\r\nUsageAWBFreight=Yes\r\nAEOMode=Yes\r\nIsWelmarTaiwan=yes\r\n");
   EXPECT_TRUE(Global.SaveDBDBackup);
+  EXPECT_TRUE(Global.IsWelmarTaiwan);
   EXPECT_TRUE(Global.AEOMode);
   EXPECT_EQ(Global.SaveDBDBackupDir, "/bak/");
   EXPECT_TRUE(Global.CheckSaveDeclNo);

@@ -2,8 +2,10 @@
 
 #include <QAbstractItemModel>
 #include <QAction>
+#include <QApplication>
 #include <QCheckBox>
 #include <QComboBox>
+#include <QDialog>
 #include <QFileDialog>
 #include <QFrame>
 #include <QGroupBox>
@@ -12,8 +14,10 @@
 #include <QLabel>
 #include <QLineEdit>
 #include <QListWidget>
+#include <QMainWindow>
 #include <QMenu>
 #include <QPlainTextEdit>
+#include <QPointer>
 #include <QPushButton>
 #include <QRadioButton>
 #include <QTabWidget>
@@ -24,7 +28,11 @@
 #include <QToolButton>
 #include <QTreeWidget>
 
+#include <cxxabi.h>
+#include <cstdlib>
+#include <memory>
 #include <string>
+#include <typeinfo>
 
 #include "common/Global.h"
 #include "common/forms/FormPreparation.h"
@@ -36,6 +44,8 @@ namespace vyr {
 namespace {
 
 using ControlKind = FormControlKind;
+
+constexpr const char* kPreparedProperty = "vyrFormPrepared";
 
 // The program's own grids are told apart by class name, so that this walk
 // needs none of their headers.
@@ -84,7 +94,8 @@ void SetColour(QWidget* widget, QPalette::ColorRole role, int colour) {
   if (role == QPalette::Window) widget->setAutoFillBackground(true);
 }
 
-void ApplyColours(QWidget* widget, FormControlKind kind, bool colourPanels) {
+void ApplyColours(QWidget* widget, FormControlKind kind, bool colourPanels, bool keepOwnLook) {
+  if (keepOwnLook && widget->testAttribute(Qt::WA_SetPalette)) return;
   const ControlColours colours = ControlColoursFor(kind, colourPanels);
   const bool isPanel = kind == ControlKind::Panel || kind == ControlKind::DataControlGrid;
   SetColour(widget, isPanel ? QPalette::Window : QPalette::Base, colours.Colour);
@@ -108,7 +119,8 @@ QFont ReplacedFont(const QFont& font, bool gridColumn) {
   return replaced;
 }
 
-void ReplaceFonts(QWidget* widget, FormControlKind kind) {
+void ReplaceFonts(QWidget* widget, FormControlKind kind, bool keepOwnLook) {
+  if (keepOwnLook && widget->testAttribute(Qt::WA_SetFont)) return;
   if (kind == ControlKind::MKGrid || kind == ControlKind::ProgramDBGrid) {
     // Grid columns take the display font whatever font they were given.
     widget->setFont(ReplacedFont(widget->font(), true));
@@ -165,8 +177,16 @@ void LocalizeColumnTitles(QTableView* view) {
 
 void LocalizeControl(QWidget* widget, FormControlKind kind) {
   const WordingAction action = WordingActionFor(kind);
-  if (action.Caption) SetCaption(widget, Localized(CaptionOf(widget)));
-  if (action.Hint) widget->setToolTip(Localized(widget->toolTip()));
+  // Only a text the wording changes is set again: setting a label's text
+  // would drop the picture it shows.
+  if (action.Caption) {
+    const QString caption = CaptionOf(widget);
+    if (const QString localized = Localized(caption); localized != caption) SetCaption(widget, localized);
+  }
+  if (action.Hint) {
+    if (const QString hint = Localized(widget->toolTip()); hint != widget->toolTip())
+      widget->setToolTip(hint);
+  }
   if (action.Items) LocalizeItems(widget);
   if (action.ColumnTitles) {
     if (auto* view = qobject_cast<QTableView*>(widget)) LocalizeColumnTitles(view);
@@ -194,10 +214,13 @@ void LocalizeControl(QWidget* widget, FormControlKind kind) {
 }
 
 // What a form's preparation does to each of its controls and actions.
+// keepOwnLook: the form is prepared after it was built, and the colours and
+// fonts its own code gave a control stay.
 void PrepareControls(const QList<QWidget*>& controls, const QList<QAction*>& actions,
-                     const PrepareFormOptions& options) {
+                     const PrepareFormOptions& options, bool keepOwnLook = false) {
   if (options.Colourise)
-    for (QWidget* control : controls) ApplyColours(control, KindOf(control), options.ColourPanels);
+    for (QWidget* control : controls)
+      ApplyColours(control, KindOf(control), options.ColourPanels, keepOwnLook);
   if (UsesTextBooleans()) {
     for (QWidget* control : controls) {
       if (KindOf(control) != ControlKind::DataCheckBox) continue;
@@ -206,7 +229,7 @@ void PrepareControls(const QList<QWidget*>& controls, const QList<QAction*>& act
     }
   }
   if (ReplacesFonts(options)) {
-    for (QWidget* control : controls) ReplaceFonts(control, KindOf(control));
+    for (QWidget* control : controls) ReplaceFonts(control, KindOf(control), keepOwnLook);
   }
   if (LocalizesForms()) {
     for (QWidget* control : controls) LocalizeControl(control, KindOf(control));
@@ -217,18 +240,73 @@ void PrepareControls(const QList<QWidget*>& controls, const QList<QAction*>& act
   }
 }
 
-}  // namespace
-
-void PrepareForm(QWidget* form, bool colourise, bool colourPanels, bool setFonts) {
-  if (form == nullptr) return;
-  const PrepareFormOptions options{colourise, colourPanels, setFonts};
-  if (colourise) SetColour(form, QPalette::Window, Global.SysBackColor);
+void PrepareWholeForm(QWidget* form, const PrepareFormOptions& options, bool keepOwnLook) {
+  form->setProperty(kPreparedProperty, true);
+  if (options.Colourise && !(keepOwnLook && form->testAttribute(Qt::WA_SetPalette)))
+    SetColour(form, QPalette::Window, Global.SysBackColor);
   if (auto* host = dynamic_cast<ReportFormHost*>(form)) {
     PrepareReportForm(host->FormReport(), form->objectName().toStdString(), ToBig5(form->windowTitle()),
                       options);
   }
   if (LocalizesForms()) form->setWindowTitle(Localized(form->windowTitle()));
-  PrepareControls(form->findChildren<QWidget*>(), form->findChildren<QAction*>(), options);
+  PrepareControls(form->findChildren<QWidget*>(), form->findChildren<QAction*>(), options, keepOwnLook);
+}
+
+// The C++ class of a window, such as "vyr::TEDIAppFrm" (also for a form
+// without a meta-object of its own).
+std::string ClassNameOf(const QWidget* widget) {
+  int status = 0;
+  std::unique_ptr<char, void (*)(void*)> name(
+      abi::__cxa_demangle(typeid(*widget).name(), nullptr, nullptr, &status), std::free);
+  return status == 0 && name != nullptr ? std::string(name.get()) : std::string();
+}
+
+// The program's forms are its dialogs and main windows of a T... class; the
+// platform's own windows (message boxes, file dialogs, the preview) are not.
+bool IsUnpreparedProgramForm(const QWidget* widget) {
+  if (!widget->isWindow() || IsPreparedForm(widget)) return false;
+  if (qobject_cast<const QDialog*>(widget) == nullptr && qobject_cast<const QMainWindow*>(widget) == nullptr)
+    return false;
+  const std::string name = ClassNameOf(widget);
+  const std::size_t last = name.rfind("::");
+  return name.rfind("vyr::", 0) == 0 && last != std::string::npos && name.compare(last + 2, 1, "T") == 0;
+}
+
+class FormPreparationFilter : public QObject {
+ public:
+  using QObject::QObject;
+
+ protected:
+  bool eventFilter(QObject* object, QEvent* event) override {
+    if (event->type() == QEvent::Show && object->isWidgetType()) {
+      auto* window = static_cast<QWidget*>(object);
+      if (IsUnpreparedProgramForm(window)) {
+        PrepareWholeForm(window, PrepareFormOptions{}, true);
+        // The window was sized for its fonts before it was shown.
+        if (ReplacesFonts(PrepareFormOptions{}) && !window->testAttribute(Qt::WA_Resized)) {
+          window->adjustSize();
+          window->setAttribute(Qt::WA_Resized, false);
+        }
+      }
+    }
+    return QObject::eventFilter(object, event);
+  }
+};
+
+}  // namespace
+
+void PrepareForm(QWidget* form, bool colourise, bool colourPanels, bool setFonts) {
+  if (form == nullptr) return;
+  PrepareWholeForm(form, PrepareFormOptions{colourise, colourPanels, setFonts}, false);
+}
+
+bool IsPreparedForm(const QWidget* window) { return window->property(kPreparedProperty).toBool(); }
+
+void InstallFormPreparation() {
+  static QPointer<FormPreparationFilter> installed;
+  if (installed != nullptr || QCoreApplication::instance() == nullptr) return;
+  installed = new FormPreparationFilter(QCoreApplication::instance());
+  QCoreApplication::instance()->installEventFilter(installed);
 }
 
 void PrepareFormPart(QWidget* part, bool colourise, bool colourPanels, bool setFonts) {

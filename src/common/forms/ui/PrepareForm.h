@@ -27,4 +27,12 @@ void PrepareForm(QWidget* form, bool colourise = true, bool colourPanels = true,
 // it holds), as PrepareForm would have prepared it with the form.
 void PrepareFormPart(QWidget* part, bool colourise = true, bool colourPanels = true, bool setFonts = true);
 
+// Prepares, when it is first shown, each form of the program (a dialog or
+// main window whose class is one of the program's T... forms) that its
+// constructor did not prepare, with every switch on; colours and fonts the
+// form gave its controls itself stay. Installed once on the application.
+void InstallFormPreparation();
+// True once the window was prepared, by its constructor or when first shown.
+bool IsPreparedForm(const QWidget* window);
+
 }  // namespace vyr

@@ -282,7 +282,8 @@ TEditBodyFrm::TEditBodyFrm(QWidget* parent) : QDialog(parent) {
        {"DoSubSumTotal", "DoSubTotal", "DoSumTotal", "CopyQty2Stat", "CopyNW2Stat", "FillSEQ", "RenumberNo",
         "ResetAllFormSEQ", "ResetCurrentFormSEQ", "SaveMenuItem", "SelectPhrase"})
     if (auto* action = findChild<QAction*>(name)) action->setProperty("WriteCommand", true);
-  PrepareForm(this);
+  // The editor has colours of its own: only its fonts and wording are prepared.
+  PrepareForm(this, false, false, true);
   ApplyEditorColours(messagePanel);
   CloseTablesBeforeReloads();
 }

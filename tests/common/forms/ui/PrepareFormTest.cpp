@@ -3,10 +3,12 @@
 #include <gtest/gtest.h>
 
 #include <QCheckBox>
+#include <QDialog>
 #include <QFrame>
 #include <QKeySequence>
 #include <QLabel>
 #include <QLineEdit>
+#include <QPixmap>
 #include <QPushButton>
 #include <QStandardItemModel>
 #include <QTableView>
@@ -148,6 +150,58 @@ TEST_F(PrepareFormTest, BoundCheckBoxesTakeTextBooleansInTheSharedMode) {
   PrepareForm(&shared);
   EXPECT_EQ(shared.Control<QCheckBox>("PrintedCheck")->property("ValueChecked").toString(), "True;T");
   EXPECT_EQ(shared.Control<QCheckBox>("PrintedCheck")->property("ValueUnchecked").toString(), "False;F");
+}
+
+// A form whose constructor does not prepare it; its code shades one edit itself.
+class TUnpreparedDlg : public QDialog {
+ public:
+  TUnpreparedDlg() {
+    auto* edit = new QLineEdit(this);
+    edit->setObjectName("NameEdit");
+    auto* shaded = new QLineEdit(this);
+    shaded->setObjectName("ShadedEdit");
+    QPalette palette = shaded->palette();
+    palette.setColor(QPalette::Base, Qt::gray);
+    shaded->setPalette(palette);
+    QPixmap picture(8, 8);
+    picture.fill(Qt::red);
+    auto* logo = new QLabel(this);
+    logo->setObjectName("LogoImage");
+    logo->setPixmap(picture);
+  }
+};
+
+// A form that colours itself and prepares only its fonts and wording.
+class TSelfColouredDlg : public QDialog {
+ public:
+  TSelfColouredDlg() {
+    (new QLineEdit(this))->setObjectName("NameEdit");
+    PrepareForm(this, false, false, true);
+  }
+};
+
+TEST_F(PrepareFormTest, AFormItsConstructorDidNotPrepareIsPreparedWhenFirstShown) {
+  InstallFormPreparation();
+  Global.LocaleCountryCode = "1";  // wording step on, nothing reworded
+  TUnpreparedDlg form;
+  EXPECT_FALSE(IsPreparedForm(&form));
+  form.show();
+  EXPECT_TRUE(IsPreparedForm(&form));
+  EXPECT_EQ(form.palette().color(QPalette::Window), QColor(0xE0, 0xE0, 0xE0));
+  EXPECT_EQ(form.findChild<QLineEdit*>("NameEdit")->palette().color(QPalette::Base),
+            QColor(0xCC, 0xFF, 0xFF));
+  EXPECT_EQ(form.findChild<QLineEdit*>("ShadedEdit")->palette().color(QPalette::Base), QColor(Qt::gray));
+  EXPECT_FALSE(form.findChild<QLabel*>("LogoImage")->pixmap().isNull());
+
+  // A form that prepared itself with colouring off stays uncoloured, and a
+  // window that is no form of the program is left as it is.
+  TSelfColouredDlg coloured;
+  const QColor designed = coloured.findChild<QLineEdit*>("NameEdit")->palette().color(QPalette::Base);
+  coloured.show();
+  EXPECT_EQ(coloured.findChild<QLineEdit*>("NameEdit")->palette().color(QPalette::Base), designed);
+  QDialog plain;
+  plain.show();
+  EXPECT_FALSE(IsPreparedForm(&plain));
 }
 
 }  // namespace
