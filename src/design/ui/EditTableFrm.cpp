@@ -5,6 +5,7 @@
 #include <QHeaderView>
 #include <QKeyEvent>
 #include <QPushButton>
+#include <QSignalBlocker>
 #include <QTabWidget>
 #include <QVBoxLayout>
 
@@ -285,8 +286,9 @@ void TEditTableFrm::CloseTables() {
 void TEditTableFrm::InstallRules(Page page) {
   Table& table = *tables_[page];
   const std::string name = kPages[page].Table;
-  table.Events.BeforePost = [this, name](DataSet& row) {
+  table.Events.BeforePost = [this, name, page](DataSet& row) {
     if (!CheckMasterFormRowBeforeStore(name, row, {Global.WorkMainPath, oldFormType_})) RefuseQuietly();
+    if (page == FormPage) newFormClass_ = RowLetter(row, "Class");
   };
   table.Events.AfterPost = [this, name, page](DataSet& row) {
     const std::string folder = Global.WorkMainPath;
@@ -298,6 +300,15 @@ void TEditTableFrm::InstallRules(Page page) {
         oldFormNo_ = formNo;
         oldFormType_ = RowLetter(row, "FormType");
         if (OptionCListBox) OptionCListBox->LoadFrom(row);
+        // A new class joins the class filter, which keeps the class chosen.
+        if (const std::string formClass = newFormClass_;
+            ClassCBox && !formClass.empty() &&
+            ClassCBox->findData(QByteArray::fromStdString(formClass)) < 0) {
+          const QSignalBlocker quiet(ClassCBox);
+          FillClassFilter();
+          ClassCBox->setCurrentIndex(
+              std::max(ClassCBox->findData(QByteArray::fromStdString(classFilter_)), 0));
+        }
         break;
       }
       case EntryPage:

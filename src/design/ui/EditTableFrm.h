@@ -195,7 +195,7 @@ class TEditTableFrm : public QDialog {
   QTabWidget* PageControl = nullptr;
   // The values a row had when it became current, for the cascades.
   int oldFormNo_ = 0, oldEntryNo_ = 0, oldFieldNo_ = 0, oldFormEntryNo_ = 0;
-  std::string oldFormType_;
+  std::string oldFormType_, newFormClass_;
   bool closing_ = false;
 
   // The edit boxes of each page and the two panels they lie on.

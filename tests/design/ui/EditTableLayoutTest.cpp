@@ -6,6 +6,7 @@
 #include <gtest/gtest.h>
 
 #include <QApplication>
+#include <QComboBox>
 #include <QLineEdit>
 #include <QTabWidget>
 #include <QTest>
@@ -116,6 +117,21 @@ TEST_F(EditTableLayoutTest, TheFieldDictionaryFollowsTheFormsBodyTypeExceptOnIts
   pages->setCurrentIndex(TEditTableFrm::FormEntryPage);
   EXPECT_EQ(Types(fields), (std::vector<std::string>{"P", "P"}));
   editor.ExitBtnClick();
+}
+
+TEST_F(EditTableLayoutTest, AStoredFormOfANewClassJoinsTheClassFilterWhichKeepsItsChoice) {
+  AddRow("CB20", {{"FormNo", 3}, {"FormName", "CRT"}, {"FormType", "I"}, {"Class", "B"}});
+  TEditTableFrm editor(nullptr);
+  editor.show();
+  auto* classes = editor.findChild<QComboBox*>("ClassCBox");
+  ASSERT_EQ(classes->count(), 3);
+  classes->setCurrentIndex(2);  // B
+  Table& forms = editor.PageTable(TEditTableFrm::FormPage);
+  forms.Edit();
+  forms.FieldByName("Class").SetAsString("C");
+  ASSERT_TRUE(editor.StoreAll());
+  EXPECT_EQ(classes->count(), 4);
+  EXPECT_EQ(classes->currentText(), "B");
 }
 
 // The navigator's cancel and Esc drop the pending edit of a row and keep
