@@ -121,6 +121,12 @@ QWidget* TEditTableFrm::FormulaNavigator(const char* name, Table& rows, TMKGrid*
         if (StoreAll()) run();
       };
     moves.push_back(action);
+    // The parameters and switches are also put into edit from here.
+    if (move == "Last" && &rows == tables_[CodePage].get())
+      moves.push_back({"Edit", [this] {
+                         Table& codes = *tables_[CodePage];
+                         if (!codes.IsEmpty() && !InEdit(codes)) codes.Edit();
+                       }});
   }
   QWidget* bar = NavigatorBar(parent, name, rows, grid, moves);
   for (QAbstractButton* button : bar->findChildren<QAbstractButton*>())

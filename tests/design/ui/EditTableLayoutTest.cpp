@@ -167,8 +167,15 @@ TEST_F(EditTableLayoutTest, CancelAndEscDropARowsPendingEdit) {
     EXPECT_EQ(name->text(), "E");
     EXPECT_TRUE(editor.isVisible());
   }
-  // A formula page navigator neither inserts nor deletes.
-  EXPECT_EQ(editor.findChild<QWidget*>("CodeDBNavigator")->findChild<QToolButton*>("NavInsert"), nullptr);
+  // A formula page navigator neither inserts nor deletes; the parameters'
+  // puts a row into edit.
+  auto* codes = editor.findChild<QWidget*>("CodeDBNavigator");
+  EXPECT_EQ(codes->findChild<QToolButton*>("NavInsert"), nullptr);
+  EXPECT_EQ(editor.findChild<QWidget*>("TransferDBNavigator")->findChild<QToolButton*>("NavEdit"), nullptr);
+  codes->findChild<QToolButton*>("NavEdit")->click();
+  EXPECT_EQ(editor.PageTable(TEditTableFrm::CodePage).State(), DataSetState::Edit);
+  codes->findChild<QToolButton*>("NavCancel")->click();
+  EXPECT_EQ(editor.PageTable(TEditTableFrm::CodePage).State(), DataSetState::Browse);
   QTest::keyClick(&editor, Qt::Key_Escape);
   EXPECT_FALSE(editor.isVisible());
   EXPECT_FALSE(editor.EditorChanged);
