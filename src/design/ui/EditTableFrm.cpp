@@ -495,7 +495,11 @@ void TEditTableFrm::CompareSBtnClick() {
   const std::string file = ShowOpenDialog(request).Path;
   if (file.empty()) return;
   std::vector<std::string> lines;
-  const std::string log = CompareWithMasterFormFile(file, lines);
+  std::string log;
+  {
+    const KeptMasterFormDates kept;
+    log = CompareWithMasterFormFile(file, lines);
+  }
   if (log.empty()) return;
   ShowMessageBox("比較出來的資料在 "_b5 + log, mtInformation, mbOK);
   ShowMemoLines(log, lines, this);

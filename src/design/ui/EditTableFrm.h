@@ -122,6 +122,15 @@ class TEditTableFrm : public QDialog {
   bool eventFilter(QObject* watched, QEvent* event) override;
 
  private:
+  // Reading another master-form file (import, export, comparison) sets the
+  // format and file dates of the one being edited back as they were.
+  struct KeptMasterFormDates {
+    KeptMasterFormDates();
+    ~KeptMasterFormDates();
+    KeptMasterFormDates(const KeptMasterFormDates&) = delete;
+    KeptMasterFormDates& operator=(const KeptMasterFormDates&) = delete;
+    std::string FormatDate, FileDate;
+  };
   void OpenTables();
   void CloseTables();
   void InstallRules(Page page);

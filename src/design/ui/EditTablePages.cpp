@@ -8,6 +8,7 @@
 #include <QTabWidget>
 #include <QVBoxLayout>
 
+#include "common/Global.h"
 #include "common/forms/ui/MKGrid.h"
 #include "common/forms/ui/NavigatorBar.h"
 #include "common/text/Wording.h"
@@ -207,6 +208,14 @@ void TEditTableFrm::ApplyFieldView() {
   if (current.empty() || !fields.Locate("Type;FieldNo", current)) fields.First();
   grids_[FieldPage]->DataChanged();
   LoadBoxes(FieldPage);
+}
+
+TEditTableFrm::KeptMasterFormDates::KeptMasterFormDates()
+    : FormatDate(Global.MasterFormFormatDate), FileDate(Global.MasterFormFileDate) {}
+
+TEditTableFrm::KeptMasterFormDates::~KeptMasterFormDates() {
+  Global.MasterFormFormatDate = FormatDate;
+  Global.MasterFormFileDate = FileDate;
 }
 
 bool TEditTableFrm::CancelPendingEdits() {
