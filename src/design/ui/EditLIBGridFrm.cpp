@@ -144,7 +144,8 @@ void TEditLIBGridFrm::reject() { ExitBtnClick(); }
 
 bool EditLibraryGrids(QWidget* owner) {
   TEditLIBGridFrm form(owner);
-  form.showMaximized();
+  // Maximised as it opens modal: shown before, it would not block the editor behind it.
+  form.setWindowState(form.windowState() | Qt::WindowMaximized);
   return form.exec() == QDialog::Accepted;
 }
 

@@ -157,7 +157,8 @@ void TEditTBLGridFrm::reject() { ExitBtnClick(); }
 
 bool EditMasterFormGrids(QWidget* owner) {
   TEditTBLGridFrm form(owner);
-  form.showMaximized();
+  // Maximised as it opens modal: shown before, it would not block the editor behind it.
+  form.setWindowState(form.windowState() | Qt::WindowMaximized);
   return form.exec() == QDialog::Accepted;
 }
 

@@ -1,14 +1,22 @@
 // The raw grid editor over a master-form work folder.
 #include <gtest/gtest.h>
 
+#include <QApplication>
 #include <QPushButton>
+#include <QTimer>
+
 #include <QToolButton>
+#include <filesystem>
+#include <string>
 
 #include "common/Global.h"
 #include "common/forms/ui/MKGrid.h"
 #include "design/MasterFormFixture.h"
+#include "design/ui/EditLIBGridFrm.h"
 #include "design/ui/EditTBLGridFrm.h"
+#include "formats/sublibrary/SubLibraryTables.h"
 #include "platform/db/Table.h"
+#include "platform/system/FileSystem.h"
 #include "platform/text/TextCodec.h"
 
 namespace vyr {
@@ -46,6 +54,29 @@ TEST_F(GridEditorTest, MillimetresShowRoundedAndSwitchingTablesStoresTheHalfEdit
   EXPECT_TRUE(editor.Changed);
   editor.findChild<QPushButton*>("ExitBtn")->click();
   EXPECT_EQ(editor.result(), QDialog::Accepted);
+}
+
+// The grid views open modal over the editor, whatever their size.
+TEST_F(GridEditorTest, TheGridViewsOpenModal) {
+  Global.WorkLibraryPath = Folder() + "lib/";
+  std::filesystem::create_directories(ToFsPath(Global.WorkLibraryPath));
+  CreateDBLTables(Global.WorkLibraryPath);
+  const struct {
+    const char* Name;
+    bool (*Open)(QWidget*);
+  } views[] = {{"TEditTBLGridFrm", EditMasterFormGrids}, {"TEditLIBGridFrm", EditLibraryGrids}};
+  for (const auto& view : views) {
+    SCOPED_TRACE(view.Name);
+    std::string modal;
+    QTimer::singleShot(0, [&] {
+      QWidget* shown = QApplication::activeModalWidget();
+      modal = shown ? shown->objectName().toStdString() : "";
+      for (QWidget* window : QApplication::topLevelWidgets())
+        if (window->objectName() == view.Name && window->isVisible()) window->close();
+    });
+    view.Open(nullptr);
+    EXPECT_EQ(modal, view.Name);
+  }
 }
 
 // The navigator moves over the table shown, a half-edited row stored first.

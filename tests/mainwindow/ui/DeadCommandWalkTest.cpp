@@ -332,6 +332,10 @@ const std::pair<const char*, const char*> kNothingToActOn[] = {
     {"EditEntryFrm MenuAbortEntry", "nothing was typed"},
     {"EditBodyFrm SumDescription", "the item table is empty: no items to merge"},
     {"EditBodyFrm SetCartonNo", "the item table is empty: Alt+O there merges items, none to merge"},
+    {"TEditTableFrm NavFirst", "the list opens on its first row: no row before it"},
+    {"TEditTableFrm NavPrior", "the list opens on its first row: no row before it"},
+    {"TEditTableFrm NavPost", "no row is being typed: nothing to store"},
+    {"TEditTableFrm NavCancel", "no row is being typed: nothing to take back"},
 };
 
 bool HasNothingToActOn(const std::string& window, const std::string& name) {
