@@ -16,6 +16,7 @@
 #include "common/OpenDialog.h"
 #include "common/SaveDialog.h"
 #include "common/db/SeqNumbers.h"
+#include "common/files/PathOptions.h"
 #include "common/files/TextFiles.h"
 #include "common/forms/ui/MKGrid.h"
 #include "common/forms/ui/WordingCaption.h"
@@ -31,6 +32,7 @@
 #include "platform/db/DbError.h"
 #include "platform/db/Query.h"
 #include "platform/db/Table.h"
+#include "platform/system/FileSystem.h"
 #include "platform/text/TextCodec.h"
 #include "platform/text/Trim.h"
 #include "platform/text/render/QtText.h"
@@ -481,8 +483,7 @@ void TEditTableFrm::DeleteRow(Page page) {
 
 void TEditTableFrm::RefreshAllBtnClick() {
   if (!StoreAll()) return;
-  UseDictionaryNames(Global.WorkMainPath, CurrentFormNo());
-  EditorChanged = true;
+  if (UseDictionaryNames(Global.WorkMainPath, CurrentFormNo())) EditorChanged = true;
   StoreAll();
 }
 
@@ -533,6 +534,9 @@ void TEditTableFrm::ToTextSBtnClick() {
       dot != std::string::npos && (slash == std::string::npos || dot > slash))
     file.resize(dot);
   file += ".TXT";
+  // A master form kept in the program's own folder has its dump in the user's.
+  if (!Global.ProgramPath.empty() && file.starts_with(Global.ProgramPath))
+    file = UserDataFilesFolder() + file.substr(file.rfind(kPathDelim) + 1);
   std::string written = file;
   if (SaveStringsWithPrompt(lines, file, &written))
     ShowMessageBox("已經轉成 "_b5 + written, mtInformation, mbOK);

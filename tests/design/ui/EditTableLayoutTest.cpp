@@ -182,6 +182,7 @@ TEST_F(EditTableLayoutTest, CancelAndEscDropARowsPendingEdit) {
 }
 
 TEST_F(EditTableLayoutTest, TheTextDumpWritesTheRowsTheListsShowBesideTheMasterFormFile) {
+  Global.ProgramPath = Folder() + "program/";
   TEditTableFrm editor(nullptr);
   editor.show();
   editor.ApplyClassFilter("A");
