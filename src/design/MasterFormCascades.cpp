@@ -149,7 +149,8 @@ int ReferenceChainEnd(const std::string& folder, int refEntryNo) {
   return current;
 }
 
-void UseDictionaryNames(const std::string& folder, int formNo) {
+bool UseDictionaryNames(const std::string& folder, int formNo) {
+  bool renamed = false;
   Table fields("CB24", folder);
   fields.Open();
   fields.SetRange({IntValue(formNo)}, {IntValue(formNo)});
@@ -168,6 +169,7 @@ void UseDictionaryNames(const std::string& folder, int formNo) {
     fields.Edit();
     fields.FieldByName("FieldName").SetAsString(name);
     fields.Post();
+    renamed = true;
   }
   fields.Close();
   Table entries("CB23", folder);
@@ -184,7 +186,9 @@ void UseDictionaryNames(const std::string& folder, int formNo) {
     entries.Edit();
     entries.FieldByName("EntryName").SetAsString(name);
     entries.Post();
+    renamed = true;
   }
+  return renamed;
 }
 
 void SetFontOfAllForms(const std::string& folder, const std::string& fontName, int fontSize) {

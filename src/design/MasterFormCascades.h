@@ -44,7 +44,7 @@ int ReferenceChainEnd(const std::string& folder, int refEntryNo);
 // "使用總表名稱": the fields of the form (but fixed strings) take their
 // dictionary names, its header entries the names of their dictionary entries
 // (through references). Rows whose number the dictionary lacks keep theirs.
-void UseDictionaryNames(const std::string& folder, int formNo);
+bool UseDictionaryNames(const std::string& folder, int formNo);
 
 // Gives every form the font name and size (0: none).
 void SetFontOfAllForms(const std::string& folder, const std::string& fontName, int fontSize);

@@ -1,7 +1,11 @@
 #include "design/ui/DefinitionTableGrid.h"
 
+#include <QBoxLayout>
+#include <QToolButton>
+
 #include "common/MessageBox.h"
 #include "common/forms/ui/MKGrid.h"
+#include "common/forms/ui/NavigatorBar.h"
 #include "common/text/NumberTexts.h"
 #include "platform/db/DbError.h"
 #include "platform/db/Table.h"
@@ -34,6 +38,33 @@ TMKGrid* MakeDefinitionTableGrid(QWidget* parent, Table& table,
     return true;
   };
   return grid;
+}
+
+void AddDefinitionMoves(QWidget* parent, QBoxLayout* row, const std::function<Table&()>& shown,
+                        const std::function<void()>& post, const std::function<void()>& after) {
+  const struct {
+    const char* Name;
+    const char* Hint;
+    void (Table::*Move)();
+  } moves[] = {{"First", "第一筆", &Table::First},
+               {"Prior", "上一筆", &Table::Prior},
+               {"Next", "下一筆", &Table::Next},
+               {"Last", "至尾筆", &Table::Last}};
+  for (const auto& move : moves) {
+    auto* button = new QToolButton(parent);
+    button->setObjectName(QStringLiteral("Nav") + QString::fromLatin1(move.Name));
+    LabelNavigatorButton(button, move.Name);
+    button->setToolTip(QString::fromUtf8(move.Hint));
+    QObject::connect(button, &QToolButton::clicked, parent, [shown, post, after, step = move.Move] {
+      post();
+      Table& table = shown();
+      if (!table.Active() || table.State() == DataSetState::Edit || table.State() == DataSetState::Insert)
+        return;
+      (table.*step)();
+      after();
+    });
+    row->addWidget(button);
+  }
 }
 
 void PostDefinitionTables(std::span<const std::unique_ptr<Table>> tables) {

@@ -11,6 +11,7 @@
 
 #include "design/MasterFormGridColumns.h"
 
+class QBoxLayout;
 class QWidget;
 
 namespace vyr {
@@ -24,6 +25,12 @@ TMKGrid* MakeDefinitionTableGrid(QWidget* parent, Table& table,
                                  const std::vector<MasterFormGridColumn>& columns,
                                  const std::function<bool(const std::string& field)>& millimetres,
                                  bool readOnly);
+
+// The moves to the first, prior, next and last row of the table shown, as
+// buttons "NavFirst" ... added to row; a move stores the pending edits of
+// the view first (post) and then lets the grid shown follow (after).
+void AddDefinitionMoves(QWidget* parent, QBoxLayout* row, const std::function<Table&()>& shown,
+                        const std::function<void()>& post, const std::function<void()>& after);
 
 // Stores the pending edit of each table; a refusal shows the engine's text.
 void PostDefinitionTables(std::span<const std::unique_ptr<Table>> tables);

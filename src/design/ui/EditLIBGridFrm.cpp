@@ -61,10 +61,17 @@ TEditLIBGridFrm::TEditLIBGridFrm(QWidget* owner) : QDialog(owner) {
   }
   auto* navigator = new QHBoxLayout;
   navigator->addStretch();
+  AddDefinitionMoves(
+      this, navigator, [this]() -> Table& { return *tables_[shown_]; }, [this] { PostAll(); },
+      [this] { grids_[shown_]->DataChanged(); });
   QPushButton* insert = CaptionButton(this, "InsertBtn", "增加", false);
   QPushButton* remove = CaptionButton(this, "DeleteBtn", "刪除", false);
   QPushButton* post = CaptionButton(this, "PostBtn", "存檔", false);
   QPushButton* cancel = CaptionButton(this, "CancelEditBtn", "取消", false);
+  insert->setToolTip(Caption("增加"));
+  remove->setToolTip(Caption("刪除"));
+  post->setToolTip(Caption("存檔"));
+  cancel->setToolTip(Caption("取消"));
   for (QPushButton* button : {insert, remove, post, cancel}) navigator->addWidget(button);
   navigator->addStretch();
   layout->addLayout(navigator);
@@ -137,7 +144,8 @@ void TEditLIBGridFrm::reject() { ExitBtnClick(); }
 
 bool EditLibraryGrids(QWidget* owner) {
   TEditLIBGridFrm form(owner);
-  form.showMaximized();
+  // Maximised as it opens modal: shown before, it would not block the editor behind it.
+  form.setWindowState(form.windowState() | Qt::WindowMaximized);
   return form.exec() == QDialog::Accepted;
 }
 

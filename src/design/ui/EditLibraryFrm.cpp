@@ -14,6 +14,7 @@
 #include "design/SubFormBatchEdits.h"
 #include "design/SubFormItemRules.h"
 #include "design/SubFormRules.h"
+#include "design/ui/DefinitionTableGrid.h"
 #include "design/ui/EditLIBGridFrm.h"
 #include "design/ui/LibraryTransferFrms.h"
 #include "formats/sublibrary/SubLibraryWriter.h"
@@ -139,6 +140,9 @@ TEditLibraryFrm::TEditLibraryFrm(QWidget* owner) : QDialog(owner) {
 
   auto* buttons = new QHBoxLayout;
   buttons->addStretch();
+  AddDefinitionMoves(
+      this, buttons, [this]() -> Table& { return *tables_[shown_]; }, [this] { PostAll(); },
+      [this] { grids_[shown_]->DataChanged(); });
   QPushButton* insert = CaptionButton(this, "InsertBtn", "增加", false);
   QPushButton* remove = CaptionButton(this, "DeleteBtn", "刪除", false);
   QPushButton* post = CaptionButton(this, "PostBtn", "存檔", false);
@@ -152,6 +156,10 @@ TEditLibraryFrm::TEditLibraryFrm(QWidget* owner) : QDialog(owner) {
   QPushButton* allFonts = CaptionButton(this, "SetAllFontSBtn", "將所有表單的字型設定為本張的字型", false);
   QPushButton* allModes = CaptionButton(this, "SetAllModeSBtn", "將同欄位號碼的列印模式改成相同", false);
   QPushButton* exit = CaptionButton(this, "Exit1Btn", "離 開", false);
+  insert->setToolTip(Caption("增加"));
+  remove->setToolTip(Caption("刪除"));
+  post->setToolTip(Caption("存檔"));
+  cancel->setToolTip(Caption("取消"));
   for (QPushButton* button : {insert, remove, post, cancel, importForms, exportForms, adjust, refreshNames,
                               toGrid, shift, allFonts, allModes, exit})
     buttons->addWidget(button);

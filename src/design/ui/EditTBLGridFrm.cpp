@@ -64,12 +64,19 @@ TEditTBLGridFrm::TEditTBLGridFrm(QWidget* owner) : QDialog(owner) {
     connect(button, &QPushButton::clicked, this, [this, sheet] { ShowSheet(sheet); });
     buttons->addWidget(button);
   }
+  AddDefinitionMoves(
+      this, buttons, [this]() -> Table& { return *tables_[shown_]; }, [this] { PostAll(); },
+      [this] { grids_[shown_]->DataChanged(); });
   QPushButton* insert = CaptionButton(this, "InsertBtn", "增加", false);
   QPushButton* remove = CaptionButton(this, "DeleteBtn", "刪除", false);
   QPushButton* post = CaptionButton(this, "PostBtn", "存檔", false);
   QPushButton* cancel = CaptionButton(this, "CancelEditBtn", "取消", false);
   QPushButton* search = CaptionButton(this, "SearchBtn", "搜  尋", false);
   QPushButton* exit = CaptionButton(this, "ExitBtn", "離開(&X)", false);
+  insert->setToolTip(Caption("增加"));
+  remove->setToolTip(Caption("刪除"));
+  post->setToolTip(Caption("存檔"));
+  cancel->setToolTip(Caption("取消"));
   for (QPushButton* button : {insert, remove, post, cancel, search, exit}) buttons->addWidget(button);
   buttons->addStretch();
   layout->addLayout(buttons);
@@ -150,7 +157,8 @@ void TEditTBLGridFrm::reject() { ExitBtnClick(); }
 
 bool EditMasterFormGrids(QWidget* owner) {
   TEditTBLGridFrm form(owner);
-  form.showMaximized();
+  // Maximised as it opens modal: shown before, it would not block the editor behind it.
+  form.setWindowState(form.windowState() | Qt::WindowMaximized);
   return form.exec() == QDialog::Accepted;
 }
 

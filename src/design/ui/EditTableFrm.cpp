@@ -5,6 +5,7 @@
 #include <QHeaderView>
 #include <QKeyEvent>
 #include <QPushButton>
+#include <QSignalBlocker>
 #include <QTabWidget>
 #include <QVBoxLayout>
 
@@ -15,6 +16,7 @@
 #include "common/OpenDialog.h"
 #include "common/SaveDialog.h"
 #include "common/db/SeqNumbers.h"
+#include "common/files/PathOptions.h"
 #include "common/files/TextFiles.h"
 #include "common/forms/ui/MKGrid.h"
 #include "common/forms/ui/WordingCaption.h"
@@ -30,6 +32,7 @@
 #include "platform/db/DbError.h"
 #include "platform/db/Query.h"
 #include "platform/db/Table.h"
+#include "platform/system/FileSystem.h"
 #include "platform/text/TextCodec.h"
 #include "platform/text/Trim.h"
 #include "platform/text/render/QtText.h"
@@ -285,8 +288,9 @@ void TEditTableFrm::CloseTables() {
 void TEditTableFrm::InstallRules(Page page) {
   Table& table = *tables_[page];
   const std::string name = kPages[page].Table;
-  table.Events.BeforePost = [this, name](DataSet& row) {
+  table.Events.BeforePost = [this, name, page](DataSet& row) {
     if (!CheckMasterFormRowBeforeStore(name, row, {Global.WorkMainPath, oldFormType_})) RefuseQuietly();
+    if (page == FormPage) newFormClass_ = RowLetter(row, "Class");
   };
   table.Events.AfterPost = [this, name, page](DataSet& row) {
     const std::string folder = Global.WorkMainPath;
@@ -298,6 +302,15 @@ void TEditTableFrm::InstallRules(Page page) {
         oldFormNo_ = formNo;
         oldFormType_ = RowLetter(row, "FormType");
         if (OptionCListBox) OptionCListBox->LoadFrom(row);
+        // A new class joins the class filter, which keeps the class chosen.
+        if (const std::string formClass = newFormClass_;
+            ClassCBox && !formClass.empty() &&
+            ClassCBox->findData(QByteArray::fromStdString(formClass)) < 0) {
+          const QSignalBlocker quiet(ClassCBox);
+          FillClassFilter();
+          ClassCBox->setCurrentIndex(
+              std::max(ClassCBox->findData(QByteArray::fromStdString(classFilter_)), 0));
+        }
         break;
       }
       case EntryPage:
@@ -470,8 +483,7 @@ void TEditTableFrm::DeleteRow(Page page) {
 
 void TEditTableFrm::RefreshAllBtnClick() {
   if (!StoreAll()) return;
-  UseDictionaryNames(Global.WorkMainPath, CurrentFormNo());
-  EditorChanged = true;
+  if (UseDictionaryNames(Global.WorkMainPath, CurrentFormNo())) EditorChanged = true;
   StoreAll();
 }
 
@@ -484,7 +496,11 @@ void TEditTableFrm::CompareSBtnClick() {
   const std::string file = ShowOpenDialog(request).Path;
   if (file.empty()) return;
   std::vector<std::string> lines;
-  const std::string log = CompareWithMasterFormFile(file, lines);
+  std::string log;
+  {
+    const KeptMasterFormDates kept;
+    log = CompareWithMasterFormFile(file, lines);
+  }
   if (log.empty()) return;
   ShowMessageBox("比較出來的資料在 "_b5 + log, mtInformation, mbOK);
   ShowMemoLines(log, lines, this);
@@ -518,6 +534,9 @@ void TEditTableFrm::ToTextSBtnClick() {
       dot != std::string::npos && (slash == std::string::npos || dot > slash))
     file.resize(dot);
   file += ".TXT";
+  // A master form kept in the program's own folder has its dump in the user's.
+  if (!Global.ProgramPath.empty() && file.starts_with(Global.ProgramPath))
+    file = UserDataFilesFolder() + file.substr(file.rfind(kPathDelim) + 1);
   std::string written = file;
   if (SaveStringsWithPrompt(lines, file, &written))
     ShowMessageBox("已經轉成 "_b5 + written, mtInformation, mbOK);

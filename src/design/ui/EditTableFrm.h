@@ -122,6 +122,15 @@ class TEditTableFrm : public QDialog {
   bool eventFilter(QObject* watched, QEvent* event) override;
 
  private:
+  // Reading another master-form file (import, export, comparison) sets the
+  // format and file dates of the one being edited back as they were.
+  struct KeptMasterFormDates {
+    KeptMasterFormDates();
+    ~KeptMasterFormDates();
+    KeptMasterFormDates(const KeptMasterFormDates&) = delete;
+    KeptMasterFormDates& operator=(const KeptMasterFormDates&) = delete;
+    std::string FormatDate, FileDate;
+  };
   void OpenTables();
   void CloseTables();
   void InstallRules(Page page);
@@ -195,7 +204,7 @@ class TEditTableFrm : public QDialog {
   QTabWidget* PageControl = nullptr;
   // The values a row had when it became current, for the cascades.
   int oldFormNo_ = 0, oldEntryNo_ = 0, oldFieldNo_ = 0, oldFormEntryNo_ = 0;
-  std::string oldFormType_;
+  std::string oldFormType_, newFormClass_;
   bool closing_ = false;
 
   // The edit boxes of each page and the two panels they lie on.

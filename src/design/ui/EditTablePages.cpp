@@ -8,6 +8,7 @@
 #include <QTabWidget>
 #include <QVBoxLayout>
 
+#include "common/Global.h"
 #include "common/forms/ui/MKGrid.h"
 #include "common/forms/ui/NavigatorBar.h"
 #include "common/text/Wording.h"
@@ -121,6 +122,12 @@ QWidget* TEditTableFrm::FormulaNavigator(const char* name, Table& rows, TMKGrid*
         if (StoreAll()) run();
       };
     moves.push_back(action);
+    // The parameters and switches are also put into edit from here.
+    if (move == "Last" && &rows == tables_[CodePage].get())
+      moves.push_back({"Edit", [this] {
+                         Table& codes = *tables_[CodePage];
+                         if (!codes.IsEmpty() && !InEdit(codes)) codes.Edit();
+                       }});
   }
   QWidget* bar = NavigatorBar(parent, name, rows, grid, moves);
   for (QAbstractButton* button : bar->findChildren<QAbstractButton*>())
@@ -201,6 +208,14 @@ void TEditTableFrm::ApplyFieldView() {
   if (current.empty() || !fields.Locate("Type;FieldNo", current)) fields.First();
   grids_[FieldPage]->DataChanged();
   LoadBoxes(FieldPage);
+}
+
+TEditTableFrm::KeptMasterFormDates::KeptMasterFormDates()
+    : FormatDate(Global.MasterFormFormatDate), FileDate(Global.MasterFormFileDate) {}
+
+TEditTableFrm::KeptMasterFormDates::~KeptMasterFormDates() {
+  Global.MasterFormFormatDate = FormatDate;
+  Global.MasterFormFileDate = FileDate;
 }
 
 bool TEditTableFrm::CancelPendingEdits() {

@@ -9,6 +9,7 @@
 #include "common/OpenDialog.h"
 #include "common/db/FieldChecks.h"
 #include "common/forms/ui/MKGrid.h"
+#include "design/MasterFormFormatDates.h"
 #include "design/SubFormBatchEdits.h"
 #include "design/ui/AdjustFormFrm.h"
 #include "design/ui/ChangeFieldPosFrm.h"
@@ -20,6 +21,7 @@
 #include "editors/body/BodyToolHooks.h"
 #include "editors/entry/dialogs/ui/FormDescFrm.h"
 #include "platform/db/DbError.h"
+#include "platform/db/Query.h"
 #include "platform/db/Table.h"
 #include "platform/system/FileSystem.h"
 #include "platform/text/TextCodec.h"
@@ -94,7 +96,19 @@ void TEditTableFrm::ImportFormSBtnClick() {
   if (!StoreAll()) return;
   TImportTableFrm import(this);
   import.FromEditor = 1;
-  if (import.exec() != QDialog::Accepted) return;
+  {
+    const KeptMasterFormDates kept;
+    if (import.exec() != QDialog::Accepted) return;
+  }
+  // The forms taken in raise the format date as far as their rows need.
+  for (const char* name : {"CB20", "CB21", "CB22", "CB23", "CB24"}) {
+    Query rows(Global.WorkMainPath);
+    rows.SetSQL(std::string("Select * From ") + name);
+    rows.Open();
+    for (rows.First(); !rows.Eof(); rows.Next())
+      RaiseMasterFormFormatDate(MasterFormRowFormatDate(name, rows));
+  }
+  RaiseMasterFormFormatDate(FieldDictionaryFormatDate(Global.WorkMainPath));
   EditorChanged = true;
   for (Page page : {FormPage, FormEntryPage, FormFieldPage, EntryPage, FieldPage}) tables_[page]->Refresh();
   FollowCurrentForm();
@@ -102,6 +116,7 @@ void TEditTableFrm::ImportFormSBtnClick() {
 
 void TEditTableFrm::ExportSBtnClick() {
   if (!StoreAll()) return;
+  const KeptMasterFormDates kept;
   TExportTableFrm exportForms(this);
   exportForms.FromEditor = 1;
   exportForms.exec();

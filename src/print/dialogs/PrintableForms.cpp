@@ -33,6 +33,7 @@ std::vector<PrintableForm> ListPrintableForms(const std::string& folder, const s
       if (const Field* kind = rows.FindField("Class")) form.Class = Trim(kind->AsString());
       if (const Field* library = rows.FindField("LibraryName")) form.LibraryName = Trim(library->AsString());
       if (const Field* sub = rows.FindField("SubFormName")) form.SubFormName = Trim(sub->AsString());
+      if (const Field* master = rows.FindField("MasterForm")) form.MasterForm = master->AsBoolean();
       if (!formClass.empty() && form.Class != formClass) continue;
       forms.push_back(std::move(form));
     }

@@ -14,6 +14,7 @@ struct PrintableForm {
   std::string FormDesc;
   std::string Class;
   std::string LibraryName, SubFormName;
+  bool MasterForm = false;
 };
 
 // The rows marked PrintForm in form-name order; with a class, only its

@@ -12,6 +12,7 @@
 #include <QPushButton>
 #include <QTest>
 #include <QTimer>
+#include <QToolButton>
 
 #include <filesystem>
 #include <functional>
@@ -177,6 +178,18 @@ TEST_F(EditLibraryFrmTest, ANewNumberOfASubFormKeepsItsItemsAndFields) {
   ASSERT_EQ(items.RecordCount(), 1);
   EXPECT_EQ(items.FieldByName("FormNo").AsInteger(), 102);
   EXPECT_TRUE(editor.LibraryChanged);
+}
+
+// The navigator moves over the sub-forms to the last and back to the first.
+TEST_F(EditLibraryFrmTest, TheNavigatorMovesOverTheSubForms) {
+  WriteLibrary("TWO.DBL", {"ABC", "XYZ"});
+  ASSERT_TRUE(ReadLibraryIntoFolder(Folder() + "TWO.DBL", Global.WorkLibraryPath));
+  TEditLibraryFrm editor;
+  Table& forms = editor.SheetTable(TEditLibraryFrm::FormSheet);
+  editor.findChild<QToolButton*>("NavLast")->click();
+  EXPECT_EQ(forms.FieldByName("FormName").AsString(), "XYZ");
+  editor.findChild<QToolButton*>("NavFirst")->click();
+  EXPECT_EQ(forms.FieldByName("FormName").AsString(), "ABC");
 }
 
 // Picking a body print mode on the 表單 page makes the options that mode

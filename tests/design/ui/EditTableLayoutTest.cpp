@@ -6,6 +6,7 @@
 #include <gtest/gtest.h>
 
 #include <QApplication>
+#include <QComboBox>
 #include <QLineEdit>
 #include <QTabWidget>
 #include <QTest>
@@ -118,6 +119,21 @@ TEST_F(EditTableLayoutTest, TheFieldDictionaryFollowsTheFormsBodyTypeExceptOnIts
   editor.ExitBtnClick();
 }
 
+TEST_F(EditTableLayoutTest, AStoredFormOfANewClassJoinsTheClassFilterWhichKeepsItsChoice) {
+  AddRow("CB20", {{"FormNo", 3}, {"FormName", "CRT"}, {"FormType", "I"}, {"Class", "B"}});
+  TEditTableFrm editor(nullptr);
+  editor.show();
+  auto* classes = editor.findChild<QComboBox*>("ClassCBox");
+  ASSERT_EQ(classes->count(), 3);
+  classes->setCurrentIndex(2);  // B
+  Table& forms = editor.PageTable(TEditTableFrm::FormPage);
+  forms.Edit();
+  forms.FieldByName("Class").SetAsString("C");
+  ASSERT_TRUE(editor.StoreAll());
+  EXPECT_EQ(classes->count(), 4);
+  EXPECT_EQ(classes->currentText(), "B");
+}
+
 // The navigator's cancel and Esc drop the pending edit of a row and keep
 // the window open; Esc with nothing pending leaves without a change to save.
 TEST_F(EditTableLayoutTest, CancelAndEscDropARowsPendingEdit) {
@@ -151,14 +167,22 @@ TEST_F(EditTableLayoutTest, CancelAndEscDropARowsPendingEdit) {
     EXPECT_EQ(name->text(), "E");
     EXPECT_TRUE(editor.isVisible());
   }
-  // A formula page navigator neither inserts nor deletes.
-  EXPECT_EQ(editor.findChild<QWidget*>("CodeDBNavigator")->findChild<QToolButton*>("NavInsert"), nullptr);
+  // A formula page navigator neither inserts nor deletes; the parameters'
+  // puts a row into edit.
+  auto* codes = editor.findChild<QWidget*>("CodeDBNavigator");
+  EXPECT_EQ(codes->findChild<QToolButton*>("NavInsert"), nullptr);
+  EXPECT_EQ(editor.findChild<QWidget*>("TransferDBNavigator")->findChild<QToolButton*>("NavEdit"), nullptr);
+  codes->findChild<QToolButton*>("NavEdit")->click();
+  EXPECT_EQ(editor.PageTable(TEditTableFrm::CodePage).State(), DataSetState::Edit);
+  codes->findChild<QToolButton*>("NavCancel")->click();
+  EXPECT_EQ(editor.PageTable(TEditTableFrm::CodePage).State(), DataSetState::Browse);
   QTest::keyClick(&editor, Qt::Key_Escape);
   EXPECT_FALSE(editor.isVisible());
   EXPECT_FALSE(editor.EditorChanged);
 }
 
 TEST_F(EditTableLayoutTest, TheTextDumpWritesTheRowsTheListsShowBesideTheMasterFormFile) {
+  Global.ProgramPath = Folder() + "program/";
   TEditTableFrm editor(nullptr);
   editor.show();
   editor.ApplyClassFilter("A");

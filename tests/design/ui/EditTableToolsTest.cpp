@@ -89,6 +89,8 @@ class EditTableToolsTest : public test::MasterFormFixture {
 // A form of another file comes in and the form list shows it; exported
 // from the editor it makes a new file holding only that form.
 TEST_F(EditTableToolsTest, FormsComeInFromAnotherFileAndGoOutIntoANewOne) {
+  // Reading the other file leaves the file date of the one edited as it was.
+  Global.MasterFormFileDate = "0800101";
   TEditTableFrm editor(nullptr);
   int imported = 0;
   WithDialog<TImportTableFrm>(editor.findChild<QPushButton*>("ImportFormSBtn"), [&](TImportTableFrm& import) {
@@ -100,6 +102,7 @@ TEST_F(EditTableToolsTest, FormsComeInFromAnotherFileAndGoOutIntoANewOne) {
     import.OKBtnClick();
   });
   ASSERT_NE(imported, 0);
+  EXPECT_EQ(Global.MasterFormFileDate, "0800101");
   EXPECT_TRUE(editor.EditorChanged);
   EXPECT_TRUE(editor.PageTable(TEditTableFrm::FormPage).Locate("FormNo", {Variant(std::int64_t{imported})}));
 

@@ -66,6 +66,8 @@ const std::set<std::string> kAllowedEnglish = {
     "Ins", "Home", "End", "Space", "Insert", "Delete", "Up", "Left", "Right", "Return",
     // The grid of the line items is named in a caption the editor has always had.
     "DBGrid",
+    // The mark the totals print under a column ("vvvv"), named in the option captions.
+    "vvvv",
     // Column heads that name a table's own fields (the master-form designer's
     // parameter grids, the message list): the names a form definition uses.
     "Class", "Continued", "Note", "Orientation", "Times"};
@@ -332,6 +334,13 @@ const std::pair<const char*, const char*> kNothingToActOn[] = {
     {"EditEntryFrm MenuAbortEntry", "nothing was typed"},
     {"EditBodyFrm SumDescription", "the item table is empty: no items to merge"},
     {"EditBodyFrm SetCartonNo", "the item table is empty: Alt+O there merges items, none to merge"},
+    {"TEditTableFrm NavNext", "the form list of the class chosen holds one form: no other row"},
+    {"TEditTableFrm NavLast", "the form list of the class chosen holds one form: no other row"},
+    {"TEditTableFrm RefreshAllBtn", "the placed entries and fields already carry the dictionaries' names"},
+    {"TEditTableFrm NavFirst", "the list opens on its first row: no row before it"},
+    {"TEditTableFrm NavPrior", "the list opens on its first row: no row before it"},
+    {"TEditTableFrm NavPost", "no row is being typed: nothing to store"},
+    {"TEditTableFrm NavCancel", "no row is being typed: nothing to take back"},
 };
 
 bool HasNothingToActOn(const std::string& window, const std::string& name) {

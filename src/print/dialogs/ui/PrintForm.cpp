@@ -18,7 +18,9 @@
 
 #include "common/Global.h"
 #include "common/MessageBox.h"
+#include "common/datafile/DataFileHooks.h"
 #include "common/datafile/DataFilePaths.h"
+#include "common/datafile/HeaderFields.h"
 #include "common/files/FileHelpers.h"
 #include "common/forms/ui/PrepareForm.h"
 #include "common/search/SearchResults.h"
@@ -192,6 +194,7 @@ void TPrintForm::showEvent(QShowEvent* event) {
   }
   FormDBGrid->selectRow(row >= 0 ? row : 0);
   for (QPushButton* printing : {PrintSBtn, FaxSBtn}) printing->setEnabled(Global.CanPrint);
+  printOneOfAdding_ = Global.Settings.On("PrintOneOfAdding");
   SetBatchMode(false);
   FormDBGrid->setFocus();
 }
@@ -263,9 +266,24 @@ void TPrintForm::SearchGridByKey(bool subGrid, char key) {
   SearchFormPickerGrids(FormDBGrid, SubFormDBGrid, picker_, subGrid, key, true);
 }
 
+bool TPrintForm::FocusGridByArrow(const QKeyEvent& key) {
+  if (!(key.modifiers() & Qt::AltModifier)) return false;
+  if (key.key() == Qt::Key_Left || key.key() == Qt::Key_Up) {
+    FormDBGrid->setFocus();
+    return true;
+  }
+  if (key.key() == Qt::Key_Right || key.key() == Qt::Key_Down) {
+    if (!SubFormDBGrid->isHidden()) SubFormDBGrid->setFocus();
+    return true;
+  }
+  return false;
+}
+
 bool TPrintForm::eventFilter(QObject* watched, QEvent* event) {
   if (event->type() == QEvent::KeyPress && (watched == FormDBGrid || watched == SubFormDBGrid)) {
     const auto* key = static_cast<QKeyEvent*>(event);
+    // The window sees Alt with an arrow before the grids.
+    if (FocusGridByArrow(*key)) return true;
     const QString text = key->text();
     if (!(key->modifiers() & (Qt::AltModifier | Qt::ControlModifier)) && text.size() == 1 &&
         text[0].unicode() < 0x80 && text[0].isLetterOrNumber()) {
@@ -284,6 +302,7 @@ void TPrintForm::Run(Output output) {
     ShowMessageBox("沒有設定批次表單"_b5, mtWarning, mbOK, 0);
     return;
   }
+  AdjustPrintOneOfAdding();
   const std::int32_t keptFormNo = Global.WorkFormNo;
   const int row = FormDBGrid->currentRow();
   if (row >= 0 && row < static_cast<int>(picker_.Forms.size())) Global.WorkFormNo = picker_.Forms[row].FormNo;
@@ -296,6 +315,9 @@ void TPrintForm::Run(Output output) {
   composer.CurrentDataFilePath = Global.OpenDataFolder + Global.OpenDataName;
   composer.ComposeOnShow = output == Output::Preview;
   composer.PreviewJob = output == Output::Preview;
+  // Composing and printing leave the open data file's changed flag as it was.
+  TDBDInfo& slot = Global.WorkFileSlots[static_cast<std::size_t>(Global.CurrentSlot)];
+  const bool modified = slot.Modified;
   if (ComposeWithWaitCursor(composer)) {
     TAdjustViewForm view(composer, this);
     if (output == Output::Print || output == Output::ByDevices) composer.OutputFileList.clear();
@@ -324,7 +346,33 @@ void TPrintForm::Run(Output output) {
       if (output == Output::Print || output == Output::ByDevices) view.MailOutputFiles();
     }
   }
+  slot.Modified = modified;
+  if (output == Output::Preview) KeepPreviewedDeclarationForm(list);
   Global.WorkFormNo = keptFormNo;
+}
+
+bool TPrintForm::OwnCustomerIsKestrane() { return Global.EDI2DBaseCustomer == "Kestrane"; }
+
+void TPrintForm::AdjustPrintOneOfAdding() {
+  if (!OwnCustomerIsKestrane() || Global.IEType == "E") return;
+  const int row = FormDBGrid->currentRow();
+  const bool masterG1DP =
+      row >= 0 && row < static_cast<int>(picker_.Forms.size()) && picker_.Forms[row].FormName == "G1DP";
+  const std::string reference = FormReference();
+  Global.Settings.Switches["PrintOneOfAdding"] =
+      masterG1DP && reference == "G1DP.G1DP" ? true : printOneOfAdding_;
+}
+
+void TPrintForm::KeepPreviewedDeclarationForm(const std::vector<std::string>& list) {
+  if (!OwnCustomerIsKestrane()) return;
+  // The first declaration form of the list is kept in the data file's header.
+  for (const std::string& line : list) {
+    if (line.rfind("NX5105C", 0) != 0 && line.rfind("N5203C", 0) != 0) continue;
+    if (ReadWorkEntryField(kPreviewedFormEntry) != line && WriteWorkEntryField(kPreviewedFormEntry, line))
+      WriteDBDFile(Global.WorkDataPath, Global.OpenDataFolder + Global.OpenDataName, false, false, false,
+                   false, false, false);
+    return;
+  }
 }
 
 void TPrintForm::PreviewSBtnClick() { Run(Output::Preview); }
@@ -353,6 +401,7 @@ void TPrintForm::keyPressEvent(QKeyEvent* event) {
     ShowHelpPage(1040);
     return;
   }
+  if (FocusGridByArrow(*event)) return;
   QDialog::keyPressEvent(event);
 }
 
@@ -370,9 +419,10 @@ void TPrintForm::reject() {
   }
   if (OpenMode == 0) {
     const int row = FormDBGrid->currentRow();
-    if (row >= 0 && row < static_cast<int>(picker_.Forms.size()))
+    if (row >= 0 && row < static_cast<int>(picker_.Forms.size()) && picker_.Forms[row].MasterForm)
       Global.WorkFormNo = picker_.Forms[row].FormNo;
   }
+  if (OwnCustomerIsKestrane()) Global.Settings.Switches["PrintOneOfAdding"] = printOneOfAdding_;
   QDialog::reject();
 }
 

@@ -14,6 +14,7 @@
 #include "print/dialogs/ui/FormPickingParts.h"
 
 class QComboBox;
+class QKeyEvent;
 class QListWidget;
 class QPushButton;
 class QTableWidget;
@@ -65,6 +66,17 @@ class TPrintForm : public QDialog {
   void Run(Output output);
   void ShowBatchList();
   bool eventFilter(QObject* watched, QEvent* event) override;
+  // Alt with Left or Up focuses the master grid, with Right or Down the
+  // sub-form grid while it is shown.
+  bool FocusGridByArrow(const QKeyEvent& key);
+  // For the customer Kestrane: a G1DP sub-form of the G1DP form prints one
+  // of the added forms only, and the first declaration form previewed is
+  // kept in header entry 10863 of the data file.
+  static bool OwnCustomerIsKestrane();
+  void AdjustPrintOneOfAdding();
+  void KeepPreviewedDeclarationForm(const std::vector<std::string>& list);
+  static constexpr int kPreviewedFormEntry = 10863;
+  bool printOneOfAdding_ = false;
 
   FormPickerState picker_;
   BatchListBox batch_;

@@ -1,6 +1,8 @@
 #include <gtest/gtest.h>
 
+#include <QApplication>
 #include <QListWidget>
+#include <QPushButton>
 #include <QTableWidget>
 #include <QTest>
 
@@ -77,6 +79,42 @@ TEST_F(PrintFormTest, PrintableFormsByClassAndTheSubFormsOfTheirLibrary) {
   form.PreviewSBtnClick();
   EXPECT_EQ(ui->Texts(), std::vector<std::string>{"沒有設定批次表單"});
   form.close();
+}
+
+// Alt with an arrow moves between the grids (the sub-form grid only while
+// shown); leaving remembers the form under the cursor only when it is a
+// master form.
+TEST_F(PrintFormTest, AltWithArrowsFocusesTheGridsAndLeavingRemembersOnlyAMasterForm) {
+  Table forms("CB20", master);
+  forms.Open();
+  ASSERT_TRUE(forms.Locate("FormNo", {Variant(std::int64_t{1})}));
+  forms.Edit();
+  forms.FieldByName("MasterForm").SetAsBoolean(true);
+  forms.Post();
+  forms.Close();
+  const struct {
+    int Row;
+    std::int32_t Remembered;
+  } cases[] = {{0, 1}, {1, 77}};
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.Row);
+    Global.WorkFormNo = 77;
+    TPrintForm form;
+    form.show();
+    form.activateWindow();
+    ASSERT_TRUE(QTest::qWaitForWindowActive(&form));
+    auto* grid = form.findChild<QTableWidget*>("FormDBGrid");
+    auto* subGrid = form.findChild<QTableWidget*>("SubFormDBGrid");
+    grid->setCurrentCell(c.Row, 0);
+    grid->setFocus();
+    QTest::keyClick(grid, Qt::Key_Down, Qt::AltModifier);
+    EXPECT_EQ(QApplication::focusWidget(), c.Row == 1 ? subGrid : grid);
+    EXPECT_EQ(grid->currentRow(), c.Row);
+    QTest::keyClick(QApplication::focusWidget(), Qt::Key_Up, Qt::AltModifier);
+    EXPECT_EQ(QApplication::focusWidget(), grid);
+    form.findChild<QPushButton*>("ExitSBtn")->click();
+    EXPECT_EQ(Global.WorkFormNo, c.Remembered);
+  }
 }
 
 // The batch list of INVOICE, PACK and PACK.PL1: lines dragged to a row
