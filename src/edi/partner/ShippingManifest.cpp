@@ -185,12 +185,10 @@ class ManifestWriter {
     const std::vector<std::string> states = source_.Lines(16070);
     if (containers.empty()) Report("10888", "必須輸入貨櫃資料 !"_b5);
     if (states.empty()) Report("16070", "必須輸入貨櫃資料 !"_b5);
-    std::size_t written = 0;
     for (std::size_t i = 0; i < containers.size(); ++i) {
       const std::string& row = containers[i];
-      // A blank line between containers is no container.
-      if (Trim(row).empty()) continue;
-      if (++written > static_cast<std::size_t>(kMaxSegmentLines)) {
+      // Every line is a container: a blank one is reported on the positions it must fill.
+      if (i >= static_cast<std::size_t>(kMaxSegmentLines)) {
         Report("10888", "貨櫃資料超過 999 個 !"_b5);
         break;
       }

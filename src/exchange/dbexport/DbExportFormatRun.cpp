@@ -5,6 +5,7 @@
 #include <utility>
 
 #include "common/Global.h"
+#include "common/MessageBox.h"
 #include "common/files/ErrorLogs.h"
 #include "common/files/FileHelpers.h"
 #include "exchange/dbexport/DbExportChoices.h"
@@ -22,8 +23,11 @@ using namespace vyr::literals;
 
 std::string DbExportLoadFolder() { return AddPathBackslash(Global.WorkDataPath) + "DataX/"; }
 
-DbExportFormatResult RunDbExportFormat(bool items, int index, const std::string& target,
-                                       const DbExportRunRequest& base, bool automatic, DbExportLogin& login) {
+namespace {
+
+DbExportFormatResult RunDbExportFormatOnce(bool items, int index, const std::string& target,
+                                           const DbExportRunRequest& base, bool automatic,
+                                           DbExportLogin& login) {
   const TExportDBaseEntry& format = items ? Global.ExportDBaseBodies[static_cast<std::size_t>(index)]
                                           : Global.ExportDBaseEntries[static_cast<std::size_t>(index)];
   DbExportFormatResult result;
@@ -59,6 +63,29 @@ DbExportFormatResult RunDbExportFormat(bool items, int index, const std::string&
     result.Report.Problems.push_back(failure.what());
   }
   if (result.Kind == ExportTargetKind::MSSQL && result.Report.TargetOpened) AcceptDbExportLogin(login);
+  return result;
+}
+
+}  // namespace
+
+DbExportFormatResult RunDbExportFormat(bool items, int index, const std::string& target,
+                                       const DbExportRunRequest& base, bool automatic, DbExportLogin& login) {
+  DbExportFormatResult result = RunDbExportFormatOnce(items, index, target, base, automatic, login);
+  // A database that cannot be reached is offered again, with the login asked
+  // anew; No leaves the format unexported without a further message.
+  while (!automatic && result.Report.ConnectFailed && !login.Cancelled) {
+    const std::string& alias = (items ? Global.ExportDBaseBodies[static_cast<std::size_t>(index)]
+                                      : Global.ExportDBaseEntries[static_cast<std::size_t>(index)])
+                                   .DBAlias;
+    if (ShowMessageBox("匯出資料至資料庫時，\r\n連接至資料庫 ["_b5 + alias + "] 失敗 !"_b5 + "\r\n\r\n" +
+                           "是否要重試 ?"_b5,
+                       mtInformation, mbYes | mbNo) != mrYes) {
+      result.Report.Problems.clear();
+      break;
+    }
+    login.Password.clear();
+    result = RunDbExportFormatOnce(items, index, target, base, automatic, login);
+  }
   return result;
 }
 

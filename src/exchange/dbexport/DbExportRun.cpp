@@ -78,6 +78,7 @@ bool DbExportSession::Open() {
   target.SqlServerOn = request_.SqlServerOn;
   target_ = MakeExportTarget(target, error);
   if (target_ && !target_->Open(format_.DBClear)) error = target_->LastError();
+  if (target_ && !error.empty()) report_.ConnectFailed = target_->ConnectFailed();
   if (!target_ || !error.empty()) {
     report_.Problems.push_back(error);
     target_.reset();
@@ -98,6 +99,7 @@ int DbExportSession::FieldSize(const std::string& fieldName) const {
 bool DbExportSession::LoadFile(const DbExportFileRow& row, ExportSourceFile& source) {
   const std::string path = AddPathBackslash(row.FilePath) + row.FileName + ".DBD";
   bool loaded = false;
+  if (request_.FileStarted) request_.FileStarted(path);
   try {
     ClearWorkFolder(request_.LoadFolder);
     loaded = request_.LoadDataFile ? request_.LoadDataFile(path, request_.LoadFolder)

@@ -45,6 +45,8 @@ struct DbExportRunRequest {
   Clock* RunClock = nullptr;  // CurrentClock() when null
   // Empty: the data-file reader (fresh work tables, then the file read).
   DbExportFileLoader LoadDataFile;
+  // Told the path of each data file before it is loaded (the progress text).
+  std::function<void(const std::string& dbdPath)> FileStarted;
   // The format's option that ByAppType also demands an item of tariff
   // 70060000000 or 70052990205 (RequireTariff of the format).
   bool RequireTariff = false;
@@ -56,6 +58,7 @@ struct DbExportRunRequest {
 // What a run did. Nothing that failed ends the run: each is counted here.
 struct DbExportReport {
   bool TargetOpened = false;
+  bool ConnectFailed = false;         // the target's database could not be reached
   int Written = 0;                    // records posted
   int Refused = 0;                    // records the target refused, or that could not be built
   int Unreadable = 0;                 // data files that could not be loaded

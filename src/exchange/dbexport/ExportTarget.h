@@ -28,15 +28,22 @@ class ExportTarget {
   // False when the written target could not be saved.
   virtual bool Close() = 0;
   const std::string& LastError() const { return error_; }
+  // True when Open failed because the target's database could not be reached.
+  bool ConnectFailed() const { return connectFailed_; }
 
  protected:
   bool Fail(std::string error) {
     error_ = std::move(error);
     return false;
   }
+  bool FailToConnect(std::string error) {
+    connectFailed_ = true;
+    return Fail(std::move(error));
+  }
 
  private:
   std::string error_;
+  bool connectFailed_ = false;
 };
 
 // A CSV file: a head line of the quoted field names and one line of quoted

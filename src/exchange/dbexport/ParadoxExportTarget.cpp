@@ -1,6 +1,6 @@
 // The Paradox target of a database export. The table is read whole through
-// the legacy reader, edited in memory and written anew through pxlib; memo
-// rows become text fields of 255 bytes, since no memo file is written.
+// the legacy reader, edited in memory and written anew through pxlib; memos
+// keep one byte in the row and the whole text in the table's memo file.
 #include <algorithm>
 #include <cstdlib>
 
@@ -17,6 +17,8 @@ using namespace vyr::literals;
 namespace {
 
 constexpr int kParadoxMaxAlpha = 255;
+// A memo field keeps one byte of its text in the row besides its 10-byte pointer.
+constexpr int kParadoxMemoInRow = 11;
 
 bool ParadoxColumnOf(const ExportFormatField& field, ParadoxColumn& column) {
   column.Name = field.FieldName;
@@ -35,8 +37,8 @@ bool ParadoxColumnOf(const ExportFormatField& field, ParadoxColumn& column) {
   } else if (type == "@") {
     column.Type = ParadoxFieldType::Timestamp;
   } else if (type == "M") {
-    column.Type = ParadoxFieldType::Alpha;
-    column.Length = kParadoxMaxAlpha;
+    column.Type = ParadoxFieldType::Memo;
+    column.Length = kParadoxMemoInRow;
   } else {
     return false;
   }
@@ -55,6 +57,11 @@ bool ParadoxValueFor(const ExportRecordField& field, const ParadoxColumn& column
     return true;
   }
   value.Null = false;
+  if (column.Type == ParadoxFieldType::Memo) {
+    value.Text = ExportValueText(field);
+    value.Null = value.Text.empty();
+    return true;
+  }
   if (textColumn) {
     value.Text = std::string(Big5SafeHead(ExportValueText(field), static_cast<std::size_t>(column.Length)));
     value.Null = value.Text.empty();
@@ -75,6 +82,17 @@ bool ParadoxValueFor(const ExportRecordField& field, const ParadoxColumn& column
   return end != nullptr && *end == '\0';
 }
 
+bool CanWriteBack(ParadoxFieldType type) {
+  switch (type) {
+    case ParadoxFieldType::Blob:
+    case ParadoxFieldType::OLE:
+    case ParadoxFieldType::Graphic:
+    case ParadoxFieldType::Bytes:
+    case ParadoxFieldType::Logical: return false;
+    default: return true;
+  }
+}
+
 bool SameLegacyValue(const LegacyValue& a, const LegacyValue& b, bool text) {
   if (text) return a.Text == b.Text;  // null and empty text are one here
   if (a.Null || b.Null) return (a.Null ? 0.0 : a.Number) == (b.Null ? 0.0 : b.Number);
@@ -93,7 +111,14 @@ class ParadoxExportTarget : public ExportTarget {
     std::string error;
     std::unique_ptr<LegacyTable> table = OpenLegacyTable(path_, error);
     if (!table) return Fail(error);
-    for (const LegacyField& field : table->Fields()) columns_.push_back(ParadoxColumnOfLegacyField(field));
+    for (const LegacyField& field : table->Fields()) {
+      // The table is written anew: a field whose kind cannot be written back
+      // would lose its data, so such a table is left as it is.
+      if (!CanWriteBack(field.ParadoxType))
+        return Fail("開啟資料表 ["_b5 + path_ + "] 失敗 !"_b5 + "\r\n" + "欄位 ["_b5 + field.Name +
+                    "] 的資料型態無法匯出 !"_b5);
+      columns_.push_back(ParadoxColumnOfLegacyField(field));
+    }
     keyFields_ = table->KeyFieldCount();
     if (!clearFirst && !table->ForEachRow([&](const LegacyRow& row) {
           rows_.push_back(row.Values());
@@ -173,8 +198,11 @@ class ParadoxExportTarget : public ExportTarget {
       const int column = ColumnIndex(fields[i].Name);
       if (column < 0) continue;
       LegacyValue value;
-      if (!ParadoxValueFor(fields[i], columns_[static_cast<std::size_t>(column)], asKey, value))
-        return Fail("欄位 ["_b5 + fields[i].Name + "] 的資料無法放入資料表 !"_b5);
+      // A value the field cannot take is left out; the rest of the record is written.
+      if (!ParadoxValueFor(fields[i], columns_[static_cast<std::size_t>(column)], asKey, value)) {
+        if (asKey) return Fail("欄位 ["_b5 + fields[i].Name + "] 的資料無法放入資料表 !"_b5);
+        continue;
+      }
       cells.emplace_back(column, std::move(value));
     }
     return true;
@@ -212,6 +240,11 @@ ParadoxColumn ParadoxColumnOfLegacyField(const LegacyField& field) {
     case ParadoxFieldType::Date:
     case ParadoxFieldType::Time:
     case ParadoxFieldType::Timestamp: column.Type = field.ParadoxType; break;
+    case ParadoxFieldType::Memo:
+    case ParadoxFieldType::FmtMemo:
+      column.Type = ParadoxFieldType::Memo;
+      column.Length = std::max(field.Size, kParadoxMemoInRow);
+      break;
     default:
       column.Type = ParadoxFieldType::Alpha;
       column.Length = std::clamp(field.Size, 1, kParadoxMaxAlpha);

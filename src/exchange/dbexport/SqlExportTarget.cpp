@@ -86,8 +86,8 @@ class SqlExportTarget : public ExportTarget {
       Query probe(alias_);
       db = probe.Db();
     } catch (const std::exception& error) {
-      return Fail("匯出資料至資料庫時，\r\n連接至資料庫 ["_b5 + alias_ + "] 失敗 !"_b5 + "\r\n" +
-                  error.what());
+      return FailToConnect("匯出資料至資料庫時，\r\n連接至資料庫 ["_b5 + alias_ + "] 失敗 !"_b5 + "\r\n" +
+                           error.what());
     }
     bool exists = false;
     try {

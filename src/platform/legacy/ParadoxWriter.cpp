@@ -5,11 +5,15 @@ extern "C" {
 #include <paradox.h>
 }
 
+#include <algorithm>
 #include <cmath>
+#include <cstdint>
 #include <cstring>
+#include <fstream>
 
 #include "platform/legacy/ParadoxTable.h"
 #include "platform/system/AtomicFile.h"
+#include "platform/system/FileSystem.h"
 #include "platform/text/Big5.h"
 
 namespace vyr {
@@ -34,6 +38,7 @@ int PxTypeOf(const ParadoxColumn& column) {
     case ParadoxFieldType::Date: return pxfDate;
     case ParadoxFieldType::Time: return pxfTime;
     case ParadoxFieldType::Timestamp: return pxfTimestamp;
+    case ParadoxFieldType::Memo: return pxfMemoBLOb;
     default: return pxfAlpha;
   }
 }
@@ -45,14 +50,62 @@ int PxLengthOf(const ParadoxColumn& column) {
     case ParadoxFieldType::Time: return 4;
     case ParadoxFieldType::Number:
     case ParadoxFieldType::Timestamp: return 8;
+    case ParadoxFieldType::Memo: return column.Length < 11 ? 11 : (column.Length > 250 ? 250 : column.Length);
     default: return column.Length < 1 ? 1 : (column.Length > 255 ? 255 : column.Length);
   }
 }
 
+constexpr std::size_t kWrittenMemoBlock = 4096;
+constexpr unsigned char kWrittenSingleBlobBlock = 2;
+
+void PutLe(std::string& bytes, std::size_t at, std::uint32_t value, int width) {
+  for (int i = 0; i < width; ++i)
+    bytes[at + static_cast<std::size_t>(i)] = static_cast<char>(value >> (8 * i));
+}
+
+// The memo file beside a table: a header block, then each long memo in
+// blocks of its own (kind, 4 KB blocks used, length, modification number,
+// the bytes).
+class ParadoxMemoWriter {
+ public:
+  ParadoxMemoWriter() : bytes_(kWrittenMemoBlock, '\0') { PutLe(bytes_, 1, 1, 2); }
+
+  // Fills the row's memo field: the head of the text, then the address of
+  // the whole text in the memo file, its length and a modification number.
+  void Put(char* at, int length, const std::string& text) {
+    const std::size_t leader = static_cast<std::size_t>(length - 10);
+    std::string field(static_cast<std::size_t>(length), '\0');
+    std::memcpy(field.data(), text.data(), std::min(leader, text.size()));
+    std::uint32_t address = 0;
+    if (text.size() > leader) {
+      const std::size_t block = bytes_.size();
+      const std::size_t blocks = (9 + text.size() + kWrittenMemoBlock - 1) / kWrittenMemoBlock;
+      bytes_.resize(block + blocks * kWrittenMemoBlock, '\0');
+      bytes_[block] = static_cast<char>(kWrittenSingleBlobBlock);
+      PutLe(bytes_, block + 1, static_cast<std::uint32_t>(blocks), 2);
+      PutLe(bytes_, block + 3, static_cast<std::uint32_t>(text.size()), 4);
+      PutLe(bytes_, block + 7, 1, 2);
+      std::memcpy(bytes_.data() + block + 9, text.data(), text.size());
+      address = static_cast<std::uint32_t>(block) | 0xFFu;
+    }
+    PutLe(field, leader, address, 4);
+    PutLe(field, leader + 4, static_cast<std::uint32_t>(text.size()), 4);
+    PutLe(field, leader + 8, address == 0 ? 0 : 1, 2);
+    std::memcpy(at, field.data(), field.size());
+  }
+
+  const std::string& Bytes() const { return bytes_; }
+
+ private:
+  std::string bytes_;
+};
+
 // A null stays all zeros, Paradox's empty field.
-void PutPxValue(pxdoc_t* doc, char* at, const ParadoxColumn& column, int length, const LegacyValue& value) {
+void PutPxValue(pxdoc_t* doc, char* at, const ParadoxColumn& column, int length, const LegacyValue& value,
+                ParadoxMemoWriter& memos) {
   if (value.Null) return;
   switch (column.Type) {
+    case ParadoxFieldType::Memo: memos.Put(at, length, value.Text); return;
     case ParadoxFieldType::Long:
       PX_put_data_long(doc, at, length, static_cast<int>(std::llround(value.Number)));
       return;
@@ -80,7 +133,8 @@ void PutPxValue(pxdoc_t* doc, char* at, const ParadoxColumn& column, int length,
 }
 
 bool WriteParadoxTo(const std::string& fsPath, const std::vector<ParadoxColumn>& columns, int keyFields,
-                    const std::vector<std::vector<LegacyValue>>& rows, std::string& error) {
+                    const std::vector<std::vector<LegacyValue>>& rows, ParadoxMemoWriter& memos,
+                    std::string& error) {
   PxWriteErrors errors;
   pxdoc_t* doc = PX_new3(KeepPxWriteError, nullptr, nullptr, nullptr, &errors);
   if (doc == nullptr) {
@@ -104,7 +158,7 @@ bool WriteParadoxTo(const std::string& fsPath, const std::vector<ParadoxColumn>&
     std::fill(record.begin(), record.end(), '\0');
     std::size_t offset = 0;
     for (std::size_t c = 0; c < columns.size() && c < rows[r].size(); ++c) {
-      PutPxValue(doc, record.data() + offset, columns[c], lengths[c], rows[r][c]);
+      PutPxValue(doc, record.data() + offset, columns[c], lengths[c], rows[r][c], memos);
       offset += static_cast<std::size_t>(lengths[c]);
     }
     ok = PX_put_record(doc, record.data()) >= 0;
@@ -118,9 +172,29 @@ bool WriteParadoxTo(const std::string& fsPath, const std::vector<ParadoxColumn>&
 
 bool WriteParadoxTableFile(const std::string& path, const std::vector<ParadoxColumn>& columns, int keyFields,
                            const std::vector<std::vector<LegacyValue>>& rows, std::string& error) {
-  return WriteFileThroughTemporary(path, [&](const std::string& temporaryPath) {
-    return WriteParadoxTo(temporaryPath, columns, keyFields, rows, error);
-  });
+  ParadoxMemoWriter memos;
+  if (!WriteFileThroughTemporary(path, [&](const std::string& temporaryPath) {
+        return WriteParadoxTo(temporaryPath, columns, keyFields, rows, memos, error);
+      }))
+    return false;
+  if (std::none_of(columns.begin(), columns.end(),
+                   [](const ParadoxColumn& column) { return column.Type == ParadoxFieldType::Memo; }))
+    return true;
+  // The memo file is named as the table, its ending in the table's case.
+  const std::size_t dot = path.find_last_of('.');
+  const bool lower = dot != std::string::npos && path.size() > dot + 1 && path[dot + 1] == 'd';
+  const std::string memoPath =
+      (dot == std::string::npos || path.find('/', dot) != std::string::npos ? path : path.substr(0, dot)) +
+      (lower ? ".mb" : ".MB");
+  if (!WriteFileThroughTemporary(memoPath, [&](const std::string& temporaryPath) {
+        std::ofstream file(ToFsPath(temporaryPath), std::ios::binary | std::ios::trunc);
+        file.write(memos.Bytes().data(), static_cast<std::streamsize>(memos.Bytes().size()));
+        return static_cast<bool>(file.flush());
+      })) {
+    error = "the memo file " + memoPath + " cannot be written";
+    return false;
+  }
+  return true;
 }
 
 }  // namespace vyr

@@ -183,6 +183,27 @@ TEST_F(ShippingManifestTest, ContainersWithoutStatusAndOverlongPartiesAreReporte
   EXPECT_EQ(text.Lines.back(), "99:" + std::to_string(text.Lines.size()) + "'");
 }
 
+TEST_F(ShippingManifestTest, ABlankContainerLineIsAContainerReportedOnWhatItMustFill) {
+  MapSource source;
+  source.Fields = OrderFields();
+  source.Fields[11540] = {"CTNS"};
+  const std::string first = source.Fields[10888].front();
+  source.Fields[10888] = {first, "", first};
+  const std::string status = source.Fields[16070].front();
+  source.Fields[16070] = {status, status, status};
+  const ManifestText text = BuildManifest(source, Now());
+  const std::vector<std::string> errors = {
+      "項次 貨櫃號碼(10888.1.12) 必須輸入資料 !"_b5,
+      "項次 貨櫃種類(10888.14.4) 必須輸入資料 !"_b5,
+      "項次 貨櫃內件數(10888.36.7) 必須輸入資料 !"_b5,
+      "項次 貨櫃內重量(10888.50.10) 必須輸入資料 !"_b5,
+  };
+  EXPECT_EQ(text.Errors, errors);
+  int containerLines = 0;
+  for (const std::string& line : text.Lines) containerLines += line.rfind("51:", 0) == 0 ? 1 : 0;
+  EXPECT_EQ(containerLines, 3);
+}
+
 // The manifest written from a work folder, its PDF, the mail and the upload
 // against the loopback servers.
 class ManifestExportTest : public test::MainDatabaseTest {

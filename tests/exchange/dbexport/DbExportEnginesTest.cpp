@@ -8,6 +8,7 @@
 #include <stdexcept>
 
 #include "common/Global.h"
+#include "common/MessageBox.h"
 #include "common/WorkTables.h"
 #include "common/datafile/DataFileLocks.h"
 #include "common/files/FileHelpers.h"
@@ -15,6 +16,7 @@
 #include "exchange/dbexport/DbExportSelection.h"
 #include "exchange/dbexport/HeaderDbExport.h"
 #include "exchange/dbexport/ItemDbExport.h"
+#include "platform/db/Database.h"
 #include "platform/db/Query.h"
 #include "platform/db/Table.h"
 #include "platform/system/AtomicFile.h"
@@ -321,6 +323,38 @@ TEST_F(DbExportEnginesTest, TheTariffOptionOfAFormatMakesTheEnginesTestTheItems)
       EXPECT_EQ(lines[1], items ? "\"PANE\"" : "\"GLASS\"");
     }
   }
+}
+
+// A database that does not answer is offered again until the user gives up;
+// giving up leaves the format unexported without a further message.
+TEST_F(DbExportEnginesTest, AnUnreachableDatabaseIsOfferedAgainUntilTheUserGivesUp) {
+  AddFormat("JRWForm", "H1", {{"E", "12", "NAME", "A"}});
+  DatabaseParams params;
+  params.Engine = DatabaseParams::EngineKind::MariaDB;
+  params.Socket = Folder() + "no-server.sock";
+  params.DatabaseName = "jrw";
+  params.User = "broker";
+  RegisterDatabase("JRWGONE", params);
+  TExportDBaseBody format = Format("H1");
+  format.DBType = static_cast<int>(ExportTargetKind::MariaDb);
+  format.DBAlias = "JRWGONE";
+  Global.ExportDBaseEntries = {format};
+  Global.ExportDBaseEntryCount = 1;
+  request.Files = {AddFile("A", FixtureFile{{{12, "ACME"}}, {}})};
+  ui->Answer(mrYes);
+  ui->Answer(mrNo);
+  DbExportLogin login;
+  const DbExportFormatResult result = RunDbExportFormat(false, 0, "OUT", request, false, login);
+  UnregisterDatabase("JRWGONE");
+  const std::string question = "匯出資料至資料庫時，\r\n連接至資料庫 [JRWGONE] 失敗 !\r\n\r\n是否要重試 ?";
+  EXPECT_EQ(ui->Texts(), (std::vector<std::string>{question, question}));
+  EXPECT_FALSE(result.Report.TargetOpened);
+  EXPECT_TRUE(result.Report.Problems.empty());
+
+  // The automatic export asks nothing and keeps the reason.
+  const DbExportFormatResult automatic = RunDbExportFormat(false, 0, "OUT", request, true, login);
+  EXPECT_EQ(ui->Texts().size(), 2u);
+  EXPECT_FALSE(automatic.Report.Problems.empty());
 }
 
 }  // namespace

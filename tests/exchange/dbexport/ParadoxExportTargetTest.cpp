@@ -86,11 +86,50 @@ TEST_F(ParadoxExportTargetTest, RefusesBadNamesAndValuesAndKeepsTheOldTable) {
   ASSERT_TRUE(target->Open(false));
   ExportRecord notANumber = Record("A1", 1, "c", 1);
   notANumber.Put("Amt", ExportValueKind::Text, ExportValue::OfText("abc"));
-  EXPECT_FALSE(target->Post(notANumber, 2));
+  ASSERT_TRUE(target->Post(notANumber, 2));  // the field is left out, the record written
   ASSERT_TRUE(target->Post(Record("中文中文"_b5, 1, "c", 1), 2));  // 8 bytes into 6
   ASSERT_TRUE(target->Close());
-  EXPECT_EQ(ReadBack(Folder() + "T.DB"),
-            (std::vector<std::string>{"中文中"_b5 + "|1|c|1|2026/12/13|00:30:05"}));
+  EXPECT_EQ(
+      ReadBack(Folder() + "T.DB"),
+      (std::vector<std::string>{"A1|1|c||2026/12/13|00:30:05", "中文中"_b5 + "|1|c|1|2026/12/13|00:30:05"}));
+}
+
+TEST_F(ParadoxExportTargetTest, MemosKeepTheirWholeTextWhenTheTableIsWrittenAgain) {
+  const std::vector<ExportFormatField> memoFields{{"No", "A", 4, true, false, ""},
+                                                  {"Remark", "M", 0, false, false, ""}};
+  std::string longMemo;
+  for (int i = 0; i < 600; ++i) longMemo += "貨物說明 line "_b5 + std::to_string(i) + "\r\n";
+  const auto memo = [](const std::string& no, const std::string& text) {
+    ExportRecord record;
+    record.Put("No", ExportValueKind::Text, ExportValue::OfText(no));
+    record.Put("Remark", ExportValueKind::Memo, text.empty() ? ExportValue{} : ExportValue::OfText(text));
+    return record;
+  };
+  const std::string path = Folder() + "remarks.db";
+  {
+    std::unique_ptr<ExportTarget> target = MakeParadoxExportTarget(path, memoFields);
+    ASSERT_TRUE(target->Open(false)) << Big5ToUtf8(target->LastError());
+    ASSERT_TRUE(target->Post(memo("1", longMemo), 1));
+    ASSERT_TRUE(target->Post(memo("2", "x"), 1));
+    ASSERT_TRUE(target->Post(memo("3", ""), 1));
+    ASSERT_TRUE(target->Close()) << Big5ToUtf8(target->LastError());
+  }
+  {  // a later export into the existing table touches one row only
+    std::unique_ptr<ExportTarget> target = MakeParadoxExportTarget(path, memoFields);
+    ASSERT_TRUE(target->Open(false)) << Big5ToUtf8(target->LastError());
+    ASSERT_TRUE(target->Post(memo("2", "短"_b5), 1));
+    ASSERT_TRUE(target->Close()) << Big5ToUtf8(target->LastError());
+  }
+  std::string error;
+  std::unique_ptr<LegacyTable> table = OpenLegacyTable(path, error);
+  ASSERT_NE(table, nullptr) << error;
+  std::vector<std::string> memos;
+  table->ForEachRow([&](const LegacyRow& row) {
+    memos.push_back(row.Text("Remark"));
+    return true;
+  });
+  EXPECT_EQ(memos, (std::vector<std::string>{longMemo, "短"_b5, ""}));
+  EXPECT_EQ(table->Fields()[1].ParadoxType, ParadoxFieldType::Memo);
 }
 
 }  // namespace

@@ -251,10 +251,12 @@ void TJRWDataFrm::RunFormat(bool items, int index, const std::string& target,
   DbExportRunRequest request;
   request.Files = files;
   request.LoadDataFile = LoadDataFile;
-  ShowPanel->setText(Caption("處理 [") + QtFromBig5(FormatAt(items, index).Code) +
-                     Caption(items ? "] 表身中" : "] 表頭尾中"));
+  // Each data file is named as it is loaded, with the part of it being exported.
+  request.FileStarted = [this, items](const std::string& dbdPath) {
+    ShowPanel->setText(Caption("處理 [") + QtFromBig5(dbdPath) + Caption(items ? "] 表身中" : "] 表頭尾中"));
+    QApplication::processEvents();
+  };
   ShowPanel->show();
-  QApplication::processEvents();
   DbExportFormatResult run = RunDbExportFormat(items, index, Trim(target), request, false, login_);
   ShowPanel->hide();
   std::string targetFile = run.Skipped || !run.Report.TargetOpened ? std::string() : run.Target;
