@@ -41,8 +41,9 @@ inline std::string MakePdf(const std::vector<std::pair<int, std::string>>& lines
   return pdf;
 }
 
-// A DOCX of the given document body, made with libzip.
-inline void WriteDocx(const std::string& path, const std::string& body) {
+// A DOCX of the given document body, made with libzip; settings, when given,
+// are the elements of its settings part.
+inline void WriteDocx(const std::string& path, const std::string& body, const std::string& settings = {}) {
   const std::string types =
       "<?xml version=\"1.0\"?><Types xmlns=\"http://schemas.openxmlformats.org/package/2006/content-types\">"
       "<Default Extension=\"xml\" ContentType=\"application/xml\"/></Types>";
@@ -52,11 +53,17 @@ inline void WriteDocx(const std::string& path, const std::string& body) {
       "xmlns:wp=\"http://schemas.openxmlformats.org/drawingml/2006/wordprocessingDrawing\" "
       "xmlns:wps=\"http://schemas.microsoft.com/office/word/2010/wordprocessingShape\"><w:body>" +
       body + "</w:body></w:document>";
+  const std::string settingsPart =
+      "<?xml version=\"1.0\" encoding=\"UTF-8\"?><w:settings "
+      "xmlns:w=\"http://schemas.openxmlformats.org/wordprocessingml/2006/main\">" +
+      settings + "</w:settings>";
   int error = 0;
   zip_t* zip = zip_open(path.c_str(), ZIP_CREATE | ZIP_TRUNCATE, &error);
   ASSERT_NE(zip, nullptr);
-  for (const auto& [name, text] :
-       {std::pair{"[Content_Types].xml", &types}, {"word/document.xml", &document}}) {
+  for (const auto& [name, text] : {std::pair{"[Content_Types].xml", &types},
+                                   {"word/document.xml", &document},
+                                   {"word/settings.xml", &settingsPart}}) {
+    if (text == &settingsPart && settings.empty()) continue;
     zip_source_t* source = zip_source_buffer(zip, text->data(), text->size(), 0);
     ASSERT_GE(zip_file_add(zip, name, source, ZIP_FL_OVERWRITE), 0);
   }

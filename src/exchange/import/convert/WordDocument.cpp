@@ -334,6 +334,16 @@ bool ReadDocx(const std::string& file, WordDocumentText& document, std::string& 
               std::to_string(kDeepestDocxNesting) + " 層，無法讀取 !"_b5;
     return false;
   }
+  // The default tab stop sits in the settings part; a document without one
+  // (or with one that does not read) keeps Word's default.
+  std::string settingsXml;
+  pugi::xml_document settings;
+  if (ReadZipEntry(file, "word/settings.xml", settingsXml, reason) &&
+      settings.load_buffer_inplace(settingsXml.data(), settingsXml.size())) {
+    const double stop =
+        DocxAttribute(DocxChild(DocxChild(settings, "settings"), "defaultTabStop"), "val", 0) / kTwipsPerCm;
+    if (stop > 0) document.DefaultTabStopCm = stop;
+  }
   return true;
 }
 

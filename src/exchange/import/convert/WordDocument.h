@@ -35,6 +35,9 @@ struct WordDocumentText {
   std::vector<std::string> TabbedLines;
   // The body as rows of cells: a paragraph one cell, a table row its cells.
   std::vector<std::vector<std::string>> Rows;
+  // The document's default tab stop in cm (Word's own default, 1.27 cm,
+  // when the document names none).
+  double DefaultTabStopCm = 1.27;
 };
 
 // Reads a DOCX; false with the reason in message.

@@ -2,7 +2,7 @@
 
 #include <algorithm>
 #include <cmath>
-#include <map>
+#include <set>
 
 #include "common/files/FileHelpers.h"
 #include "common/files/PathParts.h"
@@ -134,7 +134,7 @@ std::vector<FramePiece> TabStopPieces(const WordDocumentText& document, const Fr
   std::vector<FramePiece> pieces;
   const double height = settings.LineHeightCm > 0 ? settings.LineHeightCm : 0.487;
   const double width = settings.CharWidthCm;
-  const double defaultStop = 1.27;
+  const double defaultStop = document.DefaultTabStopCm;
   double top = height;
   for (const WordParagraph& paragraph : document.Paragraphs) {
     if (paragraph.Positioned) continue;
@@ -227,30 +227,50 @@ void ReadFrame2TxtBlock(const std::vector<std::string>& dtxLines, FrameLayoutSet
   }
 }
 
-double AutomaticFrameLineHeight(const std::vector<FramePiece>& pieces) {
-  std::map<double, int> gaps;
-  double previousTop = -1;
+FrameLineGrid AutomaticFrameLineGrid(const std::vector<FramePiece>& pieces) {
+  // The gaps in the order first met, each with how often it was met.
+  std::vector<std::pair<double, int>> gaps;
+  double previousTop = -1, lowest = 0;
   int since = 1;
   for (const FramePiece& piece : pieces) {
     if (piece.Continuation || piece.TopCm < 0 || piece.LeftCm <= 0) {
       ++since;
       continue;
     }
+    lowest = std::max(lowest, piece.TopCm);
     double gap = previousTop < 0 ? 0 : piece.TopCm - previousTop;
     previousTop = piece.TopCm;
     if (since > 1) gap /= since;
     if (gap > 0.2 && gap < 1) {
-      ++gaps[Truncate3(gap)];
+      const double cut = Truncate3(gap);
+      const auto found =
+          std::find_if(gaps.begin(), gaps.end(), [cut](const auto& g) { return g.first == cut; });
+      if (found == gaps.end())
+        gaps.emplace_back(cut, 1);
+      else
+        ++found->second;
       since = 1;
     }
   }
+  if (gaps.empty()) return {};
+  // Most frequent first; among equal counts the order is that of an exchange
+  // sort, so a tie keeps the gap the layout has always taken.
+  for (std::size_t i = 0; i < gaps.size(); ++i)
+    for (std::size_t j = i + 1; j < gaps.size(); ++j)
+      if (gaps[i].second < gaps[j].second) std::swap(gaps[i], gaps[j]);
   double sum = 0;
   int count = 0;
-  for (const auto& [gap, times] : gaps) {
-    sum += gap * times;
-    count += times;
+  for (std::size_t i = 0; i < std::min<std::size_t>(gaps.size(), 2); ++i) {
+    sum += gaps[i].first * gaps[i].second;
+    count += gaps[i].second;
   }
-  return count == 0 ? -1 : Truncate3(sum / count);
+  FrameLineGrid grid;
+  grid.LineHeightCm = Truncate3(sum / count);
+  if (grid.LineHeightCm <= 0) return {};
+  // Tops no page has (hundreds of km) are held to a count an int takes.
+  const double lines = std::min(std::trunc((lowest + grid.LineHeightCm) / grid.LineHeightCm) + 1, 1e8);
+  grid.PageLines = (static_cast<int>(lines) / 10 + 1) * 10;
+  return grid;
 }
 
 std::vector<std::string> LayoutFramePieces(std::vector<FramePiece> pieces,
@@ -273,14 +293,21 @@ std::vector<std::string> LayoutFramePieces(std::vector<FramePiece> pieces,
   });
   pieces.clear();
   for (const auto& group : groups) pieces.insert(pieces.end(), group.begin(), group.end());
-  if (settings.LineHeightCm == -1) settings.LineHeightCm = AutomaticFrameLineHeight(pieces);
+  if (settings.LineHeightCm == -1) {
+    // The page lines follow the found line height: with the fixed 60 lines a
+    // later page's text would land inside the page before it.
+    const FrameLineGrid grid = AutomaticFrameLineGrid(pieces);
+    settings.LineHeightCm = grid.LineHeightCm;
+    settings.PageLines = grid.PageLines;
+  }
   const double height = settings.LineHeightCm;
   if (height <= 0 || settings.CharWidthCm <= 0) return {};
   std::vector<Element> elements;
   for (std::size_t i = 0; i < pieces.size(); ++i) {
     const FramePiece& piece = pieces[i];
     if (piece.Continuation) continue;
-    const double position = piece.TopCm + (piece.Page - 1) * settings.PageLines * height;
+    const double position =
+        piece.TopCm + static_cast<double>(piece.Page - 1) * static_cast<double>(settings.PageLines) * height;
     if (piece.Text == "\x01" || piece.LeftCm <= 0 || position <= 0) continue;
     elements.push_back({position, piece.LeftCm, piece.Text, false});
     for (std::size_t k = i + 1; k < pieces.size() && pieces[k].Continuation; ++k)
@@ -343,30 +370,44 @@ bool ConvertWordFramesHeadless(const WordFramesRequest& request, std::string& me
   if (request.TabStops) {
     pieces = TabStopPieces(document, settings);
   } else {
-    // A document of text boxes alone has its pages counted by their tops:
-    // a box more than 15 cm above the one before starts a page. Beside
-    // frames, boxes keep the pages of the document's page breaks.
+    // The frames when the document has any, else its text boxes: these have
+    // their pages counted by their tops, a box more than 15 cm above the one
+    // before starting a page.
     const bool frames = std::any_of(document.Paragraphs.begin(), document.Paragraphs.end(),
                                     [](const WordParagraph& p) { return p.Positioned && !p.Shape; });
-    int lastBox = 0, shapePage = 1, boxesRead = 0;
+    int lastBox = 0, shapePage = 1, boxesRead = 0, boxCount = 0;
     double lastTop = 0;
-    int boxCount = 0;
-    for (const WordParagraph& paragraph : document.Paragraphs) boxCount = std::max(boxCount, paragraph.Box);
+    // A frame's further paragraphs end with its first blank one.
+    bool blankSeen = false;
+    std::set<int> boxes;
+    for (const WordParagraph& paragraph : document.Paragraphs)
+      if (paragraph.Positioned && paragraph.Shape != frames) boxes.insert(paragraph.Box);
+    boxCount = static_cast<int>(boxes.size());
     for (const WordParagraph& paragraph : document.Paragraphs) {
-      if (!paragraph.Positioned) continue;
-      if (paragraph.Box != lastBox) {
+      if (!paragraph.Positioned || paragraph.Shape == frames) continue;
+      const bool further = paragraph.Box == lastBox;
+      if (!further) {
         if (stopped()) return false;
         progress.ShowCount(++boxesRead, boxCount);
+        blankSeen = false;
+      } else if (blankSeen) {
+        continue;
       }
       std::string text = paragraph.Text;
       std::replace(text.begin(), text.end(), '\x0B', ' ');
       int page = paragraph.Page;
-      if (!frames && paragraph.Box != lastBox) {
-        if (paragraph.TopCm < lastTop - 15) ++shapePage;
-        lastTop = paragraph.TopCm;
+      if (!frames) {
+        // A shape's text loses the question marks Word puts for what it
+        // cannot show.
+        std::erase(text, '?');
+        if (!further) {
+          if (paragraph.TopCm < lastTop - 15) ++shapePage;
+          lastTop = paragraph.TopCm;
+        }
+        page = shapePage;
       }
-      if (!frames) page = shapePage;
-      pieces.push_back({page, paragraph.TopCm, paragraph.LeftCm, text, paragraph.Box == lastBox});
+      if (further && Trim(text).empty()) blankSeen = true;
+      pieces.push_back({page, paragraph.TopCm, paragraph.LeftCm, text, further});
       lastBox = paragraph.Box;
     }
   }

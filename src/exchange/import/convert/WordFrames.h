@@ -34,10 +34,16 @@ struct FrameLayoutSettings {
 // Reads the "::FRAME2TXT::" block of a conversion table's lines.
 void ReadFrame2TxtBlock(const std::vector<std::string>& dtxLines, FrameLayoutSettings& settings);
 
-// The line height from the tops of the pieces: the mean of the gaps between
-// 0.2 and 1 cm (each cut to 3 decimals), truncated to 3 decimals; -1 when
-// there is none.
-double AutomaticFrameLineHeight(const std::vector<FramePiece>& pieces);
+// The grid found from the tops of the pieces: the line height is the
+// count-weighted mean of the two most frequent gaps between 0.2 and 1 cm
+// (each cut to 3 decimals), truncated to 3 decimals; the page lines reach
+// past the lowest top and are rounded up to the next multiple of 10. Both
+// are 0 when no gap counts.
+struct FrameLineGrid {
+  double LineHeightCm = 0;
+  int PageLines = 0;
+};
+FrameLineGrid AutomaticFrameLineGrid(const std::vector<FramePiece>& pieces);
 
 // The nearest whole number, an exact half going to the even neighbour.
 long RoundHalfEven(double value);

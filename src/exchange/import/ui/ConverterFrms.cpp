@@ -214,6 +214,11 @@ bool TRTF2TextFrm::OKBtnClick() {
   doPanel_->End();
   if (!converted) {
     ShowMessageBox(message, doPanel_->StopAsked() ? mtInformation : mtWarning, mbOK);
+    // A refused input leaves the focus on the field to mend.
+    if (message == "找不到 DTX 轉換檔 !"_b5)
+      dtx_->setFocus();
+    else if (message == "找不到 Word 來源檔 !"_b5 || message.starts_with("必須是 Word 的"_b5))
+      word_->setFocus();
     return false;
   }
   ShowMessageBox(LocalizeWording("轉檔完成。"_b5), mtInformation, mbOK);

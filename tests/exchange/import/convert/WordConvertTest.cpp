@@ -27,8 +27,36 @@ std::vector<FramePiece> Frames(std::vector<std::tuple<double, double, const char
 }
 
 TEST(FrameLayoutTest, LineHeightColumnsAndContinuations) {
-  const auto tops = Frames({{1.0, 1, "A"}, {1.5, 1, "B"}, {2.0, 1, "C"}, {2.6, 1, "D"}});
-  EXPECT_DOUBLE_EQ(AutomaticFrameLineHeight(tops), 0.533);
+  // The line height weighs the two most frequent gaps by their counts; the
+  // page lines reach past the lowest top, up to the next multiple of 10.
+  const struct {
+    std::vector<double> Tops;
+    double LineHeight;
+    int PageLines;
+  } grids[] = {
+      {{1.0, 1.5, 2.0, 2.6}, 0.533, 10},
+      // 0.6 three times, then 0.5 and 0.3 once each: the first met of the two
+      // rare gaps counts, the other not.
+      {{1.0, 1.6, 2.2, 2.8, 3.3, 3.6}, 0.575, 10},
+      {{1.0, 1.4, 1.8, 26.0}, 0.4, 70},
+      // No gap between 0.2 and 1 cm: no grid.
+      {{1.0, 3.0}, 0, 0},
+  };
+  for (const auto& grid : grids) {
+    std::vector<FramePiece> pieces;
+    for (double top : grid.Tops) pieces.push_back({1, top, 1, "A", false});
+    const FrameLineGrid found = AutomaticFrameLineGrid(pieces);
+    EXPECT_DOUBLE_EQ(found.LineHeightCm, grid.LineHeight) << grid.Tops.back();
+    EXPECT_EQ(found.PageLines, grid.PageLines) << grid.Tops.back();
+  }
+  // The next page starts below the lowest top of the one before, not at the
+  // fixed 60 lines (24 cm here), which would put it above 26 cm.
+  FrameLayoutSettings automatic;
+  automatic.CharWidthCm = 1;
+  auto pages = Frames({{1.0, 1, "A"}, {1.4, 1, "B"}, {1.8, 1, "C"}, {26.0, 1, "Z"}, {1.0, 1, "P2"}});
+  pages.back().Page = 2;
+  EXPECT_EQ(LayoutFramePieces(pages, automatic), (std::vector<std::string>{"A", "B", "C", "Z", "P2"}));
+  EXPECT_TRUE(LayoutFramePieces(Frames({{1.0, 1, "A"}, {3.0, 1, "B"}}), automatic).empty());
   EXPECT_EQ(RoundHalfEven(2.5), 2);
   EXPECT_EQ(RoundHalfEven(3.5), 4);
   FrameLayoutSettings settings;
@@ -109,9 +137,9 @@ TEST_F(WordConvertTest, DocxParagraphsTablesFramesAndBoxes) {
   std::vector<std::string> lines;
   LoadTextLines(request.TextFile, lines);
   // Columns of a quarter cm: the frame at 1 cm (column 4) with its second
-  // paragraph below it; the text box at 5 cm (column 20).
-  EXPECT_EQ(lines,
-            (std::vector<std::string>{"   INVOICE 77", "   SECOND LINE", std::string(19, ' ') + "BOX TEXT"}));
+  // paragraph below it;
+  // the text box beside the frames is not read.
+  EXPECT_EQ(lines, (std::vector<std::string>{"   INVOICE 77", "   SECOND LINE"}));
 
   // The window sees the steps and each frame read; a stop asked after the
   // first frame writes nothing.
@@ -125,7 +153,7 @@ TEST_F(WordConvertTest, DocxParagraphsTablesFramesAndBoxes) {
   EXPECT_FALSE(ConvertWordFramesHeadless(request, message));
   EXPECT_EQ(message, ConversionStoppedMessage());
   EXPECT_FALSE(LocalFileExists(request.TextFile));
-  EXPECT_EQ(shown, (std::vector<std::string>{"... 轉圖文框資料中 ..."_b5, "1 / 2"}));
+  EXPECT_EQ(shown, (std::vector<std::string>{"... 轉圖文框資料中 ..."_b5, "1 / 1"}));
 }
 
 TEST_F(WordConvertTest, TableRowsImportThroughThePageReader) {
@@ -225,9 +253,23 @@ TEST_F(WordConvertTest, RightTabStopsEndTheirCellsAndBoxesHigherUpStartAPage) {
   // next default stop after 5 cm and one character (6.35 cm).
   EXPECT_EQ(lines, (std::vector<std::string>{"   A     BC D"}));
 
+  // Without stops of its own a cell goes to the document's default stops
+  // (2 cm here): A at the one stop (1 cm), B at 2 cm, C at 4 cm.
+  test::WriteDocx(Folder() + "DEFAULT.docx",
+                  "<w:p><w:pPr><w:tabs><w:tab w:val=\"left\" w:pos=\"567\"/></w:tabs></w:pPr><w:r>"
+                  "<w:t>x</w:t><w:tab/><w:t>A</w:t><w:tab/><w:t>B</w:t><w:tab/><w:t>C</w:t></w:r></w:p>",
+                  "<w:defaultTabStop w:val=\"1134\"/>");
+  request.Source = Folder() + "DEFAULT.docx";
+  request.CharWidthMm = 5;
+  ASSERT_TRUE(ConvertWordFramesHeadless(request, message)) << message;
+  LoadTextLines(request.TextFile, lines);
+  EXPECT_EQ(lines, (std::vector<std::string>{" A B   C"}));
+
   // Text boxes alone: the second lies 18 cm above the first, so it is on
-  // the next page and comes after it.
-  test::WriteDocx(Folder() + "BOXES.docx", TextBox(20, "FIRST") + TextBox(2, "SECOND"));
+  // the next page and comes after it; one 14 cm above stays on its page.
+  // Question marks in a box's text are dropped.
+  test::WriteDocx(Folder() + "BOXES.docx",
+                  TextBox(20, "FIRST") + TextBox(2, "SEC?OND") + TextBox(17, "THIRD") + TextBox(3, "FOURTH"));
   request = {};
   request.Source = Folder() + "BOXES.docx";
   request.TextFile = Folder() + "BOXES.TXT";
@@ -235,7 +277,24 @@ TEST_F(WordConvertTest, RightTabStopsEndTheirCellsAndBoxesHigherUpStartAPage) {
   request.CharWidthMm = 5;
   ASSERT_TRUE(ConvertWordFramesHeadless(request, message)) << message;
   LoadTextLines(request.TextFile, lines);
-  EXPECT_EQ(lines, (std::vector<std::string>{" FIRST", " SECOND"}));
+  EXPECT_EQ(lines, (std::vector<std::string>{" FIRST", " SECOND", " FOURTH", " THIRD"}));
+}
+
+TEST_F(WordConvertTest, AFramesParagraphsEndAtItsFirstBlankOne) {
+  test::WriteDocx(Folder() + "BLANK.docx", Paragraph("ONE", Frame(567, 567)) +
+                                               Paragraph("TWO", Frame(567, 567)) +
+                                               Paragraph(" ", Frame(567, 567)) +
+                                               Paragraph("LOST", Frame(567, 567)) + Paragraph("Body"));
+  WordFramesRequest request;
+  request.Source = Folder() + "BLANK.docx";
+  request.TextFile = Folder() + "BLANK.TXT";
+  request.LineHeightMm = 5;
+  request.CharWidthMm = 2.5;
+  std::string message;
+  ASSERT_TRUE(ConvertWordFramesHeadless(request, message)) << message;
+  std::vector<std::string> lines;
+  LoadTextLines(request.TextFile, lines);
+  EXPECT_EQ(lines, (std::vector<std::string>{"   ONE", "   TWO"}));
 }
 
 std::string NestedTables(int depth, const std::string& inner) {
