@@ -9,6 +9,7 @@
 #include "formats/datasave/DataSaveServices.h"
 #include "platform/db/Catalogue.h"
 #include "platform/system/DateTime.h"
+#include "platform/text/TextCodec.h"
 
 namespace vyr {
 namespace {
