@@ -58,7 +58,7 @@ bool EnsureMessageID(const SendContext& context, const std::string& kind, std::v
       return false;
     }
     results.push_back("    " + "新產生的訊息編號："_b5 + id);
-    results.push_back(std::string(52, '-'));
+    results.push_back("    " + std::string(57, '-'));
   }
   error = id + "\r\n" + "無法取得可用的訊息編號 !"_b5;
   return false;

@@ -474,14 +474,9 @@ void AppendTradeVanDailyLog(const std::string& van, const PlugInPaths& paths) {
 }
 
 bool SendResultLines(const SendVerdict& verdict, const std::string& kind, bool hasMessageFile,
-                     std::vector<std::string>& lines) {
+                     const std::vector<std::string>& worded, std::vector<std::string>& lines) {
   const std::string separator = "    " + std::string(57, '-');
-  bool failed = verdict.Failed;
-  if (!failed && verdict.EndMark && !verdict.Processed && !verdict.NotSentOut) {
-    failed = true;
-    lines.push_back("    PlugIn 沒有處理任何訊息，目前 PlugIn 版本為 "_b5);
-    lines.push_back("    您要傳送的訊息可能不在此版本的處理範圍內。"_b5);
-  }
+  const bool failed = verdict.Failed || !verdict.Processed;
   if (failed || verdict.EndMark || verdict.NotSentOut) {
     const std::string unit = hasMessageFile ? "一筆資料"_b5 : "一個封包"_b5;
     const bool sent = !failed && !verdict.NotSentOut;
@@ -490,13 +485,18 @@ bool SendResultLines(const SendVerdict& verdict, const std::string& kind, bool h
     lines.push_back(separator);
     return sent;
   }
-  // No end mark: the plug-in may still be sending. The send is not
-  // confirmed and not recorded; the user checks the single window.
-  lines.push_back("    傳送 "_b5 + kind + " 沒有確認(偵測不到結束符號)"_b5);
+  // No end mark and the user stopped waiting: the plug-in took the message
+  // and may still be sending it. It counts as sent, with the log shown and
+  // the user asked to look it up at the single window.
+  lines.push_back("    資料傳送失敗"_b5);
+  for (const std::string& line : worded) lines.push_back("    " + line);
+  if (worded.empty()) lines.push_back("    VYRPlugIn.log 沒有內容 !"_b5);
+  lines.push_back(separator);
+  lines.push_back("    傳送 "_b5 + kind + " 可能失敗(偵測不到結束符號)"_b5);
   lines.push_back("    請至單一窗口網站查詢是否收到此筆資料，"_b5);
   lines.push_back("    如果確定沒有收到，請再傳一次。"_b5);
   lines.push_back(separator);
-  return false;
+  return true;
 }
 
 int WriteDXLogLines(const std::vector<std::string>& lines, const std::string& boxNo,
@@ -624,17 +624,36 @@ bool SendXMLByPlugIn(const std::string& accountCode, const std::string& kind, co
   lines.push_back(separator);
   std::string log;
   ReadWholeFile(paths.RunLog, log);
-  const std::vector<std::string> logLines = SplitTextLines(log);
+  std::vector<std::string> logLines = SplitTextLines(log);
   if (IsNoKeyOn(ReadSystemINI("System", "ProcessDXLogTable")))
     WriteDXLogLines(logLines, logKeys.BoxNo.empty() ? account.BoxNo : logKeys.BoxNo, logKeys.Broker,
                     logKeys.DeclNo, kind);
-  const std::vector<std::string> worded =
-      WordPlugInLog(logLines, IsYesKeyOn(ReadSystemINI("System", "TranslateToChinese")));
+  const bool translate = IsYesKeyOn(ReadSystemINI("System", "TranslateToChinese"));
+  std::vector<std::string> worded = WordPlugInLog(logLines, translate);
   AppendTradeVanDailyLog(account.VAN, paths);
   SendVerdict verdict = ReadSendVerdict(worded, account.VAN);
   std::string handlerText;
   ReadWholeFile(paths.PlugIn + "PlugInHandler.bat", handlerText);
   CheckTradeVanSsl(verdict, account.VAN, handlerText);
+  // Without an end mark the plug-in may still be at work on a large file or
+  // a slow line: the user may wait three minutes more, the run log read
+  // again every three seconds, as often as he likes.
+  while (!verdict.Failed && !verdict.EndMark && !verdict.NotSentOut &&
+         ShowMessageBox("傳送 "_b5 + kind + " 可能失敗(沒有結束符號)"_b5 + "\r\n" +
+                            "也有可能是資料太大或網路緩慢，"_b5 + "\r\n" +
+                            "如果您的檔案較大，建議您再等三分鐘。"_b5 + "\r\n\r\n" +
+                            "按 [是] 鈕，再等三分鐘。"_b5 + "\r\n" + "按 [否] 鈕，結束偵測動作。"_b5,
+                        mtConfirmation, mbYes | mbNo) == mrYes) {
+    const TDateTime asked = Now();
+    do {
+      CurrentClock().Wait(std::chrono::seconds(3));
+      log.clear();
+      ReadWholeFile(paths.RunLog, log);
+      worded = WordPlugInLog(SplitTextLines(log), translate);
+      verdict = ReadSendVerdict(worded, account.VAN);
+    } while (!verdict.EndMark && Now() - asked < 180.0 / 86400.0);
+    CheckTradeVanSsl(verdict, account.VAN, handlerText);
+  }
   lines.insert(lines.end(), verdict.ErrorLines.begin(), verdict.ErrorLines.end());
   // Evidence of a failure and the packets left unsent go into a dated folder.
   const std::string errorFolder = EvidenceFolder(paths.SendErr, "SendErr/");
@@ -669,7 +688,12 @@ bool SendXMLByPlugIn(const std::string& accountCode, const std::string& kind, co
     if (account.VAN == "UV" && !packed.empty() && packed != "." && packed != ".." &&
         CopyInto(paths.PlugIn + "backup/orgOut/" + packed, errorFolder, copied))
       lines.push_back("    未傳送成功的封包為 "_b5 + packed);
+  } else if (!verdict.Processed) {
+    lines.push_back("    PlugIn 沒有處理任何訊息，目前 PlugIn 版本為 "_b5 + PlugInVersion());
+    lines.push_back("    您要傳送的訊息可能不在此版本的處理範圍內。"_b5);
   }
+  // A run that processed no message failed as well.
+  const bool failed = verdict.Failed || !verdict.Processed;
   std::error_code listing;
   std::vector<fs::path> unsent;
   if (!paths.SendTarget.empty())
@@ -679,11 +703,12 @@ bool SendXMLByPlugIn(const std::string& accountCode, const std::string& kind, co
     if (!CopyInto(FromFsPath(packet), errorFolder, copied)) continue;
     std::error_code removed;
     fs::remove(packet, removed);
-    if (verdict.Failed) lines.push_back("    未傳送成功的封包為 "_b5 + FromFsPath(packet.filename()));
+    if (failed) lines.push_back("    未傳送成功的封包為 "_b5 + FromFsPath(packet.filename()));
   }
   if (copied > 0)
     lines.push_back("    已拷貝上列 "_b5 + std::to_string(copied) + " 個檔案至 "_b5 + errorFolder);
-  bool sent = SendResultLines(verdict, kind, !messageFile.empty(), lines);
+  if (failed) lines.push_back(separator);
+  bool sent = SendResultLines(verdict, kind, !messageFile.empty(), worded, lines);
   // An input/output error may have come after the message went out: the
   // user may count it as sent.
   if (!sent && verdict.Failed && verdict.E0005 &&
@@ -711,7 +736,7 @@ bool ReceiveXMLByPlugIn(const std::string& accountCode, std::string& report) {
   }
   std::string log;
   ReadWholeFile(paths.RunLog, log);
-  const std::vector<std::string> logLines = SplitTextLines(log);
+  std::vector<std::string> logLines = SplitTextLines(log);
   if (IsNoKeyOn(ReadSystemINI("System", "ProcessDXLogTable"))) WriteDXLogLines(logLines, {}, {}, {}, "Read");
   const std::vector<std::string> worded =
       WordPlugInLog(logLines, IsYesKeyOn(ReadSystemINI("System", "TranslateToChinese")));

@@ -91,10 +91,12 @@ std::string JuvcDailyLog(const PlugInPaths& paths);
 // for another VAN or without a client log. Failures are ignored.
 void AppendTradeVanDailyLog(const std::string& van, const PlugInPaths& paths);
 
-// The result lines of a send and whether the message counts as sent. A run
-// without end mark is not confirmed: it is reported so and not counted.
+// The closing lines of a send and whether the message counts as sent; a run
+// that processed no message fails. A run without end mark that the user
+// stopped waiting for counts as sent: the worded log is shown and the user
+// is asked to look the message up at the single window.
 bool SendResultLines(const SendVerdict& verdict, const std::string& kind, bool hasMessageFile,
-                     std::vector<std::string>& lines);
+                     const std::vector<std::string>& worded, std::vector<std::string>& lines);
 
 // Adds the rows of a run log's lines to DXLog ("yyyymmddhhnnss^type^code^
 // note"); SEQ numbers the lines of one second up to 500. The rows added.

@@ -156,13 +156,18 @@ std::string DetectPlugInVersion() {
     fs::create_directories(ToFsPath(UserDataFolder()), made);
     RemoveQuietly(log);
     // The tool writes its version to its output; the output goes to the log.
+    const JavaWaitHooks& wait = HooksOf<JavaWaitHooks>().Installed();
+    if (wait.Show) wait.Show();
     const ProcessResult run =
         RunProgram("/bin/sh", {"-c", "exec \"$0\" > \"$1\"", getter, log}, true, false, ToolFolder());
+    if (wait.Close) wait.Close();
     std::string text;
     if (run.Started && ReadWholeFile(log, text)) {
       const std::vector<std::string> lines = SplitTextLines(text);
       if (lines.size() > 1 && Trim(lines[1]).size() <= 10 && !Trim(lines[1]).empty())
         version = Trim(lines[1]);
+      else if (lines.size() > 1 && Trim(lines[1]).size() > 10 && Global.VYRDebugMode)
+        ShowMessageBox("讀取 PlugIn 版本時發生錯誤 !"_b5 + "\r\n" + lines[1], mtInformation, mbOK);
     }
     RemoveQuietly(log);
   }
@@ -173,7 +178,15 @@ std::string DetectPlugInVersion() {
         if (line.rfind("Version:", 0) == 0 && line.size() > 9) version = Trim(line.substr(9));
     if (version == "01.01.03") version = "01.02.01";
   }
+  if (Global.VYRDebugMode && version < std::string("01.09.05"))
+    ShowMessageBox("PlugIn 不是最新的版本 !"_b5, mtInformation, mbOK);
   return version;
+}
+
+template <>
+HookSet<JavaWaitHooks>& HooksOf<JavaWaitHooks>() {
+  static HookSet<JavaWaitHooks> hooks;
+  return hooks;
 }
 
 std::string GetPlugInVersion() {

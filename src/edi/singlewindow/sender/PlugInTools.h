@@ -6,8 +6,11 @@
 #pragma once
 
 #include <cstdint>
+#include <functional>
 #include <string>
 #include <vector>
+
+#include "common/HookSet.h"
 
 namespace vyr {
 
@@ -38,7 +41,16 @@ std::string CertificateValidityText(const std::string& code, const std::string& 
 // The plug-in's version: from PlugInGetVersion.Bat's log when the tool folder
 // has it, else from RELEASE-NOTE.txt, else "01.00.24". GetPlugInVersion keeps
 // the first one found for the rest of the run.
+// Starting Java for the version tool can take a while after booting: a
+// small window says so while it runs. With VYRDebugMode on, a version line
+// that cannot be a version and a version older than "01.09.05" are told.
 std::string DetectPlugInVersion();
+struct JavaWaitHooks {
+  std::function<void()> Show;
+  std::function<void()> Close;
+};
+template <>
+HookSet<JavaWaitHooks>& HooksOf<JavaWaitHooks>();
 std::string GetPlugInVersion();
 void ForgetPlugInVersion();
 

@@ -13,6 +13,7 @@
 #include "common/text/Wording.h"
 #include "edi/etrade/ETradeSettings.h"
 #include "edi/etrade/MessageDispatch.h"
+#include "edi/etrade/SendLog.h"
 #include "edi/etrade/SenderOperations.h"
 #include "edi/singlewindow/messages/NX101Message.h"
 #include "edi/singlewindow/messages/NX201Message.h"
@@ -176,6 +177,10 @@ bool SendPreparedMessage(const DXSendRequest& request, const std::string& kind,
   record.XMLFileName = preparedFile.FileName;
   record.Attachments = preparedFile.AttachmentNotes;
   if (!WriteSendRecord(context, kind, record)) return false;
+  // A permit keeps its document type and authority for the replies.
+  if (kind == "NX201_01")
+    WriteX202Memo(context, record.MsgID, Trim(ReadHeaderValue(context, 21052)),
+                  Trim(ReadHeaderValue(context, 15106)));
   INCTimesByFile(FolderOfPath(context.DataFilePath), NameOfPath(context.DataFilePath), 10000);
   return true;
 }
@@ -268,9 +273,13 @@ std::vector<DXKindState> DXSenderKindStates(const DXSenderSetup& setup) {
     state.Enabled = setup.DataPresent && usable && state.Shown && FindDXMessageHandlers(kind) != nullptr;
     states.push_back(state);
   }
-  // The remembered kind is checked again when it can be chosen.
+  // The remembered kind is checked again: the permits always, the partner
+  // formats when shown, the others when they can be chosen.
   for (std::size_t i = 0; i < states.size(); ++i) {
-    if (DXSenderKinds()[i].Number == setup.DefaultXMode && states[i].Enabled) states[i].Checked = true;
+    const int number = DXSenderKinds()[i].Number;
+    if (number != setup.DefaultXMode) continue;
+    const bool partner = IsPartnerButton(states[i].Button);
+    states[i].Checked = number == 1 || number == 2 || (partner ? states[i].Shown : states[i].Enabled);
   }
   return states;
 }

@@ -10,6 +10,7 @@
 #include "common/system/ExternalPrograms.h"
 #include "common/system/SettingsFiles.h"
 #include "edi/etrade/transport/XmlView.h"
+#include "edi/singlewindow/messages/PlugInVersion.h"
 #include "edi/singlewindow/sender/ScopedDataHome.h"
 #include "edi/singlewindow/sender/SingleWindowAccounts.h"
 #include "platform/db/Catalogue.h"
@@ -124,12 +125,14 @@ TEST(PlugInVerdictTest, LogsAsACaseTable) {
       {{"x^I0010 end", "x^I0014 done"}, false, "    資料傳送失敗...沒有傳出 NX101"},
       {{"x^I0014", "x^I0022 kept", "x^I0010"}, false, "    資料傳送失敗...沒有傳出 NX101"},
       {{"x^E0005 io", "more"}, false, "    資料傳送失敗...沒有傳出 NX101"},
-      {{"x^I0014 started"}, false, "    如果確定沒有收到，請再傳一次。"},
+      {{"x^I0014 started"}, true, "    如果確定沒有收到，請再傳一次。"},
+      {{"x^E0001 refused"}, false, "    資料傳送失敗...沒有傳出 NX101"},
+      {{"no code at all"}, false, "    資料傳送失敗...沒有傳出 NX101"},
   };
   for (const auto& c : cases) {
     std::vector<std::string> lines;
     const SendVerdict verdict = ReadSendVerdict(c.Log, "TV");
-    EXPECT_EQ(SendResultLines(verdict, "NX101", true, lines), c.Sent) << c.Line;
+    EXPECT_EQ(SendResultLines(verdict, "NX101", true, c.Log, lines), c.Sent) << c.Line;
     ASSERT_GE(lines.size(), 2u);
     EXPECT_EQ(Big5ToUtf8(lines[lines.size() - 2]), c.Line);
   }
@@ -260,6 +263,43 @@ TEST_F(PlugInRunTest, SendsThroughTheHandler) {
   ui->Answer(mrYes);
   EXPECT_FALSE(SendXMLByPlugIn("ACC", "NX101", Folder() + "msg.xml", "ABC", "20271231", lines));
   EXPECT_NE(Big5ToUtf8(lines[3]).find("傳送時呼叫 Plug-IN 沒有成功 !"), std::string::npos);
+}
+
+// A run log without end mark: the user is asked whether to wait three more
+// minutes, the log read again every three seconds; when he stops waiting the
+// message counts as sent, the log shown and a look-up at the single window
+// asked for.
+TEST_F(PlugInRunTest, ARunWithoutEndMarkMayBeWaitedFor) {
+  WriteFile("plug in/scenario.log", "20240105093015^S^I0014^started\n");
+  std::vector<std::string> lines;
+  ui->Answer(mrYes);
+  ui->Answer(mrYes);
+  ui->Answer(mrNo);
+  EXPECT_TRUE(SendXMLByPlugIn("ACC", "NX301", Folder() + "msg.xml", "ABC", "20271231", lines));
+  ASSERT_EQ(ui->Messages().size(), 3u);
+  EXPECT_EQ(
+      ui->Messages()[1].Text,
+      "傳送 NX301 可能失敗(沒有結束符號)\r\n也有可能是資料太大或網路緩慢，\r\n"
+      "如果您的檔案較大，建議您再等三分鐘。\r\n\r\n按 [是] 鈕，再等三分鐘。\r\n按 [否] 鈕，結束偵測動作。");
+  EXPECT_EQ(clock->Waits, 60) << "every three seconds for three minutes";
+  std::vector<std::string> text;
+  for (const std::string& line : lines) text.push_back(Big5ToUtf8(line));
+  const std::string separator = "    " + std::string(57, '-');
+  ASSERT_GE(text.size(), 7u);
+  const std::vector<std::string> tail(text.end() - 7, text.end());
+  EXPECT_EQ(tail, (std::vector<std::string>{"    資料傳送失敗", "    20240105093015^S^I0014^started",
+                                            separator, "    傳送 NX301 可能失敗(偵測不到結束符號)",
+                                            "    請至單一窗口網站查詢是否收到此筆資料，",
+                                            "    如果確定沒有收到，請再傳一次。", separator}));
+  // A run that processed nothing fails, naming the plug-in's version.
+  WriteFile("plug in/scenario.log", "20240105093015^S^I0010^end\n");
+  lines.clear();
+  ui->Answer(mrYes);
+  EXPECT_FALSE(SendXMLByPlugIn("ACC", "NX301", Folder() + "msg.xml", "ABC", "20271231", lines));
+  EXPECT_TRUE(std::any_of(lines.begin(), lines.end(), [](const std::string& line) {
+    return Big5ToUtf8(line) ==
+           "    PlugIn 沒有處理任何訊息，目前 PlugIn 版本為 " + Big5ToUtf8(PlugInVersion());
+  }));
 }
 
 // With EDIPreviewXML on the message file is shown before the send; it goes

@@ -107,6 +107,20 @@ TEST_F(PlugInToolRunTest, VersionSources) {
   EXPECT_EQ(DetectPlugInVersion(), "01.25.01");
   Tool("PlugInGetVersion.Bat", "echo PlugIn\necho a much longer line\n");
   EXPECT_EQ(DetectPlugInVersion(), "01.02.01");
+  EXPECT_TRUE(ui->Messages().empty()) << "told in debug mode only";
+  // In debug mode the unreadable line and the old version are told, and
+  // the tool runs under the note that Java is starting.
+  Global.VYRDebugMode = true;
+  int waits = 0;
+  ScopedHooks hooks;
+  hooks.Install(&JavaWaitHooks::Show, [&waits] { waits += 10; });
+  hooks.Install(&JavaWaitHooks::Close, [&waits] { waits -= 9; });
+  EXPECT_EQ(DetectPlugInVersion(), "01.02.01");
+  EXPECT_EQ(waits, 1) << "shown once and closed once";
+  ASSERT_EQ(ui->Messages().size(), 2u);
+  EXPECT_EQ(ui->Messages()[0].Text, "讀取 PlugIn 版本時發生錯誤 !\r\na much longer line");
+  EXPECT_EQ(ui->Messages()[1].Text, "PlugIn 不是最新的版本 !");
+  Global.VYRDebugMode = false;
   InstallPlugInTools();
   EXPECT_EQ(PlugInVersion(), "01.02.01");
   Tool("PlugInGetVersion.Bat", "echo PlugIn\necho 01.30.00\n");

@@ -36,7 +36,7 @@ class SendFlowTest : public SendFixture {
  protected:
   void SetUp() override {
     // Saved first: a skipped half puts back what it found too.
-    for (const char* kind : {"NX101", "NX301", "X101", "XSEA"})
+    for (const char* kind : {"NX101", "NX201_01", "NX301", "X101", "XSEA"})
       if (const DXMessageHandlers* real = FindDXMessageHandlers(kind)) realHandlers[kind] = *real;
     SendFixture::SetUp();
     if (IsSkipped()) return;
@@ -84,7 +84,7 @@ class SendFlowTest : public SendFixture {
   // A check that finds what the test sets and a writer of a small message
   // under the kind's ID entry.
   void InstallStandIns(const std::string& kind) {
-    const int idEntry = kind == "NX101" ? 15700 : 15502;
+    const int idEntry = MessageIDEntryOfKind(kind);
     InstallDXMessageHandlers(
         kind, {[this](const std::string&, std::vector<std::string>& lines) {
                  lines.push_back("    (findings)");
@@ -103,7 +103,7 @@ class SendFlowTest : public SendFixture {
   }
   void TearDown() override {
     // The real checks and writers serve the tests that follow.
-    for (const char* kind : {"NX101", "NX301", "X101", "XSEA"})
+    for (const char* kind : {"NX101", "NX201_01", "NX301", "X101", "XSEA"})
       InstallDXMessageHandlers(kind, realHandlers[kind]);
     SendFixture::TearDown();
   }
@@ -166,6 +166,7 @@ TEST_P(SendFlowTest, GoodSendLeavesRecordAndCounter) {
   EXPECT_EQ(text[10], "    PlugIn 的版本：01.24.01");
   EXPECT_EQ(text[11], separator);
   EXPECT_EQ(text[12], "    新產生的訊息編號：" + id);
+  EXPECT_EQ(text[13], separator);
   EXPECT_EQ(text[14], "    轉成 XML 檔中..12:00:00 轉換完成...12:00:00");
   EXPECT_EQ(text.back(), "    sent");
   EXPECT_EQ(LogColumn(id, "XMode"), "N301");
@@ -176,6 +177,24 @@ TEST_P(SendFlowTest, GoodSendLeavesRecordAndCounter) {
   EXPECT_EQ(Times(), "10003");
   EXPECT_EQ(Global.LastETradeCheckLines, lines);
   EXPECT_EQ(Global.LastETradeCheckLineNo, 1);
+}
+
+// A permit sent through the plug-in keeps its memo row: document type and
+// authority from the header, written once per message ID.
+TEST_P(SendFlowTest, APermitLeavesItsMemoRow) {
+  InstallStandIns("NX201_01");
+  SetHeader(21052, "A1");
+  SetHeader(15106, "MOEA");
+  ASSERT_TRUE(Send("NX201_1RBtn")) << ::testing::PrintToString(Utf8(lines));
+  const std::string id = Header(15118);
+  EXPECT_EQ(LogColumn(id, "XMode"), "N201");
+  Query memo;
+  memo.SetSQL("Select `MsgID`, `DOCType`, `Authority` From `X202Memo`");
+  memo.Open();
+  ASSERT_EQ(memo.RecordCount(), 1);
+  EXPECT_EQ(memo.Fields(0).AsString(), id);
+  EXPECT_EQ(memo.Fields(1).AsString(), "A1");
+  EXPECT_EQ(memo.Fields(2).AsString(), "MOEA");
 }
 
 // A check that found nothing leaves no separator of its own under the start
@@ -587,6 +606,26 @@ TEST(DXSenderKindsTest, ButtonsByFileSwitchesAndVersion) {
   const DXSenderSetup noData{
       .ExportFile = true, .DataPresent = false, .FI69 = true, .PlugInVersion = "01.24.01", .DefaultXMode = 9};
   EXPECT_EQ(enabled(noData).find("NX101RBtn "), std::string::npos);
+  // The permits are checked again whatever the file; the partner formats
+  // whenever their button is shown.
+  const auto checked = [](const DXSenderSetup& setup) {
+    std::string list;
+    for (const DXKindState& state : DXSenderKindStates(setup))
+      if (state.Checked) list += state.Button;
+    return list;
+  };
+  DXSenderSetup setup;
+  setup.ExportFile = true;
+  setup.DataPresent = false;
+  setup.DefaultXMode = 2;
+  EXPECT_EQ(checked(setup), "NX201_7RBtn");
+  setup.ExportFile = false;
+  setup.DefaultXMode = 17;
+  setup.DoSVTPolicy = true;
+  EXPECT_EQ(checked(setup), "SVTPolicyRBtn");
+  setup.DataPresent = true;
+  setup.DoSVTPolicy = false;
+  EXPECT_EQ(checked(setup), "");
 }
 
 INSTANTIATE_TEST_SUITE_P(Engines, SendFlowTest, ::testing::Values("SQLite", "MariaDB"), EngineName);

@@ -11,12 +11,16 @@
 #include <QToolButton>
 #include <QVBoxLayout>
 
+#include <algorithm>
+#include <functional>
+
 #include "common/Global.h"
 #include "common/MessageBox.h"
 #include "common/OpenDialog.h"
 #include "common/SaveDialog.h"
 #include "common/files/FileHelpers.h"
 #include "common/files/PathOptions.h"
+#include "common/forms/ui/NavigatorBar.h"
 #include "common/forms/ui/WordingCaption.h"
 #include "common/system/SettingsFiles.h"
 #include "edi/singlewindow/messages/PlugInVersion.h"
@@ -141,20 +145,49 @@ TDXIDPSWFrm::TDXIDPSWFrm(QWidget* owner, std::string purpose) : QDialog(owner), 
     const char* Name;
     const char* Text;
     std::function<void()> Click;
-  } kButtons[] = {{"InsertBtn", "新增", [this] { InsertBtnClick(); }},
-                  {"DeleteBtn", "刪除", [this] { DeleteBtnClick(); }},
-                  {"PostBtn", "存檔", [this] { PostBtnClick(); }},
-                  {"ExportBtn", "匯出", [this] { ExportBtnClick(); }},
+  } kButtons[] = {{"ExportBtn", "匯出", [this] { ExportBtnClick(); }},
                   {"ImportBtn", "匯入", [this] { ImportBtnClick(); }},
                   {"SelectBtn", "選 用 (&O)", [this] { SelectBtnClick(); }},
                   {"ExitBtn", "離 開 (&X)", [this] {
                      if (PostBtnClick()) reject();
                    }}};
+  // The navigator's eight moves; a move to another row keeps the edits of
+  // the shown one first, Cancel drops them.
+  const auto move = [this](int step) {
+    const int count = accountList_->count();
+    if (count == 0) return;
+    const int row = accountList_->currentRow();
+    const int target = step == -2 ? 0 : step == 2 ? count - 1 : std::clamp(row + step, 0, count - 1);
+    if (target != row) ChooseRow(target);
+  };
+  const struct {
+    const char* Name;
+    const char* Move;
+    std::function<void()> Click;
+  } kMoves[] = {{"NavFirst", "First", [move] { move(-2); }},
+                {"NavPrior", "Prior", [move] { move(-1); }},
+                {"NavNext", "Next", [move] { move(1); }},
+                {"NavLast", "Last", [move] { move(2); }},
+                {"InsertBtn", "Insert", [this] { InsertBtnClick(); }},
+                {"DeleteBtn", "Delete", [this] { DeleteBtnClick(); }},
+                {"PostBtn", "Post", [this] { PostBtnClick(); }},
+                {"NavCancel", "Cancel", [this] { LoadAccounts(shownCode_); }}};
+  auto* navigator = new QHBoxLayout;
+  for (const auto& entry : kMoves) {
+    auto* push = new QPushButton(this);
+    push->setObjectName(entry.Name);
+    LabelNavigatorButton(push, entry.Move);
+    connect(push, &QPushButton::clicked, this, entry.Click);
+    navigator->addWidget(push);
+  }
+  right->addLayout(navigator);
   for (const auto& button : kButtons) {
     auto* push = new QPushButton(Caption(button.Text), this);
     push->setObjectName(button.Name);
     connect(push, &QPushButton::clicked, this, button.Click);
     buttons->addWidget(push);
+    if (std::string(button.Name) == "ExitBtn")
+      push->setToolTip(Caption("如果只是更改資料，不選用帳號可以直接按[離開]。"));
   }
   right->addLayout(buttons);
   layout->addLayout(right);

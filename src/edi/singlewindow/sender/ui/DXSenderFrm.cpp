@@ -4,14 +4,17 @@
 #include <QCheckBox>
 #include <QComboBox>
 #include <QFontDatabase>
+#include <QGuiApplication>
 #include <QHBoxLayout>
 #include <QLabel>
 #include <QMenu>
 #include <QMenuBar>
 #include <QMouseEvent>
 #include <QPlainTextEdit>
+#include <QPointer>
 #include <QPushButton>
 #include <QRadioButton>
+#include <QScreen>
 #include <QVBoxLayout>
 
 #include <algorithm>
@@ -25,6 +28,7 @@
 #include "edi/etrade/TransportHooks.h"
 #include "edi/singlewindow/messages/PlugInVersion.h"
 #include "edi/singlewindow/messages/ResultTexts.h"
+#include "edi/singlewindow/sender/PlugInTools.h"
 #include "edi/singlewindow/sender/SenderOptions.h"
 #include "edi/singlewindow/sender/SingleWindowAccounts.h"
 #include "platform/interaction/UiPort.h"
@@ -357,7 +361,10 @@ void TDXSenderFrm::BuildMenus(QVBoxLayout* layout) {
     Global.SendRecordBase.clear();
   }
   QMenu* kova = menuBar->addMenu(Caption("Mirtan保單"));
-  kova->setObjectName("KOVAMenu");
+  kova->setObjectName("KOVAMenuItem");
+  // The Mirtan runs are reached from the trade-facilitation sender; here the
+  // menu stays hidden.
+  kova->menuAction()->setVisible(false);
   const struct {
     const char* Name;
     const char* Text;
@@ -524,7 +531,41 @@ DXSenderOutcome TDXSenderFrm::Outcome(int result) const {
   return outcome;
 }
 
+namespace {
+
+// The borderless note that stands on top while Java starts for a plug-in
+// tool.
+QPointer<QDialog>& JavaWaitWindow() {
+  static QPointer<QDialog> window;
+  return window;
+}
+
+void ShowJavaWait() {
+  auto* wait = new QDialog(QApplication::activeWindow(), Qt::FramelessWindowHint | Qt::WindowStaysOnTopHint);
+  wait->setObjectName("WaitJAVAFrm");
+  wait->setWindowTitle(Caption("啟動 Java 中"));
+  wait->setAttribute(Qt::WA_DeleteOnClose);
+  auto* layout = new QVBoxLayout(wait);
+  for (const char* text : {"...啟動 Java 中...", "(如果是開機後的第一次啟動，時間會稍久一點)", "請稍待"}) {
+    auto* label = new QLabel(Caption(text), wait);
+    label->setAlignment(Qt::AlignCenter);
+    layout->addWidget(label);
+  }
+  wait->adjustSize();
+  if (const QScreen* screen = QGuiApplication::primaryScreen())
+    wait->move(screen->availableGeometry().center() - wait->rect().center());
+  wait->show();
+  QApplication::processEvents(QEventLoop::ExcludeUserInputEvents);
+  JavaWaitWindow() = wait;
+}
+
+}  // namespace
+
 void InstallDXSenderWindow() {
+  InstallHook(&JavaWaitHooks::Show, [] { ShowJavaWait(); });
+  InstallHook(&JavaWaitHooks::Close, [] {
+    if (JavaWaitWindow()) JavaWaitWindow()->close();
+  });
   InstallHook(&DXSenderEntryHooks::OpenSender, [](int openedFrom, bool hasData) {
     TDXSenderFrm form(QApplication::activeWindow(), openedFrom, hasData);
     return form.Outcome(form.exec());

@@ -51,6 +51,35 @@ class DXIDPSWFrmTest : public MainDatabaseTest {
   }
 };
 
+// The navigator walks the accounts, keeping the edits of the shown one;
+// Cancel drops an edit not yet saved.
+TEST_F(DXIDPSWFrmTest, TheNavigatorWalksAndCancels) {
+  TDXIDPSWFrm form;
+  for (const char* code : {"A1", "B2", "C3"}) {
+    Child<QPushButton>(form, "InsertBtn")->click();
+    Child<QLineEdit>(form, "CodeEdit")->setText(code);
+    ASSERT_TRUE(form.PostBtnClick());
+  }
+  const auto shown = [&form] { return Child<QLineEdit>(form, "CodeEdit")->text().toStdString(); };
+  Child<QPushButton>(form, "NavFirst")->click();
+  EXPECT_EQ(shown(), "A1");
+  Child<QPushButton>(form, "NavNext")->click();
+  EXPECT_EQ(shown(), "B2");
+  Child<QLineEdit>(form, "NameEdit")->setText("kept");
+  Child<QPushButton>(form, "NavLast")->click();
+  EXPECT_EQ(shown(), "C3");
+  Child<QPushButton>(form, "NavPrior")->click();
+  EXPECT_EQ(shown(), "B2");
+  EXPECT_EQ(Child<QLineEdit>(form, "NameEdit")->text(), QStringLiteral("kept")) << "saved on the move";
+  Child<QLineEdit>(form, "NameEdit")->setText("dropped");
+  Child<QPushButton>(form, "NavCancel")->click();
+  EXPECT_EQ(shown(), "B2");
+  EXPECT_EQ(Child<QLineEdit>(form, "NameEdit")->text(), QStringLiteral("kept"));
+  Child<QPushButton>(form, "InsertBtn")->click();
+  Child<QPushButton>(form, "NavCancel")->click();
+  EXPECT_EQ(form.AccountCount(), 3);
+}
+
 // A new account is saved with its defaults and its password in the store;
 // a second one with the same code is refused; choosing needs a way to send
 // or receive, and remembers the account and a changed platform only.

@@ -7,6 +7,7 @@
 #include <QCheckBox>
 #include <QComboBox>
 #include <QLabel>
+#include <QMenu>
 #include <QPlainTextEdit>
 #include <QPushButton>
 #include <QRadioButton>
@@ -197,6 +198,7 @@ TEST_P(DXSenderFrmTest, MenusJumpBackAndTheVANAccountBox) {
     option->trigger();
     EXPECT_EQ(ReadSystemINI("System", "PlugInValidateXML"), "No");
     EXPECT_TRUE(form.findChild<QAction*>("RemoteMenu")->isVisible() == false) << "no remote database set";
+    EXPECT_FALSE(form.findChild<QMenu*>("KOVAMenuItem")->menuAction()->isVisible());
   }
   InstallDXMessageHandlers("NX301", {[](const std::string&, std::vector<std::string>& lines) {
                                        lines.push_back("    [錯誤] (表身第 4 項 I17) 數量"_b5);
