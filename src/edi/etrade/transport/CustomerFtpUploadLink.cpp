@@ -53,6 +53,7 @@ FtpUploadOutcome UploadFileToFtp(const CustomerFtpUpload& upload, bool passive, 
   const ScopedTransferAbort abort(stop, [&session] { session.Abort(); });
   if (!session.Connect())
     return FtpUploadFailure(ftpLoginFailed, "登入 FTP 時發生錯誤 !"_b5, session.Error());
+  if (stop) stop->ShowDoing("... 已連線 ..."_b5);
   const std::string folderMessage = "連不上 FTP 的 "_b5 + folder + " 資料夾 !"_b5;
   // The folder is named from the root; the login must start there.
   if (session.Home() != "/") return FtpUploadFailure(ftpLoginFailed, folderMessage);
@@ -63,8 +64,11 @@ FtpUploadOutcome UploadFileToFtp(const CustomerFtpUpload& upload, bool passive, 
   const std::string name = upload.RemoteName.empty() ? NameOfPath(upload.File) : upload.RemoteName;
   const std::string target = (folder == "/" ? std::string() : folder + "/") + name;
   if (stop && stop->Requested()) return FtpUploadFailure(ftpStoppedByUser, "由使用者中止 !"_b5);
+  if (stop) stop->ShowDoing("... 上載中 ..."_b5, name);
+  FollowFtpSession(session, stop, true);
   if (!session.Upload(upload.File, target))
     return FtpUploadFailure(ftpTransferFailed, "上載檔案時發生錯誤 !"_b5, session.Error());
+  if (stop) stop->ShowDoing("上載完成"_b5);
   return {ftpSent, {}};
 }
 

@@ -72,6 +72,28 @@ std::unique_ptr<FtpSession> ConnectPartner(const PartnerFtpLogin& login, int por
   return nullptr;
 }
 
+// The window's caption names the partner and the direction.
+std::string PartnerWindowCaption(int mode) {
+  switch (mode) {
+    case 1: return "上載Dorvel電子要保書"_b5;
+    case 2: return "下載Dorvel電子要保書回訊"_b5;
+    case 6: return "上載Sovett裝貨單"_b5;
+    case 7: return "下載Sovett裝貨單回訊"_b5;
+    case 8: return "上載Mirtan電子要保書"_b5;
+    case 9: return "下載Mirtan電子要保書回訊"_b5;
+    case 10: return "上載電子要保書"_b5;
+    case 11: return "下載電子要保書回訊"_b5;
+    default: return "傳送電子要保書"_b5;
+  }
+}
+
+std::string PartnerReplyTask(const std::string& partnerCode) {
+  if (partnerCode == "DV") return "下載Dorvel電子要保書回覆訊息"_b5;
+  if (partnerCode == "KOVA") return "下載Mirtan電子要保書回覆訊息"_b5;
+  if (partnerCode == "SVT") return "下載Sovett裝貨單回覆訊息"_b5;
+  return "下載電子要保書回覆訊息"_b5;
+}
+
 PartnerFtpOutcome PartnerFailure(int code, const std::string& message, const std::string& detail = {}) {
   PartnerFtpOutcome outcome;
   outcome.Code = code;
@@ -140,12 +162,15 @@ PartnerFtpOutcome UploadPartnerFile(const PartnerFtpLogin& login, const std::str
   const auto session = ConnectPartner(login, login.Port > 0 ? login.Port : 21, error);
   if (!session) return PartnerFailure(kLoginFailed, "登入 FTP 時發生錯誤 !"_b5, error);
   const ScopedTransferAbort abort(stop, [&session] { session->Abort(); });
+  if (stop) stop->ShowDoing("... 已連線 ..."_b5);
+  FollowFtpSession(*session, stop, true);
   const std::string name = NameOfPath(file);
   const std::size_t dot = name.rfind('.');
   // A partner picks up files by their own name: the name appears only once
   // the whole file is there.
   const std::string temporary = name.substr(0, dot) + "." + FormatDateTimeGeneral("hhnnsszzz", Now());
   PartnerFtpOutcome outcome;
+  if (stop) stop->ShowDoing("... 上載中 ..."_b5);
   if (stop && stop->Requested()) {
     outcome = PartnerFailure(kStoppedByUser, "由使用者中止 !"_b5);
   } else if (!session->Upload(file, temporary)) {
@@ -157,6 +182,7 @@ PartnerFtpOutcome UploadPartnerFile(const PartnerFtpLogin& login, const std::str
     session->Delete(temporary);
   } else {
     outcome.Code = kDelivered;
+    if (stop) stop->ShowDoing("上載完成"_b5);
   }
   MoveToBackupFolder(file);
   return outcome;
@@ -181,11 +207,14 @@ PartnerFtpOutcome DownloadPartnerReplies(const PartnerFtpLogin& login, const Van
   const auto session = ConnectPartner(login, port, error);
   if (!session) return PartnerFailure(kLoginFailed, "登入 FTP 時發生錯誤 !"_b5, error);
   const ScopedTransferAbort abort(stop, [&session] { session->Abort(); });
+  if (stop) stop->ShowDoing("... 已連線 ..."_b5);
+  FollowFtpSession(*session, stop, false);
   const std::string folder = Trim(account.LoginID);
   std::vector<FtpListEntry> entries;
   PartnerFtpOutcome outcome;
   outcome.Code = kDelivered;
   if (!session->List(folder, Today(), entries)) return outcome;
+  if (stop) stop->ShowDoing("... 下載檔案資訊 ..."_b5);
   const std::string target = AddPathBackslash(replyFolder);
   for (const char* extension : {".XML", ".PDF"}) {
     for (const FtpListEntry& entry : entries) {
@@ -196,6 +225,7 @@ PartnerFtpOutcome DownloadPartnerReplies(const PartnerFtpLogin& login, const Van
         outcome = PartnerFailure(kLoginFailed, "下載檔案時發生錯誤(2) !"_b5, entry.Name);
         continue;
       }
+      if (stop) stop->ShowDoing("... 下載檔案 ..."_b5, entry.Name);
       const std::string remote = folder + "/" + entry.Name;
       const std::string local = target + entry.Name;
       std::error_code sizeError;
@@ -212,6 +242,7 @@ PartnerFtpOutcome DownloadPartnerReplies(const PartnerFtpLogin& login, const Van
       outcome.Received.push_back(entry.Name);
     }
   }
+  if (stop && outcome.Code == kDelivered) stop->ShowDoing("下載完成"_b5);
   return outcome;
 }
 
@@ -227,15 +258,15 @@ int RunPartnerFtp(int mode, const std::string& file, VanAccountLine account) {
   const bool upload = mode == 1 || mode == 6 || mode == 8 || mode == 10;
   if (!upload) CurrentPartnerAccount(account);
   PartnerFtpOutcome outcome;
-  const std::string caption = upload ? "傳送電子要保書"_b5 : "接收電子要保書回訊"_b5;
-  const int result =
-      RunTransferWhileWaiting({"TSendSeaCargoFrm", caption, upload ? NameOfPath(file) : caption,
-                               upload ? "... 上載中 ..."_b5 : "... 下載檔案資訊 ..."_b5},
-                              [&](TransferStop& stop) {
-                                outcome = upload ? UploadPartnerFile(login, file, &stop)
-                                                 : DownloadPartnerReplies(login, account, file, &stop);
-                                return outcome.Code;
-                              });
+  const std::string caption = PartnerWindowCaption(mode);
+  const int result = RunTransferWhileWaiting(
+      {"TSendSeaCargoFrm", caption, upload ? NameOfPath(file) : PartnerReplyTask(code),
+       upload ? "... 上載中 ..."_b5 : "... 下載檔案資訊 ..."_b5},
+      [&](TransferStop& stop) {
+        outcome = upload ? UploadPartnerFile(login, file, &stop)
+                         : DownloadPartnerReplies(login, account, file, &stop);
+        return outcome.Code;
+      });
   if (result == kStoppedByUser) outcome = PartnerFailure(kStoppedByUser, "由使用者中止 !"_b5);
   if (outcome.Code != kDelivered) ShowMessageBox(outcome.Message, mtWarning, mbOK);
   return outcome.Code;

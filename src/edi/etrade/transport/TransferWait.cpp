@@ -1,8 +1,12 @@
 #include "edi/etrade/transport/TransferWait.h"
 
 #include "edi/etrade/TransportHooks.h"
+#include "platform/net/FtpSession.h"
+#include "platform/text/TextCodec.h"
 
 namespace vyr {
+
+using namespace literals;
 
 void TransferStop::Request() {
   std::function<void()> abort;
@@ -20,6 +24,37 @@ void TransferStop::OnRequest(std::function<void()> abort) {
     abort_ = abort;
   }
   if (abort && requested_) abort();
+}
+
+void TransferStop::ShowDoing(const std::string& doing, const std::string& title) {
+  const std::lock_guard<std::mutex> lock(mutex_);
+  doing_ = doing;
+  if (!title.empty()) title_ = title;
+  shown_ = true;
+}
+
+bool TransferStop::TakeDoing(std::string& doing, std::string& title) {
+  const std::lock_guard<std::mutex> lock(mutex_);
+  if (!shown_) return false;
+  doing = doing_;
+  title = title_;
+  title_.clear();
+  shown_ = false;
+  return true;
+}
+
+void FollowFtpSession(FtpSession& session, TransferStop* stop, bool upload) {
+  if (!stop) return;
+  session.Progress = [stop, upload, started = false](std::int64_t done, std::int64_t total) mutable {
+    if (!started) {
+      started = true;
+      stop->ShowDoing(upload ? "... 開始上載 ..."_b5 : "... 開始下載 ..."_b5);
+      return;
+    }
+    if (done <= 0) return;
+    stop->ShowDoing(upload ? std::to_string(done) + " / " + std::to_string(total) + " Bytes"
+                           : std::to_string(done) + " Bytes");
+  };
 }
 
 ScopedTransferAbort::ScopedTransferAbort(TransferStop* stop, std::function<void()> abort) : stop_(stop) {

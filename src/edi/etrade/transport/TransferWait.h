@@ -25,11 +25,25 @@ class TransferStop {
   // was already asked for. An empty function forgets it (the step is over).
   void OnRequest(std::function<void()> abort);
 
+  // What the work is at, for the wait window to show as it goes (Big5): a
+  // status line and, when given, a new title (the file or task). Any thread.
+  void ShowDoing(const std::string& doing, const std::string& title = {});
+  // The texts shown since the last call; false when nothing new was shown.
+  // An empty title leaves the window's as it is.
+  bool TakeDoing(std::string& doing, std::string& title);
+
  private:
   std::atomic<bool> requested_{false};
   std::mutex mutex_;
   std::function<void()> abort_;
+  std::string doing_, title_;
+  bool shown_ = false;
 };
+
+class FtpSession;
+// Shows the steps of an FTP session in the wait window: the connection, the
+// bytes moved so far and the end of a transfer.
+void FollowFtpSession(FtpSession& session, TransferStop* stop, bool upload);
 
 // The registration of an abort for the lifetime of a step.
 class ScopedTransferAbort {

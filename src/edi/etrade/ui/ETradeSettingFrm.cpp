@@ -2,6 +2,7 @@
 
 #include <QCheckBox>
 #include <QFormLayout>
+#include <QGroupBox>
 #include <QHBoxLayout>
 #include <QLabel>
 #include <QLineEdit>
@@ -53,16 +54,28 @@ struct SwitchBox {
   const char* Name;
   const char* Caption;
   bool ETradeSettings::*Value;
+  const char* Table = nullptr;  // the partner format is offered when its table exists
+  const char* Hint = nullptr;
 };
 
 constexpr SwitchBox kSwitches[] = {
     {"eTradeEditBeforeSentCBox", "傳輸前先用 NotePad 修改內容", &ETradeSettings::EditBeforeSent},
-    {"SeaCargoCBox", "Dorvel", &ETradeSettings::DoSeaCargo},
-    {"SVTPolicyCBox", "Sovett", &ETradeSettings::DoSVTPolicy},
-    {"KOVAPolicyCBox", "Mirtan", &ETradeSettings::DoKOVAPolicy},
-    {"HVMRPolicyCBox", "Halvar", &ETradeSettings::DoHVMRPolicy},
-    {"SeaCargoByVYRCBox", "VYR", &ETradeSettings::SeaCargoByVYR},
+    {"SeaCargoCBox", "Dorvel", &ETradeSettings::DoSeaCargo, "XS01Base"},
+    {"SVTPolicyCBox", "Sovett", &ETradeSettings::DoSVTPolicy, "si_cpi"},
+    {"KOVAPolicyCBox", "Mirtan", &ETradeSettings::DoKOVAPolicy, "KovaGoods"},
+    {"HVMRPolicyCBox", "保險", &ETradeSettings::DoHVMRPolicy, "HVGoods"},
+    {"SeaCargoByVYRCBox", "VYR", &ETradeSettings::SeaCargoByVYR, nullptr, "電子要保書由 VYR 直接傳送"},
 };
+
+constexpr const char* kPartnerBoxes[] = {"SeaCargoCBox", "SVTPolicyCBox", "KOVAPolicyCBox", "HVMRPolicyCBox"};
+
+bool PartnerTableExists(const char* table) {
+  try {
+    return FindDatabase("")->TableExists(table);
+  } catch (const DbError&) {
+    return false;
+  }
+}
 
 }  // namespace
 
@@ -70,7 +83,9 @@ TeTradeSettingFrm::TeTradeSettingFrm(QWidget* owner) : QDialog(owner), settings_
   setObjectName("eTradeSettingFrm");
   setWindowTitle(Caption("設定貿易便捷化工作環境"));
   auto* layout = new QVBoxLayout(this);
-  auto* vans = new QHBoxLayout;
+  auto* vanGroup = new QGroupBox(Caption(" 使用的通關網路業者 "), this);
+  vanGroup->setObjectName("VANIDRGroup");
+  auto* vans = new QHBoxLayout(vanGroup);
   tvRBtn_ = new QRadioButton(Caption("關貿網路股份有限公司"), this);
   tvRBtn_->setObjectName("TVRBtn");
   uvcRBtn_ = new QRadioButton(Caption("汎宇電商股份有限公司"), this);
@@ -79,8 +94,9 @@ TeTradeSettingFrm::TeTradeSettingFrm(QWidget* owner) : QDialog(owner), settings_
   uvcRBtn_->setChecked(settings_.VANID == "2");
   vans->addWidget(tvRBtn_);
   vans->addWidget(uvcRBtn_);
-  layout->addLayout(vans);
+  layout->addWidget(vanGroup);
   auto* form = new QFormLayout;
+  folderForm_ = form;
   for (const FolderEdit& folder : kFolders) {
     auto* edit = new QLineEdit(QtFromBig5(settings_.*folder.Value), this);
     edit->setObjectName(folder.Name);
@@ -93,6 +109,7 @@ TeTradeSettingFrm::TeTradeSettingFrm(QWidget* owner) : QDialog(owner), settings_
     row->addWidget(browse);
     form->addRow(Caption(folder.Label), row);
     edits_[folder.Name] = edit;
+    folderRows_[folder.Name] = row;
   }
   layout->addLayout(form);
   // The JUVC client takes its login on its command line only, where every
@@ -102,18 +119,29 @@ TeTradeSettingFrm::TeTradeSettingFrm(QWidget* owner) : QDialog(owner), settings_
   juvcNote->setObjectName("JUVCPasswordNoteLabel");
   juvcNote->setWordWrap(true);
   layout->addWidget(juvcNote);
-  const auto box = [&](const char* name, const char* caption, bool checked) {
+  const auto box = [&](const char* name, const char* caption, bool checked, const char* hint = nullptr) {
     auto* check = new QCheckBox(Caption(caption), this);
     check->setObjectName(name);
     check->setChecked(checked);
+    if (hint) check->setToolTip(Caption(hint));
     layout->addWidget(check);
     boxes_[name] = check;
   };
-  box("IMSendCBox", "立即傳送", settings_.SendMode());
+  box("IMSendCBox", "立即傳送", settings_.SendMode(), "按 [傳輸] 鈕後立即送出訊息至簽審單位");
   box("IMReceiveCBox", "立即接收",
-      settings_.VANID == "2" ? settings_.UVCReceiveMode : settings_.TVReceiveMode);
+      settings_.VANID == "2" ? settings_.UVCReceiveMode : settings_.TVReceiveMode,
+      "進入 [讀取貿易便捷化回覆訊息] 視窗時自動讀取回訊");
   box("ByVYRCBox", "由 VYR 直接傳送", settings_.VANID == "2" ? settings_.UVCByVYR : settings_.TVByVYR);
-  for (const SwitchBox& sw : kSwitches) box(sw.Name, sw.Caption, settings_.*sw.Value);
+  for (const SwitchBox& sw : kSwitches) {
+    box(sw.Name, sw.Caption, settings_.*sw.Value, sw.Hint);
+    if (sw.Table) boxes_[sw.Name]->setEnabled(PartnerTableExists(sw.Table));
+  }
+  // The Halvar box is named after the proposal variant in use.
+  const char* const halvar[][2] = {
+      {"保險", "電子要保書"}, {"Quenby", "Quenby(Halvar)電子要保書"}, {"Halvar", "Halvar電子要保書"}};
+  const int variant = settings_.HVMRMode == 1 || settings_.HVMRMode == 2 ? settings_.HVMRMode : 0;
+  boxes_["HVMRPolicyCBox"]->setText(Caption(halvar[variant][0]));
+  boxes_["HVMRPolicyCBox"]->setToolTip(Caption(halvar[variant][1]));
   auto* accounts = new QHBoxLayout;
   setUVCIDSBtn_ = new QPushButton(Caption("設定貿易便捷化的帳號及密碼"), this);
   setUVCIDSBtn_->setObjectName("SetUVCIDSBtn");
@@ -129,26 +157,42 @@ TeTradeSettingFrm::TeTradeSettingFrm(QWidget* owner) : QDialog(owner), settings_
   }
   connect(setUVCIDSBtn_, &QPushButton::clicked, this, [this] { SetUVCIDSBtnClick(); });
   connect(setSeaCargoIDSBtn_, &QPushButton::clicked, this, [this] { SetSeaCargoIDSBtnClick(); });
-  for (const char* name :
-       {"SeaCargoCBox", "SVTPolicyCBox", "KOVAPolicyCBox", "HVMRPolicyCBox", "SeaCargoByVYRCBox"})
+  for (const char* name : {"SeaCargoCBox", "SVTPolicyCBox", "KOVAPolicyCBox", "HVMRPolicyCBox",
+                           "SeaCargoByVYRCBox", "ByVYRCBox"})
     connect(boxes_[name], &QCheckBox::toggled, this, [this] { ShowAccountButtons(); });
   ShowAccountButtons();
-  deleteStartDateEdit_ = new QLineEdit(this);
+  // The purge of old transfer files is offered on its own panel.
+  auto* deletePanel = new QWidget(this);
+  deletePanel->setObjectName("DeletePanel");
+  auto* deleteLayout = new QVBoxLayout(deletePanel);
+  deleteLayout->setContentsMargins(0, 0, 0, 0);
+  deleteStartDateEdit_ = new QLineEdit(deletePanel);
   deleteStartDateEdit_->setObjectName("DeleteStartDateEdit");
   deleteStartDateEdit_->setText(QtFromBig5(FormatROCDate("eee/mm/dd", DefaultPurgeDate(Today()))));
-  layout->addWidget(deleteStartDateEdit_);
-  fileListBox_ = new QListWidget(this);
+  deleteLayout->addWidget(deleteStartDateEdit_);
+  fileListBox_ = new QListWidget(deletePanel);
   fileListBox_->setObjectName("FileListBox");
-  layout->addWidget(fileListBox_);
-  auto* buttons = new QHBoxLayout;
-  auto* doDelete = new QPushButton(Caption("刪 除(&D)"), this);
+  deleteLayout->addWidget(fileListBox_);
+  auto* doDelete = new QPushButton(Caption("刪 除(&D)"), deletePanel);
   doDelete->setObjectName("DoDeleteBtn");
+  deleteLayout->addWidget(doDelete, 0, Qt::AlignLeft);
+  deletePanel->hide();
+  layout->addWidget(deletePanel);
+  auto* buttons = new QHBoxLayout;
+  auto* deleteBtn = new QPushButton(Caption("刪除過期的傳輸檔 (&D)"), this);
+  deleteBtn->setObjectName("DeleteBtn");
   auto* ok = new QPushButton(Caption("確 定 (&O)"), this);
   ok->setObjectName("OKBtn");
   auto* cancel = new QPushButton(Caption("取 消 (&X)"), this);
   cancel->setObjectName("CancelBtn");
-  for (QPushButton* button : {doDelete, ok, cancel}) buttons->addWidget(button);
+  for (QPushButton* button : {deleteBtn, ok, cancel}) buttons->addWidget(button);
   layout->addLayout(buttons);
+  connect(deleteBtn, &QPushButton::clicked, this, [this, deleteBtn, deletePanel] {
+    purging_ = true;
+    ShowAccountButtons();
+    deleteBtn->hide();
+    deletePanel->show();
+  });
   connect(tvRBtn_, &QRadioButton::clicked, this, [this] { VANIDRGroupClick(); });
   connect(uvcRBtn_, &QRadioButton::clicked, this, [this] { VANIDRGroupClick(); });
   connect(doDelete, &QPushButton::clicked, this, [this] { DoDeleteBtnClick(); });
@@ -169,6 +213,7 @@ void TeTradeSettingFrm::VANIDRGroupClick() {
   boxes_["IMSendCBox"]->setChecked(uvc ? settings_.UVCSendMode : settings_.TVSendMode);
   boxes_["IMReceiveCBox"]->setChecked(uvc ? settings_.UVCReceiveMode : settings_.TVReceiveMode);
   boxes_["ByVYRCBox"]->setChecked(uvc ? settings_.UVCByVYR : settings_.TVByVYR);
+  ShowAccountButtons();
   FillPurgeList();
 }
 
@@ -185,10 +230,20 @@ ETradeSettings TeTradeSettingFrm::Settings() const {
   return settings;
 }
 
+// The hand-over folders are asked for only when partner files are not
+// uploaded by the program, and the JUVC folder only when the UVC client
+// sends.
 void TeTradeSettingFrm::ShowAccountButtons() {
   const ETradeSettings settings = Settings();
+  bool partners = false;
+  for (const char* name : kPartnerBoxes) partners = partners || boxes_.at(name)->isChecked();
   setUVCIDSBtn_->setVisible(hasAccounts_);
-  setSeaCargoIDSBtn_->setVisible(hasAccounts_ && settings.PartnerFormats() && settings.SeaCargoByVYR);
+  setSeaCargoIDSBtn_->setVisible(hasAccounts_ && partners && settings.SeaCargoByVYR);
+  boxes_.at("SeaCargoByVYRCBox")->setVisible(partners);
+  for (const char* name : {"XSEADataPathEdit", "XSEAASKPathEdit"})
+    folderForm_->setRowVisible(folderRows_.at(name), partners && !settings.SeaCargoByVYR && !purging_);
+  folderForm_->setRowVisible(folderRows_.at("eTradeJUVCPathEdit"),
+                             settings.VANID == "2" && !settings.UVCByVYR);
 }
 
 // The client's login file is looked for in the folder of the edit when it

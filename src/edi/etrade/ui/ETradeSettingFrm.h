@@ -11,6 +11,8 @@
 #include "edi/etrade/ETradeSettings.h"
 
 class QCheckBox;
+class QFormLayout;
+class QHBoxLayout;
 class QLineEdit;
 class QListWidget;
 class QPushButton;
@@ -41,15 +43,18 @@ class TeTradeSettingFrm : public QDialog {
   void ShowAccountButtons();
 
   ETradeSettings settings_;
+  QFormLayout* folderForm_;
   QRadioButton* tvRBtn_;
   QRadioButton* uvcRBtn_;
   std::map<std::string, QLineEdit*> edits_;
+  std::map<std::string, QHBoxLayout*> folderRows_;
   std::map<std::string, QCheckBox*> boxes_;
   QLineEdit* deleteStartDateEdit_;
   QListWidget* fileListBox_;
   QPushButton* setUVCIDSBtn_;
   QPushButton* setSeaCargoIDSBtn_;
   bool hasAccounts_ = false;
+  bool purging_ = false;  // the purge panel stands where the hand-over folders were
 };
 
 // The line after a message that one of the sender's folders is missing: the

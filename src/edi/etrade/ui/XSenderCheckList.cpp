@@ -79,6 +79,12 @@ void TXSenderFrm::SetDirMenuItemClick() {
   }
   FillAccountBoxes(gtm);
   FollowAccountBoxes();
+  RefreshSendButton();
+}
+
+void TXSenderFrm::RefreshSendButton() {
+  // Without a data file the button stays off and says so.
+  if (!hasData_) return;
   const ETradeSettings settings = LoadETradeSettings();
   SendButtonInput input;
   input.VanAccounts = static_cast<int>(sendAccounts_.size());

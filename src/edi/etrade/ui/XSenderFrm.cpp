@@ -67,6 +67,13 @@ constexpr KindRow kKinds[] = {
     {"HVMRPolicyCBox", "Halvar要保書", "HVMR", "HVMR"},
 };
 
+// The Halvar box is named after the proposal variant in use.
+const char* HVMRBoxCaption(int mode) {
+  if (mode == 1) return "Quenby要保書";
+  if (mode == 2) return "Halvar要保書";
+  return "電子要保書";
+}
+
 bool MainTableExists(const char* table) {
   try {
     return FindDatabase("")->TableExists(table);
@@ -90,7 +97,10 @@ TXSenderFrm::TXSenderFrm(QWidget* owner, int mode, bool hasData)
   inputs.HasGTMIDPSW = MainTableExists("GTMIDPSW");
   auto states = ComputeKindBoxes(inputs);
   for (const KindRow& kind : kKinds) {
-    auto* box = new QCheckBox(Caption(kind.Caption), this);
+    auto* box = new QCheckBox(
+        Caption(kind.Box == std::string("HVMRPolicyCBox") ? HVMRBoxCaption(inputs.Settings.HVMRMode)
+                                                          : kind.Caption),
+        this);
     box->setObjectName(kind.Box);
     box->setEnabled(states[kind.Box].Enabled);
     box->setVisible(states[kind.Box].Visible);
@@ -165,7 +175,7 @@ TXSenderFrm::TXSenderFrm(QWidget* owner, int mode, bool hasData)
   errorMemo_->viewport()->installEventFilter(this);
   layout->addWidget(errorMemo_);
   auto* buttons = new QHBoxLayout;
-  logicalCheckBtn_ = new QPushButton(Caption("邏輯檢查"), this);
+  logicalCheckBtn_ = new QPushButton(Caption("邏輯檢查(&L)"), this);
   logicalCheckBtn_->setObjectName("LogicalCheckBtn");
   logicalCheckBtn_->setEnabled(hasData_);
   senderBtn_ = new QPushButton(hasData_ ? Caption("傳 輸 (&O)") : Caption("沒有資料"), this);
@@ -180,6 +190,7 @@ TXSenderFrm::TXSenderFrm(QWidget* owner, int mode, bool hasData)
   layout->addLayout(buttons);
   connect(logicalCheckBtn_, &QPushButton::clicked, this, [this] { LogicalCheckBtnClick(); });
   connect(senderBtn_, &QPushButton::clicked, this, [this] { SenderBtnClick(); });
+  RefreshSendButton();
   connect(readMsgBtn, &QPushButton::clicked, this, [this] { ReadMsgBtnClick(); });
   connect(exitBtn, &QPushButton::clicked, this, &QDialog::reject);
 }

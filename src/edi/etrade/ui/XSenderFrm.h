@@ -102,6 +102,9 @@ class TXSenderFrm : public QDialog {
   // partner box when no partner account exists).
   void FillAccountBoxes(bool gtm);
   void FollowAccountBoxes();
+  // Enables the send button, or names what it lacks, by the accounts and
+  // partner formats the settings offer.
+  void RefreshSendButton();
   // The XSEA proposal handed to GTM with the insurance account chosen.
   void SendGtmInsurance();
 

@@ -6,9 +6,13 @@
 
 #include "common/Global.h"
 #include "common/system/SecretSettings.h"
+#include "edi/etrade/transport/TransferWait.h"
+#include "edi/etrade/transport/VanTransfer.h"
+#include "edi/singlewindow/replies/TradeReplyFetch.h"
 #include "platform/system/AtomicFile.h"
 #include "platform/text/TextCodec.h"
 #include "support/FtpTestServer.h"
+#include "support/ScopedHooks.h"
 #include "support/TestServices.h"
 
 namespace vyr::test {
@@ -115,6 +119,41 @@ TEST_F(PartnerFtpTest, DownloadWithoutFolderAccountOrLocalCopy) {
       DownloadPartnerReplies(ReadPartnerFtpLogin("SVT"), account, Folder() + "missing/ask");
   EXPECT_EQ(failed.Code, 4);
   EXPECT_TRUE(fs::exists(FolderPath() / "ftp/cust01/a.xml"));
+}
+
+// The wait window names the partner and the direction, and the transfer
+// ends saying it is done.
+TEST_F(PartnerFtpTest, TheWaitWindowNamesThePartnerAndTheEnd) {
+  ScopedHooks hooks;
+  InstallPartnerFtpLink();
+  hooks.Install(&VanLinkHooks::PartnerFtp, HooksOf<VanLinkHooks>().Installed().PartnerFtp);
+  hooks.Install(&ReplyReceiveHooks::Receive, HooksOf<ReplyReceiveHooks>().Installed().Receive);
+  std::string caption, title, doing;
+  hooks.Install(&TransferWaitHooks::RunWhileWaiting,
+                [&](const TransferWaitRequest& request, const std::function<int(TransferStop&)>& work) {
+                  caption = Big5ToUtf8(request.Caption);
+                  title = Big5ToUtf8(request.Title);
+                  TransferStop stop;
+                  const int code = work(stop);
+                  std::string shownTitle;
+                  doing.clear();
+                  if (stop.TakeDoing(doing, shownTitle)) doing = Big5ToUtf8(doing);
+                  return code;
+                });
+  const auto partner = HooksOf<VanLinkHooks>().Installed().PartnerFtp;
+  const std::string file = WriteFile("out/SVT0003.xml", "<Order/>");
+  EXPECT_EQ(partner(6, {}, {}, file, account), 0);
+  EXPECT_EQ(caption, "上載Sovett裝貨單");
+  EXPECT_EQ(title, "SVT0003.xml");
+  EXPECT_EQ(doing, "上載完成");
+  fs::create_directories(FolderPath() / "ftp/cust01");
+  fs::create_directories(FolderPath() / "ask");
+  WriteFile("ftp/cust01/a.xml", "<Reply/>");
+  EXPECT_EQ(partner(7, {}, {}, Folder() + "ask", account), 0);
+  EXPECT_EQ(caption, "下載Sovett裝貨單回訊");
+  EXPECT_EQ(title, "下載Sovett裝貨單回覆訊息");
+  EXPECT_EQ(doing, "下載完成");
+  EXPECT_TRUE(fs::exists(FolderPath() / "ask/a.xml"));
 }
 
 }  // namespace

@@ -17,6 +17,7 @@
 #include "common/SaveDialog.h"
 #include "common/files/PathOptions.h"
 #include "common/ui/QtSaveDialog.h"
+#include "platform/db/Database.h"
 #include "support/TestServices.h"
 
 namespace vyr::test {
@@ -53,6 +54,51 @@ TEST_F(ETradeSettingFrmTest, OkChecksTheFoldersAndSavesTheSwitches) {
   EXPECT_EQ(saved.DataPath, "Morvek");
   EXPECT_TRUE(saved.TVSendMode);
   EXPECT_FALSE(saved.UVCSendMode);
+}
+
+// A partner format is offered when its table is there; the hand-over folders
+// are asked for only while partner files are not uploaded by the program, and
+// the JUVC folder only while the UVC client sends.
+TEST_F(ETradeSettingFrmTest, ThePartnerBoxesAndFoldersFollowTheChoices) {
+  WriteFile("VYR.INI", "[System]\r\neTradeVANID=1\r\nDoSeaCargo=No\r\nHVMRMode=1\r\n");
+  DatabaseParams main;
+  main.Folder = Folder() + "db/";
+  std::filesystem::create_directories(FolderPath() / "db");
+  RegisterDatabase("VYR", main);
+  TableDef goods;
+  goods.Name = "HVGoods";
+  goods.Field("Code", FieldKind::String, 8);
+  FindDatabase("")->CreateTable(goods);
+  TeTradeSettingFrm form;
+  form.show();
+  auto* halvar = form.findChild<QCheckBox*>("HVMRPolicyCBox");
+  EXPECT_EQ(halvar->text(), QStringLiteral("Quenby"));
+  EXPECT_EQ(halvar->toolTip(), QStringLiteral("Quenby(Halvar)電子要保書"));
+  EXPECT_TRUE(halvar->isEnabled());
+  EXPECT_FALSE(form.findChild<QCheckBox*>("SeaCargoCBox")->isEnabled());
+  auto* byVyr = form.findChild<QCheckBox*>("SeaCargoByVYRCBox");
+  auto* handOver = form.findChild<QLineEdit*>("XSEADataPathEdit");
+  auto* juvc = form.findChild<QLineEdit*>("eTradeJUVCPathEdit");
+  EXPECT_FALSE(byVyr->isVisible());
+  EXPECT_FALSE(handOver->isVisible());
+  halvar->setChecked(true);
+  EXPECT_TRUE(byVyr->isVisible());
+  EXPECT_FALSE(handOver->isVisible());
+  byVyr->setChecked(false);
+  EXPECT_TRUE(handOver->isVisible());
+  EXPECT_TRUE(form.findChild<QLineEdit*>("XSEAASKPathEdit")->isVisible());
+  EXPECT_FALSE(juvc->isVisible());
+  form.findChild<QRadioButton*>("UVCRBtn")->click();
+  EXPECT_FALSE(juvc->isVisible());
+  form.findChild<QCheckBox*>("ByVYRCBox")->setChecked(false);
+  EXPECT_TRUE(juvc->isVisible());
+  // The purge panel takes the hand-over folders' place when asked for.
+  auto* purge = form.findChild<QWidget*>("DeletePanel");
+  EXPECT_FALSE(purge->isVisible());
+  form.findChild<QPushButton*>("DeleteBtn")->click();
+  EXPECT_TRUE(purge->isVisible());
+  EXPECT_FALSE(form.findChild<QPushButton*>("DeleteBtn")->isVisible());
+  EXPECT_FALSE(handOver->isVisible());
 }
 
 // Every folder can be chosen instead of typed: the save dialog starts in the

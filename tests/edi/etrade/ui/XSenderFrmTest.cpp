@@ -144,6 +144,44 @@ TEST_F(XSenderFrmTest, NothingCheckedSaysSo) {
   EXPECT_EQ(ui->Texts()[1], "尚未設定貿易便捷化匯出資料夾 !\r\n請在 [設定] 選單的 [設定工作環境] 中設定。");
 }
 
+// The send button says what it lacks as the form opens: no data file, or no
+// account for the VAN the program reaches itself and no partner format.
+TEST_F(XSenderFrmTest, TheSendButtonNamesWhatItLacks) {
+  const struct {
+    const char* Ini;
+    bool HasData;
+    bool Enabled;
+    const char* Caption;
+  } cases[] = {
+      {"eTradeVANID=1\r\nDoSeaCargo=No\r\n", true, false, "沒有帳號"},
+      {"eTradeVANID=2\r\nDoSeaCargo=No\r\n", true, false, "沒有帳號"},
+      {"eTradeVANID=1\r\nDoSeaCargo=No\r\neTradeTVByVYR=No\r\n", true, true, "傳 輸 (&O)"},
+      {"eTradeVANID=1\r\nDoSeaCargo=No\r\nDoHVMRPolicy=Yes\r\n", true, true, "傳 輸 (&O)"},
+      {"eTradeVANID=1\r\n", true, true, "傳 輸 (&O)"},
+      {"eTradeVANID=1\r\nDoSeaCargo=No\r\n", false, false, "沒有資料"},
+  };
+  for (const auto& c : cases) {
+    WriteFile("VYR.INI", std::string("[System]\r\n") + c.Ini);
+    TXSenderFrm form(nullptr, 3, c.HasData);
+    const auto* button = form.findChild<QPushButton*>("SenderBtn");
+    EXPECT_EQ(button->isEnabled(), c.Enabled) << c.Ini;
+    EXPECT_EQ(button->text(), QString(c.Caption)) << c.Ini;
+  }
+}
+
+// The Halvar box is named after the proposal variant in use.
+TEST_F(XSenderFrmTest, TheHalvarBoxFollowsItsVariant) {
+  const struct {
+    const char* Mode;
+    const char* Caption;
+  } cases[] = {{"0", "電子要保書"}, {"1", "Quenby要保書"}, {"2", "Halvar要保書"}};
+  for (const auto& c : cases) {
+    WriteFile("VYR.INI", std::string("[System]\r\nDoHVMRPolicy=Yes\r\nHVMRMode=") + c.Mode + "\r\n");
+    TXSenderFrm form(nullptr, 3, true);
+    EXPECT_EQ(form.findChild<QCheckBox*>("HVMRPolicyCBox")->text(), QString(c.Caption)) << c.Mode;
+  }
+}
+
 // A remote database that cannot be reached is told once, and the records
 // stay in the program's database, as the menus, the caption and the check
 // list show.

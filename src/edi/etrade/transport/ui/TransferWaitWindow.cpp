@@ -105,6 +105,12 @@ int TTransferWaitFrm::Run(const std::function<int(TransferStop& stop)>& work) {
   QTimer poll;
   QObject::connect(&poll, &QTimer::timeout, [&] {
     if (done) return loop.quit();
+    std::string doing, title;
+    // After a stop the window keeps saying so.
+    if (stop_.TakeDoing(doing, title) && !stop_.Requested()) {
+      DoingLabel->setText(QtFromBig5(LocalizeWording(doing)));
+      if (!title.empty()) TitleLabel->setText(QtFromBig5(LocalizeWording(title)));
+    }
     TimerLabel->setText("(" + QTime(0, 0).addMSecs(static_cast<int>(elapsed.elapsed())).toString("hh:mm:ss") +
                         ")");
   });

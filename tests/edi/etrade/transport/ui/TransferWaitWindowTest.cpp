@@ -5,6 +5,8 @@
 #include <QApplication>
 #include <QPushButton>
 #include <QTimer>
+#include <atomic>
+#include <chrono>
 #include <filesystem>
 #include <thread>
 
@@ -14,6 +16,7 @@
 #include "edi/etrade/transport/TransferWait.h"
 #include "edi/etrade/transport/VanTransfer.h"
 #include "edi/singlewindow/replies/TradeReplyFetch.h"
+#include "platform/text/TextCodec.h"
 #include "support/FtpTestServer.h"
 #include "support/ScopedHooks.h"
 #include "support/TestServices.h"
@@ -53,6 +56,31 @@ TEST_F(TransferWaitWindowTest, RunsTheWorkAwayFromTheWindowThread) {
   EXPECT_NE(worker, std::this_thread::get_id());
   EXPECT_EQ(RunTransferWhileWaiting("wait", []() -> int { throw std::runtime_error("lost"); }), 10);
   for (QWidget* widget : QApplication::topLevelWidgets()) EXPECT_FALSE(widget->isVisible());
+}
+
+// What the transfer is at shows in the window while it runs.
+TEST_F(TransferWaitWindowTest, TheWindowShowsWhatTheWorkIsAt) {
+  InstallAsTheProgramDoes();
+  std::atomic<bool> seen{false};
+  QTimer watch;
+  QObject::connect(&watch, &QTimer::timeout, [&seen] {
+    for (QWidget* widget : QApplication::topLevelWidgets()) {
+      auto* window = qobject_cast<TTransferWaitFrm*>(widget);
+      if (window && window->isVisible() && window->DoingLabel->text() == QStringLiteral("... 上載中 ...") &&
+          window->TitleLabel->text() == "a.DBD")
+        seen = true;
+    }
+  });
+  watch.start(10);
+  const int code =
+      RunTransferWhileWaiting({"TSend2FTPFrm", "FTP", "x", "... 連線中 ..."}, [&seen](TransferStop& stop) {
+        stop.ShowDoing(Utf8ToBig5("... 上載中 ..."), "a.DBD");
+        const auto deadline = std::chrono::steady_clock::now() + std::chrono::seconds(20);
+        while (!seen && std::chrono::steady_clock::now() < deadline) std::this_thread::yield();
+        return 0;
+      });
+  EXPECT_EQ(code, 0);
+  EXPECT_TRUE(seen);
 }
 
 // The stop button ends a running transfer: the abort it registered runs,
