@@ -1,5 +1,5 @@
 # The Debian packages the program is built on (scripts/install-deps.sh installs them).
-find_package(Qt6 REQUIRED COMPONENTS Core Gui Widgets PrintSupport Network Test)
+find_package(Qt6 REQUIRED COMPONENTS Core Gui Widgets PrintSupport Network Test WebEngineWidgets)
 find_package(PkgConfig REQUIRED)
 find_package(Threads REQUIRED)
 find_package(GTest REQUIRED)

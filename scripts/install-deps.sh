@@ -17,6 +17,8 @@ packages=(
   libgumbo-dev
   # SQL Server targets of the database export: ODBC and the FreeTDS driver
   unixodbc-dev tdsodbc
+  # the browser engine the portal's manifest query runs its pages in
+  qt6-webengine-dev
   # Qt's own texts (dialog buttons, the file dialog) in traditional Chinese
   qt6-translations-l10n
   # the country and currency lists that fill the international code tables

@@ -49,6 +49,8 @@ int main(int argc, char* argv[]) {
     case StartAction::RunProgram: break;
   }
 
+  // The embedded browser of the portal queries shares the windows' GL contexts.
+  QCoreApplication::setAttribute(Qt::AA_ShareOpenGLContexts);
   TProgramApplication application(argc, argv);
   ResetGlobalState();
   Global.LocaleCountryCode = LocaleCountryCode(QLocale::system());

@@ -208,7 +208,7 @@ void OpenDBDFilePath(int fieldNo, const std::string& expectedNo, const std::stri
   }
 }
 
-void CloseDBDFilePath(std::string& workPath, const std::string& folder, const std::string& name,
+bool CloseDBDFilePath(std::string& workPath, const std::string& folder, const std::string& name,
                       bool replySave, bool noConditionExports) {
   const std::string target = DBDFilePathOf(folder, name);
   Bracket& bracket = CurrentBracket();
@@ -219,11 +219,12 @@ void CloseDBDFilePath(std::string& workPath, const std::string& folder, const st
     ClearWorkFolder(Global.WorkReceiverPath);
     workPath.clear();
     bracket = Bracket{};
-    return;
+    return true;
   }
   if (!bracket.OpenFile) Global.SaveOriginTag = "Tools.CloseDBDFilePath2";
-  if (!SaveFolderToDBD(workPath, target, true, false, replySave, noConditionExports, bracket.HeaderOnly,
-                       false))
+  const bool saved = SaveFolderToDBD(workPath, target, true, false, replySave, noConditionExports,
+                                     bracket.HeaderOnly, false);
+  if (!saved)
     LogWriteBackProblem("這個檔案 ["_b5 + target + "] 沒有存檔成功 !"_b5 + kCrLf +
                         "有些[回覆訊息的資料]沒有成功地寫回資料檔內。"_b5);
   if (bracket.OpenFile) {
@@ -241,6 +242,7 @@ void CloseDBDFilePath(std::string& workPath, const std::string& folder, const st
   ClearWorkFolder(workPath);
   workPath.clear();
   bracket = Bracket{};
+  return saved;
 }
 
 }  // namespace vyr

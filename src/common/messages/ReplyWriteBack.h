@@ -40,8 +40,8 @@ void OpenDBDFilePath(int fieldNo, const std::string& expectedNo, const std::stri
 
 // Ends what OpenDBDFilePath began (also when workPath is empty): saves the
 // written values into the file and, for the open file, copies them into its
-// open tables. Empties workPath.
-void CloseDBDFilePath(std::string& workPath, const std::string& folder, const std::string& name,
+// open tables. Empties workPath. False when the file could not be saved.
+bool CloseDBDFilePath(std::string& workPath, const std::string& folder, const std::string& name,
                       bool replySave, bool noConditionExports);
 
 }  // namespace vyr

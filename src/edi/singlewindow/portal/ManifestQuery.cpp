@@ -34,19 +34,6 @@ namespace {
 // Container pages read at most for one query.
 constexpr int kMaxContainerPages = 200;
 
-// The portal's element ids of the result block and the values they fill.
-const std::pair<const char*, std::string ManifestQueryRecord::*> kManifestIds[] = {
-    {"mawb", &ManifestQueryRecord::MasterBLNo},
-    {"hawb", &ManifestQueryRecord::HouseBLNo},
-    {"importDate", &ManifestQueryRecord::ImportDateText},
-    {"vslSign", &ManifestQueryRecord::VesselSign},
-    {"packUnit", &ManifestQueryRecord::PackUnit},
-    {"packDesc", &ManifestQueryRecord::PackDesc},
-    {"shipName", &ManifestQueryRecord::VesselName},
-    {"voyagNo", &ManifestQueryRecord::VoyageNo},
-    {"imoNo", &ManifestQueryRecord::IMONo},
-    {"mawbStorWareCd", &ManifestQueryRecord::StorageCode}};
-
 int WholeNumberOr(const std::string& text, int fallback) {
   int number = 0;
   const auto [end, error] = std::from_chars(text.data(), text.data() + text.size(), number);
@@ -78,6 +65,22 @@ void WriteRegistryColumns(const std::string& target,
 
 }  // namespace
 
+const std::vector<ManifestResultId>& ManifestResultIds() {
+  static const std::vector<ManifestResultId> ids = {{"vslRegNo", &ManifestQueryRecord::RegCode},
+                                                    {"mftNo", &ManifestQueryRecord::Manifest},
+                                                    {"mawb", &ManifestQueryRecord::MasterBLNo},
+                                                    {"hawb", &ManifestQueryRecord::HouseBLNo},
+                                                    {"importDate", &ManifestQueryRecord::ImportDateText},
+                                                    {"vslSign", &ManifestQueryRecord::VesselSign},
+                                                    {"packUnit", &ManifestQueryRecord::PackUnit},
+                                                    {"packDesc", &ManifestQueryRecord::PackDesc},
+                                                    {"shipName", &ManifestQueryRecord::VesselName},
+                                                    {"voyagNo", &ManifestQueryRecord::VoyageNo},
+                                                    {"imoNo", &ManifestQueryRecord::IMONo},
+                                                    {"mawbStorWareCd", &ManifestQueryRecord::StorageCode}};
+  return ids;
+}
+
 ManifestOptions StoredManifestOptions() {
   ManifestOptions options;
   const int mode = static_cast<int>(SettingNumberOf("GetMFTSaveMode"));
@@ -105,14 +108,13 @@ void RememberManifestOptions(const ManifestOptions& options) {
 int ReadManifestResult(const PortalPage& page, const PortalSettings& settings, ManifestQueryRecord& record) {
   record.Found = FindPageElement(page, settings.ManifestResult) != nullptr;
   if (!record.Found) return 0;
-  for (const auto& [id, value] : kManifestIds)
-    if (const PortalElement* element = FindPageElement(page, id, settings.ManifestResult))
-      record.*value = element->Text;
-  // The numbers asked for stand in the block too; an empty one keeps the request's.
-  for (const auto& [id, value] :
-       {std::pair{"vslRegNo", &record.RegCode}, std::pair{"mftNo", &record.Manifest}})
-    if (const PortalElement* element = FindPageElement(page, id, settings.ManifestResult))
-      if (!element->Text.empty()) *value = element->Text;
+  for (const ManifestResultId& result : ManifestResultIds()) {
+    const PortalElement* element = FindPageElement(page, result.Id, settings.ManifestResult);
+    // The numbers asked for stand in the block too; an empty one keeps the request's.
+    const bool asked =
+        result.Value == &ManifestQueryRecord::RegCode || result.Value == &ManifestQueryRecord::Manifest;
+    if (element && !(asked && element->Text.empty())) record.*result.Value = element->Text;
+  }
   const PortalElement* pager =
       FindClassElement(page, settings.ContainerPagerClass, settings.ContainerPager, false);
   return pager ? ReadPagerTotal(pager->Text, "共"_b5, "條"_b5) : 0;
@@ -274,11 +276,10 @@ bool StoreManifest(const ManifestQueryRecord& record, const ManifestOptions& opt
     return false;
   }
   if (openFile) {
-    if (!SaveWorkFileToDBD())
-      ShowMessageBox("這個檔案 ["_b5 + target + "] 沒有存檔成功 !"_b5 + kCrLf + "(From GetMFT)",
-                     mtInformation, mbOK);
-  } else {
-    CloseDBDFilePath(work, folder, name, false, true);
+    SaveWorkFileToDBD();
+  } else if (!CloseDBDFilePath(work, folder, name, false, true)) {
+    ShowMessageBox("這個檔案 ["_b5 + target + "] 沒有存檔成功 !"_b5 + kCrLf + "(From GetMFT)", mtInformation,
+                   mbOK);
   }
   WriteRegistryColumns(target, registry);
   RememberManifestOptions(options);

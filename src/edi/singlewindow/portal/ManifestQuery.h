@@ -34,6 +34,13 @@ struct ManifestQueryRecord {
   std::string Message;                  // why there is no answer (Big5)
 };
 
+// The portal's element ids of the result block and the values they fill.
+struct ManifestResultId {
+  const char* Id;
+  std::string ManifestQueryRecord::*Value;
+};
+const std::vector<ManifestResultId>& ManifestResultIds();
+
 // The values of the result block (elements by the portal's ids inside the
 // result element); returns the container total its pager announces (0 when
 // none). Found tells whether the block was there.

@@ -21,6 +21,7 @@
 #include "edi/singlewindow/sender/MessageIDs.h"
 #include "edi/singlewindow/sender/ReplyFolders.h"
 #include "platform/db/Database.h"
+#include "platform/db/DbError.h"
 #include "platform/db/Query.h"
 #include "platform/system/AtomicFile.h"
 #include "platform/system/DateTime.h"
@@ -42,6 +43,18 @@ constexpr int kSNoDraws = 100;
 
 // The running counter of the serial numbers, raised by each number drawn.
 int replySNoCounter = 0;
+
+// Runs a write statement of the reply bookkeeping. A failing one (a missing
+// table or column, a refused value) is passed over so that the reading goes
+// on with its next step; false tells the caller it did not run.
+bool ExecIgnoringFailure(Query& query) {
+  try {
+    query.ExecSQL();
+    return true;
+  } catch (const DbError&) {
+    return false;
+  }
+}
 
 bool TableHasColumn(const std::string& database, const std::string& table, const std::string& column) {
   const std::shared_ptr<Database> db = FindDatabase(database);
@@ -72,7 +85,7 @@ void RunTimeRewrite(const std::string& database, const std::string& table, const
   query.AddSQL("Where " + condition);
   query.ParamByName("iTime").SetValue(SQLTimeValue(time - std::floor(time)));
   bind(query);
-  query.ExecSQL();
+  ExecIgnoringFailure(query);
 }
 
 // The rows of one reading of the tables keyed by a message ID or a
@@ -128,7 +141,7 @@ void DeleteReplyRows(const std::string& database, const std::string& table, cons
   query.AddSQL("  and (`SNo`   = :iSNo  )");
   query.ParamByName("iMsgID").SetAsString(msgId);
   query.ParamByName("iSNo").SetAsString(sno);
-  query.ExecSQL();
+  ExecIgnoringFailure(query);
 }
 
 void LogReplyInX000Base(const std::string& database, const std::string& msgId, const std::string& xMode,
@@ -151,7 +164,7 @@ void LogReplyInX000Base(const std::string& database, const std::string& msgId, c
     write.AddSQL("Where (`MsgID` = :iMsgID) and (`IsXMLEDI` = 'Y')");
     write.ParamByName("iTime").SetValue(SQLDateTimeValue(replyTime));
     write.ParamByName("iMsgID").SetAsString(msgId);
-    write.ExecSQL();
+    ExecIgnoringFailure(write);
   } else if (!known) {
     write.SetSQL("Insert Into `X000Base` (`MsgID`, `IsXMLEDI`, `XMode`, `RXMode`, `AppNo`, `LastRCVTime`)");
     write.AddSQL("Values (:iMsgID, 'Y', :iXMode, :iRXMode, :iAppNo, :iTime)");
@@ -160,7 +173,7 @@ void LogReplyInX000Base(const std::string& database, const std::string& msgId, c
     write.ParamByName("iRXMode").SetAsString(rxMode);
     write.ParamByName("iAppNo").SetAsString(appNo);
     write.ParamByName("iTime").SetValue(SQLDateTimeValue(replyTime));
-    write.ExecSQL();
+    ExecIgnoringFailure(write);
   }
 
   Query history(database);
@@ -173,7 +186,7 @@ void LogReplyInX000Base(const std::string& database, const std::string& msgId, c
   history.ParamByName("iRDate").SetValue(SQLDateValue(std::floor(replyTime)));
   history.ParamByName("iRTime").SetValue(SQLTimeValue(replyTime - std::floor(replyTime)));
   history.ParamByName("iSNo").SetAsString(sno);
-  history.ExecSQL();
+  ExecIgnoringFailure(history);
 }
 
 RegistryKinds LookUpFileMgrKinds(const std::string& database, const std::string& declNo) {
@@ -228,28 +241,20 @@ void EnsureEDIBaseRow(const std::string& database, const std::string& declNo, co
   };
   if (exists("Y")) return;
 
-  // The registry row made from the file registry is this declaration's row:
-  // it is marked single-window rather than joined by a second, bare row.
+  // A declaration in the file registry first gets its registry row from
+  // there; that row is no single-window row, so the bare single-window row
+  // below joins it.
   Query files(database);
   files.SetSQL("Select * From `FileMgr`");
-  files.AddSQL("Where (`AppNo` = :iDeclNo) and (`IEType` = :iIEType)" +
-               (bySeaAir ? std::string(" and (`SeaAir` = :iSeaAir)") : std::string()));
-  files.ParamByName("iDeclNo").SetAsString(declNo);
-  files.ParamByName("iIEType").SetAsString(ieType);
-  if (bySeaAir) files.ParamByName("iSeaAir").SetAsString(seaAir);
+  files.AddSQL("Where (`AppNo` = :iDeclNo) and (`IEType` = :iIEType)" + seaAirCondition);
+  bind(files);
   files.Open();
   if (!files.IsEmpty()) {
     files.First();
+    // A flat registry row already there is not added a second time.
     if (!exists("")) AddToEDIBase(files);
     files.Close();
-    if (exists("")) {
-      Query mark(database);
-      mark.SetSQL("Update `EDIBase` Set `IsXMLEDI` = 'Y'");
-      mark.AddSQL("Where (`DeclNo` = :iDeclNo) and (`IEType` = :iIEType)" + seaAirCondition);
-      bind(mark);
-      mark.ExecSQL();
-      return;
-    }
+    if (exists("Y")) return;
   }
 
   Query insert(database);
@@ -261,8 +266,7 @@ void EnsureEDIBaseRow(const std::string& database, const std::string& declNo, co
   insert.ParamByName("iOPName").SetAsString(Global.OPName);
   insert.ParamByName("iIEType").SetAsString(ieType);
   insert.ParamByName("iSeaAir").SetAsString(seaAir);
-  insert.ExecSQL();
-  UpdateFileMgrStatus(declNo, {}, "XX", ieType, seaAir);
+  if (ExecIgnoringFailure(insert)) UpdateFileMgrStatus(declNo, {}, "XX", ieType, seaAir);
 }
 
 void RecordReplyInEDIBase(const std::string& database, const std::string& declNo,
@@ -292,18 +296,18 @@ void RecordReplyInEDIBase(const std::string& database, const std::string& declNo
   update.ParamByName("iRCVTime").SetValue(SQLDateTimeValue(replyTime));
   if (!kind.empty()) update.ParamByName("iLastMsg").SetAsString(kind);
   update.ParamByName("iDeclNo").SetAsString(declNo);
-  update.ExecSQL();
+  ExecIgnoringFailure(update);
 
   if (firstReceipt && TableHasColumn(database, "EDIBase", "RCVBytes")) {
     Query zero(database);
     zero.SetSQL("Update `EDIBase` Set `RCVBytes` = 0 Where (`DeclNo` = :iDeclNo) and (`RCVBytes` is Null)");
     zero.ParamByName("iDeclNo").SetAsString(declNo);
-    zero.ExecSQL();
+    ExecIgnoringFailure(zero);
     Query add(database);
     add.SetSQL("Update `EDIBase` Set `RCVBytes` = `RCVBytes` + :iBytes Where `DeclNo` = :iDeclNo");
     add.ParamByName("iBytes").SetAsInteger(std::max<std::int64_t>(0, FileByteSize(replyFile)));
     add.ParamByName("iDeclNo").SetAsString(declNo);
-    add.ExecSQL();
+    ExecIgnoringFailure(add);
   }
   if (TableHasColumn(database, "EDIBase", "LastRCVTime")) {
     const TDateTime now = Now();
@@ -311,7 +315,7 @@ void RecordReplyInEDIBase(const std::string& database, const std::string& declNo
     clock.SetSQL("Update `EDIBase` Set `LastRCVTime` = :iLastRCV Where `DeclNo` = :iDeclNo");
     clock.ParamByName("iLastRCV").SetValue(SQLTimeValue(now - std::floor(now)));
     clock.ParamByName("iDeclNo").SetAsString(declNo);
-    clock.ExecSQL();
+    ExecIgnoringFailure(clock);
   }
 }
 
@@ -330,7 +334,7 @@ void SetX000BaseResult(const std::string& database, const std::string& msgId, co
   query.ParamByName("iResult").SetAsString(result);
   query.ParamByName("iMsgID").SetAsString(msgId);
   query.ParamByName("iXMode").SetAsString(xMode);
-  query.ExecSQL();
+  ExecIgnoringFailure(query);
 }
 
 void SetX000BaseColumn(const std::string& database, const std::string& column, const std::string& msgId,
@@ -348,7 +352,7 @@ void SetX000BaseColumn(const std::string& database, const std::string& column, c
   query.ParamByName("iValue").SetAsString(value);
   query.ParamByName("iMsgID").SetAsString(msgId);
   if (xMode != "????") query.ParamByName("iXMode").SetAsString(xMode);
-  query.ExecSQL();
+  ExecIgnoringFailure(query);
 }
 
 bool FindX000BaseDataFile(const std::string& database, const std::string& column, const std::string& value,

@@ -47,9 +47,10 @@ struct RegistryKinds {
 // The program's own kinds, replaced by those of the declaration's first
 // file-registry row where that row has them.
 RegistryKinds LookUpFileMgrKinds(const std::string& database, const std::string& declNo);
-// Makes sure the registry has a single-window row of the declaration: the
-// row made from its file-registry row and marked single-window, else a
-// minimal row (and the file registry then shows "XX").
+// Makes sure the registry has a single-window row of the declaration: a
+// declaration in the file registry first gets its ordinary registry row from
+// there, then a minimal single-window row joins it, and its file-registry
+// rows show "XX".
 void EnsureEDIBaseRow(const std::string& database, const std::string& declNo, const std::string& ediType,
                       const std::string& ieType, const std::string& seaAir);
 // Marks the declaration's registry rows as replied, when the reply is later

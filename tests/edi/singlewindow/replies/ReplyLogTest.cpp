@@ -8,6 +8,7 @@
 #include "edi/singlewindow/replies/ReplyTestSupport.h"
 #include "edi/singlewindow/sender/MessageIDs.h"
 #include "platform/db/Catalogue.h"
+#include "platform/db/DbError.h"
 #include "platform/db/Query.h"
 #include "platform/db/Table.h"
 #include "platform/system/DateTime.h"
@@ -57,6 +58,7 @@ class ReplyLogTest : public DbEngineTest {
     for (const char* table : {"X000Base", "X001Base", "EDIBase", "FileMgr"})
       db->CreateTable(*TableCatalogue().Find(table));
     Global.FileMgrHas.SeaAir = true;
+    Global.FileMgrHas.Status = true;
   }
 
   void TearDown() override {
@@ -121,15 +123,33 @@ TEST_P(ReplyLogTest, NoticeKeepsTheDescriptionOfAnApprovedMessage) {
   SetX000BaseColumn("", "NoSuchColumn", "M1", "????", "x");
 }
 
-TEST_P(ReplyLogTest, RegistryRowComesFromTheFileRegistryOnce) {
+TEST_P(ReplyLogTest, FiledDeclarationGetsItsRegistryRowAndASingleWindowRowOnce) {
   Exec(
-      "Insert Into `FileMgr` (`Customer`, `FilePath`, `FileName`, `OPName`, `IEType`, `SeaAir`, `AppNo`) "
-      "Values ('C1', '/d/', 'F1', 'OP2', 'E', 'A', 'AA  1234567890')");
+      "Insert Into `FileMgr` (`Customer`, `FilePath`, `FileName`, `OPName`, `IEType`, `SeaAir`, `AppNo`, "
+      "`Status`) Values ('C1', '/d/', 'F1', 'OP2', 'E', 'A', 'AA  1234567890', 'SV')");
   MarkDeclarationReplied("", "AA  1234567890", "", false, At(2024, 1, 31, 10, 0, 0), "NX302");
   MarkDeclarationReplied("", "AA  1234567890", "", false, At(2024, 1, 31, 11, 0, 0), "NX302");
   EXPECT_EQ(
-      Rows("Select `DeclNo`, `EDIType`, `IsXMLEDI`, `IEType`, `SeaAir`, `Status`, `LastMsg` From `EDIBase`"),
-      (std::vector<std::string>{"AA  1234567890|5203A|Y|E|A|CT|NX302"}));
+      Rows("Select `DeclNo`, `EDIType`, `Customer`, `OPName`, `IsXMLEDI`, `IEType`, `SeaAir`, `Status`, "
+           "`LastMsg` From `EDIBase` Order By `OPName`"),
+      (std::vector<std::string>{"AA  1234567890|5203A||OP1|Y|E|A|CT|NX302",
+                                "AA  1234567890|5203A|C1|OP2|Y|E|A|CT|NX302"}));
+  EXPECT_EQ(Rows("Select `Status` From `FileMgr`"), (std::vector<std::string>{"XX"}));
+}
+
+TEST_P(ReplyLogTest, FailingWritesArePassedOverInsideTheReading) {
+  Exec("Drop Table `X001Base`");
+  db->RunInTransaction([&] {
+    LogReplyInX000Base("", "F1", "N101", "N102", "FF11", At(2024, 1, 31, 10, 0, 0), "S1");
+    DeleteReplyRows("", "X001Base", "F1", "S1");
+    SetX000BaseResult("", "F1", "N101", "Y");
+  });
+  EXPECT_EQ(Rows("Select `MsgID`, `AppNo`, `Result` From `X000Base`"),
+            (std::vector<std::string>{"F1|FF11|Y"}));
+  // A failing look-up still ends the reading.
+  Exec("Drop Table `EDIBase`");
+  EXPECT_THROW(RecordReplyInEDIBase("", "FF  1234567890", "", false, At(2024, 1, 31, 10, 0, 0), "NX302"),
+               DbError);
 }
 
 TEST_P(ReplyLogTest, DeclarationWithoutFileGetsAMinimalRow) {

@@ -1,9 +1,11 @@
 #include "edi/etrade/transport/ui/ShowXMLFrm.h"
 
 #include <QFontDatabase>
+#include <QGuiApplication>
 #include <QHBoxLayout>
 #include <QLabel>
 #include <QPlainTextEdit>
+#include <QScreen>
 #include <QVBoxLayout>
 
 #include "common/MessageBox.h"
@@ -56,7 +58,14 @@ TShowXMLFrm::TShowXMLFrm(XmlViewRequest request, QWidget* owner)
   expand->setVisible(!request_.HideEditorButtons);
   for (QPushButton* button : {callNotepadBtn_, expand, ok, exit}) buttons->addWidget(button);
   layout->addLayout(buttons);
-  resize(1000, 700);
+  // The screen's height less 70 pixels, 10 pixels from its top.
+  if (const QScreen* screen = QGuiApplication::primaryScreen()) {
+    const QRect area = screen->geometry();
+    resize(area.width() > 1000 ? 1000 : width(), area.height() - 70);
+    move(x(), area.top() + 10);
+  } else {
+    resize(1000, 700);
+  }
   PrepareForm(this);
 }
 

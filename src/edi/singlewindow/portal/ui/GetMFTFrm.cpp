@@ -2,20 +2,22 @@
 
 #include <QApplication>
 #include <QCheckBox>
+#include <QEventLoop>
+#include <QGuiApplication>
 #include <QHBoxLayout>
-#include <QHeaderView>
-#include <QLabel>
-#include <QPlainTextEdit>
 #include <QPushButton>
 #include <QRadioButton>
-#include <QTableWidget>
+#include <QScreen>
+#include <QTimer>
 #include <QVBoxLayout>
-#include <iterator>
 
+#include "common/MessageBox.h"
 #include "common/files/FileHelpers.h"
 #include "edi/flat/replies/StatusQueries.h"
 #include "edi/singlewindow/portal/StatusQuery.h"
+#include "edi/singlewindow/portal/ui/web/ManifestBrowser.h"
 #include "platform/text/TextCodec.h"
+#include "platform/text/Trim.h"
 #include "platform/text/render/QtText.h"
 
 namespace vyr {
@@ -23,6 +25,9 @@ namespace vyr {
 using namespace literals;
 
 namespace {
+
+// How long the query waits for the portal's answer.
+constexpr int kManifestWaitMs = 180000;
 
 QString MftText(const char* utf8) { return QString::fromUtf8(utf8); }
 
@@ -32,18 +37,9 @@ TGetMFTFrm::TGetMFTFrm(QWidget* parent) : QDialog(parent) {
   setObjectName("TGetMFTFrm");
   setWindowTitle(MftText("艙單資料查詢(關稅總局-海運通關資料庫查詢)"));
   auto* layout = new QVBoxLayout(this);
-  ResultGrid = new QTableWidget(0, 2, this);
-  ResultGrid->setObjectName("ResultGrid");
-  ResultGrid->setHorizontalHeaderLabels({MftText("項目"), MftText("艙單資料")});
-  ResultGrid->horizontalHeader()->setStretchLastSection(true);
-  ResultGrid->verticalHeader()->hide();
-  ResultGrid->setEditTriggers(QAbstractItemView::NoEditTriggers);
-  layout->addWidget(ResultGrid, 3);
-  layout->addWidget(new QLabel(MftText("貨櫃號碼"), this));
-  ContainerMemo = new QPlainTextEdit(this);
-  ContainerMemo->setObjectName("ContainerMemo");
-  ContainerMemo->setReadOnly(true);
-  layout->addWidget(ContainerMemo, 1);
+  WebBrowser1 = new ManifestBrowser(this);
+  WebBrowser1->setObjectName("ManifestBrowser");
+  layout->addWidget(WebBrowser1, 1);
   Save1RBtn = new QRadioButton(MftText("無條件地存入提單號碼"), this);
   Save2RBtn = new QRadioButton(MftText("不存後四碼為 XXXX 的提單號碼"), this);
   Save3RBtn = new QRadioButton(MftText("去除提單號碼的 XXXX 再存入"), this);
@@ -81,44 +77,51 @@ TGetMFTFrm::TGetMFTFrm(QWidget* parent) : QDialog(parent) {
   AdvanceSaveCBox->setChecked(options.AdvanceSave);
   connect(SaveBtn, &QPushButton::clicked, this, &TGetMFTFrm::SaveBtnClick);
   connect(CloseBtn, &QPushButton::clicked, this, &TGetMFTFrm::CloseBtnClick);
-  resize(760, 560);
+  const QRect screen =
+      QGuiApplication::primaryScreen() ? QGuiApplication::primaryScreen()->geometry() : QRect();
+  resize(screen.width() > 1023 ? 1024 : width(), screen.height() < 721 ? screen.height() - 60 : 720);
 }
 
 void TGetMFTFrm::showEvent(QShowEvent* event) {
   // Only an existing data file can take the answer.
   SaveBtn->setEnabled(LocalFileExists(TargetFile));
   QDialog::showEvent(event);
+  StartBrowser();
 }
 
-bool TGetMFTFrm::RunManifestQuery() {
-  ManifestQueryRecord record;
-  record.TargetFile = TargetFile;
-  record.RegCode = RegCode;
-  record.Manifest = Manifest;
-  if (!vyr::RunManifestQuery(record)) return false;
-  ShowAnswer(record);
+bool TGetMFTFrm::StartBrowser() {
+  if (WebBrowser1->Started()) return true;
+  const PortalSettings settings = ReadPortalSettings();
+  if (!CheckWebQueryFiles(settings)) return false;
+  WebBrowser1->Start(settings.Host + settings.QueryPath + "?request_locale=" + settings.Locale, RegCode,
+                     Manifest);
   return true;
 }
 
-void TGetMFTFrm::ShowAnswer(const ManifestQueryRecord& record) {
-  record_ = record;
-  TargetFile = record.TargetFile;
-  const std::pair<const char*, const std::string*> rows[] = {
-      {"船舶掛號", &record.RegCode},        {"艙單號碼", &record.Manifest},
-      {"主提單號碼", &record.MasterBLNo},   {"分提單號碼", &record.HouseBLNo},
-      {"進口日期", &record.ImportDateText}, {"船舶呼號", &record.VesselSign},
-      {"件數單位", &record.PackUnit},       {"件數說明", &record.PackDesc},
-      {"船名", &record.VesselName},         {"航次", &record.VoyageNo},
-      {"IMO號碼", &record.IMONo},           {"卸存地點", &record.StorageCode}};
-  ResultGrid->setRowCount(static_cast<int>(std::size(rows)));
-  int row = 0;
-  for (const auto& [label, value] : rows) {
-    ResultGrid->setItem(row, 0, new QTableWidgetItem(MftText(label)));
-    ResultGrid->setItem(row++, 1, new QTableWidgetItem(QtFromBig5(*value)));
+bool TGetMFTFrm::RunManifestQuery() {
+  if (Trim(RegCode).empty() || Trim(Manifest).empty()) {
+    ShowMessageBox("請先輸入船舶掛號 (16005) 及艙單號碼 (16009)，才能查詢艙單資料。"_b5, mtInformation, mbOK);
+    return false;
   }
-  QStringList containers;
-  for (const std::string& container : record.Containers) containers << QtFromBig5(container);
-  ContainerMemo->setPlainText(containers.join('\n'));
+  if (!StartBrowser()) return false;
+  QEventLoop loop;
+  QTimer limit;
+  limit.setSingleShot(true);
+  connect(&limit, &QTimer::timeout, &loop, &QEventLoop::quit);
+  connect(WebBrowser1, &ManifestBrowser::AnswerRead, &loop, [&loop, this] {
+    if (WebBrowser1->AnswerComplete()) loop.quit();
+  });
+  if (!WebBrowser1->AnswerComplete()) {
+    limit.start(kManifestWaitMs);
+    QApplication::setOverrideCursor(Qt::WaitCursor);
+    loop.exec(QEventLoop::ExcludeUserInputEvents);
+    QApplication::restoreOverrideCursor();
+  }
+  if (!WebBrowser1->AnswerComplete()) {
+    ShowMessageBox("網站在 180 秒內沒有回應，查詢已停止，沒有讀取任何資料。"_b5, mtInformation, mbOK);
+    return false;
+  }
+  return true;
 }
 
 ManifestOptions TGetMFTFrm::Options() const {
@@ -131,7 +134,9 @@ ManifestOptions TGetMFTFrm::Options() const {
 
 void TGetMFTFrm::SaveBtnClick() {
   if (!SaveBtn->isEnabled()) return;
-  StoreManifest(record_, Options());
+  ManifestQueryRecord record = WebBrowser1->Answer();
+  record.TargetFile = TargetFile;
+  StoreManifest(record, Options());
   done(1);
 }
 
@@ -142,7 +147,9 @@ void ShowGetMFTFrm(const std::string& dataFile, const std::string& regCode, cons
   form.TargetFile = dataFile;
   form.RegCode = regCode;
   form.Manifest = manifest;
-  if (form.RunManifestQuery()) form.exec();
+  // The answer goes straight into the data file; the window itself is not
+  // shown to this caller.
+  if (form.RunManifestQuery() && LocalFileExists(dataFile)) form.SaveBtnClick();
 }
 
 void InstallPortalQueries() { InstallHook(&ClearanceStatusHooks::RunStatusQuery, AnswerStatusQuery); }

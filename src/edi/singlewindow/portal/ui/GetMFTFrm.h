@@ -9,12 +9,12 @@
 #include "edi/singlewindow/portal/ManifestQuery.h"
 
 class QCheckBox;
-class QPlainTextEdit;
 class QPushButton;
 class QRadioButton;
-class QTableWidget;
 
 namespace vyr {
+
+class ManifestBrowser;
 
 class TGetMFTFrm : public QDialog {
   Q_OBJECT
@@ -25,18 +25,16 @@ class TGetMFTFrm : public QDialog {
   // Set by the caller before RunManifestQuery.
   std::string TargetFile, RegCode, Manifest;
 
-  // Fetches the answer while the wait window shows; with an answer the
-  // window shows it for the store. True when an answer came.
+  // Runs the query in the browser without showing the window and waits
+  // (without taking input) until the answer and its containers are read.
+  // True when they came; the store step then takes them.
   bool RunManifestQuery();
-  // The answer shown (tests and the query set it).
-  void ShowAnswer(const ManifestQueryRecord& record);
   // The options the controls show.
   ManifestOptions Options() const;
   void SaveBtnClick();
   void CloseBtnClick();
 
-  QTableWidget* ResultGrid;
-  QPlainTextEdit* ContainerMemo;
+  ManifestBrowser* WebBrowser1;
   QRadioButton* Save1RBtn;
   QRadioButton* Save2RBtn;
   QRadioButton* Save3RBtn;
@@ -49,12 +47,14 @@ class TGetMFTFrm : public QDialog {
   void showEvent(QShowEvent* event) override;
 
  private:
-  ManifestQueryRecord record_;
+  // Loads the portal's query page once, after the query settings are checked.
+  bool StartBrowser();
 };
 
 // The header editor's "取得艙單資料": queries the manifest of the data file
-// (entries 16005 and 16009 as registration and manifest number) and shows
-// the answer for the store.
+// (entries 16005 and 16009 as registration and manifest number) and stores
+// the answer into the file at once when the file exists, without showing the
+// window.
 void ShowGetMFTFrm(const std::string& dataFile, const std::string& regCode, const std::string& manifest);
 
 // Installs the clearance-status query as the status hook of the file
