@@ -1,8 +1,10 @@
 #include "filemgr/userreports/ui/SetFieldFrm.h"
 
+#include <QComboBox>
 #include <QHBoxLayout>
 #include <QHeaderView>
 #include <QPushButton>
+#include <QStyledItemDelegate>
 #include <QTableWidget>
 #include <QVBoxLayout>
 
@@ -27,6 +29,25 @@ std::string FieldGridText(const QTableWidget* grid, int row, int column) {
   return item == nullptr ? std::string() : Trim(Big5FromQt(item->text()));
 }
 
+// The type column picks its word from a list (a letter typed still counts).
+class TypePickDelegate : public QStyledItemDelegate {
+ public:
+  using QStyledItemDelegate::QStyledItemDelegate;
+  QWidget* createEditor(QWidget* parent, const QStyleOptionViewItem&, const QModelIndex&) const override {
+    auto* box = new QComboBox(parent);
+    box->setObjectName("TypePickList");
+    box->setEditable(true);
+    for (const char* letter : {"A", "N", "I", "D", "M"}) box->addItem(QtFromBig5(UserColumnTypeWord(letter)));
+    return box;
+  }
+  void setEditorData(QWidget* editor, const QModelIndex& index) const override {
+    static_cast<QComboBox*>(editor)->setCurrentText(index.data(Qt::DisplayRole).toString());
+  }
+  void setModelData(QWidget* editor, QAbstractItemModel* model, const QModelIndex& index) const override {
+    model->setData(index, static_cast<QComboBox*>(editor)->currentText(), Qt::EditRole);
+  }
+};
+
 }  // namespace
 
 TSetFieldFrm::TSetFieldFrm(QWidget* parent) : QDialog(parent) {
@@ -39,6 +60,7 @@ TSetFieldFrm::TSetFieldFrm(QWidget* parent) : QDialog(parent) {
   DBStructGrid->setHorizontalHeaderLabels(
       {Caption("序號"), Caption("欄 位 名 稱"), Caption("型別"), Caption("長度")});
   DBStructGrid->horizontalHeader()->setSectionResizeMode(kName, QHeaderView::Stretch);
+  DBStructGrid->setItemDelegateForColumn(kType, new TypePickDelegate(DBStructGrid));
   DBStructGrid->setToolTip(Caption("型別: 字串、實數、整數、日期、筆記 (或 A、N、I、D、M)"));
   layout->addWidget(DBStructGrid, 1);
   auto* buttons = new QHBoxLayout;
