@@ -233,6 +233,18 @@ TEST_P(SetFileReportFrmTest, TheUserColumnWindowRefusesABadNameBeforeAnyChangeAn
   ASSERT_EQ(LoadUserColumns().size(), 1u);
   EXPECT_EQ(LoadUserColumns()[0].Size, 12);
 
+  // The navigator's insert puts a row before the current one and numbers
+  // the rows again; reading again drops it.
+  form.DBStructGrid->setCurrentCell(0, 1);
+  form.findChild<QToolButton*>("NavInsert")->click();
+  ASSERT_EQ(form.DBStructGrid->rowCount(), 2);
+  EXPECT_EQ(form.DBStructGrid->item(1, 1)->text(), "E10012");
+  EXPECT_EQ(form.DBStructGrid->item(1, 0)->text(), "20");
+  EXPECT_TRUE(form.Changed());
+  form.findChild<QToolButton*>("NavRefresh")->click();
+  EXPECT_EQ(form.DBStructGrid->rowCount(), 1);
+  EXPECT_FALSE(form.Changed());
+
   form.AddBtnClick();  // changed again: leaving asks, and No leaves the table
   ui->Answer(mrNo);
   form.reject();
