@@ -200,7 +200,12 @@ void AddPageHeader(Report& report, const FixedReportData& data, double width, co
   for (std::size_t i = 0; i < data.Columns.size(); ++i) {
     const FixedReportColumn& column = data.Columns[i];
     if (column.Caption.empty() || (n == 98 && column.Field == "ItemNo")) continue;
-    header.Add(LabelAt(column.Field + "Caption", column.Caption, columns.Lefts[i], 13, columns.FontSize));
+    // The import date of reports 5 and 6 is headed on two lines.
+    const bool twoLines = (n == 5 || n == 6) && column.Field == "IEDate";
+    header.Add(LabelAt(column.Field + "Caption", column.Caption, columns.Lefts[i],
+                       twoLines ? 13 - kLineHeight : 13, columns.FontSize));
+    if (twoLines)
+      header.Add(LabelAt(column.Field + "Caption2", "日  期"_b5, columns.Lefts[i], 13, columns.FontSize));
   }
   if (n == 98) header.Add(LabelAt("ItemNoCaption", "項次"_b5, 0, 17.5));
   header.Add(Line("HeaderLine", kHeaderHeight - 0.5, width));

@@ -83,7 +83,9 @@ FolderChangeResult ChangeTableFolders(const FolderChangeTable& table, const Fold
       Query update(database);
       update.SetSQL("Update " + name + " Set " + folderColumn + " = :nf, " + nameColumn + " = :nn Where (" +
                     folderColumn + " = :of) and (" + nameColumn + " = :on)");
+      int number = 0;
       for (const StoredRow& row : changed) {
+        if (options.Progress) options.Progress(++number, static_cast<int>(changed.size()));
         update.ParamByName("nf").SetAsString(row.NewFolder);
         update.ParamByName("nn").SetAsString(row.NewName);
         update.ParamByName("of").SetAsString(row.Folder);
@@ -98,8 +100,13 @@ FolderChangeResult ChangeTableFolders(const FolderChangeTable& table, const Fold
     result.Rows = 0;
     return result;
   }
-  if (options.ChangePath && options.CopyMissing)
-    for (const StoredRow& row : changed) result.Copied += CopyMissingFile(row) ? 1 : 0;
+  if (options.ChangePath && options.CopyMissing) {
+    int number = 0;
+    for (const StoredRow& row : changed) {
+      if (options.Progress) options.Progress(++number, static_cast<int>(changed.size()));
+      result.Copied += CopyMissingFile(row) ? 1 : 0;
+    }
+  }
   return result;
 }
 

@@ -4,6 +4,7 @@
 // old one.
 #pragma once
 
+#include <functional>
 #include <string>
 #include <vector>
 
@@ -18,6 +19,9 @@ struct FolderChangeOptions {
   bool PathCase = false, PathUpper = true;
   bool NameCase = false, NameUpper = true;
   bool CopyMissing = false;
+  // Told the running number and the total of the rows worked on, while
+  // rows are rewritten and while missing files are copied.
+  std::function<void(int number, int total)> Progress;
 };
 
 // A table holding a folder and a name per row, in a database (an alias or a

@@ -46,6 +46,10 @@ TEST_F(DataToolEntryTest, TheCommandOpensTheWindowOnlyOverALoadedDataFile) {
   Global.OpenDataBareName = "Loaded";
   Global.OpenDataFolder = Folder();
   Global.OpenDataName = "Loaded.DBD";
+  TDBDInfo& slot = Global.WorkFileSlots[static_cast<std::size_t>(Global.CurrentSlot)];
+  slot.Folder = Folder();
+  slot.Name = "Loaded";
+  slot.ReadOnlySetting = false;
   bool seen = false;
   QTimer::singleShot(0, [&] {
     QWidget* dialog = QApplication::activeModalWidget();
@@ -61,6 +65,18 @@ TEST_F(DataToolEntryTest, TheCommandOpensTheWindowOnlyOverALoadedDataFile) {
   EXPECT_TRUE(seen);
   ASSERT_EQ(ui->Texts().size(), 3u);
   EXPECT_EQ(ui->Texts()[2], "要先輸入檔名才可執行 !");
+
+  // A file the user may not change takes nothing in; the caption says why.
+  slot.ReadOnlySetting = true;
+  QTimer::singleShot(0, [&] {
+    QWidget* dialog = QApplication::activeModalWidget();
+    ASSERT_NE(dialog, nullptr);
+    EXPECT_FALSE(dialog->findChild<QPushButton*>("OKBBtn")->isEnabled());
+    EXPECT_TRUE(dialog->windowTitle().endsWith(QString::fromUtf8("<設定唯讀>")))
+        << dialog->windowTitle().toStdString();
+    dialog->findChild<QPushButton*>("CancelBBtn")->click();
+  });
+  entry->trigger();
 
   // Without the right to change files nothing opens.
   Global.CanUpdate = false;

@@ -29,7 +29,9 @@ TAdvanceSetOKDateFrm::TAdvanceSetOKDateFrm(QWidget* owner) : TFileManagerBodyFrm
   HelpTopic = 1227;
   setWindowTitle(Caption("多檔 設定/清除結案日 或 刪除管理資訊"));
   auto* row = new QHBoxLayout;
-  row->addWidget(new QLabel(Caption("結案日期"), this));
+  auto* dateLabel = new QLabel(Caption("結案日期"), this);
+  dateLabel->setObjectName("Label9");
+  row->addWidget(dateLabel);
   OKDateEdit = new QLineEdit(this);
   OKDateEdit->setObjectName("OKDateEdit");
   OKDateEdit->setToolTip(Caption("以此日期設定已選擇檔案的結案日期"));

@@ -5,6 +5,7 @@
 #include <QComboBox>
 #include <QGridLayout>
 #include <QHBoxLayout>
+#include <QKeyEvent>
 #include <QLabel>
 #include <QLineEdit>
 #include <QPushButton>
@@ -20,7 +21,10 @@
 #include "common/datafile/DataFilePaths.h"
 #include "common/db/TableRoutines.h"
 #include "common/files/FileHelpers.h"
+#include "common/forms/ui/FormKeyPreview.h"
+#include "common/forms/ui/PrepareForm.h"
 #include "common/forms/ui/WordingCaption.h"
+#include "common/search/SearchResults.h"
 #include "common/text/Wording.h"
 #include "platform/system/FileSystem.h"
 #include "platform/text/TextCodec.h"
@@ -76,6 +80,8 @@ TChangeFilePathFrm::TChangeFilePathFrm(QWidget* owner) : QDialog(owner) {
   BackupCBox = box("BackupCBox", "檔案管理員[移存檔]內的資料夾", false);
   BackupPathEdit = new QLineEdit(this);
   BackupPathEdit->setObjectName("BackupPathEdit");
+  BackupPathSBtn = CaptionButton(this, "BackupPathSBtn", "...", false);
+  BackupPathSBtn->setToolTip(Caption("選擇 [移存檔] 資料夾"));
   const std::string moveFolder = Global.Settings.Text("MoveFileDir");
   if (FolderExists(moveFolder)) BackupPathEdit->setText(QtFromBig5(moveFolder));
   FileBakCBox = box("FileBakCBox", "檔案管理員查詢檔內的資料夾 (FileBak )", Global.QueryFileInUse);
@@ -83,6 +89,7 @@ TChangeFilePathFrm::TChangeFilePathFrm(QWidget* owner) : QDialog(owner) {
   auto* backup = new QHBoxLayout;
   backup->addWidget(BackupCBox);
   backup->addWidget(BackupPathEdit, 1);
+  backup->addWidget(BackupPathSBtn);
   layout->addLayout(backup);
   layout->addWidget(FileBakCBox);
   ChangeSensitiveCBox = box("ChangeSensitiveCBox", "更改名稱的大小寫", false);
@@ -107,6 +114,16 @@ TChangeFilePathFrm::TChangeFilePathFrm(QWidget* owner) : QDialog(owner) {
   pathCase->addWidget(FileNameCBox);
   pathCase->addWidget(nameGroup);
   layout->addLayout(pathCase);
+  auto* progress = new QHBoxLayout;
+  CopyLabel = new QLabel(Caption("拷貝進度："), this);
+  CopyLabel->setObjectName("CopyLabel");
+  NoLabel = new QLabel(this);
+  NoLabel->setObjectName("NoLabel");
+  progress->addWidget(CopyLabel);
+  progress->addWidget(NoLabel, 1);
+  layout->addLayout(progress);
+  CopyLabel->hide();
+  NoLabel->hide();
   auto* buttons = new QHBoxLayout;
   OkBtn = CaptionButton(this, "OkBtn", "執 行(&O)", false);
   ExitBtn = CaptionButton(this, "ExitBtn", "離 開(&X)", false);
@@ -117,17 +134,43 @@ TChangeFilePathFrm::TChangeFilePathFrm(QWidget* owner) : QDialog(owner) {
     OldPathCBox->addItem(QtFromBig5(folder));
   connect(OkBtn, &QPushButton::clicked, this, [this] { OkBtnClick(); });
   connect(ExitBtn, &QPushButton::clicked, this, [this] { reject(); });
-  connect(NewPathSBtn, &QPushButton::clicked, this, [this] {
-    SaveDialogRequest request;
-    request.Title = "選擇資料夾"_b5;
-    request.FileName = "選擇資料夾後直接按存檔"_b5;
-    request.Filter = LocalizeWording("DBD 檔 (*.DBD)|*.DBD"_b5 + "|所有檔案 [*.*]|*.*"_b5);
-    const std::string entered = Big5FromQt(NewPathEdit->text().trimmed());
-    request.InitialFolder = entered.empty() ? Global.OpenDataFolder : entered;
-    request.PromptOverwrite = false;
-    const std::string chosen = ShowSaveDialog(request);
-    if (!chosen.empty()) NewPathEdit->setText(QtFromBig5(FolderOfPath(chosen)));
+  // Each folder button picks into its edit, starting in the folder typed
+  // there or else in its own default folder.
+  const auto pickInto = [this](QPushButton* button, QLineEdit* edit, const std::string* fallback,
+                               std::string filter) {
+    connect(button, &QPushButton::clicked, this, [edit, fallback, filter] {
+      const std::string entered = Big5FromQt(edit->text().trimmed());
+      const std::string chosen = ChooseFolderThroughSaveDialog(entered.empty() ? *fallback : entered, filter);
+      if (!chosen.empty()) edit->setText(QtFromBig5(chosen));
+    });
+  };
+  pickInto(NewPathSBtn, NewPathEdit, &Global.OpenDataFolder,
+           "DBD 檔 (*.DBD)|*.DBD"_b5 + "|所有檔案 [*.*]|*.*"_b5);
+  pickInto(BackupPathSBtn, BackupPathEdit, &Global.DatabasePath,
+           "FileMgr 資料庫|FileMgr.DB"_b5 + "|所有檔案 [*.*]|*.*"_b5);
+  PrepareForm(this);
+  // The window sees every key first: Enter runs the change from any control,
+  // Esc leaves, F1 opens the help page.
+  PreviewFormKeys(this, [this](QKeyEvent* key) {
+    switch (key->key()) {
+      case Qt::Key_Return:
+      case Qt::Key_Enter: OkBtnClick(); return true;
+      case Qt::Key_Escape: reject(); return true;
+      case Qt::Key_F1: ShowHelpPage(1229); return true;
+      default: return false;
+    }
   });
+}
+
+std::string ChooseFolderThroughSaveDialog(const std::string& start, const std::string& filter) {
+  SaveDialogRequest request;
+  request.Title = "選擇資料夾"_b5;
+  request.FileName = "選擇資料夾後直接按存檔"_b5;
+  request.Filter = LocalizeWording(filter);
+  request.InitialFolder = start;
+  request.PromptOverwrite = false;
+  const std::string chosen = ShowSaveDialog(request);
+  return chosen.empty() ? std::string() : FolderOfPath(chosen);
 }
 
 void TChangeFilePathFrm::showEvent(QShowEvent* event) {
@@ -186,8 +229,19 @@ void TChangeFilePathFrm::OkBtnClick() {
   }
   QApplication::setOverrideCursor(Qt::WaitCursor);
   results_.clear();
-  for (const FolderChangeTable& table : ChosenTables())
-    results_.push_back(ChangeTableFolders(table, options));
+  FolderChangeOptions run = options;
+  run.Progress = [this](int number, int total) {
+    NoLabel->setText(QString::number(number) + "/" + QString::number(total));
+    QApplication::processEvents(QEventLoop::ExcludeUserInputEvents);
+  };
+  CopyLabel->show();
+  NoLabel->show();
+  for (const FolderChangeTable& table : ChosenTables()) {
+    NoLabel->clear();
+    results_.push_back(ChangeTableFolders(table, run));
+  }
+  CopyLabel->hide();
+  NoLabel->hide();
   QApplication::restoreOverrideCursor();
   // Each table is changed whole or not at all; a failed one is named with
   // its error, the others with their counts.

@@ -19,6 +19,10 @@ class QRadioButton;
 
 namespace vyr {
 
+// A folder picked through a save dialog titled "選擇資料夾" (the folder of the
+// name chosen; empty when cancelled). filter is localized here.
+std::string ChooseFolderThroughSaveDialog(const std::string& start, const std::string& filter);
+
 class TChangeFilePathFrm : public QDialog {
   Q_OBJECT
 
@@ -42,7 +46,8 @@ class TChangeFilePathFrm : public QDialog {
   QLineEdit *NewPathEdit = nullptr, *BackupPathEdit = nullptr;
   QCheckBox *FileMgrCBox = nullptr, *X000BaseCBox = nullptr, *FileXRepCBox = nullptr, *EDIBaseCBox = nullptr,
             *BackupCBox = nullptr, *FileBakCBox = nullptr;
-  QPushButton *OkBtn = nullptr, *ExitBtn = nullptr, *NewPathSBtn = nullptr;
+  QPushButton *OkBtn = nullptr, *ExitBtn = nullptr, *NewPathSBtn = nullptr, *BackupPathSBtn = nullptr;
+  QLabel *CopyLabel = nullptr, *NoLabel = nullptr;
 
  protected:
   void showEvent(QShowEvent* event) override;

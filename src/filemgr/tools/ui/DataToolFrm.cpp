@@ -8,14 +8,18 @@
 #include <QLineEdit>
 #include <QPlainTextEdit>
 #include <QPushButton>
+#include <QShortcut>
 #include <QVBoxLayout>
 
 #include "common/Global.h"
 #include "common/MessageBox.h"
 #include "common/OpenDialog.h"
 #include "common/datafile/DataFilePaths.h"
+#include "common/datafile/EditRights.h"
 #include "common/files/FileHelpers.h"
+#include "common/forms/ui/PrepareForm.h"
 #include "common/forms/ui/WordingCaption.h"
+#include "common/search/SearchResults.h"
 #include "common/text/Wording.h"
 #include "filemgr/tools/DataToolImport.h"
 #include "filemgr/tools/ui/DataToolProFrm.h"
@@ -125,8 +129,15 @@ TDataToolFrm::TDataToolFrm(QWidget* owner) : QDialog(owner) {
   connect(ClearSBtn, &QPushButton::clicked, this, [this] { OthersMemo->clear(); });
   connect(AddOneSBtn, &QPushButton::clicked, this, [this] { AddOneSBtnClick(); });
   connect(AdvanceBitBtn, &QPushButton::clicked, this, [this] { ShowDataToolProForm(this); });
-  // A read-only data file takes nothing in.
-  OKBBtn->setEnabled(!Global.DataFileReadOnly);
+  PrepareForm(this);
+  // The caption names the loaded file and why it may not be changed; such a
+  // file takes nothing in.
+  std::string caption;
+  const bool locked = ShowFileStateInCaption(caption, LocalizeWording("資料檔維護"_b5));
+  setWindowTitle(QtFromBig5(caption));
+  OKBBtn->setEnabled(!locked && !Global.DataFileReadOnly);
+  connect(new QShortcut(QKeySequence(Qt::Key_F1), this), &QShortcut::activated, this,
+          [] { ShowHelpPage(1110); });
 }
 
 bool TDataToolFrm::eventFilter(QObject* object, QEvent* event) {

@@ -19,8 +19,8 @@
 #include "common/files/FileHelpers.h"
 #include "common/forms/ui/WordingCaption.h"
 #include "common/text/Wording.h"
-#include "filemgr/FileMgrHooks.h"
 #include "filemgr/tools/CrossFormCopy.h"
+#include "filemgr/tools/ui/ChangeFilePathFrm.h"
 #include "platform/system/FileSystem.h"
 #include "platform/text/Big5.h"
 #include "platform/text/TextCodec.h"
@@ -271,10 +271,8 @@ void TDataToolProFrm::AddSBtnClick() {
 void TDataToolProFrm::DeleteSBtnClick() { qDeleteAll(DBDDataLBox->selectedItems()); }
 
 void TDataToolProFrm::SelectObjDirSBtnClick() {
-  if (!InstalledFileMgrHooks().ChooseFolder) return;
-  const std::string folder = InstalledFileMgrHooks().ChooseFolder(
-      "選擇資料夾"_b5, Trim(Big5FromQt(ObjDirEdit->text())).empty() ? Global.OpenDataFolder
-                                                                    : Trim(Big5FromQt(ObjDirEdit->text())));
+  const std::string folder =
+      ChooseFolderThroughSaveDialog(Global.OpenDataFolder, "VYR 資料檔 [*.DBD]|*.DBD|所有檔案 [*.*]|*.*"_b5);
   if (!folder.empty()) ObjDirEdit->setText(QtFromBig5(folder));
 }
 

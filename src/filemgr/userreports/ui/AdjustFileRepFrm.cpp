@@ -279,6 +279,11 @@ void TAdjustFileRepFrm::AddObjectMenuItemClick() {
     ShowMessageBox(LocalizeWording("直線只可以加在表頭、資料、加總及頁尾區內。"_b5), mtWarning, mbOK);
     return;
   }
+  // A layout holds at most a hundred drawn lines.
+  if (layout.Lines.size() >= 100) {
+    ShowMessageBox("已超過可用的個數 !"_b5, mtInformation, mbOK);
+    return;
+  }
   TSetLineFrm dialog(Caption("新增直線"), line, layout.Page, false, this);
   if (dialog.exec() != QDialog::Accepted) return;
   layout.AddLine(line);

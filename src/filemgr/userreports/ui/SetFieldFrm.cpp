@@ -1,12 +1,19 @@
 #include "filemgr/userreports/ui/SetFieldFrm.h"
 
+#include <algorithm>
+#include <functional>
+
+#include <QComboBox>
 #include <QHBoxLayout>
 #include <QHeaderView>
 #include <QPushButton>
+#include <QStyledItemDelegate>
 #include <QTableWidget>
+#include <QToolButton>
 #include <QVBoxLayout>
 
 #include "common/MessageBox.h"
+#include "common/forms/ui/NavigatorBar.h"
 #include "common/forms/ui/PrepareForm.h"
 #include "common/forms/ui/WordingCaption.h"
 #include "common/text/NumberTexts.h"
@@ -27,6 +34,31 @@ std::string FieldGridText(const QTableWidget* grid, int row, int column) {
   return item == nullptr ? std::string() : Trim(Big5FromQt(item->text()));
 }
 
+// The numbers give the order of the columns, in steps of 10.
+void RenumberRows(QTableWidget* grid) {
+  for (int r = 0; r < grid->rowCount(); ++r)
+    if (QTableWidgetItem* number = grid->item(r, kSeq)) number->setText(QString::number((r + 1) * 10));
+}
+
+// The type column picks its word from a list (a letter typed still counts).
+class TypePickDelegate : public QStyledItemDelegate {
+ public:
+  using QStyledItemDelegate::QStyledItemDelegate;
+  QWidget* createEditor(QWidget* parent, const QStyleOptionViewItem&, const QModelIndex&) const override {
+    auto* box = new QComboBox(parent);
+    box->setObjectName("TypePickList");
+    box->setEditable(true);
+    for (const char* letter : {"A", "N", "I", "D", "M"}) box->addItem(QtFromBig5(UserColumnTypeWord(letter)));
+    return box;
+  }
+  void setEditorData(QWidget* editor, const QModelIndex& index) const override {
+    static_cast<QComboBox*>(editor)->setCurrentText(index.data(Qt::DisplayRole).toString());
+  }
+  void setModelData(QWidget* editor, QAbstractItemModel* model, const QModelIndex& index) const override {
+    model->setData(index, static_cast<QComboBox*>(editor)->currentText(), Qt::EditRole);
+  }
+};
+
 }  // namespace
 
 TSetFieldFrm::TSetFieldFrm(QWidget* parent) : QDialog(parent) {
@@ -39,23 +71,53 @@ TSetFieldFrm::TSetFieldFrm(QWidget* parent) : QDialog(parent) {
   DBStructGrid->setHorizontalHeaderLabels(
       {Caption("序號"), Caption("欄 位 名 稱"), Caption("型別"), Caption("長度")});
   DBStructGrid->horizontalHeader()->setSectionResizeMode(kName, QHeaderView::Stretch);
+  DBStructGrid->setItemDelegateForColumn(kType, new TypePickDelegate(DBStructGrid));
   DBStructGrid->setToolTip(Caption("型別: 字串、實數、整數、日期、筆記 (或 A、N、I、D、M)"));
   layout->addWidget(DBStructGrid, 1);
+  // The list's navigator: moves, a row inserted at the current one, the
+  // current row deleted, edited, its typing kept or dropped, and the list
+  // read again as stored.
+  auto* navigator = new QWidget(this);
+  navigator->setObjectName("DBStructDBNavigator");
+  auto* moves = new QHBoxLayout(navigator);
+  moves->setContentsMargins(0, 0, 0, 0);
+  const auto move = [this](int row) {
+    if (DBStructGrid->rowCount() == 0) return;
+    row = std::clamp(row, 0, DBStructGrid->rowCount() - 1);
+    DBStructGrid->setCurrentCell(row, std::max(DBStructGrid->currentColumn(), static_cast<int>(kName)));
+  };
+  const std::pair<const char*, std::function<void()>> actions[] = {
+      {"First", [move] { move(0); }},
+      {"Prior", [this, move] { move(DBStructGrid->currentRow() - 1); }},
+      {"Next", [this, move] { move(DBStructGrid->currentRow() + 1); }},
+      {"Last", [this, move] { move(DBStructGrid->rowCount() - 1); }},
+      {"Insert", [this] { InsertRowHere(); }},
+      {"Delete", [this] { DeleteBtnClick(); }},
+      {"Edit",
+       [this] {
+         if (QTableWidgetItem* item = DBStructGrid->currentItem()) DBStructGrid->editItem(item);
+       }},
+      {"Post", [this] { DBStructGrid->setFocus(); }},
+      {"Cancel", [this] { DropTyping(); }},
+      {"Refresh", [this] { ReloadRows(); }},
+  };
+  for (const auto& [name, run] : actions) {
+    auto* button = new QToolButton(navigator);
+    button->setObjectName(QString("Nav") + name);
+    LabelNavigatorButton(button, name);
+    connect(button, &QToolButton::clicked, this, run);
+    moves->addWidget(button);
+  }
+  layout->addWidget(navigator);
   auto* buttons = new QHBoxLayout;
-  QPushButton* add = CaptionButton(this, "AddBtn", "增加", false);
-  QPushButton* remove = CaptionButton(this, "DeleteBtn", "刪除", false);
   QPushButton* rebuild = CaptionButton(this, "GenTableBtn", "重建資料庫", false);
   QPushButton* ok = CaptionButton(this, "OkBtn", "確 定 (&O)", false);
   QPushButton* cancel = CaptionButton(this, "CancelBtn", "取 消 (&X)", false);
-  buttons->addWidget(add);
-  buttons->addWidget(remove);
   buttons->addStretch();
   buttons->addWidget(rebuild);
   buttons->addWidget(ok);
   buttons->addWidget(cancel);
   layout->addLayout(buttons);
-  connect(add, &QPushButton::clicked, this, [this] { AddBtnClick(); });
-  connect(remove, &QPushButton::clicked, this, [this] { DeleteBtnClick(); });
   connect(rebuild, &QPushButton::clicked, this, [this] { GenTableBtnClick(); });
   connect(ok, &QPushButton::clicked, this, [this] { OkBtnClick(); });
   connect(cancel, &QPushButton::clicked, this, &QDialog::reject);
@@ -76,19 +138,43 @@ TSetFieldFrm::TSetFieldFrm(QWidget* parent) : QDialog(parent) {
     loading_ = false;
   });
   PrepareForm(this);
-  loading_ = true;
-  for (const UserColumnRow& row : LoadUserColumns()) AddRow(row);
-  loading_ = false;
+  ReloadRows();
 }
 
-void TSetFieldFrm::AddRow(const UserColumnRow& row) {
-  const int at = DBStructGrid->rowCount();
+void TSetFieldFrm::ReloadRows() {
+  loading_ = true;
+  DBStructGrid->setRowCount(0);
+  for (const UserColumnRow& row : LoadUserColumns()) AddRow(row, DBStructGrid->rowCount());
+  loading_ = false;
+  changed_ = false;
+  if (DBStructGrid->rowCount() > 0) DBStructGrid->setCurrentCell(0, kName);
+}
+
+void TSetFieldFrm::DropTyping() {
+  const QModelIndex at = DBStructGrid->currentIndex();
+  QWidget* editor = at.isValid() ? DBStructGrid->indexWidget(at) : nullptr;
+  if (editor != nullptr)
+    QMetaObject::invokeMethod(
+        DBStructGrid, "closeEditor", Q_ARG(QWidget*, editor),
+        Q_ARG(QAbstractItemDelegate::EndEditHint, QAbstractItemDelegate::RevertModelCache));
+}
+
+void TSetFieldFrm::InsertRowHere() {
+  const int at = DBStructGrid->currentRow() < 0 ? DBStructGrid->rowCount() : DBStructGrid->currentRow();
+  AddRow({}, at);
+  changed_ = true;
+  DBStructGrid->setCurrentCell(at, kName);
+  DBStructGrid->editItem(DBStructGrid->item(at, kName));
+}
+
+void TSetFieldFrm::AddRow(const UserColumnRow& row, int at) {
   const bool wasLoading = loading_;
   loading_ = true;
   DBStructGrid->insertRow(at);
-  auto* seq = new QTableWidgetItem(QString::number((at + 1) * 10));
+  auto* seq = new QTableWidgetItem;
   seq->setFlags(seq->flags() & ~Qt::ItemIsEditable);
   DBStructGrid->setItem(at, kSeq, seq);
+  RenumberRows(DBStructGrid);
   DBStructGrid->setItem(at, kName, new QTableWidgetItem(QtFromBig5(row.Name)));
   auto* type = new QTableWidgetItem(row.Type.empty() ? QString() : QtFromBig5(UserColumnTypeWord(row.Type)));
   type->setData(Qt::UserRole, QString::fromStdString(row.Type));
@@ -114,7 +200,7 @@ std::vector<UserColumnRow> TSetFieldFrm::Rows() const {
 }
 
 void TSetFieldFrm::AddBtnClick() {
-  AddRow({});
+  AddRow({}, DBStructGrid->rowCount());
   changed_ = true;
   DBStructGrid->setCurrentCell(DBStructGrid->rowCount() - 1, kName);
   DBStructGrid->editItem(DBStructGrid->item(DBStructGrid->rowCount() - 1, kName));
@@ -125,6 +211,7 @@ void TSetFieldFrm::DeleteBtnClick() {
   if (row < 0) return;
   if (ShowMessageBox("確定要刪除這筆資料嗎 ?"_b5, mtConfirmation, mbYes | mbNo) != mrYes) return;
   DBStructGrid->removeRow(row);
+  RenumberRows(DBStructGrid);
   changed_ = true;
 }
 

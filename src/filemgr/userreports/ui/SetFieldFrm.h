@@ -20,8 +20,14 @@ class TSetFieldFrm : public QDialog {
   std::vector<UserColumnRow> Rows() const;
   bool Changed() const { return changed_; }
 
+  // Appends a row; the navigator's insert puts one at the current row.
   void AddBtnClick();
+  void InsertRowHere();
   void DeleteBtnClick();
+  // Drops what is being typed in the current cell.
+  void DropTyping();
+  // Reads the list again as FileXRep holds it, dropping the changes.
+  void ReloadRows();
   // Rebuilds FileXRep from the list; false (with the message shown and the
   // offending row current) when the list or the database refused.
   bool GenTableBtnClick();
@@ -33,7 +39,7 @@ class TSetFieldFrm : public QDialog {
   void done(int result) override;
 
  private:
-  void AddRow(const UserColumnRow& row);
+  void AddRow(const UserColumnRow& row, int at);
 
   bool changed_ = false;
   bool loading_ = false;

@@ -161,8 +161,12 @@ void TSetFileReportFrm::ShowReport() {
   const bool has = HasReport();
   PortraitRBtn->setEnabled(has);
   LandscapeRBtn->setEnabled(has);
-  if (has)
+  SortAscRBtn->setEnabled(has);
+  SortDescRBtn->setEnabled(has);
+  if (has) {
     (reports_->FieldByName("PageOrientation").AsBoolean() ? PortraitRBtn : LandscapeRBtn)->setChecked(true);
+    (reports_->FieldByName("SortMode").AsBoolean() ? SortAscRBtn : SortDescRBtn)->setChecked(true);
+  }
   loading_ = false;
   if (reports_->State() != DataSetState::Insert) {
     BlockLabel->hide();

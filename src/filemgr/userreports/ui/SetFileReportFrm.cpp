@@ -344,10 +344,18 @@ void TSetFileReportFrm::BuildReportPanel(QWidget* panel) {
   grid->addWidget(SortFieldDBCBox, row, 1);
   auto* sortMode = new QGroupBox(Caption("排序方式"), panel);
   auto* sortLayout = new QHBoxLayout(sortMode);
-  auto* ascending = new QCheckBox(Caption("升冪"), sortMode);
-  ascending->setObjectName("SortModeDBCBox");
-  Bind(ascending, *reports_, "SortMode", kCheck);
-  sortLayout->addWidget(ascending);
+  SortAscRBtn = new QRadioButton(Caption("升冪"), sortMode);
+  SortAscRBtn->setObjectName("SortAscRBtn");
+  SortDescRBtn = new QRadioButton(Caption("降冪"), sortMode);
+  SortDescRBtn->setObjectName("SortDescRBtn");
+  for (QRadioButton* button : {SortAscRBtn, SortDescRBtn}) {
+    connect(button, &QRadioButton::clicked, this, [this] {
+      if (loading_ || !HasReport()) return;
+      EnsureEditing(*reports_);
+      reports_->FieldByName("SortMode").SetAsBoolean(SortAscRBtn->isChecked());
+    });
+    sortLayout->addWidget(button);
+  }
   grid->addWidget(sortMode, row, 2, 1, 2);
 
   for (const char* name : {"TitlePrintDBCBox", "DatePrintDBCBox", "PagePrintDBCBox", "BreakPrintDBCBox",

@@ -84,6 +84,8 @@ class TSetFileReportFrm : public QDialog {
   QPushButton* CustomSBtn = nullptr;
   QRadioButton* PortraitRBtn = nullptr;
   QRadioButton* LandscapeRBtn = nullptr;
+  // The sort order of SortMode: ascending or descending.
+  QRadioButton *SortAscRBtn = nullptr, *SortDescRBtn = nullptr;
   QCheckBox* AutoSetPosDBCBox = nullptr;
   QComboBox* BreakDataFieldDBCBox = nullptr;
   QComboBox* SortFieldDBCBox = nullptr;

@@ -190,6 +190,12 @@ bool TSetFileReportFrm::ChooseItemField(const std::string& caption) {
   SetItemFieldAs(*items_, field->Name, field->Caption, field->Kind);
   FileRepXDBGrid->DataChanged();
   ShowItem();
+  // Right after a field is chosen the format label names what its format
+  // is for; moving to another item shows the usual captions again.
+  const char kind = field->Kind;
+  MaskLabel->setText(kind == 'P'                  ? Caption("報單格式")
+                     : kind == 'I' || kind == 'F' ? Caption("數值格式")
+                                                  : Caption("列印條件"));
   return true;
 }
 

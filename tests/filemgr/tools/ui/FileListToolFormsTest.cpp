@@ -5,10 +5,14 @@
 
 #include <QAction>
 #include <QApplication>
+#include <QComboBox>
+#include <QLabel>
 #include <QLineEdit>
 #include <QPushButton>
 #include <QRadioButton>
+#include <QTemporaryDir>
 #include <QTimer>
+#include <QtTest/QTest>
 
 #include <QCheckBox>
 #include <QFocusEvent>
@@ -19,6 +23,7 @@
 #include "edi/flat/replies/StatusQueries.h"
 #include "filemgr/FileMgrWindowTest.h"
 #include "filemgr/tools/ui/AdvanceSetOKDateFrm.h"
+#include "filemgr/tools/ui/ChangeFilePathFrm.h"
 #include "filemgr/ui/FileManagerBodyFrm.h"
 #include "filemgr/ui/FileMgrCellDelegate.h"
 #include "filemgr/ui/FileMgrQueryFrm.h"
@@ -151,6 +156,31 @@ TEST_F(FileListToolFormsTest, TheBaseFormKeepsItsOwnGridLayout) {
   EXPECT_FALSE(form.Grid()->Columns()[static_cast<std::size_t>(column(form, "Customer"))].Visible);
   form.findChild<QAction*>("RestoreDefaultShowSEQ")->trigger();
   EXPECT_TRUE(form.Grid()->Columns()[static_cast<std::size_t>(column(form, "Customer"))].Visible);
+}
+
+TEST_F(FileListToolFormsTest, EnterInTheFolderChangeWindowRunsItAndCountsTheRowsAsItGoes) {
+  QTemporaryDir target;
+  TChangeFilePathFrm form;
+  form.InitialFolder = "/data/";
+  form.show();
+  EXPECT_EQ(form.OldPathCBox->currentText(), "/data/");
+  form.NewPathEdit->setText(target.path() + "/");
+  QTest::keyClick(form.OldPathCBox->lineEdit(), Qt::Key_Return);
+  EXPECT_EQ(form.result(), QDialog::Accepted);
+  EXPECT_EQ(form.NoLabel->text(), "3/3");
+  EXPECT_FALSE(form.CopyLabel->isVisible());
+  Query moved;
+  moved.SetSQL("Select Count(*) as `N` From `FileMgr` Where `FilePath` = :p");
+  moved.ParamByName("p").SetAsString(target.path().toStdString() + "/");
+  moved.Open();
+  EXPECT_EQ(moved.FieldByName("N").AsInteger(), 3);
+
+  // Esc leaves without a change.
+  TChangeFilePathFrm other;
+  other.show();
+  QTest::keyClick(other.NewPathEdit, Qt::Key_Escape);
+  EXPECT_EQ(other.result(), QDialog::Rejected);
+  EXPECT_FALSE(other.isVisible());
 }
 
 TEST_F(FileListToolFormsTest, TheManagersEntriesOpenTheToolWindows) {

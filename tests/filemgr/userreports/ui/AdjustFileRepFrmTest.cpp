@@ -149,6 +149,13 @@ TEST_P(AdjustFileRepFrmTest, RubberBandAlignmentAndSaveReachTheTables) {
   ASSERT_EQ(layout.Lines.size(), 3u);
   EXPECT_EQ(layout.Lines[2].Width, 720);
   EXPECT_EQ(layout.Lines[2].Seq, 10030);
+  // A hundred lines are all a layout holds: the next is refused before its dialog.
+  const std::vector<ReportLayoutLine> kept = layout.Lines;
+  layout.Lines.resize(100, kept[0]);
+  form.AddObjectMenuItemClick();
+  EXPECT_EQ(ui->Texts().back(), "已超過可用的個數 !");
+  EXPECT_EQ(layout.Lines.size(), 100u);
+  layout.Lines = kept;
 
   // The save asks about the Excel cells (some set, some not): Cancel stays.
   ui->Answer(mrCancel);
@@ -164,7 +171,7 @@ TEST_P(AdjustFileRepFrmTest, RubberBandAlignmentAndSaveReachTheTables) {
     }
   }
   form.findChild<QPushButton*>("ExitBtn")->click();  // nothing changed since: no question
-  EXPECT_EQ(ui->Messages().size(), 2u);
+  EXPECT_EQ(ui->Messages().size(), 3u);
 }
 
 class SetLineFrmTest : public test::ProgramTest {};

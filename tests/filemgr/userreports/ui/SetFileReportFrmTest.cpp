@@ -9,6 +9,7 @@
 #include <QLabel>
 #include <QLineEdit>
 #include <QPushButton>
+#include <QRadioButton>
 #include <QTableWidget>
 #include <QTimer>
 #include <QToolButton>
@@ -22,6 +23,7 @@
 #include "filemgr/userreports/ReportSettingsText.h"
 #include "filemgr/userreports/ReportUserColumns.h"
 #include "filemgr/userreports/UserReportFixture.h"
+#include "filemgr/userreports/UserReportModel.h"
 #include "filemgr/userreports/ui/SetFieldFrm.h"
 #include "filemgr/userreports/ui/SetPaperSizeFrm.h"
 #include "platform/db/Query.h"
@@ -69,6 +71,11 @@ TEST_P(SetFileReportFrmTest, ANewReportGetsItsItemsOnlyOnceStoredAndTheyFollowIt
   ASSERT_TRUE(form.PostReport());
   EXPECT_TRUE(form.ItemArea->isEnabled());
   EXPECT_EQ(form.Reports().FieldByName("PaperSize").AsString(), "A4");
+  // The sort order is one of two: ascending for a new report.
+  EXPECT_TRUE(form.SortAscRBtn->isChecked());
+  form.SortDescRBtn->click();
+  EXPECT_FALSE(form.Reports().FieldByName("SortMode").AsBoolean());
+  ASSERT_TRUE(form.PostReport());
 
   form.InsertItem();
   EXPECT_EQ(form.Items().FieldByName("SEQ").AsInteger(), 10);
@@ -86,6 +93,11 @@ TEST_P(SetFileReportFrmTest, ANewReportGetsItsItemsOnlyOnceStoredAndTheyFollowIt
   EXPECT_EQ(form.Items().FieldByName("DataWidth").AsInteger(), 40);
   EXPECT_FALSE(form.Items().FieldByName("DataAutoSize").AsBoolean());
   ASSERT_TRUE(form.PostItem());
+  // Right after the declaration number is chosen its format is named as such.
+  form.InsertItem();
+  ASSERT_TRUE(form.ChooseItemField(ReportFieldCaption("AppNo")));
+  EXPECT_EQ(form.MaskLabel->text(), QtFromBig5("報單格式"_b5));
+  form.Items().Cancel();
   // The item list shows captions, the pseudo field in green.
   std::string shown;
   ASSERT_TRUE(form.FileRepXDBGrid->GridModel()->ShownText(1, "FieldName", shown));
@@ -220,6 +232,18 @@ TEST_P(SetFileReportFrmTest, TheUserColumnWindowRefusesABadNameBeforeAnyChangeAn
   EXPECT_EQ(ui->Texts().back(), "增加 1 個欄位。\r\n");
   ASSERT_EQ(LoadUserColumns().size(), 1u);
   EXPECT_EQ(LoadUserColumns()[0].Size, 12);
+
+  // The navigator's insert puts a row before the current one and numbers
+  // the rows again; reading again drops it.
+  form.DBStructGrid->setCurrentCell(0, 1);
+  form.findChild<QToolButton*>("NavInsert")->click();
+  ASSERT_EQ(form.DBStructGrid->rowCount(), 2);
+  EXPECT_EQ(form.DBStructGrid->item(1, 1)->text(), "E10012");
+  EXPECT_EQ(form.DBStructGrid->item(1, 0)->text(), "20");
+  EXPECT_TRUE(form.Changed());
+  form.findChild<QToolButton*>("NavRefresh")->click();
+  EXPECT_EQ(form.DBStructGrid->rowCount(), 1);
+  EXPECT_FALSE(form.Changed());
 
   form.AddBtnClick();  // changed again: leaving asks, and No leaves the table
   ui->Answer(mrNo);
