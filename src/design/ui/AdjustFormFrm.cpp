@@ -308,17 +308,21 @@ void TAdjustFormFrm::HideCurrentLabel(const std::string& code) {
   Modified = true;
 }
 
-void TAdjustFormFrm::AlignSelected(LayoutAlign side) {
+const LayoutLabel* TAdjustFormFrm::FindAnchorLabel() const {
   // The anchor while still selected, else the first selected entry, else the
   // first selected field.
-  const LayoutLabel* reference = nullptr;
   if (anchorIndex_ >= 0) {
     const LayoutLabel& anchor = anchorIsField_ ? labels_.Fields[anchorIndex_] : labels_.Entries[anchorIndex_];
-    if (anchor.Selected) reference = &anchor;
+    if (anchor.Selected) return &anchor;
   }
-  for (auto* list : {&labels_.Entries, &labels_.Fields})
+  for (const auto* list : {&labels_.Entries, &labels_.Fields})
     for (const LayoutLabel& label : *list)
-      if (reference == nullptr && label.Selected) reference = &label;
+      if (label.Selected) return &label;
+  return nullptr;
+}
+
+void TAdjustFormFrm::AlignSelected(LayoutAlign side) {
+  const LayoutLabel* reference = FindAnchorLabel();
   if (reference == nullptr) return;
   auto heightOf = [this](const LayoutLabel& label) {
     for (bool field : {false, true}) {
@@ -335,11 +339,7 @@ void TAdjustFormFrm::AlignSelected(LayoutAlign side) {
 }
 
 void TAdjustFormFrm::SameWidth() {
-  const LayoutLabel* reference = nullptr;
-  if (anchorIndex_ >= 0) {
-    const LayoutLabel& anchor = anchorIsField_ ? labels_.Fields[anchorIndex_] : labels_.Entries[anchorIndex_];
-    if (anchor.Selected) reference = &anchor;
-  }
+  const LayoutLabel* reference = FindAnchorLabel();
   if (reference == nullptr) return;
   const int width = reference->Width;
   for (LayoutLabel& label : labels_.Entries)

@@ -122,6 +122,8 @@ class TAdjustFormFrm : public QDialog {
   void FitLabel(QLabel* label, LayoutLabel& record);
   void SyncLabels();
   void ClearSelection();
+  // The reference of align and same width; null when nothing is selected.
+  const LayoutLabel* FindAnchorLabel() const;
   LayoutLabel* Current();
   void OffsetEditExit(QLineEdit* edit);
 

@@ -286,6 +286,25 @@ TEST_F(LayoutAdjusterTest, AnAcceptedPrintWidthIsSavedAndOnlyEntryLabelsOfferIt)
   EXPECT_EQ(Entry(101, "PrintWidth"), 0);
 }
 
+TEST_F(LayoutAdjusterTest, SameWidthFallsBackToTheFirstSelectedEntryWhenTheAnchorLeftTheSelection) {
+  adjuster_.Labels().Entries[0].Width = 80;
+  adjuster_.Labels().Entries[1].Width = 40;
+  adjuster_.PressLabel(true, 0, false);
+  adjuster_.PressLabel(false, 0, true);
+  adjuster_.PressLabel(false, 1, true);
+  adjuster_.PressLabel(true, 0, true);
+  adjuster_.SameWidth();
+  EXPECT_TRUE(adjuster_.Modified);
+  EXPECT_EQ(adjuster_.Labels().Entries[1].Width, 80);
+  adjuster_.SaveSBtnClick();
+  EXPECT_NEAR(Entry(101, "PrintWidth"), PixelsToMM(80), 1e-9);
+  // Nothing selected: nothing to take the width from.
+  adjuster_.PressLabel(false, 0, true);
+  adjuster_.PressLabel(false, 1, true);
+  adjuster_.SameWidth();
+  EXPECT_FALSE(adjuster_.Modified);
+}
+
 TEST_F(LayoutAdjusterTest, AChosenFontIsSavedWithTheFormsOwnPartsLeftNull) {
   adjuster_.PressLabel(false, 0, false);
   QFont font(QtFromBig5(adjuster_.Page().FontName));
