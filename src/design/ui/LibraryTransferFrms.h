@@ -6,6 +6,7 @@
 #pragma once
 
 #include <QDialog>
+#include <QPalette>
 
 #include <string>
 #include <vector>
@@ -97,6 +98,7 @@ class TImportLibraryFrm : public TTransferLibraryFrm {
 
  private:
   void SetDimmed(bool dimmed);
+  QPalette undimmed_;
 };
 
 class TExportLibraryFrm : public TTransferLibraryFrm {

@@ -119,14 +119,24 @@ TEST_F(LibraryTransferFrmsTest, AnImportFromTheMenuListsFirstThenCopiesUnderTheN
   EXPECT_EQ(form.FormNameLBox->item(0)->text(), "   101 INV");
   form.AllCBox->setChecked(true);
   form.ObjLibraryEdit->setText(QtFromBig5(Folder() + "DST.DBL"));
+  // The dialog stands darker, without its own buttons, behind the question.
+  Global.SysBackColor = 0xC8C8C8;
+  const QColor background = form.palette().color(QPalette::Window);
+  Rows behind;
   QTimer answering;
-  AnswerClashes(answering, [](TOtherNameFrm& question) {
+  AnswerClashes(answering, [&form, &behind](TOtherNameFrm& question) {
+    behind.push_back(
+        form.palette().color(QPalette::Window).name().toStdString() +
+        (form.OKBtn->isVisibleTo(&form) || form.CancelBtn->isVisibleTo(&form) ? " buttons" : ""));
     question.NewFormNameEdit->setText("INV2");
     question.OKBtn->click();
   });
   form.OKBtnClick();
   EXPECT_EQ(form.result(), QDialog::Accepted);
   EXPECT_EQ(asked_, Rows{"101 INV overwrite"});
+  EXPECT_EQ(behind, Rows{"#aaaaaa"});
+  EXPECT_EQ(form.palette().color(QPalette::Window), background);
+  EXPECT_TRUE(form.OKBtn->isVisibleTo(&form));
   EXPECT_EQ(SubForms(Global.WorkLibraryPath), (Rows{"101 INV OLD 1", "101 INV2 SRC 1", "102 PKL SRC 1"}));
   EXPECT_EQ(Global.LibraryFilePath, Folder() + "DST.DBL");
   EXPECT_EQ(Global.LibraryFolder + Global.LibraryFileName, Folder() + "DST.DBL");
