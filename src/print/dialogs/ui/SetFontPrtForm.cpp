@@ -10,6 +10,7 @@
 #include <QLineEdit>
 #include <QPushButton>
 #include <QRadioButton>
+#include <QSpinBox>
 #include <QVBoxLayout>
 
 #include <memory>
@@ -25,6 +26,22 @@
 namespace vyr {
 
 using namespace literals;
+
+namespace {
+
+// An up-down from 1 to maximum whose edit keeps its own name, so that what
+// the user typed is read as text when the job is confirmed.
+QSpinBox* NumberUpDown(QWidget* parent, const char* name, const char* editName, int maximum) {
+  auto* upDown = new QSpinBox(parent);
+  upDown->setObjectName(QLatin1String(name));
+  upDown->setRange(1, maximum);
+  upDown->setSingleStep(1);
+  upDown->setValue(1);
+  upDown->findChild<QLineEdit*>()->setObjectName(QLatin1String(editName));
+  return upDown;
+}
+
+}  // namespace
 
 TSetFontPrtForm::TSetFontPrtForm(QWidget* parent) : QDialog(parent) {
   setObjectName(QStringLiteral("SetFontPrtForm"));
@@ -54,10 +71,10 @@ TSetFontPrtForm::TSetFontPrtForm(QWidget* parent) : QDialog(parent) {
   CopyNoPanel->setObjectName(QStringLiteral("CopyNoPanel"));
   auto* copies = new QHBoxLayout(CopyNoPanel);
   copies->setContentsMargins(0, 0, 0, 0);
-  CopyNoEdit = new QLineEdit(QStringLiteral("1"), CopyNoPanel);
-  CopyNoEdit->setObjectName(QStringLiteral("CopyNoEdit"));
+  CopyUpDown = NumberUpDown(CopyNoPanel, "CopyUpDown", "CopyNoEdit", 99);
+  CopyNoEdit = CopyUpDown->findChild<QLineEdit*>();
   copies->addWidget(new QLabel(Caption("列印份數"), CopyNoPanel));
-  copies->addWidget(CopyNoEdit);
+  copies->addWidget(CopyUpDown);
   grid->addWidget(CopyNoPanel, 2, 0, 1, 4);
   layout->addWidget(main);
 
@@ -79,14 +96,14 @@ TSetFontPrtForm::TSetFontPrtForm(QWidget* parent) : QDialog(parent) {
   PageRangePanel = new QWidget(PrtParamPanel);
   PageRangePanel->setObjectName(QStringLiteral("PageRangePanel"));
   auto* pages = new QHBoxLayout(PageRangePanel);
-  FromPageEdit = new QLineEdit(QStringLiteral("1"), PageRangePanel);
-  FromPageEdit->setObjectName(QStringLiteral("FromPageEdit"));
-  ToPageEdit = new QLineEdit(QStringLiteral("1"), PageRangePanel);
-  ToPageEdit->setObjectName(QStringLiteral("ToPageEdit"));
+  FromPageUpDown = NumberUpDown(PageRangePanel, "FromPageUpDown", "FromPageEdit", 99);
+  FromPageEdit = FromPageUpDown->findChild<QLineEdit*>();
+  ToPageUpDown = NumberUpDown(PageRangePanel, "ToPageUpDown", "ToPageEdit", 99);
+  ToPageEdit = ToPageUpDown->findChild<QLineEdit*>();
   pages->addWidget(new QLabel(Caption("從"), PageRangePanel));
-  pages->addWidget(FromPageEdit);
+  pages->addWidget(FromPageUpDown);
   pages->addWidget(new QLabel(Caption("至"), PageRangePanel));
-  pages->addWidget(ToPageEdit);
+  pages->addWidget(ToPageUpDown);
   pages->addWidget(new QLabel(Caption("頁"), PageRangePanel));
   PageRangePanel->hide();
   param->addWidget(PageRangePanel);
@@ -115,8 +132,8 @@ TSetFontPrtForm::TSetFontPrtForm(QWidget* parent) : QDialog(parent) {
   connect(PagesRBtn, &QRadioButton::toggled, this, [this](bool on) {
     PageRangePanel->setVisible(on);
     if (!on) return;
-    FromPageEdit->setText(QStringLiteral("1"));
-    ToPageEdit->setText(QString::number(pageCount_));
+    FromPageUpDown->setValue(1);
+    ToPageUpDown->setValue(pageCount_);
   });
   PrepareForm(this, true);
 }
@@ -128,6 +145,10 @@ void TSetFontPrtForm::SetLayoutMode(int mode, int pageCount) {
   RangePanel->setVisible(oneForm);
   PageRangePanel->setVisible(oneForm && PagesRBtn->isChecked());
   PrtParamPanel->setVisible(mode != 2);
+  if (oneForm) {
+    FromPageUpDown->setRange(1, pageCount_);
+    ToPageUpDown->setRange(1, pageCount_);
+  }
   PrtWaitCBox->setChecked(SettingSwitchOf("ToWait"));
   const int model = static_cast<int>(SettingNumberOf("PrinterModel"));
   PrtModelCBox->setCurrentIndex(model >= 0 && model <= 2 ? model : 0);

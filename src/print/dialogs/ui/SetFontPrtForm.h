@@ -12,6 +12,7 @@ class QComboBox;
 class QLabel;
 class QLineEdit;
 class QRadioButton;
+class QSpinBox;
 class QWidget;
 
 namespace vyr {
@@ -27,6 +28,9 @@ class TSetFontPrtForm : public QDialog {
 
   QComboBox *PrtModelCBox, *OutPortCBox, *BaudRateCBox;
   QLabel* BaudRateLabel;
+  // Each number is an edit with up-down arrows stepping by one and stopping
+  // at its limits: copies 1 to 99, pages 1 to the job's page count.
+  QSpinBox *CopyUpDown, *FromPageUpDown, *ToPageUpDown;
   QLineEdit *CopyNoEdit, *FromPageEdit, *ToPageEdit;
   QRadioButton *AllRBtn, *PagesRBtn;
   QWidget *CopyNoPanel, *PrtParamPanel, *RangePanel, *PageRangePanel;

@@ -7,6 +7,8 @@
 #include <QLineEdit>
 #include <QPushButton>
 #include <QRadioButton>
+#include <QSpinBox>
+#include <QTest>
 
 #include "common/Global.h"
 #include "print/dialogs/ui/SetFontPrtForm.h"
@@ -84,6 +86,41 @@ TEST_F(SetFontPrtFormTest, ConfirmingHandsBackTheJobAndTakesTheModelsShift) {
   form.findChild<QPushButton*>("PrintBtn")->click();
   EXPECT_EQ(form.Choice.FirstPage, 1);
   EXPECT_EQ(form.Choice.LastPage, 9);
+}
+
+TEST_F(SetFontPrtFormTest, UpDownsStepByOneAndStopAtTheirLimits) {
+  struct Case {
+    int pageCount;
+    const char* upDown;
+    const char* edit;
+    int maximum;
+  };
+  for (const Case& c :
+       {Case{7, "CopyUpDown", "CopyNoEdit", 99}, Case{7, "FromPageUpDown", "FromPageEdit", 7},
+        Case{7, "ToPageUpDown", "ToPageEdit", 7}, Case{120, "ToPageUpDown", "ToPageEdit", 120},
+        Case{120, "CopyUpDown", "CopyNoEdit", 99}}) {
+    TSetFontPrtForm form;
+    form.SetLayoutMode(0, c.pageCount);
+    form.show();
+    form.PagesRBtn->setChecked(true);
+    auto* upDown = form.findChild<QSpinBox*>(QLatin1String(c.upDown));
+    ASSERT_NE(upDown, nullptr) << c.upDown;
+    auto* edit = form.findChild<QLineEdit*>(QLatin1String(c.edit));
+    ASSERT_NE(edit, nullptr) << c.edit;
+    upDown->setValue(c.maximum - 1);
+    QTest::keyClick(upDown, Qt::Key_Up);
+    QTest::keyClick(upDown, Qt::Key_Up);
+    EXPECT_EQ(edit->text(), QString::number(c.maximum)) << c.upDown << " top of " << c.pageCount;
+    form.findChild<QPushButton*>("PrintBtn")->click();
+    const int printed = QLatin1String(c.upDown) == QLatin1String("CopyUpDown")     ? form.Choice.Copies
+                        : QLatin1String(c.upDown) == QLatin1String("ToPageUpDown") ? form.Choice.LastPage
+                                                                                   : form.Choice.FirstPage;
+    EXPECT_EQ(printed, c.maximum) << c.upDown;
+    upDown->setValue(2);
+    QTest::keyClick(upDown, Qt::Key_Down);
+    QTest::keyClick(upDown, Qt::Key_Down);
+    EXPECT_EQ(edit->text(), QStringLiteral("1")) << c.upDown << " bottom";
+  }
 }
 
 TEST_F(SetFontPrtFormTest, TheConnectionWindowShowsWhileAJobReachesItsPort) {
