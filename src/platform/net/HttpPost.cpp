@@ -49,13 +49,24 @@ HttpPostResult PerformHttp(const std::string& url, const std::string* body, cons
   curl_easy_setopt(curl, CURLOPT_WRITEFUNCTION, CollectHttpAnswer);
   curl_easy_setopt(curl, CURLOPT_WRITEDATA, &result.Body);
   curl_easy_setopt(curl, CURLOPT_ERRORBUFFER, errorText);
-  if (options.Stopped) {
+  if (options.Stopped || options.Progress) {
     curl_easy_setopt(curl, CURLOPT_NOPROGRESS, 0L);
-    curl_easy_setopt(curl, CURLOPT_XFERINFODATA, &options.Stopped);
+    curl_easy_setopt(curl, CURLOPT_XFERINFODATA, &options);
     curl_easy_setopt(
         curl, CURLOPT_XFERINFOFUNCTION,
-        +[](void* stopped, curl_off_t, curl_off_t, curl_off_t, curl_off_t) -> int {
-          return (*static_cast<const std::function<bool()>*>(stopped))() ? 1 : 0;
+        +[](void* data, curl_off_t toReceive, curl_off_t received, curl_off_t toSend,
+            curl_off_t sent) -> int {
+          const auto& given = *static_cast<const HttpPostOptions*>(data);
+          if (given.Progress) given.Progress(sent, toSend, received, toReceive);
+          return given.Stopped && given.Stopped() ? 1 : 0;
+        });
+  }
+  if (options.Connected) {
+    curl_easy_setopt(curl, CURLOPT_PREREQDATA, &options.Connected);
+    curl_easy_setopt(
+        curl, CURLOPT_PREREQFUNCTION, +[](void* connected, char*, char*, int, int) -> int {
+          (*static_cast<const std::function<void()>*>(connected))();
+          return CURL_PREREQFUNC_OK;
         });
   }
   const CURLcode code = curl_easy_perform(curl);

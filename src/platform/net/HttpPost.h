@@ -4,6 +4,7 @@
 // the system's store when none is given).
 #pragma once
 
+#include <cstdint>
 #include <functional>
 #include <string>
 #include <vector>
@@ -17,6 +18,12 @@ struct HttpPostOptions {
   long TimeoutMs = 60000;            // to connect, and without data for this long
   // Asked now and then during the exchange (from its thread); true ends it.
   std::function<bool()> Stopped;
+  // Told once the connection stands, before the request goes out.
+  std::function<void()> Connected;
+  // Told now and then during the exchange (from its thread): the bytes sent
+  // and to send, received and to receive (0 while not known).
+  std::function<void(std::int64_t sent, std::int64_t toSend, std::int64_t received, std::int64_t toReceive)>
+      Progress;
 };
 
 struct HttpPostResult {

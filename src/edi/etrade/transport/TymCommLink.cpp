@@ -4,6 +4,7 @@
 
 #include "common/MessageBox.h"
 #include "common/datafile/DataFilePaths.h"
+#include "common/dates/DateFormats.h"
 #include "common/files/FileHelpers.h"
 #include "common/files/TextFiles.h"
 #include "common/system/ExternalPrograms.h"
@@ -129,6 +130,7 @@ int RunTymComm(const std::string& mode, const std::string& messageKind, const st
     message = LocalizeWording("尚未設定 TymComm 程式的資料夾 (TymCommPath)，無法連線至關貿 !"_b5);
     return kTransferFailed;
   }
+  if (stop) stop->ShowDoing({}, "檢查 TymComm"_b5);
   if (!LocalFileExists(program)) {
     message = LocalizeWording("找不到 TymComm.EXE, tsdolsdc.dll, GZip.EXE !"_b5);
     return kTransferFailed;
@@ -136,6 +138,7 @@ int RunTymComm(const std::string& mode, const std::string& messageKind, const st
   for (const char* name :
        {"MDCXMIT.FLG", "MDCRCV.FLG", "MDCLOG.FLG", "MDPACK.LOG", kTVFtpLogName, "TVFTP.LOG"})
     ForceDeleteFile(folder + name);
+  if (stop) stop->ShowDoing({}, "...連線至關貿..."_b5);
   if (!GetCurrentVANAccount("1", account, LoadETradeSettings())) {
     message = LocalizeWording("沒有設定帳號/密碼 !"_b5);
     return kTransferFailed;
@@ -149,6 +152,8 @@ int RunTymComm(const std::string& mode, const std::string& messageKind, const st
     message = LocalizeWording("無法寫入 TymComm 的設定檔 !"_b5);
     return kTransferFailed;
   }
+  const std::string login = Trim(account.LoginID);
+  if (stop) stop->ShowDoing("使用 ["_b5 + login + "] 帳號"_b5, "...使用 ["_b5 + login + "] 連線至關貿..."_b5);
   const TDateTime start = Now();
   const ProcessResult run =
       RunProgram(program, {std::string("/T:") + kTVConfigName, std::string("/S:") + kSTConfigName}, false,
@@ -180,8 +185,15 @@ int RunTymComm(const std::string& mode, const std::string& messageKind, const st
       }
       if (Now() >= start + kTymCommWaitDays) {
         message = LocalizeWording("連線逾時，請參考 TVFTP.LOG 以確定是否完成工作"_b5);
+        if (stop) stop->ShowDoing(message);
         code = kTimedOut;
         break;
+      }
+      // The clock and the time left of the five minutes.
+      if (stop) {
+        const TDateTime now = Now();
+        stop->ShowDoing(FormatDateTimeGeneral("yyyy/mm/dd hh:nn:ss", now) + " (" +
+                        FormatDateTimeGeneral("hh:nn:ss", start + kTymCommWaitDays - now) + ")");
       }
       CurrentClock().Wait(kTymCommPollStep);
     }
@@ -197,10 +209,8 @@ void InstallTymCommLink() {
   InstallHook(&VanLinkHooks::TradeVanLink, [](const std::string& direction, const std::string& message,
                                               const std::string& file, const VanAccountLine& account) {
     std::string text;
-    const std::string task = direction == "S" ? "上載 "_b5 + NameOfPath(file) : "下載回訊"_b5;
     const int code = RunTransferWhileWaiting(
-        {"TToTVFrm", "連線至關貿網路"_b5, task,
-         "...使用 ["_b5 + Trim(account.LoginID) + "] 連線至關貿..."_b5},
+        {"TToTVFrm", "連線至關貿網路"_b5, "檢查 TymComm"_b5, {}},
         [&](TransferStop& stop) { return RunTymComm(direction, message, file, account, text, &stop); });
     if (code == kStoppedByUser && text.empty())
       text = LocalizeWording("由使用者中止，請參考 TVFTP.LOG 以確定是否完成工作"_b5);

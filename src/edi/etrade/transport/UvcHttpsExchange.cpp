@@ -83,7 +83,62 @@ UvcOutcome UvcFailure(int code, const std::string& message, const std::string& d
   return {code, LocalizeWording(message), detail};
 }
 
+void ShowUvcStep(TransferStop* stop, const std::string& text) {
+  if (stop) stop->ShowDoing(text);
+}
+
+HttpPostResult PostToUvc(const VanAccountLine& account, const std::string& servlet, const std::string& body,
+                         TransferStop* stop) {
+  HttpPostOptions options = UvcPostOptions(account, stop);
+  UvcPostFollower follower(stop);
+  follower.Follow(options);
+  HttpPostResult answer = PostToUrl(UvcServletUrl(account.Host, servlet), body, options);
+  follower.Ended();
+  return answer;
+}
+
 }  // namespace
+
+void UvcPostFollower::Show(const std::string& text) { stop_->ShowDoing(text); }
+
+void UvcPostFollower::Follow(HttpPostOptions& options) {
+  if (!stop_) return;
+  options.Connected = [this] { Show("已連線 ..."_b5); };
+  options.Progress = [this](std::int64_t sent, std::int64_t toSend, std::int64_t received,
+                            std::int64_t toReceive) { Progress(sent, toSend, received, toReceive); };
+}
+
+void UvcPostFollower::Progress(std::int64_t sent, std::int64_t toSend, std::int64_t received,
+                               std::int64_t toReceive) {
+  if (!stop_) return;
+  if (toSend > 0 && !sendEnded_ && sent != sent_) {
+    if (sent_ < 0) Show("開始傳送 ..."_b5);
+    sent_ = sent;
+    if (sent > 0) Show(std::to_string(sent) + " / " + std::to_string(toSend) + " Bytes");
+    if (sent >= toSend) {
+      sendEnded_ = true;
+      Show("傳送結束。"_b5);
+    }
+  }
+  if (received > 0 && !receiveEnded_ && received != received_) {
+    if (received_ < 0) Show("開始接收 ..."_b5);
+    received_ = received;
+    Show(std::to_string(received) + " Bytes");
+    if (toReceive > 0 && received >= toReceive) {
+      receiveEnded_ = true;
+      Show("接收結束。"_b5);
+    }
+  }
+}
+
+void UvcPostFollower::Ended() {
+  if (!stop_) return;
+  if (received_ >= 0 && !receiveEnded_) {
+    receiveEnded_ = true;
+    Show("接收結束。"_b5);
+  }
+  Show("已離線 ..."_b5);
+}
 
 std::string UvcMessageId(const std::vector<std::string>& lines, const std::string& stamp) {
   static const std::string word = "MESSAGEIDENTIFIER";
@@ -163,13 +218,17 @@ UvcOutcome SendXMLFile(const std::string& serviceCode, const std::string& messag
   const std::string packed =
       GzipBytes(BuildEnvelopeText(account.SendID, account.RecvID, serviceCode, messageKind, xml, stamp));
   if (packed.empty()) return UvcFailure(kTransferFailed, "沒有產生壓縮檔 !"_b5);
-  const HttpPostResult answer =
-      PostToUrl(UvcServletUrl(account.Host, "FourPLSend"), packed, UvcPostOptions(account, stop));
+  ShowUvcStep(stop, "... 連線中..."_b5);
+  ShowUvcStep(stop, "傳送中..."_b5);
+  const HttpPostResult answer = PostToUvc(account, "FourPLSend", packed, stop);
   // The VAN may have taken the file even when its answer was lost: it is
   // kept in Backup/ for a look, never sent twice by a later run.
   MoveToBackupFolder(file);
   if (!answer.Ok) return {kTransferFailed, Utf8ToBig5(answer.Error), {}};
-  if (answer.Body.find("Successed") != std::string::npos) return {kDelivered, {}, {}};
+  if (answer.Body.find("Successed") != std::string::npos) {
+    ShowUvcStep(stop, "傳送完成"_b5);
+    return {kDelivered, {}, {}};
+  }
   std::string text = AnswerAsBig5(answer.Body);
   if (text.empty()) text = "HTTP " + std::to_string(answer.Status);
   if (answer.Body.find("IPC=530") != std::string::npos)
@@ -180,8 +239,7 @@ UvcOutcome SendXMLFile(const std::string& serviceCode, const std::string& messag
 UvcOutcome ReceiveUvcReplies(VanAccountLine account, const std::string& replyFolder, TransferStop* stop) {
   if (!GetCurrentVANAccount("2", account, LoadETradeSettings()))
     return UvcFailure(kTransferFailed, "沒有設定帳號/密碼 !"_b5);
-  const HttpPostResult answer =
-      PostToUrl(UvcServletUrl(account.Host, "FourPLRecv"), {}, UvcPostOptions(account, stop));
+  const HttpPostResult answer = PostToUvc(account, "FourPLRecv", {}, stop);
   if (!answer.Ok) return {kTransferFailed, Utf8ToBig5(answer.Error), {}};
   if (answer.Body.empty()) return UvcFailure(kTransferFailed, "連線失敗 !"_b5);
   std::string unpacked;
@@ -287,7 +345,8 @@ void InstallUvcHttpsLink() {
     if (ready) {
       const std::string caption = send ? "傳送資料至汎宇"_b5 : "從汎宇接收回訊"_b5;
       const int code = RunTransferWhileWaiting(
-          {"TSendXMLToUVCFrm", caption, send ? NameOfPath(file) : caption, "... 連線中 ..."_b5},
+          {"TSendXMLToUVCFrm", caption, send ? NameOfPath(file) : "讀取 eTrade XML 回覆訊息"_b5,
+           send ? "產生暫存檔中..."_b5 : "... 連線中 ..."_b5},
           [&](TransferStop& stop) { return exchange(&stop); });
       if (code == kStoppedByUser) outcome = {kStoppedByUser, LocalizeWording("由使用者中止 !"_b5), {}};
     } else {

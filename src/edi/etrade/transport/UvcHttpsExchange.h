@@ -10,6 +10,7 @@
 
 #include "edi/etrade/TransportHooks.h"
 #include "edi/etrade/transport/TransferWait.h"
+#include "platform/net/HttpPost.h"
 
 namespace vyr {
 
@@ -39,6 +40,28 @@ std::string UvcServletUrl(const std::string& host, const std::string& servlet);
 // The CA bundle the server's certificate is checked against: the setting
 // UVCCAFile of VYR.INI, or the system's store when it is empty.
 std::string UvcCaFile();
+
+// Shows the steps of one post in the wait window: "已連線 ..." once
+// connected, "開始傳送 ...", the bytes sent of the total and "傳送結束。"
+// for the request's body, "開始接收 ...", the bytes received and
+// "接收結束。" for the answer, and "已離線 ..." once the post is over.
+class UvcPostFollower {
+ public:
+  explicit UvcPostFollower(TransferStop* stop) : stop_(stop) {}
+  // Sets the options' connection and progress calls (none without a stop).
+  void Follow(HttpPostOptions& options);
+  // What a progress call of the post shows.
+  void Progress(std::int64_t sent, std::int64_t toSend, std::int64_t received, std::int64_t toReceive);
+  // The post is over (the connection is closed with it).
+  void Ended();
+
+ private:
+  void Show(const std::string& text);
+
+  TransferStop* stop_;
+  std::int64_t sent_ = -1, received_ = -1;
+  bool sendEnded_ = false, receiveEnded_ = false;
+};
 
 // Sends the XML file in its envelope through the account (the current UVC
 // account when it has no login). A missing file gives 6, a missing account

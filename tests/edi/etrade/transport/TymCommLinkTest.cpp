@@ -6,6 +6,7 @@
 
 #include "common/Global.h"
 #include "common/files/TextFiles.h"
+#include "edi/etrade/transport/TransferWait.h"
 #include "edi/etrade/transport/VanTransfer.h"
 #include "platform/system/AtomicFile.h"
 #include "platform/system/FileSystem.h"
@@ -26,6 +27,7 @@ class TymCommStandIn : public ProcessLauncher {
   explicit TymCommStandIn(std::string folder) : folder_(std::move(folder)) {}
   ProcessResult Run(const ProcessRequest& request) override {
     Requests.push_back(request);
+    if (Stop) Stop->TakeDoing(Doing, Title);
     ReadWholeFile(folder_ + "STConfig.SYS", Settings);
     std::error_code error;
     SettingsPermissions = fs::status(folder_ + "STConfig.SYS", error).permissions();
@@ -41,6 +43,9 @@ class TymCommStandIn : public ProcessLauncher {
   bool Starts = true;
   std::string Flag = "MDCXMIT.FLG";
   std::string Log;
+  // What the wait window showed when the client started.
+  TransferStop* Stop = nullptr;
+  std::string Doing, Title;
 
  private:
   std::string folder_;
@@ -140,6 +145,42 @@ TEST_F(TymCommLinkTest, DownloadWaitEnds) {
   client->Flag = "MDCRCV.FLG";
   EXPECT_EQ(RunTymComm("R", "", Folder() + "ask", account, message), 0);
   EXPECT_FALSE(fs::exists(FolderPath() / "tv/STConfig.SYS"));
+}
+
+// A clock on which the download's flag comes after three seconds; it notes
+// what the wait window showed just before.
+class FlagAfterThreeSeconds : public ManualClock {
+ public:
+  FlagAfterThreeSeconds(std::string flag, TransferStop& stop)
+      : ManualClock(kTestNow), flag_(std::move(flag)), stop_(stop) {}
+  void Wait(std::chrono::milliseconds duration) override {
+    if (Waits == 30) {
+      std::string title;
+      stop_.TakeDoing(Doing, title);
+      WriteFileAtomically(flag_, "");
+    }
+    ManualClock::Wait(duration);
+  }
+  std::string Doing;
+
+ private:
+  std::string flag_;
+  TransferStop& stop_;
+};
+
+// The wait window names the login, then counts the five minutes down beside
+// the clock.
+TEST_F(TymCommLinkTest, TheWaitWindowShowsTheLoginAndTheTimeLeft) {
+  TransferStop stop;
+  client->Stop = &stop;
+  client->Flag.clear();
+  const auto waiting = std::make_shared<FlagAfterThreeSeconds>(Folder() + "tv/MDCRCV.FLG", stop);
+  InstallClock(waiting);
+  EXPECT_EQ(RunTymComm("R", "", Folder() + "ask", account, message, &stop), 0) << message;
+  EXPECT_EQ(Big5ToUtf8(client->Title), "...使用 [tvuser] 連線至關貿...");
+  EXPECT_EQ(Big5ToUtf8(client->Doing), "使用 [tvuser] 帳號");
+  EXPECT_EQ(waiting->Doing, "2026/12/13 12:00:03 (00:04:57)");
+  InstallClock(clock);
 }
 
 TEST_F(TymCommLinkTest, MissingClientAccountOrStart) {

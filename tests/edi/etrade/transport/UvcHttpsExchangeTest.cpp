@@ -2,6 +2,7 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <filesystem>
 
 #include "common/Global.h"
@@ -213,6 +214,76 @@ TEST_F(UvcHttpsTest, ReceiveAnswerCodes) {
     EXPECT_EQ(outcome.Message, Utf8ToBig5(c.message));
   }
   EXPECT_FALSE(fs::exists(FolderPath() / "ask"));
+}
+
+std::string TakenDoing(TransferStop& stop) {
+  std::string doing, title;
+  return stop.TakeDoing(doing, title) ? Big5ToUtf8(doing) : std::string();
+}
+
+// The wait window follows a post: connected, the body going out against its
+// size, the answer coming in, and the end of the connection.
+TEST_F(UvcHttpsTest, TheWaitWindowFollowsThePost) {
+  TransferStop stop;
+  UvcPostFollower follower(&stop);
+  HttpPostOptions options;
+  options.CaFile = server->CaFile();
+  follower.Follow(options);
+  std::vector<std::string> shown;
+  const auto record = [&] {
+    const std::string doing = TakenDoing(stop);
+    if (!doing.empty() && (shown.empty() || shown.back() != doing)) shown.push_back(doing);
+  };
+  const auto connected = options.Connected;
+  options.Connected = [&] { connected(), record(); };
+  const auto progress = options.Progress;
+  options.Progress = [&](std::int64_t sent, std::int64_t toSend, std::int64_t received,
+                         std::int64_t toReceive) { progress(sent, toSend, received, toReceive), record(); };
+  answer = "<p>Successed</p>";
+  const std::string body(3000, 'x');
+  ASSERT_TRUE(PostToUrl("https://127.0.0.1:" + std::to_string(server->Port()) + "/", body, options).Ok);
+  follower.Ended();
+  record();
+  ASSERT_GE(shown.size(), 4u);
+  EXPECT_EQ(shown.front(), "已連線 ...");
+  EXPECT_NE(std::find(shown.begin(), shown.end(), "傳送結束。"), shown.end());
+  EXPECT_NE(std::find(shown.begin(), shown.end(), "接收結束。"), shown.end());
+  EXPECT_EQ(shown.back(), "已離線 ...");
+
+  // Step by step: the first news of each direction begins it; a body sent
+  // whole or an answer of known size received whole ends it.
+  struct Step {
+    std::int64_t sent, toSend, received, toReceive;
+    const char* shows;
+  } const steps[] = {
+      {0, 100, 0, 0, "開始傳送 ..."}, {40, 100, 0, 0, "40 / 100 Bytes"}, {100, 100, 0, 0, "傳送結束。"},
+      {100, 100, 0, 0, ""},           {100, 100, 5, 0, "5 Bytes"},       {100, 100, 9, 9, "接收結束。"},
+  };
+  UvcPostFollower steps2(&stop);
+  for (const Step& step : steps) {
+    steps2.Progress(step.sent, step.toSend, step.received, step.toReceive);
+    EXPECT_EQ(TakenDoing(stop), step.shows) << step.sent << " " << step.received;
+  }
+  // An answer of unknown size ends with the post.
+  UvcPostFollower unknown(&stop);
+  unknown.Progress(0, 0, 7, 0);
+  EXPECT_EQ(TakenDoing(stop), "7 Bytes");
+  unknown.Ended();
+  EXPECT_EQ(TakenDoing(stop), "已離線 ...");
+}
+
+// The exchanges end saying so in the wait window.
+TEST_F(UvcHttpsTest, TheExchangesEndInTheWaitWindow) {
+  TransferStop stop;
+  const std::string file = WriteFile("out/X101.xml", "<Doc/>");
+  EXPECT_EQ(SendXMLFile("A101", "X101", file, account, &stop).Code, 0);
+  EXPECT_EQ(TakenDoing(stop), "傳送完成");
+  answer = "IPC=530 refused";
+  EXPECT_EQ(SendXMLFile("A101", "X101", WriteFile("out/X101.xml", "<Doc/>"), account, &stop).Code, 10);
+  EXPECT_EQ(TakenDoing(stop), "已離線 ...");
+  answer = GzipBytes("IPC=-2 no data\r\n");
+  EXPECT_EQ(ReceiveUvcReplies(account, Folder() + "ask/", &stop).Code, 0);
+  EXPECT_EQ(TakenDoing(stop), "已離線 ...");
 }
 
 // The sender's transport door reaches the VAN through the installed link
