@@ -2,6 +2,7 @@
 
 #include <cstdint>
 #include <cstring>
+#include <utility>
 
 namespace vyr::test {
 
@@ -145,11 +146,16 @@ std::string BiffRecord(unsigned type, const std::string& body) {
   return out;
 }
 
-std::string BuildBiffWorkbook(const std::vector<BiffSheet>& sheets, const std::string& globals) {
-  std::string stream = WorkbookStream(sheets, globals);
-  // Streams under 4096 bytes would live in the mini stream; zero bytes after
-  // the last EOF make this one a regular stream.
-  if (stream.size() < 4096) stream.append(4096 - stream.size(), '\0');
+namespace {
+
+// The compound file around the stream. A small one goes into the mini
+// stream: 64-byte sectors chained by the mini FAT (sector 2), inside the
+// root entry's stream (sector 3 on); a regular one from sector 2 on.
+std::string CompoundFile(std::string stream, bool small) {
+  const std::uint32_t streamSize = static_cast<std::uint32_t>(stream.size());
+  const std::size_t miniSectors = small ? (stream.size() + 63) / 64 : 0;
+  if (small) stream.append(miniSectors * 64 - stream.size(), '\0');
+  const std::size_t firstSector = small ? 3 : 2;
   const std::size_t streamSectors = (stream.size() + 511) / 512;
   stream.append(streamSectors * 512 - stream.size(), '\0');
   const std::uint32_t endOfChain = 0xFFFFFFFE, freeSector = 0xFFFFFFFF, noStream = 0xFFFFFFFF;
@@ -163,13 +169,13 @@ std::string BuildBiffWorkbook(const std::vector<BiffSheet>& sheets, const std::s
   Put16(header, 9);
   Put16(header, 6);
   header.append(6, '\0');
-  Put32(header, 0);           // directory sectors
-  Put32(header, 1);           // FAT sectors
-  Put32(header, 1);           // first directory sector
-  Put32(header, 0);           // transaction
-  Put32(header, 4096);        // mini stream cut-off
-  Put32(header, endOfChain);  // mini FAT
-  Put32(header, 0);
+  Put32(header, 0);                       // directory sectors
+  Put32(header, 1);                       // FAT sectors
+  Put32(header, 1);                       // first directory sector
+  Put32(header, 0);                       // transaction
+  Put32(header, 4096);                    // mini stream cut-off
+  Put32(header, small ? 2 : endOfChain);  // mini FAT
+  Put32(header, small ? 1 : 0);
   Put32(header, endOfChain);  // DIFAT
   Put32(header, 0);
   Put32(header, 0);  // the FAT is sector 0
@@ -178,8 +184,9 @@ std::string BuildBiffWorkbook(const std::vector<BiffSheet>& sheets, const std::s
   std::string fat;
   Put32(fat, 0xFFFFFFFD);
   Put32(fat, endOfChain);
+  if (small) Put32(fat, endOfChain);
   for (std::size_t i = 0; i < streamSectors; ++i)
-    Put32(fat, i + 1 == streamSectors ? endOfChain : static_cast<std::uint32_t>(i + 3));
+    Put32(fat, i + 1 == streamSectors ? endOfChain : static_cast<std::uint32_t>(firstSector + i + 1));
   while (fat.size() < 512) Put32(fat, freeSector);
 
   auto entry = [&](const std::u16string& name, int type, std::uint32_t child, std::uint32_t start,
@@ -199,11 +206,35 @@ std::string BuildBiffWorkbook(const std::vector<BiffSheet>& sheets, const std::s
     Put32(out, 0);
     return out;
   };
-  std::string directory = entry(u"Root Entry", 5, 1, endOfChain, 0);
-  directory += entry(u"Workbook", 2, noStream, 2, static_cast<std::uint32_t>(streamSectors * 512));
+  std::string directory = small ? entry(u"Root Entry", 5, 1, static_cast<std::uint32_t>(firstSector),
+                                        static_cast<std::uint32_t>(miniSectors * 64))
+                                : entry(u"Root Entry", 5, 1, endOfChain, 0);
+  directory += entry(u"Workbook", 2, noStream, small ? 0 : static_cast<std::uint32_t>(firstSector),
+                     small ? streamSize : static_cast<std::uint32_t>(streamSectors * 512));
   directory += entry(u"", 0, noStream, 0, 0);
   directory += entry(u"", 0, noStream, 0, 0);
-  return header + fat + directory + stream;
+  std::string miniFat;
+  if (small) {
+    for (std::size_t i = 0; i < miniSectors; ++i)
+      Put32(miniFat, i + 1 == miniSectors ? endOfChain : static_cast<std::uint32_t>(i + 1));
+    while (miniFat.size() < 512) Put32(miniFat, freeSector);
+  }
+  return header + fat + directory + miniFat + stream;
+}
+
+}  // namespace
+
+std::string BuildBiffWorkbook(const std::vector<BiffSheet>& sheets, const std::string& globals) {
+  std::string stream = WorkbookStream(sheets, globals);
+  // Streams under 4096 bytes would live in the mini stream; zero bytes after
+  // the last EOF make this one a regular stream.
+  if (stream.size() < 4096) stream.append(4096 - stream.size(), '\0');
+  return CompoundFile(std::move(stream), false);
+}
+
+std::string BuildSmallBiffWorkbook(const std::vector<BiffSheet>& sheets, const std::string& globals) {
+  const std::string stream = WorkbookStream(sheets, globals);
+  return stream.size() < 4096 ? CompoundFile(stream, true) : std::string();
 }
 
 }  // namespace vyr::test

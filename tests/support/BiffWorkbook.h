@@ -32,4 +32,8 @@ std::string BiffRecord(unsigned type, const std::string& body);
 // and seventeen cell formats: a cell format added there is number 17 on.
 std::string BuildBiffWorkbook(const std::vector<BiffSheet>& sheets, const std::string& globals = {});
 
+// The same with the Workbook stream kept in the mini stream, as Excel keeps
+// one under 4096 bytes; empty when the records reach 4096 bytes.
+std::string BuildSmallBiffWorkbook(const std::vector<BiffSheet>& sheets, const std::string& globals = {});
+
 }  // namespace vyr::test

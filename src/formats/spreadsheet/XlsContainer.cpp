@@ -67,36 +67,33 @@ class Container {
     return true;
   }
 
-  // The bytes of the regular stream named "Workbook" (or "Book", as the
-  // older versions name it); empty when there is none, when it lives in the
-  // mini stream or when its sectors do not lead through the file.
+  // The bytes of the stream named "Workbook" (or "Book", as the older
+  // versions name it); empty when there is none or when its sectors do not
+  // lead through the file. A stream under the cut-off lives in the mini
+  // stream: small sectors inside the root entry's own stream, chained by the
+  // mini allocation table.
   std::string WorkbookStream() const {
     std::vector<bool> seenDirectory(SectorCount(), false);
     const std::uint32_t miniCutoff = Word32(bytes_, 0x38);
+    std::string root;
     for (std::uint32_t sector = Word32(bytes_, 0x30); sector <= kLastRegularSector;) {
       if (!Visit(sector, seenDirectory) || sector >= fat_.size()) return {};
       const std::size_t at = Offset(sector);
       for (std::size_t entry = 0; entry + kEntrySize <= sectorSize_; entry += kEntrySize) {
         const std::size_t e = at + entry;
         const std::size_t nameBytes = Word16(bytes_, e + kNameBytes);
-        if (nameBytes < 2 || nameBytes > kNameBytes || bytes_[e + 66] != 2) continue;
+        if (nameBytes < 2 || nameBytes > kNameBytes) continue;
+        if (bytes_[e + 66] == 5) root = bytes_.substr(e, kEntrySize);
+        if (bytes_[e + 66] != 2) continue;
         std::string name;
         for (std::size_t i = 0; i + 2 < nameBytes; i += 2)
           name += static_cast<char>(Word16(bytes_, e + i) & 0x7F);
         if (name != "Workbook" && name != "Book") continue;
         const std::uint32_t size = Word32(bytes_, e + 120);
-        if (size < miniCutoff) return {};
-        std::string stream;
-        std::vector<bool> seen(SectorCount(), false);
-        for (std::uint32_t link = Word32(bytes_, e + 116);
-             link <= kLastRegularSector && stream.size() < size;) {
-          if (!Visit(link, seen) || link >= fat_.size()) return {};
-          stream.append(bytes_.substr(Offset(link), sectorSize_));
-          link = fat_[link];
-        }
-        if (stream.size() < size) return {};
-        stream.resize(size);
-        return stream;
+        if (size >= miniCutoff) return RegularStream(Word32(bytes_, e + 116), size);
+        // The root entry comes first in the directory.
+        if (root.empty()) return {};
+        return MiniStream(RegularStream(Word32(root, 116), Word32(root, 120)), Word32(bytes_, e + 116), size);
       }
       sector = fat_[sector];
     }
@@ -117,6 +114,42 @@ class Container {
   }
 
  private:
+  // size bytes of the regular sectors chained from first.
+  std::string RegularStream(std::uint32_t first, std::size_t size) const {
+    std::string stream;
+    std::vector<bool> seen(SectorCount(), false);
+    for (std::uint32_t link = first; link <= kLastRegularSector && stream.size() < size;) {
+      if (!Visit(link, seen) || link >= fat_.size()) return {};
+      stream.append(bytes_.substr(Offset(link), sectorSize_));
+      link = fat_[link];
+    }
+    if (stream.size() < size) return {};
+    stream.resize(size);
+    return stream;
+  }
+
+  // size bytes of the mini sectors of container chained from first.
+  std::string MiniStream(const std::string& container, std::uint32_t first, std::size_t size) const {
+    const std::uint16_t shift = Word16(bytes_, 0x20);
+    if (shift == 0 || shift >= 12) return {};
+    const std::size_t miniSize = std::size_t{1} << shift;
+    const std::uint32_t miniFatSectors = Word32(bytes_, 0x40);
+    if (miniFatSectors > SectorCount()) return {};
+    const std::string table = RegularStream(Word32(bytes_, 0x3C), std::size_t{miniFatSectors} * sectorSize_);
+    const std::size_t miniSectors = container.size() / miniSize;
+    std::string stream;
+    std::vector<bool> seen(miniSectors, false);
+    for (std::uint32_t link = first; link <= kLastRegularSector && stream.size() < size;) {
+      if (link >= miniSectors || seen[link] || std::size_t{link} * 4 + 4 > table.size()) return {};
+      seen[link] = true;
+      stream.append(container, std::size_t{link} * miniSize, miniSize);
+      link = Word32(table, std::size_t{link} * 4);
+    }
+    if (stream.size() < size) return {};
+    stream.resize(size);
+    return stream;
+  }
+
   std::size_t SectorCount() const { return (bytes_.size() - kHeaderSize) / sectorSize_; }
   std::size_t Offset(std::uint32_t sector) const { return kHeaderSize + std::size_t{sector} * sectorSize_; }
   // A sector inside the file, not met before on this walk.

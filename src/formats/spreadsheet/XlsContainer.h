@@ -18,7 +18,7 @@ bool XlsDirectoryIsSound(std::string_view bytes);
 bool XlsFileDirectoryIsSound(const std::string& path);
 
 // The BIFF records of a sound compound file: its "Workbook" (or "Book")
-// stream; empty when there is none or it is kept in the mini stream.
+// stream, also one kept in the mini stream; empty when there is none.
 std::string XlsWorkbookStream(std::string_view bytes);
 
 }  // namespace vyr

@@ -799,12 +799,12 @@ bool ExportFormToExcel(const ExcelExportRequest& request, ExcelFormValues& value
                    0);
     return false;
   }
-  // A definition kept as an old .XLS workbook gives its cells, not how its
-  // sheets print.
+  // A definition kept as an old .XLS workbook gives its cells, formats and
+  // page setup, but not its pictures.
   if (legacy)
     ShowMessageBox("Excel 定義表 "_b5 + definitionPath +
                        " 是舊格式 (.XLS) 的活頁簿，\r\n"
-                       "只讀取它的內容，版面設定沒有轉出。"_b5,
+                       "其中的圖片沒有轉出。"_b5,
                    mtInformation, mbOK, 0);
   std::vector<ExcelSheet> output;
   if (LocalFileExists(request.OutputFile) && !ReadExcelSheets(request.OutputFile, output, &why)) {

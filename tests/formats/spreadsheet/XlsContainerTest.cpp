@@ -83,5 +83,49 @@ TEST_F(XlsContainerTest, AWorkbookTheLibraryFaultsOnIsRefused) {
   EXPECT_EQ(sheets[0].Find(2, 2)->Number, 2.5);
 }
 
+// Excel keeps a workbook under 4096 bytes in the mini stream; such a
+// template gives its look as a larger one does, and a mini chain that runs
+// in a loop gives none.
+TEST_F(XlsContainerTest, ASmallWorkbookGivesItsLookFromTheMiniStream) {
+  const auto word = [](unsigned value) {
+    return std::string{static_cast<char>(value & 0xFF), static_cast<char>((value >> 8) & 0xFF)};
+  };
+  // A bold 12-point font (number 6) in cell format 17.
+  std::string font = word(240) + word(0) + word(0x7FFF) + word(700) + word(0) + std::string(4, '\0');
+  font += std::string{5, '\0'} + "Arial";
+  const std::string xf = word(6) + word(0) + word(0x0001) + std::string(14, '\0');
+  const std::string globals = test::BiffRecord(0x0031, font) + test::BiffRecord(0x00E0, xf);
+  std::string records =
+      test::BiffRecord(0x007D, word(1) + word(1) + word(20 * 256) + word(15) + word(0) + word(0));
+  records += test::BiffRecord(0x00E5, word(1) + word(0) + word(0) + word(0) + word(2));
+  const std::vector<test::BiffSheet> sheets{
+      {u"INV",
+       {{0, 0, test::BiffCell::Text, u"Invoice", 0, 17}, {1, 1, test::BiffCell::Number, {}, 2.5}},
+       records}};
+  const std::string small = test::BuildSmallBiffWorkbook(sheets, globals);
+  ASSERT_FALSE(small.empty());
+  EXPECT_EQ(XlsWorkbookStream(small).substr(0, 2), std::string("\x09\x08", 2));  // BOF
+
+  std::vector<ExcelSheet> read;
+  ASSERT_TRUE(ReadLegacyExcelSheets(WriteFile("small.xls", small), read));
+  ASSERT_EQ(read.size(), 1u);
+  const ExcelSheet& sheet = read[0];
+  ASSERT_NE(sheet.Find(1, 1), nullptr);
+  EXPECT_EQ(sheet.Find(1, 1)->Text, "Invoice");
+  EXPECT_TRUE(sheet.Find(1, 1)->Format.Bold);
+  EXPECT_EQ(sheet.Find(1, 1)->Format.FontSize, 12);
+  ASSERT_NE(sheet.Find(2, 2), nullptr);
+  EXPECT_EQ(sheet.Find(2, 2)->Number, 2.5);
+  EXPECT_EQ(sheet.Merges, (std::vector<ExcelMerge>{{1, 1, 1, 3}}));
+  ASSERT_EQ(sheet.ColumnWidths.count(2), 1u);
+  EXPECT_NEAR(sheet.ColumnWidths.at(2), 20, 0.01);
+
+  // The mini FAT (sector 2, at 1536) sends the first mini sector back to itself.
+  std::string looped = small;
+  looped.replace(1536, 4, std::string(4, '\0'));
+  EXPECT_TRUE(XlsDirectoryIsSound(looped));
+  EXPECT_EQ(XlsWorkbookStream(looped), "");
+}
+
 }  // namespace
 }  // namespace vyr

@@ -419,9 +419,11 @@ TEST_F(ExcelExportTest, AnOldXlsDefinitionFillsTheSameCellsAsItsXlsxTwin) {
   }
   EXPECT_EQ(filled[0], filled[1]);
   EXPECT_EQ(filled[1].at("A1"), "s:貨名 電腦零件");
-  // Only the old workbook is told, by name, that its page setup stays behind.
+  // Only the old workbook is told, by name, that its pictures stay behind;
+  // its layout is carried over.
   ASSERT_EQ(ui->Texts().size(), 1u);
-  EXPECT_NE(ui->Texts()[0].find(Big5ToUtf8(xls)), std::string::npos);
+  EXPECT_EQ(ui->Texts()[0],
+            "Excel 定義表 " + Big5ToUtf8(xls) + " 是舊格式 (.XLS) 的活頁簿，\r\n其中的圖片沒有轉出。");
 
   // One that cannot be read either way is named.
   const std::string broken = WriteFile("BROKEN.XLS", std::string(600, 'x'));
