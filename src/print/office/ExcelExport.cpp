@@ -17,6 +17,7 @@
 
 #include "common/MessageBox.h"
 #include "common/files/FileHelpers.h"
+#include "common/text/Wording.h"
 #include "formats/spreadsheet/XlsxWorkbook.h"
 #include "platform/system/AtomicFile.h"
 #include "platform/text/Big5.h"
@@ -235,8 +236,8 @@ bool WriteUnderlinedText(lxw_worksheet* worksheet, lxw_row_t r, lxw_col_t c, con
 // the rows the line items add.
 class SheetConversion {
  public:
-  SheetConversion(ExcelSheet& sheet, ExcelFormValues& values, const std::function<bool()>& stop)
-      : sheet_(sheet), values_(values), stop_(stop) {}
+  SheetConversion(ExcelSheet& sheet, ExcelFormValues& values, const ExcelProgress& progress)
+      : sheet_(sheet), values_(values), progress_(progress) {}
 
   void Run() {
     hasBody_ = values_.HasBody();
@@ -296,8 +297,13 @@ class SheetConversion {
     bool KeepAsText = false;
   };
 
-  bool Stopped() {
-    if (!stopped_ && stop_) stopped_ = stop_();
+  // Whether the user asked to stop, without a progress step.
+  bool Stopped() { return Progress({}); }
+  // One progress step of the step that runs (caption_); true once the user
+  // asked to stop.
+  bool Step() { return Progress(caption_); }
+  bool Progress(const std::string& caption) {
+    if (!stopped_ && progress_) stopped_ = progress_(caption);
     return stopped_;
   }
 
@@ -409,12 +415,13 @@ class SheetConversion {
   int Flush() {
     int highest = 0;
     int lastColumn = 0, lastRow = 0;
+    if (!queue_.empty()) caption_ = LocalizeWording(" 轉換項次中 "_b5);
     for (const Piece& piece : queue_) {
       const bool replace = piece.Column != lastColumn || piece.Row != lastRow;
       WriteCell(piece.Column, piece.Row, piece.Text, piece.Mask, replace, piece.KeepAsText);
       highest = std::max(highest, piece.Row);
       lastColumn = piece.Column, lastRow = piece.Row;
-      if (Stopped()) break;
+      if (Step()) break;
     }
     queue_.clear();
     return highest;
@@ -458,6 +465,15 @@ class SheetConversion {
       ExcelEntryValue value;
       const bool found = close > open && values_.EntryLines(reference, value);
       const bool textBefore = open > p && QueueText(text, p, open, c, r, advance);
+      if (found) {
+        ExcelEntryReference parsed;
+        ParseExcelEntryReference(reference, parsed);
+        caption_ = LocalizeWording(" 讀取 "_b5) +
+                   values_.EntryName(std::atoi(Trim(parsed.EntryNoText).c_str())) + "<" + parsed.EntryNoText +
+                   "> " + LocalizeWording("項次資料中 "_b5);
+        // Shown before the lines are queued; a stop ends the cell after them.
+        Step();
+      }
       if (found && !value.Lines.empty()) {
         for (std::size_t k = 0; k < value.Lines.size(); ++k) {
           const std::string mask = k < value.Masks.size() ? value.Masks[k] : std::string();
@@ -465,7 +481,7 @@ class SheetConversion {
           if (k + 1 < value.Lines.size()) ++r;
         }
         advance = true;
-        if (Stopped()) return;
+        if (Step()) return;
       } else if (found) {
         queue_.push_back({c, r, {}, {}, false});
         advance = textBefore;
@@ -497,6 +513,11 @@ class SheetConversion {
     if (!values_.IsBodyField(fieldNo)) return false;
     const ExcelFieldUnit unit = values_.FieldUnit(fieldNo);
     const bool keepAsText = modifier != "V" && modifier != "VA";
+    caption_ = LocalizeWording(" 轉換 "_b5) + values_.FieldName(fieldNo) + "[" + number + "] " +
+               LocalizeWording("欄位資料中 "_b5);
+    // Long bodies show a step every so many rows; the stop is asked at each.
+    const int every = bodyCount_ <= 100 ? 1 : bodyCount_ <= 400 ? 10 : bodyCount_ <= 800 ? 15 : 20;
+    int written = 0;
     int k = 0;
     for (int row = 0; row < bodyCount_; ++row) {
       if (static_cast<std::size_t>(row) < filled_.size() && !filled_[row]) continue;
@@ -504,7 +525,7 @@ class SheetConversion {
       if (fieldNo == markerField_ && (marker == "B" || marker == "T" || marker == "S")) {
         WriteCell(c, r + k, {}, {}, true, false);
       } else {
-        if (Stopped()) break;
+        if (++written % every == 0 ? Step() : Stopped()) break;
         std::string mask;
         const std::string line = FieldLine(row, fieldNo, modifier, unit, mask);
         WriteCell(c, r + k, line, mask, true, keepAsText);
@@ -518,7 +539,8 @@ class SheetConversion {
 
   ExcelSheet& sheet_;
   ExcelFormValues& values_;
-  const std::function<bool()>& stop_;
+  const ExcelProgress& progress_;
+  std::string caption_;
   std::vector<Piece> queue_;
   bool hasBody_ = false, rowWroteBody_ = false, stopped_ = false;
   int bodyCount_ = 0, outRows_ = 0, itemRow_ = 0, markerField_ = 0;
@@ -645,8 +667,8 @@ std::string ExcelFieldValue(const std::string& line, const std::string& modifier
   return line;
 }
 
-void ConvertExcelSheet(ExcelSheet& sheet, ExcelFormValues& values, const std::function<bool()>& stop) {
-  SheetConversion(sheet, values, stop).Run();
+void ConvertExcelSheet(ExcelSheet& sheet, ExcelFormValues& values, const ExcelProgress& progress) {
+  SheetConversion(sheet, values, progress).Run();
 }
 
 std::string WorkbookRefusal(const std::string& why) { return why.empty() ? std::string() : "\r\n" + why; }
@@ -824,8 +846,21 @@ bool ExportFormToExcel(const ExcelExportRequest& request, ExcelFormValues& value
   status(" 取得最大的行數(Row)及列數(Column)中 ..."_b5);
   status(" 轉換 Excel 資料中 ..."_b5);
   bool stopped = false;
-  const std::function<bool()> stop = [&] { return stopped = stopped || status(" 轉換 Excel 資料中 ..."_b5); };
-  ConvertExcelSheet(sheet, values, stop);
+  // A step shows its caption followed by a row of ">" that grows by one at
+  // each step up to the width of the status panel and starts again; a plain
+  // stop check shows the last text again.
+  std::string shown = " 轉換 Excel 資料中 ..."_b5, caption;
+  int count = 1;
+  const ExcelProgress progress = [&](const std::string& step) {
+    if (!step.empty()) {
+      if (step != caption) count = 1;
+      caption = step;
+      shown = caption + std::string(static_cast<std::size_t>(count), '>');
+      count = static_cast<int>(shown.size()) < request.ProgressWidth ? count + 1 : 1;
+    }
+    return stopped = stopped || status(shown);
+  };
+  ConvertExcelSheet(sheet, values, progress);
   status(stopped ? " 使用者中斷，資料存檔中 ..."_b5 : " 轉換 Excel 完成，資料存檔中 ..."_b5);
   bool fresh = false;
   CopyTemplateSheet(sheet, output, sheetName, fresh);

@@ -29,6 +29,9 @@ class ExcelFormValues {
   // their underline masks; false when it names no entry of the form, and
   // the code then stays in the cell as text.
   virtual bool EntryLines(const std::string& reference, ExcelEntryValue& value) = 0;
+  // The names of an entry and of a body field, for the progress captions.
+  virtual std::string EntryName(int) { return {}; }
+  virtual std::string FieldName(int) { return {}; }
   // Whether the form has a body table at all (else every cell is an entry cell).
   virtual bool HasBody() = 0;
   // Whether fieldNo is a body field of the form, and whether the form
@@ -190,12 +193,17 @@ std::string WorkbookRefusal(const std::string& why);
 // with the file untouched, when it cannot be written.
 bool WriteExcelSheets(const std::string& path, const std::vector<ExcelSheet>& sheets);
 
+// The progress of a conversion: called with the caption of the step that
+// runs (Big5, localized) at each progress step, and with an empty caption
+// where the pass only asks whether to stop. True once the user asked to stop.
+using ExcelProgress = std::function<bool(const std::string& caption)>;
+
 // Fills a copy of the definition sheet in place: entry cells above the item
 // row (and everywhere in a form without a body), and the line items from the
 // first row with a field code on, rows below moving down as items are
-// added. stop is asked between cells; once true the pass ends with what it
-// wrote.
-void ConvertExcelSheet(ExcelSheet& sheet, ExcelFormValues& values, const std::function<bool()>& stop);
+// added. progress is asked between cells and at each step; once it gives
+// true the pass ends with what it wrote.
+void ConvertExcelSheet(ExcelSheet& sheet, ExcelFormValues& values, const ExcelProgress& progress);
 
 // Whether a field code's modifier converts the value ("V", "VA", "U", "CS",
 // "CE", "S" and a word number); any other writes the field as printed.
@@ -211,6 +219,9 @@ struct ExcelExportRequest {
   std::string OutputFile;
   // The status line (Big5) of each step; true once the user asked to stop.
   std::function<bool(const std::string& status)> Status;
+  // The width of the status panel in bytes: the row of ">" after a progress
+  // caption grows up to it.
+  int ProgressWidth = 80;
 };
 
 // The whole export: the definition found and read, the output workbook read

@@ -89,12 +89,14 @@ class DataFileExcelValues : public ExcelFormValues {
   int BodyRowCount() override { return static_cast<int>(rows_.size()); }
   std::string BodyText(int row, int fieldNo) override { return rows_.at(row)[fieldNo]; }
   int MarkerField() override { return markerField_; }
+  std::string EntryName(int entryNo) override { return names_[{true, entryNo}]; }
+  std::string FieldName(int fieldNo) override { return names_[{false, fieldNo}]; }
   ExcelFieldUnit FieldUnit(int fieldNo) override { return units_[fieldNo]; }
 
  private:
   // The form's entries and body fields, each with its underline switch.
   void ReadFormRows(FormTemplates& templates) {
-    const auto read = [&](const char* table, const char* order, const char* column,
+    const auto read = [&](const char* table, const char* order, const char* column, const char* name,
                           std::map<int, bool>& into) {
       try {
         Query rows(templates.Form.TemplateFolder);
@@ -102,19 +104,24 @@ class DataFileExcelValues : public ExcelFormValues {
         for (rows.First(); !rows.Eof(); rows.Next()) {
           Field* number = rows.FindField(column);
           Field* underline = rows.FindField("Underline");
-          if (number && !number->IsNull())
-            into[number->AsInteger()] = underline && !underline->IsNull() && underline->AsBoolean();
+          if (!number || number->IsNull()) continue;
+          into[number->AsInteger()] = underline && !underline->IsNull() && underline->AsBoolean();
+          // An entry's or field's first row names it.
+          Field* named = rows.FindField(name);
+          if (named && !named->IsNull())
+            names_.insert({{&into == &entries_, number->AsInteger()}, Trim(named->AsString())});
         }
       } catch (const DbError&) {
       }
     };
-    read("CB23", "`SEQ`, `EntryNo`", "EntryNo", entries_);
-    read("CB24", "`EntryNo`, `SEQ`", "FieldNo", fields_);
+    read("CB23", "`SEQ`, `EntryNo`", "EntryNo", "EntryName", entries_);
+    read("CB24", "`EntryNo`, `SEQ`", "FieldNo", "FieldName", fields_);
   }
 
   std::unique_ptr<Table> entry_;
   std::map<int, bool> entries_, fields_;
   std::map<int, ExcelFieldUnit> units_;
+  std::map<std::pair<bool, int>, std::string> names_;  // (entry?, number) → name
   bool hasBody_ = false;
   int markerField_ = 0;
   std::vector<std::map<int, std::string>> rows_;
@@ -154,6 +161,7 @@ bool ExportExcel(OfficeExportJob& job) {
   request.SheetName = sheetName;
   request.OutputFile = job.FileName;
   request.Status = job.Status;
+  request.ProgressWidth = job.ProgressWidth;
   job.WrittenFile = job.FileName;
   DataFileExcelValues values(templates, job.WorkFolder, job.Kind == 7);
   return ExportFormToExcel(request, values);

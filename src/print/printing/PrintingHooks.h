@@ -41,6 +41,8 @@ struct OfficeExportJob {
   std::string FormRef, SourceFormFolder, SourceFormTable = "CB20", WorkFolder;
   // The status line; true once the user asked to stop.
   std::function<bool(const std::string& status)> Status;
+  // The status panel's width in bytes, for the progress row of ">".
+  int ProgressWidth = 80;
   // The 150-dpi Word kind: the page folder for the pictures' work copies and
   // the front end's resampler of a picture file to a resolution.
   std::string PageFolder;

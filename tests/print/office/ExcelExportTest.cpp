@@ -195,7 +195,7 @@ TEST(ExcelConversionTest, AStopEndsThePassWithWhatWasWritten) {
   values.Entries = {{"1", {"one"}}, {"2", {"two"}}};
   ExcelSheet sheet = SheetOf({{1, 1, "<1>"}, {2, 1, "<2>"}});
   int asked = 0;
-  ConvertExcelSheet(sheet, values, [&] { return ++asked > 1; });
+  ConvertExcelSheet(sheet, values, [&](const std::string&) { return ++asked > 1; });
   EXPECT_EQ(TextAt(sheet, 1, 1), "one");
   EXPECT_EQ(TextAt(sheet, 2, 1), "<2>");
 }

@@ -10,6 +10,7 @@
 #include <QPrintDialog>
 #include <QPrinter>
 #include <QPrinterInfo>
+#include <QScreen>
 #include <QToolButton>
 
 #include <algorithm>
@@ -254,6 +255,9 @@ bool TAdjustViewForm::ExportPartsToOffice(int kind, const std::string& fileName,
     ShowOutputStatus(text);
     return BreakOff->Interrupted;
   };
+  // A narrow screen has a narrower status panel.
+  const QScreen* screen = this->screen();
+  job.ProgressWidth = !screen || screen->geometry().width() >= 1024 ? 80 : 52;
   BreakOff->SetBreakOffCaption(kind >= kOutputExcel ? QStringLiteral("匯出 Excel 檔中，要中斷請按此扭！")
                                                     : QStringLiteral("匯出WORD檔中，要中斷請按此扭！"),
                                20);
