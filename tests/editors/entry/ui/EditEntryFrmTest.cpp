@@ -49,6 +49,18 @@ namespace {
 
 using namespace literals;
 
+// Goes to the first plain entry (no formula, no lookup, no value yet) and
+// gives its number, 0 when there is none.
+int JumpToPlainEntry(TEditEntryFrm& form) {
+  for (const EntryListRow& row : form.Editor().Entries) {
+    if (!form.Editor().JumpToEntryNo(row.EntryNo, false, false)) continue;
+    if (form.Editor().EntryFormular.empty() && form.Editor().Memo.Lines.empty() &&
+        (form.Editor().EntryLookupMode.empty() || form.Editor().EntryLookupMode == "N"))
+      return form.Editor().CurrentEntryNo;
+  }
+  return 0;
+}
+
 class EditEntryFrmTest : public test::ProgramTest {
  protected:
   void SetUp() override {
@@ -290,15 +302,7 @@ TEST_F(EditEntryFrmTest, OneLineModeTypesLettersInUpperCase) {
   TEditEntryFrm form;
   ASSERT_TRUE(form.LoadEditorData());
   form.show();
-  int entryNo = 0;
-  for (const EntryListRow& row : form.Editor().Entries) {
-    if (!form.Editor().JumpToEntryNo(row.EntryNo, false, false)) continue;
-    if (form.Editor().EntryFormular.empty() && form.Editor().Memo.Lines.empty() &&
-        (form.Editor().EntryLookupMode.empty() || form.Editor().EntryLookupMode == "N")) {
-      entryNo = form.Editor().CurrentEntryNo;
-      break;
-    }
-  }
+  const int entryNo = JumpToPlainEntry(form);
   ASSERT_GT(entryNo, 0);
   form.ShowEntry();
   auto* grid = form.findChild<QTableWidget*>("EntryDataMKGrid");
@@ -796,16 +800,7 @@ TEST_F(EditEntryFrmTest, TheInputsStatusUpperCaseAndClassicKeys) {
   TEditEntryFrm form;
   ASSERT_TRUE(form.LoadEditorData());
   form.show();
-  // A plain entry: no formula, no lookup, no value yet.
-  int entryNo = 0;
-  for (const EntryListRow& row : form.Editor().Entries) {
-    if (!form.Editor().JumpToEntryNo(row.EntryNo, false, false)) continue;
-    if (form.Editor().EntryFormular.empty() && form.Editor().Memo.Lines.empty() &&
-        (form.Editor().EntryLookupMode.empty() || form.Editor().EntryLookupMode == "N")) {
-      entryNo = form.Editor().CurrentEntryNo;
-      break;
-    }
-  }
+  const int entryNo = JumpToPlainEntry(form);
   ASSERT_GT(entryNo, 0);
   form.ShowEntry();
   auto* memo = form.findChild<QPlainTextEdit*>("DataMemo");
