@@ -27,7 +27,7 @@ GridRowNavigator::GridRowNavigator(QWidget* parent, const char* objectName, QTab
       {"Last", [this] { Last(); }},
       {"Insert",
        [this, insert] {
-         Post();
+         if (!PostRow(false)) return;
          const int before = grid_->rowCount();
          if (insert) insert();
          // The row the form added, if it added one, is new until it is posted.
@@ -38,8 +38,14 @@ GridRowNavigator::GridRowNavigator(QWidget* parent, const char* objectName, QTab
        }},
       {"Delete",
        [this, remove] {
-         Post();
-         if (remove) remove();
+         // A row being deleted is not checked first.
+         CommitCell();
+         if (!remove) return;
+         const int before = grid_->rowCount();
+         quiet_ = true;
+         remove();
+         quiet_ = false;
+         if (grid_->rowCount() != before) RowEntered(grid_->currentRow());
        }},
       {"Post", [this] { Post(); }},
       {"Cancel", [this] { Cancel(); }},
@@ -59,9 +65,23 @@ GridRowNavigator::GridRowNavigator(QWidget* parent, const char* objectName, QTab
     layout->addWidget(button);
   }
   layout->addStretch();
-  connect(grid_, &QTableWidget::currentCellChanged, this, [this](int row, int, int previous, int) {
-    if (row != previous) RowEntered(row);
-  });
+  connect(grid_, &QTableWidget::currentCellChanged, this,
+          [this](int row, int, int previous, int previousColumn) {
+            if (row == previous || quiet_) return;
+            // Leaving a changed row posts it; a refused row keeps the cursor.
+            if (beforePost_ && previous == row_ && Changed(previous)) {
+              switch (beforePost_(previous)) {
+                case RowPost::Refuse:
+                  quiet_ = true;
+                  grid_->setCurrentCell(previous, std::max(previousColumn, 0));
+                  quiet_ = false;
+                  return;
+                case RowPost::Cancel: RestoreRow(previous); break;
+                case RowPost::Store: break;
+              }
+            }
+            RowEntered(row);
+          });
   RowEntered(grid_->currentRow());
 }
 
@@ -75,15 +95,18 @@ std::vector<QString> GridRowNavigator::RowCells(int row) const {
   return cells;
 }
 
+bool GridRowNavigator::Changed(int row) const {
+  return row >= 0 && row < grid_->rowCount() && RowCells(row) != atEntry_;
+}
+
 void GridRowNavigator::RowEntered(int row) {
-  // Leaving a row posts it.
   row_ = row;
   inserting_ = false;
   atEntry_ = RowCells(row);
 }
 
 void GridRowNavigator::MoveTo(int row) {
-  Post();
+  if (!PostRow(false)) return;
   if (grid_->rowCount() == 0) return;
   row = std::clamp(row, 0, grid_->rowCount() - 1);
   grid_->setCurrentCell(row, std::max(grid_->currentColumn(), 0));
@@ -94,14 +117,40 @@ void GridRowNavigator::Prior() { MoveTo(grid_->currentRow() - 1); }
 void GridRowNavigator::Next() { MoveTo(grid_->currentRow() + 1); }
 void GridRowNavigator::Last() { MoveTo(grid_->rowCount() - 1); }
 
-void GridRowNavigator::Post() {
+void GridRowNavigator::CommitCell() {
   if (QWidget* editor = grid_->indexWidget(grid_->currentIndex())) {
     QMetaObject::invokeMethod(grid_, "commitData", Q_ARG(QWidget*, editor));
     QMetaObject::invokeMethod(grid_, "closeEditor", Q_ARG(QWidget*, editor),
                               Q_ARG(QAbstractItemDelegate::EndEditHint, QAbstractItemDelegate::NoHint));
   }
+}
+
+bool GridRowNavigator::Post() { return PostRow(true); }
+
+bool GridRowNavigator::PostRow(bool evenUnchanged) {
+  CommitCell();
+  const int row = grid_->currentRow();
+  if (beforePost_ && row >= 0 && row == row_ && ((evenUnchanged && inserting_) || Changed(row))) {
+    switch (beforePost_(row)) {
+      case RowPost::Refuse: return false;
+      case RowPost::Cancel: Cancel(); return true;
+      case RowPost::Store: break;
+    }
+  }
   inserting_ = false;
   atEntry_ = RowCells(grid_->currentRow());
+  return true;
+}
+
+void GridRowNavigator::RestoreRow(int row) {
+  for (std::size_t column = 0; column < atEntry_.size(); ++column) {
+    QTableWidgetItem* item = grid_->item(row, static_cast<int>(column));
+    if (item == nullptr) {
+      grid_->setItem(row, static_cast<int>(column), new QTableWidgetItem(atEntry_[column]));
+    } else if (item->text() != atEntry_[column]) {
+      item->setText(atEntry_[column]);
+    }
+  }
 }
 
 void GridRowNavigator::Cancel() {
@@ -113,17 +162,13 @@ void GridRowNavigator::Cancel() {
   if (row < 0 || row != row_) return;
   if (inserting_) {
     inserting_ = false;
+    quiet_ = true;
     grid_->removeRow(row);
+    quiet_ = false;
+    RowEntered(grid_->currentRow());
     return;
   }
-  for (std::size_t column = 0; column < atEntry_.size(); ++column) {
-    QTableWidgetItem* item = grid_->item(row, static_cast<int>(column));
-    if (item == nullptr) {
-      grid_->setItem(row, static_cast<int>(column), new QTableWidgetItem(atEntry_[column]));
-    } else if (item->text() != atEntry_[column]) {
-      item->setText(atEntry_[column]);
-    }
-  }
+  RestoreRow(row);
 }
 
 }  // namespace vyr

@@ -16,6 +16,10 @@ class QTableWidget;
 
 namespace vyr {
 
+// What the check before a post makes of the row: store it, refuse it (the
+// cursor stays on it), or drop the changes (a new row goes again).
+enum class RowPost { Store, Refuse, Cancel };
+
 class GridRowNavigator : public QWidget {
   Q_OBJECT
 
@@ -32,8 +36,13 @@ class GridRowNavigator : public QWidget {
   void Prior();
   void Next();
   void Last();
-  // Takes the cell being typed into the grid.
-  void Post();
+  // Runs on the current row when it is posted after a change, by the post
+  // button, a move, leaving the row or the window's OK (a row inserted and
+  // not yet changed is checked by the post button and OK alone).
+  void SetBeforePost(std::function<RowPost(int row)> check) { beforePost_ = std::move(check); }
+  // Takes the cell being typed into the grid; false when the check refused
+  // the row.
+  bool Post();
   // Drops the cell being typed and puts the row back.
   void Cancel();
   // True while the current row was inserted and not posted yet.
@@ -43,11 +52,21 @@ class GridRowNavigator : public QWidget {
   void MoveTo(int row);
   void RowEntered(int row);
   std::vector<QString> RowCells(int row) const;
+  bool Changed(int row) const;
+  void CommitCell();
+  // The post button and OK check a new row even when nothing was typed in
+  // it; a move or the insert button only a changed row.
+  bool PostRow(bool evenUnchanged);
+  // Puts the cells back as they were when the cursor came to the row.
+  void RestoreRow(int row);
 
   QTableWidget* grid_;
   int row_ = -1;
   bool inserting_ = false;
   std::vector<QString> atEntry_;
+  std::function<RowPost(int row)> beforePost_;
+  // Set while the navigator itself moves the cursor or drops a row.
+  bool quiet_ = false;
 };
 
 }  // namespace vyr

@@ -14,6 +14,7 @@
 #include <QPushButton>
 #include <QScreen>
 #include <QSplitter>
+#include <QStyledItemDelegate>
 #include <QTableWidget>
 #include <QTextBlock>
 #include <QTimer>
@@ -43,6 +44,7 @@
 #include "platform/text/TextCodec.h"
 #include "platform/text/Trim.h"
 #include "platform/text/render/QtText.h"
+#include "refdata/ui/FieldBoxes.h"
 #include "session/workfiles/WorkFileHooks.h"
 #include "shell/about/ui/ProductPictures.h"
 
@@ -51,6 +53,20 @@ namespace vyr {
 using namespace vyr::literals;
 
 namespace {
+
+// With the UpperCaseOn setting, letters typed in a one-line value go in
+// upper case, as they do in the memo. The list makes its delegate the event
+// filter of every cell editor it opens, the first key that opens it
+// included.
+class UpperCaseCellDelegate : public QStyledItemDelegate {
+ public:
+  using QStyledItemDelegate::QStyledItemDelegate;
+
+ protected:
+  bool eventFilter(QObject* object, QEvent* event) override {
+    return UpperCaseTypedLetter(object, event) || QStyledItemDelegate::eventFilter(object, event);
+  }
+};
 
 QPushButton* BarButton(QWidget* parent, const char* name, const char* caption, bool enabled) {
   auto* button = new QPushButton(Caption(caption), parent);
@@ -254,6 +270,7 @@ TEditEntryFrm::TEditEntryFrm(QWidget* parent) : QDialog(parent) {
         QTimer::singleShot(0, this, [this, row] { entryDataMKGrid_->setCurrentCell(row, 3); });
     });
     connect(entryDataMKGrid_, &QTableWidget::itemChanged, this, &TEditEntryFrm::OneLineValueChanged);
+    entryDataMKGrid_->setItemDelegateForColumn(3, new UpperCaseCellDelegate(entryDataMKGrid_));
   }
   connect(entryDataMKGrid_, &QTableWidget::currentCellChanged, this, [this](int row) {
     if (filling_ || row < 0 || row == editor_.CurrentRow) return;

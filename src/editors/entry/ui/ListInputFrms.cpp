@@ -224,7 +224,7 @@ void TListInputFrm::PreviewOkAndCancelKeys() {
 
 void TListInputFrm::Close(int result) {
   // A cell still being typed belongs to the rows saved.
-  navigator_->Post();
+  if (!navigator_->Post()) return;
   if (Save(result == kWindowOk)) done(result);
 }
 

@@ -9,6 +9,7 @@
 #include <QApplication>
 #include <QHeaderView>
 #include <QLabel>
+#include <QLineEdit>
 #include <QListWidget>
 #include <QPlainTextEdit>
 #include <QPushButton>
@@ -47,6 +48,18 @@ namespace vyr {
 namespace {
 
 using namespace literals;
+
+// Goes to the first plain entry (no formula, no lookup, no value yet) and
+// gives its number, 0 when there is none.
+int JumpToPlainEntry(TEditEntryFrm& form) {
+  for (const EntryListRow& row : form.Editor().Entries) {
+    if (!form.Editor().JumpToEntryNo(row.EntryNo, false, false)) continue;
+    if (form.Editor().EntryFormular.empty() && form.Editor().Memo.Lines.empty() &&
+        (form.Editor().EntryLookupMode.empty() || form.Editor().EntryLookupMode == "N"))
+      return form.Editor().CurrentEntryNo;
+  }
+  return 0;
+}
 
 class EditEntryFrmTest : public test::ProgramTest {
  protected:
@@ -279,6 +292,29 @@ TEST_F(EditEntryFrmTest, OneLineModeStoresATypedDateUnderItsMaskInTheDataColumn)
   ASSERT_TRUE(again.LoadEditorData());
   ASSERT_TRUE(again.Editor().JumpToEntryNo(dateEntry, false, true));
   EXPECT_EQ(again.Editor().Memo.Lines, (std::vector<std::string>{"^__  ^_  ^_", "115  03  12"}));
+}
+
+// With UpperCaseOn the letters typed in a one-line value go in upper case,
+// the key that opens the cell included.
+TEST_F(EditEntryFrmTest, OneLineModeTypesLettersInUpperCase) {
+  Global.Settings.Switches["EntryOneLineEdit"] = true;
+  Global.UpperCaseOn = true;
+  TEditEntryFrm form;
+  ASSERT_TRUE(form.LoadEditorData());
+  form.show();
+  const int entryNo = JumpToPlainEntry(form);
+  ASSERT_GT(entryNo, 0);
+  form.ShowEntry();
+  auto* grid = form.findChild<QTableWidget*>("EntryDataMKGrid");
+  const int row = form.Editor().CurrentRow;
+  grid->setCurrentCell(row, 3);
+  QTest::keyClick(grid, Qt::Key_A, Qt::NoModifier);
+  auto* cell = grid->findChild<QLineEdit*>();
+  ASSERT_NE(cell, nullptr);
+  QTest::keyClicks(cell, "b1c");
+  EXPECT_EQ(cell->text(), "AB1C");
+  Global.UpperCaseOn = false;
+  form.Editor().ClosingConfirmed = true;
 }
 
 TEST_F(EditEntryFrmTest, AFailedSaveKeepsTheEditorOpenAndTheFileChanged) {
@@ -764,16 +800,7 @@ TEST_F(EditEntryFrmTest, TheInputsStatusUpperCaseAndClassicKeys) {
   TEditEntryFrm form;
   ASSERT_TRUE(form.LoadEditorData());
   form.show();
-  // A plain entry: no formula, no lookup, no value yet.
-  int entryNo = 0;
-  for (const EntryListRow& row : form.Editor().Entries) {
-    if (!form.Editor().JumpToEntryNo(row.EntryNo, false, false)) continue;
-    if (form.Editor().EntryFormular.empty() && form.Editor().Memo.Lines.empty() &&
-        (form.Editor().EntryLookupMode.empty() || form.Editor().EntryLookupMode == "N")) {
-      entryNo = form.Editor().CurrentEntryNo;
-      break;
-    }
-  }
+  const int entryNo = JumpToPlainEntry(form);
   ASSERT_GT(entryNo, 0);
   form.ShowEntry();
   auto* memo = form.findChild<QPlainTextEdit*>("DataMemo");

@@ -14,6 +14,7 @@
 #include "common/datafile/HeaderFields.h"
 #include "common/declaration/Validators.h"
 #include "common/files/LineFiles.h"
+#include "common/forms/ui/GridRowNavigator.h"
 #include "common/forms/ui/WordingCaption.h"
 #include "common/system/SettingsFiles.h"
 #include "common/text/FieldTexts.h"
@@ -154,6 +155,16 @@ TMakerListFrm::TMakerListFrm(const EntryWindowRequest& request, const std::vecto
   for (const std::size_t field : {std::size_t{kMakerCName}, std::size_t{kMakerEName}})
     AddEllipsisButton(static_cast<int>(field), [this](int row) { PickDomesticFirm(row); });
   ShowRows(ReadManufacturerLines(lines, kind));
+  // A row is posted only with a name.
+  navigator_->SetBeforePost([this](int row) {
+    ManufacturerRow maker{};
+    for (int column = 0; column < grid_->columnCount(); ++column)
+      maker[static_cast<std::size_t>(column)] = Cell(row, column);
+    const std::string fault = ManufacturerNameFault(maker, kind_);
+    if (fault.empty()) return RowPost::Store;
+    ShowMessageBox(fault, mtInformation, mbOK);
+    return RowPost::Refuse;
+  });
   grid_->setFocus();
   resize(820, 520);
 }
@@ -223,6 +234,7 @@ void TMakerListFrm::ShowRows(const std::vector<ManufacturerRow>& rows) {
 }
 
 void TMakerListFrm::PickFromRegister() {
+  if (!navigator_->Post()) return;
   TX101ListFrm picker(ReadRegisterApplicant().Code, this);
   if (picker.exec() != QDialog::Accepted) return;
   std::vector<ManufacturerRow> rows = Rows();
@@ -357,6 +369,12 @@ TX301ManufacturerFrm::TX301ManufacturerFrm(const EntryWindowRequest& request,
   for (const X301Manufacturer& maker : ReadX301Manufacturers(lines))
     AddRow({maker.Name, maker.Code, maker.Address});
   if (grid_->rowCount() > 0) grid_->setCurrentCell(0, 0);
+  // A row left empty goes; a row without a name is told of and kept.
+  navigator_->SetBeforePost([this](int row) {
+    if (Cell(row, 0).empty() && Cell(row, 1).empty() && Cell(row, 2).empty()) return RowPost::Cancel;
+    if (Cell(row, 0).empty()) ShowMessageBox("製造商名稱必須輸入 !"_b5, mtWarning, mbOK);
+    return RowPost::Store;
+  });
   grid_->setFocus();
 }
 

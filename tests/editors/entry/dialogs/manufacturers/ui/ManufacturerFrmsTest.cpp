@@ -12,6 +12,8 @@
 #include <QTimer>
 
 #include <functional>
+#include <memory>
+#include <utility>
 
 #include "common/declaration/ManufacturerRecords.h"
 #include "common/messages/XNoMapFields.h"
@@ -166,7 +168,72 @@ TEST_F(ManufacturerFrmsTest, TheX101AndX301KindsOpenTheirWindows) {
   EXPECT_EQ(saved, (Lines{"製造商名稱：NAME"_b5, "製造商代號："_b5, "製造商地址：ADDRESS"_b5}));
   EXPECT_EQ(Data(10821), "NAME\r\n");
   EXPECT_EQ(ui->Texts(), (Lines{"以插入方式增加，按 [Yes] 鈕，\r\n增加在最後一行，按 [Ok] 鈕。",
-                                "製造商代號：\r\n製造商名稱必須輸入 !"}));
+                                "製造商名稱必須輸入 !", "製造商代號：\r\n製造商名稱必須輸入 !"}));
+}
+
+// A changed row is checked as it is posted: by the post button, by a move of
+// the navigator and by leaving it in the list. A row with an address and no
+// name is refused by the X101 and NX101 windows, the cursor staying on it,
+// and only told of by the X301 window.
+TEST_F(ManufacturerFrmsTest, APostedRowIsCheckedForItsName) {
+  struct Kind {
+    const char* Name;
+    std::function<std::unique_ptr<QDialog>()> Open;
+    const char* NameBox;
+    const char* AddressBox;
+    const char* Fault;
+    bool Refused;
+  };
+  const Kind kinds[] = {
+      {"X101", [] { return std::make_unique<TManufacturerFrm>(EntryWindowRequest{}, Lines{}); },
+       "ENameDBEdit", "EAddressDBEdit", "製造商中英文名稱，必須至少擇一填入。", true},
+      {"NX101", [] { return std::make_unique<TNX101ManufacturerFrm>(EntryWindowRequest{}, Lines{}); },
+       "ENameDBEdit", "EAddressDBEdit", "製造廠商中英文名稱，必須至少擇一填入。", true},
+      {"X301", [] { return std::make_unique<TX301ManufacturerFrm>(EntryWindowRequest{}, Lines{}); },
+       "NameDBEdit", "AddressDBEdit", "製造商名稱必須輸入 !", false},
+  };
+  const std::pair<const char*, std::function<void(QDialog&, QTableWidget&)>> posts[] = {
+      {"post button",
+       [](QDialog& window, QTableWidget&) { window.findChild<QAbstractButton*>("NavPost")->click(); }},
+      {"first button",
+       [](QDialog& window, QTableWidget&) { window.findChild<QAbstractButton*>("NavFirst")->click(); }},
+      {"row left", [](QDialog&, QTableWidget& grid) { grid.setCurrentCell(0, 0); }},
+  };
+  for (const Kind& kind : kinds) {
+    for (const auto& [how, post] : posts) {
+      SCOPED_TRACE(std::string(kind.Name) + ", " + how);
+      const std::unique_ptr<QDialog> window = kind.Open();
+      auto* grid = window->findChild<QTableWidget*>("ManufacturerMKGrid");
+      const auto type = [&window](const char* box, const char* text) {
+        auto* edit = window->findChild<QLineEdit*>(box);
+        edit->setText(text);
+        emit edit->textEdited(text);
+      };
+      const auto insert = [this, &window] {
+        ui->Answer(mrOk);
+        window->findChild<QAbstractButton*>("NavInsert")->click();
+      };
+      insert();
+      type(kind.NameBox, "ALPHA");
+      insert();
+      type(kind.AddressBox, "TAIPEI");
+      ASSERT_EQ(grid->currentRow(), 1);
+      const std::size_t shown = ui->Texts().size();
+      post(*window, *grid);
+      const Lines texts = ui->Texts();
+      EXPECT_EQ(Lines(texts.begin() + static_cast<std::ptrdiff_t>(shown), texts.end()), Lines{kind.Fault});
+      const bool moved = std::string(how) != "post button" && !kind.Refused;
+      EXPECT_EQ(grid->currentRow(), moved ? 0 : 1);
+      ASSERT_EQ(grid->rowCount(), 2);
+      EXPECT_EQ(grid->item(1, kind.Refused ? static_cast<int>(kMakerEAddress) : 2)->text(), "TAIPEI");
+      // With a name the row goes through.
+      if (grid->currentRow() == 1) type(kind.NameBox, "BETA");
+      const std::size_t before = ui->Texts().size();
+      window->findChild<QAbstractButton*>("NavFirst")->click();
+      EXPECT_EQ(ui->Texts().size(), before);
+      EXPECT_EQ(grid->currentRow(), 0);
+    }
+  }
 }
 
 // The navigator's insert asks where the new row goes: Yes before the
