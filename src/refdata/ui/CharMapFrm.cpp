@@ -1,9 +1,11 @@
 #include "refdata/ui/CharMapFrm.h"
 
+#include <QGuiApplication>
 #include <QHBoxLayout>
 #include <QKeyEvent>
 #include <QListWidget>
 #include <QPushButton>
+#include <QScreen>
 #include <QSplitter>
 #include <QTabWidget>
 #include <QVBoxLayout>
@@ -38,6 +40,17 @@ QListWidget* SymbolList(QWidget* parent, const QString& name) {
   return list;
 }
 
+// A tab page "TabSheet" + n holding its symbol list.
+void AddTabPage(QTabWidget* pages, QListWidget* list, int number, const QString& caption) {
+  auto* page = new QWidget(pages);
+  page->setObjectName("TabSheet" + QString::number(number));
+  auto* layout = new QVBoxLayout(page);
+  layout->setContentsMargins(0, 0, 0, 0);
+  list->setParent(page);
+  layout->addWidget(list);
+  pages->addTab(page, caption);
+}
+
 void FillList(QListWidget* list, const std::vector<std::string>& items) {
   list->clear();
   for (const std::string& item : items) list->addItem(QtFromBig5(item));
@@ -54,7 +67,7 @@ TCharMapFrm::TCharMapFrm(QWidget* owner) : QWidget(owner, Qt::Tool | Qt::WindowS
   CharPageControl = new QTabWidget(splitter);
   CharPageControl->setObjectName("CharPageControl");
   ListBox1 = SymbolList(CharPageControl, "ListBox1");
-  CharPageControl->addTab(ListBox1, Caption("自訂符號"));
+  AddTabPage(CharPageControl, ListBox1, 1, Caption("自訂符號"));
   PhraseListBox = new QListWidget(splitter);
   PhraseListBox->setObjectName("PhraseListBox");
   splitter->addWidget(CharPageControl);
@@ -79,6 +92,19 @@ TCharMapFrm::TCharMapFrm(QWidget* owner) : QWidget(owner, Qt::Tool | Qt::WindowS
   PrepareForm(this);
   resize(420, 360);
   LoadLists();
+  layout->activate();  // the lists and buttons may widen it
+  PlaceWindow();
+}
+
+void TCharMapFrm::PlaceWindow() {
+  // 50 pixels below the top of the screen, the right edge (with the frame)
+  // 50 pixels left of the screen's right edge.
+  const QScreen* screen =
+      parentWidget() != nullptr ? parentWidget()->screen() : QGuiApplication::primaryScreen();
+  if (screen == nullptr) return;
+  const QRect area = screen->geometry();
+  const int frameWidth = frameGeometry().width() - geometry().width();
+  move(area.x() + area.width() - 50 - width() - frameWidth, area.y() + 50);
 }
 
 std::string TCharMapFrm::PhraseFileName() { return Global.BaseDatabasePath + "Phrase.TXT"; }
@@ -90,6 +116,11 @@ void TCharMapFrm::resizeEvent(QResizeEvent* event) {
 
 void TCharMapFrm::showEvent(QShowEvent* event) {
   QWidget::showEvent(event);
+  // The frame is known once the window is shown for the first time.
+  if (!placed_) {
+    placed_ = true;
+    PlaceWindow();
+  }
   FormResize();
 }
 
@@ -105,7 +136,7 @@ void TCharMapFrm::FormResize() {
   }
 }
 
-QListWidget* TCharMapFrm::OpenTab(const QString& caption, int fontSize) {
+QListWidget* TCharMapFrm::OpenTab(const QString& caption, const QString& fontName) {
   ++tabCount_;
   const std::size_t index = static_cast<std::size_t>(tabCount_ - 2);
   if (index < tabLists_.size()) {
@@ -116,15 +147,14 @@ QListWidget* TCharMapFrm::OpenTab(const QString& caption, int fontSize) {
     return list;
   }
   QListWidget* list = SymbolList(CharPageControl, "ListBox" + QString::number(tabCount_));
-  if (fontSize > 0) {
+  if (!fontName.isEmpty()) {
     QFont font = list->font();
-    font.setPointSize(fontSize);
+    font.setFamily(fontName);
+    font.setPointSize(20);
     list->setFont(font);
   }
   connect(list, &QListWidget::itemClicked, this, &TCharMapFrm::CharBtnClick);
-  CharPageControl->addTab(list, caption);
-  CharPageControl->widget(CharPageControl->count() - 1)
-      ->setObjectName("TabSheet" + QString::number(tabCount_));
+  AddTabPage(CharPageControl, list, tabCount_, caption);
   tabLists_.push_back(list);
   return list;
 }
@@ -150,12 +180,18 @@ void TCharMapFrm::LoadLists() {
       } catch (const DbError&) {
         // No table: no tab.
       }
-      if (!characters.empty()) FillList(OpenTab(Caption("造字區"), 20), characters);
+      if (!characters.empty())
+        FillList(OpenTab(Caption("造字區"), QStringLiteral("全字庫正楷體")), characters);
     }
-    if (Global.ExtendedBig5) FillList(OpenTab(Caption("UTF8符號"), 20), Big5ExtensionCharacters());
+    if (Global.ExtendedBig5) {
+      const std::string editorFont = Global.Settings.Text("CustomerEditorFont");
+      const QString font = editorFont.empty() ? QStringLiteral("新細明體") : QtFromBig5(editorFont);
+      FillList(OpenTab(Caption("UTF8符號"), font), Big5ExtensionCharacters());
+    }
     FillList(ListBox1, lists.Symbols);
     FillList(PhraseListBox, lists.Phrases);
-    for (const PhraseTab& tab : lists.Tabs) FillList(OpenTab(QtDataCaption(tab.Caption), 0), tab.Items);
+    for (const PhraseTab& tab : lists.Tabs)
+      FillList(OpenTab(QtDataCaption(tab.Caption), QString()), tab.Items);
   }
   for (int tab = tabCount_; tab < CharPageControl->count(); ++tab) CharPageControl->setTabVisible(tab, false);
   if (ListBox1->count() > 0) ListBox1->setCurrentRow(0);
@@ -166,7 +202,11 @@ void TCharMapFrm::LoadLists() {
 void TCharMapFrm::Send(const std::string& big5) { emit TextPicked(QtFromBig5(PickedPhraseText(big5))); }
 
 void TCharMapFrm::CharBtnClick() {
-  auto* list = qobject_cast<QListWidget*>(CharPageControl->currentWidget());
+  const int tab = CharPageControl->currentIndex();
+  QListWidget* list = tab == 0 ? ListBox1
+                      : tab > 0 && static_cast<std::size_t>(tab) <= tabLists_.size()
+                          ? tabLists_[static_cast<std::size_t>(tab - 1)]
+                          : nullptr;
   if (list && list->currentItem()) Send(Big5FromQt(list->currentItem()->text()));
 }
 

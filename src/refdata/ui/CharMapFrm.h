@@ -51,14 +51,18 @@ class TCharMapFrm : public QWidget {
   void showEvent(QShowEvent* event) override;
 
  private:
-  QListWidget* OpenTab(const QString& caption, int fontSize);
+  // Opens the next tab; a newly created list gets the named font at size 20
+  // (an empty name keeps the form's font).
+  QListWidget* OpenTab(const QString& caption, const QString& fontName);
   void Send(const std::string& big5);
   // The symbol lists take a third of the height and as many columns as
   // their width holds at their font size.
   void FormResize();
+  void PlaceWindow();
 
   std::vector<QListWidget*> tabLists_;  // the lists of the tabs after the first
   int tabCount_ = 1;
+  bool placed_ = false;
   QSplitter* splitter_ = nullptr;
 };
 

@@ -5,15 +5,18 @@
 #include <QListWidget>
 #include <QPlainTextEdit>
 #include <QPushButton>
+#include <QScreen>
 #include <QSignalSpy>
 #include <QTest>
 
 #include "common/Global.h"
 #include "common/forms/EditorRoutines.h"
 #include "common/forms/ui/MKGrid.h"
+#include "common/forms/ui/SingletonForms.h"
 #include "platform/db/Table.h"
 #include "platform/interaction/UiPort.h"
 #include "platform/text/TextCodec.h"
+#include "platform/text/render/QtText.h"
 #include "refdata/MemoText.h"
 #include "refdata/Phrases.h"
 #include "refdata/RefdataTestSupport.h"
@@ -102,6 +105,65 @@ TEST_F(RefDataFormsTest, SymbolPickerSendsThePickedText) {
   Global.ExtendedBig5 = false;
   picker.LoadLists();
   EXPECT_FALSE(picker.CharPageControl->isTabVisible(9));
+}
+
+// The picker opens near the top right corner of the screen; the tabs of the
+// user-defined and the extension characters get their own fonts at size 20,
+// the extension tab the user's editor font when one is kept.
+TEST_F(RefDataFormsTest, SymbolPickerPlacementAndCharacterTabFonts) {
+  CreateCatalogued(*db, {"DXBigMap"});
+  {
+    Table map("DXBigMap");
+    map.Open();
+    for (const char* code : {"\xA4\x40", "\xFA\x40"}) {
+      map.Append();
+      map.FieldByName("Big5").SetAsString(code);
+      map.Post();
+    }
+  }
+  Global.ValueSwitches.XMLForm = true;
+  Global.ExtendedBig5 = true;
+  const struct {
+    std::string keptFont;
+    QString extensionFont;
+  } cases[] = {{"", QStringLiteral("新細明體")}, {"標楷體"_b5, QStringLiteral("標楷體")}};
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.extensionFont.toStdString());
+    Global.Settings.Texts["CustomerEditorFont"] = c.keptFont;
+    QWidget owner;
+    TCharMapFrm* picker = nullptr;
+    ShowSingletonForm(picker, &owner);
+    const QRect screen = picker->screen()->geometry();
+    EXPECT_EQ(picker->frameGeometry().top(), screen.top() + 50);
+    EXPECT_EQ(picker->frameGeometry().right(), screen.right() - 50);
+
+    const auto* userTab = picker->findChild<QWidget*>("TabSheet2");
+    const auto* extensionTab = picker->findChild<QWidget*>("TabSheet3");
+    ASSERT_TRUE(userTab && extensionTab);
+    EXPECT_EQ(picker->CharPageControl->tabText(1), QStringLiteral("造字區"));
+    auto* userList = userTab->findChild<QListWidget*>("ListBox2");
+    const auto* extensionList = extensionTab->findChild<QListWidget*>("ListBox3");
+    ASSERT_TRUE(userList && extensionList);
+    ASSERT_EQ(userList->count(), 1) << "only codes from FA40 with the extension characters offered";
+    EXPECT_EQ(userList->font().family(), QStringLiteral("全字庫正楷體"));
+    EXPECT_EQ(userList->font().pointSize(), 20);
+    EXPECT_EQ(extensionList->font().family(), c.extensionFont);
+    EXPECT_EQ(extensionList->font().pointSize(), 20);
+    EXPECT_EQ(picker->findChild<QListWidget*>("ListBox4")->font().pointSize(),
+              picker->ListBox1->font().pointSize());
+
+    // A click into an extra tab sends its symbol.
+    QSignalSpy sent(picker, &TCharMapFrm::TextPicked);
+    picker->CharPageControl->setCurrentIndex(1);
+    userList->setCurrentRow(0);
+    picker->CharBtnClick();
+    ASSERT_EQ(sent.count(), 1);
+    EXPECT_EQ(Big5FromQt(sent.at(0).at(0).toString()), "\xFA\x40");
+    CloseFormOfClass<TCharMapFrm>();
+  }
+  Global.Settings.Texts.erase("CustomerEditorFont");
+  Global.ValueSwitches.XMLForm = false;
+  Global.ExtendedBig5 = false;
 }
 
 TEST_F(RefDataFormsTest, CodePickerStartsAndReturns) {

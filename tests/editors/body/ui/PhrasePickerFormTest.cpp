@@ -56,7 +56,7 @@ TEST_F(PhrasePickerFormTest, APickedSymbolGoesIntoTheCurrentCell) {
   QTest::keyClick(grid, Qt::Key_M, Qt::AltModifier);
   TCharMapFrm* picker = FindOpenForm<TCharMapFrm>();
   ASSERT_NE(picker, nullptr);
-  auto* symbols = qobject_cast<QListWidget*>(picker->CharPageControl->currentWidget());
+  auto* symbols = picker->CharPageControl->currentWidget()->findChild<QListWidget*>();
   ASSERT_NE(symbols, nullptr);
   ASSERT_GT(symbols->count(), 0);
   symbols->setCurrentRow(0);
