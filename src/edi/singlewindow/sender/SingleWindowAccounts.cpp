@@ -320,17 +320,14 @@ void DeleteSingleWindowAccount(const std::string& code) {
   for (const char* column : kPasswordColumns) WriteAccountSecret(code, column, "");
 }
 
-std::vector<std::string> SingleWindowAccountEntries() {
-  std::vector<std::string> entries;
+std::vector<std::pair<std::string, std::string>> SingleWindowAccountRows() {
+  std::vector<std::pair<std::string, std::string>> accounts;
   Table rows("DXFTPID");
   rows.SetOpenMode(OpenMode::ReadOnly);
   rows.Open();
-  for (rows.First(); !rows.Eof(); rows.Next()) {
-    std::string entry = AccountColumn(rows, "Code");
-    if (entry.size() < 9) entry += std::string(9 - entry.size(), ' ');
-    entries.push_back(entry + AccountColumn(rows, "Name"));
-  }
-  return entries;
+  for (rows.First(); !rows.Eof(); rows.Next())
+    accounts.emplace_back(AccountColumn(rows, "Code"), AccountColumn(rows, "Name"));
+  return accounts;
 }
 
 std::string ChooseAccountProblem(const AccountValues& values, const std::string& purpose) {

@@ -7,6 +7,7 @@
 
 #include <map>
 #include <string>
+#include <utility>
 #include <vector>
 
 namespace vyr {
@@ -80,14 +81,14 @@ bool ImportSingleWindowAccount(const std::string& path, std::string& error);
 // The account window's editing: a new account's values for the purpose
 // ("eTrade" marks it for permit messages), saving (an empty code is
 // dropped, a code another account has is refused with "這個代碼已經存在 !";
-// the passwords go to the store), deleting, the accounts in table order as
-// list entries, and the check before an account is chosen (the message, or
+// the passwords go to the store), deleting, the code and name of each
+// account in table order, and the check before an account is chosen (the message, or
 // empty when it may be chosen).
 AccountValues NewSingleWindowAccount(const std::string& purpose);
 bool SaveSingleWindowAccount(const AccountValues& values, const std::string& previousCode,
                              std::string& error);
 void DeleteSingleWindowAccount(const std::string& code);
-std::vector<std::string> SingleWindowAccountEntries();
+std::vector<std::pair<std::string, std::string>> SingleWindowAccountRows();
 std::string ChooseAccountProblem(const AccountValues& values, const std::string& purpose);
 // The window's caption suffix for the account in use.
 std::string AccountInUseCaption(const std::string& code);

@@ -3,11 +3,12 @@
 #include <QCheckBox>
 #include <QFormLayout>
 #include <QHBoxLayout>
+#include <QHeaderView>
 #include <QLabel>
 #include <QLineEdit>
-#include <QListWidget>
 #include <QPushButton>
 #include <QRadioButton>
+#include <QTableWidget>
 #include <QToolButton>
 #include <QVBoxLayout>
 
@@ -72,9 +73,15 @@ TDXIDPSWFrm::TDXIDPSWFrm(QWidget* owner, std::string purpose) : QDialog(owner), 
   setWindowTitle(Caption("設定單一窗口帳號") + QtFromBig5(AccountInUseCaption(inUse)));
   site_ = Trim(ReadSystemINI("System", "XMLEDIeTradeSite"));
   auto* layout = new QHBoxLayout(this);
-  accountList_ = new QListWidget(this);
-  accountList_->setObjectName("AccountGrid");
-  layout->addWidget(accountList_);
+  accountGrid_ = new QTableWidget(0, 2, this);
+  accountGrid_->setObjectName("AccountGrid");
+  accountGrid_->setHorizontalHeaderLabels({Caption("通關代碼"), Caption("通  關  名  稱")});
+  accountGrid_->verticalHeader()->hide();
+  accountGrid_->horizontalHeader()->setStretchLastSection(true);
+  accountGrid_->setSelectionBehavior(QAbstractItemView::SelectRows);
+  accountGrid_->setSelectionMode(QAbstractItemView::SingleSelection);
+  accountGrid_->setEditTriggers(QAbstractItemView::NoEditTriggers);
+  layout->addWidget(accountGrid_);
   auto* right = new QVBoxLayout;
   auto* form = new QFormLayout;
   for (const AccountEdit& edit : kEdits) {
@@ -154,9 +161,9 @@ TDXIDPSWFrm::TDXIDPSWFrm(QWidget* owner, std::string purpose) : QDialog(owner), 
   // The navigator's eight moves; a move to another row keeps the edits of
   // the shown one first, Cancel drops them.
   const auto move = [this](int step) {
-    const int count = accountList_->count();
+    const int count = accountGrid_->rowCount();
     if (count == 0) return;
-    const int row = accountList_->currentRow();
+    const int row = accountGrid_->currentRow();
     const int target = step == -2 ? 0 : step == 2 ? count - 1 : std::clamp(row + step, 0, count - 1);
     if (target != row) ChooseRow(target);
   };
@@ -191,44 +198,74 @@ TDXIDPSWFrm::TDXIDPSWFrm(QWidget* owner, std::string purpose) : QDialog(owner), 
   }
   right->addLayout(buttons);
   layout->addLayout(right);
-  connect(accountList_, &QListWidget::currentRowChanged, this, [this](int row) { ChooseRow(row); });
+  connect(accountGrid_, &QTableWidget::currentCellChanged, this, [this](int row, int, int previous, int) {
+    if (row != previous) ChooseRow(row);
+  });
   LoadAccounts(inUse);
 }
 
-int TDXIDPSWFrm::AccountCount() const { return accountList_->count(); }
+int TDXIDPSWFrm::AccountCount() const { return accountGrid_->rowCount(); }
+
+int TDXIDPSWFrm::RowOfCode(const std::string& code) const {
+  for (int row = 0; row < accountGrid_->rowCount(); ++row)
+    if (Big5FromQt(accountGrid_->item(row, 0)->text()) == code) return row;
+  return -1;
+}
+
+void TDXIDPSWFrm::SetGridRow(int row) {
+  const QSignalBlocker quiet(accountGrid_);
+  if (row < 0) {
+    accountGrid_->setCurrentIndex(QModelIndex());
+    accountGrid_->clearSelection();
+  } else {
+    accountGrid_->setCurrentCell(row, 0);
+  }
+}
 
 void TDXIDPSWFrm::LoadAccounts(const std::string& select) {
-  std::vector<std::string> entries;
+  std::vector<std::pair<std::string, std::string>> accounts;
   try {
-    entries = SingleWindowAccountEntries();
+    accounts = SingleWindowAccountRows();
   } catch (const DbError& error) {
     ShowMessageBox(error.what(), mtError, mbOK);
   }
-  const QSignalBlocker quiet(accountList_);
-  accountList_->clear();
-  int chosen = 0;
-  for (std::size_t i = 0; i < entries.size(); ++i) {
-    accountList_->addItem(QtFromBig5(entries[i]));
-    if (!select.empty() && AccountCodeOfEntry(entries[i]) == select) chosen = static_cast<int>(i);
+  {
+    const QSignalBlocker quiet(accountGrid_);
+    accountGrid_->setRowCount(static_cast<int>(accounts.size()));
+    for (std::size_t i = 0; i < accounts.size(); ++i) {
+      const int row = static_cast<int>(i);
+      accountGrid_->setItem(row, 0, new QTableWidgetItem(QtFromBig5(accounts[i].first)));
+      accountGrid_->setItem(row, 1, new QTableWidgetItem(QtFromBig5(accounts[i].second)));
+    }
   }
+  // select may be the shown code itself, cleared here.
+  const int chosen = select.empty() ? -1 : RowOfCode(select);
   shownCode_.clear();
-  accountList_->setCurrentRow(entries.empty() ? -1 : chosen);
+  SetGridRow(accounts.empty() ? -1 : std::max(chosen, 0));
   ShowAccount();
 }
 
 void TDXIDPSWFrm::ChooseRow(int row) {
-  if (!PostBtnClick()) return;
-  const QSignalBlocker quiet(accountList_);
-  accountList_->setCurrentRow(row);
+  // Saving the shown account may reorder the grid: the move goes to the
+  // account that was asked for.
+  const std::string target = row >= 0 && row < accountGrid_->rowCount()
+                                 ? Big5FromQt(accountGrid_->item(row, 0)->text())
+                                 : std::string();
+  if (!PostBtnClick()) {
+    // A refused save keeps the account being edited in view.
+    SetGridRow(RowOfCode(shownCode_));
+    return;
+  }
+  SetGridRow(target.empty() ? -1 : RowOfCode(target));
   ShowAccount();
 }
 
 void TDXIDPSWFrm::ShowAccount() {
   shown_.clear();
   shownCode_.clear();
-  const int row = accountList_->currentRow();
+  const int row = accountGrid_->currentRow();
   if (row >= 0) {
-    shownCode_ = AccountCodeOfEntry(Big5FromQt(accountList_->item(row)->text()));
+    shownCode_ = Big5FromQt(accountGrid_->item(row, 0)->text());
     try {
       ReadSingleWindowAccount(shownCode_, shown_);
     } catch (const DbError&) {
@@ -271,8 +308,7 @@ bool TDXIDPSWFrm::PostBtnClick() {
 
 void TDXIDPSWFrm::InsertBtnClick() {
   if (!PostBtnClick()) return;
-  const QSignalBlocker quiet(accountList_);
-  accountList_->setCurrentRow(-1);
+  SetGridRow(-1);
   shownCode_.clear();
   shown_.clear();
   const AccountValues fresh = NewSingleWindowAccount(purpose_);

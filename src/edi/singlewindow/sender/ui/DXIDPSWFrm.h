@@ -1,5 +1,5 @@
 // The single-window account window "設定單一窗口帳號": the accounts of table
-// DXFTPID on the left, the columns of the chosen one on the right (the
+// DXFTPID in a grid of code and name on the left, the columns of the chosen one on the right (the
 // passwords masked), the platform of certificates of origin, and the
 // buttons to add, delete, save, export, import and choose an account.
 #pragma once
@@ -14,8 +14,8 @@
 
 class QCheckBox;
 class QLineEdit;
-class QListWidget;
 class QRadioButton;
+class QTableWidget;
 
 namespace vyr {
 
@@ -44,12 +44,15 @@ class TDXIDPSWFrm : public QDialog {
   void LoadAccounts(const std::string& select);
   void ShowAccount();
   AccountValues EditedAccount() const;
+  // The grid row of an account code; -1 when the grid lacks it.
+  int RowOfCode(const std::string& code) const;
+  void SetGridRow(int row);
 
   std::string purpose_;
   std::string site_;
   AccountValues shown_;
   std::string shownCode_;
-  QListWidget* accountList_ = nullptr;
+  QTableWidget* accountGrid_ = nullptr;
   std::map<std::string, QLineEdit*> edits_;
   std::map<std::string, QCheckBox*> flags_;
   QRadioButton* site1_ = nullptr;

@@ -3,12 +3,15 @@
 #include <gtest/gtest.h>
 
 #include <filesystem>
+#include <string>
+#include <vector>
 
 #include <QCheckBox>
 #include <QLabel>
 #include <QLineEdit>
 #include <QPushButton>
 #include <QRadioButton>
+#include <QTableWidget>
 #include <QToolButton>
 
 #include "common/Global.h"
@@ -51,33 +54,63 @@ class DXIDPSWFrmTest : public MainDatabaseTest {
   }
 };
 
-// The navigator walks the accounts, keeping the edits of the shown one;
-// Cancel drops an edit not yet saved.
-TEST_F(DXIDPSWFrmTest, TheNavigatorWalksAndCancels) {
+// The grid shows code and name of each account; the navigator and a click
+// in the grid walk the accounts, keeping the edits of the shown one, and a
+// refused save keeps the grid on it; Cancel drops an edit not yet saved.
+TEST_F(DXIDPSWFrmTest, TheGridAndTheNavigatorWalkAndCancel) {
   TDXIDPSWFrm form;
-  for (const char* code : {"A1", "B2", "C3"}) {
+  auto* grid = Child<QTableWidget>(form, "AccountGrid");
+  ASSERT_EQ(grid->columnCount(), 2);
+  EXPECT_EQ(grid->horizontalHeaderItem(0)->text(), QStringLiteral("通關代碼"));
+  EXPECT_EQ(grid->horizontalHeaderItem(1)->text(), QStringLiteral("通  關  名  稱"));
+  for (const char* code : {"A1", "B2", "LONGCODE9"}) {
     Child<QPushButton>(form, "InsertBtn")->click();
     Child<QLineEdit>(form, "CodeEdit")->setText(code);
+    Child<QLineEdit>(form, "NameEdit")->setText(QString::fromLatin1(code).toLower());
     ASSERT_TRUE(form.PostBtnClick());
   }
   const auto shown = [&form] { return Child<QLineEdit>(form, "CodeEdit")->text().toStdString(); };
+  const auto cells = [grid] {
+    std::vector<std::string> texts;
+    for (int row = 0; row < grid->rowCount(); ++row)
+      texts.push_back(grid->item(row, 0)->text().toStdString() + "|" +
+                      grid->item(row, 1)->text().toStdString());
+    return texts;
+  };
+  EXPECT_EQ(cells(), (std::vector<std::string>{"A1|a1", "B2|b2", "LONGCODE9|longcode9"}));
+  EXPECT_EQ(grid->currentRow(), 2) << "the saved account stays in view";
   Child<QPushButton>(form, "NavFirst")->click();
   EXPECT_EQ(shown(), "A1");
+  EXPECT_EQ(grid->currentRow(), 0);
   Child<QPushButton>(form, "NavNext")->click();
   EXPECT_EQ(shown(), "B2");
   Child<QLineEdit>(form, "NameEdit")->setText("kept");
   Child<QPushButton>(form, "NavLast")->click();
-  EXPECT_EQ(shown(), "C3");
+  EXPECT_EQ(shown(), "LONGCODE9");
+  EXPECT_EQ(cells()[1], "B2|kept") << "saved on the move";
   Child<QPushButton>(form, "NavPrior")->click();
   EXPECT_EQ(shown(), "B2");
-  EXPECT_EQ(Child<QLineEdit>(form, "NameEdit")->text(), QStringLiteral("kept")) << "saved on the move";
   Child<QLineEdit>(form, "NameEdit")->setText("dropped");
   Child<QPushButton>(form, "NavCancel")->click();
   EXPECT_EQ(shown(), "B2");
   EXPECT_EQ(Child<QLineEdit>(form, "NameEdit")->text(), QStringLiteral("kept"));
+  // A click in the grid saves too; a code another account has is refused
+  // and the grid stays on the account being edited.
+  Child<QLineEdit>(form, "NameEdit")->setText("clicked");
+  grid->setCurrentCell(0, 1);
+  EXPECT_EQ(shown(), "A1");
+  EXPECT_EQ(cells()[1], "B2|clicked");
+  Child<QLineEdit>(form, "CodeEdit")->setText("B2");
+  grid->setCurrentCell(2, 0);
+  EXPECT_EQ(ui->Texts().back(), "這個代碼已經存在 !");
+  EXPECT_EQ(grid->currentRow(), 0);
+  EXPECT_EQ(shown(), "B2") << "the refused edit stays for mending";
+  Child<QPushButton>(form, "NavCancel")->click();
   Child<QPushButton>(form, "InsertBtn")->click();
+  EXPECT_EQ(grid->currentRow(), -1);
   Child<QPushButton>(form, "NavCancel")->click();
   EXPECT_EQ(form.AccountCount(), 3);
+  EXPECT_EQ(shown(), "A1");
 }
 
 // A new account is saved with its defaults and its password in the store;
