@@ -239,7 +239,7 @@ void FillTemplateCell(ExcelCell& cell, DataSet& source, int recordNo) {
 
 bool ReadTemplateWorkbook(const std::string& path, std::vector<ExcelSheet>& sheets, std::string& why) {
   // A workbook refused for its size is no old .XLS either.
-  return ReadExcelSheets(path, sheets, &why) || (why.empty() && ReadLegacyExcelSheets(path, sheets));
+  return ReadExcelSheets(path, sheets, &why) || (why.empty() && ReadLegacyExcelSheets(path, sheets, &why));
 }
 
 }  // namespace

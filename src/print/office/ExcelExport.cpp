@@ -750,11 +750,7 @@ bool ReadExcelSheets(const std::string& path, std::vector<ExcelSheet>& sheets, s
       ExcelPictureLimit passed = ExcelPictureLimit::None;
       if (!ReadExcelPictures(workbook, workbook.SheetParts()[i], xml, media, kMaxExcelWorkbookPictureBytes,
                              kMaxExcelWorkbookPictures, sheet.Pictures, passed))
-        return fail(passed == ExcelPictureLimit::Count
-                        ? "活頁簿放置圖片的地方 (每放一處都要另存一份圖片) 超過上限 "_b5 +
-                              std::to_string(kMaxExcelWorkbookPictures) + " 處。"_b5
-                        : "活頁簿的圖片 (同一圖片每放一處各計一次) 超過上限 "_b5 +
-                              std::to_string(kMaxExcelWorkbookPictureBytes / (1024 * 1024)) + " MB。"_b5);
+        return fail(ExcelPictureLimitText(passed));
     }
     sheets.push_back(std::move(sheet));
   }
@@ -821,13 +817,6 @@ bool ExportFormToExcel(const ExcelExportRequest& request, ExcelFormValues& value
                    0);
     return false;
   }
-  // A definition kept as an old .XLS workbook gives its cells, formats and
-  // page setup, but not its pictures.
-  if (legacy)
-    ShowMessageBox("Excel 定義表 "_b5 + definitionPath +
-                       " 是舊格式 (.XLS) 的活頁簿，\r\n"
-                       "其中的圖片沒有轉出。"_b5,
-                   mtInformation, mbOK, 0);
   std::vector<ExcelSheet> output;
   if (LocalFileExists(request.OutputFile) && !ReadExcelSheets(request.OutputFile, output, &why)) {
     ShowMessageBox("開啟 "_b5 + request.OutputFile + " Excel 檔案失敗。"_b5 + WorkbookRefusal(why), mtError,

@@ -129,6 +129,14 @@ bool ReadExcelPictures(spreadsheet::XlsxWorkbook& workbook, const std::string& s
   return true;
 }
 
+std::string ExcelPictureLimitText(ExcelPictureLimit passed) {
+  return passed == ExcelPictureLimit::Count
+             ? "活頁簿放置圖片的地方 (每放一處都要另存一份圖片) 超過上限 "_b5 +
+                   std::to_string(kMaxExcelWorkbookPictures) + " 處。"_b5
+             : "活頁簿的圖片 (同一圖片每放一處各計一次) 超過上限 "_b5 +
+                   std::to_string(kMaxExcelWorkbookPictureBytes / (1024 * 1024)) + " MB。"_b5;
+}
+
 bool WriteExcelPictures(lxw_worksheet* worksheet, const std::vector<ExcelPicture>& pictures) {
   bool placed = true;
   // The writer keeps a sheet's pictures in a list, each inserted one at its end.

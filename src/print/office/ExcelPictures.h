@@ -37,6 +37,9 @@ bool ReadExcelPictures(spreadsheet::XlsxWorkbook& workbook, const std::string& s
                        std::size_t countLimit, std::vector<ExcelPicture>& pictures,
                        ExcelPictureLimit& passed);
 
+// What the user is told of a workbook refused for its pictures.
+std::string ExcelPictureLimitText(ExcelPictureLimit passed);
+
 // Places the pictures on the worksheet at their cells, offsets and sizes;
 // false when one of them could not be placed (an image kind the writer does
 // not take), the others placed still.

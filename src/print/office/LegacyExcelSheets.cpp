@@ -4,6 +4,7 @@
 
 #include <algorithm>
 #include <array>
+#include <cmath>
 #include <cstdint>
 #include <cstring>
 #include <iterator>
@@ -16,6 +17,8 @@
 #include "platform/system/AtomicFile.h"
 #include "platform/text/TextCodec.h"
 #include "print/office/ExcelFormats.h"
+#include "print/office/ExcelPictures.h"
+#include "print/office/LegacyExcelPictures.h"
 
 namespace vyr {
 
@@ -49,8 +52,8 @@ bool LegacyCell(const XlsCell& read, ExcelCell& cell) {
 
 // The look of an old workbook's sheets from its BIFF records: the cells'
 // formats (fonts, fills, borders, alignment, number formats, also of cells
-// without a value), merged ranges, column widths, fixed row heights and the
-// page setup. Pictures are not read.
+// without a value), merged ranges, column widths, fixed row heights, the
+// page setup and the pictures.
 
 std::uint16_t BiffWord(const std::string& bytes, std::size_t at) {
   if (at + 2 > bytes.size()) return 0;
@@ -117,11 +120,21 @@ class BiffLooks {
     std::copy(std::begin(kExcelPalette), std::end(kExcelPalette), palette_.begin());
   }
 
-  void Read(std::vector<ExcelSheet>& sheets) {
+  // False, with the sheets' pictures dropped, when the pictures pass what a
+  // workbook may hold (passed says which bound).
+  bool Read(std::vector<ExcelSheet>& sheets, ExcelPictureLimit& passed) {
     std::size_t at = 0;
     std::vector<std::pair<std::string, std::uint32_t>> offsets;
-    for (BiffRecord record; Next(at, record) && record.Type != 0x000A;) {
+    std::string drawingGroup;
+    unsigned previous = 0;
+    for (BiffRecord record; Next(at, record) && record.Type != 0x000A; previous = record.Type) {
       const std::string& b = record.Body;
+      // The workbook's images, continued in as many records as they need.
+      if (record.Type == 0x00EB || (record.Type == 0x003C && previous == 0x00EB)) {
+        drawingGroup += b;
+        record.Type = 0x00EB;
+        continue;
+      }
       switch (record.Type) {
         case 0x0031: {  // FONT
           BiffFont font;
@@ -148,9 +161,16 @@ class BiffLooks {
         default: break;
       }
     }
+    images_ = ReadBiffImageStore(drawingGroup);
     for (const auto& [name, offset] : offsets)
       for (ExcelSheet& sheet : sheets)
         if (sheet.Name == name) ReadSheet(offset, sheet);
+    passed = placedBytes_ > kMaxExcelWorkbookPictureBytes ? ExcelPictureLimit::Bytes
+             : placed_ > kMaxExcelWorkbookPictures        ? ExcelPictureLimit::Count
+                                                          : ExcelPictureLimit::None;
+    if (passed == ExcelPictureLimit::None) return true;
+    for (ExcelSheet& sheet : sheets) sheet.Pictures.clear();
+    return false;
   }
 
  private:
@@ -248,10 +268,30 @@ class BiffLooks {
   }
 
   void ReadSheet(std::uint32_t offset, ExcelSheet& sheet) {
+    std::string drawing;
+    BiffSheetGrid grid;
+    ReadSheetRecords(offset, sheet, drawing, grid);
+    if (drawing.empty() || images_.empty()) return;
+    ReadBiffSheetPictures(drawing, images_, grid, sheet.Pictures);
+    for (const ExcelPicture& picture : sheet.Pictures) placedBytes_ += picture.Image.size();
+    placed_ += sheet.Pictures.size();
+  }
+
+  // The sheet's records up to its end: the look into the sheet, its
+  // drawing's records joined, and its columns' and rows' sizes in pixels.
+  void ReadSheetRecords(std::uint32_t offset, ExcelSheet& sheet, std::string& drawing, BiffSheetGrid& grid) {
     std::size_t at = offset;
     int depth = 0;
     ExcelPageSetup& page = sheet.PageSetup;
-    for (BiffRecord record; Next(at, record);) {
+    unsigned previous = 0;
+    for (BiffRecord record; Next(at, record); previous = record.Type) {
+      // The drawing comes in pieces between the records of its objects;
+      // a piece too long for one record goes on in the next ones.
+      if (depth == 1 && (record.Type == 0x00EC || (record.Type == 0x003C && previous == 0x00EC))) {
+        drawing += record.Body;
+        record.Type = 0x00EC;
+        continue;
+      }
       const std::string& b = record.Body;
       const unsigned row = BiffWord(b, 0), column = BiffWord(b, 2);
       // The runs of MULRK and MULBLANK end with their last column.
@@ -286,12 +326,26 @@ class BiffLooks {
           }
           break;
         case 0x007D:  // COLINFO
-          for (unsigned c = row; depth == 1 && c <= std::min(column, 255u); ++c)
+          for (unsigned c = row; depth == 1 && c <= std::min(column, 255u); ++c) {
             sheet.ColumnWidths[static_cast<int>(c) + 1] = BiffWord(b, 4) / 256.0;
+            // Widths count characters of seven pixels, the margins within.
+            grid.ColumnPixels[static_cast<int>(c)] =
+                (BiffWord(b, 8) & 0x01) ? 0 : static_cast<int>(std::lround(BiffWord(b, 4) * 7 / 256.0));
+          }
+          break;
+        case 0x0055:  // DEFCOLWIDTH: characters without the margins, drawn in eights of pixels
+          if (depth == 1) grid.DefaultColumnPixels = (BiffWord(b, 0) * 7 + 5 + 7) / 8 * 8;
+          break;
+        case 0x0225:  // DEFAULTROWHEIGHT, in twips
+          if (depth == 1) grid.DefaultRowPixels = static_cast<int>(std::lround(BiffWord(b, 2) / 15.0));
           break;
         case 0x0208:  // ROW: a height of its own
           if (depth == 1 && (BiffWord(b, 12) & 0x40))
             sheet.RowHeights[static_cast<int>(row) + 1] = (BiffWord(b, 6) & 0x7FFF) / 20.0;
+          if (depth == 1)
+            grid.RowPixels[static_cast<int>(row)] =
+                (BiffWord(b, 12) & 0x20) ? 0
+                                         : static_cast<int>(std::lround((BiffWord(b, 6) & 0x7FFF) / 15.0));
           break;
         case 0x00A1:  // SETUP
           if (depth != 1) break;
@@ -329,11 +383,13 @@ class BiffLooks {
   std::vector<std::string> xfs_;
   std::array<int, 64> palette_{};
   std::size_t cells_ = 0;
+  std::vector<PictureBytes> images_;
+  std::size_t placed_ = 0, placedBytes_ = 0;
 };
 
 }  // namespace
 
-bool ReadLegacyExcelSheets(const std::string& path, std::vector<ExcelSheet>& sheets) {
+bool ReadLegacyExcelSheets(const std::string& path, std::vector<ExcelSheet>& sheets, std::string* why) {
   std::vector<XlsSheetCells> read;
   if (!ReadXlsWorkbookCells(path, read)) return false;
   sheets.clear();
@@ -352,8 +408,14 @@ bool ReadLegacyExcelSheets(const std::string& path, std::vector<ExcelSheet>& she
   }
   std::string bytes;
   if (ReadWholeFile(path, bytes))
-    if (std::string stream = XlsWorkbookStream(bytes); !stream.empty())
-      BiffLooks(std::move(stream)).Read(sheets);
+    if (std::string stream = XlsWorkbookStream(bytes); !stream.empty()) {
+      ExcelPictureLimit passed = ExcelPictureLimit::None;
+      if (!BiffLooks(std::move(stream)).Read(sheets, passed)) {
+        sheets.clear();
+        if (why) *why = ExcelPictureLimitText(passed);
+        return false;
+      }
+    }
   return true;
 }
 

@@ -12,8 +12,11 @@ namespace vyr {
 // Reads every sheet of an .XLS workbook (a Big5 path): texts as texts,
 // numbers and dates as numbers, and the look of the sheets: the cells'
 // formats (also of cells without a value), merged ranges, column widths,
-// fixed row heights and the page setup. Pictures are not read. False when
-// it is no readable workbook.
-bool ReadLegacyExcelSheets(const std::string& path, std::vector<ExcelSheet>& sheets);
+// fixed row heights, the page setup and the pictures (JPEG, PNG and
+// bitmaps; not metafiles nor pictures in groups). False when it is no
+// readable workbook, or, with why saying so, when its pictures pass what
+// a workbook may hold.
+bool ReadLegacyExcelSheets(const std::string& path, std::vector<ExcelSheet>& sheets,
+                           std::string* why = nullptr);
 
 }  // namespace vyr

@@ -1,11 +1,13 @@
 #include "print/office/ExcelExport.h"
 #include "print/office/ExcelFormats.h"
+#include "print/office/LegacyExcelSheets.h"
 
 #include <gtest/gtest.h>
 #include <xlsxwriter.h>
 
 #include "platform/text/TextCodec.h"
 #include "print/office/OfficeParts.h"
+#include "support/BiffDrawing.h"
 #include "support/BiffWorkbook.h"
 #include "support/Big5Samples.h"
 #include "support/TestServices.h"
@@ -419,11 +421,7 @@ TEST_F(ExcelExportTest, AnOldXlsDefinitionFillsTheSameCellsAsItsXlsxTwin) {
   }
   EXPECT_EQ(filled[0], filled[1]);
   EXPECT_EQ(filled[1].at("A1"), "s:貨名 電腦零件");
-  // Only the old workbook is told, by name, that its pictures stay behind;
-  // its layout is carried over.
-  ASSERT_EQ(ui->Texts().size(), 1u);
-  EXPECT_EQ(ui->Texts()[0],
-            "Excel 定義表 " + Big5ToUtf8(xls) + " 是舊格式 (.XLS) 的活頁簿，\r\n其中的圖片沒有轉出。");
+  EXPECT_TRUE(ui->Texts().empty());
 
   // One that cannot be read either way is named.
   const std::string broken = WriteFile("BROKEN.XLS", std::string(600, 'x'));
@@ -523,6 +521,61 @@ TEST_F(ExcelExportTest, TheDefinitionsPicturesStayAndMoveWithAddedItemRows) {
   EXPECT_NEAR(extent.attribute("cx").as_int(), 80 * 9525, 500);
   EXPECT_NEAR(extent.attribute("cy").as_int(), 30 * 9525, 500);
   EXPECT_EQ(test::ZipPartText(Big5ToUtf8(request.OutputFile), "xl/media/image1.png"), logo);
+}
+
+// An old .XLS definition's pictures, in a drawing split between the
+// records of its objects and a drawing group continued over records: read
+// at their cells and offsets with the sizes their anchors span, and kept on
+// the filled sheet. A metafile and a picture inside a group are left out.
+TEST_F(ExcelExportTest, AnOldXlsDefinitionsPicturesAreCarriedOver) {
+  using test::BiffCell;
+  const std::string logo = test::PngImage(40, 20, Qt::red), dib = test::BiffDib(3, 2);
+  std::string column;  // column B 100 pixels wide
+  for (unsigned value : {1u, 1u, 3657u, 15u, 0u, 0u})
+    column += std::string{char(value & 0xFF), char(value >> 8)};
+  std::string row;  // row 1 40 pixels high
+  for (unsigned value : {0u, 0u, 2u, 600u, 0u, 0u, 0x0140u, 15u})
+    row += std::string{char(value & 0xFF), char(value >> 8)};
+  test::BiffPictureShape logoShape{1, 2, 1, 256, 0, 64, 2, 512, 1, 128, u"company logo", false};
+  test::BiffPictureShape stampShape{3, 0, 0, 0, 2, 0, 1, 0, 3, 0, {}, false};
+  test::BiffPictureShape metafile{2, 0, 3, 0, 0, 0, 4, 0, 1, 0, {}, false};
+  test::BiffPictureShape grouped{1, 0, 0, 0, 0, 0, 1, 0, 1, 0, {}, true};
+  test::BiffSheet inv{u"inv",
+                      {{0, 0, BiffCell::Text, u"貨名 <5>", 0},
+                       {1, 0, BiffCell::Text, u"[2]", 0},
+                       {1, 1, BiffCell::Text, u"[3]", 0},
+                       {2, 0, BiffCell::Text, u"total", 0}},
+                      test::BiffRecord(0x007D, column) + test::BiffRecord(0x0208, row) +
+                          test::BiffSheetDrawingRecords({logoShape, metafile, grouped, stampShape})};
+  const std::string xls = WriteFile(
+      "PICS.XLS", test::BuildBiffWorkbook(
+                      {inv}, test::BiffDrawingGroupRecords(
+                                 {{0xF01E, logo}, {0xF01A, std::string(80, 'm')}, {0xF01F, dib}}, 100)));
+  std::string bmp = "BM";
+  for (std::uint32_t value : {14u + static_cast<std::uint32_t>(dib.size()), 0u, 54u})
+    for (int i = 0; i < 4; ++i) bmp += static_cast<char>((value >> (8 * i)) & 0xFF);
+  bmp += dib;
+
+  const ExcelPicture logoRead{1, 2, 25, 10, 107, 38.5, logo, "company logo"_b5, ExcelPicture::Anchor::Move};
+  ExcelPicture stampRead{3, 1, 0, 0, 64, 17, bmp, "", ExcelPicture::Anchor::MoveAndSize};
+  std::vector<ExcelSheet> read;
+  ASSERT_TRUE(ReadLegacyExcelSheets(xls, read));
+  ASSERT_EQ(read.size(), 1u);
+  EXPECT_EQ(read[0].Pictures, (std::vector<ExcelPicture>{logoRead, stampRead}));
+
+  ExcelExportRequest request{xls, "INV", Folder() + "out.xlsx", {}};
+  FakeValues values = Values();
+  ASSERT_TRUE(ExportFormToExcel(request, values));
+  EXPECT_TRUE(ui->Texts().empty());
+  std::vector<ExcelSheet> written;
+  ASSERT_TRUE(ReadExcelSheets(request.OutputFile, written));
+  ASSERT_EQ(written.size(), 1u);
+  ASSERT_EQ(written[0].Pictures.size(), 2u);
+  EXPECT_EQ(written[0].Pictures[0].Image, logoRead.Image);
+  EXPECT_EQ(written[0].Pictures[0].Column, 2);
+  EXPECT_NEAR(written[0].Pictures[0].Width, 107, 0.5);
+  EXPECT_EQ(written[0].Pictures[1].Row, 4);
+  EXPECT_EQ(written[0].Pictures[1].Anchoring, ExcelPicture::Anchor::MoveAndSize);
 }
 
 }  // namespace
