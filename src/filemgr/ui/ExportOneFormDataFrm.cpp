@@ -433,15 +433,14 @@ TSetFileSpecFrm::TSetFileSpecFrm(QWidget* owner) : QDialog(owner) {
       {"Post", [this] { SaveRows(); }},
       {"Cancel", [this] { LoadRows(); }},
   };
-  const char* const hints[] = {"第一筆", "上一筆", "下一筆", "至尾筆", "增加", "刪除", "存檔", "取消"};
   for (std::size_t i = 0; i < std::size(moves); ++i) {
     auto* button = new QToolButton(this);
     button->setObjectName(QStringLiteral("Nav") + QString::fromLatin1(moves[i].first));
     LabelNavigatorButton(button, moves[i].first);
-    button->setToolTip(Caption(hints[i]));
     connect(button, &QToolButton::clicked, this, moves[i].second);
     buttons->addWidget(button);
   }
+  GiveShortNavigatorHints(this);
   auto* exit = CaptionButton(this, "ExitBtn", "離  開 (&X)");
   buttons->addStretch();
   buttons->addWidget(exit);

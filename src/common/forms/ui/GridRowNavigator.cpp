@@ -6,54 +6,49 @@
 #include <QToolButton>
 
 #include <algorithm>
-#include <iterator>
+#include <string>
 #include <utility>
 
 #include "common/forms/ui/NavigatorBar.h"
 
 namespace vyr {
 
+namespace {
+
+// The moves of a navigator that adds and deletes rows, and of one that only moves.
+std::vector<std::string> AllMoves(bool editing) {
+  if (!editing) return {"First", "Prior", "Next", "Last"};
+  return {"First", "Prior", "Next", "Last", "Insert", "Delete", "Post", "Cancel"};
+}
+
+}  // namespace
+
+void InsertGridRow(QTableWidget* grid) {
+  const int row = grid->currentRow() < 0 ? grid->rowCount() : grid->currentRow();
+  grid->insertRow(row);
+  grid->setCurrentCell(row, 0);
+}
+
 GridRowNavigator::GridRowNavigator(QWidget* parent, const char* objectName, QTableWidget* grid,
                                    std::function<void()> insert, std::function<void()> remove,
                                    std::function<void()> after)
-    : QWidget(parent), grid_(grid) {
+    // Copied, not moved: the moves are chosen by them in the same call.
+    : GridRowNavigator(parent, objectName, grid, AllMoves(insert || remove), insert, remove, after) {}
+
+GridRowNavigator::GridRowNavigator(QWidget* parent, const char* objectName, QTableWidget* grid,
+                                   const std::vector<std::string>& moves, std::function<void()> insert,
+                                   std::function<void()> remove, std::function<void()> after)
+    : QWidget(parent), insert_(std::move(insert)), remove_(std::move(remove)), grid_(grid) {
   setObjectName(QString::fromLatin1(objectName));
   auto* layout = new QHBoxLayout(this);
   layout->setContentsMargins(0, 0, 0, 0);
-  const std::pair<const char*, std::function<void()>> moves[] = {
-      {"First", [this] { First(); }},
-      {"Prior", [this] { Prior(); }},
-      {"Next", [this] { Next(); }},
-      {"Last", [this] { Last(); }},
-      {"Insert",
-       [this, insert] {
-         if (!PostRow(false)) return;
-         const int before = grid_->rowCount();
-         if (insert) insert();
-         // The row the form added, if it added one, is new until it is posted.
-         if (grid_->rowCount() <= before) return;
-         row_ = grid_->currentRow();
-         inserting_ = row_ >= 0;
-         atEntry_ = RowCells(row_);
-       }},
-      {"Delete",
-       [this, remove] {
-         // A row being deleted is not checked first.
-         CommitCell();
-         if (!remove) return;
-         const int before = grid_->rowCount();
-         quiet_ = true;
-         remove();
-         quiet_ = false;
-         if (grid_->rowCount() != before) RowEntered(grid_->currentRow());
-       }},
-      {"Post", [this] { Post(); }},
-      {"Cancel", [this] { Cancel(); }},
+  const std::pair<const char*, std::function<void()>> buttons[] = {
+      {"First", [this] { First(); }}, {"Prior", [this] { Prior(); }},   {"Next", [this] { Next(); }},
+      {"Last", [this] { Last(); }},   {"Insert", [this] { Insert(); }}, {"Delete", [this] { Delete(); }},
+      {"Post", [this] { Post(); }},   {"Cancel", [this] { Cancel(); }},
   };
-  // A list that is only read has the first four.
-  const std::size_t shown = !insert && !remove ? 4 : std::size(moves);
-  for (std::size_t i = 0; i < shown; ++i) {
-    const auto& [name, run] = moves[i];
+  for (const auto& [name, run] : buttons) {
+    if (std::find(moves.begin(), moves.end(), name) == moves.end()) continue;
     auto* button = new QToolButton(this);
     button->setObjectName(QStringLiteral("Nav") + QString::fromLatin1(name));
     button->setFocusPolicy(Qt::NoFocus);
@@ -110,6 +105,28 @@ void GridRowNavigator::MoveTo(int row) {
   if (grid_->rowCount() == 0) return;
   row = std::clamp(row, 0, grid_->rowCount() - 1);
   grid_->setCurrentCell(row, std::max(grid_->currentColumn(), 0));
+}
+
+void GridRowNavigator::Insert() {
+  if (!PostRow(false)) return;
+  const int before = grid_->rowCount();
+  if (insert_) insert_();
+  // The row the form added, if it added one, is new until it is posted.
+  if (grid_->rowCount() <= before) return;
+  row_ = grid_->currentRow();
+  inserting_ = row_ >= 0;
+  atEntry_ = RowCells(row_);
+}
+
+void GridRowNavigator::Delete() {
+  // A row being deleted is not checked first.
+  CommitCell();
+  if (!remove_) return;
+  const int before = grid_->rowCount();
+  quiet_ = true;
+  remove_();
+  quiet_ = false;
+  if (grid_->rowCount() != before) RowEntered(grid_->currentRow());
 }
 
 void GridRowNavigator::First() { MoveTo(0); }

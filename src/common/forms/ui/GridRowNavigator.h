@@ -31,11 +31,19 @@ class GridRowNavigator : public QWidget {
   // and last.
   GridRowNavigator(QWidget* parent, const char* objectName, QTableWidget* grid, std::function<void()> insert,
                    std::function<void()> remove, std::function<void()> after = {});
+  // The same with the buttons named in moves alone, in their usual order
+  // (a list whose rows are fixed has no Insert nor Delete).
+  GridRowNavigator(QWidget* parent, const char* objectName, QTableWidget* grid,
+                   const std::vector<std::string>& moves, std::function<void()> insert,
+                   std::function<void()> remove, std::function<void()> after = {});
 
   void First();
   void Prior();
   void Next();
   void Last();
+  // What the Insert and Delete buttons do.
+  void Insert();
+  void Delete();
   // Runs on the current row when it is posted after a change, by the post
   // button, a move, leaving the row or the window's OK (a row inserted and
   // not yet changed is checked by the post button and OK alone).
@@ -60,6 +68,7 @@ class GridRowNavigator : public QWidget {
   // Puts the cells back as they were when the cursor came to the row.
   void RestoreRow(int row);
 
+  std::function<void()> insert_, remove_;
   QTableWidget* grid_;
   int row_ = -1;
   bool inserting_ = false;
@@ -68,5 +77,10 @@ class GridRowNavigator : public QWidget {
   // Set while the navigator itself moves the cursor or drops a row.
   bool quiet_ = false;
 };
+
+// A row of empty cells inserted before the current row (at the end of an
+// empty list) and made current, as a navigator's Insert adds one where the
+// window keeps its rows itself.
+void InsertGridRow(QTableWidget* grid);
 
 }  // namespace vyr

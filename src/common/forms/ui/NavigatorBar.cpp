@@ -42,6 +42,15 @@ void LabelNavigatorButton(QAbstractButton* button, const char* name) {
   button->setText(QString::fromUtf8(name));
 }
 
+void GiveShortNavigatorHints(QWidget* bar) {
+  static const std::pair<const char*, const char*> kHints[] = {
+      {"NavFirst", "第一筆"}, {"NavPrior", "上一筆"}, {"NavNext", "下一筆"}, {"NavLast", "至尾筆"},
+      {"NavInsert", "增加"},  {"NavDelete", "刪除"},  {"NavPost", "存檔"},   {"NavCancel", "取消"},
+  };
+  for (const auto& [name, hint] : kHints)
+    if (auto* button = bar->findChild<QAbstractButton*>(name)) button->setToolTip(QString::fromUtf8(hint));
+}
+
 std::vector<NavigatorAction> StandardNavigatorActions(DataSet& rows) {
   DataSet* set = &rows;
   return {

@@ -34,6 +34,11 @@ void ReplaceNavigatorAction(std::vector<NavigatorAction>& actions, const char* n
 // another name stays the caption.
 void LabelNavigatorButton(QAbstractButton* button, const char* name);
 
+// Gives the navigator buttons under bar (named "Nav<Move>") the short hints
+// the editors' tool windows show: 第一筆, 上一筆, 下一筆, 至尾筆, 增加, 刪除,
+// 存檔 and 取消.
+void GiveShortNavigatorHints(QWidget* bar);
+
 // A new widget of parent named objectName holding one button per action.
 QWidget* NavigatorBar(QWidget* parent, const char* objectName, DataSet& rows, TMKGrid* grid,
                       const std::vector<NavigatorAction>& actions, std::function<void()> after = {});

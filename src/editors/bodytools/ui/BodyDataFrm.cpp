@@ -12,7 +12,7 @@
 #include "editors/bodytools/VehicleNumbers.h"
 #include "editors/bodytools/ui/HelpKey.h"
 #include "editors/bodytools/ui/ReadOnlyWindow.h"
-#include "editors/bodytools/ui/RowGridNavigator.h"
+#include "editors/bodytools/ui/ToolGridNavigator.h"
 #include "platform/text/TextCodec.h"
 #include "platform/text/render/QtText.h"
 
@@ -39,8 +39,8 @@ TBodyDataFrm::TBodyDataFrm(const std::string& blockName, QWidget* parent)
   grid_->installEventFilter(this);
   layout->addWidget(grid_);
   // The rows are the block's fields: none is added or taken away.
-  layout->addWidget(new TRowGridNavigator(this, "FieldDBNavigator", grid_,
-                                          {"First", "Prior", "Next", "Last", "Post", "Cancel"}));
+  layout->addWidget(ToolGridNavigator(this, "FieldDBNavigator", grid_,
+                                      {"First", "Prior", "Next", "Last", "Post", "Cancel"}));
   auto* buttons = new QHBoxLayout;
   auto* ok = new QPushButton(QString::fromUtf8("確 定 (&O)"), this);
   ok->setObjectName("OKBtn");

@@ -18,7 +18,7 @@
 #include "editors/bodytools/VehicleNumbers.h"
 #include "editors/bodytools/ui/CarNoFrm.h"
 #include "editors/bodytools/ui/ReadOnlyWindow.h"
-#include "editors/bodytools/ui/RowGridNavigator.h"
+#include "editors/bodytools/ui/ToolGridNavigator.h"
 #include "platform/text/TextCodec.h"
 #include "platform/text/render/QtText.h"
 #include "shell/help/ui/HelpFrm.h"
@@ -68,10 +68,8 @@ TCarDataFrm::TCarDataFrm(const std::string& blockName, QWidget* parent) : QDialo
   carGrid_->horizontalHeader()->setSectionResizeMode(QHeaderView::Stretch);
   layout->addWidget(carGrid_);
   auto* navigation = new QHBoxLayout;
-  carNavigator_ = VehicleNavigator(this, carGrid_, [this] {
-    changed_ = true;
-    ShowRecordLabel();
-  });
+  carNavigator_ = VehicleNavigator(
+      this, carGrid_, [this] { changed_ = true; }, [this] { ShowRecordLabel(); });
   recordLabel_ = new QLabel(this);
   recordLabel_->setObjectName("RecordLabel");
   navigation->addWidget(carNavigator_, 1);
@@ -89,8 +87,8 @@ TCarDataFrm::TCarDataFrm(const std::string& blockName, QWidget* parent) : QDialo
   fieldGrid_->installEventFilter(this);
   layout->addWidget(fieldGrid_);
   // The field list's rows are the fields: none is added or taken away.
-  layout->addWidget(new TRowGridNavigator(this, "FieldDBNavigator", fieldGrid_,
-                                          {"First", "Prior", "Next", "Last", "Post", "Cancel"}));
+  layout->addWidget(ToolGridNavigator(this, "FieldDBNavigator", fieldGrid_,
+                                      {"First", "Prior", "Next", "Last", "Post", "Cancel"}));
   auto* blockRow = new QHBoxLayout;
   blockRow->addWidget(new QLabel(QString::fromUtf8("自動產生貨品名稱的區塊名稱"), this));
   blockEdit_ = new QLineEdit(this);
@@ -155,7 +153,10 @@ void TCarDataFrm::ShowRecordLabel() {
       VehicleRecordLabel(carGrid_->currentRow() + 1, carGrid_->rowCount(), carNavigator_->Inserting())));
 }
 
-void TCarDataFrm::DeleteVehicleRow() { carNavigator_->Delete(); }
+void TCarDataFrm::DeleteVehicleRow() {
+  carNavigator_->Delete();
+  ShowRecordLabel();
+}
 
 void TCarDataFrm::OKBtnClick() {
   std::vector<VehicleRow> rows;

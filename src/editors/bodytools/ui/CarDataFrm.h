@@ -23,7 +23,7 @@ namespace vyr {
 // The fields every vehicle data window lists first.
 const std::vector<BlockField>& FixedCarFields();
 
-class TRowGridNavigator;
+class GridRowNavigator;
 
 class TCarDataFrm : public QDialog, public CarDataWindow {
   Q_OBJECT
@@ -48,7 +48,7 @@ class TCarDataFrm : public QDialog, public CarDataWindow {
 
   std::vector<BlockField> fields_;
   QTableWidget *carGrid_, *fieldGrid_;
-  TRowGridNavigator* carNavigator_;
+  GridRowNavigator* carNavigator_;
   QLabel* recordLabel_;
   QCheckBox* copyBox_;
   QLineEdit* blockEdit_;

@@ -17,7 +17,7 @@
 #include "editors/bodytools/VehicleNumbers.h"
 #include "editors/bodytools/ui/HelpKey.h"
 #include "editors/bodytools/ui/ReadOnlyWindow.h"
-#include "editors/bodytools/ui/RowGridNavigator.h"
+#include "editors/bodytools/ui/ToolGridNavigator.h"
 #include "platform/text/TextCodec.h"
 #include "platform/text/render/QtText.h"
 
@@ -35,15 +35,23 @@ QPushButton* VehicleButton(QWidget* parent, const char* caption, const char* nam
 
 }  // namespace
 
-TRowGridNavigator* VehicleNavigator(QWidget* window, QTableWidget* grid, std::function<void()> changed) {
-  auto* navigator =
-      new TRowGridNavigator(window, "DataDBNavigator", grid,
-                            {"First", "Prior", "Next", "Last", "Insert", "Delete", "Post", "Cancel"});
-  navigator->BeforeDelete = [](int) {
-    return ShowMessageBox("確定要刪除這筆資料嗎 ?"_b5, mtConfirmation, mbYes | mbNo) == mrYes;
-  };
-  navigator->RowsChanged = std::move(changed);
-  return navigator;
+GridRowNavigator* VehicleNavigator(QWidget* window, QTableWidget* grid, std::function<void()> rowsChanged,
+                                   std::function<void()> shown) {
+  return ToolGridNavigator(
+      window, "DataDBNavigator", grid,
+      {"First", "Prior", "Next", "Last", "Insert", "Delete", "Post", "Cancel"},
+      [grid, rowsChanged] {
+        InsertGridRow(grid);
+        rowsChanged();
+      },
+      [grid, rowsChanged] {
+        if (grid->currentRow() < 0 ||
+            ShowMessageBox("確定要刪除這筆資料嗎 ?"_b5, mtConfirmation, mbYes | mbNo) != mrYes)
+          return;
+        grid->removeRow(grid->currentRow());
+        rowsChanged();
+      },
+      std::move(shown));
 }
 
 TCarNoFrm::TCarNoFrm(QWidget* parent) : QDialog(parent) {
@@ -57,10 +65,8 @@ TCarNoFrm::TCarNoFrm(QWidget* parent) : QDialog(parent) {
   grid_->horizontalHeader()->setSectionResizeMode(QHeaderView::Stretch);
   layout->addWidget(grid_);
   auto* navigation = new QHBoxLayout;
-  navigator_ = VehicleNavigator(this, grid_, [this] {
-    changed_ = true;
-    ShowRecordLabel();
-  });
+  navigator_ = VehicleNavigator(
+      this, grid_, [this] { changed_ = true; }, [this] { ShowRecordLabel(); });
   recordLabel_ = new QLabel(this);
   recordLabel_->setObjectName("RecordLabel");
   navigation->addWidget(navigator_, 1);
@@ -110,7 +116,10 @@ void TCarNoFrm::ShowRecordLabel() {
       QString::fromStdString(VehicleRecordLabel(grid_->currentRow() + 1, count, navigator_->Inserting())));
 }
 
-void TCarNoFrm::DeleteRow() { navigator_->Delete(); }
+void TCarNoFrm::DeleteRow() {
+  navigator_->Delete();
+  ShowRecordLabel();
+}
 
 void TCarNoFrm::OKBtnClick() {
   std::vector<VehicleRow> rows;

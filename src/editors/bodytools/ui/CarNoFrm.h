@@ -15,7 +15,7 @@ class QTableWidget;
 
 namespace vyr {
 
-class TRowGridNavigator;
+class GridRowNavigator;
 
 class TCarNoFrm : public QDialog {
   Q_OBJECT
@@ -37,7 +37,7 @@ class TCarNoFrm : public QDialog {
   void ShowRecordLabel();
 
   QTableWidget* grid_;
-  TRowGridNavigator* navigator_;
+  GridRowNavigator* navigator_;
   QLabel* recordLabel_;
   QCheckBox* copyBox_;
   bool changed_ = false;
@@ -47,7 +47,9 @@ class TCarNoFrm : public QDialog {
 int RunCarNoForm(VehicleNumbersDialog& dialog);
 
 // The navigator of a vehicle list: a row goes only after the question;
-// changed is told of every insert, delete, post and cancel.
-TRowGridNavigator* VehicleNavigator(QWidget* window, QTableWidget* grid, std::function<void()> changed);
+// rowsChanged is told of every row inserted or deleted (an edit shows in
+// the grid's own signals), shown after every button.
+GridRowNavigator* VehicleNavigator(QWidget* window, QTableWidget* grid, std::function<void()> rowsChanged,
+                                   std::function<void()> shown);
 
 }  // namespace vyr

@@ -12,7 +12,7 @@
 #include "common/forms/ui/PrepareForm.h"
 #include "common/text/CodeTexts.h"
 #include "editors/bodytools/HsCodeMap.h"
-#include "editors/bodytools/ui/RowGridNavigator.h"
+#include "editors/bodytools/ui/ToolGridNavigator.h"
 #include "platform/text/render/QtText.h"
 
 namespace vyr {
@@ -52,8 +52,7 @@ THS2002To2007MapFrm::THS2002To2007MapFrm(QWidget* parent) : QDialog(parent) {
   grid_->setSelectionMode(QAbstractItemView::SingleSelection);
   hs2007Memo_ = HsMemo(this, "HS2007Memo");
   layout->addWidget(grid_);
-  layout->addWidget(
-      new TRowGridNavigator(this, "HS2007DBNavigator", grid_, {"First", "Prior", "Next", "Last"}));
+  layout->addWidget(ToolGridNavigator(this, "HS2007DBNavigator", grid_, {"First", "Prior", "Next", "Last"}));
   layout->addWidget(hs2007Memo_);
   auto* buttons = new QHBoxLayout;
   auto button = [this, buttons](const char* caption, const char* name) {

@@ -53,24 +53,23 @@ TLabelTableFrm::TLabelTableFrm(const char* formName, const char* caption, QWidge
   buttons->setContentsMargins(0, 0, 0, 0);
   const struct {
     const char* Name;
-    const char* Hint;
     std::function<void()> Move;
   } moves[] = {
-      {"First", "第一筆", [this] { table_->First(); }}, {"Prior", "上一筆", [this] { table_->Prior(); }},
-      {"Next", "下一筆", [this] { table_->Next(); }},   {"Last", "至尾筆", [this] { table_->Last(); }},
-      {"Insert", "增加", [this] { table_->Insert(); }}, {"Delete", "刪除", [this] { DeleteRow(); }},
-      {"Post", "存檔", [this] { PostPending(); }},      {"Cancel", "取消", [this] { table_->Cancel(); }},
+      {"First", [this] { table_->First(); }},   {"Prior", [this] { table_->Prior(); }},
+      {"Next", [this] { table_->Next(); }},     {"Last", [this] { table_->Last(); }},
+      {"Insert", [this] { table_->Insert(); }}, {"Delete", [this] { DeleteRow(); }},
+      {"Post", [this] { PostPending(); }},      {"Cancel", [this] { table_->Cancel(); }},
   };
   for (const auto& move : moves) {
     auto* button = new QToolButton(Navigator);
     button->setObjectName(QStringLiteral("Nav") + move.Name);
     LabelNavigatorButton(button, move.Name);
-    button->setToolTip(Caption(move.Hint));
     auto action = move.Move;
     connect(button, &QToolButton::clicked, this, [this, action] { Navigate(action); });
     buttons->addWidget(button);
   }
   buttons->addStretch();
+  GiveShortNavigatorHints(Navigator);
   Navigator->hide();
   auto* exit = CaptionButton(this, "ExitBtn", "離 開 (&X)", false);
   connect(exit, &QPushButton::clicked, this, &QDialog::accept);

@@ -12,7 +12,7 @@
 #include "common/db/DatabaseErrors.h"
 #include "common/forms/ui/PrepareForm.h"
 #include "editors/bodytools/PackingRangeTexts.h"
-#include "editors/bodytools/ui/RowGridNavigator.h"
+#include "editors/bodytools/ui/ToolGridNavigator.h"
 #include "platform/db/Table.h"
 #include "platform/text/TextCodec.h"
 #include "platform/text/Trim.h"
@@ -70,8 +70,7 @@ TShowPackingFrm::TShowPackingFrm(const std::vector<std::string>& takenRanges, QW
     }
   });
 
-  layout->addWidget(
-      new TRowGridNavigator(this, "PackingDBNavigator", grid_, {"First", "Prior", "Next", "Last"}));
+  layout->addWidget(ToolGridNavigator(this, "PackingDBNavigator", grid_, {"First", "Prior", "Next", "Last"}));
   auto* buttons = new QHBoxLayout;
   auto* ok = new QPushButton(QString::fromUtf8("確 定(&O)"), this);
   ok->setObjectName("OKBtn");

@@ -19,8 +19,8 @@
 #include "editors/body/BodyToolHooks.h"
 #include "editors/bodytools/PackingGoodsMatching.h"
 #include "editors/bodytools/PackingRangeTexts.h"
-#include "editors/bodytools/ui/RowGridNavigator.h"
 #include "editors/bodytools/ui/ShowPackingFrm.h"
+#include "editors/bodytools/ui/ToolGridNavigator.h"
 #include "platform/report/ui/ReportPreviewFrm.h"
 #include "platform/text/TextCodec.h"
 #include "platform/text/Trim.h"
@@ -71,12 +71,10 @@ TSumNetWeightFrm::TSumNetWeightFrm(QWidget* parent) : QDialog(parent) {
   layout->addWidget(grid_);
 
   auto* navigatorRow = new QHBoxLayout;
-  auto* navigator =
-      new TRowGridNavigator(this, "SumNetWDBNavigator", grid_,
-                            {"First", "Prior", "Next", "Last", "Insert", "Delete", "Post", "Cancel"});
-  navigator->CheckRow = [this](int row) {
+  auto* navigator = EditingToolGridNavigator(this, "SumNetWDBNavigator", grid_);
+  WarnBeforePost(navigator, [this](int row) {
     return AssignmentRowWarning(grid_, row, kObjItemColumn, "報單的項次號碼必須輸入 !");
-  };
+  });
   navigator_ = navigator;
   // The range cell's ellipsis button picks the packing rows of the range.
   grid_->setItemDelegateForColumn(kSrcItemColumn,

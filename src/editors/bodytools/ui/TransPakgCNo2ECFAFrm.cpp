@@ -15,8 +15,8 @@
 #include "editors/body/BodyToolHooks.h"
 #include "editors/bodytools/PackingGoodsMatching.h"
 #include "editors/bodytools/PackingRangeTexts.h"
-#include "editors/bodytools/ui/RowGridNavigator.h"
 #include "editors/bodytools/ui/ShowPackingFrm.h"
+#include "editors/bodytools/ui/ToolGridNavigator.h"
 #include "platform/report/ui/ReportPreviewFrm.h"
 #include "platform/text/TextCodec.h"
 #include "platform/text/Trim.h"
@@ -54,12 +54,10 @@ TTransPakgCNo2ECFAFrm::TTransPakgCNo2ECFAFrm(QWidget* parent) : QDialog(parent) 
   layout->addWidget(grid_);
 
   auto* navigatorRow = new QHBoxLayout;
-  auto* navigator =
-      new TRowGridNavigator(this, "CNo2ECFADBNavigator", grid_,
-                            {"First", "Prior", "Next", "Last", "Insert", "Delete", "Post", "Cancel"});
-  navigator->CheckRow = [this](int row) {
+  auto* navigator = EditingToolGridNavigator(this, "CNo2ECFADBNavigator", grid_);
+  WarnBeforePost(navigator, [this](int row) {
     return AssignmentRowWarning(grid_, row, kCertificateItemColumn, "產證的項次號碼必須輸入 !");
-  };
+  });
   // The picker of packing rows for the range of the current row.
   auto* pick = CartonControl(new QPushButton(QString::fromUtf8("..."), this), "PickPackingBtn");
   pick->setToolTip(QString::fromUtf8("裝箱單資料"));
