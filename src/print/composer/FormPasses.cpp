@@ -8,6 +8,8 @@
 #include "common/datafile/HeaderFields.h"
 #include "common/db/BodyRowCleanup.h"
 #include "common/db/TableCopies.h"
+#include "common/db/WorkTableHelpers.h"
+#include "common/messages/XNoMapFields.h"
 #include "common/text/NumberTexts.h"
 #include "common/text/Wording.h"
 #include "platform/db/DbError.h"
@@ -37,6 +39,31 @@ bool OneOfCodes(const std::string& value, std::initializer_list<const char*> cod
 
 bool IsDeclarationLayout(const std::string& mode) { return OneOfCodes(mode, {"3", "9", "7", "F", "D", "E"}); }
 bool IsQuarantineLayout(const std::string& mode) { return OneOfCodes(mode, {"A", "B", "C"}); }
+
+// Gathers each heading block of the print data up into its first row; the
+// rows themselves stay.
+void AlignPrintDataBlocks(const std::string& folder, const std::string& markColumn) {
+  Table rows("PrevFrmTempDB", folder);
+  try {
+    AlignBodyBlocksToTop(rows, markColumn, false);
+  } catch (const DbError&) {
+  }
+}
+
+// The quarantine forms print the two goods-name columns of an item as one:
+// the column of the goods name (key X401272) is joined onto its partner,
+// block by block.
+void MergePrintDataGoodsNames(const std::string& folder, const std::string& markColumn) {
+  const std::string field = XNoMapKeyToFieldName("X401272");
+  Table rows("PrevFrmTempDB", folder);
+  try {
+    rows.Open();
+    const Field* column = rows.FindField(field);
+    if (column == nullptr || column->Size() <= 0) return;
+    MergePairedFieldInBlocks(rows, markColumn, field);
+  } catch (const DbError&) {
+  }
+}
 
 }  // namespace
 
@@ -138,15 +165,22 @@ void FormComposition::RunDataPasses() {
   if (IsQuarantineLayout(mode)) {
     Composer.Status(" 處理檢疫檢驗申請書中 ........ "_b5);
     if (MakePrintDataCopy()) {
+      StoreHeldPrintRows();
+      AlignPrintDataBlocks(Composer.workFolder_, MarkColumn);
       if (p.NullConditionField.empty())
         CountPrintItems();
       else
         ExcludeUnprintedItems();
+      MergePrintDataGoodsNames(Composer.workFolder_, MarkColumn);
       if (p.PrintLines > 0) limitLines();
     }
     CheckSinglePageItem();
   } else if (mode == "7" || mode == "E") {
     Composer.Status(" 處理報單資料中(B) ........ "_b5);
+    if (MakePrintDataCopy()) {
+      StoreHeldPrintRows();
+      AlignPrintDataBlocks(Composer.workFolder_, MarkColumn);
+    }
     if (!p.NullConditionField.empty()) ExcludeUnprintedItems();
   } else {
     if (!p.NullConditionField.empty()) ExcludeUnprintedItems();

@@ -10,6 +10,7 @@
 #include "common/db/FieldChecks.h"
 #include "common/db/SqlTexts.h"
 #include "common/files/FileHelpers.h"
+#include "common/forms/EditorRoutines.h"
 #include "common/registry/FileRegistryUpdates.h"
 #include "common/system/NetworkPaths.h"
 #include "common/system/SecretSettings.h"
@@ -480,6 +481,8 @@ void StoreEnvironmentValues(const EnvironmentValues& values, const EnvironmentOp
       CheckDataPathINI(Global.DatabasePath);
     EnsureMainAlias(Global.DatabasePath);
   }
+  // A "yes to all" given to the copy question holds only until the settings change.
+  ResetCopyYesToAll();
   if (!opening.AutoGetIEDate && SettingSwitchOf("AutoGetIEDate")) ReadClearanceInformation();
   if (opening.EDIUseCompanyEDI != Global.EDIUseCompanyEDI)
     ShowMessageBox("更改 [EDI 資料夾設定在公司基本資料] 設定值，\r\n需離開 VYR 再重新進入，才會生效。"_b5,

@@ -131,6 +131,18 @@ TEST_F(ItemPageLayoutTest, AnInspectionListPutsTwoGoodsNameRowsOnALine) {
   EXPECT_EQ(PageTexts(*plain, 2), (std::vector<std::string>{"1", "2", "APPLES", "PEARS"}));
 }
 
+TEST_F(ItemPageLayoutTest, AHeadingBlockIsGatheredIntoItsFirstRowBeforeTheLayout) {
+  // The heading's goods name stands on its continuation row; the layout
+  // finds it on the heading row itself, whose mark is gone.
+  AddItem(work, {"B", ""});
+  AddItem(work, {"", "FRUIT"});
+  AddItem(work, {"1", "APPLES"});
+  ModeForm("A");
+  auto composer = NewComposer({"ITEM"});
+  ASSERT_TRUE(composer->ComposePages());
+  EXPECT_EQ(BodyRows(*composer), (std::vector<std::string>{"1:378:1", "1:454:FRUIT", "1:476:APPLES"}));
+}
+
 TEST_F(ItemPageLayoutTest, AnInspectionSubListKeepsContinuationRowsInTheirItemsLine) {
   // Fifteen-millimetre list lines, two to a page; both fields on the list
   // line's first line.

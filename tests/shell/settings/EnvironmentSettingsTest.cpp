@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 
 #include "common/db/FieldChecks.h"
+#include "common/forms/EditorRoutines.h"
 #include "common/system/SecretSettings.h"
 #include "platform/ini/IniFile.h"
 #include "platform/text/TextCodec.h"
@@ -63,6 +64,12 @@ TEST_F(EnvironmentSettingsTest, SwitchesAreStoredAsYesOrNoAndOppositeBoxesInvert
   EXPECT_TRUE(again.Boxes.at("NotAutoCreateBMark"));
   EXPECT_FALSE(again.Boxes.at("UsageGTNSOXML"));
   EXPECT_FALSE(again.Boxes.at("KeyUsage"));
+}
+
+TEST_F(EnvironmentSettingsTest, StoringTheSettingsForgetsYesToAllOfTheCopyQuestion) {
+  CopyBuffer().YesToAll = true;
+  Store();
+  EXPECT_FALSE(CopyBuffer().YesToAll);
 }
 
 TEST_F(EnvironmentSettingsTest, QwxBoxesAreWrittenButStartUnchecked) {
