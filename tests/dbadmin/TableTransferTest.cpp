@@ -1,6 +1,6 @@
 // The table transfers: pairing fields and columns, the settings text, the
-// fill rules of a run with its single transaction, and a Paradox file copied
-// into a new table.
+// fill rules of a run and its rows posted one by one, and a Paradox file
+// copied into a new table.
 #include <gtest/gtest.h>
 
 #include "common/Global.h"
@@ -168,7 +168,7 @@ TEST_F(TableTransferTest, SpreadsheetCellsFollowTheFillRules) {
   EXPECT_EQ(Text("Qty", 2), "0");
 }
 
-TEST_F(TableTransferTest, ARefusedRowIsCountedAndTheWholeRunRolledBack) {
+TEST_F(TableTransferTest, ARefusedRowIsCountedAndTheOthersArePostedEachByItself) {
   MakeTarget(true);
   Table table("Target");
   table.Open();
@@ -179,19 +179,46 @@ TEST_F(TableTransferTest, ARefusedRowIsCountedAndTheWholeRunRolledBack) {
   TableTransferOptions options;
   options.FieldPairs = {"Code(1)-->Code", "Text(2)-->Text"};
   options.EmptyFirst = true;
-  // The second line has no code, which the key needs.
+  // The second line has no code, which the key needs; the third one's key
+  // is there already and changes the row of that key.
   const TableTransferResult result =
       TransferCSVLines({"\"N1\",\"a\"", "\"\",\"b\"", "\"N1\",\"c\""}, "Target", "", options);
   EXPECT_EQ(result.Kind, TableTransferResult::End::Refused);
   EXPECT_EQ(result.Failed, 1);
+  EXPECT_EQ(result.Written, 2);
   ASSERT_EQ(Rows(), 1);
-  EXPECT_EQ(Text("Code"), "OLD");
-
-  // Without the bad line the third line changes the row of its key.
-  const TableTransferResult good = TransferCSVLines({"\"N1\",\"a\"", "\"N1\",\"c\""}, "Target", "", options);
-  EXPECT_EQ(good.Kind, TableTransferResult::End::Done) << Big5ToUtf8(good.FirstError);
-  ASSERT_EQ(Rows(), 1);
+  EXPECT_EQ(Text("Code"), "N1");
   EXPECT_EQ(Text("Text"), "c");
+  EXPECT_TRUE(ui->Messages().empty()) << "a refused post is counted without a word";
+
+  // A stopped run keeps what it posted before the stop.
+  options.Progress = [](long long row, long long) { return row < 2; };
+  const TableTransferResult stopped =
+      TransferCSVLines({"\"S1\",\"a\"", "\"S2\",\"b\"", "\"S3\",\"c\""}, "Target", "", options);
+  EXPECT_EQ(stopped.Kind, TableTransferResult::End::Aborted);
+  ASSERT_EQ(Rows(), 1);
+  EXPECT_EQ(Text("Code"), "S1");
+}
+
+// A key run's row that fails before its post is counted and told, until the
+// user answers Yes to all; the count still holds every such row.
+TEST_F(TableTransferTest, AKeyRunAsksAtEachFailedRowUntilYesToAll) {
+  MakeTarget(true);
+  TableTransferOptions options;
+  options.FieldPairs = {"Code(1)-->Code", "Text(2)-->Text"};
+  options.KeyPairs = {"Code(1)-->NoSuchField"};
+  options.AddNew = true;
+  ui->Answer(mrYes);
+  ui->Answer(mrYesToAll);
+  const TableTransferResult result = TransferCSVLines(
+      {"\"K1\",\"a\"", "\"K2\",\"b\"", "\"K3\",\"c\"", "\"K4\",\"d\""}, "Target", "", options);
+  EXPECT_EQ(result.Failed, 4);
+  EXPECT_EQ(result.Kind, TableTransferResult::End::Refused);
+  ASSERT_EQ(ui->Messages().size(), 2u);
+  EXPECT_EQ(ui->Texts()[0].rfind("寫入目的資料庫時失敗 !\r\n\r\n", 0), 0u) << ui->Texts()[0];
+  EXPECT_EQ(ui->Messages()[0].Buttons, mbYes | mbYesToAll);
+  ReportTransfer(result);
+  EXPECT_EQ(ui->Texts().back(), "有 4 筆資料有誤，沒有匯入 !");
 }
 
 TEST_F(TableTransferTest, ParadoxFileBecomesATableWithItsKeyAndValuesUnchanged) {

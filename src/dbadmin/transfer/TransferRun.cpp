@@ -305,80 +305,68 @@ class RunState {
   }
 
   bool Open(TableTransferResult& result) {
+    table_.SetOpenMode(OpenMode::Exclusive);
     try {
       db_ = table_.Db();
-      db_->StartTransaction(true);
-      inTransaction_ = true;
-      table_.SetOpenMode(OpenMode::Exclusive);
       if (options_.EmptyFirst) table_.EmptyTable();
+    } catch (const std::exception& e) {
+      result.Kind = TableTransferResult::End::NotEmptied;
+      result.FirstError = Utf8ToBig5(e.what());
+      return false;
+    }
+    try {
       table_.Open();
       for (const std::string& field : table_.Info().KeyFields)
         keyFields_ += (keyFields_.empty() ? "" : ";") + field;
+      Begin();
       return true;
     } catch (const std::exception& e) {
       result.Kind = TableTransferResult::End::TargetBusy;
       result.FirstError = Utf8ToBig5(e.what());
-      Finish(false);
+      Finish();
       return false;
     }
   }
 
-  // Writes one row: keyValues empty for an append.
+  // Writes one row: keyValues empty for an append. A row the target
+  // refuses is cancelled and counted; the run goes on.
   void Row(const std::vector<Variant>& keyValues, const std::function<void(DataSet&)>& fill,
            TableTransferResult& result) {
     ++result.Rows;
+    if (keys_.empty()) {
+      AppendRow(fill, result);
+      return;
+    }
     try {
-      if (!keys_.empty()) {
-        std::string fields;
-        for (const FieldPair& key : keys_) fields += (fields.empty() ? "" : ";") + key.Target;
-        if (table_.Locate(fields, keyValues)) {
-          table_.Edit();
-        } else if (options_.AddNew) {
-          table_.Append();
-        } else {
-          return;
-        }
-        fill(table_);
-        table_.Post();
-        ++result.Written;
+      std::string fields;
+      for (const FieldPair& key : keys_) fields += (fields.empty() ? "" : ";") + key.Target;
+      if (table_.Locate(fields, keyValues)) {
+        table_.Edit();
+      } else if (options_.AddNew) {
+        table_.Append();
+      } else {
         return;
       }
-      table_.Append();
       fill(table_);
-      try {
-        table_.Post();
-      } catch (const DbError& error) {
-        // A row whose key is there already changes the row of that key.
-        if (error.Kind() != DbErrorKind::KeyViolation || keyFields_.empty()) throw;
-        std::vector<Variant> key;
-        for (const std::string& field : table_.Info().KeyFields)
-          key.push_back(table_.FieldByName(field).Value());
-        table_.Cancel();
-        if (!table_.Locate(keyFields_, key)) throw;
-        table_.Edit();
-        fill(table_);
-        table_.Post();
-      }
-      ++result.Written;
     } catch (const std::exception& e) {
       IgnoringRefusal([&] { table_.Cancel(); });
-      if (result.Failed++ == 0) result.FirstError = Utf8ToBig5(e.what());
+      RowFailed(Utf8ToBig5(e.what()), result);
+      return;
     }
+    Post(result);
   }
 
   bool Progress(long long row, long long total) {
+    // What was posted so far stays, whatever comes after.
+    Commit();
+    Begin();
     return !options_.Progress || options_.Progress(row, total);
   }
 
-  void Finish(bool commit) {
+  void Finish() {
     IgnoringRefusal([&] { table_.Close(); });
-    if (!inTransaction_) return;
-    inTransaction_ = false;
-    if (commit)
-      db_->Commit();
-    else
-      IgnoringRefusal([&] { db_->Rollback(); });
-    db_->ForgetSchema();
+    Commit();
+    if (db_) db_->ForgetSchema();
   }
 
   const std::vector<FieldPair>& Pairs() const { return pairs_; }
@@ -386,6 +374,82 @@ class RunState {
   const TableTransferOptions& Options() const { return options_; }
 
  private:
+  // Rows are posted one by one; a transaction only gathers the posts
+  // between two progress points into one write.
+  void Begin() {
+    db_->StartTransaction(true);
+    inTransaction_ = true;
+  }
+
+  void Commit() {
+    if (!inTransaction_) return;
+    inTransaction_ = false;
+    db_->Commit();
+  }
+
+  // A row appended; one whose key is there already changes the row of that key.
+  void AppendRow(const std::function<void(DataSet&)>& fill, TableTransferResult& result) {
+    try {
+      table_.Append();
+      fill(table_);
+      table_.Post();
+      ++result.Written;
+      return;
+    } catch (const DbError& error) {
+      if (error.Kind() != DbErrorKind::KeyViolation || keyFields_.empty()) {
+        Refused(Utf8ToBig5(error.what()), result);
+        return;
+      }
+    } catch (const std::exception& e) {
+      Refused(Utf8ToBig5(e.what()), result);
+      return;
+    }
+    try {
+      std::vector<Variant> key;
+      for (const std::string& field : table_.Info().KeyFields)
+        key.push_back(table_.FieldByName(field).Value());
+      table_.Cancel();
+      if (!table_.Locate(keyFields_, key)) {
+        Refused("", result);
+        return;
+      }
+      table_.Edit();
+      fill(table_);
+    } catch (const std::exception& e) {
+      Refused(Utf8ToBig5(e.what()), result);
+      return;
+    }
+    Post(result);
+  }
+
+  void Post(TableTransferResult& result) {
+    try {
+      table_.Post();
+      ++result.Written;
+    } catch (const std::exception& e) {
+      Refused(Utf8ToBig5(e.what()), result);
+    }
+  }
+
+  // A row the target did not take: cancelled and counted without a word.
+  void Refused(const std::string& why, TableTransferResult& result) {
+    IgnoringRefusal([&] { table_.Cancel(); });
+    if (result.Failed++ == 0) result.FirstError = why;
+  }
+
+  // A key run's row that failed before its post: counted, and told unless
+  // the user chose to be asked no more.
+  void RowFailed(const std::string& why, TableTransferResult& result) {
+    if (result.Failed++ == 0) result.FirstError = why;
+    if (!askOnFailure_) return;
+    const std::string message = "寫入目的資料庫時失敗 !"_b5 + "\r\n\r\n" + why;
+    if (options_.RowFailed)
+      askOnFailure_ = options_.RowFailed(message);
+    else
+      askOnFailure_ = ShowMessageBox(message, mtError, mbYes | mbYesToAll) != mrYesToAll;
+  }
+
+  bool askOnFailure_ = true;
   const TableTransferOptions& options_;
   Table table_;
   std::shared_ptr<Database> db_;
@@ -394,11 +458,13 @@ class RunState {
   std::string keyFields_;
 };
 
-// Commits a whole run; a refused row or a stop rolls every change back.
+// Ends a run, keeping every row posted; rows the target refused make its
+// report.
 void EndRun(RunState& state, TableTransferResult& result) {
-  if (result.Kind == TableTransferResult::End::Done && result.Failed > 0)
+  if (result.Failed > 0 &&
+      (result.Kind == TableTransferResult::End::Done || result.Kind == TableTransferResult::End::Aborted))
     result.Kind = TableTransferResult::End::Refused;
-  state.Finish(result.Kind == TableTransferResult::End::Done);
+  state.Finish();
 }
 
 }  // namespace
@@ -470,12 +536,14 @@ void ReportTransfer(const TableTransferResult& result) {
   switch (result.Kind) {
     case TableTransferResult::End::Done: ShowMessageBox("執行完畢。"_b5, mtInformation, mbOK); break;
     case TableTransferResult::End::Aborted:
-      ShowMessageBox("由使用者中止執行。"_b5 + "\r\n" + "目的資料庫沒有任何變更。"_b5, mtInformation, mbOK);
+      ShowMessageBox("由使用者中止執行。"_b5, mtInformation, mbOK);
       break;
     case TableTransferResult::End::Refused:
-      ShowMessageBox("有 "_b5 + std::to_string(result.Failed) + " 筆資料有誤，沒有匯入 !"_b5 + "\r\n\r\n" +
-                         "目的資料庫沒有任何變更。"_b5 + "\r\n" + result.FirstError,
-                     mtConfirmation, mbOK);
+      ShowMessageBox("有 "_b5 + std::to_string(result.Failed) + " 筆資料有誤，沒有匯入 !"_b5, mtConfirmation,
+                     mbOK);
+      break;
+    case TableTransferResult::End::NotEmptied:
+      ShowMessageBox("無法清空目的資料庫，可能另有人正在使用 !"_b5, mtError, mbOK);
       break;
     case TableTransferResult::End::TargetBusy:
       ShowMessageBox("無法開啟目的資料庫，可能另有人正在使用 !"_b5 + "\r\n" + result.FirstError, mtError,

@@ -1,8 +1,8 @@
 // The run of the advanced table transfer: rows of a table or lines of a
 // spreadsheet copied into a target table along the field pairs, appended or
-// matched by key pairs, in one transaction. A row the target refuses is
-// counted and the whole run is rolled back, so a run either arrives whole or
-// leaves the target as it was.
+// matched by key pairs, each row posted by itself. A row the target refuses
+// is cancelled and counted, and the run goes on; a stopped run keeps the
+// rows it posted.
 #pragma once
 
 #include <functional>
@@ -48,18 +48,23 @@ struct TableTransferOptions {
   bool NotCopyNull = false;             // an empty text adds no memo line
   // Progress: (row, total); false stops the run.
   std::function<bool(long long row, long long total)> Progress;
+  // A key run's row that failed otherwise than by its post ("寫入目的資料庫時
+  // 失敗 !" and the reason): false asks no more for the rest of the run.
+  // Unset: asked through the message box with Yes and Yes to all.
+  std::function<bool(const std::string& message)> RowFailed;
 };
 
 struct TableTransferResult {
-  enum class End { Done, Aborted, Refused, TargetBusy, SourceFailed } Kind = End::Done;
+  enum class End { Done, Aborted, Refused, NotEmptied, TargetBusy, SourceFailed } Kind = End::Done;
   long long Rows = 0;     // rows read
   long long Written = 0;  // rows appended or changed
   long long Failed = 0;   // rows the target refused
   std::string FirstError;
 };
 
-// The runs. The target table is opened exclusively by the run; its
-// database's transaction holds every change until the end.
+// The runs. The target table is emptied when asked and opened exclusively
+// by the run; the rows posted are committed at each progress point and at
+// the end, also of a stopped run.
 TableTransferResult TransferTableRows(TransferSource& source, const std::string& target,
                                       const std::string& targetDb, const TableTransferOptions& options);
 TableTransferResult TransferCSVLines(const std::vector<std::string>& lines, const std::string& target,
