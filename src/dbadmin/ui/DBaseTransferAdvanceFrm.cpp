@@ -448,7 +448,8 @@ void TDBaseTransferAdvanceFrm::OKBtnClick() {
     }
   }
   QApplication::restoreOverrideCursor();
-  if (result.Kind == TableTransferResult::End::Done) DoingLabel->setText(QString("(%1/%1)").arg(result.Rows));
+  if (result.Kind == TableTransferResult::End::Done || result.Kind == TableTransferResult::End::Refused)
+    DoingLabel->setText(QString("(%1/%1)").arg(result.Rows));
   CancelBtn->setText(Caption("離 開(&X)"));
   running_ = false;
   ReportTransfer(result);
