@@ -115,14 +115,9 @@ RestoreRun::CopyOutcome RestoreRun::CopyOne(const std::string& from, const std::
 }
 
 void RestoreRun::LogFile(const std::string& name, CopyOutcome outcome) {
-  std::string line = "   " + name;
-  switch (outcome) {
-    case CopyOutcome::Copied: line += LocalizeWording(" 成功。"_b5); break;
-    case CopyOutcome::Replaced: line += LocalizeWording(" 成功。(已取代原有的檔案)"_b5); break;
-    case CopyOutcome::Same: line += LocalizeWording(" 日期相同，不必還原。"_b5); break;
-    case CopyOutcome::Failed: line += LocalizeWording(" 失敗 !"_b5); break;
-  }
-  log_.push_back(line);
+  // A file of the same date counts as restored without being copied.
+  log_.push_back("   " + name +
+                 LocalizeWording(outcome == CopyOutcome::Failed ? " 失敗 !"_b5 : " 成功。"_b5));
 }
 
 bool RestoreRun::CheckJob(RestoreJob& job) {
@@ -137,7 +132,7 @@ bool RestoreRun::CheckJob(RestoreJob& job) {
   return true;
 }
 
-bool RestoreRun::RestoreDatabaseFrom(const RestoreJob& job, const std::string& folderText) {
+bool RestoreRun::RestoreDatabaseFrom(const RestoreJob& job, const std::string& folderText, bool dayFolder) {
   const std::string folder = AddPathBackslash(folderText);
   if (job.Shared) {
     if (ShowMessageBox(
@@ -158,15 +153,20 @@ bool RestoreRun::RestoreDatabaseFrom(const RestoreJob& job, const std::string& f
   for (const std::string& name : FolderFileNames(folder)) {
     if (IsJournalName(name)) continue;
     std::string error;
-    const CopyOutcome outcome = CopyOne(folder + name, AddPathBackslash(job.SystemFolder) + name, error);
+    const std::string target = AddPathBackslash(job.SystemFolder) + name;
+    const CopyOutcome outcome = CopyOne(folder + name, target, error);
     LogFile(name, outcome);
     if (outcome != CopyOutcome::Failed) continue;
     ok = false;
-    if (ShowMessageBox(error + "\r\n" + name + " 沒有還原成功 !\r\n\r\n是否要繼續 ?"_b5, mtConfirmation,
-                       mbYes | mbNo) != mrYes)
-      break;
+    // The weekday folder's question says where from and where to.
+    const std::string question = dayFolder ? "還原資料庫時發生錯誤：\r\n"_b5 + error + "\r\n" + "從："_b5 +
+                                                 folder + name + "\r\n" + "至："_b5 + target + "\r\n" + name +
+                                                 " 沒有還原成功 !\r\n\r\n是否要繼續還原這個資料庫 ?"_b5
+                                           : error + "\r\n" + name + " 沒有還原成功 !\r\n\r\n是否要繼續 ?"_b5;
+    if (ShowMessageBox(question, mtConfirmation, mbYes | mbNo) != mrYes) break;
   }
-  return ok;
+  // From another folder the step counts as done, the failures named in the log.
+  return dayFolder ? ok : true;
 }
 
 int RestoreRun::RestoreTemplateFiles(const RestoreJob& job, const std::string& folder,
@@ -189,7 +189,8 @@ int RestoreRun::RestoreTemplateFiles(const RestoreJob& job, const std::string& f
   return count;
 }
 
-bool RestoreRun::RestoreDataFiles(const std::string& sourceText, const std::string& targetText) {
+bool RestoreRun::RestoreDataFiles(const std::string& caption, const std::string& sourceText,
+                                  const std::string& targetText) {
   const std::string source = AddPathBackslash(Trim(sourceText));
   const std::string target = AddPathBackslash(Trim(targetText));
   if (!FolderExists(target)) {
@@ -198,6 +199,7 @@ bool RestoreRun::RestoreDataFiles(const std::string& sourceText, const std::stri
   }
   const std::vector<std::string> names = FolderFileNames(source);
   if (names.empty()) return true;
+  log_.push_back(caption + " (" + source + " 至 "_b5 + target + ")");
   for (const std::string& name : names) {
     const std::string ext = Big5UpperCase(ExtractFileExt(name));
     if (ext != ".DBD" && ext != ".DTX") continue;
@@ -216,12 +218,12 @@ bool RestoreRun::RestoreDataFiles(const std::string& sourceText, const std::stri
 void RestoreRun::RunDatabaseAndForms(const RestoreJob& job) {
   if (job.Default) {
     log_.push_back(job.DefaultCaption + " (" + job.DayFolder + ")");
-    const bool ok = RestoreDatabaseFrom(job, job.DayFolder);
+    const bool ok = RestoreDatabaseFrom(job, job.DayFolder, true);
     log_.push_back(LocalizeWording("  由 "_b5 + job.DayFolder + " 還原資料庫"_b5) + Outcome(ok));
   }
   if (job.DBase) {
     log_.push_back(job.DBaseCaption + " (" + job.DBasePath + ")");
-    const bool ok = RestoreDatabaseFrom(job, job.DBasePath);
+    const bool ok = RestoreDatabaseFrom(job, job.DBasePath, false);
     log_.push_back(LocalizeWording("  由 "_b5 + job.DBasePath + " 還原資料庫"_b5) + Outcome(ok));
   }
   if (job.DBT) {
@@ -236,8 +238,7 @@ void RestoreRun::RunDatabaseAndForms(const RestoreJob& job) {
 
 void RestoreRun::RunDataFiles(const RestoreJob& job) {
   if (!job.DBD) return;
-  log_.push_back(job.DBDCaption + " (" + job.DBDSrcPath + " 至 "_b5 + job.DBDObjPath + ")");
-  const bool ok = RestoreDataFiles(job.DBDSrcPath, job.DBDObjPath);
+  const bool ok = RestoreDataFiles(job.DBDCaption, job.DBDSrcPath, job.DBDObjPath);
   log_.push_back(LocalizeWording("  由 "_b5 + job.DBDSrcPath + " 還原 DBD 資料檔"_b5) + Outcome(ok));
 }
 

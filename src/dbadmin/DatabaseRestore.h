@@ -1,7 +1,7 @@
 // The restore of the database, the master-form files and the data files from
 // saved copies, with its settings in VYR.INI (VYRNet.INI of the system
 // folder overriding) and the work log shown at the end. Same-date files are
-// passed over; a file that replaced an existing one is named as such.
+// passed over and count as restored.
 #pragma once
 
 #include <functional>
@@ -62,13 +62,14 @@ class RestoreRun {
 
   // The local database from the files of the folder, or on the server from
   // the table backup files of the folder after a confirmation. False when
-  // the user declined or a copy failed.
-  bool RestoreDatabaseFrom(const RestoreJob& job, const std::string& folder);
+  // the user declined, or a copy from the weekday folder (dayFolder) failed.
+  bool RestoreDatabaseFrom(const RestoreJob& job, const std::string& folder, bool dayFolder);
   // The files of the pattern ("*.DBT") into the master form's folder; the
   // number restored.
   int RestoreTemplateFiles(const RestoreJob& job, const std::string& folder, const std::string& pattern);
-  // The .DBD and .DTX files of the source into the target folder.
-  bool RestoreDataFiles(const std::string& source, const std::string& target);
+  // The .DBD and .DTX files of the source into the target folder, logged
+  // under caption unless the source folder is empty.
+  bool RestoreDataFiles(const std::string& caption, const std::string& source, const std::string& target);
 
   const std::vector<std::string>& Log() const { return log_; }
 

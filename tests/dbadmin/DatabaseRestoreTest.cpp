@@ -45,7 +45,7 @@ class DatabaseRestoreTest : public test::MainDatabaseTest {
   }
 };
 
-TEST_F(DatabaseRestoreTest, DataFilesSkipSameDateAndOverwriteReadOnlyTargetsNamingThem) {
+TEST_F(DatabaseRestoreTest, DataFilesSkipSameDateAndOverwriteReadOnlyTargets) {
   const std::string source = Folder() + "src/", target = Folder() + "obj/";
   Make(source, "A1.DBD", "new", 1);
   Make(source, "B2.dtx", "same", 5);
@@ -67,8 +67,9 @@ TEST_F(DatabaseRestoreTest, DataFilesSkipSameDateAndOverwriteReadOnlyTargetsNami
   EXPECT_FALSE(fs::exists(ToFsPath(target + "note.TXT")));
   const auto log = LogUtf8(run);
   ASSERT_EQ(log.size(), 4u);
-  EXPECT_EQ(log[1], "   A1.DBD 成功。(已取代原有的檔案)");
-  EXPECT_EQ(log[2], "   B2.dtx 日期相同，不必還原。");
+  EXPECT_EQ(log[0], "DBD (" + Big5ToUtf8(source) + " 至 " + Big5ToUtf8(target) + ")");
+  EXPECT_EQ(log[1], "   A1.DBD 成功。");
+  EXPECT_EQ(log[2], "   B2.dtx 成功。") << "same date: counted as restored, not copied";
   EXPECT_NE(log[3].find("還原 DBD 資料檔成功。"), std::string::npos);
   EXPECT_TRUE(ui->Messages().empty());
 }
@@ -116,9 +117,42 @@ TEST_F(DatabaseRestoreTest, DatabaseAndMasterFormsComeBackFromTheirFolders) {
   EXPECT_EQ(Read(forms + "SUB.DBL"), "lib");
   EXPECT_FALSE(fs::exists(ToFsPath(forms + "other.DBD")));
   const auto log = LogUtf8(run);
-  EXPECT_NE(std::find(log.begin(), log.end(), "   VYRDATA.DB 成功。(已取代原有的檔案)"), log.end());
+  EXPECT_NE(std::find(log.begin(), log.end(), "   VYRDATA.DB 成功。"), log.end());
   EXPECT_NE(std::find(log.begin(), log.end(), "  由 " + Big5ToUtf8(saved) + " 還原 1 個 DBT 檔案。"),
             log.end());
+}
+
+// A file that cannot be copied asks whether to go on: from the weekday
+// folder naming where from and where to, and the step fails; from another
+// folder the step counts as done, the file named in the log.
+TEST_F(DatabaseRestoreTest, AFailedDatabaseFileAsksAndOnlyTheWeekdayFolderStepFails) {
+  const std::string system = Folder() + "system/", day = Folder() + "day/", other = Folder() + "other/";
+  fs::create_directories(ToFsPath(system + "RATES.DB"));  // a folder where the file goes
+  Make(day, "RATES.DB", "rates", 1);
+  Make(other, "RATES.DB", "rates", 1);
+  RestoreJob job;
+  job.Default = job.DBase = true;
+  job.DayFolder = day;
+  job.DBasePath = other;
+  job.SystemFolder = system;
+  ui->Answer(mrNo);
+  ui->Answer(mrNo);
+  RestoreRun run;
+  db.reset();
+  run.RunDatabaseAndForms(job);
+  ASSERT_EQ(ui->Messages().size(), 2u);
+  const std::string first = ui->Texts()[0], second = ui->Texts()[1];
+  EXPECT_EQ(first.rfind("還原資料庫時發生錯誤：\r\n", 0), 0u) << first;
+  EXPECT_NE(
+      first.find("\r\n從：" + Big5ToUtf8(day) + "RATES.DB\r\n至：" + Big5ToUtf8(system) + "RATES.DB\r\n"),
+      std::string::npos)
+      << first;
+  EXPECT_NE(first.find("RATES.DB 沒有還原成功 !\r\n\r\n是否要繼續還原這個資料庫 ?"), std::string::npos);
+  EXPECT_NE(second.find("\r\nRATES.DB 沒有還原成功 !\r\n\r\n是否要繼續 ?"), std::string::npos) << second;
+  const auto log = LogUtf8(run);
+  EXPECT_NE(std::find(log.begin(), log.end(), "   RATES.DB 失敗 !"), log.end());
+  EXPECT_NE(std::find(log.begin(), log.end(), "  由 " + Big5ToUtf8(day) + " 還原資料庫失敗 !"), log.end());
+  EXPECT_NE(std::find(log.begin(), log.end(), "  由 " + Big5ToUtf8(other) + " 還原資料庫成功。"), log.end());
 }
 
 TEST_F(DatabaseRestoreTest, ChecksStopTheRunBeforeAnythingIsCopied) {
