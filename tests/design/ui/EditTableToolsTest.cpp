@@ -213,11 +213,27 @@ TEST_F(EditTableToolsTest, DigitsMoveTheListsAndFormsOutOfUseAreGrey) {
   QTest::keyClicks(entries, "12");
   EXPECT_EQ(editor.PageTable(TEditTableFrm::EntryPage).FieldByName("EntryNo").AsInteger(), 120);
   auto* forms = editor.findChild<TMKGrid*>("FormNoDBGrid");
-  // A title click lists the forms by name, the name column first.
+  // By number the list shows the number right aligned in 8 characters and
+  // the name; a title click lists the forms by name, the name first, and
+  // swaps the captions.
+  const auto shown = [forms](int row, int column) {
+    return forms->model()->data(forms->model()->index(row, column), Qt::DisplayRole).toString();
+  };
+  const auto title = [forms](int column) {
+    return forms->model()->headerData(column, Qt::Horizontal, Qt::DisplayRole).toString();
+  };
+  const int last = forms->model()->rowCount() - 1;
+  EXPECT_EQ(shown(last, 0), "       3");
+  EXPECT_EQ(shown(last, 1), "F3");
+  EXPECT_EQ(title(0), QtFromBig5("表單號碼"_b5));
   forms->horizontalHeader()->sectionClicked(0);
-  EXPECT_EQ(forms->Columns()[0].FieldName, "FormName");
+  EXPECT_EQ(title(0), QtFromBig5("表單名稱"_b5));
+  EXPECT_EQ(title(1), QtFromBig5("表單號碼"_b5));
+  const int named = forms->model()->rowCount() - 1;
+  EXPECT_EQ(shown(named, 0), "F3");
+  EXPECT_EQ(shown(named, 1), "3");
   forms->horizontalHeader()->sectionClicked(0);
-  EXPECT_EQ(forms->Columns()[0].FieldName, "FormNo");
+  EXPECT_EQ(shown(last, 0), "       3");
   // Letters typed into the form list find a form by its name.
   QTest::keyClicks(forms, "f3");
   EXPECT_EQ(editor.PageTable(TEditTableFrm::FormPage).FieldByName("FormNo").AsInteger(), 3);
