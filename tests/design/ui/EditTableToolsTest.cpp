@@ -8,6 +8,7 @@
 #include <QApplication>
 #include <QColor>
 #include <QHeaderView>
+#include <QLabel>
 #include <QLineEdit>
 #include <QListWidget>
 #include <QPushButton>
@@ -26,6 +27,7 @@
 #include "design/MasterFormFixture.h"
 #include "design/ui/EditTableFrm.h"
 #include "design/ui/MasterFormTransferFrms.h"
+#include "design/ui/OtherNoFrm.h"
 #include "formats/masterform/MasterFormReader.h"
 #include "platform/db/Query.h"
 #include "platform/system/FileSystem.h"
@@ -127,6 +129,41 @@ TEST_F(EditTableToolsTest, FormsComeInFromAnotherFileAndGoOutIntoANewOne) {
   for (forms.First(); !forms.Eof(); forms.Next())
     numbers.push_back(static_cast<int>(forms.Fields(0).AsInteger()));
   EXPECT_EQ(numbers, std::vector<int>{imported});
+}
+
+// A form whose number the loaded master form has already asks for another
+// number while the import dialog stands a shade darker without its buttons;
+// Cancel takes nothing in for that form.
+TEST_F(EditTableToolsTest, AnImportedNumberTakenAlreadyAsksInFrontOfTheDimmedDialog) {
+  TImportTableFrm import;
+  import.FileEdit->setText(QtFromBig5(Folder() + "VYREStarter"));
+  import.OKBtnClick();
+  ASSERT_GT(import.FormNameLBox->count(), 0);
+  const int formNo = import.FormNameLBox->item(0)->data(Qt::UserRole).toInt();
+  AddRow("CB20", {{"FormNo", formNo}, {"FormName", "MINE"}});
+  import.FormNameLBox->item(0)->setSelected(true);
+  Global.SysBackColor = 0xC8C8C8;
+  const QColor background = import.palette().color(QPalette::Window);
+  std::vector<std::string> behind;
+  QTimer answering;
+  QObject::connect(&answering, &QTimer::timeout, [&] {
+    auto* question = qobject_cast<TOtherNoFrm*>(QApplication::activeModalWidget());
+    if (question == nullptr) return;
+    behind.push_back(
+        question->findChild<QLabel*>("FormNamelabel")->text().toStdString() + " " +
+        import.palette().color(QPalette::Window).name().toStdString() +
+        (import.OKBtn->isVisibleTo(&import) || import.CancelBtn->isVisibleTo(&import) ? " buttons" : ""));
+    question->CancelBtn->click();
+  });
+  answering.start(0);
+  import.OKBtnClick();
+  EXPECT_EQ(behind, std::vector<std::string>{"MINE #aaaaaa"});
+  EXPECT_EQ(import.palette().color(QPalette::Window), background);
+  EXPECT_TRUE(import.OKBtn->isVisibleTo(&import));
+  Query mine(Work());
+  mine.SetSQL("Select `FormName` From `CB20` Where `FormNo` = " + std::to_string(formNo));
+  mine.Open();
+  EXPECT_EQ(mine.Fields(0).AsString(), "MINE");
 }
 
 // F1 inside the import and export dialogs the editor opens shows their own
