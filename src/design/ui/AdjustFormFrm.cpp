@@ -31,6 +31,7 @@
 #include "common/HookSet.h"
 #include "common/MessageBox.h"
 #include "common/files/PictureFiles.h"
+#include "common/forms/ui/PrepareForm.h"
 #include "common/forms/ui/WordingCaption.h"
 #include "common/printing/PrintUnits.h"
 #include "common/printing/render/PictureImages.h"
@@ -134,14 +135,19 @@ TAdjustFormFrm::TAdjustFormFrm(QWidget* owner) : QDialog(owner) {
   EntryPMenu->addAction(Caption("向下對齊"), this, [this] { AlignSelected(LayoutAlign::Down); });
   EntryPMenu->addAction(Caption("向左對齊"), this, [this] { AlignSelected(LayoutAlign::Left); });
   EntryPMenu->addAction(Caption("向右對齊"), this, [this] { AlignSelected(LayoutAlign::Right); });
+  // The page keeps its white paper and the labels their own colours.
+  PrepareForm(this, false);
 }
 
-TAdjustFormFrm::~TAdjustFormFrm() {
+TAdjustFormFrm::~TAdjustFormFrm() { FreePreview(); }
+
+void TAdjustFormFrm::FreePreview() {
   if (adjusterWithPreview == this) adjusterWithPreview = nullptr;
+  previewOpen_ = false;
   // A preview still open goes before the composer it reads.
-  for (TAdjustViewForm* view : findChildren<TAdjustViewForm*>()) {
-    view->LayoutAdjusterMode = false;
-    delete view;
+  if (preview_) {
+    preview_->LayoutAdjusterMode = false;
+    delete preview_.data();
   }
 }
 
@@ -473,14 +479,16 @@ void TAdjustFormFrm::AdoptPreview(TAdjustViewForm* view) {
   view->LayoutAdjusterMode = true;
   view->setAttribute(Qt::WA_DeleteOnClose);
   adjusterWithPreview = this;
+  preview_ = view;
   previewOpen_ = true;
   PreviewSBtn->setEnabled(false);
   view->show();
 }
 
 void TAdjustFormFrm::PreviewClosed() {
+  if (adjusterWithPreview != this || !previewOpen_) return;
   previewOpen_ = false;
-  if (adjusterWithPreview == this) adjusterWithPreview = nullptr;
+  adjusterWithPreview = nullptr;
   PreviewSBtn->setEnabled(AdjusterPreviewRefusal(PreviewSource()).empty());
 }
 
@@ -509,6 +517,7 @@ void TAdjustFormFrm::closeEvent(QCloseEvent* event) {
     if (answer == mrYes) SaveSBtnClick();
   }
   if (FormTable && FormTable->State() == DataSetState::Edit) FormTable->Cancel();
+  FreePreview();
   event->accept();
   QDialog::done(QDialog::Rejected);
 }

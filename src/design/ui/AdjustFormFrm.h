@@ -8,6 +8,7 @@
 #include <QColor>
 #include <QDialog>
 #include <QFont>
+#include <QPointer>
 
 #include <memory>
 #include <string>
@@ -102,8 +103,11 @@ class TAdjustFormFrm : public QDialog {
   // Shows a preview of the composed form beside the adjuster, which holds it
   // until it closes: Preview stays off meanwhile.
   void AdoptPreview(TAdjustViewForm* view);
-  // The preview opened here closed: Preview may be pressed again.
+  // The preview opened here closed: Preview may be pressed again. An
+  // adjuster that no longer holds a preview leaves its button as it is.
   void PreviewClosed();
+  // Frees a preview still open; it tells nobody that it closed.
+  void FreePreview();
   void ExitSBtnClick();
 
  protected:
@@ -158,6 +162,8 @@ class TAdjustFormFrm : public QDialog {
   std::unique_ptr<QtComposerGraphics> graphics_;
   std::unique_ptr<FormPageComposer> composer_;
   bool previewOpen_ = false;
+  // The preview window held while it is open.
+  QPointer<TAdjustViewForm> preview_;
 };
 
 // Opens the adjuster on the editor's current form; true when it saved.

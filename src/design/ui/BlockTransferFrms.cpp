@@ -34,6 +34,10 @@ TBlockTransferFrm::TBlockTransferFrm(QWidget* owner, const char* editName, const
                                      const char* okText, const char* cancelText)
     : QDialog(owner) {
   auto* layout = new QVBoxLayout(this);
+  TitleLabel = new QLabel(this);
+  TitleLabel->setObjectName("TitleLabel");
+  TitleLabel->setAlignment(Qt::AlignCenter);
+  layout->addWidget(TitleLabel);
   auto* file = new QHBoxLayout;
   file->addWidget(new QLabel(Caption(fileLabel), this));
   FileEdit = new QLineEdit(QtFromBig5(Global.MasterFormFolder), this);
@@ -116,6 +120,7 @@ TImportBlockFrm::TImportBlockFrm(QWidget* owner)
     : TBlockTransferFrm(owner, "ImportTableEdit", "來源的主表單檔名稱：", "確定(O)", "取消(X)") {
   setObjectName("TImportBlockFrm");
   setWindowTitle(Caption("匯入主表單"));
+  TitleLabel->setText(Caption("匯入區塊資料"));
   helpNo_ = 1155;
   connect(FileEdit, &QLineEdit::editingFinished, this, [this] {
     const std::string text = Big5FromQt(FileEdit->text());
@@ -152,6 +157,7 @@ TExportBlockFrm::TExportBlockFrm(QWidget* owner)
     : TBlockTransferFrm(owner, "ObjTableEdit", "接收的主表單檔名稱：", "確 定(O)", "取 消(X)") {
   setObjectName("TExportBlockFrm");
   setWindowTitle(Caption("匯出區塊資料"));
+  TitleLabel->setText(Caption("匯出區塊資料"));
   helpNo_ = 1156;
   ListBlocks(Global.WorkMainPath);
 }

@@ -10,6 +10,7 @@
 #include <vector>
 
 class QCheckBox;
+class QLabel;
 class QLineEdit;
 class QListWidget;
 class QPushButton;
@@ -23,6 +24,8 @@ class TBlockTransferFrm : public QDialog {
   Q_OBJECT
 
  public:
+  // The title over the file edit.
+  QLabel* TitleLabel = nullptr;
   QLineEdit* FileEdit = nullptr;
   QToolButton* OpenSBtn = nullptr;
   QListWidget* BlockNameLBox = nullptr;

@@ -6,11 +6,15 @@
 
 #include <QDialog>
 
-#include "design/DefinitionListings.h"
+#include <vector>
 
-class QListWidget;
+#include "design/DefinitionListings.h"
+#include "design/MasterFormExchange.h"
+
+class QLabel;
 class QPushButton;
 class QRadioButton;
+class QTableWidget;
 
 namespace vyr {
 
@@ -30,7 +34,10 @@ class TPrtSelListForm : public QDialog {
   QRadioButton* SomeFormsRBtn = nullptr;
   QRadioButton* NewPageYesRBtn = nullptr;
   QRadioButton* NewPageNoRBtn = nullptr;
-  QListWidget* SelDBGrid = nullptr;
+  // The forms (number and name; by name: name and number), several
+  // selectable, and its title; shown only for the partial range.
+  QTableWidget* SelDBGrid = nullptr;
+  QLabel* SelTitleLabel = nullptr;
   QPushButton* OKBtn = nullptr;
   QPushButton* CancelBtn = nullptr;
 
@@ -38,10 +45,23 @@ class TPrtSelListForm : public QDialog {
   // when the partial range has no form chosen.
   bool TakeSelection(ListingSelection& selection) const;
   void OKBtnClick();
+  // A title click lists the master forms by name, and back by number; the
+  // current form stays current.
+  void ToggleOrder();
+  // The form picker over the grid; its form becomes the grid's current row,
+  // with the selection cleared.
+  void PickForm();
+
+ protected:
+  bool eventFilter(QObject* watched, QEvent* event) override;
+  void keyPressEvent(QKeyEvent* event) override;
 
  private:
+  void FillGrid(int currentRow);
   bool library_;
   int reportKind_;
+  bool byName_ = false;
+  std::vector<ListedForm> forms_;
 };
 
 class TPrtSelParamForm : public QDialog {

@@ -12,6 +12,9 @@
 #include <QToolButton>
 #include <QVBoxLayout>
 
+#include <algorithm>
+#include <utility>
+
 #include "common/Global.h"
 #include "common/MessageBox.h"
 #include "common/forms/ui/WordingCaption.h"
@@ -79,11 +82,25 @@ TEditBlockFrm::TEditBlockFrm(QWidget* owner) : QDialog(owner) {
   right->addWidget(BlockDBMemo, 1);
 
   auto* navigator = new QHBoxLayout;
-  InsertBtn = CaptionButton(this, "InsertBtn", "增加", false);
-  DeleteBtn = CaptionButton(this, "DeleteBtn", "刪除", false);
-  PostBtn = CaptionButton(this, "PostBtn", "存檔", false);
-  CancelBtn = CaptionButton(this, "CancelBtn", "取消", false);
-  for (QPushButton* button : {InsertBtn, DeleteBtn, PostBtn, CancelBtn}) navigator->addWidget(button);
+  BlockDBNavigator = new QWidget(this);
+  BlockDBNavigator->setObjectName("BlockDBNavigator");
+  auto* moves = new QHBoxLayout(BlockDBNavigator);
+  moves->setContentsMargins(0, 0, 0, 0);
+  const auto navigatorButton = [this, moves](const char* name, const char* text) {
+    QPushButton* button = CaptionButton(BlockDBNavigator, name, text, false);
+    button->setToolTip(Caption(text));
+    moves->addWidget(button);
+    return button;
+  };
+  FirstBtn = navigatorButton("FirstBtn", "第一筆");
+  PriorBtn = navigatorButton("PriorBtn", "上一筆");
+  NextBtn = navigatorButton("NextBtn", "下一筆");
+  LastBtn = navigatorButton("LastBtn", "至尾筆");
+  InsertBtn = navigatorButton("InsertBtn", "增加");
+  DeleteBtn = navigatorButton("DeleteBtn", "刪除");
+  PostBtn = navigatorButton("PostBtn", "存檔");
+  CancelBtn = navigatorButton("CancelBtn", "取消");
+  navigator->addWidget(BlockDBNavigator);
   ImportFormSBtn = HintButton(this, "ImportFormSBtn", "匯入", "匯入主表單");
   ExportSBtn = HintButton(this, "ExportSBtn", "匯出", "匯出主表單");
   ShowHelpSBtn = HintButton(this, "ShowHelpSBtn", "說明", "說明");
@@ -100,6 +117,9 @@ TEditBlockFrm::TEditBlockFrm(QWidget* owner) : QDialog(owner) {
   connect(NoteDBEdit, &QLineEdit::textEdited, this, markDirty);
   connect(BlockDBMemo, &QPlainTextEdit::textChanged, this, markDirty);
   connect(BlockDBGrid, &QListWidget::currentRowChanged, this, [this] { RowChosen(); });
+  for (const auto& [button, move] :
+       {std::pair{FirstBtn, -2}, std::pair{PriorBtn, -1}, std::pair{NextBtn, 1}, std::pair{LastBtn, 2}})
+    connect(button, &QPushButton::clicked, this, [this, move] { MoveRow(move); });
   connect(InsertBtn, &QPushButton::clicked, this, [this] { InsertRow(); });
   connect(DeleteBtn, &QPushButton::clicked, this, [this] { DeleteRow(); });
   connect(PostBtn, &QPushButton::clicked, this, [this] { PostRow(); });
@@ -164,6 +184,15 @@ void TEditBlockFrm::RowChosen() {
   ShowRow(chosen);
 }
 
+void TEditBlockFrm::MoveRow(int move) {
+  if (Editing() && !PostRow()) return;
+  const int count = BlockDBGrid->count();
+  if (count == 0) return;
+  const int current = std::max(0, BlockDBGrid->currentRow());
+  const int row = move == -2 ? 0 : move == 2 ? count - 1 : std::clamp(current + move, 0, count - 1);
+  BlockDBGrid->setCurrentRow(row);
+}
+
 void TEditBlockFrm::InsertRow() {
   if (Editing() && !PostRow()) return;
   loading_ = true;
@@ -206,7 +235,10 @@ bool TEditBlockFrm::PostRow() {
 }
 
 void TEditBlockFrm::CancelRow() {
-  const std::string shown = shown_;
+  // A new row given up shows the block the list stands on again.
+  const QListWidgetItem* item = BlockDBGrid->currentItem();
+  const std::string shown =
+      inserting_ && item ? item->data(Qt::UserRole).toByteArray().toStdString() : shown_;
   ShowRow(shown);
 }
 

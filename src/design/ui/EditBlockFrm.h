@@ -26,6 +26,13 @@ class TEditBlockFrm : public QDialog {
   QLineEdit* BlockNameEdit = nullptr;
   QPlainTextEdit* BlockDBMemo = nullptr;
   QLineEdit* NoteDBEdit = nullptr;
+  // The navigator BlockDBNavigator: first, prior, next, last, insert,
+  // delete, post and cancel.
+  QWidget* BlockDBNavigator = nullptr;
+  QPushButton* FirstBtn = nullptr;
+  QPushButton* PriorBtn = nullptr;
+  QPushButton* NextBtn = nullptr;
+  QPushButton* LastBtn = nullptr;
   QPushButton* InsertBtn = nullptr;
   QPushButton* DeleteBtn = nullptr;
   QPushButton* PostBtn = nullptr;
@@ -40,6 +47,9 @@ class TEditBlockFrm : public QDialog {
   // True while the shown row is new or has edits not yet stored.
   bool Editing() const { return inserting_ || dirty_; }
 
+  // Moves to the first, prior, next or last block (-2, -1, 1, 2), storing
+  // the shown one first; a refused store keeps it.
+  void MoveRow(int move);
   void InsertRow();
   // Stores the shown row; false when it was refused and stays in edit.
   bool PostRow();

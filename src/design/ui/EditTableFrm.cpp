@@ -91,8 +91,7 @@ TEditTableFrm::TEditTableFrm(QWidget* owner) : QDialog(owner) {
   FormNoDBGrid = new TMKGrid(this);
   FormNoDBGrid->setObjectName("FormNoDBGrid");
   FormNoDBGrid->SetDataSet(tables_[FormPage].get());
-  FormNoDBGrid->SetColumns({{"FormNo", LocalizeWording("表單號碼"_b5), 0, true, true},
-                            {"FormName", LocalizeWording("表單名稱"_b5), 0, true, true}});
+  SetFormListColumns();
   FormNoDBGrid->AppendAtEnd = false;
   FormNoDBGrid->setMaximumWidth(240);
   connect(FormNoDBGrid, &QAbstractItemView::doubleClicked, this, [this] { PickForm(); });

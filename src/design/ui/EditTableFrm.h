@@ -151,6 +151,9 @@ class TEditTableFrm : public QDialog {
   // The form list and the dictionaries by name (true) or by number.
   void ToggleListOrder(Page page);
   std::array<bool, PageCount> byName_{};
+  // The form list's two worked-out columns: by number, the number right
+  // aligned in 8 characters and the name; by name, the name and the number.
+  void SetFormListColumns();
   // The letters typed into the form list; the list goes to the first form
   // whose name begins with them, and when none does they are forgotten.
   void FindFormByTypedName(char typed);

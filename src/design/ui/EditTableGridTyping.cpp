@@ -170,13 +170,24 @@ void TEditTableFrm::ToggleListOrder(Page page) {
                                                                  : "TypeNameKey";
   rows.SetIndexName(byName_[page] ? index : "");
   if (hadRow) rows.Locate(key, current);
-  if (page == FormPage) {
-    TMKGridColumn number{"FormNo", LocalizeWording("表單號碼"_b5), 0, true, true};
-    TMKGridColumn name{"FormName", LocalizeWording("表單名稱"_b5), 0, true, true};
-    FormNoDBGrid->SetColumns(byName_[page] ? std::vector<TMKGridColumn>{name, number}
-                                           : std::vector<TMKGridColumn>{number, name});
-  }
+  if (page == FormPage) SetFormListColumns();
   FollowCurrentForm();
+}
+
+void TEditTableFrm::SetFormListColumns() {
+  const bool byName = byName_[FormPage];
+  const std::string number = LocalizeWording("表單號碼"_b5), name = LocalizeWording("表單名稱"_b5);
+  FormNoDBGrid->SetColumns(
+      {{"Calc1", byName ? name : number, 0, true, true}, {"Calc2", byName ? number : name, 0, true, true}});
+  FormNoDBGrid->GridModel()->ShownText = [this](int row, const std::string& column, std::string& text) {
+    DataSet& forms = *tables_[FormPage];
+    const bool numberShown = (column == "Calc1") != byName_[FormPage];
+    const int field = EditTableFieldIndex(forms, numberShown ? "FormNo" : "FormName");
+    if (field < 0) return false;
+    text = forms.FieldTextAt(row, field);
+    if (numberShown && !byName_[FormPage] && text.size() < 8) text.insert(0, 8 - text.size(), ' ');
+    return true;
+  };
 }
 
 void TEditTableFrm::JumpToFieldType(char type) {

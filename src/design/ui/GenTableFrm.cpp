@@ -152,8 +152,10 @@ void TGenTableFrm::AddReportButtons(QGridLayout* grid) {
     grid->addWidget(button, at / 3, at % 3);
     ++at;
     connect(button, &QPushButton::clicked, this, [this, &report] {
-      if (report.Library && !EnsureLibraryLoaded()) return;
+      // A library asked for here shows by its name, also when it could not be read.
+      const bool loaded = !report.Library || EnsureLibraryLoaded();
       ShowLibraryName();
+      if (!loaded) return;
       switch (report.What) {
         case Opens::Report: PreviewDefinitionReport(report.Report, {}, this); return;
         case Opens::FormChoice:

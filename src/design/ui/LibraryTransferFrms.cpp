@@ -19,13 +19,12 @@
 #include "common/db/FieldChecks.h"
 #include "common/files/FileHelpers.h"
 #include "common/files/PathParts.h"
-#include "common/forms/ColorShades.h"
 #include "common/forms/ui/WordingCaption.h"
 #include "common/text/Wording.h"
 #include "design/ui/OtherNameFrm.h"
+#include "design/ui/OtherNoFrm.h"
 #include "formats/sublibrary/SubLibraryWriter.h"
 #include "platform/db/DbError.h"
-#include "platform/report/render/FontAliases.h"
 #include "platform/text/Big5.h"
 #include "platform/text/TextCodec.h"
 #include "platform/text/Trim.h"
@@ -250,22 +249,7 @@ bool TImportLibraryFrm::ChooseReceiving(const std::string& file) {
   return true;
 }
 
-void TImportLibraryFrm::SetDimmed(bool dimmed) {
-  // The dialog steps back, a shade darker than the program's background,
-  // while the name question is open over it.
-  if (dimmed) {
-    undimmed_ = palette();
-    QPalette shaded = undimmed_;
-    shaded.setColor(
-        QPalette::Window,
-        ReportQColor(static_cast<int>(ShadeColor(static_cast<std::uint32_t>(Global.SysBackColor), 30))));
-    setPalette(shaded);
-  } else {
-    setPalette(undimmed_);
-  }
-  OKBtn->setVisible(!dimmed);
-  CancelBtn->setVisible(!dimmed);
-}
+void TImportLibraryFrm::SetDimmed(bool dimmed) { DimWhileAsking(*this, undimmed_, dimmed, OKBtn, CancelBtn); }
 
 void TImportLibraryFrm::OKBtnClick() {
   if (FormNameLBox->count() == 0) {

@@ -200,12 +200,7 @@ void TImportTableFrm::OpenSBtnClick() {
   if (!chosen.empty()) LoadSource(chosen, true);
 }
 
-void TImportTableFrm::SetDimmed(bool dimmed) {
-  // The dialog steps back while the number question is open over it.
-  setStyleSheet(dimmed ? "QDialog { background-color: palette(dark); }" : QString());
-  OKBtn->setVisible(!dimmed);
-  CancelBtn->setVisible(!dimmed);
-}
+void TImportTableFrm::SetDimmed(bool dimmed) { DimWhileAsking(*this, undimmed_, dimmed, OKBtn, CancelBtn); }
 
 void TImportTableFrm::OKBtnClick() {
   if (FormNameLBox->count() == 0) {

@@ -5,6 +5,7 @@
 #pragma once
 
 #include <QDialog>
+#include <QPalette>
 
 #include <memory>
 #include <string>
@@ -79,6 +80,7 @@ class TImportTableFrm : public TTransferTableFrm {
 
  private:
   void SetDimmed(bool dimmed);
+  QPalette undimmed_;
   std::string lastListed_;
   bool blocksMode_ = false;
 };

@@ -4,11 +4,15 @@
 #include <QHBoxLayout>
 #include <QLabel>
 #include <QLineEdit>
+#include <QPalette>
 #include <QPushButton>
 #include <QVBoxLayout>
 
+#include "common/Global.h"
 #include "common/MessageBox.h"
+#include "common/forms/ColorShades.h"
 #include "common/forms/ui/WordingCaption.h"
+#include "platform/report/render/FontAliases.h"
 #include "platform/text/TextCodec.h"
 #include "platform/text/Trim.h"
 #include "platform/text/render/QtText.h"
@@ -75,6 +79,21 @@ std::optional<int> AskOtherFormNo(QWidget* owner, int formNo, const std::string&
   TOtherNoFrm form(formNo, formName, owner);
   if (form.exec() != QDialog::Accepted) return std::nullopt;
   return form.NewFormNo;
+}
+
+void DimWhileAsking(QDialog& dialog, QPalette& kept, bool dimmed, QWidget* ok, QWidget* cancel) {
+  if (dimmed) {
+    kept = dialog.palette();
+    QPalette shaded = kept;
+    shaded.setColor(
+        QPalette::Window,
+        ReportQColor(static_cast<int>(ShadeColor(static_cast<std::uint32_t>(Global.SysBackColor), 30))));
+    dialog.setPalette(shaded);
+  } else {
+    dialog.setPalette(kept);
+  }
+  ok->setVisible(!dimmed);
+  cancel->setVisible(!dimmed);
 }
 
 }  // namespace vyr

@@ -9,6 +9,7 @@
 
 class QLabel;
 class QLineEdit;
+class QPalette;
 class QPushButton;
 
 namespace vyr {
@@ -36,5 +37,11 @@ class TOtherNoFrm : public QDialog {
 
 // Shows the dialog for the form; the number to use, or nothing on Cancel.
 std::optional<int> AskOtherFormNo(QWidget* owner, int formNo, const std::string& formName);
+
+// A copying dialog steps back, a shade darker than the program's background
+// and without its OK and Cancel, while a question about a number or name
+// the receiving side has already is open over it; `kept` holds its own
+// palette meanwhile.
+void DimWhileAsking(QDialog& dialog, QPalette& kept, bool dimmed, QWidget* ok, QWidget* cancel);
 
 }  // namespace vyr

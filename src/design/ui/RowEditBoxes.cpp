@@ -40,11 +40,13 @@ void ShowColourSample(QWidget* sample, std::int64_t stored) {
   sample->setStyleSheet(QString("color: %1").arg(BoxColour(stored).name()));
 }
 
-// A whole number shows without decimals, a fraction with two.
+// A whole number shows without decimals, a fraction with two, and a
+// length of 0 as blank.
 std::string BoxNumberText(const Field& field) {
   if (field.IsNull()) return {};
   if (field.DataType() == FieldKind::Float) {
     const double value = field.AsFloat();
+    if (value == 0) return {};
     if (value == std::floor(value)) return std::to_string(static_cast<long long>(value));
     return TwoDecimalText(value);
   }

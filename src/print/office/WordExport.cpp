@@ -60,8 +60,12 @@ const char* const kPageBreakRun = "<w:r><w:br w:type=\"page\"/></w:r>";
 // a paragraph placed by its space before and exact height.
 class LinesWriter {
  public:
-  LinesWriter(const ShownPage& page, const WordExportOptions& options, std::string& xml)
-      : page_(page), options_(options), xml_(xml) {}
+  LinesWriter(const ShownPage& page, const WordExportOptions& options, double exactLinePoints,
+              std::string& xml)
+      : page_(page),
+        options_(options),
+        exactLinePoints_(exactLinePoints > 0 ? exactLinePoints : options.ExactLinePoints),
+        xml_(xml) {}
 
   // False when the user stopped the page.
   bool Write(const std::string& status) {
@@ -106,8 +110,8 @@ class LinesWriter {
     mask_ = std::string(length, ' ');
     lineTop_ = row.Top;
     const bool inBody = page_.BodyTop <= row.Top && row.Top + 2 * lineHeight_ / 3 <= page_.BodyBottom;
-    heightPoints_ = options_.ExactLinePoints > 0
-                        ? options_.ExactLinePoints
+    heightPoints_ = exactLinePoints_ > 0
+                        ? exactLinePoints_
                         : PointsOf(page_.FixHeight >= 1 && inBody ? page_.FixHeight : lineHeight_);
     open_ = true;
   }
@@ -142,6 +146,7 @@ class LinesWriter {
 
   const ShownPage& page_;
   const WordExportOptions& options_;
+  double exactLinePoints_;
   std::string& xml_;
   bool open_ = false;
   std::string line_, mask_;
@@ -325,7 +330,7 @@ std::string WordDocumentXml(const std::vector<WordExportPage>& pages, const Word
     if (options.Kind == kWordTextFrames)
       stopped = !WriteTextFrames(part.Page, options, status, page);
     else
-      stopped = !LinesWriter(part.Page, options, page).Write(status);
+      stopped = !LinesWriter(part.Page, options, part.ExactLinePoints, page).Write(status);
     if (options.Kind == kWordTextFrames || page.empty()) page += "<w:p></w:p>";
     // Pictures stand in a plain paragraph: a text frame's would carry them along.
     if (pictures && !stopped) {

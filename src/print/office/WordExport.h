@@ -21,6 +21,9 @@ struct WordExportPage {
   // A page break follows: every page but the last of its form, and the
   // last page of every part of a combined document but the final one.
   bool BreakAfter = false;
+  // Every line of the page exactly this high (points), the lines kinds;
+  // 0: as the options say.
+  double ExactLinePoints = 0;
 };
 
 struct WordExportOptions {

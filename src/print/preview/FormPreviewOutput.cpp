@@ -179,6 +179,15 @@ bool WritePreviewText(const std::string& fileName, const PreviewPageText& text, 
   return SaveStringsWithPrompt(text.Main, written);
 }
 
+namespace {
+
+// The exact line spacing (points) of a Word page of so many text rows.
+double WordLinePointsForRows(std::size_t rows) {
+  return rows <= 66 ? 12 : rows <= 69 ? 11.5 : rows <= 72 ? 11 : 10;
+}
+
+}  // namespace
+
 bool WritePreviewWord(const std::string& fileName, const std::vector<PreviewPageText>& pages,
                       const PreviewDrawing& form, std::string& written) {
   WordExportOptions options;
@@ -188,18 +197,18 @@ bool WritePreviewWord(const std::string& fileName, const std::vector<PreviewPage
   options.FontSize =
       Global.Settings.Number("ToWordFontSize") > 0 ? Global.Settings.Number("ToWordFontSize") : 11;
   const int cell = std::max(MMToPixels(kPreviewCellMM), 1);
-  // One document, one spacing: that of its fullest page.
-  std::size_t mostRows = 0;
-  for (const PreviewPageText& page : pages) mostRows = std::max(mostRows, page.Main.size());
-  options.ExactLinePoints = mostRows <= 66 ? 12 : mostRows <= 69 ? 11.5 : mostRows <= 72 ? 11 : 10;
-  const double step = options.ExactLinePoints * 96 / 72;
   std::vector<WordExportPage> parts;
+  // Each page's lines are as high as its own rows let them fit.
+  double lowest = 12;
   for (std::size_t n = 0; n < pages.size(); ++n) {
     const PreviewPageText& page = pages[n];
     std::size_t rows = page.Main.size();
     // A last row that holds only the form feed is not written.
     if (rows > 0 && Trim(page.Main.back()) == "\f") --rows;
     WordExportPage part;
+    part.ExactLinePoints = WordLinePointsForRows(page.Main.size());
+    lowest = std::min(lowest, part.ExactLinePoints);
+    const double step = part.ExactLinePoints * 96 / 72;
     ShownPage& shown = part.Page;
     shown.Width = MMToPixels(form.WidthMM);
     shown.Height = MMToPixels(form.HeightMM);
@@ -226,7 +235,8 @@ bool WritePreviewWord(const std::string& fileName, const std::vector<PreviewPage
     part.BreakAfter = n + 1 < pages.size();
     parts.push_back(std::move(part));
   }
-  const int lineHeight = static_cast<int>(std::lround(step));
+  // A row further down than two thirds of the lowest line opens a line.
+  const int lineHeight = static_cast<int>(std::lround(lowest * 96 / 72));
   options.Measure = [cell, lineHeight](const FontSpec&, int& charWidth, int& height) {
     charWidth = cell;
     height = lineHeight;

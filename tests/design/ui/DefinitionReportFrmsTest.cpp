@@ -5,9 +5,11 @@
 #include <gtest/gtest.h>
 
 #include <QApplication>
-#include <QListWidget>
+#include <QHeaderView>
 #include <QPushButton>
 #include <QRadioButton>
+#include <QTableWidget>
+#include <QTest>
 #include <QTimer>
 
 #include <filesystem>
@@ -20,6 +22,7 @@
 #include "platform/report/ui/ReportPreviewFrm.h"
 #include "platform/system/FileSystem.h"
 #include "platform/text/TextCodec.h"
+#include "platform/text/render/QtText.h"
 #include "session/MainWindowState.h"
 #include "support/TestServices.h"
 
@@ -88,10 +91,56 @@ TEST_F(DefinitionReportFrmsTest, ThePartialRangeNeedsAChosenFormAndPrintsOnlyTha
   choice.SomeFormsRBtn->setChecked(true);
   EXPECT_TRUE(Previewed([&] { choice.OKBtn->click(); }).empty());
   EXPECT_EQ(ui->Texts(), std::vector<std::string>{"要先選表單名稱"});
-  choice.SelDBGrid->item(1)->setSelected(true);
+  choice.SelDBGrid->selectRow(1);
   const auto text = Previewed([&] { choice.OKBtn->click(); });
   EXPECT_TRUE(Holds(text, "PACKING"));
   EXPECT_FALSE(Holds(text, "INVOICE"));
+}
+
+// The partial range shows its grid of numbers and names; a title click lists
+// the forms by name, the name first, keeping the current form; the form
+// picker's form becomes the current row with the selection cleared.
+TEST_F(DefinitionReportFrmsTest, TheFormGridOrdersByATitleClickAndFollowsTheFormPicker) {
+  {
+    Table forms("CB20", Global.WorkMainPath);
+    forms.Open();
+    forms.Append();
+    forms.FieldByName("FormNo").SetAsInteger(3);
+    forms.FieldByName("FormName").SetAsString("AWB");
+    forms.Post();
+  }
+  TPrtSelListForm choice(false, 1);
+  QTableWidget* grid = choice.SelDBGrid;
+  const auto cell = [grid](int row, int column) { return grid->item(row, column)->text().toStdString(); };
+  const auto title = [grid](int column) { return grid->horizontalHeaderItem(column)->text(); };
+  choice.show();
+  EXPECT_FALSE(grid->isVisible());
+  choice.SomeFormsRBtn->setChecked(true);
+  EXPECT_TRUE(grid->isVisible());
+  EXPECT_TRUE(choice.SelTitleLabel->isVisible());
+  EXPECT_EQ(cell(0, 0) + " " + cell(0, 1), "1 INVOICE");
+  EXPECT_EQ(title(0), QtFromBig5("表單號碼"_b5));
+  grid->setCurrentCell(1, 0);
+  grid->horizontalHeader()->sectionClicked(0);
+  EXPECT_EQ(title(0), QtFromBig5("表單名稱"_b5));
+  EXPECT_EQ(cell(0, 0) + " " + cell(0, 1), "AWB 3");
+  EXPECT_EQ(cell(grid->currentRow(), 1), "2") << "PACKING stays current";
+  grid->selectRow(0);
+  QTimer picking;
+  QObject::connect(&picking, &QTimer::timeout, [] {
+    QWidget* picker = QApplication::activeModalWidget();
+    if (picker == nullptr || picker->objectName() != "FormDescFrm") return;
+    auto* rows = picker->findChild<QTableWidget*>("FormNoDBGrid");
+    for (int row = 0; rows && row < rows->rowCount(); ++row)
+      if (rows->item(row, 0)->text() == "1" || rows->item(row, 1)->text() == "1")
+        rows->setCurrentCell(row, 0);
+    picker->findChild<QPushButton*>("OKBtn")->click();
+  });
+  picking.start(0);
+  grid->setFocus();
+  QTest::keyClick(grid, Qt::Key_F1);
+  EXPECT_EQ(cell(grid->currentRow(), 1), "1");
+  EXPECT_TRUE(grid->selectedItems().empty());
 }
 
 }  // namespace

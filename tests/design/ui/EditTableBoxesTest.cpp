@@ -96,6 +96,39 @@ TEST_F(EditTableBoxesTest, ATypedValueIsStoredAndANumberLooksUpItsName) {
   EXPECT_EQ(name->text(), QString::fromUtf8("品名"));
 }
 
+// Lengths show with two decimals and 0 as blank; a field's print width
+// shows whole when it has no fraction.
+TEST_F(EditTableBoxesTest, LengthsShowWithTwoDecimalsAndZeroAsBlank) {
+  const struct {
+    double PrintWidth, VPos, ImageWidth;
+    const char *Width, *Place, *Picture;
+  } cases[] = {
+      {12, 3.456, 25.4, "12", "3.46", "25.40"}, {12.5, 0, 0, "12.50", "", ""}, {0, 7, 1, "", "7.00", "1.00"}};
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.Width);
+    {
+      Table fields("CB24", Work());
+      fields.Open();
+      fields.First();
+      fields.Edit();
+      fields.FieldByName("PrintWidth").SetAsFloat(c.PrintWidth);
+      fields.FieldByName("VPos").SetAsFloat(c.VPos);
+      fields.Post();
+      Table entries("CB23", Work());
+      entries.Open();
+      entries.First();
+      entries.Edit();
+      entries.FieldByName("ImageWidth").SetAsFloat(c.ImageWidth);
+      entries.Post();
+    }
+    TEditTableFrm editor(nullptr);
+    editor.PageTable(TEditTableFrm::FormEntryPage).First();
+    EXPECT_EQ(Box<QLineEdit>(editor, "BodyPrintWidthEdit")->text(), c.Width);
+    EXPECT_EQ(Box<QLineEdit>(editor, "BodyVPosEdit")->text(), c.Place);
+    EXPECT_EQ(Box<QLineEdit>(editor, "EntryImageWidthEdit")->text(), c.Picture);
+  }
+}
+
 TEST_F(EditTableBoxesTest, AnUnlistedCodeShowsBlankAndStaysStored) {
   TEditTableFrm editor(nullptr);
   Table& entries = editor.PageTable(TEditTableFrm::FormEntryPage);

@@ -8,6 +8,7 @@
 #include <QApplication>
 #include <QColor>
 #include <QHeaderView>
+#include <QLabel>
 #include <QLineEdit>
 #include <QListWidget>
 #include <QPushButton>
@@ -26,6 +27,7 @@
 #include "design/MasterFormFixture.h"
 #include "design/ui/EditTableFrm.h"
 #include "design/ui/MasterFormTransferFrms.h"
+#include "design/ui/OtherNoFrm.h"
 #include "formats/masterform/MasterFormReader.h"
 #include "platform/db/Query.h"
 #include "platform/system/FileSystem.h"
@@ -129,6 +131,41 @@ TEST_F(EditTableToolsTest, FormsComeInFromAnotherFileAndGoOutIntoANewOne) {
   EXPECT_EQ(numbers, std::vector<int>{imported});
 }
 
+// A form whose number the loaded master form has already asks for another
+// number while the import dialog stands a shade darker without its buttons;
+// Cancel takes nothing in for that form.
+TEST_F(EditTableToolsTest, AnImportedNumberTakenAlreadyAsksInFrontOfTheDimmedDialog) {
+  TImportTableFrm import;
+  import.FileEdit->setText(QtFromBig5(Folder() + "VYREStarter"));
+  import.OKBtnClick();
+  ASSERT_GT(import.FormNameLBox->count(), 0);
+  const int formNo = import.FormNameLBox->item(0)->data(Qt::UserRole).toInt();
+  AddRow("CB20", {{"FormNo", formNo}, {"FormName", "MINE"}});
+  import.FormNameLBox->item(0)->setSelected(true);
+  Global.SysBackColor = 0xC8C8C8;
+  const QColor background = import.palette().color(QPalette::Window);
+  std::vector<std::string> behind;
+  QTimer answering;
+  QObject::connect(&answering, &QTimer::timeout, [&] {
+    auto* question = qobject_cast<TOtherNoFrm*>(QApplication::activeModalWidget());
+    if (question == nullptr) return;
+    behind.push_back(
+        question->findChild<QLabel*>("FormNamelabel")->text().toStdString() + " " +
+        import.palette().color(QPalette::Window).name().toStdString() +
+        (import.OKBtn->isVisibleTo(&import) || import.CancelBtn->isVisibleTo(&import) ? " buttons" : ""));
+    question->CancelBtn->click();
+  });
+  answering.start(0);
+  import.OKBtnClick();
+  EXPECT_EQ(behind, std::vector<std::string>{"MINE #aaaaaa"});
+  EXPECT_EQ(import.palette().color(QPalette::Window), background);
+  EXPECT_TRUE(import.OKBtn->isVisibleTo(&import));
+  Query mine(Work());
+  mine.SetSQL("Select `FormName` From `CB20` Where `FormNo` = " + std::to_string(formNo));
+  mine.Open();
+  EXPECT_EQ(mine.Fields(0).AsString(), "MINE");
+}
+
 // F1 inside the import and export dialogs the editor opens shows their own
 // help pages.
 TEST_F(EditTableToolsTest, F1InTheImportAndExportDialogsShowsTheirHelp) {
@@ -213,11 +250,27 @@ TEST_F(EditTableToolsTest, DigitsMoveTheListsAndFormsOutOfUseAreGrey) {
   QTest::keyClicks(entries, "12");
   EXPECT_EQ(editor.PageTable(TEditTableFrm::EntryPage).FieldByName("EntryNo").AsInteger(), 120);
   auto* forms = editor.findChild<TMKGrid*>("FormNoDBGrid");
-  // A title click lists the forms by name, the name column first.
+  // By number the list shows the number right aligned in 8 characters and
+  // the name; a title click lists the forms by name, the name first, and
+  // swaps the captions.
+  const auto shown = [forms](int row, int column) {
+    return forms->model()->data(forms->model()->index(row, column), Qt::DisplayRole).toString();
+  };
+  const auto title = [forms](int column) {
+    return forms->model()->headerData(column, Qt::Horizontal, Qt::DisplayRole).toString();
+  };
+  const int last = forms->model()->rowCount() - 1;
+  EXPECT_EQ(shown(last, 0), "       3");
+  EXPECT_EQ(shown(last, 1), "F3");
+  EXPECT_EQ(title(0), QtFromBig5("表單號碼"_b5));
   forms->horizontalHeader()->sectionClicked(0);
-  EXPECT_EQ(forms->Columns()[0].FieldName, "FormName");
+  EXPECT_EQ(title(0), QtFromBig5("表單名稱"_b5));
+  EXPECT_EQ(title(1), QtFromBig5("表單號碼"_b5));
+  const int named = forms->model()->rowCount() - 1;
+  EXPECT_EQ(shown(named, 0), "F3");
+  EXPECT_EQ(shown(named, 1), "3");
   forms->horizontalHeader()->sectionClicked(0);
-  EXPECT_EQ(forms->Columns()[0].FieldName, "FormNo");
+  EXPECT_EQ(shown(last, 0), "       3");
   // Letters typed into the form list find a form by its name.
   QTest::keyClicks(forms, "f3");
   EXPECT_EQ(editor.PageTable(TEditTableFrm::FormPage).FieldByName("FormNo").AsInteger(), 3);

@@ -6,6 +6,7 @@
 #include <QKeyEvent>
 #include <QLabel>
 #include <QLineEdit>
+#include <QPointer>
 #include <QPushButton>
 
 #include <QApplication>
@@ -191,6 +192,15 @@ TEST_F(LayoutAdjusterTest, ClosingThePreviewLetsThePreviewBePressedAgain) {
   EXPECT_FALSE(preview->isEnabled());
   delete view;
   EXPECT_TRUE(preview->isEnabled());
+  // Closing the adjuster frees a preview still open; the adjuster holds none
+  // afterwards, so a late notice of a closed preview changes nothing.
+  QPointer<TAdjustViewForm> second = new TAdjustViewForm(composer, &adjuster_);
+  adjuster_.AdoptPreview(second);
+  adjuster_.close();
+  EXPECT_TRUE(second.isNull());
+  preview->setEnabled(false);
+  adjuster_.PreviewClosed();
+  EXPECT_FALSE(preview->isEnabled());
 }
 
 TEST_F(LayoutAdjusterTest, ItOpensMaximisedAndASubFormInAnotherFolderIsNotPreviewed) {

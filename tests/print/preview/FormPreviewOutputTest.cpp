@@ -238,5 +238,32 @@ TEST_F(FormPreviewStarterTest, TheStarterDeclarationExportsToTextAndWord) {
   EXPECT_FALSE(ui->Texts().empty());
 }
 
+// Each page of a Word export gets the line spacing its own rows need: 11
+// points for 70 rows, 12 for 60.
+TEST_F(FormPreviewOutputTest, EachWordPageTakesTheLineSpacingOfItsOwnRows) {
+  PreviewDrawing form;
+  form.WidthMM = 210;
+  form.HeightMM = 297;
+  std::vector<PreviewPageText> pages(2);
+  for (std::size_t rows : {70u, 60u}) {
+    PreviewPageText& page = pages[rows == 70u ? 0 : 1];
+    page.Main.assign(rows, std::string(20, ' '));
+    page.Main[1] = "ROWS " + std::to_string(rows);
+    page.Main.back() += '\f';
+  }
+  std::string written;
+  ASSERT_TRUE(WritePreviewWord(Folder() + "PAGES.DOCX", pages, form, written));
+  const std::string document = test::ZipPartText(written, "word/document.xml");
+  const std::size_t pageBreak = document.find("w:type=\"page\"");
+  ASSERT_NE(pageBreak, std::string::npos);
+  const std::string first = document.substr(0, pageBreak), second = document.substr(pageBreak);
+  EXPECT_NE(first.find("ROWS 70"), std::string::npos);
+  EXPECT_NE(first.find("w:line=\"220\""), std::string::npos);
+  EXPECT_EQ(first.find("w:line=\"240\""), std::string::npos);
+  EXPECT_NE(second.find("ROWS 60"), std::string::npos);
+  EXPECT_NE(second.find("w:line=\"240\""), std::string::npos);
+  EXPECT_EQ(second.find("w:line=\"220\""), std::string::npos);
+}
+
 }  // namespace
 }  // namespace vyr
