@@ -45,6 +45,7 @@ void CheckMemo::AddCheckLine(bool isError, const std::string& message, int lineN
     if (at == std::string::npos) break;
     start = at + 2;
   }
+  findings_.push_back({isError, message, value, Field, CurrentItemNo});
   const bool first = !ErrorFound && !WarningFound;
   (isError ? ErrorFound : WarningFound) = true;
   if (first && ShowPanel) ShowPanel();

@@ -19,6 +19,16 @@ struct CheckedField {
   int VYRNo = 0;
 };
 
+// One finding as the check gave it, for a sender that lists its findings
+// in a layout of its own.
+struct CheckFinding {
+  bool IsError = false;
+  std::string Message;
+  std::string Value;
+  CheckedField Field;
+  std::string ItemNo;
+};
+
 class CheckMemo {
  public:
   // Adds one finding: a separator when the list's last line is a result line
@@ -33,8 +43,11 @@ class CheckMemo {
   // A new check: both flags cleared (the lines stay).
   void ClearFlags() { ErrorFound = WarningFound = false; }
   const std::vector<std::string>& Lines() const { return lines_; }
+  // The findings added, in the order of their lines.
+  const std::vector<CheckFinding>& Findings() const { return findings_; }
   void Clear() {
     lines_.clear();
+    findings_.clear();
     ClearFlags();
   }
 
@@ -48,6 +61,7 @@ class CheckMemo {
 
  private:
   std::vector<std::string> lines_;
+  std::vector<CheckFinding> findings_;
 };
 
 }  // namespace vyr

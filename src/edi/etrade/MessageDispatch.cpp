@@ -269,8 +269,10 @@ bool PrepareXSEAData(SendRun& run) {
       if (!log.IsEmpty()) times = log.FieldByName("Times").AsInteger();
     } catch (const DbError&) {
     }
-    if (times < 0) times = std::atoi(Trim(ReadHeaderValue(context, 10903)).c_str()) + 1;
-    count = std::to_string(times == 0 ? 1 : times);
+    // A number never logged, or logged without a count, counts on from the
+    // entry's own.
+    if (times <= 0) times = std::atoi(Trim(ReadHeaderValue(context, 10903)).c_str()) + 1;
+    count = std::to_string(times <= 0 ? 1 : times);
   }
   const struct {
     int Target, Source;

@@ -347,6 +347,11 @@ TEST_P(MessageDispatchTest, InsuranceProposalHeaderIsCompletedAndSaved) {
   SetHeader(10903, "4");
   ASSERT_TRUE(PrepareXSEAData(run));
   EXPECT_EQ(Header(10903), "5");
+  // A logged number without a count counts on from the entry as well.
+  SetHeader(15680, "P1");
+  db->Conn().Execute("UPDATE `X000Base` SET `Times` = 0");
+  ASSERT_TRUE(PrepareXSEAData(run));
+  EXPECT_EQ(Header(10903), "6");
 }
 
 // A GTM account that may send into the test's "gtm" folder.

@@ -12,13 +12,47 @@
 #include "edi/etrade/checks/X101Check.h"
 #include "edi/etrade/checks/X401Check.h"
 #include "edi/etrade/checks/XSEACheck.h"
+#include "edi/singlewindow/messages/DXWorkSet.h"
+#include "edi/singlewindow/messages/Findings.h"
+#include "platform/text/Trim.h"
 
 namespace vyr {
 
 namespace {
 
-// Runs one kind's rules with the program's own value services and hands
-// the memo's lines and counts to the sender's result list.
+// A whole number of at most nine digits; 0 for any other text.
+int FindingNumber(const std::string& text) {
+  if (text.empty() || text.size() > 9 || text.find_first_not_of("0123456789") != std::string::npos) return 0;
+  return std::stoi(text);
+}
+
+// Lists the memo's findings as the single-window checks list theirs: through
+// DXError, merged and ordered, each under "[X]" and its field's name, so that
+// a double click on a finding finds its field. The field is the number after
+// the letter of "E13090" or "X5" (0 for the body as a whole). Sets both
+// counts; true when the rules passed and every finding could be listed.
+bool ListAsDXFindings(const std::string& folder, const CheckMemo& memo, bool passed,
+                      std::vector<std::string>& lines) {
+  DXWorkSet run(folder);
+  CreateDXErrorTable(run);
+  for (const CheckFinding& finding : memo.Findings()) {
+    const std::string& ref = finding.Field.FNo;
+    const bool lettered = !ref.empty() && (ref[0] == 'E' || ref[0] == 'X');
+    run.CurrentCheckItemNo = FindingNumber(Trim(finding.ItemNo));
+    AddDXFinding(run, lettered ? FindingNumber(ref.substr(1)) : 0, "[X]" + finding.Field.CName, finding.Value,
+                 finding.Message, finding.IsError);
+  }
+  run.CurrentCheckItemNo = 0;
+  ListDXCheckErrors(run, lines);
+  Global.LastDXCheckErrors = run.CheckErrorCount;
+  Global.LastDXCheckWarnings = run.CheckWarningCount;
+  const bool listed = !run.FindingsLost;
+  CloseDXErrorTable(run);
+  return passed && listed;
+}
+
+// Runs one kind's rules with the program's own value services and lists
+// their findings in the sender's result list.
 template <typename Rules>
 bool RunTemplateKindCheck(const std::string& folder, const std::string& mode, std::vector<std::string>& lines,
                           Rules rules) {
@@ -36,16 +70,7 @@ bool RunTemplateKindCheck(const std::string& folder, const std::string& mode, st
   if (!check.OpenFieldMap(mode)) return false;
   const bool passed = rules(check, memo);
   check.CloseFieldMap();
-  CountMemoFindings(memo.Lines(), Global.LastDXCheckErrors, Global.LastDXCheckWarnings);
-  for (const std::string& line : memo.Lines()) lines.push_back("    " + line);
-  return passed;
-}
-
-// Hands the memo's lines and counts of a partner check to the result list.
-bool ListPartnerCheck(const CheckMemo& memo, bool passed, std::vector<std::string>& lines) {
-  CountMemoFindings(memo.Lines(), Global.LastDXCheckErrors, Global.LastDXCheckWarnings);
-  for (const std::string& line : memo.Lines()) lines.push_back("    " + line);
-  return passed;
+  return ListAsDXFindings(folder, memo, passed, lines);
 }
 
 }  // namespace
@@ -77,19 +102,19 @@ bool CheckXSEAData(const std::string& folder, std::vector<std::string>& lines) {
 bool CheckXSVTData(const std::string& folder, std::vector<std::string>& lines) {
   CheckMemo memo;
   const bool passed = CheckXSVTRules(memo, folder);
-  return ListPartnerCheck(memo, passed, lines);
+  return ListAsDXFindings(folder, memo, passed, lines);
 }
 
 bool CheckKOVAData(const std::string& folder, std::vector<std::string>& lines) {
   CheckMemo memo;
   const bool passed = CheckKOVARules(memo, folder, Global.KOVADataMode);
-  return ListPartnerCheck(memo, passed, lines);
+  return ListAsDXFindings(folder, memo, passed, lines);
 }
 
 bool CheckHVMRData(const std::string& folder, std::vector<std::string>& lines) {
   CheckMemo memo;
   const bool passed = CheckHVMRRules(memo, folder, LoadETradeSettings().HVMRMode);
-  return ListPartnerCheck(memo, passed, lines);
+  return ListAsDXFindings(folder, memo, passed, lines);
 }
 
 }  // namespace vyr

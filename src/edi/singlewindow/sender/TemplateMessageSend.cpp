@@ -258,8 +258,11 @@ bool SendTemplateMessage(const DXSendRequest& request, const DXTemplateSend& sen
     error = TransportErrorText(tradeVan ? Channel::TradeVan : Channel::UVC, code);
   }
   if (code != kDelivered) {
-    // A failure without a text of its own is a failure all the same.
-    AddFailureLine(error.empty() ? TransportErrorText(Channel::Partner, kTransferFailed) : error, lines);
+    // This window words a failed partner transfer in its own way; a failure
+    // without a text of its own is a failure all the same.
+    const std::string partnerFailed = TransportErrorText(Channel::Partner, kTransferFailed);
+    if (partner && (error.empty() || error == partnerFailed)) error = "檔案傳送失敗 !"_b5;
+    AddFailureLine(error.empty() ? partnerFailed : error, lines);
     return false;
   }
   AddSendResultLine(run, send, true, lines);

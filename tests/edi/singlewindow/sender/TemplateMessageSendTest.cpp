@@ -184,13 +184,23 @@ TEST_P(TemplateMessageSendTest, WithoutTransferAPartnerOrderIsOnlyProduced) {
 // record and no counter.
 TEST_P(TemplateMessageSendTest, PartnerUploadsRecordOnlyWhatWent) {
   SetHeader(kSovettNo, TodayId("Z020"));
-  uploadCode = kLoginFailed;
-  EXPECT_FALSE(Send("XSVT", "XSVT"));
-  EXPECT_EQ(uploads, std::vector<std::string>{"XSVT .xml"});
-  EXPECT_NE(Lines().find("登入 [主機] 失敗 !"), std::string::npos) << Lines();
-  EXPECT_EQ(LogRows(), 0);
-  EXPECT_EQ(Times(), "3");
-  EXPECT_EQ(OutFiles().size(), 2u) << "the XML and its PDF stay";
+  const struct {
+    int Code;
+    const char* Text;
+  } failures[] = {{kLoginFailed, "    登入 [主機] 失敗 !"},
+                  {kTransferFailed, "    檔案傳送失敗 !"},
+                  {kStoppedByUser, "    由使用者中止 !"},
+                  {99, "    FTP 發生不明的錯誤 !"}};
+  for (const auto& failure : failures) {
+    SCOPED_TRACE(failure.Code);
+    uploadCode = failure.Code;
+    EXPECT_FALSE(Send("XSVT", "XSVT"));
+    EXPECT_EQ(uploads, std::vector<std::string>{"XSVT .xml"});
+    EXPECT_NE(Lines().find(std::string(failure.Text) + "\n"), std::string::npos) << Lines();
+    EXPECT_EQ(LogRows(), 0);
+    EXPECT_EQ(Times(), "3");
+    EXPECT_EQ(OutFiles().size(), 2u) << "the XML and its PDF stay";
+  }
 
   uploadCode = kDelivered;
   EXPECT_TRUE(Send("XSVT", "XSVT"));

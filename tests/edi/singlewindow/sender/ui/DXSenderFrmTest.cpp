@@ -316,6 +316,36 @@ TEST_P(DXSenderFrmTest, PartnerAccountBoxFollowsTheDorvelProposal) {
   InstallDXMessageHandlers("XSEA", realXSEA);
 }
 
+// A Sovett loading order's findings are listed as every single-window
+// check lists its own, under the entry they name, so that a double click on
+// one opens that entry.
+TEST_P(DXSenderFrmTest, PartnerFindingsLeadToTheirEntry) {
+  ASSERT_TRUE(WriteSystemINI("System", "eTradeDefaultXMode", "3"));
+  ASSERT_TRUE(WriteSystemINI("System", "DoSVTPolicy", "Yes"));
+  SetHeader(15701, "00000000000000000001");
+  TDXSenderFrm form(nullptr, 3, true);
+  Child<QRadioButton>(form, "SVTPolicyRBtn")->setChecked(true);
+  Child<QPushButton>(form, "LogicalCheckBtn")->click();
+  const std::vector<std::string> lines = form.ResultLines();
+  const auto finding = std::find(lines.begin(), lines.end(), "    [錯誤] (表頭尾 E15701) 訊息編號"_b5);
+  ASSERT_NE(finding, lines.end()) << Memo(form);
+  ASSERT_LT(finding + 2, lines.end());
+  EXPECT_EQ(finding[1], "           資料：00000000000000000001"_b5);
+  EXPECT_EQ(finding[2], "           訊息編號內的統一編號必須輸入 !"_b5);
+  EXPECT_EQ(std::count_if(lines.begin(), lines.end(),
+                          [](const std::string& line) { return line.find("(XSVT;") != std::string::npos; }),
+            0)
+      << Memo(form);
+  EXPECT_GT(Global.LastDXCheckErrors, 1);
+  EXPECT_NE(Memo(form).find("    發現 " + std::to_string(Global.LastDXCheckErrors) + " 個錯誤 !\n"),
+            std::string::npos)
+      << Memo(form);
+  form.ErrorMemoDblClick(static_cast<int>(finding - lines.begin()) + 2);
+  EXPECT_EQ(form.result(), QDialog::Accepted);
+  EXPECT_EQ(form.EntryTarget, 15701);
+  EXPECT_EQ(form.ItemTarget, 0);
+}
+
 // The result list prints and saves with its path on top; Ctrl+F8 opens the
 // replies, and a data file chosen there closes the window for the opener.
 // The settings items are a supervisor's.
