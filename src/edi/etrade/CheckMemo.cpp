@@ -12,6 +12,13 @@ namespace vyr {
 using namespace literals;
 
 void CheckMemo::AddCheckLine(bool isError, const std::string& message, int lineNo, const std::string& value) {
+  const bool first = !ErrorFound && !WarningFound;
+  if (Finding) {
+    Finding(isError, message, value);
+    (isError ? ErrorFound : WarningFound) = true;
+    if (first && ShowPanel) ShowPanel();
+    return;
+  }
   if (!lines_.empty() && lines_.back().rfind(LocalizeWording("產"_b5), 0) == 0) {
     lines_.push_back(std::string(52, '-'));
     lines_.emplace_back();
@@ -45,7 +52,6 @@ void CheckMemo::AddCheckLine(bool isError, const std::string& message, int lineN
     if (at == std::string::npos) break;
     start = at + 2;
   }
-  const bool first = !ErrorFound && !WarningFound;
   (isError ? ErrorFound : WarningFound) = true;
   if (first && ShowPanel) ShowPanel();
 }

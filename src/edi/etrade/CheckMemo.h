@@ -45,6 +45,10 @@ class CheckMemo {
   bool WarningFound = false;
   // Called on the first finding so that the form shows its result panel.
   std::function<void()> ShowPanel;
+  // When set, each finding goes here (with Field and CurrentItemNo as they
+  // stand) instead of into the lines: the single-window sender keeps the
+  // findings in its own table and lists them in its own layout.
+  std::function<void(bool isError, const std::string& message, const std::string& value)> Finding;
 
  private:
   std::vector<std::string> lines_;

@@ -1,5 +1,7 @@
 #include "edi/singlewindow/sender/TemplateKindChecks.h"
 
+#include <cstdlib>
+
 #include "common/Global.h"
 #include "common/datafile/MasterFormCodes.h"
 #include "common/formulas/FormulaSwitches.h"
@@ -12,6 +14,9 @@
 #include "edi/etrade/checks/X101Check.h"
 #include "edi/etrade/checks/X401Check.h"
 #include "edi/etrade/checks/XSEACheck.h"
+#include "edi/singlewindow/messages/DXWorkSet.h"
+#include "edi/singlewindow/messages/Findings.h"
+#include "platform/text/Trim.h"
 
 namespace vyr {
 
@@ -34,10 +39,24 @@ bool RunTemplateKindCheck(const std::string& folder, const std::string& mode, st
   const FieldDefNo plain = GetFieldDefNo("FI54");
   check.Services.PlainNumbers = IsFormulaActive(plain.DoIt, "FI54") && plain.FieldNo == 1;
   if (!check.OpenFieldMap(mode)) return false;
-  const bool passed = rules(check, memo);
+  // The findings go into the work folder's findings table and are listed,
+  // merged over items and errors first, as the single-window checks list
+  // theirs.
+  DXWorkSet run(folder);
+  CreateDXErrorTable(run);
+  memo.Finding = [&run, &memo](bool isError, const std::string& message, const std::string& value) {
+    run.CurrentCheckItemNo = std::atoi(Trim(memo.CurrentItemNo).c_str());
+    const std::string& ref = memo.Field.FNo;
+    const int field = ref.size() > 1 ? std::atoi(ref.c_str() + 1) : 0;
+    AddDXFinding(run, field, "[X]" + memo.Field.CName, value, message, isError);
+  };
+  rules(check, memo);
   check.CloseFieldMap();
-  CountMemoFindings(memo.Lines(), Global.LastDXCheckErrors, Global.LastDXCheckWarnings);
-  for (const std::string& line : memo.Lines()) lines.push_back("    " + line);
+  ListDXCheckErrors(run, lines);
+  Global.LastDXCheckErrors = run.CheckErrorCount;
+  Global.LastDXCheckWarnings = run.CheckWarningCount;
+  const bool passed = DXCheckPassed(run);
+  CloseDXErrorTable(run);
   return passed;
 }
 
