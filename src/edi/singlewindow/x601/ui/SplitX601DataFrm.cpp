@@ -383,10 +383,21 @@ void TSplitX601DataFrm::DoBtnClick() {
 void TSplitX601DataFrm::LogicalCheckBtnClick() {
   if (!hasSource_) return;
   BeginRun(true);
+  // The panel shows each file's lines as the next file is taken up.
   std::vector<std::string> lines;
+  std::size_t shown = 0;
+  const auto showNew = [&] {
+    ShowLines({lines.begin() + static_cast<std::ptrdiff_t>(shown), lines.end()});
+    shown = lines.size();
+  };
   CheckX601ItemFiles(
-      source_, [this] { return StopRequested(); }, lines);
-  ShowLines(lines);
+      source_,
+      [&] {
+        showNew();
+        return StopRequested();
+      },
+      lines);
+  showNew();
   EndRun();
 }
 
@@ -402,9 +413,19 @@ void TSplitX601DataFrm::SendBtnClick() {
                                : std::string();
   BeginRun(true);
   std::vector<std::string> lines;
+  std::size_t shown = 0;
+  const auto showNew = [&] {
+    ShowLines({lines.begin() + static_cast<std::ptrdiff_t>(shown), lines.end()});
+    shown = lines.size();
+  };
   SendX601ItemFiles(
-      source_, name, [this] { return StopRequested(); }, lines);
-  ShowLines(lines);
+      source_, name,
+      [&] {
+        showNew();
+        return StopRequested();
+      },
+      lines);
+  showNew();
   EndRun();
 }
 
