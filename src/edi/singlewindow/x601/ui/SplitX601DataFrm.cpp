@@ -222,6 +222,10 @@ void TSplitX601DataFrm::DeleteSourceClick() {
   hasSource_ = false;
   source_ = {};
   ShowSource();
+  // As on coming back to the window, the file manager's file is offered for
+  // registering afresh.
+  activated_ = false;
+  FormActivate();
 }
 
 void TSplitX601DataFrm::DeleteItemClick() {

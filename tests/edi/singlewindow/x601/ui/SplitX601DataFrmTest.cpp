@@ -95,7 +95,7 @@ TEST_F(SplitX601DataFrmTest, ARefusedSourceLeavesTheButtonsOffAndPrintingHandsTh
 }
 
 // Ctrl+Del asks first: an item row goes alone, the source takes its item
-// rows with it, so that the file can be registered afresh.
+// rows with it, and the file is offered for registering afresh.
 TEST_F(SplitX601DataFrmTest, DeletingAnItemOrTheSourceAsksFirst) {
   StoreSource();
   Register("不管"_b5);
@@ -122,7 +122,9 @@ TEST_F(SplitX601DataFrmTest, DeletingAnItemOrTheSourceAsksFirst) {
   form.DeleteSourceClick();
   EXPECT_TRUE(form.HasSource());
   ui->Answer(mrYes);
+  ui->Answer(mrNo);  // not registered afresh
   form.DeleteSourceClick();
+  EXPECT_EQ(ui->Texts().back().rfind("DBD 檔名稱：SRC", 0), 0u);
   EXPECT_FALSE(form.HasSource());
   EXPECT_EQ(grid->rowCount(), 0);
   EXPECT_EQ(sources->rowCount(), 0);
