@@ -92,7 +92,10 @@ class X401Rules {
   }
 
   void ItemBlock() {
-    for (int key : {255, 250, 260}) Check(key);
+    // The item number names the item of the findings that follow.
+    Check(255);
+    memo_.CurrentItemNo = value_.empty() ? "?" : value_;
+    for (int key : {250, 260}) Check(key);
     if (Check(265) && !IsGoodsNameLikely(value_))
       memo_.AddCheckLine(false, "貨品名稱可能有誤 !"_b5, -1, value_);
     for (int key : {270, 275, 280, 285}) Check(key);

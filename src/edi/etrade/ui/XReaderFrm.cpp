@@ -107,10 +107,15 @@ void TXReaderFrm::FetchAndRead(bool bySender) {
   // The replies go where the window lists them: while it shows the remote
   // database, the readers write there, as the list's queries do.
   const std::string database = ReplyBaseName();
-  if (singleWindow_)
-    LastFetch = ReceiveAndReadSingleWindowReplies(AccountsToReceive(accounts_, accountBox_->currentIndex()),
-                                                  bySender, database);
-  else
+  if (singleWindow_) {
+    // The busy panel names the account being connected while the plug-in
+    // receives for it.
+    const std::vector<std::string> codes = AccountsToReceive(accounts_, accountBox_->currentIndex());
+    if (!codes.empty()) ShowDeleteProgress(true);
+    LastFetch = ReceiveAndReadSingleWindowReplies(
+        codes, bySender, database, [this](const std::string& text) { ShowDeleteStep(text, {}); });
+    if (!codes.empty()) ShowDeleteProgress(false);
+  } else
     LastFetch = FetchAndReadReplies(bySender, database);
   QApplication::restoreOverrideCursor();
   // What was read is listed, the newest reply first.

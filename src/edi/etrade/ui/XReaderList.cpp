@@ -508,7 +508,7 @@ void TXReaderFrm::ShowDeleteProgress(bool shown) {
 }
 
 void TXReaderFrm::ShowDeleteStep(const std::string& title, const std::string& count) {
-  DeleteSteps.push_back(title + " " + count);
+  DeleteSteps.push_back(count.empty() ? title : title + " " + count);
   if (!deletePanel_) return;
   deletePanel_->findChild<QLabel*>("MsgIDLabel")->setText(QtFromBig5(title));
   deletePanel_->findChild<QLabel*>("CountLabel")->setText(QtFromBig5(count));

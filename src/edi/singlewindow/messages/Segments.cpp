@@ -5,6 +5,7 @@
 
 #include "common/Global.h"
 #include "common/text/Big5Text.h"
+#include "common/text/NumberTexts.h"
 #include "common/text/QuantityTexts.h"
 #include "common/text/TextOperations.h"
 #include "common/text/TextWrap.h"
@@ -291,7 +292,8 @@ void WriteShippingIdentifications(DXWorkSet& run, int level, const std::string& 
       double number = 0;
       SplitNumberText(lotAmount, prefix, number, unit);
       if (number != 0) {
-        lotAmount = FormatXmlValue(std::to_string(number), "N");
+        // The number as it reads, small fractions and a minus sign kept.
+        lotAmount = FloatToPlainText(number);
       } else {
         lotAmount = lotAmount.find('0') != std::string::npos ? "0" : "";
       }

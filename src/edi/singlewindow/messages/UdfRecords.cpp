@@ -16,6 +16,7 @@ namespace {
 
 constexpr int kUdfContainerEntry = 10888;
 constexpr std::size_t kUdfContainerRecordBytes = 195;
+constexpr int kUdfAgentIdEntry = 13124;
 constexpr int kUdfRoutingEntry = 21002;
 constexpr int kUdfStatementCodesEntry = 16007;
 
@@ -162,7 +163,9 @@ void AddUdfDocumentRecords(DXWorkSet& run, const std::string& type, int field, c
                            UdfDocumentTail tail, std::vector<std::string>& records) {
   const std::vector<std::string> lines = UdfEntryLines(run, field);
   if (lines.empty()) return;
-  const std::string businessId = GetFieldValue(run, Global.Roles.EZ[74]);
+  // The flat file names its attachments after the agent's id (Agent/ID of
+  // the first record), as the plug-in's conversion reads it.
+  const std::string businessId = GetFieldValue(run, kUdfAgentIdEntry);
   const std::string batchCode = AttachmentBatchCode(businessId);
   if (batchCode.empty()) {
     if (businessId.size() != 8) WarnBrokerIdLength();

@@ -139,10 +139,11 @@ ReplyFetchResult FetchSingleWindowReplies(bool bySender, const std::string& data
   return result;
 }
 
-ReplyFetchResult ReceiveAndReadSingleWindowReplies(const std::vector<std::string>& accountCodes,
-                                                   bool bySender, const std::string& database) {
+ReplyFetchResult ReceiveAndReadSingleWindowReplies(
+    const std::vector<std::string>& accountCodes, bool bySender, const std::string& database,
+    const std::function<void(const std::string&)>& connecting) {
   std::vector<std::string> reports;
-  if (!accountCodes.empty()) ReceiveRepliesByAccounts(accountCodes, reports);
+  if (!accountCodes.empty()) ReceiveRepliesByAccounts(accountCodes, reports, connecting);
   for (const std::string& report : reports) ShowMessageBox(report, mtWarning, mbOK);
   return FetchSingleWindowReplies(bySender, database);
 }

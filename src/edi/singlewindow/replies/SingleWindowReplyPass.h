@@ -34,8 +34,10 @@ ReplyFetchResult FetchSingleWindowReplies(bool bySender, const std::string& data
 // for each account given (a failed account's report is shown and the next
 // one tried), then FetchSingleWindowReplies into the database the window
 // lists ("" the program's own; the remote one while the window shows it).
-ReplyFetchResult ReceiveAndReadSingleWindowReplies(const std::vector<std::string>& accountCodes,
-                                                   bool bySender, const std::string& database = {});
+// connecting shows the text of each account's connection on the window.
+ReplyFetchResult ReceiveAndReadSingleWindowReplies(
+    const std::vector<std::string>& accountCodes, bool bySender, const std::string& database = {},
+    const std::function<void(const std::string&)>& connecting = {});
 
 // The single-window reply window of the forms: shows the replies, reads new
 // ones with the command above, and gives the data file the user chose to

@@ -15,6 +15,7 @@
 #include "common/system/ExternalPrograms.h"
 #include "common/system/SettingsFiles.h"
 #include "common/text/TextWrap.h"
+#include "common/text/Wording.h"
 #include "edi/singlewindow/messages/PlugInVersion.h"
 #include "edi/singlewindow/sender/PlugInTools.h"
 #include "edi/singlewindow/sender/SingleWindowAccounts.h"
@@ -769,9 +770,11 @@ bool ReceiveXMLByPlugIn(const std::string& accountCode, std::string& report) {
   return false;
 }
 
-int ReceiveRepliesByAccounts(const std::vector<std::string>& codes, std::vector<std::string>& reports) {
+int ReceiveRepliesByAccounts(const std::vector<std::string>& codes, std::vector<std::string>& reports,
+                             const std::function<void(const std::string&)>& connecting) {
   int good = 0;
   for (const std::string& code : codes) {
+    if (connecting) connecting(LocalizeWording("連至單一窗口接收回訊 ("_b5) + code + ")");
     std::string report;
     if (ReceiveXMLByPlugIn(code, report))
       ++good;

@@ -6,6 +6,7 @@
 // evidence copies carry it with its secrets blanked.
 #pragma once
 
+#include <functional>
 #include <string>
 #include <vector>
 
@@ -137,7 +138,9 @@ bool SendXMLByPlugIn(const std::string& accountCode, const std::string& kind, co
 // evidence (without secrets) goes into a dated folder below RecvErr.
 bool ReceiveXMLByPlugIn(const std::string& accountCode, std::string& report);
 // Receives for each account in turn; the number that went well, with the
-// reports of the others.
-int ReceiveRepliesByAccounts(const std::vector<std::string>& codes, std::vector<std::string>& reports);
+// reports of the others. Before each account, connecting tells the window's
+// busy panel "連至單一窗口接收回訊 (<code>)".
+int ReceiveRepliesByAccounts(const std::vector<std::string>& codes, std::vector<std::string>& reports,
+                             const std::function<void(const std::string&)>& connecting = {});
 
 }  // namespace vyr

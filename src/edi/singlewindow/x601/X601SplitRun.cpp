@@ -282,6 +282,38 @@ bool FindX601Source(const std::string& folder, const std::string& name, X601Spli
   return true;
 }
 
+void DeleteX601Source(const std::string& folder, const std::string& name) {
+  {
+    Table sources("X601Son1");
+    sources.Open();
+    if (sources.Locate("DBDFilePath;DBDFileName", {folder, name}, {true, false})) sources.Delete();
+  }
+  try {
+    Query items;
+    if (name.empty()) {
+      items.SetSQL("Delete From `X601Son2` Where `DBDFileName` Is Null Or `DBDFileName` = ''");
+    } else {
+      items.SetSQL("Delete From `X601Son2` Where `DBDFileName` = :DataName");
+      items.ParamByName("DataName").SetAsString(name);
+    }
+    items.ExecSQL();
+  } catch (const DbError&) {
+    // Item rows left behind are listed under no source and do no harm.
+  }
+}
+
+void DeleteX601Item(const std::string& sourceName, int itemNo) {
+  Table items("X601Son2");
+  items.Open();
+  for (items.First(); !items.Eof(); items.Next()) {
+    if (Big5SameText(items.FieldByName("DBDFileName").AsString(), sourceName) &&
+        items.FieldByName("ItemNo").AsInteger() == itemNo) {
+      items.Delete();
+      return;
+    }
+  }
+}
+
 int SplitX601File(const X601SplitSource& source,
                   const std::vector<std::pair<std::string, Variant>>& keptValues,
                   const X601StopRequest& stop) {

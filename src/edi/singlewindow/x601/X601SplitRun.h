@@ -44,6 +44,13 @@ bool AddX601SourceFile(const std::string& folder, const std::string& name);
 // there is none.
 bool FindX601Source(const std::string& folder, const std::string& name, X601SplitSource& source);
 
+// Deletes the X601Son1 row of folder and name and the item rows of that
+// name (for an empty name, the item rows without a name); failures of the
+// item rows' delete are passed over.
+void DeleteX601Source(const std::string& folder, const std::string& name);
+// Deletes one item row of the source.
+void DeleteX601Item(const std::string& sourceName, int itemNo);
+
 // Writes one data file per item row beside the source, asking before an
 // existing one is replaced, and registers each in FileMgr with the values of
 // the source's registry row (keptValues). Returns the files written.

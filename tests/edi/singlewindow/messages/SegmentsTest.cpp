@@ -275,11 +275,12 @@ TEST_F(SegmentsTest, FullLotFormByMessageAndPlugInVersion) {
   hooks.Install(&PlugInVersionHooks::Version, [] { return std::string("01.09.05"); });
   Rows({{{1, "1"}, {238, "L1"}, {239, "2027/01/31"}, {240, "2026/12/01"}, {280, "1,250.5 KGM"}},
         {{1, ""}, {239, "2027/02/28"}},
+        {{1, ""}, {280, "0.0000005 KGM"}},
         {{1, ""}, {280, "0 KGM"}},
         {{1, ""}, {280, "KGM"}},
         {{1, "2"}, {238, "L2"}}});
   WriteShippingIdentifications(run, 4, "NX601");
-  EXPECT_EQ(run.BodyTable->RecNo(), 4);
+  EXPECT_EQ(run.BodyTable->RecNo(), 5);
   EXPECT_EQ(
       Lines(),
       (std::vector<std::string>{
@@ -296,6 +297,8 @@ TEST_F(SegmentsTest, FullLotFormByMessageAndPlugInVersion) {
                          "<tw_ShippingIdentification>", "    <tw_LotNumberID>L1</tw_LotNumberID>",
                          "    <tw_ProductLotNumberAmount>1250.5</tw_ProductLotNumberAmount>",
                          "    <tw_ProductManufacturedDate>2026-12-01</tw_ProductManufacturedDate>",
+                         "</tw_ShippingIdentification>", "<tw_ShippingIdentification>",
+                         "    <tw_ProductLotNumberAmount>0.0000005</tw_ProductLotNumberAmount>",
                          "</tw_ShippingIdentification>", "<tw_ShippingIdentification>",
                          "    <tw_ProductLotNumberAmount>0</tw_ProductLotNumberAmount>",
                          "</tw_ShippingIdentification>"}));

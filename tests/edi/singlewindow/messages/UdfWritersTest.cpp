@@ -77,7 +77,8 @@ TEST_F(UdfWritersTest, InspectionFileHoldsItsRecordsInOrder) {
            {13092, "甲公司"},
            {13094, "台北市"},
            {15518, "A1"},
-           {15526, "FIRST\r\n\r\nSECOND"}});
+           {15526, "FIRST\r\n\r\nSECOND"},
+           {13124, "87654321"}});
   const std::string document = At(At(At(At(At("", 1, "B8"), 4, "03"), 7, "DOC-1"), 119, "PDF"), 125, "01");
   Entry(15529, At(document, 128, "/home/broker/inv.pdf") + "\r\n" + At("", 1, "B9"));
   Entry(15554, "A 001 002 20261201 20261231\r\n  003 004 20261202 20261230");
@@ -117,6 +118,8 @@ TEST_F(UdfWritersTest, InspectionFileHoldsItsRecordsInOrder) {
   EXPECT_EQ(records[5], "T04" + std::string(257, ' ') + "B9");
   ASSERT_EQ(written.Attachments.size(), 1u);
   EXPECT_EQ(written.Attachments[0].SourcePath, "/home/broker/inv.pdf");
+  // The batch code is the agent's id of entry 13124, not the sender's.
+  EXPECT_EQ(written.Attachments[0].FileNo.substr(0, 10), "8765432100");
   EXPECT_EQ(records[6], "T05A");
   EXPECT_EQ(records[7], "T060010022026120120261231");
   EXPECT_EQ(records[8], "T060030042026120220261230");

@@ -436,7 +436,13 @@ TEST_F(PlugInRunTest, ReceiptsAndTheirReports) {
   fs::create_directories(FolderPath() / "reports");
   WriteFile("VYR.INI", "[System]\r\nRecvErrorLogPath=" + Folder() + "reports/\r\n");
   std::vector<std::string> reports;
-  EXPECT_EQ(ReceiveRepliesByAccounts({"ACC", "NONE"}, reports), 0);
+  std::vector<std::string> connecting;
+  EXPECT_EQ(
+      ReceiveRepliesByAccounts({"ACC", "NONE"}, reports,
+                               [&](const std::string& text) { connecting.push_back(Big5ToUtf8(text)); }),
+      0);
+  EXPECT_EQ(connecting,
+            (std::vector<std::string>{"連至單一窗口接收回訊 (ACC)", "連至單一窗口接收回訊 (NONE)"}));
   ASSERT_EQ(reports.size(), 2u);
   EXPECT_NE(Big5ToUtf8(reports[0]).find("接收回訊時發生錯誤 !"), std::string::npos);
   EXPECT_EQ(reports[0].find("s3cret"), std::string::npos);

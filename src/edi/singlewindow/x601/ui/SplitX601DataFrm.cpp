@@ -10,6 +10,7 @@
 #include <QPlainTextEdit>
 #include <QPushButton>
 #include <QScreen>
+#include <QShortcut>
 #include <QTableWidget>
 #include <QTimer>
 #include <QVBoxLayout>
@@ -97,6 +98,19 @@ TSplitX601DataFrm::TSplitX601DataFrm(X601SplitCaller caller, QWidget* owner)
   top->addWidget(userIDCBox_);
   layout->addLayout(top);
 
+  sourceGrid_ = new QTableWidget(0, 3, this);
+  sourceGrid_->setObjectName("X601Son1DBGrid");
+  sourceGrid_->setHorizontalHeaderLabels(
+      {Caption("資料檔路徑"), Caption("資料檔名稱"), Caption("申請書號碼")});
+  sourceGrid_->verticalHeader()->hide();
+  sourceGrid_->setEditTriggers(QAbstractItemView::NoEditTriggers);
+  sourceGrid_->setSelectionBehavior(QAbstractItemView::SelectRows);
+  sourceGrid_->setMaximumHeight(3 * sourceGrid_->verticalHeader()->defaultSectionSize());
+  auto* deleteSource = new QShortcut(QKeySequence(Qt::CTRL | Qt::Key_Delete), sourceGrid_);
+  deleteSource->setContext(Qt::WidgetShortcut);
+  connect(deleteSource, &QShortcut::activated, this, [this] { DeleteSourceClick(); });
+  layout->addWidget(sourceGrid_);
+
   itemGrid_ = new QTableWidget(0, static_cast<int>(std::size(kX601GridColumns)), this);
   itemGrid_->setObjectName("X601Son2DBGrid");
   QStringList headings;
@@ -107,6 +121,9 @@ TSplitX601DataFrm::TSplitX601DataFrm(X601SplitCaller caller, QWidget* owner)
           [this](int row, int column) { ItemEdited(row, column); });
   connect(itemGrid_, &QTableWidget::cellDoubleClicked, this,
           [this](int row, int column) { ItemDoubleClicked(row, column); });
+  auto* deleteItem = new QShortcut(QKeySequence(Qt::CTRL | Qt::Key_Delete), itemGrid_);
+  deleteItem->setContext(Qt::WidgetShortcut);
+  connect(deleteItem, &QShortcut::activated, this, [this] { DeleteItemClick(); });
   SetSelectionColor(
       QtColor(static_cast<std::int32_t>(ShadeColor(static_cast<std::uint32_t>(Global.SysPanelColor), 40))));
   layout->addWidget(itemGrid_, 1);
@@ -177,14 +194,45 @@ void TSplitX601DataFrm::FormActivate() {
                      mbYes | mbNo) == mrYes &&
       AddX601SourceFile(caller_.Folder, caller_.Name))
     hasSource_ = FindX601Source(caller_.Folder, caller_.Name, source_);
+  ShowSource();
+}
+
+void TSplitX601DataFrm::ShowSource() {
   for (QPushButton* button : {doBtn_, checkBtn_, sendBtn_}) button->setEnabled(hasSource_);
   printBtn_->setEnabled(hasSource_ && caller_.BatchPrint);
   bigMarkCBox_->setEnabled(hasSource_);
   fileLabel_->setText(QtFromBig5(hasSource_ ? source_.Folder + source_.Name + ".DBD" : caller_.Name));
+  sourceGrid_->setRowCount(hasSource_ ? 1 : 0);
+  if (hasSource_) {
+    const std::string values[] = {source_.Folder, source_.Name, source_.DOCNo};
+    for (int c = 0; c < 3; ++c) sourceGrid_->setItem(0, c, new QTableWidgetItem(QtFromBig5(values[c])));
+    sourceGrid_->resizeColumnsToContents();
+  }
   filling_ = true;
   for (int i = 0; i < static_cast<int>(std::size(kBigMarks)); ++i)
     if (source_.BigMark == Utf8ToBig5(kBigMarks[i])) bigMarkCBox_->setCurrentIndex(i);
   filling_ = false;
+  FillItems();
+}
+
+void TSplitX601DataFrm::DeleteSourceClick() {
+  if (!hasSource_ || !stopBtn_->isHidden()) return;
+  if (ShowMessageBox("確定要刪除這筆資料嗎 ?"_b5, mtConfirmation, mbYes | mbNo) != mrYes) return;
+  DeleteX601Source(source_.Folder, source_.Name);
+  hasSource_ = false;
+  source_ = {};
+  ShowSource();
+  // As on coming back to the window, the file manager's file is offered for
+  // registering afresh.
+  activated_ = false;
+  FormActivate();
+}
+
+void TSplitX601DataFrm::DeleteItemClick() {
+  const int row = itemGrid_->currentRow();
+  if (!hasSource_ || !stopBtn_->isHidden() || row < 0 || !itemGrid_->item(row, 0)) return;
+  if (ShowMessageBox("確定要刪除這筆資料嗎 ?"_b5, mtConfirmation, mbYes | mbNo) != mrYes) return;
+  DeleteX601Item(source_.Name, itemGrid_->item(row, 0)->text().toInt());
   FillItems();
 }
 
@@ -217,6 +265,9 @@ void TSplitX601DataFrm::FillItems() {
           cell->setText(QtFromBig5(text));
           if (!column.Editable) cell->setFlags(cell->flags() & ~Qt::ItemIsEditable);
         }
+        // The item number names the goods it stands for.
+        if (c == 0)
+          cell->setToolTip(QtFromBig5("報單項次("_b5 + items.FieldByName("Description").AsString() + ")"));
         itemGrid_->setItem(row, c, cell);
       }
     }
@@ -336,10 +387,21 @@ void TSplitX601DataFrm::DoBtnClick() {
 void TSplitX601DataFrm::LogicalCheckBtnClick() {
   if (!hasSource_) return;
   BeginRun(true);
+  // The panel shows each file's lines as the next file is taken up.
   std::vector<std::string> lines;
+  std::size_t shown = 0;
+  const auto showNew = [&] {
+    ShowLines({lines.begin() + static_cast<std::ptrdiff_t>(shown), lines.end()});
+    shown = lines.size();
+  };
   CheckX601ItemFiles(
-      source_, [this] { return StopRequested(); }, lines);
-  ShowLines(lines);
+      source_,
+      [&] {
+        showNew();
+        return StopRequested();
+      },
+      lines);
+  showNew();
   EndRun();
 }
 
@@ -355,9 +417,19 @@ void TSplitX601DataFrm::SendBtnClick() {
                                : std::string();
   BeginRun(true);
   std::vector<std::string> lines;
+  std::size_t shown = 0;
+  const auto showNew = [&] {
+    ShowLines({lines.begin() + static_cast<std::ptrdiff_t>(shown), lines.end()});
+    shown = lines.size();
+  };
   SendX601ItemFiles(
-      source_, name, [this] { return StopRequested(); }, lines);
-  ShowLines(lines);
+      source_, name,
+      [&] {
+        showNew();
+        return StopRequested();
+      },
+      lines);
+  showNew();
   EndRun();
 }
 

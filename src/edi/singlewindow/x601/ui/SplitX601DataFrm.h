@@ -47,6 +47,10 @@ class TSplitX601DataFrm : public QDialog {
   void PrintBtnClick();
   void StopBtnClick();
   void CloseBtnClick();
+  // Ctrl+Del in the source grid deletes the registered source with its item
+  // rows, in the item grid the current item row; each asks first.
+  void DeleteSourceClick();
+  void DeleteItemClick();
 
   bool HasSource() const { return hasSource_; }
   // The result panel's lines.
@@ -58,6 +62,8 @@ class TSplitX601DataFrm : public QDialog {
  private:
   void ShowAccountBox();
   void FillItems();
+  // The source row and the buttons that need one.
+  void ShowSource();
   void ItemEdited(int row, int column);
   void ItemDoubleClicked(int row, int column);
   // The grid's selected rows: the panel colour shaded, yellow while a run goes.
@@ -76,6 +82,7 @@ class TSplitX601DataFrm : public QDialog {
   QLabel* fileLabel_ = nullptr;
   QComboBox* bigMarkCBox_ = nullptr;
   QComboBox* userIDCBox_ = nullptr;
+  QTableWidget* sourceGrid_ = nullptr;
   QTableWidget* itemGrid_ = nullptr;
   QWidget* resultPanel_ = nullptr;
   QPlainTextEdit* resultMemo_ = nullptr;

@@ -111,6 +111,33 @@ TEST_P(DXReaderFrmTest, FirstShowingReadsAndOkOpensTheDataFile) {
 
 // A delete by day takes only the messages a reply channel marked; the
 // trade-facilitation window's own delete takes every one.
+// With several receiving accounts the box offers them after "All"; the
+// first reading receives for each in turn, the busy panel naming the
+// account being connected, and a failed receipt is reported.
+TEST_P(DXReaderFrmTest, ReceiptNamesEachAccountOnTheBusyPanel) {
+  db->CreateTable(*TableCatalogue().Find("DXFTPID"));
+  for (const char* code : {"ACC1", "ACC2"}) {
+    Table rows("DXFTPID");
+    rows.Open();
+    rows.Append();
+    rows.FieldByName("Code").SetAsString(code);
+    rows.FieldByName("eTrade").SetAsString("T");
+    rows.FieldByName("ReadMode").SetAsString("T");
+    rows.Post();
+  }
+  TDXReaderFrm form(nullptr);
+  auto* box = form.findChild<QComboBox*>("BrokerBoxCBox");
+  ASSERT_NE(box, nullptr);
+  EXPECT_FALSE(box->isHidden());
+  EXPECT_EQ(box->count(), 3);
+  form.show();
+  QApplication::processEvents();
+  EXPECT_EQ(form.DeleteSteps, (std::vector<std::string>{Utf8ToBig5("連至單一窗口接收回訊 (ACC1)"),
+                                                        Utf8ToBig5("連至單一窗口接收回訊 (ACC2)")}));
+  EXPECT_FALSE(form.findChild<QWidget*>("DeletePanel")->isVisible());
+  EXPECT_EQ(ui->Messages().size(), 2u);
+}
+
 TEST_P(DXReaderFrmTest, DeleteByDayKeepsUnmarkedMessages) {
   for (const auto& [msgId, mark] : {std::pair{"OLD1", ""}, std::pair{"OLD2", "X"}}) {
     Table log("X000Base");

@@ -94,5 +94,45 @@ TEST_F(SplitX601DataFrmTest, ARefusedSourceLeavesTheButtonsOffAndPrintingHandsTh
             (std::vector<std::string>{data + "SRC-0001.DBD", data + "SRC-0002.DBD", data + "SRC-0005.DBD"}));
 }
 
+// Ctrl+Del asks first: an item row goes alone, the source takes its item
+// rows with it, and the file is offered for registering afresh.
+TEST_F(SplitX601DataFrmTest, DeletingAnItemOrTheSourceAsksFirst) {
+  StoreSource();
+  Register("不管"_b5);
+  TSplitX601DataFrm form(Caller());
+  form.FormActivate();
+  QTableWidget* grid = Child<QTableWidget>(form, "X601Son2DBGrid");
+  QTableWidget* sources = Child<QTableWidget>(form, "X601Son1DBGrid");
+  ASSERT_EQ(grid->rowCount(), 3);
+  ASSERT_EQ(sources->rowCount(), 1);
+  EXPECT_EQ(grid->item(1, 0)->toolTip().left(5), QString::fromUtf8("報單項次("));
+  struct Case {
+    int Answer;
+    int RowsAfter;
+  };
+  for (const Case c : {Case{mrNo, 3}, Case{mrYes, 2}}) {
+    grid->setCurrentCell(1, 0);
+    ui->Answer(c.Answer);
+    form.DeleteItemClick();
+    EXPECT_EQ(grid->rowCount(), c.RowsAfter);
+    EXPECT_EQ(RowValues("MCode").size(), static_cast<std::size_t>(c.RowsAfter));
+  }
+  EXPECT_EQ(ui->Texts().back(), "確定要刪除這筆資料嗎 ?");
+  ui->Answer(mrNo);
+  form.DeleteSourceClick();
+  EXPECT_TRUE(form.HasSource());
+  ui->Answer(mrYes);
+  ui->Answer(mrNo);  // not registered afresh
+  form.DeleteSourceClick();
+  EXPECT_EQ(ui->Texts().back().rfind("DBD 檔名稱：SRC", 0), 0u);
+  EXPECT_FALSE(form.HasSource());
+  EXPECT_EQ(grid->rowCount(), 0);
+  EXPECT_EQ(sources->rowCount(), 0);
+  EXPECT_FALSE(Child<QPushButton>(form, "DoBtn")->isEnabled());
+  X601SplitSource gone;
+  EXPECT_FALSE(FindX601Source(data, "SRC", gone));
+  EXPECT_TRUE(RowValues("MCode").empty());
+}
+
 }  // namespace
 }  // namespace vyr::test
