@@ -504,13 +504,23 @@ TShow2MemoFrm::TShow2MemoFrm(QWidget* owner) : QDialog(owner) {
   auto* rule = new QLabel(Caption("產證的[遺失補發]必須與原申請的資料相同"), this);
   rule->setObjectName("Label2");
   QFont larger = rule->font();
+  larger.setFamilies({QString::fromUtf8("標楷體"), QStringLiteral("AR PL UKai TW"), larger.family()});
   larger.setPointSizeF(larger.pointSizeF() * 1.4);
   rule->setFont(larger);
   auto* exit = new QPushButton(Caption("離開 (&X)"), this);
   exit->setObjectName("ExitBtn");
-  for (QWidget* widget :
-       std::initializer_list<QWidget*>{oldLabel_, oldMemo_, newLabel_, newMemo_, note, rule, exit})
-    layout->addWidget(widget);
+  // The first application and the new one stand side by side, each under
+  // its own label, so that the marked lines can be read across.
+  auto* sides = new QHBoxLayout;
+  for (auto [label, edit] :
+       {std::pair<QLabel*, QPlainTextEdit*>{oldLabel_, oldMemo_}, {newLabel_, newMemo_}}) {
+    auto* side = new QVBoxLayout;
+    side->addWidget(label);
+    side->addWidget(edit);
+    sides->addLayout(side);
+  }
+  layout->addLayout(sides, 1);
+  for (QWidget* widget : std::initializer_list<QWidget*>{note, rule, exit}) layout->addWidget(widget);
   connect(exit, &QPushButton::clicked, this, &QDialog::accept);
 }
 

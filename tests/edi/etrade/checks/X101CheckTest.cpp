@@ -286,6 +286,8 @@ TEST_F(X101CheckTest, TemplateVersions) {
       {"<X101Application>\r\nVersion:FR16\r\n", true, "資料：V1.1\n       DTX 版本錯誤 !"},
       {"Version:FR15\r\n", true, "資料：FR15\n       DTX 版本錯誤 !"},
       {nullptr, true, "找不到 DTX 檔 !"},
+      {nullptr, true, "資料：NF\n       DTX 版本錯誤 !"},
+      {nullptr, false, "找不到 DTX 檔 !"},
   };
   for (const auto& c : cases) {
     for (const char* name : {"X101-00.DTX", "X101FR16/X101-00.DTX"}) {
@@ -293,6 +295,9 @@ TEST_F(X101CheckTest, TemplateVersions) {
       if (c.Text) Template(name, c.Text);
     }
     const std::string text = Run(c.FR16);
+    if (!c.Text && !c.FR16) {
+      EXPECT_EQ(text.find("DTX 版本錯誤 !"), std::string::npos) << text;
+    }
     if (*c.Expected) {
       EXPECT_NE(text.find(c.Expected), std::string::npos) << (c.Text ? c.Text : "none") << text;
     } else {

@@ -140,9 +140,29 @@ TEST_F(X401CheckTest, ItemRows) {
   }
 }
 
+// An empty goods table is named by the table check alone; a table of total
+// rows only has no goods either. Both stop the send.
 TEST_F(X401CheckTest, NoItemsFailTheCheck) {
-  EXPECT_NE(Run().find("表身沒有貨品明細 !"), std::string::npos);
-  EXPECT_FALSE(passed);
+  const struct {
+    const char* Mark;  // nullptr: an empty table
+    const char* Expected;
+    const char* Absent;
+  } cases[] = {{nullptr, "沒有貨品明細資料 !", "表身沒有貨品明細 !"},
+               {"T", "表身沒有貨品明細 !", "沒有貨品明細資料 !"}};
+  for (const auto& c : cases) {
+    FindDatabase(Global.WorkDataPath)->EmptyTable("eTrade");
+    if (c.Mark) {
+      Table table("eTrade", Global.WorkDataPath);
+      table.Open();
+      table.Append();
+      table.FieldByName("F1").SetAsString(c.Mark);
+      table.Post();
+    }
+    const std::string text = Run();
+    EXPECT_NE(text.find(c.Expected), std::string::npos) << text;
+    EXPECT_EQ(text.find(c.Absent), std::string::npos) << text;
+    EXPECT_FALSE(passed);
+  }
 }
 
 TEST_F(X401CheckTest, DateNotPastAndTheCommission) {

@@ -115,5 +115,40 @@ TEST_F(XSenderKindChecksTest, APermitCancellationIsCheckedByItsOwnRules) {
   EXPECT_EQ(memo.find("沒有檢查"), std::string::npos) << memo;
 }
 
+// The message number of a proposal is checked against the sender id of the
+// proposal's own key, not against the agent's.
+TEST_F(XSenderKindChecksTest, AProposalNumberIsCheckedAgainstItsSenderKey) {
+  for (const auto& [key, type] : {std::pair{10, "5"}, {15, "A"}}) {
+    FieldMapRow row;
+    row.Mode = "XSEA";
+    row.VYRNo = key;
+    row.CName = "訊息編號"_b5;
+    row.FNo = "E" + std::to_string(key);
+    row.DType = type;
+    std::string error;
+    ASSERT_TRUE(SaveFieldMapRow(row, 0, error)) << error;
+  }
+  ASSERT_TRUE(WriteEntryFieldIn(Global.WorkDataPath, 15, "04595257"));
+  const struct {
+    const char* Number;
+    bool Refused;
+  } cases[] = {{"0459525700261217A001", false}, {"1111111100261217A001", true}};
+  for (const auto& c : cases) {
+    ASSERT_TRUE(WriteEntryFieldIn(Global.WorkDataPath, 10, c.Number));
+    TXSenderFrm form(nullptr, 3, true);
+    auto* proposal = form.findChild<QCheckBox*>("SeaCargoCBox");
+    ASSERT_TRUE(proposal->isEnabled());
+    proposal->setChecked(true);
+    form.findChild<QPushButton*>("LogicalCheckBtn")->click();
+    const std::string memo = form.findChild<QPlainTextEdit*>("ErrorMemo")->toPlainText().toStdString();
+    EXPECT_EQ(memo.find("EZ74"), std::string::npos) << memo;
+    EXPECT_EQ(memo.find("訊息編號上的傳送人辨識碼(統編)錯誤 !\n       與 <XSEA015.15> 項次上的資料不符 !") !=
+                  std::string::npos,
+              c.Refused)
+        << c.Number << "\n"
+        << memo;
+  }
+}
+
 }  // namespace
 }  // namespace vyr::test
