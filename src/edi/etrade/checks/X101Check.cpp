@@ -98,16 +98,16 @@ void X101Rules::HeaderRules() {
   TemplateRules();
   OfficeRules();
   if (!options_.TradeSender) CheckApplicantCommission(memo_, check_.WorkFolder(), "X101", "NX101");
-  Check("X101012");
-  type_ = value_;
+  // The kind of application and the special-project flag count only when
+  // their fields pass.
+  type_ = Check("X101012") ? value_ : std::string();
   if (Check("X101016") && kind_ == "15" && value_ != "Y") {
     if (options_.TradeSender)
       Warn("ECFA 產證僅能放行前申請 !"_b5, value_);
     else
       Error("ECFA 產證僅能放行前申請 !"_b5, value_);
   }
-  Check("X101017");
-  special_ = value_;
+  special_ = Check("X101017") ? value_ : std::string();
   NumberRules();
   OldCertificateRules();
   FormRules();

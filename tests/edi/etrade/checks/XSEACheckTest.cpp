@@ -152,5 +152,37 @@ TEST_F(XSEACheckTest, ACancelledPolicyCannotBeChanged) {
   }
 }
 
+// A change or cancellation of a proposal already cancelled is refused, but
+// only when the change kind passed its own check.
+TEST_F(XSEACheckTest, ACancelledProposalCannotBeChangedAgain) {
+  Query log("");
+  log.SetSQL("Insert Into `X000Base` (`MsgID`, `SendStr`) Values ('M1', '0001')");
+  log.ExecSQL();
+  FieldMapRow row;
+  row.Mode = "XSEA";
+  row.VYRNo = 5;
+  row.CName = "異動別"_b5;
+  row.FNo = "E5";
+  row.DType = "A";
+  row.Format = "/1/5/9/";
+  std::string error;
+  ASSERT_TRUE(SaveFieldMapRow(row, 5, error)) << error;
+  const struct {
+    const char* Change;
+    const char* Format;
+    bool Refused;
+  } cases[] = {
+      {"1", "/1/5/9/", true}, {"5", "/1/5/9/", true}, {"9", "/1/5/9/", false}, {"1", "/5/9/", false}};
+  for (const auto& c : cases) {
+    row.Format = c.Format;
+    ASSERT_TRUE(SaveFieldMapRow(row, 5, error)) << error;
+    Header({{5, c.Change}, {10, "M1"}, {25, "04595257"}, {46, "X"}, {47, "3"}});
+    const std::string text = Run();
+    EXPECT_EQ(text.find("這張保單已被取消(刪除) !") != std::string::npos, c.Refused)
+        << c.Change << c.Format << "\n"
+        << text;
+  }
+}
+
 }  // namespace
 }  // namespace vyr::test
