@@ -232,6 +232,12 @@ TEST_F(X101CheckTest, ManufacturerIdentificationCodes) {
   const std::string text = Run();
   EXPECT_NE(text.find("製造商的中英文名稱，必須至少擇一填入。"), std::string::npos) << text;
   EXPECT_NE(text.find("主要製造商僅能唯一。"), std::string::npos) << text;
+  // Without manufacturers there is no main one to look for.
+  Manufacturers({});
+  Header({{165, ""}});
+  const std::string none = Run();
+  EXPECT_NE(none.find("[產證類別]為 01 時，製造商資料不可空白。"), std::string::npos) << none;
+  EXPECT_EQ(none.find("主要製造商"), std::string::npos) << none;
 }
 
 TEST_F(X101CheckTest, PreferentialCriteriaAreWholeMembers) {
