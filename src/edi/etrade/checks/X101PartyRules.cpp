@@ -252,7 +252,8 @@ void X101Rules::ExportDeclarationLines() {
   } else {
     const int declNoEntry = Global.Roles.EntryField("EY39");
     const std::string own = declNoEntry > 0 ? Trim(ReadEntryFieldIn(check_.WorkFolder(), declNoEntry)) : "";
-    if (declNoEntry > 0 && std::find(numbers.begin(), numbers.end(), own) == numbers.end())
+    // A data file that has no declaration number yet is not compared.
+    if (!own.empty() && std::find(numbers.begin(), numbers.end(), own) == numbers.end())
       Warn("出口報單號碼與 <"_b5 + std::to_string(declNoEntry) + "> 的報單號碼不相同 !"_b5,
            options_.TradeSender ? numbers.back() : own);
   }
