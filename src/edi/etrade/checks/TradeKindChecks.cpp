@@ -48,6 +48,7 @@ bool RunFieldMapRules(const std::string& mode, CheckMemo& memo, KindParameters& 
   // A partner proposal's message number carries the sender id of its own
   // key, not the agent's.
   check.Services.MessageNo.PartnerCheck = mode == "XSEA";
+  check.Services.MessageNo.StartedByProgram = kind.StartedByProgram;
   if (!check.OpenFieldMap(mode)) return false;
   const bool passed = rules(check, memo, kind);
   check.CloseFieldMap();

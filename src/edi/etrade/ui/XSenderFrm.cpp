@@ -189,7 +189,7 @@ TXSenderFrm::TXSenderFrm(QWidget* owner, int mode, bool hasData)
   AddCheckListButtons(buttons);
   layout->addLayout(buttons);
   connect(logicalCheckBtn_, &QPushButton::clicked, this, [this] { LogicalCheckBtnClick(); });
-  connect(senderBtn_, &QPushButton::clicked, this, [this] { SenderBtnClick(); });
+  connect(senderBtn_, &QPushButton::clicked, this, [this] { SenderBtnClick(true); });
   RefreshSendButton();
   connect(readMsgBtn, &QPushButton::clicked, this, [this] { ReadMsgBtnClick(); });
   connect(exitBtn, &QPushButton::clicked, this, &QDialog::reject);
@@ -231,6 +231,7 @@ void TXSenderFrm::LogicalCheckBtnClick() {
   for (const KindRow& kind : kKinds) {
     if (std::find(kinds.begin(), kinds.end(), kind.Box) == kinds.end()) continue;
     run_.Kind = KindParameters();
+    run_.Kind.StartedByProgram = sendByProgram_;
     CheckMessageKind(kind.CheckCodeOrKind(), run_.Memo, run_.Kind);
     // The GTM hand-over has no check of its own.
     if ((!KindChecksProvided() || run_.Kind.Unchecked) && kind.Message != std::string("XGTM"))
@@ -243,7 +244,8 @@ void TXSenderFrm::LogicalCheckBtnClick() {
   ShowResults();
 }
 
-void TXSenderFrm::SenderBtnClick() {
+void TXSenderFrm::SenderBtnClick(bool byUser) {
+  sendByProgram_ = !byUser;
   const auto kinds = CheckedKinds();
   if (kinds.empty()) {
     ShowMessageBox("請先選擇要傳輸的訊息 !"_b5, mtInformation, mbOK);
@@ -273,6 +275,7 @@ void TXSenderFrm::SenderBtnClick() {
       continue;
     }
     run_.Kind = KindParameters();
+    run_.Kind.StartedByProgram = sendByProgram_;
     if (!CheckMessageKind(kind.CheckCodeOrKind(), run_.Memo, run_.Kind) || run_.Memo.ErrorFound) continue;
     // A missing template stops the message before any question of its send.
     const TemplateProblem missing =

@@ -2,6 +2,7 @@
 // of origin with an error is listed by the check and never sent.
 #include <gtest/gtest.h>
 
+#include <QAction>
 #include <QCheckBox>
 #include <QPlainTextEdit>
 #include <QPushButton>
@@ -148,6 +149,37 @@ TEST_F(XSenderKindChecksTest, AProposalNumberIsCheckedAgainstItsSenderKey) {
         << c.Number << "\n"
         << memo;
   }
+}
+
+// The date in a message number is tested unless the last send was started
+// by the program: a menu item that sends is no press of the send button.
+TEST_F(XSenderKindChecksTest, AMessageNumberDateIsNotTestedAfterASendByTheProgram) {
+  for (const auto& [key, type] : {std::pair{10, "5"}, {15, "A"}}) {
+    FieldMapRow row;
+    row.Mode = "XSEA";
+    row.VYRNo = key;
+    row.CName = "訊息編號"_b5;
+    row.FNo = "E" + std::to_string(key);
+    row.DType = type;
+    std::string error;
+    ASSERT_TRUE(SaveFieldMapRow(row, 0, error)) << error;
+  }
+  ASSERT_TRUE(WriteEntryFieldIn(Global.WorkDataPath, 15, "04595257"));
+  ASSERT_TRUE(WriteEntryFieldIn(Global.WorkDataPath, 10, "0459525700261399A001"));
+  // Without an export folder the send stops before any message is written.
+  WriteFile("VYR.INI", "[System]\r\neTradeVANID=1\r\n");
+  TXSenderFrm form(nullptr, 3, true);
+  form.findChild<QCheckBox*>("SeaCargoCBox")->setChecked(true);
+  auto memoText = [&form] {
+    form.findChild<QPushButton*>("LogicalCheckBtn")->click();
+    return form.findChild<QPlainTextEdit*>("ErrorMemo")->toPlainText().toStdString();
+  };
+  const char* const wrongDate = "訊息編號上的日期錯誤 !";
+  EXPECT_NE(memoText().find(wrongDate), std::string::npos);
+  form.findChild<QAction*>("SendBrokerMenuItem")->trigger();
+  EXPECT_EQ(memoText().find(wrongDate), std::string::npos);
+  form.findChild<QPushButton*>("SenderBtn")->click();
+  EXPECT_NE(memoText().find(wrongDate), std::string::npos);
 }
 
 }  // namespace
