@@ -8,6 +8,7 @@
 #include "common/datafile/HeaderFields.h"
 #include "edi/etrade/CheckMemo.h"
 #include "edi/etrade/FieldMap.h"
+#include "edi/etrade/FieldMapRows.h"
 #include "edi/etrade/checks/FieldMapCheck.h"
 #include "formats/datafile/WorkTables.h"
 #include "platform/db/Catalogue.h"
@@ -114,15 +115,9 @@ TEST_F(X401CheckTest, BusinessTypesAndTheHeaderGroup) {
     EXPECT_EQ(passed, c.Required == 0) << c.Business;
   }
   // A field that fails its own check is not asked for a second time.
-  FieldMapRow row;
-  row.Mode = "X401";
-  row.VYRNo = 30;
-  row.CName = "欄位"_b5;
-  row.FNo = "E30";
-  row.DType = "A";
-  row.IsM = true;
-  std::string error;
-  ASSERT_TRUE(SaveFieldMapRow(row, 30, error)) << error;
+  FieldMapRow required = MapRowOf("X401", 30, "E30");
+  required.IsM = true;
+  SaveMapRow(required);
   Header({{5, "40"}, {60, ""}});
   const std::string text = Run();
   EXPECT_EQ(CountOf(text, "此欄位必須有資料 !"), 1) << text;

@@ -8,6 +8,7 @@
 #include "common/datafile/HeaderFields.h"
 #include "edi/etrade/CheckMemo.h"
 #include "edi/etrade/FieldMap.h"
+#include "edi/etrade/FieldMapRows.h"
 #include "edi/etrade/checks/FieldMapCheck.h"
 #include "formats/datafile/WorkTables.h"
 #include "platform/db/Catalogue.h"
@@ -158,15 +159,7 @@ TEST_F(XSEACheckTest, ACancelledProposalCannotBeChangedAgain) {
   Query log("");
   log.SetSQL("Insert Into `X000Base` (`MsgID`, `SendStr`) Values ('M1', '0001')");
   log.ExecSQL();
-  FieldMapRow row;
-  row.Mode = "XSEA";
-  row.VYRNo = 5;
-  row.CName = "異動別"_b5;
-  row.FNo = "E5";
-  row.DType = "A";
-  row.Format = "/1/5/9/";
-  std::string error;
-  ASSERT_TRUE(SaveFieldMapRow(row, 5, error)) << error;
+  FieldMapRow row = MapRowOf("XSEA", 5, "E5");
   const struct {
     const char* Change;
     const char* Format;
@@ -175,7 +168,7 @@ TEST_F(XSEACheckTest, ACancelledProposalCannotBeChangedAgain) {
       {"1", "/1/5/9/", true}, {"5", "/1/5/9/", true}, {"9", "/1/5/9/", false}, {"1", "/5/9/", false}};
   for (const auto& c : cases) {
     row.Format = c.Format;
-    ASSERT_TRUE(SaveFieldMapRow(row, 5, error)) << error;
+    SaveMapRow(row);
     Header({{5, c.Change}, {10, "M1"}, {25, "04595257"}, {46, "X"}, {47, "3"}});
     const std::string text = Run();
     EXPECT_EQ(text.find("這張保單已被取消(刪除) !") != std::string::npos, c.Refused)

@@ -13,6 +13,7 @@
 #include "common/datafile/HeaderFields.h"
 #include "common/system/SettingsFiles.h"
 #include "edi/etrade/FieldMap.h"
+#include "edi/etrade/FieldMapRows.h"
 #include "edi/etrade/checks/TradeKindChecks.h"
 #include "edi/etrade/ui/XSenderFrm.h"
 #include "formats/datafile/WorkTables.h"
@@ -119,16 +120,8 @@ TEST_F(XSenderKindChecksTest, APermitCancellationIsCheckedByItsOwnRules) {
 // The message number of a proposal is checked against the sender id of the
 // proposal's own key, not against the agent's.
 TEST_F(XSenderKindChecksTest, AProposalNumberIsCheckedAgainstItsSenderKey) {
-  for (const auto& [key, type] : {std::pair{10, "5"}, {15, "A"}}) {
-    FieldMapRow row;
-    row.Mode = "XSEA";
-    row.VYRNo = key;
-    row.CName = "訊息編號"_b5;
-    row.FNo = "E" + std::to_string(key);
-    row.DType = type;
-    std::string error;
-    ASSERT_TRUE(SaveFieldMapRow(row, 0, error)) << error;
-  }
+  for (const auto& [key, type] : {std::pair{10, "5"}, {15, "A"}})
+    SaveMapRow(MapRowOf("XSEA", key, "E" + std::to_string(key), type));
   ASSERT_TRUE(WriteEntryFieldIn(Global.WorkDataPath, 15, "04595257"));
   const struct {
     const char* Number;
@@ -154,16 +147,8 @@ TEST_F(XSenderKindChecksTest, AProposalNumberIsCheckedAgainstItsSenderKey) {
 // The date in a message number is tested unless the last send was started
 // by the program: a menu item that sends is no press of the send button.
 TEST_F(XSenderKindChecksTest, AMessageNumberDateIsNotTestedAfterASendByTheProgram) {
-  for (const auto& [key, type] : {std::pair{10, "5"}, {15, "A"}}) {
-    FieldMapRow row;
-    row.Mode = "XSEA";
-    row.VYRNo = key;
-    row.CName = "訊息編號"_b5;
-    row.FNo = "E" + std::to_string(key);
-    row.DType = type;
-    std::string error;
-    ASSERT_TRUE(SaveFieldMapRow(row, 0, error)) << error;
-  }
+  for (const auto& [key, type] : {std::pair{10, "5"}, {15, "A"}})
+    SaveMapRow(MapRowOf("XSEA", key, "E" + std::to_string(key), type));
   ASSERT_TRUE(WriteEntryFieldIn(Global.WorkDataPath, 15, "04595257"));
   ASSERT_TRUE(WriteEntryFieldIn(Global.WorkDataPath, 10, "0459525700261399A001"));
   // Without an export folder the send stops before any message is written.
