@@ -71,6 +71,10 @@ struct KindParameters {
   // The agency a permit goes to when its document kind chooses another
   // than the sender's kind code ("" keeps the kind code).
   std::string Agency;
+  // Set by the caller: the last send on the sender was started by the
+  // program (a menu item that sends) rather than by the send button; the
+  // dates in message numbers are then not tested.
+  bool StartedByProgram = false;
 };
 
 // The logic check of a message kind (the kind code of the sender's kind

@@ -345,8 +345,11 @@ int FieldMapCheck::CheckItemBlocks(const std::string& itemKey, const std::string
   int lineIndex = -1;
   const std::string ref = FindFieldRef(itemKey, lineIndex);
   const std::string itemField = "F" + ref.substr(std::min<std::size_t>(1, ref.size()));
-  int items = 0;
+  // A table that is missing, cannot be opened or holds no rows has been
+  // reported already; -1 keeps the callers from adding their no-goods error.
+  int items = -1;
   if (PrepareItemTable(itemField, FieldTableName(itemKey), mode) == 0) {
+    items = 0;
     for (NextItemBlock(); BlockFirst != -1; NextItemBlock()) {
       ++items;
       checkBlock();

@@ -55,7 +55,8 @@ class FieldMapCheck {
   void ReleaseItemTable(const std::string& itemField);
   // Runs the block check on every item block of the body column the item
   // key is placed in, between preparing and releasing the item table;
-  // answers the number of blocks checked.
+  // answers the number of blocks checked, or -1 when the table could not
+  // be prepared (a finding says why).
   int CheckItemBlocks(const std::string& itemKey, const std::string& mode,
                       const std::function<void()>& checkBlock);
 

@@ -45,6 +45,10 @@ bool RunFieldMapRules(const std::string& mode, CheckMemo& memo, KindParameters& 
   check.Services.CodeDatabase = Global.DatabasePath;
   const FieldDefNo plain = GetFieldDefNo("FI54");
   check.Services.PlainNumbers = IsFormulaActive(plain.DoIt, "FI54") && plain.FieldNo == 1;
+  // A partner proposal's message number carries the sender id of its own
+  // key, not the agent's.
+  check.Services.MessageNo.PartnerCheck = mode == "XSEA";
+  check.Services.MessageNo.StartedByProgram = kind.StartedByProgram;
   if (!check.OpenFieldMap(mode)) return false;
   const bool passed = rules(check, memo, kind);
   check.CloseFieldMap();

@@ -98,16 +98,16 @@ void X101Rules::HeaderRules() {
   TemplateRules();
   OfficeRules();
   if (!options_.TradeSender) CheckApplicantCommission(memo_, check_.WorkFolder(), "X101", "NX101");
-  Check("X101012");
-  type_ = value_;
+  // The kind of application and the special-project flag count only when
+  // their fields pass.
+  type_ = Check("X101012") ? value_ : std::string();
   if (Check("X101016") && kind_ == "15" && value_ != "Y") {
     if (options_.TradeSender)
       Warn("ECFA 產證僅能放行前申請 !"_b5, value_);
     else
       Error("ECFA 產證僅能放行前申請 !"_b5, value_);
   }
-  Check("X101017");
-  special_ = value_;
+  special_ = Check("X101017") ? value_ : std::string();
   NumberRules();
   OldCertificateRules();
   FormRules();
@@ -129,11 +129,16 @@ void X101Rules::HeaderRules() {
 // customs system no longer takes; from 2012 only the FR16 templates are.
 void X101Rules::TemplateRules() {
   const std::string file = X101TemplateFile(options_, kind_);
-  std::string version = "V1.1";
-  ReadTemplateVersion(file, "<X101Application", version);
+  // A missing template is named as such; its version reads "NF".
+  std::string version = "NF";
+  if (LocalFileExists(file)) {
+    version = "V1.1";
+    ReadTemplateVersion(file, "<X101Application", version);
+  } else {
+    ErrorAbout("產證 X101 傳輸檔"_b5, "找不到 DTX 檔 !"_b5, file);
+  }
   if (version == "V1.1" || (options_.FR16 && version != "FR16"))
     ErrorAbout("產證 X101 傳輸版本"_b5, "DTX 版本錯誤 !"_b5, version);
-  if (!LocalFileExists(file)) ErrorAbout("產證 X101 傳輸檔"_b5, "找不到 DTX 檔 !"_b5, file);
 }
 
 void X101Rules::OfficeRules() {

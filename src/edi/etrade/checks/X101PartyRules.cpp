@@ -37,9 +37,11 @@ std::string DestinationsOfKind(const std::string& kind) {
 }  // namespace
 
 void X101Rules::ManufacturerRules() {
-  if (!Check("X101120") || check_.Record.ValueLines.empty())
-    Error("[產證類別]為 "_b5 + kind_ + " 時，製造商資料不可空白。"_b5, value_);
-  const std::vector<std::string> lines = check_.Record.ValueLines;
+  // A list that fails its own check counts as empty; without lines there is
+  // no main manufacturer to look for either.
+  const std::vector<std::string> lines =
+      Check("X101120") ? check_.Record.ValueLines : std::vector<std::string>();
+  if (lines.empty()) return Error("[產證類別]為 "_b5 + kind_ + " 時，製造商資料不可空白。"_b5, value_);
   for (const std::string& line : lines) ManufacturerLine(line);
   Check("X101165");
   const std::vector<std::string>& marks = check_.Record.ValueLines;
@@ -250,7 +252,8 @@ void X101Rules::ExportDeclarationLines() {
   } else {
     const int declNoEntry = Global.Roles.EntryField("EY39");
     const std::string own = declNoEntry > 0 ? Trim(ReadEntryFieldIn(check_.WorkFolder(), declNoEntry)) : "";
-    if (declNoEntry > 0 && std::find(numbers.begin(), numbers.end(), own) == numbers.end())
+    // A data file that has no declaration number yet is not compared.
+    if (!own.empty() && std::find(numbers.begin(), numbers.end(), own) == numbers.end())
       Warn("出口報單號碼與 <"_b5 + std::to_string(declNoEntry) + "> 的報單號碼不相同 !"_b5,
            options_.TradeSender ? numbers.back() : own);
   }

@@ -44,8 +44,8 @@ class X201Rules {
 
   void Run(KindParameters& parameters) {
     Applicant();
-    walk_.Check(85);
-    change_ = walk_.Value();
+    // A change kind that fails its own check takes part in no other rule.
+    change_ = walk_.Check(85) ? walk_.Value() : std::string();
     const bool kindPassed = walk_.Check(70);
     raw70_ = walk_.Value();
     kindText_ = walk_.Value();

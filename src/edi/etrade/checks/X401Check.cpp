@@ -62,11 +62,10 @@ class X401Rules {
     if (value_.empty() && check_.Record.VYRNo > 0)
       memo_.AddCheckLine(true, prefix + "此欄不可空白。"_b5, -1, value_);
   }
-  // The key is checked whatever the business type; with one of the two
-  // codes it must be filled.
+  // The key is checked whatever the business type; when it passes and the
+  // business is one of the two codes, it must be filled.
   void BusinessRule(int number, const char* first, const char* second) {
-    Check(number);
-    if (business_ == first || business_ == second)
+    if (Check(number) && (business_ == first || business_ == second))
       Require("[申請業務別] 為 "_b5 + first + " 或 "_b5 + second + " 時，"_b5);
   }
   // Seven header fields are filled together: once any holds a value, the

@@ -51,6 +51,7 @@ class XSEARules {
       value_ = lines.empty() ? std::string() : Trim(lines.front());
       values_[number] = value_;
       mapped_[number] = true;
+      passedKeys_[number] = passed_;
       After(number);
     }
   }
@@ -102,7 +103,7 @@ class XSEARules {
 
   // A proposal that was cancelled cannot be changed or cancelled again.
   void CancelledRule() {
-    if (values_[5] != "1" && values_[5] != "5") return;
+    if (!passedKeys_[5] || (values_[5] != "1" && values_[5] != "5")) return;
     try {
       Query log(logDatabase_);
       log.SetSQL("Select SendStr From X000Base Where MsgID = :MsgID");
@@ -167,7 +168,7 @@ class XSEARules {
   bool passed_ = false, passed200_ = true;
   std::string value_;
   std::map<int, std::string> values_;
-  std::map<int, bool> mapped_;
+  std::map<int, bool> mapped_, passedKeys_;
   Holder insured_ = Holder::Unknown, broker_ = Holder::Unknown;
 };
 

@@ -9,6 +9,7 @@
 #include <algorithm>
 
 #include "common/dates/DateFormats.h"
+#include "common/forms/ui/NavigatorBar.h"
 #include "common/forms/ui/WordingCaption.h"
 #include "edi/etrade/ftptools/FtpSiteBook.h"
 #include "platform/db/DbError.h"
@@ -71,6 +72,30 @@ TShowEMailFTPLogFrm::TShowEMailFTPLogFrm(std::string logType, QWidget* owner)
     rows_.clear();
   }
   if (grid_->rowCount() > 0) grid_->setCurrentCell(grid_->rowCount() - 1, 0);
+  // Rows are neither added nor removed here: the navigator moves, keeps the
+  // notes or takes back the note of the current row.
+  const auto moveTo = [this](auto target) {
+    return [this, target] {
+      const int count = grid_->rowCount();
+      if (count == 0) return;
+      const int row = std::clamp(target(std::max(grid_->currentRow(), 0), count), 0, count - 1);
+      grid_->setCurrentCell(row, std::max(grid_->currentColumn(), 0));
+    };
+  };
+  const std::vector<NavigatorAction> moves = {
+      {"First", moveTo([](int, int) { return 0; })},
+      {"Prior", moveTo([](int row, int) { return row - 1; })},
+      {"Next", moveTo([](int row, int) { return row + 1; })},
+      {"Last", moveTo([](int, int count) { return count - 1; })},
+      {"Post", [this] { PostNotes(); }},
+      {"Cancel",
+       [this] {
+         const int row = grid_->currentRow();
+         if (row < 0 || row >= static_cast<int>(notes_.size())) return;
+         if (QTableWidgetItem* item = grid_->item(row, kNoteColumn)) item->setText(QtFromBig5(notes_[row]));
+       }},
+  };
+  layout->addWidget(NavigatorBar(this, "DBNavigator1", log_, nullptr, moves));
   int width = 1180;
   if (const QScreen* screen = QGuiApplication::primaryScreen())
     width = std::min(width, screen->availableGeometry().width());

@@ -189,7 +189,7 @@ TXSenderFrm::TXSenderFrm(QWidget* owner, int mode, bool hasData)
   AddCheckListButtons(buttons);
   layout->addLayout(buttons);
   connect(logicalCheckBtn_, &QPushButton::clicked, this, [this] { LogicalCheckBtnClick(); });
-  connect(senderBtn_, &QPushButton::clicked, this, [this] { SenderBtnClick(); });
+  connect(senderBtn_, &QPushButton::clicked, this, [this] { SenderBtnClick(true); });
   RefreshSendButton();
   connect(readMsgBtn, &QPushButton::clicked, this, [this] { ReadMsgBtnClick(); });
   connect(exitBtn, &QPushButton::clicked, this, &QDialog::reject);
@@ -231,6 +231,7 @@ void TXSenderFrm::LogicalCheckBtnClick() {
   for (const KindRow& kind : kKinds) {
     if (std::find(kinds.begin(), kinds.end(), kind.Box) == kinds.end()) continue;
     run_.Kind = KindParameters();
+    run_.Kind.StartedByProgram = sendByProgram_;
     CheckMessageKind(kind.CheckCodeOrKind(), run_.Memo, run_.Kind);
     // The GTM hand-over has no check of its own.
     if ((!KindChecksProvided() || run_.Kind.Unchecked) && kind.Message != std::string("XGTM"))
@@ -243,7 +244,8 @@ void TXSenderFrm::LogicalCheckBtnClick() {
   ShowResults();
 }
 
-void TXSenderFrm::SenderBtnClick() {
+void TXSenderFrm::SenderBtnClick(bool byUser) {
+  sendByProgram_ = !byUser;
   const auto kinds = CheckedKinds();
   if (kinds.empty()) {
     ShowMessageBox("請先選擇要傳輸的訊息 !"_b5, mtInformation, mbOK);
@@ -273,6 +275,7 @@ void TXSenderFrm::SenderBtnClick() {
       continue;
     }
     run_.Kind = KindParameters();
+    run_.Kind.StartedByProgram = sendByProgram_;
     if (!CheckMessageKind(kind.CheckCodeOrKind(), run_.Memo, run_.Kind) || run_.Memo.ErrorFound) continue;
     // A missing template stops the message before any question of its send.
     const TemplateProblem missing =
@@ -504,13 +507,23 @@ TShow2MemoFrm::TShow2MemoFrm(QWidget* owner) : QDialog(owner) {
   auto* rule = new QLabel(Caption("產證的[遺失補發]必須與原申請的資料相同"), this);
   rule->setObjectName("Label2");
   QFont larger = rule->font();
+  larger.setFamilies({QString::fromUtf8("標楷體"), QStringLiteral("AR PL UKai TW"), larger.family()});
   larger.setPointSizeF(larger.pointSizeF() * 1.4);
   rule->setFont(larger);
   auto* exit = new QPushButton(Caption("離開 (&X)"), this);
   exit->setObjectName("ExitBtn");
-  for (QWidget* widget :
-       std::initializer_list<QWidget*>{oldLabel_, oldMemo_, newLabel_, newMemo_, note, rule, exit})
-    layout->addWidget(widget);
+  // The first application and the new one stand side by side, each under
+  // its own label, so that the marked lines can be read across.
+  auto* sides = new QHBoxLayout;
+  for (auto [label, edit] :
+       {std::pair<QLabel*, QPlainTextEdit*>{oldLabel_, oldMemo_}, {newLabel_, newMemo_}}) {
+    auto* side = new QVBoxLayout;
+    side->addWidget(label);
+    side->addWidget(edit);
+    sides->addLayout(side);
+  }
+  layout->addLayout(sides, 1);
+  for (QWidget* widget : std::initializer_list<QWidget*>{note, rule, exit}) layout->addWidget(widget);
   connect(exit, &QPushButton::clicked, this, &QDialog::accept);
 }
 

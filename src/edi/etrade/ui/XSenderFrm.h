@@ -36,7 +36,9 @@ class TXSenderFrm : public QDialog {
   TXSenderFrm(QWidget* owner, int mode, bool hasData);
 
   void LogicalCheckBtnClick();
-  void SenderBtnClick();
+  // byUser: the send button was pressed (a menu item that sends passes
+  // false).
+  void SenderBtnClick(bool byUser = true);
   // Unchecks every other message box once sender is checked.
   void MakeChoiceExclusive(const std::string& sender);
   // Send records in the program's database or in the remote one; a remote
@@ -112,6 +114,8 @@ class TXSenderFrm : public QDialog {
   bool hasData_;
   std::vector<VanAccountLine> sendAccounts_, partnerAccounts_;
   bool gtmInsurance_ = false;
+  // The last send was started by the program, not by the send button.
+  bool sendByProgram_ = false;
   QLabel* fileNameLabel_ = nullptr;
   QLabel* policyLabel_ = nullptr;
   QComboBox* userIDCBox_ = nullptr;

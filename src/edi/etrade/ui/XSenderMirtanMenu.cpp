@@ -36,7 +36,7 @@ void TXSenderFrm::RunKOVA(int dataMode, bool send) {
   Global.KOVADataMode = dataMode;
   try {
     if (send)
-      SenderBtnClick();
+      SenderBtnClick(false);
     else
       LogicalCheckBtnClick();
   } catch (...) {

@@ -356,9 +356,10 @@ void SetX000BaseColumn(const std::string& database, const std::string& column, c
 }
 
 bool FindX000BaseDataFile(const std::string& database, const std::string& column, const std::string& value,
-                          std::string& folder, std::string& name) {
+                          std::string& folder, std::string& name, int* rows) {
   folder.clear();
   name.clear();
+  if (rows) *rows = 0;
   const TableInfo& table = FindDatabase(database)->Describe("X000Base");
   const int index = table.FieldIndex(column);
   if (index < 0) return false;
@@ -367,6 +368,7 @@ bool FindX000BaseDataFile(const std::string& database, const std::string& column
                "` = :iValue");
   query.ParamByName("iValue").SetAsString(value);
   query.Open();
+  if (rows) *rows = query.RecordCount();
   if (query.RecordCount() != 1) return false;
   query.First();
   folder = query.FieldByName("DBDFilePath").AsString();

@@ -74,9 +74,10 @@ void SetX000BaseColumn(const std::string& database, const std::string& column, c
                        const std::string& xMode, const std::string& value);
 
 // The data file of the one send-log row whose column holds the value; false
-// for none, several, or an empty folder or name.
+// for none, several, or an empty folder or name. rows, when given, gets the
+// number of rows that hold the value.
 bool FindX000BaseDataFile(const std::string& database, const std::string& column, const std::string& value,
-                          std::string& folder, std::string& name);
+                          std::string& folder, std::string& name, int* rows = nullptr);
 
 struct ReplyFieldValue {
   int FieldNo = 0;

@@ -381,10 +381,14 @@ std::string GetSendLogXMode(const std::string& database, const std::string& msgI
 
 bool FindMessageDataFile(const std::string& database, const std::string& msgId, std::string& folder,
                          std::string& name) {
-  if (FindX000BaseDataFile(database, "MsgID", msgId, folder, name)) return true;
-  if (Global.VYRDebugMode)
-    ShowMessageBox("在 X000Base MsgID ("_b5 + msgId + ") 找不到唯一一筆有 DBD 檔名及資料夾的紀錄 !"_b5,
-                   mtInformation, mbOK);
+  int rows = 0;
+  if (FindX000BaseDataFile(database, "MsgID", msgId, folder, name, &rows)) return true;
+  if (!Global.VYRDebugMode) return false;
+  const std::string head = "在 X000Base MsgID ("_b5 + msgId + ") ";
+  if (rows == 1)
+    ShowMessageBox(head + "的 DBD 檔名或資料夾為空白!"_b5, mtInformation, mbOK);
+  else
+    ShowMessageBox(head + "的筆數有 "_b5 + std::to_string(rows) + " 個 !"_b5, mtInformation, mbOK);
   return false;
 }
 

@@ -110,7 +110,7 @@ TEST_F(InspectionChecksTest, X301ByApplicationKindAndStoragePlace) {
       {"2", "", "", 0, ""},
       {"1", "", "", 1, "貨物存放處所代碼及名稱，必須二擇一輸入。"},
       {"1", "A1", "DOCK", 1, "貨物存放處所代碼及名稱，只能二擇一輸入。"},
-      {"3", "A1", "", 0, "表身沒有貨品明細 !"},
+      {"3", "A1", "", 0, "沒有貨品明細資料 !"},
       {"1", "", "DOCK", 2, ""},
   };
   for (const auto& c : cases) {

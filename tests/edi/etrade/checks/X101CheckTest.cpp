@@ -232,6 +232,12 @@ TEST_F(X101CheckTest, ManufacturerIdentificationCodes) {
   const std::string text = Run();
   EXPECT_NE(text.find("製造商的中英文名稱，必須至少擇一填入。"), std::string::npos) << text;
   EXPECT_NE(text.find("主要製造商僅能唯一。"), std::string::npos) << text;
+  // Without manufacturers there is no main one to look for.
+  Manufacturers({});
+  Header({{165, ""}});
+  const std::string none = Run();
+  EXPECT_NE(none.find("[產證類別]為 01 時，製造商資料不可空白。"), std::string::npos) << none;
+  EXPECT_EQ(none.find("主要製造商"), std::string::npos) << none;
 }
 
 TEST_F(X101CheckTest, PreferentialCriteriaAreWholeMembers) {
@@ -286,6 +292,8 @@ TEST_F(X101CheckTest, TemplateVersions) {
       {"<X101Application>\r\nVersion:FR16\r\n", true, "資料：V1.1\n       DTX 版本錯誤 !"},
       {"Version:FR15\r\n", true, "資料：FR15\n       DTX 版本錯誤 !"},
       {nullptr, true, "找不到 DTX 檔 !"},
+      {nullptr, true, "資料：NF\n       DTX 版本錯誤 !"},
+      {nullptr, false, "找不到 DTX 檔 !"},
   };
   for (const auto& c : cases) {
     for (const char* name : {"X101-00.DTX", "X101FR16/X101-00.DTX"}) {
@@ -293,6 +301,9 @@ TEST_F(X101CheckTest, TemplateVersions) {
       if (c.Text) Template(name, c.Text);
     }
     const std::string text = Run(c.FR16);
+    if (!c.Text && !c.FR16) {
+      EXPECT_EQ(text.find("DTX 版本錯誤 !"), std::string::npos) << text;
+    }
     if (*c.Expected) {
       EXPECT_NE(text.find(c.Expected), std::string::npos) << (c.Text ? c.Text : "none") << text;
     } else {
@@ -490,6 +501,7 @@ TEST_F(X101CheckTest, ImporterDestinationAndExportRules) {
       {{{375, "X"}, {380, "AA  1512345"}}, "報單號碼沒有輸入 !", 1},
       {{{375, "X"}, {380, "               NOTE\r\nAA  1512345678"}}, "第一行的報單號碼沒有輸入 !", 1},
       {{{375, "X"}, {380, "AA  1512345678"}}, "出口報單號碼與 <16004> 的報單號碼不相同 !", 1},
+      {{{375, "X"}, {380, "AA  1512345678"}, {16004, ""}}, "的報單號碼不相同 !", 0},
       {{{375, "X"}, {380, "AB  1512345678\r\nAA  1500000001"}}, "報單號碼", 0},
   };
   for (const HeaderCase& c : cases) {

@@ -9,6 +9,7 @@
 #include "common/system/SettingsFiles.h"
 #include "edi/etrade/CheckMemo.h"
 #include "edi/etrade/FieldMap.h"
+#include "edi/etrade/FieldMapRows.h"
 #include "edi/etrade/TransportHooks.h"
 #include "edi/etrade/checks/TradeKindChecks.h"
 #include "edi/etrade/checks/X2SPCheck.h"
@@ -256,6 +257,25 @@ TEST_F(X201CheckTest, CancellationChangeKindsDatesAndDocuments) {
     EXPECT_EQ(passed, !*c.Expected) << text;
     EXPECT_EQ(docClass, "A7");
     EXPECT_EQ(agency, std::string(c.Kind).size() == 1 && c.Kind[0] <= '4' ? "A101" : "A105");
+  }
+}
+
+// A change kind that fails its own check counts as none in the other rules.
+TEST_F(X201CheckTest, AChangeKindThatFailsItsCheckTakesPartInNoRule) {
+  Items(1);
+  Map(120, "E120");
+  FieldMapRow change = MapRowOf("X201", 85, "E85");
+  const char* const required = "文件類別為 1 或 2, 異動別為 0, 則此欄不可空白。";
+  const struct {
+    const char* Format;
+    bool Asked;
+  } cases[] = {{"/0/4/9/", true}, {"/4/9/", false}};
+  for (const auto& c : cases) {
+    change.Format = c.Format;
+    SaveMapRow(change);
+    Header({{70, "1"}, {85, "0"}, {120, ""}});
+    const std::string text = Run();
+    EXPECT_EQ(Has(text, required), c.Asked) << c.Format << "\n" << text;
   }
 }
 

@@ -8,6 +8,7 @@
 #include "common/datafile/HeaderFields.h"
 #include "edi/etrade/CheckMemo.h"
 #include "edi/etrade/FieldMap.h"
+#include "edi/etrade/FieldMapRows.h"
 #include "edi/etrade/checks/FieldMapCheck.h"
 #include "formats/datafile/WorkTables.h"
 #include "platform/db/Catalogue.h"
@@ -113,6 +114,14 @@ TEST_F(X401CheckTest, BusinessTypesAndTheHeaderGroup) {
     }
     EXPECT_EQ(passed, c.Required == 0) << c.Business;
   }
+  // A field that fails its own check is not asked for a second time.
+  FieldMapRow required = MapRowOf("X401", 30, "E30");
+  required.IsM = true;
+  SaveMapRow(required);
+  Header({{5, "40"}, {60, ""}});
+  const std::string text = Run();
+  EXPECT_EQ(CountOf(text, "此欄位必須有資料 !"), 1) << text;
+  EXPECT_EQ(CountOf(text, "此欄不可空白。"), 0) << text;
 }
 
 TEST_F(X401CheckTest, ItemRows) {
@@ -140,9 +149,29 @@ TEST_F(X401CheckTest, ItemRows) {
   }
 }
 
+// An empty goods table is named by the table check alone; a table of total
+// rows only has no goods either. Both stop the send.
 TEST_F(X401CheckTest, NoItemsFailTheCheck) {
-  EXPECT_NE(Run().find("表身沒有貨品明細 !"), std::string::npos);
-  EXPECT_FALSE(passed);
+  const struct {
+    const char* Mark;  // nullptr: an empty table
+    const char* Expected;
+    const char* Absent;
+  } cases[] = {{nullptr, "沒有貨品明細資料 !", "表身沒有貨品明細 !"},
+               {"T", "表身沒有貨品明細 !", "沒有貨品明細資料 !"}};
+  for (const auto& c : cases) {
+    FindDatabase(Global.WorkDataPath)->EmptyTable("eTrade");
+    if (c.Mark) {
+      Table table("eTrade", Global.WorkDataPath);
+      table.Open();
+      table.Append();
+      table.FieldByName("F1").SetAsString(c.Mark);
+      table.Post();
+    }
+    const std::string text = Run();
+    EXPECT_NE(text.find(c.Expected), std::string::npos) << text;
+    EXPECT_EQ(text.find(c.Absent), std::string::npos) << text;
+    EXPECT_FALSE(passed);
+  }
 }
 
 TEST_F(X401CheckTest, DateNotPastAndTheCommission) {

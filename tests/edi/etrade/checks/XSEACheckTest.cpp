@@ -8,6 +8,7 @@
 #include "common/datafile/HeaderFields.h"
 #include "edi/etrade/CheckMemo.h"
 #include "edi/etrade/FieldMap.h"
+#include "edi/etrade/FieldMapRows.h"
 #include "edi/etrade/checks/FieldMapCheck.h"
 #include "formats/datafile/WorkTables.h"
 #include "platform/db/Catalogue.h"
@@ -149,6 +150,30 @@ TEST_F(XSEACheckTest, ACancelledPolicyCannotBeChanged) {
   for (const auto& [change, cancelled] : {std::pair{"1", true}, {"9", false}}) {
     Header({{5, change}, {10, "M1"}, {25, "04595257"}, {46, "X"}, {47, "3"}});
     EXPECT_EQ(Run().find("這張保單已被取消(刪除) !") != std::string::npos, cancelled) << change;
+  }
+}
+
+// A change or cancellation of a proposal already cancelled is refused, but
+// only when the change kind passed its own check.
+TEST_F(XSEACheckTest, ACancelledProposalCannotBeChangedAgain) {
+  Query log("");
+  log.SetSQL("Insert Into `X000Base` (`MsgID`, `SendStr`) Values ('M1', '0001')");
+  log.ExecSQL();
+  FieldMapRow row = MapRowOf("XSEA", 5, "E5");
+  const struct {
+    const char* Change;
+    const char* Format;
+    bool Refused;
+  } cases[] = {
+      {"1", "/1/5/9/", true}, {"5", "/1/5/9/", true}, {"9", "/1/5/9/", false}, {"1", "/5/9/", false}};
+  for (const auto& c : cases) {
+    row.Format = c.Format;
+    SaveMapRow(row);
+    Header({{5, c.Change}, {10, "M1"}, {25, "04595257"}, {46, "X"}, {47, "3"}});
+    const std::string text = Run();
+    EXPECT_EQ(text.find("這張保單已被取消(刪除) !") != std::string::npos, c.Refused)
+        << c.Change << c.Format << "\n"
+        << text;
   }
 }
 

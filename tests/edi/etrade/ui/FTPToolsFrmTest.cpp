@@ -9,6 +9,7 @@
 #include <QStyledItemDelegate>
 #include <QTableWidget>
 #include <QTimer>
+#include <QToolButton>
 #include <QTreeWidget>
 
 #include <filesystem>
@@ -120,7 +121,18 @@ TEST_F(FTPToolsFrmTest, FetchesAFileFromTheStartSiteAndShowsItsHistory) {
   auto* grid = Child<QTableWidget>(history, "LogGrid");
   EXPECT_EQ(grid->item(0, 2)->text(), "下載自 127.0.0.1/in");
   EXPECT_FALSE(grid->item(0, 2)->flags() & Qt::ItemIsEditable);
+  // Cancel takes back the note of the current row; Post keeps it.
+  grid->item(0, 3)->setText("dropped");
+  Child<QToolButton>(history, "NavCancel")->click();
+  EXPECT_EQ(grid->item(0, 3)->text(), "");
+  EXPECT_EQ(history.findChild<QToolButton*>("NavInsert"), nullptr);
   grid->item(0, 3)->setText("checked");
+  Child<QToolButton>(history, "NavPost")->click();
+  {
+    Table log("EmailLog");
+    log.Open();
+    EXPECT_EQ(log.FieldByName("Note").AsString(), "checked");
+  }
   history.accept();
   Table log("EmailLog");
   log.Open();

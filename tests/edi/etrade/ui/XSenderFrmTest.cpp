@@ -7,6 +7,7 @@
 #include <QCheckBox>
 #include <QComboBox>
 #include <QLabel>
+#include <QLayout>
 #include <QMenu>
 #include <QPlainTextEdit>
 #include <QPushButton>
@@ -285,6 +286,10 @@ TEST(Show2MemoFrmTest, ListingsSideBySideWithoutWrapping) {
   EXPECT_EQ(memo->toPlainText(), QStringLiteral("   <A>\n[*]<B>2</B>"));
   EXPECT_EQ(memo->lineWrapMode(), QPlainTextEdit::NoWrap);
   EXPECT_TRUE(memo->isReadOnly());
+  form.layout()->activate();
+  const QRect left = form.findChild<QPlainTextEdit*>("OldMemo")->geometry(), right = memo->geometry();
+  EXPECT_LT(left.right(), right.left());
+  EXPECT_EQ(left.top(), right.top());
 }
 
 // The sender opens with the remembered kind checked and the sum box shown

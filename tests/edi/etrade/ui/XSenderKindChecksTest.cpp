@@ -2,6 +2,7 @@
 // of origin with an error is listed by the check and never sent.
 #include <gtest/gtest.h>
 
+#include <QAction>
 #include <QCheckBox>
 #include <QPlainTextEdit>
 #include <QPushButton>
@@ -12,6 +13,7 @@
 #include "common/datafile/HeaderFields.h"
 #include "common/system/SettingsFiles.h"
 #include "edi/etrade/FieldMap.h"
+#include "edi/etrade/FieldMapRows.h"
 #include "edi/etrade/checks/TradeKindChecks.h"
 #include "edi/etrade/ui/XSenderFrm.h"
 #include "formats/datafile/WorkTables.h"
@@ -113,6 +115,56 @@ TEST_F(XSenderKindChecksTest, APermitCancellationIsCheckedByItsOwnRules) {
       << memo;
   EXPECT_EQ(memo.find("文件類別為 3..8"), std::string::npos) << memo;
   EXPECT_EQ(memo.find("沒有檢查"), std::string::npos) << memo;
+}
+
+// The message number of a proposal is checked against the sender id of the
+// proposal's own key, not against the agent's.
+TEST_F(XSenderKindChecksTest, AProposalNumberIsCheckedAgainstItsSenderKey) {
+  for (const auto& [key, type] : {std::pair{10, "5"}, {15, "A"}})
+    SaveMapRow(MapRowOf("XSEA", key, "E" + std::to_string(key), type));
+  ASSERT_TRUE(WriteEntryFieldIn(Global.WorkDataPath, 15, "04595257"));
+  const struct {
+    const char* Number;
+    bool Refused;
+  } cases[] = {{"0459525700261217A001", false}, {"1111111100261217A001", true}};
+  for (const auto& c : cases) {
+    ASSERT_TRUE(WriteEntryFieldIn(Global.WorkDataPath, 10, c.Number));
+    TXSenderFrm form(nullptr, 3, true);
+    auto* proposal = form.findChild<QCheckBox*>("SeaCargoCBox");
+    ASSERT_TRUE(proposal->isEnabled());
+    proposal->setChecked(true);
+    form.findChild<QPushButton*>("LogicalCheckBtn")->click();
+    const std::string memo = form.findChild<QPlainTextEdit*>("ErrorMemo")->toPlainText().toStdString();
+    EXPECT_EQ(memo.find("EZ74"), std::string::npos) << memo;
+    EXPECT_EQ(memo.find("訊息編號上的傳送人辨識碼(統編)錯誤 !\n       與 <XSEA015.15> 項次上的資料不符 !") !=
+                  std::string::npos,
+              c.Refused)
+        << c.Number << "\n"
+        << memo;
+  }
+}
+
+// The date in a message number is tested unless the last send was started
+// by the program: a menu item that sends is no press of the send button.
+TEST_F(XSenderKindChecksTest, AMessageNumberDateIsNotTestedAfterASendByTheProgram) {
+  for (const auto& [key, type] : {std::pair{10, "5"}, {15, "A"}})
+    SaveMapRow(MapRowOf("XSEA", key, "E" + std::to_string(key), type));
+  ASSERT_TRUE(WriteEntryFieldIn(Global.WorkDataPath, 15, "04595257"));
+  ASSERT_TRUE(WriteEntryFieldIn(Global.WorkDataPath, 10, "0459525700261399A001"));
+  // Without an export folder the send stops before any message is written.
+  WriteFile("VYR.INI", "[System]\r\neTradeVANID=1\r\n");
+  TXSenderFrm form(nullptr, 3, true);
+  form.findChild<QCheckBox*>("SeaCargoCBox")->setChecked(true);
+  auto memoText = [&form] {
+    form.findChild<QPushButton*>("LogicalCheckBtn")->click();
+    return form.findChild<QPlainTextEdit*>("ErrorMemo")->toPlainText().toStdString();
+  };
+  const char* const wrongDate = "訊息編號上的日期錯誤 !";
+  EXPECT_NE(memoText().find(wrongDate), std::string::npos);
+  form.findChild<QAction*>("SendBrokerMenuItem")->trigger();
+  EXPECT_EQ(memoText().find(wrongDate), std::string::npos);
+  form.findChild<QPushButton*>("SenderBtn")->click();
+  EXPECT_NE(memoText().find(wrongDate), std::string::npos);
 }
 
 }  // namespace

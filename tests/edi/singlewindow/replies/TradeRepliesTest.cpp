@@ -86,6 +86,39 @@ TEST_P(TradeReplyServicesTest, NoticeDescriptionsNeverReplaceAnApprovedMessages)
   UpdateX000BaseColumn("", "NoSuchColumn", "M1", "x");
 }
 
+// A reply finds its data file through the one log row of its message; in
+// debug mode a miss says whether the row lacks the file or how many rows
+// hold the number (the message ID keys the log: none or one).
+TEST_P(TradeReplyServicesTest, DataFileOfAMessageAndWhyItIsMissing) {
+  Exec(
+      "Insert Into `X000Base` (`MsgID`, `XMode`, `DBDFilePath`, `DBDFileName`) Values ('M1', 'X101', '/d/', "
+      "'A.DBD'), ('M2', 'X101', '', '')");
+  Global.VYRDebugMode = true;
+  const struct {
+    const char* MsgID;
+    bool Found;
+    const char* Message;  // "" none
+  } cases[] = {
+      {"M1", true, ""},
+      {"M2", false, "在 X000Base MsgID (M2) 的 DBD 檔名或資料夾為空白!"},
+      {"M9", false, "在 X000Base MsgID (M9) 的筆數有 0 個 !"},
+  };
+  for (const auto& c : cases) {
+    const std::size_t shown = ui->Texts().size();
+    std::string folder, name;
+    EXPECT_EQ(FindMessageDataFile("", c.MsgID, folder, name), c.Found) << c.MsgID;
+    const auto texts = ui->Texts();
+    if (*c.Message) {
+      ASSERT_EQ(texts.size(), shown + 1) << c.MsgID;
+      EXPECT_EQ(texts.back(), c.Message);
+    } else {
+      EXPECT_EQ(texts.size(), shown) << c.MsgID;
+      EXPECT_EQ(folder + name, "/d/A.DBD");
+    }
+  }
+  Global.VYRDebugMode = false;
+}
+
 INSTANTIATE_TEST_SUITE_P(Engines, TradeReplyServicesTest, ::testing::Values("SQLite", "MariaDB"), EngineName);
 
 class CertificateReplyTest : public TradeReplyTest {

@@ -524,7 +524,7 @@ TEST_P(SendFlowTest, ACheckedKindWithoutABuilderIsNeverSent) {
   EXPECT_TRUE(ui->Texts().empty()) << "no question before a send that cannot happen";
   std::string all;
   for (const std::string& line : lines) all += Big5ToUtf8(line) + "\n";
-  EXPECT_NE(all.find("表身沒有貨品明細 !"), std::string::npos) << all;
+  EXPECT_NE(all.find("找不到 eTrade.DB 資料庫 !"), std::string::npos) << all;
   EXPECT_NE(all.find("X101 訊息尚無法產生，此訊息沒有傳輸 !"), std::string::npos) << all;
   EXPECT_GT(Global.LastDXCheckErrors, 0);
   EXPECT_EQ(LogRows(), 0);
