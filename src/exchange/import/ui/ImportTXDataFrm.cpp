@@ -115,9 +115,11 @@ TImportTXDataFrm::TImportTXDataFrm(QWidget* parent) : QDialog(parent) {
     auto* bar = NamedImportControl(new QProgressBar(this), kind.Bar);
     import->setChecked(true);
     bar->hide();
+    // While importing, the bar stands where the clear box was.
+    bar->setFixedWidth(250);
     kinds->addWidget(import, row, 0);
     kinds->addWidget(empty, row, 1);
-    kinds->addWidget(bar, row, 2);
+    kinds->addWidget(bar, row, 1, Qt::AlignLeft);
     importBoxes_.push_back(import);
     emptyBoxes_.push_back(empty);
     bars_.push_back(bar);
@@ -213,11 +215,17 @@ void TImportTXDataFrm::OpenDataSBtnClick() {
   request.InitialFolder = entry != nullptr && !entry->DataPath.empty()  ? entry->DataPath
                           : !Global.Settings.Text("ImportPath").empty() ? Global.Settings.Text("ImportPath")
                                                                         : UserFilesFolder();
-  const std::string ext = entry == nullptr ? std::string() : entry->ExtName;
-  if (!ext.empty()) request.DefaultExtension = ext.front() == '.' ? ext : "." + ext;
-  request.Filter =
-      (entry == nullptr ? std::string() : entry->ShortName + "|*" + request.DefaultExtension + "|") +
-      LocalizeWording("所有檔案 [*.*]|*.*"_b5);
+  // The catalogue keeps the extension as a pattern ("*.TXT"): the dialog
+  // proposes what follows its dot and lists the row's files first.
+  const std::string pattern =
+      entry == nullptr ? std::string() : Big5UpperCase(TransferExtensionPattern(entry->ExtName));
+  const std::size_t dot = pattern.find('.');
+  const std::string bareExtension = dot == std::string::npos ? std::string() : pattern.substr(dot + 1);
+  if (!bareExtension.empty() && bareExtension.find('*') == std::string::npos)
+    request.DefaultExtension = "." + bareExtension;
+  request.Filter = (pattern.empty() ? std::string()
+                                    : MakeFileFilterEntry(entry->ShortName, pattern, bareExtension) + "|") +
+                   LocalizeWording("所有檔案 [*.*]|*.*"_b5);
   request.MultiSelect = true;
   const OpenDialogAnswer answer = ShowOpenDialog(request);
   if (answer.Path.empty()) return;

@@ -237,8 +237,10 @@ TEST_F(ImportFormTest, TheChosenSourceFolderIsRememberedInTheSettingsFile) {
   const std::string source = WriteFile("in box/invoice 7.txt", "X");
   const std::string second = WriteFile("in box/invoice 8.txt", "Y");
   bool multiSelect = false;
+  OpenDialogRequest asked;
   InstallOpenDialog([&](const OpenDialogRequest& request) {
     multiSelect = request.MultiSelect;
+    asked = request;
     return OpenDialogAnswer{source, 1, {source, second}};
   });
   TImportTXDataFrm form;
@@ -246,6 +248,9 @@ TEST_F(ImportFormTest, TheChosenSourceFolderIsRememberedInTheSettingsFile) {
   form.OpenDataSBtnClick();
   InstallOpenDialog(nullptr);
   EXPECT_TRUE(multiSelect);
+  // The row's extension is proposed, and its files are listed before all files.
+  EXPECT_EQ(asked.DefaultExtension, ".TXT");
+  EXPECT_EQ(asked.Filter, "INV的文字資料檔 [*.TXT]|*.TXT|所有檔案 [*.*]|*.*"_b5);
   auto* sources = form.findChild<QComboBox*>("TXDataCBox");
   ASSERT_NE(sources, nullptr);
   ASSERT_EQ(sources->count(), 2);
@@ -333,6 +338,46 @@ TEST_F(ImportFormTest, TheCatalogueRefusesADuplicateShortNameAndAsksBeforeDeleti
   ui->Answer(mrYes);
   catalogue.DeleteBtnClick();
   EXPECT_EQ(grid->rowCount(), 1);
+}
+
+TEST_F(ImportFormTest, TheCatalogueNavigatorMovesWritesWhatWasTypedAndCancelsIt) {
+  AddTable("::TYPE::X\r\n");
+  Global.OPName = "ME";
+  TEditDTXFrm catalogue;
+  ui->Answer(mrNo);
+  catalogue.InsertBtnClick();
+  Type(catalogue, "CNameEdit", "PACK");
+  ASSERT_TRUE(catalogue.PostBtnClick());
+  auto* grid = catalogue.findChild<QTableWidget*>("TransferDBGrid");
+  auto press = [&](const char* name) {
+    auto* button = catalogue.findChild<QPushButton*>(name);
+    ASSERT_NE(button, nullptr) << name;
+    QTest::mouseClick(button, Qt::LeftButton);
+  };
+  auto shortName = [&] { return Big5FromQt(catalogue.findChild<QLineEdit*>("CNameEdit")->text()); };
+  press("NavFirst");
+  EXPECT_EQ(grid->currentRow(), 0);
+  const std::string first = shortName();
+  // Cancel shows the row as stored again.
+  Type(catalogue, "ExtNameEdit", "csv");
+  press("NavCancel");
+  EXPECT_EQ(Big5FromQt(catalogue.findChild<QLineEdit*>("ExtNameEdit")->text()), "TXT");
+  // Moving on writes what was typed, as leaving a row of the grid does.
+  Type(catalogue, "ExtNameEdit", "csv");
+  press("NavNext");
+  EXPECT_EQ(grid->currentRow(), 1);
+  press("NavPrior");
+  EXPECT_EQ(shortName(), first);
+  EXPECT_EQ(Big5FromQt(catalogue.findChild<QLineEdit*>("ExtNameEdit")->text()), "*.csv");
+  press("NavLast");
+  EXPECT_EQ(grid->currentRow(), 1);
+  // A new row not yet written is dropped by Cancel.
+  ui->Answer(mrNo);
+  press("InsertBtn");
+  Type(catalogue, "CNameEdit", "NEW");
+  press("NavCancel");
+  EXPECT_EQ(grid->rowCount(), 2);
+  EXPECT_EQ(grid->currentRow(), 0);
 }
 
 TEST_F(ImportFormTest, TheDefaultSettingsOpenTheCatalogueOnceItIsInstalled) {
