@@ -192,6 +192,28 @@ TEST_F(ImportFormTest, SeaOrAirReturnsItsChoiceAndCancelNone) {
   EXPECT_FALSE(ChooseSeaOrAir(nullptr, true).has_value());
 }
 
+// Without the built-in extractor a PDF needs the outside converter: the
+// window names the folder it looked in, unless the table asks for the
+// built-in extractor itself.
+TEST_F(ImportFormTest, APdfWithoutItsConverterIsRefusedNamingTheFolder) {
+  std::filesystem::create_directories(ToFsPath(Folder() + "converter"));
+  TPDF2TextFrm pdfForm(nullptr, 1);
+  EXPECT_FALSE(pdfForm.findChild<QCheckBox*>("BuildInCBox")->isChecked());
+  pdfForm.findChild<QLineEdit*>("EXEFileEdit")->setText(QtFromBig5(Folder() + "converter/"));
+  pdfForm.findChild<QLineEdit*>("PDFEdit")->setText(
+      QtFromBig5(WriteFile("A.PDF", test::MakePdf({{720, "PDF LINE"}}))));
+  pdfForm.findChild<QLineEdit*>("TXTEdit")->setText(QtFromBig5(Folder() + "A.TXT"));
+  pdfForm.findChild<QLineEdit*>("LineDotEdit")->setText("20");
+  EXPECT_FALSE(pdfForm.OKBtnClick());
+  EXPECT_EQ(ui->Texts().back(), "在 " + Folder() + "converter/\r\n找不到 pdf2html.EXE !");
+  pdfForm.findChild<QLineEdit*>("DTXEdit")->setText(
+      QtFromBig5(WriteFile("E.DTX", "::TYPE::PDF\r\n::PDF2TXT::\r\n::ENGLISHONLY::YES\r\n::END::\r\n")));
+  ASSERT_TRUE(pdfForm.OKBtnClick());
+  std::vector<std::string> lines;
+  LoadTextLines(Folder() + "A.TXT", lines);
+  EXPECT_EQ(lines, (std::vector<std::string>{std::string(11, ' ') + "PDF LINE"}));
+}
+
 TEST_F(ImportFormTest, ConverterWindowsWriteTheirTextFiles) {
   TPDF2TextFrm pdfForm(nullptr, 2);
   EXPECT_TRUE(pdfForm.findChild<QCheckBox*>("BuildInCBox")->isChecked());
