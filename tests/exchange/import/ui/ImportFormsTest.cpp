@@ -138,8 +138,7 @@ TEST_F(ImportFormTest, ChecksAndMultiFileTypesStopBeforeSaving) {
 }
 
 // OK and its "&O" twin leave the window after a finished import, and keep it
-// open after a failed one with the progress bars put away; the progress
-// window closes before the report; Alt+X leaves.
+// open after a failed one with the progress bars put away; Alt+X leaves.
 TEST_F(ImportFormTest, AFinishedImportClosesTheWindow) {
   AddTable("::TYPE::X\r\n::ITEM::\r\n2,1,5,A\r\n::END::\r\n");
   const std::string source = WriteFile("IN.TXT", "AB\r\n");
@@ -161,8 +160,12 @@ TEST_F(ImportFormTest, AFinishedImportClosesTheWindow) {
     EXPECT_FALSE(form.isVisible());
     EXPECT_EQ(form.result(), QDialog::Accepted);
     EXPECT_EQ(saved.size(), 1u);
-    // No finished progress bar stays over the report.
-    EXPECT_GT(ui->ProgressCalls, 0);
+    // The readers' progress moved the window's own bar of the items, not a
+    // progress window of its own, and no finished bar stays over the report.
+    auto* items = form.findChild<QProgressBar*>("IPBar");
+    EXPECT_GT(items->maximum(), 0);
+    EXPECT_EQ(items->value(), items->maximum());
+    EXPECT_EQ(ui->ProgressCalls, 0);
     EXPECT_FALSE(ui->ProgressOpen);
   }
   // Alt+X leaves, as the exit button's caption says.
