@@ -397,13 +397,20 @@ void TEditDTXFrm::ChangeDataDirSBtnClick() {
 }
 
 void TEditDTXFrm::CopyFileBitBtnClick() {
-  // The sample tables lie in DOC beside the program's folder.
+  // The sample tables lie in DOC above the shared system folder (the host
+  // folder), else in DOC beside the program's folder.
   const std::string program = Global.ProgramPath;
-  std::string parent = program;
-  while (!parent.empty() && (parent.back() == '/' || parent.back() == '\\')) parent.pop_back();
-  parent = FolderOfPath(parent);
-  const std::string doc = parent.empty() ? std::string() : parent + "DOC/";
-  const std::string start = !doc.empty() && FolderExists(doc) ? doc : program;
+  auto docAbove = [](std::string folder) {
+    while (!folder.empty() && (folder.back() == '/' || folder.back() == '\\')) folder.pop_back();
+    folder = FolderOfPath(folder);
+    return folder.empty() ? std::string() : folder + "DOC/";
+  };
+  const std::string hostDoc =
+      Trim(Global.VYRHostPath).empty() ? std::string() : AddPathBackslash(Trim(Global.VYRHostPath)) + "DOC/";
+  const std::string doc = docAbove(program);
+  const std::string start = !hostDoc.empty() && FolderExists(hostDoc) ? hostDoc
+                            : !doc.empty() && FolderExists(doc)       ? doc
+                                                                      : program;
   OpenDialogRequest source;
   source.Title = "選擇來源的轉換表檔"_b5;
   source.Filter = "轉換表 [*.DTX]|*.DTX|所有檔案 [*.*]|*.*"_b5;
