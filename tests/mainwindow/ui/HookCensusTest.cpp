@@ -256,6 +256,7 @@ std::vector<CensusLine> ProgramHooks() {
       WIRED(ExportFormHooks, PickDataFiles),
       // ImportReaderHooks
       WIRED(ImportReaderHooks, ReadSheet),
+      WIRED(ImportReaderHooks, ReadConvertedCsv),
       WIRED(ImportReaderHooks, ReadXmlTree),
       WIRED(ImportReaderHooks, FetchByFtp),
       // DataSaveServices

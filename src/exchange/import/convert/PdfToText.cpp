@@ -18,6 +18,7 @@
 #include "exchange/import/dispatch/ScratchFile.h"
 #include "exchange/import/dtx/DtxSyntax.h"
 #include "platform/system/FileSystem.h"
+#include "platform/system/ProcessLauncher.h"
 #include "platform/text/Big5.h"
 #include "platform/text/TextCodec.h"
 #include "platform/text/Trim.h"
@@ -54,15 +55,31 @@ int KeyedInteger(const std::string& line, const std::string& key, char terminato
   return DTXIntegerOr(Trim(std::string_view(line).substr(at + key.size(), end - at - key.size())), -1);
 }
 
+// Repeatedly the first "<" before the first ">", up to that ">".
 std::string WithoutTags(std::string text) {
   for (;;) {
     const std::size_t close = text.find('>');
-    if (close == std::string::npos) break;
-    const std::size_t open = text.rfind('<', close);
-    if (open == std::string::npos) break;
+    const std::size_t open = text.find('<');
+    if (close == std::string::npos || open == std::string::npos || open > close) break;
     text.erase(open, close - open + 1);
   }
   return text;
+}
+
+// The outside converter: the program named, else pdf2html.EXE in the folder
+// named; empty when neither is there.
+std::string ConverterProgram(const std::string& named, std::string& folder, std::string& programName) {
+  folder = named;
+  programName = "pdf2html.EXE";
+  if (named.empty()) return {};
+  if (Big5UpperCase(ExtractFileExt(named)) == ".EXE" || !FolderExists(named)) {
+    folder = FolderOfPath(named);
+    programName = NameOfPath(named);
+    if (LocalFileExists(named)) return named;
+    return folder.empty() ? FindProgramOnPath(named) : std::string();
+  }
+  const std::string program = AddPathBackslash(named) + programName;
+  return LocalFileExists(program) ? program : std::string();
 }
 
 class PieceGrid {
@@ -236,7 +253,9 @@ std::string DecodeNumericEntities(const std::string& textIn) {
       const bool decimal =
           !digits.empty() && digits.size() <= 7 &&
           std::all_of(digits.begin(), digits.end(), [](char c) { return c >= '0' && c <= '9'; });
-      const long code = decimal ? std::stol(digits) : 0;
+      long code = decimal ? std::stol(digits) : 0;
+      // The converter writes the low double quote of its pages as 8222.
+      if (code == 8222) code = 209;
       if (decimal && code > 0 && code <= 0x10FFFF) {
         out += CodePointsToBig5(std::u32string(1, static_cast<char32_t>(code)));
         pos = semi + 1;
@@ -340,6 +359,21 @@ std::vector<std::string> LayoutPositionedText(std::vector<TextPiece> pieces,
   return grid.Lines();
 }
 
+namespace {
+
+// A table whose ::PDF2TXT:: block says ::ENGLISHONLY::YES is read by the
+// built-in extractor whatever the window's box says.
+bool EnglishOnlyTable(const std::string& dtxFile) {
+  std::vector<std::string> lines;
+  std::string ignored;
+  if (dtxFile.empty() || !LoadConverterTable(dtxFile, lines, ignored)) return false;
+  PdfLayoutSettings settings;
+  ReadPdf2TxtBlock(lines, settings);
+  return settings.EnglishOnly;
+}
+
+}  // namespace
+
 bool IsNewHtmlLayout(const std::vector<std::string>& lines) {
   for (const std::string& line : lines) {
     if (line.starts_with("<div class")) return true;
@@ -351,6 +385,12 @@ bool IsNewHtmlLayout(const std::vector<std::string>& lines) {
 bool ConvertPDFHeadless(const PdfConvertRequest& request, std::string& message) {
   message.clear();
   const bool isPdf = Big5UpperCase(ExtractFileExt(request.Source)) == ".PDF";
+  std::string converterFolder, converterName;
+  const std::string converter = ConverterProgram(Trim(request.Converter), converterFolder, converterName);
+  if (isPdf && !request.BuiltIn && converter.empty() && !EnglishOnlyTable(request.DtxFile)) {
+    message = "在 "_b5 + converterFolder + "\r\n" + "找不到 "_b5 + converterName + " !";
+    return false;
+  }
   if (Trim(request.Source).empty()) {
     message = "PDF 來源檔要輸入 !"_b5;
     return false;
@@ -388,17 +428,13 @@ bool ConvertPDFHeadless(const PdfConvertRequest& request, std::string& message) 
     }
     pieces = PiecesFromExtractorLines(input);
   } else if (isPdf) {
-    if (request.Converter.empty()) {
-      message = "沒有設定 PDF 轉換程式 !"_b5;
-      return false;
-    }
     progress.ShowStep("... 轉 HTML 檔中 ..."_b5, false);
     const std::string folder = FolderOfPath(request.TextFile);
     std::vector<std::string> arguments;
     for (const std::string& argument : request.ConverterArguments)
       arguments.push_back(
           Big5ReplaceAll(Big5ReplaceAll(argument, "%PDF%", request.Source), "%DEST%", folder));
-    const ProcessResult result = RunProgram(request.Converter, arguments, true, false);
+    const ProcessResult result = RunProgram(converter, arguments, true, false);
     // The converter writes name.htm beside the text file; its older
     // versions write it into a folder of that name, one piece over two lines.
     const std::string name = RemoveFileExt(NameOfPath(request.Source));
@@ -428,7 +464,7 @@ bool ConvertPDFHeadless(const PdfConvertRequest& request, std::string& message) 
     }
     pieces = PiecesFromHtmlLines(input, IsNewHtmlLayout(input));
   }
-  progress.ShowStep("... 轉成文字檔中 ..."_b5);
+  progress.ShowStep("... 轉 PDF 檔中 ..."_b5);
   const std::vector<std::string> lines = LayoutPositionedText(std::move(pieces), settings, progress);
   if (!SaveStringsWithPrompt(lines, request.TextFile)) {
     message = "PDF 轉成文字檔時沒有成功 !"_b5;

@@ -11,6 +11,7 @@
 #include "exchange/import/dispatch/ImportDispatcher.h"
 #include "exchange/import/dispatch/ScratchFile.h"
 #include "exchange/import/dtx/DtxChain.h"
+#include "exchange/import/dtx/SourceLoading.h"
 #include "exchange/import/dtx/WorkRows.h"
 #include "exchange/import/pagetext/PageTextReader.h"
 #include "platform/system/AtomicFile.h"
@@ -156,14 +157,21 @@ bool RunReadWord(ImportContext& context, const std::string& sourceIn, const std:
       break;
     }
     if (mode == 2) {
-      const auto& read = HooksOf<ImportReaderHooks>().Installed().ReadSheet;
+      const auto& read = HooksOf<ImportReaderHooks>().Installed().ReadConvertedCsv;
       if (!read) {
         message = UnknownImportTypeMessage("WX", false);
         if (showMessages) ShowMessageBox(UnknownImportTypeMessage("WX", true), mtError, mbOK);
         ok = false;
         break;
       }
-      read(context, text.Path(), dtx, -1, false, {});
+      std::string keepFile;
+      read(context, text.Path(), dtx, keepFile);
+      // The table may keep the converted text: beside the document, unless
+      // it names a folder of its own.
+      if (!keepFile.empty()) {
+        std::string bytes;
+        if (ReadWholeFile(text.Path(), bytes)) WriteFileAtomically(BesideSource(keepFile, source), bytes);
+      }
     } else {
       PageTextReader reader(context);
       reader.BeginReadText();

@@ -198,10 +198,11 @@ bool JoinContinuedLines(const std::string& sourceFile, const std::string& target
       out.push_back(NormaliseRecordLine(line));
     } else if (line.starts_with("L")) {
       if (pending.empty()) pending = "B" + std::string(18, ' ');
-      const std::string text =
-          Trim(line.size() >= 24 ? std::string_view(line).substr(23) : std::string_view());
+      std::string text = Trim(line.size() >= 24 ? std::string_view(line).substr(23) : std::string_view());
       if (text != "@") {
-        if (pending.size() < 25) pending += ' ';
+        // A short text ends with a blank, so the next one does not run into
+        // it; a long one is a wrapped line and runs on.
+        if (text.size() < 25) text += ' ';
         pending += text;
       }
     } else {

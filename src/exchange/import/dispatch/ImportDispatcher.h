@@ -52,6 +52,12 @@ struct ImportReaderHooks {
   std::function<bool(ImportContext& context, const std::string& source, const std::string& dtxFile,
                      int leadIdColumn, bool quiet, const std::string& leadIdValue)>
       ReadSheet;
+  // The same reader over a CSV file the Word converter made (WX): the
+  // conversion table's keywords and rules only, its NEXT block left to the
+  // caller; keepFile gives the table's ::TEMPFILE:: name (empty for none).
+  std::function<bool(ImportContext& context, const std::string& csvFile, const std::string& dtxFile,
+                     std::string& keepFile)>
+      ReadConvertedCsv;
   // The XML-tree import (V, VX).
   std::function<bool(ImportContext& context, const std::string& source, const std::string& dtxFile,
                      bool showMessages)>

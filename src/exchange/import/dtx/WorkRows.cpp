@@ -190,6 +190,8 @@ std::vector<std::string> ParsePrefixList(const std::string& list) {
     pos += size;
   }
   if (!Trim(item).empty() || !prefixes.empty()) finish();
+  // Ten prefixes at most are used; further ones are ignored.
+  if (prefixes.size() > 10) prefixes.resize(10);
   return prefixes;
 }
 

@@ -299,7 +299,9 @@ void PageBodyPass::Run(std::vector<std::string> lines) {
             shared || (!statements_[j].Condition.empty() && statements_[j].Field == statements_[i].Field);
     }
     for (int index : chosen) {
-      ReportNLProgress(kind_, std::min(index, total), total);
+      // The bar steps once per source line, read or skipped: a chosen line
+      // stands for the lines up to it.
+      ReportNLProgress(kind_, std::min(index + 1, total), total);
       lineIndex_ = index;
       std::string line = lines[static_cast<std::size_t>(index)];
       if (options_.CutQuotes) {
@@ -343,6 +345,7 @@ void PageBodyPass::Run(std::vector<std::string> lines) {
         table_.Delete();
       }
     }
+    ReportNLProgress(kind_, total, total);
     FinishPass();
   } catch (...) {
     db->Commit();

@@ -50,6 +50,19 @@ std::vector<std::string> CurrentEntryLines(DataSet& entry, int entryNo) {
   return {};
 }
 
+// The first occurrence is replaced as long as the value holds the from-text,
+// so "  " to " " closes up every run of blanks. A to-text that holds the
+// from-text itself would never end: each occurrence is then replaced once.
+std::string ReplaceWhileFound(std::string value, const std::string& from, const std::string& to) {
+  if (Big5Find(to, from) != std::string::npos) return Big5ReplaceAll(value, from, to);
+  for (std::size_t at; (at = Big5Find(value, from)) != std::string::npos;) value.replace(at, from.size(), to);
+  return value;
+}
+
+// A field written this many times in a run is written in append mode from
+// then on, whether written before or not.
+constexpr std::size_t kWrittenEntriesRoom = 201;
+
 }  // namespace
 
 void WriteNLEntryValue(DataSet& entry, std::string value, int field, int width, int column,
@@ -303,14 +316,13 @@ void NLReader::ImportNLEntryLines(const NLSection& section, const std::vector<st
         value = SliceColumns(line, rule.Start, rule.Length);
       if (state_.EntryCollapseBlanks) value = CollapseBlanks(value);
       if (state_.EntryWideBlanks) value = ReplaceWideBlanks(value);
-      // Each occurrence is replaced once, so a to-text holding the from-text
-      // cannot make the replacing go on for ever.
-      if (!rule.From.empty()) value = Big5ReplaceAll(value, rule.From, rule.To);
+      if (!rule.From.empty()) value = ReplaceWhileFound(value, rule.From, rule.To);
       if (rule.Field == -1) {
         SetDataFileName(value);
         continue;
       }
-      const bool firstWrite = !HasEntryNo(state_.WrittenEntries, rule.Field);
+      const bool firstWrite = !HasEntryNo(state_.WrittenEntries, rule.Field) &&
+                              state_.WrittenEntries.size() < kWrittenEntriesRoom;
       if (firstWrite) state_.WrittenEntries.push_back(rule.Field);
       WriteNLEntryValue(entry, value, rule.Field, rule.Width, rule.Column, rule.Mode, rule.Decimals,
                         firstWrite);

@@ -41,6 +41,9 @@ std::string TValue(const std::string& line, const DtxFieldRef& ref, bool trim) {
   return Big5ReplaceAll(value, std::string(1, '\0'), "\r\n");
 }
 
+// This reader takes "::EMPTYDATA::" only as written, in capitals.
+bool IsEmptyDataStatement(const std::string& line) { return line.starts_with("::EMPTYDATA::"); }
+
 }  // namespace
 
 std::vector<std::string> PutCartonLinesBeforeT4(const std::vector<std::string>& lines) {
@@ -121,7 +124,7 @@ void TReader::ReadTEntryBlocks(const std::vector<std::string>& dtx, const std::s
         ReadDTXYesNo(statement, "::CUT2SPACE::", entryCollapse_);
       } else if (MatchDTXKeyword(statement, "TRIMSPACE")) {
         ReadDTXYesNo(statement, "::TRIMSPACE::", entryWide_);
-      } else if (MatchDTXKeyword(dtx[end], "EMPTYDATA")) {
+      } else if (IsEmptyDataStatement(dtx[end])) {
         ReadEmptyDataSwitch(context_, dtx[end], 'E');
       } else if (MatchDTXKeyword(statement, "RELOADFM")) {
         ReadDTXYesNo(statement, "::RELOADFM::", context_.ReloadFileManager);
@@ -216,7 +219,7 @@ void TReader::ReadTBodyPass(char letter, const std::vector<std::string>& dtx, co
           ReadDTXYesNo(upper, "::CUT2SPACE::", bodyCollapse_);
         else if (MatchDTXKeyword(upper, "TRIMSPACE"))
           ReadDTXYesNo(upper, "::TRIMSPACE::", bodyWide_);
-        else if (MatchDTXKeyword(statement, "EMPTYDATA"))
+        else if (IsEmptyDataStatement(statement))
           ReadEmptyDataSwitch(context_, statement, letter);
         else if (MatchDTXKeyword(upper, "SAMECARTON"))
           ReadDTXYesNo(upper, "::SAMECARTON::", sameCarton_);

@@ -9,6 +9,7 @@
 #include "common/text/TextWrap.h"
 #include "exchange/import/dtx/DtxSyntax.h"
 #include "exchange/import/dtx/WorkRows.h"
+#include "exchange/import/readers/NLReader.h"
 #include "exchange/import/sheet/SheetBodyRun.h"
 #include "exchange/import/sheet/SheetSpecialLayouts.h"
 #include "formats/spreadsheet/SheetToCsv.h"
@@ -255,7 +256,11 @@ void SheetReader::ImportSelectedLines(BodyRun& run, const std::vector<bool>& pre
   // Lines are upper-cased for the page and item marks only.
   const bool marks = !(run.StartPage.empty() && run.EndPage.empty() && run.StartItem.empty() &&
                        run.EndItem.empty() && run.EndItem1.empty());
+  // The body kind's bar counts over all source lines.
+  const int lineCount = static_cast<int>(run.Lines.size());
+  ReportNLProgress(run.Type, 0, lineCount);
   for (int index = first; index <= lastLine_; ++index) {
+    ReportNLProgress(run.Type, std::min(index + 1, lineCount), lineCount);
     if (index >= static_cast<int>(run.Lines.size())) {
       lastLineReached_ = index;
       break;

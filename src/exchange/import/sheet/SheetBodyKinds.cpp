@@ -10,15 +10,19 @@
 #include "common/text/NumberTexts.h"
 #include "common/text/QuantityTexts.h"
 #include "common/text/TextWrap.h"
+#include "common/text/Wording.h"
 #include "exchange/import/dtx/DtxSyntax.h"
 #include "exchange/import/dtx/WorkRows.h"
 #include "exchange/import/sheet/SheetBodyRun.h"
 #include "formats/spreadsheet/SheetToCsv.h"
 #include "platform/db/Table.h"
 #include "platform/text/Big5.h"
+#include "platform/text/TextCodec.h"
 #include "platform/text/Trim.h"
 
 namespace vyr {
+
+using namespace literals;
 
 namespace {
 
@@ -29,10 +33,27 @@ bool ReadCartonNumber(const std::string& text, long long& number) {
   return true;
 }
 
+// Word writes a range like 3-5 as a date when it turns a table into cells:
+// "3月5日" is the range again, the smaller number first.
+std::string RangeFromWordDate(const std::string& value) {
+  static const std::string kMonth = LocalizeWording("月"_b5), kDay = LocalizeWording("日"_b5);
+  const std::size_t month = Big5Find(value, kMonth);
+  if (month == std::string::npos || !value.ends_with(kDay) ||
+      month + kMonth.size() > value.size() - kDay.size())
+    return value;
+  long long a = 0, b = 0;
+  if (!ReadCartonNumber(value.substr(0, month), a) ||
+      !ReadCartonNumber(
+          value.substr(month + kMonth.size(), value.size() - kDay.size() - month - kMonth.size()), b))
+    return value;
+  return std::to_string(std::min(a, b)) + "-" + std::to_string(std::max(a, b));
+}
+
 // A carton range as the C and c kinds write it (blanks removed, "~" as "-").
-std::string CartonRangeText(std::string value, bool normalise) {
+std::string CartonRangeText(std::string value, bool normalise, bool fromWord) {
   value.erase(std::remove(value.begin(), value.end(), ' '), value.end());
   std::replace(value.begin(), value.end(), '~', '-');
+  if (fromWord) value = RangeFromWordDate(value);
   const std::size_t dash = value.find('-');
   long long low = 0, high = 0;
   if (dash == std::string::npos) {
@@ -238,7 +259,7 @@ void SheetReader::RunRangeKind(BodyRun& run, SheetRule& rule, std::string value,
   const std::string name = SheetFieldName(rule.Target);
   const SheetFieldDef& def = run.Fields[rule.Target];
   if (kind == 'C' || kind == 'c') {
-    value = SheetRightAligned(CartonRangeText(value, kind == 'c'), def.FieldLength);
+    value = SheetRightAligned(CartonRangeText(value, kind == 'c', CSVFromWord), def.FieldLength);
     if (!Trim(value).empty()) {
       if (!settings_.SameCarton && value == run.LastCarton) return;
       run.LastCarton = value;

@@ -3,6 +3,7 @@
 #include <algorithm>
 
 #include "exchange/import/dtx/DtxSyntax.h"
+#include "exchange/import/readers/NLReader.h"
 #include "exchange/import/sheet/SheetReader.h"
 #include "formats/spreadsheet/SheetToCsv.h"
 #include "platform/db/Table.h"
@@ -168,7 +169,11 @@ void SheetReader::ImportEntryLines(const std::vector<std::string>& lines) {
     first = 0;
     last = 99999;
   }
+  // The header bar counts over all source lines.
+  const int lineCount = static_cast<int>(lines.size());
+  ReportNLProgress('E', 0, lineCount);
   for (int index = first; index <= last; ++index) {
+    ReportNLProgress('E', std::min(index + 1, lineCount), lineCount);
     if (index >= static_cast<int>(lines.size())) {
       lastLineReached_ = index;
       break;

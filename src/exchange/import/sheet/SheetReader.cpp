@@ -180,6 +180,14 @@ void InstallSheetReader() {
     SheetReader reader(context);
     return reader.RunReadXLS(source, dtxFile, leadIdColumn < 0 ? 0 : leadIdColumn, quiet, leadIdValue);
   });
+  InstallHook(&ImportReaderHooks::ReadConvertedCsv, [](ImportContext& context, const std::string& csvFile,
+                                                       const std::string& dtxFile, std::string& keepFile) {
+    SheetReader reader(context);
+    reader.CSVFromWord = true;
+    const bool ok = reader.RunReadConvertedText(csvFile, dtxFile);
+    keepFile = reader.Settings().TempFile;
+    return ok;
+  });
 }
 
 }  // namespace vyr

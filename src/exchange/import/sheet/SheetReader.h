@@ -58,6 +58,9 @@ class SheetReader {
                   const std::string& leadValue);
   // The interpreter over a CSV file already made (the Word reader's text).
   bool RunReadConvertedText(const std::string& csvFile, const std::string& dtxFile);
+  // The source came through the Word converter: a carton range Word turned
+  // into a date reads as the range.
+  bool CSVFromWord = false;
 
   // The keywords and rules of one conversion table run against the CSV file;
   // false with the refusal in error (naming the conversion-table line).

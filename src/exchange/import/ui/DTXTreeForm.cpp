@@ -16,6 +16,7 @@
 #include "common/MessageBox.h"
 #include "common/SaveDialog.h"
 #include "common/datafile/DataFilePaths.h"
+#include "common/files/PathParts.h"
 #include "common/files/TextFiles.h"
 #include "common/forms/ui/PrepareForm.h"
 #include "common/text/Wording.h"
@@ -240,8 +241,10 @@ void TDTXTreeForm::SaveSBtnClick() {
   request.Filter = LocalizeWording("DTX 檔(*.DTX) |*.DTX|XML 檔(*.XML) |*.XML"_b5);
   request.InitialFolder = FolderOfPath(FileName);
   request.FileName = NameOfPath(FileName);
-  const std::string chosen = ShowSaveDialog(request);
+  std::string chosen = ShowSaveDialog(request);
   if (chosen.empty()) return;
+  // A name typed without an extension is a conversion table.
+  if (ExtractFileExt(chosen).empty()) chosen += ".DTX";
   FileName = chosen;
   Modified = false;
   accept();

@@ -23,6 +23,7 @@
 #include "common/db/FieldChecks.h"
 #include "common/files/FileHelpers.h"
 #include "common/files/PathOptions.h"
+#include "common/forms/ui/NavigatorBar.h"
 #include "common/forms/ui/PrepareForm.h"
 #include "common/search/SearchResults.h"
 #include "common/text/TableWording.h"
@@ -83,14 +84,14 @@ TEditDTXFrm::TEditDTXFrm(QWidget* parent) : QDialog(parent) {
   hint_->setWordWrap(true);
   layout->addWidget(hint_);
   grid_ = NamedImportControl(new QTableWidget(0, 5, this), "TransferDBGrid");
-  grid_->setHorizontalHeaderLabels({QString::fromUtf8("經辦人員"), QString::fromUtf8("簡  稱"),
+  grid_->setHorizontalHeaderLabels({QString::fromUtf8("經辨人員"), QString::fromUtf8("簡  稱"),
                                     QString::fromUtf8("轉 換 表 資 料 夾 及 檔 案 名 稱"),
                                     QString::fromUtf8("資料副檔名"), QString::fromUtf8("資 料 檔 資 料 夾")});
   grid_->setEditTriggers(QAbstractItemView::NoEditTriggers);
   grid_->setSelectionBehavior(QAbstractItemView::SelectRows);
   grid_->setSelectionMode(QAbstractItemView::SingleSelection);
   grid_->horizontalHeader()->setStretchLastSection(true);
-  // The heads show whole ("經辦人員" was cut), and so do the names under them.
+  // The heads show whole ("經辨人員" was cut), and so do the names under them.
   for (int column = 0; column < 4; ++column)
     grid_->horizontalHeader()->setSectionResizeMode(column, QHeaderView::ResizeToContents);
   layout->addWidget(grid_, 1);
@@ -124,9 +125,34 @@ TEditDTXFrm::TEditDTXFrm(QWidget* parent) : QDialog(parent) {
     buttons->addWidget(b);
     return b;
   };
-  auto* insert = button("新增", "InsertBtn");
-  auto* post = button("存檔", "PostBtn");
-  auto* remove = button("刪除", "DeleteBtn");
+  // The table's navigator: moving to another row writes the row being typed
+  // first, as leaving a row of the grid does; Cancel shows the row as stored.
+  auto* navigator = NamedImportControl(new QWidget(this), "DBNavigator");
+  auto* navigatorRow = new QHBoxLayout(navigator);
+  navigatorRow->setContentsMargins(0, 0, 0, 0);
+  auto navigatorButton = [this, navigator, navigatorRow](const char* move, const char* name) {
+    auto* b = NamedImportControl(new QPushButton(navigator), name);
+    LabelNavigatorButton(b, move);
+    b->setAutoDefault(false);
+    navigatorRow->addWidget(b);
+    return b;
+  };
+  auto moveTo = [this](int row) {
+    if (rows_.empty() || !PostPendingEdit()) return;
+    grid_->setCurrentCell(std::clamp(row, 0, static_cast<int>(rows_.size()) - 1), 1);
+  };
+  connect(navigatorButton("First", "NavFirst"), &QPushButton::clicked, this, [moveTo] { moveTo(0); });
+  connect(navigatorButton("Prior", "NavPrior"), &QPushButton::clicked, this,
+          [this, moveTo] { moveTo(grid_->currentRow() - 1); });
+  connect(navigatorButton("Next", "NavNext"), &QPushButton::clicked, this,
+          [this, moveTo] { moveTo(grid_->currentRow() + 1); });
+  connect(navigatorButton("Last", "NavLast"), &QPushButton::clicked, this,
+          [this, moveTo] { moveTo(static_cast<int>(rows_.size()) - 1); });
+  auto* insert = navigatorButton("Insert", "InsertBtn");
+  auto* remove = navigatorButton("Delete", "DeleteBtn");
+  auto* post = navigatorButton("Post", "PostBtn");
+  connect(navigatorButton("Cancel", "NavCancel"), &QPushButton::clicked, this, [this] { CancelBtnClick(); });
+  buttons->addWidget(navigator);
   auto* editSys = button("編輯轉換表", "EditSysBtn");
   buttons->addStretch();
   auto* ok = button("確 定 (&O)", "OKBtn");
@@ -266,6 +292,14 @@ bool TEditDTXFrm::PostBtnClick() {
   return true;
 }
 
+void TEditDTXFrm::CancelBtnClick() {
+  if (editShortName_.empty() && grid_->currentRow() < 0 && !rows_.empty()) {
+    grid_->setCurrentCell(0, 1);
+    return;
+  }
+  ShowCurrentRow();
+}
+
 void TEditDTXFrm::DeleteBtnClick() {
   if (editShortName_.empty()) return;
   if (ShowMessageBox(LocalizeWording("確定要刪除這筆資料嗎 ?"_b5), mtConfirmation, mbYes | mbNo) != mrYes)
@@ -305,10 +339,15 @@ void TEditDTXFrm::DataPathSBtnClick() {
   request.Title = LocalizeWording("選擇要匯入的資料檔預設資料夾"_b5);
   request.FileName = LocalizeWording("選擇資料夾後直接按存檔"_b5);
   request.InitialFolder = current.empty() ? UserFilesFolder() : current;
-  request.Filter =
-      (ext.empty() ? std::string()
-                   : Trim(Big5FromQt(shortName_->text())) + "|" + TransferExtensionPattern(ext) + "|") +
-      LocalizeWording("所有檔案 [*.*]|*.*"_b5);
+  // The data files of the row, then every file.
+  const std::string pattern = Big5UpperCase(TransferExtensionPattern(ext));
+  const std::size_t dot = pattern.find('.');
+  const std::string bareExtension = dot == std::string::npos ? std::string() : pattern.substr(dot + 1);
+  request.Filter = LocalizeWording(
+      (pattern.empty()
+           ? std::string()
+           : MakeFileFilterEntry(Trim(Big5FromQt(shortName_->text())), pattern, bareExtension) + "|") +
+      "所有檔案 [*.*]|*.*"_b5);
   request.PromptOverwrite = false;
   const std::string chosen = ShowSaveDialog(request);
   if (!chosen.empty()) dataPath_->setText(QtFromBig5(FolderOfPath(chosen)));
@@ -358,13 +397,20 @@ void TEditDTXFrm::ChangeDataDirSBtnClick() {
 }
 
 void TEditDTXFrm::CopyFileBitBtnClick() {
-  // The sample tables lie in DOC beside the program's folder.
+  // The sample tables lie in DOC above the shared system folder (the host
+  // folder), else in DOC beside the program's folder.
   const std::string program = Global.ProgramPath;
-  std::string parent = program;
-  while (!parent.empty() && (parent.back() == '/' || parent.back() == '\\')) parent.pop_back();
-  parent = FolderOfPath(parent);
-  const std::string doc = parent.empty() ? std::string() : parent + "DOC/";
-  const std::string start = !doc.empty() && FolderExists(doc) ? doc : program;
+  auto docAbove = [](std::string folder) {
+    while (!folder.empty() && (folder.back() == '/' || folder.back() == '\\')) folder.pop_back();
+    folder = FolderOfPath(folder);
+    return folder.empty() ? std::string() : folder + "DOC/";
+  };
+  const std::string hostDoc =
+      Trim(Global.VYRHostPath).empty() ? std::string() : AddPathBackslash(Trim(Global.VYRHostPath)) + "DOC/";
+  const std::string doc = docAbove(program);
+  const std::string start = !hostDoc.empty() && FolderExists(hostDoc) ? hostDoc
+                            : !doc.empty() && FolderExists(doc)       ? doc
+                                                                      : program;
   OpenDialogRequest source;
   source.Title = "選擇來源的轉換表檔"_b5;
   source.Filter = "轉換表 [*.DTX]|*.DTX|所有檔案 [*.*]|*.*"_b5;

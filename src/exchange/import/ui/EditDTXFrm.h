@@ -31,6 +31,8 @@ class TEditDTXFrm : public QDialog {
   // Writes the fields; false when refused (the reason shown).
   bool PostBtnClick();
   void DeleteBtnClick();
+  // Drops what was typed into the fields: the row as stored shows again.
+  void CancelBtnClick();
   void OKBtnClick();
   void FilePathSBtnClick();
   void DataPathSBtnClick();

@@ -12,6 +12,10 @@
 #include <QPushButton>
 #include <QToolButton>
 #include <QVBoxLayout>
+#include <algorithm>
+#include <iterator>
+#include <limits>
+#include <memory>
 
 #include "common/Global.h"
 #include "common/OpenDialog.h"
@@ -30,6 +34,7 @@
 #include "exchange/import/dispatch/TransferCatalogue.h"
 #include "exchange/import/ui/EditDTXFrm.h"
 #include "exchange/import/ui/ImportControls.h"
+#include "platform/interaction/UiPort.h"
 #include "platform/text/Big5.h"
 #include "platform/text/TextCodec.h"
 #include "platform/text/Trim.h"
@@ -56,6 +61,47 @@ constexpr ImportKindBoxes kImportKinds[] = {
     {'P', "ImportPCBox", "匯入裝箱資料", "EmptyPCBox", "目的檔案的裝箱資料先清為空白", "PPBar"},
     {'X', "ImportXCBox", "匯入貿易便捷化", "EmptyXCBox", "目的檔案的便捷化資料先清空白", "XPBar"},
     {'T', "ImportTCBox", "匯入 Body 資料", "EmptyTCBox", "目的檔案的 Body 資料先清空白", "TPBar"},
+};
+
+// Stands in front of the installed port while the form imports: the
+// readers' progress of a table ("E", "I", "P", "X", "T") moves that table's
+// bar on the form; everything else goes to the port behind.
+class ImportBarsPort : public UiPort {
+ public:
+  ImportBarsPort(std::shared_ptr<UiPort> behind, const std::vector<QProgressBar*>& bars)
+      : behind_(std::move(behind)), bars_(bars) {}
+  int ShowMessage(const MessageRequest& request) override { return behind_->ShowMessage(request); }
+  bool Progress(std::int64_t done, std::int64_t total, const std::string& text) override {
+    for (std::size_t i = 0; i < std::size(kImportKinds) && i < bars_.size(); ++i) {
+      if (text != std::string(1, kImportKinds[i].Letter)) continue;
+      QProgressBar* bar = bars_[i];
+      const int last = static_cast<int>(std::clamp<std::int64_t>(total, 1, std::numeric_limits<int>::max()));
+      if (bar->maximum() != last) bar->setRange(0, last);
+      bar->setValue(static_cast<int>(std::clamp<std::int64_t>(done, 0, last)));
+      QApplication::processEvents(QEventLoop::ExcludeUserInputEvents);
+      return true;
+    }
+    return behind_->Progress(done, total, text);
+  }
+  void ProgressDone() override { behind_->ProgressDone(); }
+
+ private:
+  std::shared_ptr<UiPort> behind_;
+  std::vector<QProgressBar*> bars_;
+};
+
+// Puts the form's bars in front for one import.
+class ImportBarsScope {
+ public:
+  explicit ImportBarsScope(const std::vector<QProgressBar*>& bars) : behind_(InstalledUiPort()) {
+    InstallUiPort(std::make_shared<ImportBarsPort>(behind_, bars));
+  }
+  ~ImportBarsScope() { InstallUiPort(behind_); }
+  ImportBarsScope(const ImportBarsScope&) = delete;
+  ImportBarsScope& operator=(const ImportBarsScope&) = delete;
+
+ private:
+  std::shared_ptr<UiPort> behind_;
 };
 
 }  // namespace
@@ -115,9 +161,11 @@ TImportTXDataFrm::TImportTXDataFrm(QWidget* parent) : QDialog(parent) {
     auto* bar = NamedImportControl(new QProgressBar(this), kind.Bar);
     import->setChecked(true);
     bar->hide();
+    // While importing, the bar stands where the clear box was.
+    bar->setFixedWidth(250);
     kinds->addWidget(import, row, 0);
     kinds->addWidget(empty, row, 1);
-    kinds->addWidget(bar, row, 2);
+    kinds->addWidget(bar, row, 1, Qt::AlignLeft);
     importBoxes_.push_back(import);
     emptyBoxes_.push_back(empty);
     bars_.push_back(bar);
@@ -213,11 +261,17 @@ void TImportTXDataFrm::OpenDataSBtnClick() {
   request.InitialFolder = entry != nullptr && !entry->DataPath.empty()  ? entry->DataPath
                           : !Global.Settings.Text("ImportPath").empty() ? Global.Settings.Text("ImportPath")
                                                                         : UserFilesFolder();
-  const std::string ext = entry == nullptr ? std::string() : entry->ExtName;
-  if (!ext.empty()) request.DefaultExtension = ext.front() == '.' ? ext : "." + ext;
-  request.Filter =
-      (entry == nullptr ? std::string() : entry->ShortName + "|*" + request.DefaultExtension + "|") +
-      LocalizeWording("所有檔案 [*.*]|*.*"_b5);
+  // The catalogue keeps the extension as a pattern ("*.TXT"): the dialog
+  // proposes what follows its dot and lists the row's files first.
+  const std::string pattern =
+      entry == nullptr ? std::string() : Big5UpperCase(TransferExtensionPattern(entry->ExtName));
+  const std::size_t dot = pattern.find('.');
+  const std::string bareExtension = dot == std::string::npos ? std::string() : pattern.substr(dot + 1);
+  if (!bareExtension.empty() && bareExtension.find('*') == std::string::npos)
+    request.DefaultExtension = "." + bareExtension;
+  request.Filter = (pattern.empty() ? std::string()
+                                    : MakeFileFilterEntry(entry->ShortName, pattern, bareExtension) + "|") +
+                   LocalizeWording("所有檔案 [*.*]|*.*"_b5);
   request.MultiSelect = true;
   const OpenDialogAnswer answer = ShowOpenDialog(request);
   if (answer.Path.empty()) return;
@@ -251,6 +305,7 @@ bool TImportTXDataFrm::OKBtnClick() {
     request.Empty.Set(kImportKinds[i].Letter, emptyBoxes_[i]->isChecked());
   }
   const QString caption = windowTitle();
+  const ImportBarsScope barsInFront(bars_);
   const bool ok = RunFormImport(request, [this](const std::string& file) {
     // The progress bars take the clear boxes' places once the checks passed.
     for (std::size_t i = 0; i < bars_.size(); ++i) {

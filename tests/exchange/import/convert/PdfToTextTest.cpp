@@ -109,6 +109,14 @@ TEST(PdfLayoutTest, NumericEntities) {
   EXPECT_EQ(DecodeNumericEntities("&#233;"), CodePointsToBig5(U"\u00E9"));
   EXPECT_EQ(DecodeNumericEntities("a; &#66;"), "a;B");
   EXPECT_EQ(DecodeNumericEntities("AT&#x41; &#12 open"), "AT&#x41;&#12 open");
+  // The converter's low double quote stands for the character 209.
+  EXPECT_EQ(DecodeNumericEntities("&#8222;"), DecodeNumericEntities("&#209;"));
+}
+
+TEST(PdfLayoutTest, TagsGoFromTheFirstOpeningToTheFirstClosingBracket) {
+  const auto html = PiecesFromHtmlLines({"<div class=\"p\" style=\"top:40;left:12\">a<b<c>d</div>"}, true);
+  ASSERT_EQ(html.size(), 1u);
+  EXPECT_EQ(html[0].Text, "ad");
 }
 
 TEST(PdfLayoutTest, HtmlAndExtractorPieces) {

@@ -106,9 +106,9 @@ TEST_F(ImportDispatcherTest, TypesRunTheirReaders) {
   // NL reads the record file with its continuation lines joined.
   ImportRequest nl{
       WriteFile("R.TXT", "B0001 FIRST RECORD LINE\r\nL0001" + std::string(18, ' ') + "more text\r\n"),
-      Dtx("::TYPE::NL\r\n::ENTRY::\r\n::DATAID::ALL\r\n<20>,21,9\r\n::END::\r\n"), false, "", -1};
+      Dtx("::TYPE::NL\r\n::ENTRY::\r\n::DATAID::ALL\r\n<20>,20,9\r\n::END::\r\n"), false, "", -1};
   ASSERT_TRUE(ImportByDTXType(context, CheckDTXOptions(nl.DtxFile), nl, message));
-  EXPECT_EQ(test::EntryData(Folder(), 20), "INE\r\nmore text\r\n");
+  EXPECT_EQ(test::EntryData(Folder(), 20), "LINE\r\nmore text\r\n");
   ImportRequest lines{WriteFile("C.TXT", "7:CODE VALUE\r\n"), Dtx("::TYPE::TEXTLIST\r\n7:21\r\n"), false, "",
                       -1};
   ASSERT_TRUE(ImportByDTXType(context, CheckDTXOptions(lines.DtxFile), lines, message));
@@ -133,17 +133,24 @@ TEST_F(ImportDispatcherTest, ContinuedLinesJoined) {
   const std::string b = "B0001 ITEM LINE OF TWENTY";
   const std::string l1 = "L0001" + std::string(18, ' ') + "second part";
   const std::string l2 = "L0001" + std::string(18, ' ') + "@";
+  const std::string wrapped(25, 'W');
+  const std::string l3 = "L0002" + std::string(18, ' ') + wrapped;
+  const std::string l4 = "L0002" + std::string(18, ' ') + "tail";
   const std::string dashes(40, '-');
   WriteFile("R.TXT", b + "\r\n" + l1 + "\r\nshort\r\nX other line of twenty\r\n" + l2 + "\r\nB " + dashes +
-                         " end of record\r\n");
+                         " end of record\r\n" + l3 + "\r\n" + l4 + "\r\n" + l1 + "\r\n");
   ASSERT_TRUE(JoinContinuedLines(Folder() + "R.TXT", Folder() + "OUT.TXT"));
   std::vector<std::string> lines;
   LoadTextLines(Folder() + "OUT.TXT", lines);
-  // "@" adds nothing but still starts a record of "B" and 18 blanks.
-  // Long runs of dashes keep 28; a run of four before a blank ends a line.
+  // The texts of a run of "L" lines start in column 20, after "B" and 18
+  // blanks; a short text is followed by a blank, a long one runs on. "@"
+  // adds nothing but still starts a record. Long runs of dashes keep 28; a
+  // run of four before a blank ends a line.
+  const std::string head = "B" + std::string(18, ' ');
   EXPECT_EQ(lines, (std::vector<std::string>{
-                       b, "B" + std::string(19, ' ') + "second part", "X other line of twenty", "B",
-                       "B " + std::string(28, '-') + "\x02" + std::string(11, ' ') + " end of record"}));
+                       b, head + "second part", "X other line of twenty", "B",
+                       "B " + std::string(28, '-') + "\x02" + std::string(11, ' ') + " end of record",
+                       head + wrapped + "tail second part"}));
 }
 
 TEST_F(ImportDispatcherTest, HeadlessImportThroughTheCurrentTable) {

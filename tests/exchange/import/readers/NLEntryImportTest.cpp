@@ -87,6 +87,14 @@ TEST_F(NLEntryImportTest, WidthsThatWouldNeverEndAndReplacesThatFeedThemselvesSt
   EXPECT_EQ(Field(42), "AABC\r\n");
 }
 
+TEST_F(NLEntryImportTest, AReplacementRepeatsWhileTheValueHoldsItsFromText) {
+  Run("A    B  C\r\nXXXX\r\n",
+      "::ENTRY::\r\n::DATAID::ALL\r\n<43>,1,9,,,,,[  ][ ]\r\n::END::\r\n"
+      "::ENTRY::\r\n::LINE::2\r\n<44>,1,4,,,,,[XX][X]\r\n::END::\r\n");
+  EXPECT_EQ(Field(43), "A B C\r\nXXXX\r\n");
+  EXPECT_EQ(Field(44), "X\r\n");
+}
+
 TEST_F(NLEntryImportTest, DataIdsLineRangesAndByToken) {
   // The switches of one section hold for the later sections of the table.
   Run("A1 one\r\nB1 two\r\nA1 three\r\nA1 four\r\n",

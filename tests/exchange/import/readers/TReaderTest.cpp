@@ -42,6 +42,19 @@ TEST_F(TReaderTest, HeaderLinesReplaceThenAddAndNameTheDataFile) {
   EXPECT_EQ(context.NewDataFilePath, Folder() + "CD.DBD");
 }
 
+TEST_F(TReaderTest, OnlyAnEmptyDataStatementInCapitalsSetsTheSwitch) {
+  const struct {
+    const char* Line;
+    bool Empty;
+  } cases[] = {{"::EMPTYDATA::YES", true}, {"::emptydata::YES", false}, {"::EMPTYDATA::yes", false}};
+  for (const auto& c : cases) {
+    context.Empty.Set('E', false);
+    TReader reader(context);
+    Run(reader, "T1AB\r\n", std::string("::ENTRY::\r\n") + c.Line + "\r\n<20>,3,2\r\n::END::\r\n");
+    EXPECT_EQ(context.Empty.Get('E'), c.Empty) << c.Line;
+  }
+}
+
 TEST_F(TReaderTest, CartonLinesComeBeforeT4AndCartonsResetPerImport) {
   EXPECT_EQ(PutCartonLinesBeforeT4({"T4a", "T3x", "T4b", "T4c"}),
             (std::vector<std::string>{"T3", "T4a", "T3x", "T4b", "T3x", "T4c"}));

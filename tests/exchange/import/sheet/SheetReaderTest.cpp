@@ -8,6 +8,8 @@
 
 #include "common/Global.h"
 #include "exchange/import/ImportTestSupport.h"
+#include "exchange/import/TestDocuments.h"
+#include "exchange/import/convert/WordReader.h"
 #include "exchange/import/dispatch/ImportDispatcher.h"
 #include "exchange/import/sheet/SheetReader.h"
 #include "formats/spreadsheet/SheetToCsv.h"
@@ -119,6 +121,7 @@ class SheetReaderTest : public test::ProgramTest {
     Global.Roles.IV[1] = "F2";
     // The reader is taken away again when the test ends.
     hooks.Install(&ImportReaderHooks::ReadSheet, {});
+    hooks.Install(&ImportReaderHooks::ReadConvertedCsv, {});
     InstallSheetReader();
   }
   // Interprets a table of keyword lines against a CSV text.
@@ -202,6 +205,35 @@ TEST_F(SheetReaderTest, ACsvFileImportsThroughTheDispatcherIntoHeaderAndItems) {
   // item-start column end the items and leave no row.
   EXPECT_EQ(test::FirstColumns(Folder(), "Item"),
             (std::vector<std::string>{"    1|Steel bolts|1,200", "    2|Nuts|300"}));
+}
+
+// A Word table read as CSV: a carton range Word turned into a date reads as
+// the range again, and the table's ::TEMPFILE:: keeps the converted text.
+TEST_F(SheetReaderTest, AWordTableImportsItsRangesAndKeepsItsTextWhereTheTableSays) {
+  auto cell = [](const std::string& text) {
+    return "<w:tc><w:p><w:r><w:t>" + text + "</w:t></w:r></w:p></w:tc>";
+  };
+  const std::string source = Folder() + "packing list.docx";
+  test::WriteDocx(source, "<w:tbl><w:tr>" + cell("A100") + cell("3月5日") + "</w:tr><w:tr>" + cell("B200") +
+                              cell("7月2日") + "</w:tr><w:tr>" + cell("C300") + cell("3-5") +
+                              "</w:tr></w:tbl>");
+  ImportContext context = HeadlessImportContext(Folder());
+  ImportRequest request{source,
+                        WriteFile("W.DTX",
+                                  "::TYPE::WX\r\n::TEMPFILE::KEEP.CSV\r\n::SAMECARTON::YES\r\n"
+                                  "::ITEM::\r\n2,1\r\n3,2,C\r\n::END::\r\n"),
+                        false, "", -1};
+  std::string message;
+  ASSERT_TRUE(ImportByDTXType(context, CheckDTXOptions(request.DtxFile), request, message)) << message;
+  std::vector<std::string> rows;
+  Table item("Item", Folder());
+  item.Open();
+  for (item.First(); !item.Eof(); item.Next())
+    rows.push_back(Trim(item.FieldByName("F2").AsString()) + "|" + Trim(item.FieldByName("F3").AsString()));
+  EXPECT_EQ(rows, (std::vector<std::string>{"A100|3-5", "B200|2-7", "C300|3-5"}));
+  std::string kept;
+  ASSERT_TRUE(ReadWholeFile(Folder() + "KEEP.CSV", kept));
+  EXPECT_NE(kept.find("A100"), std::string::npos);
 }
 
 TEST_F(SheetReaderTest, AWorkbookSheetImportsByItsNumberAndLeavesNoCsvBehind) {

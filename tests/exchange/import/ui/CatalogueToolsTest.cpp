@@ -7,6 +7,7 @@
 #include <QPushButton>
 #include <QTableWidget>
 #include <QTimer>
+#include <filesystem>
 #include <functional>
 
 #include "common/Global.h"
@@ -19,6 +20,7 @@
 #include "exchange/import/ui/EditDTXFrm.h"
 #include "platform/db/Catalogue.h"
 #include "platform/system/AtomicFile.h"
+#include "platform/system/FileSystem.h"
 #include "platform/text/TextCodec.h"
 #include "platform/text/render/QtText.h"
 #include "support/DbTestSupport.h"
@@ -84,8 +86,12 @@ TEST_F(CatalogueToolsTest, TheDataFolderIsRenamedThroughTheDialogOnceBothNamesAr
 TEST_F(CatalogueToolsTest, AnotherConversionTableIsCopiedIntoANewFileForTheRow) {
   const std::string source = WriteFile("SAMPLE.DTX", "<Order><A>E1,L</A></Order>\r\n");
   const std::string target = Folder() + "MINE.DTX";
+  // The sample tables are looked for in DOC beside the shared host folder.
+  std::filesystem::create_directories(ToFsPath(Folder() + "host/DOC"));
+  Global.VYRHostPath = Folder() + "host/";
   InstallOpenDialog([&](const OpenDialogRequest& request) {
     EXPECT_EQ(request.Title, "選擇來源的轉換表檔"_b5);
+    EXPECT_EQ(request.InitialFolder, Folder() + "host/DOC/");
     return OpenDialogAnswer{source};
   });
   InstallSaveDialog([&](const SaveDialogRequest&) { return target; });

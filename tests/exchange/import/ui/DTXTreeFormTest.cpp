@@ -51,7 +51,8 @@ TEST_F(DTXTreeFormTest, AnElementEditedInTheNodeEditorIsSavedUnderTheChosenName)
   InstallSaveDialog([&](const SaveDialogRequest& request) {
     EXPECT_EQ(request.Title, "儲存DTX結構樹"_b5);
     EXPECT_EQ(request.FileName, "T.DTX");
-    return target;
+    // A name typed without an extension is saved as a conversion table.
+    return Folder() + "NEW";
   });
   OnModal<TDTXTreeForm>([](TDTXTreeForm& form) {
     form.findChild<QTreeWidget*>("DTXOutline")->setCurrentItem(Item(form, 0));

@@ -138,8 +138,7 @@ TEST_F(ImportFormTest, ChecksAndMultiFileTypesStopBeforeSaving) {
 }
 
 // OK and its "&O" twin leave the window after a finished import, and keep it
-// open after a failed one with the progress bars put away; the progress
-// window closes before the report; Alt+X leaves.
+// open after a failed one with the progress bars put away; Alt+X leaves.
 TEST_F(ImportFormTest, AFinishedImportClosesTheWindow) {
   AddTable("::TYPE::X\r\n::ITEM::\r\n2,1,5,A\r\n::END::\r\n");
   const std::string source = WriteFile("IN.TXT", "AB\r\n");
@@ -161,8 +160,12 @@ TEST_F(ImportFormTest, AFinishedImportClosesTheWindow) {
     EXPECT_FALSE(form.isVisible());
     EXPECT_EQ(form.result(), QDialog::Accepted);
     EXPECT_EQ(saved.size(), 1u);
-    // No finished progress bar stays over the report.
-    EXPECT_GT(ui->ProgressCalls, 0);
+    // The readers' progress moved the window's own bar of the items, not a
+    // progress window of its own, and no finished bar stays over the report.
+    auto* items = form.findChild<QProgressBar*>("IPBar");
+    EXPECT_GT(items->maximum(), 0);
+    EXPECT_EQ(items->value(), items->maximum());
+    EXPECT_EQ(ui->ProgressCalls, 0);
     EXPECT_FALSE(ui->ProgressOpen);
   }
   // Alt+X leaves, as the exit button's caption says.
@@ -190,6 +193,28 @@ TEST_F(ImportFormTest, SeaOrAirReturnsItsChoiceAndCancelNone) {
   QTimer::singleShot(
       0, [] { QApplication::activeModalWidget()->findChild<QPushButton*>("CancelBtn")->click(); });
   EXPECT_FALSE(ChooseSeaOrAir(nullptr, true).has_value());
+}
+
+// Without the built-in extractor a PDF needs the outside converter: the
+// window names the folder it looked in, unless the table asks for the
+// built-in extractor itself.
+TEST_F(ImportFormTest, APdfWithoutItsConverterIsRefusedNamingTheFolder) {
+  std::filesystem::create_directories(ToFsPath(Folder() + "converter"));
+  TPDF2TextFrm pdfForm(nullptr, 1);
+  EXPECT_FALSE(pdfForm.findChild<QCheckBox*>("BuildInCBox")->isChecked());
+  pdfForm.findChild<QLineEdit*>("EXEFileEdit")->setText(QtFromBig5(Folder() + "converter/"));
+  pdfForm.findChild<QLineEdit*>("PDFEdit")->setText(
+      QtFromBig5(WriteFile("A.PDF", test::MakePdf({{720, "PDF LINE"}}))));
+  pdfForm.findChild<QLineEdit*>("TXTEdit")->setText(QtFromBig5(Folder() + "A.TXT"));
+  pdfForm.findChild<QLineEdit*>("LineDotEdit")->setText("20");
+  EXPECT_FALSE(pdfForm.OKBtnClick());
+  EXPECT_EQ(ui->Texts().back(), "在 " + Folder() + "converter/\r\n找不到 pdf2html.EXE !");
+  pdfForm.findChild<QLineEdit*>("DTXEdit")->setText(
+      QtFromBig5(WriteFile("E.DTX", "::TYPE::PDF\r\n::PDF2TXT::\r\n::ENGLISHONLY::YES\r\n::END::\r\n")));
+  ASSERT_TRUE(pdfForm.OKBtnClick());
+  std::vector<std::string> lines;
+  LoadTextLines(Folder() + "A.TXT", lines);
+  EXPECT_EQ(lines, (std::vector<std::string>{std::string(11, ' ') + "PDF LINE"}));
 }
 
 TEST_F(ImportFormTest, ConverterWindowsWriteTheirTextFiles) {
@@ -237,8 +262,10 @@ TEST_F(ImportFormTest, TheChosenSourceFolderIsRememberedInTheSettingsFile) {
   const std::string source = WriteFile("in box/invoice 7.txt", "X");
   const std::string second = WriteFile("in box/invoice 8.txt", "Y");
   bool multiSelect = false;
+  OpenDialogRequest asked;
   InstallOpenDialog([&](const OpenDialogRequest& request) {
     multiSelect = request.MultiSelect;
+    asked = request;
     return OpenDialogAnswer{source, 1, {source, second}};
   });
   TImportTXDataFrm form;
@@ -246,6 +273,9 @@ TEST_F(ImportFormTest, TheChosenSourceFolderIsRememberedInTheSettingsFile) {
   form.OpenDataSBtnClick();
   InstallOpenDialog(nullptr);
   EXPECT_TRUE(multiSelect);
+  // The row's extension is proposed, and its files are listed before all files.
+  EXPECT_EQ(asked.DefaultExtension, ".TXT");
+  EXPECT_EQ(asked.Filter, "INV的文字資料檔 [*.TXT]|*.TXT|所有檔案 [*.*]|*.*"_b5);
   auto* sources = form.findChild<QComboBox*>("TXDataCBox");
   ASSERT_NE(sources, nullptr);
   ASSERT_EQ(sources->count(), 2);
@@ -333,6 +363,46 @@ TEST_F(ImportFormTest, TheCatalogueRefusesADuplicateShortNameAndAsksBeforeDeleti
   ui->Answer(mrYes);
   catalogue.DeleteBtnClick();
   EXPECT_EQ(grid->rowCount(), 1);
+}
+
+TEST_F(ImportFormTest, TheCatalogueNavigatorMovesWritesWhatWasTypedAndCancelsIt) {
+  AddTable("::TYPE::X\r\n");
+  Global.OPName = "ME";
+  TEditDTXFrm catalogue;
+  ui->Answer(mrNo);
+  catalogue.InsertBtnClick();
+  Type(catalogue, "CNameEdit", "PACK");
+  ASSERT_TRUE(catalogue.PostBtnClick());
+  auto* grid = catalogue.findChild<QTableWidget*>("TransferDBGrid");
+  auto press = [&](const char* name) {
+    auto* button = catalogue.findChild<QPushButton*>(name);
+    ASSERT_NE(button, nullptr) << name;
+    QTest::mouseClick(button, Qt::LeftButton);
+  };
+  auto shortName = [&] { return Big5FromQt(catalogue.findChild<QLineEdit*>("CNameEdit")->text()); };
+  press("NavFirst");
+  EXPECT_EQ(grid->currentRow(), 0);
+  const std::string first = shortName();
+  // Cancel shows the row as stored again.
+  Type(catalogue, "ExtNameEdit", "csv");
+  press("NavCancel");
+  EXPECT_EQ(Big5FromQt(catalogue.findChild<QLineEdit*>("ExtNameEdit")->text()), "TXT");
+  // Moving on writes what was typed, as leaving a row of the grid does.
+  Type(catalogue, "ExtNameEdit", "csv");
+  press("NavNext");
+  EXPECT_EQ(grid->currentRow(), 1);
+  press("NavPrior");
+  EXPECT_EQ(shortName(), first);
+  EXPECT_EQ(Big5FromQt(catalogue.findChild<QLineEdit*>("ExtNameEdit")->text()), "*.csv");
+  press("NavLast");
+  EXPECT_EQ(grid->currentRow(), 1);
+  // A new row not yet written is dropped by Cancel.
+  ui->Answer(mrNo);
+  press("InsertBtn");
+  Type(catalogue, "CNameEdit", "NEW");
+  press("NavCancel");
+  EXPECT_EQ(grid->rowCount(), 2);
+  EXPECT_EQ(grid->currentRow(), 0);
 }
 
 TEST_F(ImportFormTest, TheDefaultSettingsOpenTheCatalogueOnceItIsInstalled) {

@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 
 #include <QComboBox>
+#include <QProgressBar>
 #include <filesystem>
 
 #include "common/Global.h"
@@ -63,6 +64,16 @@ TEST_F(SheetImportFormTest, TheImportFormReadsACsvFileThroughItsConversionTable)
   EXPECT_EQ(test::AllColumns(Global.WorkDataPath, "Item"),
             (std::vector<std::string>{"    1|Bolts", "    2|Nuts"}));
   EXPECT_EQ(saved, (std::vector<std::string>{Folder() + "OPEN.DBD"}));
+  // The form's own bars went with the reader over the source's lines: the
+  // header up to its one line, the items to the end.
+  auto* header = form.findChild<QProgressBar*>("EPBar");
+  auto* items = form.findChild<QProgressBar*>("IPBar");
+  ASSERT_NE(header, nullptr);
+  ASSERT_NE(items, nullptr);
+  EXPECT_EQ(header->maximum(), 3);
+  EXPECT_EQ(header->value(), 1);
+  EXPECT_EQ(items->maximum(), 3);
+  EXPECT_EQ(items->value(), 3);
 }
 
 }  // namespace
