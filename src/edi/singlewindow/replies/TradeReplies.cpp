@@ -177,7 +177,7 @@ bool CheckReplyValues(const std::string& kind, std::initializer_list<int> rows) 
                        !Global.XMLWorkArea[static_cast<std::size_t>(r)].Value.empty();
     if (there) continue;
     all = false;
-    std::string text = kind + "\r\n";
+    std::string text = kind;
     if (static_cast<std::size_t>(r) < Global.XMLWorkArea.size()) {
       const TXMLWorkArea& row = Global.XMLWorkArea[static_cast<std::size_t>(r)];
       const std::string* levels[] = {&row.Level1, &row.Level2, &row.Level3, &row.Level4};
@@ -365,7 +365,10 @@ void StampLastReceiveTime(const std::string& database, const std::string& msgId)
   query.SetSQL("Update `X000Base` Set `LastRCVTime` = :iNowStr Where (`MsgID` = :iMsgID)");
   query.ParamByName("iNowStr").SetValue(Variant::DateTime(CutToSeconds(Now())));
   query.ParamByName("iMsgID").SetAsString(msgId);
-  query.ExecSQL();
+  try {
+    query.ExecSQL();
+  } catch (const DbError&) {
+  }
 }
 
 std::string GetSendLogXMode(const std::string& database, const std::string& msgId) {
@@ -382,9 +385,16 @@ std::string GetSendLogXMode(const std::string& database, const std::string& msgI
 bool FindMessageDataFile(const std::string& database, const std::string& msgId, std::string& folder,
                          std::string& name) {
   if (FindX000BaseDataFile(database, "MsgID", msgId, folder, name)) return true;
-  if (Global.VYRDebugMode)
-    ShowMessageBox("在 X000Base MsgID ("_b5 + msgId + ") 找不到唯一一筆有 DBD 檔名及資料夾的紀錄 !"_b5,
-                   mtInformation, mbOK);
+  if (!Global.VYRDebugMode) return false;
+  Query count(database);
+  count.SetSQL("Select Count(*) as `CNT` From `X000Base` Where (`MsgID` = :iMsgID)");
+  count.ParamByName("iMsgID").SetAsString(msgId);
+  count.Open();
+  const std::int64_t rows = count.FieldByName("CNT").AsInteger();
+  const std::string named = "在 X000Base MsgID ("_b5 + msgId + ") ";
+  ShowMessageBox(rows == 1 ? named + "的 DBD 檔名或資料夾為空白!"_b5
+                           : named + "的筆數有 "_b5 + std::to_string(rows) + " 個 !"_b5,
+                 mtInformation, mbOK);
   return false;
 }
 
