@@ -224,6 +224,17 @@ TEST_P(SingleWindowReplyPassTest, WriteBackFollowsTheMasterFormsFieldNumber) {
   }
 }
 
+// A reply its reader refuses stays and is named, also on the window's first
+// fetch, which shows no closing summary.
+TEST_P(SingleWindowReplyPassTest, RefusedReplyIsNamedWithoutASender) {
+  Received("NX102.xml",
+           "<?xml version=\"1.0\"?>\n<NX102Msg xmlns=\"urn:gov:TW:NX102:1\"><Status/></NX102Msg>\n");
+  EXPECT_EQ(FetchSingleWindowReplies(false).Read, 0);
+  EXPECT_TRUE(InFolder("recv", "NX102.xml"));
+  ASSERT_EQ(ui->Texts().size(), 1u);
+  EXPECT_EQ(ui->Texts()[0].rfind("讀取 [NX102.xml] 沒有成功 !", 0), 0u) << ui->Texts()[0];
+}
+
 INSTANTIATE_TEST_SUITE_P(Engines, SingleWindowReplyPassTest, ::testing::Values("SQLite", "MariaDB"),
                          EngineName);
 
