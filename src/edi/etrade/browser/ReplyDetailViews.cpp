@@ -114,10 +114,14 @@ const std::vector<KindSpec>& KindSpecs() {
       {"X903", "X903Base", {}, {{"X903_2nd", {}, {}, "`ErrorType`"}}},
       {"XS01", "XS01Base", {}, {}},
       {"XS02", "XS02Base", {}, {}},
-      // The single window's replies: their lines carry no code-table texts.
+      // The single window's replies: their lines carry no code-table texts,
+      // a declaration's inspection notice names its application.
       {"N302", "DX3021st", {}, {{"DX3022nd", {}, {}, "`ItemNo`"}, {"DX3023rd", {}, {}, "`ErrorCode`"}}},
       {"A302", "DX3021st", {}, {{"DX3022nd", {}, {}, "`ItemNo`"}, {"DX3023rd", {}, {}, "`ErrorCode`"}}},
-      {"D302", "DX3021st", {}, {{"DX3022nd", {}, {}, "`ItemNo`"}, {"DX3023rd", {}, {}, "`ErrorCode`"}}},
+      {"D302",
+       "DX3021st",
+       {{"VYR111", "AppCode", "NX302DN_1Desc", "NX3DN"}},
+       {{"DX3022nd", {}, {}, "`ItemNo`"}, {"DX3023rd", {}, {}, "`ErrorCode`"}}},
       {"N602",
        "DX6021st",
        {},

@@ -277,8 +277,11 @@ std::vector<ReplyPanelLayout> BuildLayouts() {
                                    {"報關業者", {"BoxNo"}},
                                    {"輸出入許可文件號碼", {"AddDOC"}},
                                    {"審核結果", {"NameCode", kResultWord}}});
-    if (kind[0] == 'D') inspection.Lines.push_back(PanelLines({{"申請業務", {"AppCode"}}}).front());
-    if (kind[0] != 'A')
+    if (kind[0] == 'D')
+      inspection.Lines.push_back(PanelLines({{"申請業務", {"AppCode", "NX302DN_1Desc"}}}).front());
+    if (kind[0] == 'D')
+      inspection.Lines.push_back(PanelLines({{"通知書號碼", {"NoticeNo", "AgentID", "AgentType"}}}).front());
+    else if (kind[0] != 'A')
       inspection.Lines.push_back(PanelLines({{"代理人統編", {"AgentID", "AgentType"}}}).front());
     inspection.Grids = {PanelGrid("ItemGrid", 0, {{"項次", "ItemNo"}, {"說明", kContent}}),
                         PanelGrid("ErrorGrid", 1, {{"代碼", "ErrorCode"}})};

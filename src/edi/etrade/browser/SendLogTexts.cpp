@@ -32,6 +32,13 @@ std::string SendLogSendStrText(const std::string& xmode, const std::string& send
     if (sendStr == "05") return "補發"_b5;
     return sendStr;
   }
+  // The single window's certificate application numbers its kinds otherwise.
+  if (xmode == "N101") {
+    if (sendStr == "9") return "新申請"_b5;
+    if (sendStr == "18") return "換發"_b5;
+    if (sendStr == "17") return "補發"_b5;
+    return sendStr;
+  }
   // The column keeps the latest kinds; only a last single-byte character is one.
   if (sendStr.empty() || !IsBig5CharBoundary(sendStr, sendStr.size() - 1)) return sendStr;
   switch (sendStr.back()) {

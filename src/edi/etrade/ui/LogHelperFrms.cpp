@@ -42,6 +42,7 @@ TSelectVANIDFrm::TSelectVANIDFrm(const std::string& vanId, QWidget* owner) : QDi
   uvcRBtn_->setChecked(vanId == "2");
   allCBox_ = new QCheckBox(this);
   allCBox_->setObjectName("AllCBox");
+  allCBox_->setToolTip(Caption("只填補目前顯示在回訊畫面的資料"));
   for (QWidget* widget : std::initializer_list<QWidget*>{tvRBtn_, uvcRBtn_, allCBox_})
     layout->addWidget(widget);
   auto* buttons = new QHBoxLayout;

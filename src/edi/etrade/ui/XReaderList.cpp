@@ -109,6 +109,9 @@ void TXReaderFrm::BuildSendLogList(QVBoxLayout* layout) {
   auto* deleteBtn = CaptionButton(this, "DeleteBtn", "刪除(&D)", false);
   auto* setQueryBtn = CaptionButton(this, "SetQueryBtn", "查詢設定(&S)", false);
   auto* printBtn = CaptionButton(this, "PrintBtn", "列印報表(&P)", false);
+  setQueryBtn->setToolTip(Caption("設定回應資料的顯示方式"));
+  printBtn->setToolTip(Caption("列印傳送及回訊報表"));
+  deleteBtn->setToolTip(Caption("刪除貿易便捷化回應資料"));
   // The report is grouped by customer and names the platform.
   printBtn->setVisible(Global.X000BaseHasCustomer && Global.X000BaseHasVANID);
   countPanel_ = new QLabel(this);

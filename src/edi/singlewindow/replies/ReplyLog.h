@@ -4,9 +4,10 @@
 // declaration's data file, the early-morning time rewrites of the shared
 // database and the filing of a read reply.
 //
-// Every statement binds its values. Statement failures are not swallowed:
-// a reader runs its reading in one transaction, so a failure rolls the
-// whole reading back and leaves the reply unfiled for the next pass.
+// Every statement binds its values. A failing bookkeeping statement (send
+// log, history, registry, time rewrite) is passed over and the reading goes
+// on; look-ups that fail end the reading, which a reader runs in one
+// transaction, so the reply stays unfiled for the next pass.
 #pragma once
 
 #include <string>

@@ -67,7 +67,9 @@ constexpr int kPermitIssuedField = 15113;
 using ReplyRow = std::vector<std::pair<const char*, Variant>>;
 
 // Appends one row, setting the columns the table has: an older table
-// without an optional column still gets the row.
+// without an optional column still gets the row. A row the database refuses
+// (a duplicate key, a value it will not take) is left out and the reading
+// goes on with its next row; a missing table still ends the reading.
 void AppendReplyRow(const std::string& database, const std::string& table, const ReplyRow& row) {
   const std::shared_ptr<Database> db = FindDatabase(database);
   const TableInfo& info = db->Describe(table);
@@ -84,7 +86,10 @@ void AppendReplyRow(const std::string& database, const std::string& table, const
   insert.SetSQL("Insert Into `" + info.Name + "` (" + columns + ")");
   insert.AddSQL("Values (" + values + ")");
   for (const auto& [param, value] : bound) insert.ParamByName(param).SetValue(*value);
-  insert.ExecSQL();
+  try {
+    insert.ExecSQL();
+  } catch (const DbError&) {
+  }
 }
 
 // The head columns every reply table carries.
@@ -201,8 +206,8 @@ std::string DeclNoFromSentFile(const std::string& typeCode, const std::string& m
 }  // namespace
 
 ReplyReadResult StoreReplyAndFile(const ReplyReading& reading, const std::string& replyFile,
-                                  const std::function<void()>& store,
-                                  const std::function<void()>& writeBack) {
+                                  const std::function<void()>& store, const std::function<void()>& writeBack,
+                                  bool fileFirst) {
   ReplyReadResult result;
   try {
     FindDatabase(reading.Database)->RunInTransaction(store);
@@ -211,10 +216,11 @@ ReplyReadResult StoreReplyAndFile(const ReplyReading& reading, const std::string
     return result;
   }
   result.Read = true;
-  if (writeBack) writeBack();
+  if (writeBack && !fileFirst) writeBack();
   const std::string target =
       reading.FilingTarget ? reading.FilingTarget(replyFile) : DatedReplyTarget(replyFile);
   if (!MoveReplyFile(replyFile, target)) result.Error = NameOfPath(replyFile) + " 未歸檔"_b5;
+  if (writeBack && fileFirst) writeBack();
   return result;
 }
 
@@ -685,7 +691,8 @@ ReplyReadResult ReadNX901Reply(const ReplyReading& reading, const std::string& r
     }
     if (field > 0) WriteReplyFields(msgId, checkField, folder, name, {{field, processNo}});
   };
-  return StoreReplyAndFile(reading, replyFile, store, writeBack);
+  // The notice is filed before its process number is written back.
+  return StoreReplyAndFile(reading, replyFile, store, writeBack, true);
 }
 
 ReplyReadResult ReadNX902Reply(const ReplyReading& reading, const std::string& replyFile) {

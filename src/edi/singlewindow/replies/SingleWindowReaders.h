@@ -29,10 +29,12 @@ struct ReplyReadResult {
 };
 
 // Runs store in one transaction; once it is committed runs writeBack (when
-// given) and files the reply by the reading's rule. A failure of the
-// transaction leaves the reply where it is, with the reason.
+// given) and files the reply by the reading's rule, or files it first and
+// then writes back. A failure of the transaction leaves the reply where it
+// is, with the reason.
 ReplyReadResult StoreReplyAndFile(const ReplyReading& reading, const std::string& replyFile,
-                                  const std::function<void()>& store, const std::function<void()>& writeBack);
+                                  const std::function<void()>& store, const std::function<void()>& writeBack,
+                                  bool fileFirst = false);
 
 // The write-back switch of the loaded master form.
 bool ReplyWriteBackSwitchOn();

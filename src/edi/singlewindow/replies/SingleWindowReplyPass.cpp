@@ -14,6 +14,7 @@
 #include "edi/singlewindow/replies/SingleWindowReaders.h"
 #include "edi/singlewindow/sender/PlugInExchange.h"
 #include "edi/singlewindow/sender/SingleWindowAccounts.h"
+#include "platform/system/AtomicFile.h"
 #include "platform/system/FileSystem.h"
 #include "platform/text/Big5.h"
 #include "platform/text/TextCodec.h"
@@ -42,9 +43,29 @@ constexpr struct {
     {"TW:NX902", "NX902"}, {"TW:NX903", "NX903"},
 };
 
+// The trade-facilitation and insurance kinds looked for, in this order.
+constexpr const char* kTradeKinds[] = {"X102", "X202", "X302", "X402", "X602",
+                                       "X901", "X902", "X903", "XS01", "XS02"};
+
 // The kinds the VAN delivers only when the trade-facilitation replies come
-// through it.
+// through it; the trade reply window reads them from the eTrade reply folder.
 bool VanOnlyKind(const std::string& kind) { return kind == "X202" || kind == "X302" || kind == "X602"; }
+
+// Moves each file of a moved-aside kind into the eTrade reply folder and
+// says where it went; none of them counts as read.
+void MoveAsideRepliesOfKind(const std::string& kind, const std::string& searchText, const ReplyScan& scan,
+                            const std::string& tradeFolder) {
+  for (const std::string& name : ReplyFolderFiles(scan.Folder)) {
+    if (IsPdfReplyName(name)) continue;
+    const std::string file = scan.Folder + name;
+    if (!IsReplyFileOfKind(kind, searchText, file)) continue;
+    std::string text = "找到一筆貿易便捷化回應訊息 "_b5 + kind + "\r\n" + file;
+    const std::string target = tradeFolder + name;
+    if (!Trim(tradeFolder).empty() && FolderExists(tradeFolder) && MoveFileAtomically(file, target).Ok)
+      text += "\r\n"_b5 + "已移動至下列位置"_b5 + "\r\n" + target + "\r\n" + "請啟動 VYREDI2 將其讀入。"_b5;
+    ShowMessageBox(text, mtInformation, mbOK);
+  }
+}
 
 // The VAN's replies, through each receiving account of the VAN in use.
 int ReceiveVanReplies(const ETradeSettings& settings, const std::string& folder) {
@@ -130,9 +151,16 @@ ReplyFetchResult FetchSingleWindowReplies(bool bySender, const std::string& data
   scan.FilingTarget = DatedReplyTarget;
   scan.BySender = bySender;
   scan.WriteBack = writeBack;
-  for (const std::string& kind : TradeReplyKinds())
-    if (site == "2" || !VanOnlyKind(kind))
+  // A reply that is not read is named also on the window's first fetch.
+  scan.ReportEveryFailure = true;
+  std::string tradeFolder = settings.ASKPath;
+  if (!tradeFolder.empty() && tradeFolder.back() != kPathDelim) tradeFolder += kPathDelim;
+  for (const char* kind : kTradeKinds) {
+    if (!VanOnlyKind(kind))
       result.Read += ReadReplyFilesOfKind(kind, RootSearchText(roots, kind), scan, result);
+    else if (site == "2")
+      MoveAsideRepliesOfKind(kind, RootSearchText(roots, kind), scan, tradeFolder);
+  }
   result.Read += ReadSingleWindowReplies(scan, result);
 
   CloseReplyFetch(result, bySender);

@@ -177,7 +177,7 @@ bool CheckReplyValues(const std::string& kind, std::initializer_list<int> rows) 
                        !Global.XMLWorkArea[static_cast<std::size_t>(r)].Value.empty();
     if (there) continue;
     all = false;
-    std::string text = kind + "\r\n";
+    std::string text = kind;
     if (static_cast<std::size_t>(r) < Global.XMLWorkArea.size()) {
       const TXMLWorkArea& row = Global.XMLWorkArea[static_cast<std::size_t>(r)];
       const std::string* levels[] = {&row.Level1, &row.Level2, &row.Level3, &row.Level4};
@@ -365,7 +365,10 @@ void StampLastReceiveTime(const std::string& database, const std::string& msgId)
   query.SetSQL("Update `X000Base` Set `LastRCVTime` = :iNowStr Where (`MsgID` = :iMsgID)");
   query.ParamByName("iNowStr").SetValue(Variant::DateTime(CutToSeconds(Now())));
   query.ParamByName("iMsgID").SetAsString(msgId);
-  query.ExecSQL();
+  try {
+    query.ExecSQL();
+  } catch (const DbError&) {
+  }
 }
 
 std::string GetSendLogXMode(const std::string& database, const std::string& msgId) {

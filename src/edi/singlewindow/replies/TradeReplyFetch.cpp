@@ -147,7 +147,7 @@ bool ReadReplyFileIsolated(const ReplyScan& scan, const std::string& name,
     return true;
   }
   result.Failed.push_back(name);
-  if (scan.BySender) {
+  if (scan.BySender || scan.ReportEveryFailure) {
     std::string text = "讀取 ["_b5 + name + "] 沒有成功 !"_b5;
     if (!outcome.Error.empty()) text += "\r\n" + outcome.Error;
     ShowMessageBox(text, mtInformation, mbOK);

@@ -76,6 +76,8 @@ struct ReplyScan {
   bool XmlOnly = false;  // files without the extension .XML are skipped
   bool BySender = false;
   bool WriteBack = false;
+  // A file that is not read is reported also without a sender.
+  bool ReportEveryFailure = false;
 };
 
 // The files of a reply folder (no folders), in name order.

@@ -123,14 +123,24 @@ TEST_F(ReplyDetailViewsTest, MissingTablesAndKindsWithoutPanels) {
 // two columns read as one, the result and error words, the panel under its
 // own name.
 TEST_F(ReplyDetailViewsTest, SingleWindowReplies) {
-  Create({"DX3021st", "DX3022nd", "DX3023rd", "DX9031st", "DX9032nd"});
-  AddRow("DX3021st", {{"MsgID", "S"}, {"SNo", "1"}, {"NameCode", "3"}});
+  Create({"DX3021st", "DX3022nd", "DX3023rd", "DX9031st", "DX9032nd", "VYR111"});
+  AddRow("VYR111", {{"Type", "NX401"}, {"Code", "B"}, {"CName", "other"}});
+  AddRow("VYR111", {{"Type", "NX3DN"}, {"Code", "B"}, {"CName", "輸入查驗"_b5}});
+  AddRow("DX3021st", {{"MsgID", "S"}, {"SNo", "1"}, {"NameCode", "3"}, {"AppCode", "B"}});
   AddRow("DX3022nd", {{"MsgID", "S"}, {"SNo", "1"}, {"ItemNo", "1"}, {"Content1", "ab"}, {"Content2", "cd"}});
   AddRow("DX9031st", {{"MsgID", "F"}, {"SNo", "1"}});
   AddRow("DX9032nd", {{"MsgID", "F"}, {"SNo", "1"}, {"ErrorCode", "zz9"}});
   const ReplyDetailView rejected = ReadReplyDetail("", "D302", "S", "1");
   ASSERT_TRUE(rejected.HasMain) << rejected.Error;
   EXPECT_EQ(RecordText(rejected.Main, kResultWord), "駁回"_b5);
+  // The inspection notice of a declaration names its application, and its
+  // notice number stands with the agent.
+  EXPECT_EQ(RecordText(rejected.Main, "NX302DN_1Desc"), "輸入查驗"_b5);
+  bool noticeLine = false;
+  for (const ReplyPanelLine& line : FindReplyPanelLayout("D302")->Lines)
+    if (line.Caption == "通知書號碼"_b5)
+      noticeLine = line.Fields == std::vector<std::string>{"NoticeNo", "AgentID", "AgentType"};
+  EXPECT_TRUE(noticeLine);
   EXPECT_EQ(RecordText(rejected.Lines.at(0).Rows.at(0), kContent), "abcd");
   EXPECT_EQ(RecordText(ReadReplyDetail("", "A302", "S", "1").Main, kResultWord), "不合格/不同意"_b5);
   const ReplyDetailView format = ReadReplyDetail("", "N903", "F", "1");

@@ -289,20 +289,21 @@ TEST_P(InsurerReplyTest, DocumentsPairedWithTheirReplies) {
   EXPECT_EQ(Rows("Select `LastRCVTime` Is Null From `X000Base`"), std::vector<std::string>{"0"});
 }
 
-// A document whose attachment is not stored stays for the next pass and is
-// not counted.
-TEST_P(InsurerReplyTest, DocumentStaysWhenItsRowIsNotStored) {
+// The receive-time stamp of the send log is passed over when it fails: the
+// document is attached, counted and filed all the same.
+TEST_P(InsurerReplyTest, DocumentIsAttachedWhenTheSendLogCannotBeStamped) {
   Exec("Insert Into `XS02Base` (`MsgID`, `SNo`, `XMLFileName`) Values ('C1', 'S1', 'CBY-1.xml')");
   db->DeleteTable("X000Base");
   WriteFile("ask/CBY-1.pdf", "%PDF");
+  std::filesystem::create_directories(FolderPath() / "ask" / "Backup");
   ReplyReading reading;
   reading.FilingTarget = [this](const std::string& path) {
     return Folder() + "ask/Backup/" + NameOfPath(path);
   };
-  EXPECT_EQ(PairPolicyDocuments(reading, Folder() + "ask/"), 0);
-  EXPECT_TRUE(Waiting("CBY-1.pdf"));
-  EXPECT_EQ(Rows("Select `PDFFileName` Is Null From `XS02Base`"), std::vector<std::string>{"1"});
-  EXPECT_EQ(ui->Texts().size(), 1u);
+  EXPECT_EQ(PairPolicyDocuments(reading, Folder() + "ask/"), 1);
+  EXPECT_TRUE(InBackup("CBY-1.pdf"));
+  EXPECT_EQ(Rows("Select `PDFFileName` From `XS02Base`"), std::vector<std::string>{"CBY-1.pdf"});
+  EXPECT_TRUE(ui->Texts().empty()) << (ui->Texts().empty() ? "" : ui->Texts()[0]);
 }
 
 // Through the fetch: the insurers' files are read by name, a Halvar reply

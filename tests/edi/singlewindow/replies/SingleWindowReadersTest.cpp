@@ -396,6 +396,20 @@ TEST_P(AgencyNoticeTest, StatusesItemsAndContentOfAMessageNotice) {
   EXPECT_EQ(Count("DX9014th"), "6");
 }
 
+// A row the database refuses is left out; the rest of the reading is stored
+// and the notice filed.
+TEST_P(AgencyNoticeTest, RefusedRowIsLeftOutAndTheReadingGoesOn) {
+  Exec("Create Unique Index `OneStatus` On `DX9014th` (`MsgID`, `SNo`, `NameCode`)");
+  std::string text = AgencyNotice("F1", "");
+  for (const char* code : {"S2", "S3"}) text.replace(text.find(code), 2, "S1");
+  const ReplyReadResult result = ReadNX901Reply(reading, Reply("NX901.xml", text));
+  ASSERT_TRUE(result.Read) << Big5ToUtf8(result.Error);
+  EXPECT_TRUE(Archived("NX901.xml"));
+  EXPECT_EQ(Rows("Select `ItemNo`, `NameCode` From `DX9014th`"), std::vector<std::string>{"1|S1"});
+  EXPECT_EQ(Count("DX9013rd"), "3");
+  EXPECT_EQ(Count("X001Base"), "1");
+}
+
 TEST_P(AgencyNoticeTest, DeclarationNoticeReadTwice) {
   const std::string text = AgencyNotice("D1", "");
   for (int pass = 0; pass < 2; ++pass) ASSERT_TRUE(ReadNX901Reply(reading, Reply("NX901.xml", text)).Read);

@@ -122,22 +122,49 @@ TEST_P(SingleWindowReplyPassTest, VanReceivesOnlyWhenItCarriesTheTradeReplies) {
   EXPECT_TRUE(ui->Messages().empty());
 }
 
-// Permit replies come into the receive folder only through the VAN: they
-// are read there only while it carries the trade-facilitation replies, and
-// left alone otherwise.
-TEST_P(SingleWindowReplyPassTest, PermitRepliesReadOnlyWhenTheVanCarriesThem) {
+// Permit replies come into the receive folder only through the VAN: while it
+// carries the trade-facilitation replies they move on to the eTrade reply
+// folder, where the trade reply window reads them, with a message naming the
+// new place; otherwise they are left alone. Neither counts as read.
+TEST_P(SingleWindowReplyPassTest, PermitRepliesMoveOnToTheETradeReplyFolder) {
   AppRows("X202", "X202Msg", {{"MsgID", "MsgID"}, {"ProcessingNo", "PNo"}, {"ResultCode", "Code"}});
-  Received(
-      "p.xml",
-      "<?xml version=\"1.0\"?>\n<X202Msg>\n<MsgID>W1</MsgID>\n<PNo>P</PNo>\n<Code>0</Code>\n</X202Msg>\n");
+  const std::string permit =
+      "<?xml version=\"1.0\"?>\n<X202Msg>\n<MsgID>W1</MsgID>\n<PNo>P</PNo>\n<Code>0</Code>\n</X202Msg>\n";
+  Received("p.xml", permit);
   Settings("eTradeVANID=2\r\n");
   EXPECT_EQ(FetchSingleWindowReplies(false).Read, 0);
   EXPECT_TRUE(InFolder("recv", "p.xml"));
-  Settings("eTradeVANID=2\r\nXMLEDIeTradeSite=2\r\n");
-  EXPECT_EQ(FetchSingleWindowReplies(false).Read, 1);
-  EXPECT_TRUE(InFolder("in", "p.xml"));
-  EXPECT_EQ(Rows("Select `MsgID` From `X202Base`"), std::vector<std::string>{"W1"});
   EXPECT_TRUE(ui->Messages().empty());
+
+  Settings("eTradeVANID=2\r\nXMLEDIeTradeSite=2\r\n");
+  const struct {
+    bool FolderThere;
+    const char* Text;
+  } cases[] = {
+      {false, "找到一筆貿易便捷化回應訊息 X202\r\n{recv}p.xml"},
+      {true,
+       "找到一筆貿易便捷化回應訊息 X202\r\n{recv}p.xml\r\n已移動至下列位置\r\n{ask}p.xml\r\n"
+       "請啟動 VYREDI2 將其讀入。"},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.FolderThere);
+    if (c.FolderThere)
+      std::filesystem::create_directories(FolderPath() / "ask");
+    else
+      std::filesystem::remove_all(FolderPath() / "ask");
+    const std::size_t before = ui->Texts().size();
+    EXPECT_EQ(FetchSingleWindowReplies(false).Read, 0);
+    EXPECT_EQ(InFolder("recv", "p.xml"), !c.FolderThere);
+    EXPECT_EQ(InFolder("ask", "p.xml"), c.FolderThere);
+    std::string text = c.Text;
+    for (const auto& [mark, folder] : {std::pair{std::string("{recv}"), Folder() + "recv/"},
+                                       std::pair{std::string("{ask}"), Folder() + "ask/"}})
+      if (const std::size_t at = text.find(mark); at != std::string::npos)
+        text.replace(at, mark.size(), Big5ToUtf8(folder));
+    ASSERT_EQ(ui->Texts().size(), before + 1);
+    EXPECT_EQ(ui->Texts()[before], text);
+  }
+  EXPECT_TRUE(Rows("Select `MsgID` From `X202Base`").empty());
 }
 
 // An account the plug-in cannot receive for is reported, and what waits is
@@ -195,6 +222,17 @@ TEST_P(SingleWindowReplyPassTest, WriteBackFollowsTheMasterFormsFieldNumber) {
     EXPECT_EQ(FetchSingleWindowReplies(false).Read, 1);
     EXPECT_EQ(ReadEntryFieldIn(Global.WorkDataPath, 15728), c.Written) << c.FieldNo;
   }
+}
+
+// A reply its reader refuses stays and is named, also on the window's first
+// fetch, which shows no closing summary.
+TEST_P(SingleWindowReplyPassTest, RefusedReplyIsNamedWithoutASender) {
+  Received("NX102.xml",
+           "<?xml version=\"1.0\"?>\n<NX102Msg xmlns=\"urn:gov:TW:NX102:1\"><Status/></NX102Msg>\n");
+  EXPECT_EQ(FetchSingleWindowReplies(false).Read, 0);
+  EXPECT_TRUE(InFolder("recv", "NX102.xml"));
+  ASSERT_EQ(ui->Texts().size(), 1u);
+  EXPECT_EQ(ui->Texts()[0].rfind("讀取 [NX102.xml] 沒有成功 !", 0), 0u) << ui->Texts()[0];
 }
 
 INSTANTIATE_TEST_SUITE_P(Engines, SingleWindowReplyPassTest, ::testing::Values("SQLite", "MariaDB"),

@@ -119,6 +119,29 @@ TEST_P(TradeReplyServicesTest, DataFileOfAMessageAndWhyItIsMissing) {
   Global.VYRDebugMode = false;
 }
 
+// A value the reply lacks is named by its kind and its element path, one
+// level a line; a data file not found is explained only in debug mode.
+TEST_P(TradeReplyServicesTest, MissingValueAndDataFileMessages) {
+  Global.XMLWorkArea.assign(2, TXMLWorkArea());
+  Global.XMLWorkArea[1].Level1 = "X102MSG";
+  Global.XMLWorkArea[1].Level2 = "MSGID";
+  Global.XMLWorkArea[1].LevelCount = 2;
+  EXPECT_FALSE(CheckReplyValues("X102", {1, -1}));
+  ASSERT_EQ(ui->Texts().size(), 1u);
+  EXPECT_EQ(ui->Texts()[0], "X102\r\nX102MSG\r\nMSGID\r\n\r\n找不到資料 !");
+
+  Exec("Insert Into `X000Base` (`MsgID`, `XMode`) Values ('M1', 'X101')");
+  std::string folder, name;
+  for (const bool debug : {false, true}) {
+    Global.VYRDebugMode = debug;
+    for (const char* msgId : {"M1", "M2"}) EXPECT_FALSE(FindMessageDataFile("", msgId, folder, name));
+  }
+  Global.VYRDebugMode = false;
+  EXPECT_EQ(ui->Texts(),
+            (std::vector<std::string>{ui->Texts()[0], "在 X000Base MsgID (M1) 的 DBD 檔名或資料夾為空白!",
+                                      "在 X000Base MsgID (M2) 的筆數有 0 個 !"}));
+}
+
 INSTANTIATE_TEST_SUITE_P(Engines, TradeReplyServicesTest, ::testing::Values("SQLite", "MariaDB"), EngineName);
 
 class CertificateReplyTest : public TradeReplyTest {

@@ -16,6 +16,7 @@
 #include "edi/flat/replies/StatusQueries.h"
 #include "edi/singlewindow/portal/StatusQuery.h"
 #include "edi/singlewindow/portal/ui/web/ManifestBrowser.h"
+#include "edi/singlewindow/portal/ui/web/ReadDXStatusFrm.h"
 #include "platform/text/TextCodec.h"
 #include "platform/text/Trim.h"
 #include "platform/text/render/QtText.h"
@@ -152,6 +153,6 @@ void ShowGetMFTFrm(const std::string& dataFile, const std::string& regCode, cons
   if (form.RunManifestQuery() && LocalFileExists(dataFile)) form.SaveBtnClick();
 }
 
-void InstallPortalQueries() { InstallHook(&ClearanceStatusHooks::RunStatusQuery, AnswerStatusQuery); }
+void InstallPortalQueries() { InstallStatusQueryWindow(); }
 
 }  // namespace vyr

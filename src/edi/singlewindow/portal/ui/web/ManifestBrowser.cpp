@@ -12,6 +12,7 @@
 #include <vector>
 
 #include "common/web/PortalPages.h"
+#include "edi/singlewindow/portal/ui/web/PortalScripts.h"
 #include "platform/text/Big5.h"
 #include "platform/text/render/QtText.h"
 
@@ -20,12 +21,6 @@ namespace vyr {
 using namespace literals;
 
 namespace {
-
-// A text as a script literal, quoted and escaped.
-QString ScriptText(const QString& text) {
-  const QByteArray array = QJsonDocument(QJsonArray{text}).toJson(QJsonDocument::Compact);
-  return QString::fromUtf8(array.mid(1, array.size() - 2));
-}
 
 // Finds an element by id or name, also inside a container ("tab1.mftNo").
 const char* const kFindScript =
