@@ -1,5 +1,8 @@
 #include "edi/etrade/emailftp/FtpUploadBatch.h"
 
+#include <algorithm>
+#include <cstdio>
+
 #include "common/Global.h"
 #include "common/files/FileTests.h"
 #include "common/system/FtpSitePasswords.h"
@@ -51,6 +54,7 @@ FtpUploadReport FtpUploadBatch::Run(const std::vector<std::string>& files, bool 
   };
   session.Progress = [this](std::int64_t done, std::int64_t total) {
     if (Progress) Progress(done, total);
+    if (done > 0) Say(FtpSpeedText(done, total, (CurrentClock().Now() - transferStart_) * 86400.0));
   };
   session_ = &session;
   std::vector<FtpListEntry> entries;
@@ -88,6 +92,7 @@ bool FtpUploadBatch::UploadOne(const std::string& file, bool ignorePutError, Ftp
   row.User = site_.User;
   row.LocalPath = file;
   Say("開始傳輸..."_b5);
+  transferStart_ = CurrentClock().Now();
   const bool put = session_->Upload(file, remote);
   Say("傳輸結束..."_b5);
   bool sent = false;
@@ -124,6 +129,21 @@ bool FtpUploadBatch::UploadOne(const std::string& file, bool ignorePutError, Ftp
   row.When = Now();
   AppendFtpLogRow("", row, outcome);
   return sent;
+}
+
+std::string FtpSpeedText(std::int64_t done, std::int64_t total, double seconds) {
+  const double speed = seconds > 0 && done > 0 ? static_cast<double>(done) / 1024.0 / seconds : 0;
+  char rate[48];
+  std::snprintf(rate, sizeof rate, "%.2f KB/s", speed);
+  std::string left;
+  if (speed > 0) {
+    const auto rest =
+        static_cast<long long>(static_cast<double>(std::max<std::int64_t>(0, total - done)) / 1024.0 / speed);
+    char clock[48];
+    std::snprintf(clock, sizeof clock, "%lld:%lld:%lld", rest / 3600, rest / 60 % 60, rest % 60);
+    left = clock;
+  }
+  return "速度 "_b5 + rate + "; " + "時間 "_b5 + left;
 }
 
 std::string FtpUploadSummary(const FtpUploadReport& report) {

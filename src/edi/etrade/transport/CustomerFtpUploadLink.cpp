@@ -69,6 +69,8 @@ FtpUploadOutcome UploadFileToFtp(const CustomerFtpUpload& upload, bool passive, 
   if (!session.Upload(upload.File, target))
     return FtpUploadFailure(ftpTransferFailed, "上載檔案時發生錯誤 !"_b5, session.Error());
   if (stop) stop->ShowDoing("上載完成"_b5);
+  // Only a good upload says it went offline: a failure keeps its text.
+  if (stop) stop->ShowDoing("... 已離線 ..."_b5);
   return {ftpSent, {}};
 }
 

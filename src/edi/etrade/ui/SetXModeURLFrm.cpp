@@ -5,6 +5,7 @@
 #include <QHeaderView>
 #include <QLineEdit>
 #include <QPushButton>
+#include <QRadioButton>
 #include <QTableWidget>
 #include <QVBoxLayout>
 
@@ -66,6 +67,22 @@ TSetXModeURLFrm::TSetXModeURLFrm(QWidget* owner) : QDialog(owner) {
   edits->addRow(Caption("登入密碼"), pswEdit_);
   layout->addLayout(edits);
 
+  // The browser agency pages open in; a click takes effect at once, the
+  // exit button stores it.
+  browserBefore_ = AgencyBrowser();
+  auto* browsers = new QHBoxLayout;
+  ownBrowserBtn_ = new QRadioButton(Caption("使用 VYR 內建瀏覽器"), this);
+  ownBrowserBtn_->setObjectName("OwnBrowserRBtn");
+  desktopBrowserBtn_ = new QRadioButton(Caption("使用 MS IE 瀏覽器"), this);
+  desktopBrowserBtn_->setObjectName("DesktopBrowserRBtn");
+  (browserBefore_ == "1" ? ownBrowserBtn_ : desktopBrowserBtn_)->setChecked(true);
+  browsers->addWidget(ownBrowserBtn_);
+  browsers->addWidget(desktopBrowserBtn_);
+  browsers->addStretch();
+  layout->addLayout(browsers);
+  connect(ownBrowserBtn_, &QRadioButton::clicked, this, [] { AgencyBrowser() = "1"; });
+  connect(desktopBrowserBtn_, &QRadioButton::clicked, this, [] { AgencyBrowser() = "2"; });
+
   auto* buttons = new QHBoxLayout;
   auto* insertBtn = CaptionButton(this, "InsertBtn", "新增(&I)");
   auto* postBtn = CaptionButton(this, "PostBtn", "儲存(&S)");
@@ -77,8 +94,13 @@ TSetXModeURLFrm::TSetXModeURLFrm(QWidget* owner) : QDialog(owner) {
   connect(insertBtn, &QPushButton::clicked, this, [this] { InsertBtnClick(); });
   connect(postBtn, &QPushButton::clicked, this, [this] { PostBtnClick(); });
   connect(deleteBtn, &QPushButton::clicked, this, [this] { DeleteBtnClick(); });
-  connect(exitBtn, &QPushButton::clicked, this, &QDialog::accept);
+  connect(exitBtn, &QPushButton::clicked, this, [this] { ExitBtnClick(); });
   LoadSites({});
+}
+
+void TSetXModeURLFrm::ExitBtnClick() {
+  SaveAgencyBrowser(ownBrowserBtn_->isChecked() ? "1" : "2", browserBefore_);
+  accept();
 }
 
 int TSetXModeURLFrm::RowCount() const { return grid_->rowCount(); }

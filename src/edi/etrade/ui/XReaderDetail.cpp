@@ -302,6 +302,7 @@ void TXReaderFrm::ShowReplyPanel(const ReplyPanelLayout* panel) {
   auto* notes = new QHBoxLayout;
   if (panel->SupportButton) {
     auto* support = CaptionButton(panelHost_, "X903HelpBtn", "請求支援", false);
+    support->setToolTip(Caption("請客服人員幫忙查看"));
     connect(support, &QPushButton::clicked, this, [this] { FormatErrorHelpClick(); });
     notes->addWidget(support);
   }

@@ -72,6 +72,23 @@ TEST_F(FtpUploadBatchTest, UploadsEveryFileIntoTheSiteFolderAndLogsIt) {
   EXPECT_EQ(statuses.back(), "已和主機斷線。"_b5);
 }
 
+// The speed line: KB per second with two decimals and the time left at that
+// speed, none while the clock has not moved.
+TEST(FtpSpeedTextTest, SpeedAndTimeLeft) {
+  const struct {
+    std::int64_t Done, Total;
+    double Seconds;
+    const char* Text;
+  } cases[] = {
+      {2048, 4096, 1, "速度 2.00 KB/s; 時間 0:0:1"},
+      {1024, 1024 * 7262, 1, "速度 1.00 KB/s; 時間 2:1:1"},
+      {512, 4096, 0, "速度 0.00 KB/s; 時間 "},
+      {3000, 3000, 2, "速度 1.46 KB/s; 時間 0:0:0"},
+  };
+  for (const auto& c : cases)
+    EXPECT_EQ(FtpSpeedText(c.Done, c.Total, c.Seconds), Utf8ToBig5(c.Text)) << c.Text;
+}
+
 // A refused login and a missing folder end the run before any file, with the
 // summary that nothing went; a failing upload whose name the server lists as
 // something else (a folder, an older file) does not count even when upload
