@@ -217,10 +217,11 @@ bool FtpSession::RunCommand(const std::string& command) {
   return Perform(request);
 }
 
-bool FtpSession::List(const std::string& folder, TDateTime today, std::vector<FtpListEntry>& entries) {
+bool FtpSession::List(const std::string& folder, TDateTime today, std::vector<FtpListEntry>& entries,
+                      bool fromRoot) {
   std::string text;
   Request request;
-  request.Url = UrlOf(folder);
+  request.Url = UrlOf(folder, fromRoot);
   if (request.Url.back() != '/') request.Url += '/';
   request.Text = &text;
   if (!Perform(request)) return false;

@@ -36,7 +36,8 @@ class FtpSession {
   // Remote paths are relative to the folder the login starts in, with "/"
   // between folders ("reply/2026").
   bool Connect();
-  bool List(const std::string& folder, TDateTime today, std::vector<FtpListEntry>& entries);
+  bool List(const std::string& folder, TDateTime today, std::vector<FtpListEntry>& entries,
+            bool fromRoot = false);
   // fromRoot: the path is named from the server's root ("/in/a.xml").
   bool Upload(const std::string& localPath, const std::string& remotePath, bool fromRoot = false);
   // Changes to the folder (named from the server's root) and reads the

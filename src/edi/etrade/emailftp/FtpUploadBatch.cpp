@@ -63,9 +63,14 @@ FtpUploadReport FtpUploadBatch::Run(const std::vector<std::string>& files, bool 
   } else {
     Say("已連結主機。"_b5);
     Say("已登入主機。"_b5);
-    if (!session.List(folder_, Now(), entries)) {
+    // The folder is named from the server's root, and so are the files:
+    // entering the folder leaves the connection there, so a path from the
+    // login's folder would no longer hold.
+    std::string current;
+    if (!session.EnterFolder("/" + folder_, current)) {
       report.Message = "切換資料夾 ["_b5 + "/" + folder_ + "] 失敗 !"_b5 + "\r\n\r\n";
     } else {
+      serverFolder_ = current;
       for (const std::string& file : files) {
         if (stop_) break;
         UploadOne(file, ignorePutError, report);
@@ -83,7 +88,7 @@ FtpUploadReport FtpUploadBatch::Run(const std::vector<std::string>& files, bool 
 
 bool FtpUploadBatch::UploadOne(const std::string& file, bool ignorePutError, FtpUploadReport& report) {
   const std::string name = UploadNameOf(file);
-  const std::string remote = folder_.empty() ? name : folder_ + "/" + name;
+  const std::string remote = (serverFolder_.ends_with('/') ? serverFolder_ : serverFolder_ + "/") + name;
   FtpLogEntry row;
   row.VanId = FtpLogCompany();
   row.Code = entry_.Code;
@@ -93,7 +98,7 @@ bool FtpUploadBatch::UploadOne(const std::string& file, bool ignorePutError, Ftp
   row.LocalPath = file;
   Say("開始傳輸..."_b5);
   transferStart_ = CurrentClock().Now();
-  const bool put = session_->Upload(file, remote);
+  const bool put = session_->Upload(file, remote, true);
   Say("傳輸結束..."_b5);
   bool sent = false;
   std::string outcome;
@@ -108,7 +113,7 @@ bool FtpUploadBatch::UploadOne(const std::string& file, bool ignorePutError, Ftp
     // A stop pressed once the file went still lets its check run; the list
     // ends after it.
     if (stop_) session_->ClearAbort();
-    if (!session_->List(folder_, Now(), entries)) {
+    if (!session_->List(serverFolder_, Now(), entries, true)) {
       report.Message += "檔案 ["_b5 + name + "] 查看動作失敗 !"_b5 + "\r\n";
       outcome = "檔案 ["_b5 + name + "] 查看動作失敗 !"_b5;
     } else {

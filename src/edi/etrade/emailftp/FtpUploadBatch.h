@@ -54,6 +54,9 @@ class FtpUploadBatch {
   FtpSession* session_ = nullptr;
   std::atomic<bool> stop_{false};
   double transferStart_ = 0;  // the running file's start, in days
+  // The site's folder as the server spelled it once entered; the files are
+  // named from the root in it.
+  std::string serverFolder_;
 };
 
 // The running transfer's line: "速度 " + the speed in KB/s with two decimals

@@ -121,6 +121,23 @@ TEST_F(FtpUploadBatchTest, FailuresAreCollectedAndNothingFalseCounts) {
             (std::vector<std::string>{"檔案 [A01.DBD] 查看檔案失敗 !"_b5, "上載至 127.0.0.1/in"_b5}));
 }
 
+// The site's folder is named from the server's root, also when the login
+// starts in a folder of its own; a site without a folder takes the root.
+TEST_F(FtpUploadBatchTest, TheFolderIsNamedFromTheRootWhereverTheLoginStarts) {
+  std::filesystem::create_directories(FolderPath() / "site/home/me");
+  FtpTestServer below((FolderPath() / "site").string(), "/home/me", false);
+  ASSERT_TRUE(below.Available());
+  for (const char* address : {"127.0.0.1/in", "127.0.0.1"}) {
+    FtpUploadBatch batch({"SITE", address, FtpTestServer::kUser, "Port: " + std::to_string(below.Port())},
+                         true, 5000);
+    const FtpUploadReport report = batch.Run(files_, false);
+    EXPECT_EQ(report.SentFiles, files_) << address << " " << report.Message;
+  }
+  EXPECT_EQ(ServerFile("in/A01.DBD"), "first file");
+  EXPECT_EQ(ServerFile("A02.PDF"), "the second file");
+  EXPECT_FALSE(std::filesystem::exists(FolderPath() / "site/home/me/A01.DBD"));
+}
+
 // A stop during the run ends the list: the file that finished counts, the
 // rest stays unsent, and the summary names what went.
 TEST_F(FtpUploadBatchTest, AStopEndsTheListAndTheSummaryNamesWhatWent) {
