@@ -103,6 +103,27 @@ void TSetXModeURLFrm::ExitBtnClick() {
   accept();
 }
 
+bool TSetXModeURLFrm::EditsPending() const {
+  const int row = grid_->currentRow();
+  if (row < 0 || !grid_->item(row, 0)) {
+    for (const QLineEdit* edit : {xidEdit_, cnameEdit_, urlEdit_, idEdit_, pswEdit_})
+      if (!edit->text().trimmed().isEmpty()) return true;
+    return false;
+  }
+  const QString key = grid_->item(row, 0)->text();
+  return xidEdit_->text().trimmed() != key ||
+         cnameEdit_->text().trimmed() != grid_->item(row, 1)->text().trimmed() ||
+         idEdit_->text().trimmed() != grid_->item(row, 2)->text().trimmed() ||
+         urlEdit_->text().trimmed() != grid_->item(row, 0)->data(Qt::UserRole).toString().trimmed() ||
+         Big5FromQt(pswEdit_->text()) != ReadAgencyPassword(Big5FromQt(key));
+}
+
+void TSetXModeURLFrm::done(int result) {
+  // Closing keeps a row being typed, as leaving a row of a table does.
+  if (EditsPending() && !PostBtnClick()) return;
+  QDialog::done(result);
+}
+
 int TSetXModeURLFrm::RowCount() const { return grid_->rowCount(); }
 
 void TSetXModeURLFrm::ChooseRow(int row) { grid_->setCurrentCell(row, 0); }

@@ -32,6 +32,8 @@ class TSetXModeURLFrm : public QDialog {
   void DeleteBtnClick();
   // "離  開(&X)": keeps the browser choice, stored when it changed.
   void ExitBtnClick();
+  // Any way out first keeps a row being typed.
+  void done(int result) override;
 
  private:
   QTableWidget* grid_ = nullptr;
@@ -45,6 +47,7 @@ class TSetXModeURLFrm : public QDialog {
   std::string browserBefore_;
 
   void LoadSites(const std::string& select);
+  bool EditsPending() const;
   void ShowSite();
 };
 

@@ -127,12 +127,15 @@ TEST_F(XReaderAgencyPageTest, TheBrowserChoiceIsKeptAndStoredWhenChanged) {
     again.ExitBtnClick();
     EXPECT_EQ(ReadSystemINI("System", "eTradeBrowser"), "1");
   }
-  // A permit page without its log-in offers the log-in form first in the
-  // program's own browser.
-  TSetXModeURLFrm sites;
-  sites.findChild<QLineEdit*>("XIDEdit")->setText("X201");
-  sites.findChild<QLineEdit*>("URLEdit")->setText("https://permit.tw");
-  ASSERT_TRUE(sites.PostBtnClick());
+  // A row being typed is kept when the form closes; a permit page without
+  // its log-in offers the log-in form first in the program's own browser.
+  {
+    TSetXModeURLFrm sites;
+    sites.findChild<QLineEdit*>("XIDEdit")->setText("X201");
+    sites.findChild<QLineEdit*>("URLEdit")->setText("https://permit.tw");
+    sites.ExitBtnClick();
+  }
+  EXPECT_EQ(FindAgencySite("X201").URL, "https://permit.tw");
   EXPECT_FALSE(AgencyPageReady(FindAgencySite("X201")));
   AgencyBrowser() = "2";
   EXPECT_TRUE(AgencyPageReady(FindAgencySite("X201")));
