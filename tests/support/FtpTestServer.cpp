@@ -30,10 +30,10 @@ class OddFS(AbstractedFS):
         base = os.path.realpath(self.root)
         rest = os.path.relpath(real, base)
         path = base
-        for part in ([] if rest == "." else rest.split(os.sep)):
+        for step in ([] if rest == "." else rest.split(os.sep)):
             names = os.listdir(path) if os.path.isdir(path) else []
-            match = [n for n in names if n.lower() == part.lower()]
-            path = os.path.join(path, match[0] if match else part)
+            match = [n for n in names if n.lower() == step.lower()]
+            path = os.path.join(path, match[0] if match else step)
         return path
 authorizer = DummyAuthorizer()
 authorizer.add_user(user, password, root, perm="elradfmwMT")
