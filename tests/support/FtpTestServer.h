@@ -15,6 +15,11 @@ class FtpTestServer {
   static constexpr const char* kPassword = "s3cret-pw";
 
   explicit FtpTestServer(const std::string& rootFolder);
+  // A server whose login starts in loginFolder (named from the root) and,
+  // with ignoreCase, whose paths match the files whatever their letter
+  // case, answering in the files' own spelling, as servers on other systems
+  // do.
+  FtpTestServer(const std::string& rootFolder, const std::string& loginFolder, bool ignoreCase);
 
   bool Available() const { return server_.Port() > 0; }
   int Port() const { return server_.Port(); }

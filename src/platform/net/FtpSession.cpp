@@ -18,7 +18,8 @@ struct FtpSession::Request {
   std::string* Text = nullptr;  // a listing read into memory
   std::FILE* Source = nullptr;  // an upload
   std::int64_t SourceSize = 0;
-  std::FILE* Sink = nullptr;  // a download
+  std::FILE* Sink = nullptr;       // a download
+  std::string* Replies = nullptr;  // the server's answers, when wanted
   bool NoBody = false;
   FtpSession* Session = nullptr;
 };
@@ -56,8 +57,11 @@ FtpSession::~FtpSession() {
   if (curl_) curl_easy_cleanup(static_cast<CURL*>(curl_));
 }
 
-std::string FtpSession::UrlOf(const std::string& remotePath) const {
+std::string FtpSession::UrlOf(const std::string& remotePath, bool fromRoot) const {
   std::string url = "ftp://" + site_.Host + ":" + std::to_string(site_.Port) + "/";
+  // An escaped slash names the path from the server's root, not from the
+  // folder the login starts in.
+  if (fromRoot) url += "%2F";
   std::size_t start = 0;
   while (start <= remotePath.size()) {
     std::size_t end = remotePath.find('/', start);
@@ -160,7 +164,12 @@ bool FtpSession::Perform(Request& request) {
     curl_easy_setopt(curl, CURLOPT_QUOTE, commands);
   }
   if (request.NoBody) curl_easy_setopt(curl, CURLOPT_NOBODY, 1L);
-  curl_easy_setopt(curl, CURLOPT_HEADERFUNCTION, FtpDropHeader);
+  if (request.Replies) {
+    curl_easy_setopt(curl, CURLOPT_HEADERFUNCTION, FtpWriteText);
+    curl_easy_setopt(curl, CURLOPT_HEADERDATA, request.Replies);
+  } else {
+    curl_easy_setopt(curl, CURLOPT_HEADERFUNCTION, FtpDropHeader);
+  }
   if (request.Text) {
     curl_easy_setopt(curl, CURLOPT_WRITEFUNCTION, FtpWriteText);
     curl_easy_setopt(curl, CURLOPT_WRITEDATA, request.Text);
@@ -208,10 +217,11 @@ bool FtpSession::RunCommand(const std::string& command) {
   return Perform(request);
 }
 
-bool FtpSession::List(const std::string& folder, TDateTime today, std::vector<FtpListEntry>& entries) {
+bool FtpSession::List(const std::string& folder, TDateTime today, std::vector<FtpListEntry>& entries,
+                      bool fromRoot) {
   std::string text;
   Request request;
-  request.Url = UrlOf(folder);
+  request.Url = UrlOf(folder, fromRoot);
   if (request.Url.back() != '/') request.Url += '/';
   request.Text = &text;
   if (!Perform(request)) return false;
@@ -219,7 +229,37 @@ bool FtpSession::List(const std::string& folder, TDateTime today, std::vector<Ft
   return true;
 }
 
-bool FtpSession::Upload(const std::string& localPath, const std::string& remotePath) {
+bool FtpSession::EnterFolder(const std::string& folder, std::string& current) {
+  current.clear();
+  std::string replies;
+  Request request;
+  request.Url = UrlOf("");
+  request.NoBody = true;
+  request.Command = "CWD " + folder + "\nPWD";
+  request.Replies = &replies;
+  if (!Perform(request)) return false;
+  // The last "257" answer names the folder in double quotes, an inner quote
+  // doubled.
+  const std::size_t answer = replies.rfind("257 ");
+  const std::size_t open = answer == std::string::npos ? answer : replies.find('"', answer);
+  if (open == std::string::npos) {
+    error_ = "no current folder";
+    return false;
+  }
+  for (std::size_t i = open + 1; i < replies.size() && replies[i] != '\r' && replies[i] != '\n'; ++i) {
+    if (replies[i] != '"') {
+      current += replies[i];
+    } else if (i + 1 < replies.size() && replies[i + 1] == '"') {
+      current += '"';
+      ++i;
+    } else {
+      break;
+    }
+  }
+  return true;
+}
+
+bool FtpSession::Upload(const std::string& localPath, const std::string& remotePath, bool fromRoot) {
   std::error_code error;
   const std::filesystem::path source = ToFsPath(localPath);
   const auto size = std::filesystem::file_size(source, error);
@@ -229,7 +269,7 @@ bool FtpSession::Upload(const std::string& localPath, const std::string& remoteP
     return false;
   }
   Request request;
-  request.Url = UrlOf(remotePath);
+  request.Url = UrlOf(remotePath, fromRoot);
   request.Source = file;
   request.SourceSize = static_cast<std::int64_t>(size);
   const bool ok = Perform(request);

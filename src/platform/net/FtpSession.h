@@ -36,8 +36,13 @@ class FtpSession {
   // Remote paths are relative to the folder the login starts in, with "/"
   // between folders ("reply/2026").
   bool Connect();
-  bool List(const std::string& folder, TDateTime today, std::vector<FtpListEntry>& entries);
-  bool Upload(const std::string& localPath, const std::string& remotePath);
+  bool List(const std::string& folder, TDateTime today, std::vector<FtpListEntry>& entries,
+            bool fromRoot = false);
+  // fromRoot: the path is named from the server's root ("/in/a.xml").
+  bool Upload(const std::string& localPath, const std::string& remotePath, bool fromRoot = false);
+  // Changes to the folder (named from the server's root) and reads the
+  // folder the server then calls current, in its own spelling.
+  bool EnterFolder(const std::string& folder, std::string& current);
   // Fetches through a temporary file beside the local one; an existing local
   // file is replaced only when replaceExisting says so.
   bool Download(const std::string& remotePath, const std::string& localPath, bool replaceExisting);
@@ -71,7 +76,7 @@ class FtpSession {
   struct Request;
   bool Perform(Request& request);
   bool RunCommand(const std::string& command);
-  std::string UrlOf(const std::string& remotePath) const;
+  std::string UrlOf(const std::string& remotePath, bool fromRoot = false) const;
   std::string AbsolutePath(const std::string& remotePath) const;
 
   FtpSite site_;

@@ -8,6 +8,7 @@
 #include "common/MessageBox.h"
 #include "common/system/ExternalPrograms.h"
 #include "common/system/SecretSettings.h"
+#include "common/system/SettingsFiles.h"
 #include "platform/db/DbError.h"
 #include "platform/db/Query.h"
 #include "platform/text/Big5.h"
@@ -81,7 +82,30 @@ bool OpenAgencyPage(const AgencySite& site) {
   return false;
 }
 
-bool AgencyPageReady(const AgencySite& site) { return site.Found && !site.URL.empty(); }
+bool AgencyPageReady(const AgencySite& site) {
+  if (!site.Found || site.URL.empty()) return false;
+  const bool loggedIn = site.Key == "X101" || site.Key == "X201";
+  return !loggedIn || !AgencyPagesInOwnBrowser() || (!site.ID.empty() && !site.Password.empty());
+}
+
+std::string& AgencyBrowser() {
+  static std::string choice = ReadSystemINI("System", "eTradeBrowser") == "1" ? "1" : "2";
+  return choice;
+}
+
+bool AgencyPagesInOwnBrowser() { return AgencyBrowser() == "1"; }
+
+bool SaveAgencyBrowser(const std::string& choice, const std::string& before) {
+  AgencyBrowser() = choice;
+  if (choice == before) return true;
+  return WriteSystemINI("System", "eTradeBrowser", choice);
+}
+
+AgencyLoginFields AgencyLoginFieldsOf(const std::string& key) {
+  if (key == "X101" || key == "X201") return {"txtAliasName", "txtPassword", "btnQuery"};
+  if (key == "X401") return {"UPR01", "UPR11", "btnEnter"};
+  return {};
+}
 
 AgencySite FindAgencySite(const std::string& xmode) {
   AgencySite site;

@@ -29,9 +29,29 @@ std::string AgencyPageAddress(const std::string& url);
 // message naming the address, when it is not a web address or the browser
 // cannot be started.
 bool OpenAgencyPage(const AgencySite& site);
-// True when the page can open: the site has an address. The log-in is typed
-// into the page in the browser, so none is needed here.
+// True when the page can open: the site has an address, and, for the
+// certificate and permit pages in the program's own browser, which fills
+// the log-in in, both log-in identity and password. Otherwise the log-in
+// form is offered once before the page is tried again.
 bool AgencyPageReady(const AgencySite& site);
+// Where agency pages open for the rest of the run: "1" the program's own
+// browser window, "2" the desktop's browser; read from eTradeBrowser of
+// section System when first asked ("2" unless it holds "1").
+std::string& AgencyBrowser();
+// True while agency pages open in the program's own browser window.
+bool AgencyPagesInOwnBrowser();
+// Stores the browser choice ("1" or "2") for the run and, when it differs
+// from the one the form opened with, in eTradeBrowser of section System.
+bool SaveAgencyBrowser(const std::string& choice, const std::string& before);
+
+// The names of the log-in inputs and the query button on an agency's page;
+// empty for a page the program does not log in to.
+struct AgencyLoginFields {
+  std::string User;
+  std::string Password;
+  std::string Button;
+};
+AgencyLoginFields AgencyLoginFieldsOf(const std::string& key);
 // The site of the message kind from the program's database (no row: Found
 // false). The password comes from the store; one an older program left in
 // the row's PSW column moves to the store and the column is emptied.

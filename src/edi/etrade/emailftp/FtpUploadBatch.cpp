@@ -1,5 +1,8 @@
 #include "edi/etrade/emailftp/FtpUploadBatch.h"
 
+#include <algorithm>
+#include <cstdio>
+
 #include "common/Global.h"
 #include "common/files/FileTests.h"
 #include "common/system/FtpSitePasswords.h"
@@ -51,6 +54,7 @@ FtpUploadReport FtpUploadBatch::Run(const std::vector<std::string>& files, bool 
   };
   session.Progress = [this](std::int64_t done, std::int64_t total) {
     if (Progress) Progress(done, total);
+    if (done > 0) Say(FtpSpeedText(done, total, (CurrentClock().Now() - transferStart_) * 86400.0));
   };
   session_ = &session;
   std::vector<FtpListEntry> entries;
@@ -59,9 +63,14 @@ FtpUploadReport FtpUploadBatch::Run(const std::vector<std::string>& files, bool 
   } else {
     Say("已連結主機。"_b5);
     Say("已登入主機。"_b5);
-    if (!session.List(folder_, Now(), entries)) {
+    // The folder is named from the server's root, and so are the files:
+    // entering the folder leaves the connection there, so a path from the
+    // login's folder would no longer hold.
+    std::string current;
+    if (!session.EnterFolder("/" + folder_, current)) {
       report.Message = "切換資料夾 ["_b5 + "/" + folder_ + "] 失敗 !"_b5 + "\r\n\r\n";
     } else {
+      serverFolder_ = current;
       for (const std::string& file : files) {
         if (stop_) break;
         UploadOne(file, ignorePutError, report);
@@ -79,7 +88,7 @@ FtpUploadReport FtpUploadBatch::Run(const std::vector<std::string>& files, bool 
 
 bool FtpUploadBatch::UploadOne(const std::string& file, bool ignorePutError, FtpUploadReport& report) {
   const std::string name = UploadNameOf(file);
-  const std::string remote = folder_.empty() ? name : folder_ + "/" + name;
+  const std::string remote = (serverFolder_.ends_with('/') ? serverFolder_ : serverFolder_ + "/") + name;
   FtpLogEntry row;
   row.VanId = FtpLogCompany();
   row.Code = entry_.Code;
@@ -88,7 +97,8 @@ bool FtpUploadBatch::UploadOne(const std::string& file, bool ignorePutError, Ftp
   row.User = site_.User;
   row.LocalPath = file;
   Say("開始傳輸..."_b5);
-  const bool put = session_->Upload(file, remote);
+  transferStart_ = CurrentClock().Now();
+  const bool put = session_->Upload(file, remote, true);
   Say("傳輸結束..."_b5);
   bool sent = false;
   std::string outcome;
@@ -103,7 +113,7 @@ bool FtpUploadBatch::UploadOne(const std::string& file, bool ignorePutError, Ftp
     // A stop pressed once the file went still lets its check run; the list
     // ends after it.
     if (stop_) session_->ClearAbort();
-    if (!session_->List(folder_, Now(), entries)) {
+    if (!session_->List(serverFolder_, Now(), entries, true)) {
       report.Message += "檔案 ["_b5 + name + "] 查看動作失敗 !"_b5 + "\r\n";
       outcome = "檔案 ["_b5 + name + "] 查看動作失敗 !"_b5;
     } else {
@@ -124,6 +134,21 @@ bool FtpUploadBatch::UploadOne(const std::string& file, bool ignorePutError, Ftp
   row.When = Now();
   AppendFtpLogRow("", row, outcome);
   return sent;
+}
+
+std::string FtpSpeedText(std::int64_t done, std::int64_t total, double seconds) {
+  const double speed = seconds > 0 && done > 0 ? static_cast<double>(done) / 1024.0 / seconds : 0;
+  char rate[48];
+  std::snprintf(rate, sizeof rate, "%.2f KB/s", speed);
+  std::string left;
+  if (speed > 0) {
+    const auto rest =
+        static_cast<long long>(static_cast<double>(std::max<std::int64_t>(0, total - done)) / 1024.0 / speed);
+    char clock[48];
+    std::snprintf(clock, sizeof clock, "%lld:%lld:%lld", rest / 3600, rest / 60 % 60, rest % 60);
+    left = clock;
+  }
+  return "速度 "_b5 + rate + "; " + "時間 "_b5 + left;
 }
 
 std::string FtpUploadSummary(const FtpUploadReport& report) {

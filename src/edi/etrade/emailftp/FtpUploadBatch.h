@@ -37,7 +37,8 @@ class FtpUploadBatch {
   // leaves the rest of the list unsent.
   void Stop();
 
-  // Progress texts ("已連結主機。", "開始傳輸...") and the transfer's bytes.
+  // Progress texts ("已連結主機。", "開始傳輸...", the speed line) and the
+  // transfer's bytes.
   std::function<void(const std::string& text)> Status;
   std::function<void(std::int64_t done, std::int64_t total)> Progress;
   // Called while a command waits for the server.
@@ -52,7 +53,16 @@ class FtpUploadBatch {
   std::string folder_;  // below the login's first folder; empty for "/"
   FtpSession* session_ = nullptr;
   std::atomic<bool> stop_{false};
+  double transferStart_ = 0;  // the running file's start, in days
+  // The site's folder as the server spelled it once entered; the files are
+  // named from the root in it.
+  std::string serverFolder_;
 };
+
+// The running transfer's line: "速度 " + the speed in KB/s with two decimals
+// + "; " + "時間 " + the time left as hours:minutes:seconds, the time left
+// empty while no speed is known.
+std::string FtpSpeedText(std::int64_t done, std::int64_t total, double seconds);
 
 // "成功傳送了 n 個檔案。" when every file went; otherwise the collected
 // message, the counts, the files that did go and "部份檔案傳送失敗 !" or

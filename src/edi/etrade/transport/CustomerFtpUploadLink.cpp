@@ -8,6 +8,7 @@
 #include "edi/etrade/transport/TransferWait.h"
 #include "platform/net/FtpSession.h"
 #include "platform/system/Clock.h"
+#include "platform/text/Big5.h"
 #include "platform/text/TextCodec.h"
 #include "platform/text/Trim.h"
 
@@ -55,20 +56,24 @@ FtpUploadOutcome UploadFileToFtp(const CustomerFtpUpload& upload, bool passive, 
     return FtpUploadFailure(ftpLoginFailed, "登入 FTP 時發生錯誤 !"_b5, session.Error());
   if (stop) stop->ShowDoing("... 已連線 ..."_b5);
   const std::string folderMessage = "連不上 FTP 的 "_b5 + folder + " 資料夾 !"_b5;
-  // The folder is named from the root; the login must start there.
-  if (session.Home() != "/") return FtpUploadFailure(ftpLoginFailed, folderMessage);
-  std::vector<FtpListEntry> entries;
-  if (folder != "/" && !session.List(folder, Today(), entries))
+  // The folder is named from the server's root and the server must then
+  // call it current (letter case aside); without a folder the login itself
+  // must start at the root.
+  std::string current = session.Home();
+  if (folder != "/" && !session.EnterFolder(folder, current))
     return FtpUploadFailure(ftpLoginFailed, "登入 FTP 的 "_b5 + folder + " 資料夾時發生錯誤 !"_b5,
                             session.Error());
+  if (Big5UpperCase(current) != Big5UpperCase(folder)) return FtpUploadFailure(ftpLoginFailed, folderMessage);
   const std::string name = upload.RemoteName.empty() ? NameOfPath(upload.File) : upload.RemoteName;
-  const std::string target = (folder == "/" ? std::string() : folder + "/") + name;
+  const std::string target = (folder == "/" ? std::string() : current + "/") + name;
   if (stop && stop->Requested()) return FtpUploadFailure(ftpStoppedByUser, "由使用者中止 !"_b5);
   if (stop) stop->ShowDoing("... 上載中 ..."_b5, name);
   FollowFtpSession(session, stop, true);
-  if (!session.Upload(upload.File, target))
+  if (!session.Upload(upload.File, target, folder != "/"))
     return FtpUploadFailure(ftpTransferFailed, "上載檔案時發生錯誤 !"_b5, session.Error());
   if (stop) stop->ShowDoing("上載完成"_b5);
+  // Only a good upload says it went offline: a failure keeps its text.
+  if (stop) stop->ShowDoing("... 已離線 ..."_b5);
   return {ftpSent, {}};
 }
 

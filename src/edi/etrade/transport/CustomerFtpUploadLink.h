@@ -21,10 +21,11 @@ struct FtpUploadOutcome {
 // when none is given; a trailing separator dropped).
 void SplitFtpHostFolder(const std::string& text, std::string& host, std::string& folder);
 
-// Uploads the file: 6 when it is missing, 4 when the login fails or the
-// folder cannot be entered (a login that starts elsewhere than "/" counts
-// as such for the folder "/"), 10 when the upload fails, 8 when a stop was
-// asked for, else 0.
+// Uploads the file: 6 when it is missing, 4 when the login fails, the
+// folder (named from the server's root) cannot be entered or the server
+// then names another current folder (letter case aside; a login that starts
+// elsewhere than "/" counts as such for the folder "/"), 10 when the upload
+// fails, 8 when a stop was asked for, else 0.
 FtpUploadOutcome UploadFileToFtp(const CustomerFtpUpload& upload, bool passive, TransferStop* stop = nullptr);
 
 // The upload window's entry: the files go one after the other to the

@@ -5,6 +5,7 @@
 #include <QHeaderView>
 #include <QLineEdit>
 #include <QPushButton>
+#include <QRadioButton>
 #include <QTableWidget>
 #include <QVBoxLayout>
 
@@ -66,6 +67,22 @@ TSetXModeURLFrm::TSetXModeURLFrm(QWidget* owner) : QDialog(owner) {
   edits->addRow(Caption("登入密碼"), pswEdit_);
   layout->addLayout(edits);
 
+  // The browser agency pages open in; a click takes effect at once, the
+  // exit button stores it.
+  browserBefore_ = AgencyBrowser();
+  auto* browsers = new QHBoxLayout;
+  ownBrowserBtn_ = new QRadioButton(Caption("使用 VYR 內建瀏覽器"), this);
+  ownBrowserBtn_->setObjectName("OwnBrowserRBtn");
+  desktopBrowserBtn_ = new QRadioButton(Caption("使用 MS IE 瀏覽器"), this);
+  desktopBrowserBtn_->setObjectName("DesktopBrowserRBtn");
+  (browserBefore_ == "1" ? ownBrowserBtn_ : desktopBrowserBtn_)->setChecked(true);
+  browsers->addWidget(ownBrowserBtn_);
+  browsers->addWidget(desktopBrowserBtn_);
+  browsers->addStretch();
+  layout->addLayout(browsers);
+  connect(ownBrowserBtn_, &QRadioButton::clicked, this, [] { AgencyBrowser() = "1"; });
+  connect(desktopBrowserBtn_, &QRadioButton::clicked, this, [] { AgencyBrowser() = "2"; });
+
   auto* buttons = new QHBoxLayout;
   auto* insertBtn = CaptionButton(this, "InsertBtn", "新增(&I)");
   auto* postBtn = CaptionButton(this, "PostBtn", "儲存(&S)");
@@ -77,8 +94,34 @@ TSetXModeURLFrm::TSetXModeURLFrm(QWidget* owner) : QDialog(owner) {
   connect(insertBtn, &QPushButton::clicked, this, [this] { InsertBtnClick(); });
   connect(postBtn, &QPushButton::clicked, this, [this] { PostBtnClick(); });
   connect(deleteBtn, &QPushButton::clicked, this, [this] { DeleteBtnClick(); });
-  connect(exitBtn, &QPushButton::clicked, this, &QDialog::accept);
+  connect(exitBtn, &QPushButton::clicked, this, [this] { ExitBtnClick(); });
   LoadSites({});
+}
+
+void TSetXModeURLFrm::ExitBtnClick() {
+  SaveAgencyBrowser(ownBrowserBtn_->isChecked() ? "1" : "2", browserBefore_);
+  accept();
+}
+
+bool TSetXModeURLFrm::EditsPending() const {
+  const int row = grid_->currentRow();
+  if (row < 0 || !grid_->item(row, 0)) {
+    for (const QLineEdit* edit : {xidEdit_, cnameEdit_, urlEdit_, idEdit_, pswEdit_})
+      if (!edit->text().trimmed().isEmpty()) return true;
+    return false;
+  }
+  const QString key = grid_->item(row, 0)->text();
+  return xidEdit_->text().trimmed() != key ||
+         cnameEdit_->text().trimmed() != grid_->item(row, 1)->text().trimmed() ||
+         idEdit_->text().trimmed() != grid_->item(row, 2)->text().trimmed() ||
+         urlEdit_->text().trimmed() != grid_->item(row, 0)->data(Qt::UserRole).toString().trimmed() ||
+         Big5FromQt(pswEdit_->text()) != ReadAgencyPassword(Big5FromQt(key));
+}
+
+void TSetXModeURLFrm::done(int result) {
+  // Closing keeps a row being typed, as leaving a row of a table does.
+  if (EditsPending() && !PostBtnClick()) return;
+  QDialog::done(result);
 }
 
 int TSetXModeURLFrm::RowCount() const { return grid_->rowCount(); }

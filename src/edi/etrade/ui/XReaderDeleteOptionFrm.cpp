@@ -4,6 +4,8 @@
 #include <QLineEdit>
 #include <QPushButton>
 #include <QRadioButton>
+#include <QStyle>
+#include <QStyleOptionButton>
 #include <QVBoxLayout>
 
 #include "common/dates/DateFormats.h"
@@ -16,11 +18,33 @@ namespace vyr {
 
 namespace {
 
-constexpr const char* kDeleteChoiceCaptions[5] = {"只刪除目前游標的資料", "刪除申請日期在下列日期之前的資料",
-                                                  "只刪除選取的資料", "只隱藏選取的資料",
-                                                  "還原選取的隱藏資料"};
+// The date choices leave a gap in their caption where their date edit sits.
+constexpr const char* kDeleteChoiceCaptions[5] = {"只刪除目前游標的資料",
+                                                  "刪除申請日期在　　　  　　之前的資料", "只刪除選取的資料",
+                                                  "只隱藏選取的資料", "還原選取的隱藏資料"};
+constexpr const char* kBackupChoiceCaption = "刪除園區備份在　　　　  　之前的資料";
 constexpr const char* kDeleteChoiceNames[5] = {"CurrentRBtn", "DateRBtn", "SelectedRBtn", "HideRBtn",
                                                "RestoreRBtn"};
+
+// A date edit laid over the run of blanks in a radio button's caption.
+QLineEdit* DateEditInGap(QRadioButton* choice, const char* name) {
+  const QString caption = choice->text();
+  const qsizetype gapStart = caption.indexOf(QChar(0x3000));
+  qsizetype gapEnd = gapStart;
+  while (gapEnd < caption.size() && (caption[gapEnd] == QChar(0x3000) || caption[gapEnd] == ' ')) ++gapEnd;
+  QStyleOptionButton option;
+  option.initFrom(choice);
+  const int textLeft =
+      choice->style()->subElementRect(QStyle::SE_RadioButtonContents, &option, choice).left();
+  const QFontMetrics metrics(choice->font());
+  auto* edit = new QLineEdit(choice);
+  edit->setObjectName(name);
+  edit->setFrame(false);
+  edit->move(textLeft + metrics.horizontalAdvance(caption.left(gapStart)), 0);
+  edit->resize(metrics.horizontalAdvance(caption.mid(gapStart, gapEnd - gapStart)),
+               choice->sizeHint().height());
+  return edit;
+}
 
 }  // namespace
 
@@ -40,12 +64,16 @@ TXReaderDeleteOptionFrm::TXReaderDeleteOptionFrm(QWidget* owner) : QDialog(owner
     choiceButtons_[k] = new QRadioButton(Caption(kDeleteChoiceCaptions[k]), this);
     choiceButtons_[k]->setObjectName(kDeleteChoiceNames[k]);
     layout->addWidget(choiceButtons_[k]);
-    if (k == 1) {
-      dateEdit_ = new QLineEdit(QtFromBig5(DateToDisplayText(ProposedLastDay(CurrentClock().Now()))), this);
-      dateEdit_->setObjectName("DateEdit");
-      layout->addWidget(dateEdit_);
-    }
   }
+  dateEdit_ = DateEditInGap(choiceButtons_[1], "DateEdit");
+  dateEdit_->setText(QtFromBig5(DateToDisplayText(ProposedLastDay(CurrentClock().Now()))));
+  // The science park's backups are not deleted from this list: the choice
+  // and its date stay hidden.
+  auto* backupChoice = new QRadioButton(Caption(kBackupChoiceCaption), this);
+  backupChoice->setObjectName("BackupRBtn");
+  layout->addWidget(backupChoice);
+  DateEditInGap(backupChoice, "BackupDateEdit")->setVisible(false);
+  backupChoice->setVisible(false);
   choiceButtons_[0]->setChecked(true);
   auto* buttons = new QHBoxLayout;
   auto* okBtn = CaptionButton(this, "OKBtn", "確 定 (&O)");

@@ -20,6 +20,7 @@
 #include "edi/etrade/ui/LogHelperFrms.h"
 #include "edi/etrade/ui/SetXModeURLFrm.h"
 #include "edi/etrade/ui/XReaderFrm.h"
+#include "edi/etrade/ui/web/ReadHttpFrm.h"
 #include "edi/singlewindow/sender/ReplyFolders.h"
 #include "platform/db/Database.h"
 #include "platform/db/DbError.h"
@@ -121,16 +122,24 @@ bool TXReaderFrm::OpenAgencyPage() {
   const AgencySite site = FindAgencySite(listing_.Rows[row].XMode);
   if (!site.Found) return true;
   if (!AgencyPageReady(site)) return false;
-  // The page opens in the system's web browser; the log-in is typed there.
-  // A page that cannot open has said so: asking for the sites again would
-  // not help.
-  vyr::OpenAgencyPage(site);
+  // In the program's own browser the stored log-in is typed into the page;
+  // in the desktop's browser the user types it. A page that cannot open has
+  // said so: asking for the sites again would not help.
+  const QString address = QtFromBig5(site.URL).toLower();
+  if (AgencyPagesInOwnBrowser() && (address.startsWith("https://") || address.startsWith("http://"))) {
+    TReadHttpForm page(site, this);
+    page.exec();
+  } else {
+    vyr::OpenAgencyPage(site);
+  }
   return true;
 }
 
 void TXReaderFrm::ConnectToGOVMenuItemClick() {
   if (OpenAgencyPage()) return;
-  // A site without its address: the sites are set and it is tried once more.
+  // A site without its address, or a certificate or permit page without its
+  // log-in for the program's own browser: the sites are set and it is tried
+  // once more.
   XSetIDMenuClick();
   OpenAgencyPage();
 }

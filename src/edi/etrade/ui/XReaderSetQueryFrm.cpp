@@ -116,6 +116,30 @@ TXReaderSetQueryFrm::TXReaderSetQueryFrm(bool doSeaCargo, bool hasX602, QWidget*
   layout->addLayout(buttons);
   connect(okBtn, &QPushButton::clicked, this, &TXReaderSetQueryFrm::OKBtnClick);
   connect(cancelBtn, &QPushButton::clicked, this, &QDialog::reject);
+  for (QLineEdit* edit : {startDateEdit_, endDateEdit_})
+    connect(edit, &QLineEdit::editingFinished, this, [this, edit] { DateEditExit(edit); });
+}
+
+QLineEdit* TXReaderSetQueryFrm::ModeEdit() const {
+  if (modeButtons_[1]->isChecked()) return daysEdit_;
+  if (modeButtons_[2]->isChecked()) return startDateEdit_;
+  if (modeButtons_[3]->isChecked()) return descEdit_;
+  for (int mode = 4; mode < 7; ++mode)
+    if (modeButtons_[mode]->isChecked()) return searchEdit_;
+  return nullptr;
+}
+
+void TXReaderSetQueryFrm::showEvent(QShowEvent* event) {
+  QDialog::showEvent(event);
+  // The edit of the chosen mode takes the typing.
+  if (QLineEdit* edit = ModeEdit()) edit->setFocus();
+}
+
+void TXReaderSetQueryFrm::DateEditExit(QLineEdit* edit) {
+  if (!modeButtons_[2]->isChecked()) return;
+  const std::string text = Trim(Big5FromQt(edit->text()));
+  TDateTime date = 0;
+  if (!text.empty() && ParseDateText(text, date, true)) edit->setText(QtFromBig5(DateToDisplayText(date)));
 }
 
 void TXReaderSetQueryFrm::OKBtnClick() {

@@ -22,6 +22,12 @@ class TXReaderSetQueryFrm : public QDialog {
 
   // Stores the settings from the controls and closes with OK.
   void OKBtnClick();
+  // The edit that belongs to the chosen mode (the days, the start date, the
+  // description, the search text); none for all rows.
+  QLineEdit* ModeEdit() const;
+
+ protected:
+  void showEvent(QShowEvent* event) override;
 
  private:
   QRadioButton* modeButtons_[7] = {};
@@ -33,6 +39,10 @@ class TXReaderSetQueryFrm : public QDialog {
   QRadioButton* leadingButton_ = nullptr;
   QRadioButton* anywhereButton_ = nullptr;
   QCheckBox* kindBoxes_[13] = {};
+
+  // Leaving a date edit while dates are chosen: a date is written back in
+  // the program's form, a wrong one is told.
+  void DateEditExit(QLineEdit* edit);
 };
 
 }  // namespace vyr

@@ -30,12 +30,34 @@ TEST(AgencySitesTest, KeysAndAddresses) {
   EXPECT_EQ(AgencyPageAddress("//www.x.gov.tw"), "https://www.x.gov.tw");
   EXPECT_EQ(AgencyPageAddress("file:///etc/passwd"), "file:///etc/passwd");
   EXPECT_EQ(AgencyPageAddress(""), "");
+}
 
-  // The log-in is typed in the browser: an address is all a page needs.
-  EXPECT_TRUE(AgencyPageReady({true, "X101", "", "", "https://a.tw", ""}));
-  EXPECT_TRUE(AgencyPageReady({true, "X301", "", "", "https://b.tw", ""}));
-  EXPECT_FALSE(AgencyPageReady({true, "X301", "", "", "", ""}));
-  EXPECT_FALSE(AgencyPageReady({false, "X301", "", "", "https://b.tw", ""}));
+// A page needs its address; the certificate and permit pages in the
+// program's own browser, which logs in, need the log-in as well.
+TEST(AgencySitesTest, APageOpensWhenItsAddressAndLogInAreThere) {
+  const struct {
+    const char* Browser;
+    AgencySite Site;
+    bool Ready;
+  } cases[] = {
+      {"2", {true, "X101", "", "", "https://a.tw", ""}, true},
+      {"1", {true, "X101", "", "", "https://a.tw", ""}, false},
+      {"1", {true, "X201", "me", "", "https://a.tw", ""}, false},
+      {"1", {true, "X201", "me", "pw", "https://a.tw", ""}, true},
+      {"1", {true, "X301", "", "", "https://b.tw", ""}, true},
+      {"2", {true, "X301", "", "", "", ""}, false},
+      {"1", {true, "X101", "me", "pw", "", ""}, false},
+      {"2", {false, "X301", "", "", "https://b.tw", ""}, false},
+  };
+  const std::string before = AgencyBrowser();
+  for (const auto& c : cases) {
+    AgencyBrowser() = c.Browser;
+    EXPECT_EQ(AgencyPageReady(c.Site), c.Ready) << c.Browser << " " << c.Site.Key << " " << c.Site.ID;
+  }
+  AgencyBrowser() = before;
+  EXPECT_EQ(AgencyLoginFieldsOf("X201").User, "txtAliasName");
+  EXPECT_EQ(AgencyLoginFieldsOf("X401").Button, "btnEnter");
+  EXPECT_TRUE(AgencyLoginFieldsOf("X301").User.empty());
 }
 
 class AgencySiteTableTest : public MainDatabaseTest {

@@ -72,6 +72,23 @@ TEST_F(FtpUploadBatchTest, UploadsEveryFileIntoTheSiteFolderAndLogsIt) {
   EXPECT_EQ(statuses.back(), "已和主機斷線。"_b5);
 }
 
+// The speed line: KB per second with two decimals and the time left at that
+// speed, none while the clock has not moved.
+TEST(FtpSpeedTextTest, SpeedAndTimeLeft) {
+  const struct {
+    std::int64_t Done, Total;
+    double Seconds;
+    const char* Text;
+  } cases[] = {
+      {2048, 4096, 1, "速度 2.00 KB/s; 時間 0:0:1"},
+      {1024, 1024 * 7262, 1, "速度 1.00 KB/s; 時間 2:1:1"},
+      {512, 4096, 0, "速度 0.00 KB/s; 時間 "},
+      {3000, 3000, 2, "速度 1.46 KB/s; 時間 0:0:0"},
+  };
+  for (const auto& c : cases)
+    EXPECT_EQ(FtpSpeedText(c.Done, c.Total, c.Seconds), Utf8ToBig5(c.Text)) << c.Text;
+}
+
 // A refused login and a missing folder end the run before any file, with the
 // summary that nothing went; a failing upload whose name the server lists as
 // something else (a folder, an older file) does not count even when upload
@@ -102,6 +119,23 @@ TEST_F(FtpUploadBatchTest, FailuresAreCollectedAndNothingFalseCounts) {
   EXPECT_NE(FtpUploadSummary(report).find("部份檔案傳送失敗 !"_b5), std::string::npos);
   EXPECT_EQ(LogAddresses(),
             (std::vector<std::string>{"檔案 [A01.DBD] 查看檔案失敗 !"_b5, "上載至 127.0.0.1/in"_b5}));
+}
+
+// The site's folder is named from the server's root, also when the login
+// starts in a folder of its own; a site without a folder takes the root.
+TEST_F(FtpUploadBatchTest, TheFolderIsNamedFromTheRootWhereverTheLoginStarts) {
+  std::filesystem::create_directories(FolderPath() / "site/home/me");
+  FtpTestServer below((FolderPath() / "site").string(), "/home/me", false);
+  ASSERT_TRUE(below.Available());
+  for (const char* address : {"127.0.0.1/in", "127.0.0.1"}) {
+    FtpUploadBatch batch({"SITE", address, FtpTestServer::kUser, "Port: " + std::to_string(below.Port())},
+                         true, 5000);
+    const FtpUploadReport report = batch.Run(files_, false);
+    EXPECT_EQ(report.SentFiles, files_) << address << " " << report.Message;
+  }
+  EXPECT_EQ(ServerFile("in/A01.DBD"), "first file");
+  EXPECT_EQ(ServerFile("A02.PDF"), "the second file");
+  EXPECT_FALSE(std::filesystem::exists(FolderPath() / "site/home/me/A01.DBD"));
 }
 
 // A stop during the run ends the list: the file that finished counts, the

@@ -90,6 +90,45 @@ TEST_F(CustomerFtpUploadTest, Failures) {
   EXPECT_FALSE(fs::exists(FolderPath() / "ftp/out"));
 }
 
+// The folder is named from the server's root and entered whatever folder
+// the login starts in; the server's current folder must then be the one
+// asked for, letter case aside; with no folder the login must start at the
+// root.
+TEST_F(CustomerFtpUploadTest, TheFolderIsEnteredFromTheRootAndCheckedAsTheServerNamesIt) {
+  fs::create_directories(FolderPath() / "ftp/OUT");
+  fs::create_directories(FolderPath() / "ftp/home/me");
+  const struct {
+    const char* Login;
+    bool IgnoreCase;
+    const char* Host;
+    int Code;
+    const char* Arrives;
+  } cases[] = {
+      {"/home/me", false, "127.0.0.1/in", 0, "ftp/in/A1150001.DBD"},
+      {"/", true, "127.0.0.1/Out/", 0, "ftp/OUT/A1150001.DBD"},
+      {"/home/me", false, "127.0.0.1", 4, nullptr},
+      {"/", false, "127.0.0.1/Out", 4, nullptr},
+      {"/", false, "127.0.0.1", 0, "ftp/A1150001.DBD"},
+  };
+  for (const auto& c : cases) {
+    for (const char* arrived : {"ftp/in/A1150001.DBD", "ftp/OUT/A1150001.DBD", "ftp/A1150001.DBD"})
+      fs::remove(FolderPath() / arrived);
+    FtpTestServer odd((FolderPath() / "ftp").string(), c.Login, c.IgnoreCase);
+    ASSERT_TRUE(odd.Available());
+    CustomerFtpUpload to = upload;
+    to.Host = c.Host;
+    to.Port = std::to_string(odd.Port());
+    const FtpUploadOutcome outcome = UploadFileToFtp(to, true);
+    EXPECT_EQ(outcome.Code, c.Code) << c.Login << " " << c.Host << " " << outcome.Message;
+    if (c.Arrives) {
+      EXPECT_TRUE(fs::exists(FolderPath() / c.Arrives)) << c.Host;
+    }
+    if (c.Code == 4 && std::string(c.Host) == "127.0.0.1") {
+      EXPECT_EQ(outcome.Message, Utf8ToBig5("連不上 FTP 的 / 資料夾 !"));
+    }
+  }
+}
+
 // The upload window's entry takes a list of files to one folder: each goes
 // in turn, and the first failure ends the list with its warning, naming
 // through sent what went.

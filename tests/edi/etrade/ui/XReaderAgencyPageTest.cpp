@@ -2,11 +2,13 @@
 
 #include <QLineEdit>
 #include <QPushButton>
+#include <QRadioButton>
 #include <QTableWidget>
 
 #include <memory>
 
 #include "common/Global.h"
+#include "common/system/SettingsFiles.h"
 #include "edi/etrade/browser/AgencySites.h"
 #include "edi/etrade/ui/SetXModeURLFrm.h"
 #include "edi/etrade/ui/XReaderFrm.h"
@@ -105,6 +107,39 @@ TEST_F(XReaderAgencyPageTest, AHostTypedWithoutItsSchemeOpensOverHttps) {
   form.ConnectToGOVMenuItemClick();
   ASSERT_EQ(ui->Texts().size(), 1u);
   EXPECT_EQ(ui->Texts()[0].rfind("無法開啟網頁 https://www.x.gov.tw", 0), 0u) << ui->Texts()[0];
+}
+
+// The browser choice takes effect at its click; the exit button stores it
+// only when it changed.
+TEST_F(XReaderAgencyPageTest, TheBrowserChoiceIsKeptAndStoredWhenChanged) {
+  const std::string before = AgencyBrowser();
+  AgencyBrowser() = "2";
+  Global.StartupComplete = Global.MainWindowReady = true;
+  {
+    TSetXModeURLFrm sites;
+    auto* own = sites.findChild<QRadioButton*>("OwnBrowserRBtn");
+    ASSERT_TRUE(own && sites.findChild<QRadioButton*>("DesktopBrowserRBtn")->isChecked());
+    sites.ExitBtnClick();
+    EXPECT_EQ(ReadSystemINI("System", "eTradeBrowser"), "");
+    TSetXModeURLFrm again;
+    again.findChild<QRadioButton*>("OwnBrowserRBtn")->click();
+    EXPECT_EQ(AgencyBrowser(), "1");
+    again.ExitBtnClick();
+    EXPECT_EQ(ReadSystemINI("System", "eTradeBrowser"), "1");
+  }
+  // A row being typed is kept when the form closes; a permit page without
+  // its log-in offers the log-in form first in the program's own browser.
+  {
+    TSetXModeURLFrm sites;
+    sites.findChild<QLineEdit*>("XIDEdit")->setText("X201");
+    sites.findChild<QLineEdit*>("URLEdit")->setText("https://permit.tw");
+    sites.ExitBtnClick();
+  }
+  EXPECT_EQ(FindAgencySite("X201").URL, "https://permit.tw");
+  EXPECT_FALSE(AgencyPageReady(FindAgencySite("X201")));
+  AgencyBrowser() = "2";
+  EXPECT_TRUE(AgencyPageReady(FindAgencySite("X201")));
+  AgencyBrowser() = before;
 }
 
 }  // namespace

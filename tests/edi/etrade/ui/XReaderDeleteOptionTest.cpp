@@ -34,6 +34,22 @@ TEST(XReaderDeleteOptionTest, ProposesTheLastDayOfTheMonthBeforeThePreviousOne) 
     EXPECT_EQ(TXReaderDeleteOptionFrm::ProposedLastDay(c.Today), c.Proposed) << DateToDisplayText(c.Today);
 }
 
+// The date edit sits in the gap of its choice's caption, so that the choice
+// reads as one sentence; the science park's backup choice stays hidden.
+TEST(XReaderDeleteOptionTest, TheDateSitsInTheGapOfItsCaption) {
+  TXReaderDeleteOptionFrm options;
+  auto* choice = options.findChild<QRadioButton*>("DateRBtn");
+  auto* date = options.findChild<QLineEdit*>("DateEdit");
+  ASSERT_TRUE(choice && date);
+  EXPECT_EQ(date->parentWidget(), choice);
+  const QFontMetrics metrics(choice->font());
+  EXPECT_GE(date->x(), metrics.horizontalAdvance(QString::fromUtf8("刪除申請日期在")));
+  EXPECT_LT(date->x() + date->width(), metrics.horizontalAdvance(choice->text()) + 40);
+  EXPECT_GE(date->width(), metrics.horizontalAdvance("115/10/31"));
+  EXPECT_TRUE(options.findChild<QRadioButton*>("BackupRBtn")->isHidden());
+  EXPECT_TRUE(options.findChild<QLineEdit*>("BackupDateEdit")->isHidden());
+}
+
 class XReaderDeleteByChoiceTest : public MainDatabaseTest {
  protected:
   void SetUp() override {

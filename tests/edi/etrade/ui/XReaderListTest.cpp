@@ -161,5 +161,35 @@ TEST_F(XReaderListTest, DisplaySettingsAreKeptAndWritten) {
   EXPECT_EQ(Listed(form), "M1");
 }
 
+// The chosen mode's edit takes the typing; a date typed while dates are
+// chosen is written back in the program's form, a wrong one is told.
+TEST_F(XReaderListTest, TheModeEditIsFocusedAndDatesAreWrittenBack) {
+  const struct {
+    int Mode;
+    const char* Edit;
+  } cases[] = {{0, ""}, {1, "DaysEdit"}, {2, "StartDateEdit"}, {5, "SearchEdit"}};
+  for (const auto& c : cases) {
+    CurrentReplyListSettings() = {};
+    CurrentReplyListSettings().ShowMode = c.Mode;
+    CurrentReplyListSettings().SearchText = "A";
+    TXReaderSetQueryFrm form(false, false);
+    QLineEdit* edit = form.ModeEdit();
+    EXPECT_EQ(edit ? edit->objectName().toStdString() : "", c.Edit) << c.Mode;
+  }
+  TXReaderSetQueryFrm form(false, false);
+  auto* end = form.findChild<QLineEdit*>("EndDateEdit");
+  end->setText("115/12/1");
+  emit end->editingFinished();
+  EXPECT_EQ(end->text(), "115/12/1");
+  form.findChild<QRadioButton*>("ShowMode2RBtn")->setChecked(true);
+  emit end->editingFinished();
+  EXPECT_EQ(end->text(), "115/12/01");
+  EXPECT_TRUE(ui->Messages().empty());
+  end->setText("115/13/45");
+  emit end->editingFinished();
+  EXPECT_EQ(end->text(), "115/13/45");
+  EXPECT_FALSE(ui->Messages().empty());
+}
+
 }  // namespace
 }  // namespace vyr::test
