@@ -4,14 +4,18 @@
 // rules, and the listing's pages.
 #include <gtest/gtest.h>
 
+#include <QApplication>
 #include <QCheckBox>
 #include <QComboBox>
 #include <QLabel>
 #include <QLineEdit>
 #include <QListWidget>
+#include <QPlainTextEdit>
 #include <QProcess>
 #include <QPushButton>
 #include <QTableWidget>
+#include <QTest>
+#include <QTimer>
 
 #include <filesystem>
 
@@ -39,6 +43,7 @@
 #include "platform/system/FileSystem.h"
 #include "platform/text/TextCodec.h"
 #include "platform/text/render/QtText.h"
+#include "refdata/ui/EditMemoFrm.h"
 
 namespace vyr {
 namespace {
@@ -339,6 +344,60 @@ TEST_F(DbExportFormsTest, TheTargetEditorWritesEditsAndDeletionsBackIntoTheFile)
     EXPECT_EQ(form.DataDBGrid->rowCount(), 2);
     EXPECT_EQ(readBack(), (std::vector<std::string>{"新名"_b5 + "|1", "B|12"}));
   }
+}
+
+TEST_F(DbExportFormsTest, TheTargetEditorWritesAParadoxMemoAndPostsOnEscape) {
+  const std::vector<ExportFormatField> fields{{"NAME", "A", 10, true, false, ""},
+                                              {"REMARK", "M", 0, false, false, ""}};
+  std::string longMemo;
+  for (int i = 0; i < 300; ++i) longMemo += "貨物說明 "_b5 + std::to_string(i) + "\r\n";
+  {
+    std::unique_ptr<ExportTarget> target = MakeParadoxExportTarget(Folder() + "out/TM", fields);
+    ASSERT_TRUE(target->Open(false)) << target->LastError();
+    for (const char* name : {"A", "B"}) {
+      ExportRecord record;
+      record.Put("NAME", ExportValueKind::Text, ExportValue::OfText(name));
+      record.Put("REMARK", ExportValueKind::Memo, ExportValue::OfText(longMemo));
+      ASSERT_TRUE(target->Post(record, 1));
+    }
+    ASSERT_TRUE(target->Close()) << target->LastError();
+  }
+  const auto readBack = [&] {
+    ExportTargetView view;
+    std::string error;
+    EXPECT_TRUE(ReadExportTargetView(Folder() + "out/TM.DB", "JRWForm", view, error)) << error;
+    return view.Rows;
+  };
+  TJRWEditFrm form;
+  form.show();
+  ASSERT_TRUE(form.SetTarget(Folder() + "out/", "TM.DB", "JRWForm"));
+  EXPECT_TRUE(form.DataDBGrid->item(0, 0)->flags() & Qt::ItemIsEditable)
+      << "a memo no longer locks the table";
+  EXPECT_FALSE(form.DataDBGrid->item(0, 1)->flags() & Qt::ItemIsEditable)
+      << "the memo is edited in its editor";
+
+  // The memo editor writes the text typed into the memo file at once; the
+  // other row's memo stays whole.
+  QTimer::singleShot(0, [&] {
+    if (auto* memo = qobject_cast<TEditMemoFrm*>(QApplication::activeModalWidget())) {
+      EXPECT_EQ(Big5FromQt(memo->DataMemo->toPlainText()).substr(0, 8), "貨物說明"_b5);
+      memo->DataMemo->setPlainText(QString::fromUtf8("改過的說明"));
+      memo->OKBBtnClick();
+    }
+  });
+  form.ShowMemo(1, 1);
+  std::vector<std::vector<std::string>> rows = readBack();
+  ASSERT_EQ(rows.size(), 2u);
+  EXPECT_EQ(rows[0][1], longMemo);
+  EXPECT_EQ(rows[1][1], "改過的說明"_b5);
+
+  // Esc leaves as the exit button does: the edit typed goes into the file.
+  form.DataDBGrid->item(0, 0)->setText("AA");
+  QTest::keyClick(&form, Qt::Key_Escape);
+  EXPECT_FALSE(form.isVisible());
+  rows = readBack();
+  EXPECT_EQ(rows[0][0], "AA");
+  EXPECT_EQ(rows[0][1], longMemo);
 }
 
 TEST_F(DbExportFormsTest, TheListSourceMenuListsTheQueryFileOrAMovedFilesFolder) {
