@@ -71,7 +71,9 @@ std::string ShownFileTargetName(const std::string& stored);
 // keeps following the user's data folder; else the text.
 std::string StoredFileTargetName(const std::string& shown, const std::string& stored);
 
+// The target of the format; declarationDate (0 for none) fills the
+// declaration-date token of a by-pattern name.
 TargetNameResult ResolveDbExportTarget(const TExportDBaseEntry& format, const std::string& dataFileName,
-                                       TDateTime now);
+                                       TDateTime now, TDateTime declarationDate = 0);
 
 }  // namespace vyr

@@ -9,6 +9,7 @@
 #include <QLineEdit>
 #include <QPushButton>
 #include <QShowEvent>
+#include <QTimer>
 #include <QToolButton>
 
 #include <filesystem>
@@ -17,6 +18,7 @@
 #include "common/Global.h"
 #include "common/MessageBox.h"
 #include "common/OpenDialog.h"
+#include "common/dates/Dates.h"
 #include "common/db/TableRoutines.h"
 #include "common/files/FileHelpers.h"
 #include "common/files/PathOptions.h"
@@ -38,6 +40,7 @@
 #include "platform/db/Table.h"
 #include "platform/system/Clock.h"
 #include "platform/system/FileSystem.h"
+#include "platform/text/Big5.h"
 #include "platform/text/TextCodec.h"
 #include "platform/text/Trim.h"
 #include "platform/text/render/QtText.h"
@@ -60,12 +63,6 @@ const TExportDBaseEntry& FormatAt(bool items, int index) {
   return items ? static_cast<const TExportDBaseEntry&>(
                      Global.ExportDBaseBodies[static_cast<std::size_t>(index)])
                : Global.ExportDBaseEntries[static_cast<std::size_t>(index)];
-}
-
-std::string TargetFor(bool items, int index, const std::string& dataFileName) {
-  const TargetNameResult name =
-      ResolveDbExportTarget(FormatAt(items, index), dataFileName, CurrentClock().Now());
-  return name.Ok() ? name.Name : std::string();
 }
 
 }  // namespace
@@ -169,6 +166,7 @@ TJRWDataFrm::TJRWDataFrm(QWidget* owner) : TFileManagerBodyFrm(owner) {
   }
   ExportBtn->setEnabled(DbTableExists("EMailFTP") && DbTableExists("EmailLog"));
   login_.Reload();
+  if (AppDateFromEdit) AppDateFromEdit->installEventFilter(this);
 
   ChooseFormats = [this](bool header, bool items, std::vector<std::string>& headerCodes,
                          std::vector<std::string>& itemCodes) {
@@ -222,6 +220,41 @@ void TJRWDataFrm::FileManagerQueryAfterOpen() {
   // The base counts the rows of the main database; a moved-files folder
   // counts its own.
   if (listSource_ == 2 && Rows().Active()) ShowRowCount(Rows().RecordCount(), true);
+}
+
+std::string TJRWDataFrm::TargetFor(bool items, int index, const std::string& dataFileName) const {
+  TDateTime declarationDate = 0;
+  const std::string filterDate = AppDateFromEdit ? Trim(Big5FromQt(AppDateFromEdit->text())) : std::string();
+  if (!filterDate.empty() && !ParseDateText(filterDate, declarationDate)) declarationDate = 0;
+  const TargetNameResult name =
+      ResolveDbExportTarget(FormatAt(items, index), dataFileName, CurrentClock().Now(), declarationDate);
+  return name.Ok() ? name.Name : std::string();
+}
+
+bool TJRWDataFrm::eventFilter(QObject* object, QEvent* event) {
+  if (object == AppDateFromEdit && AppDateFromEdit != nullptr) {
+    const std::string text = Trim(Big5FromQt(AppDateFromEdit->text()));
+    if (event->type() == QEvent::FocusIn) {
+      dateAtEntry_ = text;
+    } else if (event->type() == QEvent::FocusOut && text != dateAtEntry_) {
+      dateAtEntry_ = text;
+      // After the list's own handling of the date it left.
+      QTimer::singleShot(0, this, [this] { DeclarationDateChanged(); });
+    }
+  }
+  return TFileManagerBodyFrm::eventFilter(object, event);
+}
+
+void TJRWDataFrm::DeclarationDateChanged() {
+  const DbExportRunPlan plan = PlanDbExportRun(ItemControlsShown());
+  static const std::string dateWord = "報關日期"_b5;
+  const auto holdsDate = [](const TExportDBaseEntry& format) {
+    return Big5Find(format.DBName, dateWord) != std::string::npos;
+  };
+  if (plan.HeaderIndex >= 0 && holdsDate(FormatAt(false, plan.HeaderIndex)))
+    JRWPathEdit->setText(QtFromBig5(TargetFor(false, plan.HeaderIndex, Global.OpenDataName)));
+  if (ItemControlsShown() && plan.ItemIndex >= 0 && holdsDate(FormatAt(true, plan.ItemIndex)))
+    JRBPathEdit->setText(QtFromBig5(TargetFor(true, plan.ItemIndex, Global.OpenDataName)));
 }
 
 bool TJRWDataFrm::ItemControlsShown() const { return hasItemTable_ && !JRBPathEdit->isHidden(); }

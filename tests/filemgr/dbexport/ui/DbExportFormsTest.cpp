@@ -166,6 +166,36 @@ TEST_F(DbExportFormsTest, DefaultFormatsRunWithoutTheDialogOnTheNamesShown) {
   EXPECT_EQ(form.Results[0].Report.Written, 1);
 }
 
+TEST_F(DbExportFormsTest, LeavingTheDeclarationDateFilterNamesTheDatedTargetAgain) {
+  // H1 is named by the declaration date of the list's filter, H2 by a fixed name.
+  Global.ExportDBaseEntries[0].DBMode = 2;
+  Global.ExportDBaseEntries[0].DBName = Folder() + "out/D" + "報關日期"_b5;
+  const std::string fixedName = Folder() + "out/H2.CSV";
+  const auto shownFor = [&](const char* code, const std::string& date) {
+    Global.Settings.Texts["JRWDefault"] = code;
+    Global.Settings.Texts["JRBDefault"] = "NIL";
+    TJRWDataFrm form;
+    form.show();
+    const std::string before = Big5FromQt(form.JRWPathEdit->text());
+    auto* dateEdit = form.findChild<QLineEdit*>("AppDateFromEdit");
+    QFocusEvent in(QEvent::FocusIn);
+    QApplication::sendEvent(dateEdit, &in);
+    dateEdit->setText(QtFromBig5(date));
+    QFocusEvent out(QEvent::FocusOut);
+    QApplication::sendEvent(dateEdit, &out);
+    QCoreApplication::processEvents();
+    return std::pair{before, Big5FromQt(form.JRWPathEdit->text())};
+  };
+  const auto [undated, dated] = shownFor("H1", "2026/03/05");
+  EXPECT_NE(undated, dated);
+  EXPECT_NE(dated.find("0305"), std::string::npos) << dated;
+  const auto [again, later] = shownFor("H1", "2026/11/20");
+  EXPECT_NE(later.find("1120"), std::string::npos) << later;
+  const auto [fixed, stillFixed] = shownFor("H2", "2026/03/05");
+  EXPECT_EQ(fixed, fixedName);
+  EXPECT_EQ(stillFixed, fixedName);
+}
+
 TEST_F(DbExportFormsTest, TheChoiceDialogOffersTheUsersFormatsInOneList) {
   Global.ExportDBaseEntries[1].LoginUser = "BOB";
   TJRWSelectionFrm form;
