@@ -124,7 +124,7 @@ std::string StoredFileTargetName(const std::string& shown, const std::string& st
 }
 
 TargetNameResult ResolveDbExportTarget(const TExportDBaseEntry& format, const std::string& dataFileName,
-                                       TDateTime now, TDateTime declarationDate) {
+                                       TDateTime now, TDateTime declarationDate, bool dataFileValues) {
   TargetNameRequest request;
   request.DataName = format.DBName;
   request.Kind = static_cast<ExportTargetKind>(format.DBType);
@@ -132,6 +132,7 @@ TargetNameResult ResolveDbExportTarget(const TExportDBaseEntry& format, const st
   request.DefaultFolder = UserFilesFolder();
   request.DataFileName = dataFileName;
   request.DeclarationDate = declarationDate;
+  request.DataFileValues = dataFileValues;
   TargetTableExists exists;
   if (!IsFileTargetKind(request.Kind)) {
     const std::string alias = format.DBAlias;

@@ -72,8 +72,10 @@ std::string ShownFileTargetName(const std::string& stored);
 std::string StoredFileTargetName(const std::string& shown, const std::string& stored);
 
 // The target of the format; declarationDate (0 for none) fills the
-// declaration-date token of a by-pattern name.
+// declaration-date token of a by-pattern name, and with dataFileValues the
+// header read into Global.ExportNameDataFolder fills its other tokens.
 TargetNameResult ResolveDbExportTarget(const TExportDBaseEntry& format, const std::string& dataFileName,
-                                       TDateTime now, TDateTime declarationDate = 0);
+                                       TDateTime now, TDateTime declarationDate = 0,
+                                       bool dataFileValues = false);
 
 }  // namespace vyr

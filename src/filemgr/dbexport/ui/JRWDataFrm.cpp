@@ -18,6 +18,7 @@
 #include "common/Global.h"
 #include "common/MessageBox.h"
 #include "common/OpenDialog.h"
+#include "common/datafile/DataFileHooks.h"
 #include "common/dates/Dates.h"
 #include "common/db/TableRoutines.h"
 #include "common/files/FileHelpers.h"
@@ -30,7 +31,9 @@
 #include "exchange/dbexport/DbExportChoices.h"
 #include "exchange/dbexport/ExportCompanionFiles.h"
 #include "exchange/dbexport/ExportTargetKinds.h"
+#include "exchange/dbexport/ExportTargetNames.h"
 #include "exchange/dbexport/ExportTargetView.h"
+#include "filemgr/OpenFileStandIn.h"
 #include "filemgr/dbexport/ui/ExportFormatEditors.h"
 #include "filemgr/dbexport/ui/JRWEditFrm.h"
 #include "filemgr/dbexport/ui/JRWSelectionFrm.h"
@@ -222,13 +225,54 @@ void TJRWDataFrm::FileManagerQueryAfterOpen() {
   if (listSource_ == 2 && Rows().Active()) ShowRowCount(Rows().RecordCount(), true);
 }
 
-std::string TJRWDataFrm::TargetFor(bool items, int index, const std::string& dataFileName) const {
+std::string TJRWDataFrm::TargetFor(bool items, int index, const std::string& dataFileName,
+                                   const DbExportFileRow* file) const {
   TDateTime declarationDate = 0;
   const std::string filterDate = AppDateFromEdit ? Trim(Big5FromQt(AppDateFromEdit->text())) : std::string();
   if (!filterDate.empty() && !ParseDateText(filterDate, declarationDate)) declarationDate = 0;
-  const TargetNameResult name =
-      ResolveDbExportTarget(FormatAt(items, index), dataFileName, CurrentClock().Now(), declarationDate);
+  const TExportDBaseEntry& format = FormatAt(items, index);
+  if (file == nullptr || static_cast<TargetNaming>(format.DBMode) != TargetNaming::ByPattern ||
+      Global.WorkSourcePath.empty()) {
+    const TargetNameResult name =
+        ResolveDbExportTarget(format, dataFileName, CurrentClock().Now(), declarationDate);
+    return name.Ok() ? name.Name : std::string();
+  }
+  // The data file's header is read into Source and stands for the open file
+  // while the name is built; everything is put back afterwards.
+  const std::string source = Global.WorkSourcePath;
+  TargetNameResult name;
+  {
+    const KeptOpenFileState kept;
+    bool read = false;
+    try {
+      ClearWorkFolder(source);
+      read = MakeWorkTables(source, true, false) &&
+             ReadDBDToFolder(AddPathBackslash(file->FilePath) + file->FileName + ".DBD", source, true, false);
+    } catch (const std::exception&) {
+      read = false;
+    }
+    if (read) {
+      StandInForOpenFile(file->FilePath, file->FileName);
+      Global.WorkDataPath = source;
+      Global.ExportNameDataFolder = source;
+    }
+    name = ResolveDbExportTarget(format, dataFileName, CurrentClock().Now(), declarationDate, read);
+    Global.ExportNameDataFolder.clear();
+    kept.Restore();
+  }
+  ClearWorkFolder(source);
   return name.Ok() ? name.Name : std::string();
+}
+
+bool TJRWDataFrm::CurrentFileRow(DbExportFileRow& row) {
+  try {
+    if (!Rows().Active() || Rows().IsEmpty()) return false;
+    row.FilePath = AddPathBackslash(Rows().FieldByName("FilePath").AsString());
+    row.FileName = Rows().FieldByName("FileName").AsString();
+    return !row.FileName.empty();
+  } catch (const DbError&) {
+    return false;
+  }
 }
 
 bool TJRWDataFrm::eventFilter(QObject* object, QEvent* event) {
@@ -251,10 +295,13 @@ void TJRWDataFrm::DeclarationDateChanged() {
   const auto holdsDate = [](const TExportDBaseEntry& format) {
     return Big5Find(format.DBName, dateWord) != std::string::npos;
   };
+  DbExportFileRow current;
+  const DbExportFileRow* file = CurrentFileRow(current) ? &current : nullptr;
+  const std::string name = file != nullptr ? file->FileName : Global.OpenDataName;
   if (plan.HeaderIndex >= 0 && holdsDate(FormatAt(false, plan.HeaderIndex)))
-    JRWPathEdit->setText(QtFromBig5(TargetFor(false, plan.HeaderIndex, Global.OpenDataName)));
+    JRWPathEdit->setText(QtFromBig5(TargetFor(false, plan.HeaderIndex, name, file)));
   if (ItemControlsShown() && plan.ItemIndex >= 0 && holdsDate(FormatAt(true, plan.ItemIndex)))
-    JRBPathEdit->setText(QtFromBig5(TargetFor(true, plan.ItemIndex, Global.OpenDataName)));
+    JRBPathEdit->setText(QtFromBig5(TargetFor(true, plan.ItemIndex, name, file)));
 }
 
 bool TJRWDataFrm::ItemControlsShown() const { return hasItemTable_ && !JRBPathEdit->isHidden(); }
@@ -409,12 +456,13 @@ bool TJRWDataFrm::RunExport() {
           for (const std::string& code : codes) {
             const int found = items ? FindExportDBaseBody(code) : FindExportDBaseEntry(code);
             if (found < 0) continue;
-            edit->setText(QtFromBig5(TargetFor(items, found, firstName)));
+            edit->setText(QtFromBig5(TargetFor(items, found, firstName, &files.front())));
             RunFormat(items, found, Big5FromQt(edit->text()), files);
           }
           if (codes.size() > 1) edit->clear();
         } else if (index >= 0) {
-          if (files.size() == 1) edit->setText(QtFromBig5(TargetFor(items, index, firstName)));
+          if (files.size() == 1)
+            edit->setText(QtFromBig5(TargetFor(items, index, firstName, &files.front())));
           RunFormat(items, index, Big5FromQt(edit->text()), files);
         }
       };

@@ -73,8 +73,13 @@ class TJRWDataFrm : public TFileManagerBodyFrm {
  private:
   bool ItemControlsShown() const;
   // The target name of a format for the data file, with the declaration date
-  // of the list's filter; empty when none can be given.
-  std::string TargetFor(bool items, int index, const std::string& dataFileName) const;
+  // of the list's filter; empty when none can be given. With a registry row
+  // (a name for a run, not a preview) that data file's header is read into
+  // the work folder Source and fills the name's tokens.
+  std::string TargetFor(bool items, int index, const std::string& dataFileName,
+                        const DbExportFileRow* file = nullptr) const;
+  // The registry row under the list's cursor; false when there is none.
+  bool CurrentFileRow(DbExportFileRow& row);
   // The default targets named again after the declaration date changed.
   void DeclarationDateChanged();
   void RunFormat(bool items, int index, const std::string& target, const std::vector<DbExportFileRow>& files);

@@ -29,12 +29,15 @@
 #include "exchange/dbexport/ExportTarget.h"
 #include "filemgr/FileMgrHooks.h"
 #include "filemgr/FileMgrWindowTest.h"
+#include "filemgr/HeaderWorkFolder.h"
 #include "filemgr/dbexport/ui/DBaseLoginFrm.h"
 #include "filemgr/dbexport/ui/ExportFormatEditors.h"
 #include "filemgr/dbexport/ui/ExportFormatPrintFrm.h"
 #include "filemgr/dbexport/ui/JRWDataFrm.h"
 #include "filemgr/dbexport/ui/JRWEditFrm.h"
 #include "filemgr/dbexport/ui/JRWSelectionFrm.h"
+#include "formats/datafile/WorkTables.h"
+#include "formats/datasave/DataFileSave.h"
 #include "platform/db/Catalogue.h"
 #include "platform/db/Database.h"
 #include "platform/db/Query.h"
@@ -44,6 +47,7 @@
 #include "platform/text/TextCodec.h"
 #include "platform/text/render/QtText.h"
 #include "refdata/ui/EditMemoFrm.h"
+#include "support/ScopedHooks.h"
 
 namespace vyr {
 namespace {
@@ -194,6 +198,49 @@ TEST_F(DbExportFormsTest, LeavingTheDeclarationDateFilterNamesTheDatedTargetAgai
   const auto [fixed, stillFixed] = shownFor("H2", "2026/03/05");
   EXPECT_EQ(fixed, fixedName);
   EXPECT_EQ(stillFixed, fixedName);
+}
+
+TEST_F(DbExportFormsTest, ARunNamesItsTargetFromThePickedDataFile) {
+  // H1 names its table by header entry 12 of the data file being exported,
+  // not of the file that happens to be open.
+  Global.ExportDBaseEntries[0].DBMode = 2;
+  Global.ExportDBaseEntries[0].DBName = Folder() + "out/T<12>";
+  Global.Settings.Texts["JRBDefault"] = "NIL";
+  test::MakeDataFileWorkFolders(Folder() + "wf/");
+  struct Reset {
+    ~Reset() { test::ResetDataFileServices(); }
+  } reset;
+  const std::string work = Global.WorkRootPath + "work/";
+  ASSERT_TRUE(MakeWorkTables(work, false, false));
+  {
+    Table entry("Entry", work);
+    entry.Open();
+    test::AppendRow(entry, {{"EntryNo", Variant(12)}, {"Data", Variant("ZZ")}});
+  }
+  ASSERT_TRUE(datasave::WriteDBDFile(work, Folder() + "B2.DBD", false, false, false, false, false, false));
+  {
+    Table rows("FileMgr");
+    rows.Open();
+    ASSERT_TRUE(rows.Locate("FileName", {Variant("B2")}));
+    rows.Edit();
+    rows.FieldByName("FilePath").SetAsString(Folder());
+    rows.Post();
+  }
+  TJRWDataFrm form;
+  form.LoadDataFile = Load;
+  form.ChooseFormats = [](bool, bool, std::vector<std::string>& headerCodes, std::vector<std::string>&) {
+    headerCodes = {"H1"};
+    return true;
+  };
+  form.show();
+  form.OpenFileMgrQuery();
+  ASSERT_TRUE(form.Rows().Locate("FileName", {Variant("B2")}));
+  form.Grid()->SelectCurrentRow();
+  ASSERT_TRUE(form.RunExport());
+  ASSERT_EQ(form.Results.size(), 1u);
+  EXPECT_EQ(form.Results[0].Target, Folder() + "out/TZZ.CSV");
+  EXPECT_TRUE(std::filesystem::is_empty(ToFsPath(Global.WorkSourcePath)))
+      << "the header read is cleared away";
 }
 
 TEST_F(DbExportFormsTest, TheChoiceDialogOffersTheUsersFormatsInOneList) {
