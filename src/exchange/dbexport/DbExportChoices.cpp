@@ -124,13 +124,15 @@ std::string StoredFileTargetName(const std::string& shown, const std::string& st
 }
 
 TargetNameResult ResolveDbExportTarget(const TExportDBaseEntry& format, const std::string& dataFileName,
-                                       TDateTime now) {
+                                       TDateTime now, TDateTime declarationDate, bool dataFileValues) {
   TargetNameRequest request;
   request.DataName = format.DBName;
   request.Kind = static_cast<ExportTargetKind>(format.DBType);
   request.Naming = static_cast<TargetNaming>(format.DBMode);
   request.DefaultFolder = UserFilesFolder();
   request.DataFileName = dataFileName;
+  request.DeclarationDate = declarationDate;
+  request.DataFileValues = dataFileValues;
   TargetTableExists exists;
   if (!IsFileTargetKind(request.Kind)) {
     const std::string alias = format.DBAlias;

@@ -71,7 +71,11 @@ std::string ShownFileTargetName(const std::string& stored);
 // keeps following the user's data folder; else the text.
 std::string StoredFileTargetName(const std::string& shown, const std::string& stored);
 
+// The target of the format; declarationDate (0 for none) fills the
+// declaration-date token of a by-pattern name, and with dataFileValues the
+// header read into Global.ExportNameDataFolder fills its other tokens.
 TargetNameResult ResolveDbExportTarget(const TExportDBaseEntry& format, const std::string& dataFileName,
-                                       TDateTime now);
+                                       TDateTime now, TDateTime declarationDate = 0,
+                                       bool dataFileValues = false);
 
 }  // namespace vyr

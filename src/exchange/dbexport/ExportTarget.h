@@ -66,6 +66,9 @@ std::unique_ptr<ExportTarget> MakeParadoxExportTarget(const std::string& path,
 // The column a Paradox table is written back with for a field read from a
 // table file: integers as long, numbers as number, text as alpha.
 ParadoxColumn ParadoxColumnOfLegacyField(const LegacyField& field);
+// False for the Paradox fields a table is never rewritten with (blobs,
+// pictures, OLE, bytes and logical fields), so that their data is kept.
+bool ParadoxFieldRewritable(ParadoxFieldType type);
 
 // A table of an outside database reached by its alias (MariaDB, or the
 // local engine): created from the format's fields when missing, values

@@ -61,10 +61,13 @@ std::string DataFileStem(const std::string& fileName) {
   return dot == std::string::npos ? name : name.substr(0, dot);
 }
 
-// The tokens of the export file-name patterns, without values of a data file.
-std::string FillPatternTokens(const std::string& namePart, const TargetNameRequest& request) {
+// The tokens of the export file-name patterns, without values of a data
+// file unless withData and the request read one.
+std::string FillPatternTokens(const std::string& namePart, const TargetNameRequest& request,
+                              bool withData = false) {
   if (namePart.empty()) return namePart;
-  return BuildExportFileName(0, "", namePart, "", request.DataFileName, true, request.DeclarationDate);
+  const int mode = withData && request.DataFileValues ? 1 : 0;
+  return BuildExportFileName(mode, "", namePart, "", request.DataFileName, true, request.DeclarationDate);
 }
 
 // Replaces "[序號" ... "]" by the serial word; width is the digits it asks for.
@@ -124,7 +127,7 @@ TargetNameResult ByPatternName(const std::string& working, const TargetNameReque
     if (!serial.Ok()) return serial;
     target = IsFileTargetKind(request.Kind) ? SplitTargetPath(serial.Name) : SplitPath{"", serial.Name};
   }
-  target.Name = FillPatternTokens(target.Name, request);
+  target.Name = FillPatternTokens(target.Name, request, true);
   return {target.Folder + target.Name, {}};
 }
 

@@ -25,6 +25,9 @@ struct TargetNameRequest {
   std::string DataFileName;
   // The declaration date handed to the file-name pattern; 0 for none.
   TDateTime DeclarationDate = 0;
+  // The data file's header was read for the name (Global.ExportNameDataFolder):
+  // the pattern's last tokens take its values, as a run names its target.
+  bool DataFileValues = false;
 };
 
 struct TargetNameResult {

@@ -22,6 +22,15 @@ namespace vyr {
 
 using namespace vyr::literals;
 
+namespace {
+
+bool IsDbaseTargetFile(const std::string& path) {
+  const std::string upper = Big5UpperCase(path);
+  return upper.size() > 4 && upper.compare(upper.size() - 4, 4, ".DBF") == 0;
+}
+
+}  // namespace
+
 std::string FindFormatCodeByFields(const std::string& formatTable, const std::string& first,
                                    const std::string& second) {
   if (formatTable != "JRWForm" && formatTable != "JRWBody") return {};
@@ -45,10 +54,13 @@ bool ReadExportTargetView(const std::string& path, const std::string& formatTabl
   std::unique_ptr<LegacyTable> table = OpenLegacyTable(path, error);
   if (!table) return false;
   view = {};
+  const bool dbase = IsDbaseTargetFile(path);
   for (const LegacyField& field : table->Fields()) {
     view.FieldNames.push_back(field.Name);
     view.Titles.push_back(field.Name);
     view.Memo.push_back(field.Kind == LegacyFieldKind::Memo);
+    if (dbase ? field.Kind == LegacyFieldKind::Memo : !ParadoxFieldRewritable(field.ParadoxType))
+      view.Rewritable = false;
   }
   if (!table->ForEachRow([&view](const LegacyRow& row) {
         std::vector<std::string> cells;
@@ -222,19 +234,15 @@ bool SaveParadoxView(const std::string& path, const ExportTargetView& view, std:
 
 }  // namespace
 
-bool ExportTargetViewEditable(const ExportTargetView& view) {
-  return std::none_of(view.Memo.begin(), view.Memo.end(), [](bool memo) { return memo; });
-}
+bool ExportTargetViewEditable(const ExportTargetView& view) { return view.Rewritable; }
 
 bool SaveExportTargetView(const std::string& path, const ExportTargetView& view, std::string& error) {
+  const bool dbase = IsDbaseTargetFile(path);
   if (!ExportTargetViewEditable(view)) {
-    error = "資料表含有備註欄位，無法寫回 !"_b5;
+    error = dbase ? "資料表含有備註欄位，無法寫回 !"_b5 : "資料表含有無法寫回的欄位 !"_b5;
     return false;
   }
-  const std::string upper = Big5UpperCase(path);
-  if (upper.size() > 4 && upper.compare(upper.size() - 4, 4, ".DBF") == 0)
-    return SaveDbaseView(path, view, error);
-  return SaveParadoxView(path, view, error);
+  return dbase ? SaveDbaseView(path, view, error) : SaveParadoxView(path, view, error);
 }
 
 bool CopyExportTargetToTable(const std::string& path, const std::string& folder, const std::string& table,

@@ -12,6 +12,9 @@ struct ExportTargetView {
   std::vector<std::string> FieldNames;
   std::vector<std::string> Titles;  // the format's names, else the field names
   std::vector<bool> Memo;
+  // Whether every field can be written back: a dBase memo, and a Paradox
+  // blob, picture, bytes or logical field, cannot.
+  bool Rewritable = true;
   std::vector<std::vector<std::string>> Rows;
   std::string FormatCode;  // empty when no format matches
 };
@@ -25,8 +28,8 @@ std::string FindFormatCodeByFields(const std::string& formatTable, const std::st
 bool ReadExportTargetView(const std::string& path, const std::string& formatTable, ExportTargetView& view,
                           std::string& error);
 
-// Memo text cannot be written back into a table file here, so a target with
-// a memo field is shown read-only.
+// A target with a field that cannot be written back is shown read-only;
+// Paradox memos are written back into the table's memo file.
 bool ExportTargetViewEditable(const ExportTargetView& view);
 
 // Writes the view's rows back into the table file, each cell read from its

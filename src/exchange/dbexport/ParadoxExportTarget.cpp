@@ -82,17 +82,6 @@ bool ParadoxValueFor(const ExportRecordField& field, const ParadoxColumn& column
   return end != nullptr && *end == '\0';
 }
 
-bool CanWriteBack(ParadoxFieldType type) {
-  switch (type) {
-    case ParadoxFieldType::Blob:
-    case ParadoxFieldType::OLE:
-    case ParadoxFieldType::Graphic:
-    case ParadoxFieldType::Bytes:
-    case ParadoxFieldType::Logical: return false;
-    default: return true;
-  }
-}
-
 bool SameLegacyValue(const LegacyValue& a, const LegacyValue& b, bool text) {
   if (text) return a.Text == b.Text;  // null and empty text are one here
   if (a.Null || b.Null) return (a.Null ? 0.0 : a.Number) == (b.Null ? 0.0 : b.Number);
@@ -114,7 +103,7 @@ class ParadoxExportTarget : public ExportTarget {
     for (const LegacyField& field : table->Fields()) {
       // The table is written anew: a field whose kind cannot be written back
       // would lose its data, so such a table is left as it is.
-      if (!CanWriteBack(field.ParadoxType))
+      if (!ParadoxFieldRewritable(field.ParadoxType))
         return Fail("開啟資料表 ["_b5 + path_ + "] 失敗 !"_b5 + "\r\n" + "欄位 ["_b5 + field.Name +
                     "] 的資料型態無法匯出 !"_b5);
       columns_.push_back(ParadoxColumnOfLegacyField(field));
@@ -226,6 +215,17 @@ class ParadoxExportTarget : public ExportTarget {
 };
 
 }  // namespace
+
+bool ParadoxFieldRewritable(ParadoxFieldType type) {
+  switch (type) {
+    case ParadoxFieldType::Blob:
+    case ParadoxFieldType::OLE:
+    case ParadoxFieldType::Graphic:
+    case ParadoxFieldType::Bytes:
+    case ParadoxFieldType::Logical: return false;
+    default: return true;
+  }
+}
 
 ParadoxColumn ParadoxColumnOfLegacyField(const LegacyField& field) {
   ParadoxColumn column;

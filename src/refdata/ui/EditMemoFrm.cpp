@@ -116,6 +116,9 @@ void TEditMemoFrm::FormShow() {
   if (!ReadOnlyText.empty()) {
     DataMemo->setPlainText(QtFromBig5(ReadOnlyText));
     readOnly_ = true;
+  } else if (EditedText != nullptr) {
+    DataMemo->setPlainText(QtFromBig5(*EditedText));
+    readOnly_ = false;
   } else if (Source && Source->Active()) {
     try {
       DataMemo->setPlainText(QtFromBig5(Source->FieldByName(MemoField).AsString()));
@@ -144,6 +147,10 @@ void TEditMemoFrm::UpdateCaretLabel() {
 }
 
 bool TEditMemoFrm::WriteMemo(bool post) {
+  if (EditedText != nullptr && !readOnly_) {
+    *EditedText = MemoText(DataMemo);
+    return true;
+  }
   DataSet* target = Target();
   if (!target) return true;
   try {

@@ -28,6 +28,8 @@ class TEditMemoFrm : public QDialog {
   DataSet* Source = nullptr;
   std::string MemoField;
   std::string ReadOnlyText;  // shown read-only instead of a field
+  // A text edited in place of a field: shown, and on OK replaced by the text typed.
+  std::string* EditedText = nullptr;
   bool WorkPlanMode = false;
   std::string PlanCustomer, PlanFilePath, PlanFileName, PlanOPName, PlanFileList;
   bool PlanForCustomer = false, PlanForFile = false;

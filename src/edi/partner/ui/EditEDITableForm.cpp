@@ -176,6 +176,12 @@ void TEditEDITableForm::closeEvent(QCloseEvent* event) {
   QDialog::closeEvent(event);
 }
 
+void TEditEDITableForm::reject() {
+  PostPending();
+  table_->Close();
+  QDialog::reject();
+}
+
 void TEditEDITableForm::ExitBitBtnClick() { close(); }
 
 std::string TEditEDITableForm::CurrentShape() const {

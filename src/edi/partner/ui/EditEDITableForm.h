@@ -68,6 +68,8 @@ class TEditEDITableForm : public QDialog {
  protected:
   void showEvent(QShowEvent* event) override;
   void closeEvent(QCloseEvent* event) override;
+  // Esc leaves the editor as closing it does: the row being typed is posted.
+  void reject() override;
   bool eventFilter(QObject* object, QEvent* event) override;
 
  private:

@@ -193,6 +193,11 @@ void TExportAppEditFrm::ApplyScreenLayout(int screenWidth) {
   OptionGrid->setContentsMargins(0, narrow ? 0 : 4, 0, 0);
 }
 
+void TExportAppEditFrm::reject() {
+  if (Editing() && !PostRow()) return;
+  QDialog::reject();
+}
+
 void TExportAppEditFrm::keyPressEvent(QKeyEvent* event) {
   if (event->key() == Qt::Key_F1 && event->modifiers() == Qt::NoModifier) {
     ShowHelpPage(1125);

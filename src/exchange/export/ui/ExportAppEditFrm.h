@@ -50,6 +50,9 @@ class TExportAppEditFrm : public QDialog {
   // boxes 4 pixels higher; wider ones get a 900-pixel form with the UTF-8
   // box beside the TAB box.
   void ApplyScreenLayout(int screenWidth);
+  // Esc and the title bar close the editor as its exit button does: the row
+  // being typed is posted first, and a row the database refuses keeps it open.
+  void reject() override;
 
  protected:
   void keyPressEvent(QKeyEvent* event) override;

@@ -9,6 +9,7 @@
 #include <QLineEdit>
 #include <QPushButton>
 #include <QShowEvent>
+#include <QTimer>
 #include <QToolButton>
 
 #include <filesystem>
@@ -17,6 +18,8 @@
 #include "common/Global.h"
 #include "common/MessageBox.h"
 #include "common/OpenDialog.h"
+#include "common/datafile/DataFileHooks.h"
+#include "common/dates/Dates.h"
 #include "common/db/TableRoutines.h"
 #include "common/files/FileHelpers.h"
 #include "common/files/PathOptions.h"
@@ -28,7 +31,9 @@
 #include "exchange/dbexport/DbExportChoices.h"
 #include "exchange/dbexport/ExportCompanionFiles.h"
 #include "exchange/dbexport/ExportTargetKinds.h"
+#include "exchange/dbexport/ExportTargetNames.h"
 #include "exchange/dbexport/ExportTargetView.h"
+#include "filemgr/OpenFileStandIn.h"
 #include "filemgr/dbexport/ui/ExportFormatEditors.h"
 #include "filemgr/dbexport/ui/JRWEditFrm.h"
 #include "filemgr/dbexport/ui/JRWSelectionFrm.h"
@@ -38,6 +43,7 @@
 #include "platform/db/Table.h"
 #include "platform/system/Clock.h"
 #include "platform/system/FileSystem.h"
+#include "platform/text/Big5.h"
 #include "platform/text/TextCodec.h"
 #include "platform/text/Trim.h"
 #include "platform/text/render/QtText.h"
@@ -60,12 +66,6 @@ const TExportDBaseEntry& FormatAt(bool items, int index) {
   return items ? static_cast<const TExportDBaseEntry&>(
                      Global.ExportDBaseBodies[static_cast<std::size_t>(index)])
                : Global.ExportDBaseEntries[static_cast<std::size_t>(index)];
-}
-
-std::string TargetFor(bool items, int index, const std::string& dataFileName) {
-  const TargetNameResult name =
-      ResolveDbExportTarget(FormatAt(items, index), dataFileName, CurrentClock().Now());
-  return name.Ok() ? name.Name : std::string();
 }
 
 }  // namespace
@@ -169,6 +169,7 @@ TJRWDataFrm::TJRWDataFrm(QWidget* owner) : TFileManagerBodyFrm(owner) {
   }
   ExportBtn->setEnabled(DbTableExists("EMailFTP") && DbTableExists("EmailLog"));
   login_.Reload();
+  if (AppDateFromEdit) AppDateFromEdit->installEventFilter(this);
 
   ChooseFormats = [this](bool header, bool items, std::vector<std::string>& headerCodes,
                          std::vector<std::string>& itemCodes) {
@@ -222,6 +223,85 @@ void TJRWDataFrm::FileManagerQueryAfterOpen() {
   // The base counts the rows of the main database; a moved-files folder
   // counts its own.
   if (listSource_ == 2 && Rows().Active()) ShowRowCount(Rows().RecordCount(), true);
+}
+
+std::string TJRWDataFrm::TargetFor(bool items, int index, const std::string& dataFileName,
+                                   const DbExportFileRow* file) const {
+  TDateTime declarationDate = 0;
+  const std::string filterDate = AppDateFromEdit ? Trim(Big5FromQt(AppDateFromEdit->text())) : std::string();
+  if (!filterDate.empty() && !ParseDateText(filterDate, declarationDate)) declarationDate = 0;
+  const TExportDBaseEntry& format = FormatAt(items, index);
+  if (file == nullptr || static_cast<TargetNaming>(format.DBMode) != TargetNaming::ByPattern ||
+      Global.WorkSourcePath.empty()) {
+    const TargetNameResult name =
+        ResolveDbExportTarget(format, dataFileName, CurrentClock().Now(), declarationDate);
+    return name.Ok() ? name.Name : std::string();
+  }
+  // The data file's header is read into Source and stands for the open file
+  // while the name is built; everything is put back afterwards.
+  const std::string source = Global.WorkSourcePath;
+  TargetNameResult name;
+  {
+    const KeptOpenFileState kept;
+    bool read = false;
+    try {
+      ClearWorkFolder(source);
+      read = MakeWorkTables(source, true, false) &&
+             ReadDBDToFolder(AddPathBackslash(file->FilePath) + file->FileName + ".DBD", source, true, false);
+    } catch (const std::exception&) {
+      read = false;
+    }
+    if (read) {
+      StandInForOpenFile(file->FilePath, file->FileName);
+      Global.WorkDataPath = source;
+      Global.ExportNameDataFolder = source;
+    }
+    name = ResolveDbExportTarget(format, dataFileName, CurrentClock().Now(), declarationDate, read);
+    Global.ExportNameDataFolder.clear();
+    kept.Restore();
+  }
+  ClearWorkFolder(source);
+  return name.Ok() ? name.Name : std::string();
+}
+
+bool TJRWDataFrm::CurrentFileRow(DbExportFileRow& row) {
+  try {
+    if (!Rows().Active() || Rows().IsEmpty()) return false;
+    row.FilePath = AddPathBackslash(Rows().FieldByName("FilePath").AsString());
+    row.FileName = Rows().FieldByName("FileName").AsString();
+    return !row.FileName.empty();
+  } catch (const DbError&) {
+    return false;
+  }
+}
+
+bool TJRWDataFrm::eventFilter(QObject* object, QEvent* event) {
+  if (object == AppDateFromEdit && AppDateFromEdit != nullptr) {
+    const std::string text = Trim(Big5FromQt(AppDateFromEdit->text()));
+    if (event->type() == QEvent::FocusIn) {
+      dateAtEntry_ = text;
+    } else if (event->type() == QEvent::FocusOut && text != dateAtEntry_) {
+      dateAtEntry_ = text;
+      // After the list's own handling of the date it left.
+      QTimer::singleShot(0, this, [this] { DeclarationDateChanged(); });
+    }
+  }
+  return TFileManagerBodyFrm::eventFilter(object, event);
+}
+
+void TJRWDataFrm::DeclarationDateChanged() {
+  const DbExportRunPlan plan = PlanDbExportRun(ItemControlsShown());
+  static const std::string dateWord = "報關日期"_b5;
+  const auto holdsDate = [](const TExportDBaseEntry& format) {
+    return Big5Find(format.DBName, dateWord) != std::string::npos;
+  };
+  DbExportFileRow current;
+  const DbExportFileRow* file = CurrentFileRow(current) ? &current : nullptr;
+  const std::string name = file != nullptr ? file->FileName : Global.OpenDataName;
+  if (plan.HeaderIndex >= 0 && holdsDate(FormatAt(false, plan.HeaderIndex)))
+    JRWPathEdit->setText(QtFromBig5(TargetFor(false, plan.HeaderIndex, name, file)));
+  if (ItemControlsShown() && plan.ItemIndex >= 0 && holdsDate(FormatAt(true, plan.ItemIndex)))
+    JRBPathEdit->setText(QtFromBig5(TargetFor(true, plan.ItemIndex, name, file)));
 }
 
 bool TJRWDataFrm::ItemControlsShown() const { return hasItemTable_ && !JRBPathEdit->isHidden(); }
@@ -376,12 +456,13 @@ bool TJRWDataFrm::RunExport() {
           for (const std::string& code : codes) {
             const int found = items ? FindExportDBaseBody(code) : FindExportDBaseEntry(code);
             if (found < 0) continue;
-            edit->setText(QtFromBig5(TargetFor(items, found, firstName)));
+            edit->setText(QtFromBig5(TargetFor(items, found, firstName, &files.front())));
             RunFormat(items, found, Big5FromQt(edit->text()), files);
           }
           if (codes.size() > 1) edit->clear();
         } else if (index >= 0) {
-          if (files.size() == 1) edit->setText(QtFromBig5(TargetFor(items, index, firstName)));
+          if (files.size() == 1)
+            edit->setText(QtFromBig5(TargetFor(items, index, firstName, &files.front())));
           RunFormat(items, index, Big5FromQt(edit->text()), files);
         }
       };

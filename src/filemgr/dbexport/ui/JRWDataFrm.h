@@ -65,10 +65,23 @@ class TJRWDataFrm : public TFileManagerBodyFrm {
 
  protected:
   void showEvent(QShowEvent* event) override;
+  // Leaving the declaration-date filter with another date names the default
+  // targets again when their names hold the declaration date.
+  bool eventFilter(QObject* object, QEvent* event) override;
   void FileManagerQueryAfterOpen() override;
 
  private:
   bool ItemControlsShown() const;
+  // The target name of a format for the data file, with the declaration date
+  // of the list's filter; empty when none can be given. With a registry row
+  // (a name for a run, not a preview) that data file's header is read into
+  // the work folder Source and fills the name's tokens.
+  std::string TargetFor(bool items, int index, const std::string& dataFileName,
+                        const DbExportFileRow* file = nullptr) const;
+  // The registry row under the list's cursor; false when there is none.
+  bool CurrentFileRow(DbExportFileRow& row);
+  // The default targets named again after the declaration date changed.
+  void DeclarationDateChanged();
   void RunFormat(bool items, int index, const std::string& target, const std::vector<DbExportFileRow>& files);
   // The workbook step after a format; the workbook written, or empty.
   std::string ExportTargetToExcel(const TExportDBaseEntry& format, const DbExportFormatResult& run,
@@ -80,6 +93,7 @@ class TJRWDataFrm : public TFileManagerBodyFrm {
   bool prepared_ = false;
   bool hasItemTable_ = true;
   DbExportLogin login_;
+  std::string dateAtEntry_;
 };
 
 }  // namespace vyr

@@ -121,13 +121,31 @@ void TJRWEditFrm::MoveTo(int row) {
 void TJRWEditFrm::ShowMemo(int row, int column) {
   if (row < 0 || column < 0 || static_cast<std::size_t>(column) >= View.Memo.size() || !View.Memo[column])
     return;
+  std::string& cell = View.Rows[static_cast<std::size_t>(row)][static_cast<std::size_t>(column)];
   TEditMemoFrm memo(this);
-  memo.ReadOnlyText = View.Rows[static_cast<std::size_t>(row)][static_cast<std::size_t>(column)];
-  // The editor takes an empty text for "no text given"; an empty memo is
-  // still shown read-only.
-  if (memo.ReadOnlyText.empty()) memo.ReadOnlyText = " ";
+  std::string text = cell;
+  if (ExportTargetViewEditable(View)) {
+    memo.EditedText = &text;
+  } else {
+    memo.ReadOnlyText = cell;
+    // The editor takes an empty text for "no text given"; an empty memo is
+    // still shown read-only.
+    if (memo.ReadOnlyText.empty()) memo.ReadOnlyText = " ";
+  }
   memo.SetTitle(View.Titles[static_cast<std::size_t>(column)] + "編輯"_b5);
-  memo.exec();
+  if (memo.exec() != QDialog::Accepted || memo.EditedText == nullptr || text == cell) return;
+  // The memo goes into the table at once, as a grid posts a row, and the
+  // grid shows the table afresh.
+  const std::string before = cell;
+  cell = text;
+  modified_ = true;
+  if (!PostEdits()) {
+    cell = before;
+    return;
+  }
+  const int current = DataDBGrid->currentColumn();
+  FillGrid();
+  DataDBGrid->setCurrentCell(row, current);
 }
 
 bool TJRWEditFrm::PostEdits() {
@@ -171,6 +189,11 @@ void TJRWEditFrm::DeleteCurrentRow() {
 
 void TJRWEditFrm::ExitBitBtnClick() {
   if (PostEdits()) accept();
+}
+
+void TJRWEditFrm::reject() {
+  // Esc leaves as the exit button does: the edits go into the table first.
+  if (PostEdits()) QDialog::reject();
 }
 
 void TJRWEditFrm::closeEvent(QCloseEvent* event) {

@@ -44,6 +44,7 @@ class TJRWEditFrm : public QDialog {
 
  protected:
   void closeEvent(QCloseEvent* event) override;
+  void reject() override;
 
  private:
   void FillGrid();

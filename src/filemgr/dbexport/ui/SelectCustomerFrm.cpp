@@ -2,6 +2,7 @@
 
 #include <QGridLayout>
 #include <QHBoxLayout>
+#include <QKeyEvent>
 #include <QLabel>
 #include <QLineEdit>
 #include <QListWidget>
@@ -12,6 +13,7 @@
 #include "common/MessageBox.h"
 #include "common/forms/ui/WordingCaption.h"
 #include "platform/text/TextCodec.h"
+#include "shell/help/ui/HelpFrm.h"
 
 namespace vyr {
 
@@ -164,6 +166,11 @@ void TSelectCustomerFrm::SearchBtnClick() {
 void TSelectCustomerFrm::OKBtnClick() {
   result_ = choice_->CallerItems();
   accept();
+}
+
+void TSelectCustomerFrm::keyPressEvent(QKeyEvent* event) {
+  if (ShowHelpOnF1(this, event, 1225)) return;
+  QDialog::keyPressEvent(event);
 }
 
 }  // namespace vyr

@@ -11,6 +11,7 @@
 
 #include "exchange/dbexport/CustomerChoice.h"
 
+class QKeyEvent;
 class QListWidget;
 class QLineEdit;
 class QPushButton;
@@ -41,6 +42,10 @@ class TSelectCustomerFrm : public QDialog {
   QPushButton *SearchBtn = nullptr, *AddBtn = nullptr, *DeleteBtn = nullptr, *ClearBtn = nullptr,
               *AllBtn = nullptr, *SelectAllBtn = nullptr;
   QRadioButton *PFixRBtn = nullptr, *PartRBtn = nullptr;
+
+ protected:
+  // F1 opens the help viewer at the dialog's page.
+  void keyPressEvent(QKeyEvent* event) override;
 
  private:
   void ShowChosen();

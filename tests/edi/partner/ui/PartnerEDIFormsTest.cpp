@@ -5,6 +5,7 @@
 #include <QLineEdit>
 #include <QPlainTextEdit>
 #include <QPushButton>
+#include <QTest>
 #include <QToolButton>
 
 #include <filesystem>
@@ -71,6 +72,20 @@ TEST_F(PartnerEDIFormsTest, TheEditorAddsRowsByTensAndLaysThemOutByShape) {
   EXPECT_EQ(stored.FieldByName("SerialNo").AsInteger(), 130);
   EXPECT_EQ(stored.FieldByName("Shape").AsString(), "A");
   EXPECT_EQ(stored.FieldByName("Mode").AsString(), "M");
+}
+
+TEST_F(PartnerEDIFormsTest, EscapeFromTheEditorPostsTheRowBeingTyped) {
+  TEditEDITableForm form;
+  form.SetEDITable({}, "EDI214");
+  form.show();
+  form.EDIDBNavigator->findChild<QToolButton*>("NavInsert")->click();
+  QTest::keyClicks(form.MarkDBEdit, "B3");
+  QTest::keyClick(&form, Qt::Key_Escape);
+  EXPECT_FALSE(form.isVisible());
+  Table stored("EDI214");
+  stored.Open();
+  ASSERT_EQ(stored.RecordCount(), 1);
+  EXPECT_EQ(stored.FieldByName("Mark").AsString(), "B3");
 }
 
 TEST_F(PartnerEDIFormsTest, TheExportWindowReportsAMissingTableAndWritesAFile) {

@@ -202,6 +202,24 @@ TEST_F(ExportAppEditFrmTest, LeavingAnEditedRowPostsIt) {
   EXPECT_EQ(rows[1].Attribute, 's');  // the other boxes are written back unchanged
 }
 
+TEST_F(ExportAppEditFrmTest, EscapeAndTheTitleBarPostTheRowBeingTyped) {
+  // Every way out of the editor posts the row, as the exit button does.
+  for (const bool byEscape : {true, false}) {
+    TExportAppEditFrm form("FMT", "Invoice", "");
+    form.show();
+    form.FormShow();
+    auto* name = Child<QLineEdit>(form, "CNameEdit");
+    name->clear();
+    QTest::keyClicks(name, byEscape ? "ByEscape" : "ByTitleBar");
+    if (byEscape)
+      QTest::keyClick(&form, Qt::Key_Escape);
+    else
+      form.close();
+    EXPECT_FALSE(form.isVisible());
+    EXPECT_EQ(ReadExportFieldRows("FMT").at(0).CName, byEscape ? "ByEscape" : "ByTitleBar");
+  }
+}
+
 TEST_F(ExportAppEditFrmTest, NarrowAndWideScreensPlaceTheUtf8Box) {
   TExportAppEditFrm form("FMT", "Invoice", "");
   auto* tab = Child<QCheckBox>(form, "TABCheck");

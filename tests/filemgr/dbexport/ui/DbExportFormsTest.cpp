@@ -4,14 +4,18 @@
 // rules, and the listing's pages.
 #include <gtest/gtest.h>
 
+#include <QApplication>
 #include <QCheckBox>
 #include <QComboBox>
 #include <QLabel>
 #include <QLineEdit>
 #include <QListWidget>
+#include <QPlainTextEdit>
 #include <QProcess>
 #include <QPushButton>
 #include <QTableWidget>
+#include <QTest>
+#include <QTimer>
 
 #include <filesystem>
 
@@ -25,12 +29,15 @@
 #include "exchange/dbexport/ExportTarget.h"
 #include "filemgr/FileMgrHooks.h"
 #include "filemgr/FileMgrWindowTest.h"
+#include "filemgr/HeaderWorkFolder.h"
 #include "filemgr/dbexport/ui/DBaseLoginFrm.h"
 #include "filemgr/dbexport/ui/ExportFormatEditors.h"
 #include "filemgr/dbexport/ui/ExportFormatPrintFrm.h"
 #include "filemgr/dbexport/ui/JRWDataFrm.h"
 #include "filemgr/dbexport/ui/JRWEditFrm.h"
 #include "filemgr/dbexport/ui/JRWSelectionFrm.h"
+#include "formats/datafile/WorkTables.h"
+#include "formats/datasave/DataFileSave.h"
 #include "platform/db/Catalogue.h"
 #include "platform/db/Database.h"
 #include "platform/db/Query.h"
@@ -39,6 +46,8 @@
 #include "platform/system/FileSystem.h"
 #include "platform/text/TextCodec.h"
 #include "platform/text/render/QtText.h"
+#include "refdata/ui/EditMemoFrm.h"
+#include "support/ScopedHooks.h"
 
 namespace vyr {
 namespace {
@@ -159,6 +168,79 @@ TEST_F(DbExportFormsTest, DefaultFormatsRunWithoutTheDialogOnTheNamesShown) {
   ASSERT_EQ(form.Results.size(), 1u);
   EXPECT_EQ(form.Results[0].Target, Folder() + "out/MINE.CSV") << "the name in the edit is used as it stands";
   EXPECT_EQ(form.Results[0].Report.Written, 1);
+}
+
+TEST_F(DbExportFormsTest, LeavingTheDeclarationDateFilterNamesTheDatedTargetAgain) {
+  // H1 is named by the declaration date of the list's filter, H2 by a fixed name.
+  Global.ExportDBaseEntries[0].DBMode = 2;
+  Global.ExportDBaseEntries[0].DBName = Folder() + "out/D" + "報關日期"_b5;
+  const std::string fixedName = Folder() + "out/H2.CSV";
+  const auto shownFor = [&](const char* code, const std::string& date) {
+    Global.Settings.Texts["JRWDefault"] = code;
+    Global.Settings.Texts["JRBDefault"] = "NIL";
+    TJRWDataFrm form;
+    form.show();
+    const std::string before = Big5FromQt(form.JRWPathEdit->text());
+    auto* dateEdit = form.findChild<QLineEdit*>("AppDateFromEdit");
+    QFocusEvent in(QEvent::FocusIn);
+    QApplication::sendEvent(dateEdit, &in);
+    dateEdit->setText(QtFromBig5(date));
+    QFocusEvent out(QEvent::FocusOut);
+    QApplication::sendEvent(dateEdit, &out);
+    QCoreApplication::processEvents();
+    return std::pair{before, Big5FromQt(form.JRWPathEdit->text())};
+  };
+  const auto [undated, dated] = shownFor("H1", "2026/03/05");
+  EXPECT_NE(undated, dated);
+  EXPECT_NE(dated.find("0305"), std::string::npos) << dated;
+  const auto [again, later] = shownFor("H1", "2026/11/20");
+  EXPECT_NE(later.find("1120"), std::string::npos) << later;
+  const auto [fixed, stillFixed] = shownFor("H2", "2026/03/05");
+  EXPECT_EQ(fixed, fixedName);
+  EXPECT_EQ(stillFixed, fixedName);
+}
+
+TEST_F(DbExportFormsTest, ARunNamesItsTargetFromThePickedDataFile) {
+  // H1 names its table by header entry 12 of the data file being exported,
+  // not of the file that happens to be open.
+  Global.ExportDBaseEntries[0].DBMode = 2;
+  Global.ExportDBaseEntries[0].DBName = Folder() + "out/T<12>";
+  Global.Settings.Texts["JRBDefault"] = "NIL";
+  test::MakeDataFileWorkFolders(Folder() + "wf/");
+  struct Reset {
+    ~Reset() { test::ResetDataFileServices(); }
+  } reset;
+  const std::string work = Global.WorkRootPath + "work/";
+  ASSERT_TRUE(MakeWorkTables(work, false, false));
+  {
+    Table entry("Entry", work);
+    entry.Open();
+    test::AppendRow(entry, {{"EntryNo", Variant(12)}, {"Data", Variant("ZZ")}});
+  }
+  ASSERT_TRUE(datasave::WriteDBDFile(work, Folder() + "B2.DBD", false, false, false, false, false, false));
+  {
+    Table rows("FileMgr");
+    rows.Open();
+    ASSERT_TRUE(rows.Locate("FileName", {Variant("B2")}));
+    rows.Edit();
+    rows.FieldByName("FilePath").SetAsString(Folder());
+    rows.Post();
+  }
+  TJRWDataFrm form;
+  form.LoadDataFile = Load;
+  form.ChooseFormats = [](bool, bool, std::vector<std::string>& headerCodes, std::vector<std::string>&) {
+    headerCodes = {"H1"};
+    return true;
+  };
+  form.show();
+  form.OpenFileMgrQuery();
+  ASSERT_TRUE(form.Rows().Locate("FileName", {Variant("B2")}));
+  form.Grid()->SelectCurrentRow();
+  ASSERT_TRUE(form.RunExport());
+  ASSERT_EQ(form.Results.size(), 1u);
+  EXPECT_EQ(form.Results[0].Target, Folder() + "out/TZZ.CSV");
+  EXPECT_TRUE(std::filesystem::is_empty(ToFsPath(Global.WorkSourcePath)))
+      << "the header read is cleared away";
 }
 
 TEST_F(DbExportFormsTest, TheChoiceDialogOffersTheUsersFormatsInOneList) {
@@ -339,6 +421,60 @@ TEST_F(DbExportFormsTest, TheTargetEditorWritesEditsAndDeletionsBackIntoTheFile)
     EXPECT_EQ(form.DataDBGrid->rowCount(), 2);
     EXPECT_EQ(readBack(), (std::vector<std::string>{"新名"_b5 + "|1", "B|12"}));
   }
+}
+
+TEST_F(DbExportFormsTest, TheTargetEditorWritesAParadoxMemoAndPostsOnEscape) {
+  const std::vector<ExportFormatField> fields{{"NAME", "A", 10, true, false, ""},
+                                              {"REMARK", "M", 0, false, false, ""}};
+  std::string longMemo;
+  for (int i = 0; i < 300; ++i) longMemo += "貨物說明 "_b5 + std::to_string(i) + "\r\n";
+  {
+    std::unique_ptr<ExportTarget> target = MakeParadoxExportTarget(Folder() + "out/TM", fields);
+    ASSERT_TRUE(target->Open(false)) << target->LastError();
+    for (const char* name : {"A", "B"}) {
+      ExportRecord record;
+      record.Put("NAME", ExportValueKind::Text, ExportValue::OfText(name));
+      record.Put("REMARK", ExportValueKind::Memo, ExportValue::OfText(longMemo));
+      ASSERT_TRUE(target->Post(record, 1));
+    }
+    ASSERT_TRUE(target->Close()) << target->LastError();
+  }
+  const auto readBack = [&] {
+    ExportTargetView view;
+    std::string error;
+    EXPECT_TRUE(ReadExportTargetView(Folder() + "out/TM.DB", "JRWForm", view, error)) << error;
+    return view.Rows;
+  };
+  TJRWEditFrm form;
+  form.show();
+  ASSERT_TRUE(form.SetTarget(Folder() + "out/", "TM.DB", "JRWForm"));
+  EXPECT_TRUE(form.DataDBGrid->item(0, 0)->flags() & Qt::ItemIsEditable)
+      << "a memo no longer locks the table";
+  EXPECT_FALSE(form.DataDBGrid->item(0, 1)->flags() & Qt::ItemIsEditable)
+      << "the memo is edited in its editor";
+
+  // The memo editor writes the text typed into the memo file at once; the
+  // other row's memo stays whole.
+  QTimer::singleShot(0, [&] {
+    if (auto* memo = qobject_cast<TEditMemoFrm*>(QApplication::activeModalWidget())) {
+      EXPECT_EQ(Big5FromQt(memo->DataMemo->toPlainText()).substr(0, 8), "貨物說明"_b5);
+      memo->DataMemo->setPlainText(QString::fromUtf8("改過的說明"));
+      memo->OKBBtnClick();
+    }
+  });
+  form.ShowMemo(1, 1);
+  std::vector<std::vector<std::string>> rows = readBack();
+  ASSERT_EQ(rows.size(), 2u);
+  EXPECT_EQ(rows[0][1], longMemo);
+  EXPECT_EQ(rows[1][1], "改過的說明"_b5);
+
+  // Esc leaves as the exit button does: the edit typed goes into the file.
+  form.DataDBGrid->item(0, 0)->setText("AA");
+  QTest::keyClick(&form, Qt::Key_Escape);
+  EXPECT_FALSE(form.isVisible());
+  rows = readBack();
+  EXPECT_EQ(rows[0][0], "AA");
+  EXPECT_EQ(rows[0][1], longMemo);
 }
 
 TEST_F(DbExportFormsTest, TheListSourceMenuListsTheQueryFileOrAMovedFilesFolder) {
