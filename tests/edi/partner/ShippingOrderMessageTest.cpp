@@ -203,6 +203,36 @@ TEST_P(ShippingOrderMessageTest, AShipmentWithoutHouseNumberHasNoHouseElement) {
   EXPECT_EQ(Counters("`HAWBNO` = 'H<1'"), (std::vector<std::int64_t>{0, 0, 0, 0}));
 }
 
+TEST_P(ShippingOrderMessageTest, PartiesKeepTheirOrderAndTheLeastHouseCountIsRounded) {
+  test::AddPartnerParties();
+  db->Conn().Execute(
+      "Update `VUCTSOD1` Set `Shipper` = 'CNR', `Consignee` = 'NOBODY', `Forwarder` = 'SND', "
+      "`ForwarderOverseasAgent` = NULL, `CargoTerminal` = 'PARTNER'");
+  for (const auto& [least, written] : {std::pair{2.5, "2"}, std::pair{3.5, "4"}, std::pair{-1.0, ""}}) {
+    SCOPED_TRACE(least);
+    if (least < 0)
+      db->Conn().Execute("Update `VUCTSOD1` Set `MinHousePackageQty` = NULL");
+    else
+      db->Conn().Execute("Update `VUCTSOD1` Set `MinHousePackageQty` = " + std::to_string(least));
+    PartnerMessage message("CTSOD");
+    SendCounters counters;
+    ASSERT_TRUE(WriteShippingOrderRecord(message, counters, {"PARTNER", "297-12345675", "H<1"}, input));
+    std::vector<std::string> blocks;
+    std::string tag;
+    for (const std::string& line : message.Lines()) {
+      if (line.rfind("            <", 0) == 0 && line.find('>') == line.size() - 1 &&
+          line.find("</") == std::string::npos)
+        blocks.push_back(line.substr(12));
+      if (line.find("MinHousePackageQty") != std::string::npos) tag = line;
+    }
+    EXPECT_EQ(blocks, (std::vector<std::string>{"<Shipper>", "<Forwarder>", "<CargoTerminal>", "<T2>",
+                                                "<T3 ItemNO=\"1\">", "<T4 ItemNO=\"1\">"}));
+    EXPECT_EQ(tag, *written ? std::string("            <CustomizeTag TagName=\"MinHousePackageQty\">") +
+                                  written + "</CustomizeTag>"
+                            : std::string());
+  }
+}
+
 INSTANTIATE_TEST_SUITE_P(Engines, ShippingOrderMessageTest, ::testing::Values("SQLite", "MariaDB"),
                          test::EngineName);
 

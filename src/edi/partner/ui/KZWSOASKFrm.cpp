@@ -18,6 +18,7 @@
 #include "common/datafile/DataFilePaths.h"
 #include "common/dates/DateFormats.h"
 #include "common/files/FileHelpers.h"
+#include "common/forms/ui/PrepareForm.h"
 #include "common/forms/ui/WordingCaption.h"
 #include "edi/partner/BookingReplies.h"
 #include "platform/db/Database.h"
@@ -104,6 +105,7 @@ TKZWSOASKFrm::TKZWSOASKFrm(QWidget* parent) : QDialog(parent) {
   connect(NextBtn, &QPushButton::clicked, this, [this] { MoveTo(KZWSOASKDBGrid->currentRow() + 1); });
   connect(LastBtn, &QPushButton::clicked, this, [this] { MoveTo(KZWSOASKDBGrid->rowCount() - 1); });
   resize(900, 500);
+  PrepareForm(this);
   FormCreate();
 }
 

@@ -72,6 +72,7 @@ TVrundCustomerFrm::TVrundCustomerFrm(QWidget* parent)
   std::vector<NavigatorAction> moves = StandardNavigatorActions(*table_);
   ReplaceNavigatorAction(moves, "Post", [this] { PostParty(); });
   DBNavigator1 = NavigatorBar(this, "DBNavigator1", *table_, DBGrid1, moves, [this] { boxes_->Show(); });
+  GiveShortNavigatorHints(DBNavigator1);
   right->addWidget(DBNavigator1);
   ExitBtn = CaptionButton(this, "ExitBtn", "離 開 (X)", false);
   right->addWidget(ExitBtn, 0, Qt::AlignRight);
@@ -86,8 +87,11 @@ TVrundCustomerFrm::TVrundCustomerFrm(QWidget* parent)
       return clean;
     });
     boxes_->Show();
+    // The test walks the edits in turn: a stored party leaves the focus on
+    // the last edit tested, a refused one on its first empty edit.
+    if (QLineEdit* edit = Edit(check.Field.empty() ? RequiredPartyFields().back() : check.Field))
+      edit->setFocus();
     if (check.Field.empty()) return;
-    if (QLineEdit* edit = Edit(check.Field)) edit->setFocus();
     ShowMessageBox(check.Message, mtError, mbOK);
     throw DbError(DbErrorKind::RequiredMissing, kMissingPartyField, check.Message);
   };

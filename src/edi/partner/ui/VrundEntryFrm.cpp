@@ -282,6 +282,10 @@ void TVrundEntryFrm::HeaderPosted(DataSet& row) {
   keyRemembered_ = false;
   const WaybillListEntry now = KeyOf(row);
   const WaybillListEntry before = rememberedKey_;
+  // A detail row still being edited is stored first: stored after the move
+  // it would write the old key back and lose its header.
+  for (int r = 2; r <= records_; ++r)
+    if (!PostRow(r)) Rows(r).Cancel();
   try {
     if (shippingOrder_)
       MoveShipmentDetails(before, now);

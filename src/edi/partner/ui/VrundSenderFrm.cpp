@@ -11,6 +11,8 @@
 #include <QRadioButton>
 #include <QVBoxLayout>
 
+#include <set>
+
 #include "common/Global.h"
 #include "common/MessageBox.h"
 #include "common/forms/ui/MKGrid.h"
@@ -39,7 +41,9 @@ TVrundSenderFrm::TVrundSenderFrm(QWidget* parent, bool shippingOrder)
     shown.ReadOnly = true;
     columns.push_back(shown);
   };
-  column("Customer", "接收單位");
+  // The partner's code as it stands in VURole: a code no party holds shows
+  // an empty cell.
+  column("CustomerList", "接收單位");
   column("MAWBNO", "提單主號");
   if (shippingOrder) {
     column("HAWBNO", "提單分號");
@@ -144,6 +148,7 @@ void TVrundSenderFrm::FormShow() {
     for (const std::string& code : FillRoleList("F", "F")) FromRoleCBox->addItem(QtFromBig5(code));
     ToRoleCBox->clear();
     for (const std::string& code : FillRoleList("T", "T")) ToRoleCBox->addItem(QtFromBig5(code));
+    ShowPartnerCodes();
   } catch (const DbError& error) {
     ShowMessageBox(error.what(), mtError, mbOK);
   }
@@ -165,6 +170,26 @@ void TVrundSenderFrm::FormShow() {
     T1DBGrid->SelectCurrentRow();
     TransferVersionEdit->setText(QString::number(header_->FieldByName("SendTimes").AsInteger()));
   }
+}
+
+void TVrundSenderFrm::ShowPartnerCodes() {
+  std::set<std::string> parties;
+  Table roles("VURole");
+  roles.SetOpenMode(OpenMode::ReadOnly);
+  roles.Open();
+  for (roles.First(); !roles.Eof(); roles.Next()) parties.insert(roles.FieldByName("Customer").AsString());
+  roles.Close();
+  int customer = -1;
+  for (int i = 0; i < header_->FieldCount(); ++i)
+    if (header_->Fields(i).FieldName() == "Customer") customer = i;
+  Table* header = header_.get();
+  T1DBGrid->GridModel()->ShownText = [header, customer, parties](int row, const std::string& field,
+                                                                 std::string& text) {
+    if (field != "CustomerList" || customer < 0) return false;
+    const std::string code = header->FieldTextAt(row, customer);
+    text = parties.count(code) ? code : std::string();
+    return true;
+  };
 }
 
 void TVrundSenderFrm::FromRoleCBoxClick() {

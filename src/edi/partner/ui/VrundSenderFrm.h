@@ -55,6 +55,8 @@ class TVrundSenderFrm : public QDialog {
   void keyPressEvent(QKeyEvent* event) override;
 
  private:
+  void ShowPartnerCodes();
+
   bool shippingOrder_;
   std::unique_ptr<Table> header_;
   std::vector<WaybillListEntry> entries_;

@@ -10,6 +10,7 @@
 #include <QPushButton>
 #include <QToolButton>
 
+#include <algorithm>
 #include <filesystem>
 
 #include "common/Global.h"
@@ -67,8 +68,12 @@ TEST_F(VrundFormsTest, APartyIsStoredOnlyWithItsRequiredFieldsAndTrimmed) {
   // The form stays open while the new party is incomplete.
   form.close();
   EXPECT_TRUE(form.isVisible());
+  EXPECT_EQ(form.focusWidget(), form.Edit("CountryCode"));
   Type(form.Edit("CountryCode"), "TW");
   EXPECT_TRUE(form.PostParty());
+  // Every required edit was tested in turn: the focus rests on the last.
+  EXPECT_EQ(form.focusWidget(), form.Edit("ContactName"));
+  EXPECT_EQ(form.DBNavigator1->findChild<QToolButton*>("NavPost")->toolTip(), QStringLiteral("存檔"));
   EXPECT_EQ(FirstNumber("Select Count(*) From `VURole` Where `Customer` = 'NEWCO'"), 1);
   form.close();
   EXPECT_FALSE(form.isVisible());
@@ -218,6 +223,57 @@ TEST_F(VrundFormsTest, AWaybillJustTypedGoesToTheSender) {
   std::vector<WaybillListEntry> entries;
   EXPECT_FALSE(form.CollectSendEntries(entries));
   EXPECT_EQ(ui->Texts().back(), "29712345675 提單沒有對應的 T2 資料！");
+}
+
+// A flight leg still being edited when its shipment's master number changes
+// is stored before the move and goes along with the shipment.
+TEST_F(VrundFormsTest, ALegBeingEditedFollowsItsShipmentsNewNumber) {
+  AddPartnerRow("VUCTSOD1", {{"Customer", "PARTNER"}, {"MAWBNO", "297-1"}, {"HAWBNO", "H1"}});
+  AddPartnerRow("VUCTSOD1", {{"Customer", "PARTNER"}, {"MAWBNO", "297-1"}, {"HAWBNO", "H2"}});
+  for (const char* house : {"H1", "H2"})
+    AddPartnerRow("VUCTSOD2", {{"Customer", "PARTNER"},
+                               {"MAWBNO", "297-1"},
+                               {"HAWBNO", house},
+                               {"TransportationSequence", "1"},
+                               {"FlightNO", "CI5148"}});
+  TVrundCTSODFrm form;
+  form.show();
+  Table& header = form.Rows(1);
+  header.Events.BeforePost = nullptr;
+  ASSERT_TRUE(header.Locate("Customer;MAWBNO;HAWBNO", {Variant("PARTNER"), Variant("297-1"), Variant("H1")}));
+  Table& legs = form.Rows(2);
+  ASSERT_EQ(legs.RecordCount(), 1);
+  legs.Events.BeforePost = nullptr;
+  legs.Edit();
+  legs.FieldByName("FlightNO").SetAsString("BR0012");
+  header.Edit();
+  header.FieldByName("MAWBNO").SetAsString("297-2");
+  ASSERT_TRUE(form.PostRow(1));
+  EXPECT_EQ(FirstNumber("Select Count(*) From `VUCTSOD2` Where `MAWBNO` = '297-2' and `HAWBNO` = 'H1' and "
+                        "`FlightNO` = 'BR0012'"),
+            1);
+  // The other house under the old number keeps its leg.
+  EXPECT_EQ(FirstNumber("Select Count(*) From `VUCTSOD2` Where `MAWBNO` = '297-1' and `HAWBNO` = 'H2' and "
+                        "`FlightNO` = 'CI5148'"),
+            1);
+  EXPECT_EQ(FirstNumber("Select Count(*) From `VUCTSOD2`"), 2);
+}
+
+// The sender's partner column shows a code only when VURole holds it.
+TEST_F(VrundFormsTest, TheSenderShowsOnlyPartnersItKnows) {
+  AddPartnerRow("VUCTSOD1", {{"Customer", "PARTNER"}, {"MAWBNO", "297-1"}, {"HAWBNO", "H1"}});
+  AddPartnerRow("VUCTSOD1", {{"Customer", "GONE"}, {"MAWBNO", "297-1"}, {"HAWBNO", "H1"}});
+  TVrundCTSODSenderFrm sender;
+  sender.SetEntries({{"PARTNER", "297-1", "H1"}});
+  sender.show();
+  std::vector<std::pair<std::string, std::string>> shown;
+  for (int row = 0; row < sender.T1DBGrid->model()->rowCount(); ++row)
+    shown.emplace_back(sender.T1DBGrid->model()->index(row, 0).data().toString().toStdString(),
+                       sender.T1DBGrid->model()->index(row, 2).data().toString().toStdString());
+  std::sort(shown.begin(), shown.end());
+  EXPECT_EQ(shown, (std::vector<std::pair<std::string, std::string>>{{"", "H1"}, {"PARTNER", "H1"}}));
+  EXPECT_EQ(sender.ToRoleCBox->currentText(), QStringLiteral("PARTNER"));
+  EXPECT_EQ(sender.T1LBox->item(0)->text().mid(42), QStringLiteral("H1").leftJustified(20));
 }
 
 }  // namespace
