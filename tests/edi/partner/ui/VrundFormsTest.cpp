@@ -116,6 +116,12 @@ TEST_F(VrundFormsTest, TheWaybillFormFiltersChecksAndCarriesItsDetails) {
   EXPECT_FALSE(form.PostRow(1));
   ASSERT_FALSE(ui->Texts().empty());
   EXPECT_EQ(ui->Texts().back(), "[Consigner] 欄位必須輸入資料。");
+  // Leaving the window then keeps it open on the refused row.
+  const std::size_t shown = ui->Messages().size();
+  form.close();
+  EXPECT_TRUE(form.isVisible());
+  EXPECT_EQ(header.State(), DataSetState::Edit);
+  EXPECT_EQ(ui->Messages().size(), shown + 1);
   header.Cancel();
   header.Events.BeforePost = nullptr;
   header.Edit();
