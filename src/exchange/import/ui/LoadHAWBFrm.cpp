@@ -150,7 +150,9 @@ void TLoadHAWBFrm::FillGrid() {
   edited_ = false;
 }
 
+// Only a date the user changed is checked and written in the date format.
 void TLoadHAWBFrm::HAWBDateEditExit() {
+  if (!HAWBDateEdit->isModified()) return;
   TDateTime date = 0;
   if (ParseDateText(Big5FromQt(HAWBDateEdit->text()), date, true))
     HAWBDateEdit->setText(QtFromBig5(DateToDisplayText(date)));

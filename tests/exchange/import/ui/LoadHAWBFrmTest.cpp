@@ -114,5 +114,25 @@ TEST_F(LoadHAWBFrmTest, TheFieldGridIsKeptWhenTheWindowIsLeft) {
   }
 }
 
+// The start date is checked when the user changed it, and then shown in the
+// date format; leaving it untouched says nothing.
+TEST_F(LoadHAWBFrmTest, OnlyAChangedStartDateIsChecked) {
+  TLoadHAWBFrm form;
+  const QString shownFirst = form.HAWBDateEdit->text();
+  const std::size_t shown = ui->Messages().size();
+  form.HAWBDateEditExit();
+  EXPECT_EQ(form.HAWBDateEdit->text(), shownFirst);
+  EXPECT_EQ(ui->Messages().size(), shown);
+  form.HAWBDateEdit->selectAll();
+  QTest::keyClicks(form.HAWBDateEdit, "2026/13/40");
+  form.HAWBDateEditExit();
+  EXPECT_EQ(ui->Messages().size(), shown + 1);
+  form.HAWBDateEdit->selectAll();
+  QTest::keyClicks(form.HAWBDateEdit, "2026/12/1");
+  form.HAWBDateEditExit();
+  EXPECT_EQ(ui->Messages().size(), shown + 1);
+  EXPECT_FALSE(form.HAWBDateEdit->isModified());
+}
+
 }  // namespace
 }  // namespace vyr
