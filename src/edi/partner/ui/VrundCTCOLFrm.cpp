@@ -1,9 +1,11 @@
 #include "edi/partner/ui/VrundCTCOLFrm.h"
 
 #include <QFormLayout>
+#include <QGuiApplication>
 #include <QHBoxLayout>
 #include <QLabel>
 #include <QLineEdit>
+#include <QScreen>
 #include <QScrollArea>
 
 #include "common/forms/ui/WordingCaption.h"
@@ -55,7 +57,10 @@ TVrundCTCOLFrm::TVrundCTCOLFrm(QWidget* parent) : TVrundEntryFrm(parent, false) 
   }
   scroll->setWidget(inner);
   headerRow_->addWidget(scroll, 1);
-  resize(1100, 720);
+  // The form spans the screen, 10 pixels in from either edge.
+  const QScreen* display = QGuiApplication::primaryScreen();
+  const QRect whole = display ? display->geometry() : QRect(0, 0, 1120, 720);
+  setGeometry(whole.left() + 10, y(), whole.width() - 20, 720);
 }
 
 void TVrundCTCOLFrm::ShowHeaderEdits() {

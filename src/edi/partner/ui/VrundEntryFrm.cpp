@@ -540,7 +540,14 @@ void TVrundEntryFrm::keyPressEvent(QKeyEvent* event) {
   QDialog::keyPressEvent(event);
 }
 
+// A row a check refuses keeps the window open on it, so that nothing typed
+// is lost on leaving.
 void TVrundEntryFrm::closeEvent(QCloseEvent* event) {
+  for (int r = records_; r >= 1; --r) {
+    if (PostRow(r)) continue;
+    event->ignore();
+    return;
+  }
   CloseTables();
   QDialog::closeEvent(event);
 }

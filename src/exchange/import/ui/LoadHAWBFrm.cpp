@@ -21,6 +21,7 @@
 #include "common/dates/DateFormats.h"
 #include "common/dates/Dates.h"
 #include "common/forms/ui/PrepareForm.h"
+#include "common/search/SearchResults.h"
 #include "common/system/SettingsFiles.h"
 #include "common/text/Wording.h"
 #include "exchange/import/customers/HouseWaybills.h"
@@ -113,7 +114,9 @@ TLoadHAWBFrm::TLoadHAWBFrm(QWidget* parent) : QDialog(parent) {
     if (row >= 0 &&
         ShowMessageBox(LocalizeWording("確定要刪除這筆資料嗎 ?"_b5), mtConfirmation, mbYes | mbNo) == mrYes)
       HAWBDBGrid->removeRow(row);
+    edited_ = true;
   });
+  connect(HAWBDBGrid, &QTableWidget::itemChanged, this, [this] { edited_ = true; });
 
   const std::string usage = Trim(ReadSystemINI("System", "HAWBBodyUsage", "I"));
   (usage == "T" ? BodyRBtn : usage == "X" ? eTradeRBtn : ItemRBtn)->setChecked(true);
@@ -129,6 +132,7 @@ std::string TLoadHAWBFrm::BodyUsage() const {
 
 void TLoadHAWBFrm::FillGrid() {
   const exchange::HawbMapOpening map = exchange::OpenHawbMap();
+  mapOpen_ = map.Open;
   if (!map.Open) {
     // Without its map the window can only be left.
     EditSBtn->hide();
@@ -143,9 +147,12 @@ void TLoadHAWBFrm::FillGrid() {
     HAWBDBGrid->setItem(i, 1,
                         new QTableWidgetItem(QString::number(pairs[static_cast<std::size_t>(i)].second)));
   }
+  edited_ = false;
 }
 
+// Only a date the user changed is checked and written in the date format.
 void TLoadHAWBFrm::HAWBDateEditExit() {
+  if (!HAWBDateEdit->isModified()) return;
   TDateTime date = 0;
   if (ParseDateText(Big5FromQt(HAWBDateEdit->text()), date, true))
     HAWBDateEdit->setText(QtFromBig5(DateToDisplayText(date)));
@@ -153,7 +160,8 @@ void TLoadHAWBFrm::HAWBDateEditExit() {
 
 void TLoadHAWBFrm::EditSBtnClick() { EditPanel->show(); }
 
-void TLoadHAWBFrm::OKBtnClick() {
+bool TLoadHAWBFrm::PostPendingEdits() {
+  if (!mapOpen_ || !edited_) return true;
   std::vector<std::pair<int, int>> pairs;
   for (int row = 0; row < HAWBDBGrid->rowCount(); ++row) {
     const auto number = [this, row](int column) {
@@ -162,9 +170,22 @@ void TLoadHAWBFrm::OKBtnClick() {
     };
     pairs.emplace_back(number(0), number(1));
   }
-  if (!exchange::StoreHawbPairs(pairs)) return;
+  if (!exchange::StoreHawbPairs(pairs)) return false;
+  edited_ = false;
+  return true;
+}
+
+void TLoadHAWBFrm::OKBtnClick() {
+  if (!PostPendingEdits()) return;
   EditPanel->hide();
   WriteSystemINI("System", "HAWBBodyUsage", BodyUsage(), false);
+}
+
+// Rows typed into the grid are kept however the window is left; a row the
+// table refuses keeps the window open on it.
+void TLoadHAWBFrm::done(int result) {
+  if (!PostPendingEdits()) return;
+  QDialog::done(result);
 }
 
 void TLoadHAWBFrm::ExecBtnClick() {
@@ -195,12 +216,16 @@ void TLoadHAWBFrm::ExecBtnClick() {
   ExitBtn->show();
 }
 
+// Enter and Esc confirm the field settings (the window is left by its
+// button); F1 opens the window's help page.
 void TLoadHAWBFrm::keyPressEvent(QKeyEvent* event) {
-  if (EditPanel->isVisible() && (event->key() == Qt::Key_Return || event->key() == Qt::Key_Escape)) {
-    OKBtnClick();
-    return;
+  switch (event->key()) {
+    case Qt::Key_Return:
+    case Qt::Key_Enter:
+    case Qt::Key_Escape: OKBtnClick(); return;
+    case Qt::Key_F1: ShowHelpPage(1138); return;
+    default: QDialog::keyPressEvent(event);
   }
-  QDialog::keyPressEvent(event);
 }
 
 }  // namespace vyr

@@ -41,9 +41,15 @@ class TLoadHAWBFrm : public QDialog {
 
  protected:
   void keyPressEvent(QKeyEvent* event) override;
+  void done(int result) override;
 
  private:
   void FillGrid();
+  // Writes the grid's rows to HAWB when they changed; false when refused.
+  bool PostPendingEdits();
+
+  bool mapOpen_ = false;
+  bool edited_ = false;
 };
 
 }  // namespace vyr

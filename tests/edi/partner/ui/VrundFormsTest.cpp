@@ -1,5 +1,8 @@
 #include <gtest/gtest.h>
 
+#include <QGuiApplication>
+#include <QScreen>
+
 #include <QTest>
 
 #include <QCheckBox>
@@ -85,6 +88,11 @@ TEST_F(VrundFormsTest, TheWaybillFormFiltersChecksAndCarriesItsDetails) {
   AddWaybill("297-3", 1);
   TVrundCTCOLFrm form;
   form.show();
+  // The form spans the screen, 10 pixels in from either edge (the small
+  // test screen is narrower than the grids need).
+  const QRect screen = QGuiApplication::primaryScreen()->geometry();
+  EXPECT_EQ(form.geometry().left(), screen.left() + 10);
+  EXPECT_EQ(form.width(), std::max(screen.width() - 20, form.minimumSizeHint().width()));
   // No data file: only the waybills not sent yet.
   EXPECT_TRUE(form.NotSentYetCBox->isChecked());
   EXPECT_EQ(form.Rows(1).RecordCount(), 2);
@@ -113,6 +121,12 @@ TEST_F(VrundFormsTest, TheWaybillFormFiltersChecksAndCarriesItsDetails) {
   EXPECT_FALSE(form.PostRow(1));
   ASSERT_FALSE(ui->Texts().empty());
   EXPECT_EQ(ui->Texts().back(), "[Consigner] 欄位必須輸入資料。");
+  // Leaving the window then keeps it open on the refused row.
+  const std::size_t shown = ui->Messages().size();
+  form.close();
+  EXPECT_TRUE(form.isVisible());
+  EXPECT_EQ(header.State(), DataSetState::Edit);
+  EXPECT_EQ(ui->Messages().size(), shown + 1);
   header.Cancel();
   header.Events.BeforePost = nullptr;
   header.Edit();

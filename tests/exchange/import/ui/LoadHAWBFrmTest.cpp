@@ -3,12 +3,17 @@
 #include <gtest/gtest.h>
 
 #include <QPushButton>
+#include <QRadioButton>
 #include <QTableWidget>
+#include <QTest>
 #include <QToolButton>
 
 #include <filesystem>
 
 #include "common/Global.h"
+#include "common/search/SearchResults.h"
+#include "common/system/SettingsFiles.h"
+#include "exchange/import/customers/HouseWaybills.h"
 #include "exchange/import/ui/LoadHAWBFrm.h"
 #include "platform/db/Catalogue.h"
 #include "platform/db/Database.h"
@@ -58,6 +63,75 @@ TEST_F(LoadHAWBFrmTest, TheMapTableIsCheckedBeforeItIsRead) {
       EXPECT_EQ(ui->Texts().back(), c.Problem) << c.Case;
     }
   }
+}
+
+// Rows typed into the field grid are kept however the window is left; Enter
+// and Esc confirm the settings with the chosen body table, and F1 opens the
+// window's help page.
+TEST_F(LoadHAWBFrmTest, TheFieldGridIsKeptWhenTheWindowIsLeft) {
+  if (db->TableExists("HAWB")) db->DeleteTable("HAWB");
+  db->CreateTable(*TableCatalogue().Find("HAWB"));
+  const auto typeRow = [](TLoadHAWBFrm& form, const char* source, const char* target) {
+    form.EditSBtn->click();
+    const int row = form.HAWBDBGrid->rowCount();
+    form.HAWBDBGrid->insertRow(row);
+    form.HAWBDBGrid->setItem(row, 0, new QTableWidgetItem(source));
+    form.HAWBDBGrid->setItem(row, 1, new QTableWidgetItem(target));
+  };
+  {
+    TLoadHAWBFrm form;
+    typeRow(form, "11102", "5");
+    form.ExitBtn->click();
+    EXPECT_EQ(exchange::ReadHawbPairs(), (std::vector<std::pair<int, int>>{{11102, 5}}));
+  }
+  {
+    // A row the table refuses keeps the window open with the warning.
+    TLoadHAWBFrm form;
+    form.show();
+    typeRow(form, "0", "6");
+    const std::size_t shown = ui->Messages().size();
+    form.ExitBtn->click();
+    EXPECT_TRUE(form.isVisible());
+    ASSERT_EQ(ui->Messages().size(), shown + 1);
+    EXPECT_EQ(ui->Texts().back(), "HAWB 來源項次 及 Manifest 欄位不可為 0.");
+    EXPECT_EQ(exchange::ReadHawbPairs().size(), 1u);
+    form.HAWBDBGrid->item(1, 0)->setText("11104");
+    std::vector<int> pages;
+    InstallHelpPageHook([&pages](int page) { pages.push_back(page); });
+    QTest::keyClick(&form, Qt::Key_F1);
+    InstallHelpPageHook(nullptr);
+    EXPECT_EQ(pages, std::vector<int>{1138});
+    Global.WindowsPath = Folder();
+    WriteFile("VYR.INI", "[System]\r\nHAWBBodyUsage=I\r\n");
+    Global.StartupComplete = Global.MainWindowReady = true;
+    form.BodyRBtn->setChecked(true);
+    QTest::keyClick(&form, Qt::Key_Escape);
+    Global.StartupComplete = Global.MainWindowReady = false;
+    EXPECT_TRUE(form.isVisible());
+    EXPECT_TRUE(form.EditPanel->isHidden());
+    EXPECT_EQ(ReadSystemINI("System", "HAWBBodyUsage", "I"), "T");
+    EXPECT_EQ(exchange::ReadHawbPairs(), (std::vector<std::pair<int, int>>{{11102, 5}, {11104, 6}}));
+  }
+}
+
+// The start date is checked when the user changed it, and then shown in the
+// date format; leaving it untouched says nothing.
+TEST_F(LoadHAWBFrmTest, OnlyAChangedStartDateIsChecked) {
+  TLoadHAWBFrm form;
+  const QString shownFirst = form.HAWBDateEdit->text();
+  const std::size_t shown = ui->Messages().size();
+  form.HAWBDateEditExit();
+  EXPECT_EQ(form.HAWBDateEdit->text(), shownFirst);
+  EXPECT_EQ(ui->Messages().size(), shown);
+  form.HAWBDateEdit->selectAll();
+  QTest::keyClicks(form.HAWBDateEdit, "2026/13/40");
+  form.HAWBDateEditExit();
+  EXPECT_EQ(ui->Messages().size(), shown + 1);
+  form.HAWBDateEdit->selectAll();
+  QTest::keyClicks(form.HAWBDateEdit, "2026/12/1");
+  form.HAWBDateEditExit();
+  EXPECT_EQ(ui->Messages().size(), shown + 1);
+  EXPECT_FALSE(form.HAWBDateEdit->isModified());
 }
 
 }  // namespace
