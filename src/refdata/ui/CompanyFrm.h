@@ -47,6 +47,7 @@ class TCompanyFrm : public QDialog {
   QWidget* MainPanel = nullptr;
   QStackedWidget* Pages = nullptr;
   TMKGrid* BrokerBoxDBGrid = nullptr;
+  QWidget* BrokerBoxDBNavigator = nullptr;
   QPushButton* InsertBBtn = nullptr;
   QPushButton* DeleteBBtn = nullptr;
   QToolButton* EDIPathSBtn = nullptr;
