@@ -117,6 +117,13 @@ TSetCCCodeFrm::TSetCCCodeFrm(QWidget* parent)
   std::vector<NavigatorAction> moves = StandardNavigatorActions(*rows_);
   ReplaceNavigatorAction(moves, "Delete", [this] { DeleteTariffRow(); });
   ReplaceNavigatorAction(moves, "Post", [this] { PostTariffRow(); });
+  // A move stores a pending edit by the save rule first; a refused code keeps
+  // its row current in edit.
+  for (auto [name, move] : {std::pair{"First", &DataSet::First}, std::pair{"Prior", &DataSet::Prior},
+                            std::pair{"Next", &DataSet::Next}, std::pair{"Last", &DataSet::Last}})
+    ReplaceNavigatorAction(moves, name, [this, move] {
+      if (PostTariffRow()) (rows_.get()->*move)();
+    });
   CCCodeDBNavigator =
       NavigatorBar(this, "CCCodeDBNavigator", *rows_, CCCodeDBGrid, moves, [this] { RowChanged(); });
   left->addWidget(CCCodeDBNavigator);

@@ -96,7 +96,20 @@ TEST_F(SetCCCodeFrmTest, MaintenanceSavesByTheCodeRuleAndJumpsToTypedCodes) {
   EXPECT_FALSE(form.PostTariffRow());
   ASSERT_FALSE(ui->Texts().empty());
   EXPECT_EQ(ui->Texts().back(), "稅則號列 [" + wrong + "] 不合編碼規則 !");
+  // Nor does the navigator store it on its way to another row.
+  const std::size_t shown = ui->Texts().size();
+  QTest::mouseClick(form.CCCodeDBNavigator->findChild<QToolButton*>("NavNext"), Qt::LeftButton);
+  ASSERT_EQ(ui->Texts().size(), shown + 1);
+  EXPECT_EQ(ui->Texts().back(), "稅則號列 [" + wrong + "] 不合編碼規則 !");
+  EXPECT_EQ(form.GridDataSet().State(), DataSetState::Edit);
   form.GridDataSet().Cancel();
+  {
+    Query stored;
+    stored.SetSQL("SELECT COUNT(*) FROM `CCCode` WHERE `CCCode` = :Code");
+    stored.ParamByName("Code").SetAsString(wrong);
+    stored.Open();
+    EXPECT_EQ(stored.Fields(0).AsInteger(), 0);
+  }
 
   // A price rate typed with its percent sign is stored as the number; letters empty the column.
   auto* rate = form.findChild<QLineEdit*>("NormalPriceDutyRateDBEdit");
