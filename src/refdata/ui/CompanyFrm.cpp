@@ -386,13 +386,24 @@ void TCompanyFrm::CancelSBtnClick() {
   Finish(false);
 }
 
+// Esc leaves as the leave button does.
+void TCompanyFrm::reject() {
+  if (!finished_ && !closing_) {
+    CancelSBtnClick();
+    return;
+  }
+  QDialog::reject();
+}
+
 void TCompanyFrm::closeEvent(QCloseEvent* event) {
   if (!finished_ && table_->Active()) {
     if (!PostPending() && table_->State() != DataSetState::Browse) table_->Cancel();
     BrokerBoxDBGrid->SetDataSet(nullptr);
     table_->Close();
   }
+  closing_ = true;
   QDialog::closeEvent(event);
+  closing_ = false;
 }
 
 void TCompanyFrm::keyPressEvent(QKeyEvent* event) {

@@ -33,6 +33,7 @@ class TCompanyFrm : public QDialog {
   void EDIRBtnClick();
   void OkSBtnClick();
   void CancelSBtnClick();
+  void reject() override;
   void InsertBBtnClick();
   void DeleteBBtnClick();
   void EDIPathSBtnClick();
@@ -72,6 +73,7 @@ class TCompanyFrm : public QDialog {
   bool perVan_ = false;
   bool shown_ = false;
   bool finished_ = false;
+  bool closing_ = false;  // the close box: its own posting rule, no cancel
 };
 
 }  // namespace vyr

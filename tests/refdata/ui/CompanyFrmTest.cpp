@@ -156,6 +156,18 @@ TEST_F(CompanyFrmTest, OkSetsTheProgramWideCompanyValues) {
   EXPECT_EQ(company.FieldByName("BusinessID").AsString(), "12345678");
 }
 
+TEST_F(CompanyFrmTest, EscLeavesAsTheLeaveButtonDoes) {
+  TCompanyFrm form;
+  form.show();
+  QTest::keyClicks(form.findChild<QLineEdit*>("TelNoDBEdit"), "02-1234");
+  QTest::keyClick(&form, Qt::Key_Escape);
+  EXPECT_EQ(form.result(), QDialog::Rejected);
+  EXPECT_FALSE(form.CompanyTable().Active());
+  Table company("Company");
+  company.Open();
+  EXPECT_TRUE(company.FieldByName("TelNo").AsString().empty());
+}
+
 TEST_F(CompanyFrmTest, ConnectionPageNeedsTheRight) {
   Global.Supervisor = false;
   Global.CanEDI = false;
