@@ -139,7 +139,7 @@ namespace {
 std::set<std::string> HeadingsWithQuantityUnit(const std::shared_ptr<Database>& db) {
   std::set<std::string> headings;
   Query query(db->Name());
-  query.SetSQL("SELECT `CCCode` FROM `CCCode` WHERE `QUnit` IS NOT NULL");
+  query.SetSQL("SELECT `CCCode` FROM `CCCode` WHERE (`QUnit` IS NOT NULL) AND (`QUnit` <> '')");
   query.Open();
   for (; !query.Eof(); query.Next()) headings.insert(query.Fields(0).AsString().substr(0, 8));
   return headings;

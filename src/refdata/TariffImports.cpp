@@ -92,9 +92,10 @@ StagedRow VersionRow(const TableRebuild& table, TDateTime today) {
 }
 
 // Puts the rows in place with the marker (TableRebuild::Rebuild); a database error
-// leaves the table as it was and is reported.
+// leaves the table as it was and is reported, a table in use on another
+// workstation with busyMessage when one is given.
 void WriteTariffRows(const std::shared_ptr<Database>& db, const TariffRowSet& rows, TDateTime today,
-                     TariffImportReport& report) {
+                     TariffImportReport& report, const std::string& busyMessage = {}) {
   try {
     TableRebuild table(db, "CCCode");
     const TariffColumns columns(table);
@@ -107,7 +108,8 @@ void WriteTariffRows(const std::shared_ptr<Database>& db, const TariffRowSet& ro
                   {VersionRow(table, today)});
     report.Done = true;
   } catch (const DbError& error) {
-    report.Error = error.what();
+    const bool busy = error.Kind() == DbErrorKind::TableBusy || error.Kind() == DbErrorKind::RecordLocked;
+    report.Error = busy && !busyMessage.empty() ? busyMessage : error.what();
   }
 }
 
@@ -158,6 +160,10 @@ TariffImportReport ImportTariffTextFile(const std::shared_ptr<Database>& db,
 TariffImportReport ImportTariffMediaFile(const std::shared_ptr<Database>& db,
                                          const std::vector<std::string>& lines, TDateTime today) {
   TariffImportReport report;
+  if (!db->TableExists("CCCode")) {
+    report.Error = "找不到 CCCode 資料庫 !"_b5;
+    return report;
+  }
   const TDateTime cutoff = FirstOfMonth(today - 90, 0);
   TariffRowSet rows;
   const std::vector<MediaRecordText> records = MergeMediaLines(lines);
@@ -175,7 +181,7 @@ TariffImportReport ImportTariffMediaFile(const std::shared_ptr<Database>& db,
     report.Error = "檔案內沒有可轉入的稅則資料，資料未變更。"_b5;
     return report;
   }
-  WriteTariffRows(db, rows, today, report);
+  WriteTariffRows(db, rows, today, report, "CCCode 有人在使用 !"_b5);
   return report;
 }
 

@@ -109,6 +109,8 @@ class SecondColumnImportTest : public DbEngineTest {
     add(ValidTariffCode("0101210020"), Day(2025, 1, 1), Day(2025, 12, 31), "");
     add(ValidTariffCode("0101210020"), Day(2026, 1, 1), 0, "");
     add(ValidTariffCode("0101290000"), Day(2026, 1, 1), 0, "KGM");
+    // A unit emptied by hand is stored as an empty text.
+    db->Conn().Execute("UPDATE `CCCode` SET `QUnit` = '' WHERE `QUnit` IS NULL");
   }
   const TDateTime today = Day(2026, 12, 13);
 };
@@ -117,7 +119,8 @@ TEST_P(SecondColumnImportTest, PanamaRatesOnlyUnderTheirHeading) {
   const TariffImportReport report =
       ImportSecondColumnFile(db,
                              {SecondLine("01012100", "PA", "99999999", "20260101", "", "5000"),
-                              SecondLine("01012900", "JP", "99999999", "20260101", "", "0"), "short"},
+                              SecondLine("01012900", "JP", "99999999", "20260101", "", "0"),
+                              SecondLine("01012100", "KR", "99999999", "20260101", "", "0"), "short"},
                              today);
   ASSERT_TRUE(report.Done) << report.Error;
   EXPECT_EQ(report.Failed.size(), 1u);
@@ -135,13 +138,16 @@ TEST_P(SecondColumnImportTest, PanamaRatesOnlyUnderTheirHeading) {
 
   Table table("CCCode2d");
   table.Open();
-  ASSERT_EQ(table.RecordCount(), 3);
+  ASSERT_EQ(table.RecordCount(), 4);
   ASSERT_TRUE(table.Locate("CCCode", {Variant("01012900")}));
   EXPECT_EQ(table.FieldByName("QtyDutyRate").AsFloat(), 0);  // duty-free by quantity
   EXPECT_FALSE(table.FieldByName("QtyDutyRate").IsNull());
+  // A heading whose quantity unit is an empty text levies no quantity duty.
+  ASSERT_TRUE(table.Locate("CCCode;PriceDutyRate", {Variant("01012100"), Variant(0.0)}));
+  EXPECT_TRUE(table.FieldByName("QtyDutyRate").IsNull());
   table.Last();
   EXPECT_EQ(table.FieldByName("CCCode").AsString(), "000VDate");
-  EXPECT_EQ(table.FieldByName("LowCountry").AsString(), "PA/JP/");
+  EXPECT_EQ(table.FieldByName("LowCountry").AsString(), "PA/JP/KR/");
   EXPECT_EQ(table.FieldByName("StartDate").AsDateTime(), today);
 }
 

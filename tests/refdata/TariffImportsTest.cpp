@@ -218,6 +218,14 @@ TEST_P(TariffImportTest, MediaFileKeepsRecentAndOpenPeriods) {
                                                  Period(code, Day(2026, 11, 1), 0)}));
 }
 
+TEST_P(TariffImportTest, MediaFileWithoutTheTariffTableSaysSo) {
+  db->DeleteTable("CCCode");
+  const TariffImportReport report =
+      ImportTariffMediaFile(db, {MediaLine(code, "99999999", "20260101")}, today);
+  EXPECT_FALSE(report.Done);
+  EXPECT_EQ(report.Error, "找不到 CCCode 資料庫 !"_b5);
+}
+
 // Another workstation reads the old rows while a rebuild writes, and a
 // rebuild that fails half-way leaves them as they were.
 TEST_P(TariffImportTest, RebuildShowsTheOldRowsUntilItEndsAndKeepsThemOnFailure) {

@@ -19,6 +19,7 @@
 #include "common/datafile/DataFilePaths.h"
 #include "common/db/SharedTables.h"
 #include "common/forms/ui/MKGrid.h"
+#include "common/forms/ui/NavigatorBar.h"
 #include "common/forms/ui/PrepareForm.h"
 #include "common/forms/ui/WordingCaption.h"
 #include "common/search/SearchResults.h"
@@ -34,12 +35,13 @@ namespace {
 
 constexpr int kCompanyHelpTopic = 1161;
 
-struct BoxSpec {
+struct BoxEntry {
   const char* Field;
   const char* Label;
+  const char* Hint = nullptr;
 };
 
-const BoxSpec kBasicBoxes[] = {
+const BoxEntry kBasicBoxes[] = {
     {"Name", "公司名稱(中文)"},
     {"NameE", "(英文)"},
     {"ShortName", "公司簡稱 "},
@@ -63,12 +65,12 @@ const BoxSpec kBasicBoxes[] = {
     {"Note", "備            註"},
 };
 
-const BoxSpec kConnectionBoxes[] = {
+const BoxEntry kConnectionBoxes[] = {
     {"Code", "連線代碼"},
-    {"AYear", "年度"},
+    {"AYear", "年度", "報單序號所用的年度"},
     {"ISEQ", "進口報單序號"},
-    {"ESEQ", "出口序號"},
-    {"ASEQ", "進出口序號"},
+    {"ESEQ", "出口序號", "出口報單序號"},
+    {"ASEQ", "進出口序號", "需要進出口報單序號混編才要輸入"},
     {"BrokerBox", "報關行箱號"},
     {"CName", "EDI 用公司名稱"},
     {"BrokerID", "專責人代號"},
@@ -84,6 +86,22 @@ const BoxSpec kConnectionBoxes[] = {
 };
 
 std::string BoxName(const char* prefix, const char* field) { return std::string(prefix) + field + "DBEdit"; }
+
+// A box with its label (named after the box) and hint.
+QLineEdit* AddBox(FieldBoxes* boxes, QWidget* page, QGridLayout* grid, const char* prefix,
+                  const BoxEntry& entry, int index) {
+  const std::string name = BoxName(prefix, entry.Field);
+  QLineEdit* box = boxes->Add(page, name.c_str(), entry.Field);
+  auto* label = new QLabel(Caption(entry.Label), page);
+  label->setObjectName(QString::fromLatin1(name + "Label"));
+  if (entry.Hint) {
+    box->setToolTip(Caption(entry.Hint));
+    label->setToolTip(Caption(entry.Hint));
+  }
+  grid->addWidget(label, index / 2, (index % 2) * 2);
+  grid->addWidget(box, index / 2, (index % 2) * 2 + 1);
+  return box;
+}
 
 }  // namespace
 
@@ -114,12 +132,7 @@ TCompanyFrm::TCompanyFrm(QWidget* parent) : QDialog(parent), table_(std::make_un
   auto* basicForm = new QGridLayout(basic);
   basicBoxes_ = new FieldBoxes(this);
   int index = 0;
-  for (const BoxSpec& spec : kBasicBoxes) {
-    QLineEdit* box = basicBoxes_->Add(basic, BoxName("", spec.Field).c_str(), spec.Field);
-    basicForm->addWidget(new QLabel(Caption(spec.Label), basic), index / 2, (index % 2) * 2);
-    basicForm->addWidget(box, index / 2, (index % 2) * 2 + 1);
-    ++index;
-  }
+  for (const BoxEntry& entry : kBasicBoxes) AddBox(basicBoxes_, basic, basicForm, "", entry, index++);
   Pages->addWidget(basic);
 
   auto* connection = new QWidget(Pages);
@@ -129,6 +142,22 @@ TCompanyFrm::TCompanyFrm(QWidget* parent) : QDialog(parent), table_(std::make_un
   BrokerBoxDBGrid->setObjectName("BrokerBoxDBGrid");
   connectionLayout->addWidget(BrokerBoxDBGrid, 1);
   auto* rowButtons = new QHBoxLayout;
+  // Moves and saves go through the page's rule: a row that may not be saved
+  // stays current in edit.
+  auto guarded = [this](void (DataSet::*move)()) {
+    return [this, move] {
+      if (PostPending()) (table_.get()->*move)();
+    };
+  };
+  BrokerBoxDBNavigator = NavigatorBar(connection, "BrokerBoxDBNavigator", *table_, BrokerBoxDBGrid,
+                                      {{"First", guarded(&DataSet::First)},
+                                       {"Prior", guarded(&DataSet::Prior)},
+                                       {"Next", guarded(&DataSet::Next)},
+                                       {"Last", guarded(&DataSet::Last)},
+                                       {"Post", [this] { PostPending(); }},
+                                       {"Cancel", [this] { table_->Cancel(); }}},
+                                      [this] { ShowRow(); });
+  rowButtons->addWidget(BrokerBoxDBNavigator);
   InsertBBtn = new QPushButton(Caption("增加"), connection);
   InsertBBtn->setObjectName("InsertBBtn");
   DeleteBBtn = new QPushButton(Caption("刪除"), connection);
@@ -140,12 +169,8 @@ TCompanyFrm::TCompanyFrm(QWidget* parent) : QDialog(parent), table_(std::make_un
   auto* connectionForm = new QGridLayout;
   connectionBoxes_ = new FieldBoxes(this);
   index = 0;
-  for (const BoxSpec& spec : kConnectionBoxes) {
-    QLineEdit* box = connectionBoxes_->Add(connection, BoxName("EDI", spec.Field).c_str(), spec.Field);
-    connectionForm->addWidget(new QLabel(Caption(spec.Label), connection), index / 2, (index % 2) * 2);
-    connectionForm->addWidget(box, index / 2, (index % 2) * 2 + 1);
-    ++index;
-  }
+  for (const BoxEntry& entry : kConnectionBoxes)
+    AddBox(connectionBoxes_, connection, connectionForm, "EDI", entry, index++);
   // The connection password is replayed to the VAN: it is typed blind and
   // never listed.
   connectionBoxes_->Box("Password")->setEchoMode(QLineEdit::Password);
@@ -213,6 +238,8 @@ void TCompanyFrm::FormShow() {
       if (info.FieldIndex(optional) >= 0) continue;
       FieldBoxes* boxes = std::string(optional) == "EMail" ? basicBoxes_ : connectionBoxes_;
       boxes->Box(optional)->setEnabled(false);
+      const std::string label = BoxName(boxes == basicBoxes_ ? "" : "EDI", optional) + "Label";
+      if (auto* caption = findChild<QLabel*>(QString::fromLatin1(label))) caption->setEnabled(false);
       if (std::string(optional) == "EDIPath") EDIPathSBtn->setEnabled(false);
     }
   } catch (const DbError& error) {
@@ -359,13 +386,24 @@ void TCompanyFrm::CancelSBtnClick() {
   Finish(false);
 }
 
+// Esc leaves as the leave button does.
+void TCompanyFrm::reject() {
+  if (!finished_ && !closing_) {
+    CancelSBtnClick();
+    return;
+  }
+  QDialog::reject();
+}
+
 void TCompanyFrm::closeEvent(QCloseEvent* event) {
   if (!finished_ && table_->Active()) {
     if (!PostPending() && table_->State() != DataSetState::Browse) table_->Cancel();
     BrokerBoxDBGrid->SetDataSet(nullptr);
     table_->Close();
   }
+  closing_ = true;
   QDialog::closeEvent(event);
+  closing_ = false;
 }
 
 void TCompanyFrm::keyPressEvent(QKeyEvent* event) {

@@ -33,6 +33,7 @@ class TCompanyFrm : public QDialog {
   void EDIRBtnClick();
   void OkSBtnClick();
   void CancelSBtnClick();
+  void reject() override;
   void InsertBBtnClick();
   void DeleteBBtnClick();
   void EDIPathSBtnClick();
@@ -47,6 +48,7 @@ class TCompanyFrm : public QDialog {
   QWidget* MainPanel = nullptr;
   QStackedWidget* Pages = nullptr;
   TMKGrid* BrokerBoxDBGrid = nullptr;
+  QWidget* BrokerBoxDBNavigator = nullptr;
   QPushButton* InsertBBtn = nullptr;
   QPushButton* DeleteBBtn = nullptr;
   QToolButton* EDIPathSBtn = nullptr;
@@ -71,6 +73,7 @@ class TCompanyFrm : public QDialog {
   bool perVan_ = false;
   bool shown_ = false;
   bool finished_ = false;
+  bool closing_ = false;  // the close box: its own posting rule, no cancel
 };
 
 }  // namespace vyr

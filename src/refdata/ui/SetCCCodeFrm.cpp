@@ -117,6 +117,13 @@ TSetCCCodeFrm::TSetCCCodeFrm(QWidget* parent)
   std::vector<NavigatorAction> moves = StandardNavigatorActions(*rows_);
   ReplaceNavigatorAction(moves, "Delete", [this] { DeleteTariffRow(); });
   ReplaceNavigatorAction(moves, "Post", [this] { PostTariffRow(); });
+  // A move stores a pending edit by the save rule first; a refused code keeps
+  // its row current in edit.
+  for (auto [name, move] : {std::pair{"First", &DataSet::First}, std::pair{"Prior", &DataSet::Prior},
+                            std::pair{"Next", &DataSet::Next}, std::pair{"Last", &DataSet::Last}})
+    ReplaceNavigatorAction(moves, name, [this, move] {
+      if (PostTariffRow()) (rows_.get()->*move)();
+    });
   CCCodeDBNavigator =
       NavigatorBar(this, "CCCodeDBNavigator", *rows_, CCCodeDBGrid, moves, [this] { RowChanged(); });
   left->addWidget(CCCodeDBNavigator);
@@ -491,15 +498,24 @@ void TSetCCCodeFrm::SelectOneBtnClick() {
   KeyValue = rows_->FieldByName(KeyFieldName).AsString();
   SelectedStartDate = SlashDateText(rows_->FieldByName("StartDate").AsDateTime());
   SelectedBookmark = PickMode == 2 ? Bookmark() : rows_->GetBookmark();
+  // The hint list noted this code already: the editor shows its notes again
+  // for the code it receives.
+  TariffNotes().LastCode.clear();
   accept();
 }
 
-void TSetCCCodeFrm::ExitBtnClick() {
+void TSetCCCodeFrm::ExitBtnClick() { reject(); }
+
+// Leaving by the exit button, Esc or the close box: a picker left without
+// choosing drops its pending edits; maintenance stores them.
+void TSetCCCodeFrm::reject() {
   if (!KeyFieldName.empty()) {
     for (DataSet* rows : std::initializer_list<DataSet*>{recovery_.get(), rows_.get(), names_.get()})
       if (rows->Active() && rows->State() != DataSetState::Browse) rows->Cancel();
+  } else {
+    PostPendingEdits();
   }
-  reject();
+  QDialog::reject();
 }
 
 bool TSetCCCodeFrm::LocateCode(const std::string& code) {
@@ -518,15 +534,20 @@ void TSetCCCodeFrm::GoNearestCode(const std::string& code) {
 // located, or the nearest following one.
 void TSetCCCodeFrm::SearchDescriptions(const std::string& table, const std::string& keyField) {
   PostPendingEdits();
-  TSearchFrm search(this);
-  search.SetTableName(table);
-  search.SetKeyField(keyField);
-  search.Session.KeyValue = CurrentCode();
-  search.PrepareSearch("", "CCCode", 0);
-  search.OpenSearchQuery();
-  if (search.exec() != QDialog::Accepted) return;
-  const std::string code =
-      search.Session.SecondColumnName == "CCCode" ? search.Session.SecondValue : search.Session.KeyValue;
+  std::string code;
+  try {
+    TSearchFrm search(this);
+    search.SetTableName(table);
+    search.SetKeyField(keyField);
+    search.Session.KeyValue = CurrentCode();
+    search.PrepareSearch("", "CCCode", 0);
+    search.OpenSearchQuery();
+    if (search.exec() != QDialog::Accepted) return;
+    code = search.Session.SecondColumnName == "CCCode" ? search.Session.SecondValue : search.Session.KeyValue;
+  } catch (const DbError&) {
+    // A description table missing or unreadable: nothing was chosen.
+    return;
+  }
   if (!LocateCode(code)) GoNearestCode(code);
   CCCodeDBGrid->DataChanged();
   RowChanged();
@@ -750,9 +771,6 @@ void TSetCCCodeFrm::keyPressEvent(QKeyEvent* event) {
   QDialog::keyPressEvent(event);
 }
 
-void TSetCCCodeFrm::closeEvent(QCloseEvent* event) {
-  if (KeyFieldName.empty()) PostPendingEdits();
-  QDialog::closeEvent(event);
-}
+void TSetCCCodeFrm::closeEvent(QCloseEvent* event) { QDialog::closeEvent(event); }
 
 }  // namespace vyr

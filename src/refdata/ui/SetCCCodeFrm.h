@@ -47,6 +47,7 @@ class TSetCCCodeFrm : public QDialog {
   void FormShow();
   void SelectOneBtnClick();
   void ExitBtnClick();
+  void reject() override;
   void CSearchBtnClick();
   void ESearchBtnClick();
   void ImportBtnClick();

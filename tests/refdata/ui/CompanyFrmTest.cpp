@@ -7,9 +7,11 @@
 #include <QPushButton>
 #include <QRadioButton>
 #include <QTest>
+#include <QToolButton>
 
 #include "common/Global.h"
 #include "common/forms/ui/MKGrid.h"
+#include "platform/db/Catalogue.h"
 #include "platform/db/Table.h"
 #include "platform/interaction/UiPort.h"
 #include "platform/text/TextCodec.h"
@@ -77,6 +79,69 @@ TEST_F(CompanyFrmTest, ConnectionRowsNeedBoxAndBrokerAndTheProfileRowStays) {
   EXPECT_EQ(form.CompanyTable().RecordCount(), 2);
 }
 
+TEST_F(CompanyFrmTest, ConnectionNavigatorSavesAndMovesByThePageRule) {
+  TCompanyFrm form;
+  form.show();
+  form.EDIRBtn->setChecked(true);
+  auto* bar = form.BrokerBoxDBNavigator;
+  std::vector<QString> moves;
+  for (QToolButton* button : bar->findChildren<QToolButton*>()) moves.push_back(button->objectName());
+  EXPECT_EQ(moves,
+            (std::vector<QString>{"NavFirst", "NavPrior", "NavNext", "NavLast", "NavPost", "NavCancel"}));
+  auto click = [bar](const char* name) {
+    QTest::mouseClick(bar->findChild<QToolButton*>(name), Qt::LeftButton);
+  };
+
+  // A row without its broker id is neither saved nor left.
+  click("NavFirst");
+  auto* brokerId = form.findChild<QLineEdit*>("EDIBrokerIDDBEdit");
+  brokerId->setFocus();
+  brokerId->selectAll();
+  QTest::keyClick(brokerId, Qt::Key_Backspace);
+  for (const char* name : {"NavPost", "NavNext"}) {
+    click(name);
+    EXPECT_EQ(ui->Texts().back(), "報關行箱號或報關專責人代號不可為空白 !") << name;
+    EXPECT_EQ(form.CompanyTable().RecNo(), 1) << name;
+    EXPECT_NE(form.CompanyTable().State(), DataSetState::Browse) << name;
+  }
+  click("NavCancel");
+  EXPECT_EQ(form.CompanyTable().FieldByName("BrokerID").AsString(), "B1");
+  click("NavNext");
+  EXPECT_EQ(form.findChild<QLineEdit*>("EDIBrokerBoxDBEdit")->text(), QStringLiteral("CD34"));
+
+  // The same row saved from the basic page needs neither.
+  form.BaseRBtn->setChecked(true);
+  QTest::keyClicks(form.findChild<QLineEdit*>("TelNoDBEdit"), "02-1234");
+  form.CompanyTable().FieldByName("BrokerID").SetAsString("");
+  EXPECT_TRUE(form.PostPending());
+}
+
+TEST_F(CompanyFrmTest, WithoutEMailAndEDIPathColumnsBothBoxesAreOffAndTheFormSaves) {
+  db->DeleteTable("Company");
+  TableDef def = *TableCatalogue().Find("Company");
+  std::erase_if(def.Fields,
+                [](const FieldDef& field) { return field.Name == "EMail" || field.Name == "EDIPath"; });
+  db->CreateTable(def);
+  {
+    Table company("Company");
+    company.Open();
+    company.Append();
+    company.FieldByName("Name").SetAsString("JIA");
+    company.Post();
+  }
+  TCompanyFrm form;
+  form.show();
+  for (const char* name :
+       {"EMailDBEdit", "EMailDBEditLabel", "EDIEDIPathDBEdit", "EDIEDIPathDBEditLabel", "EDIPathSBtn"})
+    EXPECT_FALSE(form.findChild<QWidget*>(name)->isEnabled()) << name;
+  QTest::keyClicks(form.findChild<QLineEdit*>("TelNoDBEdit"), "02-1234");
+  form.OkSBtnClick();
+  EXPECT_EQ(form.result(), QDialog::Accepted);
+  Table company("Company");
+  company.Open();
+  EXPECT_EQ(company.FieldByName("TelNo").AsString(), "02-1234");
+}
+
 TEST_F(CompanyFrmTest, OkSetsTheProgramWideCompanyValues) {
   TCompanyFrm form;
   form.show();
@@ -89,6 +154,18 @@ TEST_F(CompanyFrmTest, OkSetsTheProgramWideCompanyValues) {
   Table company("Company");
   company.Open();
   EXPECT_EQ(company.FieldByName("BusinessID").AsString(), "12345678");
+}
+
+TEST_F(CompanyFrmTest, EscLeavesAsTheLeaveButtonDoes) {
+  TCompanyFrm form;
+  form.show();
+  QTest::keyClicks(form.findChild<QLineEdit*>("TelNoDBEdit"), "02-1234");
+  QTest::keyClick(&form, Qt::Key_Escape);
+  EXPECT_EQ(form.result(), QDialog::Rejected);
+  EXPECT_FALSE(form.CompanyTable().Active());
+  Table company("Company");
+  company.Open();
+  EXPECT_TRUE(company.FieldByName("TelNo").AsString().empty());
 }
 
 TEST_F(CompanyFrmTest, ConnectionPageNeedsTheRight) {

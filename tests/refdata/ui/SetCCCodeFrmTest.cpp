@@ -10,6 +10,7 @@
 
 #include "common/Global.h"
 #include "common/OpenDialog.h"
+#include "common/declaration/TariffNotes.h"
 #include "common/forms/ui/MKGrid.h"
 #include "common/text/CodeTexts.h"
 #include "platform/db/Query.h"
@@ -66,8 +67,11 @@ TEST_F(SetCCCodeFrmTest, PickerOpensOnThePeriodOfTheDateAndHandsItBack) {
   EXPECT_FALSE(form.ImportBtn->isVisible());
   EXPECT_EQ(form.ExitBtn->text(), QStringLiteral("取 消(X)"));
   EXPECT_EQ(form.findChild<QLineEdit*>("StartDateDBEdit")->text(), QStringLiteral("2024/07/01"));
+  TariffNotes().LastCode = threePeriods;  // as the hint list leaves it
   form.SelectOneBtnClick();
   EXPECT_EQ(form.result(), QDialog::Accepted);
+  // The editor receiving the code shows its control notes again.
+  EXPECT_TRUE(TariffNotes().LastCode.empty());
   EXPECT_EQ(form.KeyValue, threePeriods);
   EXPECT_EQ(form.SelectedStartDate, "2024/07/01");
   EXPECT_FALSE(form.SelectedBookmark.empty());
@@ -92,7 +96,20 @@ TEST_F(SetCCCodeFrmTest, MaintenanceSavesByTheCodeRuleAndJumpsToTypedCodes) {
   EXPECT_FALSE(form.PostTariffRow());
   ASSERT_FALSE(ui->Texts().empty());
   EXPECT_EQ(ui->Texts().back(), "稅則號列 [" + wrong + "] 不合編碼規則 !");
+  // Nor does the navigator store it on its way to another row.
+  const std::size_t shown = ui->Texts().size();
+  QTest::mouseClick(form.CCCodeDBNavigator->findChild<QToolButton*>("NavNext"), Qt::LeftButton);
+  ASSERT_EQ(ui->Texts().size(), shown + 1);
+  EXPECT_EQ(ui->Texts().back(), "稅則號列 [" + wrong + "] 不合編碼規則 !");
+  EXPECT_EQ(form.GridDataSet().State(), DataSetState::Edit);
   form.GridDataSet().Cancel();
+  {
+    Query stored;
+    stored.SetSQL("SELECT COUNT(*) FROM `CCCode` WHERE `CCCode` = :Code");
+    stored.ParamByName("Code").SetAsString(wrong);
+    stored.Open();
+    EXPECT_EQ(stored.Fields(0).AsInteger(), 0);
+  }
 
   // A price rate typed with its percent sign is stored as the number; letters empty the column.
   auto* rate = form.findChild<QLineEdit*>("NormalPriceDutyRateDBEdit");
@@ -103,6 +120,30 @@ TEST_F(SetCCCodeFrmTest, MaintenanceSavesByTheCodeRuleAndJumpsToTypedCodes) {
   QTest::keyClicks(rate, "ab");
   EXPECT_TRUE(form.PostTariffRow());
   EXPECT_TRUE(form.GridDataSet().FieldByName("NormalPriceDutyRate").IsNull());
+
+  // A rate typed and left by the exit button is stored.
+  rate->clear();
+  QTest::keyClicks(rate, "7.5");
+  QTest::mouseClick(form.ExitBtn, Qt::LeftButton);
+  EXPECT_EQ(form.result(), QDialog::Rejected);
+  Table stored("CCCode");
+  stored.Open();
+  ASSERT_TRUE(stored.Locate("CCCode", {Variant(threePeriods)}));
+  EXPECT_EQ(stored.FieldByName("NormalPriceDutyRate").AsFloat(), 7.5);
+}
+
+TEST_F(SetCCCodeFrmTest, PickerLeftWithoutChoosingDropsItsEdit) {
+  TSetCCCodeFrm form;
+  form.KeyFieldName = "CCCode";
+  form.KeyValue = first;
+  form.show();
+  QTest::keyClicks(form.findChild<QLineEdit*>("NormalPriceDutyRateDBEdit"), "9");
+  QTest::keyClick(&form, Qt::Key_Escape);
+  EXPECT_EQ(form.result(), QDialog::Rejected);
+  Table stored("CCCode");
+  stored.Open();
+  ASSERT_TRUE(stored.Locate("CCCode", {Variant(first)}));
+  EXPECT_TRUE(stored.FieldByName("NormalPriceDutyRate").IsNull());
 }
 
 TEST_F(SetCCCodeFrmTest, TextFileImportRebuildsTheRowsShownAndReports) {
