@@ -77,6 +77,26 @@ TEST_F(TransferFormsTest, ParadoxFileArrivesThroughTheSimpleFormAndIsHandedToThe
   EXPECT_EQ(ui->Texts().size(), 1u);  // the missing file
 }
 
+TEST_F(TransferFormsTest, ARefusedRowIsCountedAndTheOtherRowsArrive) {
+  // Two rows of one key: the table keeps the first and refuses the second.
+  const std::string path = Folder() + "Keys.DB";
+  const auto row = [](const char* key) {
+    return [key](pxdoc_t* doc, const std::vector<char*>& f) {
+      std::string no = key;
+      PX_put_data_alpha(doc, f[0], 4, no.data());
+    };
+  };
+  test::WriteParadoxTable(path, {{"No", pxfAlpha, 4}}, {row("K1"), row("K2"), row("K1"), row("K3")}, {}, 1);
+  TDBaseTransferFrm form;
+  form.AddFiles({path});
+  form.OKBtnClick();
+  EXPECT_EQ(form.result(), QDialog::Accepted);
+  EXPECT_EQ(form.CreatedTables, (std::vector<std::string>{"Keys"}));
+  EXPECT_EQ(Rows("Keys"), 3);
+  ASSERT_EQ(ui->Texts().size(), 1u);
+  EXPECT_EQ(ui->Texts()[0].rfind("[Keys] 有 1 筆資料未轉入 !", 0), 0u) << ui->Texts()[0];
+}
+
 TEST_F(TransferFormsTest, TheCodeConversionOptionConvertsAndRegistersNothing) {
   const std::string path = Folder() + "Notes.DB";
   test::WriteParadoxTable(path, {{"Text", pxfAlpha, 12}}, {[](pxdoc_t* doc, const std::vector<char*>& f) {

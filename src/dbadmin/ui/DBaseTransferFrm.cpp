@@ -116,6 +116,10 @@ void TDBaseTransferFrm::OKBtnClick() {
     if (result.Ok) {
       // Only the transfer registers its tables in the hub's index.
       if (ToDBRBtn->isChecked()) CreatedTables.push_back(result.Table);
+      if (result.Failed > 0)
+        ShowMessageBox("["_b5 + table + "] 有 "_b5 + std::to_string(result.Failed) + " 筆資料未轉入 !"_b5 +
+                           "\r\n" + result.Error,
+                       mtWarning, mbOK);
     } else if (result.Failed > 0) {
       ShowMessageBox("["_b5 + table + "] 有 "_b5 + std::to_string(result.Failed) +
                          " 筆資料未轉入 !\r\n整個資料庫沒有轉入。"_b5 + "\r\n" + result.Error,
