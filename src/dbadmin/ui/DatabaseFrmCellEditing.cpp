@@ -2,6 +2,8 @@
 // grid's edit button.
 #include "dbadmin/ui/DatabaseFrm.h"
 
+#include <QApplication>
+#include <QClipboard>
 #include <QImage>
 #include <QLabel>
 #include <QListWidget>
@@ -61,6 +63,14 @@ void TDatabaseFrm::WMCharMapText(const QString& text) {
   if (!editable_ || !data_->Active()) return;
   const int column = DBDataMKGrid->SelectedIndex();
   if (column < 0 || column >= data_->FieldCount()) return;
+  // The picked text is also left on the clipboard; a cell being typed in
+  // takes it at its caret, in place of its selection.
+  QApplication::clipboard()->setText(text);
+  if (TMKGridEditor* editor = DBDataMKGrid->InplaceEditor(); editor != nullptr && editor->isVisible()) {
+    editor->insert(text);
+    editor->setFocus();
+    return;
+  }
   try {
     StartDataEdit();
     Field& field = data_->Fields(column);

@@ -11,6 +11,7 @@
 #include "common/Global.h"
 #include "common/MessageBox.h"
 #include "common/OpenDialog.h"
+#include "common/db/DatabaseErrors.h"
 #include "common/db/FieldChecks.h"
 #include "common/db/SeqNumbers.h"
 #include "common/db/SharedTables.h"
@@ -85,7 +86,7 @@ void TDatabaseFrm::AttachIndexEvents() {
   index_->Events.AfterInsert = [this](DataSet& rows) {
     rows.FieldByName("SEQ").SetAsInteger(pendingSeq_ == -1 ? 10 : pendingSeq_);
   };
-  index_->Events.BeforePost = [](DataSet& rows) {
+  index_->Events.BeforePost = [this](DataSet& rows) {
     const std::string description = Trim(rows.FieldByName("Description").AsString());
     std::string filePath = Trim(rows.FieldByName("FilePath").AsString());
     if (description.empty() && filePath.empty()) StopHubAction();
@@ -97,6 +98,17 @@ void TDatabaseFrm::AttachIndexEvents() {
     const HubEntry entry = ParseHubEntry(filePath);
     if (entry.What == HubEntry::Kind::Path && InMainDatabase(entry)) filePath = entry.FileName;
     rows.FieldByName("FilePath").SetAsString(filePath);
+    // The local engine tells of an entry naming no table, or a missing one;
+    // the row is saved all the same, to be completed later.
+    if (Global.DatabaseMode == 1 || entry.What == HubEntry::Kind::Alias) return;
+    bool databaseMissing = false;
+    if (filePath.empty()) {
+      ShowMessageBox("沒有設定資料庫名稱 !"_b5, mtError, mbOK);
+      FieldCLBox->clear();
+    } else if (!HubEntryTableExists(ParseHubEntry(filePath), databaseMissing)) {
+      ShowMessageBox("["_b5 + filePath + "] 資料庫不存在 !"_b5, mtError, mbOK);
+      FieldCLBox->clear();
+    }
   };
   index_->Events.AfterPost = [this](DataSet&) {
     OpenSelectedTable();
@@ -199,7 +211,9 @@ void TDatabaseFrm::InsertDataRow() {
 void TDatabaseFrm::DeleteDataRow() {
   if (!editable_ || !data_->Active() || data_->IsEmpty()) return;
   if (ShowMessageBox("確定要刪除這筆資料嗎 ?"_b5, mtConfirmation, mbYes | mbNo) != mrYes) return;
-  data_->Delete();
+  // A row another user holds, or one gone meanwhile, is told and kept.
+  RunWithDBErrorHandler("DBase.Delete", [this] { data_->Delete(); });
+  DBDataMKGrid->DataChanged();
   ShowRecordLabel();
 }
 
