@@ -98,14 +98,17 @@ void TDatabaseFrm::AttachIndexEvents() {
     const HubEntry entry = ParseHubEntry(filePath);
     if (entry.What == HubEntry::Kind::Path && InMainDatabase(entry)) filePath = entry.FileName;
     rows.FieldByName("FilePath").SetAsString(filePath);
-    // The local engine tells of an entry naming no table, or a missing one;
-    // the row is saved all the same, to be completed later.
-    if (Global.DatabaseMode == 1 || entry.What == HubEntry::Kind::Alias) return;
-    bool databaseMissing = false;
+    // An entry naming no table is told and kept in edit (the index holds
+    // each name once, so it cannot be saved without one). The local engine
+    // also tells of a missing table and saves the row, to be completed later.
     if (filePath.empty()) {
       ShowMessageBox("沒有設定資料庫名稱 !"_b5, mtError, mbOK);
       FieldCLBox->clear();
-    } else if (!HubEntryTableExists(ParseHubEntry(filePath), databaseMissing)) {
+      StopHubAction();
+    }
+    if (Global.DatabaseMode == 1 || entry.What == HubEntry::Kind::Alias) return;
+    bool databaseMissing = false;
+    if (!HubEntryTableExists(ParseHubEntry(filePath), databaseMissing)) {
       ShowMessageBox("["_b5 + filePath + "] 資料庫不存在 !"_b5, mtError, mbOK);
       FieldCLBox->clear();
     }

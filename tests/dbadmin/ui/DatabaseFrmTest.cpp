@@ -339,6 +339,43 @@ TEST_F(DatabaseFrmTest, TheMainlandIndexIsRewordedOnceWhenTheUserAgrees) {
   EXPECT_EQ(opened(0).first, 0u) << "a converted index is not offered again";
 }
 
+TEST_F(DatabaseFrmTest, AnIndexRowNamingNoOrAMissingTableIsToldAndSaved) {
+  Global.Supervisor = true;
+  TDatabaseFrm hub;
+  hub.show();
+  struct Case {
+    const char* filePath;
+    const char* told;  // "" for nothing
+    bool saved;
+  };
+  for (const Case& c : {Case{"Goods.DB", "", true}, Case{"Absent.DB", "[Absent.DB] 資料庫不存在 !", true},
+                        Case{"", "沒有設定資料庫名稱 !", false}, Case{"[VYR]Nothing", "", true}}) {
+    const std::size_t before = ui->Texts().size();
+    Table& index = hub.IndexTable();
+    index.First();
+    index.Edit();
+    index.FieldByName("FilePath").SetAsString(c.filePath);
+    try {
+      index.Post();
+    } catch (const DbError&) {
+      EXPECT_FALSE(c.saved) << c.filePath;
+      EXPECT_EQ(index.State(), DataSetState::Edit) << "kept for the user to finish";
+      index.Cancel();
+    }
+    const std::vector<std::string> texts = ui->Texts();
+    ASSERT_EQ(texts.size() - before, c.told[0] == '\0' ? 0u : 1u) << c.filePath;
+    if (c.told[0] != '\0') {
+      EXPECT_EQ(texts.back(), c.told);
+    }
+    Table check("DBIndex");
+    check.SetIndexFieldNames("SEQ");
+    check.Open();
+    if (c.saved) {
+      EXPECT_EQ(check.FieldByName("FilePath").AsString(), c.filePath) << "saved all the same";
+    }
+  }
+}
+
 TEST_F(DatabaseFrmTest, APickedSymbolGoesToTheCaretOfTheCellBeingTyped) {
   Global.Supervisor = true;
   TDatabaseFrm hub;
