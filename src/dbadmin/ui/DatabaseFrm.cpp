@@ -284,6 +284,7 @@ void TDatabaseFrm::FormShow() {
   if (const QScreen* shown = screen(); shown != nullptr)
     setGeometry(shown->availableGeometry().adjusted(0, 0, 0, -30));
   editable_ = CanChangeTables();
+  DBDataMKGrid->UpperCaseLetters = Global.UpperCaseOn;
   NewDBSBtn->setEnabled(editable_);
   TransferSBtn->setEnabled(editable_);
   CompanyBtn->setEnabled(Global.Supervisor);

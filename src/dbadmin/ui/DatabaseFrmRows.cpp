@@ -165,9 +165,16 @@ void TDatabaseFrm::ShowRecordLabel() {
                                                            : std::string())
           .What == HubEntry::Kind::Alias;
   RecordLabel->setVisible(!alias);
-  std::string text = "(" + std::to_string(data_->IsEmpty() ? 0 : data_->RecNo()) + "/" +
-                     std::to_string(data_->RecordCount()) + ")";
-  if (!editable_) text += "[唯讀]"_b5;
+  // The server's tables show their row count, the local ones the position.
+  std::string text;
+  if (Global.DatabaseMode == 1) {
+    text = "(共有 "_b5 + std::to_string(data_->RecordCount()) + " 筆資料"_b5 +
+           (editable_ ? std::string() : "[唯讀]"_b5) + ")";
+  } else {
+    text = "(" + std::to_string(data_->IsEmpty() ? 0 : data_->RecNo()) + "/" +
+           std::to_string(data_->RecordCount()) + ")";
+    if (!editable_) text += "[唯讀]"_b5;
+  }
   RecordLabel->setText(QtFromBig5(LocalizeWording(text)));
 }
 

@@ -376,6 +376,31 @@ TEST_F(DatabaseFrmTest, AnIndexRowNamingNoOrAMissingTableIsToldAndSaved) {
   }
 }
 
+TEST_F(DatabaseFrmTest, TheDataGridTypesCapitalsWithTheSettingAndTheLabelTellsTheRows) {
+  Global.Supervisor = true;
+  for (const bool upper : {false, true}) {
+    for (const int mode : {0, 1}) {
+      Global.UpperCaseOn = upper;
+      Global.DatabaseMode = mode;
+      TDatabaseFrm hub;
+      hub.show();
+      Select(hub, 0);
+      EXPECT_EQ(Big5FromQt(hub.RecordLabel->text()), mode == 1 ? "(共有 2 筆資料)"_b5 : "(1/2)")
+          << "mode " << mode;
+      TMKGrid* grid = hub.DBDataMKGrid;
+      grid->setFocus();
+      grid->SetSelectedIndex(1);
+      grid->edit(grid->currentIndex());
+      ASSERT_NE(grid->InplaceEditor(), nullptr);
+      grid->InplaceEditor()->selectAll();
+      QTest::keyClicks(grid->InplaceEditor(), "ab");
+      EXPECT_EQ(grid->InplaceEditor()->text(), upper ? QStringLiteral("AB") : QStringLiteral("ab"));
+      grid->CloseInplaceEditor();
+      hub.DataTable().Cancel();
+    }
+  }
+}
+
 TEST_F(DatabaseFrmTest, APickedSymbolGoesToTheCaretOfTheCellBeingTyped) {
   Global.Supervisor = true;
   TDatabaseFrm hub;
