@@ -230,13 +230,18 @@ bool TDatabaseFrm::ExportTable(const std::string& path, ExportKind kind) {
   QApplication::setOverrideCursor(Qt::WaitCursor);
   std::string error;
   bool written = false;
+  // The record label counts the rows as they are written.
+  const ExportRowNotice onRow = [this](int row) {
+    RecordLabel->setText(QString::number(row));
+    if (row % 50 == 1) RecordLabel->repaint();
+  };
   if (kind == ExportKind::Csv) {
-    written = ExportRowsToCsv(*data_, ColumnTitles(), path, error);
+    written = ExportRowsToCsv(*data_, ColumnTitles(), path, error, onRow);
   } else {
     std::vector<bool> visible;
     if (kind == ExportKind::WorkbookVisible)
       for (const TMKGridColumn& column : DBDataMKGrid->Columns()) visible.push_back(column.Visible);
-    written = ExportRowsToWorkbook(*data_, ColumnTitles(), visible, path, error);
+    written = ExportRowsToWorkbook(*data_, ColumnTitles(), visible, path, error, onRow);
   }
   QApplication::restoreOverrideCursor();
   RecordLabel->setText(saved);
