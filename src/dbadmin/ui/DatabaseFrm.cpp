@@ -176,11 +176,19 @@ void TDatabaseFrm::BuildIndexPane(QWidget* pane) {
   DBIndexDBGrid->OnEditButtonClick = [this](int column) {
     const std::string field = DBIndexDBGrid->Columns()[static_cast<std::size_t>(column)].FieldName;
     if (field == "FilePath") {
+      const std::string before = index_->FieldByName("FilePath").AsString();
       SelectTableToField(*index_, "FilePath");
-      if (Big5UpperCase(ParseHubEntry(index_->FieldByName("FilePath").AsString()).Table).rfind("VYRPSW", 0) ==
-          0) {
-        index_->Cancel();
+      const std::string chosen = index_->FieldByName("FilePath").AsString();
+      if (chosen != before && Big5UpperCase(ParseHubEntry(chosen).Table).rfind("VYRPSW", 0) == 0) {
+        // The user table is refused: the entry gets its former name back.
         ShowMessageBox("VYRPSW 是系統資料庫，不可開啟。"_b5, mtError, mbOK);
+        try {
+          if (index_->State() == DataSetState::Browse) index_->Edit();
+          index_->FieldByName("FilePath").SetAsString(before);
+          index_->Post();
+        } catch (const DbError&) {
+          if (index_->State() != DataSetState::Browse) index_->Cancel();
+        }
       }
       DBIndexDBGrid->DataChanged();
       return;

@@ -20,6 +20,7 @@
 
 #include "common/Global.h"
 #include "common/OpenDialog.h"
+#include "common/db/FieldChecks.h"
 #include "common/forms/ui/MKGrid.h"
 #include "common/text/CodeTexts.h"
 #include "common/text/Wording.h"
@@ -399,6 +400,25 @@ TEST_F(DatabaseFrmTest, TheDataGridTypesCapitalsWithTheSettingAndTheLabelTellsTh
       hub.DataTable().Cancel();
     }
   }
+}
+
+TEST_F(DatabaseFrmTest, TheUserTableChosenForAnEntryIsRefusedAndTheEntryKeepsItsName) {
+  Global.Supervisor = true;
+  InstallSelectTableDialog([](const std::vector<std::string>&, std::string& chosen) {
+    chosen = "VYRPSW";
+    return true;
+  });
+  TDatabaseFrm hub;
+  hub.show();
+  Select(hub, 0);
+  hub.DBIndexDBGrid->OnEditButtonClick(2);
+  InstallSelectTableDialog(nullptr);
+  EXPECT_EQ(ui->Texts().back(), "VYRPSW 是系統資料庫，不可開啟。");
+  Table check("DBIndex");
+  check.SetIndexFieldNames("SEQ");
+  check.Open();
+  EXPECT_EQ(check.FieldByName("FilePath").AsString(), "Goods.DB");
+  EXPECT_EQ(hub.TableNameInUse(), "Goods") << "its table opens again";
 }
 
 TEST_F(DatabaseFrmTest, APickedSymbolGoesToTheCaretOfTheCellBeingTyped) {
