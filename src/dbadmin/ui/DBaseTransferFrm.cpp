@@ -26,7 +26,7 @@ using forms::B5;
 using forms::Q;
 using namespace vyr::literals;
 
-TDBaseTransferFrm::TDBaseTransferFrm(QWidget* owner, bool shared) : QDialog(owner) {
+TDBaseTransferFrm::TDBaseTransferFrm(QWidget* owner, bool shared) : QDialog(owner), shared_(shared) {
   setObjectName(shared ? "MySQLTransferFrm" : "DBaseTransferFrm");
   setWindowTitle(Caption("資料庫轉換程式"));
   auto* layout = new QGridLayout(this);
@@ -126,6 +126,12 @@ void TDBaseTransferFrm::OKBtnClick() {
                      mtWarning, mbOK);
     } else {
       ShowMessageBox("["_b5 + path + "]\r\n" + result.Error, mtError, mbOK);
+      // On the server the run ends here and the form stays open; the tables
+      // made so far are registered when it is closed with OK.
+      if (shared_) {
+        QApplication::restoreOverrideCursor();
+        return;
+      }
     }
   }
   QApplication::restoreOverrideCursor();
