@@ -46,10 +46,15 @@ bool WholeTextNumber(const std::string& text, double& value) {
 // Runs perRow on every row of the data set from the first, with its controls
 // frozen, and returns it to its first row; false with error set when reading
 // fails.
-bool ForEachExportRow(DataSet& rows, const std::function<void()>& perRow, std::string& error) {
+bool ForEachExportRow(DataSet& rows, const std::function<void()>& perRow, const ExportRowNotice& onRow,
+                      std::string& error) {
   rows.DisableControls();
   try {
-    for (rows.First(); !rows.Eof(); rows.Next()) perRow();
+    int number = 0;
+    for (rows.First(); !rows.Eof(); rows.Next()) {
+      if (onRow) onRow(++number);
+      perRow();
+    }
     rows.First();
   } catch (const std::exception& failure) {
     rows.EnableControls();
@@ -162,7 +167,7 @@ std::string PrintedValueText(const std::string& text) {
 }
 
 bool ExportRowsToCsv(DataSet& rows, const std::vector<std::string>& titles, const std::string& path,
-                     std::string& error) {
+                     std::string& error, const ExportRowNotice& onRow) {
   std::string text;
   std::string line;
   for (const std::string& title : titles) AppendListItem(line, QuotedCsvCell(title), ",");
@@ -175,7 +180,7 @@ bool ExportRowsToCsv(DataSet& rows, const std::vector<std::string>& titles, cons
           AppendListItem(line, QuotedCsvCell(rows.Fields(i).AsString()), ",");
         text += line + "\r\n";
       },
-      error);
+      onRow, error);
   if (!read) return false;
   const AtomicWriteResult written = WriteFileAtomically(path, text);
   if (!written.Ok) {
@@ -186,7 +191,8 @@ bool ExportRowsToCsv(DataSet& rows, const std::vector<std::string>& titles, cons
 }
 
 bool ExportRowsToWorkbook(DataSet& rows, const std::vector<std::string>& titles,
-                          const std::vector<bool>& visible, const std::string& path, std::string& error) {
+                          const std::vector<bool>& visible, const std::string& path, std::string& error,
+                          const ExportRowNotice& onRow) {
   std::vector<ExcelSheet> sheets(1);
   ExcelSheet& sheet = sheets.front();
   sheet.Name = "Sheet1";
@@ -218,7 +224,7 @@ bool ExportRowsToWorkbook(DataSet& rows, const std::vector<std::string>& titles,
           sheet.ColumnWidths[column] = std::max(sheet.ColumnWidths[column], static_cast<double>(width));
         }
       },
-      error);
+      onRow, error);
   if (!read) return false;
   sheet.LastRow = row;
   sheet.LastColumn = visible.empty() ? rows.FieldCount() : columns;

@@ -4,6 +4,7 @@
 // exports of the open table.
 #pragma once
 
+#include <functional>
 #include <string>
 #include <vector>
 
@@ -24,6 +25,9 @@ std::string CheckTariffCodeOnPost(std::string& code);
 // reads as the number 0 prints blank, "True" as "T", "False" as "F".
 std::string PrintedValueText(const std::string& text);
 
+// Told the number (from 1) of each row an export is about to write.
+using ExportRowNotice = std::function<void(int row)>;
+
 // Writes every row of the data set, from the first, as CSV: a title line,
 // then one line per row with every field's text; each value escaped with
 // its leading-zero mark and put in double quotes, lines ended by CR LF, the
@@ -31,7 +35,7 @@ std::string PrintedValueText(const std::string& text);
 // row. False with error set when the file cannot be written (an existing
 // file is then left as it was).
 bool ExportRowsToCsv(DataSet& rows, const std::vector<std::string>& titles, const std::string& path,
-                     std::string& error);
+                     std::string& error, const ExportRowNotice& onRow = {});
 
 // What a text typed into a cell of the hub's grid stores, for the fields the
 // hub treats itself: a date field takes Null for a blank text and the date a
@@ -66,6 +70,7 @@ void FitHubImage(int pictureWidth, int pictureHeight, int panelWidth, int panelH
 // to its first row. False with error set when the file cannot be written (an
 // existing file is then left as it was).
 bool ExportRowsToWorkbook(DataSet& rows, const std::vector<std::string>& titles,
-                          const std::vector<bool>& visible, const std::string& path, std::string& error);
+                          const std::vector<bool>& visible, const std::string& path, std::string& error,
+                          const ExportRowNotice& onRow = {});
 
 }  // namespace vyr

@@ -5,6 +5,7 @@
 
 #include "common/Global.h"
 #include "common/db/TableRoutines.h"
+#include "common/text/Wording.h"
 #include "dbadmin/HubEntries.h"
 #include "platform/db/Catalogue.h"
 #include "platform/db/Database.h"
@@ -12,6 +13,8 @@
 #include "platform/text/Big5.h"
 
 namespace vyr {
+
+using namespace literals;
 
 namespace {
 
@@ -72,6 +75,34 @@ void StripHubIndexExtensions() {
     if (changed[i].empty() || !index.Locate("FilePath", {Variant(paths[i])})) continue;
     index.Edit();
     index.FieldByName("FilePath").SetAsString(changed[i]);
+    PostIndexRow(index);
+  }
+}
+
+bool HubIndexAwaitsMainlandWording() {
+  Table index;
+  OpenIndexInOrder(index);
+  bool company = false;
+  bool changes = false;
+  for (index.First(); !index.Eof() && !(company && changes); index.Next()) {
+    const std::string description = index.FieldByName("Description").AsString();
+    const std::string captions = index.FieldByName("FieldName").AsString();
+    company = company || Big5Find(description, "公司資料"_b5) != std::string::npos;
+    changes = changes || LocalizeWording(description) != description || LocalizeWording(captions) != captions;
+  }
+  return company && changes;
+}
+
+void LocalizeHubIndexWording() {
+  Table index;
+  OpenIndexInOrder(index);
+  for (index.First(); !index.Eof(); index.Next()) {
+    const std::string description = index.FieldByName("Description").AsString();
+    const std::string captions = index.FieldByName("FieldName").AsString();
+    if (LocalizeWording(description) == description && LocalizeWording(captions) == captions) continue;
+    index.Edit();
+    index.FieldByName("Description").SetAsString(LocalizeWording(description));
+    index.FieldByName("FieldName").SetAsString(LocalizeWording(captions));
     PostIndexRow(index);
   }
 }

@@ -18,6 +18,15 @@ void PrepareHubIndex();
 // changed (its new name taken) stays as it is.
 void StripHubIndexExtensions();
 
+// The mainland pass offered when the hub opens: true when some Description
+// holds "公司資料" and some Description or caption list still reads otherwise
+// than LocalizeWording gives it.
+bool HubIndexAwaitsMainlandWording();
+
+// Rewrites every row's Description and caption list (FieldName) through
+// LocalizeWording; a row that cannot be posted is passed over.
+void LocalizeHubIndexWording();
+
 // Registers tables in the index: each name (normalised by
 // RegisteredFilePath) not yet present, compared in any case, gets a row
 // after the last; a row that cannot be posted is passed over. Returns the

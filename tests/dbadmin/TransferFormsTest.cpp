@@ -7,6 +7,7 @@
 #include <QRadioButton>
 
 #include <fstream>
+#include <memory>
 
 #include "common/Global.h"
 #include "dbadmin/ui/DBaseTransferAdvanceFrm.h"
@@ -75,6 +76,47 @@ TEST_F(TransferFormsTest, ParadoxFileArrivesThroughTheSimpleFormAndIsHandedToThe
   EXPECT_EQ(form.CreatedTables, (std::vector<std::string>{"Parts"}));
   EXPECT_EQ(Rows("Parts"), 1);
   EXPECT_EQ(ui->Texts().size(), 1u);  // the missing file
+}
+
+TEST_F(TransferFormsTest, ARefusedRowIsCountedAndTheOtherRowsArrive) {
+  // Two rows of one key: the table keeps the first and refuses the second.
+  const std::string path = Folder() + "Keys.DB";
+  const auto row = [](const char* key) {
+    return [key](pxdoc_t* doc, const std::vector<char*>& f) {
+      std::string no = key;
+      PX_put_data_alpha(doc, f[0], 4, no.data());
+    };
+  };
+  test::WriteParadoxTable(path, {{"No", pxfAlpha, 4}}, {row("K1"), row("K2"), row("K1"), row("K3")}, {}, 1);
+  TDBaseTransferFrm form;
+  form.AddFiles({path});
+  form.OKBtnClick();
+  EXPECT_EQ(form.result(), QDialog::Accepted);
+  EXPECT_EQ(form.CreatedTables, (std::vector<std::string>{"Keys"}));
+  EXPECT_EQ(Rows("Keys"), 3);
+  ASSERT_EQ(ui->Texts().size(), 1u);
+  EXPECT_EQ(ui->Texts()[0].rfind("[Keys] 有 1 筆資料未轉入 !", 0), 0u) << ui->Texts()[0];
+}
+
+TEST_F(TransferFormsTest, AFileThatCannotBeReadEndsTheServerRunOnlyAndIsToldEitherWay) {
+  for (const bool shared : {false, true}) {
+    const std::string bad = Folder() + "A" + std::to_string(shared) + ".DB";
+    std::ofstream(ToFsPath(bad), std::ios::binary) << "not a table";
+    const std::string good = Folder() + "B" + std::to_string(shared) + ".DB";
+    test::WriteParadoxTable(good, {{"No", pxfAlpha, 4}}, {[](pxdoc_t* doc, const std::vector<char*>& f) {
+                              std::string no = "P1";
+                              PX_put_data_alpha(doc, f[0], 4, no.data());
+                            }});
+    std::unique_ptr<TDBaseTransferFrm> form =
+        shared ? std::make_unique<TMySQLTransferFrm>() : std::make_unique<TDBaseTransferFrm>();
+    const std::size_t before = ui->Texts().size();
+    form->AddFiles({good, bad});
+    form->OKBtnClick();
+    EXPECT_EQ(ui->Texts().size() - before, 1u) << shared;
+    EXPECT_EQ(form->result() == QDialog::Accepted, !shared) << "the server's form stays open";
+    EXPECT_EQ(db->TableExists("B" + std::to_string(shared)), !shared)
+        << "the server's run ends at the file that failed";
+  }
 }
 
 TEST_F(TransferFormsTest, TheCodeConversionOptionConvertsAndRegistersNothing) {

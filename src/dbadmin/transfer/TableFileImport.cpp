@@ -112,9 +112,11 @@ FileImportResult ImportTableFile(const std::string& path, Database& db, const st
           },
           readError);
       if (!read) throw DbError(DbErrorKind::General, 0, readError);
-      if (result.Failed > 0) throw RowsRefused();
+      // A converted table replaces one the user already has: it is taken
+      // only whole. A transfer keeps the rows that arrived.
+      if (result.Failed > 0 && convert) throw RowsRefused();
       auto count = db.Conn().Prepare("SELECT COUNT(*) FROM " + dialect.Quote(work.Name));
-      if (!count->Step() || count->Column(0).AsInt64() != result.Rows)
+      if (!count->Step() || count->Column(0).AsInt64() != result.Rows - result.Failed)
         throw DbError(DbErrorKind::General, 0, "row count differs");
       count.reset();
       insert.reset();

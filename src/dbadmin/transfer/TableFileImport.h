@@ -1,8 +1,10 @@
 // A Paradox or dBASE table file copied into a new table of our database:
 // its fields and primary key as the file declares them (a text of up to ten
 // bytes of fixed width, a wider one varying), every value unchanged. The
-// table is built under a temporary name and takes its place only when every
-// row arrived; a refused row is counted and nothing is replaced.
+// table is built under a temporary name and then takes the place of one of
+// that name. A row the new table refuses is counted and the others arrive;
+// with a code conversion the table takes its place only when every row
+// arrived.
 #pragma once
 
 #include <functional>
@@ -35,9 +37,10 @@ struct FileImportResult {
 using TableTextConversion = std::function<bool(const std::string& in, std::string& out, int& badPosition)>;
 
 // Copies the file into the database as the table (replacing one of that
-// name only on success). With a conversion every text and memo value that is
-// not blank is converted; a value that cannot be is a refused row, told by
-// its row, field and character.
+// name); Failed counts the refused rows and Error tells the first refusal.
+// With a conversion every text and memo value that is not blank is
+// converted; a value that cannot be is a refused row, told by its row, field
+// and character, and then nothing is replaced.
 FileImportResult ImportTableFile(const std::string& path, Database& db, const std::string& table,
                                  const TableTextConversion& convert = {});
 

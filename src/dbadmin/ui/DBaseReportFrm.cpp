@@ -1,5 +1,6 @@
 #include "dbadmin/ui/DBaseReportFrm.h"
 
+#include <QApplication>
 #include <QFontDialog>
 #include <QGroupBox>
 #include <QHBoxLayout>
@@ -105,6 +106,9 @@ void PrintHubTable(QWidget* parent, DataSet& shown, const std::vector<bool>& cho
   TDBasePrintSelFontFrm font(parent);
   if (font.exec() != QDialog::Accepted) return;
   const PrintoutChoice choice = font.Choice();
+  // The hourglass shows while the rows are measured and laid out.
+  QApplication::setOverrideCursor(Qt::WaitCursor);
+  bool waiting = true;
   const std::vector<PrintColumnMeasure> measures = MeasurePrintColumns(shown, chosen);
   try {
     Table rows(tableName, databaseName);
@@ -115,8 +119,12 @@ void PrintHubTable(QWidget* parent, DataSet& shown, const std::vector<bool>& cho
     QtTextMeasurer measurer;
     Report report = BuildTablePrintout(rows, chosen, measures, choice, measurer);
     DataSetRowSource source(rows);
-    PreviewReport(PrepareReport(report, &source, measurer), parent);
+    auto prepared = PrepareReport(report, &source, measurer);
+    QApplication::restoreOverrideCursor();
+    waiting = false;
+    PreviewReport(std::move(prepared), parent);
   } catch (const std::exception& error) {
+    if (waiting) QApplication::restoreOverrideCursor();
     ShowMessageBox(error.what(), mtError, mbOK);
   }
 }

@@ -26,7 +26,7 @@ using forms::B5;
 using forms::Q;
 using namespace vyr::literals;
 
-TDBaseTransferFrm::TDBaseTransferFrm(QWidget* owner, bool shared) : QDialog(owner) {
+TDBaseTransferFrm::TDBaseTransferFrm(QWidget* owner, bool shared) : QDialog(owner), shared_(shared) {
   setObjectName(shared ? "MySQLTransferFrm" : "DBaseTransferFrm");
   setWindowTitle(Caption("資料庫轉換程式"));
   auto* layout = new QGridLayout(this);
@@ -116,12 +116,22 @@ void TDBaseTransferFrm::OKBtnClick() {
     if (result.Ok) {
       // Only the transfer registers its tables in the hub's index.
       if (ToDBRBtn->isChecked()) CreatedTables.push_back(result.Table);
+      if (result.Failed > 0)
+        ShowMessageBox("["_b5 + table + "] 有 "_b5 + std::to_string(result.Failed) + " 筆資料未轉入 !"_b5 +
+                           "\r\n" + result.Error,
+                       mtWarning, mbOK);
     } else if (result.Failed > 0) {
       ShowMessageBox("["_b5 + table + "] 有 "_b5 + std::to_string(result.Failed) +
                          " 筆資料未轉入 !\r\n整個資料庫沒有轉入。"_b5 + "\r\n" + result.Error,
                      mtWarning, mbOK);
     } else {
       ShowMessageBox("["_b5 + path + "]\r\n" + result.Error, mtError, mbOK);
+      // On the server the run ends here and the form stays open; the tables
+      // made so far are registered when it is closed with OK.
+      if (shared_) {
+        QApplication::restoreOverrideCursor();
+        return;
+      }
     }
   }
   QApplication::restoreOverrideCursor();

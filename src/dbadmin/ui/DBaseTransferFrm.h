@@ -38,6 +38,8 @@ class TDBaseTransferFrm : public QDialog {
   QRadioButton* ToDBRBtn = nullptr;
   QRadioButton* ToGBRBtn = nullptr;
   QRadioButton* ToBIG5RBtn = nullptr;
+  // The server's form: a table that cannot be made ends the run.
+  bool shared_ = false;
 };
 
 class TMySQLTransferFrm : public TDBaseTransferFrm {

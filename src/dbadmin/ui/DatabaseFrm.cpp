@@ -9,6 +9,7 @@
 #include <QLabel>
 #include <QListWidget>
 #include <QPushButton>
+#include <QScreen>
 #include <QSplitter>
 #include <QToolButton>
 #include <QVBoxLayout>
@@ -156,6 +157,7 @@ void TDatabaseFrm::BuildIndexPane(QWidget* pane) {
   DBIndexDBGrid = new TMKGrid(pane);
   DBIndexDBGrid->setObjectName("DBIndexDBGrid");
   layout->addWidget(DBIndexDBGrid, 1);
+  DBIndexDBGrid->installEventFilter(this);
   // A new database lists nothing here: the user is told how the list fills.
   EmptyIndexLabel =
       new QLabel(Caption("這裡還沒有資料庫：按 [新建] 建立一個新的資料庫，或按 [新增] "
@@ -174,11 +176,19 @@ void TDatabaseFrm::BuildIndexPane(QWidget* pane) {
   DBIndexDBGrid->OnEditButtonClick = [this](int column) {
     const std::string field = DBIndexDBGrid->Columns()[static_cast<std::size_t>(column)].FieldName;
     if (field == "FilePath") {
+      const std::string before = index_->FieldByName("FilePath").AsString();
       SelectTableToField(*index_, "FilePath");
-      if (Big5UpperCase(ParseHubEntry(index_->FieldByName("FilePath").AsString()).Table).rfind("VYRPSW", 0) ==
-          0) {
-        index_->Cancel();
+      const std::string chosen = index_->FieldByName("FilePath").AsString();
+      if (chosen != before && Big5UpperCase(ParseHubEntry(chosen).Table).rfind("VYRPSW", 0) == 0) {
+        // The user table is refused: the entry gets its former name back.
         ShowMessageBox("VYRPSW 是系統資料庫，不可開啟。"_b5, mtError, mbOK);
+        try {
+          if (index_->State() == DataSetState::Browse) index_->Edit();
+          index_->FieldByName("FilePath").SetAsString(before);
+          index_->Post();
+        } catch (const DbError&) {
+          if (index_->State() != DataSetState::Browse) index_->Cancel();
+        }
       }
       DBIndexDBGrid->DataChanged();
       return;
@@ -278,7 +288,11 @@ void TDatabaseFrm::showEvent(QShowEvent* event) {
 bool TDatabaseFrm::CanChangeTables() const { return Global.CanDBase || Global.Supervisor; }
 
 void TDatabaseFrm::FormShow() {
+  // The hub takes the whole screen but for 30 pixels of height.
+  if (const QScreen* shown = screen(); shown != nullptr)
+    setGeometry(shown->availableGeometry().adjusted(0, 0, 0, -30));
   editable_ = CanChangeTables();
+  DBDataMKGrid->UpperCaseLetters = Global.UpperCaseOn;
   NewDBSBtn->setEnabled(editable_);
   TransferSBtn->setEnabled(editable_);
   CompanyBtn->setEnabled(Global.Supervisor);
@@ -286,6 +300,9 @@ void TDatabaseFrm::FormShow() {
   HS2002to2007SBtn->setEnabled(DbTableExists("HS02To07") && DbTableExists("HS02Map7"));
   try {
     PrepareHubIndex();
+    if (IsMainlandMode() && HubIndexAwaitsMainlandWording() &&
+        ShowMessageBox("轉換 DBIndex 資料庫成簡體字。"_b5, mtConfirmation, mbYes | mbNo) == mrYes)
+      LocalizeHubIndexWording();
     if (Global.DatabaseMode == 1) StripHubIndexExtensions();
   } catch (const DbError& error) {
     ShowStrip(error.what());
@@ -312,6 +329,7 @@ void TDatabaseFrm::FormShow() {
   for (TMKGridColumn& column : columns) column.ReadOnly = !editable_;
   DBIndexDBGrid->SetColumns(columns);
   DBIndexDBGrid->SetDataSet(index_.get());
+  FitIndexColumns();
   DBIndexDBNavigator->setEnabled(editable_);
   AttachIndexEvents();
   AttachDataEvents();
@@ -319,6 +337,22 @@ void TDatabaseFrm::FormShow() {
   EmptyIndexLabel->setVisible(index_->IsEmpty());
   autoOpen_ = true;
   OpenSelectedTable();
+}
+
+void TDatabaseFrm::FitIndexColumns() {
+  // On a screen wider than 800 pixels the index's two text columns share
+  // the room the grid has beyond its first layout, a quarter and three.
+  const QScreen* shown = screen();
+  if (shown == nullptr || shown->geometry().width() <= 800) return;
+  std::vector<TMKGridColumn> columns = DBIndexDBGrid->Columns();
+  if (columns.size() != 3) return;
+  const int quarter = (DBIndexDBGrid->width() - 776) / 4;
+  const int description = quarter + 320;
+  const int filePath = 3 * quarter + 378;
+  if (columns[1].Width == description && columns[2].Width == filePath) return;
+  columns[1].Width = description;
+  columns[2].Width = filePath;
+  DBIndexDBGrid->SetColumns(columns);
 }
 
 void TDatabaseFrm::ExitSBtnClick() {

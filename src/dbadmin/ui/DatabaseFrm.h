@@ -120,6 +120,8 @@ class TDatabaseFrm : public QDialog {
   // unless it is being edited already.
   void StartDataEdit();
   void ShowRecordLabel();
+  // Widens the index's text columns with the grid (FormResize).
+  void FitIndexColumns();
   // The picture of the current row in the image panel (shown only for a
   // table with an ImageFileName field), sized to the panel.
   void ShowRowImage();

@@ -2,10 +2,15 @@
 // grid's edit button.
 #include "dbadmin/ui/DatabaseFrm.h"
 
+#include <algorithm>
+
+#include <QApplication>
+#include <QClipboard>
 #include <QImage>
 #include <QLabel>
 #include <QListWidget>
 #include <QPushButton>
+#include <QScreen>
 #include <QToolButton>
 
 #include "common/Global.h"
@@ -61,6 +66,14 @@ void TDatabaseFrm::WMCharMapText(const QString& text) {
   if (!editable_ || !data_->Active()) return;
   const int column = DBDataMKGrid->SelectedIndex();
   if (column < 0 || column >= data_->FieldCount()) return;
+  // The picked text is also left on the clipboard; a cell being typed in
+  // takes it at its caret, in place of its selection.
+  QApplication::clipboard()->setText(text);
+  if (TMKGridEditor* editor = DBDataMKGrid->InplaceEditor(); editor != nullptr && editor->isVisible()) {
+    editor->insert(text);
+    editor->setFocus();
+    return;
+  }
   try {
     StartDataEdit();
     Field& field = data_->Fields(column);
@@ -84,6 +97,13 @@ void TDatabaseFrm::DBDataDBGridEditButtonClick(int column) {
   memo.Source = data_.get();
   memo.MemoField = data_->Fields(column).FieldName();
   if (!editable_) memo.ReadOnlyText = data_->Fields(column).AsString();
+  // The memo editor spans the screen but for 25 pixels each side, and is
+  // as high as the screen less 300, between 361 and 600.
+  if (const QScreen* shown = screen(); shown != nullptr) {
+    const QRect area = shown->geometry();
+    memo.setGeometry(area.left() + 25, area.top() + 25, area.width() - 50,
+                     std::clamp(area.height() - 300, 361, 600));
+  }
   memo.exec();
   DBDataMKGrid->DataChanged();
 }

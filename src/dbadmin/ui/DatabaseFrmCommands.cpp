@@ -128,15 +128,26 @@ void TDatabaseFrm::FindSBtnClick() {
                             QLineEdit::Normal, QtFromBig5(lastFind_), &ok);
   if (!ok || typed.trimmed().isEmpty()) return;
   lastFind_ = Big5FromQt(typed);
+  // The search runs on from the entry after the selected one, so that a
+  // second find reaches the next entry of that name.
+  const int current = index_->IsEmpty() ? -1 : index_->RecNo() - 1;
   std::vector<std::string> paths;
+  autoOpen_ = false;
+  const Bookmark place = index_->GetBookmark();
   for (index_->First(); !index_->Eof(); index_->Next())
     paths.push_back(index_->FieldByName("FilePath").AsString());
-  const int found = FindHubEntry(paths, -1, lastFind_);
+  const int found = FindHubEntry(paths, current, lastFind_);
   if (found < 0) {
+    if (index_->BookmarkValid(place)) index_->GotoBookmark(place);
+    autoOpen_ = true;
+    DBIndexDBGrid->DataChanged();
     ShowMessageBox("沒有找到 "_b5 + lastFind_ + " 資料庫 !"_b5, mtInformation, mbOK);
     return;
   }
-  SelectIndexEntry(paths[static_cast<std::size_t>(found)]);
+  index_->SetRecNo(found + 1);
+  autoOpen_ = true;
+  DBIndexDBGrid->DataChanged();
+  OpenSelectedTable();
 }
 
 void TDatabaseFrm::SearchSBtnClick() {
@@ -219,13 +230,18 @@ bool TDatabaseFrm::ExportTable(const std::string& path, ExportKind kind) {
   QApplication::setOverrideCursor(Qt::WaitCursor);
   std::string error;
   bool written = false;
+  // The record label counts the rows as they are written.
+  const ExportRowNotice onRow = [this](int row) {
+    RecordLabel->setText(QString::number(row));
+    if (row % 50 == 1) RecordLabel->repaint();
+  };
   if (kind == ExportKind::Csv) {
-    written = ExportRowsToCsv(*data_, ColumnTitles(), path, error);
+    written = ExportRowsToCsv(*data_, ColumnTitles(), path, error, onRow);
   } else {
     std::vector<bool> visible;
     if (kind == ExportKind::WorkbookVisible)
       for (const TMKGridColumn& column : DBDataMKGrid->Columns()) visible.push_back(column.Visible);
-    written = ExportRowsToWorkbook(*data_, ColumnTitles(), visible, path, error);
+    written = ExportRowsToWorkbook(*data_, ColumnTitles(), visible, path, error, onRow);
   }
   QApplication::restoreOverrideCursor();
   RecordLabel->setText(saved);

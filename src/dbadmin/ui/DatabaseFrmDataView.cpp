@@ -195,6 +195,7 @@ void TDatabaseFrm::DBaseImageDblClick() {
 }
 
 bool TDatabaseFrm::eventFilter(QObject* watched, QEvent* event) {
+  if (watched == DBIndexDBGrid && event->type() == QEvent::Resize) FitIndexColumns();
   if (watched == ImagePanel || watched == DBaseImage) {
     if (event->type() == QEvent::MouseButtonDblClick) {
       DBaseImageDblClick();

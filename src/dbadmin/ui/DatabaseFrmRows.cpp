@@ -11,6 +11,7 @@
 #include "common/Global.h"
 #include "common/MessageBox.h"
 #include "common/OpenDialog.h"
+#include "common/db/DatabaseErrors.h"
 #include "common/db/FieldChecks.h"
 #include "common/db/SeqNumbers.h"
 #include "common/db/SharedTables.h"
@@ -85,7 +86,7 @@ void TDatabaseFrm::AttachIndexEvents() {
   index_->Events.AfterInsert = [this](DataSet& rows) {
     rows.FieldByName("SEQ").SetAsInteger(pendingSeq_ == -1 ? 10 : pendingSeq_);
   };
-  index_->Events.BeforePost = [](DataSet& rows) {
+  index_->Events.BeforePost = [this](DataSet& rows) {
     const std::string description = Trim(rows.FieldByName("Description").AsString());
     std::string filePath = Trim(rows.FieldByName("FilePath").AsString());
     if (description.empty() && filePath.empty()) StopHubAction();
@@ -97,6 +98,20 @@ void TDatabaseFrm::AttachIndexEvents() {
     const HubEntry entry = ParseHubEntry(filePath);
     if (entry.What == HubEntry::Kind::Path && InMainDatabase(entry)) filePath = entry.FileName;
     rows.FieldByName("FilePath").SetAsString(filePath);
+    // An entry naming no table is told and kept in edit (the index holds
+    // each name once, so it cannot be saved without one). The local engine
+    // also tells of a missing table and saves the row, to be completed later.
+    if (filePath.empty()) {
+      ShowMessageBox("沒有設定資料庫名稱 !"_b5, mtError, mbOK);
+      FieldCLBox->clear();
+      StopHubAction();
+    }
+    if (Global.DatabaseMode == 1 || entry.What == HubEntry::Kind::Alias) return;
+    bool databaseMissing = false;
+    if (!HubEntryTableExists(ParseHubEntry(filePath), databaseMissing)) {
+      ShowMessageBox("["_b5 + filePath + "] 資料庫不存在 !"_b5, mtError, mbOK);
+      FieldCLBox->clear();
+    }
   };
   index_->Events.AfterPost = [this](DataSet&) {
     OpenSelectedTable();
@@ -150,9 +165,16 @@ void TDatabaseFrm::ShowRecordLabel() {
                                                            : std::string())
           .What == HubEntry::Kind::Alias;
   RecordLabel->setVisible(!alias);
-  std::string text = "(" + std::to_string(data_->IsEmpty() ? 0 : data_->RecNo()) + "/" +
-                     std::to_string(data_->RecordCount()) + ")";
-  if (!editable_) text += "[唯讀]"_b5;
+  // The server's tables show their row count, the local ones the position.
+  std::string text;
+  if (Global.DatabaseMode == 1) {
+    text = "(共有 "_b5 + std::to_string(data_->RecordCount()) + " 筆資料"_b5 +
+           (editable_ ? std::string() : "[唯讀]"_b5) + ")";
+  } else {
+    text = "(" + std::to_string(data_->IsEmpty() ? 0 : data_->RecNo()) + "/" +
+           std::to_string(data_->RecordCount()) + ")";
+    if (!editable_) text += "[唯讀]"_b5;
+  }
   RecordLabel->setText(QtFromBig5(LocalizeWording(text)));
 }
 
@@ -199,7 +221,9 @@ void TDatabaseFrm::InsertDataRow() {
 void TDatabaseFrm::DeleteDataRow() {
   if (!editable_ || !data_->Active() || data_->IsEmpty()) return;
   if (ShowMessageBox("確定要刪除這筆資料嗎 ?"_b5, mtConfirmation, mbYes | mbNo) != mrYes) return;
-  data_->Delete();
+  // A row another user holds, or one gone meanwhile, is told and kept.
+  RunWithDBErrorHandler("DBase.Delete", [this] { data_->Delete(); });
+  DBDataMKGrid->DataChanged();
   ShowRecordLabel();
 }
 

@@ -8,7 +8,9 @@
 #include <filesystem>
 
 #include <QApplication>
+#include <QClipboard>
 #include <QImage>
+#include <QInputDialog>
 #include <QLabel>
 #include <QListWidget>
 #include <QPushButton>
@@ -18,8 +20,10 @@
 
 #include "common/Global.h"
 #include "common/OpenDialog.h"
+#include "common/db/FieldChecks.h"
 #include "common/forms/ui/MKGrid.h"
 #include "common/text/CodeTexts.h"
+#include "common/text/Wording.h"
 #include "dbadmin/FieldReplace.h"
 #include "dbadmin/ui/NewDBaseFrm.h"
 #include "platform/db/Catalogue.h"
@@ -258,6 +262,185 @@ TEST_F(DatabaseFrmTest, ANewTableOnAnEmptyIndexIsRegisteredAndOpened) {
   EXPECT_TRUE(hub.DataTable().Active()) << "the new entry opens";
   EXPECT_EQ(hub.TableNameInUse(), "Prices");
   EXPECT_TRUE(hint->isHidden());
+}
+
+// The find answers its input box with the text given.
+void FindEntry(TDatabaseFrm& hub, const QString& text) {
+  QTimer answer;
+  QObject::connect(&answer, &QTimer::timeout, [&answer, text] {
+    auto* input = qobject_cast<QInputDialog*>(QApplication::activeModalWidget());
+    if (input == nullptr) return;
+    answer.stop();
+    input->setTextValue(text);
+    input->accept();
+  });
+  answer.start(10);
+  QTest::mouseClick(hub.FindSBtn, Qt::LeftButton);
+}
+
+TEST_F(DatabaseFrmTest, FindRunsOnFromTheEntryAfterTheSelectedOne) {
+  Global.Supervisor = true;
+  {
+    Table index("DBIndex");
+    index.Open();
+    index.Append();
+    index.FieldByName("SEQ").SetAsInteger(50);
+    index.FieldByName("FilePath").SetAsString(Global.DatabasePath + "goods.db");
+    index.Post();
+  }
+  TDatabaseFrm hub;
+  hub.show();
+  Select(hub, 1);
+  struct Case {
+    const char* typed;
+    int row;  // 1-based, after the find
+    bool told;
+  };
+  // From Company: the second Goods entry (a path, in lower case), then the
+  // first again from the top; a name nobody has leaves the selection alone.
+  for (const Case& c :
+       {Case{"/elsewhere/GOODS.DBF", 5, false}, Case{"Goods", 1, false}, Case{"Nothing", 1, true}}) {
+    const std::size_t before = ui->Texts().size();
+    FindEntry(hub, QString::fromLatin1(c.typed));
+    EXPECT_EQ(hub.IndexTable().RecNo(), c.row) << c.typed;
+    EXPECT_EQ(ui->Texts().size() - before, c.told ? 1u : 0u) << c.typed;
+    EXPECT_TRUE(hub.DataTable().Active()) << c.typed;
+    EXPECT_EQ(hub.TableNameInUse(), c.row == 1 ? "Goods" : "goods") << c.typed;
+  }
+  EXPECT_EQ(ui->Texts().back(), "沒有找到 Nothing 資料庫 !");
+}
+
+TEST_F(DatabaseFrmTest, TheMainlandIndexIsRewordedOnceWhenTheUserAgrees) {
+  Global.Supervisor = true;
+  Global.LocaleCountryCode = "86";
+  {
+    Table index("DBIndex");
+    index.SetIndexFieldNames("SEQ");
+    index.Open();
+    index.Edit();
+    index.FieldByName("Description").SetAsString("公司資料"_b5);
+    index.FieldByName("FieldName").SetAsString("資料庫::Code"_b5);
+    index.Post();
+  }
+  const auto opened = [this](int answer) {
+    const std::size_t before = ui->Texts().size();
+    if (answer != 0) ui->Answer(answer);
+    {
+      TDatabaseFrm hub;
+      hub.show();
+    }
+    Table index("DBIndex");
+    index.SetIndexFieldNames("SEQ");
+    index.Open();
+    return std::make_pair(ui->Texts().size() - before, index.FieldByName("FieldName").AsString());
+  };
+  EXPECT_EQ(opened(mrNo), std::make_pair(std::size_t{1}, "資料庫::Code"_b5)) << "No leaves the index";
+  EXPECT_NE(ui->Texts().back().find("DBIndex"), std::string::npos) << "the question, in mainland wording";
+  EXPECT_EQ(opened(mrYes), std::make_pair(std::size_t{1}, LocalizeWording("資料庫::Code"_b5)));
+  EXPECT_EQ(opened(0).first, 0u) << "a converted index is not offered again";
+}
+
+TEST_F(DatabaseFrmTest, AnIndexRowNamingNoOrAMissingTableIsToldAndSaved) {
+  Global.Supervisor = true;
+  TDatabaseFrm hub;
+  hub.show();
+  struct Case {
+    const char* filePath;
+    const char* told;  // "" for nothing
+    bool saved;
+  };
+  for (const Case& c : {Case{"Goods.DB", "", true}, Case{"Absent.DB", "[Absent.DB] 資料庫不存在 !", true},
+                        Case{"", "沒有設定資料庫名稱 !", false}, Case{"[VYR]Nothing", "", true}}) {
+    const std::size_t before = ui->Texts().size();
+    Table& index = hub.IndexTable();
+    index.First();
+    index.Edit();
+    index.FieldByName("FilePath").SetAsString(c.filePath);
+    try {
+      index.Post();
+    } catch (const DbError&) {
+      EXPECT_FALSE(c.saved) << c.filePath;
+      EXPECT_EQ(index.State(), DataSetState::Edit) << "kept for the user to finish";
+      index.Cancel();
+    }
+    const std::vector<std::string> texts = ui->Texts();
+    ASSERT_EQ(texts.size() - before, c.told[0] == '\0' ? 0u : 1u) << c.filePath;
+    if (c.told[0] != '\0') {
+      EXPECT_EQ(texts.back(), c.told);
+    }
+    Table check("DBIndex");
+    check.SetIndexFieldNames("SEQ");
+    check.Open();
+    if (c.saved) {
+      EXPECT_EQ(check.FieldByName("FilePath").AsString(), c.filePath) << "saved all the same";
+    }
+  }
+}
+
+TEST_F(DatabaseFrmTest, TheDataGridTypesCapitalsWithTheSettingAndTheLabelTellsTheRows) {
+  Global.Supervisor = true;
+  for (const bool upper : {false, true}) {
+    for (const int mode : {0, 1}) {
+      Global.UpperCaseOn = upper;
+      Global.DatabaseMode = mode;
+      TDatabaseFrm hub;
+      hub.show();
+      Select(hub, 0);
+      EXPECT_EQ(Big5FromQt(hub.RecordLabel->text()), mode == 1 ? "(共有 2 筆資料)"_b5 : "(1/2)")
+          << "mode " << mode;
+      TMKGrid* grid = hub.DBDataMKGrid;
+      grid->setFocus();
+      grid->SetSelectedIndex(1);
+      grid->edit(grid->currentIndex());
+      ASSERT_NE(grid->InplaceEditor(), nullptr);
+      grid->InplaceEditor()->selectAll();
+      QTest::keyClicks(grid->InplaceEditor(), "ab");
+      EXPECT_EQ(grid->InplaceEditor()->text(), upper ? QStringLiteral("AB") : QStringLiteral("ab"));
+      grid->CloseInplaceEditor();
+      hub.DataTable().Cancel();
+    }
+  }
+}
+
+TEST_F(DatabaseFrmTest, TheUserTableChosenForAnEntryIsRefusedAndTheEntryKeepsItsName) {
+  Global.Supervisor = true;
+  InstallSelectTableDialog([](const std::vector<std::string>&, std::string& chosen) {
+    chosen = "VYRPSW";
+    return true;
+  });
+  TDatabaseFrm hub;
+  hub.show();
+  Select(hub, 0);
+  hub.DBIndexDBGrid->OnEditButtonClick(2);
+  InstallSelectTableDialog(nullptr);
+  EXPECT_EQ(ui->Texts().back(), "VYRPSW 是系統資料庫，不可開啟。");
+  Table check("DBIndex");
+  check.SetIndexFieldNames("SEQ");
+  check.Open();
+  EXPECT_EQ(check.FieldByName("FilePath").AsString(), "Goods.DB");
+  EXPECT_EQ(hub.TableNameInUse(), "Goods") << "its table opens again";
+}
+
+TEST_F(DatabaseFrmTest, APickedSymbolGoesToTheCaretOfTheCellBeingTyped) {
+  Global.Supervisor = true;
+  TDatabaseFrm hub;
+  hub.show();
+  Select(hub, 0);
+  TMKGrid* grid = hub.DBDataMKGrid;
+  grid->setFocus();
+  grid->SetSelectedIndex(1);
+  grid->edit(grid->currentIndex());
+  ASSERT_NE(grid->InplaceEditor(), nullptr);
+  grid->InplaceEditor()->setText("Item A1");
+  grid->InplaceEditor()->setCursorPosition(4);
+  hub.WMCharMapText(QStringLiteral("※"));
+  EXPECT_EQ(grid->InplaceEditor()->text(), QStringLiteral("Item※ A1"));
+  EXPECT_EQ(QApplication::clipboard()->text(), QStringLiteral("※"));
+  // Without a cell being typed in, the field's text takes it at its end.
+  grid->CloseInplaceEditor();
+  hub.DataTable().Cancel();
+  hub.WMCharMapText(QStringLiteral("※"));
+  EXPECT_EQ(hub.DataTable().FieldByName("Name").AsString(), "Item A1※"_b5);
 }
 
 }  // namespace
