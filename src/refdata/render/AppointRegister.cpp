@@ -18,7 +18,9 @@ constexpr double kLongTermRow = 5.8;
 
 std::string SummaryPeriod(const AppointSummaryRow& row) {
   if (row.StartDate == 0 && row.EndDate == 0) return {};
-  return DateToDisplayText(row.StartDate) + " 至 "_b5 + DateToDisplayText(row.EndDate);
+  // A date not set prints empty beside the other.
+  const auto date = [](TDateTime day) { return day == 0 ? std::string() : DateToDisplayText(day); };
+  return date(row.StartDate) + " 至 "_b5 + date(row.EndDate);
 }
 
 // The name's size by its length in bytes, as the summary prints it.

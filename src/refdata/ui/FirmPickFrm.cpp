@@ -121,16 +121,16 @@ TFirmPickFrm::TFirmPickFrm(QWidget* parent, const char* name, const char* captio
   };
   layout->addLayout(fields);
 
-  auto* buttons = new QHBoxLayout;
+  buttons_ = new QHBoxLayout;
   extraButtons_ = new QGridLayout;
-  buttons->addLayout(extraButtons_);
-  buttons->addStretch(1);
+  buttons_->addLayout(extraButtons_);
+  buttons_->addStretch(1);
   SelectBtn = CaptionButton(this, "SelectBtn", "選 取(O)", false);
   SearchBtn = CaptionButton(this, "SearchBtn", "搜 尋(S)", false);
   PrintBtn = CaptionButton(this, "PrintBtn", "列 印(P)", false);
   ExitBtn = CaptionButton(this, "ExitBtn", "離 開(X)", false);
-  for (QPushButton* button : {SelectBtn, SearchBtn, PrintBtn, ExitBtn}) buttons->addWidget(button);
-  layout->addLayout(buttons);
+  for (QPushButton* button : {SelectBtn, SearchBtn, PrintBtn, ExitBtn}) buttons_->addWidget(button);
+  layout->addLayout(buttons_);
   connect(SelectBtn, &QPushButton::clicked, this, &TFirmPickFrm::SelectBtnClick);
   connect(SearchBtn, &QPushButton::clicked, this, &TFirmPickFrm::SearchBtnClick);
   connect(PrintBtn, &QPushButton::clicked, this, [this] { PrintBtnClick(); });
@@ -234,17 +234,26 @@ void TFirmPickFrm::FormShow() {
       appending_ = false;
       table_->FieldByName(KeyFieldName).SetAsString(KeyValue);
     }
-    ExitBtn->setText(Caption("取消(X)"));
+    ExitBtn->setText(Caption(PickerExitCaption));
   } else if (SelectMode == 0) {
+    // Plain maintenance: the print button takes the select button's place.
     SelectBtn->hide();
+    PlaceButtons({PrintBtn, SearchBtn, SelectBtn, ExitBtn});
   }
   PrintBtn->setEnabled(Global.CanPrintDB);
   if (PickMode == 1) {
+    // From the search dialog: print first, then the confirming select button.
     SearchBtn->hide();
-    SelectBtn->setText(Caption("確定(O)"));
+    SelectBtn->setText(Caption(PickModeSelectCaption));
+    PlaceButtons({PrintBtn, SelectBtn, SearchBtn, ExitBtn});
   }
   FirmDBGrid->DataChanged();
   ShowRow();
+}
+
+void TFirmPickFrm::PlaceButtons(const std::vector<QPushButton*>& order) {
+  for (QPushButton* button : order) buttons_->removeWidget(button);
+  for (QPushButton* button : order) buttons_->addWidget(button);
 }
 
 void TFirmPickFrm::ShowRow() {
@@ -367,7 +376,7 @@ void TFirmPickFrm::SearchBtnClick() {
     } catch (const DbError&) {
       located = false;
     }
-    if (!located) {
+    if (!located && WalkOnFailedLocate) {
       // Walk the rows for the first whose texts equal the values.
       table_->DisableControls();
       for (table_->First(); !table_->Eof(); table_->Next()) {

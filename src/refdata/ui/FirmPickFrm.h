@@ -12,6 +12,7 @@
 #include <vector>
 
 class QGridLayout;
+class QHBoxLayout;
 class QPlainTextEdit;
 class QPushButton;
 
@@ -77,6 +78,13 @@ class TFirmPickFrm : public QDialog {
 
   // The help page F1 opens, set by each firm window.
   int HelpPage = 0;
+  // Captions of the exit button of a picker and of the select button opened
+  // by the search dialog.
+  const char* PickerExitCaption = "取消(X)";
+  const char* PickModeSelectCaption = "確定(O)";
+  // Whether a search answer that no locate finds is looked for row by row
+  // (ending on the last row); otherwise the current row stays.
+  bool WalkOnFailedLocate = true;
 
   // A firm was saved or deleted (its code); the domestic form keeps the
   // customers in step.
@@ -95,6 +103,8 @@ class TFirmPickFrm : public QDialog {
 
  private:
   void StoreMemo(const std::string& field, QPlainTextEdit* edit);
+  // Sets the four buttons in this order at the right of the window.
+  void PlaceButtons(const std::vector<QPushButton*>& order);
 
   std::unique_ptr<Table> table_;
   std::string defaultTable_, tableName_, searchStyle_;
@@ -102,6 +112,7 @@ class TFirmPickFrm : public QDialog {
   FieldBoxes* boxes_ = nullptr;
   std::vector<std::pair<std::string, QPlainTextEdit*>> memos_;
   QGridLayout* extraButtons_ = nullptr;
+  QHBoxLayout* buttons_ = nullptr;
   bool readOnly_ = false;
   bool shown_ = false;
   bool appending_ = false;

@@ -1,5 +1,6 @@
 #include "refdata/ui/TWCOEditFrm.h"
 
+#include <QApplication>
 #include <QDesktopServices>
 #include <QGridLayout>
 #include <QLineEdit>
@@ -206,11 +207,15 @@ void TEditTWCOFrm::ChangeCountyNameMenuItemClick() {
   const Bookmark place = firms.GetBookmark();
   FirmDBGrid->SetDataSet(nullptr);
   firms.Close();
+  QApplication::setOverrideCursor(Qt::WaitCursor);
+  std::string failure;
   try {
     ChangeCountyNames(DBaseName, TableName(), "CAddress");
   } catch (const DbError& error) {
-    ShowMessageBox(error.what(), mtError, mbOK);
+    failure = error.what();
   }
+  QApplication::restoreOverrideCursor();
+  if (!failure.empty()) ShowMessageBox(failure, mtError, mbOK);
   firms.Open();
   if (firms.BookmarkValid(place)) firms.GotoBookmark(place);
   FirmDBGrid->SetDataSet(&firms);

@@ -24,8 +24,9 @@
 
 namespace vyr {
 
-TFirmSelectForm::TFirmSelectForm(QWidget* parent, const char* name, const char* listName, const char* caption)
-    : QDialog(parent) {
+TFirmSelectForm::TFirmSelectForm(QWidget* parent, const char* name, const char* listName, const char* caption,
+                                 int columns)
+    : QDialog(parent), fixedColumns_(columns), listColumns_(columns > 0 ? columns : 4) {
   setObjectName(name);
   setWindowTitle(Caption(caption));
   auto* layout = new QHBoxLayout(this);
@@ -60,6 +61,9 @@ TFirmSelectForm::TFirmSelectForm(QWidget* parent, const char* name, const char* 
   connect(BySearchBitBtn, &QPushButton::clicked, this, &TFirmSelectForm::BySearchBitBtnClick);
   connect(CancelBitBtn, &QPushButton::clicked, this, &TFirmSelectForm::CancelBitBtnClick);
   PrepareForm(this);
+  // The domestic dialog grows its columns with its width and keeps room for
+  // its choices and buttons.
+  if (fixedColumns_ == 0) setMinimumSize(471, 301);
   resize(600, 400);
 }
 
@@ -91,7 +95,8 @@ void TFirmSelectForm::BySearchBitBtnClick() {
 
 void TFirmSelectForm::resizeEvent(QResizeEvent* event) {
   QDialog::resizeEvent(event);
-  CodeLBox->setGridSize(QSize(std::max(CodeLBox->width() / 5, 90), 20));
+  listColumns_ = fixedColumns_ > 0 ? fixedColumns_ : std::max(width() / 106, 2);
+  CodeLBox->setGridSize(QSize(std::max(CodeLBox->viewport()->width() / listColumns_, 1), 20));
 }
 
 void TFirmSelectForm::PreviewListing(FirmListing listing, DataSet& firms) {
@@ -104,7 +109,7 @@ void TFirmSelectForm::PreviewListing(FirmListing listing, DataSet& firms) {
 }
 
 TSelTWCOForm::TSelTWCOForm(QWidget* parent)
-    : TFirmSelectForm(parent, "SelTWCOForm", "TWCOLBox", "選擇要列印的國內廠商"),
+    : TFirmSelectForm(parent, "SelTWCOForm", "TWCOLBox", "選擇要列印的國內廠商", 0),
       table_(std::make_unique<Table>()) {
   AppointRBtn = new QRadioButton(Caption("委任書"), this);
   AppointRBtn->setObjectName("AppointRBtn");

@@ -33,6 +33,8 @@ class TFirmSelectForm : public QDialog {
   // Adds the codes of the last search to the choice.
   void BySearchBitBtnClick();
   void CancelBitBtnClick() { reject(); }
+  // How many columns the code list shows.
+  int ListColumns() const { return listColumns_; }
 
   QListWidget* CodeLBox = nullptr;
   QRadioButton* SimpleRBtn = nullptr;
@@ -43,7 +45,9 @@ class TFirmSelectForm : public QDialog {
   QPushButton* BySearchBitBtn = nullptr;
 
  protected:
-  TFirmSelectForm(QWidget* parent, const char* name, const char* listName, const char* caption);
+  // columns: the code list's fixed column count; 0: one column for every
+  // 106 pixels of the dialog's width, at least 2.
+  TFirmSelectForm(QWidget* parent, const char* name, const char* listName, const char* caption, int columns);
   void resizeEvent(QResizeEvent* event) override;
   // The layout of the printout choices.
   QVBoxLayout* Choices() const { return choices_; }
@@ -52,6 +56,8 @@ class TFirmSelectForm : public QDialog {
 
  private:
   QVBoxLayout* choices_ = nullptr;
+  int fixedColumns_ = 0;
+  int listColumns_ = 0;
 };
 
 class Table;

@@ -16,6 +16,9 @@ class TEditUNCOFrm : public TFirmPickFrm {
   // Chooses the firms of the editor's own rows and previews the listing;
   // the editor then stands on its first row.
   void PrintBtnClick() override;
+
+ protected:
+  void showEvent(QShowEvent* event) override;
 };
 
 }  // namespace vyr

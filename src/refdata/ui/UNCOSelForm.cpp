@@ -6,7 +6,7 @@
 namespace vyr {
 
 TSelUNCOForm::TSelUNCOForm(QWidget* parent)
-    : TFirmSelectForm(parent, "SelUNCOForm", "UNCOLBox", "選擇要列印的國外廠商") {
+    : TFirmSelectForm(parent, "SelUNCOForm", "UNCOLBox", "選擇要列印的國外廠商", 5) {
   connect(OKBitBtn, &QPushButton::clicked, this, &TSelUNCOForm::OKBitBtnClick);
 }
 

@@ -1,12 +1,16 @@
 #include <gtest/gtest.h>
 
 #include <QApplication>
+#include <QLabel>
 #include <QLineEdit>
+#include <QListWidget>
+#include <QPlainTextEdit>
 #include <QPushButton>
 #include <QTest>
 #include <QTimer>
 #include <QToolButton>
 
+#include <algorithm>
 #include <functional>
 #include <vector>
 
@@ -22,7 +26,9 @@
 #include "refdata/ui/EditCustomerFrm.h"
 #include "refdata/ui/RefDataForms.h"
 #include "refdata/ui/TWCOEditFrm.h"
+#include "refdata/ui/TWCOSelForm.h"
 #include "refdata/ui/UNCOEditFrm.h"
+#include "refdata/ui/UNCOSelForm.h"
 #include "support/DbTestSupport.h"
 #include "support/LoopbackServers.h"
 
@@ -216,6 +222,111 @@ TEST_F(FirmFrmsTest, F1OpensTheHelpPageOfEachFirmWindow) {
   }
   InstallHelpPageHook(nullptr);
   EXPECT_EQ(pages, (std::vector<int>{1105, 1106, 1221}));
+}
+
+// The domestic selection lists the firms of the user's VAN id (all for a
+// supervisor), one column per 106 pixels of its width; the foreign one keeps
+// five columns.
+TEST_F(FirmFrmsTest, FirmSelectionListsPerVanIdInColumnsByWidth) {
+  db->Conn().Execute("ALTER TABLE `TWCO` ADD COLUMN `VANID` VARCHAR(10)");
+  Table firms("TWCO");
+  firms.Open();
+  for (const auto& [code, van] : {std::pair{"C01", "V1"}, std::pair{"A01", "V2"}, std::pair{"B01", "V1"}}) {
+    firms.Append();
+    firms.FieldByName("Code").SetAsString(code);
+    firms.FieldByName("VANID").SetAsString(van);
+    firms.Post();
+  }
+  firms.Close();
+  Global.TWCOHasVanId = true;
+  Global.VANID = "V1";
+  const auto listed = [](TFirmSelectForm& form) {
+    std::vector<std::string> codes;
+    for (int i = 0; i < form.CodeLBox->count(); ++i)
+      codes.push_back(form.CodeLBox->item(i)->text().toStdString());
+    return codes;
+  };
+  for (const bool supervisor : {false, true}) {
+    Global.Supervisor = supervisor;
+    TSelTWCOForm select;
+    select.show();
+    EXPECT_EQ(listed(select), supervisor ? (std::vector<std::string>{"A01", "B01", "C01"})
+                                         : (std::vector<std::string>{"B01", "C01"}));
+    // Nothing chosen prints every listed firm.
+    EXPECT_EQ(select.ChosenCodes(), listed(select));
+    EXPECT_FALSE(select.BySearchBitBtn->isEnabled());  // no firm form keeps a search
+    const struct {
+      int Width, Columns;
+    } sizes[] = {{600, 5}, {1000, 9}, {480, 4}, {300, 4}};  // never narrower than 471
+    for (const auto& size : sizes) {
+      select.resize(size.Width, 400);
+      QApplication::processEvents();
+      EXPECT_EQ(select.ListColumns(), size.Columns) << size.Width;
+    }
+    select.close();
+  }
+  Global.Supervisor = false;
+  Global.TWCOHasVanId = false;
+  TSelUNCOForm foreign;
+  foreign.show();
+  for (const int width : {400, 1000}) {
+    foreign.resize(width, 400);
+    QApplication::processEvents();
+    EXPECT_EQ(foreign.ListColumns(), 5) << width;
+  }
+}
+
+// The foreign firm form's buttons for plain maintenance and as a picker,
+// and its boxes on a database without notes and identifiers.
+TEST_F(FirmFrmsTest, ForeignFirmFormButtonsAndOptionalColumns) {
+  const auto order = [](TEditUNCOFrm& form) {
+    std::vector<std::pair<int, std::string>> shown;
+    for (QPushButton* button : {form.SelectBtn, form.SearchBtn, form.PrintBtn, form.ExitBtn})
+      if (button->isVisible())
+        shown.emplace_back(button->mapTo(&form, QPoint()).x(),
+                           Big5FromQt(button->objectName() + ":" + button->text()));
+    std::sort(shown.begin(), shown.end());
+    std::string text;
+    for (const auto& [x, name] : shown) text += name + " ";
+    return Big5ToUtf8(text);
+  };
+  const struct {
+    const char* Key;
+    int PickMode;
+    const char* Buttons;
+  } cases[] = {
+      {"", 0, "PrintBtn:列 印(P) SearchBtn:搜 尋(S) ExitBtn:離 開(X) "},
+      {"Code", 0, "SelectBtn:選 取(O) SearchBtn:搜 尋(S) PrintBtn:列 印(P) ExitBtn:取 消(X) "},
+      {"Code", 1, "PrintBtn:列 印(P) SelectBtn:確 定(O) ExitBtn:取 消(X) "},
+  };
+  for (const auto& c : cases) {
+    TEditUNCOFrm form;
+    form.KeyFieldName = c.Key;
+    form.PickMode = c.PickMode;
+    form.show();
+    QApplication::processEvents();
+    EXPECT_EQ(order(form), c.Buttons) << c.Key << c.PickMode;
+    EXPECT_TRUE(form.findChild<QPlainTextEdit*>("NoteDBMemo")->isVisible());
+    EXPECT_TRUE(form.findChild<QLineEdit*>("BanOfDBEdit")->isEnabled());
+    form.close();
+  }
+  TableDef older{"OldUNCO", {}, {}};
+  older.Field("Code", FieldKind::String, 8, true)
+      .Field("EName", FieldKind::String, 70)
+      .Field("CountryCode", FieldKind::String, 2)
+      .Field("EMail", FieldKind::String, 60)
+      .PrimaryKey("Code");
+  db->CreateTable(older);
+  TEditUNCOFrm form;
+  form.LookupTableName = "OldUNCO";
+  form.show();
+  QApplication::processEvents();
+  EXPECT_FALSE(form.findChild<QPlainTextEdit*>("NoteDBMemo")->isVisible());
+  EXPECT_FALSE(form.findChild<QLabel*>("NoteLabel")->isVisible());
+  EXPECT_GE(form.findChild<QLineEdit*>("EMailDBEdit")->width(), 593);
+  EXPECT_FALSE(form.findChild<QLineEdit*>("BanOfDBEdit")->isEnabled());
+  EXPECT_FALSE(form.findChild<QLabel*>("BanOfLabel")->isEnabled());
+  form.close();
 }
 
 }  // namespace
