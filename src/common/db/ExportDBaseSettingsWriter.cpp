@@ -18,7 +18,10 @@ namespace {
 
 std::string SettingYesNo(bool on) { return on ? "Yes" : "No"; }
 
-void AddEntryKeys(SettingKeys& keys, const TExportDBaseEntry& format, const std::string& nn) {
+// The keys of one format in the order the file keeps them; an item format's
+// row options come after DBClear, and its DBDataField before DBByField.
+void AddFormatKeys(SettingKeys& keys, const TExportDBaseEntry& format, const TExportDBaseBody* body,
+                   const std::string& nn) {
   const auto add = [&keys, &nn](const char* key, std::string value) {
     keys.emplace_back(key + nn, std::move(value));
   };
@@ -50,8 +53,22 @@ void AddEntryKeys(SettingKeys& keys, const TExportDBaseEntry& format, const std:
   add("DBByEntry", SettingYesNo(format.DBByEntry));
   add("DBEntryNo", std::to_string(format.DBEntryNo));
   add("DBClear", SettingYesNo(format.DBClear));
-  add("DBByField", SettingYesNo(format.DBByField));
-  add("DBDataField", format.DBDataField);
+  if (body != nullptr) {
+    add("DBBMark", SettingYesNo(body->DBBMark));
+    add("DBTotal", SettingYesNo(body->DBTotal));
+    add("DBSTotal", SettingYesNo(body->DBSTotal));
+    add("DBSpace", SettingYesNo(body->DBSpace));
+    add("DBPAKG", SettingYesNo(body->DBPAKG));
+    add("DBeTrade", SettingYesNo(body->DBeTrade));
+    add("DBBody", SettingYesNo(body->DBBody));
+    add("DBData", std::to_string(body->DBData));
+    add("DBByWhat", std::to_string(body->DBByWhat));
+    add("DBDataField", format.DBDataField);
+    add("DBByField", SettingYesNo(format.DBByField));
+  } else {
+    add("DBByField", SettingYesNo(format.DBByField));
+    add("DBDataField", format.DBDataField);
+  }
   add("DBExcelUseTemp", SettingYesNo(format.DBExcelUseTemp));
   add("DBExcelOutHead", SettingYesNo(format.DBExcelOutHead));
   add("DBExcelOldMethod", SettingYesNo(format.DBExcelOldMethod));
@@ -61,20 +78,12 @@ void AddEntryKeys(SettingKeys& keys, const TExportDBaseEntry& format, const std:
   add("DBExcelDelete", SettingYesNo(format.DBExcelDelete));
 }
 
+void AddEntryKeys(SettingKeys& keys, const TExportDBaseEntry& format, const std::string& nn) {
+  AddFormatKeys(keys, format, nullptr, nn);
+}
+
 void AddBodyKeys(SettingKeys& keys, const TExportDBaseBody& format, const std::string& nn) {
-  AddEntryKeys(keys, format, nn);
-  const auto add = [&keys, &nn](const char* key, std::string value) {
-    keys.emplace_back(key + nn, std::move(value));
-  };
-  add("DBBMark", SettingYesNo(format.DBBMark));
-  add("DBTotal", SettingYesNo(format.DBTotal));
-  add("DBSTotal", SettingYesNo(format.DBSTotal));
-  add("DBSpace", SettingYesNo(format.DBSpace));
-  add("DBPAKG", SettingYesNo(format.DBPAKG));
-  add("DBeTrade", SettingYesNo(format.DBeTrade));
-  add("DBBody", SettingYesNo(format.DBBody));
-  add("DBData", std::to_string(format.DBData));
-  add("DBByWhat", std::to_string(format.DBByWhat));
+  AddFormatKeys(keys, format, &format, nn);
 }
 
 template <class Format, class AddKeys>

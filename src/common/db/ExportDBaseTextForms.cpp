@@ -1,5 +1,6 @@
 #include "common/db/ExportDBaseTextForms.h"
 
+#include <algorithm>
 #include <set>
 
 #include "common/MessageBox.h"
@@ -222,6 +223,59 @@ void StoreSettings(std::vector<Format>& formats, int& count, const Format& read)
   formats[static_cast<std::size_t>(count++)] = read;
 }
 
+// The sixteen comment lines above the column lines: from each column of a
+// column line (with a 25-character DataFrom) an arrow runs up to its label,
+// the first nine labelled from the left, the last five from the right; the
+// last line marks each column with "v".
+std::vector<std::string> ColumnLegend() {
+  static const int kWidths[] = {8, 6, 1, 25, 1, 6, 6, 6, 20, 25, 1, 6, 5};
+  static const char* const kLabels[] = {
+      "資料格式代碼",     "序號",     "資料型號", "資料來源",     "擷取條件",         "擷取行數",
+      "擷取位置",         "擷取長度", "編輯名稱", "目的欄位名稱", "目的欄位資料型態", "目的欄位資料長度",
+      "目的欄位是索引鍵", "備註"};
+  constexpr std::size_t kColumns = 14, kLeft = 9;
+  std::size_t marks[kColumns];
+  std::size_t start = 0;
+  for (std::size_t i = 0; i < kColumns; ++i) {
+    marks[i] = std::max<std::size_t>(start, 2);  // "* " opens every legend line
+    if (i + 1 < kColumns) start += static_cast<std::size_t>(kWidths[i]) + 1;
+  }
+  std::vector<bool> drawn(kColumns, false);
+  const auto line = [&](std::string text) {
+    for (std::size_t i = 0; i < kColumns; ++i)
+      if (drawn[i]) {
+        if (text.size() <= marks[i]) text.resize(marks[i] + 1, ' ');
+        text[marks[i]] = '|';
+      }
+    return text;
+  };
+  const auto place = [](std::string& text, std::size_t at, const std::string& piece) {
+    if (text.size() < at + piece.size()) text.resize(at + piece.size(), ' ');
+    text.replace(at, piece.size(), piece);
+  };
+  std::vector<std::string> lines;
+  for (std::size_t i = 0; i < kLeft; ++i) {
+    std::string text = line("* ");
+    place(text, marks[i], "+-- " + LocalizeWording(Utf8ToBig5(kLabels[i])));
+    drawn[i] = true;
+    lines.push_back(TrimRight(text));
+  }
+  for (std::size_t i = kColumns; i-- > kLeft;) {
+    std::string text = line("* ");
+    const std::string label = LocalizeWording(Utf8ToBig5(kLabels[i])) + " --+";
+    const std::size_t at =
+        std::max(marks[i] + 1 >= label.size() ? marks[i] + 1 - label.size() : 0, marks[kLeft - 1] + 2);
+    place(text, at, label);
+    drawn[i] = true;
+    lines.push_back(TrimRight(text));
+  }
+  lines.push_back(TrimRight(line("* ")));
+  std::string marked = "* ";
+  for (std::size_t i = 0; i < kColumns; ++i) place(marked, marks[i], "v");
+  lines.push_back(marked);
+  return lines;
+}
+
 }  // namespace
 
 std::string TakeNextColumn(std::string& rest, bool trimBoth) {
@@ -282,9 +336,8 @@ std::vector<std::string> WriteFormatText(bool items, const std::string& code, TD
   lines.push_back("::ExcelSheet::" + f.DBExcelSheet);
   lines.push_back("::ExcelOutFile::" + f.DBExcelOutFile);
   lines.push_back("::ExcelDelete::" + YesNoText(f.DBExcelDelete));
-  lines.push_back(
-      "* " + "資料格式代碼, 序號, 資料型號, 資料來源, 擷取條件, 擷取行數, 擷取位置, 擷取長度, 編輯名稱,"_b5);
-  lines.push_back("* " + "目的欄位名稱, 目的欄位資料型態, 目的欄位資料長度, 目的欄位是索引鍵, 備註"_b5);
+  const std::vector<std::string> legend = ColumnLegend();
+  lines.insert(lines.end(), legend.begin(), legend.end());
   const std::string table = items ? "JRWBody" : "JRWForm";
   const int fromWidth = items ? 25 : 30;
   Query rows("");

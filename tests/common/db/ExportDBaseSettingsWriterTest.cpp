@@ -59,6 +59,29 @@ TEST_F(ExportDBaseSettingsWriterTest, CustomerBlocksFollowTheirHeadKey) {
     }
 }
 
+// The item section keeps the row options right after DBClear, and its
+// DBDataField before DBByField; the header section the other way round.
+TEST_F(ExportDBaseSettingsWriterTest, KeysFollowTheFamilysOrder) {
+  const auto names = [](const SettingKeys& keys) {
+    std::string joined;
+    for (std::size_t i = 1; i < keys.size(); ++i) joined += keys[i].first + " ";
+    return joined;
+  };
+  TExportDBaseBody body;
+  body.Code = "B";
+  EXPECT_EQ(names(ExportDBaseSectionKeys(std::vector<TExportDBaseBody>{body})),
+            "DBCode01 DBType01 DBMode01 DBName01 DBAlias01 DBCust01 DBAuto01 LoginUser01 ExportIE01 "
+            "ExportSYS01 ByAppType01 RequireTariff01 DBByEntry01 DBEntryNo01 DBClear01 DBBMark01 DBTotal01 "
+            "DBSTotal01 DBSpace01 DBPAKG01 DBeTrade01 DBBody01 DBData01 DBByWhat01 DBDataField01 DBByField01 "
+            "DBExcelUseTemp01 DBExcelOutHead01 DBExcelOldMethod01 DBExcelTemp01 DBExcelSheet01 "
+            "DBExcelOutFile01 DBExcelDelete01 ");
+  EXPECT_EQ(names(ExportDBaseSectionKeys(std::vector<TExportDBaseEntry>{Entry("H")})),
+            "DBCode01 DBType01 DBMode01 DBName01 DBAlias01 DBCust01 DBAuto01 LoginUser01 ExportIE01 "
+            "ExportSYS01 ByAppType01 RequireTariff01 DBByEntry01 DBEntryNo01 DBClear01 DBByField01 "
+            "DBDataField01 DBExcelUseTemp01 DBExcelOutHead01 DBExcelOldMethod01 DBExcelTemp01 "
+            "DBExcelSheet01 DBExcelOutFile01 DBExcelDelete01 ");
+}
+
 TEST_F(ExportDBaseSettingsWriterTest, EachSaveKeepsTheOtherFormatsAsStored) {
   std::string error;
   Load({Entry("H1", {"A1", "B2"}), Entry("H2")});

@@ -103,6 +103,35 @@ TEST_F(ExportDBaseTextFormsTest, ItemFormRoundTrip) {
   EXPECT_TRUE(read.DBExcelUseTemp);
 }
 
+// Sixteen legend lines stand between the settings and the column lines; the
+// last marks with "v" where each value of a column line starts (the code
+// column under the "* " that opens the line), and every label is drawn.
+TEST_F(ExportDBaseTextFormsTest, TheLegendPointsAtEachColumn) {
+  const std::vector<std::string> lines = WriteFormatText(true, "B1", clock->Now());
+  const auto firstRow =
+      std::find_if(lines.begin(), lines.end(), [](const std::string& l) { return l.rfind("B1", 0) == 0; });
+  ASSERT_NE(firstRow, lines.end());
+  const std::vector<std::string> legend(firstRow - 16, firstRow);
+  for (const std::string& line : legend) EXPECT_EQ(line.rfind("* ", 0), 0u) << line;
+  EXPECT_NE(firstRow[-17].rfind("::ExcelDelete::", 0), std::string::npos);
+  const std::string& row = *firstRow;
+  const std::string& marks = legend.back();
+  std::size_t columns = 0;
+  for (std::size_t at = 0; at < marks.size(); ++at) {
+    if (marks[at] != 'v') continue;
+    ++columns;
+    if (at > 2) {
+      EXPECT_EQ(row[at - 1], ',') << at;
+    }
+  }
+  EXPECT_EQ(columns, 14u);
+  std::string all;
+  for (const std::string& line : legend) all += line;
+  for (const char* label :
+       {"資料格式代碼", "擷取長度", "編輯名稱", "目的欄位名稱", "目的欄位是索引鍵", "備註"})
+    EXPECT_NE(all.find(Utf8ToBig5(label)), std::string::npos) << label;
+}
+
 TEST_F(ExportDBaseTextFormsTest, RefusedFormsKeepTheStoredFormat) {
   const std::string before = RowsText();
   std::vector<std::string> header = WriteFormatText(true, "B1", clock->Now());
