@@ -271,12 +271,13 @@ void TXSenderFrm::SenderBtnClick(bool byUser) {
     return;
   }
   RecordSelection(kinds);
-  ShowErrorPanel(true);
   run_ = NewRun();
+  // Without the export folder the choices stay in view for the settings.
   if (run_.Settings.DataPath.empty()) {
     ShowMessageBox("尚未設定貿易便捷化匯出資料夾 !"_b5 + FolderSettingHint(), mtInformation, mbOK);
     return;
   }
+  ShowErrorPanel(true);
   for (const KindRow& kind : kKinds) {
     if (std::find(kinds.begin(), kinds.end(), kind.Box) == kinds.end()) continue;
     run_.Memo.ClearFlags();

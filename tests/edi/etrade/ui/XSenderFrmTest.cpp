@@ -143,6 +143,8 @@ TEST_F(XSenderFrmTest, NothingCheckedSaysSo) {
   form.findChild<QPushButton*>("SenderBtn")->click();
   ASSERT_EQ(ui->Texts().size(), 2u);
   EXPECT_EQ(ui->Texts()[1], "尚未設定貿易便捷化匯出資料夾 !\r\n請在 [設定] 選單的 [設定工作環境] 中設定。");
+  // The choices stay in view for the settings and the next try.
+  EXPECT_TRUE(form.findChild<QWidget*>("SenderBtn")->isVisibleTo(&form));
 }
 
 // The send button says what it lacks as the form opens: no data file, or no
