@@ -37,7 +37,6 @@
 #include "edi/etrade/ui/XReaderFrm.h"
 #include "edi/singlewindow/messages/PlugInVersion.h"
 #include "edi/singlewindow/sender/SendFlow.h"
-#include "platform/db/Database.h"
 #include "platform/db/DbError.h"
 #include "platform/text/render/QtText.h"
 
@@ -61,15 +60,11 @@ QString ReplyFieldText(const ReplyRecord& record, const std::string& field) {
   return QtFromBig5(IsDerivedText(field) ? LocalizeWording(text) : text);
 }
 
-// The X502 and X602 panels are shown only where their replies are kept.
+// The X502 and X602 panels are shown only where their replies are kept, as
+// found when the program started.
 bool ReplyPanelTablesExist(const std::string& kind) {
-  try {
-    const auto db = FindDatabase(ReplyBaseName());
-    if (kind == "X502") return db->TableExists("X502Base");
-    if (kind == "X602") return db->TableExists("X602Base") || db->TableExists("DX6021st");
-  } catch (const DbError&) {
-    return false;
-  }
+  if (kind == "X502") return Global.HasX502Base;
+  if (kind == "X602") return Global.HasX602Base;
   return true;
 }
 

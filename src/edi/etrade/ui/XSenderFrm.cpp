@@ -2,6 +2,7 @@
 
 #include <QCheckBox>
 #include <QComboBox>
+#include <QCoreApplication>
 #include <QFontDatabase>
 #include <QHBoxLayout>
 #include <QLabel>
@@ -11,6 +12,7 @@
 #include <QVBoxLayout>
 
 #include <cstdlib>
+#include <initializer_list>
 
 #include "common/Global.h"
 #include "common/MessageBox.h"
@@ -88,7 +90,14 @@ TXSenderFrm::TXSenderFrm(QWidget* owner, int mode, bool hasData)
     : QDialog(owner), mode_(mode), hasData_(hasData) {
   setObjectName("XSenderFrm");
   setWindowTitle(Caption("貿易便捷化 XML 訊息"));
-  auto* layout = new QVBoxLayout(this);
+  auto* outer = new QVBoxLayout(this);
+  // The choices of the send stand on the main panel; a check or a send puts
+  // the check list in their place.
+  mainPanel_ = new QWidget(this);
+  mainPanel_->setObjectName("MainPanel");
+  auto* layout = new QVBoxLayout(mainPanel_);
+  layout->setContentsMargins(0, 0, 0, 0);
+  outer->addWidget(mainPanel_);
   KindBoxInputs inputs;
   inputs.IEType = Global.DataIEType.empty() ? Global.IEType : Global.DataIEType;
   inputs.Settings = LoadETradeSettings();
@@ -125,7 +134,7 @@ TXSenderFrm::TXSenderFrm(QWidget* owner, int mode, bool hasData)
   fileNameLabel_ = new QLabel(this);
   fileNameLabel_->setObjectName("FileNameLabel");
   fileNameLabel_->hide();
-  layout->addWidget(fileNameLabel_);
+  outer->addWidget(fileNameLabel_);
   userIDCBox_ = accountBox("UserIDCBox");
   seaCargoUserCBox_ = accountBox("SeaCargoUserCBox");
   gtmUserCBox_ = accountBox("GTMUserCBox");
@@ -168,12 +177,20 @@ TXSenderFrm::TXSenderFrm(QWidget* owner, int mode, bool hasData)
   });
   AddRecordMenus(menus);
   AddKOVAMenu(menus);
-  layout->setMenuBar(menus);
-  errorMemo_ = new QPlainTextEdit(this);
+  outer->setMenuBar(menus);
+  errorPanel_ = new QWidget(this);
+  errorPanel_->setObjectName("ErrorPanel");
+  auto* errorLayout = new QVBoxLayout(errorPanel_);
+  errorLayout->setContentsMargins(0, 0, 0, 0);
+  errorMemo_ = new QPlainTextEdit(errorPanel_);
   errorMemo_->setObjectName("ErrorMemo");
   errorMemo_->setReadOnly(true);
   errorMemo_->viewport()->installEventFilter(this);
-  layout->addWidget(errorMemo_);
+  errorLayout->addWidget(errorMemo_);
+  auto* listButtons = new QHBoxLayout;
+  AddCheckListButtons(listButtons);
+  errorLayout->addLayout(listButtons);
+  outer->addWidget(errorPanel_, 1);
   auto* buttons = new QHBoxLayout;
   logicalCheckBtn_ = new QPushButton(Caption("邏輯檢查(&L)"), this);
   logicalCheckBtn_->setObjectName("LogicalCheckBtn");
@@ -181,18 +198,19 @@ TXSenderFrm::TXSenderFrm(QWidget* owner, int mode, bool hasData)
   senderBtn_ = new QPushButton(hasData_ ? Caption("傳 輸 (&O)") : Caption("沒有資料"), this);
   senderBtn_->setObjectName("SenderBtn");
   senderBtn_->setEnabled(hasData_);
-  auto* exitBtn = new QPushButton(Caption("離 開 (&X)"), this);
-  exitBtn->setObjectName("ExitBtn");
-  auto* readMsgBtn = new QPushButton(Caption("讀取回覆訊息"), this);
-  readMsgBtn->setObjectName("ReadMsgBtn");
-  for (QPushButton* button : {logicalCheckBtn_, senderBtn_, readMsgBtn, exitBtn}) buttons->addWidget(button);
-  AddCheckListButtons(buttons);
-  layout->addLayout(buttons);
+  exitBtn_ = new QPushButton(Caption("離 開 (&X)"), this);
+  exitBtn_->setObjectName("ExitBtn");
+  readMsgBtn_ = new QPushButton(Caption("讀取回覆訊息"), this);
+  readMsgBtn_->setObjectName("ReadMsgBtn");
+  for (QPushButton* button : {logicalCheckBtn_, senderBtn_, readMsgBtn_, exitBtn_})
+    buttons->addWidget(button);
+  outer->addLayout(buttons);
+  ShowErrorPanel(false);
   connect(logicalCheckBtn_, &QPushButton::clicked, this, [this] { LogicalCheckBtnClick(); });
   connect(senderBtn_, &QPushButton::clicked, this, [this] { SenderBtnClick(true); });
   RefreshSendButton();
-  connect(readMsgBtn, &QPushButton::clicked, this, [this] { ReadMsgBtnClick(); });
-  connect(exitBtn, &QPushButton::clicked, this, &QDialog::reject);
+  connect(readMsgBtn_, &QPushButton::clicked, this, [this] { ReadMsgBtnClick(); });
+  connect(exitBtn_, &QPushButton::clicked, this, &QDialog::reject);
 }
 
 std::vector<std::string> TXSenderFrm::CheckedKinds() const {
@@ -226,6 +244,7 @@ void TXSenderFrm::LogicalCheckBtnClick() {
     return;
   }
   RecordSelection(kinds);
+  ShowErrorPanel(true);
   run_ = NewRun();
   std::vector<std::string> unchecked;
   for (const KindRow& kind : kKinds) {
@@ -253,10 +272,12 @@ void TXSenderFrm::SenderBtnClick(bool byUser) {
   }
   RecordSelection(kinds);
   run_ = NewRun();
+  // Without the export folder the choices stay in view for the settings.
   if (run_.Settings.DataPath.empty()) {
     ShowMessageBox("尚未設定貿易便捷化匯出資料夾 !"_b5 + FolderSettingHint(), mtInformation, mbOK);
     return;
   }
+  ShowErrorPanel(true);
   for (const KindRow& kind : kKinds) {
     if (std::find(kinds.begin(), kinds.end(), kind.Box) == kinds.end()) continue;
     run_.Memo.ClearFlags();
@@ -380,6 +401,16 @@ void TXSenderFrm::ShowResults() {
   QString text;
   for (const std::string& line : run_.Memo.Lines()) text += QtFromBig5(line) + "\n";
   errorMemo_->setPlainText(text);
+  if (!run_.Memo.Lines().empty()) ShowErrorPanel(true);
+}
+
+void TXSenderFrm::ShowErrorPanel(bool show) {
+  errorPanel_->setVisible(show);
+  for (QWidget* widget :
+       std::initializer_list<QWidget*>{mainPanel_, readMsgBtn_, logicalCheckBtn_, senderBtn_, exitBtn_})
+    widget->setVisible(!show);
+  // The list is drawn at once, before the checks go on.
+  if (isVisible()) QCoreApplication::processEvents(QEventLoop::ExcludeUserInputEvents);
 }
 
 void TXSenderFrm::MakeChoiceExclusive(const std::string& sender) {
@@ -457,6 +488,7 @@ void TXSenderFrm::AddCheckListButtons(QHBoxLayout* buttons) {
 void TXSenderFrm::CloseBtnClick() {
   run_.Memo.Clear();
   ShowResults();
+  ShowErrorPanel(false);
 }
 
 void TXSenderFrm::SaveBtnClick() {

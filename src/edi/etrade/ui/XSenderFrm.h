@@ -86,6 +86,9 @@ class TXSenderFrm : public QDialog {
 
  private:
   void ShowResults();
+  // The check list in place of the choices and the four main buttons, or
+  // the other way round.
+  void ShowErrorPanel(bool show);
   void ShowCaption();
   // The local and remote menu items (shown only for a remote database of
   // the shared mode) and the buttons of the check list.
@@ -124,6 +127,10 @@ class TXSenderFrm : public QDialog {
   std::map<std::string, QCheckBox*> boxes_;
   QPushButton* logicalCheckBtn_;
   QPushButton* senderBtn_;
+  QPushButton* readMsgBtn_ = nullptr;
+  QPushButton* exitBtn_ = nullptr;
+  QWidget* mainPanel_ = nullptr;
+  QWidget* errorPanel_ = nullptr;
   QPlainTextEdit* errorMemo_;
   QCheckBox* pureSumCBox_;
   int defaultKind_ = 0;

@@ -149,6 +149,12 @@ ReplyReadResult ReadX202Reply(const ReplyReading& reading, const std::string& re
 ReplyReadResult ReadX502Reply(const ReplyReading& reading, const std::string& replyFile,
                               const TradeReply& reply) {
   ReplyReadResult refused;
+  // X502 replies are kept only where the table was there when the program
+  // started; the sender offers X501 on the same condition.
+  if (!Global.HasX502Base) {
+    refused.Error = "X502Base 資料表不存在"_b5;
+    return refused;
+  }
   if (!CheckReplyValues("X502", {1, 2, 3}) || !BaseTableThere(reading.Database, "X502Base", refused))
     return refused;
   ReplyBaseRow row(reading.Database, "X502Base");

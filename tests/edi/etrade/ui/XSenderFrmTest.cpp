@@ -143,6 +143,8 @@ TEST_F(XSenderFrmTest, NothingCheckedSaysSo) {
   form.findChild<QPushButton*>("SenderBtn")->click();
   ASSERT_EQ(ui->Texts().size(), 2u);
   EXPECT_EQ(ui->Texts()[1], "尚未設定貿易便捷化匯出資料夾 !\r\n請在 [設定] 選單的 [設定工作環境] 中設定。");
+  // The choices stay in view for the settings and the next try.
+  EXPECT_TRUE(form.findChild<QWidget*>("SenderBtn")->isVisibleTo(&form));
 }
 
 // The send button says what it lacks as the form opens: no data file, or no
@@ -237,6 +239,33 @@ TEST_F(XSenderFrmTest, CheckListIsSavedAndCleared) {
   form.findChild<QPushButton*>("CloseBtn")->click();
   EXPECT_TRUE(form.findChild<QPlainTextEdit*>("ErrorMemo")->toPlainText().isEmpty());
   InstallSaveDialog({});
+}
+
+// A check puts the check list in place of the choices and the four main
+// buttons; clearing the list brings them back.
+TEST_F(XSenderFrmTest, TheCheckListTakesThePlaceOfTheChoices) {
+  Global.IEType = "E";
+  TXSenderFrm form(nullptr, 3, true);
+  form.show();
+  const auto shown = [&form] {
+    std::string states;
+    for (const char* name :
+         {"MainPanel", "ErrorPanel", "ReadMsgBtn", "LogicalCheckBtn", "SenderBtn", "ExitBtn"})
+      states += form.findChild<QWidget*>(name)->isVisible() ? '1' : '0';
+    return states;
+  };
+  EXPECT_EQ(shown(), "101111");
+  // Nothing chosen: the choices stay in view.
+  for (QCheckBox* box : form.findChildren<QCheckBox*>()) box->setChecked(false);
+  form.findChild<QPushButton*>("LogicalCheckBtn")->click();
+  EXPECT_EQ(shown(), "101111");
+  form.findChild<QCheckBox*>("A101CBox")->setChecked(true);
+  form.findChild<QPushButton*>("LogicalCheckBtn")->click();
+  EXPECT_EQ(shown(), "010000");
+  EXPECT_FALSE(form.findChild<QPlainTextEdit*>("ErrorMemo")->toPlainText().isEmpty());
+  form.findChild<QPushButton*>("CloseBtn")->click();
+  EXPECT_EQ(shown(), "101111");
+  EXPECT_TRUE(form.findChild<QPlainTextEdit*>("ErrorMemo")->toPlainText().isEmpty());
 }
 
 // A double click on a finding closes the window with the place it names

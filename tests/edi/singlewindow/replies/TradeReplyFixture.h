@@ -28,6 +28,7 @@ class TradeReplyTest : public DbEngineTest {
     Global.DatabaseMode = Shared() ? 1 : 2;
     Global.OPName = "OP1";
     Global.WindowsPath = Folder();
+    Global.HasX502Base = true;
     for (const char* table :
          {"X000Base", "X001Base", "XMLApp",   "X102Base", "X202Base", "X402Base", "X402_2nd", "X402_3rd",
           "X402_4th", "X901Base", "X901_2nd", "X901_3rd", "X901_4th", "X901_5th", "X902Base", "X903Base",
@@ -41,6 +42,7 @@ class TradeReplyTest : public DbEngineTest {
   void TearDown() override {
     ResetReplySNoCounter();
     Global.XMLWorkArea.clear();
+    Global.HasX502Base = false;
     DbEngineTest::TearDown();
   }
   // The settings file: the reply folder and the lines given.

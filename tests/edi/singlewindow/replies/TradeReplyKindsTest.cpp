@@ -203,6 +203,18 @@ TEST_P(CheckReplyKindsTest, ApprovedDetailsNeedAnItemNumber) {
   EXPECT_EQ(Rows("Select `XMode`, `Description` From `X000Base`"), (std::vector<std::string>{"X501|C5"}));
 }
 
+// Without the X502 table at start-up the replies are left in the reply
+// folder, unread, even when the table has been made since.
+TEST_P(CheckReplyKindsTest, X502RepliesNeedTheTableAtStartUp) {
+  AppRows("X502", "X502Msg", {{"MsgID", "MsgID"}, {"CertificateNo", "No"}});
+  Global.HasX502Base = false;
+  const ReplyReadResult result = ReadKind("X502", "late.xml", "<X502Msg>\n<MsgID>R1</MsgID>\n</X502Msg>\n");
+  EXPECT_FALSE(result.Read);
+  EXPECT_EQ(Big5ToUtf8(result.Error), "X502Base 資料表不存在");
+  EXPECT_TRUE(Waiting("late.xml"));
+  EXPECT_EQ(Rows("Select count(*) From `X502Base`"), (std::vector<std::string>{"0"}));
+}
+
 // Matched by application number, or stored without a message: then the
 // history has it and the send log gets no row without an ID.
 TEST_P(CheckReplyKindsTest, CrossCheckMatchedByApplicationNumber) {
