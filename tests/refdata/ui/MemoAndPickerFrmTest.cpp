@@ -227,6 +227,12 @@ TEST_F(RefDataFormsTest, CodePickerStartsAndReturns) {
   customers.show();
   EXPECT_TRUE(customers.ReadOnly());
   EXPECT_FALSE(customers.DataTable().CanModify());
+  // Memo cells, and only they, carry the memo editor's ellipsis button.
+  for (const TMKGridColumn& column : customers.DBDataMKGrid->Columns())
+    EXPECT_EQ(column.EditButton,
+              customers.DataTable().FieldByName(column.FieldName).DataType() == FieldKind::Memo)
+        << column.FieldName;
+  EXPECT_TRUE(customers.DBDataMKGrid->Columns().back().EditButton) << "ToDoList";
 }
 
 TEST_F(RefDataFormsTest, CodePickerAsksToCopyUpperCasesTypingAndSharesTheInsertMode) {
