@@ -3,6 +3,7 @@
 #include <QDesktopServices>
 #include <QGridLayout>
 #include <QLineEdit>
+#include <QPlainTextEdit>
 #include <QPushButton>
 #include <QRadioButton>
 #include <QToolButton>
@@ -17,6 +18,7 @@
 #include "platform/db/Table.h"
 #include "platform/text/TextCodec.h"
 #include "platform/text/Trim.h"
+#include "platform/text/render/QtText.h"
 #include "refdata/CountyNames.h"
 #include "refdata/CustomerRules.h"
 #include "refdata/FirmPosting.h"
@@ -111,6 +113,11 @@ TEditTWCOFrm::TEditTWCOFrm(QWidget* parent)
   const bool textFile = !FirmSettingText("TWCOTextFullName").empty();
   ExportTextMeuItem->setVisible(textFile);
   ExportOneMenuItem->setVisible(textFile);
+  // The refund bank's name and account open from their own button.
+  tool(BankSBtn, "BankSBtn", "銀行帳號", 1, 5);
+  BankSBtn->setProperty("Tag", 1);
+  BankSBtnClick();
+  connect(BankSBtn, &QToolButton::clicked, this, &TEditTWCOFrm::BankSBtnClick);
   connect(GetTWCOSBtn, &QToolButton::clicked, this, &TEditTWCOFrm::GetTWCOSBtnClick);
   connect(QueryTWCOSBtn, &QToolButton::clicked, this, &TEditTWCOFrm::QueryTWCOSBtnClick);
   connect(ExportTextMeuItem, &QToolButton::clicked, this, &TEditTWCOFrm::ExportTextMeuItemClick);
@@ -130,6 +137,76 @@ void TEditTWCOFrm::showEvent(QShowEvent* event) {
   for (QToolButton* button : {GetTWCOSBtn, ExportTextMeuItem, ExportOneMenuItem, ChangeCountyNameMenuItem,
                               CustomerBtn, CreateCustomerSBtn, ContactSBtn, SetDateSBtn, SetCodeSBtn})
     if (!open) button->setEnabled(false);
+  if (open) ShowOptionalColumns();
+  // The user's editor font, where one is chosen, for every edit and the grid.
+  const std::string font = Global.Settings.Text("CustomerEditorFont");
+  if (!font.empty()) {
+    const QString family = QtFromBig5(font);
+    for (QWidget* edit : findChildren<QWidget*>()) {
+      if (!qobject_cast<QLineEdit*>(edit) && !qobject_cast<QPlainTextEdit*>(edit) && edit != FirmDBGrid)
+        continue;
+      QFont shown = edit->font();
+      shown.setFamily(family);
+      edit->setFont(shown);
+    }
+  }
+}
+
+FirmColumnFlags FirmColumnFlagsOf(DataSet& firms) {
+  const auto sized = [&firms](const char* name) {
+    Field* field = firms.FindField(name);
+    return field && field->Size() > 0;
+  };
+  FirmColumnFlags flags;
+  flags.PreviousAppoint = firms.FindField("PStartDate") && firms.FindField("PEndDate");
+  flags.Register = sized("CodeNo") && sized("ForSea") && sized("ForAir");
+  flags.Trace = firms.FindField("Trace") != nullptr;
+  return flags;
+}
+
+// Older databases lack some columns: their controls are hidden or disabled,
+// and the power-of-attorney dialogs need the columns they write.
+void TEditTWCOFrm::ShowOptionalColumns() {
+  Table& firms = FirmTable();
+  const auto show = [this](const char* field, bool shown) {
+    for (const QString& suffix :
+         {QStringLiteral("Label"), QStringLiteral("DBEdit"), QStringLiteral("DBMemo")})
+      if (QWidget* control = findChild<QWidget*>(QString::fromLatin1(field) + suffix))
+        control->setVisible(shown);
+  };
+  const auto sizeIs = [&firms](const char* name, int size) {
+    Field* field = firms.FindField(name);
+    return field && field->Size() == size;
+  };
+  const auto isDate = [&firms](const char* name) {
+    Field* field = firms.FindField(name);
+    return field && field->DataType() == FieldKind::Date;
+  };
+  const bool customer = sizeIs("Customer", 10);
+  show("Customer", customer);
+  CreateCustomerSBtn->setVisible(customer);
+  for (const char* name : {"PaymentID"})
+    if (QWidget* box = findChild<QWidget*>(QString::fromLatin1(name) + "DBEdit"))
+      box->setEnabled(sizeIs(name, 8));
+  show("Note", firms.FindField("Note") != nullptr);
+  const bool dates = isDate("StartDate") && isDate("EndDate");
+  show("StartDate", dates);
+  show("EndDate", dates);
+  show("X401DOCNo", firms.FindField("X401DOCNo") != nullptr);
+  columns_ = FirmColumnFlagsOf(firms);
+  SetDateSBtn->setVisible(columns_.PreviousAppoint);
+  SetCodeSBtn->setVisible(columns_.Register);
+}
+
+void TEditTWCOFrm::BankSBtnClick() {
+  BankSBtn->setProperty("Tag", BankSBtn->property("Tag").toInt() == 1 ? 0 : 1);
+  const bool shown = BankSBtn->property("Tag").toInt() == 1;
+  for (const char* field : {"BankName", "BankID"}) {
+    if (QWidget* label = findChild<QWidget*>(QString::fromLatin1(field) + "Label")) label->setVisible(shown);
+    if (QWidget* edit = findChild<QWidget*>(QString::fromLatin1(field) + "DBEdit")) edit->setVisible(shown);
+  }
+  // The hint tells what the next click does.
+  BankSBtn->setToolTip(Caption(shown ? "關閉銀行帳號資料輸入框" : "開啟銀行帳號資料輸入框"));
 }
 
 void TEditTWCOFrm::FirmPosted() {
@@ -185,6 +262,9 @@ void TEditTWCOFrm::QueryTWCOSBtnClick() {
 void TEditTWCOFrm::PrintBtnClick() {
   if (!PostPending()) return;
   TSelTWCOForm select(this);
+  // The power-of-attorney and register listings need their columns.
+  select.AppointRBtn->setEnabled(columns_.PreviousAppoint);
+  select.AppointNameRBtn->setEnabled(columns_.Register);
   select.exec();
 }
 

@@ -9,6 +9,18 @@ class QToolButton;
 
 namespace vyr {
 
+class DataSet;
+
+// The column groups older firm tables may lack: the power of attorney being
+// filed (PStartDate, PEndDate), the register (CodeNo, ForSea, ForAir with a
+// size) and the container-tracking number (Trace).
+struct FirmColumnFlags {
+  bool PreviousAppoint = false;
+  bool Register = false;
+  bool Trace = false;
+};
+FirmColumnFlags FirmColumnFlagsOf(DataSet& firms);
+
 class TEditTWCOFrm : public TFirmPickFrm {
   Q_OBJECT
 
@@ -32,6 +44,8 @@ class TEditTWCOFrm : public TFirmPickFrm {
   void ContactSBtnClick();
   void SetDateSBtnClick();
   void SetCodeSBtnClick();
+  // Shows or hides the refund bank's name and account.
+  void BankSBtnClick();
 
   QToolButton* GetTWCOSBtn = nullptr;
   QToolButton* QueryTWCOSBtn = nullptr;
@@ -43,6 +57,7 @@ class TEditTWCOFrm : public TFirmPickFrm {
   QToolButton* ExportTextMeuItem = nullptr;
   QToolButton* ExportOneMenuItem = nullptr;
   QToolButton* ChangeCountyNameMenuItem = nullptr;
+  QToolButton* BankSBtn = nullptr;
 
  protected:
   void FirmPosted() override;
@@ -50,6 +65,9 @@ class TEditTWCOFrm : public TFirmPickFrm {
   void showEvent(QShowEvent* event) override;
 
  private:
+  void ShowOptionalColumns();
+
+  FirmColumnFlags columns_;
   // Shows a power-of-attorney dialog (its print choice 3 or 4) while the
   // firm table is let go.
   template <typename Dialog>

@@ -13,9 +13,11 @@
 #include "common/Global.h"
 #include "common/forms/ui/MKGrid.h"
 #include "common/search/SearchResults.h"
+#include "platform/db/FieldDefs.h"
 #include "platform/db/Query.h"
 #include "platform/db/Table.h"
 #include "platform/text/TextCodec.h"
+#include "platform/text/render/QtText.h"
 #include "refdata/RefdataTestSupport.h"
 #include "refdata/ui/ContactFrm.h"
 #include "refdata/ui/CreateCustomerFrm.h"
@@ -189,6 +191,48 @@ TEST_F(FirmFrmsTest, ShortNamesAndContactsComeFromTheFirmForm) {
 }
 
 // F1 opens each firm window's help page from its grid.
+TEST_F(FirmFrmsTest, ControlsFollowTheColumnsTheFirmTableHas) {
+  // A table of an older version: no customer, note, dates, power-of-attorney
+  // or register columns.
+  TableDef old{"OldTWCO", {}, {}};
+  old.Field("Code", FieldKind::String, 10)
+      .Field("CName", FieldKind::String, 70)
+      .Field("BossName", FieldKind::String, 30)
+      .Field("TalkerMan", FieldKind::String, 8)
+      .Field("StartDate", FieldKind::String, 10)
+      .Field("EndDate", FieldKind::String, 10)
+      .PrimaryKey("Code");
+  db->CreateTable(old);
+  const struct {
+    const char* Table;
+    bool Full;
+  } cases[] = {{"TWCO", true}, {"OldTWCO", false}};
+  for (const auto& c : cases) {
+    TEditTWCOFrm form;
+    form.LookupTableName = c.Table;
+    form.show();
+    ASSERT_TRUE(form.TWCOTable().Active()) << c.Table;
+    EXPECT_EQ(!form.SetDateSBtn->isHidden(), c.Full) << c.Table;
+    EXPECT_EQ(!form.SetCodeSBtn->isHidden(), c.Full) << c.Table;
+    EXPECT_EQ(!form.CreateCustomerSBtn->isHidden(), c.Full) << c.Table;
+    for (const char* control : {"CustomerDBEdit", "NoteDBMemo", "StartDateDBEdit", "X401DOCNoDBEdit"})
+      EXPECT_EQ(!form.findChild<QWidget*>(control)->isHidden(), c.Full) << c.Table << " " << control;
+    EXPECT_EQ(form.FirmDBGrid->Columns().size(), c.Full ? 5u : 4u) << "Trace";
+    form.ExitBtnClick();
+  }
+  // The refund bank's boxes open and close from their button, whose hint
+  // tells what the next click does.
+  TEditTWCOFrm form;
+  form.show();
+  QWidget* bank = form.findChild<QWidget*>("BankNameDBEdit");
+  EXPECT_TRUE(bank->isHidden());
+  EXPECT_EQ(Big5FromQt(form.BankSBtn->toolTip()), "開啟銀行帳號資料輸入框"_b5);
+  form.BankSBtn->click();
+  EXPECT_FALSE(bank->isHidden());
+  EXPECT_EQ(Big5FromQt(form.BankSBtn->toolTip()), "關閉銀行帳號資料輸入框"_b5);
+  form.ExitBtnClick();
+}
+
 TEST_F(FirmFrmsTest, F1OpensTheHelpPageOfEachFirmWindow) {
   std::vector<int> pages;
   InstallHelpPageHook([&pages](int page) { pages.push_back(page); });
