@@ -1,13 +1,16 @@
 #include "refdata/ui/TWCOEditFrm.h"
 
 #include <QDesktopServices>
+#include <QFrame>
 #include <QGridLayout>
+#include <QHBoxLayout>
 #include <QLineEdit>
 #include <QPlainTextEdit>
 #include <QPushButton>
 #include <QRadioButton>
 #include <QToolButton>
 #include <QUrl>
+#include <QVBoxLayout>
 
 #include "common/Global.h"
 #include "common/MessageBox.h"
@@ -38,6 +41,12 @@ namespace vyr {
 using namespace literals;
 
 namespace {
+
+constexpr int kNotePanelLeft = 2;
+constexpr int kNotePanelTop = 404;
+constexpr int kNotePanelStep = 28;
+constexpr int kNotePanelLeast = 100;
+constexpr int kNotePanelMost = 360;
 
 std::string FirmSettingText(const char* name) {
   const SystemSettingKey* key = FindSettingKey(name);
@@ -113,6 +122,43 @@ TEditTWCOFrm::TEditTWCOFrm(QWidget* parent)
   const bool textFile = !FirmSettingText("TWCOTextFullName").empty();
   ExportTextMeuItem->setVisible(textFile);
   ExportOneMenuItem->setVisible(textFile);
+  // The large note panel over the lower half of the form, on the same text
+  // as the note memo.
+  tool(NoteSBtn, "NoteSBtn", "備註", 0, 5);
+  NotePanel = new QFrame(this);
+  NotePanel->setObjectName("NotePanel");
+  NotePanel->setFrameShape(QFrame::Panel);
+  auto* notes = new QVBoxLayout(NotePanel);
+  auto* noteKeys = new QHBoxLayout;
+  const auto noteTool = [this, noteKeys](QToolButton*& button, const char* name, const char* text) {
+    button = new QToolButton(NotePanel);
+    button->setObjectName(name);
+    button->setText(QString::fromUtf8(text));
+    noteKeys->addWidget(button);
+  };
+  noteTool(PlusSBtn, "PlusSBtn", "+");
+  noteTool(MinusSBtn, "MinusSBtn", "-");
+  noteTool(AllPlusSBtn, "AllPlusSBtn", "++");
+  noteTool(AllMinusSBtn, "AllMinusSBtn", "--");
+  noteKeys->addStretch(1);
+  QToolButton* closeNotes = nullptr;
+  noteTool(closeNotes, "NoteCloseSBtn", "X");
+  notes->addLayout(noteKeys);
+  NotePanelMemo = new QPlainTextEdit(NotePanel);
+  NotePanelMemo->setObjectName("NotePanelDBMemo");
+  if (auto* note = findChild<QPlainTextEdit*>("NoteDBMemo")) NotePanelMemo->setDocument(note->document());
+  notes->addWidget(NotePanelMemo, 1);
+  NotePanel->setGeometry(kNotePanelLeft, kNotePanelTop, width() - 2 * kNotePanelLeft, kNotePanelLeast);
+  NotePanel->hide();
+  connect(NoteSBtn, &QToolButton::clicked, this, &TEditTWCOFrm::NoteSBtnClick);
+  connect(closeNotes, &QToolButton::clicked, this, &TEditTWCOFrm::NoteSBtnClick);
+  connect(PlusSBtn, &QToolButton::clicked, this, &TEditTWCOFrm::PlusSBtnClick);
+  connect(MinusSBtn, &QToolButton::clicked, this, &TEditTWCOFrm::MinusSBtnClick);
+  connect(AllPlusSBtn, &QToolButton::clicked, this, &TEditTWCOFrm::AllPlusSBtnClick);
+  connect(AllMinusSBtn, &QToolButton::clicked, this, &TEditTWCOFrm::AllMinusSBtnClick);
+  for (const char* label : {"NoteLabel", "IDNoLabel"})
+    if (QWidget* clicked = findChild<QWidget*>(label)) clicked->installEventFilter(this);
+
   // The refund bank's name and account open from their own button.
   tool(BankSBtn, "BankSBtn", "銀行帳號", 1, 5);
   BankSBtn->setProperty("Tag", 1);
@@ -188,7 +234,11 @@ void TEditTWCOFrm::ShowOptionalColumns() {
   for (const char* name : {"PaymentID"})
     if (QWidget* box = findChild<QWidget*>(QString::fromLatin1(name) + "DBEdit"))
       box->setEnabled(sizeIs(name, 8));
-  show("Note", firms.FindField("Note") != nullptr);
+  const bool note = firms.FindField("Note") != nullptr;
+  show("Note", note);
+  NoteSBtn->setVisible(note);
+  if (!note) NotePanel->hide();
+  NotePanel->setFixedWidth(width() - 2 * kNotePanelLeft);
   const bool dates = isDate("StartDate") && isDate("EndDate");
   show("StartDate", dates);
   show("EndDate", dates);
@@ -196,6 +246,49 @@ void TEditTWCOFrm::ShowOptionalColumns() {
   columns_ = FirmColumnFlagsOf(firms);
   SetDateSBtn->setVisible(columns_.PreviousAppoint);
   SetCodeSBtn->setVisible(columns_.Register);
+}
+
+void TEditTWCOFrm::NoteSBtnClick() {
+  NotePanel->setVisible(NotePanel->isHidden());
+  if (!NotePanel->isHidden()) NotePanel->raise();
+}
+
+void TEditTWCOFrm::NoteLabelClick() {
+  if (!NoteSBtn->isHidden() && NotePanel->isHidden())
+    NoteSBtnClick();
+  else
+    NotePanel->hide();
+}
+
+// The panel grows upwards from its lower edge, 28 pixels a step, between 100
+// and 360 pixels high.
+void TEditTWCOFrm::PlusSBtnClick() {
+  if (NotePanel->height() >= kNotePanelMost) return;
+  const QRect place = NotePanel->geometry();
+  NotePanel->setGeometry(place.x(), place.y() - kNotePanelStep, place.width(),
+                         place.height() + kNotePanelStep);
+}
+
+void TEditTWCOFrm::MinusSBtnClick() {
+  if (NotePanel->height() <= kNotePanelLeast) return;
+  const QRect place = NotePanel->geometry();
+  NotePanel->setGeometry(place.x(), place.y() + kNotePanelStep, place.width(),
+                         place.height() - kNotePanelStep);
+}
+
+void TEditTWCOFrm::AllPlusSBtnClick() {
+  while (NotePanel->height() < kNotePanelMost) PlusSBtnClick();
+}
+
+void TEditTWCOFrm::AllMinusSBtnClick() {
+  while (NotePanel->height() > kNotePanelLeast) MinusSBtnClick();
+}
+
+bool TEditTWCOFrm::eventFilter(QObject* object, QEvent* event) {
+  if (event->type() == QEvent::MouseButtonRelease && object->isWidgetType() &&
+      (object->objectName() == "NoteLabel" || object->objectName() == "IDNoLabel"))
+    NoteLabelClick();
+  return TFirmPickFrm::eventFilter(object, event);
 }
 
 void TEditTWCOFrm::BankSBtnClick() {

@@ -5,6 +5,8 @@
 
 #include "refdata/ui/FirmPickFrm.h"
 
+class QFrame;
+class QPlainTextEdit;
 class QToolButton;
 
 namespace vyr {
@@ -46,6 +48,13 @@ class TEditTWCOFrm : public TFirmPickFrm {
   void SetCodeSBtnClick();
   // Shows or hides the refund bank's name and account.
   void BankSBtnClick();
+  // The large note panel: shown and hidden, raised and lowered.
+  void NoteSBtnClick();
+  void NoteLabelClick();
+  void PlusSBtnClick();
+  void MinusSBtnClick();
+  void AllPlusSBtnClick();
+  void AllMinusSBtnClick();
 
   QToolButton* GetTWCOSBtn = nullptr;
   QToolButton* QueryTWCOSBtn = nullptr;
@@ -58,11 +67,19 @@ class TEditTWCOFrm : public TFirmPickFrm {
   QToolButton* ExportOneMenuItem = nullptr;
   QToolButton* ChangeCountyNameMenuItem = nullptr;
   QToolButton* BankSBtn = nullptr;
+  QToolButton* NoteSBtn = nullptr;
+  QFrame* NotePanel = nullptr;
+  QPlainTextEdit* NotePanelMemo = nullptr;
+  QToolButton* PlusSBtn = nullptr;
+  QToolButton* MinusSBtn = nullptr;
+  QToolButton* AllPlusSBtn = nullptr;
+  QToolButton* AllMinusSBtn = nullptr;
 
  protected:
   void FirmPosted() override;
   void FirmDeleted(const std::string& code) override;
   void showEvent(QShowEvent* event) override;
+  bool eventFilter(QObject* object, QEvent* event) override;
 
  private:
   void ShowOptionalColumns();

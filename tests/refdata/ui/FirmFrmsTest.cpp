@@ -1,7 +1,9 @@
 #include <gtest/gtest.h>
 
 #include <QApplication>
+#include <QFrame>
 #include <QLineEdit>
+#include <QPlainTextEdit>
 #include <QPushButton>
 #include <QTest>
 #include <QTimer>
@@ -230,6 +232,27 @@ TEST_F(FirmFrmsTest, ControlsFollowTheColumnsTheFirmTableHas) {
   form.BankSBtn->click();
   EXPECT_FALSE(bank->isHidden());
   EXPECT_EQ(Big5FromQt(form.BankSBtn->toolTip()), "關閉銀行帳號資料輸入框"_b5);
+
+  // The note panel shows the note memo's text, grows upwards 28 pixels a
+  // step up to 360 high and shrinks down to 100.
+  form.NoteSBtn->click();
+  ASSERT_FALSE(form.NotePanel->isHidden());
+  EXPECT_EQ(form.NotePanel->geometry().top(), 404);
+  EXPECT_EQ(form.NotePanel->height(), 100);
+  form.findChild<QPlainTextEdit*>("NoteDBMemo")->setPlainText(QStringLiteral("keep dry"));
+  EXPECT_EQ(form.NotePanelMemo->toPlainText(), QStringLiteral("keep dry"));
+  form.PlusSBtn->click();
+  EXPECT_EQ(form.NotePanel->geometry().top(), 376);
+  EXPECT_EQ(form.NotePanel->geometry().bottom(), 404 + 100 - 1);
+  form.AllPlusSBtn->click();
+  EXPECT_EQ(form.NotePanel->height(), 100 + 10 * 28);  // the first height of 360 or more
+  form.AllMinusSBtn->click();
+  EXPECT_EQ(form.NotePanel->height(), 100);
+  form.MinusSBtn->click();
+  EXPECT_EQ(form.NotePanel->height(), 100);
+  form.NoteSBtn->click();
+  EXPECT_TRUE(form.NotePanel->isHidden());
+  form.TWCOTable().Cancel();
   form.ExitBtnClick();
 }
 
