@@ -208,6 +208,8 @@ void TNewDBaseFrm::OKBtnClick() {
     DBaseEdit->setFocus();
     return;
   }
+  // The edit shows the full name the table is made under.
+  if (Global.DatabaseMode != 1) DBaseEdit->setText(QtFromBig5(target.CreatedName));
   if (!PostPendingRow()) return;
   std::vector<NewFieldRow> rows;
   for (rows_->First(); !rows_->Eof(); rows_->Next()) {

@@ -66,6 +66,8 @@ TEST_F(NewDBaseFrmTest, AFaultyRowKeepsTheFormOpen) {
   EXPECT_NE(form.result(), QDialog::Accepted);
   ASSERT_EQ(ui->Messages().size(), 1u);
   EXPECT_EQ(ui->Messages()[0].Text, "字串型態的資料長度需在 1 至 255 之間 !");
+  // The name is left completed to the folder and file the table would take.
+  EXPECT_EQ(Big5FromQt(form.DBaseEdit->text()), Global.DatabasePath + "Prices.DB");
   EXPECT_FALSE(db->TableExists("Prices"));
 }
 
