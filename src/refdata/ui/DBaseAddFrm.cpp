@@ -15,6 +15,7 @@
 #include "common/forms/DataSetHelpers.h"
 #include "common/forms/EditorRoutines.h"
 #include "common/forms/ui/MKGrid.h"
+#include "common/forms/ui/MKGridEditor.h"
 #include "common/forms/ui/NavigatorBar.h"
 #include "common/forms/ui/PrepareForm.h"
 #include "common/forms/ui/SingletonForms.h"
@@ -280,6 +281,15 @@ void TDBaseAddFrm::CharMapSBtnClick() {
 
 void TDBaseAddFrm::WMCharMapText(const QString& text) {
   if (readOnly_ || !table_->Active()) return;
+  // A cell being edited takes the text at its caret, as a paste would.
+  TMKGridEditor* editor = DBDataMKGrid->InplaceEditor();
+  if (editor && editor->isVisible() && !editor->isReadOnly()) {
+    editor->insert(text);
+    DBDataMKGrid->EditorEdited(editor);
+    DBDataMKGrid->EditorModified = true;
+    editor->setFocus();
+    return;
+  }
   const int column = DBDataMKGrid->SelectedIndex();
   if (column < 0 || column >= table_->FieldCount()) return;
   try {
