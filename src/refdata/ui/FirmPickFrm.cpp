@@ -121,7 +121,7 @@ TFirmPickFrm::TFirmPickFrm(QWidget* parent, const char* name, const char* captio
   };
   layout->addLayout(fields);
 
-  auto* buttons = new QHBoxLayout;
+  auto* buttons = buttons_ = new QHBoxLayout;
   extraButtons_ = new QGridLayout;
   buttons->addLayout(extraButtons_);
   buttons->addStretch(1);
@@ -240,8 +240,12 @@ void TFirmPickFrm::FormShow() {
   }
   PrintBtn->setEnabled(Global.CanPrintDB);
   if (PickMode == 1) {
+    // The search dialog searched already: its button goes, the select button
+    // takes its place and printing the select button's.
     SearchBtn->hide();
     SelectBtn->setText(Caption("確定(O)"));
+    buttons_->removeWidget(PrintBtn);
+    buttons_->insertWidget(buttons_->indexOf(SelectBtn), PrintBtn);
   }
   FirmDBGrid->DataChanged();
   ShowRow();

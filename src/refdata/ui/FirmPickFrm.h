@@ -12,6 +12,7 @@
 #include <vector>
 
 class QGridLayout;
+class QHBoxLayout;
 class QPlainTextEdit;
 class QPushButton;
 
@@ -102,6 +103,7 @@ class TFirmPickFrm : public QDialog {
   FieldBoxes* boxes_ = nullptr;
   std::vector<std::pair<std::string, QPlainTextEdit*>> memos_;
   QGridLayout* extraButtons_ = nullptr;
+  QHBoxLayout* buttons_ = nullptr;
   bool readOnly_ = false;
   bool shown_ = false;
   bool appending_ = false;

@@ -2,6 +2,7 @@
 
 #include <QApplication>
 #include <QFrame>
+#include <QLayout>
 #include <QLineEdit>
 #include <QPlainTextEdit>
 #include <QPushButton>
@@ -254,6 +255,18 @@ TEST_F(FirmFrmsTest, ControlsFollowTheColumnsTheFirmTableHas) {
   EXPECT_TRUE(form.NotePanel->isHidden());
   form.TWCOTable().Cancel();
   form.ExitBtnClick();
+
+  // Opened by the search dialog, printing stands where selecting stood and
+  // selecting where searching stood.
+  TEditTWCOFrm picked;
+  picked.KeyFieldName = "Code";
+  picked.PickMode = 1;
+  picked.show();
+  EXPECT_TRUE(picked.SearchBtn->isHidden());
+  picked.layout()->activate();
+  EXPECT_LT(picked.PrintBtn->x(), picked.SelectBtn->x());
+  EXPECT_LT(picked.SelectBtn->x(), picked.ExitBtn->x());
+  picked.ExitBtnClick();
 }
 
 TEST_F(FirmFrmsTest, F1OpensTheHelpPageOfEachFirmWindow) {
