@@ -134,6 +134,13 @@ TableDef NewTableDefinition(const std::string& tableName, const std::vector<NewF
   return def;
 }
 
+std::string ServerTableNameOf(const std::string& typed) {
+  // A Windows path typed by habit counts its backslashes as delimiters too.
+  const std::string text = Trim(typed);
+  const std::size_t slash = text.find_last_of("\\/");
+  return RemoveFileExt(slash == std::string::npos ? text : text.substr(slash + 1));
+}
+
 bool ResolveNewTableName(const std::string& typed, NewTableTarget& target) {
   target = {};
   const std::string text = Trim(typed);
@@ -142,7 +149,7 @@ bool ResolveNewTableName(const std::string& typed, NewTableTarget& target) {
     return false;
   }
   if (Global.DatabaseMode == 1) {
-    target.Table = RemoveFileExt(NameOfPath(text));
+    target.Table = ServerTableNameOf(text);
     target.CreatedName = target.Table;
   } else {
     std::string folder = FolderOfPath(text);

@@ -49,6 +49,9 @@ struct NewTableTarget {
   std::string CreatedName;   // what the hub registers: folder and file in the local mode, else the table
   bool Exists = false;
 };
+// The table name the server mode makes of a typed name: no folder (either
+// delimiter) and no extension.
+std::string ServerTableNameOf(const std::string& typed);
 // False with the message shown (error, OK) when the name cannot be used.
 bool ResolveNewTableName(const std::string& typed, NewTableTarget& target);
 // Creates the table, replacing one of that name; false with

@@ -145,26 +145,18 @@ AppointBatchRequest AppointBatchOf(AppointBatch kind) {
   return request;
 }
 
-std::string AppointBatchQuestion(AppointBatch kind) {
-  const char* what = nullptr;
-  switch (kind) {
-    case AppointBatch::Copy: what = "拷貝正式的委任編號、日期至新的欄位"; break;
-    case AppointBatch::Clear: what = "清空列印用的委任日期"; break;
-    case AppointBatch::Restore: what = "拷貝新委任編號及日期至正式的"; break;
-    case AppointBatch::Fill:
-    case AppointBatch::ChangeYear: return {};
-  }
-  return Utf8ToBig5(what) + "\r\n\r\n確定要這樣處理嗎 ?"_b5;
-}
-
-bool RunAppointBatch(DataSet& firms, const AppointBatchRequest& request) {
-  const std::string question = AppointBatchQuestion(request.Kind);
-  if (!question.empty() && ShowMessageBox(question, mtConfirmation, mbOK | mbCancel) != mrOk) return false;
+void RunAppointBatch(DataSet& firms, const AppointBatchRequest& request) {
   firms.DisableControls();
   try {
     DatabaseOf(firms)->RunInTransaction([&] {
-      for (firms.First(); !firms.Eof(); firms.Next())
-        if (ApplyBatchToFirm(firms, request)) firms.Post();
+      for (firms.First(); !firms.Eof(); firms.Next()) {
+        // A firm that cannot take the change keeps its row; the run goes on.
+        try {
+          if (ApplyBatchToFirm(firms, request)) firms.Post();
+        } catch (const DbError&) {
+          if (firms.State() != DataSetState::Browse) firms.Cancel();
+        }
+      }
     });
   } catch (...) {
     if (firms.State() != DataSetState::Browse) firms.Cancel();
@@ -176,7 +168,6 @@ bool RunAppointBatch(DataSet& firms, const AppointBatchRequest& request) {
   }
   firms.First();
   firms.EnableControls();
-  return true;
 }
 
 int FillRegisterNumbers(DataSet& firms, bool sea, bool air) {

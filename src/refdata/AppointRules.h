@@ -1,8 +1,7 @@
 // Power-of-attorney columns of the domestic firms (TWCO): the default print
 // period, which firms a fill gives the print dates, the batch copies between
 // the formal and the print columns, the year change of the print numbers
-// and the register numbers taken from the numbers in force. Batch runs ask
-// first and change every firm or none.
+// and the register numbers taken from the numbers in force.
 #pragma once
 
 #include <string>
@@ -59,14 +58,10 @@ struct AppointBatchRequest {
 // A request of that kind with nothing else set.
 AppointBatchRequest AppointBatchOf(AppointBatch kind);
 
-// The question asked before a batch that overwrites every firm; empty for
-// those that only fill.
-std::string AppointBatchQuestion(AppointBatch kind);
-// Runs the batch over every row of the open firm cursor in one transaction,
-// after the question (when it has one) is answered OK; true when it ran. A
-// failing row rolls the whole run back and the error propagates. The first
-// row is current afterwards.
-bool RunAppointBatch(DataSet& firms, const AppointBatchRequest& request);
+// Runs the batch over every row of the open firm cursor, in table order,
+// without asking: each changed row is posted, and a row whose post fails is
+// cancelled while the run goes on. The first row is current afterwards.
+void RunAppointBatch(DataSet& firms, const AppointBatchRequest& request);
 
 // Fills the empty register numbers of every firm from its numbers in force,
 // in one transaction; the firms whose number could not be stored are told

@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 
 #include "common/Global.h"
+#include "platform/db/DbError.h"
 #include "platform/db/Query.h"
 #include "platform/db/Table.h"
 #include "platform/text/TextCodec.h"
@@ -108,21 +109,28 @@ class AppointBatchTest : public DbEngineTest {
   }
 };
 
-TEST_P(AppointBatchTest, OverwritingBatchesAskFirstAndChangeEveryFirm) {
+TEST_P(AppointBatchTest, BatchesAskNothingAndAFailingFirmLeavesTheOthersChanged) {
   Table firms("TWCO");
   firms.Open();
-  ui->Answer(mrCancel);
-  EXPECT_FALSE(RunAppointBatch(firms, AppointBatchOf(AppointBatch::Restore)));
-  EXPECT_EQ(Text("F1", "AppointNo"), "96-0012");
-  ASSERT_EQ(ui->Texts().size(), 1u);
-  EXPECT_EQ(ui->Texts()[0], "拷貝新委任編號及日期至正式的\r\n\r\n確定要這樣處理嗎 ?");
+  // F2 refuses every change: its row is cancelled and the run goes on.
+  firms.Events.BeforePost = [](DataSet& rows) {
+    if (rows.FieldByName("Code").AsString() == "F2") throw DbError(DbErrorKind::General, 0, "locked");
+  };
+  RunAppointBatch(firms, AppointBatchOf(AppointBatch::Copy));
+  EXPECT_TRUE(ui->Texts().empty());
+  EXPECT_EQ(Date("F1", "PEndDate"), Day(2025, 12, 31));
+  EXPECT_EQ(Text("F2", "PAppointNo"), "A96-0012");
+  EXPECT_EQ(Text("F3", "PAppointNo"), "");
+  EXPECT_EQ(firms.State(), DataSetState::Browse);
+  EXPECT_EQ(firms.RecNo(), 1);
+  firms.Events.BeforePost = nullptr;
 
   AppointBatchRequest fill;
   fill.Kind = AppointBatch::Fill;
   fill.Mode = AppointFillMode::Lose;
   fill.Period = {Day(2026, 1, 1), Day(2028, 12, 31)};
-  EXPECT_TRUE(RunAppointBatch(firms, fill));  // fills ask nothing
-  EXPECT_EQ(Date("F1", "PStartDate"), Day(2026, 1, 1));
+  RunAppointBatch(firms, fill);
+  EXPECT_EQ(Date("F1", "PStartDate"), Day(2026, 1, 1));  // formal end before the start
   EXPECT_EQ(Date("F2", "PEndDate"), Day(2028, 12, 31));
   EXPECT_EQ(Date("F3", "PStartDate"), 0);  // no number: left alone
 
@@ -130,17 +138,16 @@ TEST_P(AppointBatchTest, OverwritingBatchesAskFirstAndChangeEveryFirm) {
   year.Kind = AppointBatch::ChangeYear;
   year.OldYear = "96";
   year.NewYear = "97";
-  EXPECT_TRUE(RunAppointBatch(firms, year));
+  RunAppointBatch(firms, year);
   EXPECT_EQ(Text("F1", "PAppointNo"), "97-0012");
   EXPECT_EQ(Text("F2", "PAppointNo"), "A96-0012");
 
-  ui->Answer(mrOk);
-  EXPECT_TRUE(RunAppointBatch(firms, AppointBatchOf(AppointBatch::Restore)));
+  RunAppointBatch(firms, AppointBatchOf(AppointBatch::Restore));
   EXPECT_EQ(Text("F1", "AppointNo"), "97-0012");
   EXPECT_EQ(Date("F1", "EndDate"), Day(2028, 12, 31));
-  ui->Answer(mrOk);
-  EXPECT_TRUE(RunAppointBatch(firms, AppointBatchOf(AppointBatch::Clear)));
+  RunAppointBatch(firms, AppointBatchOf(AppointBatch::Clear));
   EXPECT_EQ(Date("F2", "PStartDate"), 0);
+  EXPECT_TRUE(ui->Texts().empty());
   EXPECT_EQ(firms.RecNo(), 1);
 }
 

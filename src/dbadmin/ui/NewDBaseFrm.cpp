@@ -14,9 +14,11 @@
 #include "common/db/SeqNumbers.h"
 #include "common/forms/DataSetHelpers.h"
 #include "common/forms/ui/MKGrid.h"
+#include "common/forms/ui/MKGridModel.h"
 #include "common/forms/ui/NavigatorBar.h"
 #include "common/forms/ui/PrepareForm.h"
 #include "common/forms/ui/WordingCaption.h"
+#include "common/text/Wording.h"
 #include "dbadmin/NewTable.h"
 #include "platform/db/Database.h"
 #include "platform/db/DbError.h"
@@ -74,6 +76,11 @@ TNewDBaseFrm::TNewDBaseFrm(QWidget* parent) : QDialog(parent), rows_(std::make_u
   connect(CancelBtn, &QPushButton::clicked, this, &QDialog::reject);
   connect(SelDBaseSBtn, &QToolButton::clicked, this, &TNewDBaseFrm::SelDBaseSBtnClick);
   SelDBaseSBtn->setVisible(Global.DatabaseMode != 1);
+  // The server takes a bare table name: a path typed there is cut to it.
+  connect(DBaseEdit, &QLineEdit::editingFinished, this, [this] {
+    if (Global.DatabaseMode == 1 && !DBaseEdit->text().isEmpty())
+      DBaseEdit->setText(QtFromBig5(ServerTableNameOf(Big5FromQt(DBaseEdit->text()))));
+  });
   PrepareForm(this);
   resize(560, 420);
 }
@@ -133,7 +140,8 @@ void TNewDBaseFrm::FormShow() {
   columns[0].Width = 200;
   columns[1].FieldName = "Type";
   columns[1].Title = "型態"_b5;
-  for (const char* letter : {"A", "N", "I", "M", "D", "T", "L"}) columns[1].PickList.push_back(letter);
+  for (const char* letter : {"A", "N", "I", "M", "D", "T", "L"})
+    columns[1].PickList.push_back(NewFieldTypeCaption(letter));
   columns[1].Width = 60;
   columns[2].FieldName = "Size";
   columns[2].Title = "長度"_b5;
@@ -142,7 +150,35 @@ void TNewDBaseFrm::FormShow() {
   columns[3].Title = "主鍵"_b5;
   columns[3].Width = 60;
   DBStructDBGrid->SetColumns(columns);
+  // The type shows as its caption and the key as "是"; what is typed there
+  // is stored as the letter and the flag, the size following the type.
+  DBStructDBGrid->GridModel()->ShownText = [this](int row, const std::string& field, std::string& text) {
+    if (field != "Type" && field != "Key") return false;
+    const std::string stored = rows_->FieldTextAt(row, rows_->FieldByName(field).Index());
+    if (field == "Type")
+      text = NewFieldTypeCaption(stored);
+    else
+      text = NewFieldKeyFromText(stored) ? LocalizeWording("是"_b5) : std::string();
+    return true;
+  };
+  DBStructDBGrid->GridModel()->StoreText = [this](Field& field, const std::string& text) {
+    if (field.FieldName() == "Key") {
+      field.SetAsBoolean(NewFieldKeyFromText(text));
+      return true;
+    }
+    if (field.FieldName() != "Type") return false;
+    const std::string letter = NewFieldTypeFromText(text);
+    field.SetAsString(letter);
+    Field& size = rows_->FieldByName("Size");
+    const int kept = NewFieldSizeForType(letter, static_cast<int>(size.AsInteger()));
+    if (kept == 0)
+      size.Clear();
+    else
+      size.SetAsInteger(kept);
+    return true;
+  };
   DBStructDBGrid->SetDataSet(rows_.get());
+  DBStructDBGrid->installEventFilter(this);
   DBStructDBGrid->setToolTip(Caption("型態：A 字串、N 實數、I 整數、M 筆記、D 日期、T 時間、L 是否"));
 }
 
@@ -172,6 +208,8 @@ void TNewDBaseFrm::OKBtnClick() {
     DBaseEdit->setFocus();
     return;
   }
+  // The edit shows the full name the table is made under.
+  if (Global.DatabaseMode != 1) DBaseEdit->setText(QtFromBig5(target.CreatedName));
   if (!PostPendingRow()) return;
   std::vector<NewFieldRow> rows;
   for (rows_->First(); !rows_->Eof(); rows_->Next()) {
@@ -208,6 +246,16 @@ void TNewDBaseFrm::SelDBaseSBtnClick() {
   request.InitialFolder = Global.DatabasePath;
   const std::string chosen = ShowSaveDialog(request);
   if (!chosen.empty()) DBaseEdit->setText(QtFromBig5(chosen));
+}
+
+bool TNewDBaseFrm::eventFilter(QObject* object, QEvent* event) {
+  // Entering an empty field grid starts the first row.
+  if (object == DBStructDBGrid && event->type() == QEvent::FocusIn && rows_->Active() && rows_->IsEmpty() &&
+      rows_->State() == DataSetState::Browse) {
+    rows_->Insert();
+    DBStructDBGrid->DataChanged();
+  }
+  return QDialog::eventFilter(object, event);
 }
 
 void TNewDBaseFrm::keyPressEvent(QKeyEvent* event) {

@@ -41,6 +41,7 @@ class TNewDBaseFrm : public QDialog {
  protected:
   void showEvent(QShowEvent* event) override;
   void keyPressEvent(QKeyEvent* event) override;
+  bool eventFilter(QObject* object, QEvent* event) override;
 
  private:
   bool PostPendingRow();

@@ -1,6 +1,7 @@
 #include "refdata/ui/DBaseAddFrm.h"
 
 #include <QHBoxLayout>
+#include <QHeaderView>
 #include <QKeyEvent>
 #include <QLabel>
 #include <QPushButton>
@@ -9,10 +10,12 @@
 
 #include "common/Global.h"
 #include "common/MessageBox.h"
+#include "common/db/DatabaseErrors.h"
 #include "common/db/SharedTables.h"
 #include "common/forms/DataSetHelpers.h"
 #include "common/forms/EditorRoutines.h"
 #include "common/forms/ui/MKGrid.h"
+#include "common/forms/ui/MKGridEditor.h"
 #include "common/forms/ui/NavigatorBar.h"
 #include "common/forms/ui/PrepareForm.h"
 #include "common/forms/ui/SingletonForms.h"
@@ -76,6 +79,15 @@ TDBaseAddFrm::TDBaseAddFrm(QWidget* parent) : QDialog(parent), table_(std::make_
   connect(CancelSBtn, &QPushButton::clicked, this, &TDBaseAddFrm::CancelSBtnClick);
   connect(CharMapSBtn, &QToolButton::clicked, this, &TDBaseAddFrm::CharMapSBtnClick);
   connect(DBDataMKGrid, &QAbstractItemView::doubleClicked, this, &TDBaseAddFrm::OKSBtnClick);
+  // A click on a column title searches that column.
+  connect(DBDataMKGrid->horizontalHeader(), &QHeaderView::sectionClicked, this, [this](int column) {
+    DBDataMKGrid->SetSelectedIndex(column);
+    if (!SearchSBtn->isHidden()) SearchSBtnClick();
+  });
+  DBDataMKGrid->OnEditButtonClick = [this](int column) {
+    DBDataMKGrid->SetSelectedIndex(column);
+    DBDataDBGridEditButtonClick();
+  };
   // The grid types in the mode the other grids and the memo editor use.
   DBDataMKGrid->installEventFilter(this);
   DBDataMKGrid->viewport()->installEventFilter(this);
@@ -161,6 +173,8 @@ void TDBaseAddFrm::FormShow() {
     column.Title = titles[i];
     column.ReadOnly = readOnly_;
     column.Alignment = Qt::AlignLeft;
+    // Memo cells open the memo editor from their ellipsis button.
+    column.EditButton = table_->Fields(static_cast<int>(i)).DataType() == FieldKind::Memo;
     const bool hidden =
         std::find(HiddenFields.begin(), HiddenFields.end(), fieldNames[i]) != HiddenFields.end();
     column.Visible = !hidden && !(hasVanId_ && !Global.Supervisor && SameName(fieldNames[i], "VANID"));
@@ -169,7 +183,7 @@ void TDBaseAddFrm::FormShow() {
   DBDataMKGrid->SetColumns(columns);
   DBDataMKGrid->SetDataSet(table_.get());
   for (int c = 0; c < static_cast<int>(columns.size()); ++c)
-    if (DBDataMKGrid->columnWidth(c + 1) > kWidestColumn) DBDataMKGrid->setColumnWidth(c + 1, kWidestColumn);
+    if (DBDataMKGrid->columnWidth(c) > kWidestColumn) DBDataMKGrid->setColumnWidth(c, kWidestColumn);
   if (registered.Found)
     setWindowTitle(windowTitle() + QStringLiteral(" (") + QtFromBig5(registered.Description) +
                    QStringLiteral(")"));
@@ -212,7 +226,9 @@ void TDBaseAddFrm::SearchSBtnClick() {
   search.SetTableName(TableName);
   search.SetKeyField(field);
   search.Session.KeyValue = table_->IsEmpty() ? std::string() : table_->Fields(column).AsString();
-  search.PrepareSearch("", field, 0);
+  const std::vector<TMKGridColumn>& titles = DBDataMKGrid->Columns();
+  search.PrepareSearch(column < static_cast<int>(titles.size()) ? titles[column].Title : std::string(), field,
+                       0);
   search.OpenSearchQuery();
   if (search.exec() != QDialog::Accepted) return;
   if (!PostPending()) return;
@@ -247,7 +263,10 @@ void TDBaseAddFrm::InsertRow() {
 void TDBaseAddFrm::DeleteRow() {
   if (readOnly_ || table_->IsEmpty()) return;
   if (ShowMessageBox(Utf8ToBig5("確定要刪除這筆資料嗎 ?"), mtConfirmation, mbYes | mbNo) != mrYes) return;
-  table_->Delete();
+  // A refused delete tells its place and leaves the row in the table.
+  Global.ShowDBErrors = true;
+  RunWithDBErrorHandler("DBaseAdd.Delete", [this] { table_->Delete(); });
+  DBDataMKGrid->DataChanged();
 }
 
 void TDBaseAddFrm::CharMapSBtnClick() {
@@ -262,6 +281,15 @@ void TDBaseAddFrm::CharMapSBtnClick() {
 
 void TDBaseAddFrm::WMCharMapText(const QString& text) {
   if (readOnly_ || !table_->Active()) return;
+  // A cell being edited takes the text at its caret, as a paste would.
+  TMKGridEditor* editor = DBDataMKGrid->InplaceEditor();
+  if (editor && editor->isVisible() && !editor->isReadOnly()) {
+    editor->insert(text);
+    DBDataMKGrid->EditorEdited(editor);
+    DBDataMKGrid->EditorModified = true;
+    editor->setFocus();
+    return;
+  }
   const int column = DBDataMKGrid->SelectedIndex();
   if (column < 0 || column >= table_->FieldCount()) return;
   try {

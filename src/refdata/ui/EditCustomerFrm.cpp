@@ -333,16 +333,14 @@ void TEditCustomerfrm::SelectBtnClick() {
     if (allCustomers_) {
       if (!PostCustomer()) throw DbError(DbErrorKind::General, 0, "");
       const Bookmark here = customers_->GetBookmark();
-      customers_->DisableControls();
-      for (customers_->First(); !customers_->Eof(); customers_->Next()) {
+      ChangeEveryCustomer([&](DataSet& rows) {
         SelectLabel->setText(
             QtFromBig5(LocalizeWording("選擇 ["_b5) + CurrentCode() + LocalizeWording("] 的經辦人員"_b5)));
-        customers_->Edit();
-        customers_->FieldByName("User").SetAsString(
-            MergeClerks(customers_->FieldByName("User").AsString(), clerks));
-        customers_->Post();
-      }
-      customers_->EnableControls();
+        SelectLabel->repaint();
+        rows.Edit();
+        rows.FieldByName("User").SetAsString(MergeClerks(rows.FieldByName("User").AsString(), clerks));
+        return true;
+      });
       if (!here.empty() && customers_->BookmarkValid(here)) customers_->GotoBookmark(here);
     } else if (customers_->Active() && !customers_->IsEmpty()) {
       if (customers_->State() == DataSetState::Browse) customers_->Edit();
@@ -356,6 +354,19 @@ void TEditCustomerfrm::SelectBtnClick() {
   }
   QApplication::restoreOverrideCursor();
   ShowMainPanel();
+}
+
+void TEditCustomerfrm::ChangeEveryCustomer(const std::function<bool(DataSet&)>& change) {
+  customers_->DisableControls();
+  for (customers_->First(); !customers_->Eof(); customers_->Next()) {
+    // A customer whose row cannot be written keeps it; the run goes on.
+    try {
+      if (change(*customers_)) customers_->Post();
+    } catch (const DbError&) {
+      if (customers_->State() != DataSetState::Browse) customers_->Cancel();
+    }
+  }
+  customers_->EnableControls();
 }
 
 void TEditCustomerfrm::CancelBtnClick() { ShowMainPanel(); }
@@ -373,13 +384,11 @@ void TEditCustomerfrm::ResetAllSBtnClick() {
     return;
   try {
     if (!PostCustomer()) return;
-    customers_->DisableControls();
-    for (customers_->First(); !customers_->Eof(); customers_->Next()) {
-      customers_->Edit();
-      customers_->FieldByName("User").SetAsString(CustomerAllClerks());
-      customers_->Post();
-    }
-    customers_->EnableControls();
+    ChangeEveryCustomer([](DataSet& rows) {
+      rows.Edit();
+      rows.FieldByName("User").SetAsString(CustomerAllClerks());
+      return true;
+    });
     customers_->First();
   } catch (const DbError& error) {
     customers_->EnableControls();
@@ -397,15 +406,13 @@ void TEditCustomerfrm::DeleteOneSBtnClick() {
   const std::vector<std::string> clerks = ChosenClerks();
   try {
     if (!PostCustomer()) return;
-    customers_->DisableControls();
-    for (customers_->First(); !customers_->Eof(); customers_->Next()) {
-      std::string users = customers_->FieldByName("User").AsString();
-      if (!RemoveClerks(users, clerks)) continue;
-      customers_->Edit();
-      customers_->FieldByName("User").SetAsString(users);
-      customers_->Post();
-    }
-    customers_->EnableControls();
+    ChangeEveryCustomer([&clerks](DataSet& rows) {
+      std::string users = rows.FieldByName("User").AsString();
+      if (!RemoveClerks(users, clerks)) return false;
+      rows.Edit();
+      rows.FieldByName("User").SetAsString(users);
+      return true;
+    });
   } catch (const DbError& error) {
     customers_->EnableControls();
     if (customers_->State() != DataSetState::Browse) customers_->Cancel();

@@ -6,6 +6,7 @@
 
 #include <QDialog>
 
+#include <functional>
 #include <memory>
 #include <string>
 #include <vector>
@@ -18,6 +19,7 @@ class QToolButton;
 
 namespace vyr {
 
+class DataSet;
 class TMKGrid;
 class Table;
 
@@ -77,6 +79,9 @@ class TEditCustomerfrm : public QDialog {
   bool eventFilter(QObject* object, QEvent* event) override;
 
  private:
+  // Walks every customer row in table order: a row the change put into
+  // edit state is posted, and one whose post fails is cancelled.
+  void ChangeEveryCustomer(const std::function<bool(DataSet&)>& change);
   void LoadClerks();
   std::vector<std::string> ChosenClerks() const;
   void ShowMemos();

@@ -2,12 +2,16 @@
 
 #include <QApplication>
 #include <QDesktopServices>
+#include <QFrame>
 #include <QGridLayout>
+#include <QHBoxLayout>
 #include <QLineEdit>
+#include <QPlainTextEdit>
 #include <QPushButton>
 #include <QRadioButton>
 #include <QToolButton>
 #include <QUrl>
+#include <QVBoxLayout>
 
 #include "common/Global.h"
 #include "common/MessageBox.h"
@@ -18,6 +22,7 @@
 #include "platform/db/Table.h"
 #include "platform/text/TextCodec.h"
 #include "platform/text/Trim.h"
+#include "platform/text/render/QtText.h"
 #include "refdata/CountyNames.h"
 #include "refdata/CustomerRules.h"
 #include "refdata/FirmPosting.h"
@@ -37,6 +42,12 @@ namespace vyr {
 using namespace literals;
 
 namespace {
+
+constexpr int kNotePanelLeft = 2;
+constexpr int kNotePanelTop = 404;
+constexpr int kNotePanelStep = 28;
+constexpr int kNotePanelLeast = 100;
+constexpr int kNotePanelMost = 360;
 
 std::string FirmSettingText(const char* name) {
   const SystemSettingKey* key = FindSettingKey(name);
@@ -112,6 +123,48 @@ TEditTWCOFrm::TEditTWCOFrm(QWidget* parent)
   const bool textFile = !FirmSettingText("TWCOTextFullName").empty();
   ExportTextMeuItem->setVisible(textFile);
   ExportOneMenuItem->setVisible(textFile);
+  // The large note panel over the lower half of the form, on the same text
+  // as the note memo.
+  tool(NoteSBtn, "NoteSBtn", "備註", 0, 5);
+  NotePanel = new QFrame(this);
+  NotePanel->setObjectName("NotePanel");
+  NotePanel->setFrameShape(QFrame::Panel);
+  auto* notes = new QVBoxLayout(NotePanel);
+  auto* noteKeys = new QHBoxLayout;
+  const auto noteTool = [this, noteKeys](QToolButton*& button, const char* name, const char* text) {
+    button = new QToolButton(NotePanel);
+    button->setObjectName(name);
+    button->setText(QString::fromUtf8(text));
+    noteKeys->addWidget(button);
+  };
+  noteTool(PlusSBtn, "PlusSBtn", "+");
+  noteTool(MinusSBtn, "MinusSBtn", "-");
+  noteTool(AllPlusSBtn, "AllPlusSBtn", "++");
+  noteTool(AllMinusSBtn, "AllMinusSBtn", "--");
+  noteKeys->addStretch(1);
+  QToolButton* closeNotes = nullptr;
+  noteTool(closeNotes, "NoteCloseSBtn", "X");
+  notes->addLayout(noteKeys);
+  NotePanelMemo = new QPlainTextEdit(NotePanel);
+  NotePanelMemo->setObjectName("NotePanelDBMemo");
+  if (auto* note = findChild<QPlainTextEdit*>("NoteDBMemo")) NotePanelMemo->setDocument(note->document());
+  notes->addWidget(NotePanelMemo, 1);
+  NotePanel->setGeometry(kNotePanelLeft, kNotePanelTop, width() - 2 * kNotePanelLeft, kNotePanelLeast);
+  NotePanel->hide();
+  connect(NoteSBtn, &QToolButton::clicked, this, &TEditTWCOFrm::NoteSBtnClick);
+  connect(closeNotes, &QToolButton::clicked, this, &TEditTWCOFrm::NoteSBtnClick);
+  connect(PlusSBtn, &QToolButton::clicked, this, &TEditTWCOFrm::PlusSBtnClick);
+  connect(MinusSBtn, &QToolButton::clicked, this, &TEditTWCOFrm::MinusSBtnClick);
+  connect(AllPlusSBtn, &QToolButton::clicked, this, &TEditTWCOFrm::AllPlusSBtnClick);
+  connect(AllMinusSBtn, &QToolButton::clicked, this, &TEditTWCOFrm::AllMinusSBtnClick);
+  for (const char* label : {"NoteLabel", "IDNoLabel"})
+    if (QWidget* clicked = findChild<QWidget*>(label)) clicked->installEventFilter(this);
+
+  // The refund bank's name and account open from their own button.
+  tool(BankSBtn, "BankSBtn", "銀行帳號", 1, 5);
+  BankSBtn->setProperty("Tag", 1);
+  BankSBtnClick();
+  connect(BankSBtn, &QToolButton::clicked, this, &TEditTWCOFrm::BankSBtnClick);
   connect(GetTWCOSBtn, &QToolButton::clicked, this, &TEditTWCOFrm::GetTWCOSBtnClick);
   connect(QueryTWCOSBtn, &QToolButton::clicked, this, &TEditTWCOFrm::QueryTWCOSBtnClick);
   connect(ExportTextMeuItem, &QToolButton::clicked, this, &TEditTWCOFrm::ExportTextMeuItemClick);
@@ -131,6 +184,123 @@ void TEditTWCOFrm::showEvent(QShowEvent* event) {
   for (QToolButton* button : {GetTWCOSBtn, ExportTextMeuItem, ExportOneMenuItem, ChangeCountyNameMenuItem,
                               CustomerBtn, CreateCustomerSBtn, ContactSBtn, SetDateSBtn, SetCodeSBtn})
     if (!open) button->setEnabled(false);
+  if (open) ShowOptionalColumns();
+  // The user's editor font, where one is chosen, for every edit and the grid.
+  const std::string font = Global.Settings.Text("CustomerEditorFont");
+  if (!font.empty()) {
+    const QString family = QtFromBig5(font);
+    for (QWidget* edit : findChildren<QWidget*>()) {
+      if (!qobject_cast<QLineEdit*>(edit) && !qobject_cast<QPlainTextEdit*>(edit) && edit != FirmDBGrid)
+        continue;
+      QFont shown = edit->font();
+      shown.setFamily(family);
+      edit->setFont(shown);
+    }
+  }
+}
+
+FirmColumnFlags FirmColumnFlagsOf(DataSet& firms) {
+  const auto sized = [&firms](const char* name) {
+    Field* field = firms.FindField(name);
+    return field && field->Size() > 0;
+  };
+  FirmColumnFlags flags;
+  flags.PreviousAppoint = firms.FindField("PStartDate") && firms.FindField("PEndDate");
+  flags.Register = sized("CodeNo") && sized("ForSea") && sized("ForAir");
+  flags.Trace = firms.FindField("Trace") != nullptr;
+  return flags;
+}
+
+// Older databases lack some columns: their controls are hidden or disabled,
+// and the power-of-attorney dialogs need the columns they write.
+void TEditTWCOFrm::ShowOptionalColumns() {
+  Table& firms = FirmTable();
+  const auto show = [this](const char* field, bool shown) {
+    for (const QString& suffix :
+         {QStringLiteral("Label"), QStringLiteral("DBEdit"), QStringLiteral("DBMemo")})
+      if (QWidget* control = findChild<QWidget*>(QString::fromLatin1(field) + suffix))
+        control->setVisible(shown);
+  };
+  const auto sizeIs = [&firms](const char* name, int size) {
+    Field* field = firms.FindField(name);
+    return field && field->Size() == size;
+  };
+  const auto isDate = [&firms](const char* name) {
+    Field* field = firms.FindField(name);
+    return field && field->DataType() == FieldKind::Date;
+  };
+  const bool customer = sizeIs("Customer", 10);
+  show("Customer", customer);
+  CreateCustomerSBtn->setVisible(customer);
+  for (const char* name : {"PaymentID"})
+    if (QWidget* box = findChild<QWidget*>(QString::fromLatin1(name) + "DBEdit"))
+      box->setEnabled(sizeIs(name, 8));
+  const bool note = firms.FindField("Note") != nullptr;
+  show("Note", note);
+  NoteSBtn->setVisible(note);
+  if (!note) NotePanel->hide();
+  NotePanel->setFixedWidth(width() - 2 * kNotePanelLeft);
+  const bool dates = isDate("StartDate") && isDate("EndDate");
+  show("StartDate", dates);
+  show("EndDate", dates);
+  show("X401DOCNo", firms.FindField("X401DOCNo") != nullptr);
+  columns_ = FirmColumnFlagsOf(firms);
+  SetDateSBtn->setVisible(columns_.PreviousAppoint);
+  SetCodeSBtn->setVisible(columns_.Register);
+}
+
+void TEditTWCOFrm::NoteSBtnClick() {
+  NotePanel->setVisible(NotePanel->isHidden());
+  if (!NotePanel->isHidden()) NotePanel->raise();
+}
+
+void TEditTWCOFrm::NoteLabelClick() {
+  if (!NoteSBtn->isHidden() && NotePanel->isHidden())
+    NoteSBtnClick();
+  else
+    NotePanel->hide();
+}
+
+// The panel grows upwards from its lower edge, 28 pixels a step, between 100
+// and 360 pixels high.
+void TEditTWCOFrm::PlusSBtnClick() {
+  if (NotePanel->height() >= kNotePanelMost) return;
+  const QRect place = NotePanel->geometry();
+  NotePanel->setGeometry(place.x(), place.y() - kNotePanelStep, place.width(),
+                         place.height() + kNotePanelStep);
+}
+
+void TEditTWCOFrm::MinusSBtnClick() {
+  if (NotePanel->height() <= kNotePanelLeast) return;
+  const QRect place = NotePanel->geometry();
+  NotePanel->setGeometry(place.x(), place.y() + kNotePanelStep, place.width(),
+                         place.height() - kNotePanelStep);
+}
+
+void TEditTWCOFrm::AllPlusSBtnClick() {
+  while (NotePanel->height() < kNotePanelMost) PlusSBtnClick();
+}
+
+void TEditTWCOFrm::AllMinusSBtnClick() {
+  while (NotePanel->height() > kNotePanelLeast) MinusSBtnClick();
+}
+
+bool TEditTWCOFrm::eventFilter(QObject* object, QEvent* event) {
+  if (event->type() == QEvent::MouseButtonRelease && object->isWidgetType() &&
+      (object->objectName() == "NoteLabel" || object->objectName() == "IDNoLabel"))
+    NoteLabelClick();
+  return TFirmPickFrm::eventFilter(object, event);
+}
+
+void TEditTWCOFrm::BankSBtnClick() {
+  BankSBtn->setProperty("Tag", BankSBtn->property("Tag").toInt() == 1 ? 0 : 1);
+  const bool shown = BankSBtn->property("Tag").toInt() == 1;
+  for (const char* field : {"BankName", "BankID"}) {
+    if (QWidget* label = findChild<QWidget*>(QString::fromLatin1(field) + "Label")) label->setVisible(shown);
+    if (QWidget* edit = findChild<QWidget*>(QString::fromLatin1(field) + "DBEdit")) edit->setVisible(shown);
+  }
+  // The hint tells what the next click does.
+  BankSBtn->setToolTip(Caption(shown ? "關閉銀行帳號資料輸入框" : "開啟銀行帳號資料輸入框"));
 }
 
 void TEditTWCOFrm::FirmPosted() {
@@ -186,6 +356,9 @@ void TEditTWCOFrm::QueryTWCOSBtnClick() {
 void TEditTWCOFrm::PrintBtnClick() {
   if (!PostPending()) return;
   TSelTWCOForm select(this);
+  // The power-of-attorney and register listings need their columns.
+  select.AppointRBtn->setEnabled(columns_.PreviousAppoint);
+  select.AppointNameRBtn->setEnabled(columns_.Register);
   select.exec();
 }
 

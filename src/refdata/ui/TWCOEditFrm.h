@@ -5,9 +5,23 @@
 
 #include "refdata/ui/FirmPickFrm.h"
 
+class QFrame;
+class QPlainTextEdit;
 class QToolButton;
 
 namespace vyr {
+
+class DataSet;
+
+// The column groups older firm tables may lack: the power of attorney being
+// filed (PStartDate, PEndDate), the register (CodeNo, ForSea, ForAir with a
+// size) and the container-tracking number (Trace).
+struct FirmColumnFlags {
+  bool PreviousAppoint = false;
+  bool Register = false;
+  bool Trace = false;
+};
+FirmColumnFlags FirmColumnFlagsOf(DataSet& firms);
 
 class TEditTWCOFrm : public TFirmPickFrm {
   Q_OBJECT
@@ -32,6 +46,15 @@ class TEditTWCOFrm : public TFirmPickFrm {
   void ContactSBtnClick();
   void SetDateSBtnClick();
   void SetCodeSBtnClick();
+  // Shows or hides the refund bank's name and account.
+  void BankSBtnClick();
+  // The large note panel: shown and hidden, raised and lowered.
+  void NoteSBtnClick();
+  void NoteLabelClick();
+  void PlusSBtnClick();
+  void MinusSBtnClick();
+  void AllPlusSBtnClick();
+  void AllMinusSBtnClick();
 
   QToolButton* GetTWCOSBtn = nullptr;
   QToolButton* QueryTWCOSBtn = nullptr;
@@ -43,13 +66,25 @@ class TEditTWCOFrm : public TFirmPickFrm {
   QToolButton* ExportTextMeuItem = nullptr;
   QToolButton* ExportOneMenuItem = nullptr;
   QToolButton* ChangeCountyNameMenuItem = nullptr;
+  QToolButton* BankSBtn = nullptr;
+  QToolButton* NoteSBtn = nullptr;
+  QFrame* NotePanel = nullptr;
+  QPlainTextEdit* NotePanelMemo = nullptr;
+  QToolButton* PlusSBtn = nullptr;
+  QToolButton* MinusSBtn = nullptr;
+  QToolButton* AllPlusSBtn = nullptr;
+  QToolButton* AllMinusSBtn = nullptr;
 
  protected:
   void FirmPosted() override;
   void FirmDeleted(const std::string& code) override;
   void showEvent(QShowEvent* event) override;
+  bool eventFilter(QObject* object, QEvent* event) override;
 
  private:
+  void ShowOptionalColumns();
+
+  FirmColumnFlags columns_;
   // Shows a power-of-attorney dialog (its print choice 3 or 4) while the
   // firm table is let go.
   template <typename Dialog>

@@ -4,7 +4,13 @@
 
 #include <gtest/gtest.h>
 
+#include <QApplication>
 #include <QLineEdit>
+
+#include "common/forms/ui/MKGrid.h"
+#include "common/forms/ui/MKGridModel.h"
+#include "platform/text/TextCodec.h"
+#include "platform/text/render/QtText.h"
 
 #include "common/Global.h"
 #include "platform/db/Schema.h"
@@ -60,7 +66,64 @@ TEST_F(NewDBaseFrmTest, AFaultyRowKeepsTheFormOpen) {
   EXPECT_NE(form.result(), QDialog::Accepted);
   ASSERT_EQ(ui->Messages().size(), 1u);
   EXPECT_EQ(ui->Messages()[0].Text, "字串型態的資料長度需在 1 至 255 之間 !");
+  // The name is left completed to the folder and file the table would take.
+  EXPECT_EQ(Big5FromQt(form.DBaseEdit->text()), Global.DatabasePath + "Prices.DB");
   EXPECT_FALSE(db->TableExists("Prices"));
+}
+
+TEST_F(NewDBaseFrmTest, TypeAndKeyCellsShowCaptionsAndStoreWhatIsTyped) {
+  TNewDBaseFrm form;
+  form.show();
+  // Entering the empty grid starts the first row.
+  QFocusEvent entering(QEvent::FocusIn);
+  QApplication::sendEvent(form.DBStructDBGrid, &entering);
+  ASSERT_EQ(form.Rows().State(), DataSetState::Insert);
+  TMKGridModel* model = form.DBStructDBGrid->GridModel();
+  auto type = [&](int column, const char* typed) {
+    ASSERT_TRUE(model->setData(model->index(0, column), QString::fromUtf8(typed), Qt::EditRole));
+  };
+  type(0, "Code");
+  type(2, "0");
+  const struct {
+    const char* Typed;
+    const char* Letter;
+    int Size;  // 0: cleared
+  } types[] = {{"a", "A", 0}, {"字串", "A", 0}, {"筆記", "M", 1},
+               {"m", "M", 1}, {"x", "", 0},     {"整數", "I", 0}};
+  for (const auto& c : types) {
+    type(1, c.Typed);
+    EXPECT_EQ(form.Rows().FieldByName("Type").AsString(), c.Letter) << c.Typed;
+    EXPECT_EQ(form.Rows().FieldByName("Size").AsInteger(), c.Size) << c.Typed;
+  }
+  const struct {
+    const char* Typed;
+    bool Key;
+  } keys[] = {{"t", true}, {"yes", false}, {"是", true}, {"TRUE", true}, {"", false}};
+  for (const auto& c : keys) {
+    type(3, c.Typed);
+    EXPECT_EQ(form.Rows().FieldByName("Key").AsBoolean(), c.Key) << c.Typed;
+  }
+  type(1, "D");
+  type(3, "T");
+  form.Rows().Post();
+  EXPECT_EQ(Big5FromQt(model->data(model->index(0, 1), Qt::DisplayRole).toString()), Utf8ToBig5("日期"));
+  EXPECT_EQ(Big5FromQt(model->data(model->index(0, 3), Qt::DisplayRole).toString()), Utf8ToBig5("是"));
+}
+
+TEST_F(NewDBaseFrmTest, AServerTableNameLosesItsFolderAndExtension) {
+  Global.DatabaseMode = 1;
+  TNewDBaseFrm form;
+  form.show();
+  form.DBaseEdit->setText(QStringLiteral("C:\\Data\\Goods.DB"));
+  emit form.DBaseEdit->editingFinished();
+  EXPECT_EQ(form.DBaseEdit->text(), QStringLiteral("Goods"));
+  // The same path given straight to OK names the table too.
+  AddRow(form.Rows(), "Code", "A", 8, true);
+  form.DBaseEdit->setText(QStringLiteral("C:\\Data\\Goods.DB"));
+  form.OKBtnClick();
+  EXPECT_EQ(form.CreatedName, "Goods");
+  EXPECT_TRUE(db->TableExists("Goods"));
+  Global.DatabaseMode = 2;
 }
 
 }  // namespace

@@ -112,6 +112,22 @@ TEST_F(CustomerFrmsTest, ClerksChosenOnTheSecondPanel) {
   EXPECT_FALSE(reader.CustomerNavigator->isEnabled());
 }
 
+TEST_F(CustomerFrmsTest, ResettingAllClerksPassesARowThatCannotBePosted) {
+  // A row without a short name refuses every post; the rows after it still change.
+  Exec("Insert Into `Customer` (`Code`, `CName`, `User`) Values ('', 'Nameless', 'Lee')");
+  TEditCustomerfrm form;
+  form.show();
+  ui->Answer(mrOk);
+  form.ResetAllSBtnClick();
+  EXPECT_EQ(form.CustomerTable().State(), DataSetState::Browse);
+  Query q;
+  q.SetSQL("Select `Code`, `User` From `Customer` Order By `Code`");
+  q.Open();
+  for (; !q.Eof(); q.Next())
+    EXPECT_EQ(q.FieldByName("User").AsString(), q.FieldByName("Code").AsString().empty() ? "Lee" : "全部"_b5)
+        << q.FieldByName("Code").AsString();
+}
+
 TEST_F(CustomerFrmsTest, ContactsOfOneFirmAndShortNameDialog) {
   TContactFrm contacts;
   contacts.FirmCode = "F1";

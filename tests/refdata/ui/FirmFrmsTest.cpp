@@ -1,7 +1,9 @@
 #include <gtest/gtest.h>
 
 #include <QApplication>
+#include <QFrame>
 #include <QLabel>
+#include <QLayout>
 #include <QLineEdit>
 #include <QListWidget>
 #include <QPlainTextEdit>
@@ -17,9 +19,11 @@
 #include "common/Global.h"
 #include "common/forms/ui/MKGrid.h"
 #include "common/search/SearchResults.h"
+#include "platform/db/FieldDefs.h"
 #include "platform/db/Query.h"
 #include "platform/db/Table.h"
 #include "platform/text/TextCodec.h"
+#include "platform/text/render/QtText.h"
 #include "refdata/RefdataTestSupport.h"
 #include "refdata/ui/ContactFrm.h"
 #include "refdata/ui/CreateCustomerFrm.h"
@@ -195,6 +199,81 @@ TEST_F(FirmFrmsTest, ShortNamesAndContactsComeFromTheFirmForm) {
 }
 
 // F1 opens each firm window's help page from its grid.
+TEST_F(FirmFrmsTest, ControlsFollowTheColumnsTheFirmTableHas) {
+  // A table of an older version: no customer, note, dates, power-of-attorney
+  // or register columns.
+  TableDef old{"OldTWCO", {}, {}};
+  old.Field("Code", FieldKind::String, 10)
+      .Field("CName", FieldKind::String, 70)
+      .Field("BossName", FieldKind::String, 30)
+      .Field("TalkerMan", FieldKind::String, 8)
+      .Field("StartDate", FieldKind::String, 10)
+      .Field("EndDate", FieldKind::String, 10)
+      .PrimaryKey("Code");
+  db->CreateTable(old);
+  const struct {
+    const char* Table;
+    bool Full;
+  } cases[] = {{"TWCO", true}, {"OldTWCO", false}};
+  for (const auto& c : cases) {
+    TEditTWCOFrm form;
+    form.LookupTableName = c.Table;
+    form.show();
+    ASSERT_TRUE(form.TWCOTable().Active()) << c.Table;
+    EXPECT_EQ(!form.SetDateSBtn->isHidden(), c.Full) << c.Table;
+    EXPECT_EQ(!form.SetCodeSBtn->isHidden(), c.Full) << c.Table;
+    EXPECT_EQ(!form.CreateCustomerSBtn->isHidden(), c.Full) << c.Table;
+    for (const char* control : {"CustomerDBEdit", "NoteDBMemo", "StartDateDBEdit", "X401DOCNoDBEdit"})
+      EXPECT_EQ(!form.findChild<QWidget*>(control)->isHidden(), c.Full) << c.Table << " " << control;
+    EXPECT_EQ(form.FirmDBGrid->Columns().size(), c.Full ? 5u : 4u) << "Trace";
+    form.ExitBtnClick();
+  }
+  // The refund bank's boxes open and close from their button, whose hint
+  // tells what the next click does.
+  TEditTWCOFrm form;
+  form.show();
+  QWidget* bank = form.findChild<QWidget*>("BankNameDBEdit");
+  EXPECT_TRUE(bank->isHidden());
+  EXPECT_EQ(Big5FromQt(form.BankSBtn->toolTip()), "開啟銀行帳號資料輸入框"_b5);
+  form.BankSBtn->click();
+  EXPECT_FALSE(bank->isHidden());
+  EXPECT_EQ(Big5FromQt(form.BankSBtn->toolTip()), "關閉銀行帳號資料輸入框"_b5);
+
+  // The note panel shows the note memo's text, grows upwards 28 pixels a
+  // step up to 360 high and shrinks down to 100.
+  form.NoteSBtn->click();
+  ASSERT_FALSE(form.NotePanel->isHidden());
+  EXPECT_EQ(form.NotePanel->geometry().top(), 404);
+  EXPECT_EQ(form.NotePanel->height(), 100);
+  form.findChild<QPlainTextEdit*>("NoteDBMemo")->setPlainText(QStringLiteral("keep dry"));
+  EXPECT_EQ(form.NotePanelMemo->toPlainText(), QStringLiteral("keep dry"));
+  form.PlusSBtn->click();
+  EXPECT_EQ(form.NotePanel->geometry().top(), 376);
+  EXPECT_EQ(form.NotePanel->geometry().bottom(), 404 + 100 - 1);
+  form.AllPlusSBtn->click();
+  EXPECT_EQ(form.NotePanel->height(), 100 + 10 * 28);  // the first height of 360 or more
+  form.AllMinusSBtn->click();
+  EXPECT_EQ(form.NotePanel->height(), 100);
+  form.MinusSBtn->click();
+  EXPECT_EQ(form.NotePanel->height(), 100);
+  form.NoteSBtn->click();
+  EXPECT_TRUE(form.NotePanel->isHidden());
+  form.TWCOTable().Cancel();
+  form.ExitBtnClick();
+
+  // Opened by the search dialog, printing stands where selecting stood and
+  // selecting where searching stood.
+  TEditTWCOFrm picked;
+  picked.KeyFieldName = "Code";
+  picked.PickMode = 1;
+  picked.show();
+  EXPECT_TRUE(picked.SearchBtn->isHidden());
+  picked.layout()->activate();
+  EXPECT_LT(picked.PrintBtn->x(), picked.SelectBtn->x());
+  EXPECT_LT(picked.SelectBtn->x(), picked.ExitBtn->x());
+  picked.ExitBtnClick();
+}
+
 TEST_F(FirmFrmsTest, F1OpensTheHelpPageOfEachFirmWindow) {
   std::vector<int> pages;
   InstallHelpPageHook([&pages](int page) { pages.push_back(page); });

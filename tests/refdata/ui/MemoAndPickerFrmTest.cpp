@@ -12,6 +12,7 @@
 #include "common/Global.h"
 #include "common/forms/EditorRoutines.h"
 #include "common/forms/ui/MKGrid.h"
+#include "common/forms/ui/MKGridEditor.h"
 #include "common/forms/ui/SingletonForms.h"
 #include "platform/db/Table.h"
 #include "platform/interaction/UiPort.h"
@@ -227,6 +228,12 @@ TEST_F(RefDataFormsTest, CodePickerStartsAndReturns) {
   customers.show();
   EXPECT_TRUE(customers.ReadOnly());
   EXPECT_FALSE(customers.DataTable().CanModify());
+  // Memo cells, and only they, carry the memo editor's ellipsis button.
+  for (const TMKGridColumn& column : customers.DBDataMKGrid->Columns())
+    EXPECT_EQ(column.EditButton,
+              customers.DataTable().FieldByName(column.FieldName).DataType() == FieldKind::Memo)
+        << column.FieldName;
+  EXPECT_TRUE(customers.DBDataMKGrid->Columns().back().EditButton) << "ToDoList";
 }
 
 TEST_F(RefDataFormsTest, CodePickerAsksToCopyUpperCasesTypingAndSharesTheInsertMode) {
@@ -258,6 +265,15 @@ TEST_F(RefDataFormsTest, CodePickerAsksToCopyUpperCasesTypingAndSharesTheInsertM
   QTest::keyClicks(picker.DBDataMKGrid->InplaceEditor(), "9x");
   QTest::keyClick(picker.DBDataMKGrid->InplaceEditor(), Qt::Key_Return);
   EXPECT_EQ(picker.DataTable().FieldByName("Code").AsString(), "C9X");
+  // A picked symbol goes in at the caret of the cell being edited.
+  TMKGridEditor* editor = picker.DBDataMKGrid->InplaceEditor();
+  ASSERT_NE(editor, nullptr);
+  ASSERT_TRUE(editor->isVisible());
+  editor->setText(QStringLiteral("AB"));
+  picker.DBDataMKGrid->EditorEdited(editor);
+  editor->setCursorPosition(1);
+  picker.WMCharMapText(QStringLiteral("#"));
+  EXPECT_EQ(picker.DataTable().FieldByName("Code").AsString(), "A#B");
   picker.CancelSBtnClick();
 
   // The row the caller asks for is appended without a question.
