@@ -6,6 +6,7 @@
 #include <QComboBox>
 #include <QFont>
 #include <QGridLayout>
+#include <QGuiApplication>
 #include <QHBoxLayout>
 #include <QHeaderView>
 #include <QLabel>
@@ -13,6 +14,7 @@
 #include <QPalette>
 #include <QPlainTextEdit>
 #include <QPushButton>
+#include <QScreen>
 #include <QScrollArea>
 #include <QScrollBar>
 #include <QTableWidget>
@@ -77,8 +79,22 @@ bool QuarantineRepliesShown() {
   return ExportQuarantineAsNX401(setup);
 }
 
+// The kind as its panel shows it: on a screen narrower than 1024 pixels
+// the X302 and X602 panels are laid out compactly and spell their kind out
+// letter by letter ("X 3 0 2").
+QString ReplyKindCaption(const std::string& kind, int screenWidth) {
+  if (screenWidth >= 1024 || (kind != "X302" && kind != "X602")) return QtFromBig5(kind);
+  QString spaced;
+  for (char c : kind) {
+    if (!spaced.isEmpty()) spaced += QLatin1Char(' ');
+    spaced += QLatin1Char(c);
+  }
+  return spaced;
+}
+
 QLabel* KindLabel(const std::string& kind, QWidget* parent) {
-  auto* label = new QLabel(QtFromBig5(kind), parent);
+  const QScreen* screen = QGuiApplication::primaryScreen();
+  auto* label = new QLabel(ReplyKindCaption(kind, screen ? screen->geometry().width() : 1024), parent);
   label->setObjectName("KindLabel");
   QFont font = label->font();
   // A font sized in pixels has no point size.

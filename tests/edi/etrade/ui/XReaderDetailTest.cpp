@@ -1,6 +1,8 @@
 #include <gtest/gtest.h>
 
 #include <QComboBox>
+#include <QGuiApplication>
+#include <QLabel>
 #include <QLineEdit>
 #include <QPlainTextEdit>
 #include <QPushButton>
@@ -87,6 +89,11 @@ TEST_F(XReaderDetailTest, TheNoticeOfTheCurrentReplyShowsItsMemo) {
   history->setCurrentCell(1 - notice, 0);
   EXPECT_TRUE(memo->isHidden());
   EXPECT_EQ(numbers->count(), 0);
+  // The test screen is narrower than 1024 pixels: the X302 panel spells its kind out.
+  ASSERT_LT(QGuiApplication::primaryScreen()->geometry().width(), 1024);
+  auto* kind = form.findChild<QLabel*>("KindLabel");
+  ASSERT_NE(kind, nullptr);
+  EXPECT_EQ(kind->text(), "X 3 0 2");
 }
 
 // The panel of the current reply's kind shows its fields; the error grid
