@@ -86,7 +86,7 @@ class PageBodyPass {
   const exchange::BodyFieldAttribute& Def(int field) const {
     static const exchange::BodyFieldAttribute none;
     const int index = defs_.IndexOfFieldNo(field);
-    return index >= 0 ? defs_.At(index) : none;
+    return index >= 0 ? mutableDefs_[static_cast<std::size_t>(index)] : none;
   }
   exchange::BodyFieldAttribute& MutableDef(int field) {
     static exchange::BodyFieldAttribute scratch;
@@ -449,9 +449,11 @@ bool PageBodyPass::RunStatement(const PageBodyStatement& statement, const std::s
       }
       const std::size_t dash = range.find('-');
       auto affix = [&](const std::string& end) { return kind == 'L' ? part + Trim(end) : Trim(end) + part; };
-      const std::string joined = dash == std::string::npos
-                                     ? affix(range)
-                                     : affix(range.substr(0, dash)) + "-" + affix(range.substr(dash + 1));
+      std::string joined = affix(range);
+      if (dash != std::string::npos) {
+        const std::string first = affix(range.substr(0, dash)), last = affix(range.substr(dash + 1));
+        joined = !options_.StartDashEnd && first == last ? first : first + "-" + last;
+      }
       Put(current_, column, PadLeftSpaces(Trim(joined), length));
       return true;
     }
@@ -481,7 +483,8 @@ bool PageBodyPass::RunStatement(const PageBodyStatement& statement, const std::s
       return true;
     }
     case 'u':
-      MutableDef(field).CurrentUnit = Trim(value);
+      // Later numbers of this field without a unit of their own take it.
+      if (!Trim(value).empty()) MutableDef(field).DefaultUnit = Trim(value);
       Store(statement, value, false);
       return true;
     case '?':
@@ -554,7 +557,7 @@ void PageBodyPass::StoreNumber(const PageBodyStatement& statement, const std::st
   mark = Trim(mark);
   const char kind = statement.Kind[0];
   if (kind == 'N' && statement.Kind[1] == '.')
-    number /= std::pow(10.0, DTXIntegerOr(statement.Kind.substr(2, 1), 0));
+    number /= std::pow(10.0, DTXIntegerOr(Trim(statement.Kind.substr(2)), 0));
   if (kind_ == 'I' && mark == "@") mark.clear();
   const int field = statement.Field;
   const auto& def = Def(field);
@@ -602,21 +605,51 @@ void PageBodyPass::StoreUnit(const PageBodyStatement& statement, const std::stri
     if (unit.size() > 1 && std::isalpha(static_cast<unsigned char>(unit[0]))) def.CurrentUnit = unit;
   }
   const std::string column = FieldName(field);
+  auto holdsNumber = [&](int r) {
+    std::string prefix, suffix;
+    double held = 0;
+    SplitNumberText(Get(r, column), prefix, held, suffix);
+    return held != 0;
+  };
+  // The row the unit belongs to: after a number flagged for this item the
+  // field's last filled row; with "T" a unit standing alone goes up to the
+  // item's nearest row with a number; otherwise the current row.
   int row = current_;
-  if (Trim(Get(row, column)).empty() || how == 'T')
-    for (int r = current_; r >= std::max(itemFirstRow_, 1); --r)
+  const int index = defs_.IndexOfFieldNo(field);
+  if (index >= 0 && numberFlags_[static_cast<std::size_t>(index)] != 0) {
+    for (int r = Rows(); r >= 1; --r)
       if (!Trim(Get(r, column)).empty()) {
         row = r;
         break;
       }
+  } else if (how == 'T' && number == 0) {
+    for (int r = current_; r >= 1; --r) {
+      if (holdsNumber(r)) {
+        row = r;
+        break;
+      }
+      if (!Trim(Get(r, mark_)).empty()) break;
+    }
+  }
+  const std::string text = Get(row, column);
   std::string prefix, oldUnit;
   double held = 0;
-  SplitNumberText(Get(row, column), prefix, held, oldUnit);
+  SplitNumberText(text, prefix, held, oldUnit);
   if (held != 0) {
-    Put(row, column, FormatFieldQuantity(field, held, Trim(prefix), unit.empty() ? def.CurrentUnit : unit));
-  } else if (!unit.empty()) {
-    Store(statement, unit, false);
+    // The number is written again with the unit; only the flag marks stay.
+    prefix = Trim(prefix);
+    if (prefix != "@" && prefix != "#" && prefix != "!") prefix.clear();
+    Put(row, column, FormatFieldQuantity(field, held, prefix, unit.empty() ? def.CurrentUnit : unit));
+    return;
   }
+  if (unit.empty()) return;
+  const std::string written = statement.Align.Letter != '\0'
+                                  ? PlaceAtColumn(TrimRight(text), unit, statement.Align, FieldLength(field))
+                                  : unit;
+  if (row == current_)
+    Store(statement, written, false);
+  else
+    Put(row, column, written);
 }
 
 void PageBodyPass::WriteAnchoredLine(const PageBodyStatement& statement, const std::string& text,
@@ -797,6 +830,10 @@ void PageBodyPass::FinishPass() {
 void PageTextReader::PlaceBodyRows(std::vector<std::string> lines, char kind) {
   PageBodyPass pass(context_, options_, layout_, body_, kind);
   pass.Run(std::move(lines));
+  // The page columns hold for this body section only.
+  layout_.Columns = 0;
+  layout_.ColumnDirect = "LC";
+  layout_.ColumnLayout.clear();
 }
 
 }  // namespace vyr

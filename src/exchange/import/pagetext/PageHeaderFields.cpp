@@ -121,8 +121,10 @@ void PageTextReader::PlaceHeaderFields(std::vector<std::string> lines) {
       DeleteEntryOnce(statement.Entry);
       filled.push_back(statement.Entry);
     }
+    // The entry's stored lines as they stand (a print mask or comment lines
+    // included), so that writing them back loses nothing.
     std::vector<std::string> working;
-    ReadEntryLines(entry, statement.Entry, working, true);
+    if (entry.Locate("EntryNo", {statement.Entry})) working = TextToLines(GetDataFieldText(entry));
     const bool star = statement.LineMark == "*";
     const bool byMark = !statement.LineMark.empty() && !star;
     int rows = count;
@@ -150,7 +152,9 @@ void PageTextReader::PlaceHeaderFields(std::vector<std::string> lines) {
         text = lineAt((layout_.PageNo - 1) * layout_.PageLength + layout_.EffectiveOffset + statement.LineNo +
                       r - 1);
       }
-      if (!statement.EndMark.empty() && Big5Find(text, statement.EndMark) != std::string::npos) break;
+      if (!statement.EndMark.empty() && statement.EndMark != "*" &&
+          Big5Find(text, statement.EndMark) != std::string::npos)
+        break;
       std::string value;
       if (!statement.Ops.empty())
         value = text.empty() ? std::string() : ApplyDTXValueOps(text, statement.Ops, false);
@@ -176,6 +180,9 @@ void PageTextReader::PlaceHeaderFields(std::vector<std::string> lines) {
         working.push_back(value);
       }
     }
+    // Blank lines go first; an ESC in a value then breaks its line, so
+    // that a value can hold an empty line of its own.
+    std::erase_if(working, [](const std::string& line) { return Trim(line).empty(); });
     std::vector<std::string> kept;
     for (const std::string& line : working) {
       std::string rest = line;
@@ -183,7 +190,6 @@ void PageTextReader::PlaceHeaderFields(std::vector<std::string> lines) {
         kept.push_back(rest.substr(0, esc));
       kept.push_back(rest);
     }
-    std::erase_if(kept, [](const std::string& line) { return Trim(line).empty(); });
     SetEntryFieldLines(entry, statement.Entry, kept, true);
   }
 }

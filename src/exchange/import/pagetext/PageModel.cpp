@@ -99,19 +99,22 @@ void SplitPageColumns(std::vector<std::string>& lines, const PageLayout& layout)
     std::size_t end = i + 1;
     while (end < lines.size() && !HoldsMarkAsWritten(lines[end], layout.PageMarks)) ++end;
     const std::size_t last = std::min(end, lines.size() - 1);
-    out.push_back(lines[i]);
-    auto column = [&](int c) {
+    // The block's first and last lines stay whole; every line of the block
+    // is written once per column, so that with column after column each
+    // column reads as a page of its own between the two marks.
+    auto columnLine = [&](std::size_t k, int c) {
+      if (k == i || k == last) return lines[k];
       const std::size_t index = static_cast<std::size_t>(c - 1);
-      return index < layout.ColumnLayout.size() ? layout.ColumnLayout[index] : PageColumn{};
+      return PageColumnText(lines[k],
+                            index < layout.ColumnLayout.size() ? layout.ColumnLayout[index] : PageColumn{});
     };
     if (layout.ColumnDirect == "LR") {
-      for (std::size_t k = i + 1; k < last; ++k)
-        for (int c = 1; c <= layout.Columns; ++c) out.push_back(PageColumnText(lines[k], column(c)));
+      for (std::size_t k = i; k <= last; ++k)
+        for (int c = 1; c <= layout.Columns; ++c) out.push_back(columnLine(k, c));
     } else {
       for (int c = 1; c <= layout.Columns; ++c)
-        for (std::size_t k = i + 1; k < last; ++k) out.push_back(PageColumnText(lines[k], column(c)));
+        for (std::size_t k = i; k <= last; ++k) out.push_back(columnLine(k, c));
     }
-    if (last > i) out.push_back(lines[last]);
     i = last + 1;
   }
   lines = std::move(out);
@@ -155,16 +158,16 @@ std::vector<int> SelectBodyLines(const std::vector<std::string>& lines, const Pa
       row = position == 0 ? length : position;
     }
     if (row == 1) firstItem = -1;
-    bool startMarkLine = false;
     for (const PageStartMark& mark : layout.StartMarks) {
       if (mark.Text.empty() || Big5Find(upper, Big5UpperCase(mark.Text)) == std::string::npos) continue;
       firstItem = row + mark.Lead;
       endLine = -1;
+      // The lines between the mark and the first item line are never read;
+      // the mark line itself is below the first item line unless the lead
+      // count is 0.
       if (mark.Lead > 0) p += mark.Lead - 1;
-      startMarkLine = true;
       break;
     }
-    if (startMarkLine && firstItem != row) continue;
     if (HoldsAnyMark(upper, layout.EndMarks)) {
       endLine = row;
       continue;

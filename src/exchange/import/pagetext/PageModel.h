@@ -62,9 +62,10 @@ std::string PageMarkText(const std::string& mark);
 // unless the pages are filled).
 void FillPages(std::vector<std::string>& lines, PageLayout& layout);
 
-// The block of each start-page mark up to its page mark, with the lines in
-// between cut into the page's columns and laid out column after column (or
-// line by line with "LR"). Lines outside such blocks are dropped. Nothing
+// The block of each start-page mark up to its page mark, written once per
+// column: the two mark lines whole, the lines in between cut into the
+// column's text; column after column (or line by line with "LR"). Lines
+// outside such blocks are dropped. Nothing
 // changes without two or more columns, start-page marks and page marks.
 void SplitPageColumns(std::vector<std::string>& lines, const PageLayout& layout);
 

@@ -27,7 +27,8 @@ void AddMark(std::vector<std::string>& list, const std::string& mark) {
   if (list.size() < kMarksPerList) list.push_back(mark);
 }
 
-// "text<<n,m>>": the text as written before "<<", lead count n and limit m.
+// "text<<n,m>>": the text as written before "<<" (its blanks too), lead
+// count n and limit m.
 PageStartMark ParseStartMark(const std::string& value, const std::string& rawRest, int defaultLead) {
   PageStartMark mark;
   mark.Lead = defaultLead;
@@ -512,9 +513,8 @@ bool PageTextReader::ApplyKeyword(const std::string& line, const std::string& te
     case Key::StartItemMark:
     case Key::StartEntryMark:
       if (layout_.StartMarks.size() < kMarksPerList) {
-        PageStartMark start =
-            ParseStartMark(mark, options_.UpperCase ? Big5UpperCase(TrimLeft(rawRest)) : TrimLeft(rawRest),
-                           found->Which == Key::StartEntryMark ? 1 : 0);
+        PageStartMark start = ParseStartMark(mark, options_.UpperCase ? Big5UpperCase(rawRest) : rawRest,
+                                             found->Which == Key::StartEntryMark ? 1 : 0);
         layout_.StartMarks.push_back(start);
       }
       break;

@@ -46,6 +46,9 @@ TEST(PageModelTest, BodyLineSelection) {
   PageLayout endMarks;
   endMarks.StartMarks = {{"HEAD", 0, 0}};
   endMarks.EndMarks = {"TOTAL"};
+  PageLayout endOnStart;
+  endOnStart.StartMarks = {{"HEAD", 1, 0}};
+  endOnStart.EndMarks = {"TOTAL"};
   PageLayout endOfData;
   endOfData.EndOfDataMarks = {"end of data"};
   // Every page needs its own start mark, counted in the page's own lines.
@@ -67,6 +70,8 @@ TEST(PageModelTest, BodyLineSelection) {
        Numbered(7, {{1, "HEAD"}, {3, "TOTAL"}, {5, "HEAD"}}),
        endMarks,
        {"HEAD", "L2", "HEAD", "L6", "L7"}},
+      // An end mark on the start mark's own line ends that block at once.
+      {"end mark on the start line", Numbered(4, {{1, "HEAD TOTAL"}, {3, "HEAD"}}), endOnStart, {"L4"}},
       {"end of data", Numbered(4, {{3, "END OF DATA"}}), endOfData, {"L1", "L2"}},
       {"start mark per page",
        Numbered(10, {{2, "HEAD"}, {8, "HEAD"}}),
@@ -124,11 +129,14 @@ TEST(PageModelTest, ColumnsSideBySide) {
   layout.ColumnLayout[1].Shifts = {{1, 'R', 1}};
   std::vector<std::string> lines = {"skip", "TOP", "a1 b1", "a2 b2", "BOTTOM", "after"};
   SplitPageColumns(lines, layout);
-  EXPECT_EQ(lines, (std::vector<std::string>{"TOP", "a1 b1", "a2 b2", " b1", " b2", "BOTTOM"}));
+  // Each column is a page of its own between the marks.
+  EXPECT_EQ(lines,
+            (std::vector<std::string>{"TOP", "a1 b1", "a2 b2", "BOTTOM", "TOP", " b1", " b2", "BOTTOM"}));
   layout.ColumnDirect = "LR";
   lines = {"TOP", "a1 b1", "a2 b2", "BOTTOM"};
   SplitPageColumns(lines, layout);
-  EXPECT_EQ(lines, (std::vector<std::string>{"TOP", "a1 b1", " b1", "a2 b2", " b2", "BOTTOM"}));
+  EXPECT_EQ(lines,
+            (std::vector<std::string>{"TOP", "TOP", "a1 b1", " b1", "a2 b2", " b2", "BOTTOM", "BOTTOM"}));
 }
 
 }  // namespace

@@ -90,6 +90,24 @@ TEST_F(PageTextReaderTest, HeaderKindsAndEmptyDataOverTwoFiles) {
   EXPECT_EQ(test::EntryData(Folder(), 20), "first\r\nsecond\r\n");
 }
 
+TEST_F(PageTextReaderTest, HeaderKeepsStoredLinesAndBreaksValuesAtEsc) {
+  {
+    Table entry("Entry", Folder());
+    entry.Open();
+    entry.Append();
+    entry.FieldByName("EntryNo").SetAsInteger(50);
+    entry.FieldByName("Data").SetAsString("^^^^^^\r\nold\r\n");
+    entry.Post();
+  }
+  Run("A*B\r\nX\x1B\x1BY\r\nC\r\n", "::ENTRY::\r\n50,1,1,3\r\n51,1,1,5,*\r\n52,2,1,10\r\n::END::\r\n");
+  // The stored print mask stays in front of the added value.
+  EXPECT_EQ(test::EntryData(Folder(), 50), "^^^^^^\r\nold\r\nA*B\r\n");
+  // "*" as the line count reads to the last line, past a line holding "*";
+  // an ESC breaks a value's line, and two of them leave an empty line.
+  EXPECT_EQ(test::EntryData(Folder(), 51), "A*B\r\nX\r\n\r\nY\r\nC\r\n");
+  EXPECT_EQ(test::EntryData(Folder(), 52), "X\r\n\r\nY\r\n");
+}
+
 TEST_F(PageTextReaderTest, HeaderLastPageWithoutPageLengthIsTheOnlyPage) {
   Run("one\r\ntwo\r\n", "::ENTRY::\r\n::PAGENO::-1\r\n30,2,1,3\r\n::END::\r\n");
   EXPECT_EQ(test::EntryData(Folder(), 30), "two\r\n");
@@ -177,9 +195,9 @@ TEST_F(PageTextReaderTest, BodyRowRules) {
        "1 PCS BOLT\r\n      M8\r\n",
        "2,1,5,N\r\n3,7,10,I,,5E\r\n",
        {"    1|        1PCS|BOLT M8||", "||||"}},
-      {"a unit on its own line joins the number above",
+      {"a unit on its own line is carried up to the number above",
        "  10  KGS\r\n   5\r\n      SET\r\n",
-       "2,1,4,N\r\n2,7,3,U\r\n",
+       "2,1,4,N\r\n2,7,3,UT\r\n",
        {"    1|       10KGS|||", "    2|        5SET|||", "||||"}},
       {"names sent to the second list come before the next item's row",
        "1 BOLT\r\n  NUT\r\n2 PIN\r\n",
@@ -239,6 +257,64 @@ TEST(PageConditionsTest, EveryPartMustHold) {
   };
   for (const auto& [condition, expected] : cases)
     EXPECT_EQ(CheckPageConditions(condition, line, cell), expected) << condition;
+}
+
+}  // namespace
+}  // namespace vyr
+
+namespace vyr {
+namespace {
+
+TEST_F(PageTextReaderTest, PageColumnsReadAsPagesOfTheirOwn) {
+  Run("TOP\r\nA1    B1\r\nA2    B2\r\nBOTTOM\r\nTOP\r\nA3    B3\r\nBOTTOM\r\n",
+      "::PAGELENGTH::10\r\n::COLUMNS::2\r\n::COLUMNOFFSET::2,7\r\n"
+      "::ITEM::\r\n::STARTPAGEMARK::TOP\r\n::PAGEMARK::BOTTOM\r\n::LINE1::2-3\r\n3,1,2,A\r\n::END::\r\n"
+      // The columns held for that section only: the same page read again
+      // without them gives its whole lines.
+      "::ITEM::\r\n::STARTPAGEMARK::TOP\r\n::PAGEMARK::BOTTOM\r\n::LINE1::2\r\n3,1,8,A\r\n::END::\r\n");
+  // The second page's third line is blank in both columns.
+  EXPECT_EQ(Items(), (std::vector<std::string>{"||A1||", "||A2||", "||B1||", "||B2||", "||A3||", "||||",
+                                               "||B3||", "||||", "||A1    B1||", "||A3    B3||"}));
+}
+
+TEST_F(PageTextReaderTest, StartMarkBeforeAngleBracketsKeepsItsBlanks) {
+  Run("QTY\r\nA1\r\n  QTY\r\nB1\r\n", "::ITEM::\r\n::STARTITEMMARK:: QTY<<1>>\r\n3,1,2,A\r\n::END::\r\n");
+  EXPECT_EQ(Items(), (std::vector<std::string>{"||B1||"}));
+}
+
+struct BodyKindCase {
+  const char* Name;
+  std::string Source;
+  std::string Statements;
+  std::vector<std::string> Expected;
+};
+
+TEST_F(PageTextReaderTest, UnitsAndRangeKinds) {
+  const std::vector<BodyKindCase> cases = {
+      // "u" gives later numbers of its field their unit.
+      {"u sets the default unit",
+       "UNIT SET\r\n     5\r\n     7\r\n",
+       "2,6,3,u,,,(1.4.=UNIT)\r\n2,1,6,N\r\n",
+       {"|SET|||", "    1|        5SET|||", "    2|        7SET|||"}},
+      // A unit on the line below its number stays on its own row; "UT"
+      // carries it up to the item's number.
+      {"U on its own row", "     5\r\nPCS\r\n", "2,1,6,N\r\n2,1,3,U\r\n", {"    1|        5|||", "|PCS|||"}},
+      {"UT carries the unit up",
+       "     5\r\nPCS\r\n",
+       "2,1,6,N\r\n2,1,3,UT\r\n",
+       {"    1|        5PCS|||", "||||"}},
+      // A prefix on a range with equal ends joins as a range does.
+      {"L with start-dash-end off",
+       "5-5 CT\r\n",
+       "::STARTDASHEND::NO\r\n4,1,3,S\r\n4,5,2,L\r\n",
+       {"|||     CT5|"}},
+      {"L with start-dash-end on", "5-5 CT\r\n", "4,1,3,S\r\n4,5,2,L\r\n", {"||| CT5-CT5|"}},
+  };
+  for (const BodyKindCase& c : cases) {
+    context.Empty.Set('I', true);
+    Run(c.Source, "::ITEM::\r\n" + c.Statements + "::END::\r\n");
+    EXPECT_EQ(Items(), c.Expected) << c.Name;
+  }
 }
 
 }  // namespace
