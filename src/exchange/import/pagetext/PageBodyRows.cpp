@@ -636,9 +636,13 @@ void PageBodyPass::StoreUnit(const PageBodyStatement& statement, const std::stri
   double held = 0;
   SplitNumberText(text, prefix, held, oldUnit);
   if (held != 0) {
-    // The number is written again with the unit; only the flag marks stay.
+    // The number is written again with the unit; a flag mark stays and
+    // counts as a number this item received, other marks go.
     prefix = Trim(prefix);
-    if (prefix != "@" && prefix != "#" && prefix != "!") prefix.clear();
+    if (prefix != "@" && prefix != "#" && prefix != "!")
+      prefix.clear();
+    else if (index >= 0)
+      numberFlags_[static_cast<std::size_t>(index)] = 1;
     Put(row, column, FormatFieldQuantity(field, held, prefix, unit.empty() ? def.CurrentUnit : unit));
     return;
   }

@@ -303,6 +303,12 @@ TEST_F(PageTextReaderTest, UnitsAndRangeKinds) {
        "     5\r\nPCS\r\n",
        "2,1,6,N\r\n2,1,3,UT\r\n",
        {"    1|        5PCS|||", "||||"}},
+      // A unit joined to a number marked "@" counts as the item's number:
+      // the next number goes on the row below it, within the same item.
+      {"U on an @ number",
+       "     5 PCS\r\n     3 KGS\r\n",
+       "2,1,6,@\r\n2,8,3,U\r\n",
+       {"    1|       @5PCS|||", "|        3KGS|||"}},
       // A prefix on a range with equal ends joins as a range does.
       {"L with start-dash-end off",
        "5-5 CT\r\n",
