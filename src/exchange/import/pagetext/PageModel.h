@@ -65,8 +65,8 @@ void FillPages(std::vector<std::string>& lines, PageLayout& layout);
 // The block of each start-page mark up to its page mark, written once per
 // column: the two mark lines whole, the lines in between cut into the
 // column's text; column after column (or line by line with "LR"). Lines
-// outside such blocks are dropped. Nothing
-// changes without two or more columns, start-page marks and page marks.
+// outside such blocks are dropped. Nothing changes without two or more
+// columns, start-page marks and page marks.
 void SplitPageColumns(std::vector<std::string>& lines, const PageLayout& layout);
 
 // The indexes of the lines the body pass reads, in order, by the page model:
