@@ -82,8 +82,9 @@ class TFirmPickFrm : public QDialog {
   // by the search dialog.
   const char* PickerExitCaption = "取消(X)";
   const char* PickModeSelectCaption = "確定(O)";
-  // Whether a search answer that no locate finds is looked for row by row
-  // (ending on the last row); otherwise the current row stays.
+  // Whether a search answer whose locate fails with an error is looked for
+  // row by row (ending on the last row); otherwise the current row stays. An
+  // answer the locate simply does not find always leaves the current row.
   bool WalkOnFailedLocate = true;
 
   // A firm was saved or deleted (its code); the domestic form keeps the
