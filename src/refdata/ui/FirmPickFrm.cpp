@@ -78,6 +78,7 @@ TFirmPickFrm::TFirmPickFrm(QWidget* parent, const char* name, const char* captio
   layout->addWidget(FirmDBNavigator);
 
   auto* fields = new QGridLayout;
+  fields_ = fields;
   boxes_ = new FieldBoxes(this);
   int index = 0;
   for (const FieldBox& box : boxes) {
