@@ -69,11 +69,17 @@ TLoadHAWBFrm::TLoadHAWBFrm(QWidget* parent) : QDialog(parent) {
   HAWBDBGrid->setHorizontalHeaderLabels(
       {QString::fromUtf8("HAWB 項次/欄位"), QString::fromUtf8("艙單項次/欄位")});
   HAWBDBGrid->horizontalHeader()->setStretchLastSection(true);
+  HAWBDBGrid->setMinimumHeight(140);
   panel->addWidget(HAWBDBGrid);
   // The rows of HAWB, each posted by itself: a move, the post button, OK or
   // leaving the window checks and stores the row being edited.
   HAWBDBNavigator = new GridRowNavigator(
-      EditPanel, "HAWBDBNavigator", HAWBDBGrid, [this] { InsertGridRow(HAWBDBGrid); },
+      EditPanel, "HAWBDBNavigator", HAWBDBGrid,
+      [this] {
+        // The new row is typed into at once.
+        InsertGridRow(HAWBDBGrid);
+        HAWBDBGrid->setFocus();
+      },
       [this] { HAWBTableDelete(); });
   GiveShortNavigatorHints(HAWBDBNavigator);
   HAWBDBNavigator->SetBeforePost([this](int row) { return HAWBTableBeforePost(row); });
