@@ -283,15 +283,15 @@ void TEditTWCOFrm::ShowOptionalColumns() {
   NoteSBtn->setVisible(note);
   if (!note) NotePanel->hide();
   NotePanel->setFixedWidth(width() - 2 * kNotePanelLeft);
-  const auto width = [this](const char* box, int pixels) {
+  const auto fixWidth = [this](const char* box, int pixels) {
     if (QWidget* edit = findChild<QWidget*>(QString::fromLatin1(box))) edit->setFixedWidth(pixels);
   };
   // Without the note the e-mail box takes its room.
-  if (!note) width("EMailDBEdit", 400);
+  if (!note) fixWidth("EMailDBEdit", 400);
   const bool dates = isDate("StartDate") && isDate("EndDate");
   show("StartDate", dates);
   show("EndDate", dates);
-  if (!isDate("StartDate")) width("AppointNoDBEdit", 120);
+  if (!isDate("StartDate")) fixWidth("AppointNoDBEdit", 120);
   for (const char* name : {"AppointBox", "ZipCode", "ZAddress"}) {
     const bool present = firms.FindField(name) != nullptr;
     for (const QString& suffix :
@@ -303,7 +303,7 @@ void TEditTWCOFrm::ShowOptionalColumns() {
   // which takes the whole line without it.
   const bool quarantine = firms.FindField("X401DOCNo") != nullptr;
   show("X401DOCNo", quarantine);
-  width("AppointBoxDBEdit", quarantine ? 268 : 512);
+  fixWidth("AppointBoxDBEdit", quarantine ? 268 : 512);
   if (QWidget* box = findChild<QWidget*>("AppointBoxDBEdit"); box && !quarantine) {
     int row = 0, column = 0, rows = 0, columns = 0;
     FieldGrid()->getItemPosition(FieldGrid()->indexOf(box), &row, &column, &rows, &columns);
