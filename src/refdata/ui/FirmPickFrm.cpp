@@ -78,6 +78,7 @@ TFirmPickFrm::TFirmPickFrm(QWidget* parent, const char* name, const char* captio
   layout->addWidget(FirmDBNavigator);
 
   auto* fields = new QGridLayout;
+  fields_ = fields;
   boxes_ = new FieldBoxes(this);
   int index = 0;
   for (const FieldBox& box : boxes) {
@@ -368,15 +369,19 @@ void TFirmPickFrm::SearchBtnClick() {
     if (search.exec() != QDialog::Accepted) return;
     const SearchSession& found = search.Session;
     const bool two = !found.SecondColumnName.empty();
-    bool located = false;
+    // A row the locate does not find leaves the cursor where it was; only a
+    // locate the table cannot run (a column it does not know) is done by hand.
+    bool failed = false;
     try {
-      located = two ? table_->Locate(found.FirstColumnName + ";" + found.SecondColumnName,
-                                     {Variant(found.KeyValue), Variant(found.SecondValue)})
-                    : table_->Locate(found.FirstColumnName, {Variant(found.KeyValue)});
+      if (two)
+        table_->Locate(found.FirstColumnName + ";" + found.SecondColumnName,
+                       {Variant(found.KeyValue), Variant(found.SecondValue)});
+      else
+        table_->Locate(found.FirstColumnName, {Variant(found.KeyValue)});
     } catch (const DbError&) {
-      located = false;
+      failed = true;
     }
-    if (!located && WalkOnFailedLocate) {
+    if (failed && WalkOnFailedLocate) {
       // Walk the rows for the first whose texts equal the values.
       table_->DisableControls();
       for (table_->First(); !table_->Eof(); table_->Next()) {

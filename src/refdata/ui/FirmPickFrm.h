@@ -82,8 +82,9 @@ class TFirmPickFrm : public QDialog {
   // by the search dialog.
   const char* PickerExitCaption = "取消(X)";
   const char* PickModeSelectCaption = "確定(O)";
-  // Whether a search answer that no locate finds is looked for row by row
-  // (ending on the last row); otherwise the current row stays.
+  // Whether a search answer whose locate fails with an error is looked for
+  // row by row (ending on the last row); otherwise the current row stays. An
+  // answer the locate simply does not find always leaves the current row.
   bool WalkOnFailedLocate = true;
 
   // A firm was saved or deleted (its code); the domestic form keeps the
@@ -92,6 +93,10 @@ class TFirmPickFrm : public QDialog {
   virtual void FirmDeleted(const std::string&) {}
   // The layout beside the buttons, for the buttons a form adds.
   QGridLayout* ExtraButtons() const { return extraButtons_; }
+  // The labels and boxes of the fields, two to a row, and the boxes bound to
+  // the firm's row, for the boxes a form adds.
+  QGridLayout* FieldGrid() const { return fields_; }
+  FieldBoxes& Boxes() const { return *boxes_; }
   void ShowRow();
   bool ReadOnly() const { return readOnly_; }
   void closeEvent(QCloseEvent* event) override;
@@ -112,6 +117,7 @@ class TFirmPickFrm : public QDialog {
   FieldBoxes* boxes_ = nullptr;
   std::vector<std::pair<std::string, QPlainTextEdit*>> memos_;
   QGridLayout* extraButtons_ = nullptr;
+  QGridLayout* fields_ = nullptr;
   QHBoxLayout* buttons_ = nullptr;
   bool readOnly_ = false;
   bool shown_ = false;

@@ -4,10 +4,12 @@
 #include <QCloseEvent>
 #include <QGridLayout>
 #include <QHBoxLayout>
+#include <QHeaderView>
 #include <QKeyEvent>
 #include <QLabel>
 #include <QLineEdit>
 #include <QListWidget>
+#include <QMouseEvent>
 #include <QPushButton>
 #include <QToolButton>
 #include <QVBoxLayout>
@@ -113,6 +115,10 @@ TSetCCCodeFrm::TSetCCCodeFrm(QWidget* parent)
     return true;
   };
   CCCodeDBGrid->installEventFilter(this);
+  // A click or a wheel step that leaves the row is looked at before the grid
+  // moves (see eventFilter).
+  CCCodeDBGrid->viewport()->installEventFilter(this);
+  CCCodeDBGrid->verticalHeader()->viewport()->installEventFilter(this);
   left->addWidget(CCCodeDBGrid, 1);
   std::vector<NavigatorAction> moves = StandardNavigatorActions(*rows_);
   ReplaceNavigatorAction(moves, "Delete", [this] { DeleteTariffRow(); });
@@ -734,7 +740,48 @@ void TSetCCCodeFrm::CCCodeDBGridKey(int key) {
   RowChanged();
 }
 
+bool TSetCCCodeFrm::LeaveRowByGrid() {
+  if (!rows_->Active() || rows_->State() == DataSetState::Browse) return true;
+  // A new row nothing was typed into is dropped by the grid itself.
+  if (rows_->State() == DataSetState::Insert && !rows_->Modified()) return true;
+  return PostTariffRow();
+}
+
+namespace {
+
+// The grid keys that take the cursor to another row.
+bool LeavesRow(const QKeyEvent& key) {
+  switch (key.key()) {
+    case Qt::Key_Up:
+    case Qt::Key_Down:
+    case Qt::Key_PageUp:
+    case Qt::Key_PageDown:
+    case Qt::Key_Tab:
+    case Qt::Key_Backtab: return true;
+    case Qt::Key_Home:
+    case Qt::Key_End: return (key.modifiers() & Qt::ControlModifier) != 0;
+    default: return false;
+  }
+}
+
+}  // namespace
+
 bool TSetCCCodeFrm::eventFilter(QObject* object, QEvent* event) {
+  // The grid stores a pending edit itself when it leaves the row, without the
+  // code rule: a click on another row, a wheel step or a moving key posts it
+  // here first, and a refused code keeps the row current in edit.
+  const bool gridArea =
+      object == CCCodeDBGrid->viewport() || object == CCCodeDBGrid->verticalHeader()->viewport();
+  if (gridArea && event->type() == QEvent::MouseButtonPress) {
+    const QPoint at = static_cast<QMouseEvent*>(event)->position().toPoint();
+    const int row = object == CCCodeDBGrid->viewport() ? CCCodeDBGrid->indexAt(at).row()
+                                                       : CCCodeDBGrid->verticalHeader()->logicalIndexAt(at);
+    if (row >= 0 && row != CCCodeDBGrid->GridModel()->CurrentRow() && !LeaveRowByGrid()) return true;
+  }
+  if (gridArea && event->type() == QEvent::Wheel && !LeaveRowByGrid()) return true;
+  if (object == CCCodeDBGrid && event->type() == QEvent::KeyPress &&
+      LeavesRow(*static_cast<QKeyEvent*>(event)) && !LeaveRowByGrid())
+    return true;
   if (object == CCCodeDBGrid && event->type() == QEvent::KeyPress) {
     auto* key = static_cast<QKeyEvent*>(event);
     if (key->modifiers() == Qt::NoModifier || key->modifiers() == Qt::KeypadModifier) {

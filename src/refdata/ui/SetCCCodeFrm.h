@@ -69,6 +69,10 @@ class TSetCCCodeFrm : public QDialog {
   void CCCodeDBGridKey(int key);
   // Posts the row by the save rule; false (message shown) when refused.
   bool PostTariffRow();
+  // Before the grid itself leaves the current row: a pending edit is posted
+  // by the save rule (a new row nothing was typed into is left to the grid,
+  // which drops it); false when the code was refused.
+  bool LeaveRowByGrid();
   void DeleteTariffRow();
   void GoNearestCode(const std::string& code);
 

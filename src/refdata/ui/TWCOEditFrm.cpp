@@ -1,11 +1,15 @@
 #include "refdata/ui/TWCOEditFrm.h"
 
+#include <QAction>
 #include <QApplication>
+#include <QContextMenuEvent>
 #include <QDesktopServices>
 #include <QFrame>
 #include <QGridLayout>
 #include <QHBoxLayout>
+#include <QLabel>
 #include <QLineEdit>
+#include <QMenu>
 #include <QPlainTextEdit>
 #include <QPushButton>
 #include <QRadioButton>
@@ -31,6 +35,7 @@
 #include "refdata/ui/ContactFrm.h"
 #include "refdata/ui/CreateCustomerFrm.h"
 #include "refdata/ui/EditCustomerFrm.h"
+#include "refdata/ui/FieldBoxes.h"
 #include "refdata/ui/SelectAppointCodeFrm.h"
 #include "refdata/ui/SelectAppointDateFrm.h"
 #include "refdata/ui/TWCOGetFrm.h"
@@ -89,10 +94,10 @@ TEditTWCOFrm::TEditTWCOFrm(QWidget* parent)
                     {"FaxNo", "傳真號碼"},
                     {"TaxNo", "稅籍編號"},
                     {"AppointNo", "長期委任書"},
-                    {"AppointBox", "委任書箱號及流水號"},
                     {"StartDate", "日期"},
                     {"EndDate", "至"},
                     {"CondenseNo", "濃縮申報書編號"},
+                    {"AppointBox", "委任書箱號及流水號"},
                     {"X401DOCNo", "檢疫委託書號"},
                     {"IDNo", "工廠編號"},
                     {"EMail", "E-MAIL"},
@@ -113,16 +118,24 @@ TEditTWCOFrm::TEditTWCOFrm(QWidget* parent)
   tool(ContactSBtn, "ContactSBtn", "聯絡人", 0, 4);
   tool(SetDateSBtn, "SetDateSBtn", "委任書日期", 1, 0);
   tool(SetCodeSBtn, "SetCodeSBtn", "委任名冊", 1, 1);
-  tool(ExportTextMeuItem, "ExportTextMeuItem", "匯出全部資料至文字檔", 1, 2);
-  tool(ExportOneMenuItem, "ExportOneMenuItem", "只匯出本行至文字檔", 1, 3);
-  tool(ChangeCountyNameMenuItem, "ChangeCountyNameMenuItem", "更改五都中文地址", 1, 4);
   GetTWCOSBtn->setToolTip(Caption("從國貿局經貿資訊網取得廠商登記資料"));
   GetTWCOSBtn->setEnabled(Global.CanDBase || Global.Supervisor);
   CreateCustomerSBtn->setEnabled(Global.CanDBase || Global.Supervisor);
   ContactSBtn->setEnabled(DbTableExists("Contact"));
+  PopupMenu = new QMenu(this);
+  PopupMenu->setObjectName("PopupMenu");
+  const auto item = [this](const char* name, const char* text) {
+    QAction* action = PopupMenu->addAction(Caption(text));
+    action->setObjectName(name);
+    return action;
+  };
+  ExportTextMeuItem = item("ExportTextMeuItem", "匯出全部資料至文字檔");
+  ExportOneMenuItem = item("ExportOneMenuItem", "只匯出本行至文字檔");
+  ExportSeparator = PopupMenu->addSeparator();
+  ChangeCountyNameMenuItem = item("ChangeCountyNameMenuItem", "更改五都中文地址");
   const bool textFile = !FirmSettingText("TWCOTextFullName").empty();
-  ExportTextMeuItem->setVisible(textFile);
-  ExportOneMenuItem->setVisible(textFile);
+  for (QAction* action : {ExportTextMeuItem, ExportOneMenuItem, ExportSeparator})
+    action->setVisible(textFile);
   // The large note panel over the lower half of the form, on the same text
   // as the note memo.
   tool(NoteSBtn, "NoteSBtn", "備註", 0, 5);
@@ -160,30 +173,60 @@ TEditTWCOFrm::TEditTWCOFrm(QWidget* parent)
   for (const char* label : {"NoteLabel", "IDNoLabel"})
     if (QWidget* clicked = findChild<QWidget*>(label)) clicked->installEventFilter(this);
 
-  // The refund bank's name and account open from their own button.
-  tool(BankSBtn, "BankSBtn", "銀行帳號", 1, 5);
+  // The refund bank's name and account, with the automatic payment account
+  // once more, open on a panel of their own in place of their row.
+  BankPanel = new QFrame(this);
+  BankPanel->setObjectName("BankPanel");
+  BankPanel->setFrameShape(QFrame::Panel);
+  auto* bank = new QGridLayout(BankPanel);
+  bank->setContentsMargins(2, 2, 2, 2);
+  auto* bankBoxLabel = new QLabel(Caption("自動繳費帳號"), BankPanel);
+  bankBoxLabel->setObjectName("BankPanelBankBoxLabel");
+  BankPanelBankBox = Boxes().Add(BankPanel, "BankPanelBankBoxDBEdit", "BankBox");
+  bank->addWidget(bankBoxLabel, 0, 0);
+  bank->addWidget(BankPanelBankBox, 0, 1);
+  int bankRow = -1;
+  for (const char* field : {"BankName", "BankID"}) {
+    auto* label = findChild<QWidget*>(QString::fromLatin1(field) + "Label");
+    auto* edit = findChild<QWidget*>(QString::fromLatin1(field) + "DBEdit");
+    if (!label || !edit) continue;
+    int row = 0, column = 0, rows = 0, columns = 0;
+    FieldGrid()->getItemPosition(FieldGrid()->indexOf(edit), &row, &column, &rows, &columns);
+    if (bankRow < 0) bankRow = row;
+    const int at = bank->rowCount();
+    bank->addWidget(label, at, 0);
+    bank->addWidget(edit, at, 1);
+  }
+  if (bankRow >= 0) FieldGrid()->addWidget(BankPanel, bankRow, 0, 1, FieldGrid()->columnCount());
+  // The two boxes of the payment account show what is typed into either.
+  if (QLineEdit* main = Boxes().Box("BankBox"); main && main != BankPanelBankBox) {
+    connect(main, &QLineEdit::textEdited, BankPanelBankBox, &QLineEdit::setText);
+    connect(BankPanelBankBox, &QLineEdit::textEdited, main, &QLineEdit::setText);
+  }
+  tool(BankSBtn, "BankSBtn", "銀行帳號", 1, 2);
   BankSBtn->setProperty("Tag", 1);
   BankSBtnClick();
   connect(BankSBtn, &QToolButton::clicked, this, &TEditTWCOFrm::BankSBtnClick);
   connect(GetTWCOSBtn, &QToolButton::clicked, this, &TEditTWCOFrm::GetTWCOSBtnClick);
   connect(QueryTWCOSBtn, &QToolButton::clicked, this, &TEditTWCOFrm::QueryTWCOSBtnClick);
-  connect(ExportTextMeuItem, &QToolButton::clicked, this, &TEditTWCOFrm::ExportTextMeuItemClick);
+  connect(ExportTextMeuItem, &QAction::triggered, this, &TEditTWCOFrm::ExportTextMeuItemClick);
   connect(CustomerBtn, &QToolButton::clicked, this, &TEditTWCOFrm::CustomerBtnClick);
   connect(CreateCustomerSBtn, &QToolButton::clicked, this, &TEditTWCOFrm::CreateCustomerSBtnClick);
   connect(ContactSBtn, &QToolButton::clicked, this, &TEditTWCOFrm::ContactSBtnClick);
   connect(SetDateSBtn, &QToolButton::clicked, this, &TEditTWCOFrm::SetDateSBtnClick);
   connect(SetCodeSBtn, &QToolButton::clicked, this, &TEditTWCOFrm::SetCodeSBtnClick);
-  connect(ExportOneMenuItem, &QToolButton::clicked, this, &TEditTWCOFrm::ExportOneMenuItemClick);
-  connect(ChangeCountyNameMenuItem, &QToolButton::clicked, this,
-          &TEditTWCOFrm::ChangeCountyNameMenuItemClick);
+  connect(ExportOneMenuItem, &QAction::triggered, this, &TEditTWCOFrm::ExportOneMenuItemClick);
+  connect(ChangeCountyNameMenuItem, &QAction::triggered, this, &TEditTWCOFrm::ChangeCountyNameMenuItemClick);
 }
 
 void TEditTWCOFrm::showEvent(QShowEvent* event) {
   TFirmPickFrm::showEvent(event);
   const bool open = FirmTable().Active();
-  for (QToolButton* button : {GetTWCOSBtn, ExportTextMeuItem, ExportOneMenuItem, ChangeCountyNameMenuItem,
-                              CustomerBtn, CreateCustomerSBtn, ContactSBtn, SetDateSBtn, SetCodeSBtn})
+  for (QToolButton* button :
+       {GetTWCOSBtn, CustomerBtn, CreateCustomerSBtn, ContactSBtn, SetDateSBtn, SetCodeSBtn})
     if (!open) button->setEnabled(false);
+  for (QAction* action : {ExportTextMeuItem, ExportOneMenuItem, ChangeCountyNameMenuItem})
+    if (!open) action->setEnabled(false);
   if (open) ShowOptionalColumns();
   // The user's editor font, where one is chosen, for every edit and the grid.
   const std::string font = Global.Settings.Text("CustomerEditorFont");
@@ -240,10 +283,33 @@ void TEditTWCOFrm::ShowOptionalColumns() {
   NoteSBtn->setVisible(note);
   if (!note) NotePanel->hide();
   NotePanel->setFixedWidth(width() - 2 * kNotePanelLeft);
+  const auto fixWidth = [this](const char* box, int pixels) {
+    if (QWidget* edit = findChild<QWidget*>(QString::fromLatin1(box))) edit->setFixedWidth(pixels);
+  };
+  // Without the note the e-mail box takes its room.
+  if (!note) fixWidth("EMailDBEdit", 400);
   const bool dates = isDate("StartDate") && isDate("EndDate");
   show("StartDate", dates);
   show("EndDate", dates);
-  show("X401DOCNo", firms.FindField("X401DOCNo") != nullptr);
+  if (!isDate("StartDate")) fixWidth("AppointNoDBEdit", 120);
+  for (const char* name : {"AppointBox", "ZipCode", "ZAddress"}) {
+    const bool present = firms.FindField(name) != nullptr;
+    for (const QString& suffix :
+         {QStringLiteral("Label"), QStringLiteral("DBEdit"), QStringLiteral("DBMemo")})
+      if (QWidget* control = findChild<QWidget*>(QString::fromLatin1(name) + suffix))
+        control->setEnabled(present);
+  }
+  // The quarantine number shares its line with the power-of-attorney box,
+  // which takes the whole line without it.
+  const bool quarantine = firms.FindField("X401DOCNo") != nullptr;
+  show("X401DOCNo", quarantine);
+  fixWidth("AppointBoxDBEdit", quarantine ? 268 : 512);
+  if (QWidget* box = findChild<QWidget*>("AppointBoxDBEdit"); box && !quarantine) {
+    int row = 0, column = 0, rows = 0, columns = 0;
+    FieldGrid()->getItemPosition(FieldGrid()->indexOf(box), &row, &column, &rows, &columns);
+    FieldGrid()->removeWidget(box);
+    FieldGrid()->addWidget(box, row, column, 1, FieldGrid()->columnCount() - column);
+  }
   columns_ = FirmColumnFlagsOf(firms);
   SetDateSBtn->setVisible(columns_.PreviousAppoint);
   SetCodeSBtn->setVisible(columns_.Register);
@@ -295,13 +361,12 @@ bool TEditTWCOFrm::eventFilter(QObject* object, QEvent* event) {
 void TEditTWCOFrm::BankSBtnClick() {
   BankSBtn->setProperty("Tag", BankSBtn->property("Tag").toInt() == 1 ? 0 : 1);
   const bool shown = BankSBtn->property("Tag").toInt() == 1;
-  for (const char* field : {"BankName", "BankID"}) {
-    if (QWidget* label = findChild<QWidget*>(QString::fromLatin1(field) + "Label")) label->setVisible(shown);
-    if (QWidget* edit = findChild<QWidget*>(QString::fromLatin1(field) + "DBEdit")) edit->setVisible(shown);
-  }
+  BankPanel->setVisible(shown);
   // The hint tells what the next click does.
   BankSBtn->setToolTip(Caption(shown ? "關閉銀行帳號資料輸入框" : "開啟銀行帳號資料輸入框"));
 }
+
+void TEditTWCOFrm::contextMenuEvent(QContextMenuEvent* event) { PopupMenu->popup(event->globalPos()); }
 
 void TEditTWCOFrm::FirmPosted() {
   Table& firms = FirmTable();

@@ -5,7 +5,10 @@
 
 #include "refdata/ui/FirmPickFrm.h"
 
+class QAction;
 class QFrame;
+class QLineEdit;
+class QMenu;
 class QPlainTextEdit;
 class QToolButton;
 
@@ -63,10 +66,18 @@ class TEditTWCOFrm : public TFirmPickFrm {
   QToolButton* ContactSBtn = nullptr;
   QToolButton* SetDateSBtn = nullptr;
   QToolButton* SetCodeSBtn = nullptr;
-  QToolButton* ExportTextMeuItem = nullptr;
-  QToolButton* ExportOneMenuItem = nullptr;
-  QToolButton* ChangeCountyNameMenuItem = nullptr;
+  // The window's pop-up menu: the text file exports (with the separator
+  // below them, shown only when a text file is set) and the county names.
+  QMenu* PopupMenu = nullptr;
+  QAction* ExportTextMeuItem = nullptr;
+  QAction* ExportOneMenuItem = nullptr;
+  QAction* ExportSeparator = nullptr;
+  QAction* ChangeCountyNameMenuItem = nullptr;
   QToolButton* BankSBtn = nullptr;
+  // The refund bank's name and account with a second box of the automatic
+  // payment account.
+  QFrame* BankPanel = nullptr;
+  QLineEdit* BankPanelBankBox = nullptr;
   QToolButton* NoteSBtn = nullptr;
   QFrame* NotePanel = nullptr;
   QPlainTextEdit* NotePanelMemo = nullptr;
@@ -80,6 +91,7 @@ class TEditTWCOFrm : public TFirmPickFrm {
   void FirmDeleted(const std::string& code) override;
   void showEvent(QShowEvent* event) override;
   bool eventFilter(QObject* object, QEvent* event) override;
+  void contextMenuEvent(QContextMenuEvent* event) override;
 
  private:
   void ShowOptionalColumns();

@@ -1,11 +1,13 @@
 #include <gtest/gtest.h>
 
+#include <QAction>
 #include <QApplication>
 #include <QFrame>
 #include <QLabel>
 #include <QLayout>
 #include <QLineEdit>
 #include <QListWidget>
+#include <QMenu>
 #include <QPlainTextEdit>
 #include <QPushButton>
 #include <QTest>
@@ -19,6 +21,7 @@
 #include "common/Global.h"
 #include "common/forms/ui/MKGrid.h"
 #include "common/search/SearchResults.h"
+#include "common/search/ui/SearchFrm.h"
 #include "platform/db/FieldDefs.h"
 #include "platform/db/Query.h"
 #include "platform/db/Table.h"
@@ -198,6 +201,60 @@ TEST_F(FirmFrmsTest, ShortNamesAndContactsComeFromTheFirmForm) {
   EXPECT_EQ(contactsOf, "B002");
 }
 
+// The pop-up menu holds the text file exports, shown only with a text file,
+// and the county names of the addresses.
+TEST_F(FirmFrmsTest, PopupMenuOffersTheExportsOnlyWithATextFile) {
+  for (const bool textFile : {false, true}) {
+    Global.Settings.Texts["TWCOTextFullName"] = textFile ? Folder() + "TWCO.TXT" : std::string();
+    TEditTWCOFrm form;
+    form.show();
+    std::vector<std::string> shown;
+    for (QAction* action : form.PopupMenu->actions())
+      if (action->isVisible()) shown.push_back(action->isSeparator() ? "-" : Big5FromQt(action->text()));
+    const std::vector<std::string> expected =
+        textFile ? std::vector<std::string>{"匯出全部資料至文字檔"_b5, "只匯出本行至文字檔"_b5, "-",
+                                            "更改五都中文地址"_b5}
+                 : std::vector<std::string>{"更改五都中文地址"_b5};
+    EXPECT_EQ(shown, expected) << textFile;
+    form.ExitBtnClick();
+  }
+  Global.Settings.Texts["TWCOTextFullName"].clear();
+}
+
+// A search answer is located on its two columns; one the table does not
+// hold leaves the firm where it was, and only a locate that cannot run
+// walks the rows (ending on the last).
+TEST_F(FirmFrmsTest, SearchAnswerNotFoundLeavesTheCurrentFirm) {
+  db->Conn().Execute(
+      "INSERT INTO `TWCO` (`Code`, `CName`) VALUES ('A1', 'Alpha'), ('B2', 'Beta'), ('C3', 'Gamma')");
+  const struct {
+    const char* Case;
+    const char* Code;
+    const char* SecondColumn;
+    const char* Ends;
+  } cases[] = {{"found", "A1", nullptr, "A1"},
+               {"missing", "ZZ", nullptr, "B2"},
+               {"unknown column", "A1", "NoSuch", "C3"}};
+  for (const auto& c : cases) {
+    TEditTWCOFrm form;
+    form.show();
+    ASSERT_TRUE(form.TWCOTable().Locate("Code", {Variant(std::string("B2"))}));
+    QTimer::singleShot(0, [&c] {
+      auto* search = qobject_cast<TSearchFrm*>(QApplication::activeModalWidget());
+      if (search == nullptr) return;
+      search->OKBBtnClick();
+      // The answer as the dialog hands it back.
+      search->Session.KeyValue = c.Code;
+      search->Session.FirstColumnName = "Code";
+      search->Session.SecondColumnName = c.SecondColumn ? c.SecondColumn : "";
+      search->Session.SecondValue = "x";
+    });
+    form.SearchBtnClick();
+    EXPECT_EQ(form.TWCOTable().FieldByName("Code").AsString(), c.Ends) << c.Case;
+    form.ExitBtnClick();
+  }
+}
+
 // F1 opens each firm window's help page from its grid.
 TEST_F(FirmFrmsTest, ControlsFollowTheColumnsTheFirmTableHas) {
   // A table of an older version: no customer, note, dates, power-of-attorney
@@ -226,18 +283,30 @@ TEST_F(FirmFrmsTest, ControlsFollowTheColumnsTheFirmTableHas) {
     for (const char* control : {"CustomerDBEdit", "NoteDBMemo", "StartDateDBEdit", "X401DOCNoDBEdit"})
       EXPECT_EQ(!form.findChild<QWidget*>(control)->isHidden(), c.Full) << c.Table << " " << control;
     EXPECT_EQ(form.FirmDBGrid->Columns().size(), c.Full ? 5u : 4u) << "Trace";
+    // The boxes take the widths the columns leave them.
+    EXPECT_EQ(form.findChild<QWidget*>("AppointBoxDBEdit")->width(), c.Full ? 268 : 512) << c.Table;
+    EXPECT_EQ(form.findChild<QWidget*>("AppointBoxDBEdit")->isEnabled(), c.Full) << c.Table;
+    if (!c.Full) {
+      EXPECT_EQ(form.findChild<QWidget*>("AppointNoDBEdit")->width(), 120);
+      EXPECT_EQ(form.findChild<QWidget*>("EMailDBEdit")->width(), 400);
+    }
     form.ExitBtnClick();
   }
-  // The refund bank's boxes open and close from their button, whose hint
-  // tells what the next click does.
+  // The refund bank's panel opens and closes from its button, whose hint
+  // tells what the next click does; its second box of the payment account
+  // stores into the same column as the first.
   TEditTWCOFrm form;
   form.show();
-  QWidget* bank = form.findChild<QWidget*>("BankNameDBEdit");
-  EXPECT_TRUE(bank->isHidden());
+  EXPECT_TRUE(form.BankPanel->isHidden());
+  for (const char* box : {"BankNameDBEdit", "BankIDDBEdit", "BankPanelBankBoxDBEdit"})
+    EXPECT_TRUE(form.BankPanel->isAncestorOf(form.findChild<QWidget*>(box))) << box;
   EXPECT_EQ(Big5FromQt(form.BankSBtn->toolTip()), "開啟銀行帳號資料輸入框"_b5);
   form.BankSBtn->click();
-  EXPECT_FALSE(bank->isHidden());
+  EXPECT_FALSE(form.BankPanel->isHidden());
   EXPECT_EQ(Big5FromQt(form.BankSBtn->toolTip()), "關閉銀行帳號資料輸入框"_b5);
+  Type(form, "BankPanelBankBoxDBEdit", "0123456789");
+  EXPECT_EQ(form.TWCOTable().FieldByName("BankBox").AsString(), "0123456789");
+  EXPECT_EQ(form.findChild<QLineEdit*>("BankBoxDBEdit")->text(), QStringLiteral("0123456789"));
 
   // The note panel shows the note memo's text, grows upwards 28 pixels a
   // step up to 360 high and shrinks down to 100.

@@ -8,6 +8,8 @@
 #include <QTest>
 #include <QToolButton>
 
+#include <functional>
+
 #include "common/Global.h"
 #include "common/OpenDialog.h"
 #include "common/declaration/TariffNotes.h"
@@ -130,6 +132,55 @@ TEST_F(SetCCCodeFrmTest, MaintenanceSavesByTheCodeRuleAndJumpsToTypedCodes) {
   stored.Open();
   ASSERT_TRUE(stored.Locate("CCCode", {Variant(threePeriods)}));
   EXPECT_EQ(stored.FieldByName("NormalPriceDutyRate").AsFloat(), 7.5);
+}
+
+// Leaving the row through the grid itself (a click on another row, a moving
+// key) posts by the same code rule: a refused code keeps the row current in
+// edit with its message, a good one is stored before the cursor moves.
+TEST_F(SetCCCodeFrmTest, LeavingTheRowInTheGridChecksTheCode) {
+  TSetCCCodeFrm form;
+  form.show();
+  TMKGrid* grid = form.CCCodeDBGrid;
+  std::string wrong = ValidTariffCode("0100000001");
+  wrong.back() = wrong.back() == '9' ? '0' : static_cast<char>(wrong.back() + 1);
+  const auto stored = [](const std::string& code) {
+    Query rows;
+    rows.SetSQL("SELECT COUNT(*) FROM `CCCode` WHERE `CCCode` = :Code");
+    rows.ParamByName("Code").SetAsString(code);
+    rows.Open();
+    return rows.Fields(0).AsInteger();
+  };
+  const std::function<void()> leaves[] = {
+      [grid] {
+        const QRect third = grid->visualRect(grid->GridModel()->index(2, 0));
+        QTest::mouseClick(grid->viewport(), Qt::LeftButton, {}, third.center());
+      },
+      [grid] { QTest::keyClick(grid, Qt::Key_Down); },
+  };
+  for (std::size_t way = 0; way < std::size(leaves); ++way) {
+    form.GridDataSet().First();
+    grid->DataChanged();
+    auto* code = form.findChild<QLineEdit*>("CCCodeDBEdit");
+    code->selectAll();
+    QTest::keyClicks(code, QString::fromStdString(wrong));
+    const std::size_t shown = ui->Texts().size();
+    leaves[way]();
+    ASSERT_EQ(ui->Texts().size(), shown + 1) << way;
+    EXPECT_EQ(ui->Texts().back(), "稅則號列 [" + wrong + "] 不合編碼規則 !") << way;
+    EXPECT_EQ(form.GridDataSet().State(), DataSetState::Edit) << way;
+    EXPECT_EQ(form.GridDataSet().FieldByName("CCCode").AsString(), wrong) << way;
+    EXPECT_EQ(grid->GridModel()->CurrentRow(), 0) << way;
+    EXPECT_EQ(stored(wrong), 0) << way;
+    // Put right, the code is stored as the row is left.
+    const std::string right = ValidTariffCode(way == 0 ? "0100000001" : "0100000002");
+    code->selectAll();
+    QTest::keyClicks(code, QString::fromStdString(right));
+    leaves[way]();
+    EXPECT_EQ(ui->Texts().size(), shown + 1) << way;
+    EXPECT_EQ(form.GridDataSet().State(), DataSetState::Browse) << way;
+    EXPECT_NE(grid->GridModel()->CurrentRow(), 0) << way;
+    EXPECT_EQ(stored(right), 1) << way;
+  }
 }
 
 TEST_F(SetCCCodeFrmTest, PickerLeftWithoutChoosingDropsItsEdit) {

@@ -20,6 +20,8 @@
 #include "common/datafile/HeaderFields.h"
 #include "common/dates/DateFormats.h"
 #include "common/dates/Dates.h"
+#include "common/forms/ui/GridRowNavigator.h"
+#include "common/forms/ui/NavigatorBar.h"
 #include "common/forms/ui/PrepareForm.h"
 #include "common/search/SearchResults.h"
 #include "common/system/SettingsFiles.h"
@@ -67,14 +69,22 @@ TLoadHAWBFrm::TLoadHAWBFrm(QWidget* parent) : QDialog(parent) {
   HAWBDBGrid->setHorizontalHeaderLabels(
       {QString::fromUtf8("HAWB 項次/欄位"), QString::fromUtf8("艙單項次/欄位")});
   HAWBDBGrid->horizontalHeader()->setStretchLastSection(true);
+  HAWBDBGrid->setMinimumHeight(140);
   panel->addWidget(HAWBDBGrid);
+  // The rows of HAWB, each posted by itself: a move, the post button, OK or
+  // leaving the window checks and stores the row being edited.
+  HAWBDBNavigator = new GridRowNavigator(
+      EditPanel, "HAWBDBNavigator", HAWBDBGrid,
+      [this] {
+        // The new row is typed into at once.
+        InsertGridRow(HAWBDBGrid);
+        HAWBDBGrid->setFocus();
+      },
+      [this] { HAWBTableDelete(); });
+  GiveShortNavigatorHints(HAWBDBNavigator);
+  HAWBDBNavigator->SetBeforePost([this](int row) { return HAWBTableBeforePost(row); });
+  panel->addWidget(HAWBDBNavigator);
   auto* navigator = new QHBoxLayout;
-  auto* add = NamedImportControl(new QToolButton(EditPanel), "HAWBInsertBtn");
-  auto* remove = NamedImportControl(new QToolButton(EditPanel), "HAWBDeleteBtn");
-  add->setText("+");
-  remove->setText("-");
-  navigator->addWidget(add);
-  navigator->addWidget(remove);
   ItemRBtn = NamedImportControl(new QRadioButton("Item", EditPanel), "ItemRBtn");
   BodyRBtn = NamedImportControl(new QRadioButton("Body", EditPanel), "BodyRBtn");
   eTradeRBtn = NamedImportControl(new QRadioButton("eTrade", EditPanel), "eTradeRBtn");
@@ -105,18 +115,6 @@ TLoadHAWBFrm::TLoadHAWBFrm(QWidget* parent) : QDialog(parent) {
   connect(EditSBtn, &QToolButton::clicked, this, [this] { EditSBtnClick(); });
   connect(OKBtn, &QPushButton::clicked, this, [this] { OKBtnClick(); });
   connect(HAWBDateEdit, &QLineEdit::editingFinished, this, [this] { HAWBDateEditExit(); });
-  connect(add, &QToolButton::clicked, this, [this] {
-    HAWBDBGrid->insertRow(HAWBDBGrid->rowCount());
-    HAWBDBGrid->setCurrentCell(HAWBDBGrid->rowCount() - 1, 0);
-  });
-  connect(remove, &QToolButton::clicked, this, [this] {
-    const int row = HAWBDBGrid->currentRow();
-    if (row >= 0 &&
-        ShowMessageBox(LocalizeWording("確定要刪除這筆資料嗎 ?"_b5), mtConfirmation, mbYes | mbNo) == mrYes)
-      HAWBDBGrid->removeRow(row);
-    edited_ = true;
-  });
-  connect(HAWBDBGrid, &QTableWidget::itemChanged, this, [this] { edited_ = true; });
 
   const std::string usage = Trim(ReadSystemINI("System", "HAWBBodyUsage", "I"));
   (usage == "T" ? BodyRBtn : usage == "X" ? eTradeRBtn : ItemRBtn)->setChecked(true);
@@ -147,7 +145,7 @@ void TLoadHAWBFrm::FillGrid() {
     HAWBDBGrid->setItem(i, 1,
                         new QTableWidgetItem(QString::number(pairs[static_cast<std::size_t>(i)].second)));
   }
-  edited_ = false;
+  if (!pairs.empty()) HAWBDBGrid->setCurrentCell(0, 0);
 }
 
 // Only a date the user changed is checked and written in the date format.
@@ -160,20 +158,44 @@ void TLoadHAWBFrm::HAWBDateEditExit() {
 
 void TLoadHAWBFrm::EditSBtnClick() { EditPanel->show(); }
 
-bool TLoadHAWBFrm::PostPendingEdits() {
-  if (!mapOpen_ || !edited_) return true;
+int TLoadHAWBFrm::HAWBCell(int row, int column) const {
+  const QTableWidgetItem* item = HAWBDBGrid->item(row, column);
+  return item ? item->text().trimmed().toInt() : 0;
+}
+
+// The table holds the grid's rows; a row left blank (inserted and never
+// typed into) is no row of it.
+bool TLoadHAWBFrm::StoreGridRows() {
   std::vector<std::pair<int, int>> pairs;
   for (int row = 0; row < HAWBDBGrid->rowCount(); ++row) {
-    const auto number = [this, row](int column) {
+    const auto blank = [this, row](int column) {
       const QTableWidgetItem* item = HAWBDBGrid->item(row, column);
-      return item ? item->text().trimmed().toInt() : 0;
+      return item == nullptr || item->text().trimmed().isEmpty();
     };
-    pairs.emplace_back(number(0), number(1));
+    if (blank(0) && blank(1)) continue;
+    pairs.emplace_back(HAWBCell(row, 0), HAWBCell(row, 1));
   }
-  if (!exchange::StoreHawbPairs(pairs)) return false;
-  edited_ = false;
-  return true;
+  return exchange::StoreHawbPairs(pairs);
 }
+
+RowPost TLoadHAWBFrm::HAWBTableBeforePost(int row) {
+  if (HAWBCell(row, 0) == 0 || HAWBCell(row, 1) == 0) {
+    ShowMessageBox(LocalizeWording("HAWB 來源項次 及 Manifest 欄位不可為 0."_b5), mtWarning, mbOK);
+    return RowPost::Refuse;
+  }
+  return StoreGridRows() ? RowPost::Store : RowPost::Refuse;
+}
+
+void TLoadHAWBFrm::HAWBTableDelete() {
+  const int row = HAWBDBGrid->currentRow();
+  if (row < 0 ||
+      ShowMessageBox(LocalizeWording("確定要刪除這筆資料嗎 ?"_b5), mtConfirmation, mbYes | mbNo) != mrYes)
+    return;
+  HAWBDBGrid->removeRow(row);
+  StoreGridRows();
+}
+
+bool TLoadHAWBFrm::PostPendingEdits() { return !mapOpen_ || HAWBDBNavigator->Post(); }
 
 void TLoadHAWBFrm::OKBtnClick() {
   if (!PostPendingEdits()) return;

@@ -16,6 +16,9 @@ class QWidget;
 
 namespace vyr {
 
+class GridRowNavigator;
+enum class RowPost;
+
 class TLoadHAWBFrm : public QDialog {
   Q_OBJECT
 
@@ -37,6 +40,7 @@ class TLoadHAWBFrm : public QDialog {
   QLabel* ShowPanel;
   QWidget* EditPanel;
   QTableWidget* HAWBDBGrid;
+  GridRowNavigator* HAWBDBNavigator;
   QRadioButton *ItemRBtn, *BodyRBtn, *eTradeRBtn;
 
  protected:
@@ -45,11 +49,16 @@ class TLoadHAWBFrm : public QDialog {
 
  private:
   void FillGrid();
-  // Writes the grid's rows to HAWB when they changed; false when refused.
+  // Posts the row being edited; false when it was refused.
   bool PostPendingEdits();
+  int HAWBCell(int row, int column) const;
+  // Refuses a row with a number 0; otherwise the table takes the grid's rows.
+  RowPost HAWBTableBeforePost(int row);
+  // Deletes the current row once the user confirmed it.
+  void HAWBTableDelete();
+  bool StoreGridRows();
 
   bool mapOpen_ = false;
-  bool edited_ = false;
 };
 
 }  // namespace vyr
