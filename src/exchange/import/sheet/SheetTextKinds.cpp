@@ -113,7 +113,9 @@ void SheetReader::CollectValue(BodyRun& run, const std::string& name, const Shee
   if (list == run.SideLists.end()) list = run.SideLists.insert(run.SideLists.end(), SheetSideList{name, {}});
   if (IsAppendKind(kind) && !list->Entries.empty()) {
     const std::string old = list->Entries.back();
-    if (rule.Offset > 0 && static_cast<int>(old.size()) >= rule.Offset - 1 && !Trim(old).empty()) {
+    // Text that already reaches the offset stays whole: the value starts a
+    // new entry of its own at the offset.
+    if (rule.Offset > 0 && static_cast<int>(old.size()) >= rule.Offset && !Trim(old).empty()) {
       value = PlaceAtColumn("", rule.Offset, value);
     } else {
       list->Entries.pop_back();
