@@ -12,12 +12,15 @@
 #include "exchange/import/sheet/SheetReader.h"
 #include "platform/db/Table.h"
 #include "platform/system/FileSystem.h"
+#include "platform/text/TextCodec.h"
 #include "platform/text/Trim.h"
 #include "support/ScopedHooks.h"
 #include "support/TestServices.h"
 
 namespace vyr {
 namespace {
+
+using namespace literals;
 
 // F1 the item number, F2 the item start, F3 the description (12 wide), F4
 // a quantity with its unit on the right, F5 a plain text.
@@ -164,6 +167,10 @@ TEST_F(SheetBodyKindsTest, WhereEachKindWritesItsValue) {
        "S1,abc\r\n,xy\r\n",
        "2,1,F\r\n3,2,B 2,,,4",
        {"1|S1|abcxy||", "||||"}},
+      {"the blank-cell mark writes the field empty",
+       "S1,\"x,y\", " + "[空白]"_b5 + "\r\n",
+       "2,1,F\r\n5,2,A\r\n5,3",
+       {"1|S1|||"}},
       {"seven dashes end the block, six are text",
        "S1\r\n------\r\n-------\r\nS3\r\n",
        "2,1,F",
