@@ -37,16 +37,28 @@ class SheetBodyKindsTest : public test::ProgramTest {
   // Imports the CSV text by the item rules into a fresh folder; the rows of
   // Item with every field trimmed, joined by "|".
   std::vector<std::string> ImportItems(const std::string& csv, const std::string& rules) {
+    std::vector<std::string> rows;
+    ImportItemsInto(csv, rules, rows);
+    return rows;
+  }
+  void ImportItemsInto(const std::string& csv, const std::string& rules, std::vector<std::string>& rows) {
     const std::string folder = Folder() + "run" + std::to_string(++runs_) + "/";
     std::filesystem::create_directories(ToFsPath(folder));
     test::CreateBodyTable(folder, "Item", "I", {{5}, {10}, {12}, {12, 3}, {10}});
+    if (!f5Attribute.empty()) {
+      Table cb22d("CB22D", folder);
+      cb22d.Open();
+      ASSERT_TRUE(cb22d.Locate("FieldNo", {Variant(std::int64_t{5})}));
+      cb22d.Edit();
+      cb22d.FieldByName("Attribute").SetAsString(f5Attribute);
+      cb22d.Post();
+    }
     ImportContext context = HeadlessImportContext(folder);
     ImportRequest request{WriteFile("B.CSV", csv),
                           WriteFile("B.DTX", "::TYPE::C\r\n::ITEM::\r\n" + rules + "\r\n::END::\r\n"), true,
                           "", -1};
     std::string message;
     EXPECT_TRUE(ImportByDTXType(context, CheckDTXOptions(request.DtxFile), request, message)) << message;
-    std::vector<std::string> rows;
     Table item("Item", folder);
     item.Open();
     for (item.First(); !item.Eof(); item.Next()) {
@@ -54,8 +66,9 @@ class SheetBodyKindsTest : public test::ProgramTest {
       for (int f = 0; f < item.FieldCount(); ++f) row += (f ? "|" : "") + Trim(item.Fields(f).AsString());
       rows.push_back(row);
     }
-    return rows;
   }
+  // The Attribute CB22D gives F5 ("A" wraps a long text over rows).
+  std::string f5Attribute;
   test::ScopedHooks hooks;
   int runs_ = 0;
 };
@@ -190,6 +203,40 @@ TEST_F(SheetBodyKindsTest, AnExtractedValueSeparatesTheImportedItems) {
       ImportItems("INV NO:,A12,x\r\nS1\r\nS2\r\nS3\r\n",
                   "::EXTRACTINO::INV NO:\r\n::ADDITIONFIXSTR::NO.\r\n::LINE::2-\r\n2,1,F"),
       (std::vector<std::string>{"1|S1|||", "|||NO.A12|", "2|S2|||", "|||NO.A12|", "3|S3|||", "|||NO.A12|"}));
+}
+
+// An item section numbers its own items from 1, a long value wraps over rows
+// only in a field whose attribute says so, and the excluded items go only
+// where an item separator marks them.
+TEST_F(SheetBodyKindsTest, ItemNumbersWrapsAndExclusionsOfABodyBlock) {
+  EXPECT_EQ(
+      ImportItems("S1\r\nS2\r\nS3\r\n", "::LINE::1-2\r\n2,1,F\r\n::END::\r\n::ITEM::\r\n::LINE::3\r\n2,1,F"),
+      (std::vector<std::string>{"1|S1|||", "2|S2|||", "1|S3|||"}));
+  struct Case {
+    const char* Name;
+    std::string Attribute;
+    std::string Csv;
+    std::string Rules;
+    std::vector<std::string> Rows;
+  };
+  const Case cases[] = {
+      {"attribute A wraps", "A", "S1,ABCDEFGHIJ KLM\r\n", "2,1,F\r\n5,2,A", {"1|S1|||ABCDEFGHIJ", "||||KLM"}},
+      {"attribute R keeps one row", "R", "S1,ABCDEFGHIJ KLM\r\n", "2,1,F\r\n5,2,A", {"1|S1|||ABCDEFGHIJ"}},
+      {"an excluded item goes with its rows",
+       "",
+       "1,7\r\n,a\r\n2,8\r\n",
+       "::ITEMSEPARATOR::1\r\n::EXCLUDEFIELD::5\r\n::EXCLUDEVALUE::7\r\n1,1\r\n5,2",
+       {"2||||8"}},
+      {"no exclusion without a separator",
+       "",
+       "1,X\r\n2,Y\r\n",
+       "::EXCLUDEFIELD::5\r\n::EXCLUDETOKEN::X\r\n1,1\r\n5,2",
+       {"1||||X", "2||||Y"}},
+  };
+  for (const Case& c : cases) {
+    f5Attribute = c.Attribute;
+    EXPECT_EQ(ImportItems(c.Csv, c.Rules), c.Rows) << c.Name;
+  }
 }
 
 }  // namespace
