@@ -126,7 +126,21 @@ bool SheetReader::RunBodyRule(BodyRun& run, SheetRule& rule, const std::string& 
     case 'K': RunBlockTextKind(run, rule, value); break;
     case 'J': RunLocateKind(run, rule, value); break;
     case 'M': RunLocatedTextKind(run, rule, value); break;
-    default: RunTextKind(run, rule, mode, value); break;
+    case 'A':
+    case 'a':
+    case 'B':
+    case 'b':
+    case 'I':
+    case 'i':
+    case 'P':
+    case 'p':
+    case 'Y':
+    case 'y':
+    case 'Z':
+    case 'z': RunTextKind(run, rule, mode, value); break;
+    // A blank or unknown kind writes the value as it came: no case option,
+    // no wrap over rows, no item start.
+    default: WriteRuleValue(run, rule, value, kind); break;
   }
   return true;
 }

@@ -205,8 +205,13 @@ void SheetReader::RunUnitKind(BodyRun& run, SheetRule& rule, const std::string& 
     if (option == 'U' || option == 'u') unit = Big5UpperCase(unit);
     if (option == 'L' || option == 'l') unit = Big5LowerCase(unit);
     if (option == 'u' || option == 'l' || option == 's') unit = SqueezeBlanks(unit);
-  } else if (SheetWholeNumber(ImportCellText(*work_, name)) > 0) {
-    unit = def.CurrentUnit;
+  } else {
+    // Without a unit of its own the value takes the field's current unit
+    // when the field already holds a quantity.
+    std::string heldPrefix, heldUnit;
+    double held = 0;
+    SplitNumberTextEx(Trim(ImportCellText(*work_, name)), heldPrefix, held, heldUnit, false, false, true);
+    if (held > 0) unit = def.CurrentUnit;
   }
   unit = MapImportUnit(context_, unit);
   if (unit.empty()) return;

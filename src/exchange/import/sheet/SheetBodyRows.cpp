@@ -166,7 +166,7 @@ void SheetReader::WriteRuleValue(BodyRun& run, const SheetRule& rule, std::strin
   if (!Trim(value).empty()) {
     // The mark of a cell meant to stay blank, converted once.
     static const std::string kBlankCellMark = "[空白]"_b5;
-    if (value == kBlankCellMark) value.clear();
+    if (Trim(value) == kBlankCellMark) value.clear();
     for (char& c : value)
       if (c == kCsvCellBreak) c = ' ';
     value = TrimRight(value);

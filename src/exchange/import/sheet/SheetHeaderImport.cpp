@@ -178,8 +178,11 @@ void SheetReader::ImportEntryLines(const std::vector<std::string>& lines) {
       lastLineReached_ = index;
       break;
     }
-    const std::string line = SourceLine(lines[index], index);
-    const std::string seen = settings_.UpperCase ? line : Big5UpperCase(line);
+    // The head marks are compared with the line as loaded, before a GB2312
+    // line is turned into Big5.
+    const std::string& raw = lines[index];
+    const std::string seen = settings_.UpperCase ? raw : Big5UpperCase(raw);
+    const std::string line = SourceLine(raw, index);
     if (leadColumn_ > 0 && GetCSVField(line, leadColumn_) != leadValue_) continue;
     if (!startMark.empty() && !headSeen) {
       if (Big5Find(seen, startMark) == std::string::npos) continue;

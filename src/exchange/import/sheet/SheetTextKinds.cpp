@@ -35,6 +35,18 @@ std::string ShapeTextOption(std::string value, char option, const std::string& t
   }
 }
 
+// A line break inside a cell becomes a wrap point: a full width of blanks.
+std::string SpreadCellBreaks(const std::string& value, int width) {
+  std::string spread;
+  for (char c : value) {
+    if (c == kCsvCellBreak)
+      spread.append(static_cast<std::size_t>(std::max(1, width)), ' ');
+    else
+      spread += c;
+  }
+  return spread;
+}
+
 }  // namespace
 
 int SheetReader::FreeRowFor(BodyRun& run, const std::string& name, char kind) {
@@ -101,7 +113,9 @@ void SheetReader::CollectValue(BodyRun& run, const std::string& name, const Shee
   if (list == run.SideLists.end()) list = run.SideLists.insert(run.SideLists.end(), SheetSideList{name, {}});
   if (IsAppendKind(kind) && !list->Entries.empty()) {
     const std::string old = list->Entries.back();
-    if (rule.Offset > 0 && static_cast<int>(old.size()) >= rule.Offset - 1 && !Trim(old).empty()) {
+    // Text that already reaches the offset stays whole: the value starts a
+    // new entry of its own at the offset.
+    if (rule.Offset > 0 && static_cast<int>(old.size()) >= rule.Offset && !Trim(old).empty()) {
       value = PlaceAtColumn("", rule.Offset, value);
     } else {
       list->Entries.pop_back();
@@ -109,6 +123,7 @@ void SheetReader::CollectValue(BodyRun& run, const std::string& name, const Shee
                               : old + ((kind == 'I' || kind == 'i') && !old.empty() ? " " : "") + value;
     }
   }
+  value = SpreadCellBreaks(value, width);
   std::vector<std::string> pieces;
   if (width > 0 && (static_cast<int>(value.size()) > width || Big5Find(value, "||") != std::string::npos))
     WrapTextBig5(value, width, pieces, true, true, false);
@@ -213,15 +228,7 @@ void SheetReader::WriteDescription(BodyRun& run, SheetRule& rule, char kind, boo
                                    std::string value) {
   const std::string name = SheetFieldName(rule.Target);
   const int width = std::max(1, run.DescWidthOf(name));
-  // A line break inside the cell becomes a wrap point.
-  std::string spread;
-  for (char c : value) {
-    if (c == kCsvCellBreak)
-      spread.append(static_cast<std::size_t>(width), ' ');
-    else
-      spread += c;
-  }
-  value = spread;
+  value = SpreadCellBreaks(value, width);
   const bool freeRow = IsFreeRowKind(kind);
   const bool placed = rule.Offset > 0 && !IsAppendKind(kind);
   const int used = static_cast<int>(value.size()) + (rule.Offset > 0 ? rule.Offset - 1 : 0);
@@ -229,7 +236,21 @@ void SheetReader::WriteDescription(BodyRun& run, SheetRule& rule, char kind, boo
     // Most values stay on the line's own row, which is written without
     // moving the cursor.
     int row = startRow;
-    if (freeRow && !Trim(value).empty()) row = FreeRowFor(run, name, kind);
+    if (freeRow && !Trim(value).empty()) {
+      // A description of kind Y or Z stays on the line's row while that
+      // row leaves it free, else goes to the first free row below.
+      row = EnsureLineRow(run);
+      PostSheetRow(*work_);
+      for (;; ++row) {
+        if (row > work_->RecordCount()) {
+          work_->Append();
+          work_->Post();
+          break;
+        }
+        work_->SetRecNo(row);
+        if (!SheetCellFilled(*work_, name)) break;
+      }
+    }
     const bool moved = row != 0 && row != run.LineRow;
     if (moved) EditSheetRow(*work_, row);
     if (placed) value = PlaceAtColumn(ImportCellText(*work_, name), rule.Offset, value);
@@ -265,7 +286,7 @@ void SheetReader::WriteDescription(BodyRun& run, SheetRule& rule, char kind, boo
     }
     SheetRule placing = rule;
     if (IsAppendKind(kind) && placeFrom == pieces.size()) placing.Offset = 0;
-    const int row = freeRow ? FreeRowFor(run, name, kind) : startRow != 0 ? startRow : EnsureLineRow(run);
+    const int row = startRow != 0 ? startRow : EnsureLineRow(run);
     WriteTextPieces(run, name, row, pieces, placing, freeRow, heading, placeFrom);
   }
   if (heading) CloseHeadingRow(run);

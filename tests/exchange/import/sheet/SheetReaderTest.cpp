@@ -269,6 +269,19 @@ TEST_F(SheetReaderTest, GbTextBecomesTraditionalBig5AndACharacterBig5LacksIsName
   EXPECT_NE(ui->Messages()[0].Text.find("1:7"), std::string::npos) << ui->Messages()[0].Text;
 }
 
+TEST_F(SheetReaderTest, AHeadMarkIsSoughtInTheGbLineBeforeItBecomesBig5) {
+  // The marks stand in the table as the GB2312 source writes them.
+  const std::string start = Utf8ToGb2312("发票"), end = Utf8ToGb2312("合计");
+  const std::string csv = "x,before\r\n" + start + ",A1\r\n" + end + ",after\r\n";
+  std::string message;
+  ASSERT_TRUE(Import(csv,
+                     "::TYPE::C\r\n::GBTOBIG5::YES\r\n::ENTRY::\r\n::STARTHEADMARK::" + start +
+                         "\r\n::ENDHEADMARK::" + end + "\r\n::LINE::1-\r\n10,2\r\n::END::\r\n",
+                     message))
+      << message;
+  EXPECT_EQ(test::EntryData(Folder(), 10), "A1");
+}
+
 TEST_F(SheetReaderTest, QuantityCartonAndRangeKinds) {
   std::filesystem::create_directories(ToFsPath(Folder() + "k/"));
   test::CreateBodyTable(Folder() + "k/", "Item", "I", {{5}, {20}, {10}, {12, 3}});
