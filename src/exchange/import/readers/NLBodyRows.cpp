@@ -150,6 +150,8 @@ int BodyRowImport::FindRow(const std::string& column, const std::string& text, b
 
 void BodyRowImport::Run(const std::vector<std::string>& sourceLines) {
   const char kind = section_.Kind;
+  // A missing key column is reported once per section imported.
+  state_.FieldMissingShown = false;
   switches_ = kind == 'P' ? state_.Packing : state_.Items;
   defs_.Load(std::string(1, kind), context_.WorkFolder);
   packing_ = kind == 'P';
@@ -497,6 +499,15 @@ void BodyRowImport::WriteRows(int pass, NLRule& rule, const std::string& value, 
     }
     const int fieldLength = std::max(def.FieldLength, 1);
     const std::string text = TrimRight(value);
+    // Each chunk of the cut width starts a row of its own; only what does
+    // not fit into the field goes on, in front of the next chunk. A blank
+    // piece (a line "||" left empty) takes a row only when the value began
+    // with "||" or pieces are not trimmed.
+    auto put = [&](const std::string& piece) {
+      if (switches_.TrimPieces && IsBlankText(piece) && !bars_) return;
+      CutPiece(piece, rule.Field, hold);
+      ++piecesCut_;
+    };
     std::string pending;
     for (std::size_t pos = 0; pos < text.size();) {
       const std::string_view head =
@@ -506,14 +517,12 @@ void BodyRowImport::WriteRows(int pass, NLRule& rule, const std::string& value, 
       pos += size;
       if (switches_.Pass) chunk = MaskBig5Chars(chunk, switches_.TrimPieces);
       if (!pending.empty()) chunk = pending + " " + chunk;
-      pending = chunk;
+      pending.clear();
+      if (static_cast<int>(chunk.size()) > fieldLength) chunk = CutAtWidth(chunk, fieldLength, pending);
+      put(chunk);
       while (static_cast<int>(pending.size()) > fieldLength) {
         std::string rest;
-        const std::string piece = CutAtWidth(pending, fieldLength, rest);
-        if (!(switches_.TrimPieces && IsBlankText(piece) && !bars_)) {
-          CutPiece(piece, rule.Field, hold);
-          ++piecesCut_;
-        }
+        put(CutAtWidth(pending, fieldLength, rest));
         pending = rest;
       }
     }
@@ -630,10 +639,13 @@ void BodyRowImport::WriteNumber(int pass, const NLRule& rule, const std::string&
   prefix.clear();
   suffix.clear();
   std::string value = valueIn;
-  if (rule.CutWidth > 0 && rule.Length > rule.CutWidth) {
+  // The width item gives implied decimals: the point goes before that many
+  // last characters of the rule's columns (before all of them when the
+  // columns are no wider).
+  if (rule.CutWidth > 0 && rule.Length > 0) {
     const std::string fixed =
         PadRightSpaces(value, rule.Length).substr(0, static_cast<std::size_t>(rule.Length));
-    const std::size_t split = static_cast<std::size_t>(rule.Length - rule.CutWidth);
+    const std::size_t split = static_cast<std::size_t>(std::max(0, rule.Length - rule.CutWidth));
     value = Trim(fixed.substr(0, split)) + "." + Trim(fixed.substr(split));
   }
   double number = 0;
@@ -686,7 +698,11 @@ void BodyRowImport::WriteUnit(int pass, const NLRule& rule, const std::string& v
   const int unitLength = std::max(def.UnitLength, 0);
   const std::string unit = PadRightSpaces(MapImportUnit(context_, value), unitLength)
                                .substr(0, static_cast<std::size_t>(unitLength));
-  const std::string text = QuantityText("", "", def.Decimal, number, def.FieldLength, "") + unit;
+  // The packing list keeps the quantity's prefix ("#", "!") and never
+  // writes a negative quantity.
+  const std::string text =
+      packing_ ? QuantityText(prefix, "", def.Decimal, std::abs(number), def.FieldLength, "") + unit
+               : QuantityText("", "", def.Decimal, number, def.FieldLength, "") + unit;
   Write(pass, rule, RightChars(text, def.FieldLength), "U");
 }
 

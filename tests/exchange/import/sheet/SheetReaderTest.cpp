@@ -74,6 +74,10 @@ TEST(SheetRulesTest, RuleLinesAndExpressions) {
   EXPECT_EQ(rule.ReplaceFrom, "A||B");
   EXPECT_EQ(rule.JoinTarget, 4);
   EXPECT_EQ(rule.JoinKind, 1);
+  // A "]" before "[!" leaves the whole item the condition.
+  ASSERT_TRUE(ParseSheetRule("12,3,,,,,N4]x[!2]", false, rule));
+  EXPECT_EQ(rule.SkipIndex, -1);
+  EXPECT_EQ(rule.Condition, "N4]x[!2]");
   ASSERT_TRUE(ParseSheetRule("5,(1.\"-\".2I)", false, rule));
   EXPECT_EQ(rule.Column, -1);
   EXPECT_EQ(rule.Expression, "1.\"-\".2I");
@@ -146,7 +150,7 @@ TEST_F(SheetReaderTest, KeywordsTakeYesOrNoOnlyRightAfterThemAndLookalikesStayAp
       Interpret(reader,
                 "::PASS:: YES\r\n::TRIMSPACE::YES\r\n::ENDITEMMARK1::B\r\n::ENDITEMMARK::A\r\n"
                 "::AUTOEND::no\r\n::ENDMARK::3 SPACELINE\r\n::BLOCKWRAP::4, \"1\"\r\n"
-                "::EXCLUDEFIELD::6\r\n::EXCLUDETOKEN::X\r\n");
+                "::EXCLUDEFIELD::6\r\n::EXCLUDETOKEN::X\r\n::ITEMSP1::F5   \r\n::ITEMSP2:: F6\r\n");
   EXPECT_FALSE(set.Pass);
   EXPECT_TRUE(set.TrimSpace);
   EXPECT_TRUE(set.Trim);
@@ -157,11 +161,20 @@ TEST_F(SheetReaderTest, KeywordsTakeYesOrNoOnlyRightAfterThemAndLookalikesStayAp
   EXPECT_EQ(set.BlockWrapField, 4);
   EXPECT_EQ(set.BlockWrapMode, 99);  // "1" in quotes is a prefix, not mode 2
   EXPECT_TRUE(set.ExcludeByToken);
-  // The exclusions belong to the table that named them.
+  // An item-start field name follows its keyword directly; blanks after it
+  // are not part of it.
+  EXPECT_EQ(set.ItemStart1, "F5");
+  EXPECT_EQ(set.ItemStart2, " F6");
+  // The exclusions stay for the later tables of the chain, not for a new
+  // import.
   const SheetSettings next = Interpret(reader, "::ITEM::\r\n::END::\r\n");
-  EXPECT_EQ(next.ExcludeField, 0);
-  EXPECT_FALSE(next.ExcludeByToken);
+  EXPECT_EQ(next.ExcludeField, 6);
+  EXPECT_TRUE(next.ExcludeByToken);
   EXPECT_TRUE(next.AutoEnd);
+  SheetReader fresh(context);
+  const SheetSettings later = Interpret(fresh, "::ITEM::\r\n::END::\r\n");
+  EXPECT_EQ(later.ExcludeField, 0);
+  EXPECT_FALSE(later.ExcludeByToken);
 }
 
 TEST_F(SheetReaderTest, LineRangesOfTheHeaderSection) {
