@@ -37,13 +37,18 @@ TEST(CsvSourceTest, LinesEndOutsideQuotesAndBreakCellsInside) {
       {"CR LF", "a,b\r\nc,d\r\n", {"a,b", "c,d"}},
       {"bare LF outside quotes", "a,b\nc,d", {"a,b", "c,d"}},
       {"bare LF inside quotes", "\"x\ny\",2\n3", {"\"x" + kBreak + "y\",2", "3"}},
-      {"CR LF inside quotes", "\"x\r\ny\",2\r\n", {"\"x" + kBreak + "y\",2"}},
+      // With CR LF line ends a bare LF breaks its cell, quoted or not, and a
+      // quoted cell over CR LF lines stays over them until they are joined.
+      {"bare LF in a CR LF file", "\"x\ny\",a\nb\r\n3\r\n", {"\"x" + kBreak + "y\",a" + kBreak + "b", "3"}},
+      {"CR LF inside quotes", "\"x\r\ny\",2\r\n", {"\"x", "y\",2"}},
       {"doubled quotes stay", "\"a\"\"b\",c\r\n", {"\"a\"\"b\",c"}},
       {"NUL becomes a blank", std::string("a\0b\r\n", 5), {"a b"}},
       // 許 ends in a backslash byte, 稅 in a brace: neither is a separator.
       {"Big5 trail bytes", "\"許\",稅\r\n"_b5, {"\"許\",稅"_b5}},
   };
   for (const Case& c : cases) EXPECT_EQ(SplitCsvText(c.Text, false), c.Lines) << c.Name;
+  // A conversion table is read as plain lines, quotes or not.
+  EXPECT_EQ(SplitCsvText("5,,,\"A\r\n6,1\n", false, false), (std::vector<std::string>{"5,,,\"A", "6,1"}));
 }
 
 TEST(CsvSourceTest, QuotedCellsOverLinesAreJoinedAndTheExtractionReadsUpToAComma) {
@@ -202,18 +207,20 @@ TEST_F(SheetReaderTest, LineRangesOfTheHeaderSection) {
 
 TEST_F(SheetReaderTest, ACsvFileImportsThroughTheDispatcherIntoHeaderAndItems) {
   const std::string csv =
-      "INVOICE,A-1,2024/01/15\r\n"
+      "INVOICE,A-1,2024/01/15,\"North\r\nPort\"\r\n"
       "1,\"Steel\nbolts\",\"1,200\"\r\n"
       "2,Nuts,300\r\n"
       ",------------,\r\n"
       "3,after the end,9\r\n";
   const std::string dtx =
-      "::TYPE::C\r\n::ENTRY::\r\n::LINE::1\r\n10,2\r\n11,(\"NO.\".2B)\r\n::END::\r\n"
+      "::TYPE::C\r\n::ENTRY::\r\n::LINE::1\r\n10,2\r\n11,(\"NO.\".2B)\r\n12,4\r\n::END::\r\n"
       "::ITEM::\r\n::LINE::2-\r\n2,2,F\r\n3,3\r\n::END::\r\n";
   std::string message;
   ASSERT_TRUE(Import(csv, dtx, message)) << message;
   EXPECT_EQ(test::EntryData(Folder(), 10), "A-1");
   EXPECT_EQ(test::EntryData(Folder(), 11), "NO.A-1");
+  // A cell written over two lines of the file arrives as one line.
+  EXPECT_EQ(test::EntryData(Folder(), 12), "North Port");
   // Items are numbered as their start field is met; the dashes in the
   // item-start column end the items and leave no row.
   EXPECT_EQ(test::FirstColumns(Folder(), "Item"),
