@@ -231,12 +231,13 @@ void BodyRowImport::RunPass(int pass, std::vector<std::string>& lines) {
     ReportNLProgress(section_.Kind, index - first + 1, lineCount);
     std::string line = lines[static_cast<std::size_t>(index)];
     if (state_.UpperCase) line = Big5UpperCase(line);
-    bool match = LineDataID(line, section_, dataId) == dataId && !dataId.empty();
+    // An empty data id begins every line.
+    bool match = LineDataID(line, section_, dataId) == dataId;
     rulesUsed_.clear();
     for (std::size_t i = 0; i < rules_.size(); ++i) rulesUsed_.push_back(i);
     if (section_.Groups.size() > 1) {
       for (const NLDataIdGroup& group : section_.Groups) {
-        if (group.DataId.empty() || !line.starts_with(group.DataId)) continue;
+        if (!line.starts_with(group.DataId)) continue;
         rulesUsed_.clear();
         for (int i = group.FirstRule; i <= group.LastRule; ++i)
           rulesUsed_.push_back(static_cast<std::size_t>(i));

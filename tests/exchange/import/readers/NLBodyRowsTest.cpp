@@ -278,6 +278,22 @@ TEST_F(NLBodyRowsTest, KeysSameTextAndNewRowsForFilledColumns) {
                                               "|RED|||"}));
 }
 
+TEST_F(NLBodyRowsTest, TheDataIdSelectsTheLinesItBegins) {
+  const std::string source = Line("I1", "PEN", "") + Line("X9", "INK", "") + Line("I1", "CAP", "");
+  const struct {
+    const char* DataId;
+    std::vector<std::string> Rows;
+  } cases[] = {{"I1", {"    1|PEN|||", "    2|CAP|||"}},
+               {"all", {"    1|PEN|||", "    2|INK|||", "    3|CAP|||"}},
+               {"", {"    1|PEN|||", "    2|INK|||", "    3|CAP|||"}},
+               {"Q", {}}};
+  for (const auto& c : cases) {
+    Table("Item", Folder()).EmptyTable();
+    Run(source, std::string("::ITEM::\r\n::DATAID::") + c.DataId + "\r\n<2>,4,5\r\n::END::\r\n");
+    EXPECT_EQ(Rows(), c.Rows) << c.DataId;
+  }
+}
+
 TEST_F(NLBodyRowsTest, MModeImportsEachLineOnItsOwnAndUnendedSectionsNotAtAll) {
   context.MMode = true;
   Run(Line("I1", "PEN", "") + Line("I1", "INK", "") + Line("I1", "CAP", ""),
