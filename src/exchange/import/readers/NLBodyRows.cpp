@@ -431,20 +431,25 @@ void BodyRowImport::Write(int pass, const NLRule& rule, const std::string& value
       IsBlankText(ImportCellText(table_, "F" + std::to_string(rule.Condition))))
     value.clear();
   const std::string column = "F" + std::to_string(rule.Field);
+  bool intoNewRow = false;
   if (mode == "Z"sv) {
     if (value.empty()) return;
-    if (!IsBlankText(ImportCellText(table_, column))) {
-      table_.Post();
-      const int from = table_.RecNo();
-      table_.Append();
-      SetImportCell(table_, column, value);
-      table_.Post();
-      table_.SetRecNo(from);
-      table_.Edit();
-      return;
-    }
+    intoNewRow = !IsBlankText(ImportCellText(table_, column));
   }
-  SetImportCell(table_, column, value);
+  if (intoNewRow) {
+    // The value goes into a row of its own; the row it came from is edited
+    // on and numbered as any row written.
+    table_.Post();
+    const int from = table_.RecNo();
+    table_.Append();
+    SetImportCell(table_, column, value);
+    table_.Post();
+    table_.SetRecNo(from);
+    table_.Edit();
+    if (packing_) return;
+  } else {
+    SetImportCell(table_, column, value);
+  }
   if (packing_) {
     // Only the carton number marks a packing row.
     if (column != cartonColumn_) return;

@@ -276,6 +276,10 @@ TEST_F(NLBodyRowsTest, KeysSameTextAndNewRowsForFilledColumns) {
       "<2>,6,5,,Z\r\n<4>,1,2,,KA\r\n::END::\r\n");
   EXPECT_EQ(Rows(), (std::vector<std::string>{"    1|PEN|  200.00|I2|", "    2|INK|  300.00||", "|BLUE|||",
                                               "|RED|||"}));
+  // The row a Z value leaves for a new row is numbered all the same.
+  Table("Item", Folder()).EmptyTable();
+  Run(Line("I1", "PEN", ""), "::ITEM::\r\n<2>,4,25,,W\r\n<2>,4,3,,Z\r\n::END::\r\n");
+  EXPECT_EQ(Rows(), (std::vector<std::string>{"    1|PEN|||", "|PEN|||"}));
 }
 
 TEST_F(NLBodyRowsTest, TheDataIdSelectsTheLinesItBegins) {
