@@ -275,6 +275,15 @@ TEST_F(SheetReaderTest, AWorkbookSheetImportsByItsNumberAndLeavesNoCsvBehind) {
   EXPECT_EQ(test::FirstColumns(Folder(), "Item"),
             (std::vector<std::string>{"    1|Cargo|         1", "    2|Crates|         2"}));
   EXPECT_FALSE(std::filesystem::exists(ToFsPath(Folder() + "$$$IN.CSV")));
+  // A table naming a temporary file keeps the sheet's CSV there; a CSV left
+  // by an earlier run under the usual name goes.
+  WriteFile("$$$IN.CSV", "stale\r\n");
+  WriteFile("B.DTX", "::TYPE::C\r\n::SHEET::2\r\n::TEMPFILE::KEEP.CSV\r\n::ITEM::\r\n2,2,F\r\n::END::\r\n");
+  ASSERT_TRUE(ImportByDTXType(context, CheckDTXOptions(request.DtxFile), request, message)) << message;
+  EXPECT_FALSE(std::filesystem::exists(ToFsPath(Folder() + "$$$IN.CSV")));
+  std::string kept;
+  ASSERT_TRUE(ReadWholeFile(Folder() + "KEEP.CSV", kept));
+  EXPECT_NE(kept.find("Crates"), std::string::npos);
 }
 
 TEST_F(SheetReaderTest, GbTextBecomesTraditionalBig5AndACharacterBig5LacksIsNamed) {
