@@ -22,10 +22,6 @@ bool EndsInsideQuote(const std::string& line) {
   return quoted;
 }
 
-}  // namespace
-
-namespace {
-
 // Lines ending at CR LF, a bare CR or a bare LF.
 std::vector<std::string> PlainLines(const std::string& text) {
   std::vector<std::string> lines;
