@@ -150,6 +150,8 @@ int BodyRowImport::FindRow(const std::string& column, const std::string& text, b
 
 void BodyRowImport::Run(const std::vector<std::string>& sourceLines) {
   const char kind = section_.Kind;
+  // A missing key column is reported once per section imported.
+  state_.FieldMissingShown = false;
   switches_ = kind == 'P' ? state_.Packing : state_.Items;
   defs_.Load(std::string(1, kind), context_.WorkFolder);
   packing_ = kind == 'P';
@@ -229,12 +231,13 @@ void BodyRowImport::RunPass(int pass, std::vector<std::string>& lines) {
     ReportNLProgress(section_.Kind, index - first + 1, lineCount);
     std::string line = lines[static_cast<std::size_t>(index)];
     if (state_.UpperCase) line = Big5UpperCase(line);
-    bool match = LineDataID(line, section_, dataId) == dataId && !dataId.empty();
+    // An empty data id begins every line.
+    bool match = LineDataID(line, section_, dataId) == dataId;
     rulesUsed_.clear();
     for (std::size_t i = 0; i < rules_.size(); ++i) rulesUsed_.push_back(i);
     if (section_.Groups.size() > 1) {
       for (const NLDataIdGroup& group : section_.Groups) {
-        if (group.DataId.empty() || !line.starts_with(group.DataId)) continue;
+        if (!line.starts_with(group.DataId)) continue;
         rulesUsed_.clear();
         for (int i = group.FirstRule; i <= group.LastRule; ++i)
           rulesUsed_.push_back(static_cast<std::size_t>(i));
@@ -428,20 +431,25 @@ void BodyRowImport::Write(int pass, const NLRule& rule, const std::string& value
       IsBlankText(ImportCellText(table_, "F" + std::to_string(rule.Condition))))
     value.clear();
   const std::string column = "F" + std::to_string(rule.Field);
+  bool intoNewRow = false;
   if (mode == "Z"sv) {
     if (value.empty()) return;
-    if (!IsBlankText(ImportCellText(table_, column))) {
-      table_.Post();
-      const int from = table_.RecNo();
-      table_.Append();
-      SetImportCell(table_, column, value);
-      table_.Post();
-      table_.SetRecNo(from);
-      table_.Edit();
-      return;
-    }
+    intoNewRow = !IsBlankText(ImportCellText(table_, column));
   }
-  SetImportCell(table_, column, value);
+  if (intoNewRow) {
+    // The value goes into a row of its own; the row it came from is edited
+    // on and numbered as any row written.
+    table_.Post();
+    const int from = table_.RecNo();
+    table_.Append();
+    SetImportCell(table_, column, value);
+    table_.Post();
+    table_.SetRecNo(from);
+    table_.Edit();
+    if (packing_) return;
+  } else {
+    SetImportCell(table_, column, value);
+  }
   if (packing_) {
     // Only the carton number marks a packing row.
     if (column != cartonColumn_) return;
@@ -497,6 +505,15 @@ void BodyRowImport::WriteRows(int pass, NLRule& rule, const std::string& value, 
     }
     const int fieldLength = std::max(def.FieldLength, 1);
     const std::string text = TrimRight(value);
+    // Each chunk of the cut width starts a row of its own; only what does
+    // not fit into the field goes on, in front of the next chunk. A blank
+    // piece (a line "||" left empty) takes a row only when the value began
+    // with "||" or pieces are not trimmed.
+    auto put = [&](const std::string& piece) {
+      if (switches_.TrimPieces && IsBlankText(piece) && !bars_) return;
+      CutPiece(piece, rule.Field, hold);
+      ++piecesCut_;
+    };
     std::string pending;
     for (std::size_t pos = 0; pos < text.size();) {
       const std::string_view head =
@@ -506,14 +523,12 @@ void BodyRowImport::WriteRows(int pass, NLRule& rule, const std::string& value, 
       pos += size;
       if (switches_.Pass) chunk = MaskBig5Chars(chunk, switches_.TrimPieces);
       if (!pending.empty()) chunk = pending + " " + chunk;
-      pending = chunk;
+      pending.clear();
+      if (static_cast<int>(chunk.size()) > fieldLength) chunk = CutAtWidth(chunk, fieldLength, pending);
+      put(chunk);
       while (static_cast<int>(pending.size()) > fieldLength) {
         std::string rest;
-        const std::string piece = CutAtWidth(pending, fieldLength, rest);
-        if (!(switches_.TrimPieces && IsBlankText(piece) && !bars_)) {
-          CutPiece(piece, rule.Field, hold);
-          ++piecesCut_;
-        }
+        put(CutAtWidth(pending, fieldLength, rest));
         pending = rest;
       }
     }
@@ -630,10 +645,13 @@ void BodyRowImport::WriteNumber(int pass, const NLRule& rule, const std::string&
   prefix.clear();
   suffix.clear();
   std::string value = valueIn;
-  if (rule.CutWidth > 0 && rule.Length > rule.CutWidth) {
+  // The width item gives implied decimals: the point goes before that many
+  // last characters of the rule's columns (before all of them when the
+  // columns are no wider).
+  if (rule.CutWidth > 0 && rule.Length > 0) {
     const std::string fixed =
         PadRightSpaces(value, rule.Length).substr(0, static_cast<std::size_t>(rule.Length));
-    const std::size_t split = static_cast<std::size_t>(rule.Length - rule.CutWidth);
+    const std::size_t split = static_cast<std::size_t>(std::max(0, rule.Length - rule.CutWidth));
     value = Trim(fixed.substr(0, split)) + "." + Trim(fixed.substr(split));
   }
   double number = 0;
@@ -686,7 +704,11 @@ void BodyRowImport::WriteUnit(int pass, const NLRule& rule, const std::string& v
   const int unitLength = std::max(def.UnitLength, 0);
   const std::string unit = PadRightSpaces(MapImportUnit(context_, value), unitLength)
                                .substr(0, static_cast<std::size_t>(unitLength));
-  const std::string text = QuantityText("", "", def.Decimal, number, def.FieldLength, "") + unit;
+  // The packing list keeps the quantity's prefix ("#", "!") and never
+  // writes a negative quantity.
+  const std::string text =
+      packing_ ? QuantityText(prefix, "", def.Decimal, std::abs(number), def.FieldLength, "") + unit
+               : QuantityText("", "", def.Decimal, number, def.FieldLength, "") + unit;
   Write(pass, rule, RightChars(text, def.FieldLength), "U");
 }
 

@@ -3,6 +3,7 @@
 #include <fstream>
 #include <iterator>
 
+#include "common/files/PathParts.h"
 #include "common/text/TextOperations.h"
 #include "platform/system/FileSystem.h"
 #include "platform/text/Big5.h"
@@ -21,9 +22,30 @@ bool EndsInsideQuote(const std::string& line) {
   return quoted;
 }
 
-}  // namespace
+// Lines ending at CR LF, a bare CR or a bare LF.
+std::vector<std::string> PlainLines(const std::string& text) {
+  std::vector<std::string> lines;
+  std::string line;
+  bool pending = false;
+  for (std::size_t at = 0; at < text.size(); ++at) {
+    const char byte = text[at];
+    pending = true;
+    if (byte == '\r' || byte == '\n') {
+      if (byte == '\r' && at + 1 < text.size() && text[at + 1] == '\n') ++at;
+      lines.push_back(std::move(line));
+      line.clear();
+      pending = false;
+    } else {
+      line += byte == '\0' ? ' ' : byte;
+    }
+  }
+  if (pending) lines.push_back(std::move(line));
+  return lines;
+}
 
-std::vector<std::string> SplitCsvText(const std::string& text, bool upperCase) {
+// A file with LF line ends: a line feed inside double quotes breaks its
+// cell, outside them it ends the line.
+std::vector<std::string> LinesOfLineFeedText(const std::string& text) {
   std::vector<std::string> lines;
   std::string line;
   bool quoted = false;
@@ -39,8 +61,7 @@ std::vector<std::string> SplitCsvText(const std::string& text, bool upperCase) {
       line += byte;
     } else if (byte == '\0') {
       line += ' ';
-    } else if (byte == '\n' || (byte == '\r' && at + 1 < text.size() && text[at + 1] == '\n')) {
-      if (byte == '\r') ++at;  // CR LF is one break
+    } else if (byte == '\n') {
       if (quoted) {
         line += kCsvCellBreak;
       } else {
@@ -54,6 +75,25 @@ std::vector<std::string> SplitCsvText(const std::string& text, bool upperCase) {
     at += size;
   }
   if (pending) lines.push_back(std::move(line));
+  return lines;
+}
+
+}  // namespace
+
+std::vector<std::string> SplitCsvText(const std::string& textIn, bool upperCase, bool csvFile) {
+  std::vector<std::string> lines;
+  if (!csvFile) {
+    lines = PlainLines(textIn);
+  } else if (textIn.find("\r\n") == std::string::npos) {
+    lines = LinesOfLineFeedText(textIn);
+  } else {
+    // Lines end at CR LF; a bare line feed is a break inside a cell (CR, LF
+    // and ESC are below 0x40, never the second byte of a Big5 character).
+    std::string text = textIn;
+    for (std::size_t at = 0; at < text.size(); ++at)
+      if (text[at] == '\n' && (at == 0 || text[at - 1] != '\r')) text[at] = kCsvCellBreak;
+    lines = PlainLines(text);
+  }
   ExpandTabs(lines);
   if (upperCase)
     for (std::string& each : lines) each = Big5UpperCase(each);
@@ -65,7 +105,7 @@ bool LoadSourceCSV(const std::string& fileName, std::vector<std::string>& lines,
   std::ifstream in(ToFsPath(fileName), std::ios::binary);
   if (!in) return false;
   const std::string text{std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>()};
-  lines = SplitCsvText(text, upperCase);
+  lines = SplitCsvText(text, upperCase, Big5UpperCase(ExtractFileExt(fileName)) == ".CSV");
   return true;
 }
 

@@ -12,12 +12,17 @@ namespace vyr {
 // cell keeps its place on its line.
 inline constexpr char kCsvCellBreak = 27;
 
-// The lines of a CSV text: NUL bytes become blanks; a line feed (bare or
-// after a carriage return) inside double quotes becomes kCsvCellBreak (a CR
-// before it is dropped), outside quotes it ends the line; tabs are expanded;
-// upperCase upper-cases every line. The file itself is not changed.
-std::vector<std::string> SplitCsvText(const std::string& text, bool upperCase);
-// The same over a file; false (and no lines) when it cannot be read.
+// The lines of a CSV text: NUL bytes become blanks. In a text with CR LF
+// line ends every line feed that does not follow a carriage return (a break
+// inside a cell) becomes kCsvCellBreak and lines end at CR LF (a quoted cell
+// written over several lines stays over them, for JoinQuotedLines); in a
+// text with LF line ends a line feed inside double quotes becomes
+// kCsvCellBreak and ends the line outside them. A file that is no CSV file
+// (csvFile false) is read as plain lines. Tabs are expanded; upperCase
+// upper-cases every line. The file itself is not changed.
+std::vector<std::string> SplitCsvText(const std::string& text, bool upperCase, bool csvFile = true);
+// The same over a file (a CSV file by its extension ".CSV" in any case);
+// false (and no lines) when it cannot be read.
 bool LoadSourceCSV(const std::string& fileName, std::vector<std::string>& lines, bool upperCase);
 
 // What JoinQuotedLines extracts: the mark and the prefix of the value, the

@@ -72,12 +72,9 @@ void SheetReader::ResetPerTable() {
   settings_.BlockWrapField = settings_.BlockWrapMode = 0;
   settings_.BlockWrapPrefixes.clear();
   settings_.CopyPriorFields.clear();
-  // Exclusions belong to the table that names them: a later import starts
+  // The exclusions (::EXCLUDEFIELD::, ::EXCLUDEVALUE::, ::EXCLUDETOKEN::)
+  // stay in force for the later tables of the chain; a new import starts
   // without them.
-  settings_.ExcludeField = 0;
-  settings_.ExcludeValue = 0;
-  settings_.ExcludeToken.clear();
-  settings_.ExcludeByValue = settings_.ExcludeByToken = false;
   extraction_ = CsvExtraction{};
   section_ = 0;
   rules_.clear();
@@ -173,9 +170,11 @@ bool SheetReader::InterpretConversionTable(const std::string& csvFile,
       reference_ = SheetReference{};
       settings_.ReferenceModeGulf = false;
     } else if (is("ITEMSP1")) {
-      settings_.ItemStart1 = Big5UpperCase(raw.substr(std::min(raw.size(), raw.find("::") + 11)));
+      // The field name follows the keyword directly: a blank before it is
+      // kept (and names no field), the blanks after it are not.
+      settings_.ItemStart1 = Big5UpperCase(rest("ITEMSP1"));
     } else if (is("ITEMSP2")) {
-      settings_.ItemStart2 = Big5UpperCase(raw.substr(std::min(raw.size(), raw.find("::") + 11)));
+      settings_.ItemStart2 = Big5UpperCase(rest("ITEMSP2"));
     } else if (is("TEMPFILE")) {
       settings_.TempFile = Trim(rest("TEMPFILE"));
     } else if (is("SHEET")) {

@@ -132,8 +132,9 @@ bool SheetReader::RunReadXLS(const std::string& dataFileIn, const std::string& d
     settings_.TempFile.clear();
     PrescanSheetOptions(table, settings_, context_);
     std::string csvName = FolderOfPath(dataFile) + "$$$" + RemoveFileExt(NameOfPath(dataFile)) + ".CSV";
-    if (!settings_.TempFile.empty()) csvName = BesideSource(settings_.TempFile, dataFile);
     RemoveSheetCsv(csvName);
+    // A named temporary file is written over by the conversion.
+    if (!settings_.TempFile.empty()) csvName = BesideSource(settings_.TempFile, dataFile);
     std::string message;
     // Our own readers read every workbook: ::READBYVYR:: NO reads the same.
     if (!ConvertSheetToCSV(dataFile, settings_.Sheet, csvName, true, message)) {

@@ -151,9 +151,10 @@ bool ParseSheetRule(const std::string& line, bool referenceMode, SheetRule& rule
     rule.OffsetFlags = letters.empty() ? Big5UpperCase(prefix) : letters;
   }
   std::string condition = GetDTXListItem(line, 7);
+  // "[!k]" counts only before the item's first "]".
   const std::size_t skip = Big5Find(condition, "[!");
-  const std::size_t skipEnd = skip == std::string::npos ? skip : Big5Find(condition, "]", skip);
-  if (skipEnd != std::string::npos) {
+  const std::size_t skipEnd = Big5Find(condition, "]");
+  if (skip != std::string::npos && skipEnd != std::string::npos && skip < skipEnd) {
     rule.SkipIndex = DTXIntegerOr(condition.substr(skip + 2, skipEnd - skip - 2), -1);
     condition = condition.substr(skipEnd + 1);
   }

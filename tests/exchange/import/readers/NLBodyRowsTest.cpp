@@ -11,6 +11,7 @@
 #include "platform/db/Table.h"
 #include "platform/interaction/UiPort.h"
 #include "platform/text/TextCodec.h"
+#include "support/ScriptedUiPort.h"
 #include "support/TestServices.h"
 
 namespace vyr {
@@ -107,7 +108,7 @@ TEST_F(NLBodyRowsTest, LinesBecomeNumberedItemsWithWrappedDescriptions) {
       "<5>,33,3,,U\r\n::END::\r\n");
   // The width item 2 of the quantity gives two implied decimals; the
   // description is cut after blanks and never inside a character.
-  EXPECT_EQ(Rows(), (std::vector<std::string>{"    1|BAG OF |   12.34||", "|RICE 包稅 |||"_b5, "|GRAIN|||",
+  EXPECT_EQ(Rows(), (std::vector<std::string>{"    1|BAG OF|   12.34||", "|RICE 包稅|||"_b5, "|GRAIN|||",
                                               "    2|PEN|    2.00||"}));
 }
 
@@ -122,36 +123,84 @@ TEST_F(NLBodyRowsTest, WrappedRowsAndTheRulesAfterThem) {
     std::vector<std::string> Rows;
   } cases[] = {
       {"<2>,4,25,,W\r\n",
-       {"|BAG OF |||", "|RICE 包稅 |||"_b5, "|GRAIN|||", "|PEN|||", "|LONG BLUE |||", "|INK PEN |||",
+       {"|BAG OF|||", "|RICE 包稅|||"_b5, "|GRAIN|||", "|PEN|||", "|LONG BLUE|||", "|INK PEN|||",
         "|REFILL|||"}},
       {"<2>,4,25,,W\r\n<3>,29,4,2,N\r\n<4>,33,3\r\n",
-       {"    1|BAG OF |   12.34|PCS|", "|RICE 包稅 |||"_b5, "|GRAIN|||", "    2|PEN|    2.00|SET|",
-        "    3|LONG BLUE |    3.00|PCS|", "|INK PEN |||", "|REFILL|||"}},
+       {"    1|BAG OF|   12.34|PCS|", "|RICE 包稅|||"_b5, "|GRAIN|||", "    2|PEN|    2.00|SET|",
+        "    3|LONG BLUE|    3.00|PCS|", "|INK PEN|||", "|REFILL|||"}},
       {"<2>,4,25,,W\r\n<4>,4,25,,W\r\n<3>,29,4,2,N\r\n",
-       {"    1|BAG OF |   12.34|BAG OF |", "|RICE 包稅 ||RICE 包稅|"_b5, "|GRAIN||GRAIN|",
-        "    2|PEN|    2.00|PEN|", "    3|LONG BLUE |    3.00|LONG |", "|INK PEN ||BLUE INK |",
-        "|REFILL||PEN |", "|||REFILL|"}},
+       {"    1|BAG OF|   12.34|BAG OF|", "|RICE 包稅||RICE 包稅|"_b5, "|GRAIN||GRAIN|",
+        "    2|PEN|    2.00|PEN|", "    3|LONG BLUE|    3.00|LONG BLUE|", "|INK PEN||INK PEN|",
+        "|REFILL||REFILL|"}},
       {"<2>,4,25,,W\r\n<3>,29,4,,P\r\n<4>,29,4,,N\r\n",
-       {"    1|BAG OF |1,234.00|    1,234|", "|RICE 包稅 |||"_b5, "|GRAIN|||",
-        "    2|PEN|  200.00|      200|", "    3|LONG BLUE |  300.00|      300|", "|INK PEN |||",
-        "|REFILL|||"}},
+       {"    1|BAG OF|1,234.00|    1,234|", "|RICE 包稅|||"_b5, "|GRAIN|||", "    2|PEN|  200.00|      200|",
+        "    3|LONG BLUE|  300.00|      300|", "|INK PEN|||", "|REFILL|||"}},
       {"<2>,4,25,,W\r\n<4>,29,4,,Z\r\n<3>,29,4,2,N\r\n",
-       {"    1|BAG OF |   12.34|1234|", "|RICE 包稅 |||"_b5, "|GRAIN|||", "    2|PEN|    2.00|0200|",
-        "    3|LONG BLUE |    3.00|0300|", "|INK PEN |||", "|REFILL|||"}},
+       {"    1|BAG OF|   12.34|1234|", "|RICE 包稅|||"_b5, "|GRAIN|||", "    2|PEN|    2.00|0200|",
+        "    3|LONG BLUE|    3.00|0300|", "|INK PEN|||", "|REFILL|||"}},
       {"::TRIM::NO\r\n<2>,4,25,,W\r\n<3>,29,4,2,N\r\n<5>,33,3,,U\r\n",
-       {"    1|BAG OF |   12.34||", "|RICE 包稅 |||"_b5, "|GRAIN|||", "    2|PEN|    2.00||",
-        "    3|LONG BLUE |    3.00||", "|INK PEN |||", "|REFILL|||"}},
+       {"    1|BAG OF|   12.34||", "|RICE 包稅|||"_b5, "|GRAIN|||", "    2|PEN|    2.00||",
+        "    3|LONG BLUE|    3.00||", "|INK PEN|||", "|REFILL|||"}},
       // The table has no F6: its pieces leave no text and take no rows.
       {"<6>,4,25,,W\r\n<3>,29,4,2,N\r\n", {"    1||   12.34||", "    2||    2.00||", "    3||    3.00||"}},
       {"::ADDSPACELINE::YES\r\n<2>,4,25,,W\r\n<3>,29,4,2,N\r\n",
-       {"    1|BAG OF |   12.34||", "|RICE 包稅 |||"_b5, "|GRAIN|||", "||||", "    2|PEN|    2.00||", "||||",
-        "    3|LONG BLUE |    3.00||", "|INK PEN |||", "|REFILL|||", "||||"}},
+       {"    1|BAG OF|   12.34||", "|RICE 包稅|||"_b5, "|GRAIN|||", "||||", "    2|PEN|    2.00||", "||||",
+        "    3|LONG BLUE|    3.00||", "|INK PEN|||", "|REFILL|||", "||||"}},
   };
   for (const auto& c : cases) {
     Table("Item", Folder()).EmptyTable();
     Run(source, std::string("::ITEM::\r\n::PASS::NO\r\n") + c.Rules + "::END::\r\n");
     EXPECT_EQ(Rows(), c.Rows) << c.Rules;
   }
+}
+
+// Each chunk of the rule's width, and each line a wrap forced (a token word,
+// "||"), starts a row of its own.
+TEST_F(NLBodyRowsTest, ChunksAndForcedLinesKeepTheirOwnRows) {
+  const struct {
+    const char* Description;
+    const char* Rules;
+    std::vector<std::string> Rows;
+  } cases[] = {
+      {"ABCDEFGHIJKL", "<2>,4,12,5", {"|ABCDE|||", "|FGHIJ|||", "|KL|||"}},
+      {"RED MADE IN TAIWAN",
+       "::TOKENSTART::\r\nMADE\r\n::TOKENEND::\r\n<2>,4,20,,W",
+       {"|RED|||", "|MADE IN|||", "|TAIWAN|||"}},
+      {"PEN||BLUE INK", "<2>,4,20,,W", {"|PEN|||", "|BLUE INK|||"}},
+      // A field as wide as its first line takes the whole line.
+      {"LONG BLUE INK PEN REFILL", "<4>,4,25,,W", {"|||LONG BLUE|", "|||INK PEN|", "|||REFILL|"}},
+  };
+  for (const auto& c : cases) {
+    Table("Item", Folder()).EmptyTable();
+    Run(Line("I1", c.Description, ""), std::string("::ITEM::\r\n") + c.Rules + "\r\n::END::\r\n");
+    EXPECT_EQ(Rows(), c.Rows) << c.Description;
+  }
+}
+
+TEST_F(NLBodyRowsTest, TheWidthItemOfANumberGivesItsImpliedDecimals) {
+  // The point goes before the width's last characters of the rule's four
+  // columns, before all of them when the width is as wide or wider.
+  const struct {
+    const char* Rule;
+    const char* Quantity;
+  } cases[] = {{"<3>,29,4,2,N", "   12.34"},
+               {"<3>,29,4,4,N", "    0.12"},
+               {"<3>,29,4,6,N", "    0.12"},
+               {"<3>,29,4,,N", "1,234.00"}};
+  for (const auto& c : cases) {
+    Table("Item", Folder()).EmptyTable();
+    Run(Line("I1", "PEN", "1234"), std::string("::ITEM::\r\n<2>,4,5\r\n") + c.Rule + "\r\n::END::\r\n");
+    EXPECT_EQ(Rows(), (std::vector<std::string>{std::string("    1|PEN|") + c.Quantity + "||"})) << c.Rule;
+  }
+}
+
+TEST_F(NLBodyRowsTest, AMissingKeyColumnIsReportedOncePerSection) {
+  auto port = std::make_shared<test::ScriptedUiPort>();
+  InstallUiPort(port);
+  const std::string section = "::ITEM::\r\n<9>,4,3,,J\r\n<2>,4,5\r\n::END::\r\n";
+  Run(Line("I1", "PEN", "") + Line("I1", "INK", ""), section + section);
+  InstallUiPort(nullptr);
+  EXPECT_EQ(port->Texts(), (std::vector<std::string>(2, "主表單沒有定義 F9 的欄位 !")));
 }
 
 TEST_F(NLBodyRowsTest, TotalLinesComeInTheSecondPassBelowTheirUnderline) {
@@ -227,6 +276,26 @@ TEST_F(NLBodyRowsTest, KeysSameTextAndNewRowsForFilledColumns) {
       "<2>,6,5,,Z\r\n<4>,1,2,,KA\r\n::END::\r\n");
   EXPECT_EQ(Rows(), (std::vector<std::string>{"    1|PEN|  200.00|I2|", "    2|INK|  300.00||", "|BLUE|||",
                                               "|RED|||"}));
+  // The row a Z value leaves for a new row is numbered all the same.
+  Table("Item", Folder()).EmptyTable();
+  Run(Line("I1", "PEN", ""), "::ITEM::\r\n<2>,4,25,,W\r\n<2>,4,3,,Z\r\n::END::\r\n");
+  EXPECT_EQ(Rows(), (std::vector<std::string>{"    1|PEN|||", "|PEN|||"}));
+}
+
+TEST_F(NLBodyRowsTest, TheDataIdSelectsTheLinesItBegins) {
+  const std::string source = Line("I1", "PEN", "") + Line("X9", "INK", "") + Line("I1", "CAP", "");
+  const struct {
+    const char* DataId;
+    std::vector<std::string> Rows;
+  } cases[] = {{"I1", {"    1|PEN|||", "    2|CAP|||"}},
+               {"all", {"    1|PEN|||", "    2|INK|||", "    3|CAP|||"}},
+               {"", {"    1|PEN|||", "    2|INK|||", "    3|CAP|||"}},
+               {"Q", {}}};
+  for (const auto& c : cases) {
+    Table("Item", Folder()).EmptyTable();
+    Run(source, std::string("::ITEM::\r\n::DATAID::") + c.DataId + "\r\n<2>,4,5\r\n::END::\r\n");
+    EXPECT_EQ(Rows(), c.Rows) << c.DataId;
+  }
 }
 
 TEST_F(NLBodyRowsTest, MModeImportsEachLineOnItsOwnAndUnendedSectionsNotAtAll) {
@@ -304,6 +373,33 @@ TEST_F(NLBodyRowsTest, PackingRowsOfOnePieceHeadingsAndKeyedLines) {
     context.Empty.Set('P', true);
     Run(c.Source, std::string("::PACKING::\r\n") + c.Rules + "::END::\r\n");
     EXPECT_EQ(PackingRows(), c.Rows);
+  }
+}
+
+TEST_F(NLBodyRowsTest, PackingUnitsKeepTheQuantitysPrefix) {
+  MakePacking();
+  {
+    // F3 of the packing list carries a unit of three characters.
+    Table cb22d("CB22D", Folder());
+    cb22d.Open();
+    for (cb22d.First(); !cb22d.Eof(); cb22d.Next())
+      if (cb22d.FieldByName("Type").AsString() == "P" && cb22d.FieldByName("FieldNo").AsInteger() == 3) {
+        cb22d.Edit();
+        cb22d.FieldByName("UnitLength").SetAsInteger(3);
+        cb22d.Post();
+      }
+  }
+  const struct {
+    const char* Rule;
+    const char* Text;
+  } cases[] = {{"<3>,6,3,,#", "  #12CTN"}, {"<3>,6,3,,N", "   12CTN"}};
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.Rule);
+    context = HeadlessImportContext(Folder());
+    context.Empty.Set('P', true);
+    Run("P1  1-12CTN\r\n",
+        std::string("::PACKING::\r\n<2>,3,3,,C\r\n") + c.Rule + "\r\n<3>,9,3,,U\r\n::END::\r\n");
+    EXPECT_EQ(PackingRows(), (std::vector<std::string>{std::string("    1|         1|") + c.Text}));
   }
 }
 

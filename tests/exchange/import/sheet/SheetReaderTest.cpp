@@ -37,13 +37,18 @@ TEST(CsvSourceTest, LinesEndOutsideQuotesAndBreakCellsInside) {
       {"CR LF", "a,b\r\nc,d\r\n", {"a,b", "c,d"}},
       {"bare LF outside quotes", "a,b\nc,d", {"a,b", "c,d"}},
       {"bare LF inside quotes", "\"x\ny\",2\n3", {"\"x" + kBreak + "y\",2", "3"}},
-      {"CR LF inside quotes", "\"x\r\ny\",2\r\n", {"\"x" + kBreak + "y\",2"}},
+      // With CR LF line ends a bare LF breaks its cell, quoted or not, and a
+      // quoted cell over CR LF lines stays over them until they are joined.
+      {"bare LF in a CR LF file", "\"x\ny\",a\nb\r\n3\r\n", {"\"x" + kBreak + "y\",a" + kBreak + "b", "3"}},
+      {"CR LF inside quotes", "\"x\r\ny\",2\r\n", {"\"x", "y\",2"}},
       {"doubled quotes stay", "\"a\"\"b\",c\r\n", {"\"a\"\"b\",c"}},
       {"NUL becomes a blank", std::string("a\0b\r\n", 5), {"a b"}},
       // 許 ends in a backslash byte, 稅 in a brace: neither is a separator.
       {"Big5 trail bytes", "\"許\",稅\r\n"_b5, {"\"許\",稅"_b5}},
   };
   for (const Case& c : cases) EXPECT_EQ(SplitCsvText(c.Text, false), c.Lines) << c.Name;
+  // A conversion table is read as plain lines, quotes or not.
+  EXPECT_EQ(SplitCsvText("5,,,\"A\r\n6,1\n", false, false), (std::vector<std::string>{"5,,,\"A", "6,1"}));
 }
 
 TEST(CsvSourceTest, QuotedCellsOverLinesAreJoinedAndTheExtractionReadsUpToAComma) {
@@ -74,6 +79,10 @@ TEST(SheetRulesTest, RuleLinesAndExpressions) {
   EXPECT_EQ(rule.ReplaceFrom, "A||B");
   EXPECT_EQ(rule.JoinTarget, 4);
   EXPECT_EQ(rule.JoinKind, 1);
+  // A "]" before "[!" leaves the whole item the condition.
+  ASSERT_TRUE(ParseSheetRule("12,3,,,,,N4]x[!2]", false, rule));
+  EXPECT_EQ(rule.SkipIndex, -1);
+  EXPECT_EQ(rule.Condition, "N4]x[!2]");
   ASSERT_TRUE(ParseSheetRule("5,(1.\"-\".2I)", false, rule));
   EXPECT_EQ(rule.Column, -1);
   EXPECT_EQ(rule.Expression, "1.\"-\".2I");
@@ -146,7 +155,7 @@ TEST_F(SheetReaderTest, KeywordsTakeYesOrNoOnlyRightAfterThemAndLookalikesStayAp
       Interpret(reader,
                 "::PASS:: YES\r\n::TRIMSPACE::YES\r\n::ENDITEMMARK1::B\r\n::ENDITEMMARK::A\r\n"
                 "::AUTOEND::no\r\n::ENDMARK::3 SPACELINE\r\n::BLOCKWRAP::4, \"1\"\r\n"
-                "::EXCLUDEFIELD::6\r\n::EXCLUDETOKEN::X\r\n");
+                "::EXCLUDEFIELD::6\r\n::EXCLUDETOKEN::X\r\n::ITEMSP1::F5   \r\n::ITEMSP2:: F6\r\n");
   EXPECT_FALSE(set.Pass);
   EXPECT_TRUE(set.TrimSpace);
   EXPECT_TRUE(set.Trim);
@@ -157,11 +166,20 @@ TEST_F(SheetReaderTest, KeywordsTakeYesOrNoOnlyRightAfterThemAndLookalikesStayAp
   EXPECT_EQ(set.BlockWrapField, 4);
   EXPECT_EQ(set.BlockWrapMode, 99);  // "1" in quotes is a prefix, not mode 2
   EXPECT_TRUE(set.ExcludeByToken);
-  // The exclusions belong to the table that named them.
+  // An item-start field name follows its keyword directly; blanks after it
+  // are not part of it.
+  EXPECT_EQ(set.ItemStart1, "F5");
+  EXPECT_EQ(set.ItemStart2, " F6");
+  // The exclusions stay for the later tables of the chain, not for a new
+  // import.
   const SheetSettings next = Interpret(reader, "::ITEM::\r\n::END::\r\n");
-  EXPECT_EQ(next.ExcludeField, 0);
-  EXPECT_FALSE(next.ExcludeByToken);
+  EXPECT_EQ(next.ExcludeField, 6);
+  EXPECT_TRUE(next.ExcludeByToken);
   EXPECT_TRUE(next.AutoEnd);
+  SheetReader fresh(context);
+  const SheetSettings later = Interpret(fresh, "::ITEM::\r\n::END::\r\n");
+  EXPECT_EQ(later.ExcludeField, 0);
+  EXPECT_FALSE(later.ExcludeByToken);
 }
 
 TEST_F(SheetReaderTest, LineRangesOfTheHeaderSection) {
@@ -189,18 +207,20 @@ TEST_F(SheetReaderTest, LineRangesOfTheHeaderSection) {
 
 TEST_F(SheetReaderTest, ACsvFileImportsThroughTheDispatcherIntoHeaderAndItems) {
   const std::string csv =
-      "INVOICE,A-1,2024/01/15\r\n"
+      "INVOICE,A-1,2024/01/15,\"North\r\nPort\"\r\n"
       "1,\"Steel\nbolts\",\"1,200\"\r\n"
       "2,Nuts,300\r\n"
       ",------------,\r\n"
       "3,after the end,9\r\n";
   const std::string dtx =
-      "::TYPE::C\r\n::ENTRY::\r\n::LINE::1\r\n10,2\r\n11,(\"NO.\".2B)\r\n::END::\r\n"
+      "::TYPE::C\r\n::ENTRY::\r\n::LINE::1\r\n10,2\r\n11,(\"NO.\".2B)\r\n12,4\r\n::END::\r\n"
       "::ITEM::\r\n::LINE::2-\r\n2,2,F\r\n3,3\r\n::END::\r\n";
   std::string message;
   ASSERT_TRUE(Import(csv, dtx, message)) << message;
   EXPECT_EQ(test::EntryData(Folder(), 10), "A-1");
   EXPECT_EQ(test::EntryData(Folder(), 11), "NO.A-1");
+  // A cell written over two lines of the file arrives as one line.
+  EXPECT_EQ(test::EntryData(Folder(), 12), "North Port");
   // Items are numbered as their start field is met; the dashes in the
   // item-start column end the items and leave no row.
   EXPECT_EQ(test::FirstColumns(Folder(), "Item"),
@@ -255,6 +275,15 @@ TEST_F(SheetReaderTest, AWorkbookSheetImportsByItsNumberAndLeavesNoCsvBehind) {
   EXPECT_EQ(test::FirstColumns(Folder(), "Item"),
             (std::vector<std::string>{"    1|Cargo|         1", "    2|Crates|         2"}));
   EXPECT_FALSE(std::filesystem::exists(ToFsPath(Folder() + "$$$IN.CSV")));
+  // A table naming a temporary file keeps the sheet's CSV there; a CSV left
+  // by an earlier run under the usual name goes.
+  WriteFile("$$$IN.CSV", "stale\r\n");
+  WriteFile("B.DTX", "::TYPE::C\r\n::SHEET::2\r\n::TEMPFILE::KEEP.CSV\r\n::ITEM::\r\n2,2,F\r\n::END::\r\n");
+  ASSERT_TRUE(ImportByDTXType(context, CheckDTXOptions(request.DtxFile), request, message)) << message;
+  EXPECT_FALSE(std::filesystem::exists(ToFsPath(Folder() + "$$$IN.CSV")));
+  std::string kept;
+  ASSERT_TRUE(ReadWholeFile(Folder() + "KEEP.CSV", kept));
+  EXPECT_NE(kept.find("Crates"), std::string::npos);
 }
 
 TEST_F(SheetReaderTest, GbTextBecomesTraditionalBig5AndACharacterBig5LacksIsNamed) {
