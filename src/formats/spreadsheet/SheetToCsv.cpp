@@ -1,7 +1,9 @@
 #include "formats/spreadsheet/SheetToCsv.h"
 
+#include <filesystem>
+
 #include "common/files/PathParts.h"
-#include "common/files/TextFiles.h"
+#include "platform/system/FileSystem.h"
 #include "platform/text/Big5.h"
 #include "platform/text/Trim.h"
 
@@ -13,9 +15,13 @@ bool ConvertSheetToCSV(const std::string& source, const std::string& sheetSpec, 
   message.clear();
   const std::string extension = Big5UpperCase(ExtractFileExt(source));
   if (extension == ".CSV") {
-    std::vector<std::string> lines;
-    std::string error;
-    return LoadTextLines(source, lines) && SaveTextLines(lines, csvFile, error);
+    // Copied byte for byte: a line feed inside a cell and the CR LF that
+    // ends a line mean different things to the reader.
+    std::error_code error;
+    std::filesystem::copy_file(ToFsPath(source), ToFsPath(csvFile),
+                               std::filesystem::copy_options::overwrite_existing, error);
+    if (error) message = SystemErrorText(error.value());
+    return !error;
   }
   if (extension == ".XLS") return ConvertXLSToCSV(source, sheetSpec, csvFile, message);
   return ConvertXLSXToCSV(source, sheetSpec, csvFile, message);
