@@ -14,15 +14,19 @@
 #include <QTest>
 #include <QTimer>
 
+#include <filesystem>
 #include <fstream>
 #include <optional>
 
+#include "common/Global.h"
+#include "common/OpenDialog.h"
 #include "dbadmin/ui/DBaseTransferAdvanceFrm.h"
 #include "platform/db/Database.h"
 #include "platform/db/Table.h"
 #include "platform/system/FileSystem.h"
 #include "support/DbTestSupport.h"
 #include "support/FormControls.h"
+#include "support/ParadoxFixture.h"
 
 namespace vyr {
 namespace {
@@ -204,6 +208,43 @@ TEST_F(DBaseTransferAdvanceFrmTest, TypedSourcesAreReadAndATargetTypedOverASprea
   EXPECT_EQ(Entries(form, "SrcLBox"), (std::vector<std::string>{"No(1)", "Client(2)"}));
   EXPECT_EQ(Entries(form, "OKLBox"), (std::vector<std::string>{"Client(2)-->Name"}));
   form.hide();
+}
+
+// The table-file picker starts in the database folder, later at the file
+// the source box names; a file picked ends the alias's source.
+TEST_F(DBaseTransferAdvanceFrmTest, TheTableFilePickerStartsAtThePresentSource) {
+  MakeTable("Invoice", {Field("Code", FieldKind::String, 10)});
+  std::filesystem::create_directories(ToFsPath(Folder() + "files"));
+  const std::string parts = Folder() + "files/Parts.DB";
+  test::WriteParadoxTable(parts, {{"No", pxfAlpha, 4}}, {});
+  std::vector<OpenDialogRequest> asked;
+  std::string answer = parts;
+  InstallOpenDialog([&](const OpenDialogRequest& request) {
+    asked.push_back(request);
+    return OpenDialogAnswer(answer);
+  });
+  TDBaseTransferAdvanceFrm form;
+  QComboBox* aliases = FormControl<QComboBox>(form, "AliasCBox");
+  aliases->setCurrentIndex(aliases->findText("VYR"));
+  emit aliases->activated(aliases->currentIndex());
+  QComboBox* source = FormControl<QComboBox>(form, "SrcCBox");
+  ASSERT_GT(source->count(), 0);
+  FormControl<QPushButton>(form, "SrcSBtn")->click();
+  EXPECT_EQ(aliases->currentText(), "");
+  EXPECT_EQ(source->count(), 0) << "the alias's tables are no longer offered";
+  EXPECT_EQ(source->currentText().toStdString(), parts);
+  EXPECT_EQ(Entries(form, "SrcLBox"), (std::vector<std::string>{"No (4.A)"}));
+  answer.clear();
+  FormControl<QPushButton>(form, "SrcSBtn")->click();
+  InstallOpenDialog(nullptr);
+  ASSERT_EQ(asked.size(), 2u);
+  EXPECT_EQ(asked[0].InitialFolder, Global.DatabasePath);
+  EXPECT_EQ(asked[0].FileName, "");
+  EXPECT_EQ(asked[1].InitialFolder, Folder() + "files/");
+  EXPECT_EQ(asked[1].FileName, "Parts.DB");
+  EXPECT_NE(asked[1].Filter.find("|*.DB|"), std::string::npos);
+  EXPECT_EQ(Entries(form, "SrcLBox"), (std::vector<std::string>{"No (4.A)"}))
+      << "a cancelled pick changes nothing";
 }
 
 TEST_F(DBaseTransferAdvanceFrmTest, EnterFromAnyControlStartsTheRun) {
