@@ -86,6 +86,16 @@ SourceKind ClassifyAlias(const std::string& alias) {
   return SourceKind::Others;
 }
 
+// The table a target text names: its file-name part, so that a target kept
+// as the path of a table file ("C:\VYR\DB\Customer.DB") names that table
+// of the database.
+std::string TargetTableName(const std::string& text) {
+  std::size_t start = 0;
+  for (std::size_t pos = 0; pos < text.size(); pos += std::max<std::size_t>(1, Big5CharSize(text, pos)))
+    if (text[pos] == '/' || text[pos] == '\\') start = pos + 1;
+  return text.substr(start);
+}
+
 bool IsSpreadsheetFile(const std::string& path) {
   const std::string ext = Big5UpperCase(ExtractFileExt(path));
   return ext == ".CSV" || ext == ".XLS" || ext == ".XLSX";
@@ -392,8 +402,9 @@ void TDBaseTransferAdvanceFrm::SetTarget(const std::string& table) {
   KeyOKLBox->clear();
   std::vector<std::string> entries;
   try {
-    if (!table.empty())
-      entries = FieldEntries(SchemaFields(ReadTableSchema(*FindDatabase(MainDatabaseName()), table)));
+    if (!TargetTableName(table).empty())
+      entries = FieldEntries(
+          SchemaFields(ReadTableSchema(*FindDatabase(MainDatabaseName()), TargetTableName(table))));
   } catch (const std::exception&) {
     // A table that is not there lists no field.
   }
@@ -513,7 +524,7 @@ void TDBaseTransferAdvanceFrm::OKBtnClick() {
   DoingLabel->show();
   CancelBtn->setText(Caption("中 止(&X)"));
   QApplication::setOverrideCursor(Qt::WaitCursor);
-  const std::string target = B5(ObjEdit->text());
+  const std::string target = TargetTableName(B5(ObjEdit->text()));
   TableTransferResult result;
   if (spreadsheet_) {
     result = TransferCSVLines(lines_, target, MainDatabaseName(), options);

@@ -261,16 +261,18 @@ TEST_F(DBaseTransferAdvanceFrmTest, EnterFromAnyControlStartsTheRun) {
   form.hide();
 }
 
-// An older file: an alias no longer there, a switch in another letter case,
-// key pairs of a set-up without key mode, and pairs of fields the source no
-// longer has, all restored as written.
+// An older file: an alias no longer there, a target named by the path of a
+// table file, a switch in another letter case, key pairs of a set-up without
+// key mode, and pairs of fields the source no longer has, all restored as
+// written.
 TEST_F(DBaseTransferAdvanceFrmTest, ASettingsFileRestoresItsPairsAsWritten) {
   MakeTable("Target", {Field("Code", FieldKind::String, 10), Field("Name", FieldKind::String, 20)});
   const std::string csv = Csv("list.csv", "\"Code\",\"Client\"");
   const std::string settings = Folder() + "old.txt";
   std::ofstream(ToFsPath(settings), std::ios::binary)
       << "[ToDBaseSetting]\r\nAliasName=Gone\r\nSourceDBase=" << csv
-      << "\r\nObjectDBase=Target\r\nSourceIsCSV=Yes\r\naddbykey=Yes\r\nEmptyDBase=No\r\nAddNewKey=Yes\r\n"
+      << "\r\nObjectDBase=C:\\VYR\\DB\\Target.DB\r\nSourceIsCSV=Yes\r\naddbykey=Yes\r\nEmptyDBase="
+         "No\r\nAddNewKey=Yes\r\n"
          "SourceKey=Stale (4.A)\r\nKeyMap=Code(1)-->Code\r\nSourceField=Stale (4.A)\r\n"
          "FieldMap=Client(2)+->Name\r\nFieldMap=Gone(7)-->Nowhere\r\n";
   TDBaseTransferAdvanceFrm form;
@@ -285,6 +287,13 @@ TEST_F(DBaseTransferAdvanceFrmTest, ASettingsFileRestoresItsPairsAsWritten) {
   EXPECT_TRUE(FormControl<QCheckBox>(form, "AddNewCBtn")->isChecked());
   EXPECT_EQ(Entries(form, "KeyOKLBox"), (std::vector<std::string>{"Code(1)-->Code"}));
   EXPECT_EQ(Entries(form, "OKLBox"), (std::vector<std::string>{"Client(2)+->Name", "Gone(7)-->Nowhere"}));
+  // The target kept as a table file's path names the table of that name.
+  form.OKBtnClick();
+  EXPECT_EQ(ui->Texts().back(), "執行完畢。");
+  Table target("Target");
+  target.Open();
+  ASSERT_EQ(target.RecordCount(), 1);
+  EXPECT_EQ(target.FieldByName("Name").AsString(), "Acme");
 }
 
 }  // namespace
