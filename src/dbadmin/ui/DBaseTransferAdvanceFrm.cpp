@@ -590,9 +590,9 @@ bool TDBaseTransferAdvanceFrm::LoadSettingsFile(const std::string& path) {
   // The form starts afresh: no source, no target, no switch, no list.
   lines_.clear();
   spreadsheet_ = false;
+  // The tables of an alias chosen before are no longer offered.
   AliasCBox->setCurrentIndex(0);
-  SrcCBox->setCurrentIndex(-1);
-  SrcCBox->setCurrentText(QString());
+  SrcCBox->clear();
   ObjEdit->clear();
   for (QListWidget* list : {KeySrcLBox, KeyObjLBox, KeyOKLBox, SrcLBox, ObjLBox, OKLBox}) list->clear();
   UsageKeyCBox->setChecked(setup.AddByKey);

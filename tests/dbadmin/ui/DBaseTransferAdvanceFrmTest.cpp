@@ -276,9 +276,13 @@ TEST_F(DBaseTransferAdvanceFrmTest, ASettingsFileRestoresItsPairsAsWritten) {
          "SourceKey=Stale (4.A)\r\nKeyMap=Code(1)-->Code\r\nSourceField=Stale (4.A)\r\n"
          "FieldMap=Client(2)+->Name\r\nFieldMap=Gone(7)-->Nowhere\r\n";
   TDBaseTransferAdvanceFrm form;
-  form.SetTarget("Target");
+  QComboBox* aliases = FormControl<QComboBox>(form, "AliasCBox");
+  aliases->setCurrentIndex(aliases->findText("VYR"));
+  emit aliases->activated(aliases->currentIndex());
+  ASSERT_GT(FormControl<QComboBox>(form, "SrcCBox")->count(), 0);
   ASSERT_TRUE(form.LoadSettingsFile(settings));
-  EXPECT_EQ(FormControl<QComboBox>(form, "AliasCBox")->currentText(), "");
+  EXPECT_EQ(aliases->currentText(), "");
+  EXPECT_EQ(FormControl<QComboBox>(form, "SrcCBox")->count(), 0) << "no table of the alias chosen before";
   EXPECT_EQ(FormControl<QComboBox>(form, "SrcCBox")->currentText().toStdString(), csv);
   EXPECT_EQ(Entries(form, "SrcLBox"), (std::vector<std::string>{"Code(1)", "Client(2)"}));
   EXPECT_EQ(Entries(form, "KeySrcLBox"), Entries(form, "SrcLBox"));
