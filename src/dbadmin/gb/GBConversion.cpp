@@ -82,7 +82,7 @@ bool FillConverted(Database& db, const std::string& table, const std::string& ta
       converted.Cancel();
       problem = error.Kind() == DbErrorKind::KeyViolation
                     ? Where(table, row, {}) + "轉換後與另一筆資料的鍵值相同 !"_b5
-                    : Where(table, row, {}) + error.what();
+                    : Where(table, row, {}) + Utf8ToBig5(error.what());
       return false;
     }
   }
@@ -170,12 +170,15 @@ GBConversionReport ConvertDatabaseToGB(Database& db) {
       else
         report.Problems.push_back(problem);
     } catch (const DbError& error) {
-      report.Problems.push_back("資料表 ["_b5 + table + "] "_b5 + error.what());
+      // The engine failed on the table: the conversion stops there, and the
+      // tables after it stay as they are.
+      report.StoppedBy = "資料表 ["_b5 + table + "] "_b5 + Utf8ToBig5(error.what());
       try {
         DropIfPresent(db, table + kConvertedSuffix);
       } catch (const DbError&) {
         // The new table stays behind; the old one is untouched.
       }
+      break;
     }
   }
   return report;
@@ -187,6 +190,7 @@ std::string GBConversionReportText(const GBConversionReport& report) {
     text += "\r\n\r\n"_b5 + "下列資料表沒有轉換："_b5;
     for (const std::string& line : report.Problems) text += "\r\n" + line;
   }
+  if (!report.StoppedBy.empty()) text += "\r\n\r\n" + report.StoppedBy;
   return text;
 }
 

@@ -29,13 +29,19 @@ struct GBConversionReport {
   // form with its row and column, two keys equal after conversion, a count
   // that differs, an error of the engine).
   std::vector<std::string> Problems;
+  // The engine's error that stopped the conversion, with its table; the
+  // tables after it were not touched.
+  std::string StoppedBy;
+  bool Complete() const { return Problems.empty() && StoppedBy.empty(); }
 };
 
 // Converts the tables of db in name order; a table with a problem keeps its
-// rows as they were and the others go on.
+// rows as they were and the others go on; an error of the engine stops the
+// conversion at its table.
 GBConversionReport ConvertDatabaseToGB(Database& db);
 
-// The report as one message: the count converted, then the problems.
+// The report as one message: the count converted, the problems, then the
+// error that stopped the conversion.
 std::string GBConversionReportText(const GBConversionReport& report);
 
 }  // namespace vyr

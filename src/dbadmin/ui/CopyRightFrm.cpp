@@ -14,6 +14,7 @@
 #include "platform/db/Database.h"
 #include "platform/db/DbError.h"
 #include "platform/text/TextCodec.h"
+#include "shell/about/ui/ProductPictures.h"
 
 namespace vyr {
 
@@ -33,6 +34,12 @@ TCopyRightFrm::TCopyRightFrm(QWidget* owner) : QDialog(owner) {
   setObjectName(QStringLiteral("CopyRightFrm"));
   setWindowTitle(Caption("著作權說明"));
   auto* layout = new QVBoxLayout(this);
+  auto* picture = new QLabel(this);
+  picture->setObjectName(QStringLiteral("Panel1"));
+  picture->setPixmap(ProgramIconPixmap());
+  picture->setAlignment(Qt::AlignCenter);
+  picture->setFrameShape(QFrame::Panel);
+  layout->addWidget(picture);
   layout->addWidget(NoticeLabel(this, "Label1", "VYR 報關系統　版權所有"));
   layout->addWidget(NoticeLabel(this, "Label2", "程式設計：VYR 開發小組"));
   layout->addWidget(NoticeLabel(this, "Label3", "資料表維護：VYR 開發小組"));
@@ -70,15 +77,16 @@ void TCopyRightFrm::DatabaseMaintainerLabelClick() {
   try {
     report = ConvertDatabaseToGB(*FindDatabase(""));
   } catch (const DbError& error) {
-    failure = error.what();
+    failure = Utf8ToBig5(error.what());
   }
   QApplication::restoreOverrideCursor();
-  // The conversion says what it left unchanged, so that a table kept in Big5
-  // is never mistaken for a converted one.
+  // A conversion of every table ends without a word; one that left a table
+  // unchanged says which and why, so that a table kept in Big5 is never
+  // mistaken for a converted one.
   if (!failure.empty())
-    ShowMessageBox(failure, mtWarning, mbOK);
-  else
-    ShowMessageBox(GBConversionReportText(report), report.Problems.empty() ? mtInformation : mtWarning, mbOK);
+    ShowMessageBox(failure, mtError, mbOK);
+  else if (!report.Complete())
+    ShowMessageBox(GBConversionReportText(report), report.StoppedBy.empty() ? mtWarning : mtError, mbOK);
 }
 
 void TCopyRightFrm::ExitSBtnClick() { reject(); }

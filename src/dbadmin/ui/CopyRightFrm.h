@@ -1,5 +1,6 @@
-// TCopyRightFrm, "著作權說明": the product's notices; a click on the table
-// maintainer's line converts the database to the mainland code page.
+// TCopyRightFrm, "著作權說明": the program's picture and the product's
+// notices; a click on the data maintainer's line converts the database to
+// the mainland code page, after asking.
 #pragma once
 
 #include <QDialog>

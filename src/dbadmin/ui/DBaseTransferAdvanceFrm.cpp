@@ -4,7 +4,6 @@
 #include <QCheckBox>
 #include <QComboBox>
 #include <QGridLayout>
-#include <QInputDialog>
 #include <QKeyEvent>
 #include <QLabel>
 #include <QLineEdit>
@@ -14,23 +13,29 @@
 
 #include <unistd.h>
 
+#include <algorithm>
 #include <filesystem>
 
 #include "common/Global.h"
 #include "common/MessageBox.h"
 #include "common/OpenDialog.h"
 #include "common/SaveDialog.h"
+#include "common/datafile/DataFilePaths.h"
+#include "common/db/DatabaseMode.h"
 #include "common/db/TableRoutines.h"
 #include "common/files/FileHelpers.h"
 #include "common/files/PathOptions.h"
 #include "common/files/PathParts.h"
 #include "common/files/XmlViewTexts.h"
+#include "common/forms/ui/FormKeyPreview.h"
 #include "common/forms/ui/InputBoxes.h"
 #include "common/forms/ui/PrepareForm.h"
 #include "common/search/SearchResults.h"
+#include "common/text/Wording.h"
 #include "dbadmin/transfer/TransferPairs.h"
 #include "dbadmin/transfer/TransferRun.h"
 #include "dbadmin/transfer/TransferSettings.h"
+#include "design/ui/SelectTableFrm.h"
 #include "formats/spreadsheet/SheetToCsv.h"
 #include "platform/db/Database.h"
 #include "platform/db/Schema.h"
@@ -38,6 +43,7 @@
 #include "platform/system/AtomicFile.h"
 #include "platform/system/FileSystem.h"
 #include "platform/text/Big5.h"
+#include "platform/text/Trim.h"
 #include "shell/users/ui/FormTexts.h"
 
 namespace vyr {
@@ -60,6 +66,36 @@ std::vector<FieldDef> SchemaFields(const TableSchema& schema) {
   return fields;
 }
 
+constexpr int kTransferHelpPage = 1111;
+
+// The kinds of source database, by the driver of the alias.
+enum class SourceKind { MySQL, Paradox, Oracle, Access, Others };
+
+// An alias whose driver cannot be read counts as local tables.
+SourceKind ClassifyAlias(const std::string& alias) {
+  bool found = false;
+  const std::string driver = Big5UpperCase(AliasDriverName(alias, found));
+  if (!found) return SourceKind::Paradox;
+  if (driver.find("PARADOX") != std::string::npos || driver.find("STANDARD") != std::string::npos)
+    return SourceKind::Paradox;
+  // The shared server of this program stands where a MySQL server stood.
+  if (driver.find("MYSQL") != std::string::npos || driver.find("MARIADB") != std::string::npos)
+    return SourceKind::MySQL;
+  if (driver.find("ACCESS") != std::string::npos) return SourceKind::Access;
+  if (driver.find("ORACLE") != std::string::npos) return SourceKind::Oracle;
+  return SourceKind::Others;
+}
+
+// The table a target text names: its file-name part, so that a target kept
+// as the path of a table file ("C:\VYR\DB\Customer.DB") names that table
+// of the database.
+std::string TargetTableName(const std::string& text) {
+  std::size_t start = 0;
+  for (std::size_t pos = 0; pos < text.size(); pos += std::max<std::size_t>(1, Big5CharSize(text, pos)))
+    if (text[pos] == '/' || text[pos] == '\\') start = pos + 1;
+  return text.substr(start);
+}
+
 bool IsSpreadsheetFile(const std::string& path) {
   const std::string ext = Big5UpperCase(ExtractFileExt(path));
   return ext == ".CSV" || ext == ".XLS" || ext == ".XLSX";
@@ -80,33 +116,33 @@ TDBaseTransferAdvanceFrm::TDBaseTransferAdvanceFrm(QWidget* owner) : QDialog(own
   AliasCBox = new QComboBox(this);
   AliasCBox->setObjectName("AliasCBox");
   AliasCBox->addItem(QString());
-  for (const std::string& alias : DatabaseAliasNames()) AliasCBox->addItem(Q(alias));
+  // Aliases of the drivers a source can be read from, in name order.
+  std::vector<std::string> aliases;
+  for (const std::string& alias : DatabaseAliasNames())
+    if (ClassifyAlias(alias) != SourceKind::Others) aliases.push_back(alias);
+  std::sort(aliases.begin(), aliases.end(),
+            [](const std::string& a, const std::string& b) { return Big5UpperCase(a) < Big5UpperCase(b); });
+  for (const std::string& alias : aliases) AliasCBox->addItem(Q(alias));
   connect(AliasCBox, &QComboBox::activated, this, [this] { AliasCBoxClick(); });
   SrcCBox = new QComboBox(this);
   SrcCBox->setObjectName("SrcCBox");
   SrcCBox->setEditable(true);
-  connect(SrcCBox, &QComboBox::activated, this, [this] { SetSource(B5(SrcCBox->currentText())); });
-  connect(SrcCBox->lineEdit(), &QLineEdit::editingFinished, this,
-          [this] { SetSource(B5(SrcCBox->currentText())); });
+  SrcCBox->setInsertPolicy(QComboBox::NoInsert);
+  connect(SrcCBox, &QComboBox::activated, this, [this] { SrcCBoxClick(); });
+  // The text the box held when it took the focus tells on leaving whether
+  // another spreadsheet was typed.
+  SrcCBox->lineEdit()->installEventFilter(this);
+  connect(SrcCBox->lineEdit(), &QLineEdit::editingFinished, this, [this] { SrcCBoxExit(); });
   QPushButton* srcButton = CaptionButton(this, "SrcSBtn", "DB", false);
   srcButton->setToolTip(Caption("選擇 DB/DBF 來源資料庫的檔名"));
-  connect(srcButton, &QPushButton::clicked, this, [this] {
-    OpenDialogRequest request;
-    request.Title = "選擇 DB/DBF 來源資料庫的檔名"_b5;
-    request.Filter = "資料庫檔案 [*.DBF;*.DB]|*.DBF;*.DB|所有的檔案 [*.*]|*.*"_b5;
-    request.InitialFolder = Global.DatabasePath;
-    request.FileMustExist = true;
-    const std::string file = ShowOpenDialog(request).Path;
-    if (file.empty()) return;
-    AliasCBox->setCurrentIndex(0);
-    SetSource(file);
-  });
+  connect(srcButton, &QPushButton::clicked, this, [this] { SrcSBtnClick(); });
   QPushButton* excelButton = CaptionButton(this, "OpenExcelSBtn", "XLS", false);
   excelButton->setToolTip(Caption("開啟 Excel 檔"));
   connect(excelButton, &QPushButton::clicked, this, [this] {
     OpenDialogRequest request;
     request.Title = "開啟 Excel 檔"_b5;
-    request.Filter = "Excel 檔 [*.xlsx;*.xls]|*.xlsx;*.xls|CSV 檔 [*.CSV]|*.CSV|所有的檔案 [*.*]|*.*"_b5;
+    request.Filter =
+        LocalizeWording("Excel 檔 (*.xlsx, *.xls)|*.xlsx;*.xls|CSV 檔 [*.CSV]|*.csv|所有的檔案 [*.*]|*.*"_b5);
     request.InitialFolder = Global.DatabasePath;
     request.FileMustExist = true;
     const std::string file = ShowOpenDialog(request).Path;
@@ -115,17 +151,13 @@ TDBaseTransferAdvanceFrm::TDBaseTransferAdvanceFrm(QWidget* owner) : QDialog(own
   ObjEdit = new QLineEdit(this);
   ObjEdit->setObjectName("ObjEdit");
   connect(ObjEdit, &QLineEdit::editingFinished, this, [this] {
-    if (!spreadsheet_ || ObjLBox->count() == 0) SetTarget(B5(ObjEdit->text()));
+    // A spreadsheet source keeps the target's fields until the target is
+    // picked with the button.
+    if (!spreadsheet_) SetTarget(B5(ObjEdit->text()));
   });
   QPushButton* objButton = CaptionButton(this, "ObjSBtn", "...", false);
   objButton->setToolTip(Caption("選擇目的資料庫的檔名"));
-  connect(objButton, &QPushButton::clicked, this, [this] {
-    QStringList names;
-    for (const std::string& name : ListTables(*FindDatabase(MainDatabaseName()))) names << Q(name);
-    QString chosen;
-    const bool ok = AskInputChoice(this, Caption("選擇資料表名稱"), Caption("選擇資料表名稱"), names, chosen);
-    if (ok && !chosen.isEmpty()) SetTarget(B5(chosen));
-  });
+  connect(objButton, &QPushButton::clicked, this, [this] { ObjSBtnClick(); });
   layout->addWidget(new QLabel(Caption("來源"), this), 0, 0);
   layout->addWidget(AliasCBox, 0, 1);
   layout->addWidget(SrcCBox, 0, 2, 1, 2);
@@ -219,6 +251,7 @@ TDBaseTransferAdvanceFrm::TDBaseTransferAdvanceFrm(QWidget* owner) : QDialog(own
     request.Title = "開啟已儲存的設定"_b5;
     request.Filter = filter;
     request.InitialFolder = UserFilesFolder();
+    request.DefaultExtension = ".TXT";
     request.FileMustExist = true;
     const std::string file = ShowOpenDialog(request).Path;
     if (!file.empty()) LoadSettingsFile(file);
@@ -237,6 +270,9 @@ TDBaseTransferAdvanceFrm::TDBaseTransferAdvanceFrm(QWidget* owner) : QDialog(own
   layout->addWidget(CancelBtn, 8, 5);
   PrepareForm(this);
   ArrangePanels();
+  // The form's keys come first, whichever control has the focus: Enter
+  // starts the run also from a list or a check box.
+  PreviewFormKeys(this, [this](QKeyEvent* key) { return FormKey(key); });
 }
 
 void TDBaseTransferAdvanceFrm::ArrangePanels() {
@@ -256,34 +292,70 @@ void TDBaseTransferAdvanceFrm::SetItems(QListWidget* list, const std::vector<std
 }
 
 void TDBaseTransferAdvanceFrm::AliasCBoxClick() {
-  const std::string alias = B5(AliasCBox->currentText());
+  const std::string alias = Trim(B5(AliasCBox->currentText()));
   if (alias.empty() && spreadsheet_) return;
   SrcLBox->clear();
   KeySrcLBox->clear();
   SrcCBox->clear();
   spreadsheet_ = false;
   if (alias.empty()) return;
-  DatabaseParams params;
-  if (FindDatabaseAlias(alias, params) && params.Engine == DatabaseParams::EngineKind::Odbc) {
-    ShowMessageBox("不提供 Oracle 及 Access 資料庫的轉換 !"_b5, mtWarning, mbOK);
-    AliasCBox->setCurrentIndex(0);
-    return;
-  }
   try {
     for (const std::string& table : ListTables(*FindDatabase(alias))) SrcCBox->addItem(Q(table));
   } catch (const std::exception& error) {
     ShowMessageBox(Utf8ToBig5(error.what()), mtError, mbOK);
   }
+  SrcCBox->setCurrentIndex(-1);
   SrcCBox->setCurrentText(QString());
 }
 
-void TDBaseTransferAdvanceFrm::SetSource(const std::string& text) {
-  const std::string alias = B5(AliasCBox->currentText());
-  if (alias.empty() && IsSpreadsheetFile(text)) {
-    if (!spreadsheet_ || B5(SrcCBox->currentText()) != text || SrcLBox->count() == 0)
-      LoadSpreadsheetSource(text);
+void TDBaseTransferAdvanceFrm::SrcCBoxClick() {
+  if (Trim(B5(AliasCBox->currentText())).empty()) {
+    SrcCBoxExit();
     return;
   }
+  ListSourceFields(B5(SrcCBox->currentText()));
+}
+
+void TDBaseTransferAdvanceFrm::SrcCBoxExit() {
+  if (!Trim(B5(AliasCBox->currentText())).empty()) return;
+  const std::string text = B5(SrcCBox->currentText());
+  if (text.empty()) {
+    if (!spreadsheet_) {
+      SrcLBox->clear();
+      KeySrcLBox->clear();
+    }
+    return;
+  }
+  if (IsSpreadsheetFile(text)) {
+    // Another workbook or CSV typed over the one loaded is loaded in its
+    // place; leaving the box unchanged keeps the lines read.
+    if (text != srcEnterText_ || !spreadsheet_) LoadSpreadsheetSource(text);
+    return;
+  }
+  // A table file typed over a spreadsheet ends the spreadsheet source.
+  if (spreadsheet_ && text == srcEnterText_) return;
+  ListSourceFields(text);
+}
+
+void TDBaseTransferAdvanceFrm::SrcSBtnClick() {
+  const std::string present = B5(SrcCBox->currentText());
+  OpenDialogRequest request;
+  request.Title = "選擇 DB/DBF 來源資料庫的檔名"_b5;
+  request.Filter = LocalizeWording(
+      "資料庫檔案 [*.DBF;*.DB]|*.DBF;*.DB|DBase 檔案 [*.DBF]|*.DBF|Paradox 檔案 [*.DB]|*.DB|所有的檔案 [*.*]|*.*"_b5);
+  request.InitialFolder =
+      present.empty() || FolderOfPath(present).empty() ? Global.DatabasePath : FolderOfPath(present);
+  if (!present.empty()) request.FileName = NameOfPath(present);
+  request.FileMustExist = true;
+  const std::string file = ShowOpenDialog(request).Path;
+  if (file.empty()) return;
+  AliasCBox->setCurrentIndex(0);
+  SrcCBox->clear();
+  ListSourceFields(file);
+}
+
+void TDBaseTransferAdvanceFrm::ListSourceFields(const std::string& text) {
+  const std::string alias = Trim(B5(AliasCBox->currentText()));
   spreadsheet_ = false;
   OKLBox->clear();
   KeyOKLBox->clear();
@@ -306,14 +378,33 @@ void TDBaseTransferAdvanceFrm::SetSource(const std::string& text) {
   SetItems(KeySrcLBox, entries);
 }
 
+void TDBaseTransferAdvanceFrm::SetSource(const std::string& text) {
+  SrcCBox->setCurrentText(Q(text));
+  SrcCBoxClick();
+}
+
+void TDBaseTransferAdvanceFrm::ObjSBtnClick() {
+  std::vector<std::string> names;
+  try {
+    names = ListTables(*FindDatabase(MainDatabaseName()));
+  } catch (const std::exception& error) {
+    ShowMessageBox(Utf8ToBig5(error.what()), mtError, mbOK);
+    return;
+  }
+  TSelectTableFrm picker(this);
+  picker.SetLines(names);
+  if (picker.exec() == QDialog::Accepted && !picker.Result.empty()) SetTarget(picker.Result);
+}
+
 void TDBaseTransferAdvanceFrm::SetTarget(const std::string& table) {
   ObjEdit->setText(Q(table));
   OKLBox->clear();
   KeyOKLBox->clear();
   std::vector<std::string> entries;
   try {
-    if (!table.empty())
-      entries = FieldEntries(SchemaFields(ReadTableSchema(*FindDatabase(MainDatabaseName()), table)));
+    if (!TargetTableName(table).empty())
+      entries = FieldEntries(
+          SchemaFields(ReadTableSchema(*FindDatabase(MainDatabaseName()), TargetTableName(table))));
   } catch (const std::exception&) {
     // A table that is not there lists no field.
   }
@@ -361,30 +452,33 @@ void TDBaseTransferAdvanceFrm::LoadSpreadsheetSource(const std::string& path) {
   if (converted) std::filesystem::remove(ToFsPath(csv));
 }
 
-void TDBaseTransferAdvanceFrm::AddPair(QListWidget* sources, QListWidget* targets, QListWidget* pairs) {
-  if (sources->currentItem() == nullptr || targets->currentItem() == nullptr) return;
+PairContext TDBaseTransferAdvanceFrm::PairingContext() {
   PairContext context;
   context.Spreadsheet = spreadsheet_;
   context.LocalMode = Global.DatabaseMode != 1;
+  // Asked for every date field paired with a text field, also by the
+  // automatic pairing; a cancelled box gives the default pattern.
   context.AskDatePattern = [this] {
-    bool ok = false;
-    const QString text = QInputDialog::getText(this, Caption("請輸入目的欄位的日期格式"),
-                                               Caption("日期格式 (ee-民國 yyyy-西元 mm-月 dd-日)　　"),
-                                               QLineEdit::Normal, "yyyy/mm/dd", &ok);
-    return ok ? B5(text) : std::string("yyyy/mm/dd");
+    QString text = QStringLiteral("yyyy/mm/dd");
+    if (!AskInputText(this, Caption("請輸入目的欄位的日期格式"),
+                      Caption("日期格式 (ee-民國 yyyy-西元 mm-月 dd-日)　　"), text))
+      return std::string("yyyy/mm/dd");
+    return B5(text);
   };
+  return context;
+}
+
+void TDBaseTransferAdvanceFrm::AddPair(QListWidget* sources, QListWidget* targets, QListWidget* pairs) {
+  if (sources->currentItem() == nullptr || targets->currentItem() == nullptr) return;
   std::vector<std::string> items = Items(pairs);
-  if (AddFieldPair(B5(sources->currentItem()->text()), B5(targets->currentItem()->text()), context, items) ==
-      PairResult::Added)
+  if (AddFieldPair(B5(sources->currentItem()->text()), B5(targets->currentItem()->text()), PairingContext(),
+                   items) == PairResult::Added)
     pairs->addItem(Q(items.back()));
 }
 
 void TDBaseTransferAdvanceFrm::SelectAllSBtnClick() {
-  PairContext context;
-  context.Spreadsheet = spreadsheet_;
-  context.LocalMode = Global.DatabaseMode != 1;
   std::vector<std::string> items = Items(OKLBox);
-  PairEqualNames(Items(SrcLBox), Items(ObjLBox), context, items);
+  PairEqualNames(Items(SrcLBox), Items(ObjLBox), PairingContext(), items);
   SetItems(OKLBox, items);
   if (SrcLBox->count() > 0) SrcLBox->setCurrentRow(0);
   if (ObjLBox->count() > 0) ObjLBox->setCurrentRow(0);
@@ -430,7 +524,7 @@ void TDBaseTransferAdvanceFrm::OKBtnClick() {
   DoingLabel->show();
   CancelBtn->setText(Caption("中 止(&X)"));
   QApplication::setOverrideCursor(Qt::WaitCursor);
-  const std::string target = B5(ObjEdit->text());
+  const std::string target = TargetTableName(B5(ObjEdit->text()));
   TableTransferResult result;
   if (spreadsheet_) {
     result = TransferCSVLines(lines_, target, MainDatabaseName(), options);
@@ -493,41 +587,60 @@ bool TDBaseTransferAdvanceFrm::LoadSettingsFile(const std::string& path) {
   std::string text;
   if (!ReadWholeFile(path, text)) return false;
   const TransferSetup setup = ReadTransferSettings(text);
+  // The form starts afresh: no source, no target, no switch, no list.
   lines_.clear();
   spreadsheet_ = false;
+  // The tables of an alias chosen before are no longer offered.
+  AliasCBox->setCurrentIndex(0);
+  SrcCBox->clear();
+  ObjEdit->clear();
   for (QListWidget* list : {KeySrcLBox, KeyObjLBox, KeyOKLBox, SrcLBox, ObjLBox, OKLBox}) list->clear();
   UsageKeyCBox->setChecked(setup.AddByKey);
   EmptyCBox->setChecked(setup.EmptyDBase);
   AddNewCBtn->setChecked(setup.AddNewKey);
   ArrangePanels();
-  const int alias = AliasCBox->findText(Q(setup.AliasName));
-  AliasCBox->setCurrentIndex(setup.AliasName.empty() || alias < 0 ? 0 : alias);
-  if (!setup.AliasName.empty() && alias >= 0) AliasCBoxClick();
-  if (setup.SourceIsCSV)
-    LoadSpreadsheetSource(setup.SourceDBase);
-  else
+  if (!setup.AliasName.empty()) {
+    // An alias no longer there leaves none chosen.
+    const int alias = AliasCBox->findText(Q(setup.AliasName));
+    AliasCBox->setCurrentIndex(alias < 0 ? 0 : alias);
+    AliasCBoxClick();
+  }
+  if (setup.SourceIsCSV) {
+    if (!setup.SourceDBase.empty()) LoadSpreadsheetSource(setup.SourceDBase);
+  } else {
     SetSource(setup.SourceDBase);
+  }
   SetTarget(setup.ObjectDBase);
+  // The pairs come last: every listing of fields empties them.
   SetItems(KeyOKLBox, setup.KeyMap);
   SetItems(OKLBox, setup.FieldMap);
   return true;
 }
 
-void TDBaseTransferAdvanceFrm::keyPressEvent(QKeyEvent* event) {
-  const bool alt = event->modifiers() & Qt::AltModifier;
-  if (event->key() == Qt::Key_Return || event->key() == Qt::Key_Enter || (alt && event->key() == Qt::Key_O)) {
+bool TDBaseTransferAdvanceFrm::eventFilter(QObject* watched, QEvent* event) {
+  if (watched == SrcCBox->lineEdit() && event->type() == QEvent::FocusIn)
+    srcEnterText_ = B5(SrcCBox->currentText());
+  return QDialog::eventFilter(watched, event);
+}
+
+bool TDBaseTransferAdvanceFrm::FormKey(QKeyEvent* event) {
+  const Qt::KeyboardModifiers modifiers = event->modifiers() & ~Qt::KeypadModifier;
+  const int key = event->key();
+  if (((key == Qt::Key_Return || key == Qt::Key_Enter) && modifiers == Qt::NoModifier) ||
+      (key == Qt::Key_O && modifiers == Qt::AltModifier)) {
     OKBtnClick();
-    return;
+    return true;
   }
-  if (event->key() == Qt::Key_Escape || (alt && event->key() == Qt::Key_X)) {
+  if ((key == Qt::Key_Escape && modifiers == Qt::NoModifier) ||
+      (key == Qt::Key_X && modifiers == Qt::AltModifier)) {
     CancelBtnClick();
-    return;
+    return true;
   }
-  if (event->key() == Qt::Key_F1) {
-    ShowHelpPage(1111);
-    return;
+  if (key == Qt::Key_F1 && modifiers == Qt::NoModifier) {
+    ShowHelpPage(kTransferHelpPage);
+    return true;
   }
-  QDialog::keyPressEvent(event);
+  return false;
 }
 
 }  // namespace vyr

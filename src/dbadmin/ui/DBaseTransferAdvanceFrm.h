@@ -6,11 +6,14 @@
 
 #include <QDialog>
 
+#include "dbadmin/transfer/TransferPairs.h"
+
 #include <string>
 #include <vector>
 
 class QCheckBox;
 class QComboBox;
+class QKeyEvent;
 class QLabel;
 class QLineEdit;
 class QListWidget;
@@ -35,10 +38,19 @@ class TDBaseTransferAdvanceFrm : public QDialog {
   bool SaveSettingsFile(const std::string& path);
 
  protected:
-  void keyPressEvent(QKeyEvent* event) override;
+  bool eventFilter(QObject* watched, QEvent* event) override;
 
  private:
   void AliasCBoxClick();
+  void SrcCBoxClick();
+  void SrcCBoxExit();
+  void SrcSBtnClick();
+  void ObjSBtnClick();
+  // Lists the fields of the source table (of the alias chosen, or a table
+  // file); the pairs go.
+  void ListSourceFields(const std::string& text);
+  bool FormKey(QKeyEvent* event);
+  PairContext PairingContext();
   void LoadSpreadsheetSource(const std::string& path);
   void AddPair(QListWidget* sources, QListWidget* targets, QListWidget* pairs);
   void SetPairMark(const char* from1, const char* to1, const char* from2, const char* to2);
@@ -47,6 +59,7 @@ class TDBaseTransferAdvanceFrm : public QDialog {
   void SetItems(QListWidget* list, const std::vector<std::string>& items);
 
   bool spreadsheet_ = false;
+  std::string srcEnterText_;        // the source text when the box took the focus
   std::vector<std::string> lines_;  // the spreadsheet's data lines
   bool running_ = false;
   bool abort_ = false;

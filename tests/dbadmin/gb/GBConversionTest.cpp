@@ -85,6 +85,19 @@ TEST_P(GBConversionTest, ACollisionOrACharacterWithoutGBFormLeavesItsTableUnchan
   EXPECT_FALSE(db->TableExists("Cities_GBNEW"));
 }
 
+TEST_P(GBConversionTest, AnEngineErrorStopsTheConversionAtItsTable) {
+  // The work copy of a table named with 60 letters would need a name longer
+  // than the engines take; the table after it is not touched.
+  MakeTable(std::string(60, 'A'), {{"A1", "資料"_b5}});
+  MakeTable("Firms", {{"A1", "資料"_b5}});
+  const GBConversionReport report = ConvertDatabaseToGB(*db);
+  EXPECT_EQ(report.TablesConverted, 0);
+  EXPECT_TRUE(report.Problems.empty());
+  EXPECT_EQ(report.StoppedBy.find("資料表 ["_b5 + std::string(60, 'A') + "]"), 0u) << report.StoppedBy;
+  EXPECT_EQ(Column("Firms", "Name"), (std::vector<std::string>{"資料"_b5}));
+  EXPECT_NE(GBConversionReportText(report).find(report.StoppedBy), std::string::npos);
+}
+
 TEST_P(GBConversionTest, OutsideTheMainlandEveryTextStaysAsItIs) {
   Global.LocaleCountryCode = "886";
   MakeTable("Firms", {{"A1", "臺灣資料庫"_b5}});
