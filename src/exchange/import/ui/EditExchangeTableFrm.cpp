@@ -5,6 +5,7 @@
 #include <QKeyEvent>
 #include <QLabel>
 #include <QPushButton>
+#include <QStackedLayout>
 #include <QTableWidget>
 #include <QToolButton>
 #include <QVBoxLayout>
@@ -65,11 +66,14 @@ TEditExchangeTableFrm::TEditExchangeTableFrm(QWidget* parent) : QDialog(parent) 
   CB22DBGrid->setHorizontalHeaderLabels(
       {QString::fromUtf8("類別"), QString::fromUtf8("號碼"), QString::fromUtf8("表  身  欄  位  名  稱"),
        QString::fromUtf8("來源"), QString::fromUtf8("表  身  欄  位  名  稱")});
+  // Both grids take the same place; one is shown at a time.
+  grids_ = new QStackedLayout;
   for (QTableWidget* grid : {CB21DBGrid, CB22DBGrid}) {
     grid->horizontalHeader()->setStretchLastSection(true);
     grid->setMinimumSize(640, 360);
-    layout->addWidget(grid);
+    grids_->addWidget(grid);
   }
+  layout->addLayout(grids_);
   // One navigator serves the grid shown; rows are neither added nor removed.
   CBDBNavigator = new GridRowNavigator(this, "CBDBNavigator", CB21DBGrid,
                                        {"First", "Prior", "Next", "Last", "Post", "Cancel"}, {}, {});
@@ -173,16 +177,14 @@ void TEditExchangeTableFrm::SourceNoEdited(QTableWidget* grid, int row, int colu
 
 void TEditExchangeTableFrm::CB21BtnClick() {
   if (!CBDBNavigator->SetGrid(CB21DBGrid)) return;
-  CB21DBGrid->show();
-  CB22DBGrid->hide();
+  grids_->setCurrentWidget(CB21DBGrid);
   CB21Btn->setEnabled(false);
   CB22Btn->setEnabled(true);
 }
 
 void TEditExchangeTableFrm::CB22BtnClick() {
   if (!CBDBNavigator->SetGrid(CB22DBGrid)) return;
-  CB22DBGrid->show();
-  CB21DBGrid->hide();
+  grids_->setCurrentWidget(CB22DBGrid);
   CB22Btn->setEnabled(false);
   CB21Btn->setEnabled(true);
 }

@@ -10,6 +10,7 @@
 #include "exchange/import/counterpart/ExchangeMap.h"
 
 class QLabel;
+class QStackedLayout;
 class QPushButton;
 class QTableWidget;
 class QToolButton;
@@ -46,6 +47,7 @@ class TEditExchangeTableFrm : public QDialog {
   void FillGrids();
   void SourceNoEdited(QTableWidget* grid, int row, int column);
 
+  QStackedLayout* grids_;
   std::vector<exchange::ExchangeMapRow> entries_, fields_;
   std::vector<exchange::ExchangeMapRow> loadedEntries_, loadedFields_;
   bool sourceOpen_ = false;
