@@ -13,13 +13,20 @@
 #include <QTableWidget>
 #include <QTest>
 #include <QToolButton>
+#include <filesystem>
 
 #include "common/Global.h"
+#include "common/datafile/DataFileHooks.h"
+#include "common/datafile/HeaderFields.h"
+#include "common/datafile/WorkFolders.h"
 #include "dbadmin/fill/TableToHeaderFields.h"
+#include "filemgr/DataFileBytes.h"
+#include "filemgr/HeaderWorkFolder.h"
 #include "platform/db/Catalogue.h"
 #include "support/DbTestSupport.h"
 #include "support/DbaseFixture.h"
 #include "support/FormControls.h"
+#include "support/ScopedHooks.h"
 
 namespace vyr::test {
 namespace {
@@ -150,6 +157,43 @@ TEST_F(DBase2DBDFrmTest, TheSettingsAreKeptOnLeavingAndOKWantsASourceTable) {
   again.show();
   EXPECT_TRUE(FormControl<QRadioButton>(again, "DBDRBtn")->isChecked());
   EXPECT_EQ(FormControl<QComboBox>(again, "PathCBox")->currentText(), QStringLiteral("/data/files"));
+}
+
+// OK posts the pair being typed and writes each row's value into the header
+// entry of the data file the row names by its folder and name fields.
+TEST_F(DBase2DBDFrmTest, OKWritesTheRowsValuesIntoTheNamedDataFiles) {
+  MakeDataFileWorkFolders(Folder());
+  struct Services {
+    ~Services() { ResetDataFileServices(); }
+  } services;
+  const std::string files = Folder() + "files/";
+  std::filesystem::create_directories(ToFsPath(files));
+  DataFileBytes file("I");
+  file.Entries({{10050, "OLD"}}).Table("Item.DB", {"F1"}, {{"1"}});
+  WriteFile("files/B1.DBD", file.bytes);
+  const std::string source = WriteFile("rows.dbf", DbfBytes(0x03, {{"NAME", 'C', 8}, {"VAL", 'C', 8}},
+                                                            {" B1      NEW     ", " B9      NONE    "}));
+  TDBase2DBDFrm form;
+  form.show();
+  FormControl<QRadioButton>(form, "DBDRBtn")->click();
+  FormControl<QLineEdit>(form, "DBaseNameEdit")->setText(QString::fromStdString(source));
+  FormControl<QComboBox>(form, "PathCBox")->setCurrentText(QString::fromStdString(files));
+  FormControl<QComboBox>(form, "DBDCBox")->setCurrentText(QStringLiteral("NAME"));
+  auto* grid = FormControl<QTableWidget>(form, "DBDDBGrid");
+  QTest::mouseClick(FormControl<QWidget>(form, "DBNavigator")->findChild<QToolButton*>("NavInsert"),
+                    Qt::LeftButton);
+  Type(grid, grid->currentRow(), "1", "VAL", "10050");
+  ui->Answer(mrYes);  // B1 is not in the registry: written when confirmed
+  QTest::mouseClick(FormControl<QPushButton>(form, "OKBtn"), Qt::LeftButton);
+  EXPECT_EQ(StoredSeqs(), std::vector<int>{1});
+  EXPECT_EQ(ui->Texts().back(), "執行成完畢 !\r\n\r\n總筆數：2\r\n成功數：1\r\n");
+  EXPECT_TRUE(form.isVisible()) << "the window stays for another run";
+  const std::string back = Folder() + "back/";
+  PrepareWorkFolder(back);
+  ASSERT_TRUE(MakeWorkTables(back, true, false));
+  ASSERT_TRUE(ReadDBDToFolder(files + "B1.DBD", back, true, false));
+  EXPECT_EQ(ReadEntryFieldIn(back, 10050), "NEW");
+  EXPECT_EQ(ReadHeaderFillSettings().SourceTable, source) << "the settings are kept after a run";
 }
 
 }  // namespace
