@@ -5,6 +5,7 @@
 #include <set>
 
 #include "common/Global.h"
+#include "common/MessageBox.h"
 #include "common/datafile/DataFileHooks.h"
 #include "common/datafile/DataFilePaths.h"
 #include "common/datafile/HeaderFields.h"
@@ -227,17 +228,19 @@ HeaderFillResult FillHeaderFieldsFromTable(const HeaderFillSettings& settings,
     }
     PrepareWorkFolder(workFolder);
     // Only the header is read; the writer puts the rest of the file back as
-    // it was read.
-    bool saved = MakeWorkTables(workFolder, true, false) && ReadDBDToFolder(path, workFolder, true, false) &&
-                 WritePairs(pairs, row, workFolder);
-    if (saved) {
+    // it was read. A file that cannot be read or filled is passed over.
+    if (MakeWorkTables(workFolder, true, false) && ReadDBDToFolder(path, workFolder, true, false) &&
+        WritePairs(pairs, row, workFolder)) {
       Global.SaveOriginTag = "DBF2DBD.DoTransferToDBDFile";
-      saved = SaveFolderToDBD(workFolder, path, false, false, false, true, true, false);
+      if (SaveFolderToDBD(workFolder, path, false, false, false, true, true, false)) {
+        ++result.Saved;
+      } else {
+        // Told at once, and not counted as a success.
+        result.Failed.push_back(path);
+        ShowMessageBox("這個檔案 ["_b5 + path + "] 沒有存檔成功 !"_b5 + "\r\n(From DBF2DBD)", mtInformation,
+                       mbOK);
+      }
     }
-    if (saved)
-      ++result.Saved;
-    else
-      result.Failed.push_back(path);
     PrepareWorkFolder(workFolder);
     return true;
   });
@@ -255,7 +258,6 @@ std::string HeaderFillMessage(const HeaderFillSettings& settings, const HeaderFi
     text += "\r\n" + title;
     for (const std::string& path : paths) text += "\r\n" + path;
   };
-  list(result.Failed, "下列檔案沒有存檔成功："_b5);
   list(result.SkippedOpen, "下列檔案正在編輯中，沒有寫入："_b5);
   list(result.Refused, "下列檔案不在檔案管理員中，沒有寫入："_b5);
   return text;

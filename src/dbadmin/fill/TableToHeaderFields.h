@@ -47,7 +47,7 @@ struct HeaderFillResult {
   int Saved = 0;                         // data files written and saved
   std::vector<std::string> SkippedOpen;  // open in the editors, left alone
   std::vector<std::string> Refused;      // not registered and not confirmed
-  std::vector<std::string> Failed;       // read or save failed
+  std::vector<std::string> Failed;       // the save failed (each told at once)
 };
 
 // Asked before a data file that the registry does not list is written;

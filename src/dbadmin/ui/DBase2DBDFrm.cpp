@@ -10,6 +10,7 @@
 #include <QLineEdit>
 #include <QPushButton>
 #include <QRadioButton>
+#include <QStyledItemDelegate>
 #include <QTableWidget>
 #include <QToolButton>
 #include <QVBoxLayout>
@@ -19,6 +20,7 @@
 #include "common/OpenDialog.h"
 #include "common/SaveDialog.h"
 #include "common/datafile/DataFilePaths.h"
+#include "common/forms/ui/GridRowNavigator.h"
 #include "common/forms/ui/PrepareForm.h"
 #include "common/forms/ui/WordingCaption.h"
 #include "common/text/Wording.h"
@@ -61,6 +63,40 @@ constexpr int kFillFormWidth = 640;
 
 // The grid's columns.
 enum { kSeqColumn, kFieldColumn, kEntryColumn };
+
+// The field column offers the source table's fields; another name may be typed.
+class SourceFieldDelegate : public QStyledItemDelegate {
+ public:
+  SourceFieldDelegate(QObject* parent, const std::vector<std::string>& fields)
+      : QStyledItemDelegate(parent), fields_(fields) {}
+  QWidget* createEditor(QWidget* parent, const QStyleOptionViewItem&, const QModelIndex&) const override {
+    auto* box = new QComboBox(parent);
+    box->setObjectName(QStringLiteral("FieldNamePickList"));
+    box->setEditable(true);
+    for (const std::string& field : fields_) box->addItem(QtFromBig5(field));
+    return box;
+  }
+  void setEditorData(QWidget* editor, const QModelIndex& index) const override {
+    static_cast<QComboBox*>(editor)->setCurrentText(index.data(Qt::DisplayRole).toString());
+  }
+  void setModelData(QWidget* editor, QAbstractItemModel* model, const QModelIndex& index) const override {
+    model->setData(index, static_cast<QComboBox*>(editor)->currentText(), Qt::EditRole);
+  }
+
+ private:
+  const std::vector<std::string>& fields_;
+};
+
+std::string GridCellText(const QTableWidget* grid, int row, int column) {
+  const QTableWidgetItem* item = grid->item(row, column);
+  return item ? Trim(Big5FromQt(item->text())) : std::string();
+}
+
+HeaderFillPair GridPair(const QTableWidget* grid, int row) {
+  return {QString::fromStdString(GridCellText(grid, row, kSeqColumn)).toInt(),
+          GridCellText(grid, row, kFieldColumn),
+          QString::fromStdString(GridCellText(grid, row, kEntryColumn)).toInt()};
+}
 
 }  // namespace
 
@@ -107,15 +143,13 @@ TDBase2DBDFrm::TDBase2DBDFrm(QWidget* owner) : QDialog(owner) {
   DBDDBGrid->horizontalHeader()->setStretchLastSection(true);
   // The field column's heading is the longest; no column cuts its heading.
   DBDDBGrid->resizeColumnsToContents();
+  DBDDBGrid->setItemDelegateForColumn(kFieldColumn, new SourceFieldDelegate(DBDDBGrid, sourceFields_));
   layout->addWidget(DBDDBGrid);
   auto* navigator = new QHBoxLayout;
-  InsertBtn = FillFormButton(this, "InsertBtn", "新增");
-  DeleteBtn = FillFormButton(this, "DeleteBtn", "刪除");
-  PostBtn = FillFormButton(this, "PostBtn", "存入");
-  navigator->addWidget(InsertBtn);
-  navigator->addWidget(DeleteBtn);
-  navigator->addWidget(PostBtn);
-  navigator->addStretch();
+  DBNavigator = new GridRowNavigator(
+      this, "DBNavigator", DBDDBGrid, [this] { InsertGridRow(DBDDBGrid); }, [this] { DeletePair(); });
+  DBNavigator->SetBeforePost([this](int row) { return PostPair(row); });
+  navigator->addWidget(DBNavigator);
   OKBtn = FillFormButton(this, "OKBtn", "確 定 (&O)");
   CancelBtn = FillFormButton(this, "CancelBtn", "離 開 (&X)");
   navigator->addWidget(OKBtn);
@@ -124,9 +158,6 @@ TDBase2DBDFrm::TDBase2DBDFrm(QWidget* owner) : QDialog(owner) {
 
   connect(DBaseSBtn, &QToolButton::clicked, this, &TDBase2DBDFrm::DBaseSBtnClick);
   connect(DBDPathSBtn, &QToolButton::clicked, this, &TDBase2DBDFrm::DBDPathSBtnClick);
-  connect(InsertBtn, &QPushButton::clicked, this, &TDBase2DBDFrm::InsertPairClick);
-  connect(DeleteBtn, &QPushButton::clicked, this, &TDBase2DBDFrm::DeletePairClick);
-  connect(PostBtn, &QPushButton::clicked, this, [this] { PostPairsClick(); });
   connect(OKBtn, &QPushButton::clicked, this, &TDBase2DBDFrm::OKBtnClick);
   connect(CancelBtn, &QPushButton::clicked, this, &TDBase2DBDFrm::CancelBtnClick);
   DBaseNameEdit->installEventFilter(this);
@@ -172,6 +203,7 @@ void TDBase2DBDFrm::ListSourceFields() {
   // A table that cannot be read leaves the lists as they were.
   if (fields.empty()) return;
   for (QComboBox* combo : {PathCBox, DBDCBox, KeyCBox}) SetComboItems(combo, fields);
+  sourceFields_ = fields;
 }
 
 void TDBase2DBDFrm::DBaseSBtnClick() {
@@ -198,38 +230,50 @@ void TDBase2DBDFrm::DBDPathSBtnClick() {
   if (!chosen.empty()) PathCBox->setCurrentText(QtFromBig5(FolderOfPath(chosen)));
 }
 
-void TDBase2DBDFrm::InsertPairClick() {
-  const int row = DBDDBGrid->rowCount();
-  DBDDBGrid->insertRow(row);
-  DBDDBGrid->setCurrentCell(row, kSeqColumn);
-}
-
-void TDBase2DBDFrm::DeletePairClick() {
-  const int row = DBDDBGrid->currentRow();
-  if (row < 0) return;
-  if (ShowMessageBox("確定要刪除這筆資料嗎 ?"_b5, mtConfirmation, mbYes | mbNo) != mrYes) return;
-  DBDDBGrid->removeRow(row);
-  PostPairsClick();
-}
-
-bool TDBase2DBDFrm::PostPairsClick() {
+std::vector<HeaderFillPair> TDBase2DBDFrm::GridPairs() const {
   std::vector<HeaderFillPair> pairs;
-  auto cell = [this](int row, int column) {
-    const QTableWidgetItem* item = DBDDBGrid->item(row, column);
-    return item ? Trim(Big5FromQt(item->text())) : std::string();
-  };
-  for (int row = 0; row < DBDDBGrid->rowCount(); ++row)
-    pairs.push_back({QString::fromStdString(cell(row, kSeqColumn)).toInt(), cell(row, kFieldColumn),
-                     QString::fromStdString(cell(row, kEntryColumn)).toInt()});
+  for (int row = 0; row < DBDDBGrid->rowCount(); ++row) pairs.push_back(GridPair(DBDDBGrid, row));
+  return pairs;
+}
+
+RowPost TDBase2DBDFrm::PostPair(int row) {
+  const HeaderFillPair pair = GridPair(DBDDBGrid, row);
+  // A pair without a source field is dropped without a word.
+  if (pair.FieldName.empty()) return RowPost::Cancel;
+  if (pair.Seq == 0) {
+    ShowMessageBox("序號必須輸入 !"_b5, mtInformation, mbOK);
+    return RowPost::Refuse;
+  }
+  if (pair.EntryNo == 0) {
+    ShowMessageBox("項次號碼必須輸入 !"_b5, mtInformation, mbOK);
+    return RowPost::Refuse;
+  }
+  return StorePairs() ? RowPost::Store : RowPost::Refuse;
+}
+
+bool TDBase2DBDFrm::StorePairs() {
   std::string problem;
   try {
-    problem = SaveHeaderFillPairs(pairs);
+    problem = SaveHeaderFillPairs(GridPairs());
   } catch (const DbError& error) {
     problem = error.what();
   }
   if (problem.empty()) return true;
-  ShowMessageBox(problem, mtInformation, mbOK);
+  ShowMessageBox(problem, mtError, mbOK);
   return false;
+}
+
+void TDBase2DBDFrm::DeletePair() {
+  const int row = DBDDBGrid->currentRow();
+  if (row < 0) return;
+  // A row not posted yet is only dropped.
+  if (DBNavigator->Inserting()) {
+    DBDDBGrid->removeRow(row);
+    return;
+  }
+  if (ShowMessageBox("確定要刪除這筆資料嗎 ?"_b5, mtConfirmation, mbYes | mbNo) != mrYes) return;
+  DBDDBGrid->removeRow(row);
+  StorePairs();
 }
 
 HeaderFillSettings TDBase2DBDFrm::Settings() const {
@@ -252,7 +296,7 @@ void TDBase2DBDFrm::SaveSettings() {
 }
 
 void TDBase2DBDFrm::OKBtnClick() {
-  if (!PostPairsClick()) return;
+  if (!DBNavigator->Post()) return;
   const HeaderFillSettings settings = Settings();
   HeaderFillResult result;
   if (!settings.SourceTable.empty()) {
@@ -273,8 +317,15 @@ void TDBase2DBDFrm::OKBtnClick() {
 }
 
 void TDBase2DBDFrm::CancelBtnClick() {
+  if (!DBNavigator->Post()) return;
   SaveSettings();
   reject();
+}
+
+// Leaving posts the pair being edited; a refused pair keeps the window open.
+void TDBase2DBDFrm::done(int result) {
+  if (!DBNavigator->Post()) return;
+  QDialog::done(result);
 }
 
 }  // namespace vyr

@@ -19,6 +19,9 @@ class QToolButton;
 
 namespace vyr {
 
+class GridRowNavigator;
+enum class RowPost;
+
 class TDBase2DBDFrm : public QDialog {
   Q_OBJECT
 
@@ -27,18 +30,21 @@ class TDBase2DBDFrm : public QDialog {
 
   void DBaseSBtnClick();
   void DBDPathSBtnClick();
-  void InsertPairClick();
-  void DeletePairClick();
-  // Stores the grid's pairs; false after telling the user what is wrong.
-  bool PostPairsClick();
   void OKBtnClick();
   void CancelBtnClick();
 
  protected:
   void showEvent(QShowEvent* event) override;
+  void done(int result) override;
   bool eventFilter(QObject* watched, QEvent* event) override;
 
  private:
+  std::vector<HeaderFillPair> GridPairs() const;
+  // The check and store of a field pair row when it is posted.
+  RowPost PostPair(int row);
+  void DeletePair();
+  // Stores the grid's pairs; false after telling the user what is wrong.
+  bool StorePairs();
   void ListSourceFields();
   HeaderFillSettings Settings() const;
   void SaveSettings();
@@ -53,12 +59,12 @@ class TDBase2DBDFrm : public QDialog {
   QComboBox* KeyCBox = nullptr;
   QComboBox* FileMgrCBox = nullptr;
   QTableWidget* DBDDBGrid = nullptr;
-  QPushButton* InsertBtn = nullptr;
-  QPushButton* DeleteBtn = nullptr;
-  QPushButton* PostBtn = nullptr;
+  GridRowNavigator* DBNavigator = nullptr;
   QPushButton* OKBtn = nullptr;
   QPushButton* CancelBtn = nullptr;
   std::string enteredSource_;
+  // The source table's fields, offered in the grid's field column.
+  std::vector<std::string> sourceFields_;
 };
 
 }  // namespace vyr

@@ -136,6 +136,8 @@ TEST_F(TableToHeaderFieldsTest, TheRegistryKeyIsBoundAndAFailedSaveIsNotCounted)
   const HeaderFillResult result = FillHeaderFieldsFromTable(settings, pairs, Global.WorkSourcePath, {});
   EXPECT_EQ(result.Saved, 1);
   EXPECT_EQ(result.Failed, std::vector<std::string>{files + "A4.DBD"});
+  ASSERT_EQ(ui->Texts().size(), 1u);
+  EXPECT_EQ(ui->Texts().back(), "這個檔案 [" + files + "A4.DBD] 沒有存檔成功 !\r\n(From DBF2DBD)");
   EXPECT_EQ(Entry("A1", kFilledEntry), "V1");
   // A key holding a quote is a value like any other; a column not in the
   // registry is refused before it reaches SQL.

@@ -60,23 +60,36 @@ GridRowNavigator::GridRowNavigator(QWidget* parent, const char* objectName, QTab
     layout->addWidget(button);
   }
   layout->addStretch();
-  connect(grid_, &QTableWidget::currentCellChanged, this,
-          [this](int row, int, int previous, int previousColumn) {
-            if (row == previous || quiet_) return;
-            // Leaving a changed row posts it; a refused row keeps the cursor.
-            if (beforePost_ && previous == row_ && Changed(previous)) {
-              switch (beforePost_(previous)) {
-                case RowPost::Refuse:
-                  quiet_ = true;
-                  grid_->setCurrentCell(previous, std::max(previousColumn, 0));
-                  quiet_ = false;
-                  return;
-                case RowPost::Cancel: RestoreRow(previous); break;
-                case RowPost::Store: break;
-              }
-            }
-            RowEntered(row);
-          });
+  ConnectGrid();
+}
+
+bool GridRowNavigator::SetGrid(QTableWidget* grid) {
+  if (grid == grid_) return true;
+  if (!PostRow(false)) return false;
+  disconnect(gridMoves_);
+  grid_ = grid;
+  ConnectGrid();
+  return true;
+}
+
+void GridRowNavigator::ConnectGrid() {
+  gridMoves_ = connect(grid_, &QTableWidget::currentCellChanged, this,
+                       [this](int row, int, int previous, int previousColumn) {
+                         if (row == previous || quiet_) return;
+                         // Leaving a changed row posts it; a refused row keeps the cursor.
+                         if (beforePost_ && previous == row_ && Changed(previous)) {
+                           switch (beforePost_(previous)) {
+                             case RowPost::Refuse:
+                               quiet_ = true;
+                               grid_->setCurrentCell(previous, std::max(previousColumn, 0));
+                               quiet_ = false;
+                               return;
+                             case RowPost::Cancel: RestoreRow(previous); break;
+                             case RowPost::Store: break;
+                           }
+                         }
+                         RowEntered(row);
+                       });
   RowEntered(grid_->currentRow());
 }
 

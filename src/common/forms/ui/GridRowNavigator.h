@@ -55,8 +55,12 @@ class GridRowNavigator : public QWidget {
   void Cancel();
   // True while the current row was inserted and not posted yet.
   bool Inserting() const { return inserting_; }
+  // Points the navigator at another grid, posting the row of the one it
+  // leaves; false when that row was refused and the navigator stays.
+  bool SetGrid(QTableWidget* grid);
 
  private:
+  void ConnectGrid();
   void MoveTo(int row);
   void RowEntered(int row);
   std::vector<QString> RowCells(int row) const;
@@ -70,6 +74,7 @@ class GridRowNavigator : public QWidget {
 
   std::function<void()> insert_, remove_;
   QTableWidget* grid_;
+  QMetaObject::Connection gridMoves_;
   int row_ = -1;
   bool inserting_ = false;
   std::vector<QString> atEntry_;

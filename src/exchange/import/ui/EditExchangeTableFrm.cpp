@@ -5,6 +5,7 @@
 #include <QKeyEvent>
 #include <QLabel>
 #include <QPushButton>
+#include <QStackedLayout>
 #include <QTableWidget>
 #include <QToolButton>
 #include <QVBoxLayout>
@@ -12,7 +13,10 @@
 #include "common/Global.h"
 #include "common/OpenDialog.h"
 #include "common/files/FileHelpers.h"
+#include "common/forms/ui/FormKeyPreview.h"
+#include "common/forms/ui/GridRowNavigator.h"
 #include "common/forms/ui/PrepareForm.h"
+#include "common/search/SearchResults.h"
 #include "common/text/Wording.h"
 #include "exchange/import/counterpart/DataExchange.h"
 #include "exchange/import/ui/ImportControls.h"
@@ -62,11 +66,18 @@ TEditExchangeTableFrm::TEditExchangeTableFrm(QWidget* parent) : QDialog(parent) 
   CB22DBGrid->setHorizontalHeaderLabels(
       {QString::fromUtf8("類別"), QString::fromUtf8("號碼"), QString::fromUtf8("表  身  欄  位  名  稱"),
        QString::fromUtf8("來源"), QString::fromUtf8("表  身  欄  位  名  稱")});
+  // Both grids take the same place; one is shown at a time.
+  grids_ = new QStackedLayout;
   for (QTableWidget* grid : {CB21DBGrid, CB22DBGrid}) {
     grid->horizontalHeader()->setStretchLastSection(true);
     grid->setMinimumSize(640, 360);
-    layout->addWidget(grid);
+    grids_->addWidget(grid);
   }
+  layout->addLayout(grids_);
+  // One navigator serves the grid shown; rows are neither added nor removed.
+  CBDBNavigator = new GridRowNavigator(this, "CBDBNavigator", CB21DBGrid,
+                                       {"First", "Prior", "Next", "Last", "Post", "Cancel"}, {}, {});
+  layout->addWidget(CBDBNavigator);
   auto* buttons = new QHBoxLayout;
   CB21Btn = NamedImportControl(new QPushButton(QString::fromUtf8("表頭/尾"), this), "CB21Btn");
   CB22Btn = NamedImportControl(new QPushButton(QString::fromUtf8("表  身"), this), "CB22Btn");
@@ -85,8 +96,8 @@ TEditExchangeTableFrm::TEditExchangeTableFrm(QWidget* parent) : QDialog(parent) 
   connect(CB22DBGrid, &QTableWidget::cellChanged, this,
           [this](int row, int column) { SourceNoEdited(CB22DBGrid, row, column); });
 
-  entries_ = exchange::ReadEntryMap(Global.WorkMainPath);
-  fields_ = exchange::ReadFieldMap(Global.WorkMainPath);
+  entries_ = loadedEntries_ = exchange::ReadEntryMap(Global.WorkMainPath);
+  fields_ = loadedFields_ = exchange::ReadFieldMap(Global.WorkMainPath);
   const std::string file = exchange::DefaultMapSourceMasterForm(Global.MasterFormFolder, Global.IEType);
   if (LocalFileExists(file))
     OpenSourceMasterForm(file);
@@ -94,7 +105,27 @@ TEditExchangeTableFrm::TEditExchangeTableFrm(QWidget* parent) : QDialog(parent) 
     MainTableNameLabel->setText(QtFromBig5(LocalizeWording("尚未指定"_b5)));
   FillGrids();
   CB21BtnClick();
+  PreviewFormKeys(this, [this](QKeyEvent* key) {
+    if (key->key() == Qt::Key_X && key->modifiers() & Qt::AltModifier) {
+      accept();
+      return true;
+    }
+    if (key->key() == Qt::Key_F1) {
+      ShowHelpPage(1136);
+      return true;
+    }
+    return false;
+  });
   PrepareForm(this);
+}
+
+bool TEditExchangeTableFrm::Changed() const {
+  auto differs = [](const auto& now, const auto& loaded) {
+    for (std::size_t i = 0; i < now.size() && i < loaded.size(); ++i)
+      if (now[i].SourceNo != loaded[i].SourceNo) return true;
+    return false;
+  };
+  return differs(entries_, loadedEntries_) || differs(fields_, loadedFields_);
 }
 
 TEditExchangeTableFrm::~TEditExchangeTableFrm() = default;
@@ -140,23 +171,20 @@ void TEditExchangeTableFrm::SourceNoEdited(QTableWidget* grid, int row, int colu
   bool number = false;
   const int value = grid->item(row, column)->text().trimmed().toInt(&number);
   auto& mapRow = rows[static_cast<std::size_t>(row)];
-  if (number && exchange::SetMappedSource(Global.WorkMainPath, mapRow, value)) {
-    mapRow.SourceNo = value;
-    changed_ = true;
-  }
+  if (number && exchange::SetMappedSource(Global.WorkMainPath, mapRow, value)) mapRow.SourceNo = value;
   FillGrids();
 }
 
 void TEditExchangeTableFrm::CB21BtnClick() {
-  CB21DBGrid->show();
-  CB22DBGrid->hide();
+  if (!CBDBNavigator->SetGrid(CB21DBGrid)) return;
+  grids_->setCurrentWidget(CB21DBGrid);
   CB21Btn->setEnabled(false);
   CB22Btn->setEnabled(true);
 }
 
 void TEditExchangeTableFrm::CB22BtnClick() {
-  CB22DBGrid->show();
-  CB21DBGrid->hide();
+  if (!CBDBNavigator->SetGrid(CB22DBGrid)) return;
+  grids_->setCurrentWidget(CB22DBGrid);
   CB22Btn->setEnabled(false);
   CB21Btn->setEnabled(true);
 }
@@ -173,20 +201,15 @@ void TEditExchangeTableFrm::OpenDataFileSBtnClick() {
 }
 
 void TEditExchangeTableFrm::done(int result) {
-  // The map reaches the master-form file only when something was changed.
-  if (changed_ && !Global.MasterFormFile.empty())
+  // A number being typed is taken; the map reaches the master-form file only
+  // when a number was changed.
+  CBDBNavigator->Post();
+  if (Changed() && !Global.MasterFormFile.empty())
     SaveDBTFile(Global.WorkMainPath, Global.MasterFormFile, false);
-  changed_ = false;
+  loadedEntries_ = entries_;
+  loadedFields_ = fields_;
   ClearWorkFolder(Global.WorkSourcePath);
   QDialog::done(result);
-}
-
-void TEditExchangeTableFrm::keyPressEvent(QKeyEvent* event) {
-  if (event->key() == Qt::Key_X && event->modifiers() & Qt::AltModifier) {
-    accept();
-    return;
-  }
-  QDialog::keyPressEvent(event);
 }
 
 }  // namespace vyr

@@ -10,11 +10,14 @@
 #include "exchange/import/counterpart/ExchangeMap.h"
 
 class QLabel;
+class QStackedLayout;
 class QPushButton;
 class QTableWidget;
 class QToolButton;
 
 namespace vyr {
+
+class GridRowNavigator;
 
 class TEditExchangeTableFrm : public QDialog {
   Q_OBJECT
@@ -28,24 +31,26 @@ class TEditExchangeTableFrm : public QDialog {
   void OpenDataFileSBtnClick();
   // Reads the other master form; the label names it or reads "尚未指定".
   void OpenSourceMasterForm(const std::string& file);
-  bool Changed() const { return changed_; }
+  // True when a number differs from the one the master form was loaded with.
+  bool Changed() const;
 
   QLabel* MainTableNameLabel;
   QToolButton* OpenDataFileSBtn;
   QPushButton *CB21Btn, *CB22Btn, *ExitBtn;
   QTableWidget *CB21DBGrid, *CB22DBGrid;
+  GridRowNavigator* CBDBNavigator;
 
  protected:
   void done(int result) override;
-  void keyPressEvent(QKeyEvent* event) override;
 
  private:
   void FillGrids();
   void SourceNoEdited(QTableWidget* grid, int row, int column);
 
+  QStackedLayout* grids_;
   std::vector<exchange::ExchangeMapRow> entries_, fields_;
+  std::vector<exchange::ExchangeMapRow> loadedEntries_, loadedFields_;
   bool sourceOpen_ = false;
-  bool changed_ = false;
   bool filling_ = false;
 };
 

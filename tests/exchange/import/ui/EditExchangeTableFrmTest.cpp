@@ -9,7 +9,10 @@
 #include <QLabel>
 #include <QPushButton>
 #include <QTableWidget>
+#include <QTest>
+#include <QToolButton>
 
+#include "common/search/SearchResults.h"
 #include "exchange/import/counterpart/ExchangeFormsFixture.h"
 #include "exchange/import/counterpart/ExchangeMap.h"
 #include "platform/system/AtomicFile.h"
@@ -77,6 +80,44 @@ TEST_F(EditExchangeTableFrmTest, NumbersShowTheOtherFormsNamesAndAnEditReachesTh
   ASSERT_EQ(fields.size(), 3u);
   EXPECT_EQ(fields[1].SourceNo, 9);
   EXPECT_EQ(exchange::ReadEntryMap(Global.WorkMainPath).at(0).SourceNo, 10002);
+}
+
+// The navigator's cancel puts back a number typed on the row, so leaving
+// writes nothing; it follows the grid shown; F1 opens the window's help page
+// and Alt+X leaves.
+TEST_F(EditExchangeTableFrmTest, CancelPutsTheNumberBackAndTheKeysReachTheForm) {
+  const std::string before = FileBytes();
+  std::vector<int> pages;
+  InstallHelpPageHook([&pages](int page) { pages.push_back(page); });
+  TEditExchangeTableFrm form;
+  form.show();
+  auto* navigator = form.findChild<QWidget*>("CBDBNavigator");
+  ASSERT_NE(navigator, nullptr);
+  for (const char* move : {"NavFirst", "NavPrior", "NavNext", "NavLast", "NavPost", "NavCancel"})
+    EXPECT_NE(navigator->findChild<QToolButton*>(move), nullptr) << move;
+  EXPECT_EQ(navigator->findChild<QToolButton*>("NavInsert"), nullptr) << "no row is added";
+  EXPECT_EQ(navigator->findChild<QToolButton*>("NavDelete"), nullptr) << "no row is removed";
+
+  for (QTableWidget* grid : {form.CB21DBGrid, form.CB22DBGrid}) {
+    (grid == form.CB21DBGrid ? form.CB21Btn : form.CB22Btn)->click();
+    const int column = grid == form.CB21DBGrid ? 2 : 3;
+    grid->setCurrentCell(0, column);
+    const std::string number = Cell(grid, 0, column), name = Cell(grid, 0, column + 1);
+    grid->item(0, column)->setText("77");
+    EXPECT_NE(Cell(grid, 0, column + 1), name);
+    EXPECT_TRUE(form.Changed());
+    navigator->findChild<QToolButton*>("NavCancel")->click();
+    EXPECT_EQ(Cell(grid, 0, column), number);
+    EXPECT_EQ(Cell(grid, 0, column + 1), name);
+    EXPECT_FALSE(form.Changed());
+  }
+
+  QTest::keyClick(form.CB22DBGrid, Qt::Key_F1);
+  EXPECT_EQ(pages, std::vector<int>{1136});
+  InstallHelpPageHook(nullptr);
+  QTest::keyClick(form.CB22DBGrid, Qt::Key_X, Qt::AltModifier);
+  EXPECT_FALSE(form.isVisible());
+  EXPECT_EQ(FileBytes(), before);
 }
 
 }  // namespace
