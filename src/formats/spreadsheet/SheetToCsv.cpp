@@ -20,7 +20,6 @@ bool ConvertSheetToCSV(const std::string& source, const std::string& sheetSpec, 
     std::error_code error;
     std::filesystem::copy_file(ToFsPath(source), ToFsPath(csvFile),
                                std::filesystem::copy_options::overwrite_existing, error);
-    if (error) message = SystemErrorText(error.value());
     return !error;
   }
   if (extension == ".XLS") return ConvertXLSToCSV(source, sheetSpec, csvFile, message);

@@ -159,9 +159,11 @@ TEST_F(SheetToCsvTest, FailuresComeBackAsMessages) {
   EXPECT_FALSE(ConvertSheetToCSV(WriteFile("ok.xls", book), "", Folder() + "no/such/out.csv", true, message));
   EXPECT_EQ(message, "存成 ["_b5 + Folder() + "no/such/out.csv] 時失敗 !"_b5);
 
-  // A CSV source is copied line by line; a failed copy has no message.
-  EXPECT_TRUE(ConvertSheetToCSV(WriteFile("in.CSV", "a,b\nc"), "", Folder() + "out.csv", true, message));
-  EXPECT_EQ(Csv(), "a,b\r\nc\r\n");
+  // A CSV source is copied byte for byte (a line feed inside a quoted cell
+  // is not a line end there); a failed copy has no message.
+  EXPECT_TRUE(
+      ConvertSheetToCSV(WriteFile("in.CSV", "a,\"b\nc\"\r\nd"), "", Folder() + "out.csv", true, message));
+  EXPECT_EQ(Csv(), "a,\"b\nc\"\r\nd");
   EXPECT_FALSE(ConvertSheetToCSV(Folder() + "none.csv", "", Folder() + "out.csv", true, message));
   EXPECT_EQ(message, "");
 }
