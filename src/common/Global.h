@@ -684,6 +684,10 @@ struct GlobalState {
   bool MultiFileSheetMode = false;
   std::string ImportedDataName;
   std::string ImportRenameChoice;
+  // The data id of the text reader's entry sections: an ::ENTRY:: section
+  // without an id of its own takes the last one set while the program runs
+  // (::ENTRY1:: "A1", ::ENTRY2:: "A2", a ::DATAID:: line), in any later import too.
+  std::string ImportEntryDataId;
   bool ReadByOwnReaders = false;
   // Exchange forms: the export file name the VYRText or VYRXML writer
   // computed from the settings' file-name pattern for its caller.

@@ -330,6 +330,12 @@ bool ImportDataFileHeadless(const std::string& source, std::string& message, boo
   const std::string dtx = Global.TransferFilePath;
   if (dtx.empty() || !LocalFileExists(dtx)) return false;
   ImportContext context = HeadlessImportContext(Global.WorkDataPath);
+  // The file opener splitting a text source of many declarations runs this
+  // once per record: a chained pair takes only that record's lines of its
+  // source (by the record's lead id or its first line).
+  context.Splitting = Global.MultiFileLineMode;
+  context.SplitLeadId = Global.MultiFileKey;
+  context.SplitStartLine = Global.MultiFileGroupStart;
   const DtxOptions options = CheckDTXOptions(dtx);
   ImportRequest request;
   request.Source = source;

@@ -50,9 +50,6 @@ struct ImportContext {
   bool ReloadFileManager = false;
   // The folder the new data file goes into; the source's folder when empty.
   std::string TargetFolder;
-  // The data id of the generic reader's entry sections, kept from import to
-  // import as an ::ENTRY:: section without its own id expects.
-  std::string EntryDataId;
   bool MMode = false;
   // One data file per record of a multi-record source: the record's lead-id
   // text and the index of its first source line.

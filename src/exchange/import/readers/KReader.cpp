@@ -1,5 +1,8 @@
 #include "exchange/import/readers/KReader.h"
 
+#include <algorithm>
+#include <string_view>
+
 #include "common/Global.h"
 #include "common/datafile/HeaderFields.h"
 #include "common/text/Big5Text.h"
@@ -71,6 +74,25 @@ const KRule* FindKRule(const KBlock& block, const std::string& identifier) {
 }
 
 std::string KValue(const std::string& line) { return Trim(DTXValueFrom(line, 12)); }
+
+// A unit as it stands after a quantity: four blanks added, then cut to the
+// unit length of the column.
+std::string KUnitText(const std::string& unit, int unitLength) {
+  return std::string(Big5SafeHead(unit + "    ", static_cast<std::size_t>(std::max(unitLength, 0))));
+}
+
+// The value cut into pieces of the length, each without its trailing blanks.
+std::vector<std::string> KPieces(std::string_view value, int length) {
+  std::vector<std::string> pieces;
+  while (!value.empty()) {
+    std::string_view piece = Big5SafeHead(value, static_cast<std::size_t>(length));
+    // A Chinese character wider than the length still makes a piece.
+    if (piece.empty()) piece = value.substr(0, std::min<std::size_t>(2, value.size()));
+    pieces.push_back(TrimRight(piece));
+    value.remove_prefix(piece.size());
+  }
+  return pieces;
+}
 
 void SetKEntryValue(DataSet& entry, const KRule& rule, const std::string& value) {
   if (value.empty()) return;
@@ -196,6 +218,9 @@ void KReader::ReadKBodyPass(char letter, const std::vector<std::string>& source,
   defs.Load(std::string(1, letter), context_.WorkFolder);
   auto editing = [&] { return table.State() == DataSetState::Edit || table.State() == DataSetState::Insert; };
   for (const KBlock& block : FindKSectionBlocks(dtx, "BODY", tag, context_)) {
+    // Each block starts on a table with no row in edit: its first values
+    // never land in the last row of the block before.
+    exchange::PostPendingRow(table);
     int counter = 0;
     std::string remembered;
     for (const std::string& line : source) {
@@ -232,8 +257,7 @@ void KReader::ReadKBodyPass(char letter, const std::vector<std::string>& source,
           if (rule->Length > 0 && rule->Option == "W") {
             WrapTextBig5(value, rule->Length, pieces, true, true, false);
           } else if (rule->Length > 0) {
-            WrapTextBig5(value, rule->Length, pieces, false, false, true);
-            for (std::string& piece : pieces) piece = TrimRight(piece);
+            pieces = KPieces(value, rule->Length);
           } else {
             pieces.push_back(value);
           }
@@ -260,14 +284,11 @@ void KReader::ReadKBodyPass(char letter, const std::vector<std::string>& source,
               if (!TryTextToFloat(value, number)) number = 0;
               double presentNumber = 0;
               if (!Trim(present).empty() && !TryTextToFloat(Trim(present), presentNumber))
-                unit = Big5SafeHead(PadRightSpaces(Trim(present) + "    ", unitLength),
-                                    static_cast<std::size_t>(std::max(unitLength, 0)));
+                unit = KUnitText(Trim(present), unitLength);
             } else {
               std::string prefix, suffix;
               SplitNumberText(present, prefix, number, suffix);
-              unit = std::string(
-                  Big5SafeHead(PadRightSpaces(MapImportUnit(context_, value) + "    ", unitLength),
-                               static_cast<std::size_t>(std::max(unitLength, 0))));
+              unit = KUnitText(MapImportUnit(context_, value), unitLength);
             }
             if (rule->Option == "N" && number == 0) {
               text.clear();

@@ -165,15 +165,21 @@ bool NLReader::BeginReadNL() {
   return true;
 }
 
-void NLReader::EndReadNL() { state_.SourceOverride.reset(); }
+void NLReader::EndReadNL() {
+  state_.SourceOverride.reset();
+  state_.RecordLines.reset();
+}
+
+std::vector<std::string> NLReader::LoadNLRawSource(const std::string& sourceFile) {
+  if (state_.RecordLines) return *state_.RecordLines;
+  std::vector<std::string> lines;
+  LoadSourceLines(sourceFile, lines, false, false, false, SourceKind::Plain, &state_.SourceFromUtf8);
+  return lines;
+}
 
 std::vector<std::string> NLReader::LoadNLSource(const std::string& sourceFile) {
-  std::vector<std::string> lines;
-  if (state_.SourceOverride) {
-    lines = *state_.SourceOverride;
-  } else {
-    LoadSourceLines(sourceFile, lines, false, false, false, SourceKind::Plain, &state_.SourceFromUtf8);
-  }
+  std::vector<std::string> lines =
+      state_.SourceOverride ? *state_.SourceOverride : LoadNLRawSource(sourceFile);
   if (!state_.Utf8) return lines;
   // A source read through its byte-order mark is Big5 already: converting it
   // again would garble every Chinese character.
@@ -190,7 +196,7 @@ bool NLReader::RunReadNL(const std::string& sourceFileIn, const std::string& dtx
   std::string sourceFile = sourceFileIn, dtxFile = dtxFileIn;
   for (;;) {
     ReadNLFile(sourceFile, dtxFile);
-    state_.SourceOverride.reset();
+    state_.RecordLines.reset();
     if (!ReadDTXHeader(context_, sourceFile, dtxFile)) break;
     if (!context_.Splitting) continue;
     std::vector<std::string> dtxLines;
@@ -208,9 +214,9 @@ bool NLReader::RunReadNL(const std::string& sourceFileIn, const std::string& dtx
                          SliceColumns(lines[i], start, length) == context_.SplitLeadId);
       if (keep) kept.push_back(lines[i]);
     }
-    state_.SourceOverride = std::move(kept);
+    state_.RecordLines = std::move(kept);
   }
-  state_.SourceOverride.reset();
+  state_.RecordLines.reset();
   // Rows the data-file writer would drop are named in the result rather
   // than lost without a word.
   context_.DroppedRows = FindRowsTheSaveDrops(context_.WorkFolder);
@@ -233,8 +239,7 @@ void NLReader::ReadNLFile(const std::string& sourceFile, const std::string& dtxF
   if (context_.TargetFolder.empty()) context_.TargetFolder = FolderOfPath(sourceFile);
   if (context_.Import.Get('E')) ReadNLSections('E', dtxLines, sourceFile);
   if (context_.MMode) {
-    std::vector<std::string> lines;
-    LoadSourceLines(sourceFile, lines, false, false, false, SourceKind::Plain, &state_.SourceFromUtf8);
+    const std::vector<std::string> lines = LoadNLRawSource(sourceFile);
     for (char kind : std::string("IXTP")) {
       if (!context_.Import.Get(kind)) continue;
       for (const std::string& line : lines) {
@@ -250,7 +255,9 @@ void NLReader::ReadNLFile(const std::string& sourceFile, const std::string& dtxF
     for (char kind : std::string("IXTP"))
       if (context_.Import.Get(kind)) ReadNLSections(kind, dtxLines, sourceFile);
   }
-  if (!state_.MoveTo.empty()) {
+  // A record's lines of a split source are no file of their own: the
+  // chained source stays in place for the records after this one.
+  if (!state_.MoveTo.empty() && !state_.RecordLines) {
     const std::string target =
         AddPathBackslash(BesideSource(state_.MoveTo, sourceFile)) + NameOfPath(sourceFile);
     std::string bytes;
@@ -291,7 +298,7 @@ void NLReader::ImportNLEntryLines(const NLSection& section, const std::vector<st
   } catch (const DbError&) {
     return;
   }
-  const std::string& dataId = context_.EntryDataId;
+  const std::string& dataId = Global.ImportEntryDataId;
   const bool allLines = Big5UpperCase(dataId) == "ALL" || section.FirstLine >= 0 || section.ByToken;
   int record = 0;
   const int lineCount = static_cast<int>(sourceLines.size());

@@ -78,9 +78,11 @@ struct NLRunState {
   std::string PackingDataId = "P1";
   std::vector<int> WrittenEntries;
   std::vector<char> KindsImported;
-  // The source lines that stand in for the source file (one line in M mode,
-  // the record's lines of a split source).
+  // The lines that stand in for the source file: one line at a time in M
+  // mode, and the record's lines of a chained source while the file opener
+  // splits a multi-record source (each record read in M mode line by line).
   std::optional<std::vector<std::string>> SourceOverride;
+  std::optional<std::vector<std::string>> RecordLines;
   // The source (or the lines standing in for it) came from UTF-8 with a
   // byte-order mark and is Big5 already.
   bool SourceFromUtf8 = false;
@@ -112,6 +114,10 @@ class NLReader {
   void ImportNLBodyRows(const NLSection& section, const std::vector<std::string>& lines);
 
  private:
+  // The source's lines as the file holds them (the record's lines of a split source).
+  std::vector<std::string> LoadNLRawSource(const std::string& sourceFile);
+  // The lines the sections read: the source's, or the one line of M mode,
+  // converted from UTF-8 under ::UTF8::.
   std::vector<std::string> LoadNLSource(const std::string& sourceFile);
   void ApplyFileKeywords(const std::vector<std::string>& lines);
   bool SetDataFileName(const std::string& value);

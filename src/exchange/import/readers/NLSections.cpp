@@ -46,8 +46,15 @@ void AddSuspendedFormulas(const std::string& line) {
   if (Big5Find(list + ",", wanted) == std::string::npos) list += "," + Big5UpperCase(DTXValueFrom(line, 12));
 }
 
+// Room of the conversion table's lists: the id parts of a ::DATAID:: line,
+// the ::TOKENSTART:: words and each list of record-field pairs. Entries
+// beyond it are passed over.
+constexpr std::size_t kIdPartsRoom = 10;
+constexpr std::size_t kTokensRoom = 101;
+constexpr std::size_t kFillPairsRoom = 21;
+
 void ParseFillPair(const std::string& value, std::vector<std::pair<int, int>>& list) {
-  if (value.find(',') == std::string::npos) return;
+  if (value.find(',') == std::string::npos || list.size() >= kFillPairsRoom) return;
   const std::vector<std::string> items = CutAtCommas(value);
   list.emplace_back(DTXIntegerOr(items[0], -1), DTXIntegerOr(items[1], -1));
 }
@@ -93,6 +100,7 @@ void ParseNLDataID(const std::string& valueIn, std::string& dataId, NLSection& s
     if (c != ' ') parts += c;
   if (parts.size() >= 2 && parts.front() == '(' && parts.back() == ')')
     parts = parts.substr(1, parts.size() - 2);
+  std::size_t groupsRead = 0;
   for (const std::string& group : [&] {
          std::vector<std::string> groups;
          std::size_t from = 0;
@@ -103,6 +111,7 @@ void ParseNLDataID(const std::string& valueIn, std::string& dataId, NLSection& s
            from = cut + 3;
          }
        }()) {
+    if (++groupsRead > kIdPartsRoom) break;
     const std::size_t dot = group.find('.');
     int start = 0, length = 0;
     if (dot != std::string::npos && ReadDTXInteger(group.substr(0, dot), start) &&
@@ -182,8 +191,8 @@ void NLReader::ReadNLSections(char kind, const std::vector<std::string>& dtxLine
     const std::string upper = Big5UpperCase(line);
     if (!open) {
       if (kind == 'E') {
-        if (MatchDTXKeyword(upper, "ENTRY1")) context_.EntryDataId = "A1";
-        if (MatchDTXKeyword(upper, "ENTRY2")) context_.EntryDataId = "A2";
+        if (MatchDTXKeyword(upper, "ENTRY1")) Global.ImportEntryDataId = "A1";
+        if (MatchDTXKeyword(upper, "ENTRY2")) Global.ImportEntryDataId = "A2";
         open = MatchDTXKeyword(upper, "ENTRY") || MatchDTXKeyword(upper, "ENTRY1") ||
                MatchDTXKeyword(upper, "ENTRY2");
       } else {
@@ -200,7 +209,7 @@ void NLReader::ReadNLSections(char kind, const std::vector<std::string>& dtxLine
     if (inTokens) {
       if (MatchDTXKeyword(upper, "TOKENEND"))
         inTokens = false;
-      else
+      else if (section.Tokens.size() < kTokensRoom)
         section.Tokens.push_back(upper);
       continue;
     }
@@ -228,7 +237,7 @@ void NLReader::ReadNLSections(char kind, const std::vector<std::string>& dtxLine
       ParseNLLineRange(AfterKeyword(upper, "::LINE::"), kind == 'E', section.FirstLine, section.LastLine);
     } else if (MatchDTXKeyword(upper, "DATAID")) {
       if (kind == 'E') {
-        ParseNLDataID(AfterKeyword(line, "::DATAID::"), context_.EntryDataId, section);
+        ParseNLDataID(AfterKeyword(line, "::DATAID::"), Global.ImportEntryDataId, section);
       } else {
         if (kind != 'P' && !section.Rules.empty()) {
           section.Groups.push_back({bodyDataId, groupStart, static_cast<int>(section.Rules.size()) - 1});

@@ -1,11 +1,15 @@
 #include <gtest/gtest.h>
 
+#include <filesystem>
+
 #include "common/Global.h"
+#include "common/files/FileHelpers.h"
 #include "common/files/TextFiles.h"
 #include "exchange/import/ImportTestSupport.h"
 #include "exchange/import/dispatch/ImportDispatcher.h"
 #include "platform/db/Database.h"
 #include "platform/db/Table.h"
+#include "platform/system/FileSystem.h"
 #include "platform/text/TextCodec.h"
 #include "support/ScopedHooks.h"
 #include "support/TestServices.h"
@@ -195,6 +199,41 @@ TEST_F(ImportDispatcherTest, AnImportEndsByNamingTheRowsTheSaveDrops) {
   ListRowsTheImportDrops(context, false);
   EXPECT_EQ(context.DroppedRows, (std::vector<std::string>{"Body:1"}));
   EXPECT_EQ(ui->Texts().size(), 1u);
+}
+
+// The file opener splitting a text source of many declarations imports each
+// record on its own: a chained pair then reads only the record's lines of
+// its source, in M mode too, and leaves that source in place for the next
+// record; without the split the chained pair reads all of it.
+TEST_F(ImportDispatcherTest, AChainedSourceGivesEachRecordItsOwnLines) {
+  test::CreateBodyTable(Folder(), "Item", "I", {{5}, {10}});
+  std::filesystem::create_directories(ToFsPath(Folder() + "done"));
+  Global.WorkDataPath = Folder();
+  WriteFile("B.DTX",
+            "::LEADID::1,1\r\n::MOVETO::done\r\n::ITEM::\r\n::DATAID::ALL\r\n<2>,3,5\r\n::END::\r\n");
+  struct Case {
+    const char* Type;
+    bool Splitting;
+    std::vector<std::string> Rows;
+  } cases[] = {{"M", true, {"    1|pen", "    1|ink"}},
+               {"N", true, {"    1|pen", "    2|ink"}},
+               {"N", false, {"    1|apple", "    2|pen", "    3|ink", "    4|cup"}}};
+  for (const Case& c : cases) {
+    SCOPED_TRACE(std::string(c.Type) + (c.Splitting ? " split" : ""));
+    Table("Item", Folder()).EmptyTable();
+    WriteFile("ORDERS.TXT", "A apple\r\nB pen\r\nB ink\r\nC cup\r\n");
+    Global.TransferFilePath =
+        Dtx(std::string("::TYPE::") + c.Type +
+            "\r\n::NEXT::\r\n::DTXFILE::B.DTX\r\n::DATAFILE::ORDERS.TXT\r\n::END::\r\n");
+    Global.MultiFileLineMode = c.Splitting;
+    Global.MultiFileKey = "B";
+    Global.MultiFileGroupStart = 1;
+    std::string message;
+    ASSERT_TRUE(
+        ImportDataFileHeadless(WriteFile("TempText.Src", "B pen\r\nB ink\r\n"), message, false, "B", -1));
+    EXPECT_EQ(test::AllColumns(Folder(), "Item"), c.Rows);
+    EXPECT_EQ(LocalFileExists(Folder() + "ORDERS.TXT"), c.Splitting);
+  }
 }
 
 }  // namespace

@@ -88,5 +88,48 @@ TEST_F(KReaderTest, AHeadingWrittenBesideTheProductNameLosesItsB) {
   EXPECT_EQ(Rows("Item"), (std::vector<std::string>{"||HEAD", "1|PEN|"}));
 }
 
+TEST_F(KReaderTest, ASecondBodyBlockNeverWritesIntoTheFirstBlocksLastRow) {
+  // A list without "[-S-]" lines: the second block's quantity gets a row of
+  // its own (whose item number goes, having no product name).
+  Run("[INV]\r\nDESC1 PEN\r\nQTY01 7\r\n",
+      "::BODY::\r\n<2>,DESC1,10,A\r\n::END::\r\n::BODY::\r\n<3>,QTY01,0\r\n::END::\r\n");
+  EXPECT_EQ(Rows("Item"), (std::vector<std::string>{"0|PEN|", "||7"}));
+}
+
+TEST_F(KReaderTest, AValueIsCutIntoPiecesOfItsLength) {
+  // "||" is text here, not a line break; each piece loses its trailing blanks.
+  Run("[INV]\r\n[-S-]\r\nDESC1 AB||CDEFGH  IJ\r\n", "::BODY::\r\n<2>,DESC1,4,A\r\n::END::\r\n");
+  EXPECT_EQ(Rows("Item"), (std::vector<std::string>{"1|AB|||", "|CDEF|", "|GH|", "|IJ|"}));
+}
+
+TEST_F(KReaderTest, AUnitStandsFourBlanksWideBesideItsQuantity) {
+  // A quantity column of 14 with 2 decimals and a unit length of 10: the unit
+  // takes its four blanks and no more, so the quantity keeps its digits.
+  auto db = FindDatabase(Folder());
+  db->DeleteTable("Item");
+  TableDef item;
+  item.Name = "Item";
+  item.Field("F1", FieldKind::String, 5)
+      .Field("F2", FieldKind::String, 10)
+      .Field("F3", FieldKind::String, 14);
+  db->CreateTable(item);
+  Table cb22d("CB22D", Folder());
+  cb22d.Open();
+  ASSERT_TRUE(cb22d.Locate("Type;FieldNo", {std::string("I"), 3}));
+  cb22d.Edit();
+  cb22d.FieldByName("FieldLength").SetAsInteger(14);
+  cb22d.FieldByName("UnitLength").SetAsInteger(10);
+  cb22d.FieldByName("Decimal").SetAsInteger(2);
+  cb22d.Post();
+  cb22d.Close();
+  const std::string dtx = "::BODY::\r\n<2>,DESC1,10,A\r\n<3>,QTY01,0,N\r\n<3>,UNIT1,0,U\r\n::END::\r\n";
+  for (const char* lines : {"QTY01 12\r\nUNIT1 PCS\r\n", "UNIT1 PCS\r\nQTY01 12\r\n"}) {
+    SCOPED_TRACE(lines);
+    Table("Item", Folder()).EmptyTable();
+    Run(std::string("[INV]\r\n[-S-]\r\nDESC1 PEN\r\n") + lines, dtx);
+    EXPECT_EQ(test::AllColumns(Folder(), "Item"), (std::vector<std::string>{"1|PEN|  12.00PCS    "}));
+  }
+}
+
 }  // namespace
 }  // namespace vyr

@@ -108,7 +108,7 @@ TEST_F(NLEntryImportTest, DataIdsLineRangesAndByToken) {
   EXPECT_EQ(Field(3), "two\r\n");
   EXPECT_EQ(Field(4), "three\r\nfour\r\n");
   EXPECT_EQ(Field(2), "three\r\nfour\r\n");
-  EXPECT_EQ(context.EntryDataId, "A1");
+  EXPECT_EQ(Global.ImportEntryDataId, "A1");
 }
 
 TEST_F(NLEntryImportTest, AHostileDataFileNameStaysInItsFolder) {
@@ -191,6 +191,26 @@ TEST_F(NLEntryImportTest, MoveToTakesTheSourceAwayButNeverDeletesItIntoItsOwnFol
     Run("b\r\n", "::MOVETO::" + self + "\r\n::ENTRY::\r\n::DATAID::ALL\r\n<21>,1,1\r\n::END::\r\n");
     EXPECT_TRUE(LocalFileExists(Folder() + "IN-1.TXT"));
   }
+}
+
+TEST_F(NLEntryImportTest, AnEntrySectionWithoutAnIdTakesTheLastIdOfAnEarlierImport) {
+  Run("A1 one\r\nB1 two\r\n", "::ENTRY1::\r\n<1>,4,5\r\n::END::\r\n");
+  context = HeadlessImportContext(Folder());
+  Run("A1 three\r\nB1 four\r\n", "::ENTRY::\r\n<2>,4,5\r\n::END::\r\n");
+  EXPECT_EQ(Field(2), "three\r\n");
+}
+
+TEST(NLDataIds, TheFirstTenIdPartsCount) {
+  NLSection section;
+  std::string id;
+  std::string parts;
+  for (int i = 1; i <= 11; ++i) parts += std::string(i > 1 ? "." : "") + "(" + std::to_string(i) + ".1)";
+  ParseNLDataID("ABCDEFGHIJ," + parts + ",2-", id, section);
+  EXPECT_EQ(id, "ABCDEFGHIJ");
+  ASSERT_EQ(section.IdParts.size(), 10u);
+  EXPECT_EQ(LineDataID("ABCDEFGHIJK", section, id), "ABCDEFGHIJ");
+  EXPECT_EQ(section.FirstRecord, 2);
+  EXPECT_EQ(section.LastRecord, 32760);
 }
 
 }  // namespace
