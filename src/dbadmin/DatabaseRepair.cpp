@@ -17,6 +17,7 @@
 #include "platform/db/DbValue.h"
 #include "platform/db/Dialect.h"
 #include "platform/db/SqliteEngine.h"
+#include "platform/text/Big5.h"
 #include "platform/text/TextCodec.h"
 #include "shell/backup/BackupSettings.h"
 #include "shell/backup/CopyBackup.h"
@@ -91,17 +92,23 @@ std::vector<std::string> RepairTableNames(Database& db) {
   return names;
 }
 
+bool TableInUse(Database& db, const std::string& table) {
+  const int probe = 0;
+  try {
+    db.RegisterOpen(table, true, &probe);
+    db.UnregisterOpen(table, &probe);
+    return false;
+  } catch (const DbError&) {
+    return true;
+  }
+}
+
 bool CheckTablesInUse(Database& db, const std::vector<std::string>& tables) {
   bool inUse = false;
-  const int probe = 0;
   for (const std::string& table : tables) {
-    try {
-      db.RegisterOpen(table, true, &probe);
-      db.UnregisterOpen(table, &probe);
-    } catch (const DbError&) {
-      ShowMessageBox(TableInUseText(table), mtError, mbOK);
-      inUse = true;
-    }
+    if (!TableInUse(db, table)) continue;
+    ShowMessageBox(TableInUseText(table), mtError, mbOK);
+    inUse = true;
   }
   return inUse;
 }
@@ -281,25 +288,39 @@ void CopyBackFromDayCopies(const RepairPlace& place) {
 
 namespace {
 
-// Runs one statement per table, the status showing the table; the rows the
-// server returns are read for tables it did not find sound.
-void RunServerStatements(const RepairPlace& place, const std::string& statement, const std::string& word,
-                         const std::function<void(const std::string&)>& status) {
+// Runs one maintenance statement on a table; the rows the server returns
+// (table, op, message type, message text) name the problems it found. True
+// when the table's engine does not support the statement.
+bool RunTableStatement(Database& db, const std::string& sql, const std::string& table,
+                       std::vector<std::string>& unsound) {
+  bool unsupported = false;
+  auto run = db.Conn().Prepare(sql);
+  while (run->Step()) {
+    if (run->ColumnCount() < 4) continue;
+    const std::string type(run->Column(2).Bytes);
+    const std::string text(run->Column(3).Bytes);
+    if (type == "note" && text.find("doesn't support") != std::string::npos) unsupported = true;
+    if (type == "error" || (type == "status" && text != "OK" && text != "Table is already up to date"))
+      unsound.push_back(table + ": " + Utf8ToBig5(text));
+  }
+  return unsupported;
+}
+
+// Runs the statement for every table, the status showing the table in
+// upper case as the server lists it; a table whose engine cannot repair
+// (InnoDB) is checked instead, so that its damage is still reported.
+void RunServerStatements(const RepairPlace& place, const std::string& statement, const std::string& tail,
+                         const std::string& word, const std::function<void(const std::string&)>& status) {
   Database& db = *place.Db;
   std::vector<std::string> unsound;
   try {
     for (const std::string& table : RepairTableNames(db)) {
       Announce(place, table);
-      if (status) status(LocalizeWording("( "_b5 + word + " " + table + " 中 )"_b5));
-      auto run = db.Conn().Prepare(statement + " " + QuotedTable(db, table));
-      // Rows: table, op, message type, message text.
-      while (run->Step()) {
-        if (run->ColumnCount() < 4) continue;
-        const std::string type(run->Column(2).Bytes);
-        const std::string text(run->Column(3).Bytes);
-        if (type == "error" || (type == "status" && text != "OK" && text != "Table is already up to date"))
-          unsound.push_back(table + ": " + Utf8ToBig5(text));
-      }
+      if (status) status(LocalizeWording("( "_b5 + word + " " + Big5UpperCase(table) + " 中 )"_b5));
+      // The name keeps its case: the server's names are case-sensitive on Linux.
+      const std::string quoted = QuotedTable(db, table);
+      if (RunTableStatement(db, statement + " " + quoted + tail, table, unsound) && !tail.empty())
+        RunTableStatement(db, "CHECK TABLE " + quoted + tail, table, unsound);
     }
   } catch (const std::exception& error) {
     if (status) status({});
@@ -316,11 +337,11 @@ void RunServerStatements(const RepairPlace& place, const std::string& statement,
 }  // namespace
 
 void OptimizeServerTables(const RepairPlace& place, const std::function<void(const std::string&)>& status) {
-  RunServerStatements(place, "OPTIMIZE TABLE", "重整"_b5, status);
+  RunServerStatements(place, "OPTIMIZE TABLE", "", "重整"_b5, status);
 }
 
-void CheckServerTables(const RepairPlace& place, const std::function<void(const std::string&)>& status) {
-  RunServerStatements(place, "CHECK TABLE", "救護"_b5, status);
+void RepairServerTables(const RepairPlace& place, const std::function<void(const std::string&)>& status) {
+  RunServerStatements(place, "REPAIR TABLE", " EXTENDED", "救護"_b5, status);
 }
 
 void RepairPasswordTable(const RepairPlace& place) {
