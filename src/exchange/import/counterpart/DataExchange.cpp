@@ -213,7 +213,11 @@ std::string ExchangeSettingsKey(const std::string& loadedType) {
 std::string DefaultExchangeMasterForm(const std::string& loadedType) {
   const std::string stored = ReadSystemINI("System", ExchangeSettingsKey(loadedType));
   if (!stored.empty()) return stored;
-  return ReadSystemINI(LocalizeWording(loadedType == "E" ? "進口"_b5 : "出口"_b5), "DefaultTable");
+  // The default master form of the other kind may carry further names
+  // after a ";": the first is taken.
+  const std::string fallback =
+      ReadSystemINI(LocalizeWording(loadedType == "E" ? "進口"_b5 : "出口"_b5), "DefaultTable");
+  return Trim(fallback.substr(0, fallback.find(';')));
 }
 
 }  // namespace vyr::exchange

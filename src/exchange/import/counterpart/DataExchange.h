@@ -61,7 +61,8 @@ bool ExchangeData(const ExchangeFolders& folders, const std::string& dataFile, c
 // when the loaded master form is an export form ("E"), else "ExchangeExport".
 std::string ExchangeSettingsKey(const std::string& loadedType);
 // The source master form offered first: the stored key, else DefaultTable of
-// the section "進口" (loaded type "E") or "出口" of VYR.INI.
+// the section "進口" (loaded type "E") or "出口" of VYR.INI, cut at ";" and
+// trimmed.
 std::string DefaultExchangeMasterForm(const std::string& loadedType);
 
 }  // namespace vyr::exchange

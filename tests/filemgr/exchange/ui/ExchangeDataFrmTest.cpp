@@ -15,6 +15,9 @@
 
 #include "common/OpenDialog.h"
 #include "common/datafile/HeaderFields.h"
+#include "common/forms/ui/MKGrid.h"
+#include "common/search/SearchResults.h"
+#include "common/system/SettingsFiles.h"
 #include "exchange/import/counterpart/ExchangeFormsFixture.h"
 #include "formats/datasave/DataSaveServices.h"
 #include "platform/text/render/QtText.h"
@@ -107,6 +110,38 @@ TEST_F(ExchangeDataFrmTest, TheFilterStartsOnTheOtherKindInTheProgramsMode) {
     ASSERT_NE(filter, nullptr);
     EXPECT_EQ(filter->currentText().toStdString(), c.shown) << c.split << c.air;
   }
+}
+
+// The source master form offered first: the one used last for the loaded
+// kind, else the first default master form of the other kind; F1 opens the
+// window's page, and the list chooses one file at a time.
+TEST_F(ExchangeDataFrmTest, TheSourceMasterFormIsTheLastUsedOrTheOtherKindsDefault) {
+  Load(exportForm, "E");
+  Global.OpenDataFolder = Folder();
+  Global.OpenDataName = "EXPORT.DBD";
+  struct Case {
+    const char* stored;
+    const char* defaults;
+    const char* shown;
+  };
+  for (const Case& c : {Case{"", " VYRI.DBT ; OTHER.DBT", "VYRI.DBT"}, Case{"", "ONLY.DBT", "ONLY.DBT"},
+                        Case{"LAST.DBT", "VYRI.DBT;OTHER.DBT", "LAST.DBT"}}) {
+    ASSERT_TRUE(WriteSystemINI("System", "ExchangeImport", c.stored, true));
+    ASSERT_TRUE(WriteSystemINI("進口"_b5, "DefaultTable", c.defaults, true));
+    TExchangeDataFrm form;
+    EXPECT_EQ(Big5FromQt(form.DBTNameEdit->text()), c.shown) << c.stored << c.defaults;
+  }
+  std::vector<int> pages;
+  InstallHelpPageHook([&](int page) { pages.push_back(page); });
+  TExchangeDataFrm form;
+  form.show();
+  form.activateWindow();
+  ASSERT_TRUE(QTest::qWaitForWindowActive(&form));
+  form.Grid()->setFocus();
+  QTest::keyClick(form.Grid(), Qt::Key_F1);
+  InstallHelpPageHook(nullptr);
+  EXPECT_EQ(pages, std::vector<int>{1135});
+  EXPECT_FALSE(form.Grid()->MultiSelect);
 }
 
 }  // namespace
