@@ -228,51 +228,73 @@ void ReplaceFromDayCopy(Database& source, Database& live, const std::string& tab
 
 }  // namespace
 
-std::optional<DayCopy> NewestDayCopy(const std::string& systemFolder, bool english,
-                                     const std::string& fileName) {
+std::vector<DayCopy> DayCopiesNewestFirst(const std::string& systemFolder, bool english,
+                                          const std::string& fileName) {
   // 2024-03-03 is a Sunday: the seven days from it name the folders in
   // weekday order.
   const TDateTime sunday = EncodeDate(2024, 3, 3);
-  std::optional<DayCopy> newest;
+  std::vector<DayCopy> copies;
   for (int day = 0; day < 7; ++day) {
     const std::string path =
         AddPathBackslash(systemFolder) + DayFolderName(sunday + day, english) + "/" + fileName;
-    if (!LocalFileExists(path)) continue;
-    const TDateTime time = FileChangeTime(path);
-    if (!newest || time > newest->Time) newest = DayCopy{path, time};
+    if (LocalFileExists(path)) copies.push_back(DayCopy{path, FileChangeTime(path)});
   }
-  return newest;
+  // Of two copies of the same time the earlier weekday comes first.
+  std::stable_sort(copies.begin(), copies.end(),
+                   [](const DayCopy& a, const DayCopy& b) { return a.Time > b.Time; });
+  return copies;
 }
+
+std::optional<DayCopy> NewestDayCopy(const std::string& systemFolder, bool english,
+                                     const std::string& fileName) {
+  const std::vector<DayCopy> copies = DayCopiesNewestFirst(systemFolder, english, fileName);
+  if (copies.empty()) return std::nullopt;
+  return copies.front();
+}
+
+namespace {
+
+// The newest weekday copy that holds the table, opened; none when no copy
+// holds it.
+std::shared_ptr<Database> NewestCopyOfTable(const std::vector<DayCopy>& copies, const std::string& table,
+                                            DayCopy& chosen) {
+  for (const DayCopy& copy : copies) {
+    try {
+      DatabaseParams params;
+      params.Folder = AddPathBackslash(FolderOfPath(copy.Path));
+      std::shared_ptr<Database> source = Database::Open("DayCopy", params);
+      if (!source->TableExists(table)) continue;
+      chosen = copy;
+      return source;
+    } catch (const std::exception&) {
+      // An unreadable copy is passed over.
+    }
+  }
+  return nullptr;
+}
+
+}  // namespace
 
 void CopyBackFromDayCopies(const RepairPlace& place) {
   const std::vector<std::string> tables = RepairTableNames(*place.Db);
   if (CheckTablesInUse(*place.Db, tables)) return;
   int withoutBackup = 0, attempts = 0, copied = 0;
-  const std::optional<DayCopy> copy =
-      NewestDayCopy(place.SystemFolder, place.EnglishWeekNames, kFolderDatabaseFile);
+  const std::vector<DayCopy> copies =
+      DayCopiesNewestFirst(place.SystemFolder, place.EnglishWeekNames, kFolderDatabaseFile);
   for (const std::string& table : tables) {
     Announce(place, table);
     std::string message;
     if (PackTable(*FindDatabase(MainDatabaseName()), table, message)) continue;
     if (VerifyAndRebuild(place.DatabaseFolder, table, false)) continue;
-    std::shared_ptr<Database> source;
-    if (copy) {
-      try {
-        DatabaseParams params;
-        params.Folder = AddPathBackslash(FolderOfPath(copy->Path));
-        source = Database::Open("DayCopy", params);
-        if (!source->TableExists(table)) source.reset();
-      } catch (const std::exception&) {
-        source.reset();
-      }
-    }
+    DayCopy copy;
+    std::shared_ptr<Database> source = NewestCopyOfTable(copies, table, copy);
     if (!source) {
       ShowMessageBox(table + " 無法修復，\r\n找不到可以拷回的備份檔 !"_b5, mtWarning, mbNo);
       ++withoutBackup;
       continue;
     }
-    if (ShowMessageBox(table + " 無法修復，\r\n以 "_b5 + copy->Path + " 取代 ?\r\n該檔的日期是 ["_b5 +
-                           FormatDateTimeGeneral("yyyy/mm/dd hh:nn:ss", copy->Time) + "]\r\n",
+    if (ShowMessageBox(table + " 無法修復，\r\n以 "_b5 + copy.Path + " 取代 ?\r\n該檔的日期是 ["_b5 +
+                           FormatDateTimeGeneral("yyyy/mm/dd hh:nn:ss", copy.Time) + "]\r\n",
                        mtConfirmation, mbYes | mbNo) != mrYes)
       continue;
     ++attempts;

@@ -75,9 +75,14 @@ struct DayCopy {
 std::optional<DayCopy> NewestDayCopy(const std::string& systemFolder, bool english,
                                      const std::string& fileName);
 
+// The weekday copies of the file name, newest first (of two with the same
+// time the earlier weekday first).
+std::vector<DayCopy> DayCopiesNewestFirst(const std::string& systemFolder, bool english,
+                                          const std::string& fileName);
+
 // 拷回備份: every table that neither packing nor the rebuild can save is
-// offered the newest weekday copy of the database; on Yes the table is
-// replaced by the copy's table. Ends with the count message.
+// offered the newest weekday copy of the database that holds the table; on
+// Yes the table is replaced by the copy's table. Ends with the count message.
 void CopyBackFromDayCopies(const RepairPlace& place);
 
 // The shared mode: OPTIMIZE TABLE (日常重整) or REPAIR TABLE ... EXTENDED

@@ -112,6 +112,25 @@ TEST_F(DatabaseRepairTest, DamagedTableIsFoundAndTakenFromTheNewestWeekdayCopy) 
   EXPECT_TRUE(PackTable(*FindDatabase(""), "Broken", message));
 }
 
+// A newer copy without the table is passed over for an older one that holds it.
+TEST_F(DatabaseRepairTest, TheNewestCopyThatHoldsTheTableIsOffered) {
+  MakeTable(*db, "Sound", 3);
+  MakeTable(*db, "Broken", 5);
+  DayCopy("週三", 30);
+  db->DeleteTable("Broken");
+  DayCopy("週一", 2);
+  MakeTable(*db, "Broken", 12);
+  Damage("Broken");
+
+  ui->Answer(mrYes);
+  CopyBackFromDayCopies(Place());
+  const auto texts = ui->Texts();
+  ASSERT_EQ(texts.size(), 2u);
+  EXPECT_NE(texts[0].find("週三"), std::string::npos) << texts[0];
+  EXPECT_EQ(texts[1], "拷回 1 個備份的資料庫。");
+  EXPECT_EQ(Rows("Broken"), 5);
+}
+
 // A table whose rows are damaged cannot even be dropped: the copy back puts
 // the day copy's table in its place all the same, and the file is sound after.
 TEST_F(DatabaseRepairTest, TableWithDamagedRowsIsReplacedByItsDayCopy) {
