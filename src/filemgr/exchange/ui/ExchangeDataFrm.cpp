@@ -166,6 +166,12 @@ void TExchangeDataFrm::OKSBtnClick() {
   choices.EmptyPacking = EmptyPCBox->isChecked();
   const std::string data = ExchangeEditPath(DataNameEdit);
   const std::string dbt = ExchangeEditPath(DBTNameEdit);
+  // A missing name is told before the run starts.
+  if (!exchange::CheckExchangeNames(data, dbt)) {
+    // The master form was the missing one.
+    if (!data.empty() && LocalFileExists(data)) DBTNameEdit->setFocus();
+    return;
+  }
   for (QCheckBox* box : {EmptyECBox, EmptyICBox, EmptyPCBox}) box->hide();
   EPBar->setVisible(choices.Header);
   IPBar->setVisible(choices.Items);
@@ -189,10 +195,7 @@ void TExchangeDataFrm::OKSBtnClick() {
   QApplication::restoreOverrideCursor();
   for (QProgressBar* bar : {EPBar, IPBar, PPBar}) bar->hide();
   for (QCheckBox* box : {EmptyECBox, EmptyICBox, EmptyPCBox}) box->show();
-  if (!read) {
-    if (dbt.empty() || !LocalFileExists(dbt)) DBTNameEdit->setFocus();
-    return;
-  }
+  if (!read) return;
   SaveWorkFileToDBD();
   WriteSystemINI("System", exchange::ExchangeSettingsKey(Global.IEType), dbt, false);
 }

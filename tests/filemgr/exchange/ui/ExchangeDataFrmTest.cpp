@@ -112,6 +112,38 @@ TEST_F(ExchangeDataFrmTest, TheFilterStartsOnTheOtherKindInTheProgramsMode) {
   }
 }
 
+// A missing file is told before anything runs; a missing master form takes
+// the focus to its name.
+TEST_F(ExchangeDataFrmTest, AMissingFileIsToldAndAMissingMasterFormTakesTheFocus) {
+  Load(exportForm, "E");
+  Global.OpenDataFolder = Folder();
+  Global.OpenDataName = "EXPORT.DBD";
+  const std::string importFile = Folder() + "IMPORT.DBD";
+  Save(Global.WorkDataPath, importFile);
+  struct Case {
+    std::string data, dbt, text;
+    bool dbtFocused;
+  };
+  for (const Case& c :
+       {Case{Folder() + "NONE.DBD", importForm, "資料檔 [" + Folder() + "NONE.DBD] 不存在 !", false},
+        Case{importFile, Folder() + "NONE.DBT", "找不到主表單檔名稱 !\r\n" + Folder() + "NONE.DBT", true},
+        Case{importFile, "", "必須先輸入要轉入資料的主表單檔名稱 !", true}}) {
+    TExchangeDataFrm form;
+    form.show();
+    form.activateWindow();
+    ASSERT_TRUE(QTest::qWaitForWindowActive(&form));
+    form.DataNameEdit->setText(QtFromBig5(c.data));
+    form.DBTNameEdit->setText(QtFromBig5(c.dbt));
+    form.DataNameEdit->setFocus();
+    QTest::mouseClick(form.findChild<QPushButton*>("OKSBtn"), Qt::LeftButton);
+    ASSERT_FALSE(ui->Texts().empty());
+    EXPECT_EQ(ui->Texts().back(), c.text);
+    EXPECT_EQ(form.DBTNameEdit->hasFocus(), c.dbtFocused) << c.text;
+    EXPECT_TRUE(form.EmptyICBox->isVisible());
+  }
+  EXPECT_FALSE(std::filesystem::exists(ToFsPath(Folder() + "EXPORT.DBD")));
+}
+
 // The source master form offered first: the one used last for the loaded
 // kind, else the first default master form of the other kind; F1 opens the
 // window's page, and the list chooses one file at a time.
