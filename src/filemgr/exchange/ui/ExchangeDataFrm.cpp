@@ -180,8 +180,8 @@ void TExchangeDataFrm::OKSBtnClick() {
   bool read = false;
   try {
     read = exchange::ExchangeData(exchange::ProgramExchangeFolders(), data, dbt, choices,
-                                  [this](char part, int done, int total) {
-                                    QProgressBar* bar = part == 'E' ? EPBar : part == 'I' ? IPBar : PPBar;
+                                  [this](char which, int done, int total) {
+                                    QProgressBar* bar = which == 'E' ? EPBar : which == 'I' ? IPBar : PPBar;
                                     bar->setMaximum(total);
                                     bar->setValue(done);
                                     QApplication::processEvents(QEventLoop::ExcludeUserInputEvents);
