@@ -245,13 +245,6 @@ std::vector<DayCopy> DayCopiesNewestFirst(const std::string& systemFolder, bool 
   return copies;
 }
 
-std::optional<DayCopy> NewestDayCopy(const std::string& systemFolder, bool english,
-                                     const std::string& fileName) {
-  const std::vector<DayCopy> copies = DayCopiesNewestFirst(systemFolder, english, fileName);
-  if (copies.empty()) return std::nullopt;
-  return copies.front();
-}
-
 namespace {
 
 // The newest weekday copy that holds the table, opened; none when no copy

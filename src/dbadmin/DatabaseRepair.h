@@ -6,7 +6,6 @@
 
 #include <functional>
 #include <memory>
-#include <optional>
 #include <string>
 #include <vector>
 
@@ -69,12 +68,6 @@ struct DayCopy {
   std::string Path;
   TDateTime Time = 0;
 };
-// The copy of the file name with the newest change time among the weekday
-// folders of the system folder (Sunday first; a later weekday wins only
-// with a strictly newer time).
-std::optional<DayCopy> NewestDayCopy(const std::string& systemFolder, bool english,
-                                     const std::string& fileName);
-
 // The weekday copies of the file name, newest first (of two with the same
 // time the earlier weekday first).
 std::vector<DayCopy> DayCopiesNewestFirst(const std::string& systemFolder, bool english,
