@@ -77,7 +77,8 @@ bool FieldsMatch(Database& copy, Database& models, const std::vector<std::string
 
 // Makes the table anew from its model and refills it from the copy, in one
 // transaction: a copy that cannot be read leaves the old table in place.
-int RefillTable(Database& live, Database& copy, Database& models, const std::string& table) {
+int RefillTable(Database& live, Database& copy, Database& models, const std::string& table,
+                const std::function<void(long long, long long)>& onRows) {
   int dropped = 0;
   const TableInfo old = copy.Describe(table);
   TableDef def = models.Definition(table);
@@ -103,7 +104,10 @@ int RefillTable(Database& live, Database& copy, Database& models, const std::str
         auto write = live.Conn().Prepare("INSERT INTO " + dialect.Quote(def.Name) + " (" + columns +
                                          ") VALUES (" + marks + ")");
         const int count = static_cast<int>(old.Fields.size()) + (ordered ? 1 : 0);
+        const long long total = onRows ? ReadableRows(copy, old.Name) : 0;
+        long long done = 0;
         while (read->Step()) {
+          if (onRows && done++ % 10 == 0) onRows(done - 1, total);
           write->Reset();
           for (int i = 0; i < count; ++i) write->Bind(i, read->Column(i).ToValue());
           try {
@@ -152,7 +156,11 @@ RebuildResult RebuildFromModels(const RepairPlace& place, TDateTime today,
     return result;
   }
   Title(title, "檢查是否有人還在使用。");
-  if (CheckTablesInUse(live, RepairTableNames(live))) {
+  // The first table in use ends the rebuild with its message.
+  for (const std::string& table : RepairTableNames(live)) {
+    if (place.OnTable) place.OnTable(table);
+    if (!TableInUse(live, table)) continue;
+    ShowMessageBox(TableInUseText(table), mtError, mbOK);
     result.End = RebuildEnd::InUse;
     return result;
   }
@@ -194,7 +202,7 @@ RebuildResult RebuildFromModels(const RepairPlace& place, TDateTime today,
   for (const std::string& table : tables) {
     if (place.OnTable) place.OnTable(table);
     try {
-      result.DroppedRows += RefillTable(live, *copy, *models, table);
+      result.DroppedRows += RefillTable(live, *copy, *models, table, place.OnRows);
       ++result.RebuiltTables;
     } catch (const std::exception&) {
       live.ForgetSchema();

@@ -17,6 +17,7 @@
 #include "platform/db/DbValue.h"
 #include "platform/db/Dialect.h"
 #include "platform/db/SqliteEngine.h"
+#include "platform/text/Big5.h"
 #include "platform/text/TextCodec.h"
 #include "shell/backup/BackupSettings.h"
 #include "shell/backup/CopyBackup.h"
@@ -91,17 +92,23 @@ std::vector<std::string> RepairTableNames(Database& db) {
   return names;
 }
 
+bool TableInUse(Database& db, const std::string& table) {
+  const int probe = 0;
+  try {
+    db.RegisterOpen(table, true, &probe);
+    db.UnregisterOpen(table, &probe);
+    return false;
+  } catch (const DbError&) {
+    return true;
+  }
+}
+
 bool CheckTablesInUse(Database& db, const std::vector<std::string>& tables) {
   bool inUse = false;
-  const int probe = 0;
   for (const std::string& table : tables) {
-    try {
-      db.RegisterOpen(table, true, &probe);
-      db.UnregisterOpen(table, &probe);
-    } catch (const DbError&) {
-      ShowMessageBox(TableInUseText(table), mtError, mbOK);
-      inUse = true;
-    }
+    if (!TableInUse(db, table)) continue;
+    ShowMessageBox(TableInUseText(table), mtError, mbOK);
+    inUse = true;
   }
   return inUse;
 }
@@ -221,51 +228,66 @@ void ReplaceFromDayCopy(Database& source, Database& live, const std::string& tab
 
 }  // namespace
 
-std::optional<DayCopy> NewestDayCopy(const std::string& systemFolder, bool english,
-                                     const std::string& fileName) {
+std::vector<DayCopy> DayCopiesNewestFirst(const std::string& systemFolder, bool english,
+                                          const std::string& fileName) {
   // 2024-03-03 is a Sunday: the seven days from it name the folders in
   // weekday order.
   const TDateTime sunday = EncodeDate(2024, 3, 3);
-  std::optional<DayCopy> newest;
+  std::vector<DayCopy> copies;
   for (int day = 0; day < 7; ++day) {
     const std::string path =
         AddPathBackslash(systemFolder) + DayFolderName(sunday + day, english) + "/" + fileName;
-    if (!LocalFileExists(path)) continue;
-    const TDateTime time = FileChangeTime(path);
-    if (!newest || time > newest->Time) newest = DayCopy{path, time};
+    if (LocalFileExists(path)) copies.push_back(DayCopy{path, FileChangeTime(path)});
   }
-  return newest;
+  // Of two copies of the same time the earlier weekday comes first.
+  std::stable_sort(copies.begin(), copies.end(),
+                   [](const DayCopy& a, const DayCopy& b) { return a.Time > b.Time; });
+  return copies;
 }
+
+namespace {
+
+// The newest weekday copy that holds the table, opened; none when no copy
+// holds it.
+std::shared_ptr<Database> NewestCopyOfTable(const std::vector<DayCopy>& copies, const std::string& table,
+                                            DayCopy& chosen) {
+  for (const DayCopy& copy : copies) {
+    try {
+      DatabaseParams params;
+      params.Folder = AddPathBackslash(FolderOfPath(copy.Path));
+      std::shared_ptr<Database> source = Database::Open("DayCopy", params);
+      if (!source->TableExists(table)) continue;
+      chosen = copy;
+      return source;
+    } catch (const std::exception&) {
+      // An unreadable copy is passed over.
+    }
+  }
+  return nullptr;
+}
+
+}  // namespace
 
 void CopyBackFromDayCopies(const RepairPlace& place) {
   const std::vector<std::string> tables = RepairTableNames(*place.Db);
   if (CheckTablesInUse(*place.Db, tables)) return;
   int withoutBackup = 0, attempts = 0, copied = 0;
-  const std::optional<DayCopy> copy =
-      NewestDayCopy(place.SystemFolder, place.EnglishWeekNames, kFolderDatabaseFile);
+  const std::vector<DayCopy> copies =
+      DayCopiesNewestFirst(place.SystemFolder, place.EnglishWeekNames, kFolderDatabaseFile);
   for (const std::string& table : tables) {
     Announce(place, table);
     std::string message;
     if (PackTable(*FindDatabase(MainDatabaseName()), table, message)) continue;
     if (VerifyAndRebuild(place.DatabaseFolder, table, false)) continue;
-    std::shared_ptr<Database> source;
-    if (copy) {
-      try {
-        DatabaseParams params;
-        params.Folder = AddPathBackslash(FolderOfPath(copy->Path));
-        source = Database::Open("DayCopy", params);
-        if (!source->TableExists(table)) source.reset();
-      } catch (const std::exception&) {
-        source.reset();
-      }
-    }
+    DayCopy copy;
+    std::shared_ptr<Database> source = NewestCopyOfTable(copies, table, copy);
     if (!source) {
       ShowMessageBox(table + " 無法修復，\r\n找不到可以拷回的備份檔 !"_b5, mtWarning, mbNo);
       ++withoutBackup;
       continue;
     }
-    if (ShowMessageBox(table + " 無法修復，\r\n以 "_b5 + copy->Path + " 取代 ?\r\n該檔的日期是 ["_b5 +
-                           FormatDateTimeGeneral("yyyy/mm/dd hh:nn:ss", copy->Time) + "]\r\n",
+    if (ShowMessageBox(table + " 無法修復，\r\n以 "_b5 + copy.Path + " 取代 ?\r\n該檔的日期是 ["_b5 +
+                           FormatDateTimeGeneral("yyyy/mm/dd hh:nn:ss", copy.Time) + "]\r\n",
                        mtConfirmation, mbYes | mbNo) != mrYes)
       continue;
     ++attempts;
@@ -281,25 +303,39 @@ void CopyBackFromDayCopies(const RepairPlace& place) {
 
 namespace {
 
-// Runs one statement per table, the status showing the table; the rows the
-// server returns are read for tables it did not find sound.
-void RunServerStatements(const RepairPlace& place, const std::string& statement, const std::string& word,
-                         const std::function<void(const std::string&)>& status) {
+// Runs one maintenance statement on a table; the rows the server returns
+// (table, op, message type, message text) name the problems it found. True
+// when the table's engine does not support the statement.
+bool RunTableStatement(Database& db, const std::string& sql, const std::string& table,
+                       std::vector<std::string>& unsound) {
+  bool unsupported = false;
+  auto run = db.Conn().Prepare(sql);
+  while (run->Step()) {
+    if (run->ColumnCount() < 4) continue;
+    const std::string type(run->Column(2).Bytes);
+    const std::string text(run->Column(3).Bytes);
+    if (type == "note" && text.find("doesn't support") != std::string::npos) unsupported = true;
+    if (type == "error" || (type == "status" && text != "OK" && text != "Table is already up to date"))
+      unsound.push_back(table + ": " + Utf8ToBig5(text));
+  }
+  return unsupported;
+}
+
+// Runs the statement for every table, the status showing the table in
+// upper case as the server lists it; a table whose engine cannot repair
+// (InnoDB) is checked instead, so that its damage is still reported.
+void RunServerStatements(const RepairPlace& place, const std::string& statement, const std::string& tail,
+                         const std::string& word, const std::function<void(const std::string&)>& status) {
   Database& db = *place.Db;
   std::vector<std::string> unsound;
   try {
     for (const std::string& table : RepairTableNames(db)) {
       Announce(place, table);
-      if (status) status(LocalizeWording("( "_b5 + word + " " + table + " 中 )"_b5));
-      auto run = db.Conn().Prepare(statement + " " + QuotedTable(db, table));
-      // Rows: table, op, message type, message text.
-      while (run->Step()) {
-        if (run->ColumnCount() < 4) continue;
-        const std::string type(run->Column(2).Bytes);
-        const std::string text(run->Column(3).Bytes);
-        if (type == "error" || (type == "status" && text != "OK" && text != "Table is already up to date"))
-          unsound.push_back(table + ": " + Utf8ToBig5(text));
-      }
+      if (status) status(LocalizeWording("( "_b5 + word + " " + Big5UpperCase(table) + " 中 )"_b5));
+      // The name keeps its case: the server's names are case-sensitive on Linux.
+      const std::string quoted = QuotedTable(db, table);
+      if (RunTableStatement(db, statement + " " + quoted + tail, table, unsound) && !tail.empty())
+        RunTableStatement(db, "CHECK TABLE " + quoted + tail, table, unsound);
     }
   } catch (const std::exception& error) {
     if (status) status({});
@@ -316,11 +352,11 @@ void RunServerStatements(const RepairPlace& place, const std::string& statement,
 }  // namespace
 
 void OptimizeServerTables(const RepairPlace& place, const std::function<void(const std::string&)>& status) {
-  RunServerStatements(place, "OPTIMIZE TABLE", "重整"_b5, status);
+  RunServerStatements(place, "OPTIMIZE TABLE", "", "重整"_b5, status);
 }
 
-void CheckServerTables(const RepairPlace& place, const std::function<void(const std::string&)>& status) {
-  RunServerStatements(place, "CHECK TABLE", "救護"_b5, status);
+void RepairServerTables(const RepairPlace& place, const std::function<void(const std::string&)>& status) {
+  RunServerStatements(place, "REPAIR TABLE", " EXTENDED", "救護"_b5, status);
 }
 
 void RepairPasswordTable(const RepairPlace& place) {

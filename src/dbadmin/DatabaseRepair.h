@@ -6,7 +6,6 @@
 
 #include <functional>
 #include <memory>
-#include <optional>
 #include <string>
 #include <vector>
 
@@ -25,6 +24,8 @@ struct RepairPlace {
   bool EnglishWeekNames = false;
   // Called with each table before it is worked on (the form selects it).
   std::function<void(const std::string& table)> OnTable;
+  // Called while the rows of a table are copied: rows done and in all.
+  std::function<void(long long done, long long total)> OnRows;
 };
 
 // "資料庫 [<table>] 目前尚有人正在使用 !" with the line asking to close the
@@ -40,6 +41,8 @@ RepairPlace MainRepairPlace();
 // The tables the repair walks, in name order.
 std::vector<std::string> RepairTableNames(Database& db);
 
+// True when the table is held open by another cursor; nothing is shown.
+bool TableInUse(Database& db, const std::string& table);
 // True when some table is held open by another cursor; one error message per
 // such table. Nothing is changed.
 bool CheckTablesInUse(Database& db, const std::vector<std::string>& tables);
@@ -65,23 +68,23 @@ struct DayCopy {
   std::string Path;
   TDateTime Time = 0;
 };
-// The copy of the file name with the newest change time among the weekday
-// folders of the system folder (Sunday first; a later weekday wins only
-// with a strictly newer time).
-std::optional<DayCopy> NewestDayCopy(const std::string& systemFolder, bool english,
-                                     const std::string& fileName);
+// The weekday copies of the file name, newest first (of two with the same
+// time the earlier weekday first).
+std::vector<DayCopy> DayCopiesNewestFirst(const std::string& systemFolder, bool english,
+                                          const std::string& fileName);
 
 // 拷回備份: every table that neither packing nor the rebuild can save is
-// offered the newest weekday copy of the database; on Yes the table is
-// replaced by the copy's table. Ends with the count message.
+// offered the newest weekday copy of the database that holds the table; on
+// Yes the table is replaced by the copy's table. Ends with the count message.
 void CopyBackFromDayCopies(const RepairPlace& place);
 
-// The shared mode: OPTIMIZE TABLE (日常重整) or CHECK TABLE (資料救護) for
-// every table; tables the check does not find sound are listed at the end.
-// status receives "( 重整 <table> 中 )" and the like. A failing statement
-// ends the run with the engine's message.
+// The shared mode: OPTIMIZE TABLE (日常重整) or REPAIR TABLE ... EXTENDED
+// (資料救護) for every table; a table whose engine cannot be repaired is
+// checked (CHECK TABLE ... EXTENDED). Tables the server does not find sound
+// are listed at the end. status receives "( 重整 <TABLE> 中 )" and the like.
+// A failing statement ends the run with the engine's message.
 void OptimizeServerTables(const RepairPlace& place, const std::function<void(const std::string&)>& status);
-void CheckServerTables(const RepairPlace& place, const std::function<void(const std::string&)>& status);
+void RepairServerTables(const RepairPlace& place, const std::function<void(const std::string&)>& status);
 
 // The start-up repair of the user table VYRPSW.
 void RepairPasswordTable(const RepairPlace& place);

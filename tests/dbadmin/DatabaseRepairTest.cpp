@@ -112,6 +112,25 @@ TEST_F(DatabaseRepairTest, DamagedTableIsFoundAndTakenFromTheNewestWeekdayCopy) 
   EXPECT_TRUE(PackTable(*FindDatabase(""), "Broken", message));
 }
 
+// A newer copy without the table is passed over for an older one that holds it.
+TEST_F(DatabaseRepairTest, TheNewestCopyThatHoldsTheTableIsOffered) {
+  MakeTable(*db, "Sound", 3);
+  MakeTable(*db, "Broken", 5);
+  DayCopy("週三", 30);
+  db->DeleteTable("Broken");
+  DayCopy("週一", 2);
+  MakeTable(*db, "Broken", 12);
+  Damage("Broken");
+
+  ui->Answer(mrYes);
+  CopyBackFromDayCopies(Place());
+  const auto texts = ui->Texts();
+  ASSERT_EQ(texts.size(), 2u);
+  EXPECT_NE(texts[0].find("週三"), std::string::npos) << texts[0];
+  EXPECT_EQ(texts[1], "拷回 1 個備份的資料庫。");
+  EXPECT_EQ(Rows("Broken"), 5);
+}
+
 // A table whose rows are damaged cannot even be dropped: the copy back puts
 // the day copy's table in its place all the same, and the file is sound after.
 TEST_F(DatabaseRepairTest, TableWithDamagedRowsIsReplacedByItsDayCopy) {
@@ -208,6 +227,59 @@ TEST_F(DatabaseRebuildTest, TablesAreMadeFromTheirModelsAndRefilledOncePerDayFol
   result = RebuildFromModels(Place(), test::kTestNow);
   EXPECT_EQ(Big5ToUtf8(result.BackupFolder), Big5ToUtf8(Global.DatabasePath) + "重整備份(1151213" + "01)/");
 }
+
+// The first table in use ends the rebuild with its one message, before any
+// copy is made.
+TEST_F(DatabaseRebuildTest, TheFirstTableInUseEndsTheRebuildAtOnce) {
+  MakeTable(*db, "Alpha", 3);
+  MakeTable(*db, "Beta", 3);
+  for (const char* name : {"Alpha", "Beta"}) {
+    TableDef model;
+    model.Name = name;
+    model.Field("Code", FieldKind::String, 10).Field("Name", FieldKind::String, 40);
+    Models()->CreateTable(model);
+  }
+  const int other = 0;
+  db->RegisterOpen("Alpha", true, &other);
+  db->RegisterOpen("Beta", true, &other);
+  const RebuildResult result = RebuildFromModels(Place(), test::kTestNow);
+  db->UnregisterOpen("Alpha", &other);
+  db->UnregisterOpen("Beta", &other);
+  EXPECT_EQ(result.End, RebuildEnd::InUse);
+  ASSERT_EQ(ui->Texts().size(), 1u);
+  EXPECT_NE(ui->Texts()[0].find("[Alpha] 目前尚有人正在使用"), std::string::npos);
+  EXPECT_TRUE(result.BackupFolder.empty());
+}
+
+// On the server the rescue repairs every table, and checks those whose
+// engine cannot be repaired; the status names each table in upper case.
+class ServerRepairTest : public test::DbEngineTest {};
+
+TEST_P(ServerRepairTest, EveryTableIsRepairedOrCheckedWithItsStatus) {
+  if (!Shared()) GTEST_SKIP() << "the statements are the server's";
+  TableDef def;
+  def.Name = "Alpha";
+  def.Field("Code", FieldKind::String, 10);
+  db->CreateTable(def);
+  db->Conn().Execute("CREATE TABLE `Beta` (`Code` varchar(10)) ENGINE=Aria");
+  db->ForgetSchema();
+  RepairPlace place;
+  place.Db = db;
+  for (const bool repair : {false, true}) {
+    std::vector<std::string> statuses;
+    const auto status = [&](const std::string& text) { statuses.push_back(Big5ToUtf8(text)); };
+    if (repair)
+      RepairServerTables(place, status);
+    else
+      OptimizeServerTables(place, status);
+    const std::string word = repair ? "救護" : "重整";
+    EXPECT_EQ(statuses,
+              (std::vector<std::string>{"( " + word + " ALPHA 中 )", "( " + word + " BETA 中 )", ""}));
+    EXPECT_TRUE(ui->Texts().empty()) << ui->Texts().front();
+  }
+}
+
+INSTANTIATE_TEST_SUITE_P(Engines, ServerRepairTest, ::testing::Values("SQLite", "MariaDB"), test::EngineName);
 
 }  // namespace
 }  // namespace vyr

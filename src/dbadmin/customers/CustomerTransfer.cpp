@@ -1,6 +1,7 @@
 #include "dbadmin/customers/CustomerTransfer.h"
 
 #include <memory>
+#include <optional>
 
 #include "common/Global.h"
 #include "common/files/FileHelpers.h"
@@ -78,6 +79,9 @@ std::string FirstJRWValue(const char* table, const char* field, const std::strin
 }
 
 bool FirmHasRowsPerVan() { return Global.TWCOHasVanId && !Global.Supervisor; }
+// A firm taken in is given the account's VAN id only when the customer list
+// keeps rows per VAN account as well.
+bool FirmTakesVanId() { return FirmHasRowsPerVan() && Global.CustomerHasVanId; }
 
 void FirmsToCustomerList(CustomerTransferResult& result) {
   Table firms(FirmTableName());
@@ -132,12 +136,10 @@ void JRWCustomersToFirms(CustomerTransferResult& result) {
   for (jrw.First(); !jrw.Eof(); jrw.Next()) {
     const std::string code = CustomerFieldText(jrw, "Customer");
     if (code.empty()) continue;
-    if (perVan)
-      EditOrAppend(firms, "Code;VANID", {Variant(code), Variant(Global.VANID)}, result);
-    else
-      EditOrAppend(firms, "Code", {Variant(code)}, result);
-    // A firm of this VAN account is found again by both keys next time.
-    if (perVan) SetField(firms, "VANID", Global.VANID);
+    // The firm's code is its key: the firm of that code is taken whatever
+    // its account.
+    EditOrAppend(firms, "Code", {Variant(code)}, result);
+    if (FirmTakesVanId()) SetField(firms, "VANID", Global.VANID);
     for (const MappedField& field : kFirmJRWMap)
       FillField(firms, field.Firm, CustomerFieldText(jrw, field.JRW));
     FillField(firms, "EAddress",
@@ -223,23 +225,34 @@ CustomerTransferResult RunCustomerTransfer(CustomerTransferDirection direction) 
       found = false;
     }
     if (!found) {
+      result.NoJRW = true;
       result.Message = "找不到 JRW 系統 !"_b5;
       return result;
     }
   }
+  // One transaction for speed; an error of the engine ends the run, and the
+  // rows posted before it are kept.
+  std::optional<std::string> failure;
   try {
     std::shared_ptr<Database> target = FindDatabase(toJRW ? std::string(kJRWAlias) : std::string());
     target->RunInTransaction([&] {
-      switch (direction) {
-        case CustomerTransferDirection::FirmsToCustomerList: FirmsToCustomerList(result); break;
-        case CustomerTransferDirection::CustomerListToFirms: CustomerListToFirms(result); break;
-        case CustomerTransferDirection::JRWCustomersToFirms: JRWCustomersToFirms(result); break;
-        case CustomerTransferDirection::FirmsToJRWCustomers: FirmsToJRWCustomers(result); break;
+      try {
+        switch (direction) {
+          case CustomerTransferDirection::FirmsToCustomerList: FirmsToCustomerList(result); break;
+          case CustomerTransferDirection::CustomerListToFirms: CustomerListToFirms(result); break;
+          case CustomerTransferDirection::JRWCustomersToFirms: JRWCustomersToFirms(result); break;
+          case CustomerTransferDirection::FirmsToJRWCustomers: FirmsToJRWCustomers(result); break;
+        }
+      } catch (const DbError& error) {
+        failure = error.what();
       }
     });
   } catch (const DbError& error) {
-    result = {};
-    result.Message = error.what();
+    failure = error.what();
+  }
+  if (failure) {
+    result.Done = false;
+    result.Message = *failure;
     return result;
   }
   result.Done = true;

@@ -29,16 +29,18 @@ bool EnsureJRWAlias();
 
 struct CustomerTransferResult {
   bool Done = false;
+  // The JRW database was not found (a warning; other failures are errors).
+  bool NoJRW = false;
   // "-- 轉檔完成 --" when done; else "找不到 JRW 系統 !" or the engine's message.
   std::string Message;
   int Added = 0;
   int Changed = 0;
 };
 
-// Runs one direction inside one transaction of the database it writes, so
-// that an error of the engine (a key violated, a missing table) leaves that
-// database as it was; the JRW directions stop before anything changes when
-// the JRW database is missing.
+// Runs one direction. An error of the engine (a key violated, a missing
+// table) ends the run with its message; the rows posted until then stay. The
+// JRW directions stop before anything changes when the JRW database is
+// missing.
 CustomerTransferResult RunCustomerTransfer(CustomerTransferDirection direction);
 
 // The JRW tables the transfer reads and writes, for setting one up.

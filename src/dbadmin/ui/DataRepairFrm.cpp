@@ -12,6 +12,7 @@
 
 #include "common/Global.h"
 #include "common/MessageBox.h"
+#include "common/forms/ui/FormKeyPreview.h"
 #include "common/forms/ui/PrepareForm.h"
 #include "common/search/SearchResults.h"
 #include "dbadmin/DatabaseRepair.h"
@@ -89,6 +90,24 @@ TDataRepairFrm::TDataRepairFrm(QWidget* owner) : QDialog(owner) {
   QPalette list = FileLBox->palette();
   list.setColor(QPalette::Base, ReportQColor(Global.SysPanelColor));
   FileLBox->setPalette(list);
+  // The form sees its keys before the list and the buttons do; while a
+  // command runs its buttons are disabled and the keys do nothing.
+  PreviewFormKeys(this, [this](QKeyEvent* key) {
+    const bool alt = key->modifiers() & Qt::AltModifier;
+    if (alt && key->key() == Qt::Key_O) {
+      if (OKSBtn->isEnabled()) OKSBtnClick();
+      return true;
+    }
+    if (alt && key->key() == Qt::Key_X) {
+      if (ExitSBtn->isEnabled()) ExitSBtnClick();
+      return true;
+    }
+    if (key->key() == Qt::Key_F1) {
+      ShowHelpPage(1303);
+      return true;
+    }
+    return false;
+  });
 }
 
 void TDataRepairFrm::showEvent(QShowEvent* event) {
@@ -145,6 +164,11 @@ void TDataRepairFrm::RunCommand(const std::function<void()>& command) {
   QApplication::restoreOverrideCursor();
   for (QPushButton* button : {OKSBtn, C119SBtn, AdvanceSBtn, RecoverySBtn, ExitSBtn})
     button->setEnabled(true);
+  // The notes lie over the list again once the command is over.
+  if (local) {
+    FileLBox->hide();
+    MainPanel->show();
+  }
 }
 
 void TDataRepairFrm::OKSBtnClick() {
@@ -163,7 +187,7 @@ void TDataRepairFrm::C119SBtnClick() {
     RepairPlace place = MainRepairPlace();
     place.OnTable = [this](const std::string& table) { SelectTable(table); };
     if (place.Db->IsShared())
-      CheckServerTables(place, [this](const std::string& text) { ShowStatus(text); });
+      RepairServerTables(place, [this](const std::string& text) { ShowStatus(text); });
     else
       RescueTables(place);
   });
@@ -184,22 +208,5 @@ void TDataRepairFrm::RecoverySBtnClick() {
 }
 
 void TDataRepairFrm::ExitSBtnClick() { reject(); }
-
-void TDataRepairFrm::keyPressEvent(QKeyEvent* event) {
-  const bool alt = event->modifiers() & Qt::AltModifier;
-  if (alt && event->key() == Qt::Key_O) {
-    OKSBtnClick();
-    return;
-  }
-  if (alt && event->key() == Qt::Key_X) {
-    ExitSBtnClick();
-    return;
-  }
-  if (event->key() == Qt::Key_F1) {
-    ShowHelpPage(1303);
-    return;
-  }
-  QDialog::keyPressEvent(event);
-}
 
 }  // namespace vyr

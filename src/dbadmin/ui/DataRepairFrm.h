@@ -1,10 +1,11 @@
 // 資料庫救護及重整: the daily rebuild, the rescue, the advanced rebuild and
 // the copy back from the weekday copies of the local database; on the
-// server the optimise and check statements.
+// server the optimise and repair statements.
 #pragma once
 
 #include <QDialog>
 
+#include <functional>
 #include <string>
 
 class QLabel;
@@ -28,7 +29,6 @@ class TDataRepairFrm : public QDialog {
 
  protected:
   void showEvent(QShowEvent* event) override;
-  void keyPressEvent(QKeyEvent* event) override;
 
  private:
   void FormShow();

@@ -21,15 +21,13 @@ class TForceRepairDBaseFrm : public QDialog {
   void OKBtnClick();
   void CancelBtnClick();
 
- protected:
-  void keyPressEvent(QKeyEvent* event) override;
-
  private:
   void ShowTitle(const std::string& text);
 
   QLabel* HelpLabel = nullptr;
   QLabel* FileLabel = nullptr;
   QProgressBar* ProgressBar = nullptr;
+  QProgressBar* sProgressBar = nullptr;
   QPushButton* OKBtn = nullptr;
   QPushButton* CancelBtn = nullptr;
 };

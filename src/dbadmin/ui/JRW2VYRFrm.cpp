@@ -5,11 +5,13 @@
 #include <QGroupBox>
 #include <QHBoxLayout>
 #include <QKeyEvent>
+#include <QLabel>
 #include <QPushButton>
 #include <QRadioButton>
 #include <QVBoxLayout>
 
 #include "common/MessageBox.h"
+#include "common/forms/ui/FormKeyPreview.h"
 #include "common/forms/ui/PrepareForm.h"
 #include "common/forms/ui/WordingCaption.h"
 #include "dbadmin/customers/CustomerTransfer.h"
@@ -25,9 +27,17 @@ constexpr int kCustomerTransferHelp = 1204;
 
 TJRW2VYRFrm::TJRW2VYRFrm(QWidget* owner) : QDialog(owner) {
   setObjectName(QStringLiteral("JRW2VYRFrm"));
-  setWindowTitle(Caption("系統間客戶資料轉換"));
+  setWindowTitle(Caption("系統間客戶資料互轉"));
   auto* layout = new QVBoxLayout(this);
-  auto* group = new QGroupBox(Caption("系統間客戶資料互轉"), this);
+  auto* title = new QLabel(Caption("系統間客戶資料轉換"), this);
+  title->setObjectName(QStringLiteral("TitleLabel"));
+  title->setAlignment(Qt::AlignCenter);
+  QFont big = title->font();
+  big.setPointSize(big.pointSize() * 3 / 2);
+  big.setBold(true);
+  title->setFont(big);
+  layout->addWidget(title);
+  auto* group = new QGroupBox(this);
   group->setObjectName(QStringLiteral("ExecRGroup"));
   auto* items = new QVBoxLayout(group);
   static const char* const kItems[] = {
@@ -52,6 +62,22 @@ TJRW2VYRFrm::TJRW2VYRFrm(QWidget* owner) : QDialog(owner) {
   connect(ExecBtn, &QPushButton::clicked, this, &TJRW2VYRFrm::ExecBtnClick);
   connect(ExitBtn, &QPushButton::clicked, this, &TJRW2VYRFrm::ExitBtnClick);
   PrepareForm(this);
+  // The form sees its keys before its controls do: Enter runs the chosen
+  // direction wherever the focus is.
+  PreviewFormKeys(this, [this](QKeyEvent* key) {
+    switch (key->key()) {
+      case Qt::Key_Return:
+      case Qt::Key_Enter: ExecBtnClick(); return true;
+      case Qt::Key_Escape: ExitBtnClick(); return true;
+      case Qt::Key_F1: {
+        THelpFrm help(this);
+        help.HelpNo = kCustomerTransferHelp;
+        help.exec();
+        return true;
+      }
+      default: return false;
+    }
+  });
 }
 
 void TJRW2VYRFrm::ExecBtnClick() {
@@ -61,24 +87,9 @@ void TJRW2VYRFrm::ExecBtnClick() {
   QApplication::setOverrideCursor(Qt::WaitCursor);
   const CustomerTransferResult result = RunCustomerTransfer(static_cast<CustomerTransferDirection>(chosen));
   QApplication::restoreOverrideCursor();
-  ShowMessageBox(result.Message, result.Done ? mtInformation : mtWarning, mbOK);
+  ShowMessageBox(result.Message, result.Done ? mtInformation : result.NoJRW ? mtWarning : mtError, mbOK);
 }
 
 void TJRW2VYRFrm::ExitBtnClick() { reject(); }
-
-void TJRW2VYRFrm::keyPressEvent(QKeyEvent* event) {
-  switch (event->key()) {
-    case Qt::Key_Return:
-    case Qt::Key_Enter: ExecBtnClick(); return;
-    case Qt::Key_Escape: ExitBtnClick(); return;
-    case Qt::Key_F1: {
-      THelpFrm help(this);
-      help.HelpNo = kCustomerTransferHelp;
-      help.exec();
-      return;
-    }
-    default: QDialog::keyPressEvent(event);
-  }
-}
 
 }  // namespace vyr

@@ -1,10 +1,9 @@
-// TJRW2VYRFrm, "系統間客戶資料轉換": customers carried between the firm
+// TJRW2VYRFrm, "系統間客戶資料互轉": customers carried between the firm
 // table, the file registry's customer list and the sibling product JRW.
 #pragma once
 
 #include <QDialog>
 
-class QKeyEvent;
 class QPushButton;
 class QRadioButton;
 
@@ -18,9 +17,6 @@ class TJRW2VYRFrm : public QDialog {
 
   void ExecBtnClick();
   void ExitBtnClick();
-
- protected:
-  void keyPressEvent(QKeyEvent* event) override;
 
  private:
   QRadioButton* ExecItems[4] = {};

@@ -125,7 +125,11 @@ void TVYRFrm::InstallHooks() {
     QApplication::processEvents();
   };
   hooks_.ApplyMainColours = [this] { ApplyMainColours(); };
-  hooks_.RepairPasswordTable = [] { vyr::RepairPasswordTable(MainRepairPlace()); };
+  hooks_.RepairPasswordTable = [] {
+    QApplication::setOverrideCursor(Qt::WaitCursor);
+    vyr::RepairPasswordTable(MainRepairPlace());
+    QApplication::restoreOverrideCursor();
+  };
   hooks_.RunEntryFormulars = [](const std::string& mode, const std::string& folder) {
     RunEntryFormulars(nullptr, mode, "", false, folder);
   };

@@ -135,22 +135,46 @@ TEST_P(CustomerTransferTest, FirmsGoToJRWWithTwoAddressLinesAndTheirInvoiceAndCo
   EXPECT_EQ(Value(jrw, "Select `TelNo` From `Contact` Where `Customer` = :Code", "B02"), "02-9");
 }
 
-TEST_P(CustomerTransferTest, AMissingJRWDatabaseOrAFailedPostChangesNothing) {
+TEST_P(CustomerTransferTest, AMissingJRWDatabaseChangesNothingAndAFailedPostKeepsTheRowsBefore) {
   AddFirm("A01", "甲公司"_b5);
   UnregisterDatabase(kJRWAlias);
   for (D direction : {D::JRWCustomersToFirms, D::FirmsToJRWCustomers}) {
     const CustomerTransferResult result = RunCustomerTransfer(direction);
     EXPECT_FALSE(result.Done);
+    EXPECT_TRUE(result.NoJRW);
     EXPECT_EQ(result.Message, "找不到 JRW 系統 !"_b5);
   }
   // A customer code wider than the list's key column collides after it is
-  // cut: the whole run rolls back instead of leaving half the rows.
+  // cut: the run ends with the engine's message, the rows before it stay.
   AddFirm("LONGCODE1", "一"_b5);
   AddFirm("LONGCODE2", "二"_b5);
   const CustomerTransferResult result = RunCustomerTransfer(D::FirmsToCustomerList);
   EXPECT_FALSE(result.Done);
+  EXPECT_FALSE(result.NoJRW);
   EXPECT_FALSE(result.Message.empty());
-  EXPECT_EQ(Count("", "Customer"), 0);
+  EXPECT_EQ(Count("", "Customer"), 2);
+}
+
+// A workstation of one VAN account takes only its account's JRW customers;
+// the firm of the code is found by its code alone, and takes the account's
+// VAN id only when the customer list keeps rows per account too.
+TEST_P(CustomerTransferTest, JRWCustomersOfTheOwnVanAccountGoToTheFirmOfTheirCode) {
+  db->AddColumns("TWCO", {FieldDef{"VANID", FieldKind::String, 10}});
+  Run(kJRWAlias, "Insert into `Customer` (`Customer`, `Company`, `VANID`) Values ('A01', 'OWN', 'V1')", {});
+  Run(kJRWAlias, "Insert into `Customer` (`Customer`, `Company`, `VANID`) Values ('B02', 'OTHER', 'V2')", {});
+  Global.VANID = "V1";
+  Global.TWCOHasVanId = true;
+  for (const bool listPerVan : {false, true}) {
+    SCOPED_TRACE(listPerVan);
+    Run("", "Delete From `TWCO`", {});
+    AddFirm("A01", "");
+    Global.CustomerHasVanId = listPerVan;
+    const CustomerTransferResult result = RunCustomerTransfer(D::JRWCustomersToFirms);
+    ASSERT_TRUE(result.Done) << result.Message;
+    EXPECT_EQ(Count("", "TWCO"), 1);
+    EXPECT_EQ(Value("", "Select `CName` From `TWCO` Where `Code` = :Code", "A01"), "OWN");
+    EXPECT_EQ(Value("", "Select `VANID` From `TWCO` Where `Code` = :Code", "A01"), listPerVan ? "V1" : "");
+  }
 }
 
 INSTANTIATE_TEST_SUITE_P(Engines, CustomerTransferTest, ::testing::Values("SQLite", "MariaDB"),

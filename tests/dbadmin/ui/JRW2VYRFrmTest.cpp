@@ -4,6 +4,7 @@
 
 #include <gtest/gtest.h>
 
+#include <QApplication>
 #include <QPushButton>
 #include <QRadioButton>
 #include <QTest>
@@ -61,6 +62,24 @@ TEST_F(JRW2VYRFrmTest, TheCheckedDirectionRunsAndItsOutcomeIsTold) {
   EXPECT_EQ(ui->Messages().back().DialogType, mtInformation);
   EXPECT_EQ(ui->Texts().back(), "-- 轉檔完成 --");
   EXPECT_EQ(CustomerName(), "甲公司"_b5);
+}
+
+// The form sees its keys first: Enter runs the chosen direction even from
+// the leave button, Esc leaves.
+TEST_F(JRW2VYRFrmTest, EnterRunsFromAnyControlAndEscLeaves) {
+  TJRW2VYRFrm form;
+  form.show();
+  EXPECT_EQ(form.windowTitle(), QString::fromUtf8("系統間客戶資料互轉"));
+  auto* exit = form.findChild<QPushButton*>("ExitBtn");
+  exit->setFocus();
+  QTest::keyClick(exit, Qt::Key_Return);
+  ASSERT_EQ(ui->Messages().size(), 1u);
+  EXPECT_EQ(ui->Texts().back(), "-- 轉檔完成 --");
+  EXPECT_EQ(CustomerName(), "甲公司"_b5);
+  EXPECT_TRUE(form.isVisible());
+  QTest::keyClick(form.findChild<QRadioButton*>("ExecRGroupItem1"), Qt::Key_Escape);
+  EXPECT_FALSE(form.isVisible());
+  EXPECT_EQ(ui->Messages().size(), 1u);
 }
 
 }  // namespace

@@ -171,8 +171,7 @@ bool ReadExchangeSource(const ExchangeFolders& folders, const std::string& dataF
   return datasave::ReadDBDToFolder(dataFile, folders.Source, false, false);
 }
 
-bool ExchangeData(const ExchangeFolders& folders, const std::string& dataFile, const std::string& dbtFile,
-                  const ExchangeChoices& choices, const ExchangeProgress& progress) {
+bool CheckExchangeNames(const std::string& dataFile, const std::string& dbtFile) {
   if (Trim(dataFile).empty()) {
     ShowMessageBox(LocalizeWording("必須先輸入要轉入的資料檔名稱 !"_b5), mtError, mbOK);
     return false;
@@ -188,6 +187,12 @@ bool ExchangeData(const ExchangeFolders& folders, const std::string& dataFile, c
                    mtError, mbOK);
     return false;
   }
+  return true;
+}
+
+bool ExchangeData(const ExchangeFolders& folders, const std::string& dataFile, const std::string& dbtFile,
+                  const ExchangeChoices& choices, const ExchangeProgress& progress) {
+  if (!CheckExchangeNames(dataFile, dbtFile)) return false;
   const bool read = ReadExchangeSource(folders, dataFile, dbtFile);
   if (read) {
     try {
@@ -213,7 +218,11 @@ std::string ExchangeSettingsKey(const std::string& loadedType) {
 std::string DefaultExchangeMasterForm(const std::string& loadedType) {
   const std::string stored = ReadSystemINI("System", ExchangeSettingsKey(loadedType));
   if (!stored.empty()) return stored;
-  return ReadSystemINI(LocalizeWording(loadedType == "E" ? "進口"_b5 : "出口"_b5), "DefaultTable");
+  // The default master form of the other kind may carry further names
+  // after a ";": the first is taken.
+  const std::string fallback =
+      ReadSystemINI(LocalizeWording(loadedType == "E" ? "進口"_b5 : "出口"_b5), "DefaultTable");
+  return Trim(fallback.substr(0, fallback.find(';')));
 }
 
 }  // namespace vyr::exchange

@@ -50,6 +50,11 @@ bool ReadOtherMasterForm(const std::string& file, const std::string& folder);
 bool ReadExchangeSource(const ExchangeFolders& folders, const std::string& dataFile,
                         const std::string& dbtFile);
 
+// The names of the form's OK: "必須先輸入要轉入的資料檔名稱 !", "資料檔 [..]
+// 不存在 !", "找不到主表單檔名稱 !" or "必須先輸入要轉入資料的主表單檔名稱 !"
+// shown as an error when one is missing. True when both files exist.
+bool CheckExchangeNames(const std::string& dataFile, const std::string& dbtFile);
+
 // The whole run of the form's OK: checks the names ("必須先輸入要轉入的資料檔名稱 !",
 // "資料檔 [..] 不存在 !", "找不到主表單檔名稱 !" ...), reads the source, copies
 // the chosen parts, empties Source and TempDBT. True when the source data
@@ -61,7 +66,8 @@ bool ExchangeData(const ExchangeFolders& folders, const std::string& dataFile, c
 // when the loaded master form is an export form ("E"), else "ExchangeExport".
 std::string ExchangeSettingsKey(const std::string& loadedType);
 // The source master form offered first: the stored key, else DefaultTable of
-// the section "進口" (loaded type "E") or "出口" of VYR.INI.
+// the section "進口" (loaded type "E") or "出口" of VYR.INI, cut at ";" and
+// trimmed.
 std::string DefaultExchangeMasterForm(const std::string& loadedType);
 
 }  // namespace vyr::exchange

@@ -1,5 +1,6 @@
 #include "filemgr/exchange/ui/ExchangeDataFrm.h"
 
+#include <QApplication>
 #include <QCheckBox>
 #include <QComboBox>
 #include <QGridLayout>
@@ -99,6 +100,10 @@ TExchangeDataFrm::TExchangeDataFrm(QWidget* owner) : TFileManagerBodyFrm(owner) 
   }
   ExtraPanel->addLayout(grid);
   SelectAllBtn->hide();
+  HelpTopic = 1135;
+  // One source file is chosen: the list selects single rows.
+  FileManagerDBGrid->MultiSelect = false;
+  FileManagerDBGrid->ClearSelectedRows();
 
   DBTNameEdit->setText(QtFromBig5(exchange::DefaultExchangeMasterForm(Global.IEType)));
   // The registry lists the files of the opposite kind, on the program's
@@ -161,22 +166,36 @@ void TExchangeDataFrm::OKSBtnClick() {
   choices.EmptyPacking = EmptyPCBox->isChecked();
   const std::string data = ExchangeEditPath(DataNameEdit);
   const std::string dbt = ExchangeEditPath(DBTNameEdit);
+  // A missing name is told before the run starts.
+  if (!exchange::CheckExchangeNames(data, dbt)) {
+    // The master form was the missing one.
+    if (!data.empty() && LocalFileExists(data)) DBTNameEdit->setFocus();
+    return;
+  }
   for (QCheckBox* box : {EmptyECBox, EmptyICBox, EmptyPCBox}) box->hide();
   EPBar->setVisible(choices.Header);
   IPBar->setVisible(choices.Items);
   PPBar->setVisible(choices.Packing);
-  const bool read = exchange::ExchangeData(
-      exchange::ProgramExchangeFolders(), data, dbt, choices, [this](char part, int done, int total) {
-        QProgressBar* bar = part == 'E' ? EPBar : part == 'I' ? IPBar : PPBar;
-        bar->setMaximum(total);
-        bar->setValue(done);
-      });
+  QApplication::setOverrideCursor(Qt::WaitCursor);
+  bool read = false;
+  try {
+    read = exchange::ExchangeData(exchange::ProgramExchangeFolders(), data, dbt, choices,
+                                  [this](char which, int done, int total) {
+                                    QProgressBar* bar = which == 'E' ? EPBar : which == 'I' ? IPBar : PPBar;
+                                    bar->setMaximum(total);
+                                    bar->setValue(done);
+                                    QApplication::processEvents(QEventLoop::ExcludeUserInputEvents);
+                                  });
+  } catch (...) {
+    QApplication::restoreOverrideCursor();
+    for (QProgressBar* bar : {EPBar, IPBar, PPBar}) bar->hide();
+    for (QCheckBox* box : {EmptyECBox, EmptyICBox, EmptyPCBox}) box->show();
+    throw;
+  }
+  QApplication::restoreOverrideCursor();
   for (QProgressBar* bar : {EPBar, IPBar, PPBar}) bar->hide();
   for (QCheckBox* box : {EmptyECBox, EmptyICBox, EmptyPCBox}) box->show();
-  if (!read) {
-    if (dbt.empty() || !LocalFileExists(dbt)) DBTNameEdit->setFocus();
-    return;
-  }
+  if (!read) return;
   SaveWorkFileToDBD();
   WriteSystemINI("System", exchange::ExchangeSettingsKey(Global.IEType), dbt, false);
 }

@@ -15,6 +15,9 @@
 
 #include "common/OpenDialog.h"
 #include "common/datafile/HeaderFields.h"
+#include "common/forms/ui/MKGrid.h"
+#include "common/search/SearchResults.h"
+#include "common/system/SettingsFiles.h"
 #include "exchange/import/counterpart/ExchangeFormsFixture.h"
 #include "formats/datasave/DataSaveServices.h"
 #include "platform/text/render/QtText.h"
@@ -107,6 +110,70 @@ TEST_F(ExchangeDataFrmTest, TheFilterStartsOnTheOtherKindInTheProgramsMode) {
     ASSERT_NE(filter, nullptr);
     EXPECT_EQ(filter->currentText().toStdString(), c.shown) << c.split << c.air;
   }
+}
+
+// A missing file is told before anything runs; a missing master form takes
+// the focus to its name.
+TEST_F(ExchangeDataFrmTest, AMissingFileIsToldAndAMissingMasterFormTakesTheFocus) {
+  Load(exportForm, "E");
+  Global.OpenDataFolder = Folder();
+  Global.OpenDataName = "EXPORT.DBD";
+  const std::string importFile = Folder() + "IMPORT.DBD";
+  Save(Global.WorkDataPath, importFile);
+  struct Case {
+    std::string data, dbt, text;
+    bool dbtFocused;
+  };
+  for (const Case& c :
+       {Case{Folder() + "NONE.DBD", importForm, "資料檔 [" + Folder() + "NONE.DBD] 不存在 !", false},
+        Case{importFile, Folder() + "NONE.DBT", "找不到主表單檔名稱 !\r\n" + Folder() + "NONE.DBT", true},
+        Case{importFile, "", "必須先輸入要轉入資料的主表單檔名稱 !", true}}) {
+    TExchangeDataFrm form;
+    form.show();
+    form.activateWindow();
+    ASSERT_TRUE(QTest::qWaitForWindowActive(&form));
+    form.DataNameEdit->setText(QtFromBig5(c.data));
+    form.DBTNameEdit->setText(QtFromBig5(c.dbt));
+    form.DataNameEdit->setFocus();
+    QTest::mouseClick(form.findChild<QPushButton*>("OKSBtn"), Qt::LeftButton);
+    ASSERT_FALSE(ui->Texts().empty());
+    EXPECT_EQ(ui->Texts().back(), c.text);
+    EXPECT_EQ(form.DBTNameEdit->hasFocus(), c.dbtFocused) << c.text;
+    EXPECT_TRUE(form.EmptyICBox->isVisible());
+  }
+  EXPECT_FALSE(std::filesystem::exists(ToFsPath(Folder() + "EXPORT.DBD")));
+}
+
+// The source master form offered first: the one used last for the loaded
+// kind, else the first default master form of the other kind; F1 opens the
+// window's page, and the list chooses one file at a time.
+TEST_F(ExchangeDataFrmTest, TheSourceMasterFormIsTheLastUsedOrTheOtherKindsDefault) {
+  Load(exportForm, "E");
+  Global.OpenDataFolder = Folder();
+  Global.OpenDataName = "EXPORT.DBD";
+  struct Case {
+    const char* stored;
+    const char* defaults;
+    const char* shown;
+  };
+  for (const Case& c : {Case{"", " VYRI.DBT ; OTHER.DBT", "VYRI.DBT"}, Case{"", "ONLY.DBT", "ONLY.DBT"},
+                        Case{"LAST.DBT", "VYRI.DBT;OTHER.DBT", "LAST.DBT"}}) {
+    ASSERT_TRUE(WriteSystemINI("System", "ExchangeImport", c.stored, true));
+    ASSERT_TRUE(WriteSystemINI("進口"_b5, "DefaultTable", c.defaults, true));
+    TExchangeDataFrm form;
+    EXPECT_EQ(Big5FromQt(form.DBTNameEdit->text()), c.shown) << c.stored << c.defaults;
+  }
+  std::vector<int> pages;
+  InstallHelpPageHook([&](int page) { pages.push_back(page); });
+  TExchangeDataFrm form;
+  form.show();
+  form.activateWindow();
+  ASSERT_TRUE(QTest::qWaitForWindowActive(&form));
+  form.Grid()->setFocus();
+  QTest::keyClick(form.Grid(), Qt::Key_F1);
+  InstallHelpPageHook(nullptr);
+  EXPECT_EQ(pages, std::vector<int>{1135});
+  EXPECT_FALSE(form.Grid()->MultiSelect);
 }
 
 }  // namespace
