@@ -10,7 +10,6 @@
 #include <QLineEdit>
 #include <QPushButton>
 #include <QRadioButton>
-#include <QStyledItemDelegate>
 #include <QTableWidget>
 #include <QToolButton>
 #include <QVBoxLayout>
@@ -21,6 +20,7 @@
 #include "common/SaveDialog.h"
 #include "common/datafile/DataFilePaths.h"
 #include "common/forms/ui/GridRowNavigator.h"
+#include "common/forms/ui/PickListDelegate.h"
 #include "common/forms/ui/PrepareForm.h"
 #include "common/forms/ui/WordingCaption.h"
 #include "common/text/Wording.h"
@@ -63,29 +63,6 @@ constexpr int kFillFormWidth = 640;
 
 // The grid's columns.
 enum { kSeqColumn, kFieldColumn, kEntryColumn };
-
-// The field column offers the source table's fields; another name may be typed.
-class SourceFieldDelegate : public QStyledItemDelegate {
- public:
-  SourceFieldDelegate(QObject* parent, const std::vector<std::string>& fields)
-      : QStyledItemDelegate(parent), fields_(fields) {}
-  QWidget* createEditor(QWidget* parent, const QStyleOptionViewItem&, const QModelIndex&) const override {
-    auto* box = new QComboBox(parent);
-    box->setObjectName(QStringLiteral("FieldNamePickList"));
-    box->setEditable(true);
-    for (const std::string& field : fields_) box->addItem(QtFromBig5(field));
-    return box;
-  }
-  void setEditorData(QWidget* editor, const QModelIndex& index) const override {
-    static_cast<QComboBox*>(editor)->setCurrentText(index.data(Qt::DisplayRole).toString());
-  }
-  void setModelData(QWidget* editor, QAbstractItemModel* model, const QModelIndex& index) const override {
-    model->setData(index, static_cast<QComboBox*>(editor)->currentText(), Qt::EditRole);
-  }
-
- private:
-  const std::vector<std::string>& fields_;
-};
 
 std::string GridCellText(const QTableWidget* grid, int row, int column) {
   const QTableWidgetItem* item = grid->item(row, column);
@@ -143,7 +120,14 @@ TDBase2DBDFrm::TDBase2DBDFrm(QWidget* owner) : QDialog(owner) {
   DBDDBGrid->horizontalHeader()->setStretchLastSection(true);
   // The field column's heading is the longest; no column cuts its heading.
   DBDDBGrid->resizeColumnsToContents();
-  DBDDBGrid->setItemDelegateForColumn(kFieldColumn, new SourceFieldDelegate(DBDDBGrid, sourceFields_));
+  // The field column offers the source table's fields; another name may be typed.
+  const auto sourceFieldNames = [this] {
+    QStringList names;
+    for (const std::string& field : sourceFields_) names << QtFromBig5(field);
+    return names;
+  };
+  DBDDBGrid->setItemDelegateForColumn(
+      kFieldColumn, new PickListDelegate(sourceFieldNames, QStringLiteral("FieldNamePickList"), DBDDBGrid));
   layout->addWidget(DBDDBGrid);
   auto* navigator = new QHBoxLayout;
   DBNavigator = new GridRowNavigator(

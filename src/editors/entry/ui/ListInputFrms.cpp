@@ -10,7 +10,6 @@
 #include <QButtonGroup>
 #include <QCheckBox>
 #include <QClipboard>
-#include <QComboBox>
 #include <QGuiApplication>
 #include <QHBoxLayout>
 #include <QHeaderView>
@@ -20,7 +19,6 @@
 #include <QPushButton>
 #include <QRadioButton>
 #include <QShortcut>
-#include <QStyledItemDelegate>
 #include <QTableWidget>
 #include <QTimer>
 #include <QToolButton>
@@ -33,6 +31,7 @@
 #include "common/forms/ui/EllipsisCellDelegate.h"
 #include "common/forms/ui/FormKeyPreview.h"
 #include "common/forms/ui/GridRowNavigator.h"
+#include "common/forms/ui/PickListDelegate.h"
 #include "common/forms/ui/PrepareForm.h"
 #include "common/forms/ui/WordingCaption.h"
 #include "common/search/SearchResults.h"
@@ -60,31 +59,6 @@ QCheckBox* OptionBox(QWidget* parent, const char* name, const char* caption, boo
   box->setChecked(on);
   return box;
 }
-
-// A cell that edits in a box with the column's pick list; other text may be
-// typed as well.
-class PickListDelegate : public QStyledItemDelegate {
- public:
-  PickListDelegate(QStringList items, QObject* parent)
-      : QStyledItemDelegate(parent), items_(std::move(items)) {}
-
-  QWidget* createEditor(QWidget* parent, const QStyleOptionViewItem&, const QModelIndex&) const override {
-    auto* box = new QComboBox(parent);
-    box->setObjectName("PickListBox");
-    box->setEditable(true);
-    box->addItems(items_);
-    return box;
-  }
-  void setEditorData(QWidget* editor, const QModelIndex& index) const override {
-    static_cast<QComboBox*>(editor)->setCurrentText(index.data(Qt::EditRole).toString());
-  }
-  void setModelData(QWidget* editor, QAbstractItemModel* model, const QModelIndex& index) const override {
-    model->setData(index, static_cast<QComboBox*>(editor)->currentText(), Qt::EditRole);
-  }
-
- private:
-  QStringList items_;
-};
 
 }  // namespace
 
@@ -212,7 +186,8 @@ void TListInputFrm::AddEllipsisButton(int column, std::function<void(int row)> c
 }
 
 void TListInputFrm::AddPickList(int column, const QStringList& items) {
-  grid_->setItemDelegateForColumn(column, new PickListDelegate(items, grid_));
+  grid_->setItemDelegateForColumn(
+      column, new PickListDelegate([items] { return items; }, QStringLiteral("PickListBox"), grid_));
 }
 
 void TListInputFrm::PreviewOkAndCancelKeys() {
