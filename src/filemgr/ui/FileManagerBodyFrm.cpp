@@ -52,7 +52,7 @@ FileMgrGridColumns DesignedBodyColumns() {
 
 }  // namespace
 
-TFileManagerBodyFrm::TFileManagerBodyFrm(QWidget* owner)
+TFileManagerBodyFrm::TFileManagerBodyFrm(QWidget* owner, StartFilters start)
     : QDialog(owner), list_(std::make_unique<Query>(MainDatabaseName())) {
   setObjectName("TFileManagerBodyFrm");
   auto* layout = new QVBoxLayout(this);
@@ -120,9 +120,12 @@ TFileManagerBodyFrm::TFileManagerBodyFrm(QWidget* owner)
   });
   resize(900, 560);
   // The filter values the user left in the last file-list window; before
-  // the first, the default date ranges of the settings.
-  if (!RememberedFileMgrFilters().Saved) bar.ShowInitialDateRanges();
-  RestoreFileMgrFilters(*this);
+  // the first, or for a window that starts afresh, the default date ranges
+  // of the settings.
+  if (start == StartFilters::Kept && RememberedFileMgrFilters().Saved)
+    RestoreFileMgrFilters(*this);
+  else
+    bar.ShowInitialDateRanges();
 }
 
 TFileManagerBodyFrm::~TFileManagerBodyFrm() {

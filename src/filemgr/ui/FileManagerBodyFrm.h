@@ -34,7 +34,10 @@ class TFileManagerBodyFrm : public QDialog {
   Q_OBJECT
 
  public:
-  explicit TFileManagerBodyFrm(QWidget* owner = nullptr);
+  // A window starts from the filter values left in the last file list, or
+  // afresh: the first filter group and the default date ranges of the settings.
+  enum class StartFilters { Kept, Default };
+  explicit TFileManagerBodyFrm(QWidget* owner = nullptr, StartFilters start = StartFilters::Kept);
   ~TFileManagerBodyFrm() override;
 
   // The filter of the file manager that opens the window, so the same rows

@@ -63,7 +63,8 @@ std::string PickFile(const std::string& current, const std::string& filter, cons
 
 }  // namespace
 
-TExchangeDataFrm::TExchangeDataFrm(QWidget* owner) : TFileManagerBodyFrm(owner) {
+// The exchange starts from the default filters, not those of the last file list.
+TExchangeDataFrm::TExchangeDataFrm(QWidget* owner) : TFileManagerBodyFrm(owner, StartFilters::Default) {
   setObjectName("TExchangeDataFrm");
   auto* grid = new QGridLayout;
   DataNameEdit = new QLineEdit(this);

@@ -19,6 +19,8 @@
 #include "common/search/SearchResults.h"
 #include "common/system/SettingsFiles.h"
 #include "exchange/import/counterpart/ExchangeFormsFixture.h"
+#include "filemgr/DateDefaults.h"
+#include "filemgr/FilterMemory.h"
 #include "formats/datasave/DataSaveServices.h"
 #include "platform/text/render/QtText.h"
 #include "support/ScopedHooks.h"
@@ -174,6 +176,25 @@ TEST_F(ExchangeDataFrmTest, TheSourceMasterFormIsTheLastUsedOrTheOtherKindsDefau
   InstallHelpPageHook(nullptr);
   EXPECT_EQ(pages, std::vector<int>{1135});
   EXPECT_FALSE(form.Grid()->MultiSelect);
+}
+
+// The exchange list starts afresh: the filters left in the last file list
+// (another customer's files, a date range) do not come with it.
+TEST_F(ExchangeDataFrmTest, TheListStartsFromTheDefaultFiltersNotTheLastFileLists) {
+  Load(exportForm, "E");
+  Global.Settings.Switches["DoShowAppDate"] = true;
+  Global.Settings.Switches["SAppDateDefaultToday"] = true;
+  FileMgrFilterMemory& kept = RememberedFileMgrFilters();
+  kept.Saved = true;
+  kept.Texts["FileToEdit"] = "C";
+  kept.Texts["AppDateFromEdit"] = "115/03/01";
+  kept.Checks["SendEDICBox"] = true;
+  TExchangeDataFrm form;
+  EXPECT_EQ(form.findChild<QLineEdit*>("FileToEdit")->text(), "");
+  EXPECT_EQ(Big5FromQt(form.findChild<QLineEdit*>("AppDateFromEdit")->text()),
+            InitialFilterDateRange("App").From);
+  EXPECT_FALSE(form.findChild<QCheckBox*>("SendEDICBox")->isChecked());
+  ForgetFileMgrFilters();
 }
 
 }  // namespace
