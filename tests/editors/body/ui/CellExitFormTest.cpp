@@ -111,6 +111,22 @@ class CellExitFormTest : public test::ProgramTest {
     form.close();
   }
 
+  // Changes the data file's definition of an item field.
+  static void SetDefinition(int fieldNo, const std::vector<std::pair<const char*, std::string>>& values) {
+    Table defs("CB22D", Global.WorkDataPath);
+    defs.Open();
+    ASSERT_TRUE(defs.Locate("Type;FieldNo", {Variant("I"), Variant(static_cast<std::int64_t>(fieldNo))}));
+    defs.Edit();
+    for (const auto& [column, value] : values) {
+      Field& field = defs.FieldByName(column);
+      if (field.DataType() == FieldKind::Boolean)
+        field.SetAsBoolean(value == "1");
+      else
+        field.SetAsString(value);
+    }
+    defs.Post();
+  }
+
   TMKGrid* grid = nullptr;
 };
 
@@ -382,6 +398,17 @@ TEST_F(CellExitFormTest, APickedSymbolGoesToTheFocusedEditOrGrid) {
   grid->InplaceEditor()->end(false);
   form.InsertPickedText(QStringLiteral("#"));
   EXPECT_EQ(Current(form, 4), "BOLTS#");
+  Close(form);
+}
+
+// A signed field keeps one minus in front of the number, the unit typed
+// after it, when its unit is not aligned to the right.
+TEST_F(CellExitFormTest, ASignedNumberKeepsOneMinus) {
+  SetDefinition(8, {{"Attribute", "r"}, {"UnitPosition", "L"}});
+  TEditBodyFrm form;
+  ASSERT_NE(grid = test::OpenActiveEditor(form), nullptr);
+  TypeRow({"1", "", "", "", "", "", "-5KGS"});
+  EXPECT_EQ(Stored(1, 8), "-5.00KGS");
   Close(form);
 }
 
