@@ -412,5 +412,22 @@ TEST_F(CellExitFormTest, ASignedNumberKeepsOneMinus) {
   Close(form);
 }
 
+// A field that copies the value above on entry: a continuation row copies
+// it only when the data file marks its rows by the item above.
+TEST_F(CellExitFormTest, AContinuationRowCopiesFromAboveWhenMarkedByTheItemAbove) {
+  SetDefinition(4, {{"EnterCopy", "1"}});
+  AddRows({{{"F1", "1"}, {"F4", "BOLTS"}}, {{"F4", ""}}});
+  for (const bool markedAbove : {false, true}) {
+    SCOPED_TRACE(markedAbove ? "marked by the item above" : "own marks");
+    Global.UseOneBigBMark = markedAbove;
+    TEditBodyFrm form;
+    ASSERT_NE(grid = test::OpenActiveEditor(form), nullptr);
+    grid->setCurrentIndex(grid->model()->index(1, 1));
+    EXPECT_EQ(RowText(form, 2, "F4"), markedAbove ? "BOLTS" : "");
+    Close(form);
+  }
+  Global.UseOneBigBMark = false;
+}
+
 }  // namespace
 }  // namespace vyr
