@@ -243,6 +243,10 @@ TEST_F(TariffHintFormTest, OnTheImportScreenAltZIsTheNoticesWhileItShows) {
   QTest::keyClicks(code, "84713000008");
   form.findChild<QLineEdit*>("F8_11")->setFocus();
   ASSERT_TRUE(notice->isVisible());
+  // Across the middle of the screen, 48 pixels below the top of its panel.
+  const auto* panel = form.findChild<QFrame*>("ISpecialEditPanel");
+  EXPECT_EQ(notice->y(), panel->mapTo(&form, QPoint(0, 0)).y() + 48);
+  EXPECT_LE(std::abs(notice->geometry().center().x() - form.width() / 2), 1);
   QTest::keyClick(QApplication::focusWidget(), Qt::Key_Z, Qt::AltModifier);
   EXPECT_FALSE(notice->isVisible());
   EXPECT_FALSE(form.Tables().Switches().Active("FI45"));
