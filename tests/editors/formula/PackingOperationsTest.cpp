@@ -41,6 +41,17 @@ class PackingOperationsTest : public test::BodyFixture {
       return kDialogOK;
     });
   }
+  // The weight fields F4 to F6, their subtotals F10 and F11, and the
+  // header's net-net and gross parameters.
+  void UseWeights() {
+    Global.Roles.PK[4] = "F4";
+    Global.Roles.PK[5] = "F5";
+    Global.Roles.PK[6] = "F6";
+    Global.Roles.PK[9] = "F10";
+    Global.Roles.PK[10] = "F11";
+    formula->Params.NetNetParameter = 0.5;
+    formula->Params.GrossParameter = 1;
+  }
   std::vector<std::string> Column(int fieldNo) {
     std::vector<std::string> values;
     for (int row = 1; row <= item->RecordCount(); ++row) values.push_back(Trim(At(row, fieldNo)));
@@ -170,13 +181,7 @@ TEST_F(PackingOperationsTest, DozensVolumesAndCartonSubtotals) {
 }
 
 TEST_F(PackingOperationsTest, WeightsFromTheNetWeightAndSubtotalsOverTheCartons) {
-  Global.Roles.PK[4] = "F4";
-  Global.Roles.PK[5] = "F5";
-  Global.Roles.PK[6] = "F6";
-  Global.Roles.PK[9] = "F10";
-  Global.Roles.PK[10] = "F11";
-  formula->Params.NetNetParameter = 0.5;
-  formula->Params.GrossParameter = 1;
+  UseWeights();
   AddRows({{"1", "1-4", "@2.06 DZN", "@10 KGM"}, {}, {"2", "5", "#7 PCS", "3 KGM"}});
   formula->RunFormular("#16;#17;#22;#23");
   EXPECT_EQ(Trim(At(1, 5)), "@9.5KGM");
@@ -194,13 +199,8 @@ TEST_F(PackingOperationsTest, WeightsFromTheNetWeightAndSubtotalsOverTheCartons)
 // target's "@" and computes nothing; a pallet "0" counts as none only for
 // the per-carton totals.
 TEST_F(PackingOperationsTest, PalletRowsUnmarkThePerCartonValue) {
-  Global.Roles.PK[4] = "F4";
-  Global.Roles.PK[5] = "F5";
-  Global.Roles.PK[6] = "F6";
-  Global.Roles.PK[10] = "F11";
+  UseWeights();
   Global.Roles.PK[28] = "F12";
-  formula->Params.NetNetParameter = 0.5;
-  formula->Params.GrossParameter = 1;
   struct Case {
     const char* formula;
     int target;

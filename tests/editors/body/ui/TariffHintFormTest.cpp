@@ -58,15 +58,7 @@ class TariffHintFormTest : public test::ProgramTest {
     db->CreateTable(*TableCatalogue().Find("Recovery"));
     TariffNotes() = TariffNoteState{};
     TariffNotes().ControlRules = {{"I", "MP", 2, "IMPORT PERMIT NEEDED"}};
-    Table tariff("CCCode");
-    tariff.Open();
-    tariff.Append();
-    tariff.FieldByName("CCCode").SetAsString("84713000008");
-    tariff.FieldByName("StartDate").SetAsFloat(40000);
-    tariff.FieldByName("Mode").SetAsString("B");
-    tariff.FieldByName("ImportControl1").SetAsString("MP1");
-    tariff.FieldByName("ImportControl2").SetAsString("F01");
-    tariff.Post();
+    AddTariff("84713000008", "B", {"MP1", "F01"});
     Table recovery("Recovery");
     recovery.Open();
     recovery.Append();
@@ -79,6 +71,19 @@ class TariffHintFormTest : public test::ProgramTest {
     for (const std::string& text : ui->Texts()) ADD_FAILURE() << text;
     TariffNotes() = TariffNoteState{};
     ProgramTest::TearDown();
+  }
+  // A tariff row valid since 2009 with its inspection mode and import
+  // control codes.
+  static void AddTariff(const char* code, const char* mode, const std::vector<const char*>& controls) {
+    Table tariff("CCCode");
+    tariff.Open();
+    tariff.Append();
+    tariff.FieldByName("CCCode").SetAsString(code);
+    tariff.FieldByName("StartDate").SetAsFloat(40000);
+    tariff.FieldByName("Mode").SetAsString(mode);
+    for (std::size_t i = 0; i < controls.size(); ++i)
+      tariff.FieldByName("ImportControl" + std::to_string(i + 1)).SetAsString(controls[i]);
+    tariff.Post();
   }
   void AddRows(const std::vector<std::pair<const char*, const char*>>& rows) {
     Table item("Item", Global.WorkDataPath);
@@ -305,15 +310,7 @@ TEST_F(TariffHintFormTest, ALookedUpGoodsTaxTariffAsksForInspectionMode8) {
   SetCode("FM48", 0);
   SetCode("EZ75", 10075);
   ASSERT_TRUE(LoadFieldCodes(Global.WorkMainPath));
-  {
-    Table tariff("CCCode");
-    tariff.Open();
-    tariff.Append();
-    tariff.FieldByName("CCCode").SetAsString("22030000001");
-    tariff.FieldByName("StartDate").SetAsFloat(40000);
-    tariff.FieldByName("Mode").SetAsString("T");
-    tariff.Post();
-  }
+  AddTariff("22030000001", "T", {});
   AddRows({{"1", ""}});
   auto asked = std::make_shared<test::ScriptedUiPort>();
   InstallUiPort(asked);
