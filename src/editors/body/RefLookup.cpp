@@ -22,7 +22,9 @@
 #include "editors/body/EditorStartup.h"
 #include "editors/body/RefWriteBack.h"
 #include "editors/formula/BodyFormula.h"
+#include "editors/formula/sum/PostSumChecks.h"
 #include "editors/formula/sum/SumHeader.h"
+#include "editors/formula/sum/SumTotals.h"
 #include "platform/db/Database.h"
 #include "platform/db/DbError.h"
 #include "platform/db/FieldDefs.h"
@@ -493,7 +495,7 @@ bool RefLookupSession::LookupRefDB(const std::string& fieldName, bool overwrite,
   }
   bool answer = true;
   if (found != nullptr) {
-    if (tariff && IEType == "I") CurrentTariffMode = Trim(found->FieldByName("Mode").AsString());
+    if (tariff && IEType == "I") TakeTariffMode(key, Trim(found->FieldByName("Mode").AsString()));
     ApplyReferenceRecord(*found, definition, fieldName, overwrite);
   } else {
     const std::string form = Big5UpperCase(editor_.CurrentFormName);
@@ -510,6 +512,8 @@ bool RefLookupSession::LookupRefDB(const std::string& fieldName, bool overwrite,
       request.Date = ReferenceDate();
       bool pick = false;
       const auto& hook = InstalledBodyLookupHooks().PickReference;
+      // The search window, or else the window that adds the key: a cancelled
+      // search opens nothing more.
       if (allowDialog && hook) {
         if (Global.Settings.On("BodyLookupTableAutoFind") &&
             (!tariff || !tariffExists || !validityNoToAll_)) {
@@ -517,9 +521,8 @@ bool RefLookupSession::LookupRefDB(const std::string& fieldName, bool overwrite,
           request.Mode = ReferencePickRequest::Kind::Search;
           std::erase(request.Key, '"');
           pick = hook(request);
-        }
-        if (!pick && Global.Settings.On("BodyLookupTableAutoEdit") && Global.CanDBase &&
-            (!tariff || !(tariffExists && validityNoToAll_))) {
+        } else if (Global.Settings.On("BodyLookupTableAutoEdit") && Global.CanDBase &&
+                   (!tariff || !(tariffExists && validityNoToAll_))) {
           request.Mode = tariff ? ReferencePickRequest::Kind::Tariff : ReferencePickRequest::Kind::Add;
           pick = hook(request);
         }
@@ -534,16 +537,23 @@ bool RefLookupSession::LookupRefDB(const std::string& fieldName, bool overwrite,
         } else {
           found = FindByKey(slot, definition.KeyField, chosen);
         }
+        // The answer stays "not found": the key the user chose was not the
+        // one the row held.
         if (found != nullptr) {
           editor_.SetFieldText(fieldName, tariff ? FormatCCCCode(StripCodePunctuation(chosen)) : chosen);
           ApplyReferenceRecord(*found, definition, fieldName, overwrite);
-          answer = true;
         }
       }
     }
   }
   if (!businessCode.empty() && (tariff || vyr07)) SetBusinessTax(businessCode);
   return answer;
+}
+
+void RefLookupSession::TakeTariffMode(const std::string& code, const std::string& mode) {
+  CurrentTariffMode = mode;
+  SumTotals sums(editor_);
+  CheckInspectionMode8(sums, code, mode, false);
 }
 
 void RefLookupSession::SetBusinessTax(const std::string& code) {
@@ -590,7 +600,9 @@ void RefLookupSession::SetBusinessTax(const std::string& code) {
 
 void InstallBodyLookupHooks() {
   InstallHook(&BodyToolHooks::LookupRefDB, [](BodyEditor& editor, const std::string& field, bool overwrite) {
-    return LookupSessionOf(editor).LookupRefDB(field, overwrite, true);
+    // The lookup commands ask nothing: a key not found is reported by the
+    // command itself.
+    return LookupSessionOf(editor).LookupRefDB(field, overwrite, false);
   });
   InstallHook(&BodyToolHooks::WriteBackToRefDB,
               [](BodyEditor& editor, bool allRows) { WriteBackToRefDB(editor, !allRows); });

@@ -118,6 +118,9 @@ class RefLookupSession {
   int HintRuns = 0;
   // The Mode of the tariff found last; later checks read it.
   std::string CurrentTariffMode;
+  // An import's tariff row found by a lookup: its Mode is kept and may ask
+  // for inspection mode 8 (switch FM48).
+  void TakeTariffMode(const std::string& code, const std::string& mode);
   // Preference answers for the rest of the editor's life.
   bool AnsweredForAll = false;
   bool AllUsePreference = false;

@@ -393,7 +393,8 @@ bool RefLookupSession::ApplyReferenceRecord(DataSet& record, const BodyLookupDef
         q.Open();
         if (!q.IsEmpty()) {
           CollectTariffControlNotes(q, "N", "N", 38, true, false, true, HintText);
-          if (IEType == "I") CurrentTariffMode = Trim(q.FieldByName("Mode").AsString());
+          if (IEType == "I")
+            TakeTariffMode(StripCodePunctuation(source->AsString()), Trim(q.FieldByName("Mode").AsString()));
         }
       } catch (const std::exception&) {
         // No hint when the tariff table cannot be read.

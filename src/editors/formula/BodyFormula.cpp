@@ -38,10 +38,17 @@ namespace {
 
 std::string Head3(const std::string& statement) { return Big5UpperCase(statement.substr(0, 3)); }
 
+// A formula whose first three characters read "IF", "@IF" or "$IF" is one
+// IF statement to its end, so that its THEN and ELSE parts may hold several
+// statements; "IF(" or "IF[" is cut at ";" like any other statement.
 bool IsIfHead(const std::string& text) {
   const std::string head = Trim(Head3(text));
-  return head.rfind("IF", 0) == 0 || head == "@IF" || head == "$IF";
+  return head == "IF" || head == "@IF" || head == "$IF";
 }
+
+// A block line is an IF statement whenever it begins with the word; the
+// splitter then decides whether it has a condition and parts.
+bool BeginsWithIf(const std::string& text) { return Head3(text).rfind("IF", 0) == 0; }
 
 bool EndsWith(const std::string& text, const std::string& end) {
   return text.size() >= end.size() && text.compare(text.size() - end.size(), end.size(), end) == 0;
@@ -568,7 +575,7 @@ void BodyFormula::RunBlock(const std::string& text) {
       }
       if (line[0] == '#' || line[0] == '@' || line[0] == '$') {
         RunFormular(line);
-      } else if (IsIfHead(line)) {
+      } else if (BeginsWithIf(line)) {
         RunIfStatement(line, true);
       } else {
         RunBlockBody(line);

@@ -59,14 +59,14 @@ std::string FormatSignedFieldNumber(const std::string& text, const TCellParam& a
   double number = 0;
   SplitNumberTextEx(text, prefix, number, unit, context.KeepUnitCase, attr.UseDOZ, true);
   if (number == 0 && RemoveAllOf(Trim(text), " ") == RemoveAllOf(prefix + unit, " ")) return text;
-  if (prefix == "-") number = -number;
+  // The sign stays in the prefix: the number is written bare behind it.
   const bool unitRight = Big5UpperCase(attr.UnitPosition) == "R";
   UnitCompletion completion(attr, context);
   if (unitRight && attr.UnitLength > 0) completion.Complete(unit, number, true);
   const std::string numberText = Trim(QuantityToText("", "", attr.Decimal, number, -1, attr.UseDOZ, "r"));
   if (unitRight) {
     unit = FitUnit(unit, attr.UnitLength);
-    prefix.clear();
+    if (prefix != "-") prefix.clear();
   }
   std::string result = prefix + numberText + unit;
   if (attr.FieldLength != -1) {

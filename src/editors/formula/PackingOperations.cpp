@@ -154,11 +154,19 @@ double ShareOverCartons(BodyFormula& f, const std::string& target, double total,
   return share;
 }
 
-bool PalletRow(BodyFormula& f, bool zeroCounts) {
+// On a pallet row (PK28 neither empty nor "#", and with zeroIsNoPallet not
+// "0") the target holds no per-carton value: its first "@" becomes a blank,
+// stored as it stands, and the operation ends there (true).
+bool UnmarkPalletRow(BodyFormula& f, const std::string& target, bool zeroIsNoPallet) {
   const std::string pallet = f.RoleField("PK28");
   if (pallet == "F0") return false;
-  const std::string value = Trim(f.Editor().GetFieldText(pallet));
-  return !value.empty() && value != "#" && !(zeroCounts && value == "0");
+  BodyEditor& editor = f.Editor();
+  const std::string value = Trim(editor.GetFieldText(pallet));
+  if (value.empty() || value == "#" || (zeroIsNoPallet && value == "0")) return false;
+  const std::string text = editor.GetFieldText(target);
+  const std::size_t at = text.find('@');
+  if (at != std::string::npos) editor.SetFieldText(target, std::string(text).replace(at, 1, " "));
+  return true;
 }
 
 }  // namespace
@@ -260,12 +268,8 @@ void PackingPerCarton(BodyFormula& f, int operation) {
   BodyEditor& editor = f.Editor();
   DataSet& body = editor.DataTable();
   if (target == "F0" || body.FindField(target) == nullptr) return;
+  if (operation >= 12 && UnmarkPalletRow(f, target, true)) return;
   const std::string original = editor.GetFieldText(target);
-  if (operation >= 12 && PalletRow(f, true)) {
-    const std::size_t at = original.find('@');
-    if (at != std::string::npos) editor.SetFieldText(target, std::string(original).replace(at, 1, " "));
-    return;
-  }
   std::string prefix, unit;
   double v = f.FieldNumber(target, &unit, &prefix);
   const bool total = !prefix.empty() && prefix[0] == '!';
@@ -364,7 +368,7 @@ void PackingWeightsFromNet(BodyFormula& f, int operation) {
   const double parameter = operation == 16 ? f.Params.NetNetParameter : f.Params.GrossParameter;
   if (parameter == 0) return;
   const std::string target = f.RoleField(operation == 16 ? "PK05" : "PK06");
-  if (target == "F0" || PalletRow(f, false)) return;
+  if (target == "F0" || UnmarkPalletRow(f, target, false)) return;
   std::string prefix, unit;
   const double w = f.FieldNumber(f.RoleField("PK04"), &unit, &prefix);
   if (w <= 0 || (!prefix.empty() && prefix != "@" && prefix != "#")) return;
@@ -383,7 +387,7 @@ void PackingSubtotal(BodyFormula& f, int operation) {
   const std::string source = f.RoleField(kSources[operation - 22]);
   const std::string target = f.RoleField(kTargets[operation - 22]);
   if (target == "F0") return;
-  if (operation >= 23 && PalletRow(f, false)) return;
+  if (operation >= 23 && UnmarkPalletRow(f, target, false)) return;
   std::string prefix, unit;
   const double value = f.FieldNumber(source, &unit, &prefix);
   if (value <= 0) return;
@@ -407,7 +411,7 @@ void PackingVolume(BodyFormula& f) {
       f.Args.FieldOr(1, 0) > 0 ? "F" + std::to_string(f.Args.FieldOr(1, 0)) : f.RoleField("PK07");
   const std::string source =
       f.Args.FieldOr(2, 0) > 0 ? "F" + std::to_string(f.Args.FieldOr(2, 0)) : f.RoleField("PK27");
-  if (target == "F0" || PalletRow(f, false)) return;
+  if (target == "F0" || UnmarkPalletRow(f, target, false)) return;
   const double product = DimensionProduct(f.Editor().GetFieldText(source));
   if (product > 0 && divisor > 0) f.WriteFormatted(target, PlainNumber(product / divisor));
 }

@@ -6,6 +6,7 @@
 #include "common/Global.h"
 #include "common/text/NumberTexts.h"
 #include "common/text/QuantityTexts.h"
+#include "common/text/TableWording.h"
 #include "editors/body/BodyEditor.h"
 #include "editors/formula/BodyFormula.h"
 #include "editors/formula/EntryParameters.h"
@@ -18,22 +19,6 @@ namespace vyr {
 namespace {
 
 bool IsGroupMark(const std::string& mark) { return mark == "B" || mark == "T" || mark == "S"; }
-
-// The item number of the row or, on a continuation row, of the nearest row
-// above that has one; the position comes back.
-std::string InheritedRowMark(BodyEditor& editor) {
-  DataSet& body = editor.DataTable();
-  std::string mark = Trim(editor.GetFieldText(editor.RowMarkField()));
-  if (!mark.empty()) return mark;
-  if (body.State() == DataSetState::Edit || body.State() == DataSetState::Insert) body.Post();
-  const int row = body.RecNo();
-  for (int above = row - 1; above >= 1 && mark.empty(); --above) {
-    body.SetRecNo(above);
-    mark = Trim(editor.GetFieldText(editor.RowMarkField()));
-  }
-  body.SetRecNo(row);
-  return mark;
-}
 
 // A line of "-" as long as the field: the rule line of a total block.
 bool IsRuleLine(const std::string& text) {
@@ -64,15 +49,16 @@ void FillOnColEnter(BodyFormula& f, std::string& lastUnit) {
       value = f.Params.Currency, matched = true;
     if (matched && !value.empty()) {
       const std::string own = Trim(editor.GetFieldText(editor.RowMarkField()));
-      if (!IsGroupMark(InheritedRowMark(editor)) && (own == "N" || IsItemNumberMark(own)) &&
-          editor.FormatFieldText(value, field) != text)
+      if (!IsGroupMark(Trim(GetInheritedFieldValue(editor.DataTable(), editor.RowMarkField()))) &&
+          (own == "N" || IsItemNumberMark(own)) && editor.FormatFieldText(value, field) != text)
         f.WriteFormatted(field, value);
     }
   }
 
-  // A continuation row (no item number of its own) copies nothing.
+  // A continuation row copies only when the data file marks its rows by the
+  // item above (UseOneBigBMark): then it belongs to that item.
   if (attr.EnterCopy && Trim(editor.GetFieldText(field)).empty()) {
-    const std::string mark = Trim(editor.GetFieldText(editor.RowMarkField()));
+    const std::string mark = Trim(GetInheritedFieldValue(editor.DataTable(), editor.RowMarkField()));
     if (!mark.empty() && !IsGroupMark(mark) && !editor.Op35GuardIsEmpty(attr.Formular)) {
       DataSet& body = editor.DataTable();
       if (body.State() == DataSetState::Insert) body.Post();

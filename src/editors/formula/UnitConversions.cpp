@@ -12,7 +12,7 @@ namespace vyr {
 namespace {
 
 // A yard is 0.9144 metres: a pound of fabric of y yards per gram is
-// 453.59237 × 0.9144 = 414.8 metres per gram of the y/g factor.
+// 453.59237 × 0.9144, about 414.8, metres per gram of the y/g factor.
 constexpr double kMetresPerYard = 0.9144;
 constexpr double kYardMetresPerPoundGram = 414.8;
 

@@ -17,6 +17,7 @@
 #include "platform/text/TextCodec.h"
 #include "platform/text/Trim.h"
 #include "support/DbTestSupport.h"
+#include "support/ScopedHooks.h"
 
 namespace vyr {
 namespace {
@@ -408,6 +409,53 @@ TEST_P(RefLookupTest, TheToolHookLooksUp) {
   SetRows({{"1", "", "P1"}});
   EXPECT_TRUE(InstalledBodyToolHooks().LookupRefDB(*editor, "F3", true));
   EXPECT_EQ(At(1, 4), "NAME");
+  InstallHook(&BodyToolHooks::LookupRefDB, {});
+}
+
+// A key not found: with allowDialog the search window, or else the window
+// that adds the key, never both; the answer stays "not found" also when a
+// window supplied the key. Formulas and the lookup commands (the tool hook)
+// open none.
+TEST_P(RefLookupTest, AMissingKeyOpensTheSearchOrElseTheAddWindow) {
+  Fill("PARTS", {{{"Code", "P1"}, {"CName", "NAME"}}});
+  DefineLookup(3, "X", "PARTS", "Code", {{"CName", 4}});
+  Global.CanDBase = true;
+  std::string opened, pick;
+  test::ScopedHooks hooks;
+  hooks.Install(&BodyLookupHooks::PickReference, [&](ReferencePickRequest& request) {
+    opened += request.Mode == ReferencePickRequest::Kind::Search ? "search;" : "add;";
+    request.Key = pick;
+    return !pick.empty();
+  });
+  InstallBodyLookupHooks();
+  OnBothPaths([&] {
+    struct Case {
+      bool dialog, find, add;
+      std::string pick, windows, name;
+    } cases[] = {{false, true, true, "", "", ""},
+                 {true, true, true, "", "search;", ""},
+                 {true, false, true, "", "add;", ""},
+                 {true, true, false, "P1", "search;", "NAME"},
+                 {true, false, false, "", "", ""}};
+    for (const Case& c : cases) {
+      SCOPED_TRACE(c.windows + c.pick);
+      Global.Settings.Switches["BodyLookupTableAutoFind"] = c.find;
+      Global.Settings.Switches["BodyLookupTableAutoEdit"] = c.add;
+      opened.clear();
+      pick = c.pick;
+      SetRows({{"1", "", "X9"}});
+      item->SetRecNo(1);
+      EXPECT_FALSE(session().LookupRefDB("F3", true, c.dialog));
+      EXPECT_EQ(opened, c.windows);
+      EXPECT_EQ(At(1, 4), c.name);
+    }
+    Global.Settings.Switches["BodyLookupTableAutoFind"] = true;
+    opened.clear();
+    SetRows({{"1", "", "X9"}});
+    item->SetRecNo(1);
+    EXPECT_FALSE(InstalledBodyToolHooks().LookupRefDB(*editor, "F3", true));
+    EXPECT_EQ(opened, "");
+  });
   InstallHook(&BodyToolHooks::LookupRefDB, {});
 }
 

@@ -54,6 +54,8 @@ TEST_F(BodyFormulaTest, StatementsRunInOrderByTheirPrefixesAndModes) {
   EXPECT_EQ(Run("#41; IF [3]>0 THEN #41;#19 ELSE #42"), (Calls{"41", "41", "19"}));
   item->SetRecNo(2);
   EXPECT_EQ(Run("IF [3]>0 THEN #41;#19 ELSE #42"), (Calls{"42"}));
+  // Only the word IF makes the rest one statement: "IF(" is cut at ";".
+  EXPECT_EQ(Run("IF([3]>0) THEN #41;#19"), (Calls{"19"}));
   EXPECT_EQ(Run("#41(,,14)"), (Calls{"41 n3=14"}));
   EXPECT_EQ(Run("#41(12,13,14,15,16)"), (Calls{"41 n1=12 n2=13 n3=14 n4=15"}));
   EXPECT_EQ(Run("#38,5,1"), (Calls{"38,5,1"}));
@@ -74,6 +76,9 @@ TEST_F(BodyFormulaTest, StatementsRunInOrderByTheirPrefixesAndModes) {
   // nothing, "@20" stays skipped, a bare assignment runs.
   EXPECT_EQ(Run("#44;$44;$IF [3]=0 THEN #19;$42;@20;[2]:=\"X\""), (Calls{"44", "42"}));
   EXPECT_EQ(Trim(At(2, 2)), "X");
+  // A blank after ";" changes nothing: the assignment runs all the same.
+  EXPECT_EQ(Run("$IF [3]=0 THEN $42; [2]:=\"Y\""), (Calls{"42"}));
+  EXPECT_EQ(Trim(At(2, 2)), "Y");
   EXPECT_EQ(Run("IF [3]=0 THEN $10"), Calls{});
   formula->DollarRerun = false;
 

@@ -21,6 +21,11 @@ TCellParam Attr(const std::string& letter, int width, int unitLength = 4, int de
   return p;
 }
 
+TCellParam UnitAt(TCellParam p, const std::string& position) {
+  p.UnitPosition = position;
+  return p;
+}
+
 class FieldFormatTest : public ProgramTest {};
 
 TEST_F(FieldFormatTest, FormatsByAttribute) {
@@ -36,6 +41,11 @@ TEST_F(FieldFormatTest, FormatsByAttribute) {
       {"12.5 kgm", Attr("R", 14, 4, 2, "PCS"), "     12.50KGM "},
       {"-5", Attr("R", 14), "-5"},
       {"-5", Attr("r", 12), "   -5.00    "},
+      {"-5", UnitAt(Attr("r", 12), "L"), "       -5.00"},
+      {"-5 KGS", UnitAt(Attr("r", 12), "X"), "    -5.00KGS"},
+      {"-5", Attr("r", 12, 4, 2, "PCS"), "   -5.00PCS "},
+      {"@5 KGS", UnitAt(Attr("r", 12), "L"), "    @5.00KGS"},
+      {"@5 KGS", Attr("r", 12), "    5.00KGS "},
       {"0", Attr("R", 10), "  0.00    "},
       {"", Attr("R", 10), ""},
       {"@5", Attr("R", 12, 4, 0, "PCS"), "      @5PCS "},

@@ -41,6 +41,17 @@ class PackingOperationsTest : public test::BodyFixture {
       return kDialogOK;
     });
   }
+  // The weight fields F4 to F6, their subtotals F10 and F11, and the
+  // header's net-net and gross parameters.
+  void UseWeights() {
+    Global.Roles.PK[4] = "F4";
+    Global.Roles.PK[5] = "F5";
+    Global.Roles.PK[6] = "F6";
+    Global.Roles.PK[9] = "F10";
+    Global.Roles.PK[10] = "F11";
+    formula->Params.NetNetParameter = 0.5;
+    formula->Params.GrossParameter = 1;
+  }
   std::vector<std::string> Column(int fieldNo) {
     std::vector<std::string> values;
     for (int row = 1; row <= item->RecordCount(); ++row) values.push_back(Trim(At(row, fieldNo)));
@@ -170,13 +181,7 @@ TEST_F(PackingOperationsTest, DozensVolumesAndCartonSubtotals) {
 }
 
 TEST_F(PackingOperationsTest, WeightsFromTheNetWeightAndSubtotalsOverTheCartons) {
-  Global.Roles.PK[4] = "F4";
-  Global.Roles.PK[5] = "F5";
-  Global.Roles.PK[6] = "F6";
-  Global.Roles.PK[9] = "F10";
-  Global.Roles.PK[10] = "F11";
-  formula->Params.NetNetParameter = 0.5;
-  formula->Params.GrossParameter = 1;
+  UseWeights();
   AddRows({{"1", "1-4", "@2.06 DZN", "@10 KGM"}, {}, {"2", "5", "#7 PCS", "3 KGM"}});
   formula->RunFormular("#16;#17;#22;#23");
   EXPECT_EQ(Trim(At(1, 5)), "@9.5KGM");
@@ -188,6 +193,41 @@ TEST_F(PackingOperationsTest, WeightsFromTheNetWeightAndSubtotalsOverTheCartons)
   formula->RunFormular("#17;#22");
   EXPECT_EQ(Trim(At(3, 6)), "4KGM");
   EXPECT_EQ(Trim(At(3, 10)), "7PCS");
+}
+
+// A pallet row holds no per-carton values: each operation unmarks its
+// target's "@" and computes nothing; a pallet "0" counts as none only for
+// the per-carton totals.
+TEST_F(PackingOperationsTest, PalletRowsUnmarkThePerCartonValue) {
+  UseWeights();
+  Global.Roles.PK[28] = "F12";
+  struct Case {
+    const char* formula;
+    int target;
+    const char* pallet;
+    const char* value;
+    const char* expected;
+  };
+  const Case cases[] = {{"#12", 4, "P1", "@10 KGM", "10 KGM"},  {"#16", 5, "0", "@9 KGM", "9 KGM"},
+                        {"#17", 6, "P1", "@11 KGM", "11 KGM"},  {"#18", 7, "P1", "@0.3", "0.3"},
+                        {"#23", 11, "P1", "@40 KGM", "40 KGM"}, {"#16", 5, "#", "@9 KGM", "@9.5KGM"}};
+  for (const Case& c : cases) {
+    std::vector<std::string> row(12);
+    row[0] = "1";
+    row[1] = "1-4";
+    row[3] = "@10 KGM";
+    row[7] = "40 X 30 X 20";
+    row[static_cast<std::size_t>(c.target - 1)] = c.value;
+    row[11] = c.pallet;
+    AddRows({row});
+    item->Last();
+    const int at = item->RecNo();
+    formula->RunFormular(c.formula);
+    EXPECT_EQ(Trim(At(at, c.target)), c.expected) << c.formula << " on pallet " << c.pallet;
+    if (std::string(c.pallet) != "#") {
+      EXPECT_EQ(item->RecordCount(), at) << c.formula << " wrote no total";
+    }
+  }
 }
 
 // The shoe sizes add up to the quantity: per carton with the total below,

@@ -53,11 +53,24 @@ TEST_F(RowRoutinesTest, EnteringACellFillsFromTheHeaderAndFromAbove) {
   DefineField(11, "R", 12, 4, 2);
   editor->Switches.Set("FI23", 0, true);
   formula->Params.SellerCountryCode = "JP";
-  AddRows({{"1", "", "BOLT", "1,234.50KGM"}, {"3"}, {"B"}, {""}, {"4", "", "", "", "", "", "", "", "", "6"}});
+  AddRows({{"1", "", "BOLT", "1,234.50KGM"},
+           {"3"},
+           {"B"},
+           {""},
+           {"4", "", "", "", "", "", "", "", "", "6"},
+           {"6", "", "NUT"},
+           {""}});
   EXPECT_EQ(Enter(2, "F5"), "JP");
   EXPECT_EQ(Enter(3, "F5"), "");
   EXPECT_EQ(Enter(2, "F3"), "BOLT");
   EXPECT_EQ(Enter(4, "F3"), "") << "a continuation row copies nothing";
+  EXPECT_EQ(Enter(7, "F3"), "");
+  // Rows marked by the item above: the continuation row of item 6 copies,
+  // the one below a heading does not.
+  Global.UseOneBigBMark = true;
+  EXPECT_EQ(Enter(4, "F3"), "");
+  EXPECT_EQ(Enter(7, "F3"), "NUT");
+  Global.UseOneBigBMark = false;
   EXPECT_EQ(Enter(1, "F4"), "1,234.50KGM");
   EXPECT_EQ(lastUnit, "KGM");
   EXPECT_EQ(Enter(5, "F10"), "6");

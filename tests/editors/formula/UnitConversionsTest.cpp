@@ -2,6 +2,8 @@
 
 #include <gtest/gtest.h>
 
+#include "common/formulas/FormulaHelp.h"
+#include "common/text/NumberTexts.h"
 #include "editors/BodyFixture.h"
 #include "platform/db/Database.h"
 #include "platform/db/Table.h"
@@ -54,6 +56,19 @@ TEST_F(UnitConversionsTest, SquareMetresByLengthOrWeightAndWidth) {
   EXPECT_FALSE(SquareMetres(input(100, "PCE", 60, "INCH")));
   EXPECT_FALSE(SquareMetres(input(100, "YRD", 0, "INCH")));
   EXPECT_FALSE(SquareMetres(input(100, "KGM", 150, "CM")));
+}
+
+// The formula help gives the pound the grams the conversion computes with.
+TEST_F(UnitConversionsTest, TheFormulaHelpShowsThePoundFactorInUse) {
+  std::vector<std::string> lines;
+  LoadBodyFormulaHelp(lines);
+  int poundLines = 0;
+  for (const std::string& line : lines) {
+    if (line.find("LBR") == std::string::npos || line.find("g/m2") == std::string::npos) continue;
+    ++poundLines;
+    EXPECT_NE(line.find(FloatToPlainText(kGramsPerPound)), std::string::npos) << line;
+  }
+  EXPECT_EQ(poundLines, 2);
 }
 
 TEST_F(UnitConversionsTest, RatiosMatchEmptyColumnsAndTheCacheDropsTheOldest) {

@@ -16,6 +16,7 @@
 #include "common/text/Wording.h"
 #include "editors/body/FieldExit.h"
 #include "editors/body/RefLookup.h"
+#include "editors/body/ui/DeclarationScreenWidgets.h"
 #include "editors/body/ui/EditBodyFrm.h"
 #include "platform/text/Big5.h"
 #include "platform/text/TextCodec.h"
@@ -179,15 +180,28 @@ void TEditBodyFrm::FollowTariffNotice() {
     return;
   }
   FillHintList(ccCodeHintLBox_, lookups.HintText);
-  // Centred over the grid of the screen shown, out of the way of the row
-  // being typed: near the top while it is in the upper half of the visible
-  // rows, else near the bottom.
-  TMKGrid* shown = ScreenGrid();
-  const QRect grid(shown->mapTo(this, QPoint(0, 0)), shown->size());
-  const int rowY = shown->visualRect(shown->currentIndex()).top();
-  const int left = grid.left() + (grid.width() - ccCodeHintPanel_->width()) / 2;
-  const int top = rowY < grid.height() / 2 ? grid.top() + 80 : grid.bottom() - 320;
-  ccCodeHintPanel_->move(std::max(left, 0), std::max(top, 0));
+  QFrame* screenPanel = nullptr;
+  if (DeclarationScreen && declaration_ != nullptr) {
+    for (QFrame* panel : {declaration_->ESpecialEditPanel, declaration_->ISpecialEditPanel})
+      if (screenPanel == nullptr && panel != nullptr && panel->isVisible()) screenPanel = panel;
+  }
+  if (screenPanel != nullptr) {
+    // Centred across the screen, just below the top of its edit panel.
+    const int below = screenPanel == declaration_->ESpecialEditPanel ? 54 : 48;
+    const int left = (width() - ccCodeHintPanel_->width()) / 2;
+    const int top = screenPanel->mapTo(this, QPoint(0, 0)).y() + below;
+    ccCodeHintPanel_->move(std::max(left, 0), std::max(top, 0));
+  } else {
+    // Centred over the grid shown, out of the way of the row being typed:
+    // near the top while it is in the upper half of the visible rows, else
+    // near the bottom.
+    TMKGrid* shown = ScreenGrid();
+    const QRect grid(shown->mapTo(this, QPoint(0, 0)), shown->size());
+    const int rowY = shown->visualRect(shown->currentIndex()).top();
+    const int left = grid.left() + (grid.width() - ccCodeHintPanel_->width()) / 2;
+    const int top = rowY < grid.height() / 2 ? grid.top() + 80 : grid.bottom() - 320;
+    ccCodeHintPanel_->move(std::max(left, 0), std::max(top, 0));
+  }
   noticeFocus_ = QApplication::focusWidget();
   ccCodeHintPanel_->show();
   ccCodeHintPanel_->raise();

@@ -111,6 +111,22 @@ class CellExitFormTest : public test::ProgramTest {
     form.close();
   }
 
+  // Changes the data file's definition of an item field.
+  static void SetDefinition(int fieldNo, const std::vector<std::pair<const char*, std::string>>& values) {
+    Table defs("CB22D", Global.WorkDataPath);
+    defs.Open();
+    ASSERT_TRUE(defs.Locate("Type;FieldNo", {Variant("I"), Variant(static_cast<std::int64_t>(fieldNo))}));
+    defs.Edit();
+    for (const auto& [column, value] : values) {
+      Field& field = defs.FieldByName(column);
+      if (field.DataType() == FieldKind::Boolean)
+        field.SetAsBoolean(value == "1");
+      else
+        field.SetAsString(value);
+    }
+    defs.Post();
+  }
+
   TMKGrid* grid = nullptr;
 };
 
@@ -383,6 +399,34 @@ TEST_F(CellExitFormTest, APickedSymbolGoesToTheFocusedEditOrGrid) {
   form.InsertPickedText(QStringLiteral("#"));
   EXPECT_EQ(Current(form, 4), "BOLTS#");
   Close(form);
+}
+
+// A signed field keeps one minus in front of the number, the unit typed
+// after it, when its unit is not aligned to the right.
+TEST_F(CellExitFormTest, ASignedNumberKeepsOneMinus) {
+  SetDefinition(8, {{"Attribute", "r"}, {"UnitPosition", "L"}});
+  TEditBodyFrm form;
+  ASSERT_NE(grid = test::OpenActiveEditor(form), nullptr);
+  TypeRow({"1", "", "", "", "", "", "-5KGS"});
+  EXPECT_EQ(Stored(1, 8), "-5.00KGS");
+  Close(form);
+}
+
+// A field that copies the value above on entry: a continuation row copies
+// it only when the data file marks its rows by the item above.
+TEST_F(CellExitFormTest, AContinuationRowCopiesFromAboveWhenMarkedByTheItemAbove) {
+  SetDefinition(4, {{"EnterCopy", "1"}});
+  AddRows({{{"F1", "1"}, {"F4", "BOLTS"}}, {{"F4", ""}}});
+  for (const bool markedAbove : {false, true}) {
+    SCOPED_TRACE(markedAbove ? "marked by the item above" : "own marks");
+    Global.UseOneBigBMark = markedAbove;
+    TEditBodyFrm form;
+    ASSERT_NE(grid = test::OpenActiveEditor(form), nullptr);
+    grid->setCurrentIndex(grid->model()->index(1, 1));
+    EXPECT_EQ(RowText(form, 2, "F4"), markedAbove ? "BOLTS" : "");
+    Close(form);
+  }
+  Global.UseOneBigBMark = false;
 }
 
 }  // namespace

@@ -4,7 +4,9 @@
 // tariff code opens the notice panel.
 #include <gtest/gtest.h>
 
+#include <QAction>
 #include <QApplication>
+#include <QDialog>
 #include <QFrame>
 #include <QLayout>
 #include <QLineEdit>
@@ -19,21 +21,26 @@
 #include <vector>
 
 #include "common/Global.h"
+#include "common/datafile/RoleFields.h"
 #include "common/declaration/TariffNotes.h"
 #include "common/forms/ui/MKGrid.h"
+#include "common/search/SearchResults.h"
 #include "editors/body/BodyToolHooks.h"
 #include "editors/body/RefTableSetup.h"
 #include "editors/body/ui/ActiveEditor.h"
 #include "editors/body/ui/EditBodyFrm.h"
 #include "editors/body/ui/SmallItemForm.h"
 #include "platform/db/Catalogue.h"
+#include "platform/db/DataSet.h"
 #include "platform/db/Database.h"
 #include "platform/db/Table.h"
 #include "platform/text/TextCodec.h"
 #include "platform/text/Trim.h"
 #include "platform/text/render/QtText.h"
+#include "refdata/ui/RefDataForms.h"
 #include "shell/startup/StartupSettings.h"
 #include "support/ScopedHooks.h"
+#include "support/ScriptedUiPort.h"
 #include "support/TestServices.h"
 
 namespace vyr {
@@ -51,15 +58,7 @@ class TariffHintFormTest : public test::ProgramTest {
     db->CreateTable(*TableCatalogue().Find("Recovery"));
     TariffNotes() = TariffNoteState{};
     TariffNotes().ControlRules = {{"I", "MP", 2, "IMPORT PERMIT NEEDED"}};
-    Table tariff("CCCode");
-    tariff.Open();
-    tariff.Append();
-    tariff.FieldByName("CCCode").SetAsString("84713000008");
-    tariff.FieldByName("StartDate").SetAsFloat(40000);
-    tariff.FieldByName("Mode").SetAsString("B");
-    tariff.FieldByName("ImportControl1").SetAsString("MP1");
-    tariff.FieldByName("ImportControl2").SetAsString("F01");
-    tariff.Post();
+    AddTariff("84713000008", "B", {"MP1", "F01"});
     Table recovery("Recovery");
     recovery.Open();
     recovery.Append();
@@ -73,6 +72,19 @@ class TariffHintFormTest : public test::ProgramTest {
     TariffNotes() = TariffNoteState{};
     ProgramTest::TearDown();
   }
+  // A tariff row valid since 2009 with its inspection mode and import
+  // control codes.
+  static void AddTariff(const char* code, const char* mode, const std::vector<const char*>& controls) {
+    Table tariff("CCCode");
+    tariff.Open();
+    tariff.Append();
+    tariff.FieldByName("CCCode").SetAsString(code);
+    tariff.FieldByName("StartDate").SetAsFloat(40000);
+    tariff.FieldByName("Mode").SetAsString(mode);
+    for (std::size_t i = 0; i < controls.size(); ++i)
+      tariff.FieldByName("ImportControl" + std::to_string(i + 1)).SetAsString(controls[i]);
+    tariff.Post();
+  }
   void AddRows(const std::vector<std::pair<const char*, const char*>>& rows) {
     Table item("Item", Global.WorkDataPath);
     item.Open();
@@ -83,19 +95,23 @@ class TariffHintFormTest : public test::ProgramTest {
       item.Post();
     }
   }
-  // FI45 on, and the tariff code looked up in CCCode.
-  static void SwitchNoticesOn() {
+  // A code of the master form: a switch on, or the number of a role.
+  static void SetCode(const char* code, int fieldNo) {
     Table codes("CB2F0", Global.WorkMainPath);
     codes.Open();
-    if (codes.Locate("Code", {Variant("FI45")})) {
+    if (codes.Locate("Code", {Variant(code)})) {
       codes.Edit();
     } else {
       codes.Append();
-      codes.FieldByName("Code").SetAsString("FI45");
+      codes.FieldByName("Code").SetAsString(code);
     }
-    codes.FieldByName("FieldNo").SetAsInteger(0);
+    codes.FieldByName("FieldNo").SetAsInteger(fieldNo);
     codes.FieldByName("DoIt").SetAsBoolean(true);
     codes.Post();
+  }
+  // FI45 on, and the tariff code looked up in CCCode.
+  static void SwitchNoticesOn() {
+    SetCode("FI45", 0);
     Table defs("CB22", Global.WorkMainPath);
     defs.Open();
     test::SetLookup(defs, 9, "CCCode", "CCCode", {{"Mode", 4}});
@@ -232,6 +248,10 @@ TEST_F(TariffHintFormTest, OnTheImportScreenAltZIsTheNoticesWhileItShows) {
   QTest::keyClicks(code, "84713000008");
   form.findChild<QLineEdit*>("F8_11")->setFocus();
   ASSERT_TRUE(notice->isVisible());
+  // Across the middle of the screen, 48 pixels below the top of its panel.
+  const auto* panel = form.findChild<QFrame*>("ISpecialEditPanel");
+  EXPECT_EQ(notice->y(), panel->mapTo(&form, QPoint(0, 0)).y() + 48);
+  EXPECT_LE(std::abs(notice->geometry().center().x() - form.width() / 2), 1);
   QTest::keyClick(QApplication::focusWidget(), Qt::Key_Z, Qt::AltModifier);
   EXPECT_FALSE(notice->isVisible());
   EXPECT_FALSE(form.Tables().Switches().Active("FI45"));
@@ -279,6 +299,100 @@ TEST_F(TariffHintFormTest, ALookedUpTariffOpensTheNoticePanel) {
   EXPECT_FALSE(form.Tables().Switches().Active("FI45"));
   EXPECT_FALSE(form.Tables().Editor()->Switches.Active("FI45")) << "FI45 is off until the editor opens again";
   form.Tables().Body()->Cancel();
+  Global.WorkFileSlots[0].Modified = false;
+  form.close();
+}
+
+// FM48: a looked-up tariff that bears goods tax asks at once for inspection
+// mode 8, also when no hint strip shows; Yes writes it into the header.
+TEST_F(TariffHintFormTest, ALookedUpGoodsTaxTariffAsksForInspectionMode8) {
+  SwitchNoticesOn();
+  SetCode("FM48", 0);
+  SetCode("EZ75", 10075);
+  ASSERT_TRUE(LoadFieldCodes(Global.WorkMainPath));
+  AddTariff("22030000001", "T", {});
+  AddRows({{"1", ""}});
+  auto asked = std::make_shared<test::ScriptedUiPort>();
+  InstallUiPort(asked);
+  asked->Answer(mrYes);
+  TEditBodyFrm form;
+  TMKGrid* grid = test::OpenActiveEditor(form);
+  ASSERT_NE(grid, nullptr);
+  grid->setCurrentIndex(grid->model()->index(0, 2));
+  QTest::keyClicks(QApplication::focusWidget(), "22030000001");
+  QTest::keyClick(QApplication::focusWidget(), Qt::Key_Tab);
+  InstallUiPort(ui);
+  ASSERT_EQ(asked->Texts().size(), 1u);
+  EXPECT_NE(asked->Texts()[0].find("申請審驗方式應為 8"), std::string::npos) << asked->Texts()[0];
+  Table entry("Entry", Global.WorkDataPath);
+  entry.Open();
+  ASSERT_TRUE(entry.Locate("EntryNo", {Variant(std::int64_t{10075})}));
+  EXPECT_EQ(Trim(entry.FieldByName("Data").AsString()), "8");
+  form.Tables().Body()->Cancel();
+  Global.WorkFileSlots[0].Modified = false;
+  form.close();
+}
+
+// Windows that come up modal while the test drives the editor: each is
+// counted by its title and cancelled.
+class ModalWatch {
+ public:
+  ModalWatch() {
+    QObject::connect(&timer_, &QTimer::timeout, [this] {
+      if (auto* dialog = qobject_cast<QDialog*>(QApplication::activeModalWidget())) {
+        Titles.push_back(dialog->windowTitle().toStdString());
+        dialog->reject();
+      }
+    });
+    timer_.start(0);
+  }
+  std::vector<std::string> Titles;
+
+ private:
+  QTimer timer_;
+};
+
+// A missing key: leaving the field opens the search window, and only that
+// one even when adding is allowed too; the lookup commands open none and
+// report the key not found.
+TEST_F(TariffHintFormTest, AMissingKeyOpensOneWindowOnExitAndNoneFromTheCommands) {
+  test::ScopedHooks hooks;
+  InstallEditBodyForms();
+  InstallRefDataForms();
+  struct EditorsBack {
+    ~EditorsBack() { InstallSearchRowEditHook(nullptr); }
+  } editorsBack;
+  SwitchNoticesOn();
+  Global.Settings.Switches["BodyLookupTableAutoFind"] = true;
+  Global.Settings.Switches["BodyLookupTableAutoEdit"] = true;
+  Global.CanDBase = true;
+  AddRows({{"1", ""}, {"2", "1234"}});
+  TEditBodyFrm form;
+  TMKGrid* grid = test::OpenActiveEditor(form);
+  ASSERT_NE(grid, nullptr);
+  {
+    ModalWatch watch;
+    grid->setCurrentIndex(grid->model()->index(0, 2));
+    QTest::keyClicks(QApplication::focusWidget(), "8471");
+    QTest::keyClick(QApplication::focusWidget(), Qt::Key_Tab);
+    ASSERT_EQ(watch.Titles.size(), 1u) << "a cancelled search opens nothing more";
+    EXPECT_NE(QString::fromStdString(watch.Titles[0]).indexOf("CCCODE", 0, Qt::CaseInsensitive), -1);
+  }
+  if (form.Tables().Body()->State() != DataSetState::Browse) form.Tables().Body()->Post();
+  auto reported = std::make_shared<test::ScriptedUiPort>();
+  InstallUiPort(reported);
+  reported->Answer(mrOk);
+  reported->Answer(mrOk);
+  {
+    ModalWatch watch;
+    grid->setCurrentIndex(grid->model()->index(0, 2));
+    form.findChild<QAction*>("AllLookUp_Alt_Shift_D")->trigger();
+    EXPECT_TRUE(watch.Titles.empty());
+  }
+  InstallUiPort(ui);
+  ASSERT_EQ(reported->Texts().size(), 2u);
+  for (const std::string& text : reported->Texts())
+    EXPECT_NE(text.find("找不到參考資料"), std::string::npos) << text;
   Global.WorkFileSlots[0].Modified = false;
   form.close();
 }
