@@ -392,6 +392,9 @@ std::string EditorTables::HideFieldColumn(const std::string& field, int mode) {
       cb22d_->Cancel();
     }
   }
+  // Showing every column from the menu drops a marked field block: its
+  // columns need not be the neighbours they were.
+  if (mode == 99 && editor_ && editor_->BlockStart > 0 && editor_->BlockMode == 1) ClearBlockMark(*editor_);
   // The user's order keeps the hidden columns too (read with HideByForm).
   SaveColumnOrder(columns_);
   return {};

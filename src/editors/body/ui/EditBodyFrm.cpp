@@ -816,7 +816,12 @@ void TEditBodyFrm::HideFieldColumn(const std::string& field, int mode) {
   ShowColumns();
   const int fixed = tables_.FixedColumn ? 1 : 0;
   dataMKGrid_->DataChanged();
-  dataMKGrid_->SetSelectedIndex(mode == 99 ? fixed : NextVisibleColumn(tables_.Columns(), from, fixed));
+  // Showing every column from the menu goes to the first column; with the
+  // item column fixed the cursor stays on its column.
+  if (mode != 99)
+    dataMKGrid_->SetSelectedIndex(NextVisibleColumn(tables_.Columns(), from, fixed));
+  else
+    dataMKGrid_->SetSelectedIndex(tables_.FixedColumn ? std::max(from, fixed) : 0);
   ShowStatusLine();
 }
 
