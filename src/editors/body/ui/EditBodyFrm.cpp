@@ -654,8 +654,16 @@ void TEditBodyFrm::AddCommandActions() {
   });
   add("CopyByNoMenuItem", "以項次號碼拷貝", [](BodyEditor& e) {
     ItemCopyDialog dialog;
-    if (!e.ReadOnlyData && ShowItemCopyDialog(dialog) == kDialogOK)
+    if (e.ReadOnlyData || ShowItemCopyDialog(dialog) != kDialogOK) return;
+    // Many copies of long items take a while.
+    QApplication::setOverrideCursor(Qt::WaitCursor);
+    try {
       CopyItemLines(e, dialog.Lines, dialog.SkipBlankRows);
+    } catch (...) {
+      QApplication::restoreOverrideCursor();
+      throw;
+    }
+    QApplication::restoreOverrideCursor();
   });
   {
     auto* copy = EditorControl(new QAction(EditorWording("視窗選擇式拷貝"), this), "CopyBySelection");
