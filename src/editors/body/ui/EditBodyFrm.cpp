@@ -551,8 +551,8 @@ void TEditBodyFrm::AddCommandActions() {
       if (!e.ReadOnlyData) command(e);
     };
   };
-  add("InsertRowMenuItem", "插入一行(Ctrl-N)", unlessReadOnly([](BodyEditor& e) { InsertRows(e, 1); }));
-  add("DeleteRowMenuItem", "刪除一行(Ctrl-Y)", unlessReadOnly([](BodyEditor& e) { DeleteRows(e, 1); }));
+  add("InsertRowMenuItem", "插入一行", unlessReadOnly([](BodyEditor& e) { InsertRows(e, 1); }));
+  add("DeleteRowMenuItem", "刪除一行", unlessReadOnly([](BodyEditor& e) { DeleteRows(e, 1); }));
   add("InsertFieldMenuItem", "插入一個欄位(Ctrl-@)",
       unlessReadOnly([](BodyEditor& e) { InsertFieldCells(e, 1, CellShift::ToTableEnd, {}); }));
   add("InsertItemFieldMenuItem", "在本項內插入一個欄位",
@@ -980,6 +980,9 @@ void TEditBodyFrm::ApplyReadOnlyState() {
   if (BodyEditor* editor = tables_.Editor()) editor->ReadOnlyData = ReadOnlyData;
   for (QAction* action : findChildren<QAction*>())
     if (action->property("WriteCommand").toBool()) action->setVisible(!ReadOnlyData);
+  // On a file that may not change the next-item command adds no item.
+  if (auto* next = findChild<QAction*>("JumpToNextItem"))
+    next->setText(EditorWording(ReadOnlyData ? "移動至下一項資料" : "移動至下(或新增)一項資料"));
   // The declaration screens keep the grid screen's column orders.
   if (auto* reset = findChild<QAction*>("ResetAllFormSEQ"); reset != nullptr && DeclarationScreen)
     reset->setVisible(false);
