@@ -969,8 +969,10 @@ void TEditBodyFrm::ShowStatusLine() {
     return;
   }
   const bool changed = EditedFileChanged();
+  // The field counts are those of the grid screen's layout.
+  const std::string fieldCounts = DeclarationScreen ? std::string() : tables_.FieldCountText();
   messageLabel_->setText(
-      QtFromBig5(editor->StatusLineText(dataMKGrid_->EditMode(), tables_.FieldCountText(), changed) +
+      QtFromBig5(editor->StatusLineText(dataMKGrid_->EditMode(), fieldCounts, changed) +
                  EnterDirectionText(Global.Settings.On("JumpWithEnterKey"), EnterMovesAcross)));
 }
 

@@ -141,8 +141,13 @@ TEST_F(DeclarationScreenFormTest, TheScreensOwnControls) {
   if (form.findChild<TMKGrid*>("DataMKGrid")->EditMode()) QTest::keyClick(edit, Qt::Key_Insert);
   QTest::keyClicks(edit, "3");
   EXPECT_EQ(edit->text(), "325") << "overwriting replaces the character after the caret";
+  // The status line names the typing mode; the screen shows no field counts.
+  const auto status = [&form] { return form.findChild<QLabel*>("MessageLabel")->text().toStdString(); };
+  EXPECT_NE(status().find(" 行) OVR"), std::string::npos) << status();
+  EXPECT_EQ(status().find("個欄位"), std::string::npos) << status();
   QTest::keyClick(edit, Qt::Key_Insert);
   EXPECT_TRUE(form.findChild<TMKGrid*>("DataMKGrid")->EditMode());
+  EXPECT_NE(status().find(" 行) INS"), std::string::npos) << status();
   QTest::keyClicks(edit, "4");
   EXPECT_EQ(edit->text(), "3425");
 

@@ -123,7 +123,7 @@ TEST_F(EditBodyFrmTest, TheStarterItemFormOpensInTheUsersColumnOrder) {
   EXPECT_EQ(list->item(list->currentRow(), 1)->text().toInt(), itemForm);
   EXPECT_FALSE(form.findChild<QComboBox*>("ClassCBox")->currentText().isEmpty());
   const QString status = form.findChild<QLabel*>("MessageLabel")->text();
-  EXPECT_TRUE(status.startsWith(QStringLiteral("(第 1 行 / 共有 3 行) 改寫 (共有 "))) << status.toStdString();
+  EXPECT_TRUE(status.startsWith(QStringLiteral("(第 1 行 / 共有 3 行) OVR (共有 "))) << status.toStdString();
 }
 
 TEST_F(EditBodyFrmTest, TabPastTheLastColumnWithFixedColumnsStoresNoEmptyRow) {
