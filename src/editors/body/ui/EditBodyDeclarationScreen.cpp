@@ -305,7 +305,9 @@ void TEditBodyFrm::BuildDeclarationScreen() {
               {"IDeleteLineSBtn", "減行 &Y", {"EraserOneLine", "DeleteRowMenuItem"}, true},
               {"ISymbolSBtn", "符號 &M", {"SelectPhrase"}, false},
               {"AltRSBtn", "重編項次號碼", {"RenumberNo"}, true},
+              {"IEditAltSSBtn", "按欄位內容排序  /  搜尋本檔內表身資料", {"SortOrSearchField"}, true},
               {"AltTSBtn", "資料互傳", {"pMenuDoIPTransfer"}, true},
+              {"IEditAltOSBtn", "同品名數量相加", {"SumDescription"}, true},
               {"ITABSBtn", "下欄TAB", {}, false},
               {"IFileMgrSBtn", "檔案F10", {"MenuFileManager"}, false},
               {"IF3SBtn", "計算 F3", {"DoParameter"}, false},
@@ -353,18 +355,21 @@ void TEditBodyFrm::BuildDeclarationScreen() {
               {"AltFSBtn", "欄位填入資料", {"FillColumnData", "DoFillString"}, true},
               {"AltQSBtn", "四則運算", {"Field4Operator"}, true},
               {"AltRSBtn", "重編項次號碼", {"RenumberNo"}, true},
-              {"AltSSBtn", "按欄位內容排序  /  搜尋本檔內表身資料", {"SortOrSearchField"}, true},
+              {"EEditAltSSBtn", "按欄位內容排序  /  搜尋本檔內表身資料", {"SortOrSearchField"}, true},
               {"AltTSBtn", "資料互傳", {"pMenuDoIPTransfer"}, true},
-              {"AltOSBtn", "同品名數量相加", {"SumDescription"}, true},
+              {"EEditAltOSBtn", "同品名數量相加", {"SumDescription"}, true},
               {"EFileMgrSBtn", "檔案F10", {"MenuFileManager"}, false},
               {"EF3SBtn", "計算 F3", {"DoParameter"}, false},
               {"EF4SBtn", "放棄 F4", {"AbortAndExit"}, false},
               {"ESendEDISBtn", "傳EDI F5", {"DoLogicalCheck"}, false},
               {"EEditCalculatorSBtn", "計算機", {}, false},
               {"CalendarSBtn", "日曆", {}, false}});
-  screens->ESpecialEditPanel->findChild<QPushButton*>("AltSSBtn")->setText(DeclarationWording("排序 / 搜尋"));
-  screens->ESpecialEditPanel->findChild<QPushButton*>("AltSSBtn")
-      ->setToolTip(DeclarationWording("按欄位內容排序  /  搜尋本檔內表身資料"));
+  // The sort and search button's long caption stands in its hint.
+  for (const char* name : {"IEditAltSSBtn", "EEditAltSSBtn"}) {
+    auto* sortOrSearch = screens->SpecialMainPanel->findChild<QPushButton*>(name);
+    sortOrSearch->setText(DeclarationWording("排序 / 搜尋"));
+    sortOrSearch->setToolTip(DeclarationWording("按欄位內容排序  /  搜尋本檔內表身資料"));
+  }
 
   int conditionSlot = 0, itemSlot = 0, exportSlot = 0;
   for (const ScreenEditPlace& place : kScreenEdits) {

@@ -392,6 +392,8 @@ TEST_F(DeclarationScreenFormTest, TheCommandButtonsRunTheirCommands) {
   {
     test::ScopedHooks operations;
     operations.Install(&BodyToolHooks::FieldOperator, [](FieldOperatorDialog&) { return kDialogCancel; });
+    operations.Install(&BodyToolHooks::SumDescription, [](auto&, bool) { return kDialogCancel; });
+    operations.Install(&BodyToolHooks::BodySortAndSearch, [](auto&) { return kDialogCancel; });
     TEditBodyFrm form;
     ASSERT_NE(OpenOnDeclarationScreen(form), nullptr);
     struct Case {
@@ -399,9 +401,10 @@ TEST_F(DeclarationScreenFormTest, TheCommandButtonsRunTheirCommands) {
       const char* command;
       bool changesFile;
     } cases[] = {
-        {"ISumTotalSBtn", "DoSumTotal", true}, {"IEditAltCSBtn", "DoSubTotal", true},
-        {"AltRSBtn", "RenumberNo", true},      {"IF3SBtn", "DoParameter", false},
-        {"ISymbolSBtn", "SelectPhrase", true}, {"ICalculatorSBtn", "Field4Operator", true},
+        {"ISumTotalSBtn", "DoSumTotal", true},     {"IEditAltCSBtn", "DoSubTotal", true},
+        {"AltRSBtn", "RenumberNo", true},          {"IF3SBtn", "DoParameter", false},
+        {"ISymbolSBtn", "SelectPhrase", true},     {"ICalculatorSBtn", "Field4Operator", true},
+        {"IEditAltOSBtn", "SumDescription", true}, {"IEditAltSSBtn", "SortOrSearchField", true},
     };
     for (const bool readOnly : {false, true}) {
       form.ReadOnlyData = readOnly;
@@ -511,6 +514,12 @@ TEST_F(DeclarationScreenFormTest, AnExportFileTakesTheExportScreen) {
   QTest::keyClicks(weight, "3");
   grid->setFocus();
   EXPECT_DOUBLE_EQ(std::stod(BodyText(form, 1, "F8")), 3);
+  // The screen's own buttons of the same-description sum and of the sort.
+  for (const char* button : {"EEditAltOSBtn", "EEditAltSSBtn"}) {
+    auto* shown = form.findChild<QWidget*>("ESpecialEditPanel")->findChild<QPushButton*>(button);
+    ASSERT_NE(shown, nullptr) << button;
+    EXPECT_TRUE(shown->isVisible()) << button;
+  }
   Global.WorkFileSlots[0].Modified = false;
   form.close();
 }
