@@ -23,6 +23,7 @@
 #include "common/declaration/TariffNotes.h"
 #include "common/forms/ui/MKGrid.h"
 #include "common/forms/ui/MKGridEditor.h"
+#include "common/forms/ui/SingletonForms.h"
 #include "common/forms/ui/UnbuiltCommands.h"
 #include "common/text/Wording.h"
 #include "editors/body/BodyToolHooks.h"
@@ -41,6 +42,7 @@
 #include "platform/text/Trim.h"
 #include "platform/text/render/QtText.h"
 #include "print/dialogs/ui/PrintForm.h"
+#include "refdata/ui/CharMapFrm.h"
 
 namespace vyr {
 
@@ -477,6 +479,7 @@ void TEditBodyFrm::PreviewSBtnClick() {
       CheckCurrencyAndFOBEntered(*tables_.Entry()) == 1)
     return;
   tables_.SaveEditorPosition();
+  CloseFormOfClass<TCharMapFrm>();
   const auto& simple = InstalledEntryToolHooks().SimplePrintDialog;
   if (Global.UseNormalPrevFrm && simple) {
     simple();
