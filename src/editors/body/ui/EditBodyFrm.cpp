@@ -354,7 +354,8 @@ void TEditBodyFrm::RestorePlace() {
 
 void TEditBodyFrm::FillClassList() {
   std::vector<std::string> classes;
-  ListFormClasses(classes, true, "Where (FormType <> 'E') and (MasterForm = True)");
+  ListFormClasses(classes, true, "Where (`FormType` <> 'E') and (`MasterForm` = :On)",
+                  {{"On", Variant(true)}});
   filling_ = true;
   classCBox_->clear();
   for (const std::string& name : classes) classCBox_->addItem(QtFromBig5(name));
