@@ -309,7 +309,7 @@ void TEditBodyFrm::SetHideFieldClick() {
   hidden.FormNo = tables_.CurrentForm().FormNo;
   hidden.BodyType = tables_.CurrentForm().BodyType;
   if (dialog(hidden) == kDialogOK) ShowForm(hidden.FormNo);
-  tables_.SaveColumnOrder(tables_.Columns());
+  SaveColumnOrder(tables_.Columns());
 }
 
 void TEditBodyFrm::AddFormBodyFieldClick() {
@@ -325,7 +325,7 @@ void TEditBodyFrm::AddFormBodyFieldClick() {
   // layout becomes the order.
   tables_.ForgetColumnOrder();
   ShowForm(fields.FormNo);
-  tables_.SaveColumnOrder(tables_.Columns());
+  SaveColumnOrder(tables_.Columns());
 }
 
 void TEditBodyFrm::ConvertToStatQuantity(const std::string& sourceRole) {
@@ -440,7 +440,20 @@ void TEditBodyFrm::ResetColumnOrder(bool allForms) {
 }
 
 void TEditBodyFrm::SaveColumnOrder(const std::vector<LayoutColumn>& columns) {
-  tables_.SaveColumnOrder(columns);
+  if (!DeclarationScreen) {
+    tables_.SaveColumnOrder(columns);
+    return;
+  }
+  // A declaration-style screen keeps the order of its own grid.
+  std::vector<LayoutColumn> shown;
+  for (const TMKGridColumn& column : SpecialGrid()->Columns()) {
+    LayoutColumn layout;
+    layout.Field = column.FieldName;
+    layout.FieldNo = BodyFieldNumber(column.FieldName);
+    layout.Hidden = !column.Visible;
+    shown.push_back(std::move(layout));
+  }
+  tables_.SaveColumnOrder(shown);
 }
 
 bool TEditBodyFrm::FormNoDBGridKeyDown(const QKeyEvent& key) {

@@ -114,7 +114,7 @@ void SetGridFieldVisible(TMKGrid* grid, const std::string& field, bool visible) 
 }  // namespace
 
 void TEditBodyFrm::AddDeclarationScreenActions() {
-  EditIEType = Global.IEType;
+  EditIEType = tables_.EditIEType = Global.IEType;
   // The switch, the packing list, the FOC prices and the header editor
   // from the keys and the popup menu.
   const auto add = [this](const char* name, const char* caption, const char* keys, auto run) {
@@ -332,7 +332,7 @@ void TEditBodyFrm::BuildDeclarationScreen() {
   screens->FOCCBox->setChecked(Global.Settings.On("DefaultShowFOC"));
   connect(screens->FOCCBox, &QCheckBox::toggled, this, [this](bool on) {
     if (!declaration_->DisplayBoxesReady || !declaration_->FOCCBox->isVisible()) return;
-    Global.Settings.Switches["DefaultShowFOC"] = on;
+    Global.Settings.Switches["DefaultShowFOC"] = Global.DefaultShowFOC = on;
     WriteSystemINIBool("System", "DefaultShowFOC", on);
     SetPriceColumns();
     declaration_->ESEditMKGrid->SetSelectedIndex(0);
@@ -465,6 +465,9 @@ void TEditBodyFrm::SwitchEditScreen(bool toggle) {
     Global.Settings.Switches["EditBodyFixForm"] = Global.EditBodyFixForm;
     WriteSystemINIBool("System", "EditBodyFixForm", Global.EditBodyFixForm);
   }
+  // The list follows the screen: the declaration-style screens keep the
+  // declaration form listed whatever the class.
+  if (!classPanel_->isHidden()) FillFormList(false);
   if (Global.EditBodyFixForm) {
     std::vector<int> formNos;
     for (const FormListEntry& form : tables_.FormList({})) formNos.push_back(form.FormNo);

@@ -368,7 +368,7 @@ void TEditBodyFrm::FillClassList() {
   FillFormList();
 }
 
-void TEditBodyFrm::FillFormList() {
+void TEditBodyFrm::FillFormList(bool showChosen) {
   const std::string formClass =
       classCBox_->count() > 0 ? Big5FromQt(classCBox_->currentText()) : std::string();
   const std::vector<FormListEntry> forms = tables_.FormList(formClass);
@@ -387,6 +387,10 @@ void TEditBodyFrm::FillFormList() {
     if (form.FormNo == wanted) chosen = row;
   }
   filling_ = false;
+  if (!showChosen) {
+    SelectListedForm(wanted);
+    return;
+  }
   if (chosen >= 0) {
     formNoDBGrid_->setCurrentCell(chosen, 0);
     FormListMoved(chosen);
