@@ -145,7 +145,8 @@ bool CheckRequiredEntryFields(std::vector<std::string>& messages, int checkMode,
   return complete;
 }
 
-void ListFormClasses(std::vector<std::string>& lines, bool withAll, const std::string& condition) {
+void ListFormClasses(std::vector<std::string>& lines, bool withAll, const std::string& condition,
+                     const FilterParams& params) {
   lines.clear();
   if (withAll) lines.push_back(LocalizeWording("全部"_b5));
   try {
@@ -153,6 +154,7 @@ void ListFormClasses(std::vector<std::string>& lines, bool withAll, const std::s
     query.SetSQL("Select Distinct `Class` From `CB20`");
     if (!condition.empty()) query.AddSQL(condition);
     query.AddSQL("Order By `Class`");
+    for (const auto& [name, value] : params) query.ParamByName(name).SetValue(value);
     query.Open();
     for (query.First(); !query.Eof(); query.Next()) lines.push_back(query.Fields(0).AsString());
   } catch (const DbError&) {

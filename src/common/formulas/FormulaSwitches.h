@@ -8,6 +8,8 @@
 #include <string>
 #include <vector>
 
+#include "platform/db/FilterText.h"
+
 namespace vyr {
 
 // The master form's switch state (FM02 ...), but false when the data file
@@ -30,8 +32,10 @@ bool CheckRequiredEntryFields(std::vector<std::string>& messages, int checkMode,
 
 // The distinct form classes of CB20 in order, after "全部" when withAll is
 // set. condition is an optional "Where ..." line written by the program
-// itself, never by a user.
-void ListFormClasses(std::vector<std::string>& lines, bool withAll, const std::string& condition = {});
+// itself, never by a user; its values are bound from params (a Boolean
+// column compares with a bound true, as the engines store it).
+void ListFormClasses(std::vector<std::string>& lines, bool withAll, const std::string& condition = {},
+                     const FilterParams& params = {});
 
 // The Memo lines of block blockName in CB25; false when there is no such block.
 bool ReadBlockMemo(const std::string& blockName, std::vector<std::string>& lines);

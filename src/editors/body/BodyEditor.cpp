@@ -596,8 +596,7 @@ std::string BodyEditor::StatusLineText(bool insertMode, const std::string& field
   std::string text =
       body.State() == DataSetState::Insert ? "(新行"_b5 : "(第 "_b5 + std::to_string(body.RecNo()) + " 行"_b5;
   text += " / 共有 "_b5 + std::to_string(body.RecordCount()) + " 行)"_b5;
-  // The typing mode in the broker's words: inserting or overwriting.
-  text += insertMode ? " 插入"_b5 : " 改寫"_b5;
+  text += insertMode ? " INS" : " OVR";
   text += fieldCountText;
   if (changed) text += " <已修改>"_b5;
   return LocalizeWording(text);

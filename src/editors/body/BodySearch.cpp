@@ -9,6 +9,7 @@
 #include "common/datafile/BodyRoutines.h"
 #include "common/text/CodeTexts.h"
 #include "common/text/NumberTexts.h"
+#include "common/text/TableWording.h"
 #include "editors/body/BodyEditor.h"
 #include "editors/body/RowWalk.h"
 #include "platform/db/DataSet.h"
@@ -135,8 +136,7 @@ int ReplaceBodyData(BodyEditor& editor, const BodyReplaceRequest& request) {
     body.SetRecNo(row);
     editor.ShowProgress(row - first + 1, last - first + 1);
     if (request.Scope == ReplaceScope::ListedItems) {
-      Field* markValue = body.FindField(markField);
-      const std::string mark = markValue == nullptr ? std::string() : Trim(markValue->AsString());
+      const std::string mark = GetInheritedFieldValue(body, markField);
       if (!mark.empty()) item = TextToIntDef(mark, 0);
       const bool chosen = item >= 1 && item <= static_cast<int>(mask.size()) &&
                           mask[static_cast<std::size_t>(item - 1)] == '*';

@@ -9,6 +9,7 @@
 #include "common/MessageBox.h"
 #include "common/declaration/CartonRanges.h"
 #include "common/text/QuantityTexts.h"
+#include "common/text/TableWording.h"
 #include "editors/body/BlockMark.h"
 #include "editors/body/BodyEditor.h"
 #include "editors/body/RowCommands.h"
@@ -25,6 +26,17 @@ namespace {
 std::string OwnRowMark(DataSet& body, const std::string& markField) {
   Field* mark = body.FindField(markField);
   return mark == nullptr ? std::string() : Big5UpperCase(Trim(mark->AsString()));
+}
+
+// The row's mark as the sort reads it. With UseOneBigBMark a row without a
+// mark of its own belongs to the heading or subtotal above it and counts as
+// such; below an item it stays a row of that item's group, which must not
+// fall apart into groups of one row.
+std::string SortRowMark(DataSet& body, const std::string& markField) {
+  std::string own = OwnRowMark(body, markField);
+  if (!own.empty() || !Global.UseOneBigBMark) return own;
+  std::string inherited = Big5UpperCase(GetInheritedFieldValue(body, markField));
+  return inherited == "B" || inherited == "S" || inherited == "T" ? inherited : std::string();
 }
 
 bool RowHasMark(DataSet& body, const std::string& markField, int row) {
@@ -93,7 +105,7 @@ std::vector<BodySortGroup> CollectSortGroups(BodyEditor& editor, const std::stri
   int row = firstRow;
   while (row <= body.RecordCount() && (lastRow <= 0 || row <= lastRow)) {
     body.SetRecNo(row);
-    const std::string mark = OwnRowMark(body, markField);
+    const std::string mark = SortRowMark(body, markField);
     if (mark == "S") {
       body.Delete();
       if (lastRow > 0) --lastRow;
@@ -185,7 +197,7 @@ std::vector<BodySortGroup> CollectHeadingSortGroups(BodyEditor& editor, const st
   int row = firstRow;
   while (row <= body.RecordCount() && (lastRow <= 0 || row <= lastRow)) {
     body.SetRecNo(row);
-    const std::string mark = OwnRowMark(body, markField);
+    const std::string mark = SortRowMark(body, markField);
     if (mark == "S") {
       body.Delete();
       if (lastRow > 0) --lastRow;

@@ -7,6 +7,7 @@
 #include "editors/formula/EntryParameters.h"
 
 #include "common/Global.h"
+#include "common/datafile/BodyRoutines.h"
 #include "common/datafile/BodyTypes.h"
 #include "common/datafile/MasterFormCodes.h"
 #include "common/db/TableRepair.h"
@@ -169,7 +170,8 @@ std::vector<FormListEntry> EditorTables::FormList(const std::string& formClass) 
       formNameIndex_ = false;
       cb20_->SetIndexName("");
     }
-  FilterFormList(*cb20_, formClass, false, 0);
+  // The declaration-style screens always keep the declaration form listed.
+  FilterFormList(*cb20_, formClass, Global.EditBodyFixForm, Global.Roles.AF[0]);
   for (cb20_->First(); !cb20_->Eof(); cb20_->Next()) {
     FormListEntry form;
     form.FormNo = static_cast<int>(cb20_->FieldByName("FormNo").AsInteger());
@@ -271,14 +273,22 @@ bool EditorTables::ShowForm(int formNo) {
   return true;
 }
 
+std::string EditorTables::FormKind() const {
+  return GetBodyFormKind(Global.IEType, EditIEType.empty() ? Global.IEType : EditIEType);
+}
+
 bool EditorTables::SaveColumnOrder(const std::vector<LayoutColumn>& columns) {
   if (!formSeq_ || form_.FormNo == 0) return false;
-  columns_ = columns;
-  return WriteColumnOrder(*formSeq_, Global.IEType, form_.FormNo, ColumnOrderOf(columns, true, FixedColumn));
+  // A declaration-style screen's grid has its own columns; the layout of
+  // the plain grid stays as it is.
+  const bool plainGrid = !Global.EditBodyFixForm;
+  if (plainGrid) columns_ = columns;
+  return WriteColumnOrder(*formSeq_, FormKind(), form_.FormNo,
+                          ColumnOrderOf(columns, plainGrid, FixedColumn));
 }
 
 void EditorTables::ForgetColumnOrder() {
-  if (formSeq_ && form_.FormNo != 0) ClearColumnOrderFields(*formSeq_, Global.IEType, form_.FormNo);
+  if (formSeq_ && form_.FormNo != 0) ClearColumnOrderFields(*formSeq_, FormKind(), form_.FormNo);
 }
 
 void EditorTables::ResetColumnOrder(bool allForms) {
@@ -392,6 +402,9 @@ std::string EditorTables::HideFieldColumn(const std::string& field, int mode) {
       cb22d_->Cancel();
     }
   }
+  // Showing every column from the menu drops a marked field block: its
+  // columns need not be the neighbours they were.
+  if (mode == 99 && editor_ && editor_->BlockStart > 0 && editor_->BlockMode == 1) ClearBlockMark(*editor_);
   // The user's order keeps the hidden columns too (read with HideByForm).
   SaveColumnOrder(columns_);
   return {};

@@ -45,7 +45,9 @@ class EditorTables {
   bool IsOpen() const { return open_; }
 
   // The forms listed for a class ("全部" or empty: all), in number order
-  // with FormListNumberFirst, else by name (index FormNameKey).
+  // with FormListNumberFirst, else by name (index FormNameKey). On the
+  // declaration-style screens the declaration form (role AF00) is listed
+  // whatever the class.
   std::vector<FormListEntry> FormList(const std::string& formClass);
   bool FormListNumberFirst = false;
   // The form a jump to a field of a body goes to: the given form when it
@@ -89,13 +91,19 @@ class EditorTables {
   // and not saved, and the sum is needed by FI43.
   void TableChanged();
 
-  // The columns of the form shown in the grid's order, with their hidden
-  // state, kept as the user's column order of the plain grid (FormSEQ2 row
-  // of the IE type and form) and taken as the form's columns. False when
-  // the order could not be written.
+  // The kind of the user's column orders: the data file's IE type on the
+  // plain grid; on the declaration-style screens the screen's IE type
+  // (EditIEType) in lower case, or "f" while the FOC prices show.
+  std::string FormKind() const;
+  std::string EditIEType;
+  // The columns in the grid's order, with their hidden state, kept as the
+  // user's column order (FormSEQ2 row of FormKind and the form). On the
+  // plain grid they are the form's columns and become its layout; on a
+  // declaration-style screen they are that screen's grid's. False when the
+  // order could not be written.
   bool SaveColumnOrder(const std::vector<LayoutColumn>& columns);
-  // The order texts of the form shown emptied (its hidden columns kept),
-  // so that the next layout is the form's own.
+  // The order texts of the form shown (FormKind) emptied, its hidden
+  // columns kept, so that the next layout is the form's own.
   void ForgetColumnOrder();
   // The column order of the form shown (and the fields the user added to
   // it), or of every form and kind, back to the forms' own; the form's

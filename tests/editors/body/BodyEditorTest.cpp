@@ -119,9 +119,9 @@ TEST_F(BodyEditorTest, StatusLineAndTheRowsTheWriterWouldDrop) {
   AddRows(rows);
   item->SetRecNo(5);
   EXPECT_EQ(Big5ToUtf8(editor->StatusLineText(true, " [12/1]", true)),
-            "(第 5 行 / 共有 12 行) 插入 [12/1] <已修改>");
+            "(第 5 行 / 共有 12 行) INS [12/1] <已修改>");
   item->Append();
-  EXPECT_EQ(Big5ToUtf8(editor->StatusLineText(false, "", false)), "(新行 / 共有 12 行) 改寫");
+  EXPECT_EQ(Big5ToUtf8(editor->StatusLineText(false, "", false)), "(新行 / 共有 12 行) OVR");
   // An untouched appended row goes; a typed one stays.
   EXPECT_TRUE(editor->DropUntouchedAppendedRow());
   EXPECT_EQ(item->RecordCount(), 12);

@@ -6,6 +6,7 @@
 
 #include <gtest/gtest.h>
 
+#include "common/Global.h"
 #include "editors/BodyFixture.h"
 #include "platform/db/Database.h"
 #include "platform/text/Trim.h"
@@ -32,8 +33,17 @@ TEST_F(BodySortTest, WholeItemsMoveSubtotalsVanishTotalsStay) {
     int field;
     bool ascending;
     const char* tags;
+    bool oneBigBMark = false;
   };
+  // With one "B" heading every row up to the next mark, a row left empty
+  // under a heading is a heading row and adds nothing to the key; one under
+  // an item stays the item's.
+  const std::vector<std::vector<std::string>> inherited = {{"1", "C", "", "c1"}, {"B", "", "", "h1"},
+                                                           {"", "Z", "", "h2"},  {"2", "A", "", "a1"},
+                                                           {"", "", "", "a2"},   {"3", "B", "", "b1"}};
   const Case cases[] = {
+      {"marks of their own", inherited, 2, true, "b1|c1|h1|h2|a1|a2"},
+      {"marks inherited from one B", inherited, 2, true, "h1|h2|a1|a2|b1|c1", true},
       {"items with continuation rows",
        {{"1", "C", "", "c1"},
         {"", "", "", "c2"},
@@ -78,12 +88,14 @@ TEST_F(BodySortTest, WholeItemsMoveSubtotalsVanishTotalsStay) {
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.name);
+    Global.UseOneBigBMark = c.oneBigBMark;
     item->EmptyTable();
     AddRows(c.rows);
     ASSERT_TRUE(SortBodyRows(*editor, "F" + std::to_string(c.field), c.ascending));
     EXPECT_EQ(item->RecNo(), 1);
     EXPECT_EQ(Column(4), c.tags);
   }
+  Global.UseOneBigBMark = false;
 }
 
 // Within description headings: headings by their text, each before its

@@ -23,6 +23,7 @@
 #include "common/declaration/TariffNotes.h"
 #include "common/forms/ui/MKGrid.h"
 #include "common/forms/ui/MKGridEditor.h"
+#include "common/forms/ui/SingletonForms.h"
 #include "common/forms/ui/UnbuiltCommands.h"
 #include "common/text/Wording.h"
 #include "editors/body/BodyToolHooks.h"
@@ -41,6 +42,7 @@
 #include "platform/text/Trim.h"
 #include "platform/text/render/QtText.h"
 #include "print/dialogs/ui/PrintForm.h"
+#include "refdata/ui/CharMapFrm.h"
 
 namespace vyr {
 
@@ -307,7 +309,7 @@ void TEditBodyFrm::SetHideFieldClick() {
   hidden.FormNo = tables_.CurrentForm().FormNo;
   hidden.BodyType = tables_.CurrentForm().BodyType;
   if (dialog(hidden) == kDialogOK) ShowForm(hidden.FormNo);
-  tables_.SaveColumnOrder(tables_.Columns());
+  SaveColumnOrder(tables_.Columns());
 }
 
 void TEditBodyFrm::AddFormBodyFieldClick() {
@@ -323,7 +325,7 @@ void TEditBodyFrm::AddFormBodyFieldClick() {
   // layout becomes the order.
   tables_.ForgetColumnOrder();
   ShowForm(fields.FormNo);
-  tables_.SaveColumnOrder(tables_.Columns());
+  SaveColumnOrder(tables_.Columns());
 }
 
 void TEditBodyFrm::ConvertToStatQuantity(const std::string& sourceRole) {
@@ -438,7 +440,20 @@ void TEditBodyFrm::ResetColumnOrder(bool allForms) {
 }
 
 void TEditBodyFrm::SaveColumnOrder(const std::vector<LayoutColumn>& columns) {
-  tables_.SaveColumnOrder(columns);
+  if (!DeclarationScreen) {
+    tables_.SaveColumnOrder(columns);
+    return;
+  }
+  // A declaration-style screen keeps the order of its own grid.
+  std::vector<LayoutColumn> shown;
+  for (const TMKGridColumn& column : SpecialGrid()->Columns()) {
+    LayoutColumn layout;
+    layout.Field = column.FieldName;
+    layout.FieldNo = BodyFieldNumber(column.FieldName);
+    layout.Hidden = !column.Visible;
+    shown.push_back(std::move(layout));
+  }
+  tables_.SaveColumnOrder(shown);
 }
 
 bool TEditBodyFrm::FormNoDBGridKeyDown(const QKeyEvent& key) {
@@ -477,6 +492,7 @@ void TEditBodyFrm::PreviewSBtnClick() {
       CheckCurrencyAndFOBEntered(*tables_.Entry()) == 1)
     return;
   tables_.SaveEditorPosition();
+  CloseFormOfClass<TCharMapFrm>();
   const auto& simple = InstalledEntryToolHooks().SimplePrintDialog;
   if (Global.UseNormalPrevFrm && simple) {
     simple();

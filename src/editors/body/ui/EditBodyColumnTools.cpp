@@ -270,6 +270,14 @@ void TEditBodyFrm::ShowFoundField(int fieldIndex) {
     column = foundColumn();
   }
   if (column < 0) return;
+  // A hit in a fixed column selects the first column that scrolls.
+  if (column < dataMKGrid_->FixedCol()) {
+    const auto& columns = dataMKGrid_->Columns();
+    column = dataMKGrid_->FixedCol();
+    while (column + 1 < static_cast<int>(columns.size()) &&
+           !columns[static_cast<std::size_t>(column)].Visible)
+      ++column;
+  }
   dataMKGrid_->setFocus();
   dataMKGrid_->SetSelectedIndex(column);
 }

@@ -114,7 +114,7 @@ void SetGridFieldVisible(TMKGrid* grid, const std::string& field, bool visible) 
 }  // namespace
 
 void TEditBodyFrm::AddDeclarationScreenActions() {
-  EditIEType = Global.IEType;
+  EditIEType = tables_.EditIEType = Global.IEType;
   // The switch, the packing list, the FOC prices and the header editor
   // from the keys and the popup menu.
   const auto add = [this](const char* name, const char* caption, const char* keys, auto run) {
@@ -305,7 +305,9 @@ void TEditBodyFrm::BuildDeclarationScreen() {
               {"IDeleteLineSBtn", "減行 &Y", {"EraserOneLine", "DeleteRowMenuItem"}, true},
               {"ISymbolSBtn", "符號 &M", {"SelectPhrase"}, false},
               {"AltRSBtn", "重編項次號碼", {"RenumberNo"}, true},
+              {"IEditAltSSBtn", "按欄位內容排序  /  搜尋本檔內表身資料", {"SortOrSearchField"}, true},
               {"AltTSBtn", "資料互傳", {"pMenuDoIPTransfer"}, true},
+              {"IEditAltOSBtn", "同品名數量相加", {"SumDescription"}, true},
               {"ITABSBtn", "下欄TAB", {}, false},
               {"IFileMgrSBtn", "檔案F10", {"MenuFileManager"}, false},
               {"IF3SBtn", "計算 F3", {"DoParameter"}, false},
@@ -330,7 +332,7 @@ void TEditBodyFrm::BuildDeclarationScreen() {
   screens->FOCCBox->setChecked(Global.Settings.On("DefaultShowFOC"));
   connect(screens->FOCCBox, &QCheckBox::toggled, this, [this](bool on) {
     if (!declaration_->DisplayBoxesReady || !declaration_->FOCCBox->isVisible()) return;
-    Global.Settings.Switches["DefaultShowFOC"] = on;
+    Global.Settings.Switches["DefaultShowFOC"] = Global.DefaultShowFOC = on;
     WriteSystemINIBool("System", "DefaultShowFOC", on);
     SetPriceColumns();
     declaration_->ESEditMKGrid->SetSelectedIndex(0);
@@ -353,18 +355,21 @@ void TEditBodyFrm::BuildDeclarationScreen() {
               {"AltFSBtn", "欄位填入資料", {"FillColumnData", "DoFillString"}, true},
               {"AltQSBtn", "四則運算", {"Field4Operator"}, true},
               {"AltRSBtn", "重編項次號碼", {"RenumberNo"}, true},
-              {"AltSSBtn", "按欄位內容排序  /  搜尋本檔內表身資料", {"SortOrSearchField"}, true},
+              {"EEditAltSSBtn", "按欄位內容排序  /  搜尋本檔內表身資料", {"SortOrSearchField"}, true},
               {"AltTSBtn", "資料互傳", {"pMenuDoIPTransfer"}, true},
-              {"AltOSBtn", "同品名數量相加", {"SumDescription"}, true},
+              {"EEditAltOSBtn", "同品名數量相加", {"SumDescription"}, true},
               {"EFileMgrSBtn", "檔案F10", {"MenuFileManager"}, false},
               {"EF3SBtn", "計算 F3", {"DoParameter"}, false},
               {"EF4SBtn", "放棄 F4", {"AbortAndExit"}, false},
               {"ESendEDISBtn", "傳EDI F5", {"DoLogicalCheck"}, false},
               {"EEditCalculatorSBtn", "計算機", {}, false},
               {"CalendarSBtn", "日曆", {}, false}});
-  screens->ESpecialEditPanel->findChild<QPushButton*>("AltSSBtn")->setText(DeclarationWording("排序 / 搜尋"));
-  screens->ESpecialEditPanel->findChild<QPushButton*>("AltSSBtn")
-      ->setToolTip(DeclarationWording("按欄位內容排序  /  搜尋本檔內表身資料"));
+  // The sort and search button's long caption stands in its hint.
+  for (const char* name : {"IEditAltSSBtn", "EEditAltSSBtn"}) {
+    auto* sortOrSearch = screens->SpecialMainPanel->findChild<QPushButton*>(name);
+    sortOrSearch->setText(DeclarationWording("排序 / 搜尋"));
+    sortOrSearch->setToolTip(DeclarationWording("按欄位內容排序  /  搜尋本檔內表身資料"));
+  }
 
   int conditionSlot = 0, itemSlot = 0, exportSlot = 0;
   for (const ScreenEditPlace& place : kScreenEdits) {
@@ -460,6 +465,9 @@ void TEditBodyFrm::SwitchEditScreen(bool toggle) {
     Global.Settings.Switches["EditBodyFixForm"] = Global.EditBodyFixForm;
     WriteSystemINIBool("System", "EditBodyFixForm", Global.EditBodyFixForm);
   }
+  // The list follows the screen: the declaration-style screens keep the
+  // declaration form listed whatever the class.
+  if (!classPanel_->isHidden()) FillFormList(false);
   if (Global.EditBodyFixForm) {
     std::vector<int> formNos;
     for (const FormListEntry& form : tables_.FormList({})) formNos.push_back(form.FormNo);

@@ -354,7 +354,8 @@ void TEditBodyFrm::RestorePlace() {
 
 void TEditBodyFrm::FillClassList() {
   std::vector<std::string> classes;
-  ListFormClasses(classes, true, "Where (FormType <> 'E') and (MasterForm = True)");
+  ListFormClasses(classes, true, "Where (`FormType` <> 'E') and (`MasterForm` = :On)",
+                  {{"On", Variant(true)}});
   filling_ = true;
   classCBox_->clear();
   for (const std::string& name : classes) classCBox_->addItem(QtFromBig5(name));
@@ -367,7 +368,7 @@ void TEditBodyFrm::FillClassList() {
   FillFormList();
 }
 
-void TEditBodyFrm::FillFormList() {
+void TEditBodyFrm::FillFormList(bool showChosen) {
   const std::string formClass =
       classCBox_->count() > 0 ? Big5FromQt(classCBox_->currentText()) : std::string();
   const std::vector<FormListEntry> forms = tables_.FormList(formClass);
@@ -386,6 +387,10 @@ void TEditBodyFrm::FillFormList() {
     if (form.FormNo == wanted) chosen = row;
   }
   filling_ = false;
+  if (!showChosen) {
+    SelectListedForm(wanted);
+    return;
+  }
   if (chosen >= 0) {
     formNoDBGrid_->setCurrentCell(chosen, 0);
     FormListMoved(chosen);
@@ -551,8 +556,8 @@ void TEditBodyFrm::AddCommandActions() {
       if (!e.ReadOnlyData) command(e);
     };
   };
-  add("InsertRowMenuItem", "插入一行(Ctrl-N)", unlessReadOnly([](BodyEditor& e) { InsertRows(e, 1); }));
-  add("DeleteRowMenuItem", "刪除一行(Ctrl-Y)", unlessReadOnly([](BodyEditor& e) { DeleteRows(e, 1); }));
+  add("InsertRowMenuItem", "插入一行", unlessReadOnly([](BodyEditor& e) { InsertRows(e, 1); }));
+  add("DeleteRowMenuItem", "刪除一行", unlessReadOnly([](BodyEditor& e) { DeleteRows(e, 1); }));
   add("InsertFieldMenuItem", "插入一個欄位(Ctrl-@)",
       unlessReadOnly([](BodyEditor& e) { InsertFieldCells(e, 1, CellShift::ToTableEnd, {}); }));
   add("InsertItemFieldMenuItem", "在本項內插入一個欄位",
@@ -654,8 +659,16 @@ void TEditBodyFrm::AddCommandActions() {
   });
   add("CopyByNoMenuItem", "以項次號碼拷貝", [](BodyEditor& e) {
     ItemCopyDialog dialog;
-    if (!e.ReadOnlyData && ShowItemCopyDialog(dialog) == kDialogOK)
+    if (e.ReadOnlyData || ShowItemCopyDialog(dialog) != kDialogOK) return;
+    // Many copies of long items take a while.
+    QApplication::setOverrideCursor(Qt::WaitCursor);
+    try {
       CopyItemLines(e, dialog.Lines, dialog.SkipBlankRows);
+    } catch (...) {
+      QApplication::restoreOverrideCursor();
+      throw;
+    }
+    QApplication::restoreOverrideCursor();
   });
   {
     auto* copy = EditorControl(new QAction(EditorWording("視窗選擇式拷貝"), this), "CopyBySelection");
@@ -816,7 +829,12 @@ void TEditBodyFrm::HideFieldColumn(const std::string& field, int mode) {
   ShowColumns();
   const int fixed = tables_.FixedColumn ? 1 : 0;
   dataMKGrid_->DataChanged();
-  dataMKGrid_->SetSelectedIndex(mode == 99 ? fixed : NextVisibleColumn(tables_.Columns(), from, fixed));
+  // Showing every column from the menu goes to the first column; with the
+  // item column fixed the cursor stays on its column.
+  if (mode != 99)
+    dataMKGrid_->SetSelectedIndex(NextVisibleColumn(tables_.Columns(), from, fixed));
+  else
+    dataMKGrid_->SetSelectedIndex(tables_.FixedColumn ? std::max(from, fixed) : 0);
   ShowStatusLine();
 }
 
@@ -956,8 +974,10 @@ void TEditBodyFrm::ShowStatusLine() {
     return;
   }
   const bool changed = EditedFileChanged();
+  // The field counts are those of the grid screen's layout.
+  const std::string fieldCounts = DeclarationScreen ? std::string() : tables_.FieldCountText();
   messageLabel_->setText(
-      QtFromBig5(editor->StatusLineText(dataMKGrid_->EditMode(), tables_.FieldCountText(), changed) +
+      QtFromBig5(editor->StatusLineText(dataMKGrid_->EditMode(), fieldCounts, changed) +
                  EnterDirectionText(Global.Settings.On("JumpWithEnterKey"), EnterMovesAcross)));
 }
 
@@ -967,6 +987,9 @@ void TEditBodyFrm::ApplyReadOnlyState() {
   if (BodyEditor* editor = tables_.Editor()) editor->ReadOnlyData = ReadOnlyData;
   for (QAction* action : findChildren<QAction*>())
     if (action->property("WriteCommand").toBool()) action->setVisible(!ReadOnlyData);
+  // On a file that may not change the next-item command adds no item.
+  if (auto* next = findChild<QAction*>("JumpToNextItem"))
+    next->setText(EditorWording(ReadOnlyData ? "移動至下一項資料" : "移動至下(或新增)一項資料"));
   // The declaration screens keep the grid screen's column orders.
   if (auto* reset = findChild<QAction*>("ResetAllFormSEQ"); reset != nullptr && DeclarationScreen)
     reset->setVisible(false);

@@ -294,7 +294,10 @@ class TEditBodyFrm : public QDialog {
   // The work file shown is changed.
   static bool EditedFileChanged();
   void FillClassList();
-  void FillFormList();
+  // Lists the forms of the class chosen; with showChosen the form of the
+  // row chosen (the current form's, else the first) is shown, otherwise
+  // the layout stays as it is.
+  void FillFormList(bool showChosen = true);
   // A click on the form list's titles: number first in number order, or
   // name first in name order.
   void FormNoDBGridTitleClick();

@@ -222,8 +222,9 @@ void TEditBodyFrm::ShowBodyTypeCommands() {
   // The screen's button sums the same descriptions of items and numbers
   // the cartons of a packing list; a statistics body has neither.
   if (declaration_ == nullptr) return;
-  for (auto* button : findChildren<QPushButton*>("AltOSBtn")) {
-    if (IsCommandUnbuilt(button)) continue;
+  for (const char* name : {"IEditAltOSBtn", "EEditAltOSBtn"}) {
+    auto* button = findChild<QPushButton*>(name);
+    if (button == nullptr || IsCommandUnbuilt(button)) continue;
     button->setToolTip(items     ? ItemCommandText("同品名數量相加")
                        : packing ? ItemCommandText("產生連續箱號")
                                  : QString());

@@ -12,6 +12,8 @@
 #include <QSpinBox>
 #include <QVBoxLayout>
 
+#include <utility>
+
 #include "common/Global.h"
 #include "common/datafile/MasterFormCodes.h"
 #include "common/forms/ui/PrepareForm.h"
@@ -56,9 +58,9 @@ TEditBodyParamFrm::TEditBodyParamFrm(EditBodyParamDialog& parameters, QWidget* p
   context_.BodyType = parameters.BodyType;
   context_.FieldNo = parameters.FieldNo;
   context_.NetWeightSwitch = IsFormulaActive(parameters.FI01Active, "FI01");
-  const int editorCode = parameters.FI01Parameter;
-  context_.DefaultSplitCode =
-      (editorCode >= 100 && editorCode <= 105) || editorCode == 109 ? editorCode : 100;
+  // The editor's FI01 parameter as it stands: a code without its own item
+  // selects the last one, "不分算淨重".
+  context_.DefaultSplitCode = parameters.FI01Parameter;
   context_.Formula = master.Formula;
   context_.CartonByItemText = ReadCartonByItemText();
   context_.SplitText = parameters.NetWeightFormulaCode;
@@ -282,15 +284,38 @@ void TEditBodyParamFrm::StopFormularBtnClick() {
 
 namespace vyr {
 
-void TEditBodyParamFrm::SameBtnClick() {
-  // Hiding a dialog ends its modal run: it stays beneath the child instead.
-  TEditBody2DBTFrm sync(context_.BodyType, this);
+int TEditBodyParamFrm::exec() {
+  for (;;) {
+    running_ = true;
+    const int result = QDialog::exec();
+    running_ = false;
+    if (!std::exchange(syncAsked_, false)) return result;
+    // Hidden for the sync dialog; shown again after it, unless the sync
+    // changed the definitions under this dialog: then it closes without
+    // writing its own row, and the editor shows the changed fields anew.
+    if (RunUnitSync()) {
+      setResult(TEditBody2DBTFrm::kSyncDone);
+      return TEditBody2DBTFrm::kSyncDone;
+    }
+  }
+}
+
+bool TEditBodyParamFrm::RunUnitSync() {
+  TEditBody2DBTFrm sync(context_.BodyType, parentWidget());
   const bool synced = sync.exec() == TEditBody2DBTFrm::kSyncDone;
   if (synced) parameters_.ChangedFields = sync.ChangedFields;
-  raise();
-  // The definitions changed under this dialog: it closes without writing
-  // its own row, and the editor shows the changed fields anew.
-  if (synced) done(TEditBody2DBTFrm::kSyncDone);
+  return synced;
+}
+
+void TEditBodyParamFrm::SameBtnClick() {
+  // Hiding the dialog ends its modal run; exec runs the sync dialog then
+  // and shows this one again.
+  if (running_) {
+    syncAsked_ = true;
+    hide();
+    return;
+  }
+  if (RunUnitSync()) done(TEditBody2DBTFrm::kSyncDone);
 }
 
 }  // namespace vyr

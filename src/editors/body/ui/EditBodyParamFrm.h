@@ -28,6 +28,11 @@ class TEditBodyParamFrm : public QDialog {
   // Reads the definition row; the caller has made sure it exists.
   TEditBodyParamFrm(EditBodyParamDialog& parameters, QWidget* parent = nullptr);
 
+  // Runs the dialog modally; "設成主表單的參數" hides it while the sync
+  // dialog runs, and it shows again after, or ends with 6 when the sync
+  // changed the definitions.
+  int exec() override;
+
   void OkBtnClick();
   void StopFormularBtnClick();
   void SameBtnClick();
@@ -69,6 +74,9 @@ class TEditBodyParamFrm : public QDialog {
   void keyPressEvent(QKeyEvent* event) override;
 
  private:
+  // The sync dialog over the body type; true when it changed definitions
+  // (their fields then in parameters_.ChangedFields).
+  bool RunUnitSync();
   void BuildControls();
   void ShowDefinition();
   void ShowOptions();
@@ -78,6 +86,8 @@ class TEditBodyParamFrm : public QDialog {
   FieldParameterContext context_;
   FieldParameterOptions initial_;
   bool fi12On_ = false;
+  bool running_ = false;
+  bool syncAsked_ = false;
 };
 
 }  // namespace vyr

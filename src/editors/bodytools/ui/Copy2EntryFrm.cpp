@@ -180,7 +180,7 @@ TCopy2EntryFrm::TCopy2EntryFrm(int slot, QWidget* parent) : QDialog(parent), slo
 
   static const std::string all = "全部"_b5;
   std::vector<std::string> classes;
-  ListFormClasses(classes, true, "Where (MasterForm = True)");
+  ListFormClasses(classes, true, "Where (`MasterForm` = :On)", {{"On", Variant(true)}});
   for (const std::string& formClass : classes) classCBox_->addItem(QtFromBig5(formClass));
   classPanel_->setVisible(classes.size() > 2);
   if (!Global.EditFormClass.empty() && Global.EditFormClass != LocalizeWording(all) &&

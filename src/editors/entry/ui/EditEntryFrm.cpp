@@ -409,7 +409,7 @@ bool TEditEntryFrm::LoadEditorData() {
   ApplyReadOnlyState();
   filling_ = true;
   std::vector<std::string> classes;
-  ListFormClasses(classes, true, "Where (MasterForm = True)");
+  ListFormClasses(classes, true, "Where (`MasterForm` = :On)", {{"On", Variant(true)}});
   classCBox_->clear();
   for (const std::string& name : classes) classCBox_->addItem(QtFromBig5(name));
   classCBox_->setVisible(classCBox_->count() > 2);

@@ -294,6 +294,85 @@ TEST_F(ColumnCommandsFormTest, ASearchHitIsShownOnTheFormThatEditsItsField) {
   form.close();
 }
 
+// With the item column fixed, a hit in the column that stays at the left
+// selects the first column that scrolls. Here the definitions lack field 1,
+// so the declaration form's first field, 4, is the fixed column.
+TEST_F(ColumnCommandsFormTest, ASearchHitInTheFixedColumnSelectsTheFirstScrollingOne) {
+  Global.Settings.Switches["SetFixedColumn"] = true;
+  {
+    Table definitions("CB22", Global.WorkMainPath);
+    definitions.Open();
+    ASSERT_TRUE(definitions.Locate("Type;FieldNo", {Variant("I"), Variant(std::int64_t{1})}));
+    definitions.Delete();
+    // Wider than the window: the fixed column stays at the left.
+    ASSERT_TRUE(definitions.Locate("Type;FieldNo", {Variant("I"), Variant(std::int64_t{9})}));
+    definitions.Edit();
+    definitions.FieldByName("GridWidth").SetAsInteger(250);
+    definitions.Post();
+    Table formFields("CB24", Global.WorkMainPath);
+    formFields.Open();
+    while (formFields.Locate(
+        "FormNo;FieldNo", {Variant(static_cast<std::int64_t>(Global.Roles.AF[0])), Variant(std::int64_t{1})}))
+      formFields.Delete();
+  }
+  hooks.Install(&BodyToolHooks::BodySearch, [](BodySearchDialog& dialog) {
+    dialog.Answer.Text = "bolts";
+    return kDialogYes;
+  });
+  TEditBodyFrm form;
+  ASSERT_NE(grid = test::OpenActiveEditor(form), nullptr);
+  ASSERT_EQ(grid->FixedCol(), 1);
+  ASSERT_EQ(grid->Columns()[0].FieldName, "F4");
+  grid->SetSelectedIndex(ColumnOf("F6"));
+  form.findChild<QAction*>("SearchData")->trigger();
+  EXPECT_EQ(form.Tables().Body()->RecNo(), 1);
+  EXPECT_EQ(grid->SelectedIndex(), 1);
+  form.close();
+}
+
+// One "B" heading every row up to the next mark: a row left empty under the
+// heading sorts with it and adds nothing to its key; an item's own row stays
+// with the item.
+TEST_F(ColumnCommandsFormTest, TheSortReadsTheMarksOneBHeadingLeavesEmpty) {
+  hooks.Install(&BodyToolHooks::BodySort, [](BodySortDialog&) { return kDialogOK; });
+  const std::vector<std::pair<const char*, const char*>> rows = {{"1", "CCC"}, {"B", "HEAD"}, {"", "ZZZ"},
+                                                                 {"2", "AAA"}, {"", "AAA2"},  {"3", "BBB"}};
+  const struct {
+    bool oneBigBMark;
+    const char* sorted;
+  } cases[] = {
+      {false, "BBB|CCC|HEAD|ZZZ|AAA|AAA2"},
+      {true, "HEAD|ZZZ|AAA|AAA2|BBB|CCC"},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.oneBigBMark);
+    Global.UseOneBigBMark = c.oneBigBMark;
+    {
+      Table item("Item", Global.WorkDataPath);
+      item.Open();
+      item.EmptyTable();
+      for (const auto& [mark, text] : rows) {
+        item.Append();
+        item.FieldByName("F1").SetAsString(mark);
+        item.FieldByName("F4").SetAsString(text);
+        item.Post();
+      }
+    }
+    TEditBodyFrm form;
+    ASSERT_NE(grid = test::OpenActiveEditor(form), nullptr);
+    grid->SetSelectedIndex(ColumnOf("F4"));
+    form.findChild<QAction*>("SortField")->trigger();
+    std::string sorted;
+    DataSet& body = *form.Tables().Body();
+    for (body.First(); !body.Eof(); body.Next())
+      sorted += (sorted.empty() ? "" : "|") + Trim(body.FieldByName("F4").AsString());
+    EXPECT_EQ(sorted, c.sorted);
+    Global.WorkFileSlots[0].Modified = false;
+    form.close();
+  }
+  Global.UseOneBigBMark = false;
+}
+
 // F11 saves first: a failed write keeps the edits and the changed flag and
 // opens nothing; a good one opens the print forms over the editor.
 TEST_F(ColumnCommandsFormTest, PrintOpensOnlyAfterAGoodSave) {

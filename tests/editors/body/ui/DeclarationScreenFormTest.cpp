@@ -6,9 +6,11 @@
 #include <QAction>
 #include <QApplication>
 #include <QCheckBox>
+#include <QComboBox>
 #include <QLabel>
 #include <QLineEdit>
 #include <QPushButton>
+#include <QTableWidget>
 #include <QTest>
 #include <QTimer>
 
@@ -29,6 +31,7 @@
 #include "platform/db/Table.h"
 #include "platform/text/TextCodec.h"
 #include "platform/text/Trim.h"
+#include "session/FormSEQUpgrade.h"
 #include "support/ScopedHooks.h"
 #include "support/TestServices.h"
 
@@ -141,8 +144,13 @@ TEST_F(DeclarationScreenFormTest, TheScreensOwnControls) {
   if (form.findChild<TMKGrid*>("DataMKGrid")->EditMode()) QTest::keyClick(edit, Qt::Key_Insert);
   QTest::keyClicks(edit, "3");
   EXPECT_EQ(edit->text(), "325") << "overwriting replaces the character after the caret";
+  // The status line names the typing mode; the screen shows no field counts.
+  const auto status = [&form] { return form.findChild<QLabel*>("MessageLabel")->text().toStdString(); };
+  EXPECT_NE(status().find(" 行) OVR"), std::string::npos) << status();
+  EXPECT_EQ(status().find("個欄位"), std::string::npos) << status();
   QTest::keyClick(edit, Qt::Key_Insert);
   EXPECT_TRUE(form.findChild<TMKGrid*>("DataMKGrid")->EditMode());
+  EXPECT_NE(status().find(" 行) INS"), std::string::npos) << status();
   QTest::keyClicks(edit, "4");
   EXPECT_EQ(edit->text(), "3425");
 
@@ -387,6 +395,8 @@ TEST_F(DeclarationScreenFormTest, TheCommandButtonsRunTheirCommands) {
   {
     test::ScopedHooks operations;
     operations.Install(&BodyToolHooks::FieldOperator, [](FieldOperatorDialog&) { return kDialogCancel; });
+    operations.Install(&BodyToolHooks::SumDescription, [](auto&, bool) { return kDialogCancel; });
+    operations.Install(&BodyToolHooks::BodySortAndSearch, [](auto&) { return kDialogCancel; });
     TEditBodyFrm form;
     ASSERT_NE(OpenOnDeclarationScreen(form), nullptr);
     struct Case {
@@ -394,9 +404,10 @@ TEST_F(DeclarationScreenFormTest, TheCommandButtonsRunTheirCommands) {
       const char* command;
       bool changesFile;
     } cases[] = {
-        {"ISumTotalSBtn", "DoSumTotal", true}, {"IEditAltCSBtn", "DoSubTotal", true},
-        {"AltRSBtn", "RenumberNo", true},      {"IF3SBtn", "DoParameter", false},
-        {"ISymbolSBtn", "SelectPhrase", true}, {"ICalculatorSBtn", "Field4Operator", true},
+        {"ISumTotalSBtn", "DoSumTotal", true},     {"IEditAltCSBtn", "DoSubTotal", true},
+        {"AltRSBtn", "RenumberNo", true},          {"IF3SBtn", "DoParameter", false},
+        {"ISymbolSBtn", "SelectPhrase", true},     {"ICalculatorSBtn", "Field4Operator", true},
+        {"IEditAltOSBtn", "SumDescription", true}, {"IEditAltSSBtn", "SortOrSearchField", true},
     };
     for (const bool readOnly : {false, true}) {
       form.ReadOnlyData = readOnly;
@@ -491,6 +502,101 @@ TEST_F(DeclarationScreenFormTest, AReportedPlaceIsFocusedOnTheScreen) {
   form.close();
 }
 
+// A class chosen before that lacks the declaration form: the declaration
+// screen still lists that form (and shows it as the list's current row); the
+// grid screen lists the class alone.
+TEST_F(DeclarationScreenFormTest, TheDeclarationScreenKeepsTheDeclarationFormListed) {
+  const int declarationForm = Global.Roles.AF[0];
+  const int otherForm = 16010;
+  test::AddListedForm(otherForm, "ITEM LIST", "I");
+  {
+    // The declaration form in a class of its own, every other form in "OTHER".
+    Table forms("CB20", Global.WorkMainPath);
+    forms.Open();
+    for (forms.First(); !forms.Eof(); forms.Next()) {
+      const bool declaration = forms.FieldByName("FormNo").AsInteger() == declarationForm;
+      forms.Edit();
+      forms.FieldByName("Class").SetAsString(declaration ? "DECL" : "OTHER");
+      forms.Post();
+    }
+  }
+  FormClassFilter() = "OTHER";
+  TEditBodyFrm form;
+  TMKGrid* grid = test::OpenActiveEditor(form);
+  ASSERT_NE(grid, nullptr);
+  auto* list = form.findChild<QTableWidget*>("FormNoDBGrid");
+  const auto listed = [list](int formNo) {
+    for (int row = 0; row < list->rowCount(); ++row)
+      if (list->item(row, 1)->data(Qt::UserRole).toInt() == formNo) return row;
+    return -1;
+  };
+  ASSERT_EQ(form.findChild<QComboBox*>("ClassCBox")->currentText().toStdString(), "OTHER");
+  EXPECT_LT(listed(declarationForm), 0);
+  QTest::keyClick(grid, Qt::Key_F7, Qt::ShiftModifier);
+  ASSERT_TRUE(form.DeclarationScreen);
+  EXPECT_GE(listed(declarationForm), 0);
+  EXPECT_EQ(list->currentRow(), listed(declarationForm));
+  EXPECT_GE(listed(otherForm), 0);
+  QTest::keyClick(form.findChild<TMKGrid*>("ISEditMKGrid"), Qt::Key_F7, Qt::ShiftModifier);
+  ASSERT_FALSE(form.DeclarationScreen);
+  EXPECT_LT(listed(declarationForm), 0);
+  FormClassFilter().clear();
+  Global.WorkFileSlots[0].Modified = false;
+  form.close();
+}
+
+// The user's column order is kept per kind of screen: the IE type on the
+// grid screen, its lower case on a declaration-style screen and "f" while
+// the FOC prices show; a declaration-style screen keeps its own grid's order.
+TEST_F(DeclarationScreenFormTest, ColumnOrdersAreKeptPerKindOfScreen) {
+  UpgradeFormSEQTable();
+  test::ScopedHooks hooks;
+  hooks.Install(&BodyToolHooks::AddBodyField, [](auto&) { return kDialogOK; });
+  const struct {
+    bool exportFile, declarationScreen, foc;
+    const char* kind;
+  } cases[] = {
+      {false, false, false, "I"},
+      {false, true, false, "i"},
+      {true, true, false, "e"},
+      {true, true, true, "f"},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.kind);
+    if (c.exportFile && Global.IEType != "E") {
+      test::BuildStarterWork(Folder() + "export/", "E");
+      ASSERT_FALSE(HasFatalFailure());
+      test::AddStarterItems({"1"});
+    }
+    Global.Settings.Switches["EditBodyFixForm"] = Global.EditBodyFixForm = false;
+    Global.Settings.Switches["DefaultShowFOC"] = Global.DefaultShowFOC = c.foc;
+    TEditBodyFrm form;
+    TMKGrid* grid = c.declarationScreen
+                        ? OpenOnDeclarationScreen(form, c.exportFile ? "ESEditMKGrid" : "ISEditMKGrid")
+                        : test::OpenActiveEditor(form);
+    ASSERT_NE(grid, nullptr);
+    form.findChild<QAction*>("AddFormBodyField")->trigger();
+    std::vector<std::string> kinds;
+    std::string order;
+    {
+      Table seq("FormSEQ2", FormSEQFolder());
+      seq.Open();
+      for (seq.First(); !seq.Eof(); seq.Next()) {
+        kinds.push_back(seq.FieldByName("Type").AsString());
+        order = seq.FieldByName("FieldNo1").AsString();
+      }
+      seq.EmptyTable();
+    }
+    EXPECT_EQ(kinds, std::vector<std::string>{c.kind});
+    if (c.declarationScreen) {
+      EXPECT_EQ(order.substr(0, 11), "1,2,4,5,17,") << order;
+    }
+    Global.WorkFileSlots[0].Modified = false;
+    form.close();
+  }
+  Global.Settings.Switches["DefaultShowFOC"] = Global.DefaultShowFOC = false;
+}
+
 // An export work file takes the export screen and its edits.
 TEST_F(DeclarationScreenFormTest, AnExportFileTakesTheExportScreen) {
   test::BuildStarterWork(Folder() + "export/", "E");
@@ -506,6 +612,12 @@ TEST_F(DeclarationScreenFormTest, AnExportFileTakesTheExportScreen) {
   QTest::keyClicks(weight, "3");
   grid->setFocus();
   EXPECT_DOUBLE_EQ(std::stod(BodyText(form, 1, "F8")), 3);
+  // The screen's own buttons of the same-description sum and of the sort.
+  for (const char* button : {"EEditAltOSBtn", "EEditAltSSBtn"}) {
+    auto* shown = form.findChild<QWidget*>("ESpecialEditPanel")->findChild<QPushButton*>(button);
+    ASSERT_NE(shown, nullptr) << button;
+    EXPECT_TRUE(shown->isVisible()) << button;
+  }
   Global.WorkFileSlots[0].Modified = false;
   form.close();
 }

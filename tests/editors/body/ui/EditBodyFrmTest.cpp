@@ -123,7 +123,7 @@ TEST_F(EditBodyFrmTest, TheStarterItemFormOpensInTheUsersColumnOrder) {
   EXPECT_EQ(list->item(list->currentRow(), 1)->text().toInt(), itemForm);
   EXPECT_FALSE(form.findChild<QComboBox*>("ClassCBox")->currentText().isEmpty());
   const QString status = form.findChild<QLabel*>("MessageLabel")->text();
-  EXPECT_TRUE(status.startsWith(QStringLiteral("(第 1 行 / 共有 3 行) 改寫 (共有 "))) << status.toStdString();
+  EXPECT_TRUE(status.startsWith(QStringLiteral("(第 1 行 / 共有 3 行) OVR (共有 "))) << status.toStdString();
 }
 
 TEST_F(EditBodyFrmTest, TabPastTheLastColumnWithFixedColumnsStoresNoEmptyRow) {
@@ -493,24 +493,51 @@ TEST_F(EditBodyFrmTest, AClassThatListsNoFormIsForgottenAndNewFilesRemindAgain) 
 }
 
 // Hiding the fixed item column is refused with a message; another column
-// hides and the focus moves on to the next one shown.
+// hides and the focus moves on to the next one shown. Showing them all from
+// the menu drops a marked field block (a row block stays) and goes to the
+// first column, or with the item column fixed leaves the cursor where it was.
 TEST_F(EditBodyFrmTest, HidingColumnsInTheGrid) {
-  Global.Settings.Switches["SetFixedColumn"] = true;
   AddItems(2);
-  TEditBodyFrm form;
-  ASSERT_TRUE(form.LoadLayoutTables());
-  auto* grid = form.findChild<TMKGrid*>("DataMKGrid");
-  form.HideFieldColumn("F1", 0);
-  ASSERT_EQ(ui->Messages().size(), 1u);
-  EXPECT_EQ(ui->Texts()[0], "固定項次時不可隱藏第一欄 !");
-  ASSERT_GE(grid->Columns().size(), 5u);
-  const std::string hidden = grid->Columns()[2].FieldName;
-  grid->SetSelectedIndex(2);
-  form.HideFieldColumn(hidden, 0);
-  EXPECT_FALSE(grid->Columns()[2].Visible);
-  EXPECT_EQ(grid->SelectedIndex(), 3);
-  form.HideFieldColumn("", 99);
-  EXPECT_TRUE(grid->Columns()[2].Visible);
+  struct Case {
+    bool fixedColumn;
+    int blockMode;
+    bool blockKept;
+    int selectedAfter;  // -1: the column selected before
+  } cases[] = {
+      {true, 1, false, -1},
+      {true, 0, true, -1},
+      {false, 1, false, 0},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(std::to_string(c.fixedColumn) + " block mode " + std::to_string(c.blockMode));
+    Global.Settings.Switches["SetFixedColumn"] = c.fixedColumn;
+    TEditBodyFrm form;
+    ASSERT_TRUE(form.LoadLayoutTables());
+    auto* grid = form.findChild<TMKGrid*>("DataMKGrid");
+    ASSERT_GE(grid->Columns().size(), 5u);
+    if (c.fixedColumn) {
+      const std::size_t shown = ui->Messages().size();
+      form.HideFieldColumn("F1", 0);
+      ASSERT_EQ(ui->Messages().size(), shown + 1);
+      EXPECT_EQ(ui->Texts().back(), "固定項次時不可隱藏第一欄 !");
+    }
+    const std::string hidden = grid->Columns()[2].FieldName;
+    grid->SetSelectedIndex(2);
+    form.HideFieldColumn(hidden, 0);
+    EXPECT_FALSE(grid->Columns()[2].Visible);
+    EXPECT_EQ(grid->SelectedIndex(), 3);
+    BodyEditor& editor = *form.Tables().Editor();
+    editor.BlockStart = 1;
+    editor.BlockEnd = 2;
+    editor.BlockMode = c.blockMode;
+    editor.BlockFields = {grid->Columns()[3].FieldName, grid->Columns()[4].FieldName};
+    grid->SetSelectedIndex(4);
+    form.findChild<QAction*>("ShowAllField")->trigger();
+    EXPECT_TRUE(grid->Columns()[2].Visible);
+    EXPECT_EQ(editor.BlockStart, c.blockKept ? 1 : -1);
+    EXPECT_EQ(editor.BlockMode, c.blockKept ? c.blockMode : 0);
+    EXPECT_EQ(grid->SelectedIndex(), c.selectedAfter < 0 ? 4 : c.selectedAfter);
+  }
 }
 
 // The advanced transfer works on copies in the source folder: cancelled it

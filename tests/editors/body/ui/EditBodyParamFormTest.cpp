@@ -6,6 +6,7 @@
 
 #include <gtest/gtest.h>
 
+#include <QApplication>
 #include <QCheckBox>
 #include <QComboBox>
 #include <QLabel>
@@ -13,6 +14,7 @@
 #include <QListWidget>
 #include <QPushButton>
 #include <QTest>
+#include <QTimer>
 #include <QWidget>
 
 #include "common/Global.h"
@@ -97,6 +99,37 @@ TEST_F(EditBodyParamFormTest, WidthFieldWritesItsUnitWhetherChangedOrNot) {
   form.OKBtn->click();
   EXPECT_EQ(EntryText(widthEntry), "CM");
   EXPECT_EQ(parameters.WidthUnit, "CM");
+}
+
+// The net-weight split selector of the declaration net weight starts from
+// the header's code when the list has it, else from the editor's FI01
+// parameter as it stands; a code without its own item selects the last,
+// "不分算淨重". OK writes the chosen code only when it is not the one in force.
+TEST_F(EditBodyParamFormTest, TheNetWeightSplitStartsFromTheHeaderOrTheEditorsCode) {
+  Global.Roles.IV[24] = "F8";
+  Global.Roles.EZ[6] = 19906;
+  const struct {
+    const char* header;
+    int editorCode;
+    int item;
+    const char* written;  // "-": nothing
+  } cases[] = {
+      {"", 0, 6, "109"},    {"", 106, 6, "109"}, {"", -1, 6, "109"},   {"", 102, 2, "-"},
+      {"107", 103, 3, "-"}, {"104", 0, 4, "-"},  {"109", 100, 6, "-"}, {"x", 101, 1, "-"},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(std::string(c.header) + " / " + std::to_string(c.editorCode));
+    ASSERT_TRUE(WriteWorkEntryField(19906, "-"));
+    EditBodyParamDialog parameters = Parameters(8);
+    parameters.FI01Active = true;
+    parameters.FI01Parameter = c.editorCode;
+    parameters.NetWeightFormulaCode = c.header;
+    TEditBodyParamFrm form(parameters);
+    ASSERT_FALSE(form.SelectionCBox->isHidden());
+    EXPECT_EQ(form.SelectionCBox->currentIndex(), c.item);
+    form.OKBtn->click();
+    EXPECT_EQ(EntryText(19906), c.written);
+  }
 }
 
 TEST_F(EditBodyParamFormTest, ReadOnlyDataFileOnlyShows) {
@@ -190,6 +223,47 @@ TEST_F(EditBodyParamFormTest, SyncWithoutDifferencesCanOnlyBeCancelled) {
   EXPECT_TRUE(sync.SelectAllBtn->isHidden());
   EXPECT_EQ(UnitSyncDecimalText(191), "第四位全捨");
   EXPECT_EQ(UnitSyncDecimalText(3), "3");
+}
+
+// "設成主表單的參數" hides the dialog while the sync dialog runs; after a
+// Cancel there it shows again, after a sync that changed definitions it
+// closes with 6.
+TEST_F(EditBodyParamFormTest, TheDialogStepsAsideForTheSync) {
+  const int numeric = NumericAndOtherField().first;
+  ASSERT_GT(numeric, 0);
+  FieldDefinitionRow row = ReadFieldDefinition("I", numeric).value();
+  row.UnitLength += 3;
+  ASSERT_TRUE(WriteFieldDefinition("I", numeric, row));
+  for (const bool synced : {false, true}) {
+    SCOPED_TRACE(synced);
+    EditBodyParamDialog parameters = Parameters(5);
+    TEditBodyParamFrm form(parameters);
+    bool hiddenForSync = false, shownAgain = false;
+    QTimer::singleShot(0, [&] {
+      QTimer::singleShot(0, [&] {
+        auto* sync = qobject_cast<TEditBody2DBTFrm*>(QApplication::activeModalWidget());
+        ASSERT_NE(sync, nullptr);
+        hiddenForSync = !form.isVisible();
+        if (!synced) {
+          QTimer::singleShot(0, [&] {
+            shownAgain = form.isVisible() && QApplication::activeModalWidget() == &form;
+            form.CancelBtn->click();
+          });
+          sync->reject();
+          return;
+        }
+        sync->FieldsCListBox->item(0)->setCheckState(Qt::Checked);
+        sync->OkBtn->click();
+      });
+      form.SameBtn->click();
+    });
+    const int result = form.exec();
+    EXPECT_TRUE(hiddenForSync);
+    EXPECT_EQ(shownAgain, !synced);
+    EXPECT_EQ(result, synced ? TEditBody2DBTFrm::kSyncDone : int{QDialog::Rejected});
+    EXPECT_EQ(parameters.ChangedFields,
+              synced ? std::vector<std::string>{"F" + std::to_string(numeric)} : std::vector<std::string>{});
+  }
 }
 
 }  // namespace

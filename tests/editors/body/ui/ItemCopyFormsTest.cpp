@@ -7,6 +7,7 @@
 #include <QAction>
 #include <QApplication>
 #include <QCheckBox>
+#include <QCursor>
 #include <QFocusEvent>
 #include <QLineEdit>
 #include <QPushButton>
@@ -87,8 +88,17 @@ TEST_F(ItemCopyFormsTest, BlankRowsAndCopiesThroughTheirDialogs) {
         dialog.findChild<QCheckBox*>("ExcludeSpaceLineCBox")->setChecked(true);
       },
       "OKBtn");
+  // The hourglass shows while the copies are made, and goes after.
+  bool busy = false;
+  form.Tables().Body()->Events.AfterInsert = [&busy](DataSet&) {
+    const QCursor* cursor = QApplication::overrideCursor();
+    busy = busy || (cursor != nullptr && cursor->shape() == Qt::WaitCursor);
+  };
   form.findChild<QAction*>("CopyByNoMenuItem")->trigger();
+  form.Tables().Body()->Events.AfterInsert = nullptr;
   EXPECT_EQ(Marks(form), (std::vector<std::string>{"B", "1", "", "1", "1", "B", "2"}));
+  EXPECT_TRUE(busy);
+  EXPECT_EQ(QApplication::overrideCursor(), nullptr);
 
   WhenShown(
       "SpaceRowFrm",

@@ -2,6 +2,7 @@
 // opens and closes it, and a symbol picked goes into the current cell.
 #include <gtest/gtest.h>
 
+#include <QAction>
 #include <QApplication>
 #include <QClipboard>
 #include <QListWidget>
@@ -15,9 +16,11 @@
 #include "editors/StarterWork.h"
 #include "editors/body/ui/ActiveEditor.h"
 #include "editors/body/ui/EditBodyFrm.h"
+#include "editors/entry/EntryEditor.h"
 #include "platform/db/Table.h"
 #include "platform/text/render/QtText.h"
 #include "refdata/ui/CharMapFrm.h"
+#include "support/ScopedHooks.h"
 #include "support/TestServices.h"
 
 namespace vyr {
@@ -78,6 +81,29 @@ TEST_F(PhrasePickerFormTest, APickedSymbolGoesIntoTheCurrentCell) {
   form.InsertPickedText(QStringLiteral("X"));
   EXPECT_EQ(form.Tables().Body()->FieldByName(Global.Roles.BodyField("IV01")).AsString(), before);
   Global.WorkFileSlots[0].Modified = false;  // closing asks nothing
+  form.close();
+}
+
+// The picker types into the editor's cells: leaving for the print closes it.
+TEST_F(PhrasePickerFormTest, ThePrintClosesThePicker) {
+  Global.UseNormalPrevFrm = true;
+  test::ScopedHooks hooks;
+  int printed = 0;
+  bool pickerOpen = true;
+  hooks.Install(&EntryToolHooks::SimplePrintDialog, [&] {
+    ++printed;
+    pickerOpen = FindOpenForm<TCharMapFrm>() != nullptr;
+  });
+  Global.WorkFileSlots[0].Modified = false;
+  TEditBodyFrm form;
+  TMKGrid* grid = test::OpenActiveEditor(form);
+  ASSERT_NE(grid, nullptr);
+  QTest::keyClick(grid, Qt::Key_M, Qt::AltModifier);
+  ASSERT_NE(FindOpenForm<TCharMapFrm>(), nullptr);
+  form.findChild<QAction*>("PreviewSBtn")->trigger();
+  EXPECT_EQ(printed, 1);
+  EXPECT_FALSE(pickerOpen);
+  EXPECT_TRUE(form.isVisible());
   form.close();
 }
 
