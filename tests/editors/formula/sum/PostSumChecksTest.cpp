@@ -17,6 +17,7 @@
 #include "formats/masterform/MasterFormTables.h"
 #include "platform/db/Catalogue.h"
 #include "platform/db/Database.h"
+#include "platform/db/DbError.h"
 #include "platform/system/AtomicFile.h"
 #include "platform/system/DateTime.h"
 #include "platform/system/FileSystem.h"
@@ -106,14 +107,32 @@ TEST_F(PostSumChecksTest, RequiredFieldsAreReportedPerItem) {
     for (const std::string& line : c.problems) expected.push_back(Utf8ToBig5(line));
     EXPECT_EQ(problems, expected) << c.fm46 << c.type;
   }
-  // A reference table the database does not have cannot be checked.
-  cb22->Edit();
-  cb22->FieldByName("LookupTable").SetAsString("Gone");
-  cb22->Post();
   editor->SetBodyTable(*item, "I", "F1");
   std::vector<std::string> problems;
-  CheckRequiredFields(*editor, problems, 11, 7);
-  EXPECT_EQ(problems.size(), 1u);
+  // Only the mode "N" leaves the value unchecked; an empty mode checks it.
+  for (const char* mode : {"N", ""}) {
+    cb22->Edit();
+    cb22->FieldByName("LookupMode").SetAsString(mode);
+    cb22->Post();
+    problems.clear();
+    CheckRequiredFields(*editor, problems, 11, 7);
+    EXPECT_EQ(problems.size(), *mode == 0 ? 3u : 1u) << mode;
+  }
+  // A reference table or column the database does not have ends the check
+  // with its error.
+  for (const auto& [table, column] : {std::pair{"Gone", "+Code"}, std::pair{"CCC", "Gone"}}) {
+    cb22->Edit();
+    cb22->FieldByName("LookupTable").SetAsString(table);
+    cb22->FieldByName("LookupField").SetAsString(column);
+    cb22->Post();
+    EXPECT_THROW(CheckRequiredFields(*editor, problems, 11, 7), DbError) << table << column;
+  }
+  // A run without messages checks nothing.
+  editor->ShowMessages = false;
+  problems.clear();
+  EXPECT_TRUE(CheckRequiredFields(*editor, problems, 11, 7));
+  EXPECT_TRUE(problems.empty());
+  editor->ShowMessages = true;
   item->EmptyTable();
   problems.clear();
   EXPECT_FALSE(CheckRequiredFields(*editor, problems, 1, 7));

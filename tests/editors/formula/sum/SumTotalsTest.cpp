@@ -8,10 +8,10 @@
 
 #include "common/Global.h"
 #include "common/datafile/HeaderFields.h"
+#include "common/declaration/CombinedFieldMap.h"
 #include "edi/etrade/SenderOperations.h"
 #include "edi/etrade/TransportHooks.h"
 #include "editors/StarterWork.h"
-#include "editors/body/BodyToolHooks.h"
 #include "editors/body/FieldExit.h"
 #include "editors/body/Renumber.h"
 #include "editors/formula/BodyFormula.h"
@@ -1116,7 +1116,6 @@ TEST_F(HeadlessSumTest, TheDialogsItemSumRunsThePass) {
   test::ScopedHooks hooks;
   InstallSumTotalServices();
   hooks.Install(&DeclParamHooks::SumTotalItemBody, HooksOf<DeclParamHooks>().Installed().SumTotalItemBody);
-  hooks.Install(&BodyToolHooks::CheckRequiredFields, InstalledBodyToolHooks().CheckRequiredFields);
   hooks.Install(&SumHooks::RenumberItems, InstalledSumHooks().RenumberItems);
   hooks.Install(&ETradePartnerHooks::SumTotalBodyType,
                 HooksOf<ETradePartnerHooks>().Installed().SumTotalBodyType);
