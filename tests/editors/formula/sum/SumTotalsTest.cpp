@@ -479,6 +479,30 @@ TEST_F(SumTotalsTest, TotalsReachTheHeader) {
   EXPECT_EQ(sums->ItemTotal, 1000);
 }
 
+// While the export half of a combined declaration is computed, the invoice
+// totals go into that half's value fields, with or without the freight
+// added, and the import half's fields stay as they were.
+TEST_F(SumTotalsTest, TheExportHalfsTotalsGoIntoItsOwnFields) {
+  struct ExportHalf {
+    ExportHalf() { UseExportHalfFieldMap(); }
+    ~ExportHalf() { UseMainFieldMap(); }
+  } half;
+  for (const char* code : {"IV04", "IV32"}) *Global.Roles.TextRole(code) = "F3";
+  Summed(3, "A");
+  AddRows({{"1", "", "600"}, {"2", "", "400"}});
+  sums->QuickSumTotal();
+  const auto entry = [this](int no) { return Trim(ReadEntryField(*entryTable, no)); };
+  for (const bool withFreight : {false, true}) {
+    SCOPED_TRACE(withFreight ? "with freight" : "plain");
+    entryTable->EmptyTable();
+    if (withFreight) SetEntry(10906, "Y");
+    sums->CopyTotalsToEntry();
+    for (const int own : {16284, 16288, 16290, 16242}) EXPECT_NE(entry(own), "") << own;
+    EXPECT_EQ(entry(16288), "1,000.00");
+    for (const int importHalf : {10904, 10905, 10907}) EXPECT_EQ(entry(importHalf), "") << importHalf;
+  }
+}
+
 // The net weight of the header spread over the items by their amounts: the
 // rounding remainder goes back onto the last items, the floor of FI47 holds
 // and the total row shows the header's figure.
