@@ -650,6 +650,37 @@ TEST_F(SumTotalsTest, ExportFobSharesAndUnitPrices) {
   }
 }
 
+// Twelve export items of an invoice FOB of 1 get 0.08 each; the remainder of
+// 0.04 cannot move an item step by step (an FOB must then stay at least 1),
+// so it goes whole onto the last item, which may hold less than 1. The
+// spreading shows its progress every 10 rows and ends it.
+TEST_F(SumTotalsTest, AForeignFobRemainderMayEndBelowOne) {
+  const std::pair<const char*, const char*> fields[] = {{"IV32", "F3"}, {"IV04", "F4"}, {"IV05", "F5"}};
+  for (const auto& [code, field] : fields) *Global.Roles.TextRole(code) = field;
+  for (const char* code : {"EY09", "EY48"}) *Global.Roles.NumberRole(code) = 10000 + std::stoi(code + 2);
+  Global.IEType = "E";
+  Summed(3, "A");
+  Summed(5, "A");
+  SetEntry(10009, "1");
+  SetEntry(10048, "12");
+  editor->Switches.Set("FI02", 110, true);
+  std::vector<std::vector<std::string>> rows;
+  for (int i = 1; i <= 12; ++i) rows.push_back({std::to_string(i), "", "1", "0.083"});
+  AddRows(rows);
+  sums->QuickSumTotal();
+  const int count = item->RecordCount();
+  std::vector<std::pair<int, int>> progress;
+  editor->Progress = [&progress](int done, int total) { progress.emplace_back(done, total); };
+  sums->ApportionItemValues();
+  const std::vector<std::string> fob = Column(5);
+  std::vector<std::string> expected(11, "0.08");
+  expected.push_back("0.12");
+  EXPECT_EQ(std::vector<std::string>(fob.begin(), fob.begin() + 12), expected);
+  ASSERT_FALSE(progress.empty());
+  EXPECT_EQ(progress.front(), std::make_pair(10, count));
+  EXPECT_EQ(progress.back(), std::make_pair(0, 0));
+}
+
 // The duty-paid value by the CIF/FOB ratio (FI06 300 and 310), worked by
 // hand: three items of amount 1 and quantity 2, a CIF of 100 at rate 1, an
 // invoice FOB of 2 raised by the freight 0.5 of CFR (the insurance is not
