@@ -385,10 +385,11 @@ bool StructureIsSound(SumTotals& sums) {
       }
     }
   }
+  // The structure is reported in every run, a batch run too: a file it
+  // stops is not summed, and one with a bare heading is summed regardless.
   if (!misplaced.empty()) {
-    if (sums.ShowMessages)
-      ShowMessageBox("有表身資料在加總行後面 !\r\n\r\n項次："_b5 + misplaced + " 在加總行後面。"_b5,
-                     mtWarning, mbOK);
+    ShowMessageBox("有表身資料在加總行後面 !\r\n\r\n項次："_b5 + misplaced + " 在加總行後面。"_b5, mtWarning,
+                   mbOK);
     return false;
   }
   // An unpaid foreign CIF comes from the NT-dollar CIF and the rate.
@@ -400,10 +401,9 @@ bool StructureIsSound(SumTotals& sums) {
                     FloatToPlainText(HeaderNumber(entry, "EY67") / HeaderNumber(entry, "EY01")));
   if (headingPending) {
     body.SetRecNo(headingRow);
-    if (sums.ShowMessages)
-      ShowMessageBox("大品名 B 後面沒有表身細項資料 !\r\n\r\n第 "_b5 + std::to_string(headingRow) +
-                         " 行大品名有問題。"_b5,
-                     mtWarning, mbOK);
+    ShowMessageBox(
+        "大品名 B 後面沒有表身細項資料 !\r\n\r\n第 "_b5 + std::to_string(headingRow) + " 行大品名有問題。"_b5,
+        mtWarning, mbOK);
     body.Last();
   }
   return true;

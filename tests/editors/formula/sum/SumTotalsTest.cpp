@@ -329,7 +329,8 @@ TEST_F(SumTotalsTest, BlockSumReplacesItsSubtotalRows) {
 }
 
 // The gates of the pass: nothing to sum, a numbered row after the block, a
-// heading without items; none of the refusals changes a row.
+// heading without items; none of the refusals changes a row. The structure
+// is reported also in a run whose sum messages are off.
 TEST_F(SumTotalsTest, PassChecksTheStructureFirst) {
   Summed(3, "A");
   struct Case {
@@ -337,6 +338,7 @@ TEST_F(SumTotalsTest, PassChecksTheStructureFirst) {
     bool headless;
     bool sums;
     const char* message;
+    bool quiet = false;
   };
   const Case cases[] = {
       {{"T", "B", "S"}, false, false, "沒有資料可加總 !"},
@@ -345,6 +347,8 @@ TEST_F(SumTotalsTest, PassChecksTheStructureFirst) {
       {{"1", "T", "N"}, false, true, ""},
       {{"B", "T", "1"}, false, false, "有表身資料在加總行後面 !\r\n\r\n項次：1 在加總行後面。"},
       {{"B", "1", "B"}, false, true, "大品名 B 後面沒有表身細項資料 !\r\n\r\n第 3 行大品名有問題。"},
+      {{"1", "T", "2"}, true, false, "有表身資料在加總行後面 !\r\n\r\n項次：2 在加總行後面。", true},
+      {{"B", "1", "B"}, true, true, "大品名 B 後面沒有表身細項資料 !\r\n\r\n第 3 行大品名有問題。", true},
   };
   for (const Case& c : cases) {
     item->EmptyTable();
@@ -353,6 +357,7 @@ TEST_F(SumTotalsTest, PassChecksTheStructureFirst) {
     AddRows(rows);
     const std::size_t shown = ui->Texts().size();
     sums->HeadlessRun = c.headless;
+    sums->ShowMessages = !c.quiet;
     EXPECT_EQ(SumTotalPass(*sums, *formula), c.sums) << c.marks[0];
     std::vector<std::string> texts = ui->Texts();
     EXPECT_EQ(texts.size() > shown ? texts.back() : "", c.message) << c.marks.size();
