@@ -234,6 +234,18 @@ void SumOnly(SumTotals& sums, const std::vector<std::string>& fields) {
   SumIntoBlock(sums);
 }
 
+// Sums the field by its defined mode and the fields after it by the modes
+// they have; the fields before it are left out.
+void SumFromField(SumTotals& sums, const std::string& fieldName) {
+  const Field* field = sums.Editor().DataTable().FindField(fieldName);
+  if (field == nullptr) return;
+  const auto at = static_cast<std::size_t>(field->Index());
+  for (std::size_t f = 0; f < at && f < sums.SumModes.size(); ++f) sums.SumModes[f] = 'X';
+  if (at < sums.SumModes.size() && at < sums.DefinedSumModes.size())
+    sums.SumModes[at] = sums.DefinedSumModes[at];
+  SumIntoBlock(sums);
+}
+
 // Setting VYRDebugMode: an import date missing or 30 days old, an export's
 // declaration date missing or not today.
 void RemindOfDates(SumTotals& sums, const EntryParameters& params) {
@@ -513,7 +525,7 @@ void RunComputingSteps(SumTotals& sums, BodyFormula& formula, const SumPassMode&
     const std::string fee = Global.Roles.BodyField("IV52");
     BatchUpdate batch(editor);
     sums.ClearTotalRowsOf(fee);
-    SumOnly(sums, {fee});
+    SumFromField(sums, fee);
     sums.CopyTotalsToEntry();
   }
   if (IsImportFile() && itemLike) {
