@@ -219,13 +219,12 @@ void FormatValuesAsTyped(SumTotals& sums, BodyFormula& formula) {
 void SumIntoBlock(SumTotals& sums) {
   BodyEditor& editor = sums.Editor();
   DataSet& body = editor.DataTable();
-  const bool inherit = editor.InheritUnit;
   editor.InheritUnit = false;
   if (sums.ColumnSums(1, body.RecordCount(), false) && sums.LastItemRow > 0) {
     body.SetRecNo(sums.LastItemRow);
     sums.WriteTotalLines(true);
   }
-  editor.InheritUnit = inherit;
+  editor.InheritUnit = true;
 }
 
 // Sums only the fields given (by their defined modes).

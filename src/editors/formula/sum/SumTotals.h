@@ -203,7 +203,8 @@ class SumTotals {
   void BalanceToEntryTotal();
 
   // Switch FI10: the duties and taxes of every import item row; rows that
-  // are no items have their tax fields emptied.
+  // are no items have their tax fields emptied. The units from above are
+  // off during the step and stay off.
   void ComputeItemDuties(const EntryParameters& params);
   // The duty-free rows of table TaxFree, read when the editor opens.
   std::vector<TaxFreeRow> TaxFreeRows;

@@ -822,7 +822,7 @@ TEST_F(SumTotalsTest, BalanceMovesTheDifferenceOntoTheLastItem) {
 // fields: free items, rates with and without "%", the outsourced amount of
 // method 39, goods tax on value plus duty, and the trade-promotion fee that
 // a TaxFree row covering the import date takes off; one without an end date
-// covers no date.
+// covers no date. The step leaves the units from above off.
 TEST_F(SumTotalsTest, ItemDutiesFollowTheRowsRatesAndFlags) {
   TableDef wide;
   wide.Name = "Wide";
@@ -870,7 +870,9 @@ TEST_F(SumTotalsTest, ItemDutiesFollowTheRowsRatesAndFlags) {
     if (c.taxFree > 0)
       sums->TaxFreeRows.push_back(
           {"84713000006", "1", EncodeDate(2020, 1, 1), c.taxFree == 2 ? EncodeDate(2030, 1, 1) : 0});
+    editor->InheritUnit = true;
     sums->ComputeItemDuties(params);
+    EXPECT_FALSE(editor->InheritUnit) << "the tax-field sum after the step reads no units from above";
     body.First();
     const auto field = [&body](int no) {
       return Trim(body.FieldByName("F" + std::to_string(no)).AsString());
