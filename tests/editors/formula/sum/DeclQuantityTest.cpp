@@ -258,6 +258,26 @@ TEST_F(ExtraFeeTest, ParameterAndEmptyListDecideTheColumns) {
   EXPECT_EQ(Column(6), std::vector<std::string>(Column(6).size(), ""));
 }
 
+// Below the invoice total the column with fees is emptied whatever the
+// parameter, so that a fee amount of an earlier list does not stay in it;
+// the descriptions are listed all the same.
+TEST_F(ExtraFeeTest, TheColumnWithFeesIsEmptiedBelowTheTotal) {
+  for (const int parameter : {181, 183}) {
+    SCOPED_TRACE(parameter);
+    item->EmptyTable();
+    InvoiceBlock();
+    item->SetRecNo(5);
+    item->Edit();
+    item->FieldByName("F5").SetAsString("+77");
+    item->Post();
+    editor->Switches.Set("FI34", parameter, true);
+    Fees({Fee("+", "FREIGHT", "2")});
+    sums->GenerateExtraFeeRows();
+    EXPECT_EQ(Column(5)[4], "");
+    EXPECT_EQ(Column(6)[4], "FREIGHT");
+  }
+}
+
 // The pass lists the fees after it summed the block.
 TEST_F(ExtraFeeTest, ThePassListsTheFees) {
   cb22->Locate("Type;FieldNo", {Variant("I"), Variant(std::int64_t{3})});
