@@ -328,6 +328,7 @@ void CheckGoodsTaxInspectionMode(SumTotals& sums, TDateTime importDate) {
     BatchUpdate batch(editor);
     for (int row = 1; row <= body.RecordCount(); ++row) {
       if (Global.GoodsTaxInspectionAsked && Global.SpecialTaxInspectionAsked) break;
+      if (row % 10 == 0) editor.ShowProgress(row, body.RecordCount());
       body.SetRecNo(row);
       if (!IsItemNumberMark(Trim(editor.GetFieldText(editor.RowMarkField())))) continue;
       const std::string code = StripCodePunctuation(Trim(editor.GetFieldText(tariff)));
@@ -336,6 +337,7 @@ void CheckGoodsTaxInspectionMode(SumTotals& sums, TDateTime importDate) {
       if (FindValidTariffRow(query, code, importDate))
         CheckInspectionMode8(sums, code, Trim(query.FieldByName("Mode").AsString()), false);
     }
+    editor.ShowProgress(0, 0);
   }
   if (!body.IsEmpty()) body.Last();
 }
@@ -381,9 +383,11 @@ void OfferPreferentialRates(SumTotals& sums) {
   BatchUpdate batch(editor);
   bool found = false;
   for (int row = 1; row <= body.RecordCount() && !found; ++row) {
+    if (row % 10 == 0) editor.ShowProgress(row, body.RecordCount());
     body.SetRecNo(row);
     found = decisionOf() != nullptr;
   }
+  editor.ShowProgress(0, 0);
   if (!found || ShowMessageBox("要將是否使用優惠稅率的決定\r\n寫至[是否優惠]欄嗎 ?"_b5, mtConfirmation,
                                mbYes | mbNo) != mrYes)
     return;

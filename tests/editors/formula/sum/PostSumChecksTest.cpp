@@ -323,9 +323,16 @@ TEST_F(PostSumChecksTest, GoodsTaxRulesComeFromTheTariffTable) {
   codes.FieldByName("Mode").SetAsString("T*");
   codes.FieldByName("StartDate").SetAsDateTime(EncodeDate(2020, 1, 1));
   codes.Post();
-  AddRows({{"1", "", "2203.00.00"}});
+  // The code with the rule on the tenth item: the walk shows its progress.
+  std::vector<std::vector<std::string>> rows;
+  for (int i = 1; i <= 9; ++i) rows.push_back({std::to_string(i), "", "9999.00.00"});
+  rows.push_back({"10", "", "2203.00.00"});
+  AddRows(rows);
+  std::vector<std::pair<int, int>> progress;
+  editor->Progress = [&progress](int done, int total) { progress.emplace_back(done, total); };
   CheckGoodsTaxInspectionMode(*sums, EncodeDate(2026, 12, 1));
   EXPECT_EQ(ReadEntryField(*entryTable, 10975), "8");
+  EXPECT_EQ(progress, (std::vector<std::pair<int, int>>{{10, 10}, {0, 0}}));
 }
 
 // FI11: the distinct tax methods of the rows into entry 10901; the pass
@@ -357,6 +364,14 @@ TEST_F(PostSumChecksTest, PreferenceDecisionsAreWrittenOnYes) {
   // Nothing left to write: no question.
   OfferPreferentialRates(*sums);
   EXPECT_EQ(ui->Texts().size(), 1u);
+  // The search for a row to write shows its progress too.
+  std::vector<std::vector<std::string>> rows;
+  for (int i = 5; i <= 15; ++i) rows.push_back({std::to_string(i), "", "0101.21.00", "KR", ""});
+  AddRows(rows);
+  std::vector<std::pair<int, int>> progress;
+  editor->Progress = [&progress](int done, int total) { progress.emplace_back(done, total); };
+  OfferPreferentialRates(*sums);
+  EXPECT_EQ(progress, (std::vector<std::pair<int, int>>{{10, 15}, {0, 0}}));
 }
 
 // FM50: the tax total strictly above the limit; FM43: the items' net
