@@ -537,10 +537,11 @@ void CheckItemDetails(SumTotals& sums) {
 namespace {
 
 // True when the code table of the main database holds the code in its key
-// column; a table that cannot be read counts as holding none.
+// column. A table that cannot be read throws: the check ends and the pass
+// reports the error, rather than calling every code wrong.
 bool CodeTableHolds(const char* table, const char* column, const std::string& code) {
   const auto db = FindDatabase("");
-  if (!db || !db->TableExists(table)) return false;
+  if (!db || !db->TableExists(table)) ThrowDbError(DbErrorKind::TableMissing, table);
   Query query;
   query.SetSQL(std::string("Select 1 From `") + table + "` Where `" + column + "` = :Code");
   query.ParamByName("Code").SetAsString(code);

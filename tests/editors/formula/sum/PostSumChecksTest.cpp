@@ -492,6 +492,21 @@ TEST_F(PostSumChecksTest, PriceTermsAndCurrenciesFollowTheMode) {
             std::vector<std::string>{"單價條件錯誤 (字數超過 3 字母) !"});
 }
 
+// A code table the database lacks ends the check with its error, which the
+// pass reports: the codes are not called wrong.
+TEST_F(PostSumChecksTest, AMissingCodeTableEndsThePriceTermCheck) {
+  Global.IEType = "I";
+  for (const char* code : {"EY00", "EY24"}) *Global.Roles.NumberRole(code) = 10000 + std::stoi(code + 2);
+  SetEntry(10000, "USD");
+  SetEntry(10024, "CIF");
+  editor->Switches.Set("FM21", 1, true);
+  EXPECT_THROW(CheckPriceTermsAndCurrency(*sums), DbError);
+  AddRows({{"1", "", "5"}});
+  EXPECT_FALSE(SumTotalPass(*sums, *formula));
+  for (const std::string& text : ui->Texts()) EXPECT_EQ(text.find("單價條件錯誤"), std::string::npos) << text;
+  EXPECT_NE(Last().find("VYR05"), std::string::npos) << Last();
+}
+
 // FM03: each tariff code with its items and its rules valid on the date,
 // an unknown code said so; a goods-tax rule sets the flag that the
 // inspection-mode check reads.
