@@ -467,7 +467,7 @@ void RunComputingSteps(SumTotals& sums, BodyFormula& formula, const SumPassMode&
 
   formula.Params = LoadEntryParameters(editor.EntryTable, Global.IEType, sw.Parameter("FI01"),
                                        sw.Parameter("FI06"), sw.Active("FI29"));
-  sums.DecimalsCopied[0] = sums.DecimalsCopied[1] = false;
+  editor.DecimalsCopied[0] = editor.DecimalsCopied[1] = false;
   if (sw.Active("FI55")) sums.VehicleCountToQuantity();
   if (type == "I" && sw.Active("FI05")) {
     sums.MakeDeclUnitPrice(false);

@@ -124,6 +124,9 @@ TEST_F(DeclQuantityTest, DecimalsAreCopiedOnceAndAMissingUnitTableWarnsOnce) {
   EXPECT_EQ(cb22d.FieldByName("Decimal").AsInteger(), 2);
   EXPECT_EQ(Column(3), (std::vector<std::string>{"", "4.00PCS"})) << "no Unit table: nothing converts";
   sums->MakeDeclQuantity(false);
+  // Each pass and the command build their own computation; the editor's
+  // warning still comes once.
+  SumTotals(*editor).MakeDeclQuantity(true);
   EXPECT_EQ(ui->Texts(), std::vector<std::string>{"開啟 Unit 資料表時失敗 !"});
 
   UnitTable({});
