@@ -704,14 +704,13 @@ void TEditBodyFrm::AddCommandActions() {
   // The body shown is checked as it stands, its current row stored first.
   add("CheckMustFieldMenuItem", "檢查必要欄位", [this](BodyEditor& e) {
     std::vector<std::string> problems;
-    QApplication::setOverrideCursor(Qt::WaitCursor);
-    try {
+    {
+      struct WaitCursor {
+        WaitCursor() { QApplication::setOverrideCursor(Qt::WaitCursor); }
+        ~WaitCursor() { QApplication::restoreOverrideCursor(); }
+      } busy;
       CheckRequiredFields(e, problems, tables_.Switches().Parameter("FM46"), tables_.CurrentForm().FormNo);
-    } catch (...) {
-      QApplication::restoreOverrideCursor();
-      throw;
     }
-    QApplication::restoreOverrideCursor();
     ShowRequiredFieldProblems(problems);
   });
 }
