@@ -313,15 +313,8 @@ TEST_F(EditBodyFrmTest, TheFormListTitleTurnsBetweenNameAndNumberOrder) {
 // The switch pairs come from the master form's codes: a missing code is
 // off with parameter -1, a suspended one is not active.
 TEST_F(EditBodyFrmTest, TheSwitchPairsAreReadWhenTheTablesOpen) {
-  {
-    Table codes("CB2F0", Global.WorkMainPath);
-    codes.Open();
-    ASSERT_TRUE(codes.Locate("Code", {Variant("FI23")}));
-    codes.Edit();
-    codes.FieldByName("FieldNo").SetAsInteger(7);
-    codes.FieldByName("DoIt").SetAsBoolean(true);
-    codes.Post();
-  }
+  test::SetStarterSwitch("FI23", 7, true);
+  if (HasFatalFailure()) return;
   EditorTables tables;
   tables.Open();
   EXPECT_EQ(tables.Switches().Parameter("FI23"), 7);
@@ -706,15 +699,8 @@ TEST_F(EditBodyFrmTest, CommandsWithoutTheirWindowsAreGreyedWithTheReason) {
 // Every change of the body marks the file changed and, by FI43, the sum
 // needed before saving.
 TEST_F(EditBodyFrmTest, ChangesOfTheBodyAskForTheSumByFI43) {
-  {
-    Table codes("CB2F0", Global.WorkMainPath);
-    codes.Open();
-    ASSERT_TRUE(codes.Locate("Code", {Variant("FI43")}));
-    codes.Edit();
-    codes.FieldByName("FieldNo").SetAsInteger(61);
-    codes.FieldByName("DoIt").SetAsBoolean(true);
-    codes.Post();
-  }
+  test::SetStarterSwitch("FI43", 61, true);
+  if (HasFatalFailure()) return;
   AddItems(1);
   EditorTables tables;
   tables.Open();

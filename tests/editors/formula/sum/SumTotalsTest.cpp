@@ -1318,15 +1318,7 @@ TEST_F(HeadlessSumTest, ExtraFeesFollowTheHeadersFeeList) {
     return texts;
   };
   const std::vector<std::string> before = descriptions();
-  const auto setFI34 = [](bool on) {
-    Table codes("CB2F0", Global.WorkMainPath);
-    codes.Open();
-    ASSERT_TRUE(codes.Locate("Code", {Variant("FI34")}));
-    codes.Edit();
-    codes.FieldByName("FieldNo").SetAsInteger(180);
-    codes.FieldByName("DoIt").SetAsBoolean(on);
-    codes.Post();
-  };
+  const auto setFI34 = [](bool on) { test::SetStarterSwitch("FI34", 180, on); };
   setFI34(false);
   RecalcExtraFees();
   EXPECT_EQ(descriptions(), before);

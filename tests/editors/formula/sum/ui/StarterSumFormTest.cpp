@@ -85,15 +85,8 @@ class StarterSumFormTest : public test::ProgramTest {
 // Without the table Unit the declaration quantity cannot be converted: the
 // editor says so once, however often the sum or the command runs.
 TEST_F(StarterSumFormTest, AMissingUnitTableIsSaidOncePerEditor) {
-  {
-    Table codes("CB2F0", Global.WorkMainPath);
-    codes.Open();
-    ASSERT_TRUE(codes.Locate("Code", {Variant("FI05")}));
-    codes.Edit();
-    codes.FieldByName("FieldNo").SetAsInteger(140);
-    codes.FieldByName("DoIt").SetAsBoolean(true);
-    codes.Post();
-  }
+  test::SetStarterSwitch("FI05", 140, true);
+  if (HasFatalFailure()) return;
   AddPricedItems();
   const auto warnings = [this] {
     std::size_t count = 0;
