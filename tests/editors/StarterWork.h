@@ -47,6 +47,18 @@ inline void BuildStarterWork(const std::string& folder, const std::string& ieTyp
   Global.CanUpdate = true;
 }
 
+// A processing switch of the master form work folder (CB2F0) with its
+// parameter, on or off.
+inline void SetStarterSwitch(const char* code, int parameter, bool on) {
+  Table codes("CB2F0", Global.WorkMainPath);
+  codes.Open();
+  ASSERT_TRUE(codes.Locate("Code", {Variant(code)})) << code;
+  codes.Edit();
+  codes.FieldByName("FieldNo").SetAsInteger(parameter);
+  codes.FieldByName("DoIt").SetAsBoolean(on);
+  codes.Post();
+}
+
 // A form of the master form's form list, of this body type, unless the
 // form is there already.
 inline void AddListedForm(int formNo, const char* name, const char* formType) {

@@ -80,6 +80,13 @@ class BodyEditor {
   bool IsDeclarationForm(bool includeCondensed) const;
   // Units of numbers are inherited from the rows above.
   bool InheritUnit = true;
+  // The declaration quantity took the invoice quantity's decimals (bodies I
+  // and X); cleared whenever the header parameters are read again.
+  bool DecimalsCopied[2] = {false, false};
+  // The warning that the table Unit cannot be opened was given: the sums,
+  // the command and the cell exit each build their own computation, and
+  // the editor says it once.
+  bool UnitTableWarned = false;
   // Header entry EZ43 or switch FI29: units turn singular or plural.
   bool PluralUnits = false;
   // Event gates: the handlers of the form look at them before they act.

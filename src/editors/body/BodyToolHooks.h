@@ -136,13 +136,11 @@ struct BodyToolHooks {
   // Commands of other tools on the editor's rows, installed with them;
   // without one the command does nothing. The reference lookup of a field's
   // value into the row (true when found), the write-back of the current row
-  // or of every item row to the reference database, the transfer between
-  // invoice and packing list (true when done) and the required-field check
-  // (its problems, by the FM46 parameter and the form).
+  // or of every item row to the reference database and the transfer between
+  // invoice and packing list (true when done).
   std::function<bool(BodyEditor&, const std::string& field, bool overwrite)> LookupRefDB;
   std::function<void(BodyEditor&, bool allRows)> WriteBackToRefDB;
   std::function<bool(BodyEditor&)> TransferInvoicePacking;
-  std::function<void(int fm46, int formNo, std::vector<std::string>& problems)> CheckRequiredFields;
   // The header/footer editor opened from the items over the saved work
   // file; its exit code comes back (1: the items close too). Not
   // installed: nothing opens and 0 comes back.

@@ -133,6 +133,7 @@ void EditorTables::CloseBody() {
     preferences_.AllUsePreference = session.AllUsePreference;
     preferences_.Choices = editor_->OldPTSelect;
     preferences_.Loaded = true;
+    unitTableWarned_ = editor_->UnitTableWarned;
     editor_->UnshareDatasets();
   }
   cells_.reset();
@@ -245,6 +246,7 @@ bool EditorTables::ShowForm(int formNo) {
     session.AnsweredForAll = preferences_.AnsweredForAll;
     session.AllUsePreference = preferences_.AllUsePreference;
     editor_->OldPTSelect = preferences_.Choices;
+    editor_->UnitTableWarned = unitTableWarned_;
     editor_->ShareDatasets();
     cells_ = std::make_unique<CellProcessor>(*editor_);
     ReloadEntryParameters();
@@ -418,6 +420,7 @@ void EditorTables::TableChanged() {
 }
 
 void EditorTables::ReloadEntryParameters() {
+  if (editor_) editor_->DecimalsCopied[0] = editor_->DecimalsCopied[1] = false;
   if (!cells_) return;
   try {
     cells_->Formula().Params = LoadEntryParameters(entry_.get(), Global.IEType, switches_.Parameter("FI01"),

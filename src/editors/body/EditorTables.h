@@ -152,7 +152,8 @@ class EditorTables {
   int ReplaceCurrencyInTitles(const std::string& oldCurrency, const std::string& newCurrency);
 
   // The header's values of the computations (currency, rates, the FI01
-  // and FI06 methods) read again into the cell processing.
+  // and FI06 methods) read again into the cell processing; the declaration
+  // quantity takes the invoice quantity's decimals again at its next fill.
   void ReloadEntryParameters();
   // After the declaration parameters dialog, which writes the header and
   // may sum the items: header and body are read again, the file is changed
@@ -187,6 +188,9 @@ class EditorTables {
     std::vector<BodyEditor::PreferenceChoice> Choices;
   };
   PreferenceMemory preferences_;
+  // The warning that the table Unit is missing is given once, whichever
+  // body the editor shows.
+  bool unitTableWarned_ = false;
 
   bool formNameIndex_ = true;
   std::unique_ptr<Table> body_, entry_, cb20_, cb22_, cb22d_, cb24_, cb25_, formSeq_;

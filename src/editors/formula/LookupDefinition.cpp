@@ -75,8 +75,9 @@ BodyLookupDefinition LoadLookupDefinition(DataSet& fieldDefs, const std::string&
     if (!fieldDefs.Active()) fieldDefs.Open();
     if (!fieldDefs.Locate("Type;FieldNo", {Variant(bodyType), Variant(static_cast<std::int64_t>(fieldNo))}))
       return definition;
+    // Only "N" says no lookup: a definition with an empty mode still names
+    // its table.
     definition.Mode = Trim(DefinitionText(fieldDefs, "LookupMode"));
-    if (definition.Mode.empty()) definition.Mode = "N";
     if (!definition.Defined()) return definition;
     definition.Table = std::string(BaseTableName(Trim(DefinitionText(fieldDefs, "LookupTable"))));
     std::string key = Trim(DefinitionText(fieldDefs, "LookupField"));

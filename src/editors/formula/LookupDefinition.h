@@ -24,7 +24,7 @@ struct BodyLookupPair {
 };
 
 struct BodyLookupDefinition {
-  std::string Mode = "N";  // N none; X/A overwrite; x/a fill empty fields only
+  std::string Mode = "N";  // N none (also without a CB22 row); X/A overwrite; x/a fill empty fields only
   std::string Table;       // "name", "folder/name" or "[alias]name", without ".DB"/".DBF"
   std::string KeyField;
   int MatchMode = 0;
@@ -36,7 +36,7 @@ struct BodyLookupDefinition {
   int SecondKeyNo = 0;
   std::vector<BodyLookupPair> Pairs;
 
-  bool Defined() const { return !Mode.empty() && Mode != "N" && Mode != "n"; }
+  bool Defined() const { return Mode != "N"; }
   // Upper-case modes overwrite; lower-case ones only fill Null targets.
   bool Overwrites() const { return Mode == "X" || Mode == "A"; }
 };

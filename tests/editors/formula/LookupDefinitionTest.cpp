@@ -79,6 +79,14 @@ TEST_F(LookupDefinitionTest, PairsByDeclarationKindAndBlocks) {
   EXPECT_EQ(sources(LoadLookupDefinition(*cb22, "I", "F3", "", block)),
             (std::vector<std::string>{"NAME>5/0", "Spec>6/1", "Brand>7/0", "Model>8/2", "<CLEAR>>9/0"}));
   EXPECT_FALSE(LoadLookupDefinition(*cb22, "I", "F4", "").Defined()) << "no row: mode N";
+  // Only "N" stops: a definition whose mode is empty still names its table.
+  for (const char* mode : {"N", ""}) {
+    cb22->EmptyTable();
+    Define(mode, "CCC", "Code", {});
+    const BodyLookupDefinition d = LoadLookupDefinition(*cb22, "I", "F3", "");
+    EXPECT_EQ(d.Defined(), *mode == 0) << mode;
+    EXPECT_EQ(d.Table, *mode == 0 ? "CCC" : "") << mode;
+  }
   BodyLookupDefinition cut;
   cut.SubStart = 3;
   cut.SubLength = 4;

@@ -159,7 +159,6 @@ std::vector<CensusLine> ProgramHooks() {
       WIRED(BodyToolHooks, LookupRefDB),
       WIRED(BodyToolHooks, WriteBackToRefDB),
       WIRED(BodyToolHooks, TransferInvoicePacking),
-      WIRED(BodyToolHooks, CheckRequiredFields),
       WIRED(BodyToolHooks, OpenEntryEditor),
       WIRED(BodyToolHooks, OpenLogicalCheck),
       WIRED(BodyToolHooks, TradeReplyReader),

@@ -74,6 +74,7 @@
 #include "editors/formula/BodyFormula.h"
 #include "editors/formula/FieldFormat.h"
 #include "editors/formula/FormulaTables.h"
+#include "editors/formula/sum/RequiredFields.h"
 #include "editors/formula/sum/SumHeader.h"
 #include "editors/formula/sum/SumTotalPass.h"
 #include "editors/formula/sum/SumTotals.h"
@@ -713,10 +714,16 @@ void TEditBodyFrm::AddCommandActions() {
       RunSumTotal(e, SumPassMode::SimpleFromSettings());
   });
   add("DoSubTotal", "區塊加總", [](BodyEditor& e) { SumTotals(e).SubTotalBlock(); });
-  add("CheckMustFieldMenuItem", "檢查必要欄位", [this](BodyEditor&) {
+  // The body shown is checked as it stands, its current row stored first.
+  add("CheckMustFieldMenuItem", "檢查必要欄位", [this](BodyEditor& e) {
     std::vector<std::string> problems;
-    if (const auto& hook = InstalledBodyToolHooks().CheckRequiredFields)
-      hook(tables_.Switches().Parameter("FM46"), tables_.CurrentForm().FormNo, problems);
+    {
+      struct WaitCursor {
+        WaitCursor() { QApplication::setOverrideCursor(Qt::WaitCursor); }
+        ~WaitCursor() { QApplication::restoreOverrideCursor(); }
+      } busy;
+      CheckRequiredFields(e, problems, tables_.Switches().Parameter("FM46"), tables_.CurrentForm().FormNo);
+    }
     ShowRequiredFieldProblems(problems);
   });
 }

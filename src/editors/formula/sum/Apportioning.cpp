@@ -231,6 +231,7 @@ void SumTotals::ApportionItemValues() {
   int lastWritten = -1;
   bool blockReached = false;
   for (int row = 1; row <= body.RecordCount() && !blockReached; ++row) {
+    if (row % 10 == 0) editor.ShowProgress(row, body.RecordCount());
     body.SetRecNo(row);
     const std::string mark = GetInheritedFieldValue(body, markField);
     if (!IsItemNumberMark(mark)) continue;
@@ -292,6 +293,7 @@ void SumTotals::ApportionItemValues() {
     }
     PostSumRow(body);
   }
+  editor.ShowProgress(0, 0);
   if (lastWritten < 0) return finish();
 
   for (ShareTarget& t : targets) {
@@ -346,13 +348,15 @@ void SumTotals::ApportionItemValues() {
         if (std::fabs(r) < u - 1e-9) r = 0;
       }
     }
+    // What the steps left goes whole onto the last row that stays valid;
+    // a foreign FOB may end anywhere from its smallest step up.
     if (r != 0 && t.Kind != ShareKind::DutyPaid) {
+      const double lastFloor = t.Kind == ShareKind::ForeignFob ? u : floor;
       for (int row = lastWritten; row >= 1; --row) {
         body.SetRecNo(row);
         if (!IsItemNumberMark(GetInheritedFieldValue(body, markField))) continue;
         const double value = RowNumber(t.Field);
-        if (value == 0 || !valid(value + r, {}) || (t.Kind == ShareKind::ForeignFob && value + r < u))
-          continue;
+        if (value == 0 || value + r < 0 || value + r < lastFloor) continue;
         write(t, value + r);
         PostSumRow(body);
         break;

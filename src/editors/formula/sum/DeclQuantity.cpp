@@ -75,7 +75,7 @@ void SumTotals::ConvertUnitsByTable(bool sourceDozen, bool targetDozen) {
   const std::string code = DeclQuantitySwitch(type);
   if (code.empty()) return;
   const std::string source = RoleField("IV01"), target = RoleField("IV09");
-  bool& copied = DecimalsCopied[type == "I" ? 0 : 1];
+  bool& copied = editor_.DecimalsCopied[type == "I" ? 0 : 1];
   const int method = editor_.Switches.Parameter(code);
   if (!copied) {
     if (method >= 150 && method <= 155 && !source.empty() && !target.empty())
@@ -83,8 +83,9 @@ void SumTotals::ConvertUnitsByTable(bool sourceDozen, bool targetDozen) {
     copied = true;
   }
   if (!UnitTableExists()) {
-    if (!UnitTableWarned && ShowMessages) ShowMessageBox("開啟 Unit 資料表時失敗 !"_b5, mtWarning, mbOK);
-    UnitTableWarned = true;
+    if (!editor_.UnitTableWarned && ShowMessages)
+      ShowMessageBox("開啟 Unit 資料表時失敗 !"_b5, mtWarning, mbOK);
+    editor_.UnitTableWarned = true;
     return;
   }
   DataSet& body = editor_.DataTable();

@@ -103,10 +103,11 @@ void SumTotals::GenerateExtraFeeRows() {
         if (focFees) focTotal = RowNumberOfText(editor_.GetFieldText(foc));
       }
     } else {
-      // The column the fees go into is emptied below the total, so that an
-      // earlier, longer fee list leaves no line behind; a column they do not
-      // go into keeps its own total lines.
-      if (fees) editor_.SetFieldText(withFees, "");
+      // The amounts with fees are emptied below the total whatever the
+      // parameter (unless they are the invoice amounts themselves), so that
+      // no line of an earlier fee list stays behind. The F.O.C. column is
+      // emptied only when the fees go into it.
+      if (withFees != amount) editor_.SetFieldText(withFees, "");
       if (focFees) editor_.SetFieldText(focWithFees, "");
     }
     PostSumRow(body);

@@ -24,7 +24,6 @@
 #include "editors/formula/BodyFormula.h"
 #include "editors/formula/FormulaTables.h"
 #include "editors/formula/PackingOperations.h"
-#include "editors/formula/sum/RequiredFields.h"
 #include "editors/formula/sum/SumHeader.h"
 #include "editors/formula/sum/SumHooks.h"
 #include "editors/formula/sum/SumTotalPass.h"
@@ -321,7 +320,6 @@ void RecalcExtraFees() {
 }
 
 void InstallSumTotalServices() {
-  InstallRequiredFieldCheck();
   InstallHook(&SumHooks::RenumberItems, [](BodyEditor& editor) { RenumberItems(editor, false); });
   InstallHook(&DeclParamHooks::SumTotalItemBody,
               [](const std::string&, bool, bool keepRequiredCheck) { SumTotalItemBody(keepRequiredCheck); });

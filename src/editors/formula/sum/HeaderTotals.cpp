@@ -7,6 +7,7 @@
 #include "common/Global.h"
 #include "common/datafile/HeaderFields.h"
 #include "common/db/WorkTableHelpers.h"
+#include "common/declaration/CombinedFieldMap.h"
 #include "common/messages/XNoMapFields.h"
 #include "common/registry/FileRegistryUpdates.h"
 #include "common/text/NumberTexts.h"
@@ -139,8 +140,9 @@ void SumTotals::SaveTotalLinesToEntry(const std::string& fieldName, int entryNo)
 }
 
 void SumTotals::SaveTotalWithFreight(bool withFreight) {
+  const int shown = DeclarationValueFields().InvoiceTotalShown;
   SaveListToEntry(EntryOfRole("EY48"), true);
-  SaveListToEntry(10907, true);
+  SaveListToEntry(shown, true);
   if (!withFreight || WorkLines.empty()) return;
   DataSet* entry = editor_.EntryTable;
   const double freight = HeaderNumber(entry, "EY02"), insurance = HeaderNumber(entry, "EY03");
@@ -152,7 +154,7 @@ void SumTotals::SaveTotalWithFreight(bool withFreight) {
     total += insurance;
   else if (term == "C&I" && freight > 0)
     total += freight;
-  if (total > 0) WriteEntryField(*entry, 10907, HeaderText(entry, "EY00") + AmountText(total));
+  if (total > 0) WriteEntryField(*entry, shown, HeaderText(entry, "EY00") + AmountText(total));
 }
 
 std::string SumTotals::AmountText(double value) {
@@ -176,6 +178,8 @@ void SumTotals::CopyTotalsToEntry() {
   const bool exportFile = Global.IEType == "E";
   const auto field = [](const char* code) { return Global.Roles.BodyField(code); };
   if (type == "I") {
+    // The export half of a combined declaration has its own value fields.
+    const DeclarationValueFieldNumbers values = DeclarationValueFields();
     SaveTotalLinesToEntry(field("IV01"), EntryOfRole("EY06"));
     SaveTotalLinesToEntry(field("IV09"), EntryOfRole("ED17"));
     if (HeaderText(entry, "EZ29") != "Y") {
@@ -185,22 +189,24 @@ void SumTotals::CopyTotalsToEntry() {
         double plus = HeaderNumber(entry, "EY25");
         if (Big5UpperCase(HeaderText(entry, "EY24")) == "EXW" && exportFile) plus = 0;
         ReadFirstTotalLine();
-        SaveListToEntry(10905, true);
+        SaveListToEntry(values.FirstTotalLine, true);
         const double first = WorkLines.empty() ? 0 : NumberOfText(WorkLines[0]);
         const bool hadLine = !WorkLines.empty() && !Trim(WorkLines[0]).empty();
         if (!WorkLines.empty()) WorkLines[0] = AmountText(first);
         if (HeaderText(entry, "EY29") == "Y") {
-          SaveListToEntry(10904, true);
+          SaveListToEntry(values.InvoiceTotal, true);
           if (!WorkLines.empty()) WorkLines[0] = AmountText(first + plus - minus);
           if (hadLine && (plus > 0 || minus > 0))
-            WriteEntryField(*entry, 10905, FloatToPlainText(first + plus - minus));
+            WriteEntryField(*entry, values.FirstTotalLine, FloatToPlainText(first + plus - minus));
         } else {
-          SaveListToEntry(10904, true);
+          SaveListToEntry(values.InvoiceTotal, true);
         }
         SaveTotalWithFreight(withFreight);
       } else {
         ReadFirstTotalLine();
-        for (int entryNo : {EntryOfRole("EY48"), 10904, 10905, 10907}) SaveListToEntry(entryNo, true);
+        for (int entryNo :
+             {EntryOfRole("EY48"), values.InvoiceTotal, values.FirstTotalLine, values.InvoiceTotalShown})
+          SaveListToEntry(entryNo, true);
       }
       ItemTotal = WorkLines.empty() ? 0 : NumberOfText(WorkLines[0], &ItemTotalLead);
       if (!ReadLastTotalLine(field("IV32")) && field("IV04") != field("IV32"))

@@ -133,7 +133,7 @@ void SumTotals::ComputeItemDuties(const EntryParameters& params) {
                                                                               : role("IV44");
   const bool hasGoodsQuantity = !role("IV87").empty();
   const TDateTime levyInBase = EncodeDate(2011, 9, 1);
-  const bool inherit = editor.InheritUnit;
+  // The units stay off for the tax-field sum that follows this step.
   editor.InheritUnit = false;
   BatchUpdate batch(editor);
   const char* const cleared[] = {"IV37", "IV38", "IV40", "IV41", "IV42", "IV43",
@@ -276,7 +276,6 @@ void SumTotals::ComputeItemDuties(const EntryParameters& params) {
     PostSumRow(body);
   }
   editor.ShowProgress(0, 0);
-  editor.InheritUnit = inherit;
 }
 
 void SumTotals::AddSeparateTotals(const std::string& method, const std::string& leaseSetting, double v,

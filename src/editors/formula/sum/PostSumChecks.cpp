@@ -328,6 +328,7 @@ void CheckGoodsTaxInspectionMode(SumTotals& sums, TDateTime importDate) {
     BatchUpdate batch(editor);
     for (int row = 1; row <= body.RecordCount(); ++row) {
       if (Global.GoodsTaxInspectionAsked && Global.SpecialTaxInspectionAsked) break;
+      if (row % 10 == 0) editor.ShowProgress(row, body.RecordCount());
       body.SetRecNo(row);
       if (!IsItemNumberMark(Trim(editor.GetFieldText(editor.RowMarkField())))) continue;
       const std::string code = StripCodePunctuation(Trim(editor.GetFieldText(tariff)));
@@ -336,6 +337,7 @@ void CheckGoodsTaxInspectionMode(SumTotals& sums, TDateTime importDate) {
       if (FindValidTariffRow(query, code, importDate))
         CheckInspectionMode8(sums, code, Trim(query.FieldByName("Mode").AsString()), false);
     }
+    editor.ShowProgress(0, 0);
   }
   if (!body.IsEmpty()) body.Last();
 }
@@ -381,9 +383,11 @@ void OfferPreferentialRates(SumTotals& sums) {
   BatchUpdate batch(editor);
   bool found = false;
   for (int row = 1; row <= body.RecordCount() && !found; ++row) {
+    if (row % 10 == 0) editor.ShowProgress(row, body.RecordCount());
     body.SetRecNo(row);
     found = decisionOf() != nullptr;
   }
+  editor.ShowProgress(0, 0);
   if (!found || ShowMessageBox("要將是否使用優惠稅率的決定\r\n寫至[是否優惠]欄嗎 ?"_b5, mtConfirmation,
                                mbYes | mbNo) != mrYes)
     return;
@@ -533,10 +537,11 @@ void CheckItemDetails(SumTotals& sums) {
 namespace {
 
 // True when the code table of the main database holds the code in its key
-// column; a table that cannot be read counts as holding none.
+// column. A table that cannot be read throws: the check ends and the pass
+// reports the error, rather than calling every code wrong.
 bool CodeTableHolds(const char* table, const char* column, const std::string& code) {
   const auto db = FindDatabase("");
-  if (!db || !db->TableExists(table)) return false;
+  if (!db || !db->TableExists(table)) ThrowDbError(DbErrorKind::TableMissing, table);
   Query query;
   query.SetSQL(std::string("Select 1 From `") + table + "` Where `" + column + "` = :Code");
   query.ParamByName("Code").SetAsString(code);

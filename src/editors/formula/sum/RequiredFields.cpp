@@ -1,7 +1,8 @@
 // The required fields of a form checked in every item: a required field
 // left empty, and with the look-up check a value its reference table does
 // not hold. The reference table and column come from the master form and
-// are used only when the database has them; the value is a bound parameter.
+// are checked against the database before the query; the value is a bound
+// parameter.
 #include "editors/formula/sum/RequiredFields.h"
 
 #include <memory>
@@ -59,14 +60,14 @@ std::vector<RequiredField> ReadRequiredFields(DataSet* fieldDefs, int formNo, bo
   return fields;
 }
 
-// True when the reference table holds the value in its column; a table or
-// column the database does not have cannot be checked and counts as found.
+// True when the reference table holds the value in its column. A table or
+// column the database does not have throws: the check ends with the error.
 bool ReferenceHolds(const RequiredField& field, const std::string& value) {
   const auto db = FindDatabase(field.Database);
-  if (!db || !db->TableExists(field.Table)) return true;
+  if (!db || !db->TableExists(field.Table)) ThrowDbError(DbErrorKind::TableMissing, field.Table);
   const TableInfo info = db->Describe(field.Table);
   const int column = info.FieldIndex(field.Column);
-  if (column < 0) return true;
+  if (column < 0) ThrowDbError(DbErrorKind::InvalidName, field.Table + "." + field.Column);
   Query query(field.Database);
   query.SetSQL("Select 1 From `" + info.Name + "` Where `" +
                info.Fields[static_cast<std::size_t>(column)].Name + "` = :Value");
@@ -78,13 +79,9 @@ bool ReferenceHolds(const RequiredField& field, const std::string& value) {
 }  // namespace
 
 bool CheckRequiredFields(BodyEditor& editor, std::vector<std::string>& problems, int fm46, int formNo) {
+  if (!editor.ShowMessages) return true;
   const bool lookups = fm46 > 10;
-  std::vector<RequiredField> fields;
-  try {
-    fields = ReadRequiredFields(editor.FieldDefs, formNo, lookups);
-  } catch (const DbError&) {
-    return true;
-  }
+  const std::vector<RequiredField> fields = ReadRequiredFields(editor.FieldDefs, formNo, lookups);
   if (fields.empty()) return true;
   DataSet& body = editor.DataTable();
   if (body.IsEmpty()) {
@@ -145,24 +142,6 @@ void ShowRequiredFieldReport(const std::vector<std::string>& problems) {
     for (const std::string& line : problems) text += (text.empty() ? "" : "\r\n") + line;
     ShowMessageBox(text, mtInformation, mbOK);
   }
-}
-
-void InstallRequiredFieldCheck() {
-  InstallHook(&BodyToolHooks::CheckRequiredFields,
-              [](int fm46, int formNo, std::vector<std::string>& problems) {
-                try {
-                  Table body("Item", Global.WorkDataPath);
-                  body.Open();
-                  Table defs("CB22", Global.WorkMainPath);
-                  defs.SetOpenMode(OpenMode::ReadOnly);
-                  defs.Open();
-                  BodyEditor editor(body, "I", "F1");
-                  editor.FieldDefs = &defs;
-                  CheckRequiredFields(editor, problems, fm46, formNo);
-                } catch (const DbError&) {
-                  // Without the item body there is nothing to check.
-                }
-              });
 }
 
 }  // namespace vyr

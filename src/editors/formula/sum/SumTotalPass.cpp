@@ -219,18 +219,29 @@ void FormatValuesAsTyped(SumTotals& sums, BodyFormula& formula) {
 void SumIntoBlock(SumTotals& sums) {
   BodyEditor& editor = sums.Editor();
   DataSet& body = editor.DataTable();
-  const bool inherit = editor.InheritUnit;
   editor.InheritUnit = false;
   if (sums.ColumnSums(1, body.RecordCount(), false) && sums.LastItemRow > 0) {
     body.SetRecNo(sums.LastItemRow);
     sums.WriteTotalLines(true);
   }
-  editor.InheritUnit = inherit;
+  editor.InheritUnit = true;
 }
 
 // Sums only the fields given (by their defined modes).
 void SumOnly(SumTotals& sums, const std::vector<std::string>& fields) {
   sums.RestrictSumModes(fields);
+  SumIntoBlock(sums);
+}
+
+// Sums the field by its defined mode and the fields after it by the modes
+// they have; the fields before it are left out.
+void SumFromField(SumTotals& sums, const std::string& fieldName) {
+  const Field* field = sums.Editor().DataTable().FindField(fieldName);
+  if (field == nullptr) return;
+  const auto at = static_cast<std::size_t>(field->Index());
+  for (std::size_t f = 0; f < at && f < sums.SumModes.size(); ++f) sums.SumModes[f] = 'X';
+  if (at < sums.SumModes.size() && at < sums.DefinedSumModes.size())
+    sums.SumModes[at] = sums.DefinedSumModes[at];
   SumIntoBlock(sums);
 }
 
@@ -385,10 +396,11 @@ bool StructureIsSound(SumTotals& sums) {
       }
     }
   }
+  // The structure is reported in every run, a batch run too: a file it
+  // stops is not summed, and one with a bare heading is summed regardless.
   if (!misplaced.empty()) {
-    if (sums.ShowMessages)
-      ShowMessageBox("有表身資料在加總行後面 !\r\n\r\n項次："_b5 + misplaced + " 在加總行後面。"_b5,
-                     mtWarning, mbOK);
+    ShowMessageBox("有表身資料在加總行後面 !\r\n\r\n項次："_b5 + misplaced + " 在加總行後面。"_b5, mtWarning,
+                   mbOK);
     return false;
   }
   // An unpaid foreign CIF comes from the NT-dollar CIF and the rate.
@@ -400,10 +412,9 @@ bool StructureIsSound(SumTotals& sums) {
                     FloatToPlainText(HeaderNumber(entry, "EY67") / HeaderNumber(entry, "EY01")));
   if (headingPending) {
     body.SetRecNo(headingRow);
-    if (sums.ShowMessages)
-      ShowMessageBox("大品名 B 後面沒有表身細項資料 !\r\n\r\n第 "_b5 + std::to_string(headingRow) +
-                         " 行大品名有問題。"_b5,
-                     mtWarning, mbOK);
+    ShowMessageBox(
+        "大品名 B 後面沒有表身細項資料 !\r\n\r\n第 "_b5 + std::to_string(headingRow) + " 行大品名有問題。"_b5,
+        mtWarning, mbOK);
     body.Last();
   }
   return true;
@@ -456,7 +467,7 @@ void RunComputingSteps(SumTotals& sums, BodyFormula& formula, const SumPassMode&
 
   formula.Params = LoadEntryParameters(editor.EntryTable, Global.IEType, sw.Parameter("FI01"),
                                        sw.Parameter("FI06"), sw.Active("FI29"));
-  sums.DecimalsCopied[0] = sums.DecimalsCopied[1] = false;
+  editor.DecimalsCopied[0] = editor.DecimalsCopied[1] = false;
   if (sw.Active("FI55")) sums.VehicleCountToQuantity();
   if (type == "I" && sw.Active("FI05")) {
     sums.MakeDeclUnitPrice(false);
@@ -513,7 +524,7 @@ void RunComputingSteps(SumTotals& sums, BodyFormula& formula, const SumPassMode&
     const std::string fee = Global.Roles.BodyField("IV52");
     BatchUpdate batch(editor);
     sums.ClearTotalRowsOf(fee);
-    SumOnly(sums, {fee});
+    SumFromField(sums, fee);
     sums.CopyTotalsToEntry();
   }
   if (IsImportFile() && itemLike) {

@@ -203,7 +203,8 @@ class SumTotals {
   void BalanceToEntryTotal();
 
   // Switch FI10: the duties and taxes of every import item row; rows that
-  // are no items have their tax fields emptied.
+  // are no items have their tax fields emptied. The units from above are
+  // off during the step and stay off.
   void ComputeItemDuties(const EntryParameters& params);
   // The duty-free rows of table TaxFree, read when the editor opens.
   std::vector<TaxFreeRow> TaxFreeRows;
@@ -228,8 +229,10 @@ class SumTotals {
   // The declaration quantity (IV09) of the item rows from the invoice
   // quantity (IV01) by the method code of FI05 (body I) or FI13 (body X):
   // 140/150 and 144/154 every row, 141/151 and 145/155 rows whose IV09 is
-  // empty; 150 to 155 give IV09 the decimals of IV01 first. Without force
-  // nothing unless the body's switch is on.
+  // empty; 150 to 155 give IV09 the decimals of IV01 first, once until the
+  // editor reads its header parameters again. Without force nothing unless
+  // the body's switch is on. Without the table Unit nothing converts, and
+  // the editor says so once.
   void MakeDeclQuantity(bool force);
   // IV01 of the current row into IV09 through the table Unit of the main
   // database (OLDUNIT to NEWUNIT, a Note "*n" multiplies); dozens and
@@ -248,11 +251,6 @@ class SumTotals {
   // body number (IV15), into IV09 (parameter 0, 1) or IV01 (10, 11); a
   // parameter ending in 0 fills only an empty quantity.
   void VehicleCountToQuantity();
-  // The decimals of IV01 went into IV09 once for bodies I and X; the
-  // editor's parameters being read again clears them.
-  bool DecimalsCopied[2] = {false, false};
-  // The warning that the table Unit cannot be opened is given once.
-  bool UnitTableWarned = false;
 
   // Switch FI34: the fee lines of header entry EZ42 as rows of the item
   // block under the invoice total (description in IV58, signed amount in

@@ -34,6 +34,7 @@
 #include "editors/body/BodyToolHooks.h"
 #include "editors/body/RefLookup.h"
 #include "editors/body/SpecialWindows.h"
+#include "editors/body/ui/ActiveEditor.h"
 #include "formats/datafile/WorkTables.h"
 #include "formats/masterform/MasterFormReader.h"
 #include "formats/masterform/MasterFormTables.h"
@@ -312,15 +313,8 @@ TEST_F(EditBodyFrmTest, TheFormListTitleTurnsBetweenNameAndNumberOrder) {
 // The switch pairs come from the master form's codes: a missing code is
 // off with parameter -1, a suspended one is not active.
 TEST_F(EditBodyFrmTest, TheSwitchPairsAreReadWhenTheTablesOpen) {
-  {
-    Table codes("CB2F0", Global.WorkMainPath);
-    codes.Open();
-    ASSERT_TRUE(codes.Locate("Code", {Variant("FI23")}));
-    codes.Edit();
-    codes.FieldByName("FieldNo").SetAsInteger(7);
-    codes.FieldByName("DoIt").SetAsBoolean(true);
-    codes.Post();
-  }
+  test::SetStarterSwitch("FI23", 7, true);
+  if (HasFatalFailure()) return;
   EditorTables tables;
   tables.Open();
   EXPECT_EQ(tables.Switches().Parameter("FI23"), 7);
@@ -580,20 +574,83 @@ TEST_F(EditBodyFrmTest, TheGridsCommandsReachTheirTools) {
   std::vector<std::string> calls;
   hooks.Install(&BodyToolHooks::WriteBackToRefDB,
                 [&calls](BodyEditor&, bool all) { calls.push_back(all ? "write all" : "write row"); });
-  hooks.Install(&BodyToolHooks::CheckRequiredFields, [&calls](int, int formNo, std::vector<std::string>& p) {
-    calls.push_back("check " + std::to_string(formNo));
-    p.push_back("F3");
-  });
   TEditBodyFrm form;
   ASSERT_TRUE(form.LoadLayoutTables());
   form.findChild<QAction*>("WriteBackupMenuItem")->trigger();
   form.findChild<QAction*>("BatchWriteBackupMenuItem")->trigger();
-  form.findChild<QAction*>("CheckMustFieldMenuItem")->trigger();
-  EXPECT_EQ(calls, (std::vector<std::string>{"write row", "write all", "check " + std::to_string(itemForm)}));
-  ASSERT_EQ(ui->Messages().size(), 1u);
-  EXPECT_EQ(ui->Texts()[0], "F3");
+  EXPECT_EQ(calls, (std::vector<std::string>{"write row", "write all"}));
   form.findChild<QAction*>("PartLookUp_Ctrl_D")->trigger();
-  EXPECT_EQ(ui->Messages().size(), 1u) << "no lookup installed, nothing said";
+  EXPECT_TRUE(ui->Messages().empty()) << "no lookup installed, nothing said";
+}
+
+// The required-field check of the menu reads the body the editor shows: the
+// other forms' body with its own rows, and the item body with the value
+// just typed into the current row.
+TEST_F(EditBodyFrmTest, TheRequiredFieldCheckReadsTheBodyShown) {
+  const int otherForm = 99003;
+  test::AddListedForm(otherForm, "OTHER", "T");
+  {
+    Table cb24("CB24", Global.WorkMainPath);
+    cb24.Open();
+    for (const int fieldNo : {1, 4}) {
+      cb24.Append();
+      cb24.FieldByName("FormNo").SetAsInteger(otherForm);
+      cb24.FieldByName("Type").SetAsString("T");
+      cb24.FieldByName("FieldNo").SetAsInteger(fieldNo);
+      cb24.FieldByName("SEQ").SetAsInteger(fieldNo);
+      cb24.FieldByName("FieldName").SetAsString(fieldNo == 4 ? "品名"_b5 : "項次"_b5);
+      cb24.FieldByName("IsM").SetAsBoolean(fieldNo == 4);
+      cb24.Post();
+    }
+    ASSERT_TRUE(cb24.Locate("FormNo;Type;FieldNo", {Variant(static_cast<std::int64_t>(itemForm)),
+                                                    Variant("I"), Variant(std::int64_t{4})}));
+    cb24.Edit();
+    cb24.FieldByName("IsM").SetAsBoolean(true);
+    cb24.FieldByName("FieldName").SetAsString("品名"_b5);
+    cb24.Post();
+  }
+  {
+    // The other forms' body gets an item and a description column.
+    Table cb22("CB22", Global.WorkMainPath);
+    cb22.Open();
+    for (const int fieldNo : {1, 4}) {
+      cb22.Append();
+      cb22.FieldByName("Type").SetAsString("T");
+      cb22.FieldByName("FieldNo").SetAsInteger(fieldNo);
+      cb22.FieldByName("FieldName").SetAsString(fieldNo == 4 ? "品名"_b5 : "項次"_b5);
+      cb22.FieldByName("FieldLength").SetAsInteger(20);
+      cb22.FieldByName("Attribute").SetAsString("X");
+      cb22.Post();
+    }
+  }
+  ASSERT_TRUE(datafile::BuildWorkTables(Global.WorkDataPath, Global.WorkMainPath, false, false));
+  AddItems(1);
+  {
+    Table other("Body", Global.WorkDataPath);
+    other.Open();
+    for (const auto& [mark, description] : {std::pair{"7", "NUTS"}, std::pair{"8", ""}}) {
+      other.Append();
+      other.FieldByName("F1").SetAsString(mark);
+      other.FieldByName("F4").SetAsString(description);
+      other.Post();
+    }
+  }
+  TEditBodyFrm form;
+  TMKGrid* grid = test::OpenActiveEditor(form);
+  ASSERT_NE(grid, nullptr);
+  ASSERT_TRUE(form.ShowForm(otherForm));
+  form.findChild<QAction*>("CheckMustFieldMenuItem")->trigger();
+  ASSERT_FALSE(ui->Texts().empty());
+  EXPECT_EQ(ui->Texts().back(), "表身第 8 項 [品名] 必須要有資料。");
+
+  ASSERT_TRUE(form.ShowForm(itemForm));
+  form.Tables().Body()->SetRecNo(1);
+  form.Tables().Body()->Edit();
+  form.Tables().Body()->FieldByName("F4").SetAsString("BOLTS");
+  form.findChild<QAction*>("CheckMustFieldMenuItem")->trigger();
+  EXPECT_EQ(ui->Texts().back(), "檢查完畢，必要欄位沒有問題。");
+  Global.WorkFileSlots[0].Modified = false;
+  form.close();
 }
 
 // Commands whose windows are not installed are greyed with the reason in
@@ -669,15 +726,8 @@ TEST_F(EditBodyFrmTest, CommandsWithoutTheirWindowsAreGreyedWithTheReason) {
 // Every change of the body marks the file changed and, by FI43, the sum
 // needed before saving.
 TEST_F(EditBodyFrmTest, ChangesOfTheBodyAskForTheSumByFI43) {
-  {
-    Table codes("CB2F0", Global.WorkMainPath);
-    codes.Open();
-    ASSERT_TRUE(codes.Locate("Code", {Variant("FI43")}));
-    codes.Edit();
-    codes.FieldByName("FieldNo").SetAsInteger(61);
-    codes.FieldByName("DoIt").SetAsBoolean(true);
-    codes.Post();
-  }
+  test::SetStarterSwitch("FI43", 61, true);
+  if (HasFatalFailure()) return;
   AddItems(1);
   EditorTables tables;
   tables.Open();

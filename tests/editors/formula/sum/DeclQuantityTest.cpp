@@ -124,6 +124,9 @@ TEST_F(DeclQuantityTest, DecimalsAreCopiedOnceAndAMissingUnitTableWarnsOnce) {
   EXPECT_EQ(cb22d.FieldByName("Decimal").AsInteger(), 2);
   EXPECT_EQ(Column(3), (std::vector<std::string>{"", "4.00PCS"})) << "no Unit table: nothing converts";
   sums->MakeDeclQuantity(false);
+  // Each pass and the command build their own computation; the editor's
+  // warning still comes once.
+  SumTotals(*editor).MakeDeclQuantity(true);
   EXPECT_EQ(ui->Texts(), std::vector<std::string>{"開啟 Unit 資料表時失敗 !"});
 
   UnitTable({});
@@ -256,6 +259,26 @@ TEST_F(ExtraFeeTest, ParameterAndEmptyListDecideTheColumns) {
   EXPECT_EQ(Column(5),
             (std::vector<std::string>{"600", "400", "------------", "1,000", "vvvvvvvvvvvv", "", "", ""}));
   EXPECT_EQ(Column(6), std::vector<std::string>(Column(6).size(), ""));
+}
+
+// Below the invoice total the column with fees is emptied whatever the
+// parameter, so that a fee amount of an earlier list does not stay in it;
+// the descriptions are listed all the same.
+TEST_F(ExtraFeeTest, TheColumnWithFeesIsEmptiedBelowTheTotal) {
+  for (const int parameter : {181, 183}) {
+    SCOPED_TRACE(parameter);
+    item->EmptyTable();
+    InvoiceBlock();
+    item->SetRecNo(5);
+    item->Edit();
+    item->FieldByName("F5").SetAsString("+77");
+    item->Post();
+    editor->Switches.Set("FI34", parameter, true);
+    Fees({Fee("+", "FREIGHT", "2")});
+    sums->GenerateExtraFeeRows();
+    EXPECT_EQ(Column(5)[4], "");
+    EXPECT_EQ(Column(6)[4], "FREIGHT");
+  }
 }
 
 // The pass lists the fees after it summed the block.

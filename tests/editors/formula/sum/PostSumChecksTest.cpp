@@ -17,6 +17,7 @@
 #include "formats/masterform/MasterFormTables.h"
 #include "platform/db/Catalogue.h"
 #include "platform/db/Database.h"
+#include "platform/db/DbError.h"
 #include "platform/system/AtomicFile.h"
 #include "platform/system/DateTime.h"
 #include "platform/system/FileSystem.h"
@@ -106,14 +107,32 @@ TEST_F(PostSumChecksTest, RequiredFieldsAreReportedPerItem) {
     for (const std::string& line : c.problems) expected.push_back(Utf8ToBig5(line));
     EXPECT_EQ(problems, expected) << c.fm46 << c.type;
   }
-  // A reference table the database does not have cannot be checked.
-  cb22->Edit();
-  cb22->FieldByName("LookupTable").SetAsString("Gone");
-  cb22->Post();
   editor->SetBodyTable(*item, "I", "F1");
   std::vector<std::string> problems;
-  CheckRequiredFields(*editor, problems, 11, 7);
-  EXPECT_EQ(problems.size(), 1u);
+  // Only the mode "N" leaves the value unchecked; an empty mode checks it.
+  for (const char* mode : {"N", ""}) {
+    cb22->Edit();
+    cb22->FieldByName("LookupMode").SetAsString(mode);
+    cb22->Post();
+    problems.clear();
+    CheckRequiredFields(*editor, problems, 11, 7);
+    EXPECT_EQ(problems.size(), *mode == 0 ? 3u : 1u) << mode;
+  }
+  // A reference table or column the database does not have ends the check
+  // with its error.
+  for (const auto& [table, column] : {std::pair{"Gone", "+Code"}, std::pair{"CCC", "Gone"}}) {
+    cb22->Edit();
+    cb22->FieldByName("LookupTable").SetAsString(table);
+    cb22->FieldByName("LookupField").SetAsString(column);
+    cb22->Post();
+    EXPECT_THROW(CheckRequiredFields(*editor, problems, 11, 7), DbError) << table << column;
+  }
+  // A run without messages checks nothing.
+  editor->ShowMessages = false;
+  problems.clear();
+  EXPECT_TRUE(CheckRequiredFields(*editor, problems, 11, 7));
+  EXPECT_TRUE(problems.empty());
+  editor->ShowMessages = true;
   item->EmptyTable();
   problems.clear();
   EXPECT_FALSE(CheckRequiredFields(*editor, problems, 1, 7));
@@ -304,9 +323,16 @@ TEST_F(PostSumChecksTest, GoodsTaxRulesComeFromTheTariffTable) {
   codes.FieldByName("Mode").SetAsString("T*");
   codes.FieldByName("StartDate").SetAsDateTime(EncodeDate(2020, 1, 1));
   codes.Post();
-  AddRows({{"1", "", "2203.00.00"}});
+  // The code with the rule on the tenth item: the walk shows its progress.
+  std::vector<std::vector<std::string>> rows;
+  for (int i = 1; i <= 9; ++i) rows.push_back({std::to_string(i), "", "9999.00.00"});
+  rows.push_back({"10", "", "2203.00.00"});
+  AddRows(rows);
+  std::vector<std::pair<int, int>> progress;
+  editor->Progress = [&progress](int done, int total) { progress.emplace_back(done, total); };
   CheckGoodsTaxInspectionMode(*sums, EncodeDate(2026, 12, 1));
   EXPECT_EQ(ReadEntryField(*entryTable, 10975), "8");
+  EXPECT_EQ(progress, (std::vector<std::pair<int, int>>{{10, 10}, {0, 0}}));
 }
 
 // FI11: the distinct tax methods of the rows into entry 10901; the pass
@@ -338,6 +364,14 @@ TEST_F(PostSumChecksTest, PreferenceDecisionsAreWrittenOnYes) {
   // Nothing left to write: no question.
   OfferPreferentialRates(*sums);
   EXPECT_EQ(ui->Texts().size(), 1u);
+  // The search for a row to write shows its progress too.
+  std::vector<std::vector<std::string>> rows;
+  for (int i = 5; i <= 15; ++i) rows.push_back({std::to_string(i), "", "0101.21.00", "KR", ""});
+  AddRows(rows);
+  std::vector<std::pair<int, int>> progress;
+  editor->Progress = [&progress](int done, int total) { progress.emplace_back(done, total); };
+  OfferPreferentialRates(*sums);
+  EXPECT_EQ(progress, (std::vector<std::pair<int, int>>{{10, 15}, {0, 0}}));
 }
 
 // FM50: the tax total strictly above the limit; FM43: the items' net
@@ -456,6 +490,21 @@ TEST_F(PostSumChecksTest, PriceTermsAndCurrenciesFollowTheMode) {
   const std::vector<std::string> texts = ui->Texts();
   EXPECT_EQ(std::vector<std::string>(texts.begin() + static_cast<std::ptrdiff_t>(before), texts.end()),
             std::vector<std::string>{"單價條件錯誤 (字數超過 3 字母) !"});
+}
+
+// A code table the database lacks ends the check with its error, which the
+// pass reports: the codes are not called wrong.
+TEST_F(PostSumChecksTest, AMissingCodeTableEndsThePriceTermCheck) {
+  Global.IEType = "I";
+  for (const char* code : {"EY00", "EY24"}) *Global.Roles.NumberRole(code) = 10000 + std::stoi(code + 2);
+  SetEntry(10000, "USD");
+  SetEntry(10024, "CIF");
+  editor->Switches.Set("FM21", 1, true);
+  EXPECT_THROW(CheckPriceTermsAndCurrency(*sums), DbError);
+  AddRows({{"1", "", "5"}});
+  EXPECT_FALSE(SumTotalPass(*sums, *formula));
+  for (const std::string& text : ui->Texts()) EXPECT_EQ(text.find("單價條件錯誤"), std::string::npos) << text;
+  EXPECT_NE(Last().find("VYR05"), std::string::npos) << Last();
 }
 
 // FM03: each tariff code with its items and its rules valid on the date,

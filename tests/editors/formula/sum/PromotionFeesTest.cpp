@@ -7,6 +7,8 @@
 #include "editors/formula/sum/SumFixture.h"
 #include "editors/formula/sum/SumTotalPass.h"
 #include "platform/text/Trim.h"
+#include "session/datafile/DataFileLoading.h"
+#include "support/ScopedHooks.h"
 
 namespace vyr {
 namespace {
@@ -100,6 +102,39 @@ TEST_F(PromotionFeesTest, SmallFeeTotalIsKeptOnlyWhenAsked) {
     ASSERT_TRUE(SumTotalPass(*sums, *formula));
     EXPECT_EQ(Trim(ReadEntryField(*entryTable, 10061)), c.total);
   }
+}
+
+// The fee column is summed again after the fees are computed, together
+// with the columns after it, which take a change made since the first sum;
+// the columns before it keep the first sum's total.
+TEST_F(PromotionFeesTest, TheFeeSumTakesTheColumnsAfterTheFee) {
+  Header(10024, "FOB");
+  DefineField(8, "R", 20, 0, 0);
+  for (const int fieldNo : {5, 8}) {
+    ASSERT_TRUE(cb22->Locate("Type;FieldNo", {Variant("I"), Variant(static_cast<std::int64_t>(fieldNo))}));
+    cb22->Edit();
+    cb22->FieldByName("Attribute").SetAsString("R");
+    cb22->FieldByName("SumMode").SetAsString("A");
+    cb22->Post();
+  }
+  AddRows({{"1", "Y", "1000000", "", "1", "", "", "1"}, {"2", "Y", "500000", "", "2", "", "", "2"}});
+  // The header formulas that copy totals run after the first sum; here
+  // they stand for any change made to the items in between.
+  test::ScopedHooks hooks;
+  hooks.Install(&DataFileLoadingHooks::RunEntryFormulars,
+                [this](const std::string&, const std::string& option, bool, const std::string&) {
+                  if (option != "CopyToEntry") return;
+                  item->SetRecNo(1);
+                  item->Edit();
+                  item->FieldByName("F5").SetAsString("11");
+                  item->FieldByName("F8").SetAsString("11");
+                  item->Post();
+                });
+  ASSERT_TRUE(SumTotalPass(*sums, *formula));
+  ASSERT_GE(item->RecordCount(), 4);
+  EXPECT_EQ(Trim(At(4, 6)), "600");
+  EXPECT_EQ(Trim(At(4, 5)), "3") << "before the fee: the first sum's total";
+  EXPECT_EQ(Trim(At(4, 8)), "13") << "after the fee: summed again";
 }
 
 }  // namespace

@@ -8,10 +8,10 @@
 
 #include "common/Global.h"
 #include "common/datafile/HeaderFields.h"
+#include "common/declaration/CombinedFieldMap.h"
 #include "edi/etrade/SenderOperations.h"
 #include "edi/etrade/TransportHooks.h"
 #include "editors/StarterWork.h"
-#include "editors/body/BodyToolHooks.h"
 #include "editors/body/FieldExit.h"
 #include "editors/body/Renumber.h"
 #include "editors/formula/BodyFormula.h"
@@ -329,7 +329,8 @@ TEST_F(SumTotalsTest, BlockSumReplacesItsSubtotalRows) {
 }
 
 // The gates of the pass: nothing to sum, a numbered row after the block, a
-// heading without items; none of the refusals changes a row.
+// heading without items; none of the refusals changes a row. The structure
+// is reported also in a run whose sum messages are off.
 TEST_F(SumTotalsTest, PassChecksTheStructureFirst) {
   Summed(3, "A");
   struct Case {
@@ -337,6 +338,7 @@ TEST_F(SumTotalsTest, PassChecksTheStructureFirst) {
     bool headless;
     bool sums;
     const char* message;
+    bool quiet = false;
   };
   const Case cases[] = {
       {{"T", "B", "S"}, false, false, "沒有資料可加總 !"},
@@ -345,6 +347,8 @@ TEST_F(SumTotalsTest, PassChecksTheStructureFirst) {
       {{"1", "T", "N"}, false, true, ""},
       {{"B", "T", "1"}, false, false, "有表身資料在加總行後面 !\r\n\r\n項次：1 在加總行後面。"},
       {{"B", "1", "B"}, false, true, "大品名 B 後面沒有表身細項資料 !\r\n\r\n第 3 行大品名有問題。"},
+      {{"1", "T", "2"}, true, false, "有表身資料在加總行後面 !\r\n\r\n項次：2 在加總行後面。", true},
+      {{"B", "1", "B"}, true, true, "大品名 B 後面沒有表身細項資料 !\r\n\r\n第 3 行大品名有問題。", true},
   };
   for (const Case& c : cases) {
     item->EmptyTable();
@@ -353,6 +357,7 @@ TEST_F(SumTotalsTest, PassChecksTheStructureFirst) {
     AddRows(rows);
     const std::size_t shown = ui->Texts().size();
     sums->HeadlessRun = c.headless;
+    sums->ShowMessages = !c.quiet;
     EXPECT_EQ(SumTotalPass(*sums, *formula), c.sums) << c.marks[0];
     std::vector<std::string> texts = ui->Texts();
     EXPECT_EQ(texts.size() > shown ? texts.back() : "", c.message) << c.marks.size();
@@ -477,6 +482,30 @@ TEST_F(SumTotalsTest, TotalsReachTheHeader) {
   EXPECT_EQ(entry(10025), "0");
   EXPECT_EQ(entry(10026), "USD50");
   EXPECT_EQ(sums->ItemTotal, 1000);
+}
+
+// While the export half of a combined declaration is computed, the invoice
+// totals go into that half's value fields, with or without the freight
+// added, and the import half's fields stay as they were.
+TEST_F(SumTotalsTest, TheExportHalfsTotalsGoIntoItsOwnFields) {
+  struct ExportHalf {
+    ExportHalf() { UseExportHalfFieldMap(); }
+    ~ExportHalf() { UseMainFieldMap(); }
+  } half;
+  for (const char* code : {"IV04", "IV32"}) *Global.Roles.TextRole(code) = "F3";
+  Summed(3, "A");
+  AddRows({{"1", "", "600"}, {"2", "", "400"}});
+  sums->QuickSumTotal();
+  const auto entry = [this](int no) { return Trim(ReadEntryField(*entryTable, no)); };
+  for (const bool withFreight : {false, true}) {
+    SCOPED_TRACE(withFreight ? "with freight" : "plain");
+    entryTable->EmptyTable();
+    if (withFreight) SetEntry(10906, "Y");
+    sums->CopyTotalsToEntry();
+    for (const int own : {16284, 16288, 16290, 16242}) EXPECT_NE(entry(own), "") << own;
+    EXPECT_EQ(entry(16288), "1,000.00");
+    for (const int importHalf : {10904, 10905, 10907}) EXPECT_EQ(entry(importHalf), "") << importHalf;
+  }
 }
 
 // The net weight of the header spread over the items by their amounts: the
@@ -626,6 +655,37 @@ TEST_F(SumTotalsTest, ExportFobSharesAndUnitPrices) {
   }
 }
 
+// Twelve export items of an invoice FOB of 1 get 0.08 each; the remainder of
+// 0.04 cannot move an item step by step (an FOB must then stay at least 1),
+// so it goes whole onto the last item, which may hold less than 1. The
+// spreading shows its progress every 10 rows and ends it.
+TEST_F(SumTotalsTest, AForeignFobRemainderMayEndBelowOne) {
+  const std::pair<const char*, const char*> fields[] = {{"IV32", "F3"}, {"IV04", "F4"}, {"IV05", "F5"}};
+  for (const auto& [code, field] : fields) *Global.Roles.TextRole(code) = field;
+  for (const char* code : {"EY09", "EY48"}) *Global.Roles.NumberRole(code) = 10000 + std::stoi(code + 2);
+  Global.IEType = "E";
+  Summed(3, "A");
+  Summed(5, "A");
+  SetEntry(10009, "1");
+  SetEntry(10048, "12");
+  editor->Switches.Set("FI02", 110, true);
+  std::vector<std::vector<std::string>> rows;
+  for (int i = 1; i <= 12; ++i) rows.push_back({std::to_string(i), "", "1", "0.083"});
+  AddRows(rows);
+  sums->QuickSumTotal();
+  const int count = item->RecordCount();
+  std::vector<std::pair<int, int>> progress;
+  editor->Progress = [&progress](int done, int total) { progress.emplace_back(done, total); };
+  sums->ApportionItemValues();
+  const std::vector<std::string> fob = Column(5);
+  std::vector<std::string> expected(11, "0.08");
+  expected.push_back("0.12");
+  EXPECT_EQ(std::vector<std::string>(fob.begin(), fob.begin() + 12), expected);
+  ASSERT_FALSE(progress.empty());
+  EXPECT_EQ(progress.front(), std::make_pair(10, count));
+  EXPECT_EQ(progress.back(), std::make_pair(0, 0));
+}
+
 // The duty-paid value by the CIF/FOB ratio (FI06 300 and 310), worked by
 // hand: three items of amount 1 and quantity 2, a CIF of 100 at rate 1, an
 // invoice FOB of 2 raised by the freight 0.5 of CFR (the insurance is not
@@ -762,7 +822,7 @@ TEST_F(SumTotalsTest, BalanceMovesTheDifferenceOntoTheLastItem) {
 // fields: free items, rates with and without "%", the outsourced amount of
 // method 39, goods tax on value plus duty, and the trade-promotion fee that
 // a TaxFree row covering the import date takes off; one without an end date
-// covers no date.
+// covers no date. The step leaves the units from above off.
 TEST_F(SumTotalsTest, ItemDutiesFollowTheRowsRatesAndFlags) {
   TableDef wide;
   wide.Name = "Wide";
@@ -810,7 +870,9 @@ TEST_F(SumTotalsTest, ItemDutiesFollowTheRowsRatesAndFlags) {
     if (c.taxFree > 0)
       sums->TaxFreeRows.push_back(
           {"84713000006", "1", EncodeDate(2020, 1, 1), c.taxFree == 2 ? EncodeDate(2030, 1, 1) : 0});
+    editor->InheritUnit = true;
     sums->ComputeItemDuties(params);
+    EXPECT_FALSE(editor->InheritUnit) << "the tax-field sum after the step reads no units from above";
     body.First();
     const auto field = [&body](int no) {
       return Trim(body.FieldByName("F" + std::to_string(no)).AsString());
@@ -1116,7 +1178,6 @@ TEST_F(HeadlessSumTest, TheDialogsItemSumRunsThePass) {
   test::ScopedHooks hooks;
   InstallSumTotalServices();
   hooks.Install(&DeclParamHooks::SumTotalItemBody, HooksOf<DeclParamHooks>().Installed().SumTotalItemBody);
-  hooks.Install(&BodyToolHooks::CheckRequiredFields, InstalledBodyToolHooks().CheckRequiredFields);
   hooks.Install(&SumHooks::RenumberItems, InstalledSumHooks().RenumberItems);
   hooks.Install(&ETradePartnerHooks::SumTotalBodyType,
                 HooksOf<ETradePartnerHooks>().Installed().SumTotalBodyType);
@@ -1257,15 +1318,7 @@ TEST_F(HeadlessSumTest, ExtraFeesFollowTheHeadersFeeList) {
     return texts;
   };
   const std::vector<std::string> before = descriptions();
-  const auto setFI34 = [](bool on) {
-    Table codes("CB2F0", Global.WorkMainPath);
-    codes.Open();
-    ASSERT_TRUE(codes.Locate("Code", {Variant("FI34")}));
-    codes.Edit();
-    codes.FieldByName("FieldNo").SetAsInteger(180);
-    codes.FieldByName("DoIt").SetAsBoolean(on);
-    codes.Post();
-  };
+  const auto setFI34 = [](bool on) { test::SetStarterSwitch("FI34", 180, on); };
   setFI34(false);
   RecalcExtraFees();
   EXPECT_EQ(descriptions(), before);

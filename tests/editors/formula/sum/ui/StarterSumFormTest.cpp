@@ -82,6 +82,33 @@ class StarterSumFormTest : public test::ProgramTest {
   }
 };
 
+// Without the table Unit the declaration quantity cannot be converted: the
+// editor says so once, however often the sum or the command runs.
+TEST_F(StarterSumFormTest, AMissingUnitTableIsSaidOncePerEditor) {
+  test::SetStarterSwitch("FI05", 140, true);
+  if (HasFatalFailure()) return;
+  AddPricedItems();
+  const auto warnings = [this] {
+    std::size_t count = 0;
+    for (const std::string& text : ui->Texts()) count += text == "開啟 Unit 資料表時失敗 !" ? 1 : 0;
+    return count;
+  };
+  TEditBodyFrm form;
+  ASSERT_NE(test::OpenActiveEditor(form), nullptr);
+  for (const char* command : {"DoSumTotal", "DoSumTotal", "MakeDeclQuantity"})
+    form.findChild<QAction*>(command)->trigger();
+  EXPECT_EQ(warnings(), 1u);
+  // The decimals went over once; the header parameters read again (as when
+  // the header editor returns) let them go over again.
+  BodyEditor* editor = form.Tables().Editor();
+  ASSERT_NE(editor, nullptr);
+  EXPECT_TRUE(editor->DecimalsCopied[0]);
+  form.Tables().ReloadEntryParameters();
+  EXPECT_FALSE(editor->DecimalsCopied[0]);
+  Global.WorkFileSlots[0].Modified = false;
+  form.close();
+}
+
 // An 11-digit code typed into 稅則號別 is written with its points as the
 // cell is left and keeps its last digit: the column is as wide as the
 // written code.
