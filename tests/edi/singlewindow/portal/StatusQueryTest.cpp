@@ -260,6 +260,9 @@ TEST_F(StatusQueryTest, TimeLimitAndCancelReadNothing) {
   EXPECT_EQ(RunStatusQuery(cancelled), 2);
   EXPECT_TRUE(cancelled.AppWay.empty());
   EXPECT_EQ(cancelled.Message, "查詢已取消，沒有讀取任何資料。"_b5);
+  // The server's thread reads the page and the waiting flag of this test:
+  // it ends here, before they go out of scope.
+  server.reset();
 }
 
 // Over TLS the portal's certificate must be trusted: by the CA file named in
