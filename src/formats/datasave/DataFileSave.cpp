@@ -435,7 +435,15 @@ bool WriteDBDFile(const std::string& folder, const std::string& targetPath, bool
       return WriteDBDFile(folder, target, runHooks, showFailures, exportsBySwitch, noAutoExports, headerOnly,
                           askReleased);
     }
-    lock->TellUnguarded(target, interactive);
+    // Never a save that another workstation's save at the same moment
+    // could overwrite unseen.
+    if (lock->Failed()) {
+      lock->TellFailed(target, interactive);
+      lock.reset();
+      ForceDeleteFile(temporary);
+      SetReadWriteLogPrefix({});
+      return false;
+    }
     if (LocalFileExists(target)) {
       wasReadOnly = IsReadOnlyFile(target);
       if (wasReadOnly) ClearReadOnlyMark(target);

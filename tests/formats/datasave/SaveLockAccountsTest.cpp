@@ -169,28 +169,28 @@ TEST_F(SaveLockAccountsTest, TheLockFileOfOneAccountIsTakenInTurnByAnother) {
   for (int fd : {held[0], held[1], release[0], release[1]}) close(fd);
 }
 
-// A lock file left narrower by an earlier version (its owner's alone) is
-// opened to the folder's group by its owner's next save; until then the
-// other account's save goes on under the stamp check alone and is told so,
-// once for the folder.
-TEST_F(SaveLockAccountsTest, ALockFileAnotherAccountCannotTakeIsToldAndMendedByItsOwner) {
+// A lock file left narrower by an earlier version (its owner's alone)
+// cannot be taken by the other account: its saves hold the turns file, which
+// every save holds, and go on without a word; the owner's next save opens
+// the file to the folder's group.
+TEST_F(SaveLockAccountsTest, ALockFileAnotherAccountCannotTakeLeavesTheSavesToTheTurnsFile) {
   const int fd = open(lockPath_.c_str(), O_RDWR | O_CREAT | O_CLOEXEC, 0600);
   ASSERT_GE(fd, 0);
   ASSERT_EQ(fchown(fd, kFirstAccount, kFirstAccount), 0);
   ASSERT_EQ(fchmod(fd, 0600), 0);
   close(fd);
   const std::string target = shared_ + "A1150001.DBD";
-  const bool told = AsAccount(kSecondAccount, [this, &target] {
-    Global.WindowsPath = shared_;
-    const std::size_t before = ui->Messages().size();
+  const bool guarded = AsAccount(kSecondAccount, [&target] {
     const auto lock = datasave::TakeSaveLock(target, 0);
-    if (!lock->Unguarded() || lock->Busy()) return false;
-    lock->TellUnguarded(target, true);
-    lock->TellUnguarded(target, true);
-    return ui->Messages().size() == before + 1 &&
-           ui->Messages().back().Text.find(datasave::kSaveLockFileName) != std::string::npos;
+    if (lock->Failed() || lock->Busy()) return false;
+    return datasave::TakeSaveLock(target, 0)->Busy();
   });
-  EXPECT_TRUE(told);
+  EXPECT_TRUE(guarded);
+  struct stat turns {};
+  ASSERT_EQ(stat((shared_ + datasave::kSaveTurnsFileName).c_str(), &turns), 0);
+  EXPECT_EQ(turns.st_uid, kSecondAccount);
+  EXPECT_EQ(turns.st_gid, kSharingGroup);
+  EXPECT_EQ(turns.st_mode & 0777, 0660u);
 
   EXPECT_TRUE(AsAccount(kFirstAccount, [this] { return ExclusiveFileLock(lockPath_, 0).Held(); }));
   EXPECT_TRUE(AsAccount(kSecondAccount, [this] { return ExclusiveFileLock(lockPath_, 0).Held(); }));
