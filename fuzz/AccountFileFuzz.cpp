@@ -19,8 +19,8 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
   const std::vector<std::string> values = ParseAccountLine(std::string(bytes.substr(0, bytes.find('\n'))));
   std::string error;
   if (!ImportSingleWindowAccount(path, error)) return 0;
-  for (const std::string& entry : SingleWindowAccountEntries()) {
-    const std::string code = AccountCodeOfEntry(entry);
+  for (const auto& row : SingleWindowAccountRows()) {
+    const std::string& code = row.first;
     AccountValues account;
     if (!ReadSingleWindowAccount(code, account)) continue;
     AccountExportLine(account, true);

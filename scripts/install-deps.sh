@@ -37,10 +37,11 @@ packages=(
 if [[ "${1:-}" == "fuzz" ]]; then
   packages+=(clang libclang-rt-14-dev)
 fi
-# "install-deps.sh test" adds the FTP and SMTP servers the suites talk to on the loopback address, and
-# OpenSSL for the test certificates of the HTTPS server.
+# "install-deps.sh test" adds the FTP and SMTP servers the suites talk to on the loopback address,
+# OpenSSL for the test certificates of the HTTPS server, and clang, with which the suite checks that
+# the fuzz harnesses still compile.
 if [[ "${1:-}" == "test" ]]; then
-  packages+=(python3-pyftpdlib python3-aiosmtpd libssl-dev)
+  packages+=(python3-pyftpdlib python3-aiosmtpd libssl-dev clang)
   # the sshd the SFTP upload is tested against
   packages+=(openssh-server)
 fi

@@ -61,6 +61,9 @@ build() {
   python3 scripts/check-type-names.py || return
   cmake -S . -B "$build_dir" -G Ninja -DCMAKE_BUILD_TYPE=Debug -DVYR_SANITIZE=ON || return
   cmake --build "$build_dir" -j "$jobs" || return
+  # Nothing else compiles the fuzz harnesses: a function they call that was
+  # renamed would otherwise first show in make fuzz.
+  JOBS=$jobs bash scripts/check-fuzz-compile.sh harnesses || return
   bash scripts/check-layers.sh || return
   bash scripts/check-format.sh
 }

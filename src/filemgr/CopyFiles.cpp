@@ -32,6 +32,7 @@
 #include "platform/system/AtomicFile.h"
 #include "platform/system/Clock.h"
 #include "platform/system/FileSystem.h"
+#include "platform/system/SharedFolders.h"
 #include "platform/text/Big5.h"
 #include "platform/text/TextCodec.h"
 #include "platform/text/Trim.h"
@@ -62,6 +63,8 @@ bool CopyOneFile(const std::string& from, const std::string& to, std::string& er
   }
   std::error_code ignored;
   MakeFileWritable(to, ignored);
+  // In a folder several accounts share, each of them may save the copy.
+  ShareFileWithFolder(ToFsPath(to));
   return true;
 }
 

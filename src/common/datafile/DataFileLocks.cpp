@@ -19,6 +19,7 @@
 #include "platform/system/AtomicFile.h"
 #include "platform/system/FileSystem.h"
 #include "platform/system/ProcessLauncher.h"
+#include "platform/system/SharedFolders.h"
 #include "platform/text/Big5.h"
 #include "platform/text/TextCodec.h"
 #include "platform/text/Trim.h"
@@ -37,12 +38,12 @@ std::string DataPathFile(const std::string& databaseFolder) { return Trim(databa
 
 bool HasKey(const std::string& line, const std::string& key) { return line.compare(0, kKeyWidth, key) == 0; }
 
-// Write permission back as a new file of this user would have it.
+// Write permission back as a new file of this user would have it: also
+// for every account that may write the folder.
 void RestoreWritePermission(const fs::path& path) {
-  const mode_t mask = umask(0);
-  umask(mask);
   std::error_code error;
-  fs::permissions(path, fs::perms(0222 & ~mask) | fs::perms::owner_write, fs::perm_options::add, error);
+  fs::permissions(path, fs::perms(NewFileMode(path.parent_path()) & 0222) | fs::perms::owner_write,
+                  fs::perm_options::add, error);
 }
 
 }  // namespace

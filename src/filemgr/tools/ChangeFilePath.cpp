@@ -10,6 +10,7 @@
 #include "platform/db/DbError.h"
 #include "platform/db/Query.h"
 #include "platform/system/FileSystem.h"
+#include "platform/system/SharedFolders.h"
 #include "platform/text/Big5.h"
 #include "platform/text/TextCodec.h"
 
@@ -35,8 +36,10 @@ bool CopyMissingFile(const StoredRow& row) {
   const std::string source = row.Folder + row.Name + ".DBD";
   if (LocalFileExists(target) || !LocalFileExists(source)) return false;
   std::error_code error;
-  std::filesystem::create_directories(ToFsPath(row.NewFolder), error);
-  return std::filesystem::copy_file(ToFsPath(source), ToFsPath(target), error) && !error;
+  CreateSharedFolders(ToFsPath(row.NewFolder), error);
+  if (!std::filesystem::copy_file(ToFsPath(source), ToFsPath(target), error) || error) return false;
+  ShareFileWithFolder(ToFsPath(target));
+  return true;
 }
 
 }  // namespace

@@ -44,6 +44,7 @@
 #include "platform/system/AtomicFile.h"
 #include "platform/system/Clock.h"
 #include "platform/system/FileSystem.h"
+#include "platform/system/SharedFolders.h"
 #include "platform/text/Big5.h"
 #include "platform/text/TextCodec.h"
 #include "platform/text/Trim.h"
@@ -105,8 +106,10 @@ bool IsCustomerFtpPath(const std::string& target) {
 
 // Appends one CR LF line to a log file; a log that cannot be written loses it.
 void AppendLogLine(const std::string& file, const std::string& line) {
-  const int fd = open(ToFsPath(file).c_str(), O_WRONLY | O_CREAT | O_APPEND | O_CLOEXEC, 0644);
+  const int fd = open(ToFsPath(file).c_str(), O_WRONLY | O_CREAT | O_APPEND | O_CLOEXEC, 0666);
   if (fd < 0) return;
+  // Every account that saves into the folder logs there.
+  ShareFileWithFolder(ToFsPath(file));
   const std::string bytes = line + kCrLf;
   WriteAllBytes(fd, bytes.data(), bytes.size());
   close(fd);
@@ -132,7 +135,7 @@ bool DataNameAllowsTarget(const std::string& folder, const std::string& target) 
                            "] 的檔案內，但系統檢出後未存("_b5 + Global.SaveOriginTag + ")。"_b5;
   const std::string logFolder = BackupFolderOf(target);
   std::error_code error;
-  fs::create_directories(ToFsPath(logFolder), error);
+  CreateSharedFolders(ToFsPath(logFolder), error);
   AppendLogLine(logFolder + "SaveErrorFile.log", text);
   LogReadWriteError(text, false);
   return false;
@@ -432,7 +435,15 @@ bool WriteDBDFile(const std::string& folder, const std::string& targetPath, bool
       return WriteDBDFile(folder, target, runHooks, showFailures, exportsBySwitch, noAutoExports, headerOnly,
                           askReleased);
     }
-    lock->TellUnguarded(target, interactive);
+    // Never a save that another workstation's save at the same moment
+    // could overwrite unseen.
+    if (lock->Failed()) {
+      lock->TellFailed(target, interactive);
+      lock.reset();
+      ForceDeleteFile(temporary);
+      SetReadWriteLogPrefix({});
+      return false;
+    }
     if (LocalFileExists(target)) {
       wasReadOnly = IsReadOnlyFile(target);
       if (wasReadOnly) ClearReadOnlyMark(target);

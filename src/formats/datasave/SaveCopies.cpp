@@ -1,7 +1,6 @@
 #include "formats/datasave/SaveCopies.h"
 
 #include <chrono>
-#include <filesystem>
 #include <system_error>
 
 #include "common/Global.h"
@@ -10,9 +9,9 @@
 #include "common/files/FileHelpers.h"
 #include "platform/system/AtomicFile.h"
 #include "platform/system/FileSystem.h"
+#include "platform/system/SharedFolders.h"
 
 namespace vyr::datasave {
-namespace fs = std::filesystem;
 
 namespace {
 
@@ -55,7 +54,7 @@ std::string BackupCopyPath(const std::string& target, TDateTime when) {
 
 bool MakeBackupCopy(const std::string& source, const std::string& backupPath, std::string& error) {
   std::error_code code;
-  fs::create_directories(ToFsPath(FolderOfPath(backupPath)), code);
+  CreateSharedFolders(ToFsPath(FolderOfPath(backupPath)), code);
   std::string bytes;
   if (!ReadWholeFile(source, bytes)) {
     error = "cannot read " + source;

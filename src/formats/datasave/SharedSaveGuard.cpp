@@ -105,27 +105,40 @@ SaveLock::SaveLock(const std::string& target, int waitSeconds) {
     if (server_ && server_->Busy()) return;
   }
   // Taken whatever the server does: every workstation that reaches the
-  // folder reaches its lock file, and a server that does not answer leaves
-  // this lock alone to keep two saves apart.
-  folder_ = std::make_unique<ExclusiveFileLock>(FolderOfPath(target) + kSaveLockFileName, waitSeconds);
+  // folder reaches its lock files, and a server that does not answer leaves
+  // them alone to keep two saves apart.
+  folder_ = FolderOfPath(target);
+  earlier_ = std::make_unique<ExclusiveFileLock>(folder_ + kSaveLockFileName, waitSeconds);
+  if (earlier_->Busy()) return;
+  if (!earlier_->Held() && ::access(ToFsPath(folder_).c_str(), W_OK) == 0) {
+    static std::set<std::string> notedFolders;
+    if (notedFolders.insert(folder_).second)
+      LogReadWriteError("資料夾 ["_b5 + folder_ + "] 的存檔鎖定檔 ["_b5 + kSaveLockFileName +
+                            "] 無法鎖定，舊版程式存檔時不會與這一版互相等候。"_b5 + "(" +
+                            std::strerror(earlier_->Error()) + ")",
+                        false);
+  }
+  turns_ = std::make_unique<ExclusiveFileLock>(folder_ + kSaveTurnsFileName, waitSeconds);
 }
 
 SaveLock::~SaveLock() = default;
 
-bool SaveLock::Busy() const { return (server_ && server_->Busy()) || (folder_ && folder_->Busy()); }
+bool SaveLock::Busy() const {
+  return (server_ && server_->Busy()) || (earlier_ && earlier_->Busy()) || (turns_ && turns_->Busy());
+}
 
-bool SaveLock::Unguarded() const { return folder_ && !folder_->Held() && !folder_->Busy(); }
+bool SaveLock::Failed() const {
+  return turns_ && !turns_->Held() && !turns_->Busy() && ::access(ToFsPath(folder_).c_str(), W_OK) == 0;
+}
 
-void SaveLock::TellUnguarded(const std::string& target, bool interactive) const {
-  const std::string folder = FolderOfPath(target);
-  if (!Unguarded() || ::access(ToFsPath(folder).c_str(), W_OK) != 0) return;
-  static std::set<std::string> toldFolders;
+void SaveLock::TellFailed(const std::string& target, bool interactive) const {
   const std::string text =
-      "資料檔 ["_b5 + target + "]\r\n" + "這個資料夾的存檔鎖定檔 ["_b5 + folder + kSaveLockFileName +
-      "] "_b5 + "無法鎖定，這次存檔只靠「您讀入之後是否有別人存過這個檔案」的檢查來保護。"_b5 + "\r\n" +
-      "請管理者讓每一位會存檔的使用者都能寫入這個檔案(與資料夾同一群組、群組可讀寫)。"_b5;
-  LogReadWriteError(text + "\r\n(" + std::strerror(folder_->Error()) + ")", false);
-  if (interactive && toldFolders.insert(folder).second) ShowMessageBox(text, mtWarning, mbOK);
+      "資料檔 ["_b5 + target + "]\r\n" + "這個資料夾的存檔鎖定檔 ["_b5 + folder_ + kSaveTurnsFileName +
+      "] 無法鎖定，為了不蓋掉別台工作站同時存的資料，所以沒有存檔。"_b5 + "\r\n" +
+      "請管理者讓每一位會存檔的使用者都能寫入這個檔案(與資料夾同一群組、群組可讀寫)；"_b5 +
+      "網路上的資料夾掛載時要讓檔案鎖定傳到伺服器。"_b5;
+  LogReadWriteError(text + "\r\n(" + std::strerror(turns_ ? turns_->Error() : 0) + ")", false);
+  if (interactive) ShowMessageBox(text, mtWarning, mbOK);
 }
 
 std::unique_ptr<SaveLock> TakeSaveLock(const std::string& target, int waitSeconds) {

@@ -13,7 +13,11 @@
 
 namespace vyr::datasave {
 
-// The lock file in every folder of data files that saves take turns on.
+// The lock files in every folder of data files that saves take turns on:
+// the one every save holds, and the one earlier versions of the program
+// take alone, which a save takes too where it can, so that it keeps apart
+// from those.
+inline constexpr const char* kSaveTurnsFileName = ".vyr-save-turns.lock";
 inline constexpr const char* kSaveLockFileName = ".vyr-save.lock";
 
 // What stands in the way of overwriting target from folder, found without
@@ -23,14 +27,18 @@ enum class OverwriteCheck { Free, LockedByOther, ChangedSinceRead };
 OverwriteCheck CheckOverwrite(const std::string& folder, const std::string& target);
 
 // The lock that makes the check above and the write of target one step
-// across workstations, held while it lives: a lock file in the data file's
-// folder, which every workstation reaching the folder shares whatever its
-// database, and on the shared database first the server's named lock of the
-// data file's name. A server that cannot be asked leaves the file lock alone
-// to do the work; a lock file that cannot be opened or locked (another
-// account's file this one may not write, a folder of another kind) leaves
-// the save to the check above alone rather than refused: the data file
-// counts more than the guard, and the user is told.
+// across workstations, held while it lives: on the shared database first
+// the server's named lock of the data file's name, then the lock files in
+// the data file's folder, which every workstation reaching the folder
+// shares whatever its database. A server that cannot be asked leaves the
+// lock files alone to do the work. Of the two lock files, the turns file
+// must be held: every save of this version holds it, so two saves that
+// hold it never overlap, whichever accounts made the files and whatever
+// the folder's file system allows (over NFS a lock is only granted on a
+// descriptor open for writing). The file of earlier versions is taken
+// where it can be; one this account cannot lock (a narrower file another
+// account left) is passed over, noted once for the folder in the
+// read/write log.
 class SaveLock {
  public:
   SaveLock(const std::string& target, int waitSeconds);
@@ -39,17 +47,19 @@ class SaveLock {
   SaveLock& operator=(const SaveLock&) = delete;
   // True when another save held one of the locks for the whole wait.
   bool Busy() const;
-  // True when the lock file could not be taken (nobody else holding it).
-  bool Unguarded() const;
-  // Tells that the save of target goes on without the lock file: logged each
-  // time, shown (when interactive) once for each folder in a run. Nothing
-  // where the folder cannot be written at all: the write then fails and
-  // says so itself.
-  void TellUnguarded(const std::string& target, bool interactive) const;
+  // True when the turns file could not be locked (nobody else holding it)
+  // in a folder this account may write: the save must not go on. (In a
+  // folder it may not write, the write fails and says so itself.)
+  bool Failed() const;
+  // Tells that the save of target was refused for the lock (logged, shown
+  // when interactive), with what the administrator can do.
+  void TellFailed(const std::string& target, bool interactive) const;
 
  private:
+  std::string folder_;
   std::unique_ptr<NamedLock> server_;
-  std::unique_ptr<ExclusiveFileLock> folder_;
+  std::unique_ptr<ExclusiveFileLock> earlier_;
+  std::unique_ptr<ExclusiveFileLock> turns_;
 };
 std::unique_ptr<SaveLock> TakeSaveLock(const std::string& target, int waitSeconds);
 

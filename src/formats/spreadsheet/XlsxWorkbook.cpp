@@ -2,9 +2,11 @@
 
 #include <zip.h>
 
+#include <algorithm>
 #include <cctype>
 #include <cstdlib>
 #include <cstring>
+#include <memory>
 #include <pugixml.hpp>
 
 #include "formats/spreadsheet/XmlPullReader.h"
@@ -176,25 +178,89 @@ struct XlsxWorkbook::Archive {
   }
 };
 
+namespace {
+
+// The part opened for unpacking, with its unpacked size; none when it is
+// missing or unpacks past kMaxXlsxPartBytes (error then says so).
+zip_file_t* OpenPart(zip_t* zip, const std::string& name, std::size_t& size, std::string& error) {
+  zip_stat_t stat;
+  zip_stat_init(&stat);
+  if (zip_stat(zip, name.c_str(), ZIP_FL_NOCASE, &stat) != 0 || !(stat.valid & ZIP_STAT_SIZE)) return nullptr;
+  if (stat.size > kMaxXlsxPartBytes) {
+    error = "活頁簿的 "_b5 + name + " 解壓縮後有 "_b5 + std::to_string(stat.size) + " bytes，超過上限 "_b5 +
+            std::to_string(kMaxXlsxPartBytes / (1024 * 1024)) + " MB。"_b5;
+    return nullptr;
+  }
+  size = static_cast<std::size_t>(stat.size);
+  return zip_fopen(zip, name.c_str(), ZIP_FL_NOCASE);
+}
+
+}  // namespace
+
 XlsxWorkbook::XlsxWorkbook() : cellLimit_(kMaxXlsxCells) {}
 XlsxWorkbook::~XlsxWorkbook() = default;
 
 bool XlsxWorkbook::ReadPart(const std::string& name, std::string& bytes) {
-  zip_stat_t stat;
-  zip_stat_init(&stat);
-  if (zip_stat(archive_->Zip, name.c_str(), ZIP_FL_NOCASE, &stat) != 0 || !(stat.valid & ZIP_STAT_SIZE))
-    return false;
-  if (stat.size > kMaxXlsxPartBytes) {
-    error_ = "活頁簿的 "_b5 + name + " 解壓縮後有 "_b5 + std::to_string(stat.size) + " bytes，超過上限 "_b5 +
-             std::to_string(kMaxXlsxPartBytes / (1024 * 1024)) + " MB。"_b5;
-    return false;
-  }
-  zip_file_t* file = zip_fopen(archive_->Zip, name.c_str(), ZIP_FL_NOCASE);
+  std::size_t size = 0;
+  zip_file_t* file = OpenPart(archive_->Zip, name, size, error_);
   if (file == nullptr) return false;
-  bytes.assign(static_cast<std::size_t>(stat.size), '\0');
-  const zip_int64_t read = zip_fread(file, bytes.data(), stat.size);
+  bytes.assign(size, '\0');
+  const zip_int64_t read = zip_fread(file, bytes.data(), size);
   zip_fclose(file);
-  return read == static_cast<zip_int64_t>(stat.size);
+  return read == static_cast<zip_int64_t>(size);
+}
+
+XlsxWorkbook::PartWalk XlsxWorkbook::WalkPart(const std::string& name, const PartVisitor& visit) {
+  std::size_t size = 0;
+  zip_file_t* file = OpenPart(archive_->Zip, name, size, error_);
+  if (file == nullptr) return PartWalk::Missing;
+  const std::unique_ptr<zip_file_t, int (*)(zip_file_t*)> closer(file, &zip_fclose);
+  // Unpacked a piece at a time; a token cut at the end of what is unpacked
+  // waits for the next piece, which is at least as long as what waits, so
+  // that a long token is scanned only a few times.
+  constexpr std::size_t kPiece = 64 * 1024;
+  std::string bytes;
+  std::size_t unpacked = 0;
+  bool atEnd = false;
+  std::vector<std::string> path;
+  for (;;) {
+    if (!atEnd) {
+      const std::size_t waiting = bytes.size();
+      const std::size_t want = std::max(kPiece, waiting);
+      bytes.resize(waiting + want);
+      const zip_int64_t read = zip_fread(file, bytes.data() + waiting, want);
+      if (read < 0) return PartWalk::Malformed;
+      bytes.resize(waiting + static_cast<std::size_t>(read));
+      unpacked += static_cast<std::size_t>(read);
+      // A part that unpacks to more than the archive says is no part.
+      if (unpacked > size) return PartWalk::Malformed;
+      atEnd = read == 0;
+    }
+    XmlPullReader xml(bytes);
+    std::size_t taken = 0;
+    for (;;) {
+      const std::size_t start = xml.Position();
+      const XmlPullReader::Token token = xml.Next();
+      const bool cut = token == XmlPullReader::Token::End || token == XmlPullReader::Token::Error ||
+                       (token == XmlPullReader::Token::Text && xml.Position() == bytes.size());
+      if (cut && !atEnd) {
+        taken = start;
+        break;
+      }
+      if (token == XmlPullReader::Token::End) return path.empty() ? PartWalk::Complete : PartWalk::Malformed;
+      if (token == XmlPullReader::Token::Error) return PartWalk::Malformed;
+      if (token == XmlPullReader::Token::StartElement) {
+        if (path.size() >= kMaxDepth) return PartWalk::Malformed;
+        path.emplace_back(xml.LocalName());
+      } else if (token == XmlPullReader::Token::EndElement &&
+                 (path.empty() || path.back() != xml.LocalName())) {
+        return PartWalk::Malformed;
+      }
+      if (!visit(xml, token, path)) return PartWalk::Stopped;
+      if (token == XmlPullReader::Token::EndElement) path.pop_back();
+    }
+    bytes.erase(0, taken);
+  }
 }
 
 bool XlsxWorkbook::LoadTreePart(const std::string& name, pugi::xml_document& document) {
@@ -209,14 +275,23 @@ bool XlsxWorkbook::LoadTreePart(const std::string& name, pugi::xml_document& doc
 }
 
 std::string XlsxWorkbook::RelatedPart(const std::string& part, const std::string& id) {
+  const std::map<std::string, std::string> related = RelatedParts(part);
+  const auto found = related.find(id);
+  return found == related.end() ? std::string() : found->second;
+}
+
+std::map<std::string, std::string> XlsxWorkbook::RelatedParts(const std::string& part) {
+  std::map<std::string, std::string> related;
   pugi::xml_document document;
-  if (!LoadTreePart(RelsPartOf(part), document)) return {};
+  if (!LoadTreePart(RelsPartOf(part), document)) return related;
   for (pugi::xml_node rel : Child(document, "Relationships").children()) {
-    if (XlsxAttribute(rel, "Id").value() != id) continue;
-    if (std::string(XlsxAttribute(rel, "TargetMode").value()) == "External") return {};
-    return ResolvePartName(FolderOfPart(part), XlsxAttribute(rel, "Target").value());
+    // The first relationship of an id counts; an external one leads nowhere.
+    const auto [entry, first] = related.try_emplace(XlsxAttribute(rel, "Id").value());
+    if (first && std::string(XlsxAttribute(rel, "TargetMode").value()) != "External")
+      entry->second = ResolvePartName(FolderOfPart(part), XlsxAttribute(rel, "Target").value());
   }
-  return {};
+  std::erase_if(related, [](const auto& entry) { return entry.second.empty(); });
+  return related;
 }
 
 bool XlsxWorkbook::Open(const std::string& path) {

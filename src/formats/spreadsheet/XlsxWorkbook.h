@@ -3,10 +3,13 @@
 // and the date formats of their styles.
 #pragma once
 
+#include <functional>
 #include <map>
 #include <memory>
 #include <string>
 #include <vector>
+
+#include "formats/spreadsheet/XmlPullReader.h"
 
 namespace pugi {
 class xml_document;
@@ -66,6 +69,23 @@ class XlsxWorkbook {
   // from the package root; empty when there is no such relationship or it
   // leads outside the package.
   std::string RelatedPart(const std::string& part, const std::string& id);
+  // Every relationship of part that leads to a part of the package: its id
+  // and the part, named as above; read once for a reader that follows many.
+  std::map<std::string, std::string> RelatedParts(const std::string& part);
+
+  // Walks the XML of a part token by token as it is unpacked, without ever
+  // holding the part whole, so that a reader that stops early pays for what
+  // it read. visit sees each element's start and end and each text (the
+  // reader tells the name, attributes and text), with the local names of
+  // the open elements, the current one last, and answers false to stop.
+  // Missing: no such part, or one past kMaxXlsxPartBytes (Error says so);
+  // Malformed: no well-formed markup (an end that is not of the open
+  // element, elements nested past 64 deep, a part cut short or that cannot
+  // be unpacked); Stopped: visit stopped; Complete: the whole part walked.
+  enum class PartWalk { Missing, Malformed, Stopped, Complete };
+  using PartVisitor = std::function<bool(const XmlPullReader& xml, XmlPullReader::Token token,
+                                         const std::vector<std::string>& path)>;
+  PartWalk WalkPart(const std::string& name, const PartVisitor& visit);
 
  private:
   struct Archive;

@@ -27,6 +27,9 @@ class XmlPullReader {
   std::string Attribute(std::string_view localName) const;
   // The text of the current Text token, its entities decoded (UTF-8).
   std::string Text() const;
+  // Where the next token starts; after Error, where the token that failed
+  // starts (a reader of a part unpacked in pieces goes on from there).
+  std::size_t Position() const { return position_; }
 
  private:
   Token StartTag(std::size_t open);

@@ -8,6 +8,7 @@
 #include "platform/db/DbError.h"
 #include "platform/db/DbValue.h"
 #include "platform/db/Dialect.h"
+#include "platform/system/SharedFolders.h"
 
 namespace vyr {
 
@@ -169,6 +170,10 @@ SqliteConnection::SqliteConnection(const std::string& fileName, int busyTimeoutM
     db_ = nullptr;
     ThrowDbError(DbErrorKind::NoConnection, fileName, native);
   }
+  // A database in a folder several accounts share is written by each of
+  // them; its journals take the database file's permissions.
+  if (fileName != ":memory:")
+    for (const char* suffix : {"", "-wal", "-shm", "-journal"}) ShareFileWithFolder(fileName + suffix);
   sqlite3_extended_result_codes(db_, 1);
   sqlite3_busy_timeout(db_, busyTimeoutMs);
   sqlite3_commit_hook(

@@ -14,6 +14,7 @@
 #include <utility>
 
 #include "platform/system/FileSystem.h"
+#include "platform/system/SharedFolders.h"
 #include "platform/system/StaleTemporaries.h"
 
 namespace vyr {
@@ -264,8 +265,10 @@ AtomicWriteResult WriteThroughTemporary(const std::string& path, std::string_vie
     unlink(temporary.c_str());
     return failed;
   }
-  // The new file gets the usual permissions, not mkstemp's owner-only ones,
-  // unless the file it replaces had others. A file of secrets keeps its
+  // The new file gets the permissions of a new file of this account, not
+  // mkstemp's owner-only ones, or those of the file it replaces; either
+  // way every account that may write the folder may write the file (a
+  // folder several accounts share). A file of secrets keeps its
   // temporary's, set on the open descriptor before it has a name anyone
   // looks for.
   std::error_code error;
@@ -278,10 +281,9 @@ AtomicWriteResult WriteThroughTemporary(const std::string& path, std::string_vie
       return failed;
     }
   } else {
-    const fs::perms perms = fs::exists(old) ? old.permissions()
-                                            : fs::perms::owner_read | fs::perms::owner_write |
-                                                  fs::perms::group_read | fs::perms::others_read;
-    fs::permissions(temporary, perms, error);
+    const fs::path folder = target.parent_path();
+    ShareOpenFile(fd, folder,
+                  fs::exists(old) ? static_cast<mode_t>(old.permissions()) & 07777 : NewFileMode(folder));
   }
 
   if (!backupPath.empty() && fs::exists(old)) {
@@ -335,13 +337,10 @@ bool WriteFileThroughTemporary(const std::string& path,
   std::error_code error;
   bool written = write(temporary) && fs::exists(temporary, error);
   if (written) {
-    const int flush = open(temporary.c_str(), O_RDONLY);
+    const int flush = open(temporary.c_str(), O_RDONLY | O_NOFOLLOW | O_CLOEXEC);
     written = flush >= 0 && fsync(flush) == 0;
+    if (written) ShareOpenFile(flush, target.parent_path(), NewFileMode(target.parent_path()));
     if (flush >= 0) close(flush);
-    fs::permissions(
-        temporary,
-        fs::perms::owner_read | fs::perms::owner_write | fs::perms::group_read | fs::perms::others_read,
-        error);
   }
   if (written) written = rename(temporary.c_str(), target.c_str()) == 0;
   const int why = errno;
@@ -354,9 +353,14 @@ bool WriteFileThroughTemporary(const std::string& path,
 AtomicWriteResult MoveFileAtomically(const std::string& sourcePath, const std::string& targetPath) {
   const fs::path source = ToFsPath(sourcePath);
   const fs::path target = ToFsPath(targetPath);
-  if (rename(source.c_str(), target.c_str()) == 0) return {true, {}};
-  if (errno != EXDEV) return Failure("cannot move " + source.string() + " to " + target.string());
-  return MoveAcrossFileSystems(source, target);
+  AtomicWriteResult moved{true, {}};
+  if (rename(source.c_str(), target.c_str()) != 0) {
+    if (errno != EXDEV) return Failure("cannot move " + source.string() + " to " + target.string());
+    moved = MoveAcrossFileSystems(source, target);
+  }
+  // A file moved into a folder several accounts share is theirs to write.
+  if (moved.Ok) ShareFileWithFolder(target);
+  return moved;
 }
 
 ReversibleMove::ReversibleMove(std::string source, std::string target)

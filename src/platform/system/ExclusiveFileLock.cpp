@@ -6,12 +6,22 @@
 #include <unistd.h>
 
 #include <cerrno>
+#include <utility>
 
 #include "platform/system/FileSystem.h"
 
 namespace vyr {
 
 namespace {
+
+FileLockCall& LockCall() {
+  static FileLockCall call;
+  return call;
+}
+
+int CallFileLock(int fd, int operation) {
+  return LockCall() ? LockCall()(fd, operation) : flock(fd, operation);
+}
 
 // Read and write for each class of users that may write into the folder:
 // a lock file one account made must open for writing to every other that
@@ -55,6 +65,8 @@ int OpenLockFile(const std::string& lockPath) {
 
 }  // namespace
 
+FileLockCall InstallFileLockCall(FileLockCall call) { return std::exchange(LockCall(), std::move(call)); }
+
 ExclusiveFileLock::ExclusiveFileLock(const std::string& lockPath) {
   const int fd = OpenLockFile(lockPath);
   if (fd < 0) {
@@ -63,7 +75,7 @@ ExclusiveFileLock::ExclusiveFileLock(const std::string& lockPath) {
   }
   int locked = -1;
   do {
-    locked = flock(fd, LOCK_EX);
+    locked = CallFileLock(fd, LOCK_EX);
   } while (locked != 0 && errno == EINTR);
   if (locked != 0) {
     error_ = errno;
@@ -81,7 +93,7 @@ ExclusiveFileLock::ExclusiveFileLock(const std::string& lockPath, int timeoutSec
   }
   // Polled: a blocking flock cannot be given a limit.
   for (int waited = 0;; ++waited) {
-    if (flock(fd, LOCK_EX | LOCK_NB) == 0) {
+    if (CallFileLock(fd, LOCK_EX | LOCK_NB) == 0) {
       fd_ = fd;
       return;
     }

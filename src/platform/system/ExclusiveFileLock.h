@@ -4,9 +4,17 @@
 // the process, so a crash never leaves it held.
 #pragma once
 
+#include <functional>
 #include <string>
 
 namespace vyr {
+
+// The call that locks an open lock file (flock with its operation), for a
+// test that stands in for a file system with rules of its own: over NFS a
+// descriptor open only for reading is refused (EBADF). An empty call
+// installs flock again; the call replaced is returned.
+using FileLockCall = std::function<int(int fd, int operation)>;
+FileLockCall InstallFileLockCall(FileLockCall call);
 
 class ExclusiveFileLock {
  public:

@@ -4,8 +4,12 @@
 
 #include <algorithm>
 #include <cmath>
+#include <cstdlib>
+#include <map>
 #include <string_view>
+#include <utility>
 
+#include "formats/spreadsheet/XmlPullReader.h"
 #include "platform/text/TextCodec.h"
 
 namespace vyr {
@@ -38,51 +42,150 @@ int EmuToPixels(double emu) {
   return static_cast<int>(std::lround(std::clamp(emu / kEmuPerPixel, -1e9, 1e9)));
 }
 
-// A picture's size from an extent ("ext" or "a:ext"); false when it has
-// none or one beyond what the format allows.
-bool ReadExtent(const pugi::xml_node& extent, ExcelPicture& picture) {
+// A number of a drawing's text, as a spreadsheet program reads it: blanks
+// around it pass, anything after it is dropped, and none is 0.
+double DrawingNumber(const std::string& text) { return std::strtod(text.c_str(), nullptr); }
+
+// A cell number of a drawing, held within what a sheet has.
+int DrawingCell(const std::string& text, int last) {
+  const double number = DrawingNumber(text);
+  return static_cast<int>(
+             std::clamp(std::isfinite(number) ? std::trunc(number) : 0.0, -1.0, static_cast<double>(last))) +
+         1;
+}
+
+// A picture's size from an extent's cx and cy; false when it has none or
+// one beyond what the format allows.
+bool ReadExtent(const std::string& width, const std::string& height, ExcelPicture& picture) {
   constexpr double kLargestExtent = 27273042316900.0;
-  const double cx = extent.attribute("cx").as_double(), cy = extent.attribute("cy").as_double();
+  const double cx = DrawingNumber(width), cy = DrawingNumber(height);
   if (!(cx > 0 && cy > 0 && cx <= kLargestExtent && cy <= kLargestExtent)) return false;
   picture.Width = cx / kEmuPerPixel;
   picture.Height = cy / kEmuPerPixel;
   return true;
 }
 
-// The anchor of one picture element of a drawing; false when the element
-// holds no picture.
-bool ReadAnchor(const pugi::xml_node& anchor, ExcelPicture& picture, std::string& embed) {
-  const std::string_view kind = LocalNameOf(anchor.name());
-  const pugi::xml_node pic = DrawingChild(anchor, "pic");
-  if (!pic) return false;
-  embed = DrawingAttribute(DrawingChild(DrawingChild(pic, "blipFill"), "blip"), "embed");
-  if (embed.empty()) return false;
-  picture.Description =
-      Utf8ToBig5(DrawingAttribute(DrawingChild(DrawingChild(pic, "nvPicPr"), "cNvPr"), "descr"));
-  if (kind == "absoluteAnchor") {
-    // A picture placed by page position sits on the first cell, offset.
-    const pugi::xml_node position = DrawingChild(anchor, "pos");
-    picture.OffsetX = EmuToPixels(position.attribute("x").as_double());
-    picture.OffsetY = EmuToPixels(position.attribute("y").as_double());
-    picture.Anchoring = ExcelPicture::Anchor::Fixed;
-  } else {
-    const pugi::xml_node from = DrawingChild(anchor, "from");
-    // Cells beyond a sheet's last row or column leave the picture out on writing.
-    picture.Column = std::clamp(DrawingChild(from, "col").text().as_int(), -1, 16384) + 1;
-    picture.Row = std::clamp(DrawingChild(from, "row").text().as_int(), -1, 1048576) + 1;
-    picture.OffsetX = EmuToPixels(DrawingChild(from, "colOff").text().as_double());
-    picture.OffsetY = EmuToPixels(DrawingChild(from, "rowOff").text().as_double());
-    const std::string editAs = anchor.attribute("editAs").value();
-    picture.Anchoring = kind == "oneCellAnchor" || editAs == "oneCell" ? ExcelPicture::Anchor::Move
-                        : editAs == "absolute"                         ? ExcelPicture::Anchor::Fixed
-                                                                       : ExcelPicture::Anchor::MoveAndSize;
-  }
-  // The picture's own extent, then the anchor's; without either it keeps
-  // the image's size.
-  if (!ReadExtent(DrawingChild(DrawingChild(DrawingChild(pic, "spPr"), "xfrm"), "ext"), picture))
-    ReadExtent(DrawingChild(anchor, "ext"), picture);
-  return true;
+// The elements of a drawing that place a picture, by what they are under
+// the anchor (a child of the drawing's root): the anchor's picture, its
+// image reference, description and own extent; the page position of an
+// absolute anchor; the cell and offsets of a cell anchor; the anchor's extent.
+enum DrawingRole : unsigned {
+  kOther = 0,
+  kPic = 1u << 0,
+  kBlipFill = 1u << 1,
+  kBlip = 1u << 2,
+  kNvPicPr = 1u << 3,
+  kCNvPr = 1u << 4,
+  kSpPr = 1u << 5,
+  kXfrm = 1u << 6,
+  kPicExt = 1u << 7,
+  kPos = 1u << 8,
+  kFrom = 1u << 9,
+  kCol = 1u << 10,
+  kRow = 1u << 11,
+  kColOff = 1u << 12,
+  kRowOff = 1u << 13,
+  kAnchorExt = 1u << 14,
+};
+constexpr unsigned kAnchor = 1u << 15;
+
+DrawingRole RoleUnder(unsigned parent, std::string_view name) {
+  const struct {
+    unsigned Parent;
+    std::string_view Name;
+    DrawingRole Role;
+  } kRoles[] = {{kAnchor, "pic", kPic},       {kAnchor, "pos", kPos},        {kAnchor, "from", kFrom},
+                {kAnchor, "ext", kAnchorExt}, {kPic, "blipFill", kBlipFill}, {kPic, "nvPicPr", kNvPicPr},
+                {kPic, "spPr", kSpPr},        {kBlipFill, "blip", kBlip},    {kNvPicPr, "cNvPr", kCNvPr},
+                {kSpPr, "xfrm", kXfrm},       {kXfrm, "ext", kPicExt},       {kFrom, "col", kCol},
+                {kFrom, "row", kRow},         {kFrom, "colOff", kColOff},    {kFrom, "rowOff", kRowOff}};
+  for (const auto& role : kRoles)
+    if (role.Parent == parent && role.Name == name) return role.Role;
+  return kOther;
 }
+
+// One anchor of a drawing as it is read, element by element: of each kind
+// of element the first under its parent counts, as a spreadsheet program
+// takes it.
+class AnchorReading {
+ public:
+  void Start(const spreadsheet::XmlPullReader& xml, std::string_view kind) {
+    *this = {};
+    kind_ = std::string(kind);
+    editAs_ = xml.Attribute("editAs");
+    roles_.push_back(kAnchor);
+  }
+  void Enter(const spreadsheet::XmlPullReader& xml) {
+    const unsigned parent = roles_.back();
+    DrawingRole role = parent == kOther ? kOther : RoleUnder(parent, xml.LocalName());
+    if (role != kOther && (seen_ & role) != 0) role = kOther;
+    seen_ |= role;
+    roles_.push_back(role);
+    switch (role) {
+      case kBlip: embed_ = xml.Attribute("embed"); break;
+      case kCNvPr: description_ = xml.Attribute("descr"); break;
+      case kPos:
+        positionX_ = xml.Attribute("x");
+        positionY_ = xml.Attribute("y");
+        break;
+      case kPicExt:
+        picWidth_ = xml.Attribute("cx");
+        picHeight_ = xml.Attribute("cy");
+        break;
+      case kAnchorExt:
+        anchorWidth_ = xml.Attribute("cx");
+        anchorHeight_ = xml.Attribute("cy");
+        break;
+      default: break;
+    }
+  }
+  void Leave() { roles_.pop_back(); }
+  // The text of a cell or offset element: the first that is not blank.
+  void Text(const spreadsheet::XmlPullReader& xml) {
+    const unsigned role = roles_.back();
+    if (role != kCol && role != kRow && role != kColOff && role != kRowOff) return;
+    std::string& into = cellTexts_[role == kCol ? 0 : role == kRow ? 1 : role == kColOff ? 2 : 3];
+    if (!into.empty()) return;
+    const std::string text = xml.Text();
+    if (text.find_first_not_of(" \t\r\n") != std::string::npos) into = text;
+  }
+  // The picture the anchor places, with the relationship id of its image;
+  // false when it places none.
+  bool Picture(ExcelPicture& picture, std::string& embed) const {
+    if (embed_.empty()) return false;
+    embed = embed_;
+    picture.Description = Utf8ToBig5(description_);
+    if (kind_ == "absoluteAnchor") {
+      // A picture placed by page position sits on the first cell, offset.
+      picture.OffsetX = EmuToPixels(DrawingNumber(positionX_));
+      picture.OffsetY = EmuToPixels(DrawingNumber(positionY_));
+      picture.Anchoring = ExcelPicture::Anchor::Fixed;
+    } else {
+      // Cells beyond a sheet's last row or column leave the picture out on writing.
+      picture.Column = DrawingCell(cellTexts_[0], 16384);
+      picture.Row = DrawingCell(cellTexts_[1], 1048576);
+      picture.OffsetX = EmuToPixels(DrawingNumber(cellTexts_[2]));
+      picture.OffsetY = EmuToPixels(DrawingNumber(cellTexts_[3]));
+      picture.Anchoring = kind_ == "oneCellAnchor" || editAs_ == "oneCell" ? ExcelPicture::Anchor::Move
+                          : editAs_ == "absolute"                          ? ExcelPicture::Anchor::Fixed
+                                                  : ExcelPicture::Anchor::MoveAndSize;
+    }
+    // The picture's own extent, then the anchor's; without either it keeps
+    // the image's size.
+    if (!ReadExtent(picWidth_, picHeight_, picture)) ReadExtent(anchorWidth_, anchorHeight_, picture);
+    return true;
+  }
+
+ private:
+  std::string kind_, editAs_;
+  // The roles of the open elements from the anchor on: a picture is read
+  // only a few levels deep, everything deeper is kOther.
+  std::vector<unsigned> roles_;
+  unsigned seen_ = 0;
+  std::string embed_, description_, positionX_, positionY_;
+  std::string picWidth_, picHeight_, anchorWidth_, anchorHeight_;
+  std::string cellTexts_[4];
+};
 
 }  // namespace
 
@@ -98,33 +201,66 @@ bool ReadExcelPictures(spreadsheet::XlsxWorkbook& workbook, const std::string& s
       DrawingAttribute(DrawingChild(DrawingChild(sheet, "worksheet"), "drawing"), "id");
   if (drawingId.empty()) return true;
   const std::string drawingPart = workbook.RelatedPart(sheetPart, drawingId);
-  std::string xml;
-  pugi::xml_document drawing;
-  if (drawingPart.empty() || !workbook.ReadPart(drawingPart, xml) ||
-      !drawing.load_buffer(xml.data(), xml.size()))
-    return true;
-  for (pugi::xml_node anchor : DrawingChild(drawing, "wsDr").children()) {
+  if (drawingPart.empty()) return true;
+  const std::map<std::string, std::string> related = workbook.RelatedParts(drawingPart);
+  // The places are counted as the drawing is unpacked: a drawing of
+  // millions of places is refused once it passes the limit, never read whole.
+  const std::size_t placedBefore = media.Placed, picturesBefore = media.Pictures;
+  bool rootSeen = false, inDrawing = false;
+  AnchorReading anchor;
+  using Token = spreadsheet::XmlPullReader::Token;
+  const auto visit = [&](const spreadsheet::XmlPullReader& xml, Token token,
+                         const std::vector<std::string>& path) {
+    if (path.size() == 1 && token == Token::StartElement) {
+      inDrawing = !rootSeen && path[0] == "wsDr";
+      rootSeen = rootSeen || inDrawing;
+    }
+    if (!inDrawing || path.size() < 2) return true;
+    if (token == Token::Text) {
+      anchor.Text(xml);
+      return true;
+    }
+    if (token == Token::StartElement) {
+      if (path.size() == 2)
+        anchor.Start(xml, path[1]);
+      else
+        anchor.Enter(xml);
+      return true;
+    }
+    anchor.Leave();
+    if (path.size() > 2) return true;
     ExcelPicture picture;
     std::string embed;
-    if (!ReadAnchor(anchor, picture, embed)) continue;
-    const std::string part = workbook.RelatedPart(drawingPart, embed);
-    if (part.empty()) continue;
+    if (!anchor.Picture(picture, embed)) return true;
+    const auto target = related.find(embed);
+    if (target == related.end()) return true;
     // Many pictures may show one image: it is unpacked once.
-    const auto [read, first] = media.Read.try_emplace(part);
+    const auto [read, first] = media.Read.try_emplace(target->second);
     if (first) {
       std::string bytes;
-      if (workbook.ReadPart(part, bytes)) read->second = PictureBytes(std::move(bytes));
+      if (workbook.ReadPart(target->second, bytes)) read->second = PictureBytes(std::move(bytes));
     }
-    if (read->second.empty()) continue;
+    if (read->second.empty()) return true;
     media.Placed += read->second.size();
     ++media.Pictures;
     if (media.Placed > byteLimit || media.Pictures > countLimit) {
       passed = media.Placed > byteLimit ? ExcelPictureLimit::Bytes : ExcelPictureLimit::Count;
-      pictures.clear();
       return false;
     }
     picture.Image = read->second;
     pictures.push_back(std::move(picture));
+    return true;
+  };
+  const auto walk = workbook.WalkPart(drawingPart, visit);
+  if (walk == spreadsheet::XlsxWorkbook::PartWalk::Stopped) {
+    pictures.clear();
+    return false;
+  }
+  // A drawing that is no well-formed markup places nothing.
+  if (walk != spreadsheet::XlsxWorkbook::PartWalk::Complete) {
+    pictures.clear();
+    media.Placed = placedBefore;
+    media.Pictures = picturesBefore;
   }
   return true;
 }

@@ -2,8 +2,14 @@
 // same instant, round after round: of the two saves exactly one goes
 // through and the file holds its values; the other is refused as a save
 // after another workstation's save is. On the shared database, on the
-// shared database while its server does not answer, and on a database
-// folder that several workstations reach.
+// shared database while its server does not answer, on a database folder
+// that several workstations reach, and there by two user accounts of one
+// group under NFS's rule on locks, with a lock file of earlier versions
+// that neither may write.
+#include <grp.h>
+#include <sys/stat.h>
+#include <unistd.h>
+
 #include <gtest/gtest.h>
 
 #include <cstdlib>
@@ -14,9 +20,11 @@
 #include <utility>
 #include <vector>
 
+#include "NfsLockRule.h"
 #include "SaveFixture.h"
 #include "common/datafile/DataFileStamps.h"
 #include "formats/datasave/DataFileSave.h"
+#include "formats/datasave/SharedSaveGuard.h"
 #include "support/DbTestSupport.h"
 #include "support/StoppableServerRelay.h"
 #include "support/WorkstationProcesses.h"
@@ -31,6 +39,28 @@ constexpr const char* kRaceFolderVariable = "VYR_RACE_FOLDER";
 constexpr const char* kRaceDatabaseVariable = "VYR_RACE_DATABASE";
 constexpr const char* kRaceRoundsVariable = "VYR_RACE_ROUNDS";
 constexpr const char* kRaceOutageVariable = "VYR_RACE_OUTAGE";
+constexpr const char* kRaceAccountsVariable = "VYR_RACE_ACCOUNTS";
+// The accounts of the workstations (one each, their own group and the
+// sharing group besides), and a third that made the lock file of an earlier
+// version, its own alone; no entry of the system names them.
+constexpr uid_t kRaceAccounts[] = {64111, 64112};
+constexpr uid_t kEarlierAccount = 64113;
+constexpr gid_t kRaceGroup = 64110;
+
+// A workstation process turns into its account: its own folders become the
+// account's, and it runs with the account's groups and a umask of its own.
+bool BecomeRaceAccount(const std::filesystem::path& own, int index) {
+  const uid_t account = kRaceAccounts[index];
+  std::error_code error;
+  for (const auto& entry : std::filesystem::recursive_directory_iterator(own, error))
+    if (lchown(entry.path().c_str(), account, account) != 0) return false;
+  const gid_t groups[] = {kRaceGroup};
+  if (lchown(own.c_str(), account, account) != 0 || setgroups(1, groups) != 0 || setgid(account) != 0 ||
+      setuid(account) != 0)
+    return false;
+  umask(index == 0 ? 022 : 002);
+  return true;
+}
 
 class SharedSaveRaceTest : public test::SaveFixture {
  protected:
@@ -42,15 +72,30 @@ class SharedSaveRaceTest : public test::SaveFixture {
     int NotExactlyOne = 0;
     int WinnerLost = 0;
   };
-  Outcome Race(const std::string& databaseName, int rounds = kRaceRounds, bool outage = false) {
+  Outcome Race(const std::string& databaseName, int rounds = kRaceRounds, bool outage = false,
+               bool accounts = false) {
     const std::string shared = Folder() + "shared/";
     std::filesystem::create_directories(ToFsPath(shared + "db"));
     WriteFile("shared/A.DBD", "as both read it");
+    if (accounts) {
+      // The folders given to the group as a firm sets them up; the lock
+      // file an earlier version left, of an account that saves no more.
+      for (const std::string& folder : {shared, shared + "db"}) {
+        EXPECT_EQ(chown(folder.c_str(), 0, kRaceGroup), 0);
+        EXPECT_EQ(chmod(folder.c_str(), 02775), 0);
+      }
+      EXPECT_EQ(chown((shared + "A.DBD").c_str(), kRaceAccounts[0], kRaceGroup), 0);
+      EXPECT_EQ(chmod((shared + "A.DBD").c_str(), 0664), 0);
+      const std::string earlier = WriteFile(std::string("shared/") + datasave::kSaveLockFileName, "");
+      EXPECT_EQ(chown(earlier.c_str(), kEarlierAccount, kEarlierAccount), 0);
+      EXPECT_EQ(chmod(earlier.c_str(), 0644), 0);
+    }
     std::vector<std::pair<std::string, std::string>> environment = {
         {kRaceFolderVariable, shared},
         {kRaceDatabaseVariable, databaseName},
         {kRaceRoundsVariable, std::to_string(rounds)}};
     if (outage) environment.emplace_back(kRaceOutageVariable, "1");
+    if (accounts) environment.emplace_back(kRaceAccountsVariable, "1");
     const auto runs = test::RunWorkstations("SharedSaveRaceTest.DISABLED_SavingWorkstation", 2, environment,
                                             2 * rounds + 1);
     std::vector<std::vector<std::string>> lines(2);
@@ -88,6 +133,11 @@ TEST_F(SharedSaveRaceTest, DISABLED_SavingWorkstation) {
     GTEST_SKIP() << "started by the race only";
   const int rounds = std::atoi(roundsText);
   const std::string shared = folder;
+  std::unique_ptr<test::NfsLockRule> nfs;
+  if (std::getenv(kRaceAccountsVariable) != nullptr) {
+    nfs = std::make_unique<test::NfsLockRule>();
+    ASSERT_TRUE(BecomeRaceAccount(FolderPath(), test::WorkstationIndex()));
+  }
   DatabaseParams params;
   params.Folder = shared + "db/";
   std::unique_ptr<test::StoppableServerRelay> relay;
@@ -146,6 +196,16 @@ TEST_F(SharedSaveRaceTest, OnTheServerInAnOutageOfTwoSavesAtOneInstantExactlyOne
 
 TEST_F(SharedSaveRaceTest, OnASharedDatabaseFolderOfTwoSavesAtOneInstantExactlyOneGoesThrough) {
   const Outcome outcome = Race("");
+  EXPECT_EQ(outcome.NotExactlyOne, 0) << "of " << kRaceRounds << " rounds";
+  EXPECT_EQ(outcome.WinnerLost, 0) << "of " << kRaceRounds << " rounds";
+}
+
+// Neither account may write the lock file of earlier versions, and over NFS
+// a lock is not granted on a descriptor open for reading: the saves keep
+// apart by the turns file, and each account saves the file the other saved.
+TEST_F(SharedSaveRaceTest, OnAGroupFolderOfTwoAccountsUnderNfsLockRulesExactlyOneGoesThrough) {
+  if (geteuid() != 0) GTEST_SKIP() << "acting as two user accounts needs root";
+  const Outcome outcome = Race("", kRaceRounds, false, true);
   EXPECT_EQ(outcome.NotExactlyOne, 0) << "of " << kRaceRounds << " rounds";
   EXPECT_EQ(outcome.WinnerLost, 0) << "of " << kRaceRounds << " rounds";
 }

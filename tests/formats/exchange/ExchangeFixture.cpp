@@ -64,7 +64,8 @@ void ExchangeTest::SaveLines(const std::vector<std::string>& lines, const std::s
 std::vector<std::string> ExchangeTest::FilesIn(const std::string& folder) const {
   std::vector<std::string> names;
   for (const auto& entry : std::filesystem::directory_iterator(ToFsPath(folder)))
-    if (entry.is_regular_file() && entry.path().filename() != datasave::kSaveLockFileName)
+    if (entry.is_regular_file() && entry.path().filename() != datasave::kSaveLockFileName &&
+        entry.path().filename() != datasave::kSaveTurnsFileName)
       names.push_back(FromFsPath(entry.path().filename()));
   std::sort(names.begin(), names.end());
   return names;

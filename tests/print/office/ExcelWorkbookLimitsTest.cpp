@@ -182,26 +182,40 @@ TEST_F(ExcelWorkbookLimitsTest, PicturesShowingOneImageShareItAndTheirBytesAreBo
 }
 
 // A tiny image placed many times passes no byte limit: the places are
-// bounded by their count, and the refusal names it.
+// bounded by their count, and the refusal names it. The drawing is read as
+// it is unpacked: the places of a large one are read across the pieces,
+// and one of a great many places is refused without being held whole.
 TEST_F(ExcelWorkbookLimitsTest, ManyPlacementsOfATinyImageAreBoundedByTheirCount) {
+  constexpr std::size_t kMegabyte = 1024 * 1024;
   const std::string image = "\x89PNG\r\n\x1a\n";
   const struct {
     int Sheets, Pictures;
     bool Read;
-  } cases[] = {{1, 10'000, true}, {2, 5'001, false}, {3, 4'000, false}};
+  } cases[] = {{1, 10'000, true}, {2, 5'001, false}, {3, 4'000, false}, {1, 80'000, false}};
   for (const auto& c : cases) {
     SCOPED_TRACE(std::to_string(c.Sheets) + " sheets of " + std::to_string(c.Pictures));
     const std::string path = Folder() + "placements.xlsx";
     WritePictureWorkbook(path, c.Sheets, c.Pictures, image);
     std::vector<ExcelSheet> sheets;
     std::string why;
-    ASSERT_EQ(ReadExcelSheets(path, sheets, &why), c.Read) << Big5ToUtf8(why);
+    bool read = false;
+    const std::size_t peak = PeakHeapGrowth([&] { read = ReadExcelSheets(path, sheets, &why); });
+    ASSERT_EQ(read, c.Read) << Big5ToUtf8(why);
     if (c.Read) {
       ASSERT_EQ(sheets.size(), 1u);
-      EXPECT_EQ(sheets[0].Pictures.size(), 10'000u);
+      ASSERT_EQ(sheets[0].Pictures.size(), 10'000u);
+      for (int i = 0; i < 10'000; ++i) {
+        const ExcelPicture& picture = sheets[0].Pictures[static_cast<std::size_t>(i)];
+        ASSERT_EQ(picture.Column, i % 16000 + 1) << i;
+        ASSERT_EQ(picture.Width, 10.0) << i;
+      }
     } else {
       EXPECT_EQ(why, "活頁簿放置圖片的地方 (每放一處都要另存一份圖片) 超過上限 10000 處。"_b5)
           << Big5ToUtf8(why);
+      // The 80,000 places take 15 MB of markup.
+      if (HeapMeasured()) {
+        EXPECT_LT(peak, 8 * kMegabyte);
+      }
     }
   }
 }
