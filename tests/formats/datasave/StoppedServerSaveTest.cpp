@@ -75,13 +75,16 @@ TEST_F(StoppedServerSaveTest, TheFileIsSavedAndTheUserToldOnceASaveWithoutWaitin
 
 // A backup holds every table of the server for reading: the server greets
 // and reads go on, but the save's registry write waits. The save waits once,
-// within its bound, says the server is busy (not stopped), and the server
-// is not taken for a stopped one afterwards.
+// within its bound (the server gives the write up itself), says the server
+// is busy (not stopped), and the server is not taken for a stopped one
+// afterwards.
 TEST_F(StoppedServerSaveTest, ABusyServerIsSaidToBeBusyAndWaitedForOnceASave) {
   DatabaseParams server;
   if (!test::MariaDbTestParams(server)) GTEST_SKIP() << "needs the MariaDB test server";
   test::ServerDatabase own(server, "busy");
-  RegisterDatabase("VYR", own.Params());
+  DatabaseParams params = own.Params();
+  params.BusyWaitMs = 1000;
+  RegisterDatabase("VYR", params);
   Global.DatabaseMode = 1;
   Global.FileMgrHasF10Value = true;
   Global.FileMgrHas.FileSize = true;
@@ -98,7 +101,7 @@ TEST_F(StoppedServerSaveTest, ABusyServerIsSaidToBeBusyAndWaitedForOnceASave) {
   {
     ServerAnswerLimit path(600);
     EXPECT_TRUE(Save(target));
-    EXPECT_EQ(path.Cut(), 1);
+    EXPECT_EQ(path.Cut(), 0) << "the server gave the write up itself";
     EXPECT_TRUE(path.ServerBusy());
   }
   EXPECT_EQ(Contents(target), Saved("AA  1234567891"));
