@@ -139,14 +139,19 @@ bool ConfirmEditOfSentData() {
 
 bool SlotHeldReadOnly(int slot) { return SlotReadOnlyReason(slot, false) != ReadOnlyReason::None; }
 
-int HeldSlotOfFile(const std::string& folder, const std::string& target) {
+int SlotOfFile(const std::string& folder, const std::string& target) {
   for (int slot = 0; slot < static_cast<int>(Global.WorkFileSlots.size()); ++slot) {
     const TDBDInfo& info = SlotInfo(slot);
     if (info.Name.empty() || !IsSlotDataFile(FolderOfPath(target), NameOfPath(target), slot)) continue;
     if (AddPathBackslash(SlotWorkDatabase(slot)) != AddPathBackslash(folder)) continue;
-    return SlotHeldReadOnly(slot) ? slot : -1;
+    return slot;
   }
   return -1;
+}
+
+int HeldSlotOfFile(const std::string& folder, const std::string& target) {
+  const int slot = SlotOfFile(folder, target);
+  return slot >= 0 && SlotHeldReadOnly(slot) ? slot : -1;
 }
 
 bool CheckModifyRight() {

@@ -36,8 +36,10 @@ bool CheckModifyRight();
 // judged by what it noted when it was last current.
 bool SlotHeldReadOnly(int slot);
 
-// The slot whose work folder is `folder` and whose data file is `target`,
-// when that slot is held read-only; -1 otherwise.
+// The slot whose work folder is `folder` and whose data file is `target`
+// (a declaration open in the program); -1 when there is none.
+int SlotOfFile(const std::string& folder, const std::string& target);
+// That slot when it is held read-only; -1 otherwise.
 int HeldSlotOfFile(const std::string& folder, const std::string& target);
 
 // What the open data file's values say of it now (the current slot's).

@@ -23,6 +23,15 @@ unsigned ReadAliasPort(const std::string& text) {
   return port;
 }
 
+// The seconds of the busy wait in milliseconds; a text that is not a number
+// from 1 to 600 keeps the default.
+void ReadBusyWait(const std::string& text, DatabaseParams& params) {
+  int seconds = 0;
+  const auto [end, error] = std::from_chars(text.data(), text.data() + text.size(), seconds);
+  if (error == std::errc() && end == text.data() + text.size() && seconds >= 1 && seconds <= 600)
+    params.BusyWaitMs = seconds * 1000;
+}
+
 }  // namespace
 
 std::string AliasRegistryPath() {
@@ -58,6 +67,7 @@ std::vector<RegistryAlias> ReadAliasRegistry(const std::string& path) {
       if (tls == "REQUIRED") params.Tls = DatabaseParams::TlsMode::Required;
       if (tls == "OFF") params.Tls = DatabaseParams::TlsMode::Off;
       params.TlsCaFile = Big5ToUtf8(file.ReadValue(section, "TLSCA"));
+      ReadBusyWait(file.ReadValue(section, "BusyWait"), params);
     } else if (driver == "SQL SERVER" || driver == "MSSQL") {
       alias.KnownDriver = true;
       params.Engine = DatabaseParams::EngineKind::Odbc;

@@ -39,6 +39,14 @@ std::string ServerNotAnsweringText(const std::string& database) {
          "資料檔仍可存在本機；伺服器恢復回應後，系統會自動重新連線。"_b5;
 }
 
+std::string ServerBusyText(const std::string& database) {
+  return "資料庫伺服器正在忙(可能正在備份資料庫)，暫時不接受寫入 !"_b5 + "\r\n\r\n" + "資料庫: "_b5 +
+         database + "\r\n\r\n" +
+         "剛才要寫入資料庫(例如檔案登錄)的資料沒有寫入；資料庫的資料仍可照常讀取。"_b5 + "\r\n" +
+         "伺服器恢復接受寫入之前，寫入資料庫的動作都不再等候。編輯中的資料檔保存在本機，"_b5 +
+         "伺服器恢復後請再存檔一次。"_b5;
+}
+
 std::string TableRightMissingText(const std::string& database, const std::string& detail) {
   return "資料庫伺服器拒絕了這個動作 !"_b5 + "\r\n\r\n" + "資料庫: "_b5 + database + "\r\n(" +
          Utf8ToBig5(detail) + ")\r\n\r\n" +
@@ -57,6 +65,9 @@ void InstallSharedDatabaseMessages() {
             break;
           case SharedDatabaseTrouble::AccessDenied:
             ShowMessageBox(TableRightMissingText(database, detail), mtWarning, mbOK);
+            break;
+          case SharedDatabaseTrouble::ServerBusy:
+            ShowMessageBox(ServerBusyText(database), mtWarning, mbOK);
             break;
         }
       });

@@ -741,6 +741,20 @@ bool RegisterDataFileInFileMgr(const std::string& path, const std::string& custo
   }
 }
 
+bool RegisterDataFileIfMissing(const std::string& path, const std::string& customer) {
+  const DataFilePathParts parts = SplitRegistryPath(path);
+  try {
+    Query found("");
+    found.SetSQL("Select Count(*) as `CNT` From `FileMgr`");
+    AddFileKeyCondition(found, Trim(parts.Folder), Trim(parts.Name));
+    found.Open();
+    if (found.FieldByName("CNT").AsInteger() > 0) return false;
+  } catch (const DbError&) {
+    return false;
+  }
+  return RegisterDataFileInFileMgr(path, customer);
+}
+
 void UpdateFileMgrFileSize(const std::string& path) {
   const std::int64_t size = FileByteSize(path);
   if (size <= 0) return;

@@ -88,6 +88,10 @@ bool AddToEDIBase(DataSet& row);
 // transaction: true when the new row is in, false (and the old row kept)
 // when the database refused.
 bool RegisterDataFileInFileMgr(const std::string& path, const std::string& customer);
+// Registers the data file as RegisterDataFileInFileMgr does when the
+// registry holds no row of it (of any user). True when a row was added;
+// false when there was one already or the database failed.
+bool RegisterDataFileIfMissing(const std::string& path, const std::string& customer);
 
 // Stores the file's size in bytes in FileSize when it changed.
 void UpdateFileMgrFileSize(const std::string& path);

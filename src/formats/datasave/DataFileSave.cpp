@@ -56,13 +56,14 @@ using namespace literals;
 namespace {
 
 constexpr int kReleaseDateEntry = 16135;
+constexpr int kCustomerRole = 93;
 constexpr int kBadFileNames = 10;
 // Another workstation's save of the same file holds its lock for the write
 // alone (a fraction of a second, even for thousands of items).
 constexpr int kSaveLockWaitSeconds = 3;
-// The registry writes of a save wait longer than the server's own row-lock
-// wait (5 seconds), so that a row another workstation holds is not taken
-// for a server that stopped.
+// The registry writes of a save wait longer than the server's own waits for
+// a row another workstation holds and for a server that takes no writes (5
+// seconds each), so that neither is taken for a server that stopped.
 constexpr int kSaveServerAnswerSeconds = 8;
 
 // The failure codes of a save, shown in the failure message.
@@ -234,6 +235,23 @@ void TellRegistryNotWritten(const std::string& target, const ServerAnswerLimit& 
   LogReadWriteError("資料檔 ["_b5 + target + "] 已存檔，但資料庫伺服器沒有回應，檔案登錄沒有寫入資料庫。"_b5 +
                         "\r\n" + "連線恢復後請再存檔一次。"_b5,
                     show);
+}
+
+// A declaration started while the server was stopped or busy is on disk
+// without its registry row: a later save of it (a declaration open in the
+// program, its file on disk before this save) writes the row its start
+// could not, as the start would have, so that the file list never lacks a
+// saved data file. A start's own first save leaves the row to the start.
+void RegisterSavedFileIfMissing(const std::string& folder, const std::string& target) {
+  const int slot = SlotOfFile(folder, target);
+  if (slot < 0) return;
+  const std::string undecided = LocalizeWording("未定"_b5);
+  std::string customer = Trim(Global.WorkFileSlots[static_cast<std::size_t>(slot)].Customer);
+  if (customer.empty() || customer == undecided) {
+    const std::string header = ReadEntryFieldIn(folder, Global.Roles.EY[kCustomerRole]);
+    customer = Trim(header.substr(0, header.find_first_of("\r\n")));
+  }
+  RegisterDataFileIfMissing(target, customer.empty() ? undecided : customer);
 }
 
 // The temporary file goes to the customer's FTP host, under the name of the
@@ -470,6 +488,7 @@ bool WriteDBDFile(const std::string& folder, const std::string& targetPath, bool
   // The registry follows the file: with the server gone the declaration is
   // on disk all the same.
   const std::uint64_t reportsBefore = SharedDatabaseTroubleReports();
+  if (saved && !headerOnly && !ftp && targetThere) RegisterSavedFileIfMissing(folder, target);
   if (saved && !headerOnly) StoreF10Values(target);
   if (saved && runHooks)
     RunAfterSaveExports(folder, target, appType, exportsBySwitch, noAutoExports, headerOnly);

@@ -47,6 +47,10 @@ struct DatabaseParams {
   // How long a write waits for a lock held elsewhere before it reports the
   // record locked.
   int LockWaitMs = 5000;
+  // MariaDB: how long a write waits while the server takes no writes at all
+  // (a backup holding every table with its global read lock) before the
+  // server is reported busy; whole seconds, at least one.
+  int BusyWaitMs = 5000;
   // MariaDB over the network: TLS where the server offers it (Preferred),
   // always (Required), or never; with a certificate authority file the
   // server's certificate is checked.

@@ -69,11 +69,13 @@ int DefaultCodeOf(DbErrorKind kind);
 // while it works, even where the caller passes over the error: the server
 // went away (told once for each connection; the next use of the database
 // connects anew), the server does not answer (told once for each outage;
-// uses fail at once until it answers again), or the account lacks a right
-// on a table (told once for each refusal). Without a report installed
-// nothing is shown. Installing returns the report installed before, so that
-// a run which must not be interrupted can put it back afterwards.
-enum class SharedDatabaseTrouble { ConnectionLost, ServerDown, AccessDenied };
+// uses fail at once until it answers again), the account lacks a right on a
+// table (told once for each refusal), or the server answers but takes no
+// writes (told once for each busy spell; writes fail at once until it takes
+// them again). Without a report installed nothing is shown. Installing
+// returns the report installed before, so that a run which must not be
+// interrupted can put it back afterwards.
+enum class SharedDatabaseTrouble { ConnectionLost, ServerDown, AccessDenied, ServerBusy };
 using SharedDatabaseReportFn = std::function<void(SharedDatabaseTrouble trouble, const std::string& database,
                                                   const std::string& detail)>;
 SharedDatabaseReportFn InstallSharedDatabaseReport(SharedDatabaseReportFn report);

@@ -3,6 +3,7 @@
 #include <mysql.h>
 
 #include <algorithm>
+#include <cctype>
 #include <cstdint>
 #include <memory>
 #include <set>
@@ -109,7 +110,15 @@ struct SessionState {
   // The wait cut was for a server that still greeted: busy, not gone.
   bool Busy = false;
   std::set<std::string> ReportedRefusals;
+  // The connection, for the look whether the server takes writes, and a
+  // table of its database that the look names (found at the first look).
+  MYSQL* Handle = nullptr;
+  std::string ProbeTable;
 };
+
+// The server's lock wait ran out: a row another workstation holds (the row
+// wait), or the server taking no writes at all (the busy wait).
+constexpr unsigned kLockWaitTimeout = 1205;
 
 bool IsLostConnectionError(unsigned number) { return number == 2006 || number == 2013 || number == 2055; }
 bool IsTableRightError(unsigned number) { return number == 1142 || number == 1143; }
@@ -145,6 +154,37 @@ bool SaveAskedInOutage(ServerAnswerLimit& limit, const ServerAddress& address) {
   limit.NoteSkip();
   limit.NoteFailure();
   return true;
+}
+
+// The word of text from at on (letters only), and where it ends.
+std::string_view WordAt(std::string_view text, std::size_t& at) {
+  while (at < text.size() && (text[at] == ' ' || text[at] == '(' || (text[at] >= '\t' && text[at] <= '\r')))
+    ++at;
+  const std::size_t from = at;
+  while (at < text.size() && std::isalpha(static_cast<unsigned char>(text[at]))) ++at;
+  return text.substr(from, at - from);
+}
+
+bool EndsWithWords(std::string_view text, std::string_view words) {
+  while (!text.empty() &&
+         (text.back() == ' ' || text.back() == ';' || (text.back() >= '\t' && text.back() <= '\r')))
+    text.remove_suffix(1);
+  return text.size() > words.size() && SameName(text.substr(text.size() - words.size()), words) &&
+         !std::isalnum(static_cast<unsigned char>(text[text.size() - words.size() - 1]));
+}
+
+// Whether a statement writes to a table, or locks rows to write them: what a
+// backup's global read lock holds back while reads go on.
+bool IsWriteStatement(std::string_view sql) {
+  std::size_t at = 0;
+  const std::string_view word = WordAt(sql, at);
+  if (SameName(word, "SELECT")) return EndsWithWords(sql, "FOR UPDATE");
+  // A temporary table is the connection's own: the lock leaves it alone.
+  if (SameName(word, "CREATE") || SameName(word, "DROP")) return !SameName(WordAt(sql, at), "TEMPORARY");
+  for (const std::string_view writes :
+       {"INSERT", "UPDATE", "DELETE", "REPLACE", "ALTER", "TRUNCATE", "RENAME"})
+    if (SameName(word, writes)) return true;
+  return false;
 }
 
 class AnswerWatch;
@@ -210,6 +250,84 @@ class AnswerWatch {
   std::unique_ptr<AnswerDeadline> deadline_;
 };
 
+enum class WritesTaken { Yes, No, Unknown };
+
+// Asks the server, without waiting, whether it takes writes: a look that
+// needs what every write to a table needs (the server's leave to write,
+// which a backup's global read lock withholds) and locks no row. Unknown
+// where the database has no table to name or the look itself failed.
+WritesTaken AskWritesTaken(SessionState& session) {
+  MYSQL* my = session.Handle;
+  if (my == nullptr) return WritesTaken::Unknown;
+  const auto run = [&](const std::string& sql) {
+    AnswerWatch watch(my, session);
+    return mysql_real_query(my, sql.data(), sql.size()) == 0;
+  };
+  try {
+    if (session.ProbeTable.empty()) {
+      if (!run("SELECT TABLE_NAME FROM information_schema.TABLES WHERE TABLE_SCHEMA = DATABASE() AND "
+               "TABLE_TYPE = 'BASE TABLE' LIMIT 1"))
+        return WritesTaken::Unknown;
+      MYSQL_RES* names = mysql_store_result(my);
+      if (names == nullptr) return WritesTaken::Unknown;
+      if (MYSQL_ROW row = mysql_fetch_row(names); row != nullptr && row[0] != nullptr)
+        session.ProbeTable = row[0];
+      mysql_free_result(names);
+      if (session.ProbeTable.empty()) return WritesTaken::Unknown;
+    }
+    // The name is the server's own, quoted as the server quotes it.
+    std::string quoted;
+    for (const char c : session.ProbeTable) quoted += c == '`' ? std::string("``") : std::string(1, c);
+    if (run("SET STATEMENT lock_wait_timeout = 0 FOR SELECT 1 FROM `" + quoted +
+            "` WHERE 1 = 0 FOR UPDATE")) {
+      mysql_free_result(mysql_store_result(my));
+      return WritesTaken::Yes;
+    }
+  } catch (const DbError&) {
+    return WritesTaken::Unknown;
+  }
+  const unsigned number = mysql_errno(my);
+  if (number == kLockWaitTimeout) return WritesTaken::No;
+  // The look failed (its table gone, say): the next one looks afresh, and a
+  // connection lost meanwhile is taken up anew by the next use.
+  session.ProbeTable.clear();
+  session.Silent = false;
+  session.Busy = false;
+  if (IsLostConnectionError(number)) session.Lost = true;
+  return WritesTaken::Unknown;
+}
+
+// The server answers but takes no writes. Where a user waits for the server
+// (a save), the one who waits says so; elsewhere the user hears it once for
+// the busy spell. The write fails as one the server never took.
+[[noreturn]] void ThrowServerBusy(SessionState& session, const std::string& detail) {
+  NoteServerTakesNoWrites(session.Address);
+  if (ServerAnswerLimit* limit = ServerAnswerLimit::Active(); limit != nullptr) {
+    limit->NoteFailure();
+    limit->NoteBusy();
+    NoteBusySpellTold(session.Address);
+  } else if (!BusySpellTold(session.Address) &&
+             ReportSharedDatabaseTrouble(SharedDatabaseTrouble::ServerBusy, session.DatabaseName, detail)) {
+    NoteBusySpellTold(session.Address);
+  }
+  ThrowDbError(DbErrorKind::NoConnection, session.DatabaseName, detail);
+}
+
+// While the server is known to take no writes, a write asks it first
+// without waiting: it fails at once while the server still refuses, and
+// goes on as usual (ending the busy spell) once it takes writes again.
+void RefuseWriteWhileBusy(SessionState& session) {
+  if (!ServerTakesNoWrites(session.Address)) return;
+  switch (AskWritesTaken(session)) {
+    case WritesTaken::Yes: NoteServerTakesWrites(session.Address); return;
+    case WritesTaken::Unknown: return;
+    case WritesTaken::No: break;
+  }
+  CountWriteNotTried();
+  if (ServerAnswerLimit* limit = ServerAnswerLimit::Active(); limit != nullptr) limit->NoteSkip();
+  ThrowServerBusy(session, "not tried: the server takes no writes (a backup may hold it)");
+}
+
 // The server closed the connection or cannot be reached any more: the
 // connection is marked lost (the registry opens a new one on its next use)
 // and the program is told once. A wait cut because the server did not
@@ -219,6 +337,12 @@ class AnswerWatch {
 [[noreturn]] void ThrowSessionError(SessionState& session, unsigned number, const std::string& native,
                                     const std::string& sql) {
   AnswerWatch::EndCurrent();
+  // A lock wait that ran out while the server takes no writes at all is the
+  // busy wait, not a row another workstation holds.
+  if (number == kLockWaitTimeout && AskWritesTaken(session) == WritesTaken::No) {
+    CountBusyWait();
+    ThrowServerBusy(session, "the server takes no writes (a backup may hold it): " + native + "\r\n" + sql);
+  }
   if (ServerAnswerLimit* limit = ServerAnswerLimit::Active(); limit != nullptr && IsServerGoneError(number))
     limit->NoteFailure();
   const bool busy = std::exchange(session.Busy, false);
@@ -244,7 +368,7 @@ class AnswerWatch {
 class MariaDbStatement : public Statement {
  public:
   MariaDbStatement(MYSQL* my, std::string sql, SessionState& session)
-      : my_(my), sql_(std::move(sql)), session_(session) {
+      : my_(my), sql_(std::move(sql)), writes_(IsWriteStatement(sql_)), session_(session) {
     stmt_ = mysql_stmt_init(my_);
     if (!stmt_) ThrowSessionError(session_, mysql_errno(my_), mysql_error(my_), sql_);
     int prepared = 0;
@@ -437,6 +561,7 @@ class MariaDbStatement : public Statement {
       }
     }
     if (!binds.empty() && mysql_stmt_bind_param(stmt_, binds.data()) != 0) Fail();
+    if (writes_) RefuseWriteWhileBusy(session_);
     AnswerWatch watch(my_, session_);
     if (mysql_stmt_execute(stmt_) != 0) Fail();
     executed_ = true;
@@ -504,6 +629,7 @@ class MariaDbStatement : public Statement {
   MYSQL_STMT* stmt_ = nullptr;
   mutable MYSQL_RES* meta_ = nullptr;
   std::string sql_;
+  bool writes_;
   std::vector<DbValue> params_;
   std::vector<ResultColumn> columns_;
   // Counts the rows fetched (from 1), so that a column knows whether its
@@ -574,6 +700,7 @@ class MariaDbConnection : public Connection {
                    native);
     }
     NoteServerAnswered(session_.Address);
+    session_.Handle = my_;
     // The connector falls back to plain text where the server offers no
     // TLS; an alias that requires it refuses such a server.
     if (params.Tls == DatabaseParams::TlsMode::Required && mysql_get_ssl_cipher(my_) == nullptr) {
@@ -582,8 +709,13 @@ class MariaDbConnection : public Connection {
                    "TLS is required by the alias, but the server offers none");
     }
     Execute("SET NAMES utf8mb4 COLLATE utf8mb4_bin");
-    Execute("SET SESSION innodb_lock_wait_timeout = " +
-            std::to_string(std::max(1, params.LockWaitMs / 1000)));
+    // A write waits its seconds for a row another workstation holds, and
+    // for a server that takes no writes at all (a backup's global read
+    // lock): the server then gives the write up itself, so that it never
+    // goes through after the user was told it failed.
+    Execute(
+        "SET SESSION innodb_lock_wait_timeout = " + std::to_string(std::max(1, params.LockWaitMs / 1000)) +
+        ", lock_wait_timeout = " + std::to_string(std::max(1, params.BusyWaitMs / 1000)));
   }
   ~MariaDbConnection() override { mysql_close(my_); }
 

@@ -92,6 +92,10 @@ struct Outages {
   // Whether any server is known down: asked before every statement, so the
   // usual answer needs no lock.
   std::atomic<bool> Any{false};
+  // The busy spells, by server: whether the user was told of each.
+  std::map<std::string, bool> BusyTold;
+  // Whether any server is known to take no writes: asked before every write.
+  std::atomic<bool> AnyBusy{false};
 };
 
 Outages& TheOutages() {
@@ -107,6 +111,8 @@ std::string KeyOf(const ServerAddress& address) {
 std::atomic<std::uint64_t> connectTries{0};
 std::atomic<std::uint64_t> notTried{0};
 std::atomic<std::uint64_t> silenceCuts{0};
+std::atomic<std::uint64_t> busyWaits{0};
+std::atomic<std::uint64_t> writesNotTried{0};
 
 }  // namespace
 
@@ -192,21 +198,65 @@ void NoteOutageAsked(const ServerAddress& address) {
     found->second.Asked = true;
 }
 
-void ForgetServerOutage(const DatabaseParams& params) { NoteServerAnswered(ServerAddressOf(params)); }
+bool NoteServerTakesNoWrites(const ServerAddress& address) {
+  Outages& outages = TheOutages();
+  std::lock_guard lock(outages.Mutex);
+  outages.AnyBusy = true;
+  return outages.BusyTold.try_emplace(KeyOf(address), false).second;
+}
+
+bool ServerTakesNoWrites(const ServerAddress& address) {
+  Outages& outages = TheOutages();
+  if (!outages.AnyBusy.load(std::memory_order_acquire)) return false;
+  std::lock_guard lock(outages.Mutex);
+  return outages.BusyTold.count(KeyOf(address)) != 0;
+}
+
+void NoteServerTakesWrites(const ServerAddress& address) {
+  Outages& outages = TheOutages();
+  if (!outages.AnyBusy.load(std::memory_order_acquire)) return;
+  std::lock_guard lock(outages.Mutex);
+  outages.BusyTold.erase(KeyOf(address));
+  outages.AnyBusy = !outages.BusyTold.empty();
+}
+
+bool BusySpellTold(const ServerAddress& address) {
+  Outages& outages = TheOutages();
+  std::lock_guard lock(outages.Mutex);
+  const auto found = outages.BusyTold.find(KeyOf(address));
+  return found != outages.BusyTold.end() && found->second;
+}
+
+void NoteBusySpellTold(const ServerAddress& address) {
+  Outages& outages = TheOutages();
+  std::lock_guard lock(outages.Mutex);
+  if (const auto found = outages.BusyTold.find(KeyOf(address)); found != outages.BusyTold.end())
+    found->second = true;
+}
+
+void ForgetServerOutage(const DatabaseParams& params) {
+  const ServerAddress address = ServerAddressOf(params);
+  NoteServerAnswered(address);
+  NoteServerTakesWrites(address);
+}
 
 void ForgetServerOutages() {
   Outages& outages = TheOutages();
   std::lock_guard lock(outages.Mutex);
   outages.ByServer.clear();
   outages.Any = false;
+  outages.BusyTold.clear();
+  outages.AnyBusy = false;
 }
 
 ServerUseCounts CurrentServerUseCounts() {
-  return {connectTries.load(), notTried.load(), silenceCuts.load()};
+  return {connectTries.load(), notTried.load(), silenceCuts.load(), busyWaits.load(), writesNotTried.load()};
 }
 void CountConnectTry() { ++connectTries; }
 void CountNotTried() { ++notTried; }
 void CountSilenceCut() { ++silenceCuts; }
+void CountBusyWait() { ++busyWaits; }
+void CountWriteNotTried() { ++writesNotTried; }
 
 bool ServerGreets(const ServerAddress& address, int waitMs) {
   GreetingProbe probe;

@@ -3,7 +3,8 @@
 // it fail at once with the no-connection error instead of each waiting
 // again; a look at the server that costs no wait (a connection of its own,
 // opened without blocking, which a server that answers greets at once)
-// tells when it is back, and the next use then connects as usual.
+// tells when it is back, and the next use then connects as usual. Besides,
+// the servers that answer but take no writes for a while (a backup).
 #pragma once
 
 #include <cstdint>
@@ -43,24 +44,44 @@ void NoteOutageTold(const ServerAddress& address);
 bool OutageAsked(const ServerAddress& address);
 void NoteOutageAsked(const ServerAddress& address);
 
-// Forgets what is known of the server, so that the next use tries it: the
-// user asked to try again. ForgetServerOutages forgets every server (tests,
-// and a program that starts over).
+// The servers known to take no writes: a write waited out the busy wait
+// while the server still answered (a backup holds every table for reading
+// with its global read lock). Reads go on; until the server takes writes
+// again, a write asks it first without waiting and fails at once while it
+// still refuses, so that a backup costs one wait, not one a statement.
+// NoteServerTakesNoWrites is true when that begins a busy spell.
+bool NoteServerTakesNoWrites(const ServerAddress& address);
+bool ServerTakesNoWrites(const ServerAddress& address);
+void NoteServerTakesWrites(const ServerAddress& address);
+// Whether the user was told of the present busy spell; marking it told is
+// left to the one who told.
+bool BusySpellTold(const ServerAddress& address);
+void NoteBusySpellTold(const ServerAddress& address);
+
+// Forgets what is known of the server (an outage, a busy spell), so that the
+// next use tries it: the user asked to try again. ForgetServerOutages
+// forgets every server (tests, and a program that starts over).
 void ForgetServerOutage(const DatabaseParams& params);
 void ForgetServerOutages();
 
 // Counts of the process, for tests and logs: connections tried (each may
 // wait up to the connection time-out), uses not tried because the server
-// was known down, and statements cut because the server had fallen silent.
+// was known down, statements cut because the server had fallen silent,
+// writes that waited out the busy wait, and writes not tried because the
+// server was known to take none.
 struct ServerUseCounts {
   std::uint64_t ConnectTries = 0;
   std::uint64_t NotTried = 0;
   std::uint64_t SilenceCuts = 0;
+  std::uint64_t BusyWaits = 0;
+  std::uint64_t WritesNotTried = 0;
 };
 ServerUseCounts CurrentServerUseCounts();
 void CountConnectTry();
 void CountNotTried();
 void CountSilenceCut();
+void CountBusyWait();
+void CountWriteNotTried();
 
 // Waits at most waitMs for the server to greet a new connection of its own
 // (the first bytes a server sends); true when it did. Used where a

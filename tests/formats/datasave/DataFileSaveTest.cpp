@@ -9,10 +9,14 @@
 #include <vector>
 
 #include "SaveFixture.h"
+#include "common/datafile/CurrentDataFile.h"
 #include "common/datafile/DataFileHooks.h"
 #include "common/datafile/DataFileLocks.h"
+#include "common/datafile/DataFilePaths.h"
 #include "common/datafile/DataFileStamps.h"
+#include "common/datafile/WorkFileSlots.h"
 #include "formats/datasave/DataFilePeek.h"
+#include "platform/db/Table.h"
 #include "platform/text/TextCodec.h"
 
 namespace vyr {
@@ -224,6 +228,77 @@ TEST_F(DataFileSaveTest, ARegistryOutOfReachIsToldOnEverySaveAfterTheFileIsWritt
   }
   SetDefaultDatabaseAlias(usual);
   UnregisterDatabase("GONE");
+}
+
+// A declaration whose start could not register it (the server stopped or
+// busy) is on disk without a registry row: its next save adds the row as the
+// start would have, with the customer the declaration was started for (the
+// slot's, else the header's). A start's own first save (the start registers
+// the file itself), a file not open in the program and a file another user
+// registered get no row from the save.
+TEST_F(DataFileSaveTest, ASaveAddsTheRegistryRowItsDeclarationsStartCouldNot) {
+  constexpr int kCustomerEntry = 10093;
+  DatabaseParams params;
+  params.Folder = Global.DatabasePath;
+  RegisterDatabase("VYR", params);
+  FindDatabase("")->CreateCataloguedTables();
+  Global.OPName = "ANN";
+  Global.CanUpdate = true;
+  Global.WorkDataPath = work;
+  Global.Roles.EY[93] = kCustomerEntry;
+  const auto rows = [](const std::string& name) {
+    Table registry("FileMgr");
+    registry.Open();
+    std::string seen;
+    for (registry.First(); !registry.Eof(); registry.Next())
+      if (registry.FieldByName("FileName").AsString() == name)
+        seen += registry.FieldByName("FilePath").AsString() + name + " " +
+                registry.FieldByName("Customer").AsString() + "/" +
+                registry.FieldByName("OPName").AsString() + ";";
+    return seen;
+  };
+  struct Case {
+    const char* Name;
+    bool SavedAgain;  // besides the start's first save
+    bool Open;
+    std::string SlotCustomer;
+    const char* HeaderCustomer;
+    const char* OtherUser;
+    std::string Expected;  // after the folder and name
+  };
+  const Case cases[] = {
+      {"A", true, true, "ACME", "", nullptr, " ACME/ANN;"},
+      {"B", true, true, "未定"_b5, "BETA\r\nline two", nullptr, " BETA/ANN;"},
+      {"C", true, true, "", "", nullptr, " " + "未定"_b5 + "/ANN;"},
+      {"D", false, true, "ACME", "", nullptr, ""},
+      {"E", true, false, "ACME", "", nullptr, ""},
+      {"F", true, true, "ACME", "", "BOB", " OTHER/BOB;"},
+  };
+  for (const Case& c : cases) {
+    const std::string target = data + c.Name + ".DBD";
+    const std::string open = c.Open ? target : data + "Other.DBD";
+    SetCurrentDBDFile(open);
+    SetMainWorkFileInfo(c.SlotCustomer, data, RemoveFileExt(NameOfPath(open)), "ANN", "I", "");
+    WriteEntryFieldIn(work, kCustomerEntry, c.HeaderCustomer);
+    if (c.OtherUser != nullptr) {
+      Table registry("FileMgr");
+      registry.Open();
+      registry.Append();
+      registry.FieldByName("FilePath").SetAsString(data);
+      registry.FieldByName("FileName").SetAsString(c.Name);
+      registry.FieldByName("OPName").SetAsString(c.OtherUser);
+      registry.FieldByName("Customer").SetAsString("OTHER");
+      registry.Post();
+    }
+    ASSERT_TRUE(Save(target)) << c.Name;
+    if (c.OtherUser == nullptr) {
+      EXPECT_EQ(rows(c.Name), "") << "the start registers its file: " << c.Name;
+    }
+    if (c.SavedAgain) {
+      ASSERT_TRUE(Save(target)) << c.Name;
+    }
+    EXPECT_EQ(rows(c.Name), c.Expected.empty() ? "" : data + c.Name + c.Expected) << c.Name;
+  }
 }
 
 TEST_F(DataFileSaveTest, DataNameGuardRefusesAnotherFileName) {

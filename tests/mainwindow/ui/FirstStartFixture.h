@@ -137,13 +137,15 @@ class FirstStartTest : public ProgramTest {
   }
 
   // The alias file of a workstation of the shared mode: VYR on the
-  // server's database.
-  void PointAtServer(const DatabaseParams& server, const std::string& database) {
+  // server's database, with the further keys given (lines ending in CR LF).
+  void PointAtServer(const DatabaseParams& server, const std::string& database,
+                     const std::string& keys = {}) {
     const std::filesystem::path folder = home_ / "config" / "vyr";
     std::filesystem::create_directories(folder);
     std::ofstream(folder / "aliases.ini")
         << "[VYR]\r\nDriver=MARIADB\r\nSocket=" << server.Socket << "\r\nDatabase=" << database
-        << "\r\nUser=" << server.User << "\r\n";
+        << "\r\nUser=" << server.User << "\r\n"
+        << keys;
   }
   // The first column of the statement's first row (-1 without one).
   static std::int64_t Count(Database& db, const std::string& sql) {
