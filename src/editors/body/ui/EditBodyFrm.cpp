@@ -315,6 +315,10 @@ TEditBodyFrm::~TEditBodyFrm() {
   declaration_ = nullptr;
   dataMKGrid_->SetDataSet(nullptr);
   tables_.Close();
+  // Rows copied here go on the system clipboard as their records, which the
+  // next editor reads back as rows to paste.
+  if (ClipboardKind == kClipboardRows && !OwnClipboard.empty())
+    CurrentClipboard().SetText(JoinTextLines(OwnClipboard));
 }
 
 bool TEditBodyFrm::LoadLayoutTables() {
