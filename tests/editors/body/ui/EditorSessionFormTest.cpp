@@ -78,6 +78,21 @@ TEST_F(EditorSessionFormTest, EscLeavesTheEditorOpenAndTheCloseBoxAsks) {
   }
 }
 
+// OK in a column's parameter dialog formats the rows anew and leaves the
+// cursor on the row it stood on.
+TEST_F(EditorSessionFormTest, TheParameterDialogKeepsTheRow) {
+  test::ScopedHooks hooks;
+  hooks.Install(&BodyToolHooks::EditBodyParam, [](EditBodyParamDialog&) { return kDialogOK; });
+  TEditBodyFrm form;
+  TMKGrid* grid = test::OpenActiveEditor(form);
+  ASSERT_NE(grid, nullptr);
+  form.Tables().Body()->SetRecNo(3);
+  grid->DataChanged();
+  form.EditFieldParameters("F4");
+  EXPECT_EQ(form.Tables().Body()->RecNo(), 3);
+  CloseUnchanged(form);
+}
+
 // Two items of the small item form: BOLTS with a quantity, a price and an
 // amount, and NUTS.
 class SmallItemsTest : public test::ProgramTest {
