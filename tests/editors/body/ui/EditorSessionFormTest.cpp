@@ -93,6 +93,34 @@ TEST_F(EditorSessionFormTest, TheParameterDialogKeepsTheRow) {
   CloseUnchanged(form);
 }
 
+// On the import declaration screen the dynamic-field dialog is told the
+// fields the screen's edits show and the item's key fields; on the grid
+// screen it is told none.
+TEST_F(EditorSessionFormTest, TheDynamicFieldDialogKeepsTheDeclarationScreensFields) {
+  test::ScopedHooks hooks;
+  std::vector<std::string> kept;
+  hooks.Install(&BodyToolHooks::AddBodyField, [&](AddBodyFieldDialog& dialog) {
+    kept = dialog.KeptFields;
+    return kDialogCancel;
+  });
+  TEditBodyFrm form;
+  TMKGrid* grid = test::OpenActiveEditor(form);
+  ASSERT_NE(grid, nullptr);
+  form.AddFormBodyFieldClick();
+  EXPECT_TRUE(kept.empty());
+  QTest::keyClick(grid, Qt::Key_F7, Qt::ShiftModifier);
+  ASSERT_TRUE(form.DeclarationScreen);
+  form.AddFormBodyFieldClick();
+  const auto keeps = [&](const char* field) {
+    return std::find(kept.begin(), kept.end(), field) != kept.end();
+  };
+  for (const char* field : {"F1", "F2", "F4", "F7", "F17", "F6", "F16", "F43", "F8", "F94"})
+    EXPECT_TRUE(keeps(field)) << field;
+  EXPECT_FALSE(keeps("F15")) << "an export screen's field";
+  Global.EditBodyFixForm = false;
+  CloseUnchanged(form);
+}
+
 // Two items of the small item form: BOLTS with a quantity, a price and an
 // amount, and NUTS.
 class SmallItemsTest : public test::ProgramTest {
