@@ -1482,18 +1482,24 @@ void TEditBodyFrm::CloseEditorTables() {
   tables_.Close();
 }
 
-void RunEditBodyForm(int jumpKind, int jumpRow, int jumpField) {
-  TEditBodyFrm form(QApplication::activeWindow());
+bool ShowEditBodyForm(TEditBodyFrm& form) {
   form.WideGridMode = Global.Settings.On("QWXBodyBigEditMode");
-  form.JumpBodyKind = jumpKind;
-  form.JumpRecNo = jumpRow;
-  form.JumpFieldNo = jumpField;
   // Items shown wide use the grid screen while this editor is open.
   const bool declarationMode = Global.EditBodyFixForm;
   const bool wide = form.WideGridMode;
   if (wide) Global.EditBodyFixForm = false;
-  if (form.LoadLayoutTables()) form.exec();
+  const bool opened = form.LoadLayoutTables();
+  if (opened) form.exec();
   if (wide) Global.EditBodyFixForm = declarationMode;
+  return opened;
+}
+
+void RunEditBodyForm(int jumpKind, int jumpRow, int jumpField) {
+  TEditBodyFrm form(QApplication::activeWindow());
+  form.JumpBodyKind = jumpKind;
+  form.JumpRecNo = jumpRow;
+  form.JumpFieldNo = jumpField;
+  ShowEditBodyForm(form);
 }
 
 void InstallBodyEDICommands() {

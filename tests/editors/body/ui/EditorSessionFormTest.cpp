@@ -121,6 +121,31 @@ TEST_F(EditorSessionFormTest, TheDynamicFieldDialogKeepsTheDeclarationScreensFie
   CloseUnchanged(form);
 }
 
+// With the wide-grid setting the B command (輸入資料) opens the grid screen
+// even when the declaration screens are chosen, and chooses them again
+// after the editor.
+TEST_F(EditorSessionFormTest, TheWideGridSettingOpensTheGridScreenFromTheBCommand) {
+  Global.Settings.Switches["QWXBodyBigEditMode"] = true;
+  Global.EditBodyFixForm = true;
+  bool seen = false, declaration = true;
+  QTimer timer;
+  QObject::connect(&timer, &QTimer::timeout, [&] {
+    for (QWidget* top : QApplication::topLevelWidgets())
+      if (auto* form = qobject_cast<TEditBodyFrm*>(top); form != nullptr && form->isVisible()) {
+        seen = true;
+        declaration = form->DeclarationScreen;
+        CloseUnchanged(*form);
+      }
+  });
+  timer.start(20);
+  RunEditDataForms();
+  timer.stop();
+  EXPECT_TRUE(seen);
+  EXPECT_FALSE(declaration);
+  EXPECT_TRUE(Global.EditBodyFixForm);
+  Global.EditBodyFixForm = false;
+}
+
 // Two items of the small item form: BOLTS with a quantity, a price and an
 // amount, and NUTS.
 class SmallItemsTest : public test::ProgramTest {
