@@ -363,6 +363,7 @@ void BodyEditor::ReformatFields(const std::vector<std::string>& fieldNames, bool
   } catch (const DbError&) {
     body.Cancel();
   }
+  const int current = body.RecNo();
   body.DisableControls();
   for (int row = 1; row <= body.RecordCount(); ++row) {
     body.SetRecNo(row);
@@ -388,7 +389,11 @@ void BodyEditor::ReformatFields(const std::vector<std::string>& fieldNames, bool
       }
     }
   }
-  if (!body.IsEmpty()) body.First();
+  // The cursor goes back to the row it stood on.
+  if (current > 0 && current <= body.RecordCount())
+    body.SetRecNo(current);
+  else if (!body.IsEmpty())
+    body.First();
   body.EnableControls();
 }
 

@@ -147,7 +147,8 @@ class BodyEditor {
   void DeleteBlankRowsIn(int fromRow, int toRow);
   // Formats every non-empty value of the fields anew by their attributes;
   // with replaceUnits a number field's values take its default unit in place
-  // of their own (ReplacedUnitText). A decimal the user typed is kept.
+  // of their own (ReplacedUnitText). A decimal the user typed is kept;
+  // the cursor stays on its row.
   void ReformatFields(const std::vector<std::string>& fieldNames, bool replaceUnits = false);
   // A value of the field rebuilt with the field's default unit: a number
   // field ("R", "m") keeps its number, a prefix "@" or "#" and a lead

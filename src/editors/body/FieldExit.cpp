@@ -213,7 +213,9 @@ void CellProcessor::ProcessFieldExit(const std::string& fieldIn, bool forced, bo
   const std::string newText = column->IsNull() ? std::string() : column->AsString();
   bool changed = false;
   try {
-    changed = editor_.RowEntryValue(field) != newText || editorModified;
+    // The row's snapshot keeps no trailing blanks; neither does the text it
+    // is compared with, or a padded unit would count as typed.
+    changed = editor_.RowEntryValue(field) != TrimRight(newText) || editorModified;
   } catch (const std::exception&) {
     changed = false;
   }

@@ -29,6 +29,7 @@
 #include "editors/body/BodyToolHooks.h"
 #include "editors/body/ItemMoves.h"
 #include "editors/body/StatQuantityCommand.h"
+#include "editors/body/ui/DeclarationScreenWidgets.h"
 #include "editors/body/ui/EditBodyFrm.h"
 #include "editors/entry/EntryEditor.h"
 #include "editors/formula/FieldAttributes.h"
@@ -319,6 +320,20 @@ void TEditBodyFrm::AddFormBodyFieldClick() {
   AddBodyFieldDialog fields;
   fields.FormNo = tables_.CurrentForm().FormNo;
   fields.BodyType = tables_.CurrentForm().BodyType;
+  // On the declaration screens the fields their edits show, and the item's
+  // key fields, cannot be taken off.
+  if (DeclarationScreen && declaration_ != nullptr) {
+    const bool exportScreen = Global.IEType == "E";
+    for (const TBodyFieldEdit* edit : declaration_->Edits)
+      if (edit->objectName().endsWith('E') == exportScreen) fields.KeptFields.push_back(edit->DataField);
+    const bool declarationType = Global.IEType == "I" || Global.IEType == "E";
+    const bool foc = Global.Settings.On("DefaultShowFOC");
+    for (const char* field :
+         declarationType
+             ? std::vector<const char*>{"F1", "F2", "F4", "F7", foc ? "F44" : "F17", foc ? "F45" : "F6"}
+             : std::vector<const char*>{"F1", "F4", "F17", "F91"})
+      fields.KeptFields.emplace_back(field);
+  }
   if (dialog(fields) != kDialogOK) return;
   // The user's order gives way to the form's fields as the dialog left
   // them (a field taken off would come back from the order); the new

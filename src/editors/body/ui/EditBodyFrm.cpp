@@ -316,6 +316,10 @@ TEditBodyFrm::~TEditBodyFrm() {
   declaration_ = nullptr;
   dataMKGrid_->SetDataSet(nullptr);
   tables_.Close();
+  // Rows copied here go on the system clipboard as their records, which the
+  // next editor reads back as rows to paste.
+  if (ClipboardKind == kClipboardRows && !OwnClipboard.empty())
+    CurrentClipboard().SetText(JoinTextLines(OwnClipboard));
 }
 
 bool TEditBodyFrm::LoadLayoutTables() {
@@ -1508,18 +1512,24 @@ void TEditBodyFrm::CloseEditorTables() {
   tables_.Close();
 }
 
-void RunEditBodyForm(int jumpKind, int jumpRow, int jumpField) {
-  TEditBodyFrm form(QApplication::activeWindow());
+bool ShowEditBodyForm(TEditBodyFrm& form) {
   form.WideGridMode = Global.Settings.On("QWXBodyBigEditMode");
-  form.JumpBodyKind = jumpKind;
-  form.JumpRecNo = jumpRow;
-  form.JumpFieldNo = jumpField;
   // Items shown wide use the grid screen while this editor is open.
   const bool declarationMode = Global.EditBodyFixForm;
   const bool wide = form.WideGridMode;
   if (wide) Global.EditBodyFixForm = false;
-  if (form.LoadLayoutTables()) form.exec();
+  const bool opened = form.LoadLayoutTables();
+  if (opened) form.exec();
   if (wide) Global.EditBodyFixForm = declarationMode;
+  return opened;
+}
+
+void RunEditBodyForm(int jumpKind, int jumpRow, int jumpField) {
+  TEditBodyFrm form(QApplication::activeWindow());
+  form.JumpBodyKind = jumpKind;
+  form.JumpRecNo = jumpRow;
+  form.JumpFieldNo = jumpField;
+  ShowEditBodyForm(form);
 }
 
 void InstallBodyEDICommands() {

@@ -625,6 +625,9 @@ void InstallBodyEDICommands();
 // Installs the trade-facilitation reply reader of Ctrl+F8.
 void InstallEditBodyTradeTools();
 
+// Shows the editor modally once its tables opened (false when they did
+// not); with the wide-grid setting it uses the grid screen while it is open.
+bool ShowEditBodyForm(TEditBodyFrm& form);
 // Shows the line-item editor modally for the open data file (the main
 // window's I command); the caller refreshes its labels afterwards.
 void RunEditBodyForm(int jumpKind = -1, int jumpRow = -1, int jumpField = -1);

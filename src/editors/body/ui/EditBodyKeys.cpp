@@ -41,6 +41,12 @@ using namespace literals;
 
 void TEditBodyFrm::keyPressEvent(QKeyEvent* event) {
   if (EscPrefixKey(*event)) return;
+  // An Esc the grid left alone does nothing: the editor closes only through
+  // its exit commands and the close box, which ask about the changes.
+  if (event->key() == Qt::Key_Escape && event->modifiers() == Qt::NoModifier) {
+    event->accept();
+    return;
+  }
   QDialog::keyPressEvent(event);
 }
 

@@ -1065,11 +1065,10 @@ void TEditEntryFrm::OpenLineItems(int jumpKind, int jumpRow, int jumpField) {
   {
     TEditBodyFrm body(this);
     body.OpenedFromEntryEditor = true;
-    body.WideGridMode = Global.Settings.On("QWXBodyBigEditMode");
     body.JumpBodyKind = jumpKind;
     body.JumpRecNo = jumpRow;
     body.JumpFieldNo = jumpField;
-    if (body.LoadLayoutTables()) body.exec();
+    ShowEditBodyForm(body);
     leaveBoth = body.ReturnToMainMenu;
   }
   if (!editor_.LoadEditorData()) {
@@ -1117,9 +1116,7 @@ void RunEditDataForms() {
   bool toHeader = false;
   {
     TEditBodyFrm body(QApplication::activeWindow());
-    body.WideGridMode = Global.Settings.On("QWXBodyBigEditMode");
-    if (!body.LoadLayoutTables()) return;
-    body.exec();
+    if (!ShowEditBodyForm(body)) return;
     toHeader = !body.ReturnToMainMenu;
   }
   if (toHeader) RunEditEntryForm(-1);
