@@ -20,6 +20,10 @@ bool MariaDbTestParams(DatabaseParams& params) {
   params.DatabaseName = name && *name ? name : "vyr_test";
   params.User = "root";
   params.LockWaitMs = 1000;
+  // The suites share one server, and a few of them hold its global read lock
+  // for a moment: the others' writes wait that out instead of being refused.
+  // The tests of the busy wait set their own.
+  params.BusyWaitMs = 60000;
   return true;
 }
 

@@ -142,10 +142,12 @@ class FirstStartTest : public ProgramTest {
                      const std::string& keys = {}) {
     const std::filesystem::path folder = home_ / "config" / "vyr";
     std::filesystem::create_directories(folder);
+    // Without a busy wait of their own, the windows wait out the global read
+    // lock other suites take for a moment on the shared server.
     std::ofstream(folder / "aliases.ini")
         << "[VYR]\r\nDriver=MARIADB\r\nSocket=" << server.Socket << "\r\nDatabase=" << database
         << "\r\nUser=" << server.User << "\r\n"
-        << keys;
+        << (keys.find("BusyWait=") == std::string::npos ? "BusyWait=60\r\n" : "") << keys;
   }
   // The first column of the statement's first row (-1 without one).
   static std::int64_t Count(Database& db, const std::string& sql) {
