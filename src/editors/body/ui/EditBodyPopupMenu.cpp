@@ -81,7 +81,13 @@ QMenu* TEditBodyFrm::BuildGridPopupMenu(QWidget* parent) const {
   auto* menu = new QMenu(parent);
   menu->setObjectName("SysPopupMenu");
   std::map<const PopupGroup*, QMenu*> submenus;
-  for (QAction* action : dataMKGrid_->actions()) {
+  QList<QAction*> actions = dataMKGrid_->actions();
+  // The trade-facilitation commands are the window's, so that their F8 keys
+  // work from every control; the menu has them too.
+  for (const char* name : {"eTradeSender", "eTradeReader", "eTradeLogicalViwer", "eTradeCopyItem"})
+    if (auto* action = findChild<QAction*>(name); action != nullptr && !actions.contains(action))
+      actions.append(action);
+  for (QAction* action : actions) {
     if (action->text().isEmpty()) continue;
     const PopupGroup* group = GroupOf(action->objectName());
     if (group == nullptr) {
