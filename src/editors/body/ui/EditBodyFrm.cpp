@@ -36,6 +36,7 @@
 #include "common/declaration/TariffNotes.h"
 #include "common/files/FileHelpers.h"
 #include "common/files/TextFiles.h"
+#include "common/forms/EditorScreenModes.h"
 #include "common/forms/ui/InputBoxes.h"
 #include "common/forms/ui/MKGrid.h"
 #include "common/forms/ui/MKGridEditor.h"
@@ -234,6 +235,7 @@ TEditBodyFrm::TEditBodyFrm(QWidget* parent) : QDialog(parent) {
   auto* layout = new QVBoxLayout(this);
   layout->setContentsMargins(2, 2, 2, 2);
   layout->addWidget(BuildTariffHintPanels());
+  layout->addWidget(BuildGridSpeedButtons());
   layout->addLayout(body, 1);
   layout->addWidget(messagePanel);
 
@@ -331,7 +333,10 @@ bool TEditBodyFrm::LoadLayoutTables() {
   setWindowTitle(QtFromBig5(caption));
   FillClassList();
   RestorePlace();
-  if (Global.EditBodyFixForm || DeclarationScreen) SwitchEditScreen(false);
+  if (Global.EditBodyFixForm || DeclarationScreen)
+    SwitchEditScreen(false);
+  else
+    bodyDBGridPanel_->setVisible(BodyFormListShown() && !WideGridMode);
   return true;
 }
 
@@ -1164,8 +1169,18 @@ void TEditBodyFrm::eTradeSenderClick() {
 
 void TEditBodyFrm::FollowSenderOutcome(const DXSenderOutcome& outcome) {
   if (outcome.ModalResult != 1 && outcome.ModalResult != 6) return;
-  if (outcome.ModalResult == 1 && !outcome.FileToOpen.empty() && !ChangeDBDDataFile(outcome.FileToOpen))
-    return;
+  if (outcome.ModalResult == 1 && !outcome.FileToOpen.empty()) {
+    if (!ChangeDBDDataFile(outcome.FileToOpen)) return;
+  } else if (DataSet* body = tables_.Body(); body != nullptr) {
+    // The tool may have written into the body behind the editor's cursor.
+    try {
+      body->Refresh();
+    } catch (const DbError& error) {
+      ShowDBEngineError("TEditBodyFrm.FollowSenderOutcome", error);
+    }
+    dataMKGrid_->DataChanged();
+    RefreshSpecialEdits();
+  }
   if (outcome.JumpItemNo > 0 && tables_.Body() != nullptr) {
     Global.EditorSwitchToEntry = Global.EditorSwitchToBody = -1;
     GoToReportedItem(outcome.JumpItemNo, outcome.JumpFieldRef, outcome.JumpMode);
