@@ -42,8 +42,8 @@ const std::vector<PopupGroup>& PopupGroups() {
       {"排序 / 搜查 / 取代", {"SearchData", "ReplaceData", "SortField"}},
       {"特殊按鍵",
        {"Field4Operator", "DoFillString", "FillSEQ", "RenumberNo", "SetCartonNo", "SumDescription",
-        "SMenuCartonNo", "MakeDeclQuantity", "SelectPhrase", "DispatchNetWeightMenuItem", "AddNetWToApp",
-        "PakgCNo2ECFA", "DispatchCCCodeMenuItem", "HS2002ToHS2007MenuItem", "ShowDepositMenuItem"}},
+        "SMenuCartonNo", "MakeDeclQuantity", "SelectPhrase", "DispatchNetWeightMenuItem",
+        "DispatchCCCodeMenuItem", "HS2002ToHS2007MenuItem", "ShowDepositMenuItem"}},
       {"加總",
        {"DoSumTotal", "DoSubSumTotal", "DoSubTotal", "CheckMustFieldMenuItem", "DoLogicalCheck",
         "CondenseReport", "BreakDownReport"}},
@@ -58,8 +58,9 @@ const std::vector<PopupGroup>& PopupGroups() {
        {"PartLookUp_Alt_D", "AllLookUp_Alt_Shift_D", "PartLookUp_Ctrl_D", "AllLookUp_Ctrl_Shift_D",
         "WriteBackupMenuItem", "BatchWriteBackupMenuItem"}},
       {"資料互傳",
-       {"pMenuDoIPTransfer", "pMenuAdvanceIPTransfer", "AltTAndAltO", "eTradeSender", "eTradeReader",
-        "eTradeLogicalViwer", "eTradeCopyItem", "InputCarNoMenuItem", "InputCarDataSBtn"}},
+       {"pMenuDoIPTransfer", "pMenuAdvanceIPTransfer", "AltTAndAltO", "AddNetWToApp", "PakgCNo2ECFA",
+        "eTradeSender", "eTradeReader", "eTradeLogicalViwer", "eTradeCopyItem", "InputCarNoMenuItem",
+        "InputCarDataSBtn"}},
   };
   return groups;
 }
