@@ -1197,15 +1197,18 @@ void TEditBodyFrm::FollowSenderOutcome(const DXSenderOutcome& outcome) {
 void TEditBodyFrm::GoToReportedItem(int itemNo, const std::string& fieldRef, const std::string& messageKind) {
   if (tables_.Body() == nullptr) return;
   // A declaration-style screen takes the customs check's place on its own
-  // edit bound to the field, else on its grid, at the item's row.
-  if (DeclarationScreen && messageKind == "XEDI" && itemNo > 0 && fieldRef.size() > 1 &&
-      fieldRef.substr(0, 1) == tables_.CurrentForm().BodyType) {
-    DataSet& body = *tables_.Body();
-    const int row = ReportedItemRow(body, ReportedItemField(messageKind), itemNo);
-    if (row > 0) body.SetRecNo(row);
-    dataMKGrid_->DataChanged();
-    RowEntered();
-    if (FocusDeclarationField("F" + fieldRef.substr(1))) return;
+  // edit bound to the field, else on its grid, at the item's row; a field it
+  // does not show leaves it as it is, on the declaration form.
+  if (DeclarationScreen && messageKind == "XEDI") {
+    if (itemNo > 0 && fieldRef.size() > 1 && fieldRef.substr(0, 1) == tables_.CurrentForm().BodyType) {
+      DataSet& body = *tables_.Body();
+      const int row = ReportedItemRow(body, ReportedItemField(messageKind), itemNo);
+      if (row > 0) body.SetRecNo(row);
+      dataMKGrid_->DataChanged();
+      RowEntered();
+      FocusDeclarationField("F" + fieldRef.substr(1));
+    }
+    return;
   }
   // The reported field ("I12": body type and field number) on the form
   // shown when it has its column, else on the form that holds it or the

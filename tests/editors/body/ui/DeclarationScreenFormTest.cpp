@@ -12,6 +12,8 @@
 #include <QTest>
 #include <QTimer>
 
+#include <set>
+
 #include "common/Global.h"
 #include "common/WorkTables.h"
 #include "common/datafile/HeaderFields.h"
@@ -561,6 +563,58 @@ TEST_F(DeclarationScreenFormTest, AReportedPlaceIsFocusedOnTheScreen) {
   EXPECT_EQ(grid->Columns()[static_cast<std::size_t>(grid->SelectedIndex())].FieldName, "F4");
   // The cells and edits entered and left had their entries and exits,
   // which may store the rows.
+  Global.WorkFileSlots[0].Modified = false;
+  form.close();
+}
+
+// A customs-check place whose field the screen does not show leaves the
+// declaration screen on the declaration form, though another item form
+// holds the field.
+TEST_F(DeclarationScreenFormTest, AnUnshownReportedFieldLeavesTheScreenOnItsForm) {
+  const int declarationForm = Global.Roles.AF[0];
+  std::set<int> onDeclaration;
+  {
+    Table cb24("CB24", Global.WorkMainPath);
+    cb24.Open();
+    for (cb24.First(); !cb24.Eof(); cb24.Next())
+      if (cb24.FieldByName("FormNo").AsInteger() == declarationForm &&
+          Trim(cb24.FieldByName("Type").AsString()) == "I")
+        onDeclaration.insert(static_cast<int>(cb24.FieldByName("FieldNo").AsInteger()));
+  }
+  std::string other;
+  {
+    Table items("Item", Global.WorkDataPath);
+    items.Open();
+    for (int i = 0; i < items.FieldCount() && other.empty(); ++i) {
+      const std::string name = items.Fields(i).FieldName();
+      const int no = name.size() > 1 && name[0] == 'F' ? std::atoi(name.c_str() + 1) : 0;
+      if (no > 0 && onDeclaration.count(no) == 0) other = name;
+    }
+  }
+  ASSERT_FALSE(other.empty());
+  test::AddListedForm(16900, "OTHER", "I");
+  {
+    Table cb24("CB24", Global.WorkMainPath);
+    cb24.Open();
+    cb24.Append();
+    cb24.FieldByName("FormNo").SetAsInteger(16900);
+    cb24.FieldByName("Type").SetAsString("I");
+    cb24.FieldByName("FieldNo").SetAsInteger(std::atoi(other.c_str() + 1));
+    cb24.Post();
+  }
+  TEditBodyFrm form;
+  TMKGrid* grid = OpenOnDeclarationScreen(form);
+  ASSERT_NE(grid, nullptr);
+  ASSERT_FALSE(form.FocusDeclarationField(other));
+  DXSenderOutcome outcome;
+  outcome.ModalResult = 6;
+  outcome.JumpItemNo = 2;
+  outcome.JumpFieldRef = "I" + other.substr(1);
+  outcome.JumpMode = "XEDI";
+  form.FollowSenderOutcome(outcome);
+  EXPECT_EQ(form.Tables().CurrentForm().FormNo, declarationForm);
+  EXPECT_TRUE(form.DeclarationScreen);
+  EXPECT_TRUE(grid->isVisible());
   Global.WorkFileSlots[0].Modified = false;
   form.close();
 }
