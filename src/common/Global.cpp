@@ -3,6 +3,7 @@
 #include "common/datafile/DataFileLocks.h"
 #include "common/datafile/DataFileStamps.h"
 #include "common/datafile/EditRights.h"
+#include "common/forms/EditorScreenModes.h"
 #include "platform/db/ServerOutage.h"
 #include "platform/system/FileSystem.h"
 #include "platform/text/Big5.h"
@@ -81,6 +82,7 @@ void ResetGlobalState() {
   ForgetSlotHolds();
   ForgetDataFileStamps();
   ForgetServerOutages();
+  ForgetEditorScreenModes();
 }
 
 void ApplyEdition(bool airEdition) { SetEdition(Global, airEdition); }

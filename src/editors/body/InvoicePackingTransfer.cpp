@@ -157,7 +157,7 @@ class TransferCopier {
           editor_.SetFieldText(editor_.RowMarkField(), "N");
       }
       if (appended_ && (body_.State() == DataSetState::Insert || body_.State() == DataSetState::Edit))
-        body_.Post();
+        PostRow();
     }
   }
 
@@ -168,17 +168,36 @@ class TransferCopier {
     appended_ = true;
   }
 
-  // The value of the pair's source in the row. In a numeric field "@" takes
-  // the next row's value, which then counts as used; the first "#" goes.
+  // A blank row kept for a blank source row is stored as it is: the editor
+  // would otherwise take an untouched row appended at the end out again.
+  void PostRow() {
+    if (!editor_.IsUntouchedAppendedRow()) {
+      body_.Post();
+      return;
+    }
+    const DataSetEvent beforePost = body_.Events.BeforePost;
+    body_.Events.BeforePost = nullptr;
+    try {
+      body_.Post();
+    } catch (...) {
+      body_.Events.BeforePost = beforePost;
+      throw;
+    }
+    body_.Events.BeforePost = beforePost;
+  }
+
+  // The value of the pair's source in the row. In a numeric field the first
+  // "#" goes, and "@" takes the next row's value as it stands, which then
+  // counts as used.
   std::string SourceValue(TransferPair& pair, int row, int rows) const {
     std::string value = pair.Values[static_cast<std::size_t>(row)];
     if (!pair.Numeric) return value;
     if (pair.ConsumedRow == row) return {};
+    if (const std::size_t hash = value.find('#'); hash != std::string::npos) value[hash] = ' ';
     if (value.find('@') != std::string::npos && row + 1 < rows) {
       value = pair.Values[static_cast<std::size_t>(row + 1)];
       pair.ConsumedRow = row + 1;
     }
-    if (const std::size_t hash = value.find('#'); hash != std::string::npos) value[hash] = ' ';
     return value;
   }
 

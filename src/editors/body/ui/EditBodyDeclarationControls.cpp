@@ -95,16 +95,21 @@ void TEditBodyFrm::AddDeclarationScreenControls() {
         new ClickFilter(label, [this, fieldNo] { EditFieldParameters("F" + std::to_string(fieldNo)); }));
   }
 
-  // Insert toggles insert and overwrite typing for the whole editor.
+  // Insert toggles insert and overwrite typing for the whole editor, in its
+  // edits and in every one of its grids.
+  const auto shareInsertMode = [this](bool insert) {
+    for (TMKGrid* grid :
+         {dataMKGrid_, declaration_->ISEditMKGrid, declaration_->TSEditMKGrid, declaration_->ESEditMKGrid})
+      grid->SetEditMode(insert);
+    ShowStatusLine();
+  };
   for (TBodyFieldEdit* edit : screens.Edits) {
     edit->InsertMode = [this] { return dataMKGrid_->EditMode(); };
-    edit->OnInsertKey = [this] {
-      const bool insert = !dataMKGrid_->EditMode();
-      for (TMKGrid* grid :
-           {dataMKGrid_, declaration_->ISEditMKGrid, declaration_->TSEditMKGrid, declaration_->ESEditMKGrid})
-        grid->SetEditMode(insert);
-      ShowStatusLine();
-    };
+    edit->OnInsertKey = [this, shareInsertMode] { shareInsertMode(!dataMKGrid_->EditMode()); };
+  }
+  for (TMKGrid* grid : {dataMKGrid_, screens.ISEditMKGrid, screens.TSEditMKGrid, screens.ESEditMKGrid}) {
+    grid->SetEditMode(dataMKGrid_->EditMode());
+    grid->OnEditMode = [shareInsertMode](bool& insert) { shareInsertMode(insert); };
   }
 
   // The apportioning options of the header: the item screen labels the

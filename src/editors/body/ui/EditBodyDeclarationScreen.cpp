@@ -24,6 +24,7 @@
 #include "common/Global.h"
 #include "common/MessageBox.h"
 #include "common/db/DatabaseErrors.h"
+#include "common/forms/EditorScreenModes.h"
 #include "common/forms/ui/MKGrid.h"
 #include "common/forms/ui/PrepareForm.h"
 #include "common/forms/ui/UnbuiltCommands.h"
@@ -459,11 +460,11 @@ QWidget* TEditBodyFrm::SpecialPanel() {
 void TEditBodyFrm::SwitchEditScreen(bool toggle) {
   PostData();
   if (DataSet* body = tables_.Body(); body != nullptr && body->Active() && !body->IsEmpty()) body->First();
+  // The screen chosen holds for the rest of the run; the setting only gives
+  // the first one.
   if (toggle) {
     WideGridMode = false;
     Global.EditBodyFixForm = !Global.EditBodyFixForm;
-    Global.Settings.Switches["EditBodyFixForm"] = Global.EditBodyFixForm;
-    WriteSystemINIBool("System", "EditBodyFixForm", Global.EditBodyFixForm);
   }
   // The list follows the screen: the declaration-style screens keep the
   // declaration form listed whatever the class.
@@ -518,7 +519,8 @@ void TEditBodyFrm::SwitchEditScreen(bool toggle) {
 
 void TEditBodyFrm::ShowGridScreen() {
   BindDeclarationScreen(false);
-  bodyDBGridPanel_->setVisible(!WideGridMode);
+  bodyDBGridPanel_->setVisible(BodyFormListShown() && !WideGridMode);
+  findChild<QWidget*>("SpeedButtonPanel")->show();
   // The form list comes back at its first width.
   if (auto* splitter = findChild<QSplitter*>("VSplitter")) {
     const QList<int> sizes = splitter->sizes();
@@ -534,6 +536,7 @@ void TEditBodyFrm::ShowDeclarationScreen() {
   const std::string screen = DeclarationScreenType(EditIEType);
   bodyDBGridPanel_->hide();
   dataMKGrid_->hide();
+  findChild<QWidget*>("SpeedButtonPanel")->hide();
   PrepareSpecialScreen();
   BindDeclarationScreen(true);
   screens.ISpecialEditPanel->setVisible(screen != "E");
@@ -902,17 +905,19 @@ void TEditBodyFrm::StepToItem(int step) {
 
 void TEditBodyFrm::DoShowAndHideFormClick() {
   PostData();
-  const bool wide = WideGridMode;
+  bool& listShown = BodyFormListShown();
+  if (WideGridMode) listShown = false;
   WideGridMode = false;
   if (DeclarationScreen) {
     // Over to the packing list on the grid screen, without the form list.
+    listShown = false;
     SwitchEditScreen(true);
-    bodyDBGridPanel_->hide();
     const int packingForm = Global.Roles.AF[3];
     if (packingForm > 0 && ShowForm(packingForm)) SelectListedForm(packingForm);
     return;
   }
-  bodyDBGridPanel_->setVisible(!wide && !bodyDBGridPanel_->isVisible());
+  listShown = !listShown;
+  bodyDBGridPanel_->setVisible(listShown);
   // The caption names the form shown while the list is hidden, after its
   // first twelve bytes ("編輯表身資料"); showing the list takes the name out.
   std::string caption = Big5FromQt(windowTitle());

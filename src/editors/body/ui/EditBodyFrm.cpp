@@ -36,6 +36,7 @@
 #include "common/declaration/TariffNotes.h"
 #include "common/files/FileHelpers.h"
 #include "common/files/TextFiles.h"
+#include "common/forms/EditorScreenModes.h"
 #include "common/forms/ui/InputBoxes.h"
 #include "common/forms/ui/MKGrid.h"
 #include "common/forms/ui/MKGridEditor.h"
@@ -235,6 +236,7 @@ TEditBodyFrm::TEditBodyFrm(QWidget* parent) : QDialog(parent) {
   auto* layout = new QVBoxLayout(this);
   layout->setContentsMargins(2, 2, 2, 2);
   layout->addWidget(BuildTariffHintPanels());
+  layout->addWidget(BuildGridSpeedButtons());
   layout->addLayout(body, 1);
   layout->addWidget(messagePanel);
 
@@ -336,7 +338,10 @@ bool TEditBodyFrm::LoadLayoutTables() {
   setWindowTitle(QtFromBig5(caption));
   FillClassList();
   RestorePlace();
-  if (Global.EditBodyFixForm || DeclarationScreen) SwitchEditScreen(false);
+  if (Global.EditBodyFixForm || DeclarationScreen)
+    SwitchEditScreen(false);
+  else
+    bodyDBGridPanel_->setVisible(BodyFormListShown() && !WideGridMode);
   return true;
 }
 
@@ -1198,8 +1203,18 @@ void TEditBodyFrm::eTradeSenderClick() {
 
 void TEditBodyFrm::FollowSenderOutcome(const DXSenderOutcome& outcome) {
   if (outcome.ModalResult != 1 && outcome.ModalResult != 6) return;
-  if (outcome.ModalResult == 1 && !outcome.FileToOpen.empty() && !ChangeDBDDataFile(outcome.FileToOpen))
-    return;
+  if (outcome.ModalResult == 1 && !outcome.FileToOpen.empty()) {
+    if (!ChangeDBDDataFile(outcome.FileToOpen)) return;
+  } else if (DataSet* body = tables_.Body(); body != nullptr) {
+    // The tool may have written into the body behind the editor's cursor.
+    try {
+      body->Refresh();
+    } catch (const DbError& error) {
+      ShowDBEngineError("TEditBodyFrm.FollowSenderOutcome", error);
+    }
+    dataMKGrid_->DataChanged();
+    RefreshSpecialEdits();
+  }
   if (outcome.JumpItemNo > 0 && tables_.Body() != nullptr) {
     Global.EditorSwitchToEntry = Global.EditorSwitchToBody = -1;
     GoToReportedItem(outcome.JumpItemNo, outcome.JumpFieldRef, outcome.JumpMode);
@@ -1216,15 +1231,18 @@ void TEditBodyFrm::FollowSenderOutcome(const DXSenderOutcome& outcome) {
 void TEditBodyFrm::GoToReportedItem(int itemNo, const std::string& fieldRef, const std::string& messageKind) {
   if (tables_.Body() == nullptr) return;
   // A declaration-style screen takes the customs check's place on its own
-  // edit bound to the field, else on its grid, at the item's row.
-  if (DeclarationScreen && messageKind == "XEDI" && itemNo > 0 && fieldRef.size() > 1 &&
-      fieldRef.substr(0, 1) == tables_.CurrentForm().BodyType) {
-    DataSet& body = *tables_.Body();
-    const int row = ReportedItemRow(body, ReportedItemField(messageKind), itemNo);
-    if (row > 0) body.SetRecNo(row);
-    dataMKGrid_->DataChanged();
-    RowEntered();
-    if (FocusDeclarationField("F" + fieldRef.substr(1))) return;
+  // edit bound to the field, else on its grid, at the item's row; a field it
+  // does not show leaves it as it is, on the declaration form.
+  if (DeclarationScreen && messageKind == "XEDI") {
+    if (itemNo > 0 && fieldRef.size() > 1 && fieldRef.substr(0, 1) == tables_.CurrentForm().BodyType) {
+      DataSet& body = *tables_.Body();
+      const int row = ReportedItemRow(body, ReportedItemField(messageKind), itemNo);
+      if (row > 0) body.SetRecNo(row);
+      dataMKGrid_->DataChanged();
+      RowEntered();
+      FocusDeclarationField("F" + fieldRef.substr(1));
+    }
+    return;
   }
   // The reported field ("I12": body type and field number) on the form
   // shown when it has its column, else on the form that holds it or the

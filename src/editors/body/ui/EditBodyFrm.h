@@ -543,6 +543,10 @@ class TEditBodyFrm : public QDialog {
   void MoveFormListTo(int formNo);
   void TakeReportedItem();
 
+  // The grid screen's speed buttons: save, calculator, calendar and the
+  // condensed list or break-down menu.
+  QWidget* BuildGridSpeedButtons();
+
   // The tariff hint strip (TopPanel, shown with the setting ShowCCCodeNote
   // for the items and the condensed list) and the notice panel.
   QWidget* BuildTariffHintPanels();

@@ -10,14 +10,18 @@
 
 #include "common/Global.h"
 #include "common/MessageBox.h"
+#include "common/datafile/CurrentDataFile.h"
 #include "common/datafile/DataFileLocks.h"
+#include "common/datafile/DataFilePaths.h"
 #include "common/db/DatabaseErrors.h"
+#include "common/forms/EditorScreenModes.h"
 #include "common/forms/ui/MKGrid.h"
 #include "common/forms/ui/MKGridEditor.h"
 #include "common/forms/ui/UnbuiltCommands.h"
 #include "edi/etrade/ui/XReaderFrm.h"
 #include "edi/singlewindow/replies/SingleWindowReplyPass.h"
 #include "edi/singlewindow/sender/SenderEntry.h"
+#include "editors/body/AutoSave.h"
 #include "editors/body/BodyToolHooks.h"
 #include "editors/body/ColumnToolCommands.h"
 #include "editors/body/EscCommands.h"
@@ -273,6 +277,7 @@ void TEditBodyFrm::AddCommandKeys() {
     ToggleJumperAtCursor(cell != nullptr ? static_cast<int>(cell->State().Caret) + 1 : 1);
   });
   bind("FormListKey", "Alt+Left", [this] {
+    BodyFormListShown() = true;
     bodyDBGridPanel_->show();
     formNoDBGrid_->setFocus();
   });
@@ -358,6 +363,21 @@ void TEditBodyFrm::eTradeCopyItemClick() {
 }
 
 bool TEditBodyFrm::ChangeDBDDataFile(const std::string& path) {
+  PostData();
+  // The file already open keeps its edits: the editor only goes to its
+  // first row.
+  if (IsSlotDataFile(FolderOfPath(path), NameOfPath(path), Global.CurrentSlot)) {
+    if (DataSet* body = tables_.Body(); body != nullptr && !body->IsEmpty()) body->First();
+    dataMKGrid_->DataChanged();
+    RowEntered();
+    return true;
+  }
+  // The changed file is written before another takes its work folder; a
+  // write that fails or is called off keeps it open with its edits.
+  if (!SaveWithoutAsking(Global.CurrentSlot, ReadOnlyData)) {
+    ShowStatusLine();
+    return false;
+  }
   CloseEditorTables();
   OpenDataFile(path, dfkDataFile, false, "", false, false);
   if (LoadLayoutTables()) return true;

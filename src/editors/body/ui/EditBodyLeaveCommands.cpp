@@ -81,6 +81,16 @@ void TEditBodyFrm::DoParameterClick() {
   if (titles > 0) ShowColumns();
   dataMKGrid_->DataChanged();
   dataMKGrid_->SetSelectedIndex(column);
+  // A declaration screen names the currency in its price titles: it is
+  // built again with the new one.
+  if (DeclarationScreen) {
+    if (HeaderText(tables_.Entry(), "EY00") != currency) {
+      SwitchEditScreen(false);
+    } else {
+      SpecialGrid()->DataChanged();
+      RefreshSpecialEdits();
+    }
+  }
   ShowStatusLine();
 }
 

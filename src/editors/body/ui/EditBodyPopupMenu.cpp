@@ -42,8 +42,8 @@ const std::vector<PopupGroup>& PopupGroups() {
       {"排序 / 搜查 / 取代", {"SearchData", "ReplaceData", "SortField"}},
       {"特殊按鍵",
        {"Field4Operator", "DoFillString", "FillSEQ", "RenumberNo", "SetCartonNo", "SumDescription",
-        "SMenuCartonNo", "MakeDeclQuantity", "SelectPhrase", "DispatchNetWeightMenuItem", "AddNetWToApp",
-        "PakgCNo2ECFA", "DispatchCCCodeMenuItem", "HS2002ToHS2007MenuItem", "ShowDepositMenuItem"}},
+        "SMenuCartonNo", "MakeDeclQuantity", "SelectPhrase", "DispatchNetWeightMenuItem",
+        "DispatchCCCodeMenuItem", "HS2002ToHS2007MenuItem", "ShowDepositMenuItem"}},
       {"加總",
        {"DoSumTotal", "DoSubSumTotal", "DoSubTotal", "CheckMustFieldMenuItem", "DoLogicalCheck",
         "CondenseReport", "BreakDownReport"}},
@@ -58,8 +58,9 @@ const std::vector<PopupGroup>& PopupGroups() {
        {"PartLookUp_Alt_D", "AllLookUp_Alt_Shift_D", "PartLookUp_Ctrl_D", "AllLookUp_Ctrl_Shift_D",
         "WriteBackupMenuItem", "BatchWriteBackupMenuItem"}},
       {"資料互傳",
-       {"pMenuDoIPTransfer", "pMenuAdvanceIPTransfer", "AltTAndAltO", "eTradeSender", "eTradeReader",
-        "eTradeLogicalViwer", "eTradeCopyItem", "InputCarNoMenuItem", "InputCarDataSBtn"}},
+       {"pMenuDoIPTransfer", "pMenuAdvanceIPTransfer", "AltTAndAltO", "AddNetWToApp", "PakgCNo2ECFA",
+        "eTradeSender", "eTradeReader", "eTradeLogicalViwer", "eTradeCopyItem", "InputCarNoMenuItem",
+        "InputCarDataSBtn"}},
   };
   return groups;
 }
@@ -81,7 +82,13 @@ QMenu* TEditBodyFrm::BuildGridPopupMenu(QWidget* parent) const {
   auto* menu = new QMenu(parent);
   menu->setObjectName("SysPopupMenu");
   std::map<const PopupGroup*, QMenu*> submenus;
-  for (QAction* action : dataMKGrid_->actions()) {
+  QList<QAction*> actions = dataMKGrid_->actions();
+  // The trade-facilitation commands are the window's, so that their F8 keys
+  // work from every control; the menu has them too.
+  for (const char* name : {"eTradeSender", "eTradeReader", "eTradeLogicalViwer", "eTradeCopyItem"})
+    if (auto* action = findChild<QAction*>(name); action != nullptr && !actions.contains(action))
+      actions.append(action);
+  for (QAction* action : actions) {
     if (action->text().isEmpty()) continue;
     const PopupGroup* group = GroupOf(action->objectName());
     if (group == nullptr) {

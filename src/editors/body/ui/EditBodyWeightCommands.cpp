@@ -79,10 +79,10 @@ void TEditBodyFrm::AddNetWToAppClick() {
   PackingToolDialog dialog;
   if (ShowSumNetWeightDialog(dialog) != kDialogOK || !dialog.Transferred) return;
   RunRowCommand([this](BodyEditor& e) {
-    if (e.CurBodyType() == "I") {
-      RewriteNetWeightsInKGM(e);
-    } else {
-      // The items are not shown: an editor of their own over the table.
+    {
+      // The tool wrote the sums into the item table behind the editor's
+      // cursor: the rewrite reads them through a table of its own, and the
+      // item body shown is read again afterwards.
       Table items("Item", Global.WorkDataPath);
       items.Open();
       BodyEditor itemEditor(items, "I", tables_.Editor()->RowMarkField());
@@ -90,6 +90,7 @@ void TEditBodyFrm::AddNetWToAppClick() {
       itemEditor.FileFieldDefs = e.FileFieldDefs;
       RewriteNetWeightsInKGM(itemEditor);
     }
+    if (e.CurBodyType() == "I") e.DataTable().Refresh();
     tables_.TableChanged();
   });
 }

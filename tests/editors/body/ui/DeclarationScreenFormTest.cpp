@@ -14,12 +14,15 @@
 #include <QTest>
 #include <QTimer>
 
+#include <set>
+
 #include "common/Global.h"
 #include "common/WorkTables.h"
 #include "common/datafile/HeaderFields.h"
 #include "common/datafile/RoleFields.h"
 #include "common/forms/ui/MKGrid.h"
 #include "common/forms/ui/UnbuiltCommands.h"
+#include "common/system/SettingsFiles.h"
 #include "edi/singlewindow/sender/SenderEntry.h"
 #include "editors/StarterWork.h"
 #include "editors/body/BodyToolHooks.h"
@@ -68,8 +71,10 @@ class DeclarationScreenFormTest : public test::ProgramTest {
 };
 
 // Shift+F7 shows the declaration form on the import screen, its grid on
-// the body, and back; the choice is kept for the next editor.
+// the body, and back; the choice is kept for the next editor of the run,
+// while the setting that gave the first screen stays as it was.
 TEST_F(DeclarationScreenFormTest, ShiftF7SwitchesTheScreenAndTheChoiceIsKept) {
+  Global.StartupComplete = Global.MainWindowReady = true;
   {
     TEditBodyFrm form;
     TMKGrid* grid = test::OpenActiveEditor(form);
@@ -101,13 +106,84 @@ TEST_F(DeclarationScreenFormTest, ShiftF7SwitchesTheScreenAndTheChoiceIsKept) {
     EXPECT_TRUE(grid->isVisible());
     EXPECT_EQ(importGrid->GetDataSet(), nullptr);
     QTest::keyClick(grid, Qt::Key_F7, Qt::ShiftModifier);
-    EXPECT_TRUE(Global.Settings.On("EditBodyFixForm"));
+    EXPECT_TRUE(Global.EditBodyFixForm);
+    EXPECT_FALSE(Global.Settings.On("EditBodyFixForm"));
+    EXPECT_EQ(ReadSystemINI("System", "EditBodyFixForm"), "");
     form.close();
   }
   TEditBodyFrm next;
   ASSERT_NE(test::OpenActiveEditor(next), nullptr);
   EXPECT_TRUE(next.findChild<QWidget*>("SpecialMainPanel")->isVisible());
   next.close();
+}
+
+// The form list of the grid screen is hidden at first with EditBodyFullSize
+// and stays as F7 leaves it, also across Shift+F7 there and back and in the
+// next editor of the run.
+TEST_F(DeclarationScreenFormTest, TheFormListFollowsEditBodyFullSizeAndF7) {
+  Global.Settings.Switches["EditBodyFullSize"] = true;
+  TEditBodyFrm form;
+  TMKGrid* grid = test::OpenActiveEditor(form);
+  ASSERT_NE(grid, nullptr);
+  auto* list = form.findChild<QWidget*>("BodyDBGridPanel");
+  EXPECT_FALSE(list->isVisible());
+  QTest::keyClick(grid, Qt::Key_F7);
+  EXPECT_TRUE(list->isVisible());
+  QTest::keyClick(grid, Qt::Key_F7);
+  EXPECT_FALSE(list->isVisible());
+  QTest::keyClick(grid, Qt::Key_F7, Qt::ShiftModifier);
+  QTest::keyClick(form.findChild<TMKGrid*>("ISEditMKGrid"), Qt::Key_F7, Qt::ShiftModifier);
+  ASSERT_TRUE(grid->isVisible());
+  EXPECT_FALSE(list->isVisible());
+  QTest::keyClick(grid, Qt::Key_F7);
+  form.close();
+  TEditBodyFrm next;
+  ASSERT_NE(test::OpenActiveEditor(next), nullptr);
+  EXPECT_TRUE(next.findChild<QWidget*>("BodyDBGridPanel")->isVisible());
+  next.close();
+}
+
+// Insert is one mode for the whole editor: pressed in the screen's grid it
+// shows in the status line and holds in the edits and the other grids.
+TEST_F(DeclarationScreenFormTest, InsertInTheScreensGridIsTheEditorsMode) {
+  TEditBodyFrm form;
+  TMKGrid* grid = OpenOnDeclarationScreen(form);
+  ASSERT_NE(grid, nullptr);
+  auto* data = form.findChild<TMKGrid*>("DataMKGrid");
+  auto* status = form.findChild<QLabel*>("MessageLabel");
+  for (int press = 0; press < 2; ++press) {
+    SCOPED_TRACE(press);
+    grid->setFocus();
+    const bool before = grid->EditMode();
+    const QString statusBefore = status->text();
+    QTest::keyClick(grid, Qt::Key_Insert);
+    EXPECT_NE(grid->EditMode(), before);
+    EXPECT_EQ(data->EditMode(), grid->EditMode());
+    EXPECT_EQ(form.findChild<TMKGrid*>("ESEditMKGrid")->EditMode(), grid->EditMode());
+    EXPECT_NE(status->text(), statusBefore);
+  }
+  form.close();
+}
+
+// F3 that changes the currency retitles the screen's price columns.
+TEST_F(DeclarationScreenFormTest, F3CarriesANewCurrencyIntoThePriceTitles) {
+  ASSERT_TRUE(WriteWorkEntryField(Global.Roles.EntryField("EY00"), "USD"));
+  test::ScopedHooks hooks;
+  hooks.Install(&BodyToolHooks::DeclarationParameters, [] {
+    WriteWorkEntryField(Global.Roles.EntryField("EY00"), "EUR");
+    return 1;
+  });
+  TEditBodyFrm form;
+  TMKGrid* grid = OpenOnDeclarationScreen(form);
+  ASSERT_NE(grid, nullptr);
+  ASSERT_GE(grid->Columns().size(), 7u);
+  EXPECT_EQ(Big5ToUtf8(grid->Columns()[5].Title), "單價(USD)");
+  form.findChild<QAction*>("DoParameter")->trigger();
+  EXPECT_EQ(Big5ToUtf8(grid->Columns()[5].Title), "單價(EUR)");
+  EXPECT_EQ(Big5ToUtf8(grid->Columns()[6].Title), "外幣總金額(EUR)");
+  EXPECT_TRUE(grid->isVisible());
+  Global.WorkFileSlots[0].Modified = false;
+  form.close();
 }
 
 // The screen's own controls: a label click opens its field's parameters,
@@ -541,6 +617,58 @@ TEST_F(DeclarationScreenFormTest, TheDeclarationScreenKeepsTheDeclarationFormLis
   ASSERT_FALSE(form.DeclarationScreen);
   EXPECT_LT(listed(declarationForm), 0);
   FormClassFilter().clear();
+  Global.WorkFileSlots[0].Modified = false;
+  form.close();
+}
+
+// A customs-check place whose field the screen does not show leaves the
+// declaration screen on the declaration form, though another item form
+// holds the field.
+TEST_F(DeclarationScreenFormTest, AnUnshownReportedFieldLeavesTheScreenOnItsForm) {
+  const int declarationForm = Global.Roles.AF[0];
+  std::set<int> onDeclaration;
+  {
+    Table cb24("CB24", Global.WorkMainPath);
+    cb24.Open();
+    for (cb24.First(); !cb24.Eof(); cb24.Next())
+      if (cb24.FieldByName("FormNo").AsInteger() == declarationForm &&
+          Trim(cb24.FieldByName("Type").AsString()) == "I")
+        onDeclaration.insert(static_cast<int>(cb24.FieldByName("FieldNo").AsInteger()));
+  }
+  std::string other;
+  {
+    Table items("Item", Global.WorkDataPath);
+    items.Open();
+    for (int i = 0; i < items.FieldCount() && other.empty(); ++i) {
+      const std::string name = items.Fields(i).FieldName();
+      const int no = name.size() > 1 && name[0] == 'F' ? std::atoi(name.c_str() + 1) : 0;
+      if (no > 0 && onDeclaration.count(no) == 0) other = name;
+    }
+  }
+  ASSERT_FALSE(other.empty());
+  test::AddListedForm(16900, "OTHER", "I");
+  {
+    Table cb24("CB24", Global.WorkMainPath);
+    cb24.Open();
+    cb24.Append();
+    cb24.FieldByName("FormNo").SetAsInteger(16900);
+    cb24.FieldByName("Type").SetAsString("I");
+    cb24.FieldByName("FieldNo").SetAsInteger(std::atoi(other.c_str() + 1));
+    cb24.Post();
+  }
+  TEditBodyFrm form;
+  TMKGrid* grid = OpenOnDeclarationScreen(form);
+  ASSERT_NE(grid, nullptr);
+  ASSERT_FALSE(form.FocusDeclarationField(other));
+  DXSenderOutcome outcome;
+  outcome.ModalResult = 6;
+  outcome.JumpItemNo = 2;
+  outcome.JumpFieldRef = "I" + other.substr(1);
+  outcome.JumpMode = "XEDI";
+  form.FollowSenderOutcome(outcome);
+  EXPECT_EQ(form.Tables().CurrentForm().FormNo, declarationForm);
+  EXPECT_TRUE(form.DeclarationScreen);
+  EXPECT_TRUE(grid->isVisible());
   Global.WorkFileSlots[0].Modified = false;
   form.close();
 }

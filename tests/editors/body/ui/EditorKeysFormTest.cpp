@@ -177,13 +177,20 @@ TEST_F(EditorKeysFormTest, TheBlockKeysWorkWhileTheCellIsEdited) {
   form.close();
 }
 
-// Shift+F8 follows the place the check viewer reports; Alt+F8 marks the file
+// Shift+F8 follows the place the check viewer reports and shows what the
+// viewer wrote into the body; Alt+F8 marks the file
 // changed after the transfer; Ctrl+F8 loads the data file the reply reader
-// names, here the editor's own file saved by the real writer.
+// names, here a copy of the editor's own file saved by the real writer.
 TEST_F(EditorKeysFormTest, TheF8Tools) {
   InstallDataFileServices();
   test::ScopedHooks hooks;
   hooks.Install(&BodyToolHooks::TradeCheckViewer, [] {
+    Table item("Item", Global.WorkDataPath);
+    item.Open();
+    item.Last();
+    item.Edit();
+    item.FieldByName("F4").SetAsString("FROMTOOL");
+    item.Post();
     DXSenderOutcome outcome;
     outcome.ModalResult = 6;
     outcome.JumpItemNo = 2;
@@ -196,7 +203,8 @@ TEST_F(EditorKeysFormTest, TheF8Tools) {
                   return true;
                 });
   ASSERT_TRUE(SaveSlotWorkFileToDBD(0));
-  const std::string path = Folder() + "A1150001.DBD";
+  const std::string path = Folder() + "B1150002.DBD";
+  std::filesystem::copy_file(ToFsPath(Folder() + "A1150001.DBD"), ToFsPath(path));
   hooks.Install(&BodyToolHooks::TradeReplyReader, [&path] { return path; });
   Global.XNoMap2Found = true;
   Global.UseNX101Origin = false;
@@ -205,6 +213,8 @@ TEST_F(EditorKeysFormTest, TheF8Tools) {
     ASSERT_NE(grid = test::OpenActiveEditor(form), nullptr);
     QTest::keyClick(grid, Qt::Key_F8, Qt::ShiftModifier);
     EXPECT_EQ(form.Tables().Body()->RecNo(), 2);
+    form.Tables().Body()->Last();
+    EXPECT_EQ(Trim(form.Tables().Body()->FieldByName("F4").AsString()), "FROMTOOL");
     QTest::keyClick(grid, Qt::Key_F8, Qt::AltModifier);
     EXPECT_EQ(transfers, std::vector<std::string>{"I"});
     EXPECT_TRUE(Global.WorkFileSlots[0].Modified);
@@ -216,6 +226,83 @@ TEST_F(EditorKeysFormTest, TheF8Tools) {
     EXPECT_EQ(Global.OpenDataPath, path);
     form.close();
   }
+  test::ResetDataFileServices();
+}
+
+// The reply reader (Ctrl+F8) and the check viewer closed with OK (Shift+F8)
+// hand back a data file to open. The file already open keeps its unsaved
+// edit and only goes to its first row; another file is opened after the
+// changed one was written, so going back to it shows the edit.
+TEST_F(EditorKeysFormTest, TheFileTheF8ToolsNameKeepsTheUnsavedEdits) {
+  InstallDataFileServices();
+  Global.XNoMap2Found = true;
+  Global.UseNX101Origin = false;
+  const struct {
+    const char* tool;
+    Qt::KeyboardModifier modifier;
+  } tools[] = {{"reader", Qt::ControlModifier}, {"viewer", Qt::ShiftModifier}};
+  for (const auto& tool : tools) {
+    SCOPED_TRACE(tool.tool);
+    {
+      Table item("Item", Global.WorkDataPath);
+      item.Open();
+      for (item.First(); !item.Eof(); item.Next()) {
+        item.Edit();
+        item.FieldByName("F4").SetAsString("BOLTS");
+        item.Post();
+      }
+    }
+    Global.WorkFileSlots[0].Name = "A1150001";
+    Global.WorkFileSlots[0].Folder = Folder();
+    ASSERT_TRUE(SaveSlotWorkFileToDBD(0));
+    SetCurrentDBDFile(Folder() + "A1150001.DBD");
+    std::filesystem::remove(ToFsPath(Folder() + "B1150002.DBD"));
+    std::filesystem::copy_file(ToFsPath(Folder() + "A1150001.DBD"), ToFsPath(Folder() + "B1150002.DBD"));
+    std::string named;
+    test::ScopedHooks hooks;
+    hooks.Install(&BodyToolHooks::TradeReplyReader, [&named] { return named; });
+    hooks.Install(&BodyToolHooks::TradeCheckViewer, [&named] {
+      DXSenderOutcome outcome;
+      outcome.ModalResult = 1;
+      outcome.FileToOpen = named;
+      return outcome;
+    });
+    TEditBodyFrm form;
+    ASSERT_NE(grid = test::OpenActiveEditor(form), nullptr);
+    DataSet& body = *form.Tables().Body();
+    body.SetRecNo(2);
+    body.Edit();
+    body.FieldByName("F4").SetAsString("CHANGED");
+    body.Post();
+    grid->DataChanged();
+    ASSERT_TRUE(Global.WorkFileSlots[0].Modified);
+    const auto description = [&form] {
+      DataSet& shown = *form.Tables().Body();
+      shown.SetRecNo(2);
+      return Trim(shown.FieldByName("F4").AsString());
+    };
+
+    // The open file, named in lower case.
+    named = Folder() + "a1150001.dbd";
+    QTest::keyClick(grid, Qt::Key_F8, tool.modifier);
+    EXPECT_EQ(form.Tables().Body()->RecNo(), 1);
+    EXPECT_TRUE(Global.WorkFileSlots[0].Modified);
+    EXPECT_EQ(description(), "CHANGED");
+
+    named = Folder() + "B1150002.DBD";
+    QTest::keyClick(grid, Qt::Key_F8, tool.modifier);
+    EXPECT_EQ(Global.OpenDataPath, named);
+    EXPECT_FALSE(Global.WorkFileSlots[0].Modified);
+    EXPECT_EQ(description(), "BOLTS");
+
+    named = Folder() + "A1150001.DBD";
+    QTest::keyClick(grid, Qt::Key_F8, tool.modifier);
+    EXPECT_EQ(Global.OpenDataPath, named);
+    EXPECT_EQ(description(), "CHANGED");
+    Global.WorkFileSlots[0].Modified = false;
+    form.close();
+  }
+  Global.XNoMap2Found = false;
   test::ResetDataFileServices();
 }
 

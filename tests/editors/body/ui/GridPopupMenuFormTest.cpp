@@ -11,10 +11,13 @@
 #include <set>
 #include <string>
 
+#include "common/Global.h"
 #include "common/forms/ui/MKGrid.h"
+#include "editors/body/BodyToolHooks.h"
 #include "editors/body/ui/ActiveEditor.h"
 #include "editors/body/ui/EditBodyFrm.h"
 #include "editors/body/ui/StarterFormTest.h"
+#include "support/ScopedHooks.h"
 
 namespace vyr {
 namespace {
@@ -42,6 +45,9 @@ TEST_F(GridPopupMenuFormTest, EveryCommandIsOnAMenuThatFitsASmallScreen) {
   for (QAction* action : grid->actions())
     if (!action->text().isEmpty()) onGrid.insert(action->objectName().toStdString());
   ASSERT_GE(onGrid.size(), 100u);
+  // The trade-facilitation commands are the window's, for their F8 keys.
+  for (const char* name : {"eTradeSender", "eTradeReader", "eTradeLogicalViwer", "eTradeCopyItem"})
+    onGrid.insert(name);
 
   QMenu* menu = form.BuildGridPopupMenu(&form);
   std::set<std::string> onMenu;
@@ -70,6 +76,34 @@ void CollectShown(QMenu& menu, std::set<std::string>& names) {
     else if (!action->isSeparator())
       names.insert(action->objectName().toStdString());
   }
+}
+
+// With the trade-facilitation field map the four trade commands show in the
+// group "資料互傳", and the reader runs from there.
+TEST_F(GridPopupMenuFormTest, TheTradeCommandsShowWithTheirFieldMap) {
+  Global.XNoMap2Found = true;
+  TEditBodyFrm form;
+  ASSERT_NE(test::OpenActiveEditor(form), nullptr);
+  QMenu* menu = form.BuildGridPopupMenu(&form);
+  QMenu* transfers = nullptr;
+  for (QAction* action : menu->actions())
+    if (action->menu() != nullptr && action->text() == "資料互傳") transfers = action->menu();
+  ASSERT_NE(transfers, nullptr);
+  std::set<std::string> shown;
+  CollectShown(*transfers, shown);
+  for (const char* name : {"eTradeSender", "eTradeReader", "eTradeLogicalViwer", "eTradeCopyItem"})
+    EXPECT_EQ(shown.count(name), 1u) << name;
+  int read = 0;
+  test::ScopedHooks hooks;
+  hooks.Install(&BodyToolHooks::TradeReplyReader, [&read] {
+    ++read;
+    return std::string();
+  });
+  for (QAction* action : transfers->actions())
+    if (action->objectName() == "eTradeReader") action->trigger();
+  EXPECT_EQ(read, 1);
+  delete menu;
+  form.close();
 }
 
 // On a file the user may not change the menu offers no command that changes

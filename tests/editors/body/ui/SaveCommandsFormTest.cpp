@@ -4,6 +4,7 @@
 
 #include <QAction>
 #include <QApplication>
+#include <QMenu>
 #include <QPushButton>
 #include <QTableWidget>
 #include <QTest>
@@ -86,6 +87,49 @@ TEST_F(SaveCommandsFormTest, AFailedSaveKeepsTheEditorAndItsEdits) {
 
 // The check command of an unchanged file opens the check at once, for the
 // body type shown.
+// The grid screen's speed buttons: "存檔" saves a changed file and says so;
+// the list button offers the condensed list and the break down, but not on
+// a file held read-only.
+TEST_F(SaveCommandsFormTest, TheGridScreensSpeedButtons) {
+  test::AddStarterItems({"1"}, "BOLTS");
+  Global.WorkFileSlots[0].Modified = true;
+  TEditBodyFrm form;
+  ASSERT_TRUE(form.LoadLayoutTables());
+  form.show();
+  auto* save = form.findChild<QPushButton*>("AltCSBtn");
+  ASSERT_NE(save, nullptr);
+  ASSERT_TRUE(save->isVisible());
+  ui->Answer(mrYes);
+  QTest::mouseClick(save, Qt::LeftButton);
+  EXPECT_FALSE(Global.WorkFileSlots[0].Modified);
+  EXPECT_TRUE(std::filesystem::exists(ToFsPath(Folder() + "A1150001.DBD")));
+  EXPECT_EQ(ui->Texts().back(), "A1150001 已正確存檔。");
+
+  auto* lists = form.findChild<QPushButton*>("AltWBtn");
+  auto* menu = form.findChild<QMenu*>("AltWPopupMenu");
+  ASSERT_NE(lists, nullptr);
+  ASSERT_NE(menu, nullptr);
+  std::vector<std::string> entries;
+  for (const QAction* entry : menu->actions()) entries.push_back(entry->text().toStdString());
+  EXPECT_EQ(entries, (std::vector<std::string>{"製作濃縮表", "製作 Break Down"}));
+  for (const bool readOnly : {true, false}) {
+    form.ReadOnlyData = readOnly;
+    QTest::mouseClick(lists, Qt::LeftButton);
+    EXPECT_EQ(menu->isVisible(), !readOnly);
+    menu->hide();
+  }
+  // The items offer the condensed list, not the break down.
+  EXPECT_TRUE(menu->actions()[0]->isEnabled());
+  EXPECT_FALSE(menu->actions()[1]->isEnabled());
+  // The declaration screens have buttons of their own.
+  form.SwitchEditScreen(true);
+  EXPECT_FALSE(save->isVisible());
+  form.SwitchEditScreen(true);
+  EXPECT_TRUE(save->isVisible());
+  Global.WorkFileSlots[0].Modified = false;
+  form.close();
+}
+
 TEST_F(SaveCommandsFormTest, TheCheckOfAnUnchangedFileOpensDirectly) {
   test::ScopedHooks hooks;
   std::vector<std::string> opened;
