@@ -211,6 +211,7 @@ void TEditBodyFrm::BuildDeclarationScreen() {
     edit->OnItemStep = [this](int step) { step < 0 ? MoveToPriorItem() : MoveToNextItem(); };
     edit->OnEnter = [this, edit] { SpecialEditEntered(edit); };
     edit->OnLeave = [this, edit] { SpecialEditLeft(edit); };
+    edit->OnClipboardKey = [this, edit](int key) { return SpecialEditClipboardKey(edit, key); };
     const int row = slot / 2;
     const int column = (slot % 2) * 2;
     rows->addWidget(label, row, column);
