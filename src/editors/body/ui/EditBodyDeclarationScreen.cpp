@@ -37,6 +37,7 @@
 #include "editors/body/FormLayout.h"
 #include "editors/body/ui/DeclarationScreenWidgets.h"
 #include "editors/body/ui/EditBodyFrm.h"
+#include "editors/body/ui/EditButtonForms.h"
 #include "editors/entry/ui/CalculatorFrms.h"
 #include "editors/entry/ui/CalendarFrm.h"
 #include "editors/formula/sum/SumHeader.h"
@@ -166,6 +167,10 @@ void TEditBodyFrm::BuildDeclarationScreen() {
     };
     grid->GridModel()->CellBackground = [this](int row, int column, QColor& colour) {
       return SpecialCellColour(row, column, colour);
+    };
+    grid->OnEditButtonClick = [this, grid](int column) {
+      RunCellEditButton(*grid, tables_, column);
+      RefreshSpecialEdits();
     };
     grid->OnKeyPreview = [this, grid](const QKeyEvent& key) {
       if (EscPrefixKey(key)) return true;
@@ -619,6 +624,10 @@ void TEditBodyFrm::PrepareSpecialScreen() {
         column.Title = *jumper;
       column.Visible = field != nullptr;
       column.ReadOnly = ReadOnlyData;
+      // A field with a lookup, a "#200" window or a picture gets its button
+      // as on the grid screen.
+      for (const LayoutColumn& layout : tables_.Columns())
+        if (layout.Field == fields[c]) column.EditButton = layout.Ellipsis;
       if (required[fields[c]]) column.TitleColor = mustColour;
       columns.push_back(std::move(column));
     }
