@@ -32,7 +32,7 @@ std::vector<std::string> SplitFillParts(const std::string& text, char separator)
 
 // A carton number's prefix, whole number and suffix: the number is the
 // first run of digits, so a prefix ending in a dot ("C/NO.1") stays whole.
-std::int64_t SplitCartonSide(const std::string& side, std::string& prefix, std::string& suffix) {
+std::int64_t CartonNumberParts(const std::string& side, std::string& prefix, std::string& suffix) {
   const std::string text = Trim(side);
   const auto digit = [&text](std::size_t at) { return text[at] >= '0' && text[at] <= '9'; };
   std::size_t start = 0;
@@ -59,7 +59,7 @@ std::string ReplaceCartonAffixes(const std::string& cartons, const std::string& 
     for (std::size_t j = 0; j < sides.size(); ++j) {
       if (j > 0) out += "-";
       std::string before, after;
-      const std::int64_t number = SplitCartonSide(sides[j], before, after);
+      const std::int64_t number = CartonNumberParts(sides[j], before, after);
       if (prefix) before = affix;
       if (suffix) after = affix;
       out += before + std::to_string(number) + after;
