@@ -12,6 +12,7 @@
 #include "common/text/TableWording.h"
 #include "editors/body/BodyEditor.h"
 #include "platform/db/DataSet.h"
+#include "platform/text/Big5.h"
 #include "platform/text/Trim.h"
 
 namespace vyr {
@@ -29,6 +30,23 @@ std::vector<std::string> SplitFillParts(const std::string& text, char separator)
   }
 }
 
+// A carton number's prefix, whole number and suffix: the number is the
+// first run of digits, so a prefix ending in a dot ("C/NO.1") stays whole.
+std::int64_t CartonNumberParts(const std::string& side, std::string& prefix, std::string& suffix) {
+  const std::string text = Trim(side);
+  const auto digit = [&text](std::size_t at) { return text[at] >= '0' && text[at] <= '9'; };
+  std::size_t start = 0;
+  while (start < text.size() && !(Big5CharSize(text, start) == 1 && digit(start)))
+    start += Big5CharSize(text, start);
+  std::size_t end = start;
+  while (end < text.size() && digit(end)) ++end;
+  prefix = Trim(text.substr(0, start));
+  suffix = text.substr(end);
+  std::int64_t number = 0;
+  if (end > start && !TryTextToInt(text.substr(start, end - start), number)) number = 0;
+  return number;
+}
+
 // Each side of each range of the carton numbers with its prefix or suffix
 // replaced: "1-5,7" with the prefix "C/NO." gives "C/NO.1-C/NO.5,C/NO.7".
 std::string ReplaceCartonAffixes(const std::string& cartons, const std::string& affix, bool prefix,
@@ -41,11 +59,10 @@ std::string ReplaceCartonAffixes(const std::string& cartons, const std::string& 
     for (std::size_t j = 0; j < sides.size(); ++j) {
       if (j > 0) out += "-";
       std::string before, after;
-      double number = 0;
-      SplitNumberText(Trim(sides[j]), before, number, after, true);
+      const std::int64_t number = CartonNumberParts(sides[j], before, after);
       if (prefix) before = affix;
       if (suffix) after = affix;
-      out += before + std::to_string(static_cast<long long>(std::floor(number))) + after;
+      out += before + std::to_string(number) + after;
     }
   }
   return out;

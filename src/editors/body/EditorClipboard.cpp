@@ -12,6 +12,7 @@
 #include "common/text/TextWrap.h"
 #include "editors/body/BodyEditor.h"
 #include "editors/body/RowCommands.h"
+#include "editors/body/RowWalk.h"
 #include "platform/db/DataSet.h"
 #include "platform/db/DbError.h"
 #include "platform/db/FieldDefs.h"
@@ -247,6 +248,14 @@ bool PasteTable(BodyEditor& editor, EditorClipboard& clip, const ClipboardPlace&
   return true;
 }
 
+// The copy that cut and erase make first: a block about to be emptied goes
+// to the clipboards whole, also when an edit has the focus.
+ClipboardPlace CopyPlaceFor(const BodyEditor& editor, const ClipboardPlace& place) {
+  ClipboardPlace copy = place;
+  if (BlockIsMarked(editor)) copy.InEdit = false;
+  return copy;
+}
+
 }  // namespace
 
 std::string RowRecord(DataSet& body) {
@@ -279,6 +288,16 @@ std::vector<std::string> CutToFieldWidth(const std::string& text, int width, boo
 }
 
 void CopyBlock(BodyEditor& editor, EditorClipboard& clip, const ClipboardPlace& place) {
+  if (editor.ReadOnlyData) return;
+  if (place.InEdit) {
+    // The edit's text is a value of its own: the kind the next editor
+    // starts from stays.
+    clip.OwnClipboard.clear();
+    clip.Kind = kClipboardValue;
+    clip.Text = place.HasSelection ? place.SelectedText : place.EditText;
+    PutOnSystemClipboard(clip, clip.Text);
+    return;
+  }
   DataSet& body = editor.DataTable();
   if (BlockIsMarked(editor)) {
     PostRow(body);
@@ -334,8 +353,15 @@ bool CutBlock(BodyEditor& editor, EditorClipboard& clip, const ClipboardPlace& p
   if (place.CurrentField.empty() || editor.ReadOnlyData) return false;
   DataSet& body = editor.DataTable();
   int row = body.RecNo();
-  CopyBlock(editor, clip, place);
-  if (!BlockIsMarked(editor)) return false;
+  CopyBlock(editor, clip, CopyPlaceFor(editor, place));
+  if (!BlockIsMarked(editor)) {
+    // The cell editor cuts its own selection; an edit's field is emptied,
+    // its row left in edit mode.
+    if (!place.InEdit || body.IsEmpty()) return false;
+    if (!IsEditing(body)) body.Edit();
+    editor.SetFieldText(place.CurrentField, {});
+    return true;
+  }
   const int start = editor.BlockStart;
   const int height = std::min(editor.BlockEnd, body.RecordCount()) - start + 1;
   const bool fieldBlock = editor.BlockMode == 1;
@@ -362,7 +388,7 @@ bool CutBlock(BodyEditor& editor, EditorClipboard& clip, const ClipboardPlace& p
 
 void EraseBlock(BodyEditor& editor, EditorClipboard& clip, const ClipboardPlace& place) {
   if (editor.ReadOnlyData) return;
-  CopyBlock(editor, clip, place);
+  CopyBlock(editor, clip, CopyPlaceFor(editor, place));
   DataSet& body = editor.DataTable();
   if (!BlockIsMarked(editor)) {
     if (!place.CurrentField.empty()) editor.SetFieldText(place.CurrentField, {});
@@ -396,18 +422,25 @@ void EraseBlock(BodyEditor& editor, EditorClipboard& clip, const ClipboardPlace&
 bool PasteInsert(BodyEditor& editor, EditorClipboard& clip, const ClipboardPlace& place) {
   if (place.CurrentField.empty() || editor.ReadOnlyData) return false;
   std::string text = CheckSystemClipboard(clip);
+  // An edit holds one line: what follows the first line break stays out.
+  if (place.InEdit) {
+    clip.Kind = kClipboardOther;
+    text.erase(std::min(text.find_first_of("\r\n"), text.size()));
+  }
   if (static_cast<int>(text.size()) != clip.TextLength) {
     clip.Kind = kClipboardOther;
     clip.Text = text;
   }
   bool wrapped = false;
+  const std::string pasted = text;
   if (clip.Kind == kClipboardOther) {
     if (text.empty()) return false;
     if (text.find('\t') != std::string::npos || HasLineBreak(text)) clip.Kind = kClipboardTable;
     clip.Text = text;
     clip.TextLength = static_cast<int>(text.size());
     clip.OwnClipboard = SplitTextLines(text);
-    if (clip.Kind == kClipboardOther) {
+    if (place.InEdit) CurrentClipboard().SetText(text);
+    if (clip.Kind == kClipboardOther && !place.InEdit) {
       text = place.TextBeforeCaret + text;
       const int width = FieldWidth(editor.DataTable(), place.CurrentField);
       if (static_cast<int>(text.size()) > width) {
@@ -425,8 +458,12 @@ bool PasteInsert(BodyEditor& editor, EditorClipboard& clip, const ClipboardPlace
       PasteRecordsAbove(editor, clip.OwnClipboard);
       return true;
     case kClipboardValue: editor.SetFieldText(place.CurrentField, clip.Text); return true;
-    case kClipboardTable: return PasteTable(editor, clip, place, text, wrapped);
-    case kClipboardOther: editor.SetFieldText(place.CurrentField, text + place.TextAfterCaret); return true;
+    // No grid has the focus: a table goes into no cells.
+    case kClipboardTable: return !place.InEdit && PasteTable(editor, clip, place, text, wrapped);
+    // The edit pastes the line itself.
+    case kClipboardOther:
+      if (!place.InEdit) editor.SetFieldText(place.CurrentField, place.PasteHead + pasted + place.PasteTail);
+      return true;
     default: return false;
   }
 }
@@ -462,17 +499,14 @@ bool PasteOverlay(BodyEditor& editor, EditorClipboard& clip, const ClipboardPlac
     if (text.empty()) return false;
     if (text.find('\t') != std::string::npos || HasLineBreak(text)) {
       clip.Kind = kClipboardTable;
-    } else {
-      text = place.TextBeforeCaret + text;
-      if (static_cast<int>(text.size()) > width) {
-        clip.Kind = kClipboardTable;
-        text = JoinWithLineBreaks(CutToFieldWidth(text, width, place.CopyNotWrap));
-      }
+    } else if (static_cast<int>((place.TextBeforeCaret + text).size()) > width) {
+      clip.Kind = kClipboardTable;
+      text = JoinWithLineBreaks(CutToFieldWidth(place.TextBeforeCaret + text, width, place.CopyNotWrap));
     }
   }
   if (clip.Kind == kClipboardOther) {
     if (addLines && !onlyWhereNeeded) InsertRows(editor, 1);
-    editor.SetFieldText(place.CurrentField, text + place.TextAfterCaret);
+    editor.SetFieldText(place.CurrentField, place.PasteHead + text + place.PasteTail);
     return true;
   }
   if (clip.Kind != kClipboardTable) return false;
@@ -519,6 +553,38 @@ bool PasteOverlay(BodyEditor& editor, EditorClipboard& clip, const ClipboardPlac
   }
   body.SetRecNo(start);
   return true;
+}
+
+void GetItemRowRange(BodyEditor& editor, int& first, int& last) {
+  DataSet& body = editor.DataTable();
+  first = last = -1;
+  const int count = body.RecordCount();
+  if (count <= 0) return;
+  const std::string& numberField = editor.RowMarkField();
+  const auto mark = [&body, &numberField](int row) {
+    body.SetRecNo(row);
+    Field* field = body.FindField(numberField);
+    return field != nullptr ? Trim(field->AsString()) : std::string();
+  };
+  // A note row ("N"), a heading ("B") or a row without a mark belongs to
+  // the numbered row above it.
+  RowWalk walk(body);
+  first = 1;
+  for (int row = std::clamp(walk.StartRecNo(), 1, count); row >= 1; --row)
+    if (IsItemNumberMark(mark(row))) {
+      first = row;
+      break;
+    }
+  last = count;
+  for (int row = first + 1; row <= count; ++row)
+    if (!mark(row).empty()) {
+      last = row - 1;
+      break;
+    }
+  for (; last > first; --last) {
+    body.SetRecNo(last);
+    if (!IsBlankRow(body)) break;
+  }
 }
 
 bool CopyBlockHere(BodyEditor& editor, EditorClipboard& clip, const ClipboardPlace& place) {

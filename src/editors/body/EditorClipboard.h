@@ -32,7 +32,9 @@ struct EditorClipboard {
 
 // Where a command works: the active grid's columns from the first (none
 // when no grid is active), its selected column, the current field, and the
-// cell editor's selection and the text around its caret.
+// cell editor's (or focused edit's) selection, the text before its caret
+// and the text before and after what a paste replaces (the selection, or
+// nothing at the caret).
 struct ClipboardPlace {
   std::vector<BlockGridColumn> Columns;
   int SelectedColumn = 0;
@@ -40,7 +42,12 @@ struct ClipboardPlace {
   bool CopyNotWrap = false;
   bool HasSelection = false;
   std::string SelectedText;
-  std::string TextBeforeCaret, TextAfterCaret;
+  std::string TextBeforeCaret;
+  std::string PasteHead, PasteTail;
+  // A data-bound edit of a declaration-style screen has the focus: its
+  // whole text, and its selection above.
+  bool InEdit = false;
+  std::string EditText;
 };
 
 // The current row as a record: every F field in table order, padded with
@@ -55,22 +62,32 @@ void FillRowFromRecord(DataSet& body, const std::string& record);
 std::vector<std::string> CutToFieldWidth(const std::string& text, int width, bool copyNotWrap);
 
 // Copies the block (row records, or the block fields joined by TAB) or the
-// current cell to both clipboards; the row stays.
+// current cell to both clipboards; the row stays. From a focused edit only
+// its selection, or its whole text, is copied. Nothing on a read-only file.
 void CopyBlock(BodyEditor& editor, EditorClipboard& clip, const ClipboardPlace& place);
 // Copies, then removes the block's rows or cells and unmarks it; the cursor
-// stays on the same data row. False when nothing was cut.
+// stays on the same data row; without a block a focused edit's field is
+// emptied. False when nothing was cut.
 bool CutBlock(BodyEditor& editor, EditorClipboard& clip, const ClipboardPlace& place);
 // Copies, then empties the block's fields (or the current cell); the block
 // stays marked and the rows stay.
 void EraseBlock(BodyEditor& editor, EditorClipboard& clip, const ClipboardPlace& place);
 // Pastes above the current row (row records), into the current cell (one
 // value) or into new cells from the selected column down (a text table).
-// False when nothing was pasted.
+// A focused edit takes the first line of the system clipboard's text, put
+// back there for the edit's own paste: true with kind 4 leaves that paste
+// to it. False when nothing was pasted.
 bool PasteInsert(BodyEditor& editor, EditorClipboard& clip, const ClipboardPlace& place);
 // Pastes over the rows from the current one; addLines inserts blank rows
 // for the lines first, onlyWhereNeeded only before rows that start an item.
 bool PasteOverlay(BodyEditor& editor, EditorClipboard& clip, const ClipboardPlace& place, bool addLines,
                   bool onlyWhereNeeded);
+
+// The rows of the item around the current row, for the write-back to the
+// reference tables: from its numbered row (row 1 when none is above) to
+// the row before the next marked row, trailing blank rows left out; both
+// -1 on an empty body. The current row stays.
+void GetItemRowRange(BodyEditor& editor, int& first, int& last);
 
 // A copy of the marked block pasted at the current row when the row lies
 // outside it; the block stays marked on its data. False when nothing was

@@ -10,6 +10,7 @@
 #include "common/text/QuantityTexts.h"
 #include "common/text/Wording.h"
 #include "editors/body/BodyEditor.h"
+#include "editors/body/EditorClipboard.h"
 #include "editors/body/RefLookup.h"
 #include "editors/formula/LookupDefinition.h"
 #include "editors/formula/sum/SumHeader.h"
@@ -42,7 +43,7 @@ class WriteBack {
 
   void WriteRow() {
     int first = 0, last = 0;
-    editor_.GetItemBounds(first, last);
+    GetItemRowRange(editor_, first, last);
     if (first <= 0 || last < first) return;
     first_ = first;
     last_ = last;

@@ -252,5 +252,37 @@ TEST_F(EditorClipboardTest, ReadOnlyLeavesTheBody) {
   EXPECT_EQ(Rows(), "1|a||;2|b||");
 }
 
+// The item around the current row reaches up past note ("N"), heading
+// ("B") and unmarked rows to its numbered row, down to the row before the
+// next marked one, without its trailing blank rows.
+TEST_F(EditorClipboardTest, ItemRowRangeFromTheNumberedRow) {
+  int first = 0, last = 0;
+  GetItemRowRange(*editor, first, last);
+  EXPECT_EQ(first, -1) << "an empty body";
+  EXPECT_EQ(last, -1);
+  AddRows({{"N", "a"},
+           {"", "b"},
+           {"1", "c"},
+           {"", "d"},
+           {"N", "e"},
+           {"", "f"},
+           {"B", "g"},
+           {"2", "h"},
+           {""},
+           {""}});
+  struct Case {
+    int row, first, last;
+  };
+  const Case cases[] = {{1, 1, 2}, {2, 1, 2}, {3, 3, 4}, {4, 3, 4}, {5, 3, 4},
+                        {6, 3, 4}, {7, 3, 4}, {8, 8, 8}, {10, 8, 8}};
+  for (const Case& c : cases) {
+    item->SetRecNo(c.row);
+    GetItemRowRange(*editor, first, last);
+    EXPECT_EQ(first, c.first) << "row " << c.row;
+    EXPECT_EQ(last, c.last) << "row " << c.row;
+    EXPECT_EQ(item->RecNo(), c.row);
+  }
+}
+
 }  // namespace
 }  // namespace vyr

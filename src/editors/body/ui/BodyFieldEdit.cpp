@@ -80,6 +80,9 @@ void TBodyFieldEdit::keyPressEvent(QKeyEvent* event) {
     OnLookupKey();
     return;
   }
+  if ((event->key() == Qt::Key_C || event->key() == Qt::Key_X || event->key() == Qt::Key_V) &&
+      modifiers == Qt::ControlModifier && OnClipboardKey && OnClipboardKey(event->key()))
+    return;
   if (event->key() == Qt::Key_Insert && modifiers == Qt::NoModifier && OnInsertKey) {
     OnInsertKey();
     return;

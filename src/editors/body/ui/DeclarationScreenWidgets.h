@@ -46,6 +46,8 @@ class TBodyFieldEdit : public QLineEdit {
   // Insert key that toggles it.
   std::function<bool()> InsertMode;
   std::function<void()> OnInsertKey;
+  // Ctrl+C, Ctrl+X and Ctrl+V (the key): true when the editor took it.
+  std::function<bool(int key)> OnClipboardKey;
 
  protected:
   void keyPressEvent(QKeyEvent* event) override;

@@ -1,6 +1,7 @@
 // The line-item editor's clipboard, search, replace, sort, four-operation
 // and column-fill commands: their pop-up entries, keys and ESC letters.
 #include <QAction>
+#include <QApplication>
 #include <QKeyEvent>
 #include <QKeySequence>
 #include <QVariant>
@@ -17,6 +18,7 @@
 #include "editors/body/ColumnToolCommands.h"
 #include "editors/body/EditorClipboard.h"
 #include "editors/body/ReportedPlace.h"
+#include "editors/body/ui/DeclarationScreenWidgets.h"
 #include "editors/body/ui/EditBodyFrm.h"
 #include "platform/db/DataSet.h"
 #include "platform/db/Table.h"
@@ -179,23 +181,67 @@ ClipboardPlace TEditBodyFrm::CurrentClipboardPlace() {
   place.SelectedColumn = grid->SelectedIndex();
   if (const BodyEditor* editor = tables_.Editor()) place.CurrentField = editor->CurFieldName;
   place.CopyNotWrap = Global.Settings.On("CopyNotWrap");
-  if (const TMKGridEditor* cell = grid->InplaceEditor()) {
-    const CellEdit edit = cell->State();
-    const std::size_t caret = std::min(edit.Caret, edit.Text.size());
-    place.HasSelection = edit.SelLength > 0;
-    if (place.HasSelection) place.SelectedText = edit.Text.substr(edit.SelStart, edit.SelLength);
+  const auto takeText = [&place](const CellEdit& edit) {
+    const std::size_t size = edit.Text.size();
+    const std::size_t caret = std::min(edit.Caret, size);
+    const std::size_t start = std::min(edit.SelStart, size);
+    const std::size_t end = std::min(edit.SelStart + edit.SelLength, size);
+    place.HasSelection = end > start;
+    if (place.HasSelection) place.SelectedText = edit.Text.substr(start, end - start);
     place.TextBeforeCaret = edit.Text.substr(0, caret);
-    place.TextAfterCaret = edit.Text.substr(caret);
+    place.PasteHead = edit.Text.substr(0, place.HasSelection ? start : caret);
+    place.PasteTail = edit.Text.substr(place.HasSelection ? end : caret);
+  };
+  auto* fieldEdit = dynamic_cast<TBodyFieldEdit*>(QApplication::focusWidget());
+  if (DeclarationScreen && fieldEdit != nullptr && fieldEdit->Bound()) {
+    place.InEdit = true;
+    place.CurrentField = fieldEdit->DataField;
+    place.EditText = Big5FromQt(fieldEdit->text());
+    // The edit counts characters; the place counts Big5 bytes.
+    const QString text = fieldEdit->text();
+    const auto bytes = [&text](int characters) { return Big5FromQt(text.left(characters)).size(); };
+    const int selStart =
+        fieldEdit->hasSelectedText() ? fieldEdit->selectionStart() : fieldEdit->cursorPosition();
+    const int selEnd = fieldEdit->hasSelectedText() ? fieldEdit->selectionEnd() : selStart;
+    takeText({place.EditText, bytes(fieldEdit->cursorPosition()), bytes(selStart),
+              bytes(selEnd) - bytes(selStart)});
+  } else if (const TMKGridEditor* cell = grid->InplaceEditor()) {
+    takeText(cell->State());
   }
   return place;
 }
 
+bool TEditBodyFrm::SpecialEditClipboardKey(TBodyFieldEdit* edit, int key) {
+  BodyEditor* editor = tables_.Editor();
+  // A read-only file: the edit copies its own selection, nothing more.
+  if (ReadOnlyData || editor == nullptr || !edit->Bound()) return false;
+  if (key != Qt::Key_V) {
+    findChild<QAction*>(key == Qt::Key_C ? "SMCopy" : "SMCut")->trigger();
+    return true;
+  }
+  // The row is not stored first: the edit keeps its caret and selection
+  // for its paste.
+  bool editPastes = false;
+  RunClipboardCommand(
+      [&editPastes](BodyEditor& e, EditorClipboard& c, const ClipboardPlace& p) {
+        editPastes = PasteInsert(e, c, p) && c.Kind == kClipboardOther;
+      },
+      false);
+  // The line now on the system clipboard, over the selection or at the caret.
+  if (editPastes) edit->insert(QtFromBig5(ClipboardText));
+  return true;
+}
+
 void TEditBodyFrm::RunClipboardCommand(
-    const std::function<void(BodyEditor&, EditorClipboard&, const ClipboardPlace&)>& command) {
+    const std::function<void(BodyEditor&, EditorClipboard&, const ClipboardPlace&)>& command,
+    bool storeRowFirst) {
   // The cell editor's selection and caret count before the row is posted.
   const ClipboardPlace place = CurrentClipboardPlace();
   EditorClipboard clip{OwnClipboard, ClipboardKind, ClipboardText, ClipboardTextLength};
-  RunRowCommand([&](BodyEditor& editor) { command(editor, clip, place); });
+  if (storeRowFirst)
+    RunRowCommand([&](BodyEditor& editor) { command(editor, clip, place); });
+  else if (BodyEditor* editor = tables_.Editor())
+    command(*editor, clip, place);
   OwnClipboard = clip.OwnClipboard;
   ClipboardKind = clip.Kind;
   ClipboardText = clip.Text;

@@ -38,6 +38,7 @@
 #include "editors/body/FormLayout.h"
 #include "editors/body/ui/DeclarationScreenWidgets.h"
 #include "editors/body/ui/EditBodyFrm.h"
+#include "editors/body/ui/EditButtonForms.h"
 #include "editors/entry/ui/CalculatorFrms.h"
 #include "editors/entry/ui/CalendarFrm.h"
 #include "editors/formula/sum/SumHeader.h"
@@ -168,6 +169,10 @@ void TEditBodyFrm::BuildDeclarationScreen() {
     grid->GridModel()->CellBackground = [this](int row, int column, QColor& colour) {
       return SpecialCellColour(row, column, colour);
     };
+    grid->OnEditButtonClick = [this, grid](int column) {
+      RunCellEditButton(*grid, tables_, column);
+      RefreshSpecialEdits();
+    };
     grid->OnKeyPreview = [this, grid](const QKeyEvent& key) {
       if (EscPrefixKey(key)) return true;
       // Ctrl+Down and Ctrl+Up between the grid and the edits, also while a
@@ -212,6 +217,7 @@ void TEditBodyFrm::BuildDeclarationScreen() {
     edit->OnItemStep = [this](int step) { step < 0 ? MoveToPriorItem() : MoveToNextItem(); };
     edit->OnEnter = [this, edit] { SpecialEditEntered(edit); };
     edit->OnLeave = [this, edit] { SpecialEditLeft(edit); };
+    edit->OnClipboardKey = [this, edit](int key) { return SpecialEditClipboardKey(edit, key); };
     const int row = slot / 2;
     const int column = (slot % 2) * 2;
     rows->addWidget(label, row, column);
@@ -629,6 +635,10 @@ void TEditBodyFrm::PrepareSpecialScreen() {
         column.Title = *jumper;
       column.Visible = field != nullptr;
       column.ReadOnly = ReadOnlyData;
+      // A field with a lookup, a "#200" window or a picture gets its button
+      // as on the grid screen.
+      for (const LayoutColumn& layout : tables_.Columns())
+        if (layout.Field == fields[c]) column.EditButton = layout.Ellipsis;
       if (required[fields[c]]) column.TitleColor = mustColour;
       columns.push_back(std::move(column));
     }

@@ -411,12 +411,16 @@ class TEditBodyFrm : public QDialog {
   // commands: their pop-up entries, keys and ESC letters.
   void AddColumnToolActions();
   void RunClipboardCommand(
-      const std::function<void(BodyEditor&, EditorClipboard&, const ClipboardPlace&)>& command);
+      const std::function<void(BodyEditor&, EditorClipboard&, const ClipboardPlace&)>& command,
+      bool storeRowFirst = true);
   ClipboardPlace CurrentClipboardPlace();
   // Ctrl+C, X, V and E typed while the grid's cell editor is open, which
   // the cell editor would take for its own: true when the editor's command
   // ran.
   bool CellClipboardKey(TMKGrid* grid, const QKeyEvent& key);
+  // Ctrl+C, X and V in a declaration-style screen's edit: true when the
+  // editor's command took the key.
+  bool SpecialEditClipboardKey(TBodyFieldEdit* edit, int key);
   // Alt+S and ESC X: sorts by the field or searches, in one dialog.
   void SortOrSearchField(const std::string& field);
   // Selects the column of the body field a search found.

@@ -26,8 +26,8 @@ bool ChoosePictureFile(PictureFileChoice& choice) {
   OpenDialogRequest request;
   request.Title = "選擇圖檔"_b5;
   request.Filter =
-      "所有圖檔 [*.jpg;*.jpeg;*.bmp;*.tif]|*.jpg;*.jpeg;*.bmp;*.tif|JPEG 圖檔 [*.jpg]|*.jpg|"
-      "JPEG 圖檔 [*.jpeg]|*.jpeg|點陣圖 [*.bmp]|*.bmp|TIFF 圖檔 [*.tif]|*.tif"_b5;
+      "All (*.jpg;*.jpeg;*.bmp;*.tif)|*.jpg;*.jpeg;*.bmp;*.tif|JPEG Image File (*.jpg)|*.jpg|"
+      "JPEG Image File (*.jpeg)|*.jpeg|Bitmaps (*.bmp)|*.bmp|Tiff (*.tif)|*.tif";
   request.InitialFolder = choice.InitialFolder;
   request.FileMustExist = true;
   const OpenDialogAnswer answer = ShowOpenDialog(request);

@@ -6,11 +6,13 @@
 #include <QGridLayout>
 #include <QHBoxLayout>
 #include <QKeyEvent>
+#include <QKeySequence>
 #include <QLabel>
 #include <QLineEdit>
 #include <QListWidget>
 #include <QPushButton>
 #include <QRadioButton>
+#include <QShortcut>
 #include <QVBoxLayout>
 
 #include <cstdio>
@@ -106,6 +108,11 @@ TFieldOperatorFrm::TFieldOperatorFrm(QWidget* parent) : QDialog(parent) {
     outcome_ = kDialogCancel;
     reject();
   });
+  // Alt+O and Alt+X reach the buttons ahead of the focused edit, which
+  // would type the letter.
+  for (const auto& [keys, button] : {std::pair{"Alt+O", okBtn}, {"Alt+X", cancelBtn}})
+    connect(new QShortcut(QKeySequence(QString::fromLatin1(keys)), this), &QShortcut::activated, button,
+            &QPushButton::click);
   auto* buttons = new QHBoxLayout;
   buttons->addStretch();
   buttons->addWidget(okBtn);
@@ -169,14 +176,12 @@ void TFieldOperatorFrm::OKBtnClick() {
 }
 
 void TFieldOperatorFrm::keyPressEvent(QKeyEvent* event) {
-  const bool alt = event->modifiers() == Qt::AltModifier;
   const bool plain = event->modifiers() == Qt::NoModifier || event->modifiers() == Qt::KeypadModifier;
-  if ((plain && (event->key() == Qt::Key_Return || event->key() == Qt::Key_Enter)) ||
-      (alt && event->key() == Qt::Key_O)) {
+  if (plain && (event->key() == Qt::Key_Return || event->key() == Qt::Key_Enter)) {
     OKBtnClick();
     return;
   }
-  if ((plain && event->key() == Qt::Key_Escape) || (alt && event->key() == Qt::Key_X)) {
+  if (plain && event->key() == Qt::Key_Escape) {
     outcome_ = kDialogCancel;
     reject();
     return;

@@ -205,7 +205,8 @@ void SaveChangedSlotsOnClose(BodyEditor* editor) {
 
 // Opens the editor's tables at the form (else at the first listed form of
 // the body type) and runs the step on its editor when it shows that body;
-// the current form and work folder are put back.
+// form 0 has no fields, so nothing runs. The current form and work folder
+// are put back.
 void RunOnBodyForm(const HeadlessTarget& run, const std::function<void(BodyEditor&)>& step) {
   const std::int32_t savedForm = Global.WorkFormNo;
   const std::string dataPath = Global.WorkDataPath;
@@ -215,17 +216,13 @@ void RunOnBodyForm(const HeadlessTarget& run, const std::function<void(BodyEdito
     // Without its form the run takes the body type's first form by number.
     tables.FormListNumberFirst = true;
     tables.Open();
-    if (!tables.ShowForm(run.FormNo)) {
+    if (run.FormNo != 0 && !tables.ShowForm(run.FormNo)) {
       const auto forms = tables.FormList({});
       for (const FormListEntry& form : forms)
         if (form.BodyType == run.BodyType && tables.ShowForm(form.FormNo)) break;
     }
-    BodyEditor* editor = tables.Editor();
-    if (editor != nullptr && editor->CurBodyType() == run.BodyType) {
-      // Nobody watches a headless run: its editor shows no boxes.
-      editor->ShowMessages = false;
-      step(*editor);
-    }
+    BodyEditor* editor = run.FormNo != 0 ? tables.Editor() : nullptr;
+    if (editor != nullptr && editor->CurBodyType() == run.BodyType) step(*editor);
     if (run.SaveChangedSlots) SaveChangedSlotsOnClose(editor);
     tables.Close();
   } catch (const DbError& error) {
@@ -256,7 +253,6 @@ void SumTotalItemBody(bool keepRequiredCheck) {
     if (!keepRequiredCheck) editor.Switches.Set("FM46", fm46.FieldNo, false);
     SumTotals sums(editor);
     sums.HeadlessRun = true;
-    sums.ShowMessages = false;
     if (Global.IEType != "E")
       sums.TaxFreeRows = ReadEditorReferenceLists(Global.DatabasePath, Global.IEType).TaxFreeRows;
     BodyFormula formula(editor);
@@ -289,7 +285,6 @@ void SumTotalBodyType(const std::string& bodyType, const std::string& workFolder
     SumTotals sums(editor);
     sums.UpdateRegistry = ownFolder;
     sums.HeadlessRun = true;
-    sums.ShowMessages = false;
     if (Global.IEType != "E" && editor.CurBodyType() == "I")
       sums.TaxFreeRows = ReadEditorReferenceLists(Global.DatabasePath, Global.IEType).TaxFreeRows;
     BodyFormula formula(editor);
@@ -304,7 +299,6 @@ void SumTotalBodyType(const std::string& bodyType, const std::string& workFolder
     }
     slot.Modified = modified;
   });
-  slot.Modified = modified;
   Global.WorkFileSaved = saved;
   Global.WorkDataPath = dataPath;
 }
@@ -314,7 +308,6 @@ void RecalcExtraFees() {
   RunOnBodyForm(run, [](BodyEditor& editor) {
     if (!editor.Switches.Active("FI34") || editor.ReadOnlyData) return;
     SumTotals sums(editor);
-    sums.ShowMessages = false;
     sums.GenerateExtraFeeRows();
   });
 }

@@ -64,10 +64,10 @@ class SumTotals {
 
   BodyEditor& Editor() { return editor_; }
 
-  // Messages of the sum steps are shown only while set; headless callers
-  // clear it.
+  // Messages of the sum steps are shown only while set.
   bool ShowMessages = true;
-  // A headless run: the pass's own "nothing to sum" stays silent too.
+  // A run without the editor on screen: the pass's "nothing to sum" stays
+  // silent; its other notes and questions show as in the editor.
   bool HeadlessRun = false;
   // The editor's mark that the file must be summed before it is saved; a
   // pass that computed to its end clears it. Null: no such mark.

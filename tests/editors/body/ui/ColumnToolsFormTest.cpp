@@ -224,5 +224,31 @@ TEST_F(ColumnToolsFormTest, FieldOperatorDialogChecksItsInput) {
   EXPECT_EQ(copy.Operation().TargetField, "F6");
 }
 
+// With the focus in the operation edit, Alt+O runs OK and Alt+X closes:
+// neither letter is typed into the edit.
+TEST_F(ColumnToolsFormTest, FieldOperatorDialogsAltKeysReachItsButtons) {
+  FieldOperatorDialog dialog;
+  dialog.Fields = {{5, "數量"_b5}, {6, "單價"_b5}};
+  dialog.TargetField = "F6";
+  const struct {
+    Qt::Key key;
+    int outcome;
+  } cases[] = {{Qt::Key_O, kDialogOK}, {Qt::Key_X, kDialogCancel}};
+  for (const auto& c : cases) {
+    TFieldOperatorFrm form;
+    form.SetDialog(dialog);
+    form.show();
+    form.activateWindow();
+    ASSERT_TRUE(QTest::qWaitForWindowActive(&form));
+    auto* op = form.findChild<QLineEdit*>("OPEdit");
+    op->setFocus();
+    QTest::keyClicks(op, "*5");
+    QTest::keyClick(op, c.key, Qt::AltModifier);
+    EXPECT_EQ(op->text(), "*5");
+    EXPECT_FALSE(form.isVisible());
+    EXPECT_EQ(form.Outcome(), c.outcome);
+  }
+}
+
 }  // namespace
 }  // namespace vyr

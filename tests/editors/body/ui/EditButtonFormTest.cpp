@@ -6,6 +6,7 @@
 #include <QAction>
 #include <QApplication>
 #include <QLineEdit>
+#include <QTest>
 
 #include "common/Global.h"
 #include "common/datafile/RoleFields.h"
@@ -70,6 +71,48 @@ TEST_F(EditButtonFormTest, TheCellButtonOpensTheWindowOfTheFormula) {
   EXPECT_EQ(opened, 1);
   form.findChild<QAction*>("InputCarDataSBtn")->trigger();
   EXPECT_EQ(layouts, std::vector<std::string>{"CarEditor"});
+  Global.WorkFileSlots[0].Modified = false;  // closing asks nothing
+}
+
+// The declaration screen's grid shows the button on a field whose formula
+// names a special window, and its click opens the window.
+TEST_F(EditButtonFormTest, TheDeclarationGridsCellButtonOpensTheWindow) {
+  test::BuildStarterImportWork(Folder());
+  if (HasFatalFailure()) return;
+  {
+    Table cb22("CB22", Global.WorkMainPath);
+    cb22.Open();
+    ASSERT_TRUE(cb22.Locate("Type;FieldNo", {Variant("I"), Variant(4)}));
+    cb22.Edit();
+    cb22.FieldByName("Formular").SetAsString("#200(1)");
+    cb22.Post();
+  }
+  test::AddStarterItems({"1"}, "BOLTS");
+  int opened = 0;
+  test::ScopedHooks hooks;
+  hooks.Install(&SpecialWindowHooks::ImportTaxWindow, [&opened](BodyEditor&) { ++opened; });
+  TEditBodyFrm form;
+  TMKGrid* screenGrid = test::OpenActiveEditor(form);
+  ASSERT_NE(screenGrid, nullptr);
+  QTest::keyClick(screenGrid, Qt::Key_F7, Qt::ShiftModifier);
+  auto* grid = form.findChild<TMKGrid*>("ISEditMKGrid");
+  ASSERT_TRUE(grid != nullptr && grid->isVisible());
+  int column = 0;
+  const auto& columns = grid->Columns();
+  while (column < static_cast<int>(columns.size()) &&
+         columns[static_cast<std::size_t>(column)].FieldName != "F4")
+    ++column;
+  ASSERT_LT(column, static_cast<int>(columns.size()));
+  EXPECT_TRUE(columns[static_cast<std::size_t>(column)].EditButton);
+  grid->setFocus();
+  grid->SetSelectedIndex(column);
+  grid->edit(grid->currentIndex());
+  ASSERT_NE(grid->InplaceEditor(), nullptr);
+  auto* button = grid->InplaceEditor()->findChild<QAction*>("EditButton");
+  ASSERT_NE(button, nullptr);
+  button->trigger();
+  QApplication::processEvents();
+  EXPECT_EQ(opened, 1);
   Global.WorkFileSlots[0].Modified = false;  // closing asks nothing
 }
 

@@ -426,6 +426,60 @@ TEST_F(ItemCommandsFormTest, HidingTheCurrentColumn) {
   Close(form);
 }
 
+// F9 on the carton numbers replaces their prefix or suffix, also on
+// numbers that already have a prefix ending in a dot.
+TEST_F(ItemCommandsFormTest, TheColumnFillReplacesCartonAffixes) {
+  {
+    Table packing("Packing", Global.WorkDataPath);
+    packing.Open();
+    for (const auto& [mark, cartons] : {std::pair{"1", "C/NO.1-C/NO.5"}, {"2", "1-5,7"}, {"3", "NO.12A"}}) {
+      packing.Append();
+      packing.FieldByName("F1").SetAsString(mark);
+      packing.FieldByName("F2").SetAsString(cartons);
+      packing.Post();
+    }
+  }
+  struct Case {
+    const char* text;
+    bool prefix;
+    std::vector<std::string> expected;
+  };
+  const Case cases[] = {
+      {"CTN", true, {"CTN1-CTN5", "CTN1-CTN5,CTN7", "CTN12A"}},
+      {"B", false, {"CTN1B-CTN5B", "CTN1B-CTN5B,CTN7B", "CTN12B"}},
+  };
+  const Case* current = nullptr;
+  test::ScopedHooks hooks;
+  hooks.Install(&BodyToolHooks::FillString, [&current](FillStringDialog& d) {
+    EXPECT_TRUE(d.ShowCartonBoxes);
+    d.Choice.ConditionKind = ColumnFillChoice::EveryRow;
+    d.Choice.Text = current->text;
+    d.Choice.CartonPrefix = current->prefix;
+    d.Choice.CartonSuffix = !current->prefix;
+    return kDialogOK;
+  });
+  TEditBodyFrm form;
+  ASSERT_NE(grid = test::OpenActiveEditor(form), nullptr);
+  ShowPackingList(form);
+  ASSERT_EQ(form.Tables().Editor()->CurBodyType(), "P");
+  const auto& columns = grid->Columns();
+  for (std::size_t i = 0; i < columns.size(); ++i)
+    if (columns[i].FieldName == "F2") grid->SetSelectedIndex(static_cast<int>(i));
+  ASSERT_EQ(form.Tables().Editor()->CurFieldName, "F2");
+  Table* body = form.Tables().Body();
+  for (const Case& c : cases) {
+    current = &c;
+    QTest::keyClick(grid, Qt::Key_F9);
+    std::vector<std::string> cartons;
+    for (int row = 1; row <= body->RecordCount(); ++row) {
+      body->SetRecNo(row);
+      cartons.push_back(Trim(body->FieldByName("F2").AsString()));
+    }
+    EXPECT_EQ(cartons, c.expected) << c.text;
+  }
+  Close(form);
+}
+
 TEST(CombinedForms, AtMostThirtyFormsAndNoneForOne) {
   CombineFormsDialog dialog;
   EXPECT_FALSE(PrepareCombinedForm({101}, dialog));

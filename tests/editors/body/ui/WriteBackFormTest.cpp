@@ -68,6 +68,29 @@ TEST_F(WriteBackFormTest, TheMessagesNameTheColumnTitle) {
   form.findChild<QAction*>("WriteBackupMenuItem")->trigger();
   ASSERT_FALSE(ui->Texts().empty());
   EXPECT_EQ(ui->Texts().back(), "[" + Big5ToUtf8(title) + "] 必須有值。");
+  // From a row under a note row the item's key is its numbered row's.
+  item->First();
+  item->Edit();
+  item->FieldByName(code).SetAsString("P1");
+  item->Post();
+  for (const char* rowMark : {"N", ""}) {
+    item->Append();
+    item->FieldByName(mark).SetAsString(rowMark);
+    item->FieldByName(target).SetAsString("NOTE");
+    item->Post();
+  }
+  item->SetRecNo(3);
+  grid->DataChanged();
+  form.Tables().Editor()->CurFieldName = code;
+  const std::size_t shown = ui->Texts().size();
+  ui->Answer(mrYes);  // [...] 新增此筆資料 (P1) ?
+  form.findChild<QAction*>("WriteBackupMenuItem")->trigger();
+  for (std::size_t i = shown; i < ui->Texts().size(); ++i)
+    EXPECT_EQ(ui->Texts()[i].find("必須有值"), std::string::npos) << ui->Texts()[i];
+  Table written("PARTS", "");
+  written.Open();
+  ASSERT_TRUE(written.Locate("Code", {Variant(std::string("P1"))}));
+  EXPECT_EQ(written.FieldByName("CName").AsString(), "BOLT");
   Global.WorkFileSlots[0].Modified = false;
   form.close();
 }

@@ -7,6 +7,7 @@
 #include <filesystem>
 
 #include "common/Global.h"
+#include "common/WorkTables.h"
 #include "common/datafile/HeaderFields.h"
 #include "common/declaration/CombinedFieldMap.h"
 #include "edi/etrade/SenderOperations.h"
@@ -1194,7 +1195,9 @@ TEST_F(HeadlessSumTest, TheDialogsItemSumRunsThePass) {
   // The full pass renumbers the items.
   EXPECT_EQ(marks[0] + marks[1] + marks[2], "123");
   EXPECT_FALSE(ReadEntryFieldIn(Global.WorkDataPath, 10934).empty());
-  for (const std::string& text : ui->Texts()) ADD_FAILURE() << text;
+  // The pass's own notes show as in the editor: here only that the test's
+  // database has no unit table.
+  EXPECT_EQ(ui->Texts(), std::vector<std::string>{"開啟 Unit 資料表時失敗 !"});
   EXPECT_FALSE(Global.SumPassRunning);
 
   // One body type summed in its work folder: no pass computes nothing, a
@@ -1284,6 +1287,73 @@ TEST_F(HeadlessSumTest, TheItemSumWritesTheChangedFileOnClosing) {
   EXPECT_TRUE(Global.WorkFileSaved);
   EXPECT_TRUE(std::filesystem::exists(ToFsPath(Folder() + "A1150001.DBD")));
   test::ResetDataFileServices();
+}
+
+// A headless item sum keeps the pass's own reports: FM47's note on the
+// number of items, and FM46's required-field report unless the caller
+// switches it off for the run; the switch is on again afterwards.
+TEST_F(HeadlessSumTest, TheItemSumShowsThePassesReports) {
+  test::BuildStarterImportWork(Folder());
+  ASSERT_FALSE(HasFatalFailure());
+  test::AddStarterItems({"1", "2", "3"}, "BOLTS");
+  {
+    // Quantities give the total rows more than their mark.
+    Table item("Item", Global.WorkDataPath);
+    item.Open();
+    for (item.First(); !item.Eof(); item.Next()) {
+      item.Edit();
+      item.FieldByName(Global.Roles.BodyField("IV01")).SetAsString("12PCS");
+      item.Post();
+    }
+  }
+  const auto setSwitch = [](const char* code, int parameter) {
+    Table codes("CB2F0", Global.WorkMainPath);
+    codes.Open();
+    ASSERT_TRUE(codes.Locate("Code", {Variant(std::string(code))})) << code;
+    codes.Edit();
+    codes.FieldByName("FieldNo").SetAsInteger(parameter);
+    codes.FieldByName("DoIt").SetAsBoolean(true);
+    codes.Post();
+  };
+  setSwitch("FM46", 1);
+  setSwitch("FM47", 1);
+  {
+    Table fields("CB24", Global.WorkMainPath);
+    fields.Open();
+    test::AppendRow(fields, {{"FormNo", Global.Roles.EntryField("AF00")},
+                             {"FieldNo", 93},
+                             {"FieldName", "REQUIRED"},
+                             {"Type", "I"},
+                             {"IsM", true}});
+  }
+  test::ScopedHooks hooks;
+  InstallSumTotalServices();
+  hooks.Install(&SumHooks::RenumberItems, InstalledSumHooks().RenumberItems);
+  for (const bool keepRequiredCheck : {true, false}) {
+    const std::size_t shown = ui->Texts().size();
+    SumTotalItemBody(keepRequiredCheck);
+    bool counted = false, required = false;
+    for (std::size_t i = shown; i < ui->Texts().size(); ++i) {
+      counted = counted || ui->Texts()[i].find("表身項次數目超過") != std::string::npos;
+      required = required || ui->Texts()[i].find("[REQUIRED] 必須要有資料") != std::string::npos;
+    }
+    EXPECT_TRUE(counted) << keepRequiredCheck;
+    EXPECT_EQ(required, keepRequiredCheck);
+    Global.WorkFileSlots[0].Modified = false;
+  }
+}
+
+// Without the default form of the body the run goes on with form 0, which
+// has no fields: after the warning nothing is summed.
+TEST_F(HeadlessSumTest, WithoutTheDefaultFormNothingIsSummed) {
+  test::BuildStarterImportWork(Folder());
+  ASSERT_FALSE(HasFatalFailure());
+  test::AddStarterItems({"1", "2"}, "BOLTS");
+  *Global.Roles.NumberRole("AF00") = 0;
+  SumTotalBodyType("I", "", "", 0, 1, false);
+  ASSERT_EQ(ui->Texts().size(), 1u);
+  EXPECT_EQ(ui->Texts().front(), "公式內的 AF00 沒有定義 !");
+  EXPECT_EQ(ItemMarks("Item"), (std::vector<std::string>{"1", "2"}));
 }
 
 // The fee dialog's recomputation lists the header's fee lines under the
