@@ -22,6 +22,18 @@ using namespace literals;
 
 class StarterDeclarationTest : public test::ProgramTest {
  protected:
+  // Every program database holds the unit conversion table; without it the
+  // sum warns that it cannot convert the declared units.
+  void SetUp() override {
+    ProgramTest::SetUp();
+    DatabaseParams params;
+    params.Folder = Folder();
+    RegisterDatabase("VYR", params);
+    TableDef unit;
+    unit.Name = "Unit";
+    unit.Field("OLDUNIT", FieldKind::String, 8).Field("NEWUNIT", FieldKind::String, 8).PrimaryKey("OLDUNIT");
+    FindDatabase("")->CreateTable(unit);
+  }
   void WriteHeader(std::initializer_list<std::pair<int, const char*>> values) {
     Table entry("Entry", Global.WorkDataPath);
     entry.Open();
