@@ -356,16 +356,21 @@ class ModalWatch {
   QTimer timer_;
 };
 
+// The editor's lookup windows and the reference editors installed for a
+// test; the reference editors go again at its end.
+struct LookupWindows {
+  LookupWindows() {
+    InstallEditBodyForms();
+    InstallRefDataForms();
+  }
+  ~LookupWindows() { InstallSearchRowEditHook(nullptr); }
+};
+
 // A missing key: leaving the field opens the search window, and only that
 // one even when adding is allowed too; the lookup commands open none and
 // report the key not found.
 TEST_F(TariffHintFormTest, AMissingKeyOpensOneWindowOnExitAndNoneFromTheCommands) {
-  test::ScopedHooks hooks;
-  InstallEditBodyForms();
-  InstallRefDataForms();
-  struct EditorsBack {
-    ~EditorsBack() { InstallSearchRowEditHook(nullptr); }
-  } editorsBack;
+  LookupWindows windows;
   SwitchNoticesOn();
   Global.Settings.Switches["BodyLookupTableAutoFind"] = true;
   Global.Settings.Switches["BodyLookupTableAutoEdit"] = true;
@@ -406,12 +411,7 @@ TEST_F(TariffHintFormTest, AMissingKeyOpensOneWindowOnExitAndNoneFromTheCommands
 // last row here), and the row the user picks there fills the item whatever
 // its dates, the code written with its dots.
 TEST_F(TariffHintFormTest, TheTariffWindowOpensOnTheImportDateAndItsPickedRowFillsTheItem) {
-  test::ScopedHooks hooks;
-  InstallEditBodyForms();
-  InstallRefDataForms();
-  struct EditorsBack {
-    ~EditorsBack() { InstallSearchRowEditHook(nullptr); }
-  } editorsBack;
+  LookupWindows windows;
   Global.Settings.Switches["BodyLookupTableAutoFind"] = false;
   Global.Settings.Switches["BodyLookupTableAutoEdit"] = true;
   Global.CanDBase = true;
