@@ -8,6 +8,7 @@
 #include <string>
 
 #include "common/search/SearchQuery.h"
+#include "platform/system/DateTime.h"
 
 namespace vyr {
 
@@ -57,6 +58,10 @@ struct SearchEditRequest {
   bool Add = false;
   std::string FirstName, FirstValue, SecondName, SecondValue;
   int Mode = 1;  // opened from a search
+  // Tariffs: the date whose period the window opens on (0: the code's first
+  // row); out: the StartDate ("yyyy/mm/dd") of the row chosen.
+  TDateTime Date = 0;
+  std::string StartDate;
 };
 // The request for the add (add) or change button on the current row.
 SearchEditRequest MakeSearchEditRequest(const SearchSession& session, DataSet& rows, bool add,

@@ -11,6 +11,7 @@
 #include "common/datafile/BodyTypes.h"
 #include "common/datafile/MasterFormCodes.h"
 #include "common/db/TableRepair.h"
+#include "common/db/TableRoutines.h"
 #include "common/files/FileHelpers.h"
 #include "common/text/NumberTexts.h"
 #include "common/text/Wording.h"
@@ -147,7 +148,7 @@ void EditorTables::CloseBody() {
 
 void EditorTables::Close() {
   CloseBody();
-  for (auto* table : {&entry_, &cb20_, &cb22_, &cb22d_, &cb24_, &cb25_, &formSeq_}) {
+  for (auto* table : {&entry_, &cb20_, &cb22_, &cb22d_, &cb24_, &cb25_, &formSeq_, &complex_}) {
     if (*table) {
       PostEditorRow(**table);
       (*table)->Close();
@@ -428,6 +429,23 @@ void EditorTables::ReloadEntryParameters() {
   } catch (const DbError&) {
     // A header that cannot be read leaves the computations their defaults.
   }
+  UsePluralUnits(cells_->Formula().Params.PluralUnits);
+}
+
+void EditorTables::UsePluralUnits(bool on) {
+  if (on && !complex_) try {
+      // Without the table the units stay as typed.
+      if (DbTableExists("Complex")) {
+        auto table = std::make_unique<Table>("Complex", MainDatabaseName());
+        table->SetOpenMode(OpenMode::ReadOnly);
+        table->Open();
+        complex_ = std::move(table);
+      }
+    } catch (const DbError&) {
+    }
+  if (!editor_) return;
+  editor_->PluralUnits = on;
+  editor_->ComplexTable = on ? complex_.get() : nullptr;
 }
 
 int EditorTables::DeclarationParametersChanged(const std::string& oldCurrency) {

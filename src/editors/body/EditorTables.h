@@ -181,6 +181,9 @@ class EditorTables {
  private:
   void CloseBody();
   void ReadTotalRowFields();
+  // Opens the table Complex the first time units turn singular or plural
+  // and hands the switch and the table to the editor.
+  void UsePluralUnits(bool on);
 
   struct PreferenceMemory {
     bool Loaded = false;
@@ -194,6 +197,9 @@ class EditorTables {
 
   bool formNameIndex_ = true;
   std::unique_ptr<Table> body_, entry_, cb20_, cb22_, cb22d_, cb24_, cb25_, formSeq_;
+  // The shared database's singular and plural units, open while the header
+  // or FI29 turns units singular or plural (and the table is there).
+  std::unique_ptr<Table> complex_;
   EditorSwitches switches_;
   // The row last shown of each body type, restored when its form shows again.
   std::map<std::string, int> lastRecNo_;

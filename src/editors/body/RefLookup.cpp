@@ -530,7 +530,14 @@ bool RefLookupSession::LookupRefDB(const std::string& fieldName, bool overwrite,
       if (pick) {
         const std::string chosen = Trim(request.Key);
         if (tariff) {
-          found = FindTariff(slot, StripCodePunctuation(chosen), tariffExists);
+          // The row the tariff window chose, whatever its dates; a code from
+          // the search takes its row valid on the date, else its first row.
+          const std::string code = StripCodePunctuation(chosen);
+          if (!request.StartDate.empty())
+            found =
+                QueryRefByKeys(index, {{"CCCode", Variant(code)}, {"StartDate", Variant(request.StartDate)}});
+          if (found == nullptr) found = FindTariff(slot, code, tariffExists);
+          if (found == nullptr) found = QueryRefByKeys(index, {{"CCCode", Variant(code)}});
         } else if (goods) {
           found = FindRow(slot, {"Customer", definition.KeyField}, {Customer(), chosen}, failed);
           if (found == nullptr) found = FindByKey(slot, definition.KeyField, chosen);
@@ -539,10 +546,8 @@ bool RefLookupSession::LookupRefDB(const std::string& fieldName, bool overwrite,
         }
         // The answer stays "not found": the key the user chose was not the
         // one the row held.
-        if (found != nullptr) {
-          editor_.SetFieldText(fieldName, tariff ? FormatCCCCode(StripCodePunctuation(chosen)) : chosen);
-          ApplyReferenceRecord(*found, definition, fieldName, overwrite);
-        }
+        editor_.SetFieldText(fieldName, tariff ? FormatCCCCode(StripCodePunctuation(chosen)) : chosen);
+        if (found != nullptr) ApplyReferenceRecord(*found, definition, fieldName, overwrite);
       }
     }
   }

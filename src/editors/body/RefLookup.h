@@ -34,6 +34,9 @@ struct ReferencePickRequest {
   std::string Key;       // in: the key typed; out: the key chosen
   std::string Customer;  // goods tables
   TDateTime Date = 0;    // tariffs: the import or declaration date
+  // Tariffs, out: the StartDate ("yyyy/mm/dd") of the row the tariff
+  // window chose; empty when the window names no row.
+  std::string StartDate;
 };
 
 struct BodyLookupHooks {

@@ -13,6 +13,7 @@
 #include "common/text/CodeTexts.h"
 #include "common/text/NumberTexts.h"
 #include "common/text/QuantityTexts.h"
+#include "common/text/TableWording.h"
 #include "common/text/TextWrap.h"
 #include "common/text/Wording.h"
 #include "editors/body/BodyEditor.h"
@@ -412,7 +413,9 @@ bool RefLookupSession::ApplyReferenceRecord(DataSet& record, const BodyLookupDef
       (fi31.FieldNo == 1 || fi31.FieldNo == 2)) {
     const int row = body.RecNo();
     BatchUpdate batch(editor_);
-    const std::string mark = Big5UpperCase(Trim(editor_.GetFieldText(editor_.RowMarkField())));
+    // A row under a "B", "S" or "T" row that marks it by inheritance runs
+    // nothing either.
+    const std::string mark = Big5UpperCase(GetInheritedFieldValue(body, editor_.RowMarkField()));
     if (mark != "B" && mark != "S" && mark != "T") {
       Formula->ClearMemo();
       const std::string saved = editor_.CurFieldName;

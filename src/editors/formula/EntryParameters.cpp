@@ -131,6 +131,9 @@ EntryParameters LoadEntryParameters(DataSet* entry, const std::string& ieType, i
       ReadEntryValue(entry, Global.Roles.EntryField(ieType == "E" ? "EY31" : "EY30"), p.CheckTotalText);
   p.DeclarationNetWeight = r.Number("EY47");
   p.EffectiveFI06 = EffectiveFI06Code(fi06Param, p.PriceTerm, p.AddFees, p.DeductFees);
+  // The value computations and the sum's duty-paid steps run by the
+  // turned code.
+  Global.ValueSwitches.FI06Param = p.EffectiveFI06;
   Global.ValueSwitches.ImportReferenceDate = p.ImportDate;
   return p;
 }

@@ -72,7 +72,8 @@ double ReadEntryValue(DataSet* entry, int entryNo, std::string& text);
 
 // Reads the parameters from the header table (opened when closed) by the
 // master form's role entries. Sets Global.ValueSwitches.ImportReferenceDate
-// to the import date for import work, else 0, and empties the operands'
+// to the import date for import work, else 0, and FI06Param to the
+// effective FI06 code, and empties the operands'
 // header-value cache. fi01Param and fi06Param are the parameters of those
 // switches, fi29Active whether plural units are switched on.
 EntryParameters LoadEntryParameters(DataSet* entry, const std::string& ieType, int fi01Param, int fi06Param,

@@ -32,11 +32,12 @@ std::string DefinitionText(DataSet& defs, const std::string& column) {
   return field == nullptr || field->IsNull() ? std::string() : field->AsString();
 }
 
-// Cuts a "!kinds" and then an "&kinds" condition off the name; false when
-// the pair does not apply to this declaration kind.
+// Cuts a "!text" and then an "&text" condition off the name; false when
+// the pair does not apply to this declaration kind: "!" skips it when the
+// kind contains the text, "&" uses it only then.
 bool PairApplies(std::string& name, const std::string& kind) {
-  const auto occurs = [&kind](const std::string& kinds) {
-    return !kind.empty() && Big5Find(kinds, kind) != std::string::npos;
+  const auto occurs = [&kind](const std::string& text) {
+    return !text.empty() && Big5Find(kind, text) != std::string::npos;
   };
   bool applies = true;
   if (const std::size_t bang = Big5Find(name, "!"); bang != std::string::npos) {

@@ -55,6 +55,7 @@ void WriteTotalBelow(BodyFormula& f, const std::string& target, double value, co
                            (!quantity.empty() && quantity[0] == '@') ||
                            (lastCartonApart && !quantity.empty());
     if (itemStart) {
+      editor.ShiftBlockOnInsert(itemRow + 1);
       body.Insert();
     } else {
       body.Edit();

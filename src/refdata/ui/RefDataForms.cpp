@@ -17,10 +17,12 @@ bool EditTariffRow(SearchEditRequest& request) {
   TSetCCCodeFrm form(QApplication::activeWindow());
   form.KeyFieldName = "CCCode";
   form.KeyValue = request.KeyText;
+  form.ValidOnDate = request.Date;
   form.AppendIfMissing = request.Add;
   form.PickMode = 2;
   if (form.exec() != QDialog::Accepted) return false;
   request.KeyText = form.KeyValue;
+  request.StartDate = form.SelectedStartDate;
   return true;
 }
 

@@ -459,6 +459,41 @@ TEST_P(RefLookupTest, AMissingKeyOpensTheSearchOrElseTheAddWindow) {
   InstallHook(&BodyToolHooks::LookupRefDB, {});
 }
 
+// FI31 runs the row's formulas again after a lookup, but not on a row
+// whose mark, its own or (UseOneBigBMark) the one it inherits, is "B", "S"
+// or "T".
+TEST_P(RefLookupTest, FI31RerunsTheFormulasOutsideHeadingAndTotalRows) {
+  Fill("PARTS", {{{"Code", "P1"}, {"CName", "NAME"}}});
+  DefineLookup(3, "X", "PARTS", "Code", {{"CName", 4}});
+  ASSERT_TRUE(cb22->Locate("Type;FieldNo", {Variant("I"), Variant(std::int64_t{11})}));
+  cb22->Edit();
+  cb22->FieldByName("FormularMode").SetAsString("X");
+  cb22->FieldByName("Formular").SetAsString("#99");
+  cb22->Post();
+  Global.UseOneBigBMark = true;
+  OnBothPaths([&] {
+    editor->Switches.Set("FI31", 2, true);
+    BodyFormula formula(*editor);
+    int runs = 0;
+    formula.OtherOperation = [&runs](BodyFormula&, int number, const std::string&) { runs += number == 99; };
+    session().Formula = &formula;
+    struct Case {
+      const char *above, *own;
+      int runs;
+    } cases[] = {{"1", "", 1}, {"B", "", 0}, {"S", "", 0}, {"1", "T", 0}};
+    for (const Case& c : cases) {
+      SCOPED_TRACE(std::string(c.above) + "/" + c.own);
+      SetRows({{c.above}, {c.own, "", "P1"}});
+      runs = 0;
+      EXPECT_TRUE(Lookup(2, "F3"));
+      EXPECT_EQ(At(2, 4), "NAME");
+      EXPECT_EQ(runs, c.runs);
+    }
+    session().Formula = nullptr;
+  });
+  Global.UseOneBigBMark = false;
+}
+
 INSTANTIATE_TEST_SUITE_P(Engines, RefLookupTest, ::testing::Values("SQLite", "MariaDB"), test::EngineName);
 
 }  // namespace

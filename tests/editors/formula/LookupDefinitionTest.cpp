@@ -55,6 +55,25 @@ TEST_F(LookupDefinitionTest, KeyColumnMarksCutAndSecondKey) {
   }
 }
 
+// "!" skips a pair when the declaration kind contains the text after it,
+// "&" uses it only then: one letter covers a family of kinds.
+TEST_F(LookupDefinitionTest, TheConditionTextIsLookedForInTheDeclarationKind) {
+  struct Case {
+    const char *source, *kind;
+    bool used;
+  };
+  const Case cases[] = {
+      {"NAME!G", "G3", false},    {"NAME!G1G3", "G3", true}, {"NAME&G", "G3", true},
+      {"NAME&G1G3", "G3", false}, {"NAME!G3", "G3", false},  {"NAME&G3", "", false},
+  };
+  DefineField(3, "X", 20, 0, 0);
+  for (const Case& c : cases) {
+    test::SetLookup(*cb22, 3, "Goods", "Code", {{c.source, 5}}, "X");
+    EXPECT_EQ(!LoadLookupDefinition(*cb22, "I", "F3", c.kind, {}).Pairs.empty(), c.used)
+        << c.source << " with kind " << c.kind;
+  }
+}
+
 // Pairs: conditions on the declaration kind, marks, blocks and empty
 // targets; the lower-case mode does not overwrite.
 TEST_F(LookupDefinitionTest, PairsByDeclarationKindAndBlocks) {

@@ -78,6 +78,38 @@ TEST_F(PackingOperationsTest, PerCartonQuantityGivesTheItemTotalBelow) {
   EXPECT_EQ(item->RecordCount(), 4);
 }
 
+// The total row put before the next item moves a marked block below it and
+// lengthens one around it; a total written into the item's own empty row
+// moves nothing.
+TEST_F(PackingOperationsTest, TheTotalRowInsertedBeforeTheNextItemMovesTheMarkedBlock) {
+  struct Case {
+    bool totalRowThere;
+    int start, end, newStart, newEnd;
+  };
+  const Case cases[] = {
+      {false, 2, 3, 3, 4},
+      {false, 1, 2, 1, 3},
+      {false, 1, 1, 1, 1},
+      {true, 3, 4, 3, 4},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(std::to_string(c.start) + "-" + std::to_string(c.end) + (c.totalRowThere ? " row" : ""));
+    item->EmptyTable();
+    if (c.totalRowThere)
+      AddRows({{"1", "1-10", "@5 PCS"}, {"", "", ""}, {"2", "11-12", "@3 PCS"}, {"3", "13", "4 PCS"}});
+    else
+      AddRows({{"1", "1-10", "@5 PCS"}, {"2", "11-12", "@3 PCS"}, {"3", "13", "4 PCS"}});
+    editor->BlockStart = c.start;
+    editor->BlockEnd = c.end;
+    item->SetRecNo(1);
+    formula->RunFormular("#11");
+    ASSERT_EQ(Trim(At(2, 3)), "50PCS");
+    EXPECT_EQ(item->RecordCount(), 4);
+    EXPECT_EQ(editor->BlockStart, c.newStart);
+    EXPECT_EQ(editor->BlockEnd, c.newEnd);
+  }
+}
+
 TEST_F(PackingOperationsTest, TotalOverCartonsKeepsTheRemainderInTheLastCarton) {
   AnswerPerCarton(true);
   AddRows({{"1", "1-10", "!95"}});

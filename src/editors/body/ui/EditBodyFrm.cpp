@@ -1583,8 +1583,10 @@ void InstallEditBodyForms() {
       if (Big5Find(Big5UpperCase(request.Table), "GOODS") != std::string::npos)
         edit.CustomerFieldName = "Customer";
       edit.Add = true;
+      edit.Date = request.Date;
       if (!RunSearchRowEditor(edit)) return false;
       request.Key = edit.KeyText;
+      request.StartDate = edit.StartDate;
       return true;
     }
     // A tariff code not found is searched by its Chinese description when

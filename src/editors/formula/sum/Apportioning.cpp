@@ -157,7 +157,8 @@ void SumTotals::ApportionItemValues() {
   const std::string beforeShare = role("IV97"), computedValue = role("IV98");
   double raisedFob = 0;
   if (!exportFile && sw.Active("FI06") && !role("IV44").empty()) {
-    const int p = sw.Parameter("FI06");
+    // 180 and 190 come here turned into 150, 160 or 170 by the header.
+    const int p = Global.ValueSwitches.FI06Param;
     const double cif = HeaderNumber(entry, "EY66");
     if (p == 300 || p == 310) raisedFob = RaisedFob(entry);
     if (p == 150 || p == 160 || p == 170 || ((p == 300 || p == 310) && hasF803))

@@ -32,10 +32,11 @@ bool SlightlyOff(double a, double b) {
   return d > 0 && d < 10;
 }
 
+// The FI06 code as the header turned it (180 and 190 into 150, 160 or 170).
 bool RunsFI06With(const EditorSwitches& sw, std::initializer_list<int> parameters) {
   if (!sw.Active("FI06")) return false;
   for (int p : parameters)
-    if (sw.Parameter("FI06") == p) return true;
+    if (Global.ValueSwitches.FI06Param == p) return true;
   return false;
 }
 

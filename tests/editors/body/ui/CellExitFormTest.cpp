@@ -9,12 +9,14 @@
 #include <QLineEdit>
 #include <QTest>
 
+#include <algorithm>
 #include <string>
 #include <tuple>
 #include <utility>
 #include <vector>
 
 #include "common/Global.h"
+#include "common/datafile/HeaderFields.h"
 #include "common/db/TableRoutines.h"
 #include "common/forms/ui/MKGrid.h"
 #include "common/forms/ui/MKGridEditor.h"
@@ -427,6 +429,87 @@ TEST_F(CellExitFormTest, AContinuationRowCopiesFromAboveWhenMarkedByTheItemAbove
     Close(form);
   }
   Global.UseOneBigBMark = false;
+}
+
+// Units turn singular or plural by the shared table Complex while the
+// header's EZ43 is "Y" or FI29 is on: a quantity of 1 takes the singular,
+// more the plural, a typed unit too, and so does the total the sum writes
+// below the items. With neither the units stay as typed.
+TEST_F(CellExitFormTest, UnitsTurnSingularOrPluralByTheHeaderOrFI29) {
+  test::UseLocalMainDatabase(Folder());
+  FindDatabase(Global.DatabasePath)->CreateTable(*TableCatalogue().Find("Complex"));
+  {
+    Table units("Complex", MainDatabaseName());
+    units.Open();
+    units.Append();
+    units.FieldByName("Unit").SetAsString("PC");
+    units.FieldByName("CUnit").SetAsString("PCS");
+    units.Post();
+  }
+  SetDefinition(5, {{"SumMode", "A"}});
+  constexpr int kPluralEntry = 10943;
+  *Global.Roles.NumberRole("EZ43") = kPluralEntry;
+  const auto setFI29 = [](bool on) {
+    Table codes("CB2F0", Global.WorkMainPath);
+    codes.Open();
+    if (codes.Locate("Code", {Variant("FI29")})) {
+      codes.Edit();
+    } else {
+      codes.Append();
+      codes.FieldByName("Code").SetAsString("FI29");
+    }
+    codes.FieldByName("DoIt").SetAsBoolean(on);
+    codes.Post();
+  };
+  struct Case {
+    const char* ez43;
+    bool fi29;
+    const char *one, *three, *typedSingular, *total;
+  };
+  const Case cases[] = {
+      {"", false, "1PCS", "3PCS", "3PC", "1PCS"},
+      {"Y", false, "1PC", "3PCS", "3PCS", "1PC"},
+      {"", true, "1PC", "3PCS", "3PCS", "1PC"},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(std::string("EZ43 ") + c.ez43 + (c.fi29 ? " FI29" : ""));
+    {
+      Table entry("Entry", Global.WorkDataPath);
+      entry.Open();
+      ASSERT_TRUE(WriteEntryField(entry, kPluralEntry, c.ez43));
+    }
+    setFI29(c.fi29);
+    TEditBodyFrm form;
+    ASSERT_NE(grid = test::OpenActiveEditor(form), nullptr);
+    TypeRow({"1", "BOLTS", "", "1"});
+    EXPECT_EQ(Current(form, 5), c.one);
+    Retype("F5");
+    Type("3");
+    Key(Qt::Key_Tab);
+    EXPECT_EQ(Current(form, 5), c.three);
+    Retype("F5");
+    Type("3PC");
+    Key(Qt::Key_Tab);
+    EXPECT_EQ(Current(form, 5), c.typedSingular);
+    Close(form);
+    // A stored plural quantity of 1 is summed into a singular total.
+    Table item("Item", Global.WorkDataPath);
+    item.Open();
+    item.EmptyTable();
+    AddRows({{{"F1", "1"}, {"F4", "BOLTS"}, {"F5", "1PCS"}}});
+    TEditBodyFrm summing;
+    ASSERT_NE(grid = test::OpenActiveEditor(summing), nullptr);
+    summing.findChild<QAction*>("DoSumTotal")->trigger();
+    std::vector<std::string> column;
+    for (int row = 1; row <= summing.Tables().Body()->RecordCount(); ++row) column.push_back(Stored(row, 5));
+    const auto rule = std::find_if(column.begin(), column.end(), [](const std::string& text) {
+      return !text.empty() && text.find_first_not_of('-') == std::string::npos;
+    });
+    ASSERT_TRUE(rule != column.end() && rule + 1 != column.end()) << ::testing::PrintToString(column);
+    EXPECT_EQ(rule[1], c.total) << ::testing::PrintToString(column);
+    Close(summing);
+    item.EmptyTable();
+  }
 }
 
 }  // namespace

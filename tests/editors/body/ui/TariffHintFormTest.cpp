@@ -18,13 +18,16 @@
 
 #include <cstdlib>
 #include <string>
+#include <tuple>
 #include <vector>
 
 #include "common/Global.h"
+#include "common/datafile/HeaderFields.h"
 #include "common/datafile/RoleFields.h"
 #include "common/declaration/TariffNotes.h"
 #include "common/forms/ui/MKGrid.h"
 #include "common/search/SearchResults.h"
+#include "common/text/CodeTexts.h"
 #include "editors/body/BodyToolHooks.h"
 #include "editors/body/RefTableSetup.h"
 #include "editors/body/ui/ActiveEditor.h"
@@ -34,6 +37,7 @@
 #include "platform/db/DataSet.h"
 #include "platform/db/Database.h"
 #include "platform/db/Table.h"
+#include "platform/system/DateTime.h"
 #include "platform/text/TextCodec.h"
 #include "platform/text/Trim.h"
 #include "platform/text/render/QtText.h"
@@ -352,16 +356,21 @@ class ModalWatch {
   QTimer timer_;
 };
 
+// The editor's lookup windows and the reference editors installed for a
+// test; the reference editors go again at its end.
+struct LookupWindows {
+  LookupWindows() {
+    InstallEditBodyForms();
+    InstallRefDataForms();
+  }
+  ~LookupWindows() { InstallSearchRowEditHook(nullptr); }
+};
+
 // A missing key: leaving the field opens the search window, and only that
 // one even when adding is allowed too; the lookup commands open none and
 // report the key not found.
 TEST_F(TariffHintFormTest, AMissingKeyOpensOneWindowOnExitAndNoneFromTheCommands) {
-  test::ScopedHooks hooks;
-  InstallEditBodyForms();
-  InstallRefDataForms();
-  struct EditorsBack {
-    ~EditorsBack() { InstallSearchRowEditHook(nullptr); }
-  } editorsBack;
+  LookupWindows windows;
   SwitchNoticesOn();
   Global.Settings.Switches["BodyLookupTableAutoFind"] = true;
   Global.Settings.Switches["BodyLookupTableAutoEdit"] = true;
@@ -395,6 +404,91 @@ TEST_F(TariffHintFormTest, AMissingKeyOpensOneWindowOnExitAndNoneFromTheCommands
     EXPECT_NE(text.find("找不到參考資料"), std::string::npos) << text;
   Global.WorkFileSlots[0].Modified = false;
   form.close();
+}
+
+// A code with no row valid on the import date, with adding on and the
+// search off: the tariff window opens on the code's row for that date (its
+// last row here), and the row the user picks there fills the item whatever
+// its dates, the code written with its dots.
+TEST_F(TariffHintFormTest, TheTariffWindowOpensOnTheImportDateAndItsPickedRowFillsTheItem) {
+  LookupWindows windows;
+  Global.Settings.Switches["BodyLookupTableAutoFind"] = false;
+  Global.Settings.Switches["BodyLookupTableAutoEdit"] = true;
+  Global.CanDBase = true;
+  // The window lists the periods that ended too.
+  Global.Settings.Switches["ShowOverdueCCCode"] = true;
+  *Global.Roles.NumberRole("EY37") = 10037;
+  FindDatabase("")->CreateTable(*TableCatalogue().Find("CCCName"));
+  const std::string code = "8471410000" + CCCCodeCheckDigit("8471410000");
+  {
+    Table entry("Entry", Global.WorkDataPath);
+    entry.Open();
+    ASSERT_TRUE(WriteEntryField(entry, 10037, "2025/06/01"));
+    Table defs("CB22", Global.WorkMainPath);
+    defs.Open();
+    test::SetLookup(defs, 9, "CCCode", "CCCode", {{"Mode", 4}});
+    Table tariff("CCCode");
+    tariff.Open();
+    for (const auto& [start, end, mode] :
+         {std::tuple{EncodeDate(2020, 1, 1), EncodeDate(2020, 12, 31), "A"},
+          std::tuple{EncodeDate(2024, 1, 1), EncodeDate(2024, 12, 31), "C"}}) {
+      tariff.Append();
+      tariff.FieldByName("CCCode").SetAsString(code);
+      tariff.FieldByName("StartDate").SetAsDateTime(start);
+      tariff.FieldByName("EndDate").SetAsDateTime(end);
+      tariff.FieldByName("Mode").SetAsString(mode);
+      tariff.Post();
+    }
+  }
+  struct Case {
+    bool pickEarlier;
+    const char* mode;
+  };
+  for (const Case& c : {Case{false, "C"}, Case{true, "A"}}) {
+    SCOPED_TRACE(c.mode);
+    {
+      Table item("Item", Global.WorkDataPath);
+      item.Open();
+      item.EmptyTable();
+    }
+    AddRows({{"1", ""}});
+    TEditBodyFrm form;
+    TMKGrid* grid = test::OpenActiveEditor(form);
+    ASSERT_NE(grid, nullptr);
+    std::string shownStart;
+    QTimer picker;
+    QObject::connect(&picker, &QTimer::timeout, [&] {
+      QWidget* window = QApplication::activeModalWidget();
+      if (window == nullptr || window->objectName() != "SetCCCodeFrm") return;
+      picker.stop();
+      shownStart = Big5FromQt(window->findChild<QLineEdit*>("StartDateDBEdit")->text());
+      if (c.pickEarlier) QTest::keyClick(window->findChild<TMKGrid*>("CCCodeDBGrid"), Qt::Key_Up);
+      window->findChild<QPushButton*>("SelectOneBtn")->click();
+      if (window->isVisible()) {
+        ADD_FAILURE() << "the pick did not close the window";
+        static_cast<QDialog*>(window)->reject();
+      }
+    });
+    picker.start(0);
+    // The code's dates are told first.
+    auto warned = std::make_shared<test::ScriptedUiPort>();
+    InstallUiPort(warned);
+    warned->Answer(mrOk);
+    grid->setCurrentIndex(grid->model()->index(0, 2));
+    QTest::keyClicks(QApplication::focusWidget(), QString::fromStdString(code));
+    QTest::keyClick(QApplication::focusWidget(), Qt::Key_Tab);
+    InstallUiPort(ui);
+    ASSERT_EQ(warned->Texts().size(), 1u);
+    EXPECT_NE(warned->Texts()[0].find("不在稅則的有效期間"), std::string::npos) << warned->Texts()[0];
+    EXPECT_EQ(shownStart, "2024/01/01");
+    DataSet& body = *form.Tables().Body();
+    EXPECT_EQ(Trim(body.FieldByName("F4").AsString()), c.mode);
+    EXPECT_EQ(Trim(body.FieldByName("F9").AsString()).rfind("8471.41.00.00", 0), 0u)
+        << body.FieldByName("F9").AsString();
+    if (body.State() != DataSetState::Browse) body.Cancel();
+    Global.WorkFileSlots[0].Modified = false;
+    form.close();
+  }
 }
 
 // A tariff code not found opens the search on the Chinese descriptions when

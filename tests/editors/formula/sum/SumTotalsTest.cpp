@@ -764,6 +764,7 @@ TEST_F(SumTotalsTest, DutyPaidValueFollowsTheCifFobRatio) {
     body.EmptyTable();
     editor->SetBodyTable(body, "I", "F1");
     editor->Switches.Set("FI06", c.mode, true);
+    Global.ValueSwitches.FI06Param = c.mode;
     editor->Switches.Set("FI12", 0, c.keepValues);
     for (const auto& [no, data] : {std::pair{10009, c.fob}, {10024, c.terms}}) {
       entryTable->Locate("EntryNo", {Variant(std::int64_t{no})}) ? entryTable->Delete() : void();
@@ -801,6 +802,49 @@ TEST_F(SumTotalsTest, DutyPaidValueFollowsTheCifFobRatio) {
     }
   }
   editor->SetBodyTable(*item, "I", "F1");
+}
+
+// FI06 180 and 190 spread the duty-paid value as the header turns them:
+// 170 (rate x unit price x quantity) for a CIF price without fees, else
+// 150 or 160 (the TWD CIF 30 x 110 = 3300 shared by the amounts 40 and 60
+// of the FOB total 100).
+TEST_F(SumTotalsTest, DutyPaidValueFollowsTheCodeTheHeaderTurnsFI06Into) {
+  const std::pair<const char*, const char*> fields[] = {
+      {"IV32", "F3"}, {"IV44", "F5"}, {"IV09", "F6"}, {"IV23", "F7"}};
+  for (const auto& [code, field] : fields) *Global.Roles.TextRole(code) = field;
+  for (const char* code : {"EY01", "EY24", "EY25", "EY26", "EY48", "EY66"})
+    *Global.Roles.NumberRole(code) = 10000 + std::stoi(code + 2);
+  Global.IEType = "I";
+  Summed(3, "A");
+  Summed(5, "A", "R", {}, 0);
+  for (const auto& [no, data] :
+       std::vector<std::pair<int, std::string>>{{10001, "30"}, {10048, "100"}, {10066, "110"}})
+    SetEntry(no, data);
+  struct Case {
+    int code;
+    const char *terms, *add, *deduct;
+    std::vector<std::string> duty;
+  };
+  const Case cases[] = {
+      {180, "CIF", "", "", {"1,200", "1,800"}},  {190, "CIF", "", "", {"1,200", "1,800"}},
+      {180, "CIF", "5", "", {"1,320", "1,980"}}, {190, "CIF", "", "2", {"1,320", "1,980"}},
+      {180, "FOB", "", "", {"1,320", "1,980"}},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(std::to_string(c.code) + " " + c.terms + " " + c.add + "/" + c.deduct);
+    item->EmptyTable();
+    for (const auto& [no, data] : {std::pair{10024, c.terms}, {10025, c.add}, {10026, c.deduct}}) {
+      if (entryTable->Locate("EntryNo", {Variant(std::int64_t{no})})) entryTable->Delete();
+      SetEntry(no, data);
+    }
+    editor->Switches.Set("FI06", c.code, true);
+    // The header read as the sum pass reads it before it spreads.
+    LoadEntryParameters(entryTable.get(), "I", 0, c.code, false);
+    AddRows({{"1", "", "40", "", "", "2", "20"}, {"2", "", "60", "", "", "3", "20"}});
+    sums->QuickSumTotal();
+    sums->ApportionItemValues();
+    EXPECT_EQ(std::vector<std::string>({Trim(At(1, 5)), Trim(At(2, 5))}), c.duty);
+  }
 }
 
 // The "#37" rule: the last item takes the difference to the header total,
