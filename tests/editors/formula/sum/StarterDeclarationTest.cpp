@@ -84,8 +84,7 @@ TEST_F(StarterDeclarationTest, ImportSumComputesTotalsValuesAndTaxes) {
       {16103, "1,343,525"}, {16104, "91,081"},       {16105, "1,434,606"},    {16106, "71,730"},
       {16107, "455"},       {16076, "163,266"}};
   for (const auto& [entryNo, value] : header) EXPECT_EQ(Big5ToUtf8(Header(entryNo)), value) << entryNo;
-  // The sum's only note: the test's database has no unit table.
-  EXPECT_EQ(ui->Texts(), Texts{"開啟 Unit 資料表時失敗 !"});
+  EXPECT_TRUE(ui->Texts().empty());
 }
 
 // The export at FOB: USD 44,050.00 at 30.5 is NT$1,343,525, spread over
@@ -104,8 +103,7 @@ TEST_F(StarterDeclarationTest, ExportSumComputesTheFobValues) {
   const std::pair<int, const char*> header[] = {
       {10511, "USD44,050.00"}, {10011, "USD44,050.00"}, {10010, "1,343,525"}, {16107, "537"}, {16076, "537"}};
   for (const auto& [entryNo, value] : header) EXPECT_EQ(Big5ToUtf8(Header(entryNo)), value) << entryNo;
-  // The sum's only note: the test's database has no unit table.
-  EXPECT_EQ(ui->Texts(), Texts{"開啟 Unit 資料表時失敗 !"});
+  EXPECT_TRUE(ui->Texts().empty());
 }
 
 }  // namespace
