@@ -22,7 +22,27 @@
 namespace vyr {
 namespace {
 
-class EditButtonFormTest : public test::ProgramTest {};
+class EditButtonFormTest : public test::ProgramTest {
+ protected:
+  // Opens the cell of the field's column, which must show the button, and
+  // clicks its button.
+  static void ClickCellButton(TMKGrid* grid, const std::string& field) {
+    int column = 0;
+    const auto& columns = grid->Columns();
+    while (column < static_cast<int>(columns.size()) &&
+           columns[static_cast<std::size_t>(column)].FieldName != field)
+      ++column;
+    ASSERT_LT(column, static_cast<int>(columns.size()));
+    EXPECT_TRUE(columns[static_cast<std::size_t>(column)].EditButton);
+    grid->SetSelectedIndex(column);
+    grid->edit(grid->currentIndex());
+    ASSERT_NE(grid->InplaceEditor(), nullptr);
+    auto* button = grid->InplaceEditor()->findChild<QAction*>("EditButton");
+    ASSERT_NE(button, nullptr);
+    button->trigger();
+    QApplication::processEvents();
+  }
+};
 
 TEST_F(EditButtonFormTest, TheCellButtonOpensTheWindowOfTheFormula) {
   test::BuildStarterImportWork(Folder());
@@ -54,20 +74,7 @@ TEST_F(EditButtonFormTest, TheCellButtonOpensTheWindowOfTheFormula) {
   TEditBodyFrm form;
   TMKGrid* grid = test::OpenActiveEditor(form);
   ASSERT_NE(grid, nullptr);
-  int column = 0;
-  const auto& columns = grid->Columns();
-  while (column < static_cast<int>(columns.size()) &&
-         columns[static_cast<std::size_t>(column)].FieldName != field)
-    ++column;
-  ASSERT_LT(column, static_cast<int>(columns.size()));
-  EXPECT_TRUE(columns[static_cast<std::size_t>(column)].EditButton);
-  grid->SetSelectedIndex(column);
-  grid->edit(grid->currentIndex());
-  ASSERT_NE(grid->InplaceEditor(), nullptr);
-  auto* button = grid->InplaceEditor()->findChild<QAction*>("EditButton");
-  ASSERT_NE(button, nullptr);
-  button->trigger();
-  QApplication::processEvents();
+  ClickCellButton(grid, field);
   EXPECT_EQ(opened, 1);
   form.findChild<QAction*>("InputCarDataSBtn")->trigger();
   EXPECT_EQ(layouts, std::vector<std::string>{"CarEditor"});
@@ -97,21 +104,8 @@ TEST_F(EditButtonFormTest, TheDeclarationGridsCellButtonOpensTheWindow) {
   QTest::keyClick(screenGrid, Qt::Key_F7, Qt::ShiftModifier);
   auto* grid = form.findChild<TMKGrid*>("ISEditMKGrid");
   ASSERT_TRUE(grid != nullptr && grid->isVisible());
-  int column = 0;
-  const auto& columns = grid->Columns();
-  while (column < static_cast<int>(columns.size()) &&
-         columns[static_cast<std::size_t>(column)].FieldName != "F4")
-    ++column;
-  ASSERT_LT(column, static_cast<int>(columns.size()));
-  EXPECT_TRUE(columns[static_cast<std::size_t>(column)].EditButton);
   grid->setFocus();
-  grid->SetSelectedIndex(column);
-  grid->edit(grid->currentIndex());
-  ASSERT_NE(grid->InplaceEditor(), nullptr);
-  auto* button = grid->InplaceEditor()->findChild<QAction*>("EditButton");
-  ASSERT_NE(button, nullptr);
-  button->trigger();
-  QApplication::processEvents();
+  ClickCellButton(grid, "F4");
   EXPECT_EQ(opened, 1);
   Global.WorkFileSlots[0].Modified = false;  // closing asks nothing
 }

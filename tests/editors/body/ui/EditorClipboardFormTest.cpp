@@ -48,6 +48,14 @@ class EditorClipboardFormTest : public test::StarterItemsTest {
       if (columns[i].FieldName == field) grid->SetSelectedIndex(static_cast<int>(i));
   }
   static QString SystemClipboard() { return QApplication::clipboard()->text(); }
+  // The editor on the declaration screen (Shift+F7); null when it did not open.
+  static TMKGrid* OpenOnDeclarationScreen(TEditBodyFrm& form) {
+    TMKGrid* grid = test::OpenActiveEditor(form);
+    if (grid == nullptr) return nullptr;
+    QTest::keyClick(grid, Qt::Key_F7, Qt::ShiftModifier);
+    auto* special = form.findChild<TMKGrid*>("ISEditMKGrid");
+    return special != nullptr && special->isVisible() ? special : nullptr;
+  }
 };
 
 // An edit of the declaration screen copies its selection or, with none,
@@ -56,9 +64,7 @@ class EditorClipboardFormTest : public test::StarterItemsTest {
 // whole text out of the field.
 TEST_F(EditorClipboardFormTest, TheDeclarationScreensEditsCopyCutAndPasteOneLine) {
   TEditBodyFrm form;
-  TMKGrid* grid = test::OpenActiveEditor(form);
-  ASSERT_NE(grid, nullptr);
-  QTest::keyClick(grid, Qt::Key_F7, Qt::ShiftModifier);
+  ASSERT_NE(OpenOnDeclarationScreen(form), nullptr);
   auto* edit = form.findChild<QLineEdit*>("F9_15");
   ASSERT_NE(edit, nullptr);
   edit->setFocus();
@@ -113,11 +119,8 @@ TEST_F(EditorClipboardFormTest, TheDeclarationScreensEditsCopyCutAndPasteOneLine
 // to the editor's clipboard before they leave the body.
 TEST_F(EditorClipboardFormTest, CutInAnEditWithABlockKeepsTheBlocksRows) {
   TEditBodyFrm form;
-  TMKGrid* grid = test::OpenActiveEditor(form);
-  ASSERT_NE(grid, nullptr);
-  QTest::keyClick(grid, Qt::Key_F7, Qt::ShiftModifier);
-  auto* special = form.findChild<TMKGrid*>("ISEditMKGrid");
-  ASSERT_TRUE(special != nullptr && special->isVisible());
+  TMKGrid* special = OpenOnDeclarationScreen(form);
+  ASSERT_NE(special, nullptr);
   special->setFocus();
   QTest::keyClick(special, Qt::Key_L, Qt::AltModifier);
   ASSERT_EQ(form.Tables().Editor()->BlockStart, 1);
