@@ -81,7 +81,8 @@ BreakDownResult ShoeBreakDown(const std::vector<BreakDownPackingRow>& rows, cons
     line.Code = PadRightSpaces(row.ShoeColorCode, options.ShoeColorCodeWidth);
     line.Name = PadRightSpaces(row.ShoeColorName, options.ShoeColorNameWidth);
     const double cartons = ShoeCountOf(row.CartonSubtotal);
-    line.Cartons = std::trunc(cartons);
+    // A carton subtotal that is no whole number counts no cartons.
+    line.Cartons = cartons == std::trunc(cartons) ? cartons : 0;
     line.Unit = ShoeQuantityUnit(row.Quantity);
     for (const std::string& count : row.SizeCounts) line.Counts.push_back(std::trunc(ShoeCountOf(count)));
     // The lines sort as a whole: rows of one style and colour keep the order

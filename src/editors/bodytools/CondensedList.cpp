@@ -121,13 +121,17 @@ std::string FormatCondensedValue(const std::string& value, const std::string& co
                ? PadOrCutCondensed(std::string(static_cast<std::size_t>(lead), ' ') + trimmed, def.Length)
                : trimmed;
   }
+  // The overflow mark: "nil" at the right end, followed by the blanks of the unit.
+  auto overflow = [&def] {
+    return std::string(static_cast<std::size_t>(std::max(def.Length - def.UnitLength - 3, 0)), ' ') + "nil" +
+           std::string(static_cast<std::size_t>(std::max(def.UnitLength, 0)), ' ');
+  };
   if (number && def.UnitPosition == "R") {
     std::string unitText = unit.substr(0, static_cast<std::size_t>(std::max(def.UnitLength, 0)));
     unitText.resize(static_cast<std::size_t>(std::max(def.UnitLength, 0)), ' ');
     const std::string trimmed = Trim(text);
     if (static_cast<int>(trimmed.size()) + def.UnitLength > def.Length) {
-      text = std::string(static_cast<std::size_t>(std::max(def.Length - def.UnitLength - 3, 0)), ' ') +
-             "nil" + std::string(static_cast<std::size_t>(std::max(def.UnitLength, 0)), ' ');
+      text = overflow();
     } else {
       text = TrimRight(text) + unitText;
       if (static_cast<int>(text.size()) > def.Length)
@@ -138,7 +142,7 @@ std::string FormatCondensedValue(const std::string& value, const std::string& co
     if (!text.empty() && text[0] == ' ')
       text[0] = sign;
     else
-      text = "nil";
+      text = overflow();
   }
   return text;
 }
@@ -258,7 +262,7 @@ void CondensedListBuilder::CopyItemRows(std::size_t firstRow, bool single, const
   std::vector<std::pair<std::string, std::string>> pairs;
   if (import_) {
     std::vector<std::string> names;
-    if (Global.Settings.On("XMLMasterForm")) {
+    if (Global.ValueSwitches.XMLForm) {
       for (int i = 1; i <= 14; ++i) names.push_back("F" + std::to_string(i));
       for (int n : {16, 17, 18,  19,  20,  21,  22,  23,  26,  27,  28,  32,  33,  35,  43,
                     45, 57, 205, 206, 207, 208, 211, 229, 230, 231, 232, 233, 370, 380, 803})
@@ -270,13 +274,13 @@ void CondensedListBuilder::CopyItemRows(std::size_t firstRow, bool single, const
     }
     for (const std::string& name : names) pairs.emplace_back(name, name);
   } else {
-    for (int n : {20, 21, 9, 23, 24, 25, 26, 27, 28, 29, 30, 31, 32}) {
-      const std::string from = Global.Roles.BodyField("IV" + std::to_string(n == 9 ? 9 : n));
-      const int target = n == 9 ? 22 : n;
-      pairs.emplace_back(from, Global.Roles.BodyField("ST" + std::to_string(target)));
-    }
+    static constexpr std::pair<const char*, const char*> kRolePairs[] = {
+        {"IV20", "ST20"}, {"IV21", "ST21"}, {"IV09", "ST22"}, {"IV23", "ST23"}, {"IV24", "ST24"},
+        {"IV25", "ST25"}, {"IV26", "ST26"}, {"IV27", "ST27"}, {"IV28", "ST28"}, {"IV29", "ST29"},
+        {"IV30", "ST30"}, {"IV31", "ST31"}, {"IV32", "ST32"}};
+    for (const auto& [from, to] : kRolePairs) pairs.emplace_back(CondenseRole(from), CondenseRole(to));
     std::vector<int> same{20, 3, 35};
-    if (Global.Settings.On("XMLMasterForm"))
+    if (Global.ValueSwitches.XMLForm)
       same.insert(same.end(),
                   {26, 27, 28, 32, 33, 56, 160, 208, 224, 225, 231, 243, 244, 245, 265, 266, 370, 380});
     for (int n : same) pairs.emplace_back("F" + std::to_string(n), "F" + std::to_string(n));
@@ -475,7 +479,7 @@ bool CondensedListBuilder::Run() {
     sum("IV32", "ST32", false);
   }
   if (withF803_) sums_.push_back({"F803", "F803", false, 0, {}});
-  if (Global.Settings.On("XMLMasterForm")) sums_.push_back({"F231", "F231", true, 0, {}});
+  if (Global.ValueSwitches.XMLForm) sums_.push_back({"F231", "F231", true, 0, {}});
   sum("IV32", "ST23", false);
 
   std::vector<std::size_t> selected;
@@ -526,7 +530,7 @@ std::string ItemNumberRuns(const std::vector<int>& numbers) {
     int last = first;
     std::size_t j = i + 1;
     while (j < numbers.size() && numbers[j] <= last + 1) {
-      last = std::max(last, numbers[j]);
+      last = numbers[j];
       ++j;
     }
     text +=

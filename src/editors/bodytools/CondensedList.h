@@ -50,7 +50,8 @@ int CondensedItemCount();
 // are listed in a warning and left out.
 bool BuildCondensedList(const CondenseOptions& options);
 
-// The item numbers as runs: 1, 2, 3, 7 give "1-3,7"; 4, 4, 5 give "4-5".
+// The item numbers as runs: 1, 2, 3, 7 give "1-3,7"; 4, 4, 5 give "4-5". A number at most one
+// above the run's last one joins the run and becomes its last, so 3, 5, 2, 3 give "3,5-3".
 std::string ItemNumberRuns(const std::vector<int>& numbers);
 
 // Puts "[濃]" in front of the open data file's registry note (setting

@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <cstdint>
+#include <utility>
 
 #include "common/Global.h"
 #include "common/MessageBox.h"
@@ -334,7 +335,8 @@ std::vector<NetWeightAssignment> MatchNetWeightGoods(bool byNumber, const GoodsM
       run);
 }
 
-std::vector<NetWeightAssignment> MatchCartonGoods(bool byNumber, bool equalLength) {
+std::vector<NetWeightAssignment> MatchCartonGoods(bool byNumber, bool equalLength,
+                                                  std::function<void(int done, int total)> progress) {
   const std::string certificateField = byNumber ? "F2" : "F4";
   const std::string packingField = byNumber ? "F3" : "F4";
   Table eTrade("eTrade", Global.WorkDataPath);
@@ -348,6 +350,7 @@ std::vector<NetWeightAssignment> MatchCartonGoods(bool byNumber, bool equalLengt
   GoodsMatchOptions options;
   options.EqualLength = equalLength;
   options.RepeatLastRange = true;
+  options.Progress = std::move(progress);
   // The goods-number warning concerns the packing list's own number field.
   if (packingField == Global.Roles.BodyField("PK29")) options.EmptyTextField = packingField;
   return MatchPackingGoods(ReadGoodsMatchRows(packing, Global.Roles.BodyField("PK00"),

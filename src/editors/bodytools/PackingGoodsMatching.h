@@ -57,7 +57,9 @@ std::vector<NetWeightAssignment> MatchNetWeightGoods(bool byNumber, const GoodsM
 
 // The carton-number window's matching over Packing and eTrade: goods names
 // (F4 against F4) or goods numbers (F2 against F3). A certificate goods field
-// missing from eTrade is reported and nothing is matched.
-std::vector<NetWeightAssignment> MatchCartonGoods(bool byNumber, bool equalLength);
+// missing from eTrade is reported and nothing is matched. progress is told
+// the place reached, as GoodsMatchOptions::Progress.
+std::vector<NetWeightAssignment> MatchCartonGoods(bool byNumber, bool equalLength,
+                                                  std::function<void(int done, int total)> progress = {});
 
 }  // namespace vyr

@@ -233,10 +233,14 @@ class PrefixedGoodsNames {
   std::vector<std::string> prefixes_, names_;
 };
 
-// A total row whose quantity is only a rule line of "-" or "v" carries no totals.
-bool IsBigTotalRuleLine(const std::string& quantity) {
-  return !quantity.empty() && (quantity.find_first_not_of('-') == std::string::npos ||
-                               quantity.find_first_not_of("vV") == std::string::npos);
+// A total row whose quantity is the rule line the sum pass writes, "-" or "v"
+// filling the field, carries no totals.
+bool IsBigTotalRuleLine(DataSet& source, const std::string& field) {
+  Field* cell = field.empty() ? nullptr : source.FindField(field);
+  if (cell == nullptr || cell->Size() <= 0) return false;
+  const std::string quantity = Trim(cell->AsString());
+  const auto width = static_cast<std::size_t>(cell->Size());
+  return quantity == std::string(width, '-') || quantity == std::string(width, 'v');
 }
 
 // Which source rows the big-totals copy takes: everything above the first
@@ -250,7 +254,7 @@ class BigTotalRows {
     if (mark == "B") return true;
     if (mark == "T") {
       const std::string totalField = ETradeFieldName("X101315");
-      return !IsBigTotalRuleLine(Trim(TradeCell(source, Global.Roles.BodyField("IV01")))) &&
+      return !IsBigTotalRuleLine(source, Global.Roles.BodyField("IV01")) &&
              !Trim(TradeCell(source, totalField)).empty();
     }
     return !seenItem_;

@@ -78,7 +78,7 @@ double ListNumber(const std::string& line, int from, int count) {
   return TextToFloatOrDefault(ListColumn(line, from, count), 0);
 }
 
-std::string ContainerTypeTable() { return Global.Settings.On("XMLMasterForm") ? "VYR37A" : "VYR37"; }
+std::string ContainerTypeTable() { return Global.ValueSwitches.XMLForm ? "VYR37A" : "VYR37"; }
 
 std::string Description(const ContainerRow& row, const ContainerOptions& options) {
   return options.Describe == 1 ? row.ByCName : options.Describe == 2 ? row.ByEName : std::string();
@@ -424,7 +424,7 @@ void ReadContainerDetails(std::vector<ContainerRow>& rows) {
     if (weight > 0) row->Weight = weight;
     if (volume > 0) row->Volume = volume;
   }
-  const bool xmlForm = Global.Settings.On("XMLMasterForm");
+  const bool xmlForm = Global.ValueSwitches.XMLForm;
   for (const std::string& line : DetailLines(ez[99])) {
     const std::string wUnit = ListColumn(line, 61, 3);
     const std::string vUnit = ListColumn(line, 78, 3);

@@ -167,6 +167,12 @@ TEST_F(BreakDownWaysTest, ShoeListsMakeOneTablePerStyleWithoutSizesNobodyOrdered
   EXPECT_TRUE(HasLine(result, "02 BLUE", "3   1 =  4"));
   EXPECT_TRUE(HasLine(result, "01 RED", "   5 = 5 PRS"));
 
+  // A carton subtotal that is no whole number counts no cartons.
+  rows[2].CartonSubtotal = "1.5";
+  const BreakDownResult half = MakeBreakDown(rows, options);
+  EXPECT_TRUE(HasLine(half, "02 BLUE", "0   0 = 0"));
+  EXPECT_TRUE(HasLine(half, "01 RED", "2   4 = 6 PRS"));
+
   options.ShoeLastField = 9;
   const BreakDownResult undefined = MakeBreakDown(rows, options);
   EXPECT_TRUE(undefined.KeepOpen);

@@ -214,6 +214,11 @@ TEST_F(CondensedListTest, ValuesAreFormattedForTheirColumn) {
     def.Length = length;
     return def;
   };
+  auto leftUnit = [&column](const char* attribute, int length) {
+    CondensedColumn def = column(attribute, length);
+    def.UnitPosition = "L";
+    return def;
+  };
   struct Case {
     std::string Value;
     std::string Column;
@@ -226,6 +231,8 @@ TEST_F(CondensedListTest, ValuesAreFormattedForTheirColumn) {
       // Fits the column but not beside its unit.
       {"1234.5 KGM", "F5", column("R", 10), "   nil    "},
       {"0 KGM", "F5", column("R", 10), "0 KGM"},
+      // A sign with no blank left in front makes the overflow mark too.
+      {"-12345", "F5", leftUnit("R", 8), " nil    "},
       {"12", "F5", column("A", 5), "   12"},
       {"T", "F1", column("T", 5), "T"},
       {"  ab", "F5", column("L", 6), "ab"},
@@ -239,6 +246,7 @@ TEST_F(CondensedListTest, ValuesAreFormattedForTheirColumn) {
 TEST_F(CondensedListTest, ItemNumberRuns) {
   EXPECT_EQ(ItemNumberRuns({1, 2, 3, 7}), "1-3,7");
   EXPECT_EQ(ItemNumberRuns({4, 4, 5}), "4-5");
+  EXPECT_EQ(ItemNumberRuns({3, 5, 2, 3}), "3,5-3");
   EXPECT_EQ(ItemNumberRuns({}), "");
 }
 

@@ -135,7 +135,9 @@ TEST_F(TradeItemTransferTest, BigTotalsPutEachTotalBesideItsBigProductName) {
                 {"T", "TOTAL", "", "", "15"},
                 {"B", "NUTS"},
                 {"3", "ALMOND", "", "0802.11", "4"},
-                {"T", "", "", "", "------"},
+                // The sum pass's rule lines fill the field.
+                {"T", "", "", "", "------------"},
+                {"T", "", "", "", "vvvvvvvvvvvv"},
                 {"T", "TOTAL", "", "", "4"}});
   TradeTransferOptions options = Options();
   options.ClearFirst = true;

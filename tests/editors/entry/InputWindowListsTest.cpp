@@ -177,7 +177,7 @@ TEST_F(ContainerDetailsTest, DetailsComeBackFromTheEntries) {
   ContainerOptions options;
   const Lines list = SaveContainerEntries(Rows(), options);
   for (bool xmlForm : {false, true}) {
-    Global.Settings.Switches["XMLMasterForm"] = xmlForm;
+    Global.ValueSwitches.XMLForm = xmlForm;
     std::vector<ContainerRow> rows = ReadContainerLines(list, options);
     ASSERT_EQ(rows.size(), 2u);
     ReadContainerDetails(rows);

@@ -23,7 +23,11 @@ class TSpaceRowFrm : public QDialog {
   BlankRowDialog Result() const;
 
  private:
+  // Shows the count panel of the chosen line; deleting every blank row has none.
+  void ShowCountPanel();
+
   std::array<QRadioButton*, 4> choices_{};
+  std::array<QWidget*, 3> panels_{};
   std::array<QLineEdit*, 3> counts_{};
 };
 

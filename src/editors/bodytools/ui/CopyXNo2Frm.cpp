@@ -35,9 +35,9 @@ TCopyXNo2Frm::TCopyXNo2Frm(bool fi36Active, int fi36Parameter, const std::string
   setWindowTitle(QString::fromUtf8("表身資料互傳"));
   auto* layout = new QVBoxLayout(this);
   auto* sources = new QHBoxLayout;
-  itemBtn_ = CopyXNoControl(new QRadioButton(QStringLiteral("發票"), this), "ItemRBtn");
+  itemBtn_ = CopyXNoControl(new QRadioButton("Item", this), "ItemRBtn");
   eTradeBtn_ = CopyXNoControl(new QRadioButton("eTrade", this), "eTradeRBtn");
-  bodyBtn_ = CopyXNoControl(new QRadioButton(QStringLiteral("其他表單"), this), "BodyRBtn");
+  bodyBtn_ = CopyXNoControl(new QRadioButton("Body", this), "BodyRBtn");
   for (QRadioButton* button : {itemBtn_, eTradeBtn_, bodyBtn_}) sources->addWidget(button);
   layout->addLayout(sources);
   itemBtn_->setEnabled(bodyType != "I");

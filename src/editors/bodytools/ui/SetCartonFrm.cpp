@@ -92,10 +92,16 @@ void TSetCartonFrm::OKBtnClick() {
   accept();
 }
 
+bool TSetCartonFrm::OverwriteChecked() const { return overwriteBox_->isChecked(); }
+
 int RunSetCartonForm(SetCartonDialog& dialog) {
   TSetCartonFrm form(QApplication::activeWindow());
   form.Result = dialog;
-  if (form.exec() != QDialog::Accepted) return kDialogCancel;
+  if (form.exec() != QDialog::Accepted) {
+    // The overwrite box is handed back whichever way the dialog closed.
+    dialog.Overwrite = form.OverwriteChecked();
+    return kDialogCancel;
+  }
   dialog = form.Result;
   return kDialogOK;
 }

@@ -19,6 +19,7 @@ class TSetCartonFrm : public QDialog {
   explicit TSetCartonFrm(QWidget* parent = nullptr);
 
   SetCartonDialog Result;
+  bool OverwriteChecked() const;
 
   void OKBtnClick();
 

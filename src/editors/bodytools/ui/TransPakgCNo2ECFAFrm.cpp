@@ -4,12 +4,14 @@
 #include <QCheckBox>
 #include <QHBoxLayout>
 #include <QHeaderView>
+#include <QLabel>
 #include <QPushButton>
 #include <QSignalBlocker>
 #include <QTableWidget>
 #include <QVBoxLayout>
 
 #include "common/db/DatabaseErrors.h"
+#include "common/forms/ui/EllipsisCellDelegate.h"
 #include "common/forms/ui/PrepareForm.h"
 #include "common/text/NumberTexts.h"
 #include "editors/body/BodyToolHooks.h"
@@ -47,6 +49,9 @@ TTransPakgCNo2ECFAFrm::TTransPakgCNo2ECFAFrm(QWidget* parent) : QDialog(parent) 
   setObjectName("TransPakgCNo2ECFAFrm");
   setWindowTitle(QString::fromUtf8("傳裝箱單箱號至產證"));
   auto* layout = new QVBoxLayout(this);
+  auto* title = CartonControl(new QLabel(QString::fromUtf8("傳裝箱單箱號至產證"), this), "TitleLabel");
+  title->setAlignment(Qt::AlignCenter);
+  layout->addWidget(title);
   grid_ = CartonControl(new QTableWidget(0, 2, this), "CNo2ECFADBGrid");
   grid_->setHorizontalHeaderLabels(
       {QString::fromUtf8("裝箱單的項次範圍：如 (1-2,5,7)"), QString::fromUtf8("產證的項次號碼")});
@@ -58,13 +63,14 @@ TTransPakgCNo2ECFAFrm::TTransPakgCNo2ECFAFrm(QWidget* parent) : QDialog(parent) 
   WarnBeforePost(navigator, [this](int row) {
     return AssignmentRowWarning(grid_, row, kCertificateItemColumn, "產證的項次號碼必須輸入 !");
   });
-  // The picker of packing rows for the range of the current row.
-  auto* pick = CartonControl(new QPushButton(QString::fromUtf8("..."), this), "PickPackingBtn");
-  pick->setToolTip(QString::fromUtf8("裝箱單資料"));
+  // The range cell's ellipsis button picks the packing rows of the range.
+  grid_->setItemDelegateForColumn(kCartonRangeColumn,
+                                  new EllipsisCellDelegate([this](int row) { PickPackingRows(row); }, grid_));
+  doLabel_ = CartonControl(new QLabel(this), "DoLabel");
+  doLabel_->hide();  // shows the progress of a goods matching only
   navigatorRow->addWidget(navigator, 1);
-  navigatorRow->addWidget(pick);
+  navigatorRow->addWidget(doLabel_);
   layout->addLayout(navigatorRow);
-  connect(pick, &QPushButton::clicked, this, &TTransPakgCNo2ECFAFrm::PickPackingRows);
   connect(grid_, &QTableWidget::itemChanged, this, [this](QTableWidgetItem* item) {
     QTableWidgetItem* first = grid_->item(item->row(), kCartonRangeColumn);
     if (first != nullptr && first->data(kMatchedCartonRowRole).toBool())
@@ -120,21 +126,33 @@ std::vector<CartonAssignment> TTransPakgCNo2ECFAFrm::GridRows() const {
   return rows;
 }
 
-void TTransPakgCNo2ECFAFrm::PickPackingRows() {
-  if (grid_->currentRow() < 0) return;
+void TTransPakgCNo2ECFAFrm::PickPackingRows(int row) {
+  if (row < 0 || row >= grid_->rowCount()) return;
   std::vector<std::string> taken;
   for (const CartonAssignment& row : GridRows()) taken.push_back(row.SrcItem);
   const std::string range = PickPackingRange(this, taken);
   if (range.empty()) return;
-  grid_->setItem(grid_->currentRow(), kCartonRangeColumn, new QTableWidgetItem(QtFromBig5(range)));
+  grid_->setItem(row, kCartonRangeColumn, new QTableWidgetItem(QtFromBig5(range)));
 }
 
 void TTransPakgCNo2ECFAFrm::MatchByGoods(bool byNumber) {
+  // The options stay out of reach while they are in use; the progress shows
+  // the place reached in each pass and in the sort.
+  const std::vector<QWidget*> optionBoxes{clearBox_, equalLenBox_, printBtn_};
+  for (QWidget* box : optionBoxes) box->hide();
+  doLabel_->setText(QString());
+  doLabel_->show();
+  const auto progress = [this](int done, int total) {
+    doLabel_->setText(QString::number(done) + " / " + QString::number(total));
+    doLabel_->repaint();
+  };
   std::vector<NetWeightAssignment> rows;
   QApplication::setOverrideCursor(Qt::WaitCursor);
   RunWithDBErrorHandler("TTransPakgCNo2ECFAFrm.MatchByGoods",
-                        [&] { rows = MatchCartonGoods(byNumber, equalLenBox_->isChecked()); });
+                        [&] { rows = MatchCartonGoods(byNumber, equalLenBox_->isChecked(), progress); });
   QApplication::restoreOverrideCursor();
+  doLabel_->hide();
+  for (QWidget* box : optionBoxes) box->show();
   const QSignalBlocker quiet(grid_);
   grid_->setRowCount(static_cast<int>(rows.size()));
   for (int row = 0; row < static_cast<int>(rows.size()); ++row) {

@@ -9,6 +9,7 @@
 #include "editors/bodytools/CartonNumbersToCertificate.h"
 
 class QCheckBox;
+class QLabel;
 class QPushButton;
 class QTableWidget;
 
@@ -32,13 +33,15 @@ class TTransPakgCNo2ECFAFrm : public QDialog {
   void PrintBBtnClick();
 
  private:
-  void PickPackingRows();
+  // The picker of packing rows for the range of the row.
+  void PickPackingRows(int row);
   std::vector<CartonAssignment> GridRows() const;
 
   QTableWidget* grid_;
   QCheckBox* clearBox_;
   QCheckBox* equalLenBox_;
   QPushButton* printBtn_;
+  QLabel* doLabel_;
 };
 
 struct PackingToolDialog;

@@ -103,8 +103,8 @@ void TContainerCodePicker::showEvent(QShowEvent* event) {
 
 TSelContainStyleFrm::TSelContainStyleFrm(QWidget* parent)
     : TContainerCodePicker(parent, "TSelContainStyleFrm", "選取貨櫃種類",
-                           Global.Settings.On("XMLMasterForm") ? "VYR37A" : "VYR37", "選取(&O)", "離開(&X)") {
-  const bool xmlForm = Global.Settings.On("XMLMasterForm");
+                           Global.ValueSwitches.XMLForm ? "VYR37A" : "VYR37", "選取(&O)", "離開(&X)") {
+  const bool xmlForm = Global.ValueSwitches.XMLForm;
   resize(xmlForm ? 790 : 455, 420);
   if (!xmlForm) return;
   QPushButton* search = CaptionButton(this, "SearchSBtn", "搜尋(&S)");

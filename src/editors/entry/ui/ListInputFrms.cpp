@@ -486,7 +486,7 @@ void TContainerFrm::TakeOptions() {
 void TContainerFrm::SIContainerCBoxClick() {
   TakeOptions();
   const ContainerColumnLayout layout =
-      LayContainerColumns(options_, soUnitShown_, Global.Settings.On("XMLMasterForm"));
+      LayContainerColumns(options_, soUnitShown_, Global.ValueSwitches.XMLForm);
   for (int column = 0; column < kContainerColumns; ++column)
     grid_->setColumnHidden(column, !layout.Shown[static_cast<std::size_t>(column)]);
   soUnitShown_ = layout.Shown[static_cast<std::size_t>(ContainerColumn::SOUnit)];

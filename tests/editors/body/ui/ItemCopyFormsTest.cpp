@@ -110,6 +110,34 @@ TEST_F(ItemCopyFormsTest, BlankRowsAndCopiesThroughTheirDialogs) {
   form.close();
 }
 
+// Each choice shows the panel of its own count; deleting every blank row has
+// none. The counts read from the panels.
+TEST_F(ItemCopyFormsTest, TheBlankRowChoiceShowsItsCountPanel) {
+  TSpaceRowFrm dialog;
+  dialog.show();
+  const auto shown = [&dialog] {
+    std::string panels;
+    for (const char* name : {"Do1Panel", "Do2Panel", "Do3Panel"})
+      if (dialog.findChild<QWidget*>(name)->isVisible()) panels += name;
+    return panels;
+  };
+  EXPECT_EQ(shown(), "Do1Panel");
+  const std::pair<const char*, const char*> cases[] = {{"DoWithoutBRBtn", "Do2Panel"},
+                                                       {"DelRowsRBtn", "Do3Panel"},
+                                                       {"DelAllRowsRBtn", ""},
+                                                       {"DoWithBRBtn", "Do1Panel"}};
+  for (const auto& [button, panel] : cases) {
+    dialog.findChild<QRadioButton*>(button)->click();
+    EXPECT_EQ(shown(), panel) << button;
+  }
+  EXPECT_EQ(dialog.findChild<QLineEdit*>("Do3Edit")->parentWidget()->objectName(), "Do3Panel");
+  dialog.findChild<QRadioButton*>("DelRowsRBtn")->click();
+  dialog.findChild<QLineEdit*>("Do3Edit")->setText("2");
+  const BlankRowDialog result = dialog.Result();
+  EXPECT_EQ(result.Choice, 3);
+  EXPECT_EQ(result.Counts[2], 2);
+}
+
 // The by-number dialog: a first item alone copies that item, a range that
 // runs backwards is dropped, an empty "to" takes the "from" when entered,
 // and an item number that is no number keeps the dialog open.

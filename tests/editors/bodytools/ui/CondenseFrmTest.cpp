@@ -19,6 +19,7 @@
 #include "mainwindow/ui/VYRFrm.h"
 #include "platform/db/Database.h"
 #include "platform/system/FileSystem.h"
+#include "platform/text/Trim.h"
 #include "platform/text/render/QtText.h"
 #include "support/TestServices.h"
 
@@ -76,6 +77,62 @@ TEST_F(CondenseFrmTest, AListThatCannotBeWrittenClosesWithCancel) {
   form.findChild<QPushButton*>("OKBtn")->click();
   EXPECT_EQ(form.result(), QDialog::Rejected);
   EXPECT_EQ(ui->Texts().size(), 1u);
+}
+
+// An XML master form copies its further columns into the list and sums F231; the
+// export copy also brings each item's declared quantity into the list.
+TEST_F(CondenseFrmTest, XMLFormColumnsAndTheDeclaredQuantityReachTheList) {
+  for (const char* name : {"Item", "Statis"}) {
+    FindDatabase(Global.WorkDataPath)->DeleteTable(name);
+    TableDef def;
+    def.Name = name;
+    for (int i = 1; i <= 30; ++i) def.Field("F" + std::to_string(i), FieldKind::String, 20);
+    def.Field("F231", FieldKind::String, 20);
+    def.Field("F999", FieldKind::String, 5);
+    FindDatabase(Global.WorkDataPath)->CreateTable(def);
+  }
+  Global.Roles.IV[26] = Global.Roles.ST[26] = "F11";
+  Global.Roles.IV[9] = "F13";
+  Global.Roles.ST[22] = "F9";
+  Global.Roles.ST[21] = "F4";
+  struct Case {
+    const char* IEType;
+    bool XMLForm;
+    const char* Brand;     // F26 of the single item's row in the list
+    const char* Quantity;  // its declared quantity
+    const char* F231Sum;   // F231 of the summary row
+  };
+  const Case cases[] = {
+      {"I", true, "BRAND", "", "8 KGM"},
+      {"I", false, "", "", ""},
+      {"E", true, "BRAND", "10 PCS", "8 KGM"},
+      {"E", false, "", "10 PCS", ""},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(std::string(c.IEType) + (c.XMLForm ? " XML" : ""));
+    Global.IEType = c.IEType;
+    Global.ValueSwitches.XMLForm = c.XMLForm;
+    {
+      Table item("Item", Global.WorkDataPath);
+      item.Open();
+      item.EmptyTable();
+      for (const char* no : {"1", "2"})
+        test::AppendRow(item, {{"F1", no}, {"F2", "8501"}, {"F10", "31"}, {"F11", "01"}, {"F231", "4KGM"}});
+      test::AppendRow(item, {{"F1", "3"}, {"F2", "8502"}, {"F26", "BRAND"}, {"F13", "10 PCS"}});
+    }
+    TCondenseFrm form;
+    form.findChild<QPushButton*>("OKBtn")->click();
+    ASSERT_EQ(form.result(), QDialog::Accepted);
+    Table statis("Statis", Global.WorkDataPath);
+    statis.Open();
+    // The summary of items 1 and 2 (its text continued on further rows), then item 3.
+    ASSERT_GE(statis.RecordCount(), 2);
+    statis.First();
+    EXPECT_EQ(Trim(statis.FieldByName("F231").AsString()), c.F231Sum);
+    statis.Last();
+    EXPECT_EQ(statis.FieldByName("F26").AsString(), c.Brand);
+    EXPECT_EQ(statis.FieldByName("F9").AsString(), c.Quantity);
+  }
 }
 
 TEST_F(CondenseFrmTest, F1OpensItsHelpPage) {

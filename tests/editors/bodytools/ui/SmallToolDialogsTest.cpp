@@ -4,6 +4,7 @@
 
 #include <memory>
 
+#include <QApplication>
 #include <QCheckBox>
 #include <QComboBox>
 #include <QLabel>
@@ -11,6 +12,7 @@
 #include <QPushButton>
 #include <QRadioButton>
 #include <QTest>
+#include <QTimer>
 
 #include "common/Global.h"
 #include "common/WorkTables.h"
@@ -134,6 +136,19 @@ TEST_F(SmallToolDialogsTest, CartonNumbersAreWholeNumbersWithTheirAffixesTrimmed
   EXPECT_EQ(form.Result.Step, 2);
   EXPECT_TRUE(form.Result.Overwrite);
   EXPECT_TRUE(ui->Texts().empty());
+}
+
+// The overwrite box comes back also when the dialog is cancelled.
+TEST_F(SmallToolDialogsTest, CancellingTheCartonDialogStillGivesTheOverwriteBox) {
+  QTimer::singleShot(0, [] {
+    QWidget* form = QApplication::activeModalWidget();
+    ASSERT_NE(form, nullptr);
+    form->findChild<QCheckBox*>("OverwriteCBox")->setChecked(true);
+    form->findChild<QPushButton*>("CancelBtn")->click();
+  });
+  SetCartonDialog dialog;
+  EXPECT_EQ(RunSetCartonForm(dialog), kDialogCancel);
+  EXPECT_TRUE(dialog.Overwrite);
 }
 
 TEST_F(SmallToolDialogsTest, AChangedGoodsTaxRateIsKeptForItsCode) {

@@ -7,9 +7,12 @@
 #include <QAbstractButton>
 #include <QAction>
 #include <QApplication>
+#include <QItemSelectionModel>
+#include <QLabel>
 #include <QPushButton>
 #include <QTableWidget>
 #include <QTimer>
+#include <QToolButton>
 
 #include "common/Global.h"
 #include "editors/StarterWork.h"
@@ -92,11 +95,41 @@ TEST_F(TransPakgCNo2ECFAFrmTest, MatchingGoodsNamesFillsTheListForOK) {
   EXPECT_EQ(grid->item(0, 0)->text(), "1");
   EXPECT_EQ(grid->item(0, 1)->text(), "1");
   EXPECT_TRUE(form.findChild<QPushButton*>("PrintBBtn")->isVisibleTo(&form));
+  // The progress of the passes, shown only while matching.
+  auto* progress = form.findChild<QLabel*>("DoLabel");
+  ASSERT_NE(progress, nullptr);
+  EXPECT_FALSE(progress->isVisibleTo(&form));
+  EXPECT_FALSE(progress->text().isEmpty());
   form.OKBtnClick();
   EXPECT_EQ(form.result(), QDialog::Accepted);
   Table eTrade("eTrade", Global.WorkDataPath);
   eTrade.Open();
   EXPECT_EQ(Trim(eTrade.FieldByName("F148").AsString()), "C/NO.1-5");
+}
+
+// The range cell's ellipsis button picks the packing rows of its row.
+TEST_F(TransPakgCNo2ECFAFrmTest, TheRangeCellPicksItsPackingRows) {
+  TTransPakgCNo2ECFAFrm form;
+  auto* grid = form.findChild<QTableWidget*>("CNo2ECFADBGrid");
+  grid->setRowCount(2);
+  grid->setItem(1, 0, new QTableWidgetItem);
+  grid->setCurrentCell(1, 0);
+  grid->editItem(grid->item(1, 0));
+  auto* ellipsis = grid->findChild<QToolButton*>("EllipsisBtn");
+  ASSERT_NE(ellipsis, nullptr);
+  ellipsis->click();
+  QTimer::singleShot(0, [] {
+    QWidget* picker = QApplication::activeModalWidget();
+    ASSERT_NE(picker, nullptr);
+    ASSERT_EQ(picker->objectName(), "ShowPackingFrm");
+    auto* rows = picker->findChild<QTableWidget*>("PackingDBGrid");
+    rows->selectionModel()->select(rows->model()->index(0, 0),
+                                   QItemSelectionModel::Select | QItemSelectionModel::Rows);
+    picker->findChild<QPushButton*>("OKBtn")->click();
+  });
+  QApplication::processEvents();
+  ASSERT_NE(grid->item(1, 0), nullptr);
+  EXPECT_EQ(grid->item(1, 0)->text(), "1");
 }
 
 }  // namespace

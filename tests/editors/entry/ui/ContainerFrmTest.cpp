@@ -256,7 +256,7 @@ TEST_F(ContainerFrmTest, PickersGiveTheChosenCode) {
   window.EditButtonClick(Col(ContainerCol::By));
   EXPECT_EQ(Text(grid, 0, ContainerCol::By), "");
 
-  Global.Settings.Switches["XMLMasterForm"] = true;
+  Global.ValueSwitches.XMLForm = true;
   TSelContainStyleFrm picker;
   ASSERT_NE(picker.findChild<QPushButton*>("SearchSBtn"), nullptr);
   picker.findChild<QRadioButton*>("R45RBtn")->click();
