@@ -33,10 +33,9 @@ bool HasSizedField(Table& item, const std::string& column) {
   return field && field->Size() > 0;
 }
 
-// The fee comes from the items when the item table carries the fee and the
-// authority code fields; any failure computes it here.
-bool FeeFromItems(const DeclarationValueParams& p) {
-  if (!p.PromotionFeeByItems) return false;
+}  // namespace
+
+bool ItemsCarryPromotionFee(const std::string& declarationType) {
   try {
     Table item("Item", Global.WorkDataPath);
     if (!item.Exists()) return false;
@@ -44,11 +43,19 @@ bool FeeFromItems(const DeclarationValueParams& p) {
     item.Open();
     const RoleFieldNumbers& roles = Global.Roles;
     const std::string code =
-        Trim(p.DeclarationType) == "B9" ? roles.BodyField("IV14") : roles.BodyField("IV53");
+        Trim(declarationType) == "B9" ? roles.BodyField("IV14") : roles.BodyField("IV53");
     return HasSizedField(item, roles.BodyField("IV52")) && HasSizedField(item, code);
   } catch (const std::exception&) {
     return false;
   }
+}
+
+namespace {
+
+// The fee comes from the items when they are asked to and can; any failure
+// computes it here.
+bool FeeFromItems(const DeclarationValueParams& p) {
+  return p.PromotionFeeByItems && ItemsCarryPromotionFee(p.DeclarationType);
 }
 
 // Export rates are plain numbers: no percent sign is read.

@@ -19,6 +19,10 @@ void LoadExportValueFields(DataSet* entry = nullptr);
 // texts; nothing happens for an invoice total of 0 or less. With warn, a
 // negative FOB (or NT$ FOB with a rate) is shown as a warning.
 void ComputeExportFOB(bool warn);
+// True when Item of the work data folder carries the item fields of the
+// roles IV52 and IV53 (IV14 for the declaration type "B9"), both with a size:
+// then the trade promotion fee can be computed item by item.
+bool ItemsCarryPromotionFee(const std::string& declarationType);
 
 // Writes the state back into the header (without a table, Entry of the work
 // data folder is opened for writing): amounts with the currency in front, an

@@ -75,7 +75,8 @@ bool InsuredAmountMatches(const std::string& amountText, std::string& insuredTex
   double insured = 0;
   SplitNumberText(amountText, prefix, declared, suffix);
   SplitNumberText(insuredText, prefix, insured, suffix);
-  return RoundHalfAway(declared * 100) == RoundHalfAway(insured * 100);
+  // Both numbers are read from their texts: any decimal that differs tells.
+  return declared == insured;
 }
 
 std::string BuildEPolicyText() {
@@ -155,7 +156,9 @@ std::string IATAChargeValue(int mode) {
   if (minCharge > normal * weight) {
     charge = minCharge;
     rate = "MIN";
-  } else if (weight >= breaks[0] && breaks[0] > 0) {
+  } else if (weight >= breaks[0] && (breaks[0] > 0 || charges[0] > 0)) {
+    // A first break point of 0 with a rate charges that rate from the first
+    // kilogram; a row without any break point charges the normal rate.
     for (int k = 0; k < 8; ++k) {
       if (breaks[k] <= weight && (breaks[k + 1] > weight || breaks[k + 1] == 0)) {
         charge = weight * charges[k];

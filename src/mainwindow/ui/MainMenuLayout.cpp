@@ -146,7 +146,7 @@ const MainMenuItem kHead[] = {
     {K::Entry, "MMenuTools", "MenuDBRepair", "資料庫救護及重整", ""},
     {K::Separator, "MMenuTools", "ToolsSplitter3", "-", ""},
     {K::Entry, "MMenuTools", "MenuMSNote", "小作家 (WordPad)", ""},
-    {K::Entry, "MMenuTools", "MenuCalculator", "線上計算機(Alt+8)", "Alt+8"},
+    {K::Entry, "MMenuTools", "MenuCalculator", "線上計算機(Alt+*)", "Alt+8"},
     {K::Entry, "MMenuTools", "MenuLunarCalendar", "線上日曆　(Alt+1)", "Alt+1"},
     {K::Entry, "MMenuTools", "PDF2Text", "轉換 PDF 至文字檔", ""},
     {K::Entry, "MMenuTools", "NewPDF2Text", "轉換 PDF 至文字檔(內建)", ""},

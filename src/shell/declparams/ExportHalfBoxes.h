@@ -25,6 +25,8 @@ struct ExportHalfBoxes {
   // the promotion fee item by item (EZ95).
   std::string ServiceFee, TaxTotal;
   bool PrintFOC = false, PromotionFeeByItems = false;
+  // The fee item by item is offered only where the item body carries it.
+  bool PromotionFeeByItemsShown = true;
 };
 
 // Fills the boxes from the parameters: the FOB boxes only above 0; the hidden

@@ -137,7 +137,12 @@ void SetImportExportModel::RecomputeImport(const std::string& trigger) {
   ReadImportHalf();
   if (!Import.NoCalculate) ComputeImportValues(false);
   WriteBackImportResults(Global.ValueParams, Import, trigger);
-  if (Halves == DeclHalves::Import) WriteBackImportTaxes(Global.ValueParams, Taxes, trigger);
+  if (Halves == DeclHalves::Import) {
+    WriteBackImportTaxes(Global.ValueParams, Taxes, trigger);
+    // The import declaration shows a FOB or dutiable value it has none of as 0.
+    for (std::string* box : {&Import.Edit1, &Import.Edit4})
+      if (Trim(*box).empty()) *box = "0";
+  }
   importGuard_ = true;
 }
 
@@ -172,6 +177,8 @@ void SetImportExportModel::LoadExportHalf() {
     Import.AWBCurrency = p.ExportBLCurrency;
     Import.AWBCurrencyRate = p.ExportBLRate;
     Export.IsExecPlus = p.ApplyCharges;
+    Export.PromotionFeeByItemsShown = ItemsCarryPromotionFee(p.DeclarationType);
+    if (!Export.PromotionFeeByItemsShown) Export.PromotionFeeByItems = false;
     // The combined declaration sums its body when the total is still empty;
     // an export declaration leaves that to the sum button.
     autoSum_ = false;
@@ -199,7 +206,8 @@ void SetImportExportModel::ReadExportHalf() {
     p.ForeignDecimals = Import.Decimals;
     p.NTDecimals = Import.TWDDecimals;
     p.PrintFOC = Export.PrintFOC;
-    p.PromotionFeeByItems = Export.PromotionFeeByItems;
+    // A hidden box keeps the header's choice.
+    if (Export.PromotionFeeByItemsShown) p.PromotionFeeByItems = Export.PromotionFeeByItems;
   }
 }
 
@@ -324,9 +332,11 @@ void SetImportExportModel::InsuranceInputsChanged(const std::string& trigger) {
 void SetImportExportModel::FixedInsuranceChanged(bool fromBox) {
   Import.InsuranceCurrency = UpperTrim(Import.InsuranceCurrency);
   if (Import.FixInsurance) {
-    if (!IsNilOrZero(Import.Insurance) && !Import.InsuranceCurrency.empty() &&
-        !Trim(Import.InsuranceValue).empty() && !Trim(Import.Currency).empty() &&
-        BoxNumber(Import.CurrencyRate) != 0) {
+    // The combined declaration converts only an insurance that is declared;
+    // the import declaration converts whatever the box holds.
+    const bool declared = Halves == DeclHalves::Import || !IsNilOrZero(Import.Insurance);
+    if (declared && !Import.InsuranceCurrency.empty() && !Trim(Import.InsuranceValue).empty() &&
+        !Trim(Import.Currency).empty() && BoxNumber(Import.CurrencyRate) != 0) {
       const std::string converted = ConvertAmountText(
           Import.InsuranceValue, Rate(Import.InsuranceCurrency, "I"), Import.CurrencyRate, ForeignMode());
       if (!converted.empty()) Import.Insurance = Import.Currency + converted;
@@ -399,6 +409,8 @@ void SetImportExportModel::ExportCurrencyLeft() {
   Export.PlusFee = FormatExportAmountBox(Export.PlusFee, Export.Currency, mode, false);
   Export.MinusFee = FormatExportAmountBox(Export.MinusFee, Export.Currency, mode, false);
   RecomputeExport();
+  // The bill-of-lading freight is converted into the new currency.
+  if (Halves == DeclHalves::Export && Global.ValueSwitches.UsageAWBFreight) AWBFreightChanged();
 }
 
 void SetImportExportModel::ExportPriceConditionLeft() {

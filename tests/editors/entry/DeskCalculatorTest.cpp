@@ -4,7 +4,9 @@
 
 #include <QAbstractButton>
 #include <QApplication>
+#include <QLabel>
 #include <QLineEdit>
+#include <QPushButton>
 #include <QTest>
 #include <QTimer>
 
@@ -93,8 +95,11 @@ TEST_F(CalculatorFrmsTest, TheWindowSeesEnterAndEscBeforeTheCalculator) {
       {true, Qt::Key_Escape, Qt::NoModifier, QDialog::Rejected, "3. "},
       {false, Qt::Key_Escape, Qt::NoModifier, QDialog::Rejected, "3. "},
       {false, Qt::Key_X, Qt::AltModifier, QDialog::Rejected, "3. "},
-      // Without a return to offer, Enter stays the equals key.
-      {false, Qt::Key_Return, Qt::NoModifier, -1, "15. "},
+      // Without a return to offer, Enter and Alt+O close the window all the same.
+      {false, Qt::Key_Return, Qt::NoModifier, QDialog::Accepted, "3. "},
+      {false, Qt::Key_O, Qt::AltModifier, QDialog::Accepted, "3. "},
+      // The equals key stays "=".
+      {false, Qt::Key_Equal, Qt::NoModifier, -1, "15. "},
   };
   for (const Case& c : cases) {
     TSCalculatorFrm form;
@@ -113,6 +118,34 @@ TEST_F(CalculatorFrmsTest, TheWindowSeesEnterAndEscBeforeTheCalculator) {
       EXPECT_EQ(form.Result, 3);
     }
   }
+}
+
+// Each group of keys has its font and colour on the key colour; the
+// displays and the panel their own colours.
+TEST_F(CalculatorFrmsTest, KeysDisplaysAndPanelTakeTheirLooks) {
+  TSCalculatorFrm form;
+  TSCalculator* calculator = form.SCalculator;
+  const struct {
+    int Key;
+    const char* Colour;
+    bool Bold;
+  } keys[] = {
+      {DeskCalculator::kClear, "#ff0000", true},       {DeskCalculator::kMemoryRecall, "#0000ff", false},
+      {DeskCalculator::DigitKey(7), "#000000", false}, {DeskCalculator::kPlus, "#ff00ff", false},
+      {DeskCalculator::kRoot, "#008080", false},       {DeskCalculator::kFactorA, "#800000", false}};
+  for (const auto& k : keys) {
+    QPushButton* key = calculator->KeyButton(k.Key);
+    EXPECT_TRUE(key->styleSheet().contains(QString("color: %1; background: #c0cccd").arg(k.Colour)))
+        << k.Key << " " << key->styleSheet().toStdString();
+    EXPECT_EQ(key->font().bold(), k.Bold) << k.Key;
+  }
+  EXPECT_TRUE(calculator->findChild<QLabel*>("MemoryLCD")->styleSheet().contains("background: #f3f779"));
+  EXPECT_TRUE(calculator->findChild<QLabel*>("LCD")->styleSheet().contains("background: #f0fee0"));
+  EXPECT_EQ(calculator->palette().color(QPalette::Window), QColor("#27a4b6"));
+  CalculatorLook look = calculator->Look();
+  look.Clear.Color = 0x00FF00;
+  calculator->SetLook(look);
+  EXPECT_TRUE(calculator->KeyButton(DeskCalculator::kClearEntry)->styleSheet().contains("color: #00ff00"));
 }
 
 TEST_F(CalculatorFrmsTest, NothingIsHandedBackWhileAnErrorShows) {

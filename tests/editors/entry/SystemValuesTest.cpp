@@ -56,6 +56,7 @@ TEST_F(SystemValuesTest, InsuredAmountsRoundByCurrency) {
   std::string insured;
   EXPECT_TRUE(InsuredAmountMatches("USD 1,100.00", insured));
   EXPECT_FALSE(InsuredAmountMatches("1,100.01", insured));
+  EXPECT_FALSE(InsuredAmountMatches("1,100.004", insured));
   Put(10500, "TWD");
   Put(10508, "12,345");
   EXPECT_EQ(ComputeInsuredAmount(), "13,580");
@@ -84,6 +85,11 @@ TEST_F(SystemValuesTest, AirFreightMinimumBreaksAndBestCharge) {
   Rate(500, 0, {{45, 40}});
   Put(17069, "10");
   EXPECT_EQ(IATAChargeValue(1), "MIN");
+  // A first break point of 0 with a rate applies from the first kilogram.
+  Rate(0, 10, {{0, 5}, {50, 4}});
+  Put(17069, "20");
+  EXPECT_EQ(IATAChargeValue(1), "5");
+  EXPECT_EQ(IATAChargeValue(2), "100");
   Rate(0, 0, {});
   EXPECT_EQ(IATAChargeValue(2), "");
   Put(17071, "9999");

@@ -205,22 +205,7 @@ class DeclarationHalfTest : public test::ProgramTest {
         Folder(), {"EY00", "EY01", "EY02", "EY03", "EY04", "EY05", "EY09", "EY10", "EY21", "EY23", "EY24",
                    "EY25", "EY26", "EY27", "EY29", "EY30", "EY31", "EY32", "EY33", "EY34", "EY35", "EY48",
                    "EY61", "EY62", "EY63", "EY65", "EY69", "EY92", "EY97", "EZ29", "EZ33", "EZ42"});
-    DatabaseParams params;
-    params.Folder = Folder();
-    RegisterDatabase("VYR", params);
-    test::CreateWorkTable(Folder(), *TableCatalogue().Find("CurrPool"));
-    Table pool;
-    pool.SetDatabaseName(Folder());
-    pool.SetTableName("CurrPool");
-    pool.Open();
-    for (const auto& [currency, rate] :
-         {std::pair{"USD", 30.0}, std::pair{"EUR", 33.0}, std::pair{"JPY", 0.27}})
-      test::AppendRow(pool, {{"Currency", currency},
-                             {"SDate", Variant::Date(EncodeDate(2026, 12, 1))},
-                             {"EDate", Variant::Date(EncodeDate(2026, 12, 31))},
-                             {"SellingRate", rate},
-                             {"BuyingRate", rate}});
-    pool.Close();
+    test::AddDecemberRates(Folder());
     Put("EY00", "USD");
     Put("EY01", "30");
     Put("EY23", "115/12/13");

@@ -115,7 +115,6 @@ TSCalculator::TSCalculator(QWidget* parent) : QFrame(parent) {
   lcd_->setObjectName("LCD");
   lcd_->setAlignment(Qt::AlignRight | Qt::AlignVCenter);
   lcd_->setFrameStyle(QFrame::Panel | QFrame::Sunken);
-  lcd_->setStyleSheet("background: #F0FFE0; font-size: 14pt;");
   grid->addWidget(lcd_, 0, 0, 1, 6);
   memory_ = new QLabel(this);
   memory_->setObjectName("MemoryLCD");
@@ -131,7 +130,55 @@ TSCalculator::TSCalculator(QWidget* parent) : QFrame(parent) {
     connect(button, &QPushButton::clicked, this, [this, key = pad.Key] { Press(key); });
     keys_[pad.Key] = button;
   }
+  SetLook(look_);
   Refresh();
+}
+
+namespace {
+
+// A label or key in its font, font colour and background.
+void Dress(QWidget* widget, const CalendarFont& font, std::int32_t background) {
+  widget->setFont(CalendarQFont(font));
+  widget->setStyleSheet(QStringLiteral("color: %1; background: %2;")
+                            .arg(CalendarQColor(font.Color).name(), CalendarQColor(background).name()));
+}
+
+// The font group of a key.
+const CalendarFont& KeyFont(const CalculatorLook& look, int key) {
+  switch (key) {
+    case DeskCalculator::kClear:
+    case DeskCalculator::kClearEntry: return look.Clear;
+    case DeskCalculator::kMemoryClear:
+    case DeskCalculator::kMemoryRecall:
+    case DeskCalculator::kMemoryStore:
+    case DeskCalculator::kMemoryAdd:
+    case DeskCalculator::kMemorySubtract: return look.Memory;
+    case DeskCalculator::kFactorA:
+    case DeskCalculator::kFactorB: return look.Operator3;
+    case DeskCalculator::kRoot:
+    case DeskCalculator::kPercent:
+    case DeskCalculator::kSign:
+    case DeskCalculator::kBack: return look.Operator2;
+    case DeskCalculator::kTimes:
+    case DeskCalculator::kDivide:
+    case DeskCalculator::kPlus:
+    case DeskCalculator::kMinus:
+    case DeskCalculator::kEquals: return look.Operator1;
+    default: return look.Numeral;
+  }
+}
+
+}  // namespace
+
+void TSCalculator::SetLook(const CalculatorLook& look) {
+  look_ = look;
+  QPalette panel = palette();
+  panel.setColor(QPalette::Window, CalendarQColor(look_.PanelColor));
+  setPalette(panel);
+  setAutoFillBackground(true);
+  Dress(lcd_, look_.LCDFont, look_.LCDColor);
+  Dress(memory_, look_.MemoryFont, look_.MemoryColor);
+  for (const auto& [key, button] : keys_) Dress(button, KeyFont(look_, key), look_.ButtonColor);
 }
 
 QPushButton* TSCalculator::KeyButton(int key) const {
@@ -207,17 +254,10 @@ void TSCalculatorFrm::OkBtnClick() {
 }
 
 bool TSCalculatorFrm::FormKey(QKeyEvent* event) {
-  // Without the return offered, Enter stays the calculator's equals key.
-  const Qt::KeyboardModifiers modifiers = event->modifiers() & ~Qt::KeypadModifier;
-  const bool enter =
-      (event->key() == Qt::Key_Return || event->key() == Qt::Key_Enter) && modifiers == Qt::NoModifier;
-  if (enter && !ReturnEnabled) return false;
+  // Enter and Alt+O act as 傳 回 also where it is not offered: the window
+  // closes with the value shown, which a caller without a return ignores.
   return SmallDialogKey(
-      event,
-      [this] {
-        if (ReturnEnabled) OkBtnClick();
-      },
-      [this] { reject(); }, 1201);
+      event, [this] { OkBtnClick(); }, [this] { reject(); }, 1201);
 }
 
 bool TSCalculatorFrm::eventFilter(QObject* watched, QEvent* event) {

@@ -6,11 +6,13 @@
 #include <QDialog>
 #include <QFrame>
 
+#include <cstdint>
 #include <map>
 #include <memory>
 #include <string>
 
 #include "editors/entry/DeskCalculator.h"
+#include "editors/entry/ui/SCalendar.h"
 
 class QLabel;
 class QLineEdit;
@@ -18,6 +20,24 @@ class QPushButton;
 class QTableWidget;
 
 namespace vyr {
+
+// The looks of the calculator as its form settings keep them (colours as
+// blue-green-red numbers): the display, the memory display, the keys with a
+// font for each group of keys, and the panel.
+struct CalculatorLook {
+  std::int32_t LCDColor = 14745328;
+  CalendarFont LCDFont{"MS Sans Serif", 14, false, 0, false};
+  std::int32_t MemoryColor = 7993331;
+  CalendarFont MemoryFont{"MS Sans Serif", 10, false, 0, false};
+  std::int32_t ButtonColor = 13487296;
+  CalendarFont Clear{"Times New Roman", 12, false, 0x0000FF, true};
+  CalendarFont Memory{"Times New Roman", 12, false, 0xFF0000, false};
+  CalendarFont Numeral{"MS Sans Serif", 14, false, 0, false};
+  CalendarFont Operator1{"Times New Roman", 14, false, 0xFF00FF, false};
+  CalendarFont Operator2{"Times New Roman", 14, false, 0x808000, false};
+  CalendarFont Operator3{"Times New Roman", 12, false, 0x000080, false};
+  std::int32_t PanelColor = 11969575;
+};
 
 class TSCalculator : public QFrame {
   Q_OBJECT
@@ -33,6 +53,9 @@ class TSCalculator : public QFrame {
   // Presses the key of that number and shows the result.
   void Press(int key);
   QPushButton* KeyButton(int key) const;
+  // The LCD, Memory and Buttons properties and the panel colour.
+  const CalculatorLook& Look() const { return look_; }
+  void SetLook(const CalculatorLook& look);
 
  protected:
   void keyPressEvent(QKeyEvent* event) override;
@@ -41,6 +64,7 @@ class TSCalculator : public QFrame {
   void Refresh();
 
   DeskCalculator calculator_;
+  CalculatorLook look_;
   QLabel* lcd_;
   QLabel* memory_;
   std::map<int, QPushButton*> keys_;

@@ -1,10 +1,10 @@
 #include "editors/entry/ui/SCalendar.h"
 
 #include <qdrawutil.h>
+#include <QLabel>
 #include <QMouseEvent>
 #include <QPainter>
 #include <QPolygon>
-#include <QToolTip>
 
 #include <algorithm>
 #include <cmath>
@@ -24,17 +24,6 @@ using namespace literals;
 namespace {
 
 constexpr int kBevel = 2;
-
-QFont CalendarQFont(const CalendarFont& font) {
-  QFont qfont;
-  qfont.setFamilies(FontFamiliesFor(font.Name));
-  if (font.InPixels)
-    qfont.setPixelSize(std::max(1, font.Size));
-  else
-    qfont.setPointSize(std::max(1, font.Size));
-  qfont.setBold(font.Bold);
-  return qfont;
-}
 
 QString CalendarText(const std::string& big5) { return QtFromBig5(LocalizeWording(big5)); }
 
@@ -84,6 +73,17 @@ CalendarFonts DefaultCalendarFonts() {
   return fonts;
 }
 
+QFont CalendarQFont(const CalendarFont& font) {
+  QFont qfont;
+  qfont.setFamilies(FontFamiliesFor(font.Name));
+  if (font.InPixels)
+    qfont.setPixelSize(std::max(1, font.Size));
+  else
+    qfont.setPointSize(std::max(1, font.Size));
+  qfont.setBold(font.Bold);
+  return qfont;
+}
+
 QColor CalendarQColor(std::int32_t bgr) { return QColor(bgr & 0xFF, (bgr >> 8) & 0xFF, (bgr >> 16) & 0xFF); }
 
 TSCalendar::TSCalendar(QWidget* parent) : QWidget(parent), fonts_(DefaultCalendarFonts()) {
@@ -116,11 +116,15 @@ void TSCalendar::SetContent(unsigned content) {
   update();
 }
 
+void TSCalendar::SetGlyph(const QPixmap& glyph) {
+  glyph_ = glyph;
+  update();
+}
+
 void TSCalendar::SetHides(unsigned hides) {
   hides_ = hides;
   if ((hides_ & HideHintMessage) && hintDate_ != 0) {
-    QToolTip::hideText();
-    hintDate_ = 0;
+    HideHint();
   }
   update();
 }
@@ -235,6 +239,10 @@ void TSCalendar::paintEvent(QPaintEvent*) {
   qDrawShadePanel(&painter, rect().adjusted(kBevel, kBevel, -kBevel, -kBevel), palette(), true, kBevel);
 
   const QRect grid = layout.Days[0][0].united(layout.Days[5][6]);
+  if (!(hides_ & HideBackground) && !glyph_.isNull()) {
+    const int top = layout.Week.isEmpty() ? grid.top() : layout.Week.top();
+    painter.drawPixmap(QRect(QPoint(grid.left(), top), grid.bottomRight()), glyph_);
+  }
   if (!(hides_ & HideBkgndNumeral)) {
     QFont numeral;
     numeral.setFamilies(FontFamiliesFor(fonts_.Background));
@@ -374,17 +382,37 @@ void TSCalendar::mouseMoveEvent(QMouseEvent* event) {
   hintDate_ = date;
   const std::string note = date != 0 ? GetDayNote(date, "\n") : std::string();
   if (note.empty()) {
-    QToolTip::hideText();
+    HideHint();
+    hintDate_ = date;
   } else {
-    const QRect cell = DayRect(DecodeDate(date).Day);
-    QToolTip::showText(mapToGlobal(cell.bottomLeft()), CalendarText(note), this);
+    ShowHint(DayRect(DecodeDate(date).Day), CalendarText(note));
   }
   QWidget::mouseMoveEvent(event);
 }
 
-void TSCalendar::leaveEvent(QEvent* event) {
-  QToolTip::hideText();
+// The hint window: yellow, in 標楷體 14, sized to the note plus 4 pixels,
+// just below the day's cell.
+void TSCalendar::ShowHint(const QRect& cell, const QString& note) {
+  if (!hint_) {
+    hint_ = new QLabel(this, Qt::ToolTip);
+    hint_->setObjectName("HintWindow");
+    hint_->setFont(CalendarQFont({"標楷體"_b5, 14, false, 0, false}));
+    hint_->setStyleSheet("background: #FFFF00; color: #000000;");
+    hint_->setAlignment(Qt::AlignLeft | Qt::AlignTop);
+  }
+  hint_->setText(note);
+  const QSize text = hint_->fontMetrics().size(0, note);
+  hint_->setGeometry(QRect(mapToGlobal(cell.bottomLeft()), text + QSize(4, 4)));
+  hint_->show();
+}
+
+void TSCalendar::HideHint() {
+  if (hint_) hint_->hide();
   hintDate_ = 0;
+}
+
+void TSCalendar::leaveEvent(QEvent* event) {
+  HideHint();
   QWidget::leaveEvent(event);
 }
 

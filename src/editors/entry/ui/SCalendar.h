@@ -3,6 +3,7 @@
 // with its holidays, festivals, lunar date and solar term.
 #pragma once
 
+#include <QPixmap>
 #include <QWidget>
 
 #include <cstdint>
@@ -11,6 +12,8 @@
 
 #include "common/dates/CalendarTexts.h"
 #include "platform/system/Clock.h"
+
+class QLabel;
 
 namespace vyr {
 
@@ -89,6 +92,12 @@ class TSCalendar : public QWidget {
   int ShownYear() const { return year_; }
   int ShownMonth() const { return month_; }
 
+  // The Glyph property: a picture stretched over the day grid, from the
+  // week titles (when shown) to the last day cell; none when empty, and not
+  // drawn while the background is hidden.
+  const QPixmap& Glyph() const { return glyph_; }
+  void SetGlyph(const QPixmap& glyph);
+
   // The folder whose table Holiday marks the holidays; empty for none.
   void SetHolidayFolder(const std::string& folder);
 
@@ -124,18 +133,24 @@ class TSCalendar : public QWidget {
   void PaintTitle(QPainter& painter, const QRect& area, std::int32_t colour, const CalendarFont& font,
                   const QString& text, bool arrows, Arrow back, Arrow forward, const Layout& layout);
   void PaintDay(QPainter& painter, const QRect& cell, int day);
+  void ShowHint(const QRect& cell, const QString& note);
+  void HideHint();
 
   CalendarColors colors_;
   CalendarFonts fonts_;
   CalendarShows shows_;
   unsigned hides_ = 0;
+  QPixmap glyph_;
   int year_ = 2000, month_ = 1;
   HolidayListing holidays_;
   Arrow pressed_ = NoArrow;
   TDateTime hintDate_ = 0;
+  QLabel* hint_ = nullptr;  // the hint window, made when first shown
 };
 
-// The panel's colour of a blue-green-red number.
+// The panel's colour of a blue-green-red number, and the QFont of a font
+// setting.
 QColor CalendarQColor(std::int32_t bgr);
+QFont CalendarQFont(const CalendarFont& font);
 
 }  // namespace vyr

@@ -265,14 +265,15 @@ void TSetImportExportFrm::AddBillOfLadingRows(QWidget* box, QFormLayout* form) {
 // is hidden and the NT$ box moves left into its place.
 void TSetImportExportFrm::AddDecimalsRow(QWidget* box, QFormLayout* form) {
   QWidget* decimalsRow = FixedRow(box, "DecimalsRow");
-  PlaceLabel(decimalsRow, "DecimalLabel", "外幣使用小數", 0);
+  const bool exportOnly = model_.Halves == DeclHalves::Export;
+  PlaceLabel(decimalsRow, "DecimalLabel", exportOnly ? "外幣小數" : "外幣使用小數", 0);
   DecimalCBox = new QComboBox(decimalsRow);
   DecimalCBox->setObjectName("DecimalCBox");
   DecimalCBox->setGeometry(80, 0, 80, kRowHeight);
   FillDecimals(DecimalCBox);
   PlaceLabel(decimalsRow, "ContainerNoLabel", "櫃數", 180);
   PlaceText(decimalsRow, "ContainerNoEdit", model_.Import.ContainerNo, 215, 40);
-  TWDDecimalLabel = PlaceLabel(decimalsRow, "TWDDecimalLabel", "台幣使用小數", 335);
+  TWDDecimalLabel = PlaceLabel(decimalsRow, "TWDDecimalLabel", exportOnly ? "台幣小數" : "台幣使用小數", 335);
   TWDDecimalCBox = new QComboBox(decimalsRow);
   TWDDecimalCBox->setObjectName("TWDDecimalCBox");
   TWDDecimalCBox->setGeometry(415, 0, 80, kRowHeight);
@@ -389,10 +390,12 @@ void TSetImportExportFrm::BuildExportHalf(QWidget* exportBox, QFormLayout* fe) {
   AddCheck(exportBox, fe, "ExportIPayCBox", "", e.ExportIPay);
   EPanel = new QWidget(exportBox);
   EPanel->setObjectName("EPanel");
-  EPanel->setFixedSize(200, kRowHeight);
-  PlaceLabel(EPanel, "ECurrencyLabel", "保費", 0);
-  PlaceText(EPanel, "ECurrencyEdit", e.InsuranceCurrency, 35, 50);
-  PlaceText(EPanel, "EValueEdit", e.InsuranceValue, 90, 100);
+  EPanel->setFixedSize(300, kRowHeight);
+  PlaceLabel(EPanel, "EInsuranceLabel", "保費", 0);
+  PlaceLabel(EPanel, "ECurrencyLabel", "幣別", 35);
+  PlaceText(EPanel, "ECurrencyEdit", e.InsuranceCurrency, 70, 50);
+  PlaceLabel(EPanel, "EValueLabel", "金額", 130);
+  PlaceText(EPanel, "EValueEdit", e.InsuranceValue, 165, 100);
   fe->addRow(EPanel);
   InsuranceSBtn = AddButton(exportBox, fe, "InsuranceSBtn", "計算 CIF / C&F 保險費");
   connect(InsuranceSBtn, &QPushButton::clicked, this,
@@ -524,8 +527,11 @@ void TSetImportExportFrm::ShowPanels() {
   TWDDecimalCBox->move(containers ? 415 : 335, 0);
   if (exportForm_) exportForm_->setRowVisible(EPanel, model_.Export.ExportIPay);
   // The export declaration checks its net weight only after a sum with FM49.
-  if (exportForm_ && model_.Halves == DeclHalves::Export)
+  if (exportForm_ && model_.Halves == DeclHalves::Export) {
     exportForm_->setRowVisible(findChild<QLineEdit*>("CheckNetWeightEdit"), model_.Switches.FM49);
+    exportForm_->setRowVisible(findChild<QCheckBox*>("EZ95ValueCBox"),
+                               model_.Export.PromotionFeeByItemsShown);
+  }
   if (!importForm_) return;
   importForm_->setRowVisible(IPanel, i.FixInsurance);
   PlusMinusPanel->setVisible(i.PlusOtherCurrency);

@@ -4,6 +4,9 @@
 
 #include <QApplication>
 #include <QImage>
+#include <QLabel>
+#include <QMouseEvent>
+#include <QPixmap>
 #include <QPushButton>
 #include <QTest>
 #include <QTimer>
@@ -129,6 +132,56 @@ TEST_F(CalendarFrmTest, ColoursKeptAsBlueGreenRedPaintAsTheirOwnColour) {
   const QRect empty = calendar.DayRect(28).translated(0, 2 * calendar.DayRect(28).height());
   EXPECT_EQ(QColor(image.pixel(empty.center())), QColor(Qt::red));
   EXPECT_EQ(QColor(image.pixel(8, 6)), QColor(Qt::blue));
+}
+
+// The glyph covers the day grid from the week titles down, unless the
+// background is hidden.
+TEST_F(CalendarFrmTest, TheGlyphIsStretchedOverTheDayGrid) {
+  TSCalendar calendar;
+  calendar.resize(350, 300);
+  calendar.ShowMonth(2026, 2);
+  QPixmap glyph(4, 4);
+  glyph.fill(Qt::green);
+  calendar.SetGlyph(glyph);
+  // An empty cell below the last day, and the year title above the grid.
+  const QRect empty = calendar.DayRect(28).translated(0, 2 * calendar.DayRect(28).height());
+  for (const unsigned hides : {HideBkgndNumeral | HideGrid, HideBkgndNumeral | HideGrid | HideBackground}) {
+    calendar.SetHides(hides);
+    QImage image(calendar.size(), QImage::Format_RGB32);
+    calendar.render(&image);
+    const bool shown = !(hides & HideBackground);
+    EXPECT_EQ(QColor(image.pixel(empty.center())) == QColor(Qt::green), shown) << hides;
+    EXPECT_NE(QColor(image.pixel(calendar.width() / 2, 4)), QColor(Qt::green));
+  }
+}
+
+// The hint: a yellow window just below the day, as large as its note plus
+// 4 pixels; an empty cell and leaving the panel hide it.
+TEST_F(CalendarFrmTest, TheHintWindowShowsTheNoteOfTheDayUnderTheMouse) {
+  TSCalendar calendar;
+  calendar.resize(350, 300);
+  calendar.ShowMonth(2024, 2);
+  calendar.show();
+  const auto move = [&calendar](const QPoint& point) {
+    QMouseEvent event(QEvent::MouseMove, point, calendar.mapToGlobal(point), Qt::NoButton, Qt::NoButton,
+                      Qt::NoModifier);
+    QApplication::sendEvent(&calendar, &event);
+  };
+  move(calendar.DayRect(10).center());
+  auto* hint = calendar.findChild<QLabel*>("HintWindow");
+  ASSERT_NE(hint, nullptr);
+  EXPECT_TRUE(hint->isVisible());
+  EXPECT_TRUE(hint->text().contains(QString::fromUtf8("新年初一")));
+  EXPECT_EQ(hint->size(), hint->fontMetrics().size(0, hint->text()) + QSize(4, 4));
+  EXPECT_EQ(hint->geometry().topLeft(), calendar.mapToGlobal(calendar.DayRect(10).bottomLeft()));
+  EXPECT_TRUE(hint->styleSheet().contains("#FFFF00"));
+  move(calendar.DayRect(29).translated(0, calendar.DayRect(29).height() + 1).center());
+  EXPECT_FALSE(hint->isVisible());
+  move(calendar.DayRect(10).center());
+  EXPECT_TRUE(hint->isVisible());
+  QEvent leave(QEvent::Leave);
+  QApplication::sendEvent(&calendar, &leave);
+  EXPECT_FALSE(hint->isVisible());
 }
 
 TEST_F(CalendarFrmTest, TheClickHandsOverTheDateWithItsNote) {

@@ -30,9 +30,10 @@ class SetImportExportFrmTest : public test::ProgramTest {
  protected:
   void SetUp() override {
     ProgramTest::SetUp();
-    test::PrepareDeclParamsFolder(
-        Folder(), {"EY00", "EY01", "EY02", "EY03", "EY09", "EY23", "EY24", "EY25", "EY26", "EY27", "EY30",
-                   "EY32", "EY33", "EY34", "EY35", "EY48", "EY97", "EZ29", "EZ33"});
+    test::PrepareDeclParamsFolder(Folder(),
+                                  {"EY00", "EY01", "EY02", "EY03", "EY09", "EY23", "EY24", "EY25", "EY26",
+                                   "EY27", "EY30", "EY32", "EY33", "EY34", "EY35", "EY48", "EY97", "EZ29",
+                                   "EZ33", "EY63", "EY68", "EZ78", "EZ79", "EZ80", "EZ95"});
     WriteEntryFieldIn(Folder(), Role("EY00"), "USD");
     WriteEntryFieldIn(Folder(), Role("EY01"), "30");
     WriteEntryFieldIn(Folder(), Role("EY02"), "USD5");
@@ -269,6 +270,69 @@ TEST_F(SetImportExportFrmTest, ReadOnlyFileKeepsTheWritingButtonsOff) {
   }
   form.findChild<QPushButton*>("CancelBtn")->click();
   EXPECT_EQ(Freight(), "USD5");
+}
+
+// A new export currency converts the bill-of-lading freight into it; the
+// fee item by item is offered only where the item body carries it.
+TEST_F(SetImportExportFrmTest, ExportCurrencyChangeConvertsTheBillOfLadingFreight) {
+  Global.IEType = "E";
+  test::AddDecemberRates(Folder());
+  WriteEntryFieldIn(Folder(), Role("EY23"), "115/12/13");
+  WriteEntryFieldIn(Folder(), Role("EZ79"), "USD");
+  WriteEntryFieldIn(Folder(), Role("EZ80"), "30");
+  WriteEntryFieldIn(Folder(), Role("EZ78"), "USD330");
+  Global.ValueSwitches.UsageAWBFreight = true;
+  {
+    TSetExportParameterFrm form;
+    form.show();
+    QLineEdit* currency = Box(form, "CurrencyEdit");
+    currency->setText("EUR");
+    emit currency->editingFinished();
+    EXPECT_EQ(Box(form, "CurrencyRateEdit")->text(), "33");
+    EXPECT_EQ(Box(form, "FreightEdit")->text(), "EUR300");
+    EXPECT_FALSE(form.findChild<QCheckBox*>("EZ95ValueCBox")->isVisible()) << "no item body";
+  }
+  Global.Roles.IV[52] = "F52";
+  Global.Roles.IV[53] = "F53";
+  TableDef item;
+  item.Name = "Item";
+  item.Field("F1", FieldKind::String, 8).Field("F52", FieldKind::String, 10);
+  test::CreateWorkTable(Folder(), item);
+  {
+    TSetExportParameterFrm form;
+    form.show();
+    EXPECT_FALSE(form.findChild<QCheckBox*>("EZ95ValueCBox")->isVisible()) << "no IV53 field";
+  }
+  FindDatabase(Folder())->DeleteTable("Item");
+  item.Field("F53", FieldKind::String, 4);
+  test::CreateWorkTable(Folder(), item);
+  TSetExportParameterFrm form;
+  form.show();
+  EXPECT_TRUE(form.findChild<QCheckBox*>("EZ95ValueCBox")->isVisible());
+}
+
+// The import declaration shows an FOB or dutiable value it has none of as 0,
+// and converts a fixed insurance whatever the insurance box held.
+TEST_F(SetImportExportFrmTest, ImportValuesShownAndFixedInsuranceFromZero) {
+  Global.IEType = "I";
+  test::AddDecemberRates(Folder());
+  WriteEntryFieldIn(Folder(), Role("EY23"), "115/12/13");
+  WriteEntryFieldIn(Folder(), Role("EZ29"), "Y");  // nothing computed
+  for (const char* fob : {"0", "USD -100"}) {
+    WriteEntryFieldIn(Folder(), Role("EY09"), fob);
+    TSetImportParameterFrm form;
+    form.show();
+    EXPECT_EQ(Box(form, "Edit1")->text(), "0") << fob;
+    EXPECT_EQ(Box(form, "Edit4")->text(), "0") << fob;
+  }
+  WriteEntryFieldIn(Folder(), Role("EY03"), "0");
+  WriteEntryFieldIn(Folder(), 10845, "JPY");
+  WriteEntryFieldIn(Folder(), 10846, "10000");
+  TSetImportParameterFrm form;
+  form.show();
+  EXPECT_EQ(Box(form, "IEdit")->text(), "0");
+  form.findChild<QCheckBox*>("FixICBox")->click();
+  EXPECT_EQ(Box(form, "IEdit")->text(), "USD90");
 }
 
 }  // namespace

@@ -1,7 +1,6 @@
 #include "editors/entry/dialogs/permits/PermitItemNumbering.h"
 
 #include <algorithm>
-#include <map>
 
 #include "common/text/NumberTexts.h"
 #include "platform/db/DbError.h"
@@ -50,14 +49,17 @@ std::string RenumberPermitItems(const std::string& folder,
   Table item("Item", folder);
   item.Open();
   const bool hasPermitNo = item.FindField("F281") != nullptr;
-  // Where each item starts; an item number met twice keeps its first row.
-  std::map<int, int> rowOfItem;
-  for (item.First(); !item.Eof(); item.Next())
-    if (const int number = PermitRowItemNo(item); number > 0) rowOfItem.emplace(number, item.RecNo());
+  const auto post = [&item] {
+    try {
+      item.Post();
+    } catch (const DbError&) {
+      item.Cancel();
+    }
+  };
 
   if (!counts.empty()) {
-    for (const auto& [number, row] : rowOfItem) {
-      item.SetRecNo(row);
+    for (item.First(); !item.Eof(); item.Next()) {
+      if (PermitRowItemNo(item) <= 0) continue;
       item.Edit();
       for (PermitColumnCount& count : counts) {
         if (item.FindField(count.Column) == nullptr) continue;
@@ -65,11 +67,7 @@ std::string RenumberPermitItems(const std::string& folder,
         item.FieldByName(count.Column).Clear();
       }
       if (hasPermitNo) item.FieldByName("F281").Clear();
-      try {
-        item.Post();
-      } catch (const DbError&) {
-        item.Cancel();
-      }
+      post();
     }
   }
 
@@ -84,10 +82,13 @@ std::string RenumberPermitItems(const std::string& folder,
     std::vector<int> numbers = application.Items;
     std::sort(numbers.begin(), numbers.end());
     int counter = 1;
+    // One pass down the items: they are expected in ascending order, so an
+    // item that comes after a larger number is not found.
+    item.First();
     for (int number : numbers) {
-      const auto found = rowOfItem.find(number);
-      if (found == rowOfItem.end()) continue;
-      item.SetRecNo(found->second);
+      while (!item.Eof() && PermitRowItemNo(item) < number) item.Next();
+      if (item.Eof()) break;
+      if (PermitRowItemNo(item) > number) continue;
       item.Edit();
       if (numberField != nullptr) {
         const std::string text = "    " + std::to_string(counter);
@@ -95,14 +96,11 @@ std::string RenumberPermitItems(const std::string& folder,
             text.substr(text.size() - std::min<std::size_t>(text.size(), size)));
       }
       if (hasPermitNo) item.FieldByName("F281").SetAsString(application.Text("PermitID"));
-      try {
-        item.Post();
-      } catch (const DbError&) {
-        item.Cancel();
-      }
+      post();
       // A row that cannot be stored uses its number up all the same.
       ++counter;
       if (count != counts.end()) ++count->New;
+      item.Next();
     }
   }
 

@@ -15,8 +15,9 @@ namespace vyr {
 std::string PermitItemColumn(const std::string& kind);
 
 // Numbers the items of the folder's Item table for the applications, in
-// their order (an item two applications cover keeps the later one's). Every
-// listed item is looked up on its own, in whatever order the items stand.
+// their order (an item two applications cover keeps the later one's). The
+// listed numbers are looked for ascending in one pass down the items, so an
+// item standing after a larger item number is not found.
 // Gives the report of the columns that now hold fewer numbers than before,
 // empty when none does.
 std::string RenumberPermitItems(const std::string& folder,

@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <charconv>
 
+#include "platform/db/DbError.h"
 #include "platform/text/Trim.h"
 
 namespace vyr {
@@ -20,7 +21,7 @@ int PermitItemBound(const std::string& text) {
 
 }  // namespace
 
-std::vector<int> ParsePermitItemNumbers(const std::string& text) {
+std::vector<int> ExpandPermitItemNumbers(const std::string& text) {
   // No declaration has more items than this; a wider range is a typing slip.
   constexpr int kMostItems = 99999;
   std::vector<int> numbers;
@@ -35,6 +36,11 @@ std::vector<int> ParsePermitItemNumbers(const std::string& text) {
     if (first == 0 || last < first || last > kMostItems) continue;
     for (int number = first; number <= last; ++number) numbers.push_back(number);
   }
+  return numbers;
+}
+
+std::vector<int> ParsePermitItemNumbers(const std::string& text) {
+  std::vector<int> numbers = ExpandPermitItemNumbers(text);
   std::sort(numbers.begin(), numbers.end());
   numbers.erase(std::unique(numbers.begin(), numbers.end()), numbers.end());
   return numbers;
@@ -72,6 +78,27 @@ std::vector<PermitMarkGroup> GroupPermitMarks(const std::vector<PermitMarkRow>& 
     groups[current - 1].Ranges.push_back(range);
   }
   return groups;
+}
+
+std::string RepeatedPermitMarkState(const std::vector<PermitMarkRow>& rows) {
+  std::vector<std::string> started;
+  for (const PermitMarkRow& row : rows) {
+    const std::string state = Trim(row.NameCode);
+    if (state.empty() || (!started.empty() && started.back() == state)) continue;
+    if (std::find(started.begin(), started.end(), state) != started.end()) return state;
+    started.push_back(state);
+  }
+  return {};
+}
+
+std::string PermitKeyViolationText(const std::string& table) {
+  // The database layer's own text, as a post into the table would show it.
+  try {
+    ThrowDbError(DbErrorKind::KeyViolation, table);
+  } catch (const DbError& error) {
+    return error.what();
+  }
+  return table;
 }
 
 std::vector<PermitMarkRow> PermitMarkRows(const std::vector<PermitMarkGroup>& groups) {

@@ -12,6 +12,9 @@ namespace vyr {
 // "first-last" (trimmed); a part that is no number, a bound of 0 or less or
 // a last number below the first gives nothing. Each number once, ascending.
 std::vector<int> ParsePermitItemNumbers(const std::string& text);
+// The same numbers in the order written, a number written twice twice: the
+// order the print copy gives them out in.
+std::vector<int> ExpandPermitItemNumbers(const std::string& text);
 // The numbers ascending as ranges: "1-3,5,7-8".
 std::string PermitItemNumbersText(std::vector<int> numbers);
 
@@ -34,6 +37,13 @@ struct PermitMarkGroup {
 // group's starts a group; rows before the first state are dropped. A state
 // that comes back later starts no second group: its rows join the first.
 std::vector<PermitMarkGroup> GroupPermitMarks(const std::vector<PermitMarkRow>& rows);
+// The state of the first row that would start a second group of a state
+// already grouped (A, B, A): the work table keys refuse it. Empty when
+// every state starts one group.
+std::string RepeatedPermitMarkState(const std::vector<PermitMarkRow>& rows);
+// The text of the key violation with which the named work table refuses a
+// row.
+std::string PermitKeyViolationText(const std::string& table);
 // The grid rows of the groups: the state on the first row of each group only.
 std::vector<PermitMarkRow> PermitMarkRows(const std::vector<PermitMarkGroup>& groups);
 

@@ -160,4 +160,17 @@ std::string PermitCodeTypeOfKind(const std::string& kind) {
   return {};
 }
 
+std::vector<int> PermitDocColumnWidths(const std::string& kind, const std::vector<int>& design) {
+  // The columns in grid order: ID, Content, Format, FileName, eType, TypeCode, AgencyID.
+  std::vector<int> widths = design;
+  if (widths.size() < 4) return widths;
+  if (kind == "NX201_01" || kind == "NX201_07") {
+    widths[0] = 2 * design[0];
+  } else if (kind == "NX301" || kind == "NX301_AX" || kind == "NX601" || kind == "NX603") {
+    widths[0] = design[0] + design[1] / 2;
+    widths[3] = design[3] + design[1] / 2;
+  }
+  return widths;
+}
+
 }  // namespace vyr

@@ -33,6 +33,11 @@ const std::vector<std::string>& PermitDeclarantFields();
 std::string PermitDefaultAgency(const std::string& kind);
 std::string PermitAgencyAfterKindChoice(const std::string& kind, const std::string& presentAgency);
 
+// The widths of the seven attached-document columns for a kind, from their
+// design widths: NX201_01 and NX201_07 double ID; NX301, NX301_AX, NX601
+// and NX603 widen ID and FileName by half of Content.
+std::vector<int> PermitDocColumnWidths(const std::string& kind, const std::vector<int>& design);
+
 // The Type value the code pickers of kind-dependent tables filter by.
 std::string PermitCodeTypeOfKind(const std::string& kind);
 

@@ -103,15 +103,15 @@ bool KeepPermitPrintItems(const std::string& folder, const std::vector<int>& ite
   return true;
 }
 
-double NumberPermitPrintItems(const std::string& folder) {
+double NumberPermitPrintItems(const std::string& folder, const std::vector<int>& listed) {
   Table item("Item", folder);
   item.Open();
   const bool hasQuantity = item.FindField("F45") != nullptr;
   double total = 0;
-  for (item.First(); !item.Eof(); item.Next()) {
-    const int number = PrintRowItemNo(item);
-    if (number <= 0) continue;
-    const std::string text = "    " + std::to_string(number);
+  std::size_t next = 0;
+  for (item.First(); !item.Eof() && next < listed.size(); item.Next()) {
+    if (PrintRowItemNo(item) <= 0) continue;
+    const std::string text = "    " + std::to_string(listed[next++]);
     item.Edit();
     item.FieldByName("F1").SetAsString(text.substr(text.size() - std::min<std::size_t>(text.size(), 4)));
     item.Post();
@@ -124,7 +124,7 @@ double NumberPermitPrintItems(const std::string& folder) {
 }
 
 bool PrintPermitCopy(const PermitApplication& application, const std::string& kind,
-                     const PermitPrintSteps& steps, std::string& error) {
+                     const std::vector<int>& listed, const PermitPrintSteps& steps, std::string& error) {
   const std::string copy = PermitPrintFolder();
   const std::string source = AddPathBackslash(Global.WorkDataPath);
   PrepareWorkFolder(copy);
@@ -132,7 +132,7 @@ bool PrintPermitCopy(const PermitApplication& application, const std::string& ki
   {
     PermitCopyScope scope(copy);
     ExportPermitApplication(application, kind);
-    if (!KeepPermitPrintItems(copy, application.Items, error)) return false;
+    if (!KeepPermitPrintItems(copy, listed, error)) return false;
     // The sum runs on a copy of the items: its header totals stay, its
     // changes to the rows do not.
     const std::string sumTable = "ItemTmp.DB";
@@ -146,7 +146,7 @@ bool PrintPermitCopy(const PermitApplication& application, const std::string& ki
     }
     double total = 0;
     try {
-      total = NumberPermitPrintItems(copy);
+      total = NumberPermitPrintItems(copy, listed);
     } catch (const DbError& failure) {
       error = failure.what();
       return false;

@@ -23,9 +23,11 @@ std::string PermitPrintFolder();
 // one delete. False with the reason when the rows cannot be dropped.
 bool KeepPermitPrintItems(const std::string& folder, const std::vector<int>& items, std::string& error);
 
-// Right-aligns the number of every item row in F1 (4 characters) and gives
-// the total of the quantities in F45 of those rows.
-double NumberPermitPrintItems(const std::string& folder);
+// Gives the item rows, top down, the listed numbers in list order (F1,
+// right-aligned in 4 characters) and the total of the quantities in F45 of
+// the rows numbered; a row beyond the end of the list keeps its number and
+// is not counted.
+double NumberPermitPrintItems(const std::string& folder, const std::vector<int>& listed);
 
 struct PermitPrintSteps {
   // Sums the named copy of the item body in the folder (its header totals go
@@ -38,9 +40,10 @@ struct PermitPrintSteps {
 
 // The whole print: copy, export of the application, item selection, sum,
 // totals, print dialog; then the copy is emptied and the work folder put
-// back. False with the reason when the copy could not be made ready (the
+// back. listed: the item numbers as the item-number box writes them, in its
+// order. False with the reason when the copy could not be made ready (the
 // print dialog is then not opened).
 bool PrintPermitCopy(const PermitApplication& application, const std::string& kind,
-                     const PermitPrintSteps& steps, std::string& error);
+                     const std::vector<int>& listed, const PermitPrintSteps& steps, std::string& error);
 
 }  // namespace vyr

@@ -2,6 +2,8 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
+
 #include "common/Global.h"
 #include "common/WorkTables.h"
 #include "common/datafile/HeaderFields.h"
@@ -60,7 +62,8 @@ TEST_F(PermitPrintCopyTest, PrintsOnlyCoveredItemsByTheirOwnNumbersFromACopy) {
     const char* Rows;  // the copy's items as the print sees them
     const char* Total;
   } cases[] = {
-      {{5, 2}, "   5,7 PCS|   2,3 PCS", "10"},
+      // Given out in list order: item 5 stands before item 2.
+      {{2, 5}, "   2,7 PCS|   5,3 PCS", "10"},
       {{1}, "S,|   1,10 PCS|,", "10"},
       {{}, "", "0"},
   };
@@ -71,6 +74,7 @@ TEST_F(PermitPrintCopyTest, PrintsOnlyCoveredItemsByTheirOwnNumbersFromACopy) {
     application.Set("eTradeType", "NX301");
     application.Set("PermitID", "P1");
     application.Items = c.Items;
+    std::sort(application.Items.begin(), application.Items.end());
     std::string seenRows, seenTotal, seenFolder, seenKind, sumTable;
     PermitPrintSteps steps;
     // The sum renumbers its own copy of the items and writes a header total.
@@ -94,7 +98,7 @@ TEST_F(PermitPrintCopyTest, PrintsOnlyCoveredItemsByTheirOwnNumbersFromACopy) {
       EXPECT_EQ(Entry(Global.WorkDataPath, 10934), "SUMMED");
     };
     std::string error;
-    ASSERT_TRUE(PrintPermitCopy(application, "NX301", steps, error)) << error;
+    ASSERT_TRUE(PrintPermitCopy(application, "NX301", c.Items, steps, error)) << error;
     EXPECT_EQ(seenRows, c.Rows);
     EXPECT_EQ(seenTotal, c.Total);
     EXPECT_EQ(seenKind, "NX301");
@@ -130,7 +134,7 @@ TEST_F(PermitPrintCopyTest, AFailedItemSelectionStopsThePrint) {
   steps.Print = [&](const std::string&) { printed = true; };
   const std::string realFolder = Global.WorkDataPath;
   std::string error;
-  EXPECT_FALSE(PrintPermitCopy(application, "NX301", steps, error));
+  EXPECT_FALSE(PrintPermitCopy(application, "NX301", application.Items, steps, error));
   EXPECT_FALSE(printed);
   EXPECT_EQ(error.rfind("無法選出要列印的項次 : "_b5, 0), 0u) << error;
   EXPECT_EQ(Global.WorkDataPath, realFolder);

@@ -158,8 +158,7 @@ TTWApplicationFrm::TTWApplicationFrm(const std::vector<std::string>& entryLines,
       {"Delete", [this] { DeleteApplication(); }},
       {"Post",
        [this] {
-         TakeApplication();
-         ShowApplicationList();
+         if (PostApplication()) ShowApplicationList();
        }},
       {"Cancel", [this] { ShowApplication(current_); }},
   };
@@ -171,6 +170,7 @@ TTWApplicationFrm::TTWApplicationFrm(const std::vector<std::string>& entryLines,
     connect(button, &QToolButton::clicked, this, run);
     moves->addWidget(button);
   }
+  GiveShortNavigatorHints(applicationNavigator);
   QPushButton* msgId = CaptionButton(this, "GetMsgIDSBtn", "取得訊息編號", false);
   kindBox_ = new QComboBox(this);
   kindBox_->setObjectName("eTradeTypeDBCBox");
@@ -220,7 +220,13 @@ TTWApplicationFrm::TTWApplicationFrm(const std::vector<std::string>& entryLines,
   });
   connect(applicationGrid_, &QTableWidget::currentCellChanged, this, [this](int row, int, int previous, int) {
     if (filling_ || row == previous || row < 0) return;
-    TakeApplication();
+    if (!PostApplication()) {
+      // A refused application stays current.
+      filling_ = true;
+      applicationGrid_->setCurrentCell(current_, 0);
+      filling_ = false;
+      return;
+    }
     ShowApplication(row);
   });
   // A typed agency that names a kind of the kind box switches to it.
@@ -237,6 +243,8 @@ TTWApplicationFrm::TTWApplicationFrm(const std::vector<std::string>& entryLines,
   edits_.at("OrgStatement")->setVisible(orgStatement);
   labels_.at("OrgStatement")->setVisible(orgStatement);
 
+  for (int column = 0; column < documentGrid_->columnCount(); ++column)
+    docColumnWidths_.push_back(documentGrid_->columnWidth(column));
   PrepareForm(this);
   std::string error;
   std::vector<int> unreadLines;
@@ -296,7 +304,7 @@ QWidget* TTWApplicationFrm::BuildFieldPage(const std::string& page) {
   }
   // Each list has its navigator: the delete asks first, and cancel puts a
   // row back as it was or drops a new one.
-  auto addNavigator = [this, sheet, layout](QTableWidget* grid, const char* name) {
+  auto addNavigator = [this, sheet, layout](QTableWidget* grid, const char* name, const char* table) {
     auto* bar = new GridRowNavigator(
         sheet, name, grid,
         [this, grid] {
@@ -310,21 +318,29 @@ QWidget* TTWApplicationFrm::BuildFieldPage(const std::string& page) {
           grid->removeRow(grid->currentRow());
           Changed();
         });
+    GiveShortNavigatorHints(bar);
+    // The work table's key refuses a row that repeats another's.
+    bar->SetBeforePost([this, grid, table = std::string(table)](int row) {
+      if (!RowRepeatsKey(grid, row)) return RowPost::Store;
+      ShowMessageBox(PermitKeyViolationText(table), mtError, mbOK);
+      return RowPost::Refuse;
+    });
     layout->addWidget(bar);
+    detailNavigators_.push_back(bar);
   };
   if (page == "檢附文件") {
     documentGrid_ = BuildGrid("AdditionalDOCDBGrid", {"檢核文件字號", "檢附文件說明", "格式",
                                                       "檢附影像文件名稱", "類別", "種類", "核發機關"});
     layout->addWidget(documentGrid_, 1);
-    addNavigator(documentGrid_, "AdditionalDOCDBNavigator");
+    addNavigator(documentGrid_, "AdditionalDOCDBNavigator", "DX5105A");
   } else if (page == "商品檢驗標識") {
     markGrid_ = BuildGrid("ExaminationMKGrid", {"登錄狀態", "年度", "字軌", "起號", "迄號"});
     layout->addWidget(markGrid_, 1);
-    addNavigator(markGrid_, "ExaminationDBNavigator");
+    addNavigator(markGrid_, "ExaminationDBNavigator", "DX5105C");
   } else if (page == "酒類") {
     consentGrid_ = BuildGrid("DX5105EMKGrid", {"酒精貨品同意書號碼"});
     layout->addWidget(consentGrid_, 1);
-    addNavigator(consentGrid_, "DX5105EDBNavigator");
+    addNavigator(consentGrid_, "DX5105EDBNavigator", "DX5105E");
   } else {
     layout->addStretch();
   }
@@ -385,6 +401,44 @@ void TTWApplicationFrm::ShowApplication(int index) {
   ApplyKindLayout(application.Text("eTradeType"));
 }
 
+std::vector<PermitMarkRow> TTWApplicationFrm::MarkRows() const {
+  std::vector<PermitMarkRow> marks;
+  for (int row = 0; row < markGrid_->rowCount(); ++row)
+    marks.push_back({Big5FromQt(CellText(markGrid_, row, 0)), CellText(markGrid_, row, 1).toInt(),
+                     Big5FromQt(CellText(markGrid_, row, 2)), Big5FromQt(CellText(markGrid_, row, 3)),
+                     Big5FromQt(CellText(markGrid_, row, 4))});
+  return marks;
+}
+
+bool TTWApplicationFrm::RowRepeatsKey(QTableWidget* grid, int row) const {
+  if (grid == markGrid_) return !RepeatedPermitMarkState(MarkRows()).empty();
+  // Documents are keyed by their ID, consent numbers by themselves; a row
+  // left empty is dropped, not stored.
+  const QString key = CellText(grid, row, 0);
+  bool empty = true;
+  for (int column = 0; column < grid->columnCount(); ++column)
+    empty = empty && CellText(grid, row, column).isEmpty();
+  if (empty) return false;
+  for (int other = 0; other < grid->rowCount(); ++other)
+    if (other != row && CellText(grid, other, 0) == key) return true;
+  return false;
+}
+
+bool TTWApplicationFrm::PostApplication() {
+  if (current_ < 0 || current_ >= static_cast<int>(applications_.size())) return true;
+  for (GridRowNavigator* navigator : detailNavigators_)
+    if (!navigator->Post()) return false;
+  const std::string msgId = Trim(Big5FromQt(edits_.at("MsgID")->text()));
+  for (int index = 0; index < static_cast<int>(applications_.size()); ++index) {
+    if (index == current_ || Trim(applications_[static_cast<std::size_t>(index)].Text("MsgID")) != msgId)
+      continue;
+    ShowMessageBox(PermitKeyViolationText("DX5105"), mtError, mbOK);
+    return false;
+  }
+  TakeApplication();
+  return true;
+}
+
 void TTWApplicationFrm::TakeApplication() {
   if (current_ < 0 || current_ >= static_cast<int>(applications_.size())) return;
   PermitApplication& application = applications_[static_cast<std::size_t>(current_)];
@@ -410,12 +464,7 @@ void TTWApplicationFrm::TakeApplication() {
         document[kDocumentFields[column]] = Variant(Big5FromQt(text));
     if (!document.empty()) application.Documents.push_back(document);
   }
-  std::vector<PermitMarkRow> marks;
-  for (int row = 0; row < markGrid_->rowCount(); ++row)
-    marks.push_back({Big5FromQt(CellText(markGrid_, row, 0)), CellText(markGrid_, row, 1).toInt(),
-                     Big5FromQt(CellText(markGrid_, row, 2)), Big5FromQt(CellText(markGrid_, row, 3)),
-                     Big5FromQt(CellText(markGrid_, row, 4))});
-  application.Marks = GroupPermitMarks(marks);
+  application.Marks = GroupPermitMarks(MarkRows());
   application.Consents.clear();
   for (int row = 0; row < consentGrid_->rowCount(); ++row)
     if (const QString text = CellText(consentGrid_, row, 0); !text.isEmpty())
@@ -435,8 +484,10 @@ void TTWApplicationFrm::ApplyKindLayout(const std::string& kind) {
   }
   for (int page = 0; page < pages_->count(); ++page)
     pages_->setTabVisible(page, !layout.Has(layout.HiddenPages, Utf8ToBig5(kPermitPages[page])));
+  const std::vector<int> widths = PermitDocColumnWidths(layout.Kind, docColumnWidths_);
   for (int column = 0; column < 7; ++column) {
     documentGrid_->setColumnHidden(column, layout.Has(layout.HiddenDocColumns, kDocumentFields[column]));
+    if (column < static_cast<int>(widths.size())) documentGrid_->setColumnWidth(column, widths[column]);
     const bool red = std::string(kDocumentFields[column]) == "eType" ||
                      layout.Has(layout.RedDocTitles, kDocumentFields[column]);
     documentGrid_->horizontalHeaderItem(column)->setForeground(red ? QColor(Qt::red) : QColor(Qt::black));
@@ -454,8 +505,7 @@ void TTWApplicationFrm::eTradeTypeDBCBoxClick(bool pickedByUser) {
 }
 
 void TTWApplicationFrm::Transfer(PermitTransfer direction) {
-  if (current_ < 0) return;
-  TakeApplication();
+  if (current_ < 0 || !PostApplication()) return;
   PermitApplication& application = applications_[static_cast<std::size_t>(current_)];
   const std::string kind = Trim(Big5FromQt(kindBox_->currentText()));
   if (direction == PermitTransfer::Export) {
@@ -471,7 +521,14 @@ void TTWApplicationFrm::Transfer(PermitTransfer direction) {
 }
 
 void TTWApplicationFrm::InsertApplication() {
-  TakeApplication();
+  if (!PostApplication()) return;
+  // The new application is posted at once with an empty number, which only
+  // one application may have.
+  for (const PermitApplication& application : applications_) {
+    if (!Trim(application.Text("MsgID")).empty()) continue;
+    ShowMessageBox(PermitKeyViolationText("DX5105"), mtError, mbOK);
+    return;
+  }
   applications_.emplace_back();
   current_ = static_cast<int>(applications_.size()) - 1;
   Changed();
@@ -491,8 +548,7 @@ void TTWApplicationFrm::DeleteApplication() {
 }
 
 void TTWApplicationFrm::GetMsgIDSBtnClick() {
-  if (current_ < 0) return;
-  TakeApplication();
+  if (current_ < 0 || !PostApplication()) return;
   PermitApplication& application = applications_[static_cast<std::size_t>(current_)];
   if (!RenumberPermitApplication(application, Trim(ReadWorkEntryField(Global.Roles.EZ[74])))) return;
   Changed();
@@ -501,8 +557,7 @@ void TTWApplicationFrm::GetMsgIDSBtnClick() {
 }
 
 void TTWApplicationFrm::OkBtnClick() {
-  if (viewOnly_ || readFailed_) return;
-  TakeApplication();
+  if (viewOnly_ || readFailed_ || !PostApplication()) return;
   std::vector<std::string> lines;
   std::string error;
   if (!PermitApplicationsToLines(Global.WorkDataPath, applications_, lines, error)) {
@@ -527,8 +582,7 @@ void TTWApplicationFrm::OkBtnClick() {
 }
 
 void TTWApplicationFrm::PrintBtnClick() {
-  if (current_ < 0) return;
-  TakeApplication();
+  if (current_ < 0 || !PostApplication()) return;
   try {
     if (const std::string report = RenumberPermitItems(Global.WorkDataPath, applications_); !report.empty())
       ShowMessageBox(report, mtInformation, mbOK);
@@ -536,16 +590,23 @@ void TTWApplicationFrm::PrintBtnClick() {
     ShowMessageBox(error.what(), mtError, mbOK);
   }
   PermitPrintSteps steps;
-  steps.Print = PrintCopyHook ? PrintCopyHook : [this](const std::string& kind) {
+  const auto print = PrintCopyHook ? PrintCopyHook : [this](const std::string& kind) {
     TPrintForm form(this);
     form.OpenMode = 2;
     form.InitialFormName = kind;
     form.exec();
   };
+  // The cursor shows busy while the copy is made ready, not in the print dialog.
+  steps.Print = [&print](const std::string& kind) {
+    QApplication::restoreOverrideCursor();
+    print(kind);
+    QApplication::setOverrideCursor(Qt::WaitCursor);
+  };
   std::string error;
   QApplication::setOverrideCursor(Qt::WaitCursor);
-  const bool printed = PrintPermitCopy(applications_[static_cast<std::size_t>(current_)],
-                                       Trim(Big5FromQt(kindBox_->currentText())), steps, error);
+  const bool printed = PrintPermitCopy(
+      applications_[static_cast<std::size_t>(current_)], Trim(Big5FromQt(kindBox_->currentText())),
+      ExpandPermitItemNumbers(Big5FromQt(itemNoEdit_->text())), steps, error);
   QApplication::restoreOverrideCursor();
   if (!printed) ShowMessageBox(error, mtError, mbOK);
 }

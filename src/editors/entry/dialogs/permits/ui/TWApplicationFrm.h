@@ -14,6 +14,7 @@
 
 #include "editors/entry/dialogs/permits/PermitApplications.h"
 #include "editors/entry/dialogs/permits/PermitCodePickers.h"
+#include "editors/entry/dialogs/permits/PermitItemNumbers.h"
 
 class QComboBox;
 class QLabel;
@@ -23,6 +24,8 @@ class QTabWidget;
 class QTableWidget;
 
 namespace vyr {
+
+class GridRowNavigator;
 
 class TTWApplicationFrm : public QDialog {
   Q_OBJECT
@@ -74,6 +77,12 @@ class TTWApplicationFrm : public QDialog {
   QTableWidget* BuildGrid(const char* name, const std::vector<const char*>& titles);
   void ShowApplication(int index);
   void TakeApplication();
+  // Posts the rows being edited in the lists and takes the boxes into the
+  // current application; false, with the key violation shown, when a row or
+  // the application repeats a key, and the step stops.
+  bool PostApplication();
+  bool RowRepeatsKey(QTableWidget* grid, int row) const;
+  std::vector<PermitMarkRow> MarkRows() const;
   void ShowApplicationList();
   void ApplyKindLayout(const std::string& kind);
   void Changed() { dataModified_ = true; }
@@ -99,7 +108,9 @@ class TTWApplicationFrm : public QDialog {
   std::map<std::string, QLineEdit*> edits_;
   std::map<std::string, QLabel*> labels_;
   std::map<std::string, QPushButton*> pickerButtons_;
-  int lastFileFilter_ = 1;  // the attachment dialog's file type last chosen
+  std::vector<GridRowNavigator*> detailNavigators_;
+  std::vector<int> docColumnWidths_;  // the documents' design widths
+  int lastFileFilter_ = 1;            // the attachment dialog's file type last chosen
 };
 
 // Opens the window on an entry's lines: 6 with the new lines after OK, 2 on

@@ -146,6 +146,88 @@ TEST_F(TWApplicationFrmTest, TheNavigatorsPostAndCancelTheRowBeingEdited) {
   EXPECT_EQ(RunTWApplicationWindow(lines), mrNo);
 }
 
+// The work tables' keys: a second application without a number, a number
+// used twice, a document ID or a consent number repeated and a registration
+// state that comes back after another are refused with the key violation,
+// and the step stops there.
+TEST_F(TWApplicationFrmTest, RepeatedKeysAreRefusedWhereTheyArePosted) {
+  std::vector<std::string> lines;
+  std::vector<std::string> shown;
+  OnNextWindow([&](TTWApplicationFrm& window) {
+    QWidget* applications = window.findChild<QWidget*>("DX5105DBNavigator");
+    applications->findChild<QToolButton*>("NavInsert")->click();
+    applications->findChild<QToolButton*>("NavInsert")->click();
+    EXPECT_EQ(window.Applications().size(), 1u) << "a second application without a number";
+    Edit(window, "MsgID")->setText("SW1");
+    applications->findChild<QToolButton*>("NavInsert")->click();
+    Edit(window, "MsgID")->setText("SW1");
+    applications->findChild<QToolButton*>("NavPost")->click();
+    EXPECT_EQ(window.Applications()[1].Text("MsgID"), "") << "the number is in use";
+    Edit(window, "MsgID")->setText("SW2");
+    const struct {
+      const char* Grid;
+      const char* Navigator;
+      std::vector<const char*> Keys;
+    } lists[] = {{"AdditionalDOCDBGrid", "AdditionalDOCDBNavigator", {"D1", "D2", "D1"}},
+                 {"DX5105EMKGrid", "DX5105EDBNavigator", {"C1", "C1"}},
+                 {"ExaminationMKGrid", "ExaminationDBNavigator", {"A", "", "A", "B", "A"}}};
+    for (const auto& list : lists) {
+      auto* grid = window.findChild<QTableWidget*>(list.Grid);
+      QWidget* navigator = window.findChild<QWidget*>(list.Navigator);
+      for (const char* key : list.Keys) {
+        navigator->findChild<QToolButton*>("NavInsert")->click();
+        grid->setItem(grid->currentRow(), 0, new QTableWidgetItem(key));
+        grid->setItem(grid->currentRow(), 1, new QTableWidgetItem("1"));
+      }
+      const std::size_t before = ui->Messages().size();
+      navigator->findChild<QToolButton*>("NavPost")->click();
+      shown.push_back(ui->Messages().size() == before ? "" : ui->Messages().back().Text);
+      // The refused row stays being edited: OK stops too.
+      window.findChild<QPushButton*>("OkBtn")->click();
+      EXPECT_TRUE(window.isVisible()) << list.Grid;
+      ui->Answer(mrYes);  // 確定要刪除這筆資料嗎 ?
+      navigator->findChild<QToolButton*>("NavDelete")->click();
+    }
+    ui->Answer(mrYes);
+    window.ExitBtnClick();
+  });
+  EXPECT_EQ(RunTWApplicationWindow(lines), mrNo);
+  EXPECT_EQ(shown, (std::vector<std::string>{"Key violation.\r\nDX5105A", "Key violation.\r\nDX5105E",
+                                             "Key violation.\r\nDX5105C"}));
+  EXPECT_EQ(Data(21036), "<none>");
+}
+
+// OK numbers the line items ascending in one pass: line items 5 and 3 in
+// that order with the list 3, 5 number item 5 only.
+TEST_F(TWApplicationFrmTest, OkNumbersTheItemsStandingInAscendingOrder) {
+  DeleteParadoxTable(Global.WorkDataPath + "Item.DB");
+  TableDef def;
+  def.Name = "Item";
+  def.Field("F1", FieldKind::String, 8)
+      .Field("F192", FieldKind::String, 4)
+      .Field("F281", FieldKind::String, 14);
+  test::CreateWorkTable(Global.WorkDataPath, def);
+  ItemRow("5", {});
+  ItemRow("3", {});
+  std::vector<std::string> lines;
+  OnNextWindow([&](TTWApplicationFrm& window) {
+    window.InsertApplication();
+    Edit(window, "MsgID")->setText("SW1");
+    Edit(window, "PermitID")->setText("P1");
+    window.findChild<QComboBox*>("eTradeTypeDBCBox")->setCurrentText("NX301");
+    window.findChild<QLineEdit*>("ItemNoEdit")->setText("3,5");
+    window.findChild<QPushButton*>("OkBtn")->click();
+  });
+  EXPECT_EQ(RunTWApplicationWindow(lines), kWindowYes);
+  Table item("Item", Global.WorkDataPath);
+  item.Open();
+  std::string rows;
+  for (item.First(); !item.Eof(); item.Next())
+    rows += item.FieldByName("F1").AsString() + "," + item.FieldByName("F192").AsString() + "," +
+            item.FieldByName("F281").AsString() + ";";
+  EXPECT_EQ(rows, "5,   1,P1;3,,;");
+}
+
 TEST_F(TWApplicationFrmTest, PrintOpensThePrintDialogOnACopyHoldingTheCoveredItems) {
   DeleteParadoxTable(Global.WorkDataPath + "Item.DB");
   TableDef def;
@@ -161,7 +243,8 @@ TEST_F(TWApplicationFrmTest, PrintOpensThePrintDialogOnACopyHoldingTheCoveredIte
     window.InsertApplication();
     Edit(window, "MsgID")->setText("SW1");
     window.findChild<QComboBox*>("eTradeTypeDBCBox")->setCurrentText("NX301");
-    window.findChild<QLineEdit*>("ItemNoEdit")->setText("2");
+    // The numbers are given out in the order typed: item 1 prints as 2.
+    window.findChild<QLineEdit*>("ItemNoEdit")->setText("2,1");
     window.PrintCopyHook = [&](const std::string& kind) {
       printedKind = kind;
       Table item("Item", Global.WorkDataPath);
@@ -177,8 +260,8 @@ TEST_F(TWApplicationFrmTest, PrintOpensThePrintDialogOnACopyHoldingTheCoveredIte
   });
   RunTWApplicationWindow(lines);
   EXPECT_EQ(printedKind, "NX301");
-  EXPECT_EQ(printedItems, "   2;");
-  EXPECT_EQ(printedTotal, "6");
+  EXPECT_EQ(printedItems, "   2;   1;");
+  EXPECT_EQ(printedTotal, "10");
   EXPECT_EQ(Data(21234), "<none>");
   Table item("Item", Global.WorkDataPath);
   item.Open();
