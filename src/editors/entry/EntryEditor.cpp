@@ -425,8 +425,7 @@ void EntryEditor::CheckTypingLimits() {
   const std::string head = "項次號碼："_b5 + std::to_string(CurrentEntryNo) + "\r\n";
   const std::string tail = "\r\n\r\n" + "忽略此信息請按 [取消] 鈕，否則請按 [確定]。"_b5;
   auto switchOff = [this](const char* column, int& limit) { SwitchLimitOff(column, limit); };
-  // The print mask above the value is no line the user typed.
-  const int lines = static_cast<int>(Memo.Lines.size()) - (MemoMaskLine(Memo).empty() ? 0 : 1);
+  const int lines = static_cast<int>(Memo.Lines.size());
   if (EntryInputHeight > 0 && lines > EntryInputHeight &&
       ShowMessageBox(
           LocalizeWording(head + "目前共有 "_b5 + std::to_string(lines) + " 行，已超過可輸入的高度 ("_b5 +
