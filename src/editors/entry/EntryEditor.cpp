@@ -252,9 +252,9 @@ void EntryEditor::ShowCurrentEntry() {
     // Without a dictionary the entry has no formula and no limits.
   }
   if (Big5Find(EntryNote, "[*]") != std::string::npos) EntryNote = "[*]";
-  // The label names the entry as the list does; its formula is the
-  // program's business, not text for the user to read.
-  InfoText = std::to_string(row.EntryNo) + " " + row.EntryName;
+  // The label names the entry and shows its formula. The name goes to a
+  // label that shows "&" as it stands, so it is not doubled.
+  InfoText = "<" + std::to_string(row.EntryNo) + " " + row.EntryName + "> " + EntryFormular;
 
   const bool hasWindow = Big5Find(EntryFormular, "//E") != std::string::npos;
   const bool produced = FormulasEnabled && CurrentEntryNo != PreviousEntryNo && !hasWindow &&
