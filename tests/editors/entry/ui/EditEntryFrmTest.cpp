@@ -257,11 +257,16 @@ TEST_F(EditEntryFrmTest, ADateReopensAsItsValueUnderANameLabelAndItsMaskStillGui
   QTest::keyClick(memo, Qt::Key_F, Qt::ControlModifier);
   EXPECT_EQ(memo->textCursor().blockNumber(), 0);
   EXPECT_EQ(memo->textCursor().positionInBlock(), 5);
-  // A new date typed over the value is laid under the mask again.
+  // A new date typed over the value is laid under the mask again; the mask
+  // counts among the lines of a height limit.
   memo->selectAll();
   QTest::keyClicks(memo, "1150401");
+  form.Editor().EntryInputHeight = 1;
   QTest::keyClick(memo, Qt::Key_Tab);
   EXPECT_EQ(ReadWorkEntryField(dateEntry), "115/04/01");
+  ASSERT_EQ(ui->Texts().size(), 1u);
+  EXPECT_EQ(ui->Texts()[0],
+            "項次號碼：" + std::to_string(dateEntry) + "\r\n資料的行數已超過可輸入的行數 (1行)。");
   ASSERT_TRUE(form.Editor().JumpToEntryNo(dateEntry, false, true));
   form.ShowEntry();
   EXPECT_EQ(form.Editor().Memo.Lines, (std::vector<std::string>{"^__  ^_  ^_", "115  04  01"}));
@@ -910,27 +915,6 @@ TEST_F(EditEntryFrmTest, BothMenusListDialogsAndWhatAnEntryShows) {
   EXPECT_TRUE(form.findChild<QWidget*>("GLedImg")->isVisible());
   EXPECT_TRUE(form.findChild<QAction*>("DoGetNNW")->isVisible());
   Global.Roles.EY[45] = 0;
-}
-
-// Leaving an entry counts its print mask among the lines of the height limit.
-TEST_F(EditEntryFrmTest, LeavingAMaskedEntryCountsTheMaskAsALine) {
-  ASSERT_TRUE(WriteWorkEntryField(dateEntry, "^__  ^_  ^_\r\n115  03  12"));
-  TEditEntryFrm form;
-  ASSERT_TRUE(form.LoadEditorData());
-  form.show();
-  ASSERT_TRUE(form.Editor().JumpToEntryNo(dateEntry, false, true));
-  form.ShowEntry();
-  auto* memo = form.findChild<QPlainTextEdit*>("DataMemo");
-  memo->setFocus();
-  memo->selectAll();
-  QTest::keyClicks(memo, "1150401");
-  form.Editor().EntryInputHeight = 1;
-  QTest::keyClick(memo, Qt::Key_Tab);
-  EXPECT_EQ(ReadWorkEntryField(dateEntry), "115/04/01");
-  ASSERT_EQ(ui->Texts().size(), 1u);
-  EXPECT_EQ(ui->Texts()[0],
-            "項次號碼：" + std::to_string(dateEntry) + "\r\n資料的行數已超過可輸入的行數 (1行)。");
-  form.Editor().ClosingConfirmed = true;
 }
 
 }  // namespace
