@@ -917,5 +917,40 @@ TEST_F(EditEntryFrmTest, BothMenusListDialogsAndWhatAnEntryShows) {
   Global.Roles.EY[45] = 0;
 }
 
+// An entry whose formula copies it on with //TO after every store: the
+// reference's "?S" format shapes the copy.
+TEST_F(EditEntryFrmTest, StoringAnEntryCopiesItOnThroughItsFormat) {
+  TEditEntryFrm form;
+  ASSERT_TRUE(form.LoadEditorData());
+  form.show();
+  const int plain = JumpToPlainEntry(form);
+  ASSERT_GT(plain, 0);
+  {
+    Table dictionary("CB21", Global.WorkMainPath);
+    dictionary.Open();
+    ASSERT_TRUE(dictionary.Locate("EntryNo", {plain}));
+    dictionary.Edit();
+    dictionary.FieldByName("FormularMode").SetAsString("X");
+    dictionary.FieldByName("Formular")
+        .SetAsString("//TO<" + std::to_string(dateEntry) + ".0.0.0[[?S::NIL::Q%s]]>");
+    dictionary.Post();
+  }
+  // Shown again, the entry reads its new formula.
+  ASSERT_TRUE(form.Editor().JumpToEntryNo(dateEntry, false, true));
+  ASSERT_TRUE(form.Editor().JumpToEntryNo(plain, false, true));
+  form.ShowEntry();
+  auto* memo = form.findChild<QPlainTextEdit*>("DataMemo");
+  memo->setFocus();
+  QTest::keyClicks(memo, "AB");
+  QTest::keyClick(memo, Qt::Key_Tab);
+  Table stored("Entry", Global.WorkDataPath);
+  stored.Open();
+  ASSERT_TRUE(stored.Locate("EntryNo", {plain}));
+  EXPECT_EQ(TextToLines(stored.FieldByName("Data").AsString()), std::vector<std::string>{"AB"});
+  ASSERT_TRUE(stored.Locate("EntryNo", {dateEntry}));
+  EXPECT_EQ(TextToLines(stored.FieldByName("Data").AsString()), std::vector<std::string>{"QAB"});
+  form.Editor().ClosingConfirmed = true;
+}
+
 }  // namespace
 }  // namespace vyr
