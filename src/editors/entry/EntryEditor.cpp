@@ -252,9 +252,9 @@ void EntryEditor::ShowCurrentEntry() {
     // Without a dictionary the entry has no formula and no limits.
   }
   if (Big5Find(EntryNote, "[*]") != std::string::npos) EntryNote = "[*]";
-  // The label names the entry as the list does; its formula is the
-  // program's business, not text for the user to read.
-  InfoText = std::to_string(row.EntryNo) + " " + row.EntryName;
+  // The label names the entry and shows its formula. The name goes to a
+  // label that shows "&" as it stands, so it is not doubled.
+  InfoText = "<" + std::to_string(row.EntryNo) + " " + row.EntryName + "> " + EntryFormular;
 
   const bool hasWindow = Big5Find(EntryFormular, "//E") != std::string::npos;
   const bool produced = FormulasEnabled && CurrentEntryNo != PreviousEntryNo && !hasWindow &&
@@ -425,8 +425,7 @@ void EntryEditor::CheckTypingLimits() {
   const std::string head = "項次號碼："_b5 + std::to_string(CurrentEntryNo) + "\r\n";
   const std::string tail = "\r\n\r\n" + "忽略此信息請按 [取消] 鈕，否則請按 [確定]。"_b5;
   auto switchOff = [this](const char* column, int& limit) { SwitchLimitOff(column, limit); };
-  // The print mask above the value is no line the user typed.
-  const int lines = static_cast<int>(Memo.Lines.size()) - (MemoMaskLine(Memo).empty() ? 0 : 1);
+  const int lines = static_cast<int>(Memo.Lines.size());
   if (EntryInputHeight > 0 && lines > EntryInputHeight &&
       ShowMessageBox(
           LocalizeWording(head + "目前共有 "_b5 + std::to_string(lines) + " 行，已超過可輸入的高度 ("_b5 +

@@ -5,10 +5,12 @@
 
 #include <algorithm>
 #include <cctype>
+#include <cmath>
 #include <cstddef>
 #include <cstdint>
 #include <exception>
 #include <set>
+#include <string_view>
 
 #include "common/Global.h"
 #include "common/MessageBox.h"
@@ -35,6 +37,7 @@
 #include "common/text/QuantityTexts.h"
 #include "common/text/RoundingModes.h"
 #include "common/text/TextOperations.h"
+#include "common/text/TextWrap.h"
 #include "common/text/Wording.h"
 #include "editors/entry/EntryConsequences.h"
 #include "editors/entry/EntryEditorHelpers.h"
@@ -277,24 +280,38 @@ bool EntryEditor::RunPostCommand(std::string& text) {
       text.erase(at, 4);
       return true;
     }
-    const std::vector<std::string> spec = SplitStatements(text.substr(open + 1, close - open - 1), ".");
-    text.erase(at, close + 1 - at);
-    const int target = TextToIntDef(spec[0], 0);
-    if (target <= 0) return true;
-    std::vector<int> numbers;
+    // The reference is read as the copy commands read it: line, position,
+    // length, joining, a width or wrap and a "?S"/"?Z" format.
+    formula::ReferenceOptions reference;
+    double width = 0;
+    std::size_t end = 0;
+    const int target = formula::ParseEntryReference(text, open, end, width, reference);
     char option = 0;
-    for (std::size_t i = 1; i < spec.size(); ++i) {
-      if (!spec[i].empty() && std::isalpha(static_cast<unsigned char>(spec[i][0])))
-        option = spec[i][0];
-      else
-        numbers.push_back(TextToIntDef(spec[i], 0));
+    std::string inner = text.substr(open + 1, close - open - 1);
+    inner = inner.substr(0, Big5Find(inner, "[["));
+    for (const std::string& part : SplitStatements(inner, ".")) {
+      const std::string item = Trim(part);
+      if (!item.empty() && std::string_view("UuTtVv").find(item[0]) != std::string::npos) option = item[0];
     }
-    std::vector<std::string> lines = Memo.Lines;
+    text.erase(at, close + 1 - at);
+    if (target <= 0) return true;
+    std::vector<std::string> none;
+    formula::FormulaLine shaped(none);
+    shaped.WorkList = Memo.Lines;
+    std::vector<std::string>& lines = shaped.WorkList;
     if (!lines.empty() && Big5Find(lines[0], "^") != std::string::npos) lines.erase(lines.begin());
-    if (!numbers.empty() && numbers[0] > 0) {
-      const std::size_t row = static_cast<std::size_t>(numbers[0]) - 1;
-      lines = row < lines.size() ? std::vector<std::string>{lines[row]} : std::vector<std::string>{};
-      if (numbers.size() >= 3 && !lines.empty()) lines[0] = CopyBytes(lines[0], numbers[1], numbers[2]);
+    shaped.Ref = reference;
+    if (width != 0) {
+      const std::size_t w = static_cast<std::size_t>(std::max<long>(std::lround(width), 0));
+      for (std::string& line : lines) {
+        line = std::string(Big5SafeHead(line, w));
+        line.resize(w, ' ');
+      }
+    } else if (reference.Wrap > 0) {
+      WrapLinesBig5(lines, reference.Wrap, false);
+    } else {
+      bool produced = false;
+      formula::ApplyReferenceOptions(shaped, produced);
     }
     if (option != 0 && !lines.empty()) {
       std::string prefix;

@@ -145,11 +145,11 @@ void TidyEntryLines(std::vector<std::string>& lines, int entryNo) {
 std::string EntryLimitWarning(int entryNo, const std::vector<std::string>& lines, int width, int height) {
   const std::string head = "項次號碼："_b5 + std::to_string(entryNo) + "\r\n";
   const std::string tooHigh = "資料的行數已超過可輸入的行數 ("_b5 + std::to_string(height) + "行)。"_b5;
-  // A first print mask is not typed: only the lines under it count.
-  const auto first = lines.begin() + (!lines.empty() && IsPrintMaskLine(lines[0]) ? 1 : 0);
-  const bool high = height >= 1 && lines.end() - first > height;
+  // The limits of the master form count every line of the value, a print
+  // mask in the first line included.
+  const bool high = height >= 1 && static_cast<int>(lines.size()) > height;
   if (width >= 1) {
-    const bool wide = std::any_of(first, lines.end(),
+    const bool wide = std::any_of(lines.begin(), lines.end(),
                                   [width](const std::string& line) { return Big5CharCount(line) > width; });
     if (wide)
       return head + "資料的字數已超過可輸入的字數 ("_b5 + std::to_string(width) + "字)。"_b5 +

@@ -57,7 +57,14 @@ bool CheckedNames(const LookupDefinition& definition, LookupPlace& place, std::s
   try {
     const auto database = FindDatabase(place.Database);
     if (!database || !database->TableExists(place.Table)) {
-      ReportOpenError("找不到資料庫 ("_b5 + place.Database + place.Table + ")!");
+      // Named as the user knows it: the folder and the table file, or the
+      // shared server.
+      const bool shared = Global.DatabaseMode == 1;
+      const std::string folder = shared                   ? std::string("[MySQL]")
+                                 : place.Database.empty() ? Global.DatabasePath
+                                                          : place.Database;
+      const bool bare = place.Table.find('.') == std::string::npos;
+      ReportOpenError("找不到資料庫 ("_b5 + folder + place.Table + (!shared && bare ? ".DB" : "") + ")!");
       return false;
     }
     const TableInfo& info = database->Describe(place.Table);
@@ -293,7 +300,9 @@ std::vector<int> FillEntriesFromLookupRow(DataSet& entry, const LookupDefinition
   std::vector<int> written;
   const bool lower = definition.Mode == "x" || definition.Mode == "a";
   const bool sameRow = key == Trim(options.LoadedValue);
-  int overwrite = sameRow ? (options.Force ? 1 : -1) : 1;
+  // The same row again: overwriting is forced, asked, or by the mode's
+  // default, yes for the lower-case modes that replace the targets.
+  int overwrite = !sameRow || options.Force ? 1 : options.Confirm ? -1 : lower ? 1 : 0;
   const int remarksEntry = Global.Roles.EY[90];
   for (const LookupPair& pair : definition.Pairs) {
     const bool clear = Big5UpperCase(pair.Column) == "<CLEAR>";

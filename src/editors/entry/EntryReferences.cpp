@@ -66,19 +66,33 @@ bool RegularFileExists(const std::string& path) {
   return std::filesystem::is_regular_file(ToFsPath(path), error);
 }
 
-// The file a block name stands for: only BlockDir of the program folder, by
-// its file name (a full path is cut to it), in any case of the name.
-std::string BlockFilePath(const std::string& name) {
-  std::string file = name;
-  const std::size_t slash = file.find_last_of("/\\");
-  if (slash != std::string::npos) file = file.substr(slash + 1);
-  if (file.empty() || file == "." || file == "..") return {};
-  const std::string folder = Global.ProgramPath + "BlockDir/";
+// A file of that name in folder, the exact name first, then in any case.
+std::string FileInFolder(const std::string& folder, const std::string& file) {
   if (RegularFileExists(folder + file)) return folder + file;
   std::error_code error;
   for (const auto& item : std::filesystem::directory_iterator(ToFsPath(folder), error)) {
     const std::string found = FromFsPath(item.path().filename());
     if (Big5SameText(found, file) && item.is_regular_file(error)) return folder + found;
+  }
+  return {};
+}
+
+// The file a block name stands for: a full path names its own file; else
+// the file of that name in the user's block folder, then in the program's
+// (the program folder is read only, so the user adds blocks in their own).
+// Only the file name of any other path is looked for there, so a name
+// never reaches beyond these folders; a Windows path of an older master
+// form finds its block that way too.
+std::string BlockFilePath(const std::string& name) {
+  const std::string path = Big5ReplaceAll(name, "\\", "/");
+  if (!path.empty() && path[0] == '/' && RegularFileExists(path)) return path;
+  std::string file = path;
+  for (std::size_t slash = Big5Find(file, "/"); slash != std::string::npos; slash = Big5Find(file, "/"))
+    file.erase(0, slash + 1);
+  if (file.empty() || file == "." || file == "..") return {};
+  for (const std::string& folder : {UserDataFolder() + "BlockDir/", Global.ProgramPath + "BlockDir/"}) {
+    const std::string found = FileInFolder(folder, file);
+    if (!found.empty()) return found;
   }
   return {};
 }

@@ -2,10 +2,6 @@
 // data file, containers, exchange rates, numbers and freight values.
 #include "editors/entry/SystemValues.h"
 
-#include <fcntl.h>
-#include <sys/stat.h>
-
-#include <ctime>
 #include <exception>
 #include <string>
 #include <vector>
@@ -144,29 +140,11 @@ std::string OpenDataFilePath() {
   return Global.OpenDataFolder + Global.OpenDataName;
 }
 
-// When the file was made: its birth time where the file system keeps one,
-// else its last change; now when the file cannot be read.
-TDateTime FileCreationTime(const std::string& path) {
-  struct statx info {};
-  const std::string native = ToFsPath(path).string();
-  if (path.empty() || ::statx(AT_FDCWD, native.c_str(), 0, STATX_BTIME | STATX_MTIME, &info) != 0)
-    return Now();
-  const std::time_t seconds = static_cast<std::time_t>(
-      (info.stx_mask & STATX_BTIME) != 0 ? info.stx_btime.tv_sec : info.stx_mtime.tv_sec);
-  std::tm local{};
-  localtime_r(&seconds, &local);
-  return EncodeDate(local.tm_year + 1900, local.tm_mon + 1, local.tm_mday) +
-         EncodeTime(local.tm_hour, local.tm_min, local.tm_sec, 0);
-}
-
+// The shipment identity ends with the open data file's creation date as the
+// file registry holds it (its month and day, the date the order was taken).
 std::string ShipmentID() {
-  const std::string created = FormatDateTimeGeneral("yyyy/mm/dd", FileCreationTime(OpenDataFilePath()));
-  std::string date;
-  for (char c : created)
-    if (c != '/') date += c;
-  if (date.size() > 6) date = date.substr(date.size() - 6);
   std::string value = "S" + Trim(ReadWorkEntryField(13124)) + "R" + Trim(ReadWorkEntryField(11213)) + "N" +
-                      Trim(ReadWorkEntryField(11138)) + "D" + date;
+                      Trim(ReadWorkEntryField(11138)) + "D" + Global.DataCreateMonthDay;
   if (value.size() > 30) value = value.substr(value.size() - 30);
   return value;
 }

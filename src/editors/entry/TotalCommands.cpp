@@ -624,7 +624,12 @@ bool MathCommand(FormulaLine& line, std::size_t s) {
       std::string numberPrefix;
       std::string suffix;
       const bool read = EntryNumberParts(static_cast<int>(entryNo), numberPrefix, number, suffix);
-      if (!read && hasFallback) number = fallback;
+      // The default stands in for an empty entry; text without a number
+      // counts 0.
+      if (!read && hasFallback) {
+        const std::vector<std::string> lines = WorkEntryLines(ResolveRefEntryNo(static_cast<int>(entryNo)));
+        if (lines.empty() || Trim(lines[0]).empty()) number = fallback;
+      }
       if (unitFront) unitBefore = Trim(numberPrefix);
       if (unitBack) unitAfter = Trim(suffix);
     }

@@ -1,10 +1,14 @@
 #include <gtest/gtest.h>
 
+#include <cstdlib>
+#include <filesystem>
 #include <fstream>
+#include <utility>
 
 #include "editors/entry/EntryWindows.h"
 #include "editors/entry/FormulaFixture.h"
 #include "editors/entry/HeaderFormulas.h"
+#include "platform/system/FileSystem.h"
 #include "platform/text/TextCodec.h"
 #include "support/ScopedHooks.h"
 
@@ -129,16 +133,32 @@ TEST_F(CopyCommandsTest, BlocksInsertRunAndDropBlankLines) {
   EXPECT_EQ(EvalOne("a//C{Nope}b"), "ab");
 }
 
-TEST_F(CopyCommandsTest, BlockFilesComeOnlyFromBlockDirWhateverPathIsWritten) {
+// A block file is named by its full path, or lies in the user's block folder
+// or the program's; any other path finds only its file name there.
+TEST_F(CopyCommandsTest, BlockFilesByTheirPathOrInTheBlockFolders) {
+  const char* savedHome = std::getenv("XDG_DATA_HOME");
+  const std::string keptHome = savedHome != nullptr ? savedHome : "";
+  setenv("XDG_DATA_HOME", (FolderPath() / "data").c_str(), 1);
   std::filesystem::create_directories(ToFsPath(Global.ProgramPath + "BlockDir"));
+  std::filesystem::create_directories(ToFsPath(UserDataFolder() + "BlockDir"));
   std::ofstream(ToFsPath(Global.ProgramPath + "BlockDir/remarks.txt")) << "FROM FILE\r\n";
-  std::ofstream(ToFsPath(Folder() + "secret.txt")) << "SECRET\r\n";
-  EXPECT_EQ(EvalOne("//C<remarks.txt>"), "FROM FILE");
-  EXPECT_EQ(EvalOne("//C<REMARKS.TXT>"), "FROM FILE");
-  EXPECT_EQ(EvalOne("//H<C:\\Forms\\BlockDir\\remarks.txt>"), "FROM FILE");
-  EXPECT_EQ(EvalOne("//H</old/vyr/BlockDir/remarks.txt>"), "FROM FILE");
-  EXPECT_EQ(EvalOne("x//H<" + Folder() + "secret.txt>"), "x");
-  EXPECT_EQ(EvalOne("x//H<../secret.txt>"), "x");
+  std::ofstream(ToFsPath(UserDataFolder() + "BlockDir/Mine.txt")) << "MY BLOCK\r\n";
+  std::ofstream(ToFsPath(Folder() + "given.txt")) << "GIVEN\r\n";
+  const std::pair<std::string, std::string> cases[] = {
+      {"//C<remarks.txt>", "FROM FILE"},
+      {"//C<REMARKS.TXT>", "FROM FILE"},
+      {"//H<C:\\Forms\\BlockDir\\remarks.txt>", "FROM FILE"},
+      {"//H</old/vyr/BlockDir/remarks.txt>", "FROM FILE"},
+      {"//H<mine.txt>", "MY BLOCK"},
+      {"//H{" + Folder() + "given.txt}", "GIVEN"},
+      {"x//H<../given.txt>", "x"},
+      {"x//H<../../given.txt>", "x"},
+  };
+  for (const auto& [formula, value] : cases) EXPECT_EQ(EvalOne(formula), value) << formula;
+  if (savedHome != nullptr)
+    setenv("XDG_DATA_HOME", keptHome.c_str(), 1);
+  else
+    unsetenv("XDG_DATA_HOME");
 }
 
 TEST_F(CopyCommandsTest, TheBlockPickerChoosesTheBlock) {

@@ -318,7 +318,7 @@ TEST_F(EntryEditorTest, CommandsAfterTheEntryWasStored) {
     test::AppendRow(codes, {{"Code", "297"}});
   }
   Limits(10001, "X", "//G<空運提單檢查碼>"_b5, 0, 0);
-  Limits(10002, "X", "//TO<10005.U>//TO<10006.u>", 0, 0);
+  Limits(10002, "X", "//TO<10005.U>//TO<10006.u>//TO<10007.0.0.0[[?S::NIL::Q%V]]>//TO<10008.1.4.3>", 0, 0);
   Limits(10003, "X", "//G<報驗申請書檢查碼>"_b5, 0, 0);
   Item(1, 4, 10004, "amount");
   Limits(10004, "X", "//F(?Z::-::%8.2f)", 0, 0);
@@ -342,6 +342,9 @@ TEST_F(EntryEditorTest, CommandsAfterTheEntryWasStored) {
       // Only the unit; the lower-case option keeps a target that has a value.
       {1, "12.5 KGS", 10005, "KGS\r\n", 2},
       {1, "12.5 KGS", 10006, "KEEP", 2},
+      // The cut and the "?S" format of the reference apply.
+      {1, "12.5 KGS", 10007, "Q12.5\r\n", 2},
+      {1, "12.5 KGS", 10008, "5 K\r\n", 2},
       {2, "A1234567890", 10003, "A1234567890001", 2},
       // Every line through the print pattern.
       {3, " 12", 10004, "   12.00\r\n", 2},
@@ -396,12 +399,12 @@ TEST_F(EntryEditorTest, TypingBeyondALimitAsksAndCancelSwitchesItOffForTheFile) 
   EntryEditor editor;
   ASSERT_TRUE(editor.LoadEditorData());
   editor.SelectForm(1);
-  // A print mask above two lines is no third line.
-  editor.Memo.Lines = {"^_  ^_", "a", "b"};
-  editor.Memo.Caret = {2, 1};
+  // Two lines are within the limit; a print mask above them is a third.
+  editor.Memo.Lines = {"a", "b"};
+  editor.Memo.Caret = {1, 1};
   editor.CheckTypingLimits();
   EXPECT_TRUE(ui->Messages().empty());
-  editor.Memo.Lines = {"a", "b", "c"};
+  editor.Memo.Lines = {"^_  ^_", "a", "b"};
   editor.Memo.Caret = {2, 1};
   ui->Answer(mrOk);
   editor.CheckTypingLimits();

@@ -121,7 +121,8 @@ TEST_F(EntryLookupsTest, PortTablesRetryWithTheFirstSequenceAndMissingTablesAreR
   dictionary.FieldByName("LookupTable").SetAsString("NOTABLE");
   dictionary.Post();
   EXPECT_EQ(Rows("TWKEL"), -1);
-  EXPECT_EQ(ui->Messages().size(), 1u);
+  ASSERT_EQ(ui->Messages().size(), 1u);
+  EXPECT_NE(ui->Texts()[0].find(Global.DatabasePath + "NOTABLE.DB)!"), std::string::npos) << ui->Texts()[0];
 }
 
 TEST_F(EntryLookupsTest, FillingCombinesAppendsAndKeepsTheSameRowsValues) {
@@ -152,6 +153,13 @@ TEST_F(EntryLookupsTest, FillingCombinesAppendsAndKeepsTheSameRowsValues) {
   ui->Answer(mrYes);
   FillEntriesFromLookupRow(entry, plain, row, "ACME", {"ACME", false, true});
   EXPECT_EQ(Data(10002), "NEW");
+  // Without either setting the replacing modes overwrite and the others keep.
+  for (const auto& [mode, stored] : {std::pair{"x", "NEW"}, {"a", "NEW"}, {"X", "kept"}, {"A", "kept"}}) {
+    Put(10002, "kept");
+    plain.Mode = mode;
+    FillEntriesFromLookupRow(entry, plain, row, "ACME", {"ACME", false, false});
+    EXPECT_EQ(Data(10002), stored) << mode;
+  }
 }
 
 TEST_F(EntryLookupsTest, TheEditorLooksUpAfterAStoreAndWritesBackWithTheRight) {

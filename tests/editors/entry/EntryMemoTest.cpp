@@ -146,8 +146,12 @@ TEST_F(EntryLeavingTest, OneWarningOfTheInputLimits) {
       "項次號碼：10001\r\n資料的字數已超過可輸入的字數 (10字)。\r\n資料的行數已超過可輸入的行數 (2行)。"_b5);
   EXPECT_EQ(EntryLimitWarning(10001, three, 10, 3), "");
   EXPECT_EQ(EntryLimitWarning(10001, {"12345678901"}, 0, 0), "");
-  // A print mask above the value is neither a line nor a width.
-  EXPECT_EQ(EntryLimitWarning(10001, {"^_    ^_    ^_     ^__", "AA  BB"}, 10, 1), "");
+  // A print mask in the first line counts as a line and by its width.
+  EXPECT_EQ(EntryLimitWarning(10001, {"^_  ^_  ^_", "113/01/02"}, 0, 1),
+            "項次號碼：10001\r\n資料的行數已超過可輸入的行數 (1行)。"_b5);
+  EXPECT_EQ(EntryLimitWarning(10001, {"^__  ^_  ^_", "113"}, 10, 0),
+            "項次號碼：10001\r\n資料的字數已超過可輸入的字數 (10字)。"_b5);
+  EXPECT_EQ(EntryLimitWarning(10001, {"^_  ^_  ^_", "113/01/02"}, 10, 2), "");
 }
 
 }  // namespace

@@ -2,7 +2,6 @@
 
 #include <gtest/gtest.h>
 
-#include <ctime>
 #include <filesystem>
 #include <memory>
 
@@ -214,21 +213,18 @@ TEST_F(SystemValuesTest, PagesAndShipmentIdComeFromTheOpenDataFile) {
 
   EXPECT_EQ(EvalOne("//G<報單頁數>"_b5), "7");
   EXPECT_EQ(composed, folder + "abc.dbd");
-  // The file was made now on the real clock, not on the test's fixed one.
-  const std::time_t seconds = std::time(nullptr);
-  std::tm local{};
-  localtime_r(&seconds, &local);
-  char made[8];
-  std::strftime(made, sizeof made, "%y%m%d", &local);
-  EXPECT_EQ(EvalOne("//G<shipmentid>"), std::string("SA1RB2NC3D") + made);
+  // The creation date is the registry's month and day of the open file,
+  // not the day the file was written on disk.
+  Global.DataCreateMonthDay = "0315";
+  EXPECT_EQ(EvalOne("//G<shipmentid>"), "SA1RB2NC3D0315");
 
   // A work folder that names its data file points both at that file.
   ASSERT_TRUE(SaveTextLines({folder + "other.DBD", "I"}, Global.WorkDataPath + "DataName.SYS", error));
   EvalOne("//G<報單頁數>"_b5);
   EXPECT_EQ(composed, folder + "other.DBD");
-  // A file that cannot be read takes today's date; the identity keeps its last 30 characters.
+  // The identity keeps its last 30 characters.
   Put(13124, std::string(40, '9'));
-  EXPECT_EQ(EvalOne("//G<ShipmentID>"), std::string(17, '9') + "RB2NC3D261213");
+  EXPECT_EQ(EvalOne("//G<ShipmentID>"), std::string(19, '9') + "RB2NC3D0315");
   InstallPageComposerFactory(nullptr);
 }
 

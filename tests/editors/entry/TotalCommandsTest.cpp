@@ -60,14 +60,19 @@ TEST_F(TotalCommandsTest, ArithmeticOverEntriesAndBodyTotals) {
   Put(10001, "USD 12.5");
   Put(10002, "3");
   Put(10003, "");
+  Put(10004, "ABC");
   struct Case {
     std::string Formula;
     std::string Expected;
   };
   const Case cases[] = {
-      {"//M2(<10001>*<10002>)", "37.50"},        {"//M.全進(<10001>/3)"_b5, "5"},
-      {"A //M2(<UNIT+10001>*2)", "A USD 25.00"}, {"//M0(<10003.7>+1)", "8"},
-      {"//M(<10001>*(2)", "//M(<10001>*(2)"},    {"//M2([I5]/3)", "500.00"},
+      {"//M2(<10001>*<10002>)", "37.50"},
+      {"//M.全進(<10001>/3)"_b5, "5"},
+      {"A //M2(<UNIT+10001>*2)", "A USD 25.00"},
+      {"//M0(<10003.7>+1)", "8"},
+      {"//M(<10001>*(2)", "//M(<10001>*(2)"},
+      {"//M2([I5]/3)", "500.00"},
+      {"//M0(<10004.7>+1)", "1"},
   };
   for (const Case& c : cases) EXPECT_EQ(EvalOne(c.Formula), c.Expected) << c.Formula;
 }

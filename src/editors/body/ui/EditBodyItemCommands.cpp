@@ -15,6 +15,7 @@
 
 #include <algorithm>
 #include <functional>
+#include <set>
 
 #include "common/Global.h"
 #include "common/db/DatabaseErrors.h"
@@ -361,14 +362,14 @@ void TEditBodyFrm::KeepNewBlankRow() {
 
 void TEditBodyFrm::CombineFormClick() {
   if (tables_.Body() == nullptr) return;
+  // The forms in the order of the form list, not in the order they were
+  // picked: the first one gives the combined form its type.
+  std::set<int> rows;
+  for (const QModelIndex& index : formNoDBGrid_->selectionModel()->selectedRows(1)) rows.insert(index.row());
+  if (formNoDBGrid_->item(formNoDBGrid_->currentRow(), 1) != nullptr)
+    rows.insert(formNoDBGrid_->currentRow());
   std::vector<int> forms;
-  const QTableWidgetItem* current = formNoDBGrid_->item(formNoDBGrid_->currentRow(), 1);
-  for (const QModelIndex& index : formNoDBGrid_->selectionModel()->selectedRows(1))
-    forms.push_back(index.data(Qt::UserRole).toInt());
-  if (current != nullptr) {
-    const int currentNo = current->data(Qt::UserRole).toInt();
-    if (std::find(forms.begin(), forms.end(), currentNo) == forms.end()) forms.push_back(currentNo);
-  }
+  for (const int row : rows) forms.push_back(formNoDBGrid_->item(row, 1)->data(Qt::UserRole).toInt());
   CombineFormsDialog dialog;
   if (!PrepareCombinedForm(forms, dialog) || ShowCombineFormsDialog(dialog) != kDialogOK) return;
   formNoDBGrid_->clearSelection();

@@ -18,6 +18,7 @@
 #include <QTableWidget>
 #include <QTextBlock>
 #include <QTimer>
+#include <QToolButton>
 #include <QVBoxLayout>
 
 #include <utility>
@@ -170,8 +171,15 @@ TEditEntryFrm::TEditEntryFrm(QWidget* parent) : QDialog(parent) {
   QPushButton* lineFormula = BarButton(top, "AltGSBtn", "執行編輯區公式", true);
   connect(lineFormula, &QPushButton::clicked, this,
           [this] { RunOnMemo([this] { editor_.ExecuteEditAreaFormula(); }); });
+  QPushButton* switchList = BarButton(top, "SwitchSBtn", "切換", true);
+  switchList->setToolTip(Caption("切換項次名稱顯示方式"));
+  connect(switchList, &QPushButton::clicked, this,
+          [this] { ShowSortAndSearchDialog(EntryChoiceDialog::Switch); });
   QPushButton* save = BarButton(top, "SaveSBtn", "存檔", true);
   connect(save, &QPushButton::clicked, this, &TEditEntryFrm::SaveSBtnClick);
+  QPushButton* font = BarButton(top, "SelectFontBtn", "字體", true);
+  font->setToolTip(Caption("選擇編輯區的字體"));
+  connect(font, &QPushButton::clicked, this, &TEditEntryFrm::SelectFont1MenuItemClick);
   // With the file manager's button in the exit bar the buttons are
   // narrower and their captions shorter; a button is 6 pixels narrower than
   // its panel.
@@ -187,7 +195,7 @@ TEditEntryFrm::TEditEntryFrm(QWidget* parent) : QDialog(parent) {
   connect(exit, &QPushButton::clicked, this, &TEditEntryFrm::ExitSBtnClick);
   for (QPushButton* button : {loadData, preview, body, exit})
     button->setFixedWidth((fileManagerButton ? 63 : 76) - 6);
-  for (QPushButton* button : {formula, lineFormula, save, loadData, preview, body, exit})
+  for (QPushButton* button : {formula, lineFormula, switchList, save, font, loadData, preview, body, exit})
     bar->addWidget(button);
   bar->addStretch();
   topLayout->addLayout(bar);
@@ -229,8 +237,21 @@ TEditEntryFrm::TEditEntryFrm(QWidget* parent) : QDialog(parent) {
   auto* info = new QHBoxLayout;
   entryInfoLabel_ = new QLabel(down);
   entryInfoLabel_->setObjectName("EntryInfoLabel");
+  // The lamp before the label marks an entry with a lookup and runs it.
+  gLedImg_ = new QToolButton(down);
+  gLedImg_->setObjectName("GLedImg");
+  gLedImg_->setText(QStringLiteral("\u25CF"));
+  gLedImg_->setToolTip(Caption("參考資料庫"));
+  gLedImg_->setAutoRaise(true);
+  gLedImg_->setFocusPolicy(Qt::NoFocus);
+  gLedImg_->setStyleSheet(QStringLiteral("color: green"));
+  gLedImg_->hide();
+  connect(gLedImg_, &QToolButton::clicked, this, [this] {
+    if (Global.CanDBase) RunOnMemo([this] { editor_.RunEntryLookups(true); });
+  });
   escCmdLabel_ = new QLabel(down);
   escCmdLabel_->setObjectName("ESCCmdLabel");
+  info->addWidget(gLedImg_);
   info->addWidget(entryInfoLabel_, 1);
   info->addWidget(escCmdLabel_);
   downLayout->addLayout(info);
@@ -340,6 +361,7 @@ TEditEntryFrm::TEditEntryFrm(QWidget* parent) : QDialog(parent) {
   };
   entryDataMKGrid_->installEventFilter(this);
   BuildEditPopupMenu();
+  BuildSysPopupMenu();
   BuildFormListCommands();
   PrepareForm(this);
   ApplyEditorColours();
@@ -353,6 +375,15 @@ TEditEntryFrm::~TEditEntryFrm() { dataMemo_->DetachForm(); }
 void TEditEntryFrm::BuildMenu() {
   // The menu commands of the editor's tools.
   QMenu* tools = menu_->addMenu(Caption("功能"));
+  tools->setObjectName("ToolsMenu");
+  toolsMenu_ = tools;
+  // Alt+S opens the combined dialog; these two open its halves.
+  QAction* switchList = tools->addAction(Caption("切換項次名稱顯示方式  Alt+S"), this,
+                                         [this] { ShowSortAndSearchDialog(EntryChoiceDialog::Switch); });
+  switchList->setObjectName("SwitchSMenu");
+  QAction* searchData = tools->addAction(Caption("搜尋本檔內表頭尾資料  Alt+S"), this,
+                                         [this] { ShowSortAndSearchDialog(EntryChoiceDialog::SearchData); });
+  searchData->setObjectName("MenuSearchData");
   BuildDeclarationDialogCommands(tools);
   AddToolCommands(tools);
   // F8 sends by the trade-facilitation field map: without it the command
@@ -363,11 +394,7 @@ void TEditEntryFrm::BuildMenu() {
   sender->setShortcut(QKeySequence(QStringLiteral("F8")));
   sender->setEnabled(Global.XNoMap2Found);
   sender->setVisible(Global.XNoMap2Found);
-  // F5 names the sender when the switch sends rather than checks.
-  const bool sends = Global.CanEDI && Global.EDIProgramFound &&
-                     Global.Settings.On(Global.AirMode ? "AirF5_DoToEDI" : "F5_DoToEDI");
-  QAction* check = tools->addAction(Caption(sends ? "傳送 EDI 通關訊息" : "通關資料檢查"), this,
-                                    &TEditEntryFrm::PMLogicCheckAClick);
+  QAction* check = tools->addAction(Caption("通關資料檢查"), this, &TEditEntryFrm::PMLogicCheckAClick);
   check->setObjectName("PMLogicCheckA");
   check->setShortcut(QKeySequence(QStringLiteral("F5")));
   if (!InstalledEntryToolHooks().LogicCheck) MarkCommandUnbuilt(check);
@@ -546,10 +573,17 @@ void TEditEntryFrm::ShowEntry() {
     ShowListedValue(editor_.CurrentRow);
   }
   entryInfoLabel_->setText(QtFromBig5(editor_.InfoText));
-  // The lookup on demand needs the right to the reference databases.
+  // The lookup's lamp and button show on an entry with a lookup; the
+  // button needs the right to the reference databases.
   const std::string lookup = Big5UpperCase(editor_.EntryLookupMode);
-  findChild<QPushButton*>("AltDSBtn")
-      ->setEnabled(Global.CanDBase && (lookup == "X" || lookup == "A" || lookup == "S"));
+  const bool hasLookup = lookup == "X" || lookup == "A" || lookup == "S";
+  auto* lookupButton = findChild<QPushButton*>("AltDSBtn");
+  lookupButton->setVisible(hasLookup);
+  lookupButton->setEnabled(Global.CanDBase && hasLookup);
+  gLedImg_->setVisible(hasLookup);
+  // The net-weight line is made on the net-net weight entry alone.
+  if (auto* netWeight = findChild<QAction*>("DoGetNNW"))
+    netWeight->setVisible(Global.Roles.EY[45] > 0 && editor_.CurrentEntryNo == Global.Roles.EY[45]);
   dataMemo_->setEnabled(editor_.MemoEnabled);
   dataMemo_->setReadOnly(editor_.ReadOnlyMode);
   UpdateSerialNoMenuItems();
@@ -563,6 +597,8 @@ void TEditEntryFrm::PullMemo() {
   const QString text = dataMemo_->toPlainText();
   if (!text.isEmpty())
     for (const QString& line : text.split('\n')) lines.push_back(Big5FromQt(line));
+  // A final line break ends the last line; it starts none.
+  if (text.endsWith('\n')) lines.pop_back();
   const QTextCursor cursor = dataMemo_->textCursor();
   const QString head = cursor.block().text().left(cursor.positionInBlock());
   MemoCaret caret{cursor.blockNumber(), static_cast<int>(Big5FromQt(head).size())};
@@ -612,12 +648,8 @@ void TEditEntryFrm::RunOnMemo(const std::function<void()>& command) {
   ShowEntry();
 }
 
-void TEditEntryFrm::JumpToPriorTabOrSelectAll() {
-  PullMemo();
-  const MemoCaret before = editor_.Memo.Caret;
+void TEditEntryFrm::JumpToPriorTab() {
   RunOnMemo([this] { CaretToPriorMaskField(editor_.Memo); });
-  const MemoCaret after = editor_.Memo.Caret;
-  if (after.Row == before.Row && after.Col == before.Col) dataMemo_->selectAll();
 }
 
 void TEditEntryFrm::MemoLeft() {
@@ -656,6 +688,8 @@ void TEditEntryFrm::ShowMemoPosition() {
   std::vector<std::string> lines;
   if (!text.isEmpty())
     for (const QString& line : text.split('\n')) lines.push_back(Big5FromQt(line));
+  // A final line break ends the last line; it starts none.
+  if (text.endsWith('\n')) lines.pop_back();
   const QTextCursor cursor = dataMemo_->textCursor();
   const int column =
       static_cast<int>(Big5FromQt(cursor.block().text().left(cursor.positionInBlock())).size());
@@ -688,8 +722,14 @@ bool TEditEntryFrm::MemoKey(QKeyEvent* event) {
   }
   if (editor_.EscCommandMode && !event->text().isEmpty()) {
     PullMemo();
-    const EntryEditor::EscAction action = editor_.EscCommandKey(event->text().at(0).toLatin1());
+    const QString typed = event->text().left(1);
+    const EntryEditor::EscAction action = editor_.EscCommandKey(typed.at(0).toLatin1());
     ShowEntry();
+    // A count being typed is echoed with the character that made it.
+    if (editor_.EscCommandMode)
+      escCmdLabel_->setText(QStringLiteral("ESC ") +
+                            (editor_.EscCount > 0 ? QString::number(editor_.EscCount) : QString()) +
+                            QStringLiteral(" ") + typed + QStringLiteral(" "));
     if (action == EntryEditor::EscAction::Close) {
       editor_.ClosingConfirmed = false;
       close();
@@ -719,7 +759,7 @@ bool TEditEntryFrm::MemoKey(QKeyEvent* event) {
     return true;
   }
   if (key == Qt::Key_A && ctrl) {
-    JumpToPriorTabOrSelectAll();
+    JumpToPriorTab();
     return true;
   }
   struct Command {
@@ -799,7 +839,7 @@ bool TEditEntryFrm::eventFilter(QObject* watched, QEvent* event) {
     return QDialog::eventFilter(watched, event);
   auto* key = static_cast<QKeyEvent*>(event);
   const QString text = key->text();
-  if (key->key() == Qt::Key_Return || key->key() == Qt::Key_Enter) {
+  if ((key->key() == Qt::Key_Return || key->key() == Qt::Key_Enter) && !oneLine_) {
     dataMemo_->setFocus();
     return true;
   }

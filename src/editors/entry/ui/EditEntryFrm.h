@@ -24,6 +24,7 @@ class QPushButton;
 class QSplitter;
 class QTableWidget;
 class QTableWidgetItem;
+class QToolButton;
 
 namespace vyr {
 
@@ -110,9 +111,8 @@ class TEditEntryFrm : public QDialog {
   // Runs a core command on the memo: the memo's text goes to the editor and
   // comes back with its caret.
   void RunOnMemo(const std::function<void()>& command);
-  // Ctrl+A: the caret to the prior tab stop; at the first one already, the
-  // input's whole text is selected, as Ctrl+A does in any other input.
-  void JumpToPriorTabOrSelectAll();
+  // Ctrl+A: the caret to the prior tab stop or mask field.
+  void JumpToPriorTab();
   // A key of the memo; true when the editor took it.
   bool MemoKey(QKeyEvent* event);
   void MemoLeft();
@@ -180,6 +180,8 @@ class TEditEntryFrm : public QDialog {
   void ApplyFormList(bool toggle);
   void BuildEditPopupMenu();
   void BuildToolCommands(QMenu* tools);
+  // The entry grid's menu SysPMenu: the editor's tools, as in the memo's menu.
+  void BuildSysPopupMenu();
   // The form list's pop-up menu and double click; the kept editor font.
   void BuildFormListCommands();
   // The entries shown again from Entry after a tool wrote some.
@@ -223,6 +225,8 @@ class TEditEntryFrm : public QDialog {
   QListWidget* entryLBox_;
   QLabel* showPanel_;
   QMenu* editPopupMenu_ = nullptr;
+  QMenu* toolsMenu_ = nullptr;
+  QToolButton* gLedImg_ = nullptr;
   QSplitter* vSplitter_;
   QSplitter* hSplitter_;
 };

@@ -89,6 +89,8 @@ void TEditEntryFrm::PMParameterAClick() {
 }
 
 void TEditEntryFrm::ApplyFormList(bool toggle) {
+  // The line-item editor's fixed form layout keeps the form list as it is.
+  if (Global.EditBodyFixForm) return;
   if (toggle) EntryFormListShown() = !EntryFormListShown();
   const bool shown = EntryFormListShown();
   formNoDBGrid_->parentWidget()->setVisible(shown);

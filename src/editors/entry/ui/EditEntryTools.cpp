@@ -134,7 +134,7 @@ void TEditEntryFrm::BuildEditPopupMenu() {
        [this] { RunOnMemo([this] { InsertBlankLines(editor_.Memo, 1); }); }},
       {"PMDeleteOneLine", "刪除一行", "Ctrl+Y",
        [this] { RunOnMemo([this] { DeleteLines(editor_.Memo, 1); }); }},
-      {"JumpToPriorTab", "跳至上個定位點", "Ctrl+A", [this] { JumpToPriorTabOrSelectAll(); }},
+      {"JumpToPriorTab", "跳至上個定位點", "Ctrl+A", [this] { JumpToPriorTab(); }},
       {"JumpToNextTab", "跳至下個定位點", "Ctrl+F",
        [this] { RunOnMemo([this] { CaretToNextMaskField(editor_.Memo); }); }},
       {nullptr, nullptr, nullptr, {}},
@@ -152,7 +152,7 @@ void TEditEntryFrm::BuildEditPopupMenu() {
          editor_.WriteBackToDBase();
          ShowEntry();
        }},
-      {"DoSayTotalWizard", "Say Total 小幫手(Alt+4)", "Alt+4", [this] { DoSayTotalWizardClick(); }},
+      {"DoSayTotalWizard", "Say Total 小幫手(Alt+$)", "Alt+4", [this] { DoSayTotalWizardClick(); }},
       {nullptr, nullptr, nullptr, {}},
       {"PMHelp", "操作說明", "F1", [] { ShowHelpPage(2011); }},
       {nullptr, nullptr, nullptr, {}},
@@ -173,6 +173,10 @@ void TEditEntryFrm::BuildEditPopupMenu() {
     }
     connect(action, &QAction::triggered, this, item.Run);
   }
+  // The editor's tools follow the memo's own commands, the same entries as
+  // the entry grid's menu holds.
+  editPopupMenu_->addSeparator();
+  editPopupMenu_->addActions(toolsMenu_->actions());
   dataMemo_->setContextMenuPolicy(Qt::CustomContextMenu);
   connect(dataMemo_, &QWidget::customContextMenuRequested, this, [this](const QPoint& at) {
     const bool lookup = Global.CanDBase && editor_.MemoEnabled;
@@ -191,6 +195,15 @@ void TEditEntryFrm::BuildEditPopupMenu() {
     action->setObjectName(QString::fromLatin1(name) + "Menu");
     connect(action, &QAction::triggered, source, &QAction::trigger);
   }
+}
+
+void TEditEntryFrm::BuildSysPopupMenu() {
+  auto* menu = new QMenu(this);
+  menu->setObjectName("SysPMenu");
+  menu->addActions(toolsMenu_->actions());
+  entryDataMKGrid_->setContextMenuPolicy(Qt::CustomContextMenu);
+  connect(entryDataMKGrid_, &QWidget::customContextMenuRequested, this,
+          [this, menu](const QPoint& at) { menu->popup(entryDataMKGrid_->viewport()->mapToGlobal(at)); });
 }
 
 void TEditEntryFrm::PMUndoClick() { dataMemo_->undo(); }

@@ -69,6 +69,7 @@ TEntryChoiceFrm::TEntryChoiceFrm(EntryChoiceDialog kind, QWidget* parent) : QDia
   buttons->addWidget(cancel);
   layout->addLayout(buttons);
   PrepareForm(this);
+  for (QWidget* child : findChildren<QWidget*>()) child->installEventFilter(this);
   if (dataEdit_ != nullptr) QTimer::singleShot(0, dataEdit_, [edit = dataEdit_] { edit->setFocus(); });
 }
 
@@ -120,6 +121,19 @@ void TEntryChoiceFrm::keyPressEvent(QKeyEvent* event) {
   // Alt+O or Alt+X with another modifier does nothing.
   if (event->modifiers() & Qt::AltModifier) return;
   QDialog::keyPressEvent(event);
+}
+
+bool TEntryChoiceFrm::eventFilter(QObject* watched, QEvent* event) {
+  if (event->type() == QEvent::KeyPress) {
+    auto* key = static_cast<QKeyEvent*>(event);
+    if (SmallDialogKey(
+            key, [this] { OKBtnClick(); }, [this] { reject(); }, 1036))
+      return true;
+    // Alt+O or Alt+X with another modifier does nothing, in an edit box too.
+    const int letter = key->key();
+    if ((key->modifiers() & Qt::AltModifier) && (letter == Qt::Key_O || letter == Qt::Key_X)) return true;
+  }
+  return QDialog::eventFilter(watched, event);
 }
 
 bool RunEntryChoiceDialog(EntryChoiceDialog kind, QWidget* owner, const std::string& searchText,

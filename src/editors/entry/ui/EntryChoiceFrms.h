@@ -30,6 +30,8 @@ class TEntryChoiceFrm : public QDialog {
 
  protected:
   void keyPressEvent(QKeyEvent* event) override;
+  // The dialog sees every key first, also those typed into its edit boxes.
+  bool eventFilter(QObject* watched, QEvent* event) override;
 
  private:
   EntryChoiceDialog kind_;

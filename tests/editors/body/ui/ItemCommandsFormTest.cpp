@@ -14,6 +14,9 @@
 #include <QTest>
 #include <QTimer>
 
+#include <set>
+#include <vector>
+
 #include "common/Global.h"
 #include "common/datafile/RoleFields.h"
 #include "common/forms/ui/MKGrid.h"
@@ -336,6 +339,19 @@ TEST_F(ItemCommandsFormTest, TheFormListsDescriptionsAndCombinedForm) {
   ASSERT_EQ(combined.size(), 1u);
   EXPECT_EQ(static_cast<int>(combined[0].size()), list->rowCount());
   EXPECT_EQ(form.Tables().CurrentForm().FormNo, kPackingForm) << "a cancelled combination moves nothing";
+  // Forms picked from the bottom up still combine in the list's order.
+  ASSERT_GE(list->rowCount(), 2);
+  list->clearSelection();
+  const int last = list->rowCount() - 1;
+  for (const int row : {last, 0})
+    list->selectionModel()->select(list->model()->index(row, 0),
+                                   QItemSelectionModel::Select | QItemSelectionModel::Rows);
+  std::set<int> rows{0, last, list->currentRow()};
+  std::vector<int> listed;
+  for (const int row : rows) listed.push_back(list->item(row, 1)->data(Qt::UserRole).toInt());
+  combine->trigger();
+  ASSERT_EQ(combined.size(), 2u);
+  EXPECT_EQ(combined[1], listed);
   Close(form);
 }
 

@@ -11,6 +11,7 @@
 #include <QLabel>
 #include <QLineEdit>
 #include <QListWidget>
+#include <QMenu>
 #include <QPlainTextEdit>
 #include <QPushButton>
 #include <QRadioButton>
@@ -145,7 +146,7 @@ TEST_F(EditEntryFrmTest, ATypedDateIsStoredSavedAndShownAgainAfterTheLineItems) 
 // Tab goes on in the order the entries are typed, not the one they print
 // in: from the rate to the invoice total. Ctrl+A goes back a tab stop and,
 // at the first one, selects the input's text.
-TEST_F(EditEntryFrmTest, TabFollowsTheTypingOrderAndCtrlASelectsTheInput) {
+TEST_F(EditEntryFrmTest, TabFollowsTheTypingOrderAndCtrlAGoesToThePriorTabStop) {
   TEditEntryFrm form;
   ASSERT_TRUE(form.LoadEditorData());
   form.show();
@@ -159,8 +160,10 @@ TEST_F(EditEntryFrmTest, TabFollowsTheTypingOrderAndCtrlASelectsTheInput) {
   QTest::keyClick(memo, Qt::Key_A, Qt::ControlModifier);
   EXPECT_EQ(memo->textCursor().position(), 0);
   EXPECT_FALSE(memo->textCursor().hasSelection());
+  // At the first stop already the caret stays: Ctrl+A selects nothing here.
   QTest::keyClick(memo, Qt::Key_A, Qt::ControlModifier);
-  EXPECT_EQ(memo->textCursor().selectedText(), "USD4405");
+  EXPECT_EQ(memo->textCursor().position(), 0);
+  EXPECT_FALSE(memo->textCursor().hasSelection());
 }
 
 TEST_F(EditEntryFrmTest, TheInputOpensAtAUsableHeightAndKeepsTheHeightTheUserGaveIt) {
@@ -247,18 +250,23 @@ TEST_F(EditEntryFrmTest, ADateReopensAsItsValueUnderANameLabelAndItsMaskStillGui
   auto* memo = form.findChild<QPlainTextEdit*>("DataMemo");
   EXPECT_EQ(memo->toPlainText(), "115  03  12");
   EXPECT_EQ(form.findChild<QLabel*>("EntryInfoLabel")->text(),
-            QString::number(dateEntry) + QStringLiteral(" 報關日期"));
+            "<" + QString::number(dateEntry) + QStringLiteral(" 報關日期> //G<報關日期>"));
   // Ctrl+F goes to the mask's next field of the value line.
   memo->setFocus();
   memo->moveCursor(QTextCursor::Start);
   QTest::keyClick(memo, Qt::Key_F, Qt::ControlModifier);
   EXPECT_EQ(memo->textCursor().blockNumber(), 0);
   EXPECT_EQ(memo->textCursor().positionInBlock(), 5);
-  // A new date typed over the value is laid under the mask again.
+  // A new date typed over the value is laid under the mask again; the mask
+  // counts among the lines of a height limit.
   memo->selectAll();
   QTest::keyClicks(memo, "1150401");
+  form.Editor().EntryInputHeight = 1;
   QTest::keyClick(memo, Qt::Key_Tab);
   EXPECT_EQ(ReadWorkEntryField(dateEntry), "115/04/01");
+  ASSERT_EQ(ui->Texts().size(), 1u);
+  EXPECT_EQ(ui->Texts()[0],
+            "項次號碼：" + std::to_string(dateEntry) + "\r\n資料的行數已超過可輸入的行數 (1行)。");
   ASSERT_TRUE(form.Editor().JumpToEntryNo(dateEntry, false, true));
   form.ShowEntry();
   EXPECT_EQ(form.Editor().Memo.Lines, (std::vector<std::string>{"^__  ^_  ^_", "115  04  01"}));
@@ -687,6 +695,12 @@ TEST_F(EditEntryFrmTest, F7HidesTheFormListAndNamesTheFormInTheCaption) {
   form.show();
   const QString caption = form.windowTitle();
   auto* list = form.findChild<QWidget*>("EntryDBGridPanel");
+  // The line items' fixed form layout keeps the list and the caption.
+  Global.EditBodyFixForm = true;
+  QTest::keyClick(&form, Qt::Key_F7);
+  EXPECT_TRUE(list->isVisible());
+  EXPECT_EQ(form.windowTitle(), caption);
+  Global.EditBodyFixForm = false;
   QTest::keyClick(&form, Qt::Key_F7);
   EXPECT_FALSE(list->isVisible());
   EXPECT_TRUE(form.windowTitle().contains(" [" + QString::number(form.Editor().CurrentFormNo) + " "));
@@ -813,6 +827,8 @@ TEST_F(EditEntryFrmTest, TheInputsStatusUpperCaseAndClassicKeys) {
   // question.
   QTest::keyClick(memo, Qt::Key_Escape);
   EXPECT_EQ(form.findChild<QLabel*>("ESCCmdLabel")->text(), "ESC ");
+  QTest::keyClicks(memo, "12");
+  EXPECT_EQ(form.findChild<QLabel*>("ESCCmdLabel")->text(), "ESC 12 2 ");
   QTest::keyClicks(memo, "s");
   {
     Table stored("Entry", Global.WorkDataPath);
@@ -828,6 +844,112 @@ TEST_F(EditEntryFrmTest, TheInputsStatusUpperCaseAndClassicKeys) {
   EXPECT_EQ(saves, 1);
   Global.UpperCaseOn = false;
   Global.Settings.Texts.erase("KeyUsage");
+}
+
+// The editor's tools stand in the memo's menu and in the entry grid's menu
+// alike; the list and search dialogs have their own button and entries; the
+// label names the entry with its formula; the lookup's lamp and button show
+// on an entry with a lookup, the net-weight command on its own entry.
+TEST_F(EditEntryFrmTest, BothMenusListDialogsAndWhatAnEntryShows) {
+  TEditEntryFrm form;
+  ASSERT_TRUE(form.LoadEditorData());
+  form.show();
+  for (const char* name : {"EditPopupMenu", "SysPMenu"}) {
+    auto* menu = form.findChild<QMenu*>(name);
+    ASSERT_NE(menu, nullptr) << name;
+    QStringList names;
+    for (QAction* action : menu->actions()) {
+      names << action->objectName();
+      if (action->menu() != nullptr)
+        for (QAction* inner : action->menu()->actions()) names << inner->objectName();
+    }
+    for (const char* entry : {"PMRate", "PMParameterA", "PMLogicCheckA", "PMShowAndHideFormName",
+                              "SelectFont1MenuItem", "GetAppSEQNo", "SwitchSMenu", "MenuSearchData"})
+      EXPECT_TRUE(names.contains(entry)) << name << " " << entry;
+  }
+  EXPECT_NE(form.findChild<QPushButton*>("SelectFontBtn"), nullptr);
+  struct Opening {
+    const char* Command;
+    const char* Dialog;
+  };
+  for (const Opening& c : {Opening{"SwitchSBtn", "EntrySwitchFrm"}, Opening{"SwitchSMenu", "EntrySwitchFrm"},
+                           Opening{"MenuSearchData", "EntrySearchDataFrm"}}) {
+    QString opened;
+    OnNextWindow(c.Dialog, [&opened](QWidget& dialog) {
+      opened = dialog.objectName();
+      dialog.findChild<QPushButton*>("CancelBtn")->click();
+    });
+    if (auto* button = form.findChild<QPushButton*>(c.Command))
+      button->click();
+    else
+      form.findChild<QAction*>(c.Command)->trigger();
+    EXPECT_EQ(opened, c.Dialog) << c.Command;
+  }
+
+  const int plain = JumpToPlainEntry(form);
+  ASSERT_GT(plain, 0);
+  form.Editor().ClosingConfirmed = true;
+  {
+    Table dictionary("CB21", Global.WorkMainPath);
+    dictionary.Open();
+    ASSERT_TRUE(dictionary.Locate("EntryNo", {plain}));
+    dictionary.Edit();
+    dictionary.FieldByName("LookupMode").SetAsString("S");
+    dictionary.FieldByName("LookupTable").SetAsString("FIRMS");
+    dictionary.Post();
+  }
+  Global.Roles.EY[45] = plain;
+  ASSERT_TRUE(form.Editor().JumpToEntryNo(dateEntry, false, true));
+  form.ShowEntry();
+  EXPECT_FALSE(form.findChild<QWidget*>("AltDSBtn")->isVisible());
+  EXPECT_FALSE(form.findChild<QWidget*>("GLedImg")->isVisible());
+  EXPECT_FALSE(form.findChild<QAction*>("DoGetNNW")->isVisible());
+  ASSERT_TRUE(form.Editor().JumpToEntryNo(plain, false, true));
+  form.ShowEntry();
+  std::string name;
+  for (const EntryListRow& row : form.Editor().Entries)
+    if (row.EntryNo == plain) name = row.EntryName;
+  EXPECT_EQ(Big5FromQt(form.findChild<QLabel*>("EntryInfoLabel")->text()),
+            "<" + std::to_string(plain) + " " + name + "> ");
+  EXPECT_TRUE(form.findChild<QWidget*>("AltDSBtn")->isVisible());
+  EXPECT_TRUE(form.findChild<QWidget*>("GLedImg")->isVisible());
+  EXPECT_TRUE(form.findChild<QAction*>("DoGetNNW")->isVisible());
+  Global.Roles.EY[45] = 0;
+}
+
+// An entry whose formula copies it on with //TO after every store: the
+// reference's "?S" format shapes the copy.
+TEST_F(EditEntryFrmTest, StoringAnEntryCopiesItOnThroughItsFormat) {
+  TEditEntryFrm form;
+  ASSERT_TRUE(form.LoadEditorData());
+  form.show();
+  const int plain = JumpToPlainEntry(form);
+  ASSERT_GT(plain, 0);
+  {
+    Table dictionary("CB21", Global.WorkMainPath);
+    dictionary.Open();
+    ASSERT_TRUE(dictionary.Locate("EntryNo", {plain}));
+    dictionary.Edit();
+    dictionary.FieldByName("FormularMode").SetAsString("X");
+    dictionary.FieldByName("Formular")
+        .SetAsString("//TO<" + std::to_string(dateEntry) + ".0.0.0[[?S::NIL::Q%s]]>");
+    dictionary.Post();
+  }
+  // Shown again, the entry reads its new formula.
+  ASSERT_TRUE(form.Editor().JumpToEntryNo(dateEntry, false, true));
+  ASSERT_TRUE(form.Editor().JumpToEntryNo(plain, false, true));
+  form.ShowEntry();
+  auto* memo = form.findChild<QPlainTextEdit*>("DataMemo");
+  memo->setFocus();
+  QTest::keyClicks(memo, "AB");
+  QTest::keyClick(memo, Qt::Key_Tab);
+  Table stored("Entry", Global.WorkDataPath);
+  stored.Open();
+  ASSERT_TRUE(stored.Locate("EntryNo", {plain}));
+  EXPECT_EQ(TextToLines(stored.FieldByName("Data").AsString()), std::vector<std::string>{"AB"});
+  ASSERT_TRUE(stored.Locate("EntryNo", {dateEntry}));
+  EXPECT_EQ(TextToLines(stored.FieldByName("Data").AsString()), std::vector<std::string>{"QAB"});
+  form.Editor().ClosingConfirmed = true;
 }
 
 }  // namespace
