@@ -16,6 +16,8 @@ namespace vyr {
 
 class DbError;
 
+// A read-only list of every column of a code table of the main database; the
+// header list windows pick their codes from it too.
 class TContainerCodePicker : public QDialog {
   Q_OBJECT
 
