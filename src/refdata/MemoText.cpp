@@ -10,11 +10,6 @@ namespace vyr {
 
 using namespace literals;
 
-bool& GridInsertMode() {
-  static bool insert = true;
-  return insert;
-}
-
 std::string MemoCaretLabel(int line, int column, bool insertMode, const std::string& big5Text) {
   const std::vector<std::string> lines = SplitTextLines(big5Text);
   std::size_t size = 0;

@@ -5,15 +5,13 @@
 #include <string>
 #include <vector>
 
+#include "common/forms/GridEditing.h"
+
 namespace vyr {
 
 // "(line:column) INS [共 n行 m字]" (OVR when overwriting): line and column of
 // the caret from 1, the text's lines, and its bytes without line breaks (a
 // Big5 character counts 2). Passed through LocalizeWording.
-// Typing inserts (true) or overwrites in the code grids and the memo editor:
-// one mode for all of them, kept while the program runs.
-bool& GridInsertMode();
-
 std::string MemoCaretLabel(int line, int column, bool insertMode, const std::string& big5Text);
 
 // The caption lines of a table: one "caption::field" line per given pair,

@@ -9,6 +9,11 @@
 
 namespace vyr {
 
+bool& GridInsertMode() {
+  static bool insert = true;
+  return insert;
+}
+
 namespace {
 
 bool StartsDoubleByte(std::string_view text) { return !text.empty() && IsBig5LeadByte(text.front()); }

@@ -11,6 +11,11 @@
 
 namespace vyr {
 
+// Typing inserts (true) or overwrites in the grids and the memo editor: one
+// mode for all of them, kept while the program runs. A grid takes it when
+// entered and leaves its own there when left; Insert switches it.
+bool& GridInsertMode();
+
 // Texts longer than this are never split by the flow-on: they stay whole.
 inline constexpr std::size_t kLongestFlowText = 199;
 

@@ -154,6 +154,7 @@ void TEditLibraryFrm::PickSubFormByDescription() {
   FormDescRequest request;
   request.FormFolder = Global.WorkLibraryPath;
   request.FormTable = "CB20L.DB";
+  request.HelpNo = 1142;
   if (!(forms.Eof() && forms.Bof())) {
     request.FormNo = static_cast<int>(forms.FieldByName("FormNo").AsInteger());
     request.FormName = Trim(forms.FieldByName("FormName").AsString());

@@ -118,12 +118,10 @@ std::vector<ContainerRow> ImportContainerNumbers(const ContainerImportSettings& 
   }
   if (!CheckImportFields(s, *table)) return added;
 
-  // The values are compared with the rows, never written into a query. A
-  // declaration number matches with or without the blanks after its first
-  // two letters, as other systems keep it either way.
-  const std::string declarationNo = RemoveAllOf(keys.DeclarationNo, " ");
+  // The values are compared with the rows, never written into a query; a
+  // declaration number matches only as the declaration spells it.
   const auto belongs = [&](const LegacyRow& row) {
-    if (!s.AppNo.empty() && !declarationNo.empty() && RemoveAllOf(row.Text(s.AppNo), " ") == declarationNo)
+    if (!s.AppNo.empty() && !keys.DeclarationNo.empty() && Trim(row.Text(s.AppNo)) == keys.DeclarationNo)
       return true;
     return byClearance && Trim(row.Text(s.RegCode)) == keys.ClearanceNo &&
            Trim(row.Text(s.SONo)) == keys.ShippingOrderNo;

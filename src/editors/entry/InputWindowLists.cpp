@@ -208,8 +208,7 @@ std::vector<InvoiceRow> ReadInvoiceLines(const std::vector<std::string>& lines) 
     if (Trim(line).empty()) continue;
     InvoiceRow row;
     row.Invoice = CutField(ListColumn(line, 1, 12), 12);
-    const std::string amount = ListColumn(line, 14, 12);
-    if (!amount.empty()) row.Amount = TextToFloatOrDefault(amount, 0);
+    row.Amount = TextToFloatOrDefault(ListColumn(line, 14, 12), 0);
     rows.push_back(row);
   }
   std::stable_sort(rows.begin(), rows.end(),

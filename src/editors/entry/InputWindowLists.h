@@ -20,7 +20,7 @@ struct InvoiceRow {
 
 // The invoices of the entry's non-blank lines, short ones included: the
 // number is columns 1-12 trimmed, the amount columns 14-25 read as a number
-// (0 when it is no number, none when blank). A number listed twice stays
+// (0 when it is no number or blank). A number listed twice stays
 // twice, for the window to report (DuplicateInvoice), so that no line is lost
 // unseen. Sorted by number.
 std::vector<InvoiceRow> ReadInvoiceLines(const std::vector<std::string>& lines);

@@ -72,6 +72,12 @@ TEST_F(ContainerImportTest, AnEmptyListTakesTheDeclarationsContainersWithoutAski
   EXPECT_EQ(rows[0].QtyUnit, "PKG");
   EXPECT_EQ(rows[1].By, "2");
   EXPECT_TRUE(ui->Messages().empty());
+  // Only the declaration number as it is spelled matches.
+  for (const char* other : {"AA 12345", "AA1234", "aa12345"}) {
+    keys.DeclarationNo = other;
+    EXPECT_TRUE(ImportContainerNumbers(settings, keys, {}).empty()) << other;
+  }
+  keys.DeclarationNo = "AA12345";
 
   // With the clearance and shipping-order fields, their rows come too.
   settings.RegCode = "REGNO";

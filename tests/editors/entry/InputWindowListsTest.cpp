@@ -25,13 +25,13 @@ TEST_F(InputWindowListsTest, InvoicesComeBackInNumberOrderInTheirColumns) {
   ASSERT_EQ(rows.size(), 5u);
   EXPECT_EQ(rows[0].Invoice, "INV-1");
   EXPECT_EQ(rows[0].Amount, 0.0);
-  EXPECT_FALSE(rows[1].Amount.has_value());
+  EXPECT_EQ(rows[1].Amount, 0.0);
   EXPECT_EQ(rows[2].Amount, 250.5);
   EXPECT_EQ(rows[3].Amount, 999.0);
   EXPECT_EQ(DuplicateInvoice(rows), "INV-9");
   const std::vector<InvoiceRow> unique{rows[0], rows[1], rows[2], rows[4]};
-  EXPECT_EQ(InvoiceLines(unique), (Lines{"INV-1        0           ", "INV-5                    ",
-                                         "INV-9        250.5       ", "short line               "}));
+  EXPECT_EQ(InvoiceLines(unique), (Lines{"INV-1        0           ", "INV-5        0           ",
+                                         "INV-9        250.5       ", "short line   0           "}));
   EXPECT_TRUE(ReadInvoiceLines({"", "   "}).empty());
   // Nothing is cut: a long number shifts the amount.
   EXPECT_EQ(InvoiceLines({{"ABCDEFGHIJKLMN", 1.0}}), Lines{"ABCDEFGHIJKLMN 1           "});

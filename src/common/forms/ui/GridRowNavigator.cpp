@@ -107,6 +107,10 @@ bool GridRowNavigator::Changed(int row) const {
   return row >= 0 && row < grid_->rowCount() && RowCells(row) != atEntry_;
 }
 
+bool GridRowNavigator::Editing() const {
+  return inserting_ || (grid_->currentRow() == row_ && Changed(row_));
+}
+
 void GridRowNavigator::RowEntered(int row) {
   row_ = row;
   inserting_ = false;

@@ -55,6 +55,8 @@ class GridRowNavigator : public QWidget {
   void Cancel();
   // True while the current row was inserted and not posted yet.
   bool Inserting() const { return inserting_; }
+  // True while the current row is being inserted or holds changes not posted.
+  bool Editing() const;
   // Points the navigator at another grid, posting the row of the one it
   // leaves; false when that row was refused and the navigator stays.
   bool SetGrid(QTableWidget* grid);

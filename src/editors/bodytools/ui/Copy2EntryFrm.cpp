@@ -248,6 +248,7 @@ void TCopy2EntryFrm::FormNoDBGridDblClick() {
   }
   request.FormFiltered = true;
   request.FormFolder = Global.WorkMainPath;
+  request.HelpNo = 2011;
   if (RunFormDescriptions(request, this) != kDialogOK) return;
   for (std::size_t form = 0; form < forms_.size(); ++form)
     if (forms_[form].FormNo == request.FormNo) formGrid_->setCurrentCell(static_cast<int>(form), 0);

@@ -29,15 +29,9 @@ DXSenderOutcome CheckResultJump(const std::vector<std::string>& lines, int caret
 
 std::string CheckResultFileName(TDateTime today) { return FormatDateTokens("eeemmdd", today) + ".TXT"; }
 
-std::vector<std::string> CheckResultFileLines(const std::string& path,
-                                              const std::vector<std::string>& lines) {
-  std::vector<std::string> file{path, std::string()};
-  file.insert(file.end(), lines.begin(), lines.end());
-  return file;
-}
-
-bool SaveCheckResultLines(const std::string& path, const std::vector<std::string>& lines) {
-  if (!SaveStringsWithPrompt(CheckResultFileLines(path, lines), path)) return false;
+bool SaveCheckResultLines(const std::string& path, std::vector<std::string>& lines) {
+  lines.insert(lines.begin(), {path, std::string()});
+  if (!SaveStringsWithPrompt(lines, path)) return false;
   ShowMessageBox(LocalizeWording("已存至 ...\r\n"_b5) + path, mtInformation, mbOK);
   return true;
 }

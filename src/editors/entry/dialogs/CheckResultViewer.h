@@ -29,10 +29,9 @@ DXSenderOutcome CheckResultJump(const std::vector<std::string>& lines, int caret
 
 // The file name a save offers: today's ROC date as "eeemmdd" and ".TXT".
 std::string CheckResultFileName(TDateTime today);
-// What a save writes: the path, an empty line, then the result lines as the
-// check left them, however often they are saved.
-std::vector<std::string> CheckResultFileLines(const std::string& path, const std::vector<std::string>& lines);
-// Saves the lines to path and says where; false when they were not saved.
-bool SaveCheckResultLines(const std::string& path, const std::vector<std::string>& lines);
+// Puts the path and an empty line in front of the lines, where they stay (a
+// second save writes two paths at the top), saves the lines to path and says
+// where; false when they were not saved.
+bool SaveCheckResultLines(const std::string& path, std::vector<std::string>& lines);
 
 }  // namespace vyr

@@ -51,8 +51,9 @@ TContainerCodePicker::TContainerCodePicker(QWidget* parent, const char* name, co
         grid_->setItem(row, field, new QTableWidgetItem(QtFromBig5(query.Fields(field).AsString())));
       codes_.push_back(query.FieldByName("Code").AsString());
     }
-  } catch (const DbError&) {
+  } catch (const DbError& error) {
     // A missing code table leaves the list empty.
+    openError_ = std::make_shared<const DbError>(error);
   }
   if (grid_->rowCount() > 0) grid_->setCurrentCell(0, 0);
   layout->addWidget(grid_);

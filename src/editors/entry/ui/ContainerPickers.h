@@ -5,6 +5,7 @@
 
 #include <QDialog>
 
+#include <memory>
 #include <string>
 #include <vector>
 
@@ -13,6 +14,10 @@ class QTableWidget;
 
 namespace vyr {
 
+class DbError;
+
+// A read-only list of every column of a code table of the main database; the
+// header list windows pick their codes from it too.
 class TContainerCodePicker : public QDialog {
   Q_OBJECT
 
@@ -23,6 +28,9 @@ class TContainerCodePicker : public QDialog {
   // Makes the row of this code current; false when there is none.
   bool GoToCode(const std::string& code);
   QTableWidget* Grid() const { return grid_; }
+  // Why the code table could not be read (the list then stays empty); none
+  // when it was read.
+  const DbError* OpenError() const { return openError_.get(); }
 
  protected:
   TContainerCodePicker(QWidget* parent, const char* name, const char* caption, const std::string& table,
@@ -35,6 +43,7 @@ class TContainerCodePicker : public QDialog {
   QTableWidget* grid_ = nullptr;
   std::string table_;
   std::vector<std::string> codes_;
+  std::shared_ptr<const DbError> openError_;
 };
 
 // Container types, of VYR37A for XML master forms (with the size buttons and

@@ -31,6 +31,7 @@
 #include "common/forms/ui/EllipsisCellDelegate.h"
 #include "common/forms/ui/FormKeyPreview.h"
 #include "common/forms/ui/GridRowNavigator.h"
+#include "common/forms/ui/GridTypingMode.h"
 #include "common/forms/ui/PickListDelegate.h"
 #include "common/forms/ui/PrepareForm.h"
 #include "common/forms/ui/WordingCaption.h"
@@ -155,6 +156,11 @@ void TListInputFrm::UpdateRecordLabel() {
   }
   recordLabel_->setText(count == 0 ? QString()
                                    : QStringLiteral("%1/%2").arg(std::max(current, 0) + 1).arg(count));
+}
+
+void TListInputFrm::CaptionCloseButtons(const char* ok, const char* cancel) {
+  findChild<QPushButton*>("OKBtn")->setText(Caption(ok));
+  findChild<QPushButton*>("CancelBtn")->setText(Caption(cancel));
 }
 
 void TListInputFrm::InsertRowClick() {
@@ -367,8 +373,8 @@ TContainerFrm::TContainerFrm(const EntryWindowRequest& request, const std::vecto
   SIContainerCBoxClick();
   count_->setText(rows.empty() ? QString() : QString::number(rows.size()));
   showFinished_ = true;
-  findChild<QPushButton*>("OKBtn")->setText(Caption("確 定 (&O)"));
-  findChild<QPushButton*>("CancelBtn")->setText(Caption("取 消 (&X)"));
+  CaptionCloseButtons("確 定 (&O)", "取 消 (&X)");
+  ShareGridInsertMode(grid_);
   PrepareForm(this);
   grid_->setFocus();
   resize(900, 460);
@@ -497,15 +503,24 @@ void TContainerFrm::SIContainerCBoxClick() {
 }
 
 // One order at a time; both boxes may be off, which keeps the rows as
-// entered. Only the rows are reordered: the header entries and CargoQty are
-// written by OK or Return, so Cancel after a sort leaves them as they were.
+// entered. The lists are written in the order left, with their derived
+// entries, CargoQty and the FI63 check of the totals, and read back in the
+// new order: Cancel afterwards keeps what the sort wrote.
 void TContainerFrm::SortBoxClick(QCheckBox* box) {
-  if (box->isChecked()) (box == ascending_ ? descending_ : ascending_)->setChecked(false);
-  if (!PostPending()) return;
+  QCheckBox* other = box == ascending_ ? descending_ : ascending_;
   TakeOptions();
+  ContainerOptions before = options_;
+  (box == ascending_ ? before.Ascending : before.Descending) = !box->isChecked();
+  if (box->isChecked()) other->setChecked(false);
+  if (!PostPending()) return;
   std::vector<ContainerRow> rows = Rows();
-  SortContainers(rows, options_);
+  SortContainers(rows, before);
+  lines_ = SaveContainerEntries(rows, before);
+  TakeOptions();
+  rows = ReadContainerLines(lines_, options_);
+  ReadContainerDetails(rows);
   ShowRows(rows);
+  UpdateCount();
 }
 
 bool TContainerFrm::PostRow(int row) {

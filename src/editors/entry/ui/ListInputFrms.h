@@ -54,6 +54,8 @@ class TListInputFrm : public QDialog {
   void PreviewOkAndCancelKeys();
   // The column's cells edit in a box offering items.
   void AddPickList(int column, const QStringList& items);
+  // Captions OK and Cancel as the window names them.
+  void CaptionCloseButtons(const char* ok, const char* cancel);
   // After a row was added or deleted by the navigator.
   virtual void RowsChanged() {}
   // The navigator's insert: a row at the end, made current.

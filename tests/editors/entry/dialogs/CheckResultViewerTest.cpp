@@ -2,7 +2,14 @@
 
 #include <gtest/gtest.h>
 
+#include <QPlainTextEdit>
+#include <QPushButton>
+#include <QTextBlock>
+
+#include "common/Global.h"
+#include "common/SaveDialog.h"
 #include "common/files/TextFiles.h"
+#include "editors/entry/dialogs/ui/ETradeViwerFrm.h"
 #include "platform/text/TextCodec.h"
 #include "support/TestServices.h"
 
@@ -33,19 +40,33 @@ TEST_F(CheckResultViewerTest, AFindingLeadsToItsItemOrHeaderEntry) {
   EXPECT_EQ(CheckResultJump(kFindings, 3, kCheckViewerNoJump).ModalResult, 0);
 }
 
-TEST_F(CheckResultViewerTest, EverySaveWritesThePathOnceAboveTheLines) {
-  EXPECT_EQ(CheckResultFileName(test::kTestNow), "1151213.TXT");
+// The path and an empty line go in front of the memo's lines and stay there:
+// the second save writes two paths at the top.
+TEST_F(CheckResultViewerTest, EachSavePutsThePathAboveTheMemosLines) {
+  Global.LastETradeCheckLines = kFindings;
+  std::string offered;
   const std::string path = Folder() + "1151213.TXT";
-  for (int save = 0; save < 2; ++save) {
-    ASSERT_TRUE(SaveCheckResultLines(path, kFindings));
-    std::vector<std::string> saved;
-    ASSERT_TRUE(LoadTextLines(path, saved));
-    EXPECT_EQ(saved, CheckResultFileLines(path, kFindings));
-    ASSERT_EQ(saved.size(), kFindings.size() + 2);
-    EXPECT_EQ(saved[0], path);
-    EXPECT_EQ(saved[1], "");
-  }
+  InstallSaveDialog([&](const SaveDialogRequest& request) {
+    offered = request.FileName;
+    return SaveDialogAnswer(path);
+  });
+  TeTradeViwerFrm viewer(kCheckViewerFromHeader);
+  auto* save = viewer.findChild<QPushButton*>("SaveBtn");
+  auto* memo = viewer.findChild<QPlainTextEdit*>("ResultMemo");
+  save->click();
+  EXPECT_EQ(offered, "1151213.TXT");
+  EXPECT_EQ(memo->document()->blockCount(), static_cast<int>(kFindings.size()) + 2);
+  EXPECT_EQ(memo->document()->firstBlock().text().toStdString(), Big5ToUtf8(path));
+  save->click();
+  InstallSaveDialog(nullptr);
+  std::vector<std::string> saved;
+  ASSERT_TRUE(LoadTextLines(path, saved));
+  std::vector<std::string> expected{path, "", path, ""};
+  expected.insert(expected.end(), kFindings.begin(), kFindings.end());
+  EXPECT_EQ(saved, expected);
   EXPECT_EQ(ui->Messages().back().Text, "已存至 ...\r\n" + Big5ToUtf8(path));
+  // The check's own lines stay as the check left them.
+  EXPECT_EQ(Global.LastETradeCheckLines, kFindings);
 }
 
 }  // namespace

@@ -191,9 +191,9 @@ TEST_F(ContainerFrmTest, ABadNumberIsWarnedOfAndNotStored) {
   EXPECT_EQ(Data(10939), "<none>");
 }
 
-// A change of order only reorders the rows: the header entries are written
-// by OK, so Cancel after a sort leaves them as they were.
-TEST_F(ContainerFrmTest, ASortBoxReordersTheRowsAndWritesNothing) {
+// A sort box writes the lists in the order left, then reads them back in the
+// new order; Cancel afterwards keeps what the sort wrote.
+TEST_F(ContainerFrmTest, ASortBoxWritesTheListsAndReadsThemInTheNewOrder) {
   TContainerFrm window(Request(), {"ABCU1234560  22G1 1", "TGHU0000003  42G1 1"});
   auto* grid = window.findChild<QTableWidget*>("ContainerMKGrid");
   EXPECT_EQ(Text(grid, 0, ContainerCol::Container), "ABCU1234560");
@@ -202,11 +202,27 @@ TEST_F(ContainerFrmTest, ASortBoxReordersTheRowsAndWritesNothing) {
   EXPECT_FALSE(window.findChild<QCheckBox*>("SortMS2BCBox")->isChecked());
   EXPECT_EQ(Text(grid, 0, ContainerCol::Container), "TGHU0000003");
   EXPECT_EQ(Text(grid, 1, ContainerCol::Kind), "DRY");
-  EXPECT_EQ(Data(10939), "<none>");
+  EXPECT_EQ(Data(10939), "ABCU1234560\r\nTGHU0000003");
   window.findChild<QPushButton*>("CancelBtn")->click();
   EXPECT_EQ(window.result(), kWindowCancel);
-  EXPECT_EQ(Data(10939), "<none>");
-  EXPECT_EQ(Data(10938), "<none>");
+  EXPECT_EQ(Data(10939), "ABCU1234560\r\nTGHU0000003");
+  EXPECT_NE(Data(10938), "<none>");
+}
+
+// The sort's save checks the totals under FI63 as OK does.
+TEST_F(ContainerFrmTest, ASortChecksTheTotalsUnderFI63) {
+  FindDatabase(Global.WorkMainPath)->CreateTable(MasterFormTableDef("CB2F0"));
+  {
+    Table codes("CB2F0", Global.WorkMainPath);
+    codes.Open();
+    test::AppendRow(codes, {{"Code", "FI63"}, {"FieldNo", 1}, {"DoIt", true}});
+  }
+  Put(11546, "5PKGS");
+  TContainerFrm window(Request(), {"ABCU1234560  22G1 1", "TGHU0000003  42G1 1"});
+  window.findChild<QCheckBox*>("SIContainerCBox")->click();
+  window.findChild<QCheckBox*>("SortMB2SCBox")->click();
+  ASSERT_EQ(ui->Texts().size(), 1u);
+  EXPECT_EQ(ui->Texts()[0].rfind("件數不符 !", 0), 0u);
 }
 
 TEST_F(ContainerFrmTest, PasteAndCopyTypeAndMethodFromTheMenu) {

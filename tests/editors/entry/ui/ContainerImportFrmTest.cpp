@@ -26,9 +26,11 @@ class ContainerImportFrmTest : public test::FormulaFixture {
   void SetUp() override {
     FormulaFixture::SetUp();
     const std::vector<test::DbfColumn> columns = {{"DECLNO", 'C', 14}, {"CTNNO", 'C', 11}};
+    // The declaration number as the data file keeps it, written otherwise,
+    // and another declaration's.
     dbf = WriteFile("ctn.dbf", test::DbfBytes(0x03, columns,
-                                              {" CX1234567890  ABCU1234565", " CX  1234567890TGHU0000003",
-                                               " CX1234567891  ZZZU0000001"}));
+                                              {" CX  1234567890ABCU1234565", " CX1234567890  MSCU0000001",
+                                               " CX  1234567891ZZZU0000001"}));
     Global.Roles.EY[39] = 10001;
     Put(10001, "CX1234567890");
   }
@@ -50,6 +52,8 @@ TEST_F(ContainerImportFrmTest, TheWindowTakesTheContainersOnceItIsUp) {
   EXPECT_EQ(grid->rowCount(), 1);
   ui->Answer(mrYes);  // the list has a row: the new container is asked for
   QApplication::processEvents();
+  // Only the row of the declaration number as it is spelled comes.
+  EXPECT_EQ(ui->Texts(), std::vector<std::string>{"[ABCU1234565] 不存在，要增加嗎 ?"});
   ASSERT_EQ(grid->rowCount(), 2);
   EXPECT_EQ(grid->item(1, 0)->text(), "ABCU1234565");
   EXPECT_EQ(grid->item(1, static_cast<int>(ContainerColumn::By))->text(), "1");
@@ -77,8 +81,8 @@ TEST_F(ContainerImportFrmTest, AfterTheSettingsTheRowChecksEndTheImport) {
   const std::vector<test::DbfColumn> columns = {{"DECLNO", 'C', 14}, {"CTNNO", 'C', 11}};
   const std::string checked =
       WriteFile("checked.dbf", test::DbfBytes(0x03, columns,
-                                              {" CX1234567890  CSQU3054383", " CX1234567890  CSQU3054384",
-                                               " CX1234567890  MSKU9070323"}));
+                                              {" CX  1234567890CSQU3054383", " CX  1234567890CSQU3054384",
+                                               " CX  1234567890MSKU9070323"}));
   Global.Settings.Switches["ImportContainer"] = true;
   ContainerImportSettings settings;
   settings.DBase = checked;

@@ -161,7 +161,8 @@ std::vector<CopyCount> ReadCopyLines(const std::vector<std::string>& lines) {
     if (text.size() <= 2 || Big5Find(text, "^") != std::string::npos) continue;
     const std::size_t blank = Big5Find(text, " ");
     if (blank == std::string::npos) continue;
-    rows.push_back({Trim(text.substr(0, blank)), TextToIntDef(Trim(text.substr(blank + 1)), 0)});
+    rows.push_back({std::string(Big5SafeHead(Trim(text.substr(0, blank)), kCopyKindSize)),
+                    TextToIntDef(Trim(text.substr(blank + 1)), 0)});
   }
   return rows;
 }
@@ -169,7 +170,7 @@ std::vector<CopyCount> ReadCopyLines(const std::vector<std::string>& lines) {
 std::vector<std::string> CopyLines(const std::vector<CopyCount>& rows) {
   std::vector<std::string> lines;
   for (const CopyCount& row : rows) {
-    const std::string kind = Trim(row.Kind);
+    const std::string kind = Trim(std::string(Big5SafeHead(row.Kind, kCopyKindSize)));
     if (kind.empty() || row.Count <= 0) continue;
     if (lines.empty()) lines.push_back("^     ^");
     lines.push_back(PadRightSpaces(kind, 6) + PadRightSpaces(std::to_string(row.Count), 4));

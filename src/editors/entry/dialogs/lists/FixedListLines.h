@@ -70,6 +70,8 @@ std::vector<std::string> ShippingLines(const std::vector<ShippingMark>& rows);
 // more than 0 copies the kind padded to 6 and the count padded to 4. Reading
 // skips the caret line, lines of 2 characters or fewer and lines without a
 // blank; a count that is no number reads as 0.
+// The copy kind holds 3 bytes; a longer one is cut, a Chinese character whole.
+inline constexpr std::size_t kCopyKindSize = 3;
 struct CopyCount {
   std::string Kind;
   int Count = 0;

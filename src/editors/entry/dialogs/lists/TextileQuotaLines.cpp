@@ -45,6 +45,16 @@ bool QuotaSavedNumber(const std::string& cell, int format, std::string& saved) {
 
 }  // namespace
 
+bool TextileCellNumber(const std::string& typed, int format, std::string& shown, std::string& fault) {
+  std::string plain;
+  if (!QuotaSavedNumber(typed, -1, plain)) {
+    fault = plain;
+    return false;
+  }
+  shown = plain.empty() ? std::string() : QuotaNumberText(TextToFloatOrDefault(plain, 0), format);
+  return true;
+}
+
 TextileLayout TextileQuotaLayout(int kind, int quantityFormat, int amountFormat) {
   TextileLayout layout;
   layout.Kind = kind;

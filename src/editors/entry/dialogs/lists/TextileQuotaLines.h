@@ -46,6 +46,12 @@ std::vector<std::string> TextileGridTitles(const TextileLayout& layout);
 // texts, empty for 0.
 std::vector<ListCells> ReadTextileQuotaLines(TextileLayout& layout, const std::vector<std::string>& lines);
 
+// The text of a quantity or amount cell once typed: "," removed and read as a
+// number, shown empty for 0, else by the format code (code 1 and no code as
+// the plain number). False, with the conversion error in fault, for a text
+// that is no number.
+bool TextileCellNumber(const std::string& typed, int format, std::string& shown, std::string& fault);
+
 // Writes the rows (layout 1 and a layout 2 read with a caret line start with
 // one). A quantity or amount that does not fit its column is refused: false,
 // with the message in fault and lines untouched.

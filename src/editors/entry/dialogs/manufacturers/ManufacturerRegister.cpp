@@ -38,7 +38,7 @@ bool LocateRegisterRow(Table& table, const std::string& customer, Match match) {
 }
 
 bool MayChangeRegister() {
-  if (Global.CanDBase) return true;
+  if (RegisterWritable()) return true;
   ShowMessageBox("目前您沒有修改參考資料庫的權限 !"_b5, mtWarning, mbOK);
   return false;
 }
@@ -49,6 +49,8 @@ bool LocateRegisterKey(Table& table, const std::string& customer, int seq) {
 }
 
 }  // namespace
+
+bool RegisterWritable() { return Global.CanDBase || Global.Supervisor; }
 
 int NextRegisterSeq(const std::string& customer) {
   Query query(MainDatabaseName());

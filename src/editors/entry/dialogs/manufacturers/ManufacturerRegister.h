@@ -27,10 +27,14 @@ struct RegisterApplicant {
 };
 RegisterApplicant ReadRegisterApplicant();
 
+// True for a user who may change the register, as any reference table: the
+// CanDBase right or a supervisor.
+bool RegisterWritable();
+
 // Writes the rows into the register under the customer (empty: every
 // applicant): a row of the same customer and names is updated, another one
 // appended with the customer's next SEQ. Rows whose post fails are left out
-// and the others go on. Returns the rows written; needs the CanDBase right
+// and the others go on. Returns the rows written; needs RegisterWritable
 // (none written and a message shown without it).
 int ExportRowsToRegister(const std::vector<ManufacturerRow>& rows, const std::string& customer);
 
@@ -70,7 +74,7 @@ struct RegisterRecord {
 std::vector<RegisterRecord> ReadRegisterRecords();
 // Writes the record over the row of the old key (appended when there is no
 // such row); false with the reason shown when the database refuses it (a
-// second row of one key, say). Needs the CanDBase right.
+// second row of one key, say). Needs RegisterWritable.
 bool WriteRegisterRecord(const std::string& oldCustomer, int oldSeq, const RegisterRecord& record);
 bool DeleteRegisterRecord(const std::string& customer, int seq);
 

@@ -162,17 +162,27 @@ std::string ManufacturerNameFault(const ManufacturerRow& row, ManufacturerListKi
   return chinese != english ? std::string() : head + "必須二者擇一填入。"_b5;
 }
 
-bool ConfirmDuplicateManufacturers(const std::vector<ManufacturerRow>& rows) {
+bool ConfirmDuplicateManufacturers(const std::vector<ManufacturerRow>& rows,
+                                   const LocateManufacturer& locate) {
+  constexpr std::pair<ManufacturerField, const char*> kNames[] = {{kMakerCName, "中文名稱："},
+                                                                  {kMakerEName, "英文名稱："}};
+  // The names two rows share.
+  const auto shared = [&rows](std::size_t i, std::size_t j, ManufacturerField field) {
+    const std::string name = Trim(rows[i][field]);
+    return !name.empty() && name == Trim(rows[j][field]);
+  };
   bool keep = true;
   for (std::size_t i = 0; i < rows.size(); ++i) {
     for (std::size_t j = i + 1; j < rows.size(); ++j) {
       std::string text;
-      for (const auto& [field, caption] :
-           {std::pair{kMakerCName, "中文名稱："}, std::pair{kMakerEName, "英文名稱："}}) {
-        const std::string name = Trim(rows[i][field]);
-        if (!name.empty() && name == Trim(rows[j][field])) text += Utf8ToBig5(caption) + name + "\r\n";
-      }
+      for (const auto& [field, caption] : kNames)
+        if (shared(i, j, field)) text += Utf8ToBig5(caption) + Trim(rows[i][field]) + "\r\n";
       if (text.empty()) continue;
+      if (locate) {
+        std::size_t at = i + 1;
+        while (at < j && !shared(i, at, kMakerCName) && !shared(i, at, kMakerEName)) ++at;
+        locate(at);
+      }
       if (ShowMessageBox(text + "\r\n" + "重覆輸入 !"_b5, mtConfirmation, mbCancel | mbIgnore) != mrIgnore)
         keep = false;
     }
@@ -203,9 +213,10 @@ std::vector<std::string> ManufacturerLines(const std::vector<ManufacturerRow>& r
 }
 
 bool SaveManufacturerRows(const std::vector<ManufacturerRow>& rows, ManufacturerListKind kind,
-                          std::vector<std::string>& lines, ManufacturerFault& fault) {
+                          std::vector<std::string>& lines, ManufacturerFault& fault,
+                          const LocateManufacturer& locate) {
   fault = {};
-  if (rows.size() >= 2 && !ConfirmDuplicateManufacturers(rows)) {
+  if (rows.size() >= 2 && !ConfirmDuplicateManufacturers(rows, locate)) {
     return false;
   }
   fault = CheckManufacturerRows(rows, kind);

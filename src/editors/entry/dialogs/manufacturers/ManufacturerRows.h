@@ -5,6 +5,7 @@
 
 #include <array>
 #include <cstddef>
+#include <functional>
 #include <string>
 #include <vector>
 
@@ -56,9 +57,14 @@ ManufacturerFault CheckManufacturerRows(const std::vector<ManufacturerRow>& rows
 // posted (X101 before 2012-02-29 wants exactly one of the two names).
 std::string ManufacturerNameFault(const ManufacturerRow& row, ManufacturerListKind kind);
 
+// Moves the list to a row (from 0) before a question about it.
+using LocateManufacturer = std::function<void(std::size_t row)>;
+
 // The pairs of rows sharing a Chinese or English name, each asked about in
-// turn (Cancel or Ignore); false when the user cancels one.
-bool ConfirmDuplicateManufacturers(const std::vector<ManufacturerRow>& rows);
+// turn (Cancel or Ignore) with the list on the first row after the earlier
+// one that holds the name; false when the user cancels one.
+bool ConfirmDuplicateManufacturers(const std::vector<ManufacturerRow>& rows,
+                                   const LocateManufacturer& locate = {});
 
 // The lines of the rows: names and addresses cut before their first run of
 // eight blanks, blank records left out; caption lines number the rows "",
@@ -71,6 +77,7 @@ std::vector<std::string> ManufacturerLines(const std::vector<ManufacturerRow>& r
 // EZ91 (unless FI56 takes them from elsewhere). lines is replaced only when
 // everything passed; on a fault the message was shown and fault names it.
 bool SaveManufacturerRows(const std::vector<ManufacturerRow>& rows, ManufacturerListKind kind,
-                          std::vector<std::string>& lines, ManufacturerFault& fault);
+                          std::vector<std::string>& lines, ManufacturerFault& fault,
+                          const LocateManufacturer& locate = {});
 
 }  // namespace vyr

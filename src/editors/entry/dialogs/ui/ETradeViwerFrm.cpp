@@ -38,9 +38,7 @@ TeTradeViwerFrm::TeTradeViwerFrm(int jumpMode, QWidget* parent)
   resultMemo_->setObjectName("ResultMemo");
   resultMemo_->setReadOnly(true);
   resultMemo_->setLineWrapMode(QPlainTextEdit::NoWrap);
-  QStringList text;
-  for (const std::string& line : lines_) text << QtFromBig5(line);
-  resultMemo_->setPlainText(text.join('\n'));
+  ShowLines();
   resultMemo_->viewport()->installEventFilter(this);
   layout->addWidget(resultMemo_);
   auto* buttons = new QHBoxLayout;
@@ -75,7 +73,15 @@ void TeTradeViwerFrm::SaveBtnClick() {
   request.InitialFolder = Global.DefaultDataPath;
   request.FileName = CheckResultFileName(Today());
   const std::string path = ShowSaveDialog(request);
-  if (!path.empty()) SaveCheckResultLines(path, lines_);
+  if (path.empty()) return;
+  SaveCheckResultLines(path, lines_);
+  ShowLines();
+}
+
+void TeTradeViwerFrm::ShowLines() {
+  QStringList text;
+  for (const std::string& line : lines_) text << QtFromBig5(line);
+  resultMemo_->setPlainText(text.join('\n'));
 }
 
 void TeTradeViwerFrm::PrintBtnClick() {

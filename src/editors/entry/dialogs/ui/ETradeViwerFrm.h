@@ -32,6 +32,9 @@ class TeTradeViwerFrm : public QDialog {
   bool eventFilter(QObject* watched, QEvent* event) override;
 
  private:
+  // The memo shows the lines.
+  void ShowLines();
+
   int jumpMode_;
   std::vector<std::string> lines_;
   DXSenderOutcome outcome_;

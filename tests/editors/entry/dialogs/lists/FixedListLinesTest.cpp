@@ -83,6 +83,9 @@ TEST_F(FixedListLinesTest, FieldsComeFromTheirColumns) {
   EXPECT_EQ(copies[0].Count, 0);
   EXPECT_EQ(CopyLines(copies), (Lines{"^     ^", "B     3   "}));
   EXPECT_TRUE(CopyLines({{"A", 0}, {"", 3}}).empty());
+  // The kind holds three bytes, read or typed; a Chinese character goes whole.
+  EXPECT_EQ(ReadCopyLines({"ABCD 2"})[0].Kind, "ABC");
+  EXPECT_EQ(CopyLines({{"ABCD", 2}, {"AB正"_b5, 1}}), (Lines{"^     ^", "ABC   2   ", "AB    1   "}));
 }
 
 // A value longer than its field is cut on a character boundary, so the next

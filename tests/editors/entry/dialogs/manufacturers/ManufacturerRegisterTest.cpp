@@ -82,11 +82,17 @@ TEST_P(ManufacturerRegisterTest, ExportUpdatesTheSameNamesAndNumbersNewOnes) {
 
 TEST_P(ManufacturerRegisterTest, ExportIsRefusedWithoutTheDatabaseRight) {
   Global.CanDBase = false;
+  Global.Supervisor = false;
   EXPECT_EQ(ExportRowsToRegister({Maker("NEW", "C1")}, "A"), 0);
   EXPECT_EQ(ui->Messages().size(), 1u);
   Table table("X101TWCO");
   table.Open();
   EXPECT_TRUE(table.IsEmpty());
+  table.Close();
+  // A supervisor exports as one with the right does.
+  Global.Supervisor = true;
+  EXPECT_EQ(ExportRowsToRegister({Maker("NEW", "C1")}, "A"), 1);
+  EXPECT_EQ(ui->Messages().size(), 1u);
 }
 
 TEST_P(ManufacturerRegisterTest, ThePickerListsTheApplicantsRowsAndTheCommonOnes) {

@@ -15,11 +15,15 @@
 #include "common/OpenDialog.h"
 #include "common/dates/DateFormats.h"
 #include "common/dates/Dates.h"
+#include "common/db/DatabaseErrors.h"
+#include "common/forms/ui/GridTypingMode.h"
+#include "common/forms/ui/ReadCellDelegate.h"
 #include "common/forms/ui/WordingCaption.h"
 #include "common/text/NumberTexts.h"
 #include "common/text/Wording.h"
 #include "editors/entry/dialogs/lists/DataFileDeclarationItems.h"
 #include "editors/entry/dialogs/lists/DeclarationNumberLines.h"
+#include "platform/db/DbError.h"
 #include "platform/text/Big5.h"
 #include "platform/text/TextCodec.h"
 #include "platform/text/Trim.h"
@@ -71,6 +75,26 @@ TextileLayout RequestedTextileLayout(const EntryWindowRequest& request) {
 
 }  // namespace
 
+TSelExaminationFrm::TSelExaminationFrm(QWidget* parent)
+    : TContainerCodePicker(parent, "TSelExaminationFrm", "選取檢驗標識", "X301_11", "選取 (&S)",
+                           "離開 (&X)") {
+  resize(455, 420);
+}
+
+TSelAdditionalDOCFrm::TSelAdditionalDOCFrm(const std::string& docKind, const std::string& pickTitle,
+                                           QWidget* parent)
+    : TContainerCodePicker(parent, "TSelAdditionalDOCFrm", "選取文件種類", docKind, "選 取(&S)",
+                           "取 消(&X)") {
+  if (!pickTitle.empty()) setWindowTitle(QtFromBig5(LocalizeWording(pickTitle)));
+  auto* select = findChild<QPushButton*>("SelectSBtn");
+  select->setObjectName("SelectBtn");
+  findChild<QPushButton*>("ExitSBtn")->setObjectName("CancelBtn");
+  resize(455, 420);
+  if (OpenError() == nullptr) return;
+  select->setEnabled(false);
+  ShowMessageBox("開啟資料庫 "_b5 + docKind + " 失敗 !"_b5, mtWarning, mbOK);
+}
+
 std::vector<ListCells> TFixedListFrm::Rows() const {
   std::vector<ListCells> rows;
   for (int row : FilledRows()) {
@@ -88,8 +112,8 @@ void TFixedListFrm::ShowRows(const std::vector<ListCells>& rows) {
 }
 
 void TFixedListFrm::PickCodesIn(int column, std::string table, std::string filterField,
-                                std::string filterValue) {
-  const auto pick = [this, column, table, filterField, filterValue](int row) {
+                                std::string filterValue, std::vector<std::string> hidden) {
+  const auto pick = [this, column, table, filterField, filterValue, hidden](int row) {
     if (row < 0 || row >= grid_->rowCount()) return;
     TDBaseAddFrm picker(this);
     picker.DBaseName = Global.DatabasePath;
@@ -98,6 +122,7 @@ void TFixedListFrm::PickCodesIn(int column, std::string table, std::string filte
     picker.ReturnValue = Cell(row, column);
     picker.FilterField = filterField;
     picker.FilterValue = filterValue;
+    for (const std::string& field : hidden) picker.AddField(field);
     if (picker.exec() != QDialog::Accepted) return;
     grid_->setItem(row, column, new QTableWidgetItem(QtFromBig5(Trim(picker.ReturnValue))));
   };
@@ -108,8 +133,19 @@ TExaminationFrm::TExaminationFrm(const EntryWindowRequest& request, const std::v
                                  QWidget* parent)
     : TFixedListFrm(request, lines, "ExaminationMKGrid",
                     ListTitles({"登錄狀態", "年度", "字軌", "起號", "迄號"}), 0, parent) {
+  CaptionCloseButtons("確 定 (&O)", "取 消 (&X)");
+  ShareGridInsertMode(grid_);
   ShowRows(ReadExaminationLines(lines));
-  PickCodesIn(0, "X301_11");
+  // The status table opens without a guard: a failure is the engine's message.
+  AddEllipsisButton(0, [this](int row) {
+    TSelExaminationFrm picker(this);
+    if (picker.OpenError() != nullptr) {
+      ShowDBEngineError("TSelExaminationFrm", *picker.OpenError());
+      return;
+    }
+    if (picker.exec() != QDialog::Accepted || row < 0 || row >= grid_->rowCount()) return;
+    grid_->setItem(row, 0, new QTableWidgetItem(QtFromBig5(picker.SelectedCode)));
+  });
 }
 
 bool TExaminationFrm::Save(bool) {
@@ -120,22 +156,30 @@ bool TExaminationFrm::Save(bool) {
 TShippingIDFrm::TShippingIDFrm(const EntryWindowRequest& request, const std::vector<std::string>& lines,
                                QWidget* parent)
     : TFixedListFrm(request, lines, "ShippingIDMKGrid", ListTitles({"製造日期", "製 造 批 號"}), 0, parent) {
+  CaptionCloseButtons("確 定 (&O)", "取 消 (&X)");
+  ShareGridInsertMode(grid_);
+  // A typed date is taken when it reads (the message says why not); blank
+  // clears it.
+  const auto readDate = [](QString& text) {
+    const std::string typed = Trim(Big5FromQt(text));
+    TDateTime date = 0;
+    if (!typed.empty() && !ParseDateText(typed, date, true)) return false;
+    text = typed.empty() ? QString() : QtFromBig5(DateToDisplayText(date));
+    return true;
+  };
+  grid_->setItemDelegateForColumn(0, new ReadCellDelegate(readDate, grid_));
   std::vector<ListCells> rows;
   for (const ShippingMark& mark : ReadShippingLines(lines))
     rows.push_back({mark.Date != 0 ? DateToDisplayText(mark.Date) : std::string(), mark.Lot});
   ShowRows(rows);
 }
 
-// A date that does not read keeps the window open on its row; the message
-// names the text.
+// The dates were read as they were typed.
 bool TShippingIDFrm::Save(bool) {
   std::vector<ShippingMark> marks;
   for (int row : FilledRows()) {
     ShippingMark mark{0, Cell(row, 1)};
-    if (!Cell(row, 0).empty() && !ParseDateText(Cell(row, 0), mark.Date, true)) {
-      grid_->setCurrentCell(row, 0);
-      return false;
-    }
+    if (!Cell(row, 0).empty() && !ParseDateText(Cell(row, 0), mark.Date, false)) mark.Date = 0;
     marks.push_back(mark);
   }
   lines_ = ShippingLines(marks);
@@ -148,12 +192,21 @@ TAdditionalDOCFrm::TAdditionalDOCFrm(const EntryWindowRequest& request, const st
                     parent),
       typeWidth_(request.Mode > 0 ? request.Mode : 1),
       noteWidth_(request.Width > 0 ? request.Width : 20) {
-  auto caption = [&request](std::size_t i) { return i < request.Captions.size() ? request.Captions[i] : ""; };
+  auto caption = [&request](std::size_t i) {
+    return i < request.Captions.size() ? request.Captions[i] : std::string();
+  };
   if (!caption(0).empty()) setWindowTitle(QtFromBig5(LocalizeWording(caption(0))));
   if (!caption(2).empty())
     grid_->setHorizontalHeaderItem(1, new QTableWidgetItem(QtFromBig5(LocalizeWording(caption(2)))));
+  CaptionCloseButtons("確 定 (&O)", "取 消 (&X)");
+  ShareGridInsertMode(grid_);
   ShowRows(ReadDocumentLines(lines, typeWidth_, noteWidth_));
-  PickCodesIn(0, request.Code);
+  // The kinds of the document table, captioned by the second caption.
+  AddEllipsisButton(0, [this, table = request.Code, title = caption(1)](int row) {
+    TSelAdditionalDOCFrm picker(table, title, this);
+    if (picker.exec() != QDialog::Accepted || row < 0 || row >= grid_->rowCount()) return;
+    grid_->setItem(row, 0, new QTableWidgetItem(QtFromBig5(Trim(picker.SelectedCode))));
+  });
   if (request.Code != "CargoDOC") return;
   // The insurance proposal's documents leave room for the split code below.
   grid_->setFixedHeight(236);
@@ -204,6 +257,7 @@ TDeclarationNoFrm::TDeclarationNoFrm(const EntryWindowRequest& request, const st
   std::vector<ListCells> rows;
   for (const DeclarationItems& items : ReadDeclarationNumberLines(lines))
     rows.push_back({items.AppNo, items.ItemNo});
+  ShareGridInsertMode(grid_);
   ShowRows(rows);
   QPushButton* get = CaptionButton(this, "GetAppNoSBtn", "取得報單項次&G", false);
   connect(get, &QPushButton::clicked, this, &TDeclarationNoFrm::GetDataFileItems);
@@ -266,7 +320,12 @@ TDXAdditionalDOCFrm::TDXAdditionalDOCFrm(const EntryWindowRequest& request,
   grid_->setColumnHidden(DocGridColumn(SingleWindowDocField::AgencyID), kind == "NX201");
   const std::string name = DocMessageName(kind);
   if (!name.empty()) setWindowTitle(QtFromBig5(name + " ") + windowTitle());
-  PickCodesIn(DocGridColumn(SingleWindowDocField::TypeCode), "VYR101", "Type", kind);
+  // The type codes of this kind; the picker leaves out the kind, SEQ and ID
+  // (ID stays for NX301_DN).
+  std::vector<std::string> hidden{"Type", "SEQ"};
+  if (kind != "NX3DN") hidden.push_back("ID");
+  PickCodesIn(DocGridColumn(SingleWindowDocField::TypeCode), "VYR101", "Type", kind, hidden);
+  CaptionCloseButtons("確 定 (&O)", "取 消 (&X)");
   PickCodesIn(DocGridColumn(SingleWindowDocField::Class), "VYR101N");
   PickCodesIn(DocGridColumn(SingleWindowDocField::AgencyID), "VYR47");
   AddEllipsisButton(DocGridColumn(SingleWindowDocField::FileName),
@@ -291,7 +350,7 @@ TDXAdditionalDOCFrm::TDXAdditionalDOCFrm(const EntryWindowRequest& request,
 void TDXAdditionalDOCFrm::ChooseDocumentFile(int row) {
   OpenDialogRequest request;
   request.Title = "檢附文件名稱"_b5;
-  request.Filter = "*.PDF|*.PDF|*.JPG|*.JPG|*.GIF|*.GIF|所有檔案 [*.*]|*.*"_b5;
+  request.Filter = LocalizeWording("*.PDF|*.PDF|*.JPG|*.JPG|*.GIF|*.GIF|所有檔案 [*.*]|*.*"_b5);
   request.FileMustExist = true;
   const std::string format = Big5UpperCase(Cell(row, DocGridColumn(SingleWindowDocField::Format)));
   request.FilterIndex = format == "PDF" ? 1 : format == "JPG" ? 2 : format == "GIF" ? 3 : 1;
@@ -330,6 +389,28 @@ TTaiwanEPFrm::TTaiwanEPFrm(const EntryWindowRequest& request, const std::vector<
       cell += column.Kind == QuotaColumnKind::Text ? 1 : 2;
     }
     grid_->setColumnWidth(grid_->columnCount() - 1, layout_.Kind == 1 ? 116 : 86);
+  }
+  // A typed quantity or amount is read as a number ("," left out) and shown
+  // as the window shows numbers; a text that is no number is refused.
+  const auto readNumber = [](int format) {
+    return [format](QString& text) {
+      std::string shown, fault;
+      if (!TextileCellNumber(Big5FromQt(text), format, shown, fault)) {
+        ShowMessageBox(fault, mtError, mbOK);
+        return false;
+      }
+      text = QtFromBig5(shown);
+      return true;
+    };
+  };
+  int cell = 0;
+  for (const QuotaColumn& column : layout_.Columns) {
+    if (column.Kind == QuotaColumnKind::Quantity)
+      grid_->setItemDelegateForColumn(cell, new ReadCellDelegate(readNumber(layout_.QuantityFormat), grid_));
+    if (column.Kind == QuotaColumnKind::Amount)
+      grid_->setItemDelegateForColumn(cell + 1,
+                                      new ReadCellDelegate(readNumber(layout_.AmountFormat), grid_));
+    cell += column.Kind == QuotaColumnKind::Text ? 1 : 2;
   }
   // The first layout's rows go without a question.
   askBeforeDelete_ = layout_.SecondLayout();

@@ -10,11 +10,31 @@
 
 #include "editors/entry/dialogs/lists/FixedListLines.h"
 #include "editors/entry/dialogs/lists/TextileQuotaLines.h"
+#include "editors/entry/ui/ContainerPickers.h"
 #include "editors/entry/ui/ListInputFrms.h"
 
 class QLineEdit;
 
 namespace vyr {
+
+// The examination-mark statuses (X301_11), read only; the code picked is
+// SelectedCode.
+class TSelExaminationFrm : public TContainerCodePicker {
+  Q_OBJECT
+
+ public:
+  explicit TSelExaminationFrm(QWidget* parent = nullptr);
+};
+
+// The document kinds or application reasons of the code table docKind, read
+// only, captioned by pickTitle ("選取文件種類" when empty). A table that cannot
+// be read is said so and leaves nothing to pick.
+class TSelAdditionalDOCFrm : public TContainerCodePicker {
+  Q_OBJECT
+
+ public:
+  TSelAdditionalDOCFrm(const std::string& docKind, const std::string& pickTitle, QWidget* parent = nullptr);
+};
 
 // A list window whose rows are the cells of its grid in column order.
 class TFixedListFrm : public TListInputFrm {
@@ -26,7 +46,9 @@ class TFixedListFrm : public TListInputFrm {
   void ShowRows(const std::vector<ListCells>& rows);
   // The ellipsis button of a cell of the column opens the code picker on the table
   // of the main database; the code picked becomes the cell.
-  void PickCodesIn(int column, std::string table, std::string filterField = {}, std::string filterValue = {});
+  // hidden: fields the picker leaves out of its list.
+  void PickCodesIn(int column, std::string table, std::string filterField = {}, std::string filterValue = {},
+                   std::vector<std::string> hidden = {});
 };
 
 class TExaminationFrm : public TFixedListFrm {

@@ -1,5 +1,7 @@
 #include "editors/entry/dialogs/manufacturers/ui/ManufacturerFrms.h"
 
+#include <cmath>
+
 #include <QCheckBox>
 #include <QHBoxLayout>
 #include <QLabel>
@@ -15,6 +17,7 @@
 #include "common/declaration/Validators.h"
 #include "common/files/LineFiles.h"
 #include "common/forms/ui/GridRowNavigator.h"
+#include "common/forms/ui/GridTypingMode.h"
 #include "common/forms/ui/WordingCaption.h"
 #include "common/system/SettingsFiles.h"
 #include "common/text/FieldTexts.h"
@@ -84,6 +87,7 @@ TMakerListFrm::TMakerListFrm(const EntryWindowRequest& request, const std::vecto
   englishBox_->setToolTip(Caption("轉入英文名稱及地址"));
   englishBox_->setChecked(true);
   QPushButton* fromExporter = CaptionButton(this, "ReloadFromExportBtn", "由出口人資料轉入", false);
+  if (kind == ManufacturerListKind::NX101) fromExporter->setToolTip(Caption("重新由出口人資料轉入"));
   connect(fromExporter, &QPushButton::clicked, this, [this] { ReloadFromHeader(1); });
   QPushButton* fromCreator = CaptionButton(this, "ReloadFromCreatorBtn", "重新由生產者資料轉入", false);
   connect(fromCreator, &QPushButton::clicked, this, [this] { ReloadFromHeader(2); });
@@ -94,6 +98,7 @@ TMakerListFrm::TMakerListFrm(const EntryWindowRequest& request, const std::vecto
   // The register's buttons only where the register is (or could be made).
   if (CreateManufacturerRegister()) {
     QPushButton* lookup = CaptionButton(this, "LookupTableSBtn", "參考資料庫", false);
+    lookup->setToolTip(Caption("參考資料庫"));
     connect(lookup, &QPushButton::clicked, this, &TMakerListFrm::PickFromRegister);
     QPushButton* exportButton = CaptionButton(this, "ExportBitBtn", "匯 出(&E)", false);
     exportButton->setToolTip(Caption("匯出目前的資料至 X101TWCO 資料庫"));
@@ -165,16 +170,23 @@ TMakerListFrm::TMakerListFrm(const EntryWindowRequest& request, const std::vecto
     ShowMessageBox(fault, mtInformation, mbOK);
     return RowPost::Refuse;
   });
+  CaptionCloseButtons("確 定(&O)", "取 消(&X)");
+  if (nx101) ShareGridInsertMode(grid_);
   grid_->setFocus();
   resize(820, 520);
 }
 
-// The two name columns share the list's width less 66 pixels.
+// The two name columns share the list's width less 66 pixels, cut to whole
+// pixels (rounded in the single-window list).
 void TMakerListFrm::resizeEvent(QResizeEvent* event) {
   TListInputFrm::resizeEvent(event);
   const int room = std::max(grid_->width() - 66, 0);
-  grid_->setColumnWidth(static_cast<int>(kMakerCName), room * 248 / 520);
-  grid_->setColumnWidth(static_cast<int>(kMakerEName), room * 272 / 520);
+  const auto share = [this, room](int part) {
+    return kind_ == ManufacturerListKind::NX101 ? static_cast<int>(std::lround(room * part / 520.0))
+                                                : room * part / 520;
+  };
+  grid_->setColumnWidth(static_cast<int>(kMakerCName), share(248));
+  grid_->setColumnWidth(static_cast<int>(kMakerEName), share(272));
 }
 
 void TMakerListFrm::PickDomesticFirm(int row) {
@@ -269,12 +281,14 @@ void TMakerListFrm::ReloadFromHeader(int kind) {
   }
   const std::vector<ManufacturerRow> composed = ReadManufacturerLines(SplitFileLines(text), kind_);
   if (composed.empty()) return;
-  if (grid_->currentRow() < 0) {
+  // A row being typed takes the header's manufacturer; otherwise the first
+  // row does (a new one in an empty list).
+  if (!navigator_->Editing() || grid_->currentRow() < 0) {
     if (grid_->rowCount() == 0) {
       AddRow({});
       RowsChanged();
     }
-    grid_->setCurrentCell(0, 0);
+    grid_->setCurrentCell(0, std::max(grid_->currentColumn(), 0));
   }
   const int row = grid_->currentRow();
   const ManufacturerRow& maker = composed.front();
@@ -294,18 +308,16 @@ void TMakerListFrm::RowsChanged() {
   grid_->setItem(row, kMakerMaster, new QTableWidgetItem(grid_->rowCount() == 1 ? "Y" : "N"));
 }
 
+// The names were checked as each typed row was posted; rows read from the
+// entry are saved as they stand.
 bool TMakerListFrm::Save(bool) {
   const std::vector<int> filled = FilledRows();
   const std::vector<ManufacturerRow> rows = Rows();
-  for (std::size_t i = 0; i < rows.size(); ++i) {
-    const std::string fault = ManufacturerNameFault(rows[i], kind_);
-    if (fault.empty()) continue;
-    grid_->setCurrentCell(filled[i], kMakerCName);
-    ShowMessageBox(fault, mtInformation, mbOK);
-    return false;
-  }
   ManufacturerFault fault;
-  if (SaveManufacturerRows(rows, kind_, lines_, fault)) return true;
+  const auto locate = [this, &filled](std::size_t row) {
+    grid_->setCurrentCell(filled[row], std::max(grid_->currentColumn(), 0));
+  };
+  if (SaveManufacturerRows(rows, kind_, lines_, fault, locate)) return true;
   if (fault.Row >= 0)
     grid_->setCurrentCell(filled[static_cast<std::size_t>(fault.Row)], static_cast<int>(fault.Field));
   return false;
@@ -369,6 +381,7 @@ TX301ManufacturerFrm::TX301ManufacturerFrm(const EntryWindowRequest& request,
   for (const X301Manufacturer& maker : ReadX301Manufacturers(lines))
     AddRow({maker.Name, maker.Code, maker.Address});
   if (grid_->rowCount() > 0) grid_->setCurrentCell(0, 0);
+  ShareGridInsertMode(grid_);
   // A row left empty goes; a row without a name is told of and kept.
   navigator_->SetBeforePost([this](int row) {
     if (Cell(row, 0).empty() && Cell(row, 1).empty() && Cell(row, 2).empty()) return RowPost::Cancel;

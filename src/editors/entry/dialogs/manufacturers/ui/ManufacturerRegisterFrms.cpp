@@ -67,7 +67,7 @@ TX101TWCOFrm::TX101TWCOFrm(QWidget* parent) : QDialog(parent), identityTypes_(Gl
   grid_->setHorizontalHeaderLabels(titles);
   grid_->verticalHeader()->hide();
   grid_->setSelectionBehavior(QAbstractItemView::SelectRows);
-  const bool writable = Global.CanDBase;
+  const bool writable = RegisterWritable();
   if (!writable) grid_->setEditTriggers(QAbstractItemView::NoEditTriggers);
   layout->addWidget(grid_, 1);
   const auto at = [](ManufacturerField field) { return kRegisterFirstField + static_cast<int>(field); };
@@ -232,7 +232,7 @@ TX101ListFrm::TX101ListFrm(const std::string& applicantCode, QWidget* parent)
     for (int i = 0; i < list_->count(); ++i) list_->item(i)->setCheckState(Qt::Checked);
   });
   QPushButton* edit = CaptionButton(this, "EditBtn", "編 輯 (&E)", false);
-  edit->setEnabled(Global.CanDBase);
+  edit->setEnabled(RegisterWritable());
   connect(edit, &QPushButton::clicked, this, &TX101ListFrm::EditRegister);
   QPushButton* ok = CaptionButton(this, "OKBtn", "確 定 (&O)");
   connect(ok, &QPushButton::clicked, this, &QDialog::accept);

@@ -8,6 +8,7 @@
 #include <QLineEdit>
 #include <QPushButton>
 #include <QTableWidget>
+#include <QTest>
 #include <QTimer>
 
 #include <fstream>
@@ -15,11 +16,16 @@
 
 #include "common/Global.h"
 #include "common/OpenDialog.h"
+#include "common/WorkTables.h"
+#include "common/forms/GridEditing.h"
 #include "common/ui/QtOpenDialog.h"
 #include "editors/entry/FormulaFixture.h"
 #include "editors/entry/dialogs/lists/ui/ListWindowFrms.h"
 #include "editors/entry/ui/EntryInputFrm.h"
+#include "platform/db/Table.h"
 #include "platform/text/TextCodec.h"
+#include "platform/text/render/QtText.h"
+#include "refdata/ui/DBaseAddFrm.h"
 #include "support/ScriptedUiPort.h"
 
 namespace vyr {
@@ -47,6 +53,39 @@ class ListWindowsTest : public test::FormulaFixture {
   static void Click(QDialog& window, const char* button) { window.findChild<QPushButton*>(button)->click(); }
   static std::string Pad(const std::string& text, std::size_t width) {
     return text + std::string(width - text.size(), ' ');
+  }
+  // Types text into the cell's editor and leaves the cell, as a user does.
+  static void TypeInCell(QTableWidget* grid, int row, int column, const char* text) {
+    grid->setCurrentCell(row, column);
+    if (grid->item(row, column) == nullptr) grid->setItem(row, column, new QTableWidgetItem);
+    grid->editItem(grid->item(row, column));
+    auto* editor = qobject_cast<QLineEdit*>(grid->indexWidget(grid->model()->index(row, column)));
+    ASSERT_NE(editor, nullptr);
+    editor->setText(QString::fromUtf8(text));
+    grid->setCurrentCell(row, column == 0 ? 1 : 0);
+  }
+  static std::string CellText(QTableWidget* grid, int row, int column) {
+    return grid->item(row, column) ? Big5FromQt(grid->item(row, column)->text()) : std::string();
+  }
+  // Opens the picker of the cell's ellipsis button and acts in it.
+  static void PickIn(QTableWidget* grid, int row, int column, std::function<void(QDialog&)> act) {
+    grid->setCurrentCell(row, column);
+    grid->editItem(grid->item(row, column));
+    auto* ellipsis = grid->findChild<QAbstractButton*>("EllipsisBtn");
+    ASSERT_NE(ellipsis, nullptr);
+    ellipsis->click();
+    OnNextWindow(std::move(act));
+    QApplication::processEvents();
+  }
+  // A code table of the main database with the codes given.
+  void CodeTable(const char* name, const std::vector<const char*>& codes) {
+    TableDef def;
+    def.Name = name;
+    def.Field("Code", FieldKind::String, 4).Field("Note", FieldKind::String, 20);
+    db->CreateTable(def);
+    Table rows(name, "");
+    rows.Open();
+    for (const char* code : codes) test::AppendRow(rows, {{"Code", code}, {"Note", "x"}});
   }
 };
 
@@ -216,6 +255,148 @@ TEST_F(ListWindowsTest, GettingTheDataFilesDeclarationReplacesTheRows) {
   window.GetDataFileItems();
   ASSERT_EQ(grid->rowCount(), 1);
   EXPECT_EQ(grid->item(0, 0)->text().toStdString(), "BB  0987654321");
+}
+
+// The status and document-kind pickers list their code tables read only and
+// give the code picked; the reasons' picker is captioned by the caller.
+TEST_F(ListWindowsTest, TheMarkAndDocumentPickersListTheirCodeTables) {
+  EntryWindowRequest request;
+  request.Form = "TExaminationFrm";
+  TExaminationFrm marks(request, {"1 113 AB  00000001 00000099 "});
+  auto* grid = marks.findChild<QTableWidget*>("ExaminationMKGrid");
+  // Without its table the status picker says the engine's message, and
+  // nothing changes.
+  grid->setCurrentCell(0, 0);
+  grid->editItem(grid->item(0, 0));
+  grid->findChild<QAbstractButton*>("EllipsisBtn")->click();
+  QApplication::processEvents();
+  EXPECT_EQ(ui->Texts().size(), 1u);
+  EXPECT_EQ(CellText(grid, 0, 0), "1");
+
+  CodeTable("X301_11", {"1", "2"});
+  std::string caption;
+  PickIn(grid, 0, 0, [&caption](QDialog& picker) {
+    caption = picker.windowTitle().toStdString();
+    auto* list = picker.findChild<QTableWidget*>("SelectDBGrid");
+    EXPECT_EQ(list->rowCount(), 2);
+    EXPECT_EQ(list->editTriggers(), QAbstractItemView::NoEditTriggers);
+    list->setCurrentCell(1, 0);
+    Click(picker, "SelectSBtn");
+  });
+  EXPECT_EQ(caption, "選取檢驗標識");
+  EXPECT_EQ(CellText(grid, 0, 0), "2");
+
+  CodeTable("X301_13", {"A1", "B2"});
+  request.Form = "TAdditionalDOCFrm";
+  request.Code = "X301_13";
+  request.Mode = 2;
+  request.Width = 20;
+  request.Captions = {"申請事由資料"_b5, "選取申請事由"_b5, "申請事由說明"_b5};
+  TAdditionalDOCFrm reasons(request, {"A1 FIRST"}, {});
+  auto* reasonGrid = reasons.findChild<QTableWidget*>("AdditionalDOCMKGrid");
+  PickIn(reasonGrid, 0, 0, [&caption](QDialog& picker) {
+    caption = picker.windowTitle().toStdString();
+    picker.findChild<QTableWidget*>("SelectDBGrid")->setCurrentCell(1, 0);
+    Click(picker, "SelectBtn");
+  });
+  EXPECT_EQ(caption, "選取申請事由");
+  EXPECT_EQ(CellText(reasonGrid, 0, 0), "B2");
+
+  // A document table that cannot be opened is said so; nothing can be picked.
+  request.Code = "X601_14";
+  request.Captions.clear();
+  TAdditionalDOCFrm documents(request, {"A1 FIRST"}, {});
+  auto* documentGrid = documents.findChild<QTableWidget*>("AdditionalDOCMKGrid");
+  bool selectable = true;
+  PickIn(documentGrid, 0, 0, [&](QDialog& picker) {
+    caption = picker.windowTitle().toStdString();
+    selectable = picker.findChild<QPushButton*>("SelectBtn")->isEnabled();
+    Click(picker, "CancelBtn");
+  });
+  EXPECT_EQ(caption, "選取文件種類");
+  EXPECT_FALSE(selectable);
+  EXPECT_EQ(ui->Texts().back(), "開啟資料庫 X601_14 失敗 !");
+  EXPECT_EQ(CellText(documentGrid, 0, 0), "A1");
+}
+
+// A typed manufacturing date is read as the cell is left: one that does not
+// read is refused with its message and the cell keeps its date.
+TEST_F(ListWindowsTest, AShippingDateIsReadAsItIsTyped) {
+  EntryWindowRequest request;
+  request.Form = "TShippingIDFrm";
+  TShippingIDFrm window(request, {"115/03/05 LOT-1"});
+  auto* grid = window.findChild<QTableWidget*>("ShippingIDMKGrid");
+  TypeInCell(grid, 0, 0, "115/13/45");
+  EXPECT_EQ(ui->Texts().size(), 1u);
+  EXPECT_EQ(CellText(grid, 0, 0), "115/03/05");
+  TypeInCell(grid, 0, 0, "115/04/01");
+  EXPECT_EQ(CellText(grid, 0, 0), "115/04/01");
+  EXPECT_EQ(ui->Texts().size(), 1u);
+  Click(window, "OKBtn");
+  EXPECT_EQ(window.result(), kWindowOk);
+  EXPECT_EQ(window.Lines(), Lines{"115/04/01 " + Pad("LOT-1", 20)});
+}
+
+// A typed quantity or amount is read as a number when its cell is left and
+// shown as numbers are; a text that is no number is refused at once.
+TEST_F(ListWindowsTest, AQuotaNumberIsReadWhenItsCellIsLeft) {
+  EntryWindowRequest request;
+  request.Form = "TTaiwanEPFrm";
+  TTaiwanEPFrm window(request, {});
+  auto* grid = window.findChild<QTableWidget*>("ExtraValue1DBGrid");
+  window.findChild<QAbstractButton*>("NavInsert")->click();
+  const struct {
+    int Column;
+    const char* Typed;
+    const char* Shown;
+  } cases[] = {{4, "1,234.5", "1234.5"}, {4, "abc", "1234.5"}, {7, "0", ""}, {7, "2,000", "2000"}};
+  for (const auto& c : cases) {
+    TypeInCell(grid, 0, c.Column, c.Typed);
+    EXPECT_EQ(CellText(grid, 0, c.Column), c.Shown) << c.Typed;
+  }
+  EXPECT_EQ(ui->Texts(), Lines{"'abc' is not a valid floating point value"});
+}
+
+// The list grids type in the program's one insert or overwrite mode, which
+// Insert switches for all of them.
+TEST_F(ListWindowsTest, TheListGridsShareTheInsertMode) {
+  EntryWindowRequest request;
+  request.Form = "TExaminationFrm";
+  TExaminationFrm marks(request, {"1 113 AB  00000001 00000099 "});
+  auto* grid = marks.findChild<QTableWidget*>("ExaminationMKGrid");
+  marks.show();
+  const auto typeAtStart = [grid](const char* key) {
+    grid->setCurrentCell(0, 1);
+    grid->editItem(grid->item(0, 1));
+    auto* editor = qobject_cast<QLineEdit*>(grid->indexWidget(grid->model()->index(0, 1)));
+    if (editor == nullptr) return std::string("<no editor>");
+    editor->deselect();
+    editor->setCursorPosition(0);
+    QTest::keyClick(editor, key[0]);
+    const std::string text = editor->text().toStdString();
+    grid->setCurrentCell(0, 0);
+    return text;
+  };
+  GridInsertMode() = true;
+  EXPECT_EQ(typeAtStart("9"), "9113");
+  QTest::keyClick(grid, Qt::Key_Insert);
+  EXPECT_FALSE(GridInsertMode());
+  EXPECT_EQ(typeAtStart("8"), "8113");
+  // The mode is the other grids' too.
+  request.Form = "TShippingIDFrm";
+  TShippingIDFrm shipping(request, {"115/03/05 LOT-1"});
+  auto* lots = shipping.findChild<QTableWidget*>("ShippingIDMKGrid");
+  shipping.show();
+  lots->setCurrentCell(0, 1);
+  lots->editItem(lots->item(0, 1));
+  auto* editor = qobject_cast<QLineEdit*>(lots->indexWidget(lots->model()->index(0, 1)));
+  ASSERT_NE(editor, nullptr);
+  editor->deselect();
+  editor->setCursorPosition(0);
+  QTest::keyClick(editor, 'X');
+  EXPECT_EQ(editor->text().toStdString(), "XOT-1");
+  QTest::keyClick(editor, Qt::Key_Insert);
+  EXPECT_TRUE(GridInsertMode());
 }
 
 }  // namespace

@@ -50,6 +50,31 @@ class ManufacturerFrmsTest : public test::FormulaFixture {
     });
   }
   static void Click(QDialog& window, const char* button) { window.findChild<QPushButton*>(button)->click(); }
+  // The caption lines of the NX101 manufacturer numbered number ("" for the
+  // first).
+  static Lines Maker(const std::string& number, const char* ename, const char* code, const char* master) {
+    Lines lines;
+    for (const char* caption : {"中文名稱", "英文名稱", "中文地址", "英文地址", "統一編號", "電話號碼",
+                                "傳真號碼", "電子郵箱", "主要廠商", "身分識別代碼"}) {
+      const std::string name = caption;
+      const std::string value = name == "英文名稱"   ? ename
+                                : name == "統一編號" ? code
+                                : name == "主要廠商" ? master
+                                                     : "";
+      lines.push_back(Utf8ToBig5(name) + number + "："_b5 + value);
+    }
+    return lines;
+  }
+  static Lines Join(std::initializer_list<Lines> makers) {
+    Lines lines;
+    for (const Lines& maker : makers) lines.insert(lines.end(), maker.begin(), maker.end());
+    return lines;
+  }
+  static EntryWindowRequest NX101Request() {
+    EntryWindowRequest request;
+    request.Form = "TNX101ManufacturerFrm";
+    return request;
+  }
   // The caption lines of one main manufacturer, as the window writes them.
   static Lines OneMaker() {
     return {"中文名稱：甲廠"_b5,     "英文名稱：ALPHA"_b5, "中文地址："_b5, "英文地址："_b5,
@@ -290,6 +315,50 @@ TEST_F(ManufacturerFrmsTest, ReloadFromTheHeaderFillsTheRowInTheTickedLanguages)
   Click(window, "ReloadFromExportBtn");
   ASSERT_EQ(grid->rowCount(), 1);
   EXPECT_EQ(cell(kMakerCName), "甲廠"_b5);
+}
+
+// The header's manufacturer goes into the first row, wherever the cursor
+// stands, unless a row is being typed: then into that one.
+TEST_F(ManufacturerFrmsTest, ReloadFillsTheFirstRowUnlessOneIsBeingTyped) {
+  Put(15738, "ALPHA CO");
+  Put(11228, "22099131");
+  TNX101ManufacturerFrm window(NX101Request(),
+                               Join({Maker("", "FIRST", "1", "Y"), Maker("2", "SECOND", "2", "N")}));
+  auto* grid = window.findChild<QTableWidget*>("ManufacturerMKGrid");
+  ASSERT_EQ(grid->rowCount(), 2);
+  grid->setCurrentCell(1, kMakerCName);
+  Click(window, "ReloadFromExportBtn");
+  auto ename = [grid](int row) { return Big5FromQt(grid->item(row, kMakerEName)->text()); };
+  EXPECT_EQ(grid->currentRow(), 0);
+  EXPECT_EQ(ename(0), "ALPHA CO");
+  EXPECT_EQ(ename(1), "SECOND");
+  grid->setCurrentCell(1, kMakerCName);
+  grid->item(1, kMakerTelNo)->setText("123");
+  Click(window, "ReloadFromExportBtn");
+  EXPECT_EQ(grid->currentRow(), 1);
+  EXPECT_EQ(ename(1), "ALPHA CO");
+}
+
+// Names are checked as a typed row is posted: rows read from the entry save
+// as they stand. A name met twice is asked about with the list on the later
+// row.
+TEST_F(ManufacturerFrmsTest, TheSaveAsksAboutTwinNamesOnTheLaterRow) {
+  TNX101ManufacturerFrm nameless(NX101Request(), Maker("", "", "22099131", "Y"));
+  Click(nameless, "OKBtn");
+  EXPECT_EQ(nameless.result(), kWindowOk);
+  EXPECT_TRUE(ui->Texts().empty());
+
+  TNX101ManufacturerFrm twins(
+      NX101Request(),
+      Join({Maker("", "ALPHA", "1", "Y"), Maker("2", "BETA", "2", "N"), Maker("3", "ALPHA", "3", "N")}));
+  auto* grid = twins.findChild<QTableWidget*>("ManufacturerMKGrid");
+  ASSERT_EQ(grid->rowCount(), 3);
+  ASSERT_EQ(grid->currentRow(), 0);
+  ui->Answer(mrIgnore);
+  Click(twins, "OKBtn");
+  EXPECT_EQ(twins.result(), kWindowOk);
+  EXPECT_EQ(grid->currentRow(), 2);
+  EXPECT_EQ(ui->Texts(), Lines{"英文名稱：ALPHA\r\n\r\n重覆輸入 !"});
 }
 
 }  // namespace

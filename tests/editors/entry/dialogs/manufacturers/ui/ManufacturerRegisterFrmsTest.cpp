@@ -162,17 +162,26 @@ TEST_F(ManufacturerRegisterFrmsTest, TheMaintenanceWindowWritesRowsAndThePickerK
   EXPECT_EQ(picked[0][kMakerEName], "ALPHA");
 }
 
-TEST_F(ManufacturerRegisterFrmsTest, WithoutTheDatabaseRightTheRegisterIsReadOnly) {
+// The register is changed by those who may change any reference table: the
+// database right or a supervisor; everyone else only reads it.
+TEST_F(ManufacturerRegisterFrmsTest, OnlyTheDatabaseRightOrASupervisorChangesTheRegister) {
   Register("", 10, "COMMON", "2");
-  Global.CanDBase = false;
-  TX101ListFrm picker("");
-  EXPECT_FALSE(picker.findChild<QPushButton*>("EditBtn")->isEnabled());
-  TX101TWCOFrm maintenance;
-  EXPECT_EQ(maintenance.findChild<QToolButton*>("NavInsert"), nullptr);
-  EXPECT_EQ(maintenance.findChild<QToolButton*>("NavDelete"), nullptr);
-  EXPECT_TRUE(maintenance.findChild<QLineEdit*>("CNameEdit")->isReadOnly());
-  EXPECT_EQ(maintenance.findChild<QTableWidget*>("ManufacturerMKGrid")->editTriggers(),
-            QAbstractItemView::NoEditTriggers);
+  const struct {
+    bool CanDBase, Supervisor, Writable;
+  } cases[] = {{false, false, false}, {false, true, true}, {true, false, true}};
+  for (const auto& c : cases) {
+    Global.CanDBase = c.CanDBase;
+    Global.Supervisor = c.Supervisor;
+    TX101ListFrm picker("");
+    EXPECT_EQ(picker.findChild<QPushButton*>("EditBtn")->isEnabled(), c.Writable);
+    TX101TWCOFrm maintenance;
+    EXPECT_EQ(maintenance.findChild<QToolButton*>("NavInsert") != nullptr, c.Writable);
+    EXPECT_EQ(maintenance.findChild<QToolButton*>("NavDelete") != nullptr, c.Writable);
+    EXPECT_EQ(maintenance.findChild<QLineEdit*>("CNameEdit")->isReadOnly(), !c.Writable);
+    EXPECT_EQ(maintenance.findChild<QTableWidget*>("ManufacturerMKGrid")->editTriggers() ==
+                  QAbstractItemView::NoEditTriggers,
+              !c.Writable);
+  }
 }
 
 }  // namespace
