@@ -9,6 +9,7 @@
 #include "common/datafile/WorkFileSlots.h"
 #include "common/files/FileHelpers.h"
 #include "common/registry/RegistryRowLocation.h"
+#include "common/registry/RowTools.h"
 #include "platform/db/DataSet.h"
 #include "platform/db/DbError.h"
 #include "platform/db/Table.h"
@@ -72,6 +73,7 @@ bool OpenFileMgrDataFile(DataSet& row) {
       return false;
     retype = true;
   }
+  KeepOpenFileCreationMark(row);
   if (!LocalFileExists(path)) {
     ShowMessageBox("[" + path + "] 這個檔案不存在 !"_b5, mtError, mbOK);
     return false;

@@ -5,6 +5,7 @@
 #include "filemgr/OpenFiles.h"
 #include "formats/datasave/DataSaveServices.h"
 #include "platform/db/Table.h"
+#include "platform/system/DateTime.h"
 #include "platform/text/TextCodec.h"
 #include "support/DbTestSupport.h"
 #include "support/ScopedHooks.h"
@@ -62,6 +63,7 @@ class OpenRowTest : public test::MainDatabaseTest {
     rows.FieldByName("IEType").SetAsString(type);
     rows.FieldByName("Customer").SetAsString("ACME");
     rows.FieldByName("OPName").SetAsString("BEN");
+    rows.FieldByName("CreateDate").SetAsDateTime(EncodeDate(2026, 3, 7));
     rows.Post();
   }
   Table rows{"FileMgr"};
@@ -80,7 +82,9 @@ TEST_F(OpenRowTest, ARowOfAnotherTypeOpensOnlyWhenTheUserAgrees) {
   EXPECT_EQ(rows.FieldByName("IEType").AsString(), "I");
 
   ui->Answer(mrYes);
+  Global.DataCreateMonthDay = "1218";
   ASSERT_TRUE(OpenFileMgrDataFile(rows));
+  EXPECT_EQ(Global.DataCreateMonthDay, "0307");
   EXPECT_EQ(reads, 1);
   EXPECT_EQ(rows.FieldByName("IEType").AsString(), "E");
   EXPECT_EQ(Global.DataIEType, "E");

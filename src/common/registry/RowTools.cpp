@@ -118,6 +118,15 @@ int CopySelectedRowsToEDIBase(DataSet& rows, const std::vector<std::string>& sel
   return added;
 }
 
+void KeepOpenFileCreationMark(DataSet& row) {
+  std::string created;
+  if (!row.FieldByName("CreateDate").IsNull())
+    created = FormatDateTimeGeneral("yyyy/mm/dd", row.FieldByName("CreateDate").AsDateTime());
+  created = created.size() > 6 ? created.substr(created.size() - 6) : created;
+  std::erase(created, '/');
+  Global.DataCreateMonthDay = created;
+}
+
 std::string ExistingFileMgrRowText(DataSet& row) {
   const auto text = [&](const char* name) { return row.FieldByName(name).AsString(); };
   const auto date = [&](const char* name) {

@@ -33,6 +33,11 @@ int FixAppTypeFromEDIBase(const std::function<void(const std::string&)>& progres
 // data file with status "XX". Returns the rows added.
 int CopySelectedRowsToEDIBase(DataSet& rows, const std::vector<std::string>& selected);
 
+// Keeps the month and day of the row's CreateDate (接單日期) as the open data
+// file's creation mark, the "mmdd" that shipment identities carry; empty
+// when the row has no date.
+void KeepOpenFileCreationMark(DataSet& row);
+
 // The message about the registry row the dataset stands on.
 std::string ExistingFileMgrRowText(DataSet& row);
 

@@ -292,6 +292,7 @@ void TFileMgrQueryFrm::StartNewFile() {
   const bool made = FileToolOpenNewFile(*list_, ChosenCustomer());
   list_->RestoreEvents(events);
   if (!made) return;
+  KeepOpenFileCreationMark(*list_);
   Result.Ok = true;
   accept();
 }

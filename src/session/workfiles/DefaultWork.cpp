@@ -11,11 +11,11 @@
 #include "common/datafile/DataFilePaths.h"
 #include "common/datafile/HeaderFields.h"
 #include "common/datafile/WorkFileSlots.h"
-#include "common/dates/DateFormats.h"
 #include "common/files/FileHelpers.h"
 #include "common/files/PathOptions.h"
 #include "common/files/PathParts.h"
 #include "common/registry/FileRegistryUpdates.h"
+#include "common/registry/RowTools.h"
 #include "common/system/UserSettings.h"
 #include "common/text/Wording.h"
 #include "platform/db/DbError.h"
@@ -120,12 +120,7 @@ void ReadRegistryRowOfOpenFile() {
     rows.Open();
     if (rows.IsEmpty()) return;
     slot.Operator = rows.FieldByName("OPName").AsString();
-    std::string created;
-    if (!rows.FieldByName("CreateDate").IsNull())
-      created = FormatDateTimeGeneral("yyyy/mm/dd", rows.FieldByName("CreateDate").AsDateTime());
-    created = created.size() > 6 ? created.substr(created.size() - 6) : created;
-    std::erase(created, '/');
-    Global.DataCreateMonthDay = created;
+    KeepOpenFileCreationMark(rows);
     if (rows.FieldByName("IEType").AsString() == "T") Global.DataIEType = "T";
   } catch (const DbError&) {
   }
