@@ -1125,11 +1125,8 @@ void TEditBodyFrm::RunSumTotal(BodyEditor& editor, const SumPassMode& mode) {
   sums.TaxFreeRows = ReferenceLists.TaxFreeRows;
   BodyFormula formula(editor);
   if (CellProcessor* cells = tables_.Cells()) cells->LookupTables().AttachTo(formula);
-  ReadSmallPromotionFeeOption(editor);
   sums.SumNeeded = &tables_.SumNeeded;
-  DoSumTotal(sums, formula, mode);
-  if (editor.ReadOnlyData) return;
-  UpdateRegistryCounts(editor);
+  RunSumCommand(sums, formula, mode);
 }
 
 AutoSaveSteps TEditBodyFrm::SaveSteps() {
