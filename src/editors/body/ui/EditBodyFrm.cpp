@@ -69,6 +69,7 @@
 #include "editors/body/TotalBlockMarks.h"
 #include "editors/body/ui/DeclarationScreenWidgets.h"
 #include "editors/body/ui/EditButtonForms.h"
+#include "editors/body/ui/HourglassScope.h"
 #include "editors/body/ui/ItemCopyFrms.h"
 #include "editors/entry/ui/EditEntryFrm.h"
 #include "editors/entry/ui/SetDepositFrm.h"
@@ -671,14 +672,8 @@ void TEditBodyFrm::AddCommandActions() {
     ItemCopyDialog dialog;
     if (e.ReadOnlyData || ShowItemCopyDialog(dialog) != kDialogOK) return;
     // Many copies of long items take a while.
-    QApplication::setOverrideCursor(Qt::WaitCursor);
-    try {
-      CopyItemLines(e, dialog.Lines, dialog.SkipBlankRows);
-    } catch (...) {
-      QApplication::restoreOverrideCursor();
-      throw;
-    }
-    QApplication::restoreOverrideCursor();
+    const HourglassScope busy;
+    CopyItemLines(e, dialog.Lines, dialog.SkipBlankRows);
   });
   {
     auto* copy = EditorControl(new QAction(EditorWording("視窗選擇式拷貝"), this), "CopyBySelection");
@@ -727,10 +722,7 @@ void TEditBodyFrm::AddCommandActions() {
   add("CheckMustFieldMenuItem", "檢查必要欄位", [this](BodyEditor& e) {
     std::vector<std::string> problems;
     {
-      struct WaitCursor {
-        WaitCursor() { QApplication::setOverrideCursor(Qt::WaitCursor); }
-        ~WaitCursor() { QApplication::restoreOverrideCursor(); }
-      } busy;
+      const HourglassScope busy;
       CheckRequiredFields(e, problems, tables_.Switches().Parameter("FM46"), tables_.CurrentForm().FormNo);
     }
     ShowRequiredFieldProblems(problems);
@@ -1137,6 +1129,12 @@ AutoSaveSteps TEditBodyFrm::SaveSteps() {
   steps.TidyAllBodies = [this] { RunRowCommand([](BodyEditor& e) { NormalizeTotalBlocksOfSlots(e); }); };
   steps.ConfirmSum = [this] { return ConfirmSumTotal(true, tables_.Switches().Parameter("FI43")); };
   steps.RunSum = [this] { RunRowCommand([this](BodyEditor& e) { RunSumTotal(e); }); };
+  steps.ShowBusy = [](bool on) {
+    if (on)
+      QApplication::setOverrideCursor(Qt::WaitCursor);
+    else
+      QApplication::restoreOverrideCursor();
+  };
   return steps;
 }
 
