@@ -53,7 +53,6 @@
 #include "edi/etrade/ui/XSenderFrm.h"
 #include "edi/flat/ui/DoToEDIFrm.h"
 #include "edi/singlewindow/sender/SenderEntry.h"
-#include "editors/body/AfterSumFills.h"
 #include "editors/body/AutoSave.h"
 #include "editors/body/BlockMark.h"
 #include "editors/body/BlockRewrap.h"
