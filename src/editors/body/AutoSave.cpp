@@ -74,12 +74,25 @@ bool RebuildBrokenWorkFolder() {
   return true;
 }
 
-bool WriteChangedSlot(int slot) {
+bool WriteChangedSlot(int slot, const std::function<void(bool)>& showBusy) {
   if (!ConfirmRowsTheSaveDrops(slot)) return false;
   if (const auto& formulas = InstalledDataFileLoadingHooks().RunEntryFormulars)
     formulas("V", "", false, SlotWorkDatabase(slot));
-  StampEntryLastEdit(slot);
-  if (SaveSlotWorkFileToDBD(slot)) return true;
+  struct Busy {
+    const std::function<void(bool)>& Show;
+    explicit Busy(const std::function<void(bool)>& show) : Show(show) { RunBusy(true); }
+    ~Busy() { RunBusy(false); }
+    void RunBusy(bool on) const {
+      if (Show) Show(on);
+    }
+  };
+  bool written = false;
+  {
+    const Busy busy(showBusy);
+    StampEntryLastEdit(slot);
+    written = SaveSlotWorkFileToDBD(slot);
+  }
+  if (written) return true;
   ReportFailedSlotSave(slot);
   return false;
 }
@@ -115,7 +128,7 @@ AutoSaveResult SaveClick(int slot, bool readOnly, bool sumNeeded, const AutoSave
   if (sumNeeded && steps.ConfirmSum && steps.ConfirmSum()) RunStep(steps.RunSum);
   // A write that failed keeps the slot changed: the work folder still holds
   // the only copy of the edits.
-  if (!WriteChangedSlot(slot)) return AutoSaveResult::Failed;
+  if (!WriteChangedSlot(slot, steps.ShowBusy)) return AutoSaveResult::Failed;
   SlotWritten(info);
   if (fromControl) {
     std::string name = info.Name;

@@ -21,6 +21,9 @@ struct AutoSaveSteps {
   // The sum may run (switch FI43 and its question agree).
   std::function<bool()> ConfirmSum;
   std::function<void()> RunSum;
+  // The hourglass on (true) while the save command writes the file, off
+  // (false) after.
+  std::function<void(bool)> ShowBusy;
 };
 
 enum class AutoSaveResult { Off, Declined, Saved, Failed };
@@ -42,8 +45,9 @@ bool RebuildBrokenWorkFolder();
 // On failure the reason is shown; after either, false comes back and the
 // caller keeps the slot changed and its work folder. A save the user gave
 // up for the file read anew (another workstation saved it meanwhile)
-// leaves the slot unchanged and says nothing more.
-bool WriteChangedSlot(int slot);
+// leaves the slot unchanged and says nothing more. showBusy, when given,
+// is on while the file is written.
+bool WriteChangedSlot(int slot, const std::function<void(bool)>& showBusy = {});
 
 // Saves the work file of slot 0 when enabled (setting DBDAdvanceAutoSave)
 // and the user answers Yes; a file held read-only is neither asked about

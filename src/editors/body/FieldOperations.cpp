@@ -86,7 +86,8 @@ double ApplyOperator(char op, double n, double c) {
     case '+': return n + c;
     case '-': return n - c;
     case '*': return n * c;
-    default: return n / c;
+    // A division by 0 comes to 0, which empties the target.
+    default: return c == 0 ? 0 : n / c;
   }
 }
 
@@ -164,11 +165,6 @@ bool ApplyFieldOperation(BodyEditor& editor, const FieldOperation& operation, Da
   if (editor.ReadOnlyData || body.IsEmpty()) return false;
   if (body.FindField(operation.SourceField) == nullptr || body.FindField(operation.TargetField) == nullptr)
     return false;
-  if (operation.ExpressionKind == FieldOperation::Simple && operation.Operator == '/' &&
-      operation.Operand == 0) {
-    ShowMessageBox("除數不可為 0 !"_b5, mtError);
-    return false;
-  }
   int first = 1, last = body.RecordCount();
   if (operation.RowRange == 2) first = body.RecNo();
   if (operation.RowRange == 3) {

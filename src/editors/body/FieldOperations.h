@@ -16,8 +16,8 @@ class DataSet;
 // Runs the operation over the rows of its range in one batch and leaves the
 // cursor on the first of them. Copies write every row; computations skip
 // empty sources and heading, subtotal and total rows ("B", "S", "T"). A
-// division by 0 is refused with a message before any row changes, as are a
-// read-only file, a missing field and the block range without a block:
+// result of 0, as of a division by 0, empties the target. Nothing for a
+// read-only file, a missing field or the block range without a block:
 // false then. The sum afterwards (AutoSum) is the caller's.
 bool ApplyFieldOperation(BodyEditor& editor, const FieldOperation& operation, DataSet* ratioTable);
 

@@ -41,9 +41,6 @@ FieldOperatorCheck ReadFieldOperatorInput(const FieldOperatorInput& input, Field
       std::string before, after;
       double number = 0;
       SplitNumberTextEx(text.substr(1), before, number, after, false, false, true);
-      // A division by 0 would empty every target cell.
-      if (op == '/' && number == 0)
-        return RefuseFieldOperator("除數不可為 0 !"_b5, FieldOperatorFocus::Simple);
       out.ExpressionKind = FieldOperation::Simple;
       out.Operator = op;
       out.Operand = number;

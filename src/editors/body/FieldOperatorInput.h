@@ -46,8 +46,8 @@ struct FieldOperatorCheck {
 
 // Reads the input into the operation; a refused input gives the message to
 // show and leaves the dialog open. Copy only skips the expression checks. A
-// simple operation wins over an expression; "/" by 0 is refused, as is a
-// choice without both fields.
+// simple operation wins over an expression; a choice without both fields is
+// refused.
 FieldOperatorCheck ReadFieldOperatorInput(const FieldOperatorInput& input, FieldOperation& operation);
 
 }  // namespace vyr

@@ -76,6 +76,9 @@ namespace {
 // an unchanged or read-only file asks nothing and writes nothing.
 TEST_F(AutoSaveTest, SaveCommandClearsTheChangedMarkOnlyAfterAWrite) {
   Global.WorkFileSlots[0].Name = "A0001";
+  // The hourglass shows while each write runs, not over the questions.
+  std::string busy;
+  steps.ShowBusy = [&busy](bool on) { busy += on ? "+" : "-"; };
   Written(false);
   ui->Answer(mrYes);
   EXPECT_EQ(SaveClick(0, false, true, steps, true), AutoSaveResult::Failed);
@@ -92,6 +95,7 @@ TEST_F(AutoSaveTest, SaveCommandClearsTheChangedMarkOnlyAfterAWrite) {
   EXPECT_TRUE(Global.WorkFileSaved);
   EXPECT_EQ(ui->Texts().back(), "A0001 已正確存檔。");
   EXPECT_EQ(sums, 1) << "no sum when none is needed";
+  EXPECT_EQ(busy, "+-+-");
 
   const std::size_t shown = ui->Messages().size();
   EXPECT_EQ(SaveClick(0, false, true, steps, true), AutoSaveResult::Off);

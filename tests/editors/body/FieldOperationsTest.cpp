@@ -1,6 +1,6 @@
 // Column arithmetic: the dialog's input read into an operation, copies and
 // the four operations over the rows, unit ratios and dozens, expressions
-// over fields and header entries, and the refused division by zero.
+// over fields and header entries, and the division by zero that empties.
 #include "editors/body/FieldOperations.h"
 
 #include <gtest/gtest.h>
@@ -36,7 +36,7 @@ TEST(FieldOperatorInputTest, TheDialogInputBecomesAnOperationOrIsRefused) {
       {"", "", false, false, 3, false},    // no expression
       {"A5", "", false, false, 3, false},  // no operator
       {"5", "", false, false, 3, false},   //
-      {"/0", "", false, false, 3, false},  // a zero divisor
+      {"/0", "", false, false, 3, true, FieldOperation::Simple, '/', 0, "", ""},
       {"*5", "", false, true, 3, false},   // only-source-unit without a unit
       {"*5", "", false, false, 0, false},  // no source field chosen
   };
@@ -115,12 +115,15 @@ TEST_F(FieldOperationsTest, CopiesWriteEveryRowAndOperationsSkipHeadingsAndTotal
   EXPECT_EQ(editor->BatchUpdateCount(), 0);
 }
 
-TEST_F(FieldOperationsTest, ADivisionByZeroIsRefusedAndChangesNothing) {
-  AddRows({{"1", "", "10PCE", "", "", "4PCE"}});
+// A division by 0 empties the target of every row it computes, without a
+// message; rows it passes over keep theirs.
+TEST_F(FieldOperationsTest, ADivisionByZeroEmptiesTheTargetsItComputes) {
+  AddRows(
+      {{"1", "", "10PCE", "", "", "4PCE"}, {"B", "", "5PCE", "", "", "7PCE"}, {"2", "", "", "", "", "8PCE"}});
   const std::size_t shown = ui->Messages().size();
-  EXPECT_FALSE(ApplyFieldOperation(*editor, Simple('/', 0), nullptr));
-  EXPECT_EQ(ui->Messages().size(), shown + 1);
-  EXPECT_EQ(Targets(), "4PCE");
+  ASSERT_TRUE(ApplyFieldOperation(*editor, Simple('/', 0), nullptr));
+  EXPECT_EQ(ui->Messages().size(), shown);
+  EXPECT_EQ(Targets(), "|7PCE|8PCE");
   EXPECT_EQ(editor->BatchUpdateCount(), 0);
 }
 

@@ -20,6 +20,7 @@
 #include "editors/body/ReportedPlace.h"
 #include "editors/body/ui/DeclarationScreenWidgets.h"
 #include "editors/body/ui/EditBodyFrm.h"
+#include "editors/body/ui/HourglassScope.h"
 #include "platform/db/DataSet.h"
 #include "platform/db/Table.h"
 #include "platform/text/TextCodec.h"
@@ -41,16 +42,20 @@ constexpr const char* kWriteCommand = "WriteCommand";
 
 void TEditBodyFrm::AddColumnToolActions() {
   using ClipboardCommand = std::function<void(BodyEditor&, EditorClipboard&, const ClipboardPlace&)>;
-  const auto entry = [this](const char* name, const char* caption, bool writes) {
-    auto* action = new QAction(ColumnToolWording(caption), this);
+  // The key after a tab shows beside the entry on the pop-up; the keys
+  // themselves are the actions below.
+  const auto entry = [this](const char* name, const char* caption, bool writes, const char* key = nullptr) {
+    QString text = ColumnToolWording(caption);
+    if (key != nullptr) text += QLatin1Char('\t') + QString::fromLatin1(key);
+    auto* action = new QAction(text, this);
     action->setObjectName(name);
     action->setProperty(kWriteCommand, writes);
     dataMKGrid_->addAction(action);
     return action;
   };
-  const auto clipboardEntry = [this, entry](const char* name, const char* caption, bool writes,
-                                            ClipboardCommand command) {
-    connect(entry(name, caption, writes), &QAction::triggered, this, [this, writes, command] {
+  const auto clipboardEntry = [this, entry](const char* name, const char* caption, const char* key,
+                                            bool writes, ClipboardCommand command) {
+    connect(entry(name, caption, writes, key), &QAction::triggered, this, [this, writes, command] {
       if (!(writes && ReadOnlyData)) RunClipboardCommand(command);
     });
   };
@@ -58,6 +63,8 @@ void TEditBodyFrm::AddColumnToolActions() {
     CopyBlock(e, c, p);
   };
   const ClipboardCommand cut = [](BodyEditor& e, EditorClipboard& c, const ClipboardPlace& p) {
+    // Cutting a long block moves every row below it.
+    const HourglassScope busy;
     CutBlock(e, c, p);
   };
   const ClipboardCommand erase = [](BodyEditor& e, EditorClipboard& c, const ClipboardPlace& p) {
@@ -72,28 +79,29 @@ void TEditBodyFrm::AddColumnToolActions() {
     };
   };
   // The block menu's entries and the field menu's twins run the same commands.
-  clipboardEntry("SMCopy", "拷貝區段資料", false, copy);
-  clipboardEntry("SMFieldCopy", "拷貝欄位資料", false, copy);
-  clipboardEntry("SMCut", "剪下區段資料", true, cut);
-  clipboardEntry("SMFieldCut", "剪下欄位資料", true, cut);
-  clipboardEntry("SMErase", "清除區段資料", true, erase);
-  clipboardEntry("SMFieldErase", "清除欄位資料", true, erase);
-  clipboardEntry("SMPaste", "貼上資料(插入)", true, paste);
-  clipboardEntry("SMFieldPaste", "貼上資料(插入)", true, paste);
-  clipboardEntry("SMOverlay", "貼上資料(覆蓋)", true, overlay(false, false));
-  clipboardEntry("PasteOverMenuItem", "貼上資料(覆蓋)", true, overlay(false, false));
-  clipboardEntry("SMSpaceOverlay", "貼上(增加空白行再覆蓋)", true, overlay(true, true));
-  clipboardEntry("PasteSpaceOverMenuItem", "貼上(增加空白行再覆蓋)", true, overlay(true, true));
-  clipboardEntry("SMSpaceLinePaste", "貼上資料(插入空白行)", true, overlay(true, false));
-  clipboardEntry("MoveBlock", "移動區段及資料", true,
+  clipboardEntry("SMCopy", "拷貝區段資料", "Ctrl+C", false, copy);
+  clipboardEntry("SMFieldCopy", "拷貝欄位資料", "Ctrl+C", false, copy);
+  clipboardEntry("SMCut", "剪下區段資料", "Ctrl+X", true, cut);
+  clipboardEntry("SMFieldCut", "剪下欄位資料", "Ctrl+X", true, cut);
+  clipboardEntry("SMErase", "清除區段資料", "Ctrl+E", true, erase);
+  clipboardEntry("SMFieldErase", "清除欄位資料", "Ctrl+E", true, erase);
+  clipboardEntry("SMPaste", "貼上資料(插入)", "Ctrl+V", true, paste);
+  clipboardEntry("SMFieldPaste", "貼上資料(插入)", "Ctrl+V", true, paste);
+  clipboardEntry("SMOverlay", "貼上資料(覆蓋)", "Ctrl+O", true, overlay(false, false));
+  clipboardEntry("PasteOverMenuItem", "貼上資料(覆蓋)", "Ctrl+O", true, overlay(false, false));
+  clipboardEntry("SMSpaceOverlay", "貼上(增加空白行再覆蓋)", "Ctrl+Shift+O", true, overlay(true, true));
+  clipboardEntry("PasteSpaceOverMenuItem", "貼上(增加空白行再覆蓋)", "Ctrl+Shift+O", true,
+                 overlay(true, true));
+  clipboardEntry("SMSpaceLinePaste", "貼上資料(插入空白行)", "Ctrl+Shift+V", true, overlay(true, false));
+  clipboardEntry("MoveBlock", "移動區段及資料", "Alt+V", true,
                  [](BodyEditor& e, EditorClipboard& c, const ClipboardPlace& p) { MoveBlockHere(e, c, p); });
-  clipboardEntry("CopyBlockHere", "拷貝區段及資料", true,
+  clipboardEntry("CopyBlockHere", "拷貝區段及資料", nullptr, true,
                  [](BodyEditor& e, EditorClipboard& c, const ClipboardPlace& p) { CopyBlockHere(e, c, p); });
 
   const BodyToolHooks& tools = InstalledBodyToolHooks();
   const auto dialogEntry = [this, entry](const char* name, const char* caption, bool writes, bool installed,
-                                         std::function<void()> run) {
-    QAction* action = entry(name, caption, writes);
+                                         std::function<void()> run, const char* key = nullptr) {
+    QAction* action = entry(name, caption, writes, key);
     connect(action, &QAction::triggered, this, [this, writes, run] {
       if (!(writes && ReadOnlyData)) run();
     });
@@ -110,10 +118,12 @@ void TEditBodyFrm::AddColumnToolActions() {
     const int formNo = tables_.CurrentForm().FormNo;
     RunRowCommand([formNo](BodyEditor& e) { SortFieldCommand(e, e.CurFieldName, formNo); });
   });
-  dialogEntry("Field4Operator", "四則運算及拷貝", true, static_cast<bool>(tools.FieldOperator),
-              [this] { Field4OperatorClick(); });
-  dialogEntry("DoFillString", "欄位填入資料", true, static_cast<bool>(tools.FillString),
-              [this] { RunRowCommand([](BodyEditor& e) { FillColumnCommand(e); }); });
+  dialogEntry(
+      "Field4Operator", "四則運算及拷貝", true, static_cast<bool>(tools.FieldOperator),
+      [this] { Field4OperatorClick(); }, "Alt+Q");
+  dialogEntry(
+      "DoFillString", "欄位填入資料", true, static_cast<bool>(tools.FillString),
+      [this] { RunRowCommand([](BodyEditor& e) { FillColumnCommand(e); }); }, "Alt+F");
   // Alt+S asks whether to sort or search in one dialog; the command is not
   // on the menu.
   auto* sortOrSearch = new QAction(ColumnToolWording("排序 / 搜查"), this);

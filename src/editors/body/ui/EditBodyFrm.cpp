@@ -53,7 +53,6 @@
 #include "edi/etrade/ui/XSenderFrm.h"
 #include "edi/flat/ui/DoToEDIFrm.h"
 #include "edi/singlewindow/sender/SenderEntry.h"
-#include "editors/body/AfterSumFills.h"
 #include "editors/body/AutoSave.h"
 #include "editors/body/BlockMark.h"
 #include "editors/body/BlockRewrap.h"
@@ -69,6 +68,7 @@
 #include "editors/body/TotalBlockMarks.h"
 #include "editors/body/ui/DeclarationScreenWidgets.h"
 #include "editors/body/ui/EditButtonForms.h"
+#include "editors/body/ui/HourglassScope.h"
 #include "editors/body/ui/ItemCopyFrms.h"
 #include "editors/entry/ui/EditEntryFrm.h"
 #include "editors/entry/ui/SetDepositFrm.h"
@@ -671,14 +671,8 @@ void TEditBodyFrm::AddCommandActions() {
     ItemCopyDialog dialog;
     if (e.ReadOnlyData || ShowItemCopyDialog(dialog) != kDialogOK) return;
     // Many copies of long items take a while.
-    QApplication::setOverrideCursor(Qt::WaitCursor);
-    try {
-      CopyItemLines(e, dialog.Lines, dialog.SkipBlankRows);
-    } catch (...) {
-      QApplication::restoreOverrideCursor();
-      throw;
-    }
-    QApplication::restoreOverrideCursor();
+    const HourglassScope busy;
+    CopyItemLines(e, dialog.Lines, dialog.SkipBlankRows);
   });
   {
     auto* copy = EditorControl(new QAction(EditorWording("視窗選擇式拷貝"), this), "CopyBySelection");
@@ -727,10 +721,7 @@ void TEditBodyFrm::AddCommandActions() {
   add("CheckMustFieldMenuItem", "檢查必要欄位", [this](BodyEditor& e) {
     std::vector<std::string> problems;
     {
-      struct WaitCursor {
-        WaitCursor() { QApplication::setOverrideCursor(Qt::WaitCursor); }
-        ~WaitCursor() { QApplication::restoreOverrideCursor(); }
-      } busy;
+      const HourglassScope busy;
       CheckRequiredFields(e, problems, tables_.Switches().Parameter("FM46"), tables_.CurrentForm().FormNo);
     }
     ShowRequiredFieldProblems(problems);
@@ -1125,11 +1116,8 @@ void TEditBodyFrm::RunSumTotal(BodyEditor& editor, const SumPassMode& mode) {
   sums.TaxFreeRows = ReferenceLists.TaxFreeRows;
   BodyFormula formula(editor);
   if (CellProcessor* cells = tables_.Cells()) cells->LookupTables().AttachTo(formula);
-  ReadSmallPromotionFeeOption(editor);
   sums.SumNeeded = &tables_.SumNeeded;
-  DoSumTotal(sums, formula, mode);
-  if (editor.ReadOnlyData) return;
-  UpdateRegistryCounts(editor);
+  RunSumCommand(sums, formula, mode);
 }
 
 AutoSaveSteps TEditBodyFrm::SaveSteps() {
@@ -1140,6 +1128,12 @@ AutoSaveSteps TEditBodyFrm::SaveSteps() {
   steps.TidyAllBodies = [this] { RunRowCommand([](BodyEditor& e) { NormalizeTotalBlocksOfSlots(e); }); };
   steps.ConfirmSum = [this] { return ConfirmSumTotal(true, tables_.Switches().Parameter("FI43")); };
   steps.RunSum = [this] { RunRowCommand([this](BodyEditor& e) { RunSumTotal(e); }); };
+  steps.ShowBusy = [](bool on) {
+    if (on)
+      QApplication::setOverrideCursor(Qt::WaitCursor);
+    else
+      QApplication::restoreOverrideCursor();
+  };
   return steps;
 }
 

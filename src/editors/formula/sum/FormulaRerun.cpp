@@ -15,6 +15,7 @@
 #include "common/system/SettingsFiles.h"
 #include "common/text/TableWording.h"
 #include "edi/etrade/TransportHooks.h"
+#include "editors/body/AfterSumFills.h"
 #include "editors/body/AutoSave.h"
 #include "editors/body/BodyEditor.h"
 #include "editors/body/EditorStartup.h"
@@ -151,6 +152,15 @@ void DoSumTotal(SumTotals& sums, BodyFormula& formula, const SumPassMode& mode) 
   if (SumTotalPass(sums, formula, mode)) StampSumTime(sums.Editor());
 }
 
+void RunSumCommand(SumTotals& sums, BodyFormula& formula, const SumPassMode& mode) {
+  BodyEditor& editor = sums.Editor();
+  // A small trade-promotion fee follows the file being summed, never the
+  // option an earlier file or dialog left behind.
+  ReadSmallPromotionFeeOption(editor);
+  DoSumTotal(sums, formula, mode);
+  if (!editor.ReadOnlyData && sums.UpdateRegistry) UpdateRegistryCounts(editor);
+}
+
 bool AskSimpleSumOptions(const std::string& bodyType) {
   SimpleSumDialog dialog;
   const SumPassMode current = SumPassMode::SimpleFromSettings();
@@ -178,7 +188,7 @@ bool AskSimpleSumOptions(const std::string& bodyType) {
 void DoSubSumTotal(SumTotals& sums, BodyFormula& formula) {
   BodyEditor& editor = sums.Editor();
   if (editor.ReadOnlyData || !AskSimpleSumOptions(editor.CurBodyType())) return;
-  DoSumTotal(sums, formula, SumPassMode::SimpleFromSettings());
+  RunSumCommand(sums, formula, SumPassMode::SimpleFromSettings());
 }
 
 namespace {
@@ -258,7 +268,7 @@ void SumTotalItemBody(bool keepRequiredCheck) {
     BodyFormula formula(editor);
     const FormulaTables lookupTables;
     lookupTables.AttachTo(formula);
-    DoSumTotal(sums, formula);
+    RunSumCommand(sums, formula);
     editor.Switches.Set("FM46", fm46.FieldNo, fm46.DoIt);
   });
 }
@@ -275,15 +285,16 @@ void SumTotalBodyType(const std::string& bodyType, const std::string& workFolder
   TDBDInfo& slot = Global.WorkFileSlots[static_cast<std::size_t>(Global.CurrentSlot)];
   const bool modified = slot.Modified;
   if (!workFolder.empty()) Global.WorkDataPath = workFolder;
-  // The registry row is the open data file's: a secondary work folder
-  // leaves it alone.
-  const bool ownFolder = workFolder.empty() || workFolder == dataPath;
+  // The registry row is the open data file's: a secondary work folder, or
+  // a table standing in for the body (a copy of some of its rows), leaves
+  // it alone.
+  const bool ownBody = (workFolder.empty() || workFolder == dataPath) && tableName.empty();
   // The changed flag comes back before the close, so that the close writes
   // only a file that was changed before the run.
   const HeadlessTarget run{"SumTotalBodyType", formNo, bodyType, tableName, true};
-  RunOnBodyForm(run, [passes, quick, ownFolder, &slot, modified](BodyEditor& editor) {
+  RunOnBodyForm(run, [passes, quick, ownBody, &slot, modified](BodyEditor& editor) {
     SumTotals sums(editor);
-    sums.UpdateRegistry = ownFolder;
+    sums.UpdateRegistry = ownBody;
     sums.HeadlessRun = true;
     if (Global.IEType != "E" && editor.CurBodyType() == "I")
       sums.TaxFreeRows = ReadEditorReferenceLists(Global.DatabasePath, Global.IEType).TaxFreeRows;
@@ -294,7 +305,7 @@ void SumTotalBodyType(const std::string& bodyType, const std::string& workFolder
       if (quick) {
         sums.QuickSumTotal();
       } else {
-        DoSumTotal(sums, formula);
+        RunSumCommand(sums, formula);
       }
     }
     slot.Modified = modified;

@@ -42,6 +42,12 @@ void CopyDownBlankFields(BodyEditor& editor);
 void StampSumTime(BodyEditor& editor);
 // The sum command: the pass, then the stamp of its time.
 void DoSumTotal(SumTotals& sums, BodyFormula& formula, const SumPassMode& mode = SumPassMode::Full());
+// The sum command as the editor and the headless runs give it: the fee
+// option of header entry 10935 read into the program-wide flag, the pass
+// with its stamp, then (unless the file is read-only or the run's registry
+// updates are off) the registry's item or carton count of the open data
+// file.
+void RunSumCommand(SumTotals& sums, BodyFormula& formula, const SumPassMode& mode = SumPassMode::Full());
 
 // The simple-sum dialog for the body type over the settings of the five
 // groups; on OK the settings take its boxes and are saved (the last two

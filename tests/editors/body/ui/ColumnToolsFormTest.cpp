@@ -62,7 +62,8 @@ class ColumnToolsFormTest : public test::StarterItemsTest {
 };
 
 // ESC Q opens the field arithmetic dialog through its hook; the quantities
-// come back multiplied by the operation typed there.
+// come back multiplied by the operation typed there, and a division by 0
+// empties them without a word.
 TEST_F(ColumnToolsFormTest, EscQRunsTheFourOperationsOfTheDialog) {
   test::ScopedHooks hooks;
   hooks.Install(&BodyToolHooks::FieldOperator, RunFieldOperatorForm);
@@ -80,32 +81,46 @@ TEST_F(ColumnToolsFormTest, EscQRunsTheFourOperationsOfTheDialog) {
   TEditBodyFrm form;
   ASSERT_NE(grid = test::OpenActiveEditor(form), nullptr);
   SelectField(quantity);
-  bool shown = false;
-  // The prefix mode's label lets events through before the dialog opens:
-  // the dialog is waited for.
-  QTimer wait;
-  wait.setInterval(10);
-  QObject::connect(&wait, &QTimer::timeout, [&] {
-    auto* dialog = qobject_cast<TFieldOperatorFrm*>(QApplication::activeModalWidget());
-    if (dialog == nullptr) return;
-    wait.stop();
-    shown = true;
-    for (const char* list : {"SrcLBox", "ObjLBox"}) {
-      auto* box = dialog->findChild<QListWidget*>(list);
-      for (int i = 0; i < box->count(); ++i)
-        if (box->item(i)->data(Qt::UserRole).toInt() == quantityNo) box->setCurrentRow(i);
+  const struct {
+    const char* operation;
+    int tens;  // the row's quantity in tens of its number; 0 empty
+  } cases[] = {{"* 3", 3}, {"/ 0", 0}};
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.operation);
+    form.activateWindow();
+    ASSERT_TRUE(QTest::qWaitForWindowActive(&form));
+    grid->setFocus();
+    bool shown = false;
+    // The prefix mode's label lets events through before the dialog opens:
+    // the dialog is waited for.
+    QTimer wait;
+    wait.setInterval(10);
+    QObject::connect(&wait, &QTimer::timeout, [&] {
+      auto* dialog = qobject_cast<TFieldOperatorFrm*>(QApplication::activeModalWidget());
+      if (dialog == nullptr) return;
+      wait.stop();
+      shown = true;
+      for (const char* list : {"SrcLBox", "ObjLBox"}) {
+        auto* box = dialog->findChild<QListWidget*>(list);
+        for (int i = 0; i < box->count(); ++i)
+          if (box->item(i)->data(Qt::UserRole).toInt() == quantityNo) box->setCurrentRow(i);
+      }
+      dialog->findChild<QLineEdit*>("OPEdit")->setText(c.operation);
+      dialog->findChild<QCheckBox*>("SumTotalCBox")->setChecked(false);
+      dialog->findChild<QPushButton*>("OKBtn")->click();
+    });
+    wait.start();
+    Escape('q');
+    ASSERT_TRUE(shown);
+    for (int row = 1; row <= 3; ++row) {
+      SCOPED_TRACE(row);
+      if (c.tens == 0)
+        EXPECT_EQ(Value(form, row, quantity), "");
+      else
+        EXPECT_EQ(Value(form, row, quantity).substr(0, 2), std::to_string(row * 10 * c.tens));
     }
-    dialog->findChild<QLineEdit*>("OPEdit")->setText("* 3");
-    dialog->findChild<QCheckBox*>("SumTotalCBox")->setChecked(false);
-    dialog->findChild<QPushButton*>("OKBtn")->click();
-  });
-  wait.start();
-  Escape('q');
-  ASSERT_TRUE(shown);
-  for (int row = 1; row <= 3; ++row) {
-    SCOPED_TRACE(row);
-    EXPECT_EQ(Value(form, row, quantity).substr(0, 2), std::to_string(row * 30));
   }
+  EXPECT_TRUE(ui->Texts().empty());
   EXPECT_TRUE(Global.WorkFileSlots[0].Modified);
   Global.WorkFileSlots[0].Modified = false;
   form.close();
@@ -197,10 +212,14 @@ TEST_F(ColumnToolsFormTest, FieldOperatorDialogChecksItsInput) {
 
   form.OKBtnClick();
   EXPECT_EQ(form.Outcome(), kDialogCancel);
+  EXPECT_EQ(ui->Texts(), (std::vector<std::string>{"必須先輸入運算式 !"}));
+  // A division by 0 is taken: it empties the targets.
   form.findChild<QLineEdit*>("OPEdit")->setText("/0");
   form.OKBtnClick();
-  EXPECT_EQ(form.Outcome(), kDialogCancel);
-  EXPECT_EQ(ui->Texts(), (std::vector<std::string>{"必須先輸入運算式 !", "除數不可為 0 !"}));
+  ASSERT_EQ(form.Outcome(), kDialogOK);
+  EXPECT_EQ(form.Operation().Operator, '/');
+  EXPECT_EQ(form.Operation().Operand, 0);
+  EXPECT_EQ(ui->Texts().size(), 1u);
 
   form.findChild<QLineEdit*>("OPEdit")->setText("* 5 PCE");
   form.OKBtnClick();

@@ -7,9 +7,12 @@
 #include <vector>
 
 #include "common/Global.h"
+#include "common/WorkTables.h"
 #include "common/datafile/HeaderFields.h"
+#include "common/tables/RegistryTables.h"
 #include "editors/StarterWork.h"
 #include "editors/formula/sum/SumTotalPass.h"
+#include "platform/db/Catalogue.h"
 #include "platform/db/Table.h"
 #include "platform/text/TextCodec.h"
 #include "platform/text/Trim.h"
@@ -116,6 +119,51 @@ TEST_F(StarterDeclarationTest, ExportSumComputesTheFobValues) {
       {10511, "USD44,050.00"}, {10011, "USD44,050.00"}, {10010, "1,343,525"}, {16107, "537"}, {16076, "537"}};
   for (const auto& [entryNo, value] : header) EXPECT_EQ(Big5ToUtf8(Header(entryNo)), value) << entryNo;
   EXPECT_TRUE(ui->Texts().empty());
+}
+
+// The headless sums (the header editor's sum before a save, the file
+// tools' batch sum, the permit print copy) read the small-fee option of the
+// file they sum: USD 1,000 at 30.5 is NT$30,500, whose trade-promotion fee
+// of 12 stays only with entry 10935 "Y", whatever an earlier file left in
+// the option. After the sum the registry row holds the file's item count.
+TEST_F(StarterDeclarationTest, HeadlessSumsTakeTheSmallFeeOptionOfTheFileSummed) {
+  test::BuildStarterWork(Folder(), "I");
+  FindDatabase("")->CreateTable(*TableCatalogue().Find("FileMgr"));
+  DetectRegistryColumns();
+  ASSERT_TRUE(Global.FileMgrHas.ItemNo);
+  Global.OpenDataFolder = "/data/Imports/";
+  Global.OpenDataName = "A001.DBD";
+  Table registry("FileMgr");
+  registry.Open();
+  test::AppendRow(registry, {{"FilePath", "/data/Imports/"}, {"FileName", "A001"}, {"OPName", "ANN"}});
+  WriteHeader({{10000, "30.5"}, {10012, "USD"}, {10016, "CIF"}, {16230, "USD1000"}});
+  AddItems({{{1, "1"}, {4, "BOLTS"}, {9, "82077000006"}, {5, "20"}, {6, "25"}, {36, "5%"}},
+            {{1, "2"}, {4, "NUTS"}, {9, "7318160000"}, {5, "20"}, {6, "25"}, {36, "10%"}}});
+  const struct {
+    const char* option;
+    bool leftOn;  // the option as an earlier file left it
+    const char* fee;
+  } cases[] = {{"Y", false, "12"}, {"y", false, "12"}, {"N", true, ""}, {"", true, ""}, {"Y", true, "12"}};
+  const std::pair<const char*, void (*)()> entries[] = {
+      {"item body", [] { SumTotalItemBody(false); }},
+      {"body type", [] { SumTotalBodyType("I", "", "", 0, 1, false); }},
+  };
+  for (const auto& [entryName, run] : entries) {
+    for (const auto& c : cases) {
+      SCOPED_TRACE(std::string(entryName) + " 10935=" + c.option + (c.leftOn ? " left on" : " left off"));
+      WriteHeader({{10935, c.option}, {16107, ""}});
+      registry.Refresh();
+      registry.Edit();
+      registry.FieldByName("ItemNo").SetAsInteger(0);
+      registry.Post();
+      Global.ValueSwitches.SmallPromotionFee = c.leftOn;
+      run();
+      EXPECT_EQ(Header(16107), c.fee);
+      registry.Refresh();
+      EXPECT_EQ(registry.FieldByName("ItemNo").AsInteger(), 2);
+    }
+  }
+  Global.ValueSwitches.SmallPromotionFee = false;
 }
 
 }  // namespace
