@@ -643,6 +643,13 @@ void TEditBodyFrm::PrepareSpecialScreen() {
       edit->setVisible(tables_.HasField119());
       label->setVisible(tables_.HasField119());
     }
+    // The import screen shows field 94 only where the body has it.
+    if (edit->DataField == "F94") {
+      const Field* f94 = body->FindField("F94");
+      const bool shown = f94 != nullptr && f94->Size() > 0;
+      edit->setVisible(shown);
+      label->setVisible(shown);
+    }
     label->setText(QtDataCaption(nameOf(edit->DataField)));
     if (required[edit->DataField]) {
       QPalette palette = label->palette();

@@ -422,6 +422,8 @@ TEST_F(DeclarationScreenFormTest, TheEditsWriteTheCurrentItem) {
   ASSERT_NE(weight, nullptr);
   ASSERT_TRUE(weight->isEnabled());
   EXPECT_FALSE(form.findChild<QLineEdit*>("F94_13")->isEnabled()) << "the starter body has no F94";
+  EXPECT_FALSE(form.findChild<QLineEdit*>("F94_13")->isVisible());
+  EXPECT_FALSE(form.findChild<QLabel*>("IF094Label")->isVisible());
   grid->SetSelectedIndex(2);
   grid->edit(grid->currentIndex());
   QTest::keyClicks(QApplication::focusWidget(), "NUTS");
