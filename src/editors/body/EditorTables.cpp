@@ -128,6 +128,7 @@ void EditorTables::Open() {
 }
 
 void EditorTables::CloseBody() {
+  if (editor_ && body_ && body_->Active()) lastRecNo_[editor_->CurBodyType()] = body_->RecNo();
   if (editor_) {
     const RefLookupSession& session = LookupSessionOf(*editor_);
     preferences_.AnsweredForAll = session.AnsweredForAll;
@@ -157,7 +158,6 @@ void EditorTables::Close() {
   }
   form_ = FormListEntry{};
   columns_.clear();
-  lastRecNo_.clear();
   open_ = false;
 }
 
@@ -218,7 +218,6 @@ bool EditorTables::ShowForm(int formNo) {
   if (tableName.empty()) return false;
   if (!editor_ || editor_->CurBodyType() != form.BodyType) {
     if (!TableExistsIn(tableName, Global.WorkDataPath)) return false;
-    if (editor_ && body_->Active()) lastRecNo_[editor_->CurBodyType()] = body_->RecNo();
     CloseBody();
     body_ = OpenEditorTable(tableName, Global.WorkDataPath, OpenMode::Shared);
     // The grid stores a new row on Tab even when nobody typed into it; such
@@ -271,6 +270,7 @@ bool EditorTables::ShowForm(int formNo) {
   sources.Blocks = cb25_.get();
   if (form.BodyType == "P") sources.SizeNames = ReadSizeNames(entry_.get(), Global.Roles.EntryField("EY50"));
   columns_ = BuildColumnLayout(sources);
+  lastBodyType_ = form.BodyType;
   form_ = std::move(form);
   ReadTotalRowFields();
   return true;

@@ -63,6 +63,9 @@ class EditorTables {
   // body type the data file does not have.
   bool ShowForm(int formNo);
   const FormListEntry& CurrentForm() const { return form_; }
+  // The body type shown last; kept while the tables are reloaded, so that a
+  // form no longer listed gives way to the first listed form of that type.
+  const std::string& LastBodyType() const { return lastBodyType_; }
   const std::vector<LayoutColumn>& Columns() const { return columns_; }
   // Whether a field of the item body shows the rule lines of the total
   // block empty on the declaration-style screens (read with the form).
@@ -201,8 +204,10 @@ class EditorTables {
   // or FI29 turns units singular or plural (and the table is there).
   std::unique_ptr<Table> complex_;
   EditorSwitches switches_;
-  // The row last shown of each body type, restored when its form shows again.
+  // The row last shown of each body type, restored when its form shows
+  // again; kept across reloads of the tables for as long as the editor lives.
   std::map<std::string, int> lastRecNo_;
+  std::string lastBodyType_;
   std::unique_ptr<BodyEditor> editor_;
   std::unique_ptr<CellProcessor> cells_;
   FormListEntry form_;

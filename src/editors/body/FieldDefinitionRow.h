@@ -20,6 +20,7 @@ struct FieldDefinitionRow {
   int Decimal = -1;
   bool Hide = false, SubTotal = false, SumLine = false, UseDOZ = false, SuspendFormular = false;
   bool EnterCopy = false, ExitCopy = false, AutoEditMode = false, KeepBackUnit = false;
+  bool operator==(const FieldDefinitionRow&) const = default;
 };
 
 // Errors of the database layer reach the caller; no row gives nullopt.

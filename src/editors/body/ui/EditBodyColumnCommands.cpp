@@ -14,6 +14,7 @@
 #include <QTimer>
 
 #include <algorithm>
+#include <string_view>
 
 #include "common/Global.h"
 #include "common/MessageBox.h"
@@ -33,6 +34,7 @@
 #include "editors/body/ui/EditBodyFrm.h"
 #include "editors/entry/EntryEditor.h"
 #include "editors/formula/FieldAttributes.h"
+#include "editors/formula/RowRoutines.h"
 #include "editors/formula/sum/SumHeader.h"
 #include "platform/db/DataSet.h"
 #include "platform/db/DbError.h"
@@ -132,6 +134,8 @@ void TEditBodyFrm::AddColumnCommandActions() {
     action->setShortcutContext(Qt::WindowShortcut);
     connect(action, &QAction::triggered, this, [this, key] {
       if (key.changesFile && ReadOnlyData) return;
+      // Ctrl+F3 is the grid screen's.
+      if (std::string_view(key.name) == "FieldParamKeyCtrlF3" && DeclarationScreen) return;
       if (auto* command = findChild<QAction*>(key.command)) command->trigger();
     });
     addAction(action);
@@ -165,6 +169,22 @@ bool TEditBodyFrm::ColumnMoveKey(TMKGrid* grid, const QKeyEvent& key) {
       const int column = grid->SelectedIndex();
       StepToNextRow();
       grid->SetSelectedIndex(column);
+    }
+    // The cell reached is edited as a plain number, without its thousands
+    // separators.
+    const int column = grid->SelectedIndex();
+    if (BodyEditor* editor = tables_.Editor();
+        editor != nullptr && column >= 0 && column < static_cast<int>(grid->Columns().size())) {
+      DataSet& body = editor->DataTable();
+      const std::string field = grid->Columns()[static_cast<std::size_t>(column)].FieldName;
+      const Field* cell = body.FindField(field);
+      const std::string before = cell != nullptr && !body.IsEmpty() ? cell->AsString() : std::string();
+      StripThousandsOnEdit(*editor, field);
+      // The cell's editor opens again on the plain text.
+      if (cell != nullptr && !body.IsEmpty() && cell->AsString() != before) {
+        grid->DataChanged();
+        grid->SetSelectedIndex(column);
+      }
     }
     grid->ResetEditSelection = true;
     return true;

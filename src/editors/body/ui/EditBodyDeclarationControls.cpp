@@ -97,19 +97,13 @@ void TEditBodyFrm::AddDeclarationScreenControls() {
 
   // Insert toggles insert and overwrite typing for the whole editor, in its
   // edits and in every one of its grids.
-  const auto shareInsertMode = [this](bool insert) {
-    for (TMKGrid* grid :
-         {dataMKGrid_, declaration_->ISEditMKGrid, declaration_->TSEditMKGrid, declaration_->ESEditMKGrid})
-      grid->SetEditMode(insert);
-    ShowStatusLine();
-  };
   for (TBodyFieldEdit* edit : screens.Edits) {
     edit->InsertMode = [this] { return dataMKGrid_->EditMode(); };
-    edit->OnInsertKey = [this, shareInsertMode] { shareInsertMode(!dataMKGrid_->EditMode()); };
+    edit->OnInsertKey = [this] { SetInsertMode(!dataMKGrid_->EditMode()); };
   }
-  for (TMKGrid* grid : {dataMKGrid_, screens.ISEditMKGrid, screens.TSEditMKGrid, screens.ESEditMKGrid}) {
+  for (TMKGrid* grid : {screens.ISEditMKGrid, screens.TSEditMKGrid, screens.ESEditMKGrid}) {
     grid->SetEditMode(dataMKGrid_->EditMode());
-    grid->OnEditMode = [shareInsertMode](bool& insert) { shareInsertMode(insert); };
+    grid->OnEditMode = [this](bool& insert) { SetInsertMode(insert); };
   }
 
   // The apportioning options of the header: the item screen labels the

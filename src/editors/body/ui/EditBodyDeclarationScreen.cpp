@@ -20,6 +20,7 @@
 #include <cstdio>
 #include <cstdlib>
 #include <map>
+#include <string_view>
 
 #include "common/Global.h"
 #include "common/MessageBox.h"
@@ -61,7 +62,7 @@ QString DeclarationWording(const char* utf8) { return QtFromBig5(LocalizeWording
 
 // An edit of a screen: its field, its width in characters and the panel
 // it sits on (0: the import screen's condition panel, 1: its item panel,
-// 2: the export screen).
+// 2: the export screen, 3: the import screen's car panel).
 struct ScreenEditPlace {
   const char* Field;
   int Width;
@@ -69,10 +70,20 @@ struct ScreenEditPlace {
 };
 
 constexpr ScreenEditPlace kScreenEdits[] = {
-    {"F16", 3, 0},  {"F43", 3, 0}, {"F8", 11, 1}, {"F9", 15, 1},  {"F11", 13, 1}, {"F12", 2, 1},
-    {"F13", 25, 1}, {"F10", 2, 1}, {"F22", 6, 1}, {"F18", 14, 1}, {"F94", 13, 1}, {"F119", 1, 1},
-    {"F15", 28, 2}, {"F8", 11, 2}, {"F9", 15, 2}, {"F11", 13, 2}, {"F10", 2, 2},  {"F101", 6, 2},
+    {"F16", 3, 0},  {"F43", 3, 0},  {"F8", 11, 1},  {"F9", 15, 1},  {"F11", 13, 1}, {"F12", 2, 1},
+    {"F13", 25, 1}, {"F10", 2, 1},  {"F22", 6, 1},  {"F18", 14, 1}, {"F94", 13, 1}, {"F14", 15, 1},
+    {"F58", 15, 1}, {"F119", 1, 1}, {"F15", 28, 2}, {"F8", 11, 2},  {"F9", 15, 2},  {"F11", 13, 2},
+    {"F10", 2, 2},  {"F101", 6, 2}, {"F56", 18, 3},
 };
+
+// The air-freight edition leaves the export screen's Y/G edit off.
+bool AirEditionHides(const QWidget* edit) { return Global.AirEdition && edit->objectName() == "F101_6E"; }
+
+// Import edits whose caption goes on in a second label after the edit.
+bool HasSecondLabel(const ScreenEditPlace& place) {
+  return place.Panel == 1 &&
+         (std::string_view(place.Field) == "F14" || std::string_view(place.Field) == "F58");
+}
 
 // The display boxes: the setting each keeps and the grid field it shows.
 struct DisplayBox {
@@ -221,7 +232,17 @@ void TEditBodyFrm::BuildDeclarationScreen() {
     const int row = slot / 2;
     const int column = (slot % 2) * 2;
     rows->addWidget(label, row, column);
-    rows->addWidget(edit, row, column + 1);
+    if (HasSecondLabel(place)) {
+      auto* second = new QLabel(rows->parentWidget());
+      second->setObjectName(QString("IF") + number + "BLabel");
+      second->setProperty("Tag", std::atoi(place.Field + 1));
+      auto* pair = new QHBoxLayout;
+      pair->addWidget(edit);
+      pair->addWidget(second);
+      rows->addLayout(pair, row, column + 1);
+    } else {
+      rows->addWidget(edit, row, column + 1);
+    }
     ++slot;
     screens->Edits.push_back(edit);
     screens->Labels.push_back(label);
@@ -378,12 +399,25 @@ void TEditBodyFrm::BuildDeclarationScreen() {
     sortOrSearch->setToolTip(DeclarationWording("按欄位內容排序  /  搜尋本檔內表身資料"));
   }
 
-  int conditionSlot = 0, itemSlot = 0, exportSlot = 0;
+  // The car panel, shown by "車 單" below the item panel.
+  screens->ICarDataPanel = new QFrame(screens->ISpecialEditPanel);
+  screens->ICarDataPanel->setObjectName("ICarDataPanel");
+  screens->ICarDataPanel->setFrameShape(QFrame::StyledPanel);
+  screens->ICarDataPanel->hide();
+  auto* car = new QGridLayout(screens->ICarDataPanel);
+  int conditionSlot = 0, itemSlot = 0, exportSlot = 0, carSlot = 0;
   for (const ScreenEditPlace& place : kScreenEdits) {
     if (place.Panel == 0) makeEdit(place, conditions, conditionSlot);
     if (place.Panel == 1) makeEdit(place, items, itemSlot);
     if (place.Panel == 2) makeEdit(place, exportEdits, exportSlot);
+    if (place.Panel == 3) makeEdit(place, car, carSlot);
   }
+  // The air-freight edition has no use for the export screen's Y/G field.
+  for (std::size_t i = 0; i < screens->Edits.size(); ++i)
+    if (AirEditionHides(screens->Edits[i])) {
+      screens->Edits[i]->hide();
+      screens->Labels[i]->hide();
+    }
   // The box that moves the condition panel sits on that panel.
   screens->PanelOrderCBox->setParent(screens->IBody1Panel);
   conditions->addWidget(screens->PanelOrderCBox, 0, 4);
@@ -440,6 +474,8 @@ void TEditBodyFrm::BuildDeclarationScreen() {
   // Made after the form was prepared: the screens take its colours, fonts
   // and wording now.
   PrepareFormPart(screens->SpecialMainPanel);
+  ApplyDeclarationColours();
+  ApplyEditorFont();
   // The window's keys run these buttons (Alt+D the database button, Alt+Z
   // the 保稅 button when no tariff notice shows): the captions show the
   // letter, the buttons do not take it as well.
@@ -493,8 +529,8 @@ void TEditBodyFrm::SwitchEditScreen(bool toggle) {
   // The grid screen's strip gives way to the one above the declaration.
   ShowTariffHintStrip();
   // The column-hiding entries belong to the grid screen.
-  for (const char* name : {"MenuHideField", "HideThisField", "ShowAllField", "FixedColMenuItem",
-                           "SetHideField", "ResetAllFormSEQ"})
+  for (const char* name :
+       {"MenuHideField", "HideThisField", "ShowAllField", "SetHideField", "ResetAllFormSEQ"})
     if (auto* item = findChild<QAction*>(name))
       item->setVisible(!DeclarationScreen && !(ReadOnlyData && item->property("WriteCommand").toBool()));
   // Alt+H shows every column on the grid screen; on the declaration screens
@@ -607,11 +643,24 @@ void TEditBodyFrm::PrepareSpecialScreen() {
       edit->setVisible(tables_.HasField119());
       label->setVisible(tables_.HasField119());
     }
+    // The import screen shows field 94 only where the body has it.
+    if (edit->DataField == "F94") {
+      const Field* f94 = body->FindField("F94");
+      const bool shown = f94 != nullptr && f94->Size() > 0;
+      edit->setVisible(shown);
+      label->setVisible(shown);
+    }
     label->setText(QtDataCaption(nameOf(edit->DataField)));
     if (required[edit->DataField]) {
       QPalette palette = label->palette();
       palette.setColor(QPalette::WindowText, mustColour);
       label->setPalette(palette);
+    }
+    // The caption's second label looks as its first.
+    if (auto* second =
+            screens.SpecialMainPanel->findChild<QLabel*>(label->objectName().chopped(5) + "BLabel")) {
+      second->setPalette(label->palette());
+      second->setEnabled(present);
     }
   }
   const std::string currency = Trim(HeaderText(tables_.Entry(), "EY00"));
@@ -706,7 +755,7 @@ void TEditBodyFrm::BindDeclarationScreen(bool bind) {
     const bool ofScreen = edit->objectName().endsWith('E') == exportScreen;
     // A panel locked for want of an item number keeps its edits bound; the
     // special goods tax edit shows only where the master form has its field.
-    const bool shown = edit->DataField != "F119" || tables_.HasField119();
+    const bool shown = (edit->DataField != "F119" || tables_.HasField119()) && !AirEditionHides(edit);
     edit->Bind(ofScreen && shown && !edit->testAttribute(Qt::WA_ForceDisabled) ? body : nullptr);
   }
 }
@@ -867,11 +916,16 @@ bool TEditBodyFrm::FocusFirstSpecialEdit(bool byPanelOrder) {
 
 bool TEditBodyFrm::FocusDeclarationField(const std::string& field) {
   if (!DeclarationScreen || declaration_ == nullptr) return false;
-  for (TBodyFieldEdit* edit : declaration_->Edits)
-    if (edit->DataField == field && edit->Bound() && edit->isEnabled() && edit->isVisibleTo(this)) {
+  for (TBodyFieldEdit* edit : declaration_->Edits) {
+    if (edit->DataField != field || !edit->Bound() || !edit->isEnabled()) continue;
+    // An edit of the hidden car panel shows the panel first.
+    if (edit->parentWidget() == declaration_->ICarDataPanel && declaration_->ICarDataPanel->isHidden())
+      ICarSBtnClick();
+    if (edit->isVisibleTo(this)) {
       edit->setFocus();
       return true;
     }
+  }
   TMKGrid* grid = SpecialGrid();
   const auto& columns = grid->Columns();
   for (std::size_t i = 0; i < columns.size(); ++i)

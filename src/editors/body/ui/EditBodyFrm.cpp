@@ -23,6 +23,7 @@
 #include <QRadioButton>
 #include <QSplitter>
 #include <QTableWidget>
+#include <QTimer>
 #include <QVBoxLayout>
 #include <algorithm>
 #include <optional>
@@ -166,6 +167,7 @@ TEditBodyFrm::TEditBodyFrm(QWidget* parent) : QDialog(parent) {
   dataMKGrid_->setTabKeyNavigation(true);
   dataMKGrid_->UpperCaseLetters = Global.Settings.On("UpperCaseOn");
   dataMKGrid_->OnEditButtonClick = [this](int column) { RunCellEditButton(*dataMKGrid_, tables_, column); };
+  dataMKGrid_->OnEditMode = [this](bool& insert) { SetInsertMode(insert); };
   dataMKGrid_->GridModel()->ShownText = [this](int row, const std::string& fieldName, std::string& text) {
     return TotalRowText(row, fieldName, text);
   };
@@ -185,8 +187,7 @@ TEditBodyFrm::TEditBodyFrm(QWidget* parent) : QDialog(parent) {
   bottom->setContentsMargins(2, 2, 2, 2);
   messageLabel_ = EditorControl(new QLabel(messagePanel), "MessageLabel");
   // The click that turns Enter round works only with JumpWithEnterKey.
-  if (Global.Settings.On("JumpWithEnterKey"))
-    messageLabel_->setToolTip(EditorWording("按此處切換 [Enter] 鍵的水平或垂直跳躍"));
+  messageLabel_->setToolTip(EditorWording("按此處切換 [Enter] 鍵的水平或垂直跳躍"));
   messageLabel_->installEventFilter(this);
   bottom->addWidget(messageLabel_, 1);
   escCmdLabel_ = EditorControl(new QLabel(messagePanel), "ESCCmdLabel");
@@ -198,6 +199,7 @@ TEditBodyFrm::TEditBodyFrm(QWidget* parent) : QDialog(parent) {
   selectFontBtn_ = EditorControl(new QPushButton(EditorWording("字體"), messagePanel), "SelectFontBtn");
   selectFontBtn_->setToolTip(EditorWording("選擇編輯區的字體"));
   bottom->addWidget(selectFontBtn_);
+  bottom->addWidget(BuildGridNavigator(messagePanel));
   // The editor's settings, also on the grid's context menu.
   auto* fontItem = EditorControl(new QAction(EditorWording("選擇編輯區的字體"), this), "SelectFontMenuItem");
   copyNotWrapItem_ = EditorControl(new QAction(EditorWording("貼上資料不折行"), this), "CopyNotWrapMenuItem");
@@ -303,6 +305,34 @@ void TEditBodyFrm::ApplyEditorColours(QWidget* messagePanel) {
   SetEditorColour(exitSBtn_, QPalette::Button, Global.BodyButtonColor);
   SetEditorColour(editEntrySBtn_, QPalette::Button, Global.BodyButtonColor);
   SetEditorColour(loadDataSBtn_, QPalette::Button, Global.BodyButtonColor);
+  if (auto* preview = findChild<QPushButton*>("PreviewSBtn"))
+    SetEditorColour(preview, QPalette::Button, Global.BodyButtonColor);
+  if (auto* navigator = findChild<QWidget*>("DataNavigatorPanel"))
+    SetEditorColour(navigator, QPalette::Window, Global.BodyBaseColor);
+  ColourTariffStrip(topStrip_);
+  SetEditorColour(ccCodeHintPanel_, QPalette::Window, Global.SysHintColor);
+  SetEditorColour(ccCodeHintLBox_, QPalette::Base, Global.SysEditColor);
+}
+
+void TEditBodyFrm::ColourTariffStrip(const TariffStripControls& strip) {
+  for (QWidget* panel : {static_cast<QWidget*>(strip.Panel), static_cast<QWidget*>(strip.Codes)})
+    SetEditorColour(panel, QPalette::Window, Global.BodyHasItemNoColor);
+  for (QLineEdit* edit : strip.Controls) SetEditorColour(edit, QPalette::Base, Global.SysEditColor);
+  for (QWidget* control : {static_cast<QWidget*>(strip.Recovery), static_cast<QWidget*>(strip.Mode),
+                           static_cast<QWidget*>(strip.Notes)})
+    SetEditorColour(control, QPalette::Base, Global.SysEditColor);
+}
+
+void TEditBodyFrm::ApplyDeclarationColours() {
+  DeclarationScreenWidgets& screens = *declaration_;
+  for (TMKGrid* grid : {screens.ISEditMKGrid, screens.TSEditMKGrid, screens.ESEditMKGrid}) {
+    SetEditorColour(grid, QPalette::Base, Global.BodyDataGridColor);
+    SetEditorColour(grid->horizontalHeader(), QPalette::Button, Global.BodyDataTitleColor);
+  }
+  ColourTariffStrip(topsStrip_);
+  for (const char* name : {"IEditDBNavigator", "DBNavigator1", "DBNavigator2", "DBNavigator3"})
+    if (auto* bar = screens.SpecialMainPanel->findChild<QWidget*>(name))
+      SetEditorColour(bar, QPalette::Window, Global.SysBackColor);
 }
 
 TEditBodyFrm::~TEditBodyFrm() {
@@ -386,6 +416,12 @@ void TEditBodyFrm::FillFormList(bool showChosen) {
   formNoDBGrid_->setRowCount(static_cast<int>(forms.size()));
   int chosen = forms.empty() ? -1 : 0;
   const int wanted = tables_.CurrentForm().FormNo != 0 ? tables_.CurrentForm().FormNo : tables_.SavedFormNo();
+  // A form no longer listed gives way to the first listed form of the body
+  // type shown last, so a class filter keeps the user on the same body.
+  const auto sameType = std::find_if(forms.begin(), forms.end(), [this](const FormListEntry& form) {
+    return form.BodyType == tables_.LastBodyType();
+  });
+  if (sameType != forms.end()) chosen = static_cast<int>(sameType - forms.begin());
   for (int row = 0; row < static_cast<int>(forms.size()); ++row) {
     const FormListEntry& form = forms[static_cast<std::size_t>(row)];
     formNoDBGrid_->setItem(row, 0, new QTableWidgetItem(QtFromBig5(form.FormName)));
@@ -974,6 +1010,14 @@ void TEditBodyFrm::RowEntered() {
   ShowStatusLine();
 }
 
+void TEditBodyFrm::SetInsertMode(bool insert) {
+  dataMKGrid_->SetEditMode(insert);
+  if (declaration_ != nullptr)
+    for (TMKGrid* grid : {declaration_->ISEditMKGrid, declaration_->TSEditMKGrid, declaration_->ESEditMKGrid})
+      grid->SetEditMode(insert);
+  ShowStatusLine();
+}
+
 void TEditBodyFrm::ShowStatusLine() {
   BodyEditor* editor = tables_.Editor();
   if (editor == nullptr || !editor->DataTable().Active()) {
@@ -1007,8 +1051,9 @@ void TEditBodyFrm::ApplyReadOnlyState() {
   if (DeclarationScreen) {
     PrepareSpecialScreen();
     RefreshSpeedButtons();
-    RefreshNavigatorButtons();
   }
+  RefreshNavigatorButtons();
+  if (auto* charMap = findChild<QPushButton*>("CharMapSBtn")) charMap->setEnabled(!ReadOnlyData);
   ShowBodyTypeCommands();
 }
 
@@ -1068,8 +1113,14 @@ void TEditBodyFrm::SelectFontBtnClick() {
 
 void TEditBodyFrm::ApplyEditorFont() {
   if (FontName.empty()) return;
-  QFont font(QtFromBig5(FontName), FontSize);
+  // Larger type would not fit the declaration-style screens' fixed panels.
+  constexpr int kLargestEditorFont = 12;
+  const QFont font(QtFromBig5(FontName), std::min(FontSize, kLargestEditorFont));
   dataMKGrid_->setFont(font);
+  if (declaration_ != nullptr)
+    for (TMKGrid* grid : {declaration_->ISEditMKGrid, declaration_->TSEditMKGrid, declaration_->ESEditMKGrid})
+      grid->setFont(font);
+  for (QLineEdit* edit : findChildren<QLineEdit*>()) edit->setFont(font);
 }
 
 void TEditBodyFrm::CopyNotWrapMenuItemClick() {
@@ -1467,6 +1518,11 @@ void TEditBodyFrm::showEvent(QShowEvent* event) {
   // An item the header editor or a tool asked the line items to show.
   TakeReportedItem();
   ShowFromFirstColumn();
+  // Started for the file manager: it opens once, over the editor.
+  if (Big5UpperCase(Global.CommandLine.Mgr) == "YES") {
+    Global.CommandLine.Mgr.clear();
+    QTimer::singleShot(0, this, &TEditBodyFrm::LoadDataSBtnClick);
+  }
 }
 
 void TEditBodyFrm::JumpToPlace() {

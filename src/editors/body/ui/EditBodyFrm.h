@@ -57,6 +57,10 @@ struct TariffStripControls {
   QListWidget* Notes = nullptr;
 };
 
+// A screen wider than 800 pixels (or of unknown width) has room for the
+// full-size choice, the tariff strip and the navigator's further buttons.
+bool RoomyEditorScreen();
+
 class TEditBodyFrm : public QDialog {
   Q_OBJECT
 
@@ -104,6 +108,9 @@ class TEditBodyFrm : public QDialog {
   // The width of the layout's columns, hidden ones included.
   int ColumnsWidth() const;
   void ShowStatusLine();
+  // Insert and overwrite are one mode of the whole editor: every grid takes
+  // it, and the status line shows it.
+  void SetInsertMode(bool insert);
   void ApplyReadOnlyState();
   // The editor's own progress bar, hidden when total is 0.
   void SetProgress(int done, int total);
@@ -357,6 +364,12 @@ class TEditBodyFrm : public QDialog {
   void ShowColumns();
   // The colours of the user's scheme for the editor's lists, grid and panels.
   void ApplyEditorColours(QWidget* messagePanel);
+  // The user's colours on a tariff strip: the panels take the item-number
+  // colour, its edits and notes the edit colour.
+  void ColourTariffStrip(const TariffStripControls& strip);
+  // The declaration-style screens' grids in the body's data colours, their
+  // navigators in the form colour, over what the form's preparation gave.
+  void ApplyDeclarationColours();
   // The text a body cell shows: the total-row display of the fields that use it.
   bool TotalRowText(int row, const std::string& fieldName, std::string& text);
   // The background of a body cell by block, row mark and data; the current
@@ -461,6 +474,13 @@ class TEditBodyFrm : public QDialog {
   // The four row navigators of the screens, two on each, and their buttons
   // that change the body enabled unless the data is read only.
   void AddDeclarationNavigators();
+  // The grid screen's navigator: the four moves, Delete, Post and Refresh.
+  QWidget* BuildGridNavigator(QWidget* parent);
+  // A navigator's command that changes the body: nothing on a read-only
+  // file; a database error is shown.
+  std::function<void()> NavigatorBodyChange(std::function<void(BodyEditor&, DataSet&)> command);
+  void NavigatorDeleteRow(BodyEditor& editor, DataSet& body);
+  // The navigators' buttons by the read-only state and the screen's width.
   void RefreshNavigatorButtons();
   // The net-weight options show the header's apportioning switch and total.
   void ShowNetWeightOptions();
@@ -526,6 +546,8 @@ class TEditBodyFrm : public QDialog {
   void RunEditLookup(const char* editName, const char* focusName);
   void F9SBtnClick();
   void IDataBaseSBtnClick();
+  // The vehicle window for the current item, then the vehicle field.
+  void InputCarDataSBtnClick();
   void ICarSBtnClick();
   // The item panels take input only while the current row has an item
   // number, when their box asks for one.

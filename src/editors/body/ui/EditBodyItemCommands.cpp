@@ -117,8 +117,8 @@ void TEditBodyFrm::AddItemCommandActions() {
     if (!DeclarationScreen && tables_.Editor() != nullptr) HideFieldColumn({}, 99);
   });
   // The item column stays at the left by the setting SetFixedColumn; the
-  // entry itself changes nothing.
-  add("FixedColMenuItem", "固定左邊欄位", [] {})->setEnabled(false);
+  // entry itself changes nothing and is not shown.
+  add("FixedColMenuItem", "固定左邊欄位", [] {})->setVisible(false);
   add("CondenseReport", "製作濃縮表", [this] { MakeCondensedList(); });
   add("BreakDownReport", "製作 Break Down", [this] { MakeBreakDown(); });
 
@@ -180,13 +180,13 @@ void TEditBodyFrm::AddItemCommandActions() {
          else
            copyHere();
        }},
-      // The condensed list's key only while its entry shows.
+      // The condensed list from the items also on the declaration-style
+      // screens, where its menu entry is hidden.
       {"AltWKey", "Alt+W", true,
-       [this, condense = trigger("CondenseReport"), breakDown = trigger("BreakDownReport")] {
+       [this, breakDown = trigger("BreakDownReport")] {
          BodyEditor* editor = tables_.Editor();
          if (editor == nullptr) return;
-         const auto* condenseItem = findChild<QAction*>("CondenseReport");
-         if (editor->CurBodyType() == "I" && condenseItem != nullptr && condenseItem->isVisible()) condense();
+         if (editor->CurBodyType() == "I") MakeCondensedList();
          if (editor->CurBodyType() == "P") breakDown();
        }},
   };

@@ -2,6 +2,7 @@
 // coded fields (tariff code, country, tax method), the database button that
 // runs the one of the focused edit, the import screen's car panel and the
 // boxes that lock the item panels while the row has no item number.
+#include <QAction>
 #include <QApplication>
 #include <QCheckBox>
 #include <QGridLayout>
@@ -94,11 +95,16 @@ void TEditBodyFrm::AddDeclarationLookupButtons() {
       connect(button, &QPushButton::clicked, this, [this] { ICarSBtnClick(); });
   }
   // The car panel lies below the item panel, so that showing it moves
-  // neither the item panel nor the condition panel.
-  screens.ICarDataPanel = new QFrame(screens.ISpecialEditPanel);
-  screens.ICarDataPanel->setObjectName("ICarDataPanel");
-  screens.ICarDataPanel->setFrameShape(QFrame::StyledPanel);
-  screens.ICarDataPanel->hide();
+  // neither the item panel nor the condition panel. Its button opens the
+  // vehicle window and comes back to the vehicle field.
+  if (auto* car = qobject_cast<QGridLayout*>(screens.ICarDataPanel->layout())) {
+    auto* input = new QPushButton(LookupWording("車輛資料"), screens.ICarDataPanel);
+    input->setObjectName("InputCarDataSBtn");
+    input->setToolTip(LookupWording("進入報單車輛資料輸入視窗 (Ctrl+A)"));
+    input->setFocusPolicy(Qt::NoFocus);
+    car->addWidget(input, 0, car->columnCount());
+    connect(input, &QPushButton::clicked, this, [this] { InputCarDataSBtnClick(); });
+  }
   auto* column = qobject_cast<QVBoxLayout*>(screens.ISpecialEditPanel->layout()->itemAt(0)->layout());
   column->addWidget(screens.ICarDataPanel);
 
@@ -140,6 +146,15 @@ void TEditBodyFrm::IDataBaseSBtnClick() {
   if (name == "F12_2") RunEditLookup("F12_2", "F13_25");
   if (name == "F9_15" || name == "F9_15E") F9SBtnClick();
   if (name == "F10_2") RunEditLookup("F10_2", "F22_6");
+}
+
+void TEditBodyFrm::InputCarDataSBtnClick() {
+  if (ReadOnlyData) return;
+  if (auto* command = findChild<QAction*>("InputCarDataSBtn")) command->trigger();
+  RefreshSpecialGrid();
+  RefreshSpecialEdits();
+  if (auto* vehicle = findChild<TBodyFieldEdit*>("F56_18"); vehicle != nullptr && vehicle->isEnabled())
+    vehicle->setFocus();
 }
 
 void TEditBodyFrm::ICarSBtnClick() {

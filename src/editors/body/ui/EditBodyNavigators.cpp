@@ -1,14 +1,17 @@
-// The row navigators of the declaration-style screens: one above the grid
-// and one at the foot of each screen. Prior and Next step from item to item
-// over continuation rows; First and Last go to the ends of the body; Insert,
-// Delete, Post and Cancel work on the current row as the editor's own row
-// commands do.
+// The row navigators: the grid screen's, and on the declaration-style
+// screens one above the grid and one at the foot of each screen. There Prior
+// and Next step from item to item over continuation rows; First and Last go
+// to the ends of the body; Insert, Delete, Post and Cancel work on the
+// current row as the editor's own row commands do.
+#include <QFrame>
 #include <QHBoxLayout>
 #include <QPushButton>
 #include <QVBoxLayout>
 
+#include <algorithm>
 #include <functional>
 #include <utility>
+#include <vector>
 
 #include "common/MessageBox.h"
 #include "common/db/DatabaseErrors.h"
@@ -34,6 +37,35 @@ bool NavigatorButtonChangesBody(const QString& name) {
   return name == "NavInsert" || name == "NavDelete" || name == "NavPost" || name == "NavCancel";
 }
 
+// The moves a read-only file keeps.
+bool NavigatorButtonMoves(const QString& name) {
+  return name == "NavFirst" || name == "NavPrior" || name == "NavNext" || name == "NavLast";
+}
+
+using NavigatorMoves = std::vector<std::pair<const char*, std::function<void()>>>;
+
+// A bar named name under parent with a button "Nav<Move>" per move; after
+// each click, after runs.
+QWidget* MakeNavigatorBar(QWidget* parent, const char* name, const NavigatorMoves& moves,
+                          const std::function<void()>& after) {
+  auto* bar = new QWidget(parent);
+  bar->setObjectName(name);
+  auto* buttons = new QHBoxLayout(bar);
+  buttons->setContentsMargins(0, 0, 0, 0);
+  for (const auto& [move, run] : moves) {
+    auto* button = new QPushButton(bar);
+    button->setObjectName(QStringLiteral("Nav") + QString::fromLatin1(move));
+    LabelNavigatorButton(button, move);
+    button->setFocusPolicy(Qt::NoFocus);
+    buttons->addWidget(button);
+    QObject::connect(button, &QPushButton::clicked, bar, [run, after] {
+      run();
+      after();
+    });
+  }
+  return bar;
+}
+
 // The column of a screen panel that holds its boxes, grid and edits.
 QVBoxLayout* ScreenColumnOf(QWidget* panel) {
   auto* row = qobject_cast<QHBoxLayout*>(panel->layout());
@@ -42,20 +74,60 @@ QVBoxLayout* ScreenColumnOf(QWidget* panel) {
 
 }  // namespace
 
-void TEditBodyFrm::AddDeclarationNavigators() {
-  const auto changeBody = [this](auto command) {
-    return [this, command] {
-      BodyEditor* editor = tables_.Editor();
-      DataSet* body = tables_.Body();
-      if (ReadOnlyData || editor == nullptr || body == nullptr || !body->Active()) return;
-      try {
-        command(*editor, *body);
-      } catch (const DbError& error) {
-        ShowDBEngineError("TEditBodyFrm.DBNavigatorClick", error);
-      }
-    };
+std::function<void()> TEditBodyFrm::NavigatorBodyChange(std::function<void(BodyEditor&, DataSet&)> command) {
+  return [this, command] {
+    BodyEditor* editor = tables_.Editor();
+    DataSet* body = tables_.Body();
+    if (ReadOnlyData || editor == nullptr || body == nullptr || !body->Active()) return;
+    try {
+      command(*editor, *body);
+    } catch (const DbError& error) {
+      ShowDBEngineError("TEditBodyFrm.DBNavigatorClick", error);
+    }
   };
-  const std::pair<const char*, std::function<void()>> moves[] = {
+}
+
+void TEditBodyFrm::NavigatorDeleteRow(BodyEditor& editor, DataSet& body) {
+  if (body.IsEmpty() || ShowMessageBox("確定要刪除這筆資料嗎 ?"_b5, mtConfirmation, mbYes | mbNo) != mrYes)
+    return;
+  DeleteRows(editor, 1);
+  tables_.TableChanged();
+}
+
+QWidget* TEditBodyFrm::BuildGridNavigator(QWidget* parent) {
+  const auto step = [this](int by) {
+    if (DataSet* body = tables_.Body(); body != nullptr && body->Active() && !body->IsEmpty())
+      GoToRow(std::max(1, body->RecNo() + by));
+  };
+  const NavigatorMoves moves = {
+      {"First", [this] { GoToRow(1); }},
+      {"Prior", [step] { step(-1); }},
+      {"Next", [step] { step(1); }},
+      {"Last", [this] { GoToRow(-1); }},
+      {"Delete",
+       NavigatorBodyChange([this](BodyEditor& editor, DataSet& body) { NavigatorDeleteRow(editor, body); })},
+      {"Post", NavigatorBodyChange([this](BodyEditor&, DataSet&) { PostData(); })},
+      {"Refresh", NavigatorBodyChange([this](BodyEditor&, DataSet& body) {
+         PostData();
+         body.Refresh();
+       })},
+  };
+  auto* panel = new QFrame(parent);
+  panel->setObjectName("DataNavigatorPanel");
+  auto* row = new QHBoxLayout(panel);
+  row->setContentsMargins(0, 0, 0, 0);
+  row->addWidget(MakeNavigatorBar(panel, "DataNavigator", moves, [this] {
+    dataMKGrid_->DataChanged();
+    RowEntered();
+  }));
+  return panel;
+}
+
+void TEditBodyFrm::AddDeclarationNavigators() {
+  const auto changeBody = [this](std::function<void(BodyEditor&, DataSet&)> command) {
+    return NavigatorBodyChange(std::move(command));
+  };
+  const NavigatorMoves moves = {
       {"First", [this] { GoToRow(1); }},
       {"Prior", [this] { MoveToPriorItem(); }},
       {"Next", [this] { MoveToNextItem(); }},
@@ -65,13 +137,7 @@ void TEditBodyFrm::AddDeclarationNavigators() {
          InsertRows(editor, 1);
          tables_.TableChanged();
        })},
-      {"Delete", changeBody([this](BodyEditor& editor, DataSet& body) {
-         if (body.IsEmpty() ||
-             ShowMessageBox("確定要刪除這筆資料嗎 ?"_b5, mtConfirmation, mbYes | mbNo) != mrYes)
-           return;
-         DeleteRows(editor, 1);
-         tables_.TableChanged();
-       })},
+      {"Delete", changeBody([this](BodyEditor& editor, DataSet& body) { NavigatorDeleteRow(editor, body); })},
       {"Post", changeBody([this](BodyEditor&, DataSet&) { PostData(); })},
       {"Cancel", changeBody([](BodyEditor&, DataSet& body) {
          if (body.State() != DataSetState::Browse) body.Cancel();
@@ -80,24 +146,12 @@ void TEditBodyFrm::AddDeclarationNavigators() {
   const auto navigator = [this, &moves](QWidget* panel, const char* name, bool above) {
     QVBoxLayout* column = ScreenColumnOf(panel);
     if (column == nullptr) return;
-    auto* bar = new QWidget(panel);
-    bar->setObjectName(name);
-    auto* buttons = new QHBoxLayout(bar);
-    buttons->setContentsMargins(0, 0, 0, 0);
-    for (const auto& [move, run] : moves) {
-      auto* button = new QPushButton(bar);
-      button->setObjectName(QStringLiteral("Nav") + QString::fromLatin1(move));
-      LabelNavigatorButton(button, move);
-      button->setFocusPolicy(Qt::NoFocus);
-      buttons->addWidget(button);
-      connect(button, &QPushButton::clicked, this, [this, run] {
-        run();
-        RowEntered();
-        RefreshSpecialGrid();
-        RefreshSpecialEdits();
-      });
-    }
-    buttons->addStretch(1);
+    QWidget* bar = MakeNavigatorBar(panel, name, moves, [this] {
+      RowEntered();
+      RefreshSpecialGrid();
+      RefreshSpecialEdits();
+    });
+    qobject_cast<QHBoxLayout*>(bar->layout())->addStretch(1);
     // Above the grid, or at the foot of the screen.
     if (above)
       column->insertWidget(1, bar);
@@ -111,10 +165,19 @@ void TEditBodyFrm::AddDeclarationNavigators() {
 }
 
 void TEditBodyFrm::RefreshNavigatorButtons() {
+  // A read-only file keeps only the moves; on the grid screen a screen
+  // wider than 800 pixels also has room for Delete, Post and Refresh.
   for (const char* name : {"IEditDBNavigator", "DBNavigator1", "DBNavigator2", "DBNavigator3"})
     if (auto* bar = findChild<QWidget*>(name))
       for (QPushButton* button : bar->findChildren<QPushButton*>())
-        if (NavigatorButtonChangesBody(button->objectName())) button->setEnabled(!ReadOnlyData);
+        if (NavigatorButtonChangesBody(button->objectName())) {
+          button->setEnabled(!ReadOnlyData);
+          button->setVisible(!ReadOnlyData);
+        }
+  if (auto* bar = findChild<QWidget*>("DataNavigator"))
+    for (QPushButton* button : bar->findChildren<QPushButton*>())
+      if (!NavigatorButtonMoves(button->objectName()))
+        button->setVisible(!ReadOnlyData && RoomyEditorScreen());
 }
 
 }  // namespace vyr

@@ -12,6 +12,8 @@
 #include <QSpinBox>
 #include <QVBoxLayout>
 
+#include <algorithm>
+#include <optional>
 #include <utility>
 
 #include "common/Global.h"
@@ -75,6 +77,7 @@ TEditBodyParamFrm::TEditBodyParamFrm(EditBodyParamDialog& parameters, QWidget* p
   for (const std::string& text : DecimalItems(fi12On_, fi12.FieldNo))
     MFieldDecimalDBCBox->addItem(Caption(text.c_str()));
   ShowDefinition();
+  shownRow_ = EditedRow();
   ShowOptions();
   std::string formula = master.Formula;
   std::erase(formula, ' ');
@@ -82,7 +85,9 @@ TEditBodyParamFrm::TEditBodyParamFrm(EditBodyParamDialog& parameters, QWidget* p
                             ? Caption("沒有設定")
                             : QtFromBig5(formula) + " (" + Caption(FormulaModeText(master.Mode)) + ")";
   FormularLabel->setText(label);
-  if (label.size() > kFormulaHintLength) FormularLabel->setToolTip(label);
+  // The length counts the characters as the program stores them: a Chinese
+  // character is two.
+  if (static_cast<int>(Big5FromQt(label).size()) > kFormulaHintLength) FormularLabel->setToolTip(label);
   if (parameters.ReadOnlyData) {
     OKBtn->hide();
     MainPanel->setEnabled(false);
@@ -174,6 +179,8 @@ void TEditBodyParamFrm::BuildControls() {
   OKBtn = CaptionButton(this, "OKBtn", "確 定 (&O)");
   CancelBtn = CaptionButton(this, "CancelBtn", "取 消 (&X)");
   OKBtn->setDefault(true);
+  // Enter runs OK wherever the focus is; the other buttons take Space.
+  for (QPushButton* button : {StopFormularBtn, SameBtn, CancelBtn}) button->setAutoDefault(false);
   for (QPushButton* button : {StopFormularBtn, SameBtn}) buttons->addWidget(button);
   buttons->addStretch();
   for (QPushButton* button : {OKBtn, CancelBtn}) buttons->addWidget(button);
@@ -232,26 +239,62 @@ void TEditBodyParamFrm::OkBtnClick() {
   chosen.CartonByItem = No02CBox->isChecked();
   chosen.QtyToWeight = No05CBox->isChecked();
   chosen.Volume = No18CBox->isChecked();
-  row_.UnitLength = MFieldUnitLengthDBEdit->value();
-  row_.UnitPosition = LetterCodeOfItem(UnitPositionCodes(), MFieldUnitPositionDBCBox->currentIndex());
-  row_.DefaultUnit = Big5FromQt(MFieldDefautUnitDBEdit->text());
-  row_.SumMode = LetterCodeOfItem(SumModeCodes(), MFieldSumModeDBCBox->currentIndex());
-  row_.Decimal = DecimalCodeOfItem(MFieldDecimalDBCBox->currentIndex(), fi12On_);
-  row_.Attribute = LetterCodeOfItem(AttributeCodes(), MFieldAttributeDBCBox->currentIndex());
-  row_.UseDOZ = UseDOZDBCBox->isChecked();
-  row_.Hide = MFieldHideDBCBox->isChecked();
-  row_.SubTotal = SubTotalDBCBox->isChecked();
-  row_.SumLine = SumLineDBCBox->isChecked();
-  row_.SuspendFormular = SuspendFormularDBCBox->isChecked();
-  row_.AutoEditMode = AutoEditModeDBCBox->isChecked();
-  row_.KeepBackUnit = KeepBackUnitDBCBox->isChecked();
-  row_.EnterCopy = EnterCopyDBCBox->isChecked();
-  row_.ExitCopy = ExitCopyDBCBox->isChecked();
+  row_ = EditedRow();
   WriteFieldParameterEntries(FieldParameterHeaderWrites(context_, initial_, chosen));
   if (initial_.WidthShown) parameters_.WidthUnit = WidthUnitOfItem(chosen.WidthItem);
   WriteFieldDefinition(context_.BodyType, context_.FieldNo, row_);
   parameters_.ReplaceUnits = ReplaceCBox->isChecked();
   accept();
+}
+
+FieldDefinitionRow TEditBodyParamFrm::EditedRow() const {
+  FieldDefinitionRow row = row_;
+  row.UnitLength = MFieldUnitLengthDBEdit->value();
+  row.UnitPosition = LetterCodeOfItem(UnitPositionCodes(), MFieldUnitPositionDBCBox->currentIndex());
+  row.DefaultUnit = Big5FromQt(MFieldDefautUnitDBEdit->text());
+  row.SumMode = LetterCodeOfItem(SumModeCodes(), MFieldSumModeDBCBox->currentIndex());
+  row.Decimal = DecimalCodeOfItem(MFieldDecimalDBCBox->currentIndex(), fi12On_);
+  row.Attribute = LetterCodeOfItem(AttributeCodes(), MFieldAttributeDBCBox->currentIndex());
+  row.UseDOZ = UseDOZDBCBox->isChecked();
+  row.Hide = MFieldHideDBCBox->isChecked();
+  row.SubTotal = SubTotalDBCBox->isChecked();
+  row.SumLine = SumLineDBCBox->isChecked();
+  row.SuspendFormular = SuspendFormularDBCBox->isChecked();
+  row.AutoEditMode = AutoEditModeDBCBox->isChecked();
+  row.KeepBackUnit = KeepBackUnitDBCBox->isChecked();
+  row.EnterCopy = EnterCopyDBCBox->isChecked();
+  row.ExitCopy = ExitCopyDBCBox->isChecked();
+  return row;
+}
+
+void TEditBodyParamFrm::PostEditsAfterSync() {
+  parameters_.ReplaceUnits = ReplaceCBox->isChecked();
+  const FieldDefinitionRow edited = EditedRow();
+  // Nothing changed here: nothing to post.
+  if (parameters_.ReadOnlyData || edited == shownRow_) return;
+  // The sync may have taken the master form's unit length and decimals into
+  // this field's row under the dialog; only the columns the user changed
+  // here go over the row as it now stands.
+  FieldDefinitionRow row = ReadFieldDefinition(context_.BodyType, context_.FieldNo).value_or(row_);
+  const auto take = [&](auto FieldDefinitionRow::*column) {
+    if (edited.*column != shownRow_.*column) row.*column = edited.*column;
+  };
+  take(&FieldDefinitionRow::UnitLength);
+  take(&FieldDefinitionRow::UnitPosition);
+  take(&FieldDefinitionRow::DefaultUnit);
+  take(&FieldDefinitionRow::SumMode);
+  take(&FieldDefinitionRow::Decimal);
+  take(&FieldDefinitionRow::Attribute);
+  for (bool FieldDefinitionRow::*flag :
+       {&FieldDefinitionRow::UseDOZ, &FieldDefinitionRow::Hide, &FieldDefinitionRow::SubTotal,
+        &FieldDefinitionRow::SumLine, &FieldDefinitionRow::SuspendFormular, &FieldDefinitionRow::AutoEditMode,
+        &FieldDefinitionRow::KeepBackUnit, &FieldDefinitionRow::EnterCopy, &FieldDefinitionRow::ExitCopy})
+    take(flag);
+  if (!WriteFieldDefinition(context_.BodyType, context_.FieldNo, row)) return;
+  row_ = row;
+  const std::string field = "F" + std::to_string(context_.FieldNo);
+  if (std::ranges::find(parameters_.ChangedFields, field) == parameters_.ChangedFields.end())
+    parameters_.ChangedFields.push_back(field);
 }
 
 void TEditBodyParamFrm::keyPressEvent(QKeyEvent* event) {
@@ -291,9 +334,10 @@ int TEditBodyParamFrm::exec() {
     running_ = false;
     if (!std::exchange(syncAsked_, false)) return result;
     // Hidden for the sync dialog; shown again after it, unless the sync
-    // changed the definitions under this dialog: then it closes without
-    // writing its own row, and the editor shows the changed fields anew.
+    // changed the definitions under this dialog: then it closes with its
+    // own edits posted, and the editor shows the changed fields anew.
     if (RunUnitSync()) {
+      PostEditsAfterSync();
       setResult(TEditBody2DBTFrm::kSyncDone);
       return TEditBody2DBTFrm::kSyncDone;
     }
@@ -315,7 +359,10 @@ void TEditBodyParamFrm::SameBtnClick() {
     hide();
     return;
   }
-  if (RunUnitSync()) done(TEditBody2DBTFrm::kSyncDone);
+  if (RunUnitSync()) {
+    PostEditsAfterSync();
+    done(TEditBody2DBTFrm::kSyncDone);
+  }
 }
 
 }  // namespace vyr

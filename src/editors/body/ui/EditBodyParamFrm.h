@@ -77,12 +77,20 @@ class TEditBodyParamFrm : public QDialog {
   // The sync dialog over the body type; true when it changed definitions
   // (their fields then in parameters_.ChangedFields).
   bool RunUnitSync();
+  // The definition row as the controls show it.
+  FieldDefinitionRow EditedRow() const;
+  // Closing after a sync posts this dialog's own edits too; this field then
+  // stands among the changed ones.
+  void PostEditsAfterSync();
   void BuildControls();
   void ShowDefinition();
   void ShowOptions();
 
   EditBodyParamDialog& parameters_;
   FieldDefinitionRow row_;
+  // The row as the controls first showed it (codes without an item read
+  // back as none), to tell the user's edits from the stored values.
+  FieldDefinitionRow shownRow_;
   FieldParameterContext context_;
   FieldParameterOptions initial_;
   bool fi12On_ = false;

@@ -28,16 +28,14 @@ constexpr int kPanelWidth = 787;
 constexpr int kPanelHeight = 542;
 constexpr int kStripHeight = 70;
 
-// A screen of at most 800 pixels has room neither for the full-size choice
-// nor for the tariff strip; an unknown width has.
-bool RoomyScreen() {
+}  // namespace
+
+bool RoomyEditorScreen() {
   int width = ScreenWidthPixels();
   if (width <= 0)
     if (const QScreen* screen = QGuiApplication::primaryScreen()) width = screen->geometry().width();
   return width <= 0 || width > 800;
 }
-
-}  // namespace
 
 void TEditBodyFrm::PlaceSpecialPanels() {
   DeclarationScreenWidgets& screens = *declaration_;
@@ -76,7 +74,7 @@ void TEditBodyFrm::ShareWindowHeight() {
 void TEditBodyFrm::LayoutSpecialPanels() {
   DeclarationScreenWidgets& screens = *declaration_;
   const bool fullSize = Global.Settings.On("QWXBodyFullSize");
-  const bool strip = Global.Settings.On("ShowCCCodeNote") && RoomyScreen();
+  const bool strip = Global.Settings.On("ShowCCCodeNote") && RoomyEditorScreen();
   auto* column = static_cast<QVBoxLayout*>(screens.SpecialMainPanel->layout());
   const Qt::Alignment alignment = fullSize ? Qt::Alignment() : Qt::AlignHCenter;
   for (QWidget* panel : {screens.ISpecialEditPanel, screens.ESpecialEditPanel}) {
@@ -112,7 +110,7 @@ void TEditBodyFrm::AddFullSizeBox(QWidget* panel, QBoxLayout* boxes, const char*
   auto* box = new QCheckBox(QtFromBig5(LocalizeWording(Utf8ToBig5("全螢幕"))), panel);
   box->setObjectName(name);
   boxes->addWidget(box);
-  const bool roomy = RoomyScreen();
+  const bool roomy = RoomyEditorScreen();
   if (!roomy && Global.Settings.On("QWXBodyFullSize")) {
     Global.Settings.Switches["QWXBodyFullSize"] = false;
     WriteSystemINIBool("System", "QWXBodyFullSize", false);

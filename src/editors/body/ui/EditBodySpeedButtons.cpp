@@ -1,5 +1,5 @@
 // The line-item editor's speed buttons of the grid screen: "存檔", the
-// calculator, the calendar and the menu of the condensed list and the break
+// calculator, the symbol picker, the calendar and the menu of the condensed list and the break
 // down. The declaration-style screens have buttons of their own.
 #include <QAction>
 #include <QFrame>
@@ -34,6 +34,9 @@ QWidget* TEditBodyFrm::BuildGridSpeedButtons() {
     SpeedCalculatorClick();
     dataMKGrid_->DataChanged();
   });
+  QPushButton* charMap = button("CharMapSBtn", "符號");
+  charMap->setToolTip(QtFromBig5(LocalizeWording(Utf8ToBig5("選取特殊符號及辭彙"))));
+  connect(charMap, &QPushButton::clicked, this, [this] { SelectPhraseClick(); });
   connect(button("CalendarSBtn", "日曆"), &QPushButton::clicked, this, [this] {
     TCalendarFrm calendar(this);
     calendar.exec();

@@ -172,6 +172,44 @@ TEST_F(ColumnCommandsFormTest, EnterAndRightGoOnFromTheLastColumn) {
   form.close();
 }
 
+// With JumpWithEnterKey the cell Enter reaches is edited without its
+// thousands separators, where its field holds a number; a text keeps them.
+TEST_F(ColumnCommandsFormTest, EnterReachesANumberWithoutItsThousandsSeparators) {
+  Global.Settings.Switches["JumpWithEnterKey"] = true;
+  for (const char* attribute : {"A", "T", ""}) {
+    SCOPED_TRACE(attribute);
+    TEditBodyFrm probe;
+    ASSERT_TRUE(probe.LoadLayoutTables());
+    TMKGrid* columnsOf = probe.findChild<TMKGrid*>("DataMKGrid");
+    int from = 0;
+    while (!columnsOf->Columns()[static_cast<std::size_t>(from)].Visible) ++from;
+    int to = from + 1;
+    while (!columnsOf->Columns()[static_cast<std::size_t>(to)].Visible) ++to;
+    const std::string target = columnsOf->Columns()[static_cast<std::size_t>(to)].FieldName;
+    probe.close();
+    FieldDefinitionRow row = ReadFieldDefinition("I", std::stoi(target.substr(1))).value();
+    row.Attribute = attribute;
+    ASSERT_TRUE(WriteFieldDefinition("I", std::stoi(target.substr(1)), row));
+
+    TEditBodyFrm form;
+    ASSERT_NE(grid = test::OpenActiveEditor(form), nullptr);
+    DataSet& body = *form.Tables().Body();
+    body.SetRecNo(1);
+    body.Edit();
+    body.FieldByName(target).SetAsString("1,234.50");
+    body.Post();
+    grid->DataChanged();
+    grid->SetSelectedIndex(from);
+    grid->CloseInplaceEditor();
+    QTest::keyClick(grid, Qt::Key_Return);
+    ASSERT_EQ(SelectedField(), target);
+    EXPECT_EQ(Trim(body.FieldByName(target).AsString()), attribute[0] != 0 ? "1234.50" : "1,234.50");
+    if (body.State() != DataSetState::Browse) body.Cancel();
+    Global.WorkFileSlots[0].Modified = false;
+    form.close();
+  }
+}
+
 // ESC P opens the parameter dialog of the current column; a field the data
 // file does not define is reported, and without the dialog the command
 // says it is not there yet.

@@ -7,6 +7,7 @@
 #include <QApplication>
 #include <QCheckBox>
 #include <QComboBox>
+#include <QHeaderView>
 #include <QLabel>
 #include <QLineEdit>
 #include <QPushButton>
@@ -29,6 +30,7 @@
 #include "editors/body/EditButton.h"
 #include "editors/body/RefTableSetup.h"
 #include "editors/body/ui/ActiveEditor.h"
+#include "editors/body/ui/DeclarationScreenWidgets.h"
 #include "editors/body/ui/EditBodyFrm.h"
 #include "editors/entry/ui/CalculatorFrms.h"
 #include "platform/db/Table.h"
@@ -165,6 +167,58 @@ TEST_F(DeclarationScreenFormTest, InsertInTheScreensGridIsTheEditorsMode) {
   form.close();
 }
 
+// The editing font reaches the screens' grids and edits, at most 12 points;
+// the grids show the body's data colours.
+TEST_F(DeclarationScreenFormTest, TheEditingFontAndTheDataColoursReachTheScreensGrids) {
+  Global.BodyDataGridColor = 0x00FF00;  // platform colour numbers: blue, green, red bytes reversed
+  Global.BodyDataTitleColor = 0x0000FF;
+  Global.Settings.Texts["CustomerEditorFont"] = "DejaVu Sans Mono";
+  Global.Settings.Numbers["CustomerEditorSize"] = 14;
+  TEditBodyFrm form;
+  TMKGrid* grid = OpenOnDeclarationScreen(form);
+  ASSERT_NE(grid, nullptr);
+  EXPECT_EQ(grid->palette().color(QPalette::Base), QColor(Qt::green));
+  EXPECT_EQ(grid->horizontalHeader()->palette().color(QPalette::Button), QColor(Qt::red));
+  for (const QWidget* control : {static_cast<QWidget*>(grid), form.findChild<QWidget*>("ESEditMKGrid"),
+                                 form.findChild<QWidget*>("F8_11"), form.findChild<QWidget*>("F15_28E")}) {
+    ASSERT_NE(control, nullptr);
+    SCOPED_TRACE(control->objectName().toStdString());
+    EXPECT_EQ(control->font().family(), QStringLiteral("DejaVu Sans Mono"));
+    EXPECT_EQ(control->font().pointSize(), 12);
+  }
+  form.close();
+}
+
+// The import screen's item panel has the edits of fields 14 and 58, each
+// with its second label after it; "車 單" shows and hides the car panel with
+// the vehicle field and the button of the vehicle window.
+TEST_F(DeclarationScreenFormTest, TheItemPanelsFurtherEditsAndTheCarPanel) {
+  TEditBodyFrm form;
+  ASSERT_NE(OpenOnDeclarationScreen(form), nullptr);
+  auto* items = form.findChild<QWidget*>("IBody3Panel");
+  for (const auto& [edit, second] :
+       {std::pair{"F14_15", "IF014BLabel"}, std::pair{"F58_15", "IF058BLabel"}}) {
+    SCOPED_TRACE(edit);
+    auto* field = items->findChild<QLineEdit*>(edit);
+    ASSERT_NE(field, nullptr);
+    auto* label = items->findChild<QLabel*>(second);
+    ASSERT_NE(label, nullptr);
+    // The starter body has neither field: both are greyed alike.
+    EXPECT_EQ(label->isEnabled(), field->isEnabled());
+    EXPECT_EQ(label->property("Tag").toInt(), std::stoi(edit + 1));
+  }
+  auto* car = form.findChild<QWidget*>("ICarDataPanel");
+  ASSERT_NE(car, nullptr);
+  EXPECT_NE(car->findChild<QLineEdit*>("F56_18"), nullptr);
+  EXPECT_NE(car->findChild<QPushButton*>("InputCarDataSBtn"), nullptr);
+  EXPECT_FALSE(car->isVisible());
+  form.findChild<QPushButton*>("ICarSBtn")->click();
+  EXPECT_TRUE(car->isVisible());
+  form.findChild<QPushButton*>("ICarSBtn")->click();
+  EXPECT_FALSE(car->isVisible());
+  form.close();
+}
+
 // F3 that changes the currency retitles the screen's price columns.
 TEST_F(DeclarationScreenFormTest, F3CarriesANewCurrencyIntoThePriceTitles) {
   ASSERT_TRUE(WriteWorkEntryField(Global.Roles.EntryField("EY00"), "USD"));
@@ -206,9 +260,10 @@ TEST_F(DeclarationScreenFormTest, TheScreensOwnControls) {
   EXPECT_EQ(parameterFields, std::vector<int>{8});
 
   Table* body = form.Tables().Body();
-  form.findChild<QPushButton*>("NavNext")->click();
+  auto* navigator = form.findChild<QWidget*>("IEditDBNavigator");
+  navigator->findChild<QPushButton*>("NavNext")->click();
   EXPECT_EQ(body->RecNo(), 3) << "over the continuation row to the next item";
-  form.findChild<QPushButton*>("NavPrior")->click();
+  navigator->findChild<QPushButton*>("NavPrior")->click();
   EXPECT_EQ(body->RecNo(), 1);
 
   auto* edit = form.findChild<QLineEdit*>("F8_11");
@@ -319,8 +374,10 @@ TEST_F(DeclarationScreenFormTest, TheNavigatorsStepAndChangeRows) {
 
   form.ReadOnlyData = true;
   form.ApplyReadOnlyState();
-  for (const char* button : {"NavInsert", "NavDelete", "NavPost", "NavCancel"})
+  for (const char* button : {"NavInsert", "NavDelete", "NavPost", "NavCancel"}) {
     EXPECT_FALSE(foot->findChild<QPushButton*>(button)->isEnabled()) << button;
+    EXPECT_FALSE(foot->findChild<QPushButton*>(button)->isVisible()) << "only the moves show: " << button;
+  }
   EXPECT_TRUE(foot->findChild<QPushButton*>("NavNext")->isEnabled());
   Global.WorkFileSlots[0].Modified = false;
   form.close();
@@ -365,6 +422,8 @@ TEST_F(DeclarationScreenFormTest, TheEditsWriteTheCurrentItem) {
   ASSERT_NE(weight, nullptr);
   ASSERT_TRUE(weight->isEnabled());
   EXPECT_FALSE(form.findChild<QLineEdit*>("F94_13")->isEnabled()) << "the starter body has no F94";
+  EXPECT_FALSE(form.findChild<QLineEdit*>("F94_13")->isVisible());
+  EXPECT_FALSE(form.findChild<QLabel*>("IF094Label")->isVisible());
   grid->SetSelectedIndex(2);
   grid->edit(grid->currentIndex());
   QTest::keyClicks(QApplication::focusWidget(), "NUTS");
@@ -748,6 +807,30 @@ TEST_F(DeclarationScreenFormTest, AnExportFileTakesTheExportScreen) {
   }
   Global.WorkFileSlots[0].Modified = false;
   form.close();
+}
+
+// The air-freight edition hides the export screen's Y/G edit and its label
+// and binds the edit to nothing.
+TEST_F(DeclarationScreenFormTest, TheAirEditionHidesTheYGField) {
+  test::BuildStarterWork(Folder() + "export/", "E");
+  ASSERT_FALSE(HasFatalFailure());
+  test::AddStarterItems({"1"});
+  for (const bool air : {false, true}) {
+    SCOPED_TRACE(air);
+    Global.AirEdition = air;
+    Global.EditBodyFixForm = false;  // each editor comes up on the grid screen
+    TEditBodyFrm form;
+    ASSERT_NE(OpenOnDeclarationScreen(form, "ESEditMKGrid"), nullptr);
+    auto* yg = form.findChild<TBodyFieldEdit*>("F101_6E");
+    ASSERT_NE(yg, nullptr);
+    EXPECT_EQ(yg->isVisible(), !air);
+    EXPECT_EQ(form.findChild<QLabel*>("EF101Label")->isVisible(), !air);
+    if (air) {
+      EXPECT_FALSE(yg->Bound());
+    }
+    Global.WorkFileSlots[0].Modified = false;
+    form.close();
+  }
 }
 
 // The tariff button runs the field's lookup on the edit's text and writes

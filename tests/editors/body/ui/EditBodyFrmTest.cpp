@@ -12,6 +12,7 @@
 #include <QComboBox>
 #include <QHeaderView>
 #include <QLabel>
+#include <QLineEdit>
 #include <QProgressBar>
 #include <QPushButton>
 #include <QTableWidget>
@@ -49,6 +50,7 @@
 #include "session/FormSEQUpgrade.h"
 #include "session/datafile/DataFileLoading.h"
 #include "session/workfiles/WorkFileHooks.h"
+#include "shell/startup/StartupSettings.h"
 #include "support/ScopedHooks.h"
 #include "support/TestServices.h"
 
@@ -125,6 +127,21 @@ TEST_F(EditBodyFrmTest, TheStarterItemFormOpensInTheUsersColumnOrder) {
   EXPECT_FALSE(form.findChild<QComboBox*>("ClassCBox")->currentText().isEmpty());
   const QString status = form.findChild<QLabel*>("MessageLabel")->text();
   EXPECT_TRUE(status.startsWith(QStringLiteral("(第 1 行 / 共有 3 行) OVR (共有 "))) << status.toStdString();
+}
+
+// Insert in the grid switches the editor between overwriting and inserting,
+// and the status line says which at once.
+TEST_F(EditBodyFrmTest, InsertInTheGridShowsTheModeInTheStatusLine) {
+  AddItems(1);
+  TEditBodyFrm form;
+  ASSERT_TRUE(form.LoadLayoutTables());
+  auto* grid = form.findChild<TMKGrid*>("DataMKGrid");
+  auto* status = form.findChild<QLabel*>("MessageLabel");
+  for (const char* mode : {" INS ", " OVR "}) {
+    SCOPED_TRACE(mode);
+    QTest::keyClick(grid, Qt::Key_Insert);
+    EXPECT_TRUE(status->text().contains(QString::fromLatin1(mode))) << status->text().toStdString();
+  }
 }
 
 TEST_F(EditBodyFrmTest, TabPastTheLastColumnWithFixedColumnsStoresNoEmptyRow) {
@@ -276,6 +293,51 @@ TEST_F(EditBodyFrmTest, ItemThenPackingThenItemComesBackToTheItemRow) {
   EXPECT_EQ(tables.Body()->RecNo(), 3);
 }
 
+// Reloading the tables (after the header editor or the file manager) keeps
+// the body type and the row each body was left on; a form no longer listed
+// gives way to the first listed form of the body type shown.
+TEST_F(EditBodyFrmTest, AReloadKeepsTheBodyTypeAndTheRowOfEachBody) {
+  const int packingForm = 99001;
+  test::AddListedForm(packingForm, "ZZZ PACKING", "P");
+  test::AddListedForm(99002, "AAA ITEMS", "I");
+  AddItems(4);
+  {
+    Table packing("Packing", Global.WorkDataPath);
+    packing.Open();
+    for (int i = 1; i <= 3; ++i) {
+      packing.Append();
+      packing.FieldByName("F1").SetAsString(std::to_string(i));
+      packing.Post();
+    }
+  }
+  Global.WorkFileSlots[0].FormNo = itemForm;
+  TEditBodyFrm form;
+  ASSERT_TRUE(form.LoadLayoutTables());
+  auto* list = form.findChild<QTableWidget*>("FormNoDBGrid");
+  const auto show = [list](int formNo) {
+    for (int row = 0; row < list->rowCount(); ++row)
+      if (list->item(row, 1)->data(Qt::UserRole).toInt() == formNo) return list->setCurrentCell(row, 0);
+    FAIL() << "form " << formNo << " is not listed";
+  };
+  show(packingForm);
+  ASSERT_EQ(form.Tables().Editor()->CurBodyType(), "P");
+  form.Tables().Body()->SetRecNo(2);
+  show(itemForm);
+  ASSERT_EQ(form.Tables().Editor()->CurBodyType(), "I");
+  form.Tables().Body()->SetRecNo(3);
+  show(packingForm);
+  ASSERT_EQ(form.Tables().Body()->RecNo(), 2);
+  ASSERT_NE(list->item(0, 1)->data(Qt::UserRole).toInt(), packingForm)
+      << "the packing form is not listed first";
+
+  Global.WorkFileSlots[0].FormNo = 99999;
+  ASSERT_TRUE(form.LoadLayoutTables());
+  EXPECT_EQ(form.Tables().CurrentForm().FormNo, packingForm);
+  EXPECT_EQ(form.Tables().Body()->RecNo(), 2);
+  show(itemForm);
+  EXPECT_EQ(form.Tables().Body()->RecNo(), 3);
+}
+
 // A click on the form list's titles turns it between name first in name
 // order and number first in number order; the form shown stays selected.
 TEST_F(EditBodyFrmTest, TheFormListTitleTurnsBetweenNameAndNumberOrder) {
@@ -403,7 +465,7 @@ TEST_F(EditBodyFrmTest, FontPasteOptionEnterDirectionEscLabelAndProgress) {
   test::ScopedHooks hooks;
   hooks.Install(&BodyToolHooks::ChooseFont, [](FontDialog& d) {
     d.Name = "DejaVu Sans Mono";
-    d.Size = 12;
+    d.Size = 16;
     return kDialogOK;
   });
   Global.Settings.Switches["JumpWithEnterKey"] = true;
@@ -413,7 +475,12 @@ TEST_F(EditBodyFrmTest, FontPasteOptionEnterDirectionEscLabelAndProgress) {
   auto* grid = form.findChild<TMKGrid*>("DataMKGrid");
   form.findChild<QPushButton*>("SelectFontBtn")->click();
   EXPECT_EQ(grid->font().family(), QStringLiteral("DejaVu Sans Mono"));
-  EXPECT_EQ(grid->font().pointSize(), 12);
+  EXPECT_EQ(grid->font().pointSize(), 12) << "the size is cut to 12";
+  ASSERT_FALSE(form.findChildren<QLineEdit*>().isEmpty());
+  for (const QLineEdit* edit : form.findChildren<QLineEdit*>()) {
+    EXPECT_EQ(edit->font().family(), QStringLiteral("DejaVu Sans Mono")) << edit->objectName().toStdString();
+    EXPECT_EQ(edit->font().pointSize(), 12) << edit->objectName().toStdString();
+  }
 
   auto* copyNotWrap = form.findChild<QAction*>("CopyNotWrapMenuItem");
   ASSERT_NE(copyNotWrap, nullptr);
@@ -824,8 +891,20 @@ TEST_F(EditBodyFrmTest, TheSchemesColoursAndTheButtonPanelWidths) {
   Global.BodyDataGridColor = 0x00FF00;
   Global.BodyHasItemNoColor = 0xFF0000;
   Global.BodyBaseColor = 0x808080;
+  Global.BodyButtonColor = 0x00FFFF;
+  Global.SysHintColor = 0xFFFF00;
+  Global.SysEditColor = 0xFF00FF;
   {
     TEditBodyFrm form;
+    for (const char* panel : {"TopPanel", "CCCodePanel"})
+      EXPECT_EQ(form.findChild<QWidget*>(panel)->palette().color(QPalette::Window), QColor(Qt::blue))
+          << panel;
+    EXPECT_EQ(form.findChild<QWidget*>("CCCodeHintPanel")->palette().color(QPalette::Window),
+              QColor(Qt::cyan));
+    for (const char* control : {"CCCode01Edit", "HintLBox", "CCCodeHintLBox"})
+      EXPECT_EQ(form.findChild<QWidget*>(control)->palette().color(QPalette::Base), QColor(Qt::magenta))
+          << control;
+    EXPECT_EQ(form.findChild<QWidget*>("PreviewSBtn")->palette().color(QPalette::Button), QColor(Qt::yellow));
     EXPECT_EQ(form.findChild<QTableWidget*>("FormNoDBGrid")->palette().color(QPalette::Base),
               QColor(Qt::red));
     EXPECT_EQ(form.findChild<TMKGrid*>("DataMKGrid")->palette().color(QPalette::Base), QColor(Qt::green));
@@ -856,6 +935,46 @@ TEST_F(EditBodyFrmTest, AReadOnlyFileShowsReadOnly) {
   auto* grid = form.findChild<TMKGrid*>("DataMKGrid");
   for (const TMKGridColumn& column : grid->Columns()) EXPECT_TRUE(column.ReadOnly) << column.FieldName;
   EXPECT_TRUE(form.Tables().Editor()->ReadOnlyData);
+}
+
+// The grid screen's navigator: the four moves always; Delete, Post and
+// Refresh besides on a writable file on a screen wider than 800 pixels. The
+// symbol button is greyed on a read-only file.
+TEST_F(EditBodyFrmTest, TheGridScreensNavigatorAndSymbolButton) {
+  AddItems(3);
+  struct Case {
+    bool readOnly;
+    int screenWidth;
+    bool extras;
+  } cases[] = {{false, 1024, true}, {false, 800, false}, {true, 1024, false}};
+  for (const Case& c : cases) {
+    SCOPED_TRACE(testing::Message() << c.readOnly << " " << c.screenWidth);
+    InstallScreenWidthHook([width = c.screenWidth] { return width; });
+    Global.WorkFileSlots[0].ReadOnlySetting = c.readOnly;
+    TEditBodyFrm form;
+    ASSERT_TRUE(form.LoadLayoutTables());
+    auto* navigator = form.findChild<QWidget*>("DataNavigator");
+    ASSERT_NE(navigator, nullptr);
+    const auto shown = [navigator](const char* name) {
+      const auto* button = navigator->findChild<QPushButton*>(name);
+      return button != nullptr && !button->isHidden();
+    };
+    for (const char* move : {"NavFirst", "NavPrior", "NavNext", "NavLast"}) EXPECT_TRUE(shown(move)) << move;
+    for (const char* extra : {"NavDelete", "NavPost", "NavRefresh"})
+      EXPECT_EQ(shown(extra), c.extras) << extra;
+    EXPECT_EQ(form.findChild<QPushButton*>("CharMapSBtn")->isEnabled(), !c.readOnly);
+    if (!c.extras) continue;
+    DataSet* body = form.Tables().Body();
+    navigator->findChild<QPushButton*>("NavNext")->click();
+    EXPECT_EQ(body->RecNo(), 2);
+    navigator->findChild<QPushButton*>("NavLast")->click();
+    EXPECT_EQ(body->RecNo(), 3);
+    ui->Answer(mrYes);
+    navigator->findChild<QPushButton*>("NavDelete")->click();
+    EXPECT_EQ(body->RecordCount(), 2);
+    Global.WorkFileSlots[0].Modified = false;
+  }
+  InstallScreenWidthHook({});
 }
 
 TEST_F(EditBodyFrmTest, LoadingAnotherFileClosesTheEditorsDatasets) {

@@ -266,5 +266,40 @@ TEST_F(EditBodyParamFormTest, TheDialogStepsAsideForTheSync) {
   }
 }
 
+// Closing after the sync posts what the user changed in this dialog first,
+// while the unit length the sync took over from the master form stays.
+TEST_F(EditBodyParamFormTest, TheSyncKeepsTheDialogsOwnEdits) {
+  const int numeric = NumericAndOtherField().first;
+  ASSERT_GT(numeric, 0);
+  const FieldDefinitionRow master = ReadFieldDefinition("I", numeric).value();
+  for (const bool edited : {false, true}) {
+    SCOPED_TRACE(edited);
+    FieldDefinitionRow row = master;
+    row.UnitLength = master.UnitLength + 3;
+    ASSERT_TRUE(WriteFieldDefinition("I", numeric, row));
+    EditBodyParamDialog parameters = Parameters(numeric);
+    TEditBodyParamFrm form(parameters);
+    if (edited) {
+      form.MFieldHideDBCBox->setChecked(!master.Hide);
+      form.MFieldDefautUnitDBEdit->setText("SET");
+    }
+    QTimer::singleShot(0, [&] {
+      QTimer::singleShot(0, [&] {
+        auto* sync = qobject_cast<TEditBody2DBTFrm*>(QApplication::activeModalWidget());
+        ASSERT_NE(sync, nullptr);
+        sync->FieldsCListBox->item(0)->setCheckState(Qt::Checked);
+        sync->OkBtn->click();
+      });
+      form.SameBtn->click();
+    });
+    ASSERT_EQ(form.exec(), TEditBody2DBTFrm::kSyncDone);
+    const FieldDefinitionRow after = ReadFieldDefinition("I", numeric).value();
+    EXPECT_EQ(after.UnitLength, master.UnitLength);
+    EXPECT_EQ(after.Hide, edited ? !master.Hide : master.Hide);
+    EXPECT_EQ(after.DefaultUnit, edited ? "SET" : master.DefaultUnit);
+    EXPECT_EQ(parameters.ChangedFields, std::vector<std::string>{"F" + std::to_string(numeric)});
+  }
+}
+
 }  // namespace
 }  // namespace vyr

@@ -4,6 +4,7 @@
 #include <gtest/gtest.h>
 
 #include <QAction>
+#include <QCoreApplication>
 #include <QTest>
 
 #include <filesystem>
@@ -147,6 +148,32 @@ TEST_F(FileManagerFormTest, CancelNoAndAFailedWriteOpenNoFileManager) {
     slot.Modified = false;
     form.close();
   }
+}
+
+// Started with MGR=YES, the editor opens the file manager once as it first
+// shows, and the value is used up.
+TEST_F(FileManagerFormTest, MgrYesOnTheCommandLineOpensTheFileManagerOnce) {
+  int shown = 0;
+  hooks.Install(&WorkFileHooks::ShowFileManager, [&](int, int) {
+    ++shown;
+    return FileManagerResult{true, 2, 1, 4};
+  });
+  for (const char* mgr : {"", "no", "Yes"}) {
+    SCOPED_TRACE(mgr);
+    shown = 0;
+    Global.CommandLine.Mgr = mgr;
+    TEditBodyFrm form;
+    ASSERT_NE(test::OpenActiveEditor(form), nullptr);
+    QCoreApplication::processEvents();
+    EXPECT_EQ(shown, std::string(mgr) == "Yes" ? 1 : 0);
+    EXPECT_EQ(Global.CommandLine.Mgr, std::string(mgr) == "Yes" ? "" : mgr);
+    form.hide();
+    form.show();
+    QCoreApplication::processEvents();
+    EXPECT_LE(shown, 1);
+    form.close();
+  }
+  Global.CommandLine.Mgr.clear();
 }
 
 // Shift+F6 saves and Ctrl+F6 sums; neither on a read-only file.

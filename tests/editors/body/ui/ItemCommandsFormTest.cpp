@@ -92,6 +92,8 @@ class ItemCommandsFormTest : public test::ProgramTest {
     form.close();
   }
 
+  // Alt+W on the items of the grid screen or of the declaration screen.
+  void AltWOnTheItems(bool declarationScreen);
   TMKGrid* grid = nullptr;
 };
 
@@ -355,12 +357,26 @@ TEST_F(ItemCommandsFormTest, TheFormListsDescriptionsAndCombinedForm) {
   Close(form);
 }
 
-// Alt+W on the items sums and opens the condensing window; a master form
-// without a condensed-list form (the starter form) keeps the items shown.
+// Alt+W on the items sums and opens the condensing window, on the grid
+// screen and on the declaration screen alike; a master form without a
+// condensed-list form (the starter form) keeps the items shown.
 TEST_F(ItemCommandsFormTest, AltWMakesTheCondensedList) {
   ASSERT_EQ(Global.Roles.AF[1], 0);
+  for (const bool declarationScreen : {false, true}) {
+    SCOPED_TRACE(declarationScreen);
+    AltWOnTheItems(declarationScreen);
+  }
+}
+
+void ItemCommandsFormTest::AltWOnTheItems(bool declarationScreen) {
   TEditBodyFrm form;
   ASSERT_NE(grid = test::OpenActiveEditor(form), nullptr);
+  if (declarationScreen) {
+    QTest::keyClick(grid, Qt::Key_F7, Qt::ShiftModifier);
+    grid = form.findChild<TMKGrid*>("ISEditMKGrid");
+    ASSERT_TRUE(grid->isVisible());
+    grid->setFocus();
+  }
   QTimer condense;
   QObject::connect(&condense, &QTimer::timeout, [&condense] {
     QWidget* window = QApplication::activeModalWidget();
@@ -374,6 +390,7 @@ TEST_F(ItemCommandsFormTest, AltWMakesTheCondensedList) {
   EXPECT_FALSE(condense.isActive()) << "the condensing window opened";
   EXPECT_EQ(form.Tables().CurrentForm().FormNo, Global.Roles.AF[0]);
   EXPECT_EQ(form.Tables().Editor()->CurBodyType(), "I");
+  if (declarationScreen) QTest::keyClick(grid, Qt::Key_F7, Qt::ShiftModifier);
   Close(form);
 }
 
