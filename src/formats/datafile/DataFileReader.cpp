@@ -7,6 +7,7 @@
 #include <unistd.h>
 
 #include <algorithm>
+#include <cerrno>
 #include <filesystem>
 #include <map>
 #include <optional>
@@ -137,6 +138,7 @@ bool ReadOptions(DataFileInput& in, ReadState& state) {
 struct NewColumn {
   std::string Name;
   int Width;
+  int FieldNo;
 };
 
 const BodyTableSlot* SlotOfType(char type) {
@@ -150,10 +152,60 @@ FieldDef ColumnDef(const NewColumn& column) {
   return {column.Name, FieldKind::String, column.Width, false};
 }
 
-// Adds the columns that only the file knows to their body table. A table
-// that cannot take them fails the read: dropping the definitions instead
-// would lose their values at the next save.
-bool AddFileColumns(const std::string& folder, char type, const std::vector<NewColumn>& columns) {
+// The item fields that the fallback below never adds one by one: their
+// definitions are dropped instead.
+bool SkippedItemColumn(const std::string& name) {
+  static const std::set<std::string> kSkipped = {"F151", "F152", "F153", "F154", "F155", "F156", "F157",
+                                                 "F158", "F159", "F163", "F164", "F165", "F166", "F167",
+                                                 "F168", "F171", "F180", "F181", "F187", "F201"};
+  return kSkipped.count(name) > 0;
+}
+
+// The item table takes at most this many columns one by one.
+constexpr std::size_t kMostItemColumns = 251;
+
+void DeleteItemDefinition(Table& cb22d, int fieldNo) {
+  try {
+    if (cb22d.FindKey({Variant(std::string("I")), Variant(static_cast<std::int64_t>(fieldNo))}))
+      cb22d.Delete();
+  } catch (const DbError&) {
+    if (cb22d.State() != DataSetState::Browse) cb22d.Cancel();
+  }
+}
+
+// When the item table refuses the file's columns in one go, they are added
+// one at a time up to the table's width; the definitions of the columns
+// that do not fit, and of a few fields the table never takes this way, are
+// dropped. Errors on the way are ignored.
+void AddItemColumnsOneByOne(Database& db, const std::string& table, Table& cb22d,
+                            const std::vector<NewColumn>& columns) {
+  std::size_t present = 0;
+  try {
+    present = db.Describe(table).Fields.size();
+  } catch (const DbError&) {
+  }
+  for (std::size_t i = 0; i < columns.size(); ++i) {
+    if (present > kMostItemColumns) {
+      for (std::size_t j = i; j < columns.size(); ++j) DeleteItemDefinition(cb22d, columns[j].FieldNo);
+      return;
+    }
+    if (SkippedItemColumn(columns[i].Name)) {
+      DeleteItemDefinition(cb22d, columns[i].FieldNo);
+      continue;
+    }
+    try {
+      db.AddColumns(table, {ColumnDef(columns[i])});
+      ++present;
+    } catch (const DbError&) {
+    }
+  }
+}
+
+// Adds the columns that only the file knows to their body table, all in one
+// change. The item table falls back to adding them one by one; another
+// table that cannot take them fails the read.
+bool AddFileColumns(const std::string& folder, char type, const std::vector<NewColumn>& columns,
+                    Table& cb22d) {
   const BodyTableSlot* slot = SlotOfType(type);
   if (!slot || columns.empty()) return true;
   auto db = FindDatabase(folder);
@@ -161,9 +213,14 @@ bool AddFileColumns(const std::string& folder, char type, const std::vector<NewC
   std::vector<FieldDef> defs;
   for (const NewColumn& column : columns) defs.push_back(ColumnDef(column));
   try {
-    db->AddColumns(slot->TableName, defs);
+    db->RunInTransaction([&] { db->AddColumns(slot->TableName, defs); }, false);
     return true;
   } catch (const DbError& error) {
+    db->ForgetSchema();
+    if (type == 'I') {
+      AddItemColumnsOneByOne(*db, slot->TableName, cb22d, columns);
+      return true;
+    }
     return Fail("DBD 資料庫："_b5 + folder + "\r\n" + "加入 "_b5 + slot->StoredName + " 的欄位時失敗 !"_b5 +
                 "\r\n" + error.what());
   }
@@ -298,12 +355,12 @@ bool ReadFieldDefinitions(DataFileInput& in, ReadState& state) {
     }
     if (appended && !state.CreateBodies) {
       if (added.find(letter) == added.end()) addedOrder.push_back(letter);
-      added[letter].push_back({column, length});
+      added[letter].push_back({column, length, fieldNo});
     }
   }
   if (!state.HeaderOnly) {
     for (char type : addedOrder) {
-      if (!AddFileColumns(state.Folder, type, added[type])) return false;
+      if (!AddFileColumns(state.Folder, type, added[type], cb22d)) return false;
       const BodyTableSlot* slot = SlotOfType(type);
       if (slot && slot->Extras > 0 && FindDatabase(state.Folder)->TableExists(slot->TableName))
         MoveHousekeepingColumnsLast(state.Folder, *slot);
@@ -455,8 +512,12 @@ bool CopyRange(FileHandle handle, off_t from, off_t to, const std::string& targe
     at += got;
   }
   const AtomicWriteResult written = WriteFileAtomically(target, bytes);
-  if (!written.Ok) return Fail("開啟 "_b5 + sideName + " 時發生錯誤!"_b5 + "\r\n" + written.Error);
-  return true;
+  if (written.Ok) return true;
+  // A full disk fails the writing; anything else, making the file.
+  const int e = written.ErrorNumber;
+  if (e == ENOSPC || e == EDQUOT || e == EFBIG || e == EIO)
+    return Fail("寫入 "_b5 + sideName + " 時發生錯誤!"_b5 + "\r\n" + written.Error);
+  return Fail("開啟 "_b5 + sideName + " 時發生錯誤!"_b5);
 }
 
 void KeepFailedFile(const std::string& path) {

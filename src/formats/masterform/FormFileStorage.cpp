@@ -133,7 +133,7 @@ void ChooseFormFileDate(std::string& formatDate, std::string& fileDate, bool ask
       const std::string question = "原來"_b5 + kindWord + "格式的日期是："_b5 + fileDate + "\r\n" +
                                    "改後"_b5 + kindWord + "格式的日期是："_b5 + formatDate + "\r\n\r\n" +
                                    "要存成 "_b5 + formatDate + " 的格式，請按 [是] 鈕，"_b5 + "\r\n" +
-                                   "要存成 "_b5 + fileDate + " 的格式，請按 [否] 鈕。"_b5 + "\r\n\r\n" +
+                                   "要存成 "_b5 + fileDate + " 的格式，請按 [否]  鈕。"_b5 + "\r\n\r\n" +
                                    "如果您選擇 [否] 則本次更改的資料，"_b5 + "\r\n" +
                                    "可能會發生部份資料沒有儲存的問題。"_b5;
       if (ShowMessageBox(question, mtInformation, mbYes | mbNo) == mrYes) {

@@ -1,6 +1,7 @@
 #include "formats/masterform/MasterFormReader.h"
 
 #include <cstdint>
+#include <optional>
 
 #include "common/Global.h"
 #include "common/MessageBox.h"
@@ -14,6 +15,7 @@
 #include "formats/masterform/MasterFormTables.h"
 #include "platform/db/DbError.h"
 #include "platform/db/Table.h"
+#include "platform/interaction/BusyCursorScope.h"
 #include "platform/system/FileSystem.h"
 #include "platform/text/TextCodec.h"
 
@@ -152,12 +154,19 @@ bool ReadOpenFormFile(ContainerFileReader& reader, FileHandle handle, const std:
   MasterFormLoad load(file, context);
   const std::vector<DbtTableLayout>& layouts = MasterFormLayouts();
   bool whole = true;
-  try {
-    for (std::size_t i = 0; whole && i + 1 < layouts.size(); ++i) whole = load.ReadSection(layouts[i]);
-    if (whole) whole = load.ReadCodes(layouts.back());
-    if (whole) RepairAfterCodes(context);
-  } catch (const DbError& error) {
-    LogReadWriteError("主表單檔名:["_b5 + path + "]\r\n" + error.what(), showErrors);
+  std::optional<std::string> failure;
+  {
+    BusyCursorScope busy;
+    try {
+      for (std::size_t i = 0; whole && i + 1 < layouts.size(); ++i) whole = load.ReadSection(layouts[i]);
+      if (whole) whole = load.ReadCodes(layouts.back());
+      if (whole) RepairAfterCodes(context);
+    } catch (const DbError& error) {
+      failure = error.what();
+    }
+  }
+  if (failure) {
+    LogReadWriteError("主表單檔名:["_b5 + path + "]\r\n" + *failure, showErrors);
     return false;
   }
   if (!whole) {

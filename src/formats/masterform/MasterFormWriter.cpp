@@ -7,6 +7,7 @@
 #include "formats/masterform/MasterFormLayout.h"
 #include "formats/masterform/MasterFormRecords.h"
 #include "formats/masterform/MasterFormTables.h"
+#include "platform/interaction/BusyCursorScope.h"
 #include "platform/system/Clock.h"
 #include "platform/text/TextCodec.h"
 
@@ -38,8 +39,12 @@ bool SaveDBTFile(const std::string& folder, const std::string& file, bool ask) {
   const auto write = [&](DbtFileWriter& out, std::string& why) {
     return WriteFormFileSections(folder, kMasterFormSignature, MasterFormLayouts(), out, date, why);
   };
-  if (!SaveFormFile(path, MasterFormBackupName(path, Now(), Global.DOS83FileName), write, reason))
-    return ReportFormFileSaveFailure("主表單檔"_b5, path, reason);
+  bool saved = false;
+  {
+    BusyCursorScope busy;
+    saved = SaveFormFile(path, MasterFormBackupName(path, Now(), Global.DOS83FileName), write, reason);
+  }
+  if (!saved) return ReportFormFileSaveFailure("主表單檔"_b5, path, reason);
   return true;
 }
 

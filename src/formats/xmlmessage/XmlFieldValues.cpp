@@ -128,8 +128,40 @@ bool ReadXMLFieldLines(const std::string& body, int fieldNo, const std::string& 
                             !(typeCode.size() > 1 && typeCode[1] == 'K');
   if (!keepTrailing)
     while (!lines.empty() && Trim(lines.back()).empty()) lines.pop_back();
-  return !lines.empty();
+  // A group whose rows are all blank was read: its value is empty, which
+  // the types that give a pattern or blanks for an empty text still format.
+  return true;
 }
+
+namespace {
+
+// The rules of a value read from its field: an empty text takes the
+// "::IFIValue::" rules of its option, a filled one the translation of its
+// look-up table; then the prefix and suffix.
+void ApplyValueRules(const TDTXFormatRec& format, char type, DTXXMLRun& run, std::string& text) {
+  if (text.empty() && format.Option != "C") {
+    for (const TIFIValueRec& rule : run.Rules.IFIValues) {
+      if (rule.Name != format.Option) continue;
+      text = Trim(FirstLineOf(format.Body, rule.FieldNo)).empty() ? rule.Empty : rule.Filled;
+    }
+  } else if (!text.empty() && !format.LookupTable.empty()) {
+    bool found = false;
+    std::string failure;
+    text = TranslateByLookup(text, format, run, found, failure);
+    if (!found) {
+      FileXmlMessage(run.LookupFailures, failure);
+      run.ErrorFound = true;
+    }
+  }
+  // An empty value stays empty: a prefix or suffix alone would hide it from
+  // the mandatory check and write an element the user left blank.
+  if (!text.empty()) {
+    if (type != '?' && !StartsWithIgnoringCase(text, format.Prefix)) text = format.Prefix + text;
+    text += format.Suffix;
+  }
+}
+
+}  // namespace
 
 XmlValueResult FormatXMLValue(const std::string& raw, const TDTXFormatRec& format, int repeatIndex,
                               int lineIndex) {
@@ -152,7 +184,10 @@ XmlValueResult FormatXMLValue(const std::string& raw, const TDTXFormatRec& forma
   int recNo = 0;
   const char type = format.Type();
   XmlFormatResult formatted;
-  if (!ReadXMLFieldLines(format.Body, format.FieldNo, format.TypeCode, &recNo)) {
+  const bool read = ReadXMLFieldLines(format.Body, format.FieldNo, format.TypeCode, &recNo);
+  if (!read) {
+    // A field that cannot be read here is written as it stands, without the
+    // rules, look-up, prefix and suffix of a value.
     if (type == 'a') formatted.Text = " ";
     if (type == 'n') formatted.Text = "0";
   } else {
@@ -195,26 +230,7 @@ XmlValueResult FormatXMLValue(const std::string& raw, const TDTXFormatRec& forma
   }
 
   std::string& text = formatted.Text;
-  if (text.empty() && format.Option != "C") {
-    for (const TIFIValueRec& rule : run.Rules.IFIValues) {
-      if (rule.Name != format.Option) continue;
-      text = Trim(FirstLineOf(format.Body, rule.FieldNo)).empty() ? rule.Empty : rule.Filled;
-    }
-  } else if (!text.empty() && !format.LookupTable.empty()) {
-    bool found = false;
-    std::string failure;
-    text = TranslateByLookup(text, format, run, found, failure);
-    if (!found) {
-      FileXmlMessage(run.LookupFailures, failure);
-      run.ErrorFound = true;
-    }
-  }
-  // An empty value stays empty: a prefix or suffix alone would hide it from
-  // the mandatory check and write an element the user left blank.
-  if (!text.empty()) {
-    if (type != '?' && !StartsWithIgnoringCase(text, format.Prefix)) text = format.Prefix + text;
-    text += format.Suffix;
-  }
+  if (read) ApplyValueRules(format, type, run, text);
   if (format.Option == "C") {
     CheckCollectedValues(format, run);
     result.Text = text;

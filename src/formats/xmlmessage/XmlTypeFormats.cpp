@@ -108,7 +108,10 @@ bool ReadNumber(const std::string& line, bool plainNumbers, double& number, std:
       typed = cleaned;
       return true;
     }
-    return SplitNumberText(cleaned, prefix, number, unit);
+    // The number part of a text that is no number is written plain too.
+    if (!SplitNumberText(cleaned, prefix, number, unit)) return false;
+    typed = FloatToPlainText(number);
+    return true;
   }
   return SplitNumberText(line, prefix, number, unit);
 }

@@ -2,6 +2,7 @@
 
 #include <sys/stat.h>
 
+#include <algorithm>
 #include <filesystem>
 
 #include "common/Global.h"
@@ -428,6 +429,70 @@ TEST_F(DataFileReaderTest, MoreThan301FieldDefinitionsAreAllRead) {
   ASSERT_NE(item.FindField("F320"), nullptr);
   item.First();
   EXPECT_EQ(item.FieldByName("F320").AsString(), "last");
+}
+
+// A file whose item fields the table cannot take in one change (field 999
+// is the table's own housekeeping column) still opens: its columns are
+// added one by one up to the table's width, and the definitions of the
+// columns left out are dropped.
+TEST_F(DataFileReaderTest, ItemColumnsTheTableRefusesTogetherAreAddedOneByOne) {
+  struct Case {
+    const char* What;
+    int MasterItems;              // item fields I1 ... of the master form
+    std::vector<int> FileFields;  // the file's item fields besides I1
+    std::vector<std::string> Added;
+    std::vector<int> Dropped;  // definitions no longer in CB22D
+  };
+  const Case cases[] = {
+      {"narrow table", 3, {151, 250, 999}, {"F250"}, {151}},
+      // 249 columns with the housekeeping ones: two more fit, a third goes
+      // past the width, and the rest are dropped.
+      {"wide table", 247, {300, 301, 302, 303, 999}, {"F300", "F301", "F302"}, {303, 999}},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.What);
+    std::vector<test::TestField> master;
+    for (int n = 1; n <= c.MasterItems; ++n) master.push_back({'I', n, "M" + std::to_string(n), 4, ""});
+    MakeMasterForm(master);
+    ASSERT_TRUE(MakeWorkTables(work, false, false));
+    DbdBytes file;
+    file.Str("MORVEKDATA").Str("0900709").Str("").Str("").Str("").Str("").Str("").Str("I").Str("");
+    file.Flag(false).Str("x").Flag(false).Flag(false).Int(datafile::CountryCodeToInt("886"));
+    file.Int(static_cast<std::int32_t>(c.FileFields.size() + 1));
+    file.FieldRow({'I', 1, "M1", 4, ""}, "0900709");
+    for (int n : c.FileFields) file.FieldRow({'I', n, "N" + std::to_string(n), 4, ""}, "0900709");
+    file.Int(0);
+    std::vector<std::string> columns = {"F1"};
+    for (int n : c.FileFields)
+      if (n != 999) columns.push_back("F" + std::to_string(n));
+    file.Int(1).Int(static_cast<std::int32_t>(columns.size()));
+    for (const std::string& column : columns) file.Str(column);
+    // Each value fits the field's four bytes: "v" and the field number.
+    for (const std::string& column : columns) file.Str(column == "F1" ? "1" : "v" + column.substr(1));
+    file.Int(0).Int(0).Int(0).Int(0);
+    const std::string path = Folder() + "refused.DBD";
+    PutBytes(path, file.Bytes());
+
+    ASSERT_TRUE(ReadDBDFile(path, work, false, false));
+    const std::vector<std::string> present = Columns(work, "Item");
+    for (const std::string& column : columns) {
+      const bool added = column == "F1" || std::count(c.Added.begin(), c.Added.end(), column) > 0;
+      EXPECT_EQ(std::count(present.begin(), present.end(), column), added ? 1 : 0) << column;
+    }
+    EXPECT_EQ(present.back(), "FA");
+    Table item("Item", work);
+    item.Open();
+    for (const std::string& column : c.Added)
+      EXPECT_EQ(item.FieldByName(column).AsString(), "v" + column.substr(1));
+    item.Close();
+    Table cb22d("CB22D", work);
+    cb22d.Open();
+    for (int n : c.FileFields) {
+      const bool dropped = std::count(c.Dropped.begin(), c.Dropped.end(), n) > 0;
+      EXPECT_NE(cb22d.FindKey({Variant("I"), Variant(n)}), dropped) << n;
+    }
+  }
+  EXPECT_TRUE(ui->Texts().empty());
 }
 
 TEST_F(DataFileReaderTest, ABodyTableTheWorkingSetLacksIsPassedOver) {

@@ -149,6 +149,31 @@ TEST_F(XmlKeywordRulesTest, CheckEntryCheckValueIfRulesAndDeclaredItems) {
   EXPECT_EQ(OutputLines(), expected);
 }
 
+// A body field outside an item group cannot be read: "a" gives a blank and
+// "n" gives 0, with no rule, prefix or suffix. A group whose rows are all
+// blank is read: the types give what they give for an empty text.
+TEST_F(XmlKeywordRulesTest, UnreadFieldsAndBlankGroups) {
+  Item("1", "APPLE");
+  const std::string table = Template(
+      "BLANK.DTX", {"<!--", "::BeginItem::Item", "::IFIValue::Opt::I2::Filled::Empty", "-->", "<Message>",
+                    "<Count>I3,n</Count>", "<Sum>I3,n,,,,,USD</Sum>", "<Weight>I3,a,,,,,,KG</Weight>",
+                    "<Note>I3,A,Opt</Note>", "<Item>", "<Mark>I3,E,,,,,,,,NONE</Mark>",
+                    "<Fill>I3,F,,,4</Fill>", "<Rate>I3,%,,,,,,,,%.2f</Rate>", "</Item>", "</Message>"});
+  ASSERT_TRUE(Write(table));
+  const Lines expected = {"<?xml version=\"1.0\" encoding=\"Big5\"?>",
+                          "<Message>",
+                          "        <Count>0</Count>",
+                          "        <Sum>0</Sum>",
+                          "        <Weight> </Weight>",
+                          "        <Item>",
+                          "                <Mark>NONE</Mark>",
+                          "                <Fill>    </Fill>",
+                          "                <Rate>0.00</Rate>",
+                          "        </Item>",
+                          "</Message>"};
+  EXPECT_EQ(OutputLines(), expected);
+}
+
 TEST_F(XmlKeywordRulesTest, FilteredItemsAndGroupsOfAnotherTable) {
   Item("1", "APPLE");
   Item("2", "", "4 PCS");  // no name: filtered out

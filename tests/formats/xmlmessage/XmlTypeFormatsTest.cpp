@@ -38,10 +38,12 @@ class XmlTypeFormatsTest : public ProgramTest {
     input.RepeatIndex = repeat;
     input.ShowChecks = showChecks;
     input.DatePattern = "yyyy/mm/dd";
+    input.PlainNumbers = plainNumbers;
     last = FormatByType(format, input);
     return Big5ToUtf8(last.Text);
   }
   XmlFormatResult last;
+  bool plainNumbers = false;
 };
 
 TEST_F(XmlTypeFormatsTest, TextTypes) {
@@ -89,6 +91,15 @@ TEST_F(XmlTypeFormatsTest, NumbersAndUnits) {
       {"I3,u", {"vvvvvv"}, "vv"},
   };
   for (const Case& c : cases) EXPECT_EQ(Format(c.Reference, c.Lines), c.Expected) << c.Reference;
+}
+
+// With the plain-number switch a number is written as typed, and the number
+// part of a text that is no number in plain decimal, pattern or not.
+TEST_F(XmlTypeFormatsTest, PlainNumbersIgnoreThePattern) {
+  plainNumbers = true;
+  EXPECT_EQ(Format("I3,N,,,,,,,,%.2f", {"1,234.50"}), "1234.50");
+  EXPECT_EQ(Format("I3,N,,,,,,,,%.2f", {"1.5 X 2"}), "1.5");
+  EXPECT_EQ(Format("I3,n,,,,,,,,%.2f", {"NONE"}), "0");
 }
 
 TEST_F(XmlTypeFormatsTest, ContainersDatesAndRepeats) {

@@ -183,12 +183,17 @@ void SumTotals::CopyTotalsToEntry() {
     SaveTotalLinesToEntry(field("IV01"), EntryOfRole("EY06"));
     SaveTotalLinesToEntry(field("IV09"), EntryOfRole("ED17"));
     if (HeaderText(entry, "EZ29") != "Y") {
+      // The invoice check compares the items' own first total line, currency
+      // and all, not the rounded or fee-adjusted amount that XML forms and
+      // totals with freight write into the header.
+      std::string firstTotalLine;
       const bool withFreight = Trim(ReadEntryField(*entry, 10906)) == "Y";
       if (Global.ValueSwitches.XMLForm || withFreight) {
         const double minus = HeaderNumber(entry, "EY26");
         double plus = HeaderNumber(entry, "EY25");
         if (Big5UpperCase(HeaderText(entry, "EY24")) == "EXW" && exportFile) plus = 0;
         ReadFirstTotalLine();
+        if (!WorkLines.empty()) firstTotalLine = WorkLines[0];
         SaveListToEntry(values.FirstTotalLine, true);
         const double first = WorkLines.empty() ? 0 : NumberOfText(WorkLines[0]);
         const bool hadLine = !WorkLines.empty() && !Trim(WorkLines[0]).empty();
@@ -204,14 +209,15 @@ void SumTotals::CopyTotalsToEntry() {
         SaveTotalWithFreight(withFreight);
       } else {
         ReadFirstTotalLine();
+        if (!WorkLines.empty()) firstTotalLine = WorkLines[0];
         for (int entryNo :
              {EntryOfRole("EY48"), values.InvoiceTotal, values.FirstTotalLine, values.InvoiceTotalShown})
           SaveListToEntry(entryNo, true);
       }
-      ItemTotal = WorkLines.empty() ? 0 : NumberOfText(WorkLines[0], &ItemTotalLead);
       if (!ReadLastTotalLine(field("IV32")) && field("IV04") != field("IV32"))
         ReadLastTotalLine(field("IV04"));
       SaveListToEntry(EntryOfRole("EY08"), true);
+      ItemTotal = NumberOfText(firstTotalLine, &ItemTotalLead);
       if (Global.ValueSwitches.XMLForm && SumPassStarted && ItemTotal > 0 &&
           HeaderNumber(entry, exportFile ? "EY31" : "EY30") == 0)
         SumPassStarted = false;

@@ -485,6 +485,47 @@ TEST_F(SumTotalsTest, TotalsReachTheHeader) {
   EXPECT_EQ(sums->ItemTotal, 1000);
 }
 
+// The invoice check takes the items' first amount total line as it stands,
+// currency and all: not the rounded amount an XML form or a total with
+// freight writes into the header, nor that amount with the fees counted in.
+TEST_F(SumTotalsTest, TheItemTotalIsTheFirstAmountTotalLine) {
+  for (const char* code : {"IV04", "IV32"}) *Global.Roles.TextRole(code) = "F3";
+  for (const char* code : {"EY25", "EY26", "EY29", "EY48"})
+    *Global.Roles.NumberRole(code) = 10000 + std::stoi(code + 2);
+  Summed(3, "A", "R", {}, 3);
+  WriteEntryField(*entryTable, 10025, "100");
+  WriteEntryField(*entryTable, 10026, "30");
+  struct Case {
+    const char* what;
+    bool xml;
+    const char* freight;
+    const char* fees;
+  };
+  const Case cases[] = {
+      {"plain", false, "", ""},
+      {"XML form", true, "", ""},
+      {"with freight", false, "Y", ""},
+      {"fees counted", true, "", "Y"},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.what);
+    Global.ValueSwitches.XMLForm = c.xml;
+    WriteEntryField(*entryTable, 10906, c.freight);
+    WriteEntryField(*entryTable, 10029, c.fees);
+    item->EmptyTable();
+    // A total block whose amount line carries the currency.
+    AddRows({{"1", "", "600.125"},
+             {"2", "", "400"},
+             {"T", "", "--------------------"},
+             {"T", "", "USD1,000.125"},
+             {"T", "", "vvvvvvvvvvvvvvvvvvvv"}});
+    sums->CopyTotalsToEntry();
+    EXPECT_EQ(sums->ItemTotal, 1000.125);
+    EXPECT_EQ(sums->ItemTotalLead, "USD");
+  }
+  Global.ValueSwitches.XMLForm = false;
+}
+
 // While the export half of a combined declaration is computed, the invoice
 // totals go into that half's value fields, with or without the freight
 // added, and the import half's fields stay as they were.

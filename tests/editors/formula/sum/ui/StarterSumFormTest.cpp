@@ -160,6 +160,29 @@ TEST_F(StarterSumFormTest, TheSumChecksTheTypedInvoiceTotal) {
   }
 }
 
+// On an XML master form whose header amounts count the fees in, the invoice
+// check weighs the typed total less the fees against the items' own total,
+// not against the items' total with the fees added for the header.
+TEST_F(StarterSumFormTest, TheInvoiceCheckOfAnXmlFormWeighsTheItemsOwnTotal) {
+  AddPricedItems();
+  Global.ValueSwitches.XMLForm = true;
+  const std::pair<const char*, int> roles[] = {{"EY25", 16231}, {"EY29", 16232}, {"EY65", 16233}};
+  for (const auto& [code, entryNo] : roles) *Global.Roles.NumberRole(code) = entryNo;
+  WriteHeader(10012, "USD");
+  WriteHeader(16230, "USD4415");
+  WriteHeader(16231, "10");
+  WriteHeader(16232, "Y");
+  WriteHeader(16233, "Y");
+  const std::size_t before = InvoiceWarnings();
+  TEditBodyFrm form;
+  ASSERT_NE(test::OpenActiveEditor(form), nullptr);
+  form.findChild<QAction*>("DoSumTotal")->trigger();
+  EXPECT_EQ(InvoiceWarnings(), before);
+  Global.ValueSwitches.XMLForm = false;
+  Global.WorkFileSlots[0].Modified = false;
+  form.close();
+}
+
 // Items a text import appends after the totals of an earlier sum (numbered
 // 1, 2 again by the import) are summed with the others by the next sum,
 // their values kept.
