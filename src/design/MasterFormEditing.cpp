@@ -49,17 +49,22 @@ std::vector<std::int64_t> BodyFormsWithoutFields(const std::string& folder) {
 
 }  // namespace
 
-ParameterCheckResult ParameterCheck(const std::string& folder) {
+ParameterCheckResult ParameterCheck(const std::string& folder,
+                                    const std::function<void(const ParameterCheckResult&)>& showStop) {
   std::string code;
   std::int64_t missing = 0;
   if (FindMissingFormParameter(folder, code, missing)) {
+    const ParameterCheckResult stop{false, ParameterCheckStop::Parameters, 0};
+    if (showStop) showStop(stop);
     ShowMessageBox("參數表內的 ["_b5 + code + "] 為 "_b5 + std::to_string(missing) +
                        "，但在表單中找不到。"_b5 + "\r\n\r\n" + "如果沒有使用這種表單，請將號碼設為 0。"_b5,
                    mtInformation, mbOK);
-    return {false, ParameterCheckStop::Parameters, 0};
+    return stop;
   }
   const std::vector<std::int64_t> forms = BodyFormsWithoutFields(folder);
   if (forms.empty()) return {};
+  const ParameterCheckResult stop{false, ParameterCheckStop::Forms, static_cast<int>(forms.front())};
+  if (showStop) showStop(stop);
   std::string list;
   for (std::size_t i = 0; i < forms.size(); ++i)
     list += " [" + std::to_string(forms[i]) + (i + 1 < forms.size() ? "]," : "] ");
@@ -69,7 +74,7 @@ ParameterCheckResult ParameterCheck(const std::string& folder) {
                                         "要忽略這個錯誤警告，請按 [忽略] 鈕。"_b5,
                                     mtConfirmation, mbOK | mbIgnore);
   if (answer == mrIgnore) return {};
-  return {false, ParameterCheckStop::Forms, static_cast<int>(forms.front())};
+  return stop;
 }
 
 bool SaveEditedMasterForm() {

@@ -3,6 +3,7 @@
 // the edits by reading the file again.
 #pragma once
 
+#include <functional>
 #include <string>
 
 namespace vyr {
@@ -19,8 +20,10 @@ struct ParameterCheckResult {
 // Every form-type parameter (FieldType F, FieldNo not 0) must name a form of
 // the folder; every body form (I, P, S) needs a body entry with fields. The
 // first failure is shown: a missing form ends the check; forms without body
-// fields are listed and pass only when the user answers Ignore.
-ParameterCheckResult ParameterCheck(const std::string& folder);
+// fields are listed and pass only when the user answers Ignore. showStop,
+// when given, brings the failing place into view before its message.
+ParameterCheckResult ParameterCheck(const std::string& folder,
+                                    const std::function<void(const ParameterCheckResult&)>& showStop = {});
 
 // Writes the edited master form of WorkMainPath back to MasterFormFile, with
 // the format date the field dictionary needs and the date question; the

@@ -1,11 +1,13 @@
 #include "common/tables/BreakDownTables.h"
 
+#include <functional>
 #include <memory>
 #include <string>
 #include <vector>
 
 #include "common/db/TableRoutines.h"
 #include "platform/db/Database.h"
+#include "platform/db/DbError.h"
 #include "platform/db/FieldDefs.h"
 #include "platform/db/Table.h"
 
@@ -48,43 +50,46 @@ void CreateBreakDownTable(const TableDef& def, FillRows fill) {
 }  // namespace
 
 void EnsureBreakDownTables() {
-  if (!DbTableExists("SOrder")) {
-    CreateBreakDownTable(SizeOrderTableDef("SOrder"), [](Table& table) {
-      std::vector<std::string> sizes = {"XXS", "XS", "S", "M", "L", "SL", "XL", "XXL"};
-      for (int i = 1; i <= 20; ++i) sizes.push_back(std::to_string(i) + "M");
-      int seq = 10;
-      for (const std::string& size : sizes) {
-        table.Append();
-        table.FieldByName("SEQ").SetAsInteger(seq);
-        table.FieldByName("SizeOrder").SetAsString(size);
-        table.Post();
-        seq += 10;
-      }
-    });
-  }
-  if (!DbTableExists("SOrder4")) CreateBreakDownTable(SizeOrderTableDef("SOrder4"), [](Table&) {});
-  if (!DbTableExists("POStyle")) {
-    CreateBreakDownTable(POStyleTableDef(), [](Table& table) {
-      const auto add = [&table](const char* mode, int seq, const char* in, const char* out) {
-        table.Append();
-        table.FieldByName("Mode").SetAsString(mode);
-        table.FieldByName("SEQ").SetAsInteger(seq);
-        table.FieldByName("POStyle_In").SetAsString(in);
-        table.FieldByName("POStyle_Out").SetAsString(out);
-        table.Post();
-      };
-      int seq = 10;
-      for (const char* po : {"P.O.NO", "P.O.#", "PO NO", "PO #", "PO#", "P.O #", "P.O#", "P.O.", "P.O"}) {
-        add("P", seq, po, po);
-        seq += 10;
-      }
-      seq = 10;
-      for (const char* style : {"STYLE NO.", "STYLE NO", "STYLE #", "STYLE#"}) {
-        add("S", seq, style, "STYLE NO.");
-        seq += 10;
-      }
-    });
-  }
+  // A table that cannot be made is left out; the others are still made.
+  const auto ensure = [](const TableDef& def, const std::function<void(Table&)>& fill) {
+    try {
+      if (!DbTableExists(def.Name)) CreateBreakDownTable(def, fill);
+    } catch (const DbError&) {
+    }
+  };
+  ensure(SizeOrderTableDef("SOrder"), [](Table& table) {
+    std::vector<std::string> sizes = {"XXS", "XS", "S", "M", "L", "SL", "XL", "XXL"};
+    for (int i = 1; i <= 20; ++i) sizes.push_back(std::to_string(i) + "M");
+    int seq = 10;
+    for (const std::string& size : sizes) {
+      table.Append();
+      table.FieldByName("SEQ").SetAsInteger(seq);
+      table.FieldByName("SizeOrder").SetAsString(size);
+      table.Post();
+      seq += 10;
+    }
+  });
+  ensure(SizeOrderTableDef("SOrder4"), [](Table&) {});
+  ensure(POStyleTableDef(), [](Table& table) {
+    const auto add = [&table](const char* mode, int seq, const char* in, const char* out) {
+      table.Append();
+      table.FieldByName("Mode").SetAsString(mode);
+      table.FieldByName("SEQ").SetAsInteger(seq);
+      table.FieldByName("POStyle_In").SetAsString(in);
+      table.FieldByName("POStyle_Out").SetAsString(out);
+      table.Post();
+    };
+    int seq = 10;
+    for (const char* po : {"P.O.NO", "P.O.#", "PO NO", "PO #", "PO#", "P.O #", "P.O#", "P.O.", "P.O"}) {
+      add("P", seq, po, po);
+      seq += 10;
+    }
+    seq = 10;
+    for (const char* style : {"STYLE NO.", "STYLE NO", "STYLE #", "STYLE#"}) {
+      add("S", seq, style, "STYLE NO.");
+      seq += 10;
+    }
+  });
 }
 
 }  // namespace vyr

@@ -15,7 +15,7 @@ TableDef POStyleTableDef();
 
 // Makes SOrder, SOrder4 and POStyle where they are missing, SOrder and
 // POStyle with their default rows; an existing table is left as it is.
-// Errors of the database layer reach the caller.
+// A table that cannot be made is left out without a word.
 void EnsureBreakDownTables();
 
 }  // namespace vyr

@@ -4,6 +4,7 @@
 #include <QHBoxLayout>
 #include <QHeaderView>
 #include <QKeyEvent>
+#include <QLabel>
 #include <QPushButton>
 #include <QSignalBlocker>
 #include <QTabWidget>
@@ -203,9 +204,20 @@ TEditTableFrm::TEditTableFrm(QWidget* owner) : QDialog(owner) {
   }
   connect(PageControl, &QTabWidget::currentChanged, this, [this](int page) { PageShown(page); });
   AddGridTypingAndColours();
+  StartOnCurrentForm();
   OptionCListBox->LoadFrom(*tables_[FormPage]);
   FollowCurrentForm();
   PageShown(FormPage);
+}
+
+void TEditTableFrm::StartOnCurrentForm() {
+  // The filter starts on the class last chosen in a form list, the list on
+  // the form the user works on.
+  if (const std::string formClass = Trim(Global.EditFormClass); !formClass.empty()) {
+    const int index = ClassCBox->findData(QByteArray::fromStdString(formClass));
+    if (index > 0) ClassCBox->setCurrentIndex(index);
+  }
+  tables_[FormPage]->Locate("FormNo", {Variant(static_cast<std::int64_t>(Global.WorkFormNo))});
 }
 
 const char* TEditTableFrm::PageTableName(Page page) { return kPages[page].Table; }
@@ -544,22 +556,40 @@ void TEditTableFrm::ToTextSBtnClick() {
 void TEditTableFrm::ExitBtnClick() {
   if (!StoreAll()) return;
   if (EditorChanged) {
-    const ParameterCheckResult check = ParameterCheck(Global.WorkMainPath);
-    if (!check.Passed) {
-      if (check.Stop == ParameterCheckStop::Parameters) {
-        PageControl->setCurrentIndex(CodePage);
-        ShowFormulaSubPage(ParameterSubPage);
-      }
-      if (check.Stop == ParameterCheckStop::Forms) {
-        tables_[FormPage]->Locate("FormNo", {Variant(static_cast<std::int64_t>(check.FormNo))});
-        PageControl->setCurrentIndex(FormPage);
-      }
-      return;
-    }
+    // Every form is listed, so the form the check names can be shown.
+    ClassCBox->setCurrentIndex(0);
+    const ParameterCheckResult check =
+        ParameterCheck(Global.WorkMainPath, [this](const ParameterCheckResult& stop) {
+          if (stop.Stop == ParameterCheckStop::Parameters) {
+            PageControl->setCurrentIndex(CodePage);
+            ShowFormulaSubPage(ParameterSubPage);
+          }
+          if (stop.Stop == ParameterCheckStop::Forms) {
+            tables_[FormPage]->Locate("FormNo", {Variant(static_cast<std::int64_t>(stop.FormNo))});
+            PageControl->setCurrentIndex(FormPage);
+            ShowOtherPanel(FormPage, false);
+            if (auto* bodyType = findChild<QComboBox*>("FormFormTypeCBox")) bodyType->setFocus();
+          }
+        });
+    if (!check.Passed) return;
   }
   closing_ = true;
+  // The lists and pages make way for a notice while the file is written.
+  for (QWidget* child : findChildren<QWidget*>(Qt::FindDirectChildrenOnly)) child->hide();
+  auto* notice = new QLabel(Caption("...存 檔 中..."), this);
+  notice->setObjectName("SavingNotice");
+  notice->setAlignment(Qt::AlignCenter);
+  notice->setFrameShape(QFrame::Panel);
+  notice->resize(240, 60);
+  notice->move((width() - notice->width()) / 2, (height() - notice->height()) / 2);
+  notice->show();
+  notice->repaint();
   CloseTables();
-  if (EditorChanged) Saved = SaveEditedMasterForm();
+  if (EditorChanged) {
+    notice->setText(Caption(".. 存 檔 中 .."));
+    notice->repaint();
+    Saved = SaveEditedMasterForm();
+  }
   QDialog::accept();
 }
 

@@ -137,6 +137,8 @@ class TEditTableFrm : public QDialog {
   void FollowCurrentForm();
   void RefreshGrids();
   int CurrentFormNo() const;
+  // Opening: the class filter and the form list start where the user works.
+  void StartOnCurrentForm();
 
   std::array<std::unique_ptr<Table>, PageCount> tables_;
   // Digits typed into the entry and field lists, per page, and the row

@@ -374,7 +374,14 @@ void PackingWeightsFromNet(BodyFormula& f, int operation) {
   const double w = f.FieldNumber(f.RoleField("PK04"), &unit, &prefix);
   if (w <= 0 || (!prefix.empty() && prefix != "@" && prefix != "#")) return;
   const int n = CountItemCartons(f);
-  const double k = prefix == "@" ? 1 : n;
+  // A net total takes the carton count last remembered: on an item's total
+  // row in the recompute that is still the item's cartons, where the count
+  // returned for that row is 0. A row with its own carton numbers uses them.
+  int first = 0, last = 0;
+  std::string cartonPrefix, cartonSuffix;
+  const bool ownCartons = ParseCartonRange(f.Editor().GetFieldText(f.RoleField("PK01")), first, last,
+                                           cartonPrefix, cartonSuffix) > 0;
+  const double k = prefix == "@" ? 1 : ownCartons && !f.PackingRecompute ? n : f.RememberedCartons.Count;
   const double value = operation == 16 ? w - k * parameter : w + k * parameter;
   const std::string lead = prefix == "#" ? "#" : n > 1 ? "@" : "";
   f.WriteFormatted(target, lead + PlainNumber(value) + unit);

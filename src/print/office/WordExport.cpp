@@ -183,12 +183,16 @@ bool WriteTextFrames(const ShownPage& page, const WordExportOptions& options, co
   return true;
 }
 
-std::string SectionXml(const ShownPage& first, int kind) {
+std::string SectionXml(const ShownPage& first, const WordExportOptions& options) {
   const int width = TwipsOf(PointsOf(first.Width)), height = TwipsOf(PointsOf(first.Height));
-  const std::string margin = kind == kWordTextFrames ? "720" : "160";
+  const std::string kindMargin = options.Kind == kWordTextFrames ? "720" : "160";
+  std::array<std::string, 4> margins;
+  for (std::size_t side = 0; side < margins.size(); ++side)
+    margins[side] =
+        options.MarginPoints[side] > 0 ? std::to_string(TwipsOf(options.MarginPoints[side])) : kindMargin;
   return "<w:sectPr><w:pgSz w:w=\"" + std::to_string(width) + "\" w:h=\"" + std::to_string(height) + "\"" +
-         (first.Landscape ? " w:orient=\"landscape\"" : "") + "/><w:pgMar w:top=\"" + margin +
-         "\" w:right=\"" + margin + "\" w:bottom=\"" + margin + "\" w:left=\"" + margin +
+         (first.Landscape ? " w:orient=\"landscape\"" : "") + "/><w:pgMar w:top=\"" + margins[0] +
+         "\" w:right=\"" + margins[1] + "\" w:bottom=\"" + margins[2] + "\" w:left=\"" + margins[3] +
          "\" w:header=\"0\" w:footer=\"0\" w:gutter=\"0\"/></w:sectPr>";
 }
 
@@ -351,7 +355,7 @@ std::string WordDocumentXml(const std::vector<WordExportPage>& pages, const Word
          "xmlns:wp=\"http://schemas.openxmlformats.org/drawingml/2006/wordprocessingDrawing\" "
          "xmlns:a=\"http://schemas.openxmlformats.org/drawingml/2006/main\" "
          "xmlns:pic=\"http://schemas.openxmlformats.org/drawingml/2006/picture\"><w:body>" +
-         body + SectionXml(first, options.Kind) + "</w:body></w:document>";
+         body + SectionXml(first, options) + "</w:body></w:document>";
 }
 
 bool WritePagesToWord(const std::string& fileName, const std::vector<WordExportPage>& pages,

@@ -3,6 +3,7 @@
 // or each text as a frame at its place on the page.
 #pragma once
 
+#include <array>
 #include <functional>
 #include <string>
 #include <vector>
@@ -30,6 +31,9 @@ struct WordExportOptions {
   int Kind = 2;
   std::string FontName;  // the document's font (Big5); empty: 細明體
   int FontSize = 11;
+  // The page margins in points (top, right, bottom, left); all 0: the
+  // kind's own.
+  std::array<double, 4> MarginPoints{};
   // Every line of the lines kinds exactly this high (points); 0: by the
   // page's fixed height or the font.
   double ExactLinePoints = 0;

@@ -192,6 +192,7 @@ bool WritePreviewWord(const std::string& fileName, const std::vector<PreviewPage
                       const PreviewDrawing& form, std::string& written) {
   WordExportOptions options;
   options.Kind = 2;
+  options.MarginPoints = {24, 24, 34, 24};
   options.FontName = Global.Settings.Text("ToWordFontName");
   if (options.FontName.empty()) options.FontName = "細明體"_b5;
   options.FontSize =

@@ -4,6 +4,7 @@
 
 #include "common/db/TableRoutines.h"
 #include "platform/db/Database.h"
+#include "platform/db/Query.h"
 #include "platform/db/Table.h"
 #include "support/DbTestSupport.h"
 
@@ -48,6 +49,21 @@ TEST_P(BreakDownTablesTest, MissingTablesComeWithTheirDefaultRowsAndUsersTablesS
   const std::vector<std::string> kept = Column("SOrder", "SizeOrder");
   ASSERT_EQ(kept.size(), 28u);
   EXPECT_EQ(kept.front(), "5'\"");
+}
+
+// A table that cannot be made does not keep the ones after it from being made.
+TEST_P(BreakDownTablesTest, ATableThatCannotBeMadeLeavesTheOthersMade) {
+  if (Shared()) GTEST_SKIP() << "the server keeps index names per table";
+  db->CreateTable(SizeOrderTableDef("Sizes"));
+  {
+    Query index(MainDatabaseName());
+    index.SetSQL("CREATE INDEX `SOrder` ON `Sizes` (`SizeOrder`)");
+    index.ExecSQL();
+  }
+  EnsureBreakDownTables();
+  EXPECT_FALSE(DbTableExists("SOrder"));
+  EXPECT_TRUE(DbTableExists("SOrder4"));
+  EXPECT_EQ(Column("POStyle", "Mode").size(), 13u);
 }
 
 INSTANTIATE_TEST_SUITE_P(Engines, BreakDownTablesTest, ::testing::Values("SQLite", "MariaDB"),

@@ -134,6 +134,60 @@ TEST_F(EditTableLayoutTest, AStoredFormOfANewClassJoinsTheClassFilterWhichKeepsI
   EXPECT_EQ(classes->currentText(), "B");
 }
 
+// The editor opens on the class last chosen in a form list and on the form
+// the user works on; a class it does not list, or no class, shows them all.
+TEST_F(EditTableLayoutTest, TheEditorOpensOnTheCurrentClassAndForm) {
+  const struct {
+    const char* FormClass;
+    int FormNo;
+    const char* Shown;
+    int Current;
+  } cases[] = {{"A", 2, "A", 2}, {"", 2, "全部", 2}, {"Z", 0, "全部", 1}, {"B", 2, "B", 1}};
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.FormClass);
+    Global.EditFormClass = c.FormClass;
+    Global.WorkFormNo = c.FormNo;
+    TEditTableFrm editor(nullptr);
+    EXPECT_EQ(editor.findChild<QComboBox*>("ClassCBox")->currentText().toStdString(), c.Shown);
+    EXPECT_EQ(editor.PageTable(TEditTableFrm::FormPage).FieldByName("FormNo").AsInteger(), c.Current);
+    EXPECT_EQ(editor.PageTable(TEditTableFrm::FormEntryPage).RecordCount(), c.Current == 1 ? 1 : 0);
+    editor.ExitBtnClick();
+  }
+}
+
+// The check on closing lists every form, so the form without body fields
+// it names is shown even when the class chosen hides it.
+TEST_F(EditTableLayoutTest, TheClosingCheckShowsTheFormItNamesFromAnyClass) {
+  {
+    Table entries("CB23", Work());
+    entries.Open();
+    entries.Edit();
+    entries.FieldByName("Type").SetAsString("I");
+    entries.Post();
+  }
+  TEditTableFrm editor(nullptr);
+  editor.show();
+  editor.activateWindow();
+  ASSERT_TRUE(QTest::qWaitForWindowActive(&editor));
+  auto* classes = editor.findChild<QComboBox*>("ClassCBox");
+  classes->setCurrentIndex(classes->findText("B"));
+  auto* pages = editor.findChild<QTabWidget*>("PageControl");
+  pages->setCurrentIndex(TEditTableFrm::FieldPage);
+  editor.EditorChanged = true;
+  ui->Answer(mrOk);
+  editor.ExitBtnClick();
+  EXPECT_TRUE(editor.isVisible());
+  ASSERT_EQ(ui->Texts().size(), 1u);
+  EXPECT_EQ(ui->Texts()[0].rfind("表單號碼 [2] 沒有設定表身欄位", 0), 0u) << ui->Texts()[0];
+  EXPECT_EQ(classes->currentIndex(), 0);
+  EXPECT_EQ(editor.PageTable(TEditTableFrm::FormPage).FieldByName("FormNo").AsInteger(), 2);
+  EXPECT_EQ(pages->currentIndex(), TEditTableFrm::FormPage);
+  ASSERT_NE(editor.focusWidget(), nullptr);
+  EXPECT_EQ(editor.focusWidget()->objectName(), "FormFormTypeCBox");
+  editor.EditorChanged = false;
+  editor.ExitBtnClick();
+}
+
 // The navigator's cancel and Esc drop the pending edit of a row and keep
 // the window open; Esc with nothing pending leaves without a change to save.
 TEST_F(EditTableLayoutTest, CancelAndEscDropARowsPendingEdit) {

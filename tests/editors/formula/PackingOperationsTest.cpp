@@ -227,6 +227,32 @@ TEST_F(PackingOperationsTest, WeightsFromTheNetWeightAndSubtotalsOverTheCartons)
   EXPECT_EQ(Trim(At(3, 10)), "7PCS");
 }
 
+// On an item's total row the net total takes the gross (and net-net) share of
+// every carton of the item, in the recompute as well as on its own.
+TEST_F(PackingOperationsTest, WeightsOnTheTotalRowCountTheItemsCartons) {
+  UseWeights();
+  for (const auto& [no, text] : {std::pair{5, "#16"}, std::pair{6, "#17"}}) {
+    cb22->Append();
+    cb22->FieldByName("Type").SetAsString("P");
+    cb22->FieldByName("FieldNo").SetAsInteger(no);
+    cb22->FieldByName("FieldLength").SetAsInteger(12);
+    cb22->FieldByName("Decimal").SetAsInteger(0);
+    cb22->FieldByName("Attribute").SetAsString("R");
+    cb22->FieldByName("FormularMode").SetAsString("X");
+    cb22->FieldByName("Formular").SetAsString(text);
+    cb22->Post();
+  }
+  formula->Params.NetNetParameter = 2;
+  AddRows({{"1", "1-10", "@5", "@10 KGM"}, {"", "", "50", "100 KGM"}, {"2", "11", "3", "4 KGM"}});
+  RecalcAllFormulas(*formula);
+  EXPECT_EQ(Column(5), (Texts{"@8KGM", "80KGM", "2KGM"}));
+  EXPECT_EQ(Column(6), (Texts{"@11KGM", "110KGM", "5KGM"}));
+  // Outside the recompute the total row keeps the count last remembered.
+  item->SetRecNo(2);
+  formula->RunFormular("#17");
+  EXPECT_EQ(Trim(At(2, 6)), "101KGM");
+}
+
 // A pallet row holds no per-carton values: each operation unmarks its
 // target's "@" and computes nothing; a pallet "0" counts as none only for
 // the per-carton totals.

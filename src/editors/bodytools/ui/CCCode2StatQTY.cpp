@@ -113,7 +113,8 @@ void TCCCode2StatQTY::OkBtnClick() {
     ShowMessageBox(problem, mtWarning, mbOK);
     return;
   }
-  if (!SaveStatConversion(entry)) return;
+  // A conversion the table does not take still gives the item its quantity.
+  SaveStatConversion(entry);
   Result.Formula = entry.Formula;
   Result.StatUnit = Trim(entry.StatUnit);
   const std::string quantity = Trim(StatConversionText(statQtyEdit_));

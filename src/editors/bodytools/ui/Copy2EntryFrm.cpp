@@ -3,6 +3,7 @@
 #include <QCheckBox>
 #include <QClipboard>
 #include <QComboBox>
+#include <QEvent>
 #include <QGridLayout>
 #include <QGuiApplication>
 #include <QHBoxLayout>
@@ -160,6 +161,7 @@ TCopy2EntryFrm::TCopy2EntryFrm(int slot, QWidget* parent) : QDialog(parent), slo
   connect(masterMemo_, &QPlainTextEdit::textChanged, this, [this] {
     if (!loading_) memoChanged_ = true;
   });
+  masterMemo_->installEventFilter(this);
   connect(formGrid_, &QTableWidget::currentCellChanged, this, [this] {
     if (!loading_) ShowEntries();
   });
@@ -285,6 +287,11 @@ void TCopy2EntryFrm::SaveMasterMemo() {
 }
 
 void TCopy2EntryFrm::MainChanged() { saveBtn_->show(); }
+
+bool TCopy2EntryFrm::eventFilter(QObject* watched, QEvent* event) {
+  if (watched == masterMemo_ && event->type() == QEvent::FocusOut) SaveMasterMemo();
+  return QDialog::eventFilter(watched, event);
+}
 
 std::vector<int> TCopy2EntryFrm::EntriesToCopy() const {
   std::vector<int> entryNos;

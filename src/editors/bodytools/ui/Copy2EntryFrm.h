@@ -46,6 +46,8 @@ class TCopy2EntryFrm : public QDialog {
 
  protected:
   void reject() override;
+  // Leaving the main memo stores its edits.
+  bool eventFilter(QObject* watched, QEvent* event) override;
 
  private:
   void ShowForms();

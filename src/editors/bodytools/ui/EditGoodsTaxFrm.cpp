@@ -106,14 +106,17 @@ void TEditGoodsTaxFrm::OKBtnClick() {
     return;
   }
   if (changed_) {
-    TaxEditExit();
+    // OK by its shortcut leaves the edit without its exit: offer the store
+    // then, but keep the user's choice once the box is shown.
+    if (changeBox_->isHidden()) TaxEditExit();
     GoodsTaxEntry entry;
     entry.TariffCode = Result.TariffCode;
     entry.ModeText = Result.ModeText;
     entry.RateChanged = changeBox_->isChecked();
     entry.Rate = rate;
     entry.ByQuantity = byQtyBox_->isChecked();
-    if (!SaveGoodsTaxRate(entry)) return;
+    // A rate the table does not take is still the item's rate.
+    SaveGoodsTaxRate(entry);
   }
   Result.NoTax = noTaxBtn_->isChecked();
   Result.ByQuantity = byQtyBox_->isChecked();

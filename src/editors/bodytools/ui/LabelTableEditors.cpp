@@ -8,6 +8,7 @@
 
 #include <vector>
 
+#include "common/Global.h"
 #include "common/MessageBox.h"
 #include "common/db/TableRoutines.h"
 #include "common/forms/ui/MKGrid.h"
@@ -150,19 +151,23 @@ TEditSizeOrderFrm::TEditSizeOrderFrm(const std::string& tableName, QWidget* pare
   helpNo_ = 1062;
   SOrder4DBGrid = LabelTableGrid(
       this, "SOrder4DBGrid", {LabelColumn("SEQ", "序號", Qt::AlignRight), LabelColumn("SizeOrder", "SIZE")});
+  SOrderDBGrid = LabelTableGrid(this, "SOrderDBGrid", {LabelColumn("SizeOrder", "SIZE")});
   bool hasSEQ = false;
   try {
-    hasSEQ = RebuildSizeOrderTable(tableName);
+    hasSEQ = SizeOrderTableHasSEQ(tableName);
+    // On the shared server a table made without SEQ gets it; local tables
+    // are edited as they are, without order numbers.
+    if (!hasSEQ && Global.DatabaseMode == 1) hasSEQ = RebuildSizeOrderTable(tableName);
   } catch (const DbError& error) {
     ShowMessageBox(error.what(), mtError, mbOK);
   }
-  if (!hasSEQ) {
+  if (!hasSEQ && Global.DatabaseMode == 1) {
     ShowMessageBox(tableName + " 沒有 SEQ 欄位 !"_b5 + "\r\n\r\n" + "請直接離開這個視窗。"_b5, mtInformation,
                    mbOK);
     PrepareForm(this);
     return;
   }
-  ShowTable(std::make_unique<Table>(tableName, MainDatabaseName()), SOrder4DBGrid);
+  ShowTable(std::make_unique<Table>(tableName, MainDatabaseName()), hasSEQ ? SOrder4DBGrid : SOrderDBGrid);
   PrepareForm(this);
 }
 

@@ -52,10 +52,11 @@ class TEditSizeOrderFrm : public TLabelTableFrm {
 
  public:
   // tableName: "SOrder" or "SOrder4"; a table made without SEQ is rebuilt
-  // with it first.
+  // with it first on the shared server, and edited without it otherwise.
   explicit TEditSizeOrderFrm(const std::string& tableName, QWidget* parent = nullptr);
 
-  TMKGrid* SOrder4DBGrid = nullptr;
+  TMKGrid* SOrder4DBGrid = nullptr;  // SEQ and SizeOrder
+  TMKGrid* SOrderDBGrid = nullptr;   // SizeOrder only
 };
 
 class TEditPOStyleFrm : public TLabelTableFrm {

@@ -48,7 +48,9 @@ TDBDInfo& SlotInfoOf(int slot) { return Global.WorkFileSlots[static_cast<std::si
 TSwitchDBDFileFrm::TSwitchDBDFileFrm(QWidget* parent) : QDialog(parent) {
   setObjectName("SwitchDBDFileFrm");
   setWindowTitle(QString::fromUtf8("開啟及關閉副檔"));
-  setWindowFlags(windowFlags() & ~Qt::WindowContextHelpButtonHint);
+  // No title-bar buttons: the window closes through its own buttons.
+  setWindowFlags((windowFlags() | Qt::CustomizeWindowHint) &
+                 ~(Qt::WindowContextHelpButtonHint | Qt::WindowCloseButtonHint));
   auto* layout = new QVBoxLayout(this);
   auto* grid = new QGridLayout;
   const char* headings[] = {"", "唯讀", "檔        名", "客戶簡稱", "備註", "進出口別"};

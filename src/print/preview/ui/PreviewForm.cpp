@@ -428,15 +428,22 @@ void TPreviewForm::BatchPrinterFontPrint(bool reload) {
 }
 
 void TPreviewForm::BatchPrtSBtnClick(int tag) {
+  QApplication::setOverrideCursor(Qt::WaitCursor);
   const int keptPage = page_;
   const bool reload = selected_ != 0;
-  if (tag == 0)
-    BatchPrintForms(reload);
-  else if (tag == 1)
-    BatchPrinterFontPrint(reload);
-  else
-    BatchFaxForms(reload);
+  try {
+    if (tag == 0)
+      BatchPrintForms(reload);
+    else if (tag == 1)
+      BatchPrinterFontPrint(reload);
+    else
+      BatchFaxForms(reload);
+  } catch (...) {
+    QApplication::restoreOverrideCursor();
+    throw;
+  }
   ShowPage(std::min(keptPage, PageCount()));
+  QApplication::restoreOverrideCursor();
 }
 
 void TPreviewForm::keyPressEvent(QKeyEvent* event) {

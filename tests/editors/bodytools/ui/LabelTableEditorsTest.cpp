@@ -6,6 +6,7 @@
 
 #include <QToolButton>
 
+#include "common/Global.h"
 #include "common/db/TableRoutines.h"
 #include "common/forms/ui/MKGrid.h"
 #include "common/tables/BreakDownTables.h"
@@ -33,26 +34,33 @@ TEST_F(LabelTableEditorsTest, TheWordEditorShowsOneKindOrAllAndDeletingAsks) {
   EXPECT_EQ(ui->Texts().back(), "確定要刪除這筆資料嗎 ?");
 }
 
-TEST_F(LabelTableEditorsTest, ASizeOrderWithoutSEQIsRebuiltWhenItsEditorOpens) {
-  TableDef def{"SOrder4", {}, {}};
-  def.Field("SizeOrder", FieldKind::String, 5);
-  db->CreateTable(def);
-  {
-    Table rows("SOrder4", MainDatabaseName());
-    rows.Open();
-    for (const char* size : {"L", "M"}) {
-      rows.Append();
-      rows.FieldByName("SizeOrder").SetAsString(size);
-      rows.Post();
+// A size order made without SEQ: on the shared server it is rebuilt with
+// order numbers when its editor opens; local tables are edited as they are.
+TEST_F(LabelTableEditorsTest, ASizeOrderWithoutSEQIsRebuiltOnlyOnTheServer) {
+  for (const int mode : {1, 2}) {
+    Global.DatabaseMode = mode;
+    if (DbTableExists("SOrder4")) db->DeleteTable("SOrder4");
+    TableDef def{"SOrder4", {}, {}};
+    def.Field("SizeOrder", FieldKind::String, 5);
+    db->CreateTable(def);
+    {
+      Table rows("SOrder4", MainDatabaseName());
+      rows.Open();
+      for (const char* size : {"L", "M"}) {
+        rows.Append();
+        rows.FieldByName("SizeOrder").SetAsString(size);
+        rows.Post();
+      }
     }
+    TEditSizeOrderFrm form("SOrder4");
+    EXPECT_EQ(SizeOrderTableHasSEQ("SOrder4"), mode == 1) << mode;
+    ASSERT_NE(form.Rows(), nullptr) << mode;
+    EXPECT_EQ(form.Rows()->RecordCount(), 2) << mode;
+    EXPECT_EQ(form.SOrder4DBGrid->isHidden(), mode != 1) << mode;
+    EXPECT_EQ(form.SOrderDBGrid->isHidden(), mode == 1) << mode;
+    EXPECT_FALSE(form.Navigator->isHidden()) << mode;
+    EXPECT_TRUE(ui->Texts().empty()) << mode;
   }
-  TEditSizeOrderFrm form("SOrder4");
-  EXPECT_TRUE(SizeOrderTableHasSEQ("SOrder4"));
-  ASSERT_NE(form.Rows(), nullptr);
-  EXPECT_EQ(form.Rows()->RecordCount(), 2);
-  EXPECT_FALSE(form.SOrder4DBGrid->isHidden());
-  EXPECT_FALSE(form.Navigator->isHidden());
-  EXPECT_TRUE(ui->Texts().empty());
 }
 
 }  // namespace

@@ -186,8 +186,49 @@ TEST_F(SmallToolDialogsTest, AChangedGoodsTaxRateIsKeptForItsCode) {
   EXPECT_TRUE(ui->Texts().empty());
 }
 
-TEST_F(SmallToolDialogsTest, AGoodsTaxRateThatCannotBeStoredKeepsTheDialogOpen) {
-  // No GoodsTax table in this database.
+// A rate changed for this item only: the user unticks "數值異動" and the
+// shared table keeps its rate, whether OK is clicked or reached by Alt+O
+// with the focus still in the edit.
+TEST_F(SmallToolDialogsTest, AnUntickedStoreBoxKeepsTheTablesRate) {
+  CreateGoodsTax();
+  {
+    Table table("GoodsTax", MainDatabaseName());
+    table.Open();
+    table.Append();
+    table.FieldByName("CCCode").SetAsString("87032319005");
+    table.FieldByName("Mode").SetAsString("T*");
+    table.FieldByName("GoodsRate").SetAsFloat(0.25);
+    table.Post();
+  }
+  GoodsTaxDialog values;
+  values.TariffCode = "8703.23.19.00-5";
+  values.ModeText = "T* 部份進口應課徵貨物稅"_b5;
+  values.Rate = 0.25;
+  for (const bool shortcut : {false, true}) {
+    TEditGoodsTaxFrm form;
+    form.SetValues(values);
+    auto* edit = form.findChild<QLineEdit*>("TaxEdit");
+    edit->setText("0.3");
+    emit edit->textEdited(edit->text());
+    emit edit->editingFinished();
+    form.findChild<QCheckBox*>("ChangeCBox")->setChecked(false);
+    form.findChild<QCheckBox*>("ByQTYCBox")->click();
+    if (shortcut)
+      form.OKBtnClick();
+    else
+      form.findChild<QPushButton*>("OKBtn")->click();
+    EXPECT_EQ(form.result(), QDialog::Accepted) << shortcut;
+    EXPECT_DOUBLE_EQ(form.Result.Rate, 0.3) << shortcut;
+    EXPECT_FALSE(form.findChild<QCheckBox*>("ChangeCBox")->isChecked()) << shortcut;
+  }
+  EXPECT_EQ(GoodsTaxRows(), (std::vector<std::vector<std::string>>{{"87032319005", "T*", "0.25", "T"}}));
+  EXPECT_TRUE(ui->Texts().empty());
+}
+
+// A table that cannot be written is reported, and the window still hands
+// the rate or the statistical quantity to the item.
+TEST_F(SmallToolDialogsTest, AValueThatCannotBeStoredStillClosesWithOK) {
+  // No GoodsTax and no CCC2Stat table in this database.
   GoodsTaxDialog values;
   values.TariffCode = "2203.00.00";
   values.ModeText = "T  進口應課徵貨物稅"_b5;
@@ -196,10 +237,26 @@ TEST_F(SmallToolDialogsTest, AGoodsTaxRateThatCannotBeStoredKeepsTheDialogOpen) 
   auto* edit = form.findChild<QLineEdit*>("TaxEdit");
   edit->setText("0.2");
   emit edit->textEdited(edit->text());
-  form.OKBtnClick();
-  EXPECT_EQ(form.result(), QDialog::Rejected);
+  form.findChild<QPushButton*>("OKBtn")->click();
+  EXPECT_EQ(form.result(), QDialog::Accepted);
+  EXPECT_DOUBLE_EQ(form.Result.Rate, 0.2);
   ASSERT_EQ(ui->Texts().size(), 1u);
   EXPECT_EQ(ui->Texts()[0].rfind("貨物稅稅率無法存入資料庫 (GoodsTax) !", 0), 0u) << ui->Texts()[0];
+
+  StatConversionDialog conversion;
+  conversion.TariffCode = "6109.10.00";
+  conversion.QuantityUnit = "PCE";
+  conversion.StatUnit = "KGM";
+  conversion.Formula = "QTY*V1";
+  conversion.Values = {0.2};
+  conversion.Quantity = 10;
+  TCCCode2StatQTY stat;
+  stat.SetValues(conversion);
+  stat.findChild<QPushButton*>("ConvertAndOkBtn")->click();
+  EXPECT_EQ(stat.result(), QDialog::Accepted);
+  EXPECT_EQ(stat.Result.StatQuantity, "2 KGM");
+  ASSERT_EQ(ui->Texts().size(), 2u);
+  EXPECT_EQ(ui->Texts()[1].rfind("換算公式無法存入資料庫 (CCC2Stat) !", 0), 0u) << ui->Texts()[1];
 }
 
 TEST_F(SmallToolDialogsTest, TheToolWindowsTakeTheUsersColours) {

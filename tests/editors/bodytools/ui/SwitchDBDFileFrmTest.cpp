@@ -6,6 +6,7 @@
 
 #include <QApplication>
 #include <QCheckBox>
+#include <QFocusEvent>
 #include <QLabel>
 #include <QLineEdit>
 #include <QPlainTextEdit>
@@ -206,6 +207,19 @@ TEST_F(SwitchDBDFileFrmTest, HeaderCopyAsksToSaveTheChangedMainFileOnLeaving) {
     Table main("Entry", MainSlotWorkDatabase());
     main.Open();
     EXPECT_EQ(EntryDataText(main, entryNo), "FROM SECOND\r\n");
+  }
+
+  // An edit of the main memo is stored as the focus leaves it.
+  Child<QPushButton>(form, "SaveDBDFileBtn")->hide();
+  auto* memo = Child<QPlainTextEdit>(form, "MasterMemo");
+  memo->setPlainText("EDITED");
+  QFocusEvent leave(QEvent::FocusOut);
+  QApplication::sendEvent(memo, &leave);
+  EXPECT_TRUE(Child<QPushButton>(form, "SaveDBDFileBtn")->isVisibleTo(&form));
+  {
+    Table main("Entry", MainSlotWorkDatabase());
+    main.Open();
+    EXPECT_EQ(EntryDataText(main, entryNo), "EDITED\r\n");
   }
 
   ui->Answer(mrCancel);

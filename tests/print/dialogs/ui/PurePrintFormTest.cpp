@@ -33,6 +33,7 @@
 #include "platform/db/Table.h"
 #include "platform/system/FileSystem.h"
 #include "platform/text/TextCodec.h"
+#include "print/office/OfficeParts.h"
 #include "print/preview/ui/PreviewForm.h"
 #include "print/printing/PrintingHooks.h"
 #include "support/PdfPageCount.h"
@@ -122,6 +123,10 @@ TEST_F(PurePrintFormTest, ThePreviewPagesZoomsAndPrintsTheStarterDeclaration) {
   InstallSaveDialog(nullptr);
   EXPECT_EQ(preview.LastExportFileName, Folder() + "declaration.doc");
   EXPECT_TRUE(LocalFileExists(preview.LastExportFileName));
+  // The Word page keeps 24 points left, right and top, 34 at the bottom.
+  EXPECT_NE(test::ZipPartText(preview.LastExportFileName, "word/document.xml")
+                .find("<w:pgMar w:top=\"480\" w:right=\"480\" w:bottom=\"680\" w:left=\"480\""),
+            std::string::npos);
   EXPECT_EQ(preview.CurrentPage(), 2);
   preview.ReleaseFormData();
 }
