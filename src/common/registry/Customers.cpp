@@ -1,5 +1,6 @@
 #include "common/registry/Customers.h"
 
+#include <algorithm>
 #include <exception>
 
 #include "common/Global.h"
@@ -14,6 +15,10 @@
 #include "platform/text/Trim.h"
 
 namespace vyr {
+
+std::string CustomerCodeOfEntry(const std::string& entry, int codeWidth) {
+  return Trim(std::string(Big5SafeHead(entry, static_cast<std::size_t>(std::max(codeWidth, 0)))));
+}
 
 int LoadCustomerList(std::vector<std::string>& list, const std::string& user,
                      const std::string& currentCustomer, int codeWidth) {

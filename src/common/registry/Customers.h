@@ -16,6 +16,9 @@ class DataSet;
 // in the list. A failing query leaves only "全部".
 int LoadCustomerList(std::vector<std::string>& list, const std::string& user,
                      const std::string& currentCustomer, int codeWidth = 8);
+// The customer code of an entry of that list: its first codeWidth bytes
+// (never half a Big5 character), trimmed.
+std::string CustomerCodeOfEntry(const std::string& entry, int codeWidth);
 
 // The operator choice of the file manager: its items, the selected one and
 // whether the choice (combo box and label) is shown.

@@ -260,7 +260,7 @@ bool RunAirImportRule(EDICheckContext& c, int ruleNo, const std::string& v, cons
     case 108: return !c.VehicleItem || !v.empty();
     case 96:
       return text(!(v.empty() && DeclTypeIn(c, {"B9", "D1", "D3", "D6", "D7", "D9", "G7"})),
-                  "報單類別為 B9, D1, D3, D6, D7, D9, G7 則買方料號不可為空白。");
+                  "報單類別為 B9, D1, D3, D6, D8, D9 則買方料號不可為空白。");
     case 97:
       return text(!(v.empty() && DeclTypeIn(c, {"B7", "D2", "D4", "D5", "D6", "D7"})),
                   "報單類別為 B7, D2, D4, D5, D6, D7 則賣方料號不可為空白。");

@@ -56,6 +56,10 @@ bool RunSeaExportRule(EDICheckContext& c, int ruleNo, const std::string& v, cons
     case 5:
       if (!c.CurMasterAWBNo.empty()) return unitCode();
       return text(v.empty(), "提單主號為空白時，總件數單位不可存在。");
+    case 12:
+      // A port outside Taiwan fails with the rule's own text.
+      if (!LookupCodeTable(c, "Port", v)) return false;
+      return !DeclTypeIn(c, {"B1", "B2", "P1", "P2", "D1", "D3", "D9", "E3", "E7"}) || v.substr(0, 2) == "TW";
     case 9:
       if (!LookupCodeTable(c, "VYR26", v)) return false;
       if (DeclTypeIn(c, {"B1", "B2", "P1", "P2", "D1", "D3", "D9", "E3", "E7"}))

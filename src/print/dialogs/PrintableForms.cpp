@@ -46,14 +46,22 @@ std::vector<PrintableForm> ListPrintableForms(const std::string& folder, const s
 }
 
 std::vector<PrintableForm> LibrarySubForms(const std::string& libraryName, const std::string& folder,
-                                           std::string& unpacked) {
+                                           std::string& unpacked, LibraryRead* read) {
+  LibraryRead found;
+  if (!read) read = &found;
+  *read = {};
   if (Trim(libraryName).empty()) return {};
   const std::string path = AddPathBackslash(Global.MasterFormFolder) + LibraryFileName(libraryName);
   if (!LocalFileExists(path)) return {};
+  read->HasLibrary = true;
   if (unpacked != path) {
-    unpacked.clear();
     std::error_code error;
     std::filesystem::create_directories(ToFsPath(folder), error);
+    if (!std::filesystem::is_directory(ToFsPath(folder), error)) {
+      read->FolderFailed = true;
+      return {};
+    }
+    unpacked.clear();
     ClearWorkFolder(folder);
     CreateDBLTables(folder);
     if (!ReadDBLFile(path, folder)) return {};

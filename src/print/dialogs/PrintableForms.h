@@ -21,12 +21,18 @@ struct PrintableForm {
 // forms. Empty when the table cannot be read.
 std::vector<PrintableForm> ListPrintableForms(const std::string& folder, const std::string& table,
                                               const std::string& formClass = {});
+// What reading a form's library found: whether the form has one (its file
+// is there) and whether the work folder could not be made.
+struct LibraryRead {
+  bool HasLibrary = false;
+  bool FolderFailed = false;
+};
 // The printable sub-forms of a form's library (in the master form's
 // folder), read into folder unless it already holds that library (unpacked
 // names the library there; it changes when another is read). Empty when the
 // form names no library or its file is missing.
 std::vector<PrintableForm> LibrarySubForms(const std::string& libraryName, const std::string& folder,
-                                           std::string& unpacked);
+                                           std::string& unpacked, LibraryRead* read = nullptr);
 
 // The distinct classes of the printable forms, in order of first sight.
 std::vector<std::string> PrintableFormClasses(const std::vector<PrintableForm>& forms);

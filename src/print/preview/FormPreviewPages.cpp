@@ -384,7 +384,9 @@ void FormPreviewPages::ReadBody() {
   std::vector<std::string> marks;
   std::vector<std::vector<std::string>> values;
   std::size_t markIndex = templates_->Fields.size(), descriptionIndex = templates_->Fields.size();
-  const std::string descriptionColumn = Global.Roles.BodyField(p.FormType == "P" ? "PK02" : "IV03");
+  const std::string descriptionColumn = Global.Roles.BodyField(p.FormType == "I"   ? "IV03"
+                                                               : p.FormType == "P" ? "PK02"
+                                                                                   : "ST21");
   // With PMValue the invoice's goods description carries the additional-
   // charge description laid over it.
   const std::string chargeColumn = p.PMValue ? Global.Roles.BodyField("IV58") : std::string();
@@ -903,6 +905,9 @@ void FormPreviewPages::DrawItemBlocks(Run& run, double rowHeight) {
       continue;
     }
     if (rows_[i].Mark == "T" && raw == "T") {
+      // The total block starts on a block boundary like an item.
+      line = (line + 3) / 4 * 4;
+      run.Pos = yOf(line);
       if (!DrawTotalBlock(run, rowHeight)) break;
       continue;
     }
@@ -929,7 +934,8 @@ void FormPreviewPages::DrawItemBlocks(Run& run, double rowHeight) {
     const bool continues = i < n && rows_[i].Values[rawIndex].empty() && !raw.empty() && raw != "B";
     if (bottom + 1 < yOf(line + 1) && !continues) break;
   }
-  run.Pos = yOf(line);
+  // A total block drawn ends the body below itself.
+  run.Pos = std::max(run.Pos, yOf(line));
   run.BodyDone = i >= n;
 }
 

@@ -132,6 +132,7 @@ TEST_F(MessageRuleSetsTest, SeaExportRules) {
   Global.Roles.EY[1] = 201;
   Global.Roles.EY[9] = 209;
   Global.Roles.EY[10] = 210;
+  for (const char* port : {"TWKEL", "USNYC"}) PutCode("Port", {{"Code", port}});
   struct Scenario {
     const char* label;
     const char* declType;
@@ -143,6 +144,10 @@ TEST_F(MessageRuleSetsTest, SeaExportRules) {
         {E, 11, "C9123", true},
         {E, 11, "B12A4", false, "監管編號第一碼為 B, C, D 者, 第三碼至五碼應為數字。"},
         {E, 11, "", false, ""}}},
+      {"a port outside Taiwan fails with the rule's own text",
+       "B1",
+       {{E, 12, "TWKEL", true}, {E, 12, "USNYC", false, ""}, {E, 12, "XXXXX", false, ""}}},
+      {"any port of a G1", "G1", {{E, 12, "USNYC", true}}},
       {"item numbers",
        "G1",
        {{E, 18, "1", true}, {E, 18, "2", true}, {E, 18, "4", false}, {E, 18, "5", true}}},

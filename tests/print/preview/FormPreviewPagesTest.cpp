@@ -13,6 +13,8 @@
 #include "common/Global.h"
 #include "common/datafile/HeaderFields.h"
 #include "common/datafile/RoleFields.h"
+#include "common/db/TableCopies.h"
+#include "common/files/FileHelpers.h"
 #include "editors/StarterWork.h"
 #include "platform/db/Query.h"
 #include "platform/db/Table.h"
@@ -436,6 +438,24 @@ TEST_F(FormPreviewPagesTest, ItemBlocksTakeFourLinesAndTotalsGatherBelow) {
   EXPECT_FALSE(pages.Draw(2).Lines.empty());
 }
 
+TEST_F(FormPreviewPagesTest, ATotalBlockAfterAContinuationStartsOnTheNextBlock) {
+  SetForm("`BodyPrintMode` = '3', `PrintTotal` = 1");
+  SetDescriptionLine(2);
+  AddBodyRows({{"1", "FIG"}, {"", "GREEN"}, {"T", "99"}});
+  FormPreviewPages pages;
+  ASSERT_TRUE(pages.Load(Form(), Global.WorkMainPath, Global.WorkDataPath));
+  const auto descriptions = Descriptions(pages, 1);
+  ASSERT_FALSE(descriptions.empty());
+  ASSERT_EQ(descriptions[0].second, "FIG");
+  double totalY = -1;
+  for (const PreviewLine& line : pages.Draw(1).Lines) {
+    if (line.Text.rfind("Total :", 0) == 0) totalY = line.Y;
+  }
+  // FIG on the block's second line, GREEN on its third, the total on the
+  // first line of the next block.
+  EXPECT_NEAR(totalY - descriptions[0].first, 3 * kPreviewLineMM, 0.01);
+}
+
 TEST_F(FormPreviewPagesTest, HeadingsTakeTheirItemsValuesFromATemporaryCopy) {
   SetForm("`BodyPrintMode` = '7'");
   AddBodyRows({{"B", "FRUIT"}, {"1", "APPLE"}});
@@ -455,6 +475,24 @@ TEST_F(FormPreviewPagesTest, HeadingsTakeTheirItemsValuesFromATemporaryCopy) {
     EXPECT_NEAR(numberY, descriptions[0].first, 0.01);
   }
   EXPECT_FALSE(Table(copy, Global.WorkDataPath).Exists());
+}
+
+// A list form takes its item number and description from the list's own
+// columns: its heading keeps its description when the item's values move up.
+TEST_F(FormPreviewPagesTest, AListFormsHeadingKeepsTheListsDescription) {
+  SetForm("`BodyPrintMode` = '7', `FormType` = 'S'");
+  AddBodyRows({{"B", "FRUIT"}, {"1", "APPLE"}});
+  ASSERT_TRUE(CopyParadoxTable(AddPathBackslash(Global.WorkDataPath) + "Item.DB",
+                               AddPathBackslash(Global.WorkDataPath) + "Statis.DB"));
+  *Global.Roles.TextRole("ST20") = Global.Roles.BodyField("IV00");
+  *Global.Roles.TextRole("ST21") = "F4";
+  *Global.Roles.TextRole("IV03") = "F99";  // the invoice's description lies elsewhere
+  FormPreviewPages pages;
+  ASSERT_TRUE(pages.Load(Form(), Global.WorkMainPath, Global.WorkDataPath));
+  const auto descriptions = Descriptions(pages, 1);
+  ASSERT_EQ(descriptions.size(), 2u);
+  EXPECT_EQ(descriptions[0].second, "FRUIT");
+  EXPECT_EQ(descriptions[1].second, "APPLE");
 }
 
 TEST_F(FormPreviewPagesTest, FieldLinesBelowTheBodyContinueAtTheNextPagesTop) {

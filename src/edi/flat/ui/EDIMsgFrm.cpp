@@ -278,7 +278,8 @@ TEDIMsgFrm::TEDIMsgFrm(QWidget* owner) : QDialog(owner) {
   });
   connect(CustomerCBox, &QComboBox::currentIndexChanged, this, [this](int index) {
     if (loading_) return;
-    Global.EDIMsgCustomer = index <= 0 ? std::string() : Trim(ComboText(CustomerCBox).substr(0, 8));
+    Global.EDIMsgCustomer =
+        index <= 0 ? std::string() : CustomerCodeOfEntry(ComboText(CustomerCBox), Global.CustomerCodeWidth);
     OpenDeclarationQuery();
   });
   connect(OPNameCBox, &QComboBox::currentIndexChanged, this, [this](int index) {
@@ -370,7 +371,7 @@ void TEDIMsgFrm::FillCustomerChoices() {
                              ? Trim(ComboText(OPNameCBox).substr(0, 8))
                              : Global.OPName;
   const int index = LoadCustomerList(customers_, OPNameCBox->currentIndex() <= 0 ? std::string() : op,
-                                     Global.EDIMsgCustomer);
+                                     Global.EDIMsgCustomer, Global.CustomerCodeWidth);
   CustomerCBox->clear();
   for (const std::string& entry : customers_) CustomerCBox->addItem(QtFromBig5(entry));
   CustomerCBox->setCurrentIndex(index);
@@ -390,7 +391,8 @@ void TEDIMsgFrm::OpenDeclarationQuery() {
   filter.ToDate = Trim(Big5FromQt(ToDateEdit->text()));
   filter.AppNoFrom = Trim(Big5FromQt(AppNoFromEdit->text()));
   filter.AppNoTo = Trim(Big5FromQt(AppNoToEdit->text()));
-  if (CustomerCBox->currentIndex() > 0) filter.Customer = Trim(ComboText(CustomerCBox).substr(0, 8));
+  if (CustomerCBox->currentIndex() > 0)
+    filter.Customer = CustomerCodeOfEntry(ComboText(CustomerCBox), Global.CustomerCodeWidth);
   if (OPNameCBox->currentIndex() > 0)
     filter.Operator = OPNameCBox->isHidden() ? Global.OPName : Trim(ComboText(OPNameCBox).substr(0, 8));
   filter.MessageEntry = MessageEntry();
@@ -506,8 +508,7 @@ void TEDIMsgFrm::SearchCustomerClick() {
   search.SetCustomerList(customers_);
   if (search.exec() != QDialog::Accepted) return;
   for (std::size_t i = 1; i < customers_.size(); ++i) {
-    const std::string code = Trim(customers_[i].substr(0, std::min<std::size_t>(customers_[i].size(), 8)));
-    if (code == Trim(search.CustomerCode)) {
+    if (CustomerCodeOfEntry(customers_[i], Global.CustomerCodeWidth) == Trim(search.CustomerCode)) {
       CustomerCBox->setCurrentIndex(static_cast<int>(i));
       return;
     }

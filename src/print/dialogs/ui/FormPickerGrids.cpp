@@ -21,13 +21,18 @@ FormPickerGrids::FormPickerGrids(const QString& masterCaption, const QString& su
   layout->addWidget(FormDBGrid, 1);
   layout->addWidget(SubFormDBGrid, 1);
   connect(FormDBGrid, &QTableWidget::currentCellChanged, this, [this](int row, int, int previous) {
-    picker_.SubEnteredLast = false;
+    // A sub-form picked by a click stays the source over the forms of its
+    // library; a form without library makes the form grid the source.
+    if (picker_.PickedSubForm.empty()) picker_.SubEnteredLast = false;
     if (row != previous) ShowLibrarySubForms(FormDBGrid, SubFormDBGrid, picker_);
+    if (SubFormDBGrid->isHidden()) picker_.SubEnteredLast = false;
   });
   connect(SubFormDBGrid, &QTableWidget::currentCellChanged, this, [this] { picker_.SubEnteredLast = true; });
   for (QTableWidget* grid : {FormDBGrid, SubFormDBGrid}) {
-    connect(grid, &QTableWidget::cellClicked, this, [this, grid] {
+    connect(grid, &QTableWidget::cellClicked, this, [this, grid](int row) {
       picker_.SubEnteredLast = grid == SubFormDBGrid;
+      if (grid == SubFormDBGrid && row >= 0 && row < static_cast<int>(picker_.SubForms.size()))
+        picker_.PickedSubForm = picker_.SubForms[static_cast<std::size_t>(row)].FormName;
       picker_.FormSearch.clear();
       picker_.SubFormSearch.clear();
     });
@@ -44,6 +49,7 @@ FormPickerGrids::~FormPickerGrids() = default;
 void FormPickerGrids::LoadForms() {
   picker_.Forms = ListPrintableForms(Global.WorkMainPath, "CB20");
   picker_.SubEnteredLast = false;
+  picker_.PickedSubForm.clear();
   FillFormPickerGrid(FormDBGrid, picker_.Forms);
   int row = 0;
   for (int i = 0; i < static_cast<int>(picker_.Forms.size()); ++i)
@@ -78,7 +84,8 @@ void FormPickerGrids::SetSource(bool subForms) {
 }
 
 void FormPickerGrids::CloseForms() {
-  if (const PrintableForm* form = CurrentForm()) Global.WorkFormNo = form->FormNo;
+  const PrintableForm* form = CurrentForm();
+  if (form && form->MasterForm) Global.WorkFormNo = form->FormNo;
   if (!picker_.UnpackedLibrary.empty()) {
     ClearWorkFolder(Global.WorkLibraryPath);
     picker_.UnpackedLibrary.clear();

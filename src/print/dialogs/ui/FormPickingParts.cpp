@@ -5,9 +5,13 @@
 #include <QTableWidget>
 
 #include "common/Global.h"
+#include "common/MessageBox.h"
+#include "platform/text/TextCodec.h"
 #include "platform/text/render/QtText.h"
 
 namespace vyr {
+
+using namespace literals;
 
 QTableWidget* MakeFormPickerGrid(const char* name, const QStringList& headers, QWidget* parent) {
   auto* grid = new QTableWidget(0, static_cast<int>(headers.size()), parent);
@@ -52,23 +56,40 @@ void ShowLibrarySubForms(QTableWidget* formGrid, QTableWidget* subGrid, FormPick
   const int row = formGrid->currentRow();
   const bool chosen = row >= 0 && row < static_cast<int>(state.Forms.size());
   const std::string library = chosen ? state.Forms[static_cast<std::size_t>(row)].LibraryName : std::string();
-  state.SubForms = LibrarySubForms(library, Global.WorkLibraryPath, state.UnpackedLibrary);
-  const std::vector<PrintableForm>& subForms = state.SubForms;
-  FillFormPickerGrid(subGrid, subForms);
-  subGrid->setVisible(!subForms.empty());
-  if (subForms.empty()) return;
-  // Moving the sub-form grid's row is no choice of the user's.
+  LibraryRead read;
+  std::vector<PrintableForm> subForms =
+      LibrarySubForms(library, Global.WorkLibraryPath, state.UnpackedLibrary, &read);
+  if (read.FolderFailed) {
+    // The sub-form grid stays as it was.
+    if (state.ReportFolderFailure)
+      ShowMessageBox("無法建立 "_b5 + Global.WorkLibraryPath + " 目錄(PrintFrm) !"_b5, mtError, mbOK, 0);
+    return;
+  }
+  state.SubForms = std::move(subForms);
+  FillFormPickerGrid(subGrid, state.SubForms);
+  subGrid->setVisible(read.HasLibrary);
+  if (state.SubForms.empty()) return;
+  // Moving the sub-form grid's row is no choice of the user's. A sub-form
+  // picked by a click stays chosen; otherwise the form's own sub-form is.
   const bool keep = state.SubEnteredLast;
-  subGrid->setCurrentCell(0, 0);
-  state.SubEnteredLast = keep;
   const std::string& own = state.Forms[static_cast<std::size_t>(row)].SubFormName;
-  for (int i = 0; i < static_cast<int>(subForms.size()); ++i) {
-    if (!own.empty() && subForms[static_cast<std::size_t>(i)].FormName == own) {
-      subGrid->setCurrentCell(i, 0);
-      subGrid->setFocus();
-      state.SubEnteredLast = true;
+  int at = 0;
+  bool ownFound = false;
+  for (int i = 0; i < static_cast<int>(state.SubForms.size()); ++i) {
+    const std::string& name = state.SubForms[static_cast<std::size_t>(i)].FormName;
+    if (!state.PickedSubForm.empty()) {
+      if (name == state.PickedSubForm) {
+        at = i;
+        break;
+      }
+    } else if (!own.empty() && name == own) {
+      at = i;
+      ownFound = true;
     }
   }
+  subGrid->setCurrentCell(at, 0);
+  state.SubEnteredLast = keep || ownFound;
+  if (ownFound) subGrid->setFocus();
 }
 
 std::string PickedFormReference(const QTableWidget* formGrid, const QTableWidget* subGrid,

@@ -26,6 +26,11 @@ struct FormPickerState {
   std::string UnpackedLibrary;
   // Whether the sub-form grid was entered after the form grid.
   bool SubEnteredLast = false;
+  // The sub-form last picked by a click (empty when none): it stays chosen
+  // while the form grid's cursor moves over forms of its library.
+  std::string PickedSubForm;
+  // Whether a library work folder that cannot be made is reported.
+  bool ReportFolderFailure = false;
   // The letters typed into each grid so far.
   std::string FormSearch, SubFormSearch;
 };
@@ -43,8 +48,10 @@ void SearchFormPickerGrids(QTableWidget* formGrid, QTableWidget* subGrid, FormPi
                            bool inSubGrid, char key, bool fallback);
 
 // Fills the sub-form grid with the library sub-forms of the form on the
-// form grid's current row (hidden when it has none), choosing the form's
-// own sub-form when it names one.
+// form grid's current row (hidden when the form has no library), choosing
+// the sub-form picked by a click or else the form's own sub-form when it
+// names one. When the library's work folder cannot be made the grid stays
+// as it was.
 void ShowLibrarySubForms(QTableWidget* formGrid, QTableWidget* subGrid, FormPickerState& state);
 
 // The chosen form line: the form, or form "." sub-form when the sub-form

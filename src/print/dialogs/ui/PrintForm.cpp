@@ -158,6 +158,7 @@ TPrintForm::TPrintForm(QWidget* parent) : QDialog(parent) {
   connect(PrintSBtn, &QPushButton::clicked, this, [this] { PrintSBtnClick(); });
   connect(FaxSBtn, &QPushButton::clicked, this, [this] { FaxSBtnClick(); });
   connect(ExitSBtn, &QPushButton::clicked, this, [this] { reject(); });
+  picker_.ReportFolderFailure = true;
   PrepareForm(this);
   resize(760, 480);
 }

@@ -245,6 +245,8 @@ void TPurePrintForm::FaxSBtnClick() { Run(Output::Fax); }
 bool TPurePrintForm::eventFilter(QObject* watched, QEvent* event) {
   if (event->type() == QEvent::KeyPress && (watched == FormDBGrid || watched == SubFormDBGrid)) {
     const auto* key = static_cast<QKeyEvent*>(event);
+    // The window sees Alt with an arrow before the grids.
+    if (FocusGridByArrow(*key)) return true;
     const bool plain = !(key->modifiers() & (Qt::AltModifier | Qt::ControlModifier | Qt::ShiftModifier));
     const int k = key->key();
     const bool letterOrDigit = (k >= Qt::Key_0 && k <= Qt::Key_9) || (k >= Qt::Key_A && k <= Qt::Key_Z);
@@ -263,19 +265,30 @@ bool TPurePrintForm::eventFilter(QObject* watched, QEvent* event) {
   return QDialog::eventFilter(watched, event);
 }
 
+bool TPurePrintForm::FocusGridByArrow(const QKeyEvent& key) {
+  if (!(key.modifiers() & Qt::AltModifier)) return false;
+  if (key.key() == Qt::Key_Left || key.key() == Qt::Key_Up) {
+    picker_.SubEnteredLast = false;
+    FormDBGrid->setFocus();
+    return true;
+  }
+  if (key.key() == Qt::Key_Right || key.key() == Qt::Key_Down) {
+    if (SubFormDBGrid->isVisibleTo(this)) {
+      picker_.SubEnteredLast = true;
+      SubFormDBGrid->setFocus();
+    }
+    return true;
+  }
+  return false;
+}
+
 void TPurePrintForm::keyPressEvent(QKeyEvent* event) {
   const bool alt = event->modifiers() & Qt::AltModifier;
   if (event->key() == Qt::Key_Return || event->key() == Qt::Key_Enter) {
     RealPrintSBtnClick();
   } else if (event->key() == Qt::Key_F1) {
     ShowHelpPage(1040);
-  } else if (alt && (event->key() == Qt::Key_Left || event->key() == Qt::Key_Up)) {
-    picker_.SubEnteredLast = false;
-    FormDBGrid->setFocus();
-  } else if (alt && (event->key() == Qt::Key_Right || event->key() == Qt::Key_Down) &&
-             SubFormDBGrid->isVisibleTo(this)) {
-    picker_.SubEnteredLast = true;
-    SubFormDBGrid->setFocus();
+  } else if (FocusGridByArrow(*event)) {
   } else if (alt && event->key() == Qt::Key_F) {
     FaxSBtnClick();
   } else if (alt && event->key() == Qt::Key_P) {
@@ -309,7 +322,8 @@ void TPurePrintForm::reject() {
     picker_.UnpackedLibrary.clear();
   }
   const int row = FormDBGrid->currentRow();
-  if (row >= 0 && row < static_cast<int>(picker_.Forms.size())) Global.WorkFormNo = picker_.Forms[row].FormNo;
+  if (row >= 0 && row < static_cast<int>(picker_.Forms.size()) && picker_.Forms[row].MasterForm)
+    Global.WorkFormNo = picker_.Forms[row].FormNo;
   QDialog::reject();
 }
 

@@ -61,6 +61,9 @@ class TPurePrintForm : public QDialog {
   std::string FormReference() const;
   void ShowBatchList();
   bool eventFilter(QObject* watched, QEvent* event) override;
+  // Alt with an arrow moves to the form grid (Left, Up) or to the shown
+  // sub-form grid (Right, Down), making it the source; false for other keys.
+  bool FocusGridByArrow(const QKeyEvent& key);
 
   FormPickerState picker_;
   BatchListBox batch_;

@@ -66,6 +66,8 @@ TPreviewForm::TPreviewForm(QWidget* parent)
   PrintBkgCBox->setObjectName(QStringLiteral("PrintBkgCBox"));
   BatchFormCBox = new QComboBox(this);
   BatchFormCBox->setObjectName(QStringLiteral("BatchFormCBox"));
+  // The window takes Alt+X before the list's own letter search.
+  BatchFormCBox->installEventFilter(this);
   for (QWidget* w : std::initializer_list<QWidget*>{
            RealSizeSBtn, ScreenSizeSBtn, ZoomOutSBtn, ZoomInSBtn, FirstSBtn, PriorSBtn, NextSBtn, LastSBtn,
            PrinterSetupSBtn, RealFontPrtSBtn, OutTextSBtn, BatchPrtSBtn, BatchRealSBtn, BatchFaxSBtn,
@@ -88,8 +90,11 @@ TPreviewForm::TPreviewForm(QWidget* parent)
   ZoomLabel = new QLabel(this);
   ZoomLabel->setObjectName(QStringLiteral("ZoomLabel"));
   ZoomLabel->setFixedWidth(120);
+  auto* thirdPanel = new QLabel(this);
+  thirdPanel->setFixedWidth(50);
   status->addWidget(PageLabel);
   status->addWidget(ZoomLabel);
+  status->addWidget(thirdPanel);
   status->addStretch(1);
   layout->addLayout(status);
 
@@ -104,7 +109,8 @@ TPreviewForm::TPreviewForm(QWidget* parent)
         ScrollBox->viewport()->height() / std::max(1.0, static_cast<double>(MMToPixels(page.HeightMM)));
     const double w =
         ScrollBox->viewport()->width() / std::max(1.0, static_cast<double>(MMToPixels(page.WidthMM)));
-    zoom_ = std::clamp(static_cast<int>(std::lround(100 * std::min(h, w))), 10, 400);
+    // A window too small for the page still shows it at one per cent.
+    zoom_ = std::max(1, static_cast<int>(std::lround(100 * std::min(h, w))));
     ZoomInSBtn->setEnabled(zoom_ > 50);
     ZoomOutSBtn->setEnabled(zoom_ < 200);
     DrawCurrentPage();
@@ -444,6 +450,17 @@ void TPreviewForm::BatchPrtSBtnClick(int tag) {
   }
   ShowPage(std::min(keptPage, PageCount()));
   QApplication::restoreOverrideCursor();
+}
+
+bool TPreviewForm::eventFilter(QObject* watched, QEvent* event) {
+  if (watched == BatchFormCBox && event->type() == QEvent::KeyPress) {
+    const auto* key = static_cast<QKeyEvent*>(event);
+    if (key->key() == Qt::Key_X && (key->modifiers() & Qt::AltModifier)) {
+      reject();
+      return true;
+    }
+  }
+  return QDialog::eventFilter(watched, event);
 }
 
 void TPreviewForm::keyPressEvent(QKeyEvent* event) {

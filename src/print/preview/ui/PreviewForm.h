@@ -67,6 +67,7 @@ class TPreviewForm : public QDialog {
 
  protected:
   void keyPressEvent(QKeyEvent* event) override;
+  bool eventFilter(QObject* watched, QEvent* event) override;
 
  private:
   void DrawCurrentPage();

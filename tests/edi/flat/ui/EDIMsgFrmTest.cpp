@@ -209,5 +209,39 @@ TEST_F(EDIMsgFrmTest, ViewAndSend) {
       << ui->Texts().back();
 }
 
+// The customer choice lists each code padded to the customer-code width and
+// filters by the whole code, also where it is wider than eight.
+TEST_F(EDIMsgFrmTest, TheCustomerChoiceTakesTheWholeCodeOfTheCustomerCodeWidth) {
+  Global.CustomerCodeWidth = 10;
+  // A database whose customer codes are ten wide.
+  struct Widened {
+    TableDef narrow;
+    Widened(const char* table, const char* column) : narrow(*TableCatalogue().Find(table)) {
+      TableDef wide = narrow;
+      for (FieldDef& field : wide.Fields)
+        if (field.Name == column) field.Size = 10;
+      TableCatalogue().Add(wide);
+    }
+    ~Widened() { TableCatalogue().Add(narrow); }
+  } customerCode("Customer", "Code"), registryCustomer("FileMgr", "Customer");
+  PutCode("Customer", {{"Code", "ABCDEFGH"}, {"CName", "NARROW"}});
+  PutCode("Customer", {{"Code", "ABCDEFGHIJ"}, {"CName", "WIDE"}});
+  PutCode("FileMgr", {{"FilePath", Folder() + "files/"},
+                      {"FileName", "WIDE1"},
+                      {"IEType", "I"},
+                      {"AppDate", "2026/12/13"},
+                      {"OPName", "OP"},
+                      {"Customer", "ABCDEFGHIJ"}});
+  TEDIMsgFrm form;
+  auto* customers = form.findChild<QComboBox*>("CustomerCBox");
+  ASSERT_EQ(customers->count(), 3);
+  EXPECT_EQ(customers->itemText(1), QStringLiteral("ABCDEFGH   NARROW"));
+  customers->setCurrentIndex(2);
+  EXPECT_EQ(Global.EDIMsgCustomer, "ABCDEFGHIJ");
+  EXPECT_EQ(form.findChild<QTableWidget*>("FileManagerDBGrid")->rowCount(), 1);
+  customers->setCurrentIndex(1);
+  EXPECT_EQ(form.findChild<QTableWidget*>("FileManagerDBGrid")->rowCount(), 0);
+}
+
 }  // namespace
 }  // namespace vyr

@@ -6,6 +6,8 @@
 #include <QTableWidget>
 #include <QTest>
 
+#include <fstream>
+
 #include "common/Global.h"
 #include "common/printing/BatchPrintLists.h"
 #include "formats/sublibrary/SubLibraryTables.h"
@@ -13,6 +15,8 @@
 #include "platform/db/Table.h"
 #include "print/composer/ComposerFixture.h"
 #include "print/dialogs/PrintableForms.h"
+#include "print/dialogs/ui/FormPickerGrids.h"
+#include "print/dialogs/ui/PrintBatchForm.h"
 #include "print/dialogs/ui/PrintForm.h"
 
 namespace vyr {
@@ -182,6 +186,65 @@ TEST_F(PrintFormTest, BatchLinesMoveByDraggingTakeDevicesAndGridsSearchByLetters
   ASSERT_TRUE(subGrid->isVisibleTo(&form));
   QTest::keyClick(subGrid, Qt::Key_I);
   EXPECT_EQ(grid->currentRow(), 0);
+  form.close();
+}
+
+// A library work folder that cannot be made is reported and leaves the
+// sub-form grid as it was.
+TEST_F(PrintFormTest, ALibraryFolderThatCannotBeMadeIsReported) {
+  const std::string blocker = Folder() + "blocker";
+  std::ofstream(blocker) << "not a folder";
+  Global.WorkLibraryPath = blocker + "/libwork/";
+  TPrintForm form;
+  form.show();
+  auto* grid = form.findChild<QTableWidget*>("FormDBGrid");
+  auto* subGrid = form.findChild<QTableWidget*>("SubFormDBGrid");
+  grid->setCurrentCell(1, 0);
+  EXPECT_EQ(ui->Texts(),
+            std::vector<std::string>{"無法建立 " + Global.WorkLibraryPath + " 目錄(PrintFrm) !"});
+  EXPECT_FALSE(subGrid->isVisibleTo(&form));
+  EXPECT_EQ(form.FormList(), std::vector<std::string>{"PACK"});
+  form.close();
+}
+
+// In the batch print of many data files a sub-form picked by a click stays
+// chosen while the form cursor moves over forms of the same library; without
+// a pick a form's own sub-form is chosen, and a form without library makes
+// the form grid the source.
+TEST_F(PrintFormTest, APickedSubFormStaysChosenOverFormsOfItsLibrary) {
+  AddForm(4, "PACK2",
+          {{"LibraryName", Variant(std::string("EXTRA"))}, {"SubFormName", Variant(std::string("PL1"))}});
+  {
+    const std::string folder = SubFolder("library");
+    Table forms("CB20L", folder);
+    forms.Open();
+    forms.Append();
+    forms.FieldByName("FormName").SetAsString("PL3");
+    forms.FieldByName("FormNo").SetAsInteger(3);
+    forms.FieldByName("PrintForm").SetAsBoolean(true);
+    forms.Post();
+    forms.Close();
+    ASSERT_TRUE(SaveDBLFile(folder, Folder() + "EXTRA.DBL"));
+  }
+  TPrintBatchForm form;
+  form.show();
+  auto* grid = form.findChild<QTableWidget*>("FormDBGrid");
+  auto* subGrid = form.findChild<QTableWidget*>("SubFormDBGrid");
+  ASSERT_EQ(grid->rowCount(), 3);  // INVOICE, PACK, PACK2
+  grid->setCurrentCell(2, 0);
+  EXPECT_EQ(form.Grids().FormReference(), "PACK2.PL1");  // its own sub-form
+  grid->setCurrentCell(1, 0);
+  EXPECT_EQ(form.Grids().FormReference(), "PACK");
+  ASSERT_EQ(subGrid->rowCount(), 2);
+  QTest::mouseClick(subGrid->viewport(), Qt::LeftButton, {},
+                    subGrid->visualItemRect(subGrid->item(1, 0)).center());
+  EXPECT_EQ(form.Grids().FormReference(), "PACK.PL3");
+  grid->setCurrentCell(2, 0);
+  EXPECT_EQ(form.Grids().FormReference(), "PACK2.PL3");
+  grid->setCurrentCell(0, 0);
+  EXPECT_EQ(form.Grids().FormReference(), "INVOICE");
+  grid->setCurrentCell(1, 0);
+  EXPECT_EQ(form.Grids().FormReference(), "PACK");
   form.close();
 }
 

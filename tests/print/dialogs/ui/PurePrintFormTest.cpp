@@ -131,6 +131,22 @@ TEST_F(PurePrintFormTest, ThePreviewPagesZoomsAndPrintsTheStarterDeclaration) {
   preview.ReleaseFormData();
 }
 
+// Alt+X closes the preview also while the list of the batch's forms has the
+// focus.
+TEST_F(PurePrintFormTest, AltXClosesThePreviewFromTheBatchFormList) {
+  TPreviewForm preview;
+  preview.ShowAfterCompose = true;
+  preview.BatchFormList = {"進口報單"_b5, "進口報單"_b5};
+  ASSERT_TRUE(preview.InitBatchForms());
+  preview.show();
+  auto* forms = preview.findChild<QComboBox*>("BatchFormCBox");
+  ASSERT_TRUE(forms->isVisibleTo(&preview));
+  forms->setFocus();
+  QTest::keyClick(forms, Qt::Key_X, Qt::AltModifier);
+  EXPECT_FALSE(preview.isVisible());
+  preview.ReleaseFormData();
+}
+
 // A batch prints each form as a job of its own; a fax sends them all as
 // one. Into a PDF printer each job starts the file again.
 TEST_F(PurePrintFormTest, BatchPrintingMakesAJobAFormAndFaxingOne) {
@@ -274,6 +290,43 @@ TEST_F(PurePrintFormTest, TheListIsTheUsersOwnRowAndOnlyLetterKeysWithModifiersK
   QTest::keyClick(grid, Qt::Key_Down, Qt::ControlModifier);  // any other key starts afresh
   EXPECT_TRUE(form.FormSearchText().empty());
   form.close();
+}
+
+// Alt with an arrow only moves the focus between the grids, never the
+// grid's row; leaving remembers the form under the cursor only when it is a
+// master form.
+TEST_F(PurePrintFormTest, AltWithArrowsKeepsTheRowAndLeavingRemembersOnlyAMasterForm) {
+  {
+    Table forms("CB20", Global.WorkMainPath);
+    forms.Open();
+    forms.Append();
+    forms.FieldByName("FormNo").SetAsInteger(16001);
+    forms.FieldByName("FormName").SetAsString("AAA");
+    forms.FieldByName("PrintForm").SetAsBoolean(true);
+    forms.Post();
+  }
+  for (const bool master : {true, false}) {
+    SCOPED_TRACE(master);
+    Query update(Global.WorkMainPath);
+    update.SetSQL(std::string("UPDATE `CB20` SET `MasterForm` = ") + (master ? "1" : "0"));
+    update.ExecSQL();
+    Global.WorkFormNo = 77;
+    TPurePrintForm form;
+    form.show();
+    form.activateWindow();
+    ASSERT_TRUE(QTest::qWaitForWindowActive(&form));
+    auto* grid = form.findChild<QTableWidget*>("FormDBGrid");
+    ASSERT_EQ(grid->rowCount(), 2);
+    grid->setCurrentCell(0, 0);  // AAA
+    grid->setFocus();
+    QTest::keyClick(grid, Qt::Key_Down, Qt::AltModifier);
+    EXPECT_EQ(grid->currentRow(), 0);
+    EXPECT_EQ(QApplication::focusWidget(), grid);
+    QTest::keyClick(grid, Qt::Key_Up, Qt::AltModifier);
+    EXPECT_EQ(grid->currentRow(), 0);
+    form.findChild<QPushButton*>("ExitSBtn")->click();
+    EXPECT_EQ(Global.WorkFormNo, master ? 16001 : 77);
+  }
 }
 
 }  // namespace
