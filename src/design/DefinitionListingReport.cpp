@@ -2,6 +2,7 @@
 
 #include <algorithm>
 
+#include "common/printing/ReportPaper.h"
 #include "platform/report/ReportPrintState.h"
 #include "platform/text/TextCodec.h"
 
@@ -96,6 +97,7 @@ Report BuildDefinitionReport(const DefinitionListing& listing) {
   detail.BeforePrint = [](ReportBand&, ReportPrintState& state, bool&) {
     if (state.Field(kNewPageField).Text == "1") state.NewPageBeforeBand = true;
   };
+  ApplyReportPaperSize(report);
   return report;
 }
 

@@ -63,6 +63,15 @@ std::string PaddedLabelText(std::string text, std::size_t width) {
 // "+" and "-" are shown in the place; the label keeps an empty code.
 std::string ShownAdjust(const std::string& adjust) { return adjust == "+" || adjust == "-" ? "" : adjust; }
 
+// The row's font with the form's own name and size left unnamed, so saving
+// writes them as empty and Null.
+LayoutFont LabelFontOf(DataSet& row, const LayoutPage& page) {
+  LayoutFont font = ReadLayoutFont(row);
+  if (font.Name == page.FontName) font.Name.clear();
+  if (font.Size == page.FontSize) font.Size = 0;
+  return font;
+}
+
 }  // namespace
 
 LayoutPage ReadLayoutPage(DataSet& form) {
@@ -117,7 +126,7 @@ LayoutLabels LoadLayoutLabels(const LayoutPage& page, DataSet& entries, DataSet&
         label.Seq = RowIntOf(fields, "SEQ");
         label.Type = Trim(RowTextOf(fields, "Type"));
         label.Adjust = ShownAdjust(fieldAdjust);
-        label.Font = ReadLayoutFont(fields);
+        label.Font = LabelFontOf(fields, page);
         std::string base = "[" + std::to_string(label.Number) + "] " + RowTextOf(fields, "FieldName");
         const std::string attribute = Trim(RowTextOf(fields, "Attribute"));
         if (RowIntOf(fields, "WidthUnit") == 2) label.PrintWidth = RowFloatOf(fields, "PrintWidth");
@@ -157,7 +166,7 @@ LayoutLabels LoadLayoutLabels(const LayoutPage& page, DataSet& entries, DataSet&
     label.Seq = RowIntOf(entries, "SEQ");
     label.Type = type;
     label.Adjust = ShownAdjust(adjust);
-    label.Font = ReadLayoutFont(entries);
+    label.Font = LabelFontOf(entries, page);
     label.PrintWidth = RowFloatOf(entries, "PrintWidth");
     label.PrintHeight = RowFloatOf(entries, "PrintHeight");
     const std::string number = "<" + std::to_string(label.Number) + "> ";

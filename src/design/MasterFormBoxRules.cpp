@@ -3,8 +3,10 @@
 #include <charconv>
 
 #include "common/MessageBox.h"
+#include "common/text/Wording.h"
 #include "design/MasterFormRowChecks.h"
 #include "platform/db/DataSet.h"
+#include "platform/db/DbError.h"
 #include "platform/db/Query.h"
 #include "platform/text/TextCodec.h"
 #include "platform/text/Trim.h"
@@ -45,6 +47,40 @@ void ChooseFormEntryType(DataSet& entry, const std::string& formType, const std:
   entry.FieldByName("Type").SetAsString(chosen);
   if ((chosen == "B" || chosen == "D") && BoxRowText(entry, "Attribute") != "T")
     entry.FieldByName("Attribute").SetAsString("H");
+}
+
+bool ReadyBodyEntryForNewField(DataSet& form, DataSet& entries) {
+  bool found = !(entries.Eof() && entries.Bof()) && BoxRowText(entries, "Type") != "E";
+  if (!found) {
+    entries.First();
+    while (!entries.Eof() && BoxRowText(entries, "Type") == "E") entries.Next();
+    found = !entries.Eof();
+  }
+  if (!found) {
+    ShowMessageBox(LocalizeWording("此表單還沒有定義表身的項次 !"_b5), mtError, mbOK);
+    return false;
+  }
+  const auto store = [](DataSet& row) {
+    try {
+      row.Post();
+    } catch (const DbError&) {
+      row.Cancel();
+    }
+  };
+  if (!IsBodyLetter(BoxRowText(form, "FormType"))) {
+    // Storing the form may refresh the entries: come back to the body entry.
+    const Variant entryNo = entries.FieldByName("EntryNo").Value();
+    form.Edit();
+    form.FieldByName("FormType").SetAsString("I");
+    store(form);
+    entries.Locate("EntryNo", {entryNo});
+  }
+  if (BoxRowText(entries, "Type") != BoxRowText(form, "FormType")) {
+    entries.Edit();
+    entries.FieldByName("Type").SetAsString(BoxRowText(form, "FormType"));
+    store(entries);
+  }
+  return true;
 }
 
 void TakeFormEntryNumber(const std::string& folder, DataSet& entry) {

@@ -34,4 +34,11 @@ bool TakeFormFieldNumber(const std::string& folder, DataSet& field);
 // error shown) when it is not.
 bool CheckFixField(const std::string& folder, DataSet& field);
 
+// Before a field is placed on a form (or sub-form): the entry list moves to
+// the form's first body entry when the current one is a header entry; with
+// none, "此表單還沒有定義表身的項次 !" is shown and false returned. A form
+// without a body type becomes an Item form, and the body entry takes the
+// form's type; each change is stored at once and cancelled when refused.
+bool ReadyBodyEntryForNewField(DataSet& form, DataSet& entries);
+
 }  // namespace vyr

@@ -1,8 +1,9 @@
 #include "design/MasterFormGridColumns.h"
 
 #include <cmath>
-#include <cstdio>
 
+#include "common/text/NumberTexts.h"
+#include "common/text/RoundingModes.h"
 #include "formats/masterform/MasterFormTables.h"
 #include "platform/text/TextCodec.h"
 
@@ -232,21 +233,20 @@ std::vector<MasterFormGridColumn> MasterFormGridColumns(const std::string& table
 bool IsMillimetreGridColumn(const std::string& table, const std::string& column) {
   if (table == "CB20")
     for (const char* name : {"FormWidth", "FormHeight", "BodyHeight", "HOffset", "VOffset", "BHOffset",
-                             "BVOffset", "NextBodyHeight"})
+                             "BVOffset", "NextBodyHeight", "LineHeight"})
       if (column == name) return true;
   if (table == "CB23")
-    for (const char* name : {"VPos", "HPos", "PrintWidth", "PrintHeight"})
+    for (const char* name :
+         {"VPos", "HPos", "PrintWidth", "PrintHeight", "ImageWidth", "ImageHeight", "HOffset"})
       if (column == name) return true;
-  return table == "CB24" && column == "HPos";
+  return table == "CB24" && (column == "HPos" || column == "VPos" || column == "PrintWidth");
 }
 
-std::string MillimetreGridText(double value) {
-  if (value <= 0) return {};
-  // Half up: 0.005 added before the cut to two places.
-  const double cut = std::floor((value + 0.005) * 100 + 1e-6) / 100;
-  char text[32];
-  std::snprintf(text, sizeof text, "%.2f", cut);
-  return text;
+std::string MillimetreGridText(const std::string& table, const std::string& column, double value) {
+  // A field's print width may count characters: a whole one shows no decimals.
+  if (table.rfind("CB24", 0) == 0 && column == "PrintWidth" && value != 0 && value == std::floor(value))
+    return GeneralFloatText(value);
+  return TwoDecimalText(value);
 }
 
 }  // namespace vyr

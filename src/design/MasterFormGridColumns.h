@@ -20,10 +20,12 @@ std::vector<MasterFormGridColumn> MasterFormGridColumns(const std::string& table
 // each reference column followed by the column of the number it fills.
 void AppendListGridColumns(std::vector<MasterFormGridColumn>& columns, bool entries, int count);
 
-// True for the columns shown as millimetres with two decimals.
+// True for the columns shown as millimetres with two decimals (and a placed
+// field's print width, which may count characters).
 bool IsMillimetreGridColumn(const std::string& table, const std::string& column);
 
-// The millimetre display: two decimals rounded half up; 0 or less is empty.
-std::string MillimetreGridText(double value);
+// The millimetre display: two decimals rounded half up, zero as blank; a
+// placed field's (CB24, CB24L) whole print width without decimals.
+std::string MillimetreGridText(const std::string& table, const std::string& column, double value);
 
 }  // namespace vyr

@@ -1,9 +1,7 @@
 #include "design/MasterFormTextDump.h"
 
-#include <cstdlib>
 #include <cstring>
 
-#include "common/text/RoundingModes.h"
 #include "common/text/Wording.h"
 #include "platform/db/DataSet.h"
 #include "platform/text/TextCodec.h"
@@ -28,15 +26,6 @@ std::string DumpTitleOf(const char* table) {
   return table;
 }
 
-// A float with two decimals (zero as blank); every other column as its text.
-std::string DumpValueText(DataSet& rows, int row, int column) {
-  const std::string text = rows.FieldTextAt(row, column);
-  const FieldKind kind = rows.Fields(column).DataType();
-  if ((kind == FieldKind::Float || kind == FieldKind::Currency) && !text.empty())
-    return TwoDecimalText(std::strtod(text.c_str(), nullptr));
-  return text;
-}
-
 }  // namespace
 
 std::vector<std::string> MasterFormTextDumpLines(const std::string& masterFormFile,
@@ -50,7 +39,7 @@ std::vector<std::string> MasterFormTextDumpLines(const std::string& masterFormFi
       std::string line = title + " ";
       for (int column = 0; column < rows.FieldCount(); ++column)
         line += (column > 0 ? ", " : "") + rows.Fields(column).FieldName() + "(" +
-                DumpValueText(rows, row, column) + ")";
+                rows.FieldTextAt(row, column) + ")";
       lines.push_back(line);
     }
   }

@@ -8,13 +8,14 @@ namespace vyr {
 
 namespace {
 
-// The number of the receiving library's sub-form of that name; -1 when none.
-int ReceivingSubFormNo(const std::string& to, const std::string& name) {
+// True when the receiving library holds sub-form (name, formNo).
+bool ReceivingHasSubForm(const std::string& to, const std::string& name, int formNo) {
   Query forms(to);
-  forms.SetSQL("Select `FormNo` From `CB20L` Where `FormName` = :sName");
+  forms.SetSQL("Select `FormNo` From `CB20L` Where `FormName` = :sName and `FormNo` = :iFormNo");
   forms.ParamByName("sName").SetAsString(name);
+  forms.ParamByName("iFormNo").SetAsInteger(formNo);
   forms.Open();
-  return forms.Eof() ? -1 : static_cast<int>(forms.Fields(0).AsInteger());
+  return !forms.Eof();
 }
 
 void AppendSubFormRows(const std::string& from, const std::string& to, const char* table,
@@ -43,14 +44,13 @@ void AppendSubFormRows(const std::string& from, const std::string& to, const cha
 bool CopySubForm(const std::string& from, const std::string& to, const std::string& name, int formNo,
                  const SubFormClashQuestion& ask) {
   std::string target = name;
-  for (int clashNo = ReceivingSubFormNo(to, target); clashNo != -1;
-       clashNo = ReceivingSubFormNo(to, target)) {
-    const SubFormClashAnswer answer = ask(clashNo, target);
-    if (answer.Action == SubFormClashAnswer::Rename && !answer.NewName.empty() && answer.NewName != target) {
+  while (ReceivingHasSubForm(to, target, formNo)) {
+    const SubFormClashAnswer answer = ask(formNo, target);
+    if (answer.Action == SubFormClashAnswer::Rename && !answer.NewName.empty()) {
       target = answer.NewName;
       continue;
     }
-    if (answer.Action != SubFormClashAnswer::Overwrite || clashNo != formNo) return false;
+    if (answer.Action != SubFormClashAnswer::Overwrite) return false;
     DeleteSubFormRows(to, target, formNo);
     Query remove(to);
     remove.SetSQL("Delete From `CB20L` Where `FormName` = :sName and `FormNo` = :iFormNo");

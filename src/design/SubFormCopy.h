@@ -17,11 +17,11 @@ struct SubFormClashAnswer {
 using SubFormClashQuestion = std::function<SubFormClashAnswer(int formNo, const std::string& name)>;
 
 // Copies sub-form (name, formNo) of the library in from into the library in
-// to. A sub-form of that name in the receiving library, whatever its number,
-// is a clash: its items and fields are known by the name, so a second one
-// would share them. Rename asks again about the new name; Overwrite, only
-// offered for the same number, replaces that sub-form; any other answer
-// skips. True when the sub-form was copied.
+// to. A clash is a receiving sub-form with the same name and number (items
+// and fields belong to the pair, so the same name under another number is no
+// clash). Rename asks again about the new name, also when it is the same;
+// Overwrite replaces that sub-form; any other answer skips. True when the
+// sub-form was copied.
 bool CopySubForm(const std::string& from, const std::string& to, const std::string& name, int formNo,
                  const SubFormClashQuestion& ask);
 

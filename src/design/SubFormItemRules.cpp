@@ -87,6 +87,8 @@ std::string SubFormStoreErrorText(const std::string& table, int errorCode) {
     return LocalizeWording(forms   ? "表單號碼請務必輸入 !"_b5
                            : items ? "序號或項次號碼請務必輸入 !"_b5
                                    : "序號請務必輸入 !"_b5);
+  if (errorCode == DbErrorCode::MasterMissing && !forms)
+    return LocalizeWording(items ? "參考項次號碼錯誤 !"_b5 : "沒有這個欄位號碼 !"_b5);
   return {};
 }
 

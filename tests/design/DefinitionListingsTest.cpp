@@ -113,6 +113,15 @@ TEST_F(DefinitionListingsTest, TheDetailedReportsHoldExactlyTheChosenForms) {
   EXPECT_EQ(BuildDefinitionListing(DefinitionReport::SubFormDetails).Lines.size(), 4u);
 }
 
+TEST_F(DefinitionListingsTest, TheListingsFollowTheConfiguredPaper) {
+  const DefinitionListing listing = BuildDefinitionListing(DefinitionReport::Forms);
+  EXPECT_EQ(BuildDefinitionReport(listing).Page.Paper, PaperKind::A4);
+  Global.PaperSize = "Letter";
+  const Report report = BuildDefinitionReport(listing);
+  EXPECT_EQ(report.Page.Paper, PaperKind::Letter);
+  EXPECT_EQ(report.Title, listing.Caption);
+}
+
 TEST_F(DefinitionListingsTest, TheDetailedFormReportExportsAsTextLineByLine) {
   ListingSelection first;
   first.AllForms = false;

@@ -2,6 +2,8 @@
 // of the raw grids.
 #include <gtest/gtest.h>
 
+#include <utility>
+
 #include "design/MasterFormFixture.h"
 #include "design/MasterFormGridColumns.h"
 #include "design/MasterFormSearch.h"
@@ -29,16 +31,27 @@ TEST_F(MasterFormSearchTest, EachMatchingColumnGivesALineUnderItsRowsKeys) {
   EXPECT_EQ(MasterFormSearchLines(Work(), "/m/VYRI.DBT", "ZZZ").size(), 2u);
 }
 
-TEST(MasterFormGridColumnsTest, MillimetresShowTwoDecimalsRoundedHalfUpAndNothingBelowZero) {
+TEST(MasterFormGridColumnsTest, MillimetresShowTwoDecimalsRoundedHalfUpAndOnlyZeroBlank) {
   struct Case {
+    const char* Table;
+    const char* Column;
     double Value;
     const char* Shown;
   };
-  for (const Case& c :
-       {Case{-2.5, ""}, Case{0, ""}, Case{12.345, "12.35"}, Case{7, "7.00"}, Case{0.004, "0.00"}})
-    EXPECT_EQ(MillimetreGridText(c.Value), c.Shown) << c.Value;
-  EXPECT_TRUE(IsMillimetreGridColumn("CB24", "HPos"));
-  EXPECT_FALSE(IsMillimetreGridColumn("CB24", "VPos"));
+  for (const Case& c : {Case{"CB20", "HOffset", -1.5, "-1.50"}, Case{"CB20", "HOffset", 0, ""},
+                        Case{"CB23", "VPos", 12.345, "12.35"}, Case{"CB23", "PrintWidth", 7, "7.00"},
+                        Case{"CB23", "HPos", 0.004, "0.00"}, Case{"CB24", "PrintWidth", 12, "12"},
+                        Case{"CB24L", "PrintWidth", 12.5, "12.50"}, Case{"CB24", "PrintWidth", 0, ""}})
+    EXPECT_EQ(MillimetreGridText(c.Table, c.Column, c.Value), c.Shown) << c.Table << "." << c.Column;
+  for (const auto& [table, column] : {std::pair{"CB20", "LineHeight"},
+                                      {"CB23", "ImageWidth"},
+                                      {"CB23", "ImageHeight"},
+                                      {"CB23", "HOffset"},
+                                      {"CB24", "VPos"},
+                                      {"CB24", "HPos"}})
+    EXPECT_TRUE(IsMillimetreGridColumn(table, column)) << table << "." << column;
+  EXPECT_FALSE(IsMillimetreGridColumn("CB24", "ImageWidth"));
+  EXPECT_FALSE(IsMillimetreGridColumn("CB23", "LineHeight"));
 }
 
 }  // namespace

@@ -94,13 +94,21 @@ TEST_F(SubFormCopyTest, AClashIsAnsweredByRenameOverwriteOrSkip) {
   }
 }
 
-TEST_F(SubFormCopyTest, ANameTheReceivingLibraryHasUnderAnotherNumberIsNeverOverwrittenOrShared) {
+TEST_F(SubFormCopyTest, TheSameNameUnderAnotherNumberIsNoClash) {
   AddSubForm(to_, "INV", 102, "OLD");
+  EXPECT_TRUE(CopySubForm(from_, to_, "INV", 101, Answers({})));
+  EXPECT_TRUE(asked_.empty());
+  EXPECT_EQ(Received(), (Rows{"101 INV SRC 1", "102 INV OLD 1"}));
+}
+
+TEST_F(SubFormCopyTest, ARenameToAnotherClashAsksAgainAndOverwritesOnlyThatOne) {
+  AddSubForm(to_, "INV", 101, "OLD");
+  AddSubForm(to_, "INV2", 101, "OLD2");
   using A = SubFormClashAnswer;
-  EXPECT_FALSE(CopySubForm(from_, to_, "INV", 101, Answers({{A::Overwrite, ""}})));
-  EXPECT_EQ(Received(), Rows{"102 INV OLD 1"});
-  EXPECT_TRUE(CopySubForm(from_, to_, "INV", 101, Answers({{A::Rename, "INV9"}})));
-  EXPECT_EQ(Received(), (Rows{"102 INV OLD 1", "101 INV9 SRC 1"}));
+  EXPECT_TRUE(CopySubForm(from_, to_, "INV", 101,
+                          Answers({{A::Rename, "INV"}, {A::Rename, "INV2"}, {A::Overwrite, ""}})));
+  EXPECT_EQ(asked_, (Rows{"101 INV", "101 INV", "101 INV2"}));
+  EXPECT_EQ(Received(), (Rows{"101 INV OLD 1", "101 INV2 SRC 1"}));
 }
 
 }  // namespace

@@ -10,6 +10,7 @@
 #include "design/LibraryTransfer.h"
 #include "design/MasterFormFixture.h"
 #include "design/SubFormRules.h"
+#include "platform/db/DbError.h"
 #include "platform/db/Query.h"
 #include "platform/db/Table.h"
 #include "platform/text/TextCodec.h"
@@ -136,6 +137,20 @@ TEST_F(SubFormItemRulesTest, ANewSubFormTakesTheMasterFormFormOfItsNumber) {
     EXPECT_EQ(forms.FieldByName("FormNo").AsInteger(), formNo);
     forms.Cancel();
   }
+}
+
+TEST(SubFormStoreErrorTextTest, EachStoreErrorOfTheLibraryTablesHasItsText) {
+  struct Case {
+    const char* Table;
+    int Code;
+    const char* Text;
+  };
+  for (const Case& c : {Case{"CB20L", DbErrorCode::KeyViolation, "此筆資料的表單號碼或名稱重覆 !"},
+                        Case{"CB23L", DbErrorCode::RequiredMissing, "序號或項次號碼請務必輸入 !"},
+                        Case{"CB23L", DbErrorCode::MasterMissing, "參考項次號碼錯誤 !"},
+                        Case{"CB24L", DbErrorCode::MasterMissing, "沒有這個欄位號碼 !"},
+                        Case{"CB20L", DbErrorCode::MasterMissing, ""}})
+    EXPECT_EQ(SubFormStoreErrorText(c.Table, c.Code), Utf8ToBig5(c.Text)) << c.Table << " " << c.Code;
 }
 
 }  // namespace

@@ -10,6 +10,7 @@
 
 #include <algorithm>
 
+#include "common/forms/ui/PrepareForm.h"
 #include "common/forms/ui/WordingCaption.h"
 #include "common/printing/PrintUnits.h"
 #include "common/text/NumberTexts.h"
@@ -51,6 +52,7 @@ TAdjCellWidthFrm::TAdjCellWidthFrm(QLabel* label, int panelLeft, int scrollTop, 
   connect(SetWidthEdit, &QLineEdit::editingFinished, this, [this] { SetWidthEditExit(); });
   connect(ok, &QPushButton::clicked, this, &QDialog::accept);
   connect(cancel, &QPushButton::clicked, this, &TAdjCellWidthFrm::reject);
+  PrepareForm(this);
   ApplyWidth();
   PlaceNearLabel(panelLeft, scrollTop);
 }

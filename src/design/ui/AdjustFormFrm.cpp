@@ -5,7 +5,6 @@
 #include <QColor>
 #include <QContextMenuEvent>
 #include <QFont>
-#include <QFontDialog>
 #include <QFontMetrics>
 #include <QHBoxLayout>
 #include <QImage>
@@ -31,6 +30,7 @@
 #include "common/HookSet.h"
 #include "common/MessageBox.h"
 #include "common/files/PictureFiles.h"
+#include "common/forms/ui/FontColourDialog.h"
 #include "common/forms/ui/PrepareForm.h"
 #include "common/forms/ui/WordingCaption.h"
 #include "common/printing/PrintUnits.h"
@@ -243,9 +243,9 @@ void TAdjustFormFrm::UpdateFontMItemClick() {
   ClearSelection();
   currentIsField_ = field;
   currentIndex_ = index;
-  bool chosen = false;
-  const QFont font = QFontDialog::getFont(&chosen, LabelFont(record->Font), this, Caption("修改字型"));
-  if (chosen) ApplyLabelFont(font, LabelColour(record->Font));
+  QFont font = LabelFont(record->Font);
+  QColor colour = LabelColour(record->Font);
+  if (PickFontAndColour(this, font, colour, "修改字型")) ApplyLabelFont(font, colour);
 }
 
 void TAdjustFormFrm::ApplyLabelFont(const QFont& font, const QColor& colour) {
@@ -259,7 +259,7 @@ void TAdjustFormFrm::ApplyLabelFont(const QFont& font, const QColor& colour) {
   own.Size = font.pointSize() == page_.FontSize ? 0 : font.pointSize();
   own.Style = (font.bold() ? 1 : 0) | (font.italic() ? 2 : 0) | (font.underline() ? 4 : 0) |
               (font.strikeOut() ? 8 : 0);
-  own.Color = colour.red() | (colour.green() << 8) | (colour.blue() << 16);
+  own.Color = ColorNumberOf(colour);
   FitLabel(LabelWidget(currentIsField_, currentIndex_), *record);
   Modified = true;
   SyncLabels();

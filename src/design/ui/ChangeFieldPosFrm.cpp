@@ -75,6 +75,8 @@ TChangeFieldPosFrm::TChangeFieldPosFrm(const std::string& folder, const std::str
   FieldDBGrid = new TMKGrid(this);
   FieldDBGrid->setObjectName("FieldDBGrid");
   FieldDBGrid->SetDataSet(table_.get());
+  // Down on the last row adds nothing here: rows are only moved.
+  FieldDBGrid->AppendAtEnd = false;
   FieldDBGrid->SetColumns({{"FormNo", LocalizeWording("表單號碼"_b5), 0, true, true},
                            {"Type", LocalizeWording("欄位別"_b5), 0, true, true},
                            {"FieldNo", LocalizeWording("欄位號碼"_b5), 0, true, true},

@@ -34,7 +34,8 @@ TMKGrid* MakeDefinitionTableGrid(QWidget* parent, Table& table,
     int index = 0;
     while (index < table.FieldCount() && table.Fields(index).FieldName() != field) ++index;
     if (index == table.FieldCount()) return false;
-    text = MillimetreGridText(TextToFloatOrDefault(table.FieldTextAt(row, index), 0));
+    text =
+        MillimetreGridText(table.TableName(), field, TextToFloatOrDefault(table.FieldTextAt(row, index), 0));
     return true;
   };
   return grid;

@@ -2,6 +2,7 @@
 
 #include <QApplication>
 #include <QGridLayout>
+#include <QGuiApplication>
 #include <QHBoxLayout>
 #include <QKeyEvent>
 #include <QLabel>
@@ -9,6 +10,7 @@
 #include <QListWidget>
 #include <QPlainTextEdit>
 #include <QPushButton>
+#include <QScreen>
 #include <QToolButton>
 #include <QVBoxLayout>
 
@@ -128,6 +130,13 @@ TEditBlockFrm::TEditBlockFrm(QWidget* owner) : QDialog(owner) {
   connect(ExportSBtn, &QToolButton::clicked, this, [this] { ExportSBtnClick(); });
   connect(ShowHelpSBtn, &QToolButton::clicked, this, [this] { ShowBlockHelp(); });
   connect(ExitBtn, &QPushButton::clicked, this, [this] { ExitBtnClick(); });
+
+  // Centred across the screen; down the screen too unless it is a small one.
+  if (const QScreen* screen = QGuiApplication::primaryScreen()) {
+    const QRect area = screen->geometry();
+    move(area.x() + (area.width() - width()) / 2,
+         area.y() + (area.width() > 800 ? std::max(0, (area.height() - height()) / 2) : 0));
+  }
 
   QApplication::setOverrideCursor(Qt::WaitCursor);
   LoadNames({});

@@ -1,5 +1,6 @@
 #include "design/ui/EditLibraryFrm.h"
 
+#include <QApplication>
 #include <QHBoxLayout>
 #include <QKeyEvent>
 #include <QPushButton>
@@ -381,7 +382,11 @@ void TEditLibraryFrm::ToGridSBtnClick() {
 void TEditLibraryFrm::ExitBtnClick() {
   if (!PostAll()) return;
   closing_ = true;
-  if (LibraryChanged) SaveDBLFile(Global.WorkLibraryPath, Global.LibraryFolder + Global.LibraryFileName);
+  if (LibraryChanged) {
+    QApplication::setOverrideCursor(Qt::WaitCursor);
+    SaveDBLFile(Global.WorkLibraryPath, Global.LibraryFolder + Global.LibraryFileName);
+    QApplication::restoreOverrideCursor();
+  }
   accept();
 }
 

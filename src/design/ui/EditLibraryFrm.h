@@ -110,9 +110,6 @@ class TEditLibraryFrm : public QDialog {
   // What a changed box of a sub-form, item or field does to the rest of its
   // row.
   void ItemOrFieldBoxChanged(Sheet sheet, const std::string& column);
-  // Moves the item list to a body item; false (after the message) when the
-  // sub-form has none.
-  bool GoToBodyItem();
   int oldItemEntryNo_ = 0;
   // Reads the library tables again after a batch change, which marks the
   // library changed.

@@ -32,25 +32,12 @@ int LibraryItemInt(DataSet& row, const char* name) {
 }
 std::string LibraryItemText(DataSet& row, const char* name) { return Trim(row.FieldByName(name).AsString()); }
 
-bool IsBodyType(const std::string& type) {
-  return type.size() == 1 && std::string("IPXTS").find(type) != std::string::npos;
-}
-
 bool AskItemOrFieldDeletion(DataSet& row, bool item) {
   return ShowMessageBox(LocalizeWording("表單名稱("_b5) + LibraryItemText(row, "FormName") +
                             LocalizeWording(item ? ") 項次號碼："_b5 : ") 欄位號碼："_b5) +
                             std::to_string(LibraryItemInt(row, item ? "EntryNo" : "FieldNo")) + "\r\n" +
                             LocalizeWording("確定要刪除這筆資料嗎 ?"_b5),
                         mtConfirmation, mbYes | mbNo) == mrYes;
-}
-
-// Stores a row the rules changed; a refusal takes the change back.
-void PostOrCancel(Table& table) {
-  try {
-    table.Post();
-  } catch (const DbError&) {
-    table.Cancel();
-  }
 }
 
 }  // namespace
@@ -97,37 +84,13 @@ void TEditLibraryFrm::InstallItemAndFieldRules() {
   };
 }
 
-bool TEditLibraryFrm::GoToBodyItem() {
-  Table& items = *tables_[FormEntrySheet];
-  if (!(items.Eof() && items.Bof()) && LibraryItemText(items, "Type") != "E") return true;
-  for (items.First(); !items.Eof(); items.Next())
-    if (LibraryItemText(items, "Type") != "E") return true;
-  ShowMessageBox(LocalizeWording("此表單還沒有定義表身的項次 !"_b5), mtError, mbOK);
-  return false;
-}
-
 void TEditLibraryFrm::InsertRow(Sheet sheet) {
   if (sheet > FormFieldSheet || !PostAll()) return;
   Table& table = *tables_[sheet];
   Table& forms = *tables_[FormSheet];
   if (sheet != FormSheet && forms.Eof() && forms.Bof()) return;
   Table& items = *tables_[FormEntrySheet];
-  if (sheet == FormFieldSheet) {
-    if (!GoToBodyItem()) return;
-    // A sub-form with a body item has a body type, and its item that type.
-    if (!IsBodyType(LibraryItemText(forms, "FormType"))) {
-      const Variant itemNo = items.FieldByName("EntryNo").Value();
-      forms.Edit();
-      forms.FieldByName("FormType").SetAsString("I");
-      PostOrCancel(forms);
-      items.Locate("EntryNo", {itemNo});
-    }
-    if (LibraryItemText(items, "Type") != LibraryItemText(forms, "FormType")) {
-      items.Edit();
-      items.FieldByName("Type").SetAsString(LibraryItemText(forms, "FormType"));
-      PostOrCancel(items);
-    }
-  }
+  if (sheet == FormFieldSheet && !ReadyBodyEntryForNewField(forms, items)) return;
   int seq = 0;
   if (sheet != FormSheet) {
     // Making room for the new sequence stores rows without the rules.

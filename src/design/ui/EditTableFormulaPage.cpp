@@ -2,6 +2,7 @@
 // processing switches of CB2F0, the map of which Packing field receives an
 // Item field and the reverse (CB22), and the help text of the body formulas.
 #include <QHBoxLayout>
+#include <QLabel>
 #include <QPlainTextEdit>
 #include <QTabWidget>
 #include <QVBoxLayout>
@@ -73,8 +74,11 @@ void TEditTableFrm::BuildFormulaPage(QVBoxLayout* column, TMKGrid* parameterGrid
                               FormulaPageColumn("Transfer2ndNo", "第二欄", false)});
   InstallTransferColumns(TransferDBGrid, false);
   transferTable_->Events.AfterScroll = [this](DataSet&) { FollowIPTransferRow(); };
-  FormulaPageControl->addTab(WithNavigator(TransferDBGrid, "TransferDBNavigator", *transferTable_),
-                             Caption("IP間互傳"));
+  QWidget* transferSheet = WithNavigator(TransferDBGrid, "TransferDBNavigator", *transferTable_);
+  auto* transferHeading = new QLabel(Caption("定義 Invoice 與 Packing 資料互傳時的欄位 "), transferSheet);
+  transferHeading->setObjectName("TransferHeadLabel");
+  static_cast<QVBoxLayout*>(transferSheet->layout())->insertWidget(0, transferHeading);
+  FormulaPageControl->addTab(transferSheet, Caption("IP間互傳"));
   BuildBodyTransferPage();
 
   SwitchDBGrid = new TMKGrid(FormulaPageControl);

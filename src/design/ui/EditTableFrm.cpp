@@ -22,6 +22,7 @@
 #include "common/forms/ui/MKGrid.h"
 #include "common/forms/ui/WordingCaption.h"
 #include "common/text/Wording.h"
+#include "design/MasterFormBoxRules.h"
 #include "design/MasterFormCascades.h"
 #include "design/MasterFormCompare.h"
 #include "design/MasterFormEditing.h"
@@ -459,22 +460,20 @@ void TEditTableFrm::InsertRow(Page page) {
   int seq = 0;
   if (page == FormEntryPage || page == FormFieldPage) {
     if (formNo == 0) return;
+    if (page == FormFieldPage && !ReadyBodyEntryForNewField(*tables_[FormPage], *tables_[FormEntryPage]))
+      return;
     seq = GetInsertSeqHere(table);
   }
   table.Insert();
-  SetNewMasterFormRowDefaults(kPages[page].Table, table);
+  // A new form joins the class the list shows.
+  SetNewMasterFormRowDefaults(kPages[page].Table, table, page == FormPage ? classFilter_ : std::string());
   if (page == FormEntryPage || page == FormFieldPage) {
     table.FieldByName("FormNo").SetAsInteger(formNo);
     table.FieldByName("SEQ").SetAsInteger(seq);
   }
   if (page == FormFieldPage) {
     table.FieldByName("Type").SetAsString(RowLetter(*tables_[FormPage], "FormType"));
-    Table& entries = *tables_[FormEntryPage];
-    for (entries.First(); !entries.Eof(); entries.Next())
-      if (RowLetter(entries, "Type") != "E") {
-        table.FieldByName("EntryNo").SetAsInteger(RowInt(entries, "EntryNo"));
-        break;
-      }
+    table.FieldByName("EntryNo").SetAsInteger(RowInt(*tables_[FormEntryPage], "EntryNo"));
   }
   grids_[page]->DataChanged();
   LoadBoxes(page);

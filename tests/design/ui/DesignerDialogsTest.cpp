@@ -11,6 +11,7 @@
 #include <QPushButton>
 #include <QSpinBox>
 #include <QTabWidget>
+#include <QTest>
 #include <QTimer>
 #include <QToolButton>
 
@@ -97,6 +98,24 @@ TEST_F(DesignerDialogsTest, AnAmountThatIsNoShiftWarnsAndChangesNothing) {
     form.findChild<QPushButton*>("ExitBtn")->click();
     EXPECT_EQ(form.result(), QDialog::Rejected);
   }
+}
+
+// Down on the last row of the shift grid neither adds a row nor shows an
+// error: rows are only moved there.
+TEST_F(DesignerDialogsTest, DownOnTheShiftGridsLastRowAddsNothingWithoutAMessage) {
+  TChangeFieldPosFrm form(Work(), "CB24");
+  form.show();
+  auto* grid = form.findChild<TMKGrid*>("FieldDBGrid");
+  DataSet& rows = *grid->GetDataSet();
+  rows.Last();
+  grid->DataChanged();
+  grid->setFocus();
+  const std::size_t before = ui->Messages().size();
+  const int count = rows.RecordCount();
+  QTest::keyClick(grid, Qt::Key_Down);
+  EXPECT_EQ(rows.State(), DataSetState::Browse);
+  EXPECT_EQ(rows.RecordCount(), count);
+  EXPECT_EQ(ui->Messages().size(), before);
 }
 
 TEST_F(DesignerDialogsTest, TheShiftGridShowsTwoDecimalPlacesAndItsNavigatorEditsButNeverAdds) {

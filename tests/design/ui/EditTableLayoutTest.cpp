@@ -15,12 +15,14 @@
 
 #include <fstream>
 #include <string>
+#include <utility>
 #include <vector>
 
 #include "common/Global.h"
 #include "common/forms/ui/MKGrid.h"
 #include "design/MasterFormFixture.h"
 #include "design/ui/EditTableFrm.h"
+#include "platform/db/Query.h"
 #include "platform/db/Table.h"
 #include "platform/system/FileSystem.h"
 #include "platform/text/TextCodec.h"
@@ -256,6 +258,58 @@ TEST_F(EditTableLayoutTest, TheTextDumpWritesTheRowsTheListsShowBesideTheMasterF
                                              "欄位總表 Type(P),"_b5, "欄位總表 Type(P),"_b5,
                                              "參數表 Code(AF01),"_b5, "參數表 Code(FI12),"_b5}));
   editor.ExitBtnClick();
+}
+
+// A new form joins the class the list shows, a standard one when it shows
+// every class.
+TEST_F(EditTableLayoutTest, ANewFormTakesTheClassTheListShows) {
+  TEditTableFrm editor(nullptr);
+  editor.show();
+  auto* classes = editor.findChild<QComboBox*>("ClassCBox");
+  auto* insert = editor.findChild<QWidget*>("FormDBNavigator")->findChild<QToolButton*>("NavInsert");
+  Table& forms = editor.PageTable(TEditTableFrm::FormPage);
+  for (const auto& [shown, expected] : {std::pair<const char*, std::string>{"A", "A"}, {"", "標準"_b5}}) {
+    SCOPED_TRACE(shown);
+    classes->setCurrentIndex(classes->findData(QByteArray(shown)));
+    insert->click();
+    ASSERT_EQ(forms.State(), DataSetState::Insert);
+    EXPECT_EQ(forms.FieldByName("Class").AsString(), expected);
+    forms.Cancel();
+  }
+}
+
+// A field is placed only on a form with a body entry; a form without a body
+// type then becomes an Item form, and its body entry takes that type.
+TEST_F(EditTableLayoutTest, AFieldNeedsABodyEntryWhichBringsTheFormToABodyType) {
+  {
+    Query setup(Work());
+    setup.SetSQL("Update `CB23` Set `Type` = 'E'");
+    setup.ExecSQL();
+    setup.SetSQL("Update `CB20` Set `FormType` = 'E' Where `FormNo` = 1");
+    setup.ExecSQL();
+  }
+  TEditTableFrm editor(nullptr);
+  editor.show();
+  Table& entries = editor.PageTable(TEditTableFrm::FormEntryPage);
+  Table& fields = editor.PageTable(TEditTableFrm::FormFieldPage);
+  auto* insert = editor.findChild<QWidget*>("FormBodyDBNavigator")->findChild<QToolButton*>("NavInsert");
+  const int before = fields.RecordCount();
+  insert->click();
+  EXPECT_EQ(ui->Texts().back(), "此表單還沒有定義表身的項次 !");
+  EXPECT_EQ(fields.State(), DataSetState::Browse);
+  EXPECT_EQ(fields.RecordCount(), before);
+
+  AddRow("CB23", {{"FormNo", 1}, {"SEQ", 20}, {"EntryNo", 11002}, {"EntryName", "<Pakg>"}, {"Type", "P"}});
+  entries.Refresh();
+  entries.First();
+  insert->click();
+  ASSERT_EQ(fields.State(), DataSetState::Insert);
+  EXPECT_EQ(editor.PageTable(TEditTableFrm::FormPage).FieldByName("FormType").AsString(), "I");
+  EXPECT_EQ(entries.FieldByName("EntryNo").AsInteger(), 11002);
+  EXPECT_EQ(entries.FieldByName("Type").AsString(), "I");
+  EXPECT_EQ(fields.FieldByName("EntryNo").AsInteger(), 11002);
+  EXPECT_EQ(fields.FieldByName("Type").AsString(), "I");
+  fields.Cancel();
 }
 
 }  // namespace

@@ -27,7 +27,8 @@ class GridEditorTest : public test::MasterFormFixture {
   void SetUp() override {
     MasterFormFixture::SetUp();
     Global.WorkMainPath = Work();
-    AddRow("CB20", {{"FormNo", 1}, {"FormName", "INV"}, {"HOffset", 12.345}, {"VOffset", -2.5}});
+    AddRow("CB20",
+           {{"FormNo", 1}, {"FormName", "INV"}, {"HOffset", 12.345}, {"VOffset", -2.5}, {"BHOffset", 0.0}});
   }
 };
 
@@ -44,7 +45,9 @@ TEST_F(GridEditorTest, MillimetresShowRoundedAndSwitchingTablesStoresTheHalfEdit
     return QString("missing");
   };
   EXPECT_EQ(shown("HOffset"), "12.35");
-  EXPECT_EQ(shown("VOffset"), "");
+  // A shift back shows its sign; only zero is blank.
+  EXPECT_EQ(shown("VOffset"), "-2.50");
+  EXPECT_EQ(shown("BHOffset"), "");
   Table& forms = editor.SheetTable(TEditTBLGridFrm::FormSheet);
   forms.Edit();
   forms.FieldByName("FormDesc").SetAsString("Invoice");

@@ -10,9 +10,11 @@
 #include <QPushButton>
 
 #include <QApplication>
+#include <QColorDialog>
 #include <QFont>
 #include <QImage>
 #include <QPainter>
+#include <QTimer>
 
 #include <cmath>
 #include <memory>
@@ -344,6 +346,40 @@ TEST_F(LayoutAdjusterTest, AChosenFontIsSavedWithTheFormsOwnPartsLeftNull) {
   EXPECT_EQ(adjuster_.LabelWidget(false, 0)->font().pointSize(), 14);
   EXPECT_TRUE(adjuster_.LabelWidget(false, 0)->font().bold());
   EXPECT_EQ(adjuster_.Labels().Fields[1].Font.Name, "Courier");
+}
+
+// The label menu's "修改字型" opens one dialog for font and colour; the colour
+// picked there becomes the label's font colour and is saved with it.
+TEST_F(LayoutAdjusterTest, TheFontDialogGivesTheLabelItsChosenColour) {
+  adjuster_.PressLabel(false, 0, false);
+  bool seen = false;
+  QTimer::singleShot(0, [&seen] {
+    QWidget* dialog = QApplication::activeModalWidget();
+    ASSERT_NE(dialog, nullptr);
+    ASSERT_EQ(dialog->objectName(), "FontColourDialog");
+    seen = true;
+    QTimer::singleShot(0, [] {
+      auto* colours = qobject_cast<QColorDialog*>(QApplication::activeModalWidget());
+      ASSERT_NE(colours, nullptr);
+      colours->setCurrentColor(QColor(0, 128, 255));
+      colours->accept();
+    });
+    dialog->findChild<QPushButton*>("ColorBtn")->click();
+    dialog->findChild<QPushButton*>("OkBtn")->click();
+  });
+  adjuster_.FontMItem->trigger();
+  ASSERT_TRUE(seen);
+  EXPECT_TRUE(adjuster_.Modified);
+  EXPECT_EQ(adjuster_.Labels().Entries[0].Font.Color, 0xFF8000);
+  adjuster_.SaveSBtnClick();
+  EXPECT_EQ(EntryText(100, "FontColor"), std::to_string(0xFF8000));
+  // Cancel leaves the label as it was.
+  adjuster_.PressLabel(false, 1, false);
+  QTimer::singleShot(
+      0, [] { QApplication::activeModalWidget()->findChild<QPushButton*>("CancelBtn")->click(); });
+  adjuster_.FontMItem->trigger();
+  EXPECT_FALSE(adjuster_.Modified);
+  EXPECT_EQ(adjuster_.Labels().Entries[1].Font.Color, 0);
 }
 
 TEST_F(LayoutAdjusterTest, F1OpensTheAdjustersHelpPage) {

@@ -106,14 +106,15 @@ TEST_F(UpdateReportSpecFrmTest, TheFontDialogPutsTheRowIntoEditingEvenWhenCancel
   TUpdateReportSpecFrm form;
   ASSERT_TRUE(form.Reports().Locate("FormName", {Variant("RepA")}));
   ASSERT_TRUE(GoTo(form, "A1"));
-  form.ChooseFont = [](const QFont&) { return std::nullopt; };
+  form.ChooseFont = [](QFont&, QColor&) { return false; };
   form.SetFontSBtnClick();
   EXPECT_EQ(form.Components().State(), DataSetState::Edit);
   EXPECT_EQ(form.Components().FieldByName("FontName").AsString(), "Serif");
-  form.ChooseFont = [](const QFont&) {
-    QFont font(QStringLiteral("Monospace"), 14);
+  form.ChooseFont = [](QFont& font, QColor& colour) {
+    font = QFont(QStringLiteral("Monospace"), 14);
     font.setBold(true);
-    return std::optional<QFont>(font);
+    colour = QColor(0, 0, 255);
+    return true;
   };
   form.SetFontSBtnClick();
   ASSERT_TRUE(form.PostPending());
@@ -124,6 +125,7 @@ TEST_F(UpdateReportSpecFrmTest, TheFontDialogPutsTheRowIntoEditingEvenWhenCancel
   EXPECT_EQ(stored.FieldByName("FontSize").AsInteger(), 14);
   EXPECT_EQ(stored.FieldByName("Bold").AsString(), "T");
   EXPECT_EQ(stored.FieldByName("Italic").AsString(), "F");
+  EXPECT_EQ(stored.FieldByName("FontColor").AsInteger(), 0xFF0000);
 }
 
 TEST_F(UpdateReportSpecFrmTest, DeletingAReportAsksFirstAndRemovesOnlyItsRows) {

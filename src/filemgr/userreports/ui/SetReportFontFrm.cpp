@@ -2,8 +2,6 @@
 
 #include <QButtonGroup>
 #include <QCheckBox>
-#include <QColorDialog>
-#include <QFontDialog>
 #include <QGridLayout>
 #include <QGroupBox>
 #include <QHBoxLayout>
@@ -15,6 +13,7 @@
 #include <QVBoxLayout>
 
 #include "common/Global.h"
+#include "common/forms/ui/FontColourDialog.h"
 #include "common/forms/ui/PrepareForm.h"
 #include "common/forms/ui/WordingCaption.h"
 #include "common/text/NumberTexts.h"
@@ -35,10 +34,6 @@ QFont ElementQFont(const ReportElementFont& font) {
   qfont.setUnderline((font.Style & 4) != 0);
   qfont.setStrikeOut((font.Style & 8) != 0);
   return qfont;
-}
-
-int ColorNumberOf(const QColor& colour) {
-  return colour.red() | (colour.green() << 8) | (colour.blue() << 16);
 }
 
 int EditNumber(const QLineEdit* edit) { return TextToIntDef(Trim(Big5FromQt(edit->text())), 0); }
@@ -205,50 +200,13 @@ void ShowReportFont(QLabel* label, const ReportElementFont& font) {
 }
 
 bool PickReportFont(QWidget* parent, ReportElementFont& font) {
-  QDialog dialog(parent);
-  dialog.setObjectName("ReportFontDialog");
-  dialog.setWindowTitle(Caption("字型"));
-  auto* layout = new QVBoxLayout(&dialog);
-  // The font dialog without its own buttons, set into ours beside a colour
-  // button, so name, size, style and colour are chosen in one place.
-  auto* picker = new QFontDialog(ElementQFont(font), &dialog);
-  picker->setOptions(QFontDialog::NoButtons);
-  picker->setWindowFlags(Qt::Widget);
-  layout->addWidget(picker);
+  QFont start = ElementQFont(font);
   QColor colour = ReportQColor(font.Color);
-  auto* row = new QHBoxLayout;
-  QPushButton* colourButton = CaptionButton(&dialog, "ColorBtn", "顏色", false);
-  auto* swatch = new QLabel(&dialog);
-  swatch->setFixedSize(40, 20);
-  swatch->setAutoFillBackground(true);
-  const auto showColour = [swatch, &colour] {
-    QPalette palette = swatch->palette();
-    palette.setColor(QPalette::Window, colour);
-    swatch->setPalette(palette);
-  };
-  showColour();
-  QObject::connect(colourButton, &QPushButton::clicked, &dialog, [&] {
-    const QColor chosen = QColorDialog::getColor(colour, &dialog);
-    if (!chosen.isValid()) return;
-    colour = chosen;
-    showColour();
-  });
-  row->addWidget(colourButton);
-  row->addWidget(swatch);
-  row->addStretch();
-  QPushButton* ok = CaptionButton(&dialog, "OkBtn", "確 定 (&O)");
-  QPushButton* cancel = CaptionButton(&dialog, "CancelBtn", "取 消 (&X)", false);
-  row->addWidget(ok);
-  row->addWidget(cancel);
-  layout->addLayout(row);
-  QObject::connect(ok, &QPushButton::clicked, &dialog, &QDialog::accept);
-  QObject::connect(cancel, &QPushButton::clicked, &dialog, &QDialog::reject);
-  if (dialog.exec() != QDialog::Accepted) return false;
-  const QFont chosen = picker->currentFont();
-  if (!FontFamiliesFor(font.Name).contains(chosen.family())) font.Name = Big5FromQt(chosen.family());
-  if (chosen.pointSize() > 0) font.Size = chosen.pointSize();
-  font.Style = (chosen.bold() ? 1 : 0) | (chosen.italic() ? 2 : 0) | (chosen.underline() ? 4 : 0) |
-               (chosen.strikeOut() ? 8 : 0);
+  if (!PickFontAndColour(parent, start, colour)) return false;
+  if (!FontFamiliesFor(font.Name).contains(start.family())) font.Name = Big5FromQt(start.family());
+  if (start.pointSize() > 0) font.Size = start.pointSize();
+  font.Style = (start.bold() ? 1 : 0) | (start.italic() ? 2 : 0) | (start.underline() ? 4 : 0) |
+               (start.strikeOut() ? 8 : 0);
   font.Color = ColorNumberOf(colour);
   return true;
 }

@@ -2,7 +2,6 @@
 
 #include <QCheckBox>
 #include <QEvent>
-#include <QFontDialog>
 #include <QGridLayout>
 #include <QHBoxLayout>
 #include <QLabel>
@@ -15,6 +14,7 @@
 #include "common/Global.h"
 #include "common/MessageBox.h"
 #include "common/db/TableRoutines.h"
+#include "common/forms/ui/FontColourDialog.h"
 #include "common/forms/ui/MKGrid.h"
 #include "common/forms/ui/NavigatorBar.h"
 #include "common/forms/ui/PrepareForm.h"
@@ -47,12 +47,7 @@ TUpdateReportSpecFrm::TUpdateReportSpecFrm(QWidget* parent)
       components_(std::make_unique<Table>(kReportLayoutTable, MainDatabaseName())) {
   setObjectName("UpdateReportSpecFrm");
   setWindowTitle(Caption("調整報表字型及位置"));
-  ChooseFont = [this](const QFont& start) -> std::optional<QFont> {
-    bool ok = false;
-    const QFont font = QFontDialog::getFont(&ok, start, this);
-    if (!ok) return std::nullopt;
-    return font;
-  };
+  ChooseFont = [this](QFont& font, QColor& colour) { return PickFontAndColour(this, font, colour); };
   auto* layout = new QHBoxLayout(this);
 
   auto* left = new QVBoxLayout;
@@ -326,16 +321,17 @@ void TUpdateReportSpecFrm::RefreshReportSample() {
 
 void TUpdateReportSpecFrm::SetFontSBtnClick() {
   if (!components_->Active() || components_->IsEmpty()) return;
-  // The dialog chooses no colour: the row keeps its own.
   ReportFont font = ReadReportFont(*components_);
-  const std::optional<QFont> chosen = ChooseFont(TitleLabel->font());
-  if (chosen) {
-    font.Name = Big5FromQt(chosen->family());
-    font.Size = chosen->pointSize();
-    font.Bold = chosen->bold();
-    font.Italic = chosen->italic();
-    font.Underline = chosen->underline();
-    font.StrikeOut = chosen->strikeOut();
+  QFont chosen = TitleLabel->font();
+  QColor colour = ReportQColor(font.Color);
+  if (ChooseFont(chosen, colour)) {
+    font.Name = Big5FromQt(chosen.family());
+    font.Size = chosen.pointSize();
+    font.Bold = chosen.bold();
+    font.Italic = chosen.italic();
+    font.Underline = chosen.underline();
+    font.StrikeOut = chosen.strikeOut();
+    font.Color = ColorNumberOf(colour);
   }
   try {
     WriteReportFont(*components_, font);

@@ -4,12 +4,12 @@
 // component; a report's rows can be removed after the user confirms.
 #pragma once
 
+#include <QColor>
 #include <QDialog>
 #include <QFont>
 
 #include <functional>
 #include <memory>
-#include <optional>
 
 class QCheckBox;
 class QLabel;
@@ -31,9 +31,9 @@ class TUpdateReportSpecFrm : public QDialog {
   explicit TUpdateReportSpecFrm(QWidget* parent = nullptr);
   ~TUpdateReportSpecFrm() override;
 
-  // The font dialog, replaceable in tests: the chosen font, or none when the
-  // user cancelled.
-  std::function<std::optional<QFont>(const QFont& start)> ChooseFont;
+  // The font and colour dialog, replaceable in tests: false when the user
+  // cancelled, else the font and colour hold the choice.
+  std::function<bool(QFont& font, QColor& colour)> ChooseFont;
 
   void DeleteBtnClick();
   void SetFontSBtnClick();
