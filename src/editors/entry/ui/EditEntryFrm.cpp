@@ -620,6 +620,13 @@ void TEditEntryFrm::OneLineValueChanged(QTableWidgetItem* item) {
 }
 
 void TEditEntryFrm::ShowEntry() {
+  // The navigator offers only the moves that lead somewhere.
+  const int last = static_cast<int>(editor_.Entries.size()) - 1;
+  for (const auto& [name, enabled] : {std::pair{"NavFirst", editor_.CurrentRow > 0},
+                                      {"NavPrior", editor_.CurrentRow > 0},
+                                      {"NavNext", editor_.CurrentRow < last},
+                                      {"NavLast", editor_.CurrentRow < last}})
+    findChild<QToolButton*>(QLatin1String(name))->setEnabled(enabled);
   if (std::exchange(editor_.WorkFolderReread, false)) {
     // Read anew under the editor: without Entry no data file is left to edit.
     if (editor_.EntryTable() == nullptr) {
