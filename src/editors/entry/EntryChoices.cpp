@@ -119,6 +119,7 @@ bool EntryEditor::ReopenAfterTool() {
   // What the memo held was stored or abandoned before the tool ran.
   Memo = EntryMemo{};
   entry_.reset();
+  RebuildLostWorkFolder();
   if (!LoadEditorData()) return false;
   CurrentEntryNo = 0;
   PreviousEntryNo = 0;

@@ -449,9 +449,4 @@ HookSet<EntryToolHooks>& HooksOf<EntryToolHooks>() {
 
 const EntryToolHooks& InstalledEntryToolHooks() { return HooksOf<EntryToolHooks>().Installed(); }
 
-bool& EntryInsertMode() {
-  static bool insertMode = true;
-  return insertMode;
-}
-
 }  // namespace vyr

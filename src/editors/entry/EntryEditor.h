@@ -213,6 +213,10 @@ class EntryEditor {
   // The save command: leaves the entry, asks (setting OnSaveQuery) and saves
   // as AskAndSave; from the menu a done save is confirmed with the file name.
   int SaveDataCommand(bool fromMenu);
+  // After a tool ran: when Entry no longer opens, the work folder is built
+  // anew from the data file, or left with empty work tables when the data
+  // file cannot be read (the data file then closed).
+  void RebuildLostWorkFolder();
   // F5, before the customs data check or the EDI sender: the entry left,
   // the "V" formulas run, then the save question (AskAndSave).
   int PrepareLogicCheck();
@@ -342,10 +346,6 @@ bool DeclarationOrDepositForm(int formNo);
 // The firm whose own forms and entries the program carries (the deposit
 // print form, the case-number dialog): the own company profile Kestrane.
 bool OwnFirmIsKestrane();
-
-// Typing inserts (true, at start) or overwrites; the Insert key of the entry
-// grid and the memo switches it for the rest of the run.
-bool& EntryInsertMode();
 
 // Runs one entry's formulas and lookups of a data folder without a form, as
 // the file tools do after they wrote the importer's short name.

@@ -49,18 +49,38 @@ using namespace literals;
 
 namespace {
 
-// The slot's work folder read again from its data file, as it was stored.
-void ReloadSlotFromDataFile(int index) {
+// The slot's work folder read again from its data file, as it was stored;
+// false when the work tables or the data file could not be read.
+bool ReloadSlotFromDataFile(int index) {
   const TDBDInfo& slot = Global.WorkFileSlots[static_cast<std::size_t>(index)];
   const std::string folder = SlotWorkDatabase(index);
   ReleaseDataFileUserLock();
   ClearWorkFolder(folder);
-  if (MakeWorkTables(folder, false, false))
-    ReadDBDToFolder(slot.Folder + slot.Name + ".DBD", folder, false, false);
+  const bool read = MakeWorkTables(folder, false, false) &&
+                    ReadDBDToFolder(slot.Folder + slot.Name + ".DBD", folder, false, false);
   CreateDataFileUserLock();
+  return read;
+}
+
+bool EntryTableOpens(const std::string& folder) {
+  try {
+    Table entry("Entry", folder);
+    entry.Open();
+    return true;
+  } catch (const std::exception&) {
+    return false;
+  }
 }
 
 }  // namespace
+
+void EntryEditor::RebuildLostWorkFolder() {
+  if (EntryTableOpens(SlotWorkDatabase(Global.CurrentSlot))) return;
+  if (ReloadSlotFromDataFile(Global.CurrentSlot)) return;
+  // The data file could not be read: the editor goes on with the work
+  // tables as built, of no data file.
+  ClearCurrentDBDFile();
+}
 
 void EntryEditor::LeaveAndFlushEntry() {
   if (!EntryTable()) return;

@@ -58,7 +58,9 @@ int WholeDigits(double value) {
 int EntryEditor::SaveDataCommand(bool fromMenu) {
   const bool held = EditedFileHeld();
   const int answer = AskAndSave();
-  if (answer == mrYes && fromMenu) {
+  // Only the menu entry confirms a save; a file held read-only is named
+  // from the button too, as nothing was written.
+  if (answer == mrYes && (fromMenu || held)) {
     std::string name = Global.WorkFileSlots[static_cast<std::size_t>(Global.CurrentSlot)].Name;
     const std::size_t dot = name.rfind('.');
     if (dot != std::string::npos && dot > 0) name.resize(dot);

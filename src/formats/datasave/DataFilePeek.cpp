@@ -13,6 +13,7 @@
 #include "common/files/ContainerFileReader.h"
 #include "common/files/FileHelpers.h"
 #include "formats/datafile/DataFileFormat.h"
+#include "platform/interaction/BusyCursor.h"
 #include "platform/system/FileSystem.h"
 #include "platform/text/Big5.h"
 
@@ -144,6 +145,7 @@ std::string PeekedNumberOf(const std::string& text) {
 }
 
 bool PeekDBDDeclNo(const std::string& path) {
+  const BusyCursor busy;
   Global.PeekedDeclNo.clear();
   // A file on a network share is read from a local copy.
   std::string readPath = path;

@@ -4,10 +4,10 @@
 #include <unistd.h>
 
 #include <array>
-#include <cerrno>
 #include <cstdint>
 #include <filesystem>
 #include <memory>
+#include <optional>
 #include <string_view>
 #include <system_error>
 #include <vector>
@@ -41,6 +41,7 @@
 #include "platform/db/DbError.h"
 #include "platform/db/Query.h"
 #include "platform/db/ServerAnswerLimit.h"
+#include "platform/interaction/BusyCursor.h"
 #include "platform/system/AtomicFile.h"
 #include "platform/system/Clock.h"
 #include "platform/system/FileSystem.h"
@@ -277,11 +278,10 @@ bool UploadToCustomerFtp(const std::string& temporary, const std::string& target
 
 // At most two passes of copying and the backup copy.
 bool CopyPasses(const std::string& temporary, const std::string& target, bool showFailures,
-                std::string& report, int& errorNumber) {
+                std::string& report) {
   bool anyFailed = false;
   for (int pass = 1;; ++pass) {
     const CopyOutcome copy = CopyOntoTarget(temporary, target);
-    errorNumber = copy.LastErrorNumber;
     if (copy.Tries > 1 || !copy.Ok) anyFailed = true;
     if (anyFailed) {
       if (copy.Ok)
@@ -304,40 +304,14 @@ bool CopyPasses(const std::string& temporary, const std::string& target, bool sh
   }
 }
 
-// What failed and what to do, in the user's words: a folder this user may
-// not write and a full disk are named as such; the failure's code stays.
-std::string FailureReasonText(int code, int errorNumber) {
-  const std::string number = "(" + std::to_string(code) + ")";
-  const bool temporary = code != kCopyFailed;
-  switch (errorNumber) {
-    case EACCES:
-    case EPERM:
-    case EROFS:
-      if (temporary) break;
-      return "您沒有寫入這個資料夾(或這個檔案)的權限 "_b5 + number + "。"_b5 + kCrLf +
-             "請另存到您可以寫入的資料夾，或請管理者給您這個資料夾的寫入權限。"_b5;
-    case ENOSPC:
-    case EDQUOT:
-      return (temporary ? "工作資料夾所在的磁碟已滿(或超過您的磁碟配額) "_b5
-                        : "目標資料夾所在的磁碟已滿(或超過您的磁碟配額) "_b5) +
-             number + "。"_b5 + kCrLf + "請清出磁碟空間後再存一次，或另存到別的磁碟。"_b5;
-    default: break;
-  }
-  return temporary ? FailureText(code) : "無法把檔案寫到目標位置 "_b5 + number + " !"_b5;
-}
-
-// The user reads what failed in plain words; the failure's own text and
-// the system's words go to the read/write log.
-void ReportFailure(const std::string& target, int failure, const std::string& report, int errorNumber,
-                   bool show) {
-  std::string where;
-  if (IsUncPath(target)) where = kCrLf + "(請檢查使用者對此資料夾的共用權限或防火牆設定)"_b5;
-  std::string details = where + kCrLf + kCrLf + FailureText(failure);
+// The failure logged, and shown in a box when asked: what to do, where a
+// network folder may refuse, the failure's text and the save's report.
+void ReportFailure(const std::string& target, int failure, const std::string& report, bool show) {
+  std::string details;
+  if (IsUncPath(target)) details = kCrLf + "(請檢查使用者對此資料夾的共用權限或防火牆設定)"_b5;
+  details += std::string(kCrLf) + kCrLf + FailureText(failure);
   if (!report.empty() && report != LocalizeWording("操作順利完成。"_b5)) details += kCrLf + report;
-  LogReadWriteError(NotSavedText(target) + details, false);
-  if (show)
-    ShowMessageBox(NotSavedText(target) + where + kCrLf + kCrLf + FailureReasonText(failure, errorNumber),
-                   mtWarning, mbOK);
+  LogReadWriteError(NotSavedText(target) + details, show);
 }
 
 // The saved file must carry a data-file signature.
@@ -417,15 +391,20 @@ bool WriteDBDFile(const std::string& folder, const std::string& targetPath, bool
 
   const std::string temporary = SaveTemporaryPath(target);
   std::string report;
+  // The busy cursor from writing to copying; messages are shown without it.
+  std::optional<BusyCursor> busy(std::in_place);
   int failure = WriteTemporaryFile(folder, temporary, headerOnly, baseName);
-  int errorNumber = failure == kNoFailure ? 0 : errno;
   // Everything the save asks of the server from here waits the user's
   // time: the server gets seconds, not the connector's minute, and once it
   // failed to answer it is not asked again in this save.
   ServerAnswerLimit serverWait(kSaveServerAnswerSeconds);
   bool saved = false;
   bool wasReadOnly = false;
-  if (failure == kNoFailure && ftp) saved = UploadToCustomerFtp(temporary, target, report);
+  if (failure == kNoFailure && ftp) {
+    // The sending form shows its own progress.
+    busy.reset();
+    saved = UploadToCustomerFtp(temporary, target, report);
+  }
   if (failure == kNoFailure && !ftp) {
     // The check and the write are one step across workstations: of two
     // saves at the same moment the second finds the first one's file.
@@ -439,6 +418,7 @@ bool WriteDBDFile(const std::string& folder, const std::string& targetPath, bool
     const OverwriteCheck check =
         LocalFileExists(target) ? CheckOverwrite(folder, target) : OverwriteCheck::Free;
     if (lock->Busy() || check != OverwriteCheck::Free) {
+      busy.reset();
       lock.reset();
       ForceDeleteFile(temporary);
       SetReadWriteLogPrefix({});
@@ -456,6 +436,7 @@ bool WriteDBDFile(const std::string& folder, const std::string& targetPath, bool
     // Never a save that another workstation's save at the same moment
     // could overwrite unseen.
     if (lock->Failed()) {
+      busy.reset();
       lock->TellFailed(target, interactive);
       lock.reset();
       ForceDeleteFile(temporary);
@@ -466,7 +447,7 @@ bool WriteDBDFile(const std::string& folder, const std::string& targetPath, bool
       wasReadOnly = IsReadOnlyFile(target);
       if (wasReadOnly) ClearReadOnlyMark(target);
     }
-    saved = CopyPasses(temporary, target, showFailures, report, errorNumber);
+    saved = CopyPasses(temporary, target, showFailures, report);
     if (!saved) failure = kCopyFailed;
     if (saved) RememberDataFileStamp(folder, target);
     if (saved) LockNewlySavedOpenFile(folder, target);
@@ -475,14 +456,17 @@ bool WriteDBDFile(const std::string& folder, const std::string& targetPath, bool
     if (wasReadOnly && (!saved || Global.SetDBDToReadOnly)) SetReadOnlyMark(target);
   }
   ForceDeleteFile(temporary);
+  busy.reset();
 
   SetReadWriteLogPrefix({});
   if (saved) {
     if (!report.empty() && !ftp) LogReadWriteError(report, false);
+  } else if (headerOnly) {
+    // A header-only save is a background write-back: only its report of
+    // the tries is logged, never shown.
+    if (!report.empty()) LogReadWriteError(report, false);
   } else {
-    // A header-only save is a background write-back: the failure is logged
-    // for its caller, never shown.
-    ReportFailure(target, failure, report, errorNumber, interactive);
+    ReportFailure(target, failure, report, interactive);
   }
 
   // The registry follows the file: with the server gone the declaration is

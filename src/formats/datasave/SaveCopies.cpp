@@ -28,7 +28,6 @@ CopyOutcome CopyOntoTarget(const std::string& source, const std::string& target)
     outcome.Tries = attempt;
     if (!ReadWholeFile(source, bytes)) {
       outcome.LastError = "cannot read " + source;
-      outcome.LastErrorNumber = 0;
       continue;
     }
     const AtomicWriteResult written = WriteFileAtomically(target, bytes);
@@ -37,7 +36,6 @@ CopyOutcome CopyOntoTarget(const std::string& source, const std::string& target)
       return outcome;
     }
     outcome.LastError = written.Error;
-    outcome.LastErrorNumber = written.ErrorNumber;
   }
   return outcome;
 }

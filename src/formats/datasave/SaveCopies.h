@@ -11,9 +11,8 @@ namespace vyr::datasave {
 
 struct CopyOutcome {
   bool Ok = false;
-  int Tries = 0;            // tries made
-  std::string LastError;    // the system's text of the last failed try
-  int LastErrorNumber = 0;  // its errno (0 when not the system's)
+  int Tries = 0;          // tries made
+  std::string LastError;  // the system's text of the last failed try
 };
 
 // Copies source onto target in at most ten tries, 500 ms apart. Each try

@@ -10,6 +10,7 @@
 #include "platform/db/DbError.h"
 #include "platform/db/Query.h"
 #include "platform/db/Table.h"
+#include "platform/interaction/BusyCursor.h"
 
 namespace vyr::datasave {
 
@@ -84,7 +85,10 @@ void RunAfterSaveExports(const std::string& folder, const std::string& target, c
     toFileXRep = Global.AutoSaveToDBase;
   }
   const auto& exportFile = InstalledDataSaveServices().AutoExportDataFile;
-  if (toDatabase && exportFile) exportFile(folder, target, headerOnly);
+  if (toDatabase && exportFile) {
+    const BusyCursor busy;
+    exportFile(folder, target, headerOnly);
+  }
   if (toFileXRep) UpdateFileXRep(folder, target, headerOnly);
 }
 

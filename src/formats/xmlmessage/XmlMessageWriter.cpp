@@ -1,6 +1,7 @@
 #include "formats/xmlmessage/XmlMessageWriter.h"
 
 #include <filesystem>
+#include <optional>
 #include <system_error>
 
 #include "common/Global.h"
@@ -19,6 +20,7 @@
 #include "platform/db/DbError.h"
 #include "platform/db/Query.h"
 #include "platform/db/Table.h"
+#include "platform/interaction/BusyCursor.h"
 #include "platform/system/AtomicFile.h"
 #include "platform/system/FileSystem.h"
 #include "platform/text/Big5.h"
@@ -189,6 +191,8 @@ bool SaveAndTell(const DTXXMLRun& run) {
 }
 
 bool WriteRun(DTXXMLRun& run, const std::string& tableFile, const std::string& bodies, bool showChecks) {
+  // The busy cursor while the message is built; its questions come without.
+  std::optional<BusyCursor> busy(std::in_place);
   const std::string& folder = Global.WorkDataPath;
   run.Entry = std::make_unique<Table>("Entry", folder);
   run.Entry->SetOpenMode(OpenMode::ReadOnly);
@@ -234,6 +238,7 @@ bool WriteRun(DTXXMLRun& run, const std::string& tableFile, const std::string& b
   }
 
   std::string report = BuildXMLCheckReport();
+  busy.reset();
   if (report.empty()) return SaveAndTell(run);
   if (!showChecks && !run.ErrorFound) return false;
   report += "\r\n" + kDashLine + "\r\n\r\n";

@@ -102,9 +102,9 @@ TEST_F(DataFileSaveTest, FailedCopyKeepsTheOldFileAndBacksUpTheNewOne) {
   EXPECT_EQ(Contents(Folder() + "backup/A(20261213120004).DBDBak"), Saved("AA  1234567890"));
 }
 
-// The user reads what failed and what to do; the copy routine's name and
-// the system's own text go to the log only.
-TEST_F(DataFileSaveTest, AFolderTheUserCannotWriteIsToldInTheUsersWords) {
+// The box tells what to do, the failure's text and the save's report (the
+// system's own words), as the log keeps them.
+TEST_F(DataFileSaveTest, AFailedSaveShowsItsFailureAndReport) {
   const std::string target = WriteFile("data/A.DBD", "old");
   if (!SetImmutable(data, true)) GTEST_SKIP() << "the file system cannot lock a folder";
   ui->Answer(mrOk);
@@ -113,10 +113,10 @@ TEST_F(DataFileSaveTest, AFolderTheUserCannotWriteIsToldInTheUsersWords) {
   EXPECT_FALSE(saved);
   ASSERT_EQ(ui->Messages().size(), 1u);
   const std::string shown = ui->Messages()[0].Text;
-  EXPECT_TRUE(Contains(shown, "您沒有寫入這個資料夾(或這個檔案)的權限 (1005)")) << shown;
-  EXPECT_TRUE(Contains(shown, "請另存到您可以寫入的資料夾")) << shown;
-  for (const char* raw : {"CopyFileEx", "Operation not permitted", "cannot"})
-    EXPECT_FALSE(Contains(shown, raw)) << raw;
+  for (const char* part :
+       {"沒有存檔成功 !\r\n\r\n請回主選單畫面", "\r\n\r\n用 CopyFileEx 拷貝至目標位置時失敗(1005) !\r\n",
+        "Operation not permitted"})
+    EXPECT_TRUE(Contains(shown, part)) << part << "\n" << shown;
   const std::string log = ReadWriteLog();
   EXPECT_TRUE(Contains(log, "CopyFileEx"));
   EXPECT_TRUE(Contains(log, "Operation not permitted"));

@@ -219,9 +219,9 @@ void PickCurrencyForDataFile(const std::string& currency) {
   const std::string ieType = Global.DataIEType.empty() ? Global.IEType : Global.DataIEType;
   const std::string rate = LookupExchangeRate(date, ieType, currency);
   WriteEntryField(entry, ValueRole("EY00"), currency);
-  // A date without a rate leaves the rate typed before: an empty rate would
-  // make every amount of the declaration zero.
-  if (!rate.empty()) WriteEntryField(entry, ValueRole("EY01"), rate);
+  // A date without a rate of this currency leaves no rate: one of the
+  // currency picked before would be wrong for this one.
+  WriteEntryField(entry, ValueRole("EY01"), rate);
   entry.Close();
 
   std::string symbol = currency;
@@ -235,11 +235,6 @@ void PickCurrencyForDataFile(const std::string& currency) {
   for (const char* role : {"IV02", "IV04", "IV32", "IV05", "IV07"})
     SetFieldDefaultUnit(cb22d, Global.Roles.BodyField(role), symbol);
   cb22d.Close();
-
-  if (rate.empty())
-    ShowMessageBox("找不到 "_b5 + currency + " 在 "_b5 + (date.empty() ? "(空白)"_b5 : date) +
-                       " 的匯率，匯率沒有更改 !"_b5,
-                   mtWarning, mbOK);
 }
 
 std::string DataFileCurrency() {
@@ -282,6 +277,7 @@ std::vector<RatePeriod> ReadCurrencyPeriods(const std::string& currency) {
     period.EDate = query.FieldByName("EDate").AsDateTime();
     period.BuyingRate = query.FieldByName("BuyingRate").AsFloat();
     period.SellingRate = query.FieldByName("SellingRate").AsFloat();
+    period.BasicRate = query.FieldByName("BasicRate").AsFloat();
     periods.push_back(period);
   }
   return periods;
@@ -332,6 +328,7 @@ bool PostRatePeriod(TDateTime original, const RatePeriod& period) {
   }
   pool.FieldByName("SDate").SetAsDateTime(period.SDate);
   WritePeriodRates(pool, period);
+  pool.FieldByName("BasicRate").SetAsFloat(period.BasicRate);
   pool.Post();
   return true;
 }

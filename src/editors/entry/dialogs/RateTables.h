@@ -18,6 +18,7 @@ struct RatePeriod {
   TDateTime EDate = 0;
   double BuyingRate = 0;
   double SellingRate = 0;
+  double BasicRate = 0;  // typed in the rate window; the rate files leave it
 };
 
 // The three kinds of customs rate file, in the order of the open dialog's
@@ -49,8 +50,7 @@ int ImportRateFile(const std::string& path, RateFileKind kind);
 // The chosen currency for the open data file's work tables: EY00 gets the
 // code, EY01 the rate on the declaration date (EY23), item amount fields the
 // currency's symbol as default unit. Without a rate for the date the rate
-// entry keeps what it held and the user is told. Database errors reach the
-// caller.
+// entry is emptied. Database errors reach the caller.
 void PickCurrencyForDataFile(const std::string& currency);
 
 // The currency of the open data file's header; "USD" when it cannot be read.
@@ -71,8 +71,9 @@ std::vector<RatePeriod> ReadCurrencyPeriods(const std::string& currency);
 // Posts a currency edited from the row of code original (empty: a new row).
 // An empty or duplicate code is refused with its message; false then.
 bool PostCurrencyRow(const std::string& original, const CurrencyRow& row);
-// Posts a period edited from the one starting at original (0: a new row).
-// A missing date or a duplicate start date is refused with its message.
+// Posts a period edited from the one starting at original (0: a new row),
+// its basic rate with it. A missing date or a duplicate start date is
+// refused with its message.
 bool PostRatePeriod(TDateTime original, const RatePeriod& period);
 // Deletes after "確定要刪除這筆資料嗎 ?"; false on No. The periods of a
 // deleted currency stay, as the rate lookup reads them by code alone.

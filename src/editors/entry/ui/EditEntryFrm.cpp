@@ -9,6 +9,7 @@
 #include <QHeaderView>
 #include <QKeyEvent>
 #include <QLabel>
+#include <QLineEdit>
 #include <QListWidget>
 #include <QMenuBar>
 #include <QPushButton>
@@ -21,12 +22,18 @@
 #include <QToolButton>
 #include <QVBoxLayout>
 
+#include <algorithm>
+#include <functional>
+#include <optional>
+#include <string>
 #include <utility>
 
 #include "common/Global.h"
 #include "common/MessageBox.h"
 #include "common/datafile/EditRights.h"
+#include "common/forms/ui/NavigatorBar.h"
 #include "common/forms/ui/PrepareForm.h"
+#include "common/forms/ui/SingletonForms.h"
 #include "common/forms/ui/UnbuiltCommands.h"
 #include "common/forms/ui/WordingCaption.h"
 #include "common/formulas/FormulaSwitches.h"
@@ -41,10 +48,13 @@
 #include "editors/entry/ui/CalendarFrm.h"
 #include "editors/entry/ui/OriginCriteriaFrm.h"
 #include "editors/entry/ui/ToDateFrm.h"
+#include "platform/interaction/BusyCursor.h"
 #include "platform/text/Big5.h"
 #include "platform/text/TextCodec.h"
 #include "platform/text/Trim.h"
 #include "platform/text/render/QtText.h"
+#include "refdata/MemoText.h"
+#include "refdata/ui/CharMapFrm.h"
 #include "refdata/ui/FieldBoxes.h"
 #include "session/workfiles/WorkFileHooks.h"
 #include "shell/about/ui/ProductPictures.h"
@@ -55,18 +65,39 @@ using namespace vyr::literals;
 
 namespace {
 
-// With the UpperCaseOn setting, letters typed in a one-line value go in
-// upper case, as they do in the memo. The list makes its delegate the event
-// filter of every cell editor it opens, the first key that opens it
-// included.
-class UpperCaseCellDelegate : public QStyledItemDelegate {
+// The one-line value cell: typing inserts or overwrites by the program's
+// typing mode, which its Insert key switches (modeChanged shows it), and
+// with the UpperCaseOn setting letters go in upper case, as they do in the
+// memo. The list makes its delegate the event filter of every cell editor it
+// opens, the first key that opens it included.
+class OneLineCellDelegate : public QStyledItemDelegate {
  public:
-  using QStyledItemDelegate::QStyledItemDelegate;
+  OneLineCellDelegate(QObject* parent, std::function<void()> modeChanged)
+      : QStyledItemDelegate(parent), modeChanged_(std::move(modeChanged)) {}
 
  protected:
   bool eventFilter(QObject* object, QEvent* event) override {
+    if (event->type() == QEvent::KeyPress) {
+      const auto* key = static_cast<QKeyEvent*>(event);
+      const Qt::KeyboardModifiers modifiers = key->modifiers() & ~(Qt::KeypadModifier | Qt::ShiftModifier);
+      if (key->key() == Qt::Key_Insert && modifiers == Qt::NoModifier) {
+        GridInsertMode() = !GridInsertMode();
+        modeChanged_();
+        return true;
+      }
+      // Overwriting: the character typed takes the place of the one after
+      // the caret.
+      auto* cell = qobject_cast<QLineEdit*>(object);
+      if (cell != nullptr && !GridInsertMode() && modifiers == Qt::NoModifier && !cell->hasSelectedText() &&
+          !key->text().isEmpty() && key->text().at(0).isPrint() &&
+          cell->cursorPosition() < cell->text().size())
+        cell->cursorForward(true, 1);
+    }
     return UpperCaseTypedLetter(object, event) || QStyledItemDelegate::eventFilter(object, event);
   }
+
+ private:
+  std::function<void()> modeChanged_;
 };
 
 QPushButton* BarButton(QWidget* parent, const char* name, const char* caption, bool enabled) {
@@ -197,6 +228,21 @@ TEditEntryFrm::TEditEntryFrm(QWidget* parent) : QDialog(parent) {
     button->setFixedWidth((fileManagerButton ? 63 : 76) - 6);
   for (QPushButton* button : {formula, lineFormula, switchList, save, font, loadData, preview, body, exit})
     bar->addWidget(button);
+  // The navigator moves through the entries; in one-line mode its Post and
+  // Cancel store or drop the value being typed in the row.
+  auto* navigator = new QWidget(top);
+  navigator->setObjectName("EntryDataDBNavigator");
+  auto* navigatorLayout = new QHBoxLayout(navigator);
+  navigatorLayout->setContentsMargins(0, 0, 0, 0);
+  for (const char* move : {"First", "Prior", "Next", "Last", "Post", "Cancel"}) {
+    auto* button = new QToolButton(navigator);
+    button->setObjectName(QStringLiteral("Nav") + QLatin1String(move));
+    LabelNavigatorButton(button, move);
+    button->setFocusPolicy(Qt::NoFocus);
+    navigatorLayout->addWidget(button);
+    connect(button, &QToolButton::clicked, this, [this, move] { NavigateEntries(move); });
+  }
+  bar->addWidget(navigator);
   bar->addStretch();
   topLayout->addLayout(bar);
   entryDataMKGrid_ = new QTableWidget(0, 4, top);
@@ -256,6 +302,7 @@ TEditEntryFrm::TEditEntryFrm(QWidget* parent) : QDialog(parent) {
   info->addWidget(escCmdLabel_);
   downLayout->addLayout(info);
   dataMemo_ = new TEntryDataMemo(this, down);
+  dataMemo_->setOverwriteMode(!GridInsertMode());
   downLayout->addWidget(dataMemo_);
   layout->addWidget(vSplitter_);
   vSplitter_->setStretchFactor(1, 1);
@@ -291,8 +338,13 @@ TEditEntryFrm::TEditEntryFrm(QWidget* parent) : QDialog(parent) {
         QTimer::singleShot(0, this, [this, row] { entryDataMKGrid_->setCurrentCell(row, 3); });
     });
     connect(entryDataMKGrid_, &QTableWidget::itemChanged, this, &TEditEntryFrm::OneLineValueChanged);
-    entryDataMKGrid_->setItemDelegateForColumn(3, new UpperCaseCellDelegate(entryDataMKGrid_));
+    entryDataMKGrid_->setItemDelegateForColumn(3, new OneLineCellDelegate(entryDataMKGrid_, [this] {
+                                                 dataMemo_->setOverwriteMode(!GridInsertMode());
+                                                 ShowMemoPosition();
+                                               }));
   }
+  for (const char* name : {"NavPost", "NavCancel"})
+    findChild<QToolButton*>(QLatin1String(name))->setVisible(oneLine_ != nullptr);
   connect(entryDataMKGrid_, &QTableWidget::currentCellChanged, this, [this](int row) {
     if (filling_ || row < 0 || row == editor_.CurrentRow) return;
     PullMemo();
@@ -407,7 +459,7 @@ void TEditEntryFrm::BuildMenu() {
   netWeight->setShortcut(QKeySequence(QStringLiteral("Alt+W")));
   BuildToolCommands(tools);
   QMenu* file = menu_->addMenu(Caption("檔案"));
-  QAction* save = file->addAction(Caption("存檔"), this, &TEditEntryFrm::SaveSBtnClick);
+  QAction* save = file->addAction(Caption("存檔"), this, &TEditEntryFrm::PMSaveDataClick);
   save->setObjectName("PMSaveData");
   save->setShortcut(QKeySequence(QStringLiteral("Ctrl+S")));
   // The keys of these entries are the form's own (F10 to F12, F4, Alt+X):
@@ -442,7 +494,35 @@ bool TEditEntryFrm::LoadEditorData() {
   classCBox_->setVisible(classCBox_->count() > 2);
   filling_ = false;
   FillForms();
+  // Back at the entry the editor was left at in this data file.
+  const TDBDInfo& slot = Global.WorkFileSlots[static_cast<std::size_t>(Global.CurrentSlot)];
+  if (slot.EntryNo > 0 && slot.FormNo == editor_.CurrentFormNo && editor_.CurrentEntryNo != slot.EntryNo &&
+      editor_.JumpToEntryNo(slot.EntryNo, false, false))
+    ShowEntry();
   return true;
+}
+
+void TEditEntryFrm::NavigateEntries(const std::string& move) {
+  if (move == "Post" || move == "Cancel") {
+    if (!oneLine_) return;
+    QLineEdit* cell = OpenCellEditor();
+    if (cell == nullptr) return;
+    QAbstractItemDelegate* delegate = entryDataMKGrid_->itemDelegateForColumn(3);
+    if (move == "Post") emit delegate->commitData(cell);
+    emit delegate->closeEditor(cell);
+    return;
+  }
+  const int count = static_cast<int>(editor_.Entries.size());
+  if (count == 0) return;
+  const int at = editor_.CurrentRow;
+  const int row = move == "First"   ? 0
+                  : move == "Prior" ? std::max(0, at - 1)
+                  : move == "Next"  ? std::min(count - 1, at + 1)
+                                    : count - 1;
+  if (row == at) return;
+  PullMemo();
+  editor_.ShowEntryAt(row);
+  ShowEntry();
 }
 
 void TEditEntryFrm::ApplyReadOnlyState() {
@@ -540,6 +620,13 @@ void TEditEntryFrm::OneLineValueChanged(QTableWidgetItem* item) {
 }
 
 void TEditEntryFrm::ShowEntry() {
+  // The navigator offers only the moves that lead somewhere.
+  const int last = static_cast<int>(editor_.Entries.size()) - 1;
+  for (const auto& [name, enabled] : {std::pair{"NavFirst", editor_.CurrentRow > 0},
+                                      {"NavPrior", editor_.CurrentRow > 0},
+                                      {"NavNext", editor_.CurrentRow < last},
+                                      {"NavLast", editor_.CurrentRow < last}})
+    findChild<QToolButton*>(QLatin1String(name))->setEnabled(enabled);
   if (std::exchange(editor_.WorkFolderReread, false)) {
     // Read anew under the editor: without Entry no data file is left to edit.
     if (editor_.EntryTable() == nullptr) {
@@ -694,7 +781,7 @@ void TEditEntryFrm::ShowMemoPosition() {
   const int column =
       static_cast<int>(Big5FromQt(cursor.block().text().left(cursor.positionInBlock())).size());
   escCmdLabel_->setText(
-      QtFromBig5(LocalizeWording(MemoPositionText(lines, cursor.blockNumber(), column, EntryInsertMode()))));
+      QtFromBig5(LocalizeWording(MemoPositionText(lines, cursor.blockNumber(), column, GridInsertMode()))));
 }
 
 bool TEditEntryFrm::MemoKey(QKeyEvent* event) {
@@ -748,9 +835,9 @@ bool TEditEntryFrm::MemoKey(QKeyEvent* event) {
     return true;
   }
   if (key == Qt::Key_Insert) {
-    EntryInsertMode() = !EntryInsertMode();
+    GridInsertMode() = !GridInsertMode();
     // The caret shows the mode; the overwriting itself is the editor's.
-    dataMemo_->setOverwriteMode(!EntryInsertMode());
+    dataMemo_->setOverwriteMode(!GridInsertMode());
     ShowMemoPosition();
     return true;
   }
@@ -815,14 +902,14 @@ bool TEditEntryFrm::MemoKey(QKeyEvent* event) {
   if (Global.UpperCaseOn && typed.size() == 1 && typed.at(0) >= QChar('a') && typed.at(0) <= QChar('z') &&
       !(modifiers & (Qt::ControlModifier | Qt::AltModifier))) {
     // Letters go in upper case, in either typing mode.
-    if (!EntryInsertMode()) {
+    if (!GridInsertMode()) {
       RunOnMemo([this, typed] { OverwriteKeyPress(editor_.Memo, Big5FromQt(typed.toUpper())); });
       return true;
     }
     dataMemo_->insertPlainText(typed.toUpper());
     return true;
   }
-  if (!EntryInsertMode() && !typed.isEmpty() && typed.at(0) >= QChar(' ') &&
+  if (!GridInsertMode() && !typed.isEmpty() && typed.at(0) >= QChar(' ') &&
       !(modifiers & Qt::ControlModifier)) {
     RunOnMemo([this, typed] { OverwriteKeyPress(editor_.Memo, Big5FromQt(typed)); });
     return true;
@@ -1008,16 +1095,50 @@ void TEditEntryFrm::ExitSBtnClick() {
 void TEditEntryFrm::CalculatorSBtnClick() {
   const auto& calculate = InstalledEntryToolHooks().Calculator;
   double result = 0;
-  const bool intoEntry = dataMemo_->hasFocus();
+  const bool intoEntry = !editor_.ReadOnlyMode && (dataMemo_->hasFocus() || OneLineGridFocused());
   if (!calculate || !calculate(result, intoEntry) || !intoEntry) return;
-  RunOnMemo([this, result] { InsertTextAtCaret(editor_.Memo, FloatToPlainText(result), true); });
+  InsertAtCaret(FloatToPlainText(result));
 }
 
 void TEditEntryFrm::DoSayTotalWizardClick() {
   const auto& wizard = InstalledEntryToolHooks().SayTotalWizard;
   const std::string words = wizard ? wizard() : std::string();
   if (Trim(words).empty()) return;
-  RunOnMemo([this, words] { InsertTextAtCaret(editor_.Memo, words, true); });
+  InsertAtCaret(words);
+}
+
+bool TEditEntryFrm::OneLineGridFocused() const {
+  const QWidget* focused = QApplication::focusWidget();
+  return oneLine_ && focused != nullptr &&
+         (focused == entryDataMKGrid_ || entryDataMKGrid_->isAncestorOf(focused));
+}
+
+void TEditEntryFrm::InsertAtCaret(const std::string& text) {
+  if (!OneLineGridFocused()) {
+    RunOnMemo([this, text] { InsertTextAtCaret(editor_.Memo, text, true); });
+    return;
+  }
+  // One-line mode with the list focused: the text becomes the row's value,
+  // being typed until the row is posted or left.
+  const int row = entryDataMKGrid_->currentRow();
+  if (row < 0 || editor_.ReadOnlyMode) return;
+  QLineEdit* cell = OpenCellEditor();
+  if (cell == nullptr) {
+    entryDataMKGrid_->setCurrentCell(row, 3);
+    entryDataMKGrid_->editItem(entryDataMKGrid_->item(row, 3));
+    cell = OpenCellEditor();
+  }
+  if (cell == nullptr) return;
+  cell->setText(QtFromBig5(text));
+  pushing_ = true;
+  dataMemo_->setPlainText(QtFromBig5(text));
+  pushing_ = false;
+}
+
+QLineEdit* TEditEntryFrm::OpenCellEditor() const {
+  for (QLineEdit* cell : entryDataMKGrid_->viewport()->findChildren<QLineEdit*>())
+    if (!cell->isHidden()) return cell;
+  return nullptr;
 }
 
 void TEditEntryFrm::PMLogicCheckAClick() {
@@ -1053,9 +1174,13 @@ void TEditEntryFrm::eTradeSender1Click() {
   if (itemNo > 0) ExitSBtnClick();
 }
 
-void TEditEntryFrm::SaveSBtnClick() {
+void TEditEntryFrm::SaveSBtnClick() { SaveData(false); }
+
+void TEditEntryFrm::PMSaveDataClick() { SaveData(true); }
+
+void TEditEntryFrm::SaveData(bool fromMenu) {
   PullMemo();
-  if (editor_.SaveDataCommand(true) == mrNo) {
+  if (editor_.SaveDataCommand(fromMenu) == mrNo) {
     close();
     return;
   }
@@ -1100,14 +1225,17 @@ void TEditEntryFrm::OpenLineItems(int jumpKind, int jumpRow, int jumpField) {
   }
   const int formNo = editor_.CurrentFormNo;
   const int entryNo = editor_.CurrentEntryNo;
+  CloseFormOfClass<TCharMapFrm>();
   editor_.CloseEditorTables(false);
   bool leaveBoth = true;
   {
+    std::optional<BusyCursor> busy(std::in_place);
     TEditBodyFrm body(this);
     body.OpenedFromEntryEditor = true;
     body.JumpBodyKind = jumpKind;
     body.JumpRecNo = jumpRow;
     body.JumpFieldNo = jumpField;
+    busy.reset();
     ShowEditBodyForm(body);
     leaveBoth = body.ReturnToMainMenu;
   }

@@ -17,6 +17,7 @@
 
 class QComboBox;
 class QLabel;
+class QLineEdit;
 class QListWidget;
 class QMenu;
 class QMenuBar;
@@ -71,7 +72,9 @@ class TEditEntryFrm : public QDialog {
 
   // Commands of the buttons and keys.
   void ExitSBtnClick();
+  // The save button saves without the menu entry's "saved" box.
   void SaveSBtnClick();
+  void PMSaveDataClick();
   void ToDateFormatClick();
   void DoGetNNWClick();
   void EditBodyDataSBtnClick();
@@ -158,6 +161,16 @@ class TEditEntryFrm : public QDialog {
   void ShowListedValue(int row);
   void OneLineValueChanged(QTableWidgetItem* item);
   void PullMemo();
+  void SaveData(bool fromMenu);
+  // One-line mode with the entry list (or its cell being typed) focused.
+  bool OneLineGridFocused() const;
+  // A tool's text: into the memo at its caret, or in one-line mode with the
+  // list focused as the current row's value.
+  void InsertAtCaret(const std::string& text);
+  // The one-line cell being typed, if any.
+  QLineEdit* OpenCellEditor() const;
+  // First, Prior, Next, Last, Post or Cancel of the entry navigator.
+  void NavigateEntries(const std::string& move);
   void PushMemo();
   void ShowEscState();
   void ShowMemoPosition();

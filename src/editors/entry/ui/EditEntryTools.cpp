@@ -27,6 +27,7 @@
 #include "common/datafile/MasterFormCodes.h"
 #include "common/declaration/TariffNotes.h"
 #include "common/files/FileHelpers.h"
+#include "common/forms/ui/SingletonForms.h"
 #include "common/forms/ui/WordingCaption.h"
 #include "common/formulas/FormulaSwitches.h"
 #include "common/search/SearchResults.h"
@@ -37,6 +38,8 @@
 #include "platform/system/FileSystem.h"
 #include "platform/text/render/QtText.h"
 #include "print/dialogs/ui/PrintForm.h"
+#include "refdata/MemoText.h"
+#include "refdata/ui/CharMapFrm.h"
 #include "session/MainWindowState.h"
 #include "session/workfiles/DataFileCommands.h"
 #include "shell/about/ui/ProductPictures.h"
@@ -241,8 +244,9 @@ void TEditEntryFrm::InputAreaMoved() { GivenEntryInputHeight() = hSplitter_->siz
 
 bool TEditEntryFrm::EntryGridKey(QKeyEvent* event) {
   if (event->key() == Qt::Key_Insert) {
-    EntryInsertMode() = !EntryInsertMode();
-    dataMemo_->setOverwriteMode(!EntryInsertMode());
+    GridInsertMode() = !GridInsertMode();
+    dataMemo_->setOverwriteMode(!GridInsertMode());
+    ShowMemoPosition();
     return true;
   }
   // A move down or up the list counts as a move on from the entry: an input
@@ -297,6 +301,7 @@ bool TEditEntryFrm::ReopenAfterTool() {
 void TEditEntryFrm::LoadDataSBtnClick() {
   if (!LeaveAndAsk()) return;
   editor_.KeepPlaceInSlot();
+  CloseFormOfClass<TCharMapFrm>();
   FileManagerResult found;
   if (Global.FileManager) {
     Global.EditorSwitchToEntry = Global.EditorSwitchToBody = -1;
@@ -332,6 +337,7 @@ void TEditEntryFrm::PreviewSBtnClick() {
       CheckCurrencyAndFOBEntered(*editor_.EntryTable()) == mrOk)
     return;
   editor_.KeepPlaceInSlot();
+  CloseFormOfClass<TCharMapFrm>();
   const auto& simple = InstalledEntryToolHooks().SimplePrintDialog;
   if (Global.UseNormalPrevFrm && simple) {
     simple();

@@ -3,11 +3,21 @@
 #include <QApplication>
 #include <QProgressDialog>
 
+#include "platform/interaction/BusyCursor.h"
 #include "platform/interaction/ui/MessageBoxDlg.h"
 
 namespace vyr {
 
-QtUiPort::QtUiPort() = default;
+QtUiPort::QtUiPort() {
+  // The hourglass of long runs is the application's wait cursor.
+  InstallBusyCursorShow([](bool busy) {
+    if (busy)
+      QApplication::setOverrideCursor(Qt::WaitCursor);
+    else
+      QApplication::restoreOverrideCursor();
+  });
+}
+
 QtUiPort::~QtUiPort() = default;
 
 int QtUiPort::ShowMessage(const MessageRequest& request) {

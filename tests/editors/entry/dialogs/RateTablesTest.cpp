@@ -127,7 +127,7 @@ TEST_F(RateTablesTest, ImportedPeriodsAreAddedOrReplacedAndWideSpreadsWarn) {
   EXPECT_EQ(currencies.FieldByName("Code").AsString(), "EUR");
 }
 
-TEST_F(RateTablesTest, PickingWritesCurrencyRateAndUnitAndKeepsARateItCannotFind) {
+TEST_F(RateTablesTest, PickingWritesCurrencyRateAndUnitAndEmptiesARateItCannotFind) {
   StoreRatePeriods(ReadRatePeriods({"title", "JPY 115 12 2 0.2 0.21"}, RateFileKind::Text));
   {
     Table currencies("Currency");
@@ -148,12 +148,12 @@ TEST_F(RateTablesTest, PickingWritesCurrencyRateAndUnitAndKeepsARateItCannotFind
   EXPECT_EQ(cb22d.FieldByName("DefaultUnit").AsString(), "YEN");
   EXPECT_TRUE(ui->Messages().empty());
 
-  // No period covers the date: the rate typed stays, and the user is told.
+  // No period covers the date: the rate is emptied.
   WriteWorkEntryField(123, "115/11/13");
   PickCurrencyForDataFile("JPY");
-  EXPECT_EQ(Header(101), "0.21");
-  ASSERT_EQ(ui->Texts().size(), 1u);
-  EXPECT_EQ(ui->Texts()[0], "找不到 JPY 在 115/11/13 的匯率，匯率沒有更改 !");
+  EXPECT_EQ(Header(100), "JPY");
+  EXPECT_EQ(Header(101), "");
+  EXPECT_TRUE(ui->Messages().empty());
 }
 
 TEST_F(RateTablesTest, EditsOfTheTablesAreRefusedWithTheirMessages) {

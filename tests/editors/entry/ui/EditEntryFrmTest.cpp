@@ -41,6 +41,7 @@
 #include "platform/db/Table.h"
 #include "platform/system/FileSystem.h"
 #include "platform/text/TextCodec.h"
+#include "refdata/MemoText.h"
 #include "session/workfiles/WorkFileHooks.h"
 #include "support/ScopedHooks.h"
 #include "support/TestServices.h"
@@ -49,6 +50,13 @@ namespace vyr {
 namespace {
 
 using namespace literals;
+
+// The one-line cell being typed in the grid, nullptr when none is open.
+QLineEdit* OpenCell(QTableWidget* grid) {
+  for (QLineEdit* cell : grid->viewport()->findChildren<QLineEdit*>())
+    if (!cell->isHidden()) return cell;
+  return nullptr;
+}
 
 // Goes to the first plain entry (no formula, no lookup, no value yet) and
 // gives its number, 0 when there is none.
@@ -118,13 +126,22 @@ TEST_F(EditEntryFrmTest, ATypedDateIsStoredSavedAndShownAgainAfterTheLineItems) 
   EXPECT_EQ(ReadWorkEntryField(dateEntry), "115/03/12");
   EXPECT_TRUE(Global.WorkFileSlots[0].Modified);
 
+  // The button saves without a word; the menu entry confirms the save.
+  const auto confirmations = [this] {
+    return std::count_if(ui->Messages().begin(), ui->Messages().end(), [](const auto& message) {
+      return message.Text.find(" 已正確存檔。") != std::string::npos;
+    });
+  };
   ui->Answer(mrYes);
   form.findChild<QPushButton*>("SaveSBtn")->click();
   EXPECT_EQ(saves, 1);
   EXPECT_FALSE(Global.WorkFileSlots[0].Modified);
-  ASSERT_FALSE(ui->Messages().empty());
-  EXPECT_NE(ui->Messages().back().Text.find(" 已正確存檔。"), std::string::npos)
-      << ui->Messages().back().Text;
+  EXPECT_EQ(confirmations(), 0);
+  Global.WorkFileSlots[0].Modified = true;
+  ui->Answer(mrYes);
+  form.findChild<QAction*>("PMSaveData")->trigger();
+  EXPECT_EQ(saves, 2);
+  EXPECT_EQ(confirmations(), 1);
 
   // The line items left for the main menu close both editors.
   bool bodyShown = false;
@@ -381,6 +398,167 @@ TEST_F(EditEntryFrmTest, TheCalculatorsResultGoesInAtTheCaret) {
   form.Editor().ClosingConfirmed = true;
 }
 
+// Opened again, the editor stands on the form and entry it was left at in
+// the data file, not on the form's first entry.
+TEST_F(EditEntryFrmTest, TheEditorOpensAgainWhereItWasLeft) {
+  int formNo = 0;
+  int entryNo = 0;
+  {
+    TEditEntryFrm form;
+    ASSERT_TRUE(form.LoadEditorData());
+    form.show();
+    const std::vector<EntryListRow>& entries = form.Editor().Entries;
+    const auto plain = std::find_if(entries.begin() + 1, entries.end(),
+                                    [](const EntryListRow& row) { return row.RefEntryNo == 0; });
+    ASSERT_NE(plain, entries.end());
+    form.findChild<QTableWidget*>("EntryDataMKGrid")
+        ->setCurrentCell(static_cast<int>(plain - entries.begin()), 0);
+    formNo = form.Editor().CurrentFormNo;
+    entryNo = form.Editor().CurrentEntryNo;
+    ASSERT_EQ(entryNo, plain->EntryNo);
+    form.ExitSBtnClick();
+    ASSERT_FALSE(form.isVisible());
+  }
+  TEditEntryFrm again;
+  ASSERT_TRUE(again.LoadEditorData());
+  EXPECT_EQ(again.Editor().CurrentFormNo, formNo);
+  EXPECT_EQ(again.Editor().CurrentEntryNo, entryNo);
+  auto* grid = again.findChild<QTableWidget*>("EntryDataMKGrid");
+  EXPECT_EQ(grid->item(grid->currentRow(), 0)->text(), QString::number(entryNo));
+  again.Editor().ClosingConfirmed = true;
+}
+
+// The navigator moves through the entries; in one-line mode its Post and
+// Cancel store or drop the value being typed.
+TEST_F(EditEntryFrmTest, TheEntryNavigatorMovesAndPostsOrCancelsTheOneLineValue) {
+  for (const bool oneLine : {false, true}) {
+    SCOPED_TRACE(oneLine);
+    Global.Settings.Switches["EntryOneLineEdit"] = oneLine;
+    TEditEntryFrm form;
+    ASSERT_TRUE(form.LoadEditorData());
+    form.show();
+    const auto press = [&form](const char* name) { form.findChild<QToolButton*>(name)->click(); };
+    const int last = static_cast<int>(form.Editor().Entries.size()) - 1;
+    ASSERT_GT(last, 1);
+    press("NavLast");
+    EXPECT_EQ(form.Editor().CurrentRow, last);
+    press("NavPrior");
+    EXPECT_EQ(form.Editor().CurrentRow, last - 1);
+    press("NavFirst");
+    EXPECT_EQ(form.Editor().CurrentRow, 0);
+    press("NavNext");
+    EXPECT_EQ(form.Editor().CurrentRow, 1);
+    EXPECT_EQ(form.findChild<QToolButton*>("NavPost")->isVisible(), oneLine);
+    EXPECT_EQ(form.findChild<QToolButton*>("NavCancel")->isVisible(), oneLine);
+    form.Editor().ClosingConfirmed = true;
+  }
+  Global.Settings.Switches["EntryOneLineEdit"] = true;
+  TEditEntryFrm form;
+  ASSERT_TRUE(form.LoadEditorData());
+  form.show();
+  const int entryNo = dateEntry;
+  ASSERT_TRUE(form.Editor().JumpToEntryNo(entryNo, false, true));
+  form.ShowEntry();
+  auto* grid = form.findChild<QTableWidget*>("EntryDataMKGrid");
+  const int row = form.Editor().CurrentRow;
+  const auto type = [grid, row](Qt::Key first, const char* rest) {
+    grid->setCurrentCell(row, 3);
+    QTest::keyClick(grid, first);
+    QLineEdit* cell = OpenCell(grid);
+    ASSERT_NE(cell, nullptr);
+    QTest::keyClicks(cell, rest);
+  };
+  type(Qt::Key_1, "150101");
+  form.findChild<QToolButton*>("NavCancel")->click();
+  EXPECT_EQ(OpenCell(grid), nullptr);
+  EXPECT_EQ(ReadWorkEntryField(entryNo), "");
+  EXPECT_EQ(grid->item(row, 3)->text(), "");
+  type(Qt::Key_1, "150312");
+  form.findChild<QToolButton*>("NavPost")->click();
+  EXPECT_EQ(OpenCell(grid), nullptr);
+  EXPECT_EQ(ReadWorkEntryField(entryNo), "115/03/12");
+  EXPECT_EQ(grid->item(row, 3)->text(), "115/03/12");
+  form.Editor().ClosingConfirmed = true;
+}
+
+// In one-line mode with the list focused, the calculator's and the amount
+// in words' texts become the row's value, typed until the row is posted.
+TEST_F(EditEntryFrmTest, OneLineModeTakesAToolsTextAsTheRowsValue) {
+  Global.Settings.Switches["EntryOneLineEdit"] = true;
+  std::vector<bool> offered;
+  hooks.Install(&EntryToolHooks::Calculator, [&offered](double& result, bool returnEnabled) {
+    offered.push_back(returnEnabled);
+    result = 1150312;
+    return true;
+  });
+  hooks.Install(&EntryToolHooks::SayTotalWizard, [] { return std::string("1150401"); });
+  TEditEntryFrm form;
+  ASSERT_TRUE(form.LoadEditorData());
+  form.show();
+  form.activateWindow();
+  ASSERT_TRUE(QTest::qWaitForWindowActive(&form));
+  const int entryNo = dateEntry;
+  ASSERT_TRUE(form.Editor().JumpToEntryNo(entryNo, false, true));
+  form.ShowEntry();
+  auto* grid = form.findChild<QTableWidget*>("EntryDataMKGrid");
+  auto* memo = form.findChild<QPlainTextEdit*>("DataMemo");
+  const int row = form.Editor().CurrentRow;
+  grid->setFocus();
+  grid->setCurrentCell(row, 3);
+  form.findChild<QPushButton*>("CalculatorSBtn")->click();
+  EXPECT_EQ(offered, std::vector<bool>{true});
+  form.findChild<QToolButton*>("NavPost")->click();
+  EXPECT_EQ(ReadWorkEntryField(entryNo), "115/03/12");
+  grid->setFocus();
+  form.findChild<QPushButton*>("SayTotalSBtn")->click();
+  QLineEdit* cell = OpenCell(grid);
+  ASSERT_NE(cell, nullptr);
+  EXPECT_EQ(cell->text(), "1150401");
+  EXPECT_EQ(memo->toPlainText(), "1150401");
+  form.findChild<QToolButton*>("NavPost")->click();
+  EXPECT_EQ(ReadWorkEntryField(entryNo), "115/04/01");
+  form.Editor().ClosingConfirmed = true;
+}
+
+// The one-line cell types by the program's insert mode; its Insert key
+// switches the mode and the status line shows it.
+TEST_F(EditEntryFrmTest, OneLineCellInsertsOrOverwritesByTheInsertMode) {
+  Global.Settings.Switches["EntryOneLineEdit"] = true;
+  TEditEntryFrm form;
+  ASSERT_TRUE(form.LoadEditorData());
+  form.show();
+  const int entryNo = JumpToPlainEntry(form);
+  ASSERT_GT(entryNo, 0);
+  form.ShowEntry();
+  auto* grid = form.findChild<QTableWidget*>("EntryDataMKGrid");
+  auto* status = form.findChild<QLabel*>("ESCCmdLabel");
+  const int row = form.Editor().CurrentRow;
+  grid->item(row, 3)->setText("abc");
+  grid->setCurrentCell(row, 3);
+  grid->editItem(grid->item(row, 3));
+  QLineEdit* cell = OpenCell(grid);
+  ASSERT_NE(cell, nullptr);
+  cell->deselect();
+  cell->setCursorPosition(0);
+  QTest::keyClick(cell, Qt::Key_Insert);
+  EXPECT_FALSE(GridInsertMode());
+  EXPECT_TRUE(status->text().contains("OVR")) << status->text().toStdString();
+  QTest::keyClicks(cell, "X");
+  EXPECT_EQ(cell->text(), "Xbc");
+  QTest::keyClick(cell, Qt::Key_Insert);
+  EXPECT_TRUE(GridInsertMode());
+  EXPECT_TRUE(status->text().contains("INS")) << status->text().toStdString();
+  QTest::keyClicks(cell, "Y");
+  EXPECT_EQ(cell->text(), "XYbc");
+  // Switched elsewhere (another grid of the program), the cell follows.
+  GridInsertMode() = false;
+  cell->setCursorPosition(0);
+  QTest::keyClicks(cell, "Z");
+  EXPECT_EQ(cell->text(), "ZYbc");
+  GridInsertMode() = true;
+  form.Editor().ClosingConfirmed = true;
+}
+
 TEST_F(EditEntryFrmTest, TheNumberOrderOfEntriesAndTypeAheadInTheFormList) {
   {
     Table forms("CB20", Global.WorkMainPath);
@@ -621,11 +799,11 @@ TEST_F(EditEntryFrmTest, ListModesColoursInsertModeAndTheMemosEditMenu) {
   memo->setPlainText("abc");
   memo->moveCursor(QTextCursor::Start);
   QTest::keyClick(memo, Qt::Key_Insert);
-  EXPECT_FALSE(EntryInsertMode());
+  EXPECT_FALSE(GridInsertMode());
   EXPECT_TRUE(memo->overwriteMode());
   QTest::keyClicks(memo, "X");
   QTest::keyClick(memo, Qt::Key_Insert);
-  EXPECT_TRUE(EntryInsertMode());
+  EXPECT_TRUE(GridInsertMode());
   EXPECT_EQ(memo->toPlainText(), "Xbc");
 
   // The edit menu copies and pastes in the memo.

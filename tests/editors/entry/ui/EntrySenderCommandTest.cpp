@@ -78,6 +78,8 @@ TEST_F(EntrySenderCommandTest, F8OpensTheSenderOfTheMasterFormAndFollowsItsFindi
     Global.ReportedMessageKind.clear();
     answer = c.answer;
     opened.clear();
+    // Each case starts on the form's first entry, not where the last one left.
+    Global.WorkFileSlots[0].EntryNo = 0;
     TEditEntryFrm form;
     ASSERT_TRUE(form.LoadEditorData());
     form.show();

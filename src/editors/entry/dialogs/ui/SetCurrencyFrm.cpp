@@ -48,6 +48,8 @@ constexpr int kRateHelpPage = 1103;
 constexpr int kRateTablesUpdate = 1;
 // The chart needs a spread of periods to say anything.
 constexpr int kChartPeriods = 9;
+// Start, end, buying, selling and basic rate.
+constexpr int kPeriodColumns = 5;
 
 QString RateDateText(TDateTime date) {
   if (date <= 0) return {};
@@ -90,7 +92,7 @@ TSetCurrencyFrm::TSetCurrencyFrm(QWidget* parent)
   }));
   connect(currencyDBGrid_, &QTableWidget::currentCellChanged, this, [this](int row) {
     if (filling_ || row == shownRow_) return;
-    if (!PostCurrency()) {
+    if (!PostPendingPeriod() || !PostCurrency()) {
       filling_ = true;
       currencyDBGrid_->setCurrentCell(shownRow_, 0);
       filling_ = false;
@@ -121,10 +123,11 @@ TSetCurrencyFrm::TSetCurrencyFrm(QWidget* parent)
   }
   fieldEdits_[0]->setMaxLength(3);
   detail->addLayout(fields);
-  currencyPoolDBGrid_ = new QTableWidget(0, 4, detailPanel_);
+  currencyPoolDBGrid_ = new QTableWidget(0, kPeriodColumns, detailPanel_);
   currencyPoolDBGrid_->setObjectName("CurrencyPoolDBGrid");
-  currencyPoolDBGrid_->setHorizontalHeaderLabels(
-      {Caption("開始日期"), Caption("截止日期"), Caption("買入匯率"), Caption("賣出匯率")});
+  currencyPoolDBGrid_->setHorizontalHeaderLabels({Caption("開始日期"), Caption("截止日期"),
+                                                  Caption("買入匯率"), Caption("賣出匯率"),
+                                                  Caption("基本匯率")});
   currencyPoolDBGrid_->verticalHeader()->hide();
   if (readOnly_) currencyPoolDBGrid_->setEditTriggers(QAbstractItemView::NoEditTriggers);
   currencyPoolDBGrid_->installEventFilter(new RateGridKeys(this, [this](QKeyEvent* event) {
@@ -132,6 +135,16 @@ TSetCurrencyFrm::TSetCurrencyFrm(QWidget* parent)
     return event->isAccepted();
   }));
   connect(currencyPoolDBGrid_, &QTableWidget::cellChanged, this, &TSetCurrencyFrm::PeriodCellChanged);
+  // A new period is posted when its row is left: without both dates it
+  // stays, and the user is told.
+  connect(currencyPoolDBGrid_, &QTableWidget::currentCellChanged, this,
+          [this](int row, int, int previousRow, int previousColumn) {
+            if (filling_ || row == previousRow || previousRow != static_cast<int>(periods_.size())) return;
+            if (PostPendingPeriod()) return;
+            filling_ = true;
+            currencyPoolDBGrid_->setCurrentCell(previousRow, std::max(previousColumn, 0));
+            filling_ = false;
+          });
   detail->addWidget(currencyPoolDBGrid_, 1);
   // A new database has the currencies but no rates: the user is told where
   // they come from.
@@ -187,10 +200,7 @@ TSetCurrencyFrm::TSetCurrencyFrm(QWidget* parent)
   QPushButton* ok = CaptionButton(this, "OKBtn", "確 定(&O)");
   QPushButton* cancel = CaptionButton(this, "CancelBtn", "取 消 (&X)");
   connect(ok, &QPushButton::clicked, this, &TSetCurrencyFrm::OKBtnClick);
-  connect(cancel, &QPushButton::clicked, this, [this] {
-    PostCurrency();
-    reject();
-  });
+  connect(cancel, &QPushButton::clicked, this, &TSetCurrencyFrm::CancelBtnClick);
   buttons->addWidget(ok);
   buttons->addWidget(cancel);
   layout->addLayout(buttons);
@@ -257,8 +267,9 @@ void TSetCurrencyFrm::FillPeriods() {
     const RatePeriod& period = periods_[row];
     const QString texts[] = {RateDateText(period.SDate), RateDateText(period.EDate),
                              QString::fromStdString(GeneralFloatText(period.BuyingRate)),
-                             QString::fromStdString(GeneralFloatText(period.SellingRate))};
-    for (int column = 0; column < 4; ++column)
+                             QString::fromStdString(GeneralFloatText(period.SellingRate)),
+                             QString::fromStdString(GeneralFloatText(period.BasicRate))};
+    for (int column = 0; column < kPeriodColumns; ++column)
       currencyPoolDBGrid_->setItem(static_cast<int>(row), column, new QTableWidgetItem(texts[column]));
   }
   // The newest period is the one looked at.
@@ -309,7 +320,8 @@ void TSetCurrencyFrm::PeriodCellChanged(int row, int column) {
   double rate = 0;
   if (TryTextToFloat(text(2), rate)) period.BuyingRate = rate;
   if (TryTextToFloat(text(3), rate)) period.SellingRate = rate;
-  // A new row is posted once both its dates are given.
+  if (TryTextToFloat(text(4), rate)) period.BasicRate = rate;
+  // A new row is posted once both its dates are given, or when it is left.
   if (added && (period.SDate <= 0 || period.EDate <= 0) && column >= 0) return;
   bool posted = false;
   try {
@@ -319,12 +331,33 @@ void TSetCurrencyFrm::PeriodCellChanged(int row, int column) {
   }
   if (posted && added) periods_.push_back(period);
   if (posted && !added) periods_[static_cast<std::size_t>(row)] = period;
+  // A new row refused as it is left stays as typed, to be completed.
+  if (!posted && added && column < 0) return;
   if (!posted || column >= 0) {
     const int keep = row;
     FillPeriods();
     if (keep < currencyPoolDBGrid_->rowCount())
       currencyPoolDBGrid_->setCurrentCell(keep, std::max(column, 0));
   }
+}
+
+bool TSetCurrencyFrm::PostPendingPeriod() {
+  const int pending = static_cast<int>(periods_.size());
+  if (readOnly_ || currencyPoolDBGrid_->rowCount() <= pending) return true;
+  bool typed = false;
+  for (int column = 0; column < kPeriodColumns; ++column)
+    if (QTableWidgetItem* item = currencyPoolDBGrid_->item(pending, column);
+        item && !item->text().trimmed().isEmpty())
+      typed = true;
+  if (!typed) {
+    // A row added and left untouched is dropped.
+    filling_ = true;
+    currencyPoolDBGrid_->removeRow(pending);
+    filling_ = false;
+    return true;
+  }
+  PeriodCellChanged(pending, -1);
+  return currencyPoolDBGrid_->rowCount() <= static_cast<int>(periods_.size());
 }
 
 void TSetCurrencyFrm::CurrencyGridKey(QKeyEvent* event) {
@@ -400,7 +433,7 @@ void TSetCurrencyFrm::PeriodGridKey(QKeyEvent* event) {
     filling_ = true;
     const int added = currencyPoolDBGrid_->rowCount();
     currencyPoolDBGrid_->insertRow(added);
-    for (int column = 0; column < 4; ++column)
+    for (int column = 0; column < kPeriodColumns; ++column)
       currencyPoolDBGrid_->setItem(added, column, new QTableWidgetItem);
     currencyPoolDBGrid_->setCurrentCell(added, 0);
     filling_ = false;
@@ -418,10 +451,7 @@ bool TSetCurrencyFrm::FormKey(QKeyEvent* event) {
       case Qt::Key_Right: fieldEdits_[0]->setFocus(); return true;
       case Qt::Key_Down: currencyPoolDBGrid_->setFocus(); return true;
       case Qt::Key_O: OKBtnClick(); return true;
-      case Qt::Key_X:
-        PostCurrency();
-        reject();
-        return true;
+      case Qt::Key_X: CancelBtnClick(); return true;
       default: break;
     }
   }
@@ -444,8 +474,14 @@ void TSetCurrencyFrm::StoreRetention() {
   WriteSystemINIInt("System", "RetentionDays", Global.RetentionDays);
 }
 
+void TSetCurrencyFrm::CancelBtnClick() {
+  if (!PostPendingPeriod()) return;
+  PostCurrency();
+  reject();
+}
+
 void TSetCurrencyFrm::OKBtnClick() {
-  if (!PostCurrency()) return;
+  if (!PostPendingPeriod() || !PostCurrency()) return;
   const std::string currency = CurrentCurrency();
   // A file held read-only is looked at, not changed: the tables can still
   // be browsed and kept, but nothing is picked into it.
@@ -467,7 +503,7 @@ void TSetCurrencyFrm::OKBtnClick() {
 }
 
 void TSetCurrencyFrm::ImportBtnClick() {
-  if (readOnly_ || !PostCurrency()) return;
+  if (readOnly_ || !PostPendingPeriod() || !PostCurrency()) return;
   OpenDialogRequest request;
   request.Title = "轉入匯率檔"_b5;
   request.Filter =
@@ -487,7 +523,7 @@ void TSetCurrencyFrm::ImportBtnClick() {
 
 void TSetCurrencyFrm::FromMorvekSBtnClick() {
   StoreRetention();
-  if (!PostCurrency()) return;
+  if (!PostPendingPeriod() || !PostCurrency()) return;
   {
     TUpgradeFromMorvekFrm form(this);
     form.UpdateType = kRateTablesUpdate;

@@ -28,6 +28,8 @@ class TSetCurrencyFrm : public QDialog {
   // Writes the chosen currency and its rate into the open data file and
   // closes with OK; over a read-only data file it closes with Cancel.
   void OKBtnClick();
+  // Posts what is pending, then closes with Cancel.
+  void CancelBtnClick();
   void ImportBtnClick();
   void FromMorvekSBtnClick();
   void ShowGraphicSBtnClick();
@@ -48,6 +50,9 @@ class TSetCurrencyFrm : public QDialog {
   void FillPeriods();
   // The edits of the currency's fields posted; false when refused.
   bool PostCurrency();
+  // Posts a new period row being typed (an untouched one is dropped); false
+  // when refused (a date missing), the row kept as typed.
+  bool PostPendingPeriod();
   void PeriodCellChanged(int row, int column);
   void CurrencyGridKey(QKeyEvent* event);
   void PeriodGridKey(QKeyEvent* event);

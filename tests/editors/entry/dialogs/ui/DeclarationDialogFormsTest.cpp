@@ -161,6 +161,52 @@ TEST_F(DeclarationDialogFormsTest, AltArrowsMoveBetweenTheRateWindowsParts) {
   EXPECT_EQ(periods->currentColumn(), 2);
 }
 
+// The rate grid shows and takes the basic rate; a new period left without
+// both dates is refused with its message and kept; a currency without a
+// rate on the declaration date leaves the rate empty.
+TEST_F(DeclarationDialogFormsTest, TheRateWindowsPeriodsAndAPickWithoutARate) {
+  Global.CanDBase = true;
+  StoreRatePeriods(
+      ReadRatePeriods({"title", "USD 115 12 1 30 30.2", "EUR 115 12 1 33 33.2"}, RateFileKind::Text));
+  WriteWorkEntryField(ValueRole("EY00"), "USD");
+  WriteWorkEntryField(ValueRole("EY01"), "30.2");
+  WriteWorkEntryField(ValueRole("EY23"), "115/11/13");
+  TSetCurrencyFrm form;
+  form.show();
+  auto* periods = form.findChild<QTableWidget*>("CurrencyPoolDBGrid");
+  ASSERT_EQ(periods->columnCount(), 5);
+  EXPECT_EQ(periods->horizontalHeaderItem(4)->text(), QStringLiteral("基本匯率"));
+  periods->item(0, 4)->setText("30.1");
+  ASSERT_EQ(ReadCurrencyPeriods("USD").size(), 1u);
+  EXPECT_DOUBLE_EQ(ReadCurrencyPeriods("USD")[0].BasicRate, 30.1);
+  // A rate file read again leaves the basic rate typed.
+  StoreRatePeriods(ReadRatePeriods({"title", "USD 115 12 1 30 30.3"}, RateFileKind::Text));
+  EXPECT_DOUBLE_EQ(ReadCurrencyPeriods("USD")[0].BasicRate, 30.1);
+
+  periods->setFocus();
+  QTest::keyClick(periods, Qt::Key_Insert);
+  ASSERT_EQ(periods->rowCount(), 2);
+  periods->item(1, 0)->setText("115/12/11");
+  periods->item(1, 2)->setText("31");
+  // Leaving the half-typed row, for another row or another currency, is
+  // refused; the row stays as typed.
+  periods->setCurrentCell(0, 0);
+  EXPECT_EQ(periods->currentRow(), 1);
+  EXPECT_FALSE(form.SelectCurrency("EUR"));
+  EXPECT_EQ(form.CurrentCurrency(), "USD");
+  ASSERT_EQ(periods->rowCount(), 2);
+  EXPECT_EQ(periods->item(1, 2)->text(), "31");
+  EXPECT_EQ(ui->Texts(),
+            (std::vector<std::string>{"開始日期及截止日期不可為空白 !", "開始日期及截止日期不可為空白 !"}));
+  periods->item(1, 1)->setText("115/12/20");
+  EXPECT_EQ(ReadCurrencyPeriods("USD").size(), 2u);
+
+  ASSERT_TRUE(form.SelectCurrency("EUR"));
+  form.findChild<QPushButton*>("OKBtn")->click();
+  EXPECT_EQ(ReadWorkEntryField(ValueRole("EY00")), "EUR");
+  EXPECT_EQ(ReadWorkEntryField(ValueRole("EY01")), "");
+}
+
 TEST_F(DeclarationDialogFormsTest, AUserWithoutTheDatabaseRightOnlyPicks) {
   Global.CanDBase = false;
   Global.Supervisor = false;
