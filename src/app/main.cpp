@@ -12,7 +12,6 @@
 #include "mainwindow/ui/ProgramApplication.h"
 #include "mainwindow/ui/ProgramWiring.h"
 #include "mainwindow/ui/VYRFrm.h"
-#include "platform/interaction/BusyCursorScope.h"
 #include "platform/interaction/ui/QtClipboard.h"
 #include "platform/interaction/ui/QtTranslations.h"
 #include "platform/interaction/ui/QtUiPort.h"
@@ -60,13 +59,6 @@ int main(int argc, char* argv[]) {
   Global.ProgramArguments = arguments;
   InstallUiPort(std::make_shared<QtUiPort>());
   InstallClipboard(std::make_shared<QtClipboard>());
-  InstallBusyCursorHook([](bool busy) {
-    if (busy) {
-      QApplication::setOverrideCursor(Qt::WaitCursor);
-    } else {
-      QApplication::restoreOverrideCursor();
-    }
-  });
   InstallProgramHooks();
   InstallFormPreparation();
   QApplication::setApplicationDisplayName(QStringLiteral("DAZU"));
@@ -82,7 +74,6 @@ int main(int argc, char* argv[]) {
     mainWindow.showMaximized();
     result = application.exec();
   }
-  InstallBusyCursorHook(nullptr);
   InstallClipboard(nullptr);
   InstallUiPort(nullptr);
   return result;

@@ -15,7 +15,7 @@
 #include "formats/masterform/MasterFormTables.h"
 #include "platform/db/DbError.h"
 #include "platform/db/Table.h"
-#include "platform/interaction/BusyCursorScope.h"
+#include "platform/interaction/BusyCursor.h"
 #include "platform/system/FileSystem.h"
 #include "platform/text/TextCodec.h"
 
@@ -156,7 +156,7 @@ bool ReadOpenFormFile(ContainerFileReader& reader, FileHandle handle, const std:
   bool whole = true;
   std::optional<std::string> failure;
   {
-    BusyCursorScope busy;
+    BusyCursor busy;
     try {
       for (std::size_t i = 0; whole && i + 1 < layouts.size(); ++i) whole = load.ReadSection(layouts[i]);
       if (whole) whole = load.ReadCodes(layouts.back());

@@ -11,7 +11,7 @@
 #include "formats/masterform/MasterFormRecords.h"
 #include "platform/db/DbError.h"
 #include "platform/db/Table.h"
-#include "platform/interaction/BusyCursorScope.h"
+#include "platform/interaction/BusyCursor.h"
 #include "platform/text/Big5.h"
 #include "platform/text/TextCodec.h"
 
@@ -403,7 +403,7 @@ void LocalizeMasterFormTexts(const std::string& folder) {
 }
 
 void EnsureTaxItemFields(const std::string& folder) {
-  BusyCursorScope busy;
+  BusyCursor busy;
   const int iv97 = RoleFieldNumber(Global.IV97FieldName);
   const int iv98 = RoleFieldNumber(Global.IV98FieldName);
   static const std::array<std::pair<int, const char*>, 18> kTaxFields{{{30, "從價進口稅額"},

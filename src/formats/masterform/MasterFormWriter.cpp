@@ -7,7 +7,7 @@
 #include "formats/masterform/MasterFormLayout.h"
 #include "formats/masterform/MasterFormRecords.h"
 #include "formats/masterform/MasterFormTables.h"
-#include "platform/interaction/BusyCursorScope.h"
+#include "platform/interaction/BusyCursor.h"
 #include "platform/system/Clock.h"
 #include "platform/text/TextCodec.h"
 
@@ -41,7 +41,7 @@ bool SaveDBTFile(const std::string& folder, const std::string& file, bool ask) {
   };
   bool saved = false;
   {
-    BusyCursorScope busy;
+    BusyCursor busy;
     saved = SaveFormFile(path, MasterFormBackupName(path, Now(), Global.DOS83FileName), write, reason);
   }
   if (!saved) return ReportFormFileSaveFailure("主表單檔"_b5, path, reason);
