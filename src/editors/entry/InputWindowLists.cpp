@@ -482,7 +482,10 @@ std::vector<std::string> SaveContainerEntries(std::vector<ContainerRow> rows,
   // The list, with the first seal and, for FI63, the weights; rows whose list
   // line is blank stay out as they do from the list.
   std::vector<std::string> weights;
-  for (const ContainerRow& row : rows) weights.push_back(GeneralFloatText(row.Weight));
+  // A row without a weight has no weight text; a list without any weight
+  // gets no weight column.
+  for (const ContainerRow& row : rows)
+    weights.push_back(row.Weight != 0 ? GeneralFloatText(row.Weight) : std::string());
   const int weightWidth = static_cast<int>(WidestText(weights));
   std::vector<std::string> sealList;
   std::vector<std::string> weightList;

@@ -59,9 +59,16 @@ std::string FormatRateBox(const std::string& text) {
   return BoxSaysNil(text) ? "NIL" : std::string();
 }
 
-std::string FormatTWDBox(const std::string& text, int mode) {
+std::string FormatNetWeightBox(const std::string& text) {
   const BoxParts parts = SplitBox(text);
-  if (parts.Number != 0) return NumberToTextByMode(mode, false, parts.Number) + parts.Suffix;
+  if (parts.Number == 0) return {};
+  return NumberToTextByMode(0, false, parts.Number) + (parts.Prefix.empty() ? parts.Suffix : parts.Prefix);
+}
+
+std::string FormatTWDBox(const std::string& text, int mode, bool keepSuffix) {
+  const BoxParts parts = SplitBox(text);
+  if (parts.Number != 0)
+    return NumberToTextByMode(mode, false, parts.Number) + (keepSuffix ? parts.Suffix : "");
   return BoxSaysNil(text) ? "NIL" : std::string();
 }
 

@@ -34,9 +34,15 @@ std::string FormatCurrencyBox(const std::string& text, const std::string& curren
 // to 6 decimals + trailing text; otherwise "NIL" when it says NIL, else empty.
 std::string FormatRateBox(const std::string& text);
 
+// The export declaration's net weight: a non-zero value becomes the number
+// with up to 6 decimals followed by the text before it, or else the text after
+// it; zero gives an empty text.
+std::string FormatNetWeightBox(const std::string& text);
+
 // An NT$ amount box: a non-zero value becomes the number in the NT$ decimals
-// mode + trailing text; otherwise "NIL" when it says NIL, else empty.
-std::string FormatTWDBox(const std::string& text, int mode);
+// mode + trailing text (none when keepSuffix is off); otherwise "NIL" when it
+// says NIL, else empty.
+std::string FormatTWDBox(const std::string& text, int mode, bool keepSuffix = true);
 
 // The freight in the declaration currency from the bill-of-lading freight:
 // the bill-of-lading text itself when both currencies are equal; otherwise

@@ -173,9 +173,12 @@ void SetImportExportModel::LoadExportHalf() {
     Import.TotalNetWeight = p.NetWeight;
     Import.CheckNetWeight = p.CheckNetWeight;
     Import.ContainerNo = p.ContainerCount;
-    Import.AWBFreight = p.ExportBLFreight;
-    Import.AWBCurrency = p.ExportBLCurrency;
-    Import.AWBCurrencyRate = p.ExportBLRate;
+    // The bill-of-lading freight is read only while it is in use.
+    if (Global.ValueSwitches.UsageAWBFreight) {
+      Import.AWBFreight = p.ExportBLFreight;
+      Import.AWBCurrency = p.ExportBLCurrency;
+      Import.AWBCurrencyRate = p.ExportBLRate;
+    }
     Export.IsExecPlus = p.ApplyCharges;
     Export.PromotionFeeByItemsShown = ItemsCarryPromotionFee(p.DeclarationType);
     if (!Export.PromotionFeeByItemsShown) Export.PromotionFeeByItems = false;
@@ -545,9 +548,9 @@ void SetImportExportModel::InputExtraValue() {
 
 void SetImportExportModel::SumTotal(bool pressed, bool forExportRecompute) {
   if (!CanEdit) return;
-  // The import declaration's button sums also without the automatic
-  // computation; the others are off then.
-  if (Import.NoCalculate && Halves != DeclHalves::Import) return;
+  // A declaration of one half sums also without the automatic computation;
+  // the combined dialog's button is off then.
+  if (Import.NoCalculate && Halves == DeclHalves::Both) return;
   const std::string savedType = Global.IEType;
   const bool startedOnExport = Global.Roles.FieldMapMode == "E";
   if (SumPanel) SumPanel(true);

@@ -226,9 +226,15 @@ TEST_F(ContainerDetailsTest, SwitchFI63WritesWeightsAndChecksTotals) {
 
   options.SealNos = true;
   SaveContainerEntries(Rows(), options);
-  EXPECT_EQ(Data(10858), "CSQU3054383  22G1 1  1500.5KGM\r\nTGHU0000003               0KGM");
+  // A row without a weight leaves blanks before the unit.
+  EXPECT_EQ(Data(10858), "CSQU3054383  22G1 1  1500.5KGM\r\nTGHU0000003                KGM");
   ASSERT_EQ(ui->Messages().size(), 1u);
   EXPECT_EQ(ui->Messages()[0].Text, "重量不符 !\r\n<11548> 內容為 1500\r\n貨櫃資料 內容為 1500.5");
+  // Without any weight the list lines go in alone.
+  std::vector<ContainerRow> unweighed = Rows();
+  for (ContainerRow& row : unweighed) row.Weight = 0;
+  SaveContainerEntries(unweighed, options);
+  EXPECT_EQ(Data(10858), "CSQU3054383  22G1 1 \r\nTGHU0000003         ");
 }
 
 }  // namespace

@@ -140,9 +140,10 @@ QCheckBox* TSetImportExportFrm::AddCheck(QWidget* parent, QFormLayout* form, con
         Global.ValueSwitches.UsageAWBFreight = on;
       else if (boxName == "FOCAT04CBox")
         model_.Export.PrintFOC = on;
-      else if (model_.Halves == DeclHalves::Export)
+      else if (model_.Halves == DeclHalves::Export) {
+        if (boxName == "NoCalculateCBox") exportSumEnabled_ = true;
         model_.RecomputeExport();
-      else if (boxName == "PlusACBox" || boxName == "PlusBCBox")
+      } else if (boxName == "PlusACBox" || boxName == "PlusBCBox")
         model_.PlusOtherCurrencyClicked(on);
       else if (boxName == "FOBIncludeFICBox" || boxName == "IsExecPlusCBox")
         model_.RecomputeExport();
@@ -496,7 +497,10 @@ void TSetImportExportFrm::ShowBoxes() {
   // whatever the switches say.
   const bool allowed = model_.CanEdit;
   OKBtn->setEnabled(allowed);
-  DoSumTotalBBtn->setEnabled(allowed && (model_.Halves == DeclHalves::Import || !model_.Import.NoCalculate));
+  const bool sum = model_.Halves == DeclHalves::Import   ? true
+                   : model_.Halves == DeclHalves::Export ? exportSumEnabled_
+                                                         : !model_.Import.NoCalculate;
+  DoSumTotalBBtn->setEnabled(allowed && sum);
   for (QPushButton* details : detailsButtons_) details->setEnabled(allowed);
   // Shown read only: what is typed or ticked could not be kept.
   if (allowed) return;
@@ -511,8 +515,12 @@ void TSetImportExportFrm::ShowPanels() {
   const bool containers = model_.Switches.FM04;
   DeclNoLabel->setText(model_.DeclNo.empty() ? QString() : "(" + Q(model_.DeclNo) + ")");
   if (model_.Halves == DeclHalves::Export) {
-    for (const char* name : {"AWBCurrencyEdit", "AWBCurrencyRateEdit", "AWBFreightEdit"})
-      findChild<QLineEdit*>(name)->setEnabled(Global.ValueSwitches.UsageAWBFreight);
+    for (const char* name : {"AWBCurrencyEdit", "AWBCurrencyRateEdit", "AWBFreightEdit"}) {
+      auto* edit = findChild<QLineEdit*>(name);
+      edit->setEnabled(Global.ValueSwitches.UsageAWBFreight);
+      if (QWidget* label = exportForm_ ? exportForm_->labelForField(edit) : nullptr)
+        label->setEnabled(Global.ValueSwitches.UsageAWBFreight);
+    }
   }
   if (auto* fi27 = findChild<QCheckBox*>("DoCalculateFI27CBox")) fi27->setEnabled(true);
   if (auto* calDuty = findChild<QCheckBox*>("CalDutyCBox")) calDuty->setVisible(!model_.Switches.FI32);
@@ -602,7 +610,8 @@ void TSetImportExportFrm::BoxLeft(QLineEdit* edit) {
       std::string& box = name == "AdvanceEdit"          ? i.Advance
                          : name == "TotalNetWeightEdit" ? i.TotalNetWeight
                                                         : i.CheckNetWeight;
-      box = FormatRateBox(box);
+      // The export declaration keeps the text around a net weight after it.
+      box = model_.Halves == DeclHalves::Export ? FormatNetWeightBox(box) : FormatRateBox(box);
       model_.RecomputeImport();
     } else if (name == "FreightEdit" || name == "TotalAmountEdit" || name == "CheckAmountEdit") {
       std::string& box = name == "FreightEdit"       ? i.Freight
@@ -677,7 +686,7 @@ void TSetImportExportFrm::BoxLeft(QLineEdit* edit) {
       model_.ValueBoxLeft(name);
     } else if (name == "ServiceFeeEdit" || name == "TaxTotalEdit") {
       std::string& box = name == "ServiceFeeEdit" ? model_.Export.ServiceFee : model_.Export.TaxTotal;
-      box = FormatTWDBox(box, TWDDecimalsMode(i));
+      box = FormatTWDBox(box, TWDDecimalsMode(i), model_.Halves != DeclHalves::Export);
       model_.RecomputeExport();
     } else if (model_.Halves == DeclHalves::Export) {
       model_.RecomputeExport();
@@ -754,6 +763,7 @@ void TSetImportExportFrm::showEvent(QShowEvent* event) {
 
 void TSetImportExportFrm::FormShow() {
   model_.Show();
+  exportSumEnabled_ = !model_.Import.NoCalculate;
   ShowBoxes();
   shown_ = true;
 }

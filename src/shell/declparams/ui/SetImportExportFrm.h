@@ -114,6 +114,9 @@ class TSetImportExportFrm : public QDialog {
   QPushButton* CancelBtn = nullptr;
   QPushButton* DoSumTotalBBtn = nullptr;
   bool shown_ = false;
+  // The export dialog's sum button: on when shown with the automatic
+  // computation, and on once its switch was clicked.
+  bool exportSumEnabled_ = false;
 };
 
 // "設定進口報單資料參數" of an import declaration.

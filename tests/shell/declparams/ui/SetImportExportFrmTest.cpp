@@ -335,5 +335,83 @@ TEST_F(SetImportExportFrmTest, ImportValuesShownAndFixedInsuranceFromZero) {
   EXPECT_EQ(Box(form, "IEdit")->text(), "USD90");
 }
 
+// The export sum button follows the automatic computation when the dialog
+// opens; ticking "不自動計算" either way turns it on, and the sum then runs.
+TEST_F(SetImportExportFrmTest, ExportSumRunsWithoutTheAutomaticComputation) {
+  Global.IEType = "E";
+  std::vector<std::string> calls;
+  test::ScopedHooks hooks;
+  hooks.Install(&DeclParamHooks::SumTotalItemBody,
+                [&](const std::string& type, bool, bool) { calls.push_back(type); });
+  {
+    TSetExportParameterFrm form;
+    form.show();
+    auto* sum = form.findChild<QPushButton*>("DoSumTotalBBtn");
+    EXPECT_TRUE(sum->isEnabled());
+    form.findChild<QCheckBox*>("NoCalculateCBox")->click();
+    EXPECT_TRUE(sum->isEnabled());
+    sum->click();
+    EXPECT_EQ(calls, std::vector<std::string>{"E"});
+    form.findChild<QPushButton*>("OKBtn")->click();
+  }
+  TSetExportParameterFrm form;
+  form.show();
+  auto* sum = form.findChild<QPushButton*>("DoSumTotalBBtn");
+  auto* noCalculate = form.findChild<QCheckBox*>("NoCalculateCBox");
+  EXPECT_TRUE(noCalculate->isChecked());
+  EXPECT_FALSE(sum->isEnabled());
+  noCalculate->click();
+  noCalculate->click();
+  EXPECT_TRUE(noCalculate->isChecked());
+  EXPECT_TRUE(sum->isEnabled());
+  sum->click();
+  EXPECT_EQ(calls, (std::vector<std::string>{"E", "E"}));
+}
+
+// Left in the export dialog: NT$ amounts lose the text around them, a net
+// weight keeps the text that stood before it, or else after it, behind it.
+TEST_F(SetImportExportFrmTest, ExportNTDollarsAndNetWeightsOnLeaving) {
+  Global.IEType = "E";
+  TSetExportParameterFrm form;
+  form.show();
+  // Typed fees are kept only without the automatic computation.
+  form.findChild<QCheckBox*>("NoCalculateCBox")->click();
+  const struct {
+    const char* Box;
+    const char* Typed;
+    const char* Shown;
+  } cases[] = {{"ServiceFeeEdit", "NT$500元", "500"},
+               {"TaxTotalEdit", "600TWD", "600"},
+               {"TaxTotalEdit", "nil", "NIL"},
+               {"TotalNetWeightEdit", "KG12.5", "12.5KG"},
+               {"TotalNetWeightEdit", "12.5KGS", "12.5KGS"},
+               {"TotalNetWeightEdit", "KG0", ""}};
+  for (const auto& c : cases) {
+    QLineEdit* box = Box(form, c.Box);
+    box->setText(QString::fromUtf8(c.Typed));
+    emit box->editingFinished();
+    EXPECT_EQ(box->text(), QString::fromUtf8(c.Shown)) << c.Box << " " << c.Typed;
+  }
+}
+
+// Without the bill-of-lading freight its fields and labels are off, stay
+// empty, and the stored values are kept.
+TEST_F(SetImportExportFrmTest, ExportBillOfLadingFieldsUnusedWhileOff) {
+  Global.IEType = "E";
+  WriteEntryFieldIn(Folder(), Role("EZ78"), "USD330");
+  Global.ValueSwitches.UsageAWBFreight = false;
+  TSetExportParameterFrm form;
+  form.show();
+  QLineEdit* freight = Box(form, "AWBFreightEdit");
+  EXPECT_FALSE(freight->isEnabled());
+  EXPECT_EQ(freight->text(), "");
+  int enabledLabels = 0;
+  for (QLabel* label : form.findChildren<QLabel*>())
+    enabledLabels += label->text() == QString::fromUtf8("提單運費") && label->isEnabled() ? 1 : 0;
+  EXPECT_EQ(enabledLabels, 0);
+  form.findChild<QPushButton*>("OKBtn")->click();
+  EXPECT_EQ(ReadEntryFieldIn(Folder(), Role("EZ78")), "USD330");
+}
+
 }  // namespace
 }  // namespace vyr

@@ -88,11 +88,21 @@ RegisterApplicant ReadRegisterApplicant() {
   return {{}, "[空白]"_b5};
 }
 
-int ExportRowsToRegister(const std::vector<ManufacturerRow>& rows, const std::string& customer) {
+bool RegisterHasTypeCode() {
+  Table table(kRegisterTable, MainDatabaseName());
+  if (!TryOpenTable(table)) return false;
+  const bool typed = table.FindField("TypeCode") != nullptr;
+  table.Close();
+  return typed;
+}
+
+int ExportRowsToRegister(const std::vector<ManufacturerRow>& rows, const std::string& customer,
+                         bool withTypeCode) {
   // The register is everyone's data, like the reference tables.
   if (!MayChangeRegister()) return 0;
   Table table(kRegisterTable, MainDatabaseName());
   if (!TryOpenTable(table)) return 0;
+  const bool typed = withTypeCode && table.FindField("TypeCode") != nullptr;
   int written = 0;
   for (const ManufacturerRow& row : rows) {
     try {
@@ -112,6 +122,7 @@ int ExportRowsToRegister(const std::vector<ManufacturerRow>& rows, const std::st
       }
       for (std::size_t field = kMakerCAddress; field <= kMakerMaster; ++field)
         table.FieldByName(kRegisterFields[field]).SetAsString(row[field]);
+      if (typed) table.FieldByName("TypeCode").SetAsString(row[kMakerTypeCode]);
       table.Post();
       ++written;
     } catch (const DbError&) {

@@ -36,7 +36,12 @@ bool RegisterWritable();
 // appended with the customer's next SEQ. Rows whose post fails are left out
 // and the others go on. Returns the rows written; needs RegisterWritable
 // (none written and a message shown without it).
-int ExportRowsToRegister(const std::vector<ManufacturerRow>& rows, const std::string& customer);
+// With withTypeCode the identity type goes in too, where the register has it.
+int ExportRowsToRegister(const std::vector<ManufacturerRow>& rows, const std::string& customer,
+                         bool withTypeCode = false);
+
+// Whether the register exists and keeps the identity type of a code.
+bool RegisterHasTypeCode();
 
 // One row of the picker: its text is the SEQ right-aligned to the width of
 // the largest listed SEQ, ".", "[customer]" when there is one, and the name

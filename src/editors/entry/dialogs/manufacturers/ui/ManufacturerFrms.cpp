@@ -14,6 +14,7 @@
 #include "common/Global.h"
 #include "common/MessageBox.h"
 #include "common/datafile/HeaderFields.h"
+#include "common/datafile/MasterFormCodes.h"
 #include "common/declaration/Validators.h"
 #include "common/files/LineFiles.h"
 #include "common/forms/ui/GridRowNavigator.h"
@@ -250,7 +251,11 @@ void TMakerListFrm::PickFromRegister() {
   TX101ListFrm picker(ReadRegisterApplicant().Code, this);
   if (picker.exec() != QDialog::Accepted) return;
   std::vector<ManufacturerRow> rows = Rows();
-  MergePickedManufacturers(rows, picker.PickedRows(), kind_ == ManufacturerListKind::NX101);
+  // The identity types follow the codes only where certificates of origin
+  // go by NX101 and the register keeps the types.
+  const bool identityTypes =
+      kind_ == ManufacturerListKind::NX101 && GetFieldDefNo("FI69").DoIt && RegisterHasTypeCode();
+  MergePickedManufacturers(rows, picker.PickedRows(), identityTypes);
   ShowRows(rows);
 }
 
@@ -266,7 +271,8 @@ void TMakerListFrm::ExportToRegister() {
     ShowMessageBox("申請人代碼尚未輸入 !"_b5, mtWarning, mbOK);
     return;
   }
-  ExportRowsToRegister(Rows(), answer == mrYes ? applicant.Code : std::string());
+  ExportRowsToRegister(Rows(), answer == mrYes ? applicant.Code : std::string(),
+                       kind_ == ManufacturerListKind::NX101);
   if (grid_->rowCount() > 0) grid_->setCurrentCell(0, 0);
 }
 
@@ -297,7 +303,12 @@ void TMakerListFrm::ReloadFromHeader(int kind) {
   banEdit_->setText(QtFromBig5(maker[kMakerCode]));
 }
 
-void TMakerListFrm::InsertRowClick() { AskAndInsertRow(kMakerCName); }
+void TMakerListFrm::InsertRowClick() {
+  AskAndInsertRow(kMakerCName);
+  // The NX101 list has its Chinese name typed in its box.
+  if (kind_ != ManufacturerListKind::NX101) return;
+  if (auto* name = findChild<QLineEdit*>("CNameDBEdit")) name->setFocus();
+}
 
 // A new row is the main manufacturer when it is the first.
 void TMakerListFrm::RowsChanged() {

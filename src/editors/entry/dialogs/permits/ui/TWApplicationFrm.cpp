@@ -229,8 +229,15 @@ TTWApplicationFrm::TTWApplicationFrm(const std::vector<std::string>& entryLines,
     }
     ShowApplication(row);
   });
-  // A typed agency that names a kind of the kind box switches to it.
+  // A changed agency that names a kind of the kind box switches to it. The
+  // box's text is remembered whenever it changes without the user in it.
+  connect(edits_.at("AgencyID"), &QLineEdit::textChanged, this, [this](const QString& text) {
+    if (!edits_.at("AgencyID")->hasFocus()) agencyOnEnter_ = text;
+  });
   connect(edits_.at("AgencyID"), &QLineEdit::editingFinished, this, [this] {
+    const QString agency = edits_.at("AgencyID")->text();
+    if (agency == agencyOnEnter_) return;
+    agencyOnEnter_ = agency;
     const std::string kind = DocCodeToETradeKind(Big5FromQt(edits_.at("AgencyID")->text()),
                                                  Big5FromQt(edits_.at("DeclType")->text()));
     if (kindBox_->findText(QtFromBig5(kind)) < 0 || kindBox_->currentText() == QtFromBig5(kind)) return;

@@ -93,6 +93,8 @@ class TTWApplicationFrm : public QDialog {
   std::vector<PermitApplication> applications_;
   int current_ = -1;
   bool filling_ = false;
+  // The agency as it stood when the user entered its box.
+  QString agencyOnEnter_;
   bool dataModified_ = false;
   bool readFailed_ = false;
   // Some lines could not be read (they were named): the window only shows

@@ -10,6 +10,7 @@
 
 #include "common/Global.h"
 #include "common/OpenDialog.h"
+#include "common/forms/ui/PickListDelegate.h"
 #include "common/forms/ui/WordingCaption.h"
 #include "editors/entry/dialogs/permits/ui/TWApplicationFrm.h"
 #include "platform/text/TextCodec.h"
@@ -51,6 +52,13 @@ QWidget* TTWApplicationFrm::WithPickerButton(QLineEdit* edit, const std::string&
 
 void TTWApplicationFrm::ConnectGridPickers() {
   connect(documentGrid_, &QTableWidget::cellDoubleClicked, this, &TTWApplicationFrm::DocumentCellPicked);
+  // The document's format is picked from the image kinds the message takes.
+  documentGrid_->setItemDelegateForColumn(kPickerFormatColumn,
+                                          new PickListDelegate(
+                                              [] {
+                                                return QStringList{"PDF", "JPG", "GIF"};
+                                              },
+                                              QStringLiteral("FormatPickList"), documentGrid_));
   connect(markGrid_, &QTableWidget::cellDoubleClicked, this, &TTWApplicationFrm::MarkCellPicked);
 }
 

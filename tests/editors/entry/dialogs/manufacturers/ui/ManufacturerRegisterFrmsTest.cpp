@@ -2,6 +2,7 @@
 
 #include <gtest/gtest.h>
 
+#include <QAbstractButton>
 #include <QApplication>
 #include <QCheckBox>
 #include <QLineEdit>
@@ -18,6 +19,7 @@
 #include "common/messages/XNoMapFields.h"
 #include "editors/entry/FormulaFixture.h"
 #include "editors/entry/dialogs/manufacturers/ui/ManufacturerFrms.h"
+#include "formats/masterform/MasterFormTables.h"
 #include "platform/db/Table.h"
 #include "platform/text/TextCodec.h"
 #include "platform/text/render/QtText.h"
@@ -61,9 +63,15 @@ class ManufacturerRegisterFrmsTest : public test::FormulaFixture {
   }
 };
 
-// The manufacturer window exports its rows under the applicant and picks
-// them back: English only, the "#" code turned into identity type 58.
+// The manufacturer window exports its rows with their identity types under
+// the applicant and picks them back: English only, the "#" code turned into
+// identity type 58 while certificates of origin go by NX101 (FI69), kept as
+// it is without.
 TEST_F(ManufacturerRegisterFrmsTest, TheWindowExportsToTheRegisterAndPicksFromIt) {
+  FindDatabase(Global.WorkMainPath)->CreateTable(MasterFormTableDef("CB2F0"));
+  Table codes("CB2F0", Global.WorkMainPath);
+  codes.Open();
+  test::AppendRow(codes, {{"Code", "FI69"}, {"FieldNo", 0}, {"DoIt", true}});
   Put(15252, "A01");
   EntryWindowRequest request;
   request.Form = "TNX101ManufacturerFrm";
@@ -74,6 +82,7 @@ TEST_F(ManufacturerRegisterFrmsTest, TheWindowExportsToTheRegisterAndPicksFromIt
   grid->setItem(0, kMakerEName, new QTableWidgetItem("ALPHA"));
   grid->setItem(0, kMakerCode, new QTableWidgetItem("#22099131"));
   grid->setItem(0, kMakerMaster, new QTableWidgetItem("Y"));
+  grid->setItem(0, kMakerTypeCode, new QTableWidgetItem("174"));
   ui->Answer(mrYes);
   Click(window, "ExportBitBtn");
   ASSERT_EQ(ui->Messages().size(), 1u);
@@ -81,6 +90,7 @@ TEST_F(ManufacturerRegisterFrmsTest, TheWindowExportsToTheRegisterAndPicksFromIt
   ASSERT_EQ(ReadRegisterRecords().size(), 1u);
   EXPECT_EQ(ReadRegisterRecords()[0].Customer, "A01");
   EXPECT_EQ(ReadRegisterRecords()[0].Seq, 10);
+  EXPECT_EQ(ReadRegisterRecords()[0].Row[kMakerTypeCode], "174");
 
   OnNextWindow([](QDialog& picker) {
     EXPECT_EQ(picker.objectName(), "TX101ListFrm");
@@ -94,6 +104,21 @@ TEST_F(ManufacturerRegisterFrmsTest, TheWindowExportsToTheRegisterAndPicksFromIt
   EXPECT_EQ(Cell(grid, 1, kMakerEName), "ALPHA");
   EXPECT_EQ(Cell(grid, 1, kMakerCode), "22099131");
   EXPECT_EQ(Cell(grid, 1, kMakerTypeCode), "58");
+
+  codes.First();
+  codes.Edit();
+  codes.FieldByName("DoIt").SetAsBoolean(false);
+  codes.Post();
+  grid->item(1, kMakerTypeCode)->setText("");
+  OnNextWindow([](QDialog& picker) {
+    Click(picker, "SelAllBtn");
+    picker.findChild<QCheckBox*>("ChineseCBox")->setChecked(false);
+    Click(picker, "OKBtn");
+  });
+  Click(window, "LookupTableSBtn");
+  ASSERT_EQ(grid->rowCount(), 2);
+  EXPECT_EQ(Cell(grid, 1, kMakerCode), "#22099131");
+  EXPECT_EQ(Cell(grid, 1, kMakerTypeCode), "");
 }
 
 TEST_F(ManufacturerRegisterFrmsTest, ExportUnderTheApplicantNeedsOne) {
@@ -182,6 +207,18 @@ TEST_F(ManufacturerRegisterFrmsTest, OnlyTheDatabaseRightOrASupervisorChangesThe
                   QAbstractItemView::NoEditTriggers,
               !c.Writable);
   }
+}
+
+// Insert in the NX101 window leaves the user in the Chinese name box.
+TEST_F(ManufacturerRegisterFrmsTest, InsertGoesToTheChineseNameBox) {
+  EntryWindowRequest request;
+  request.Form = "TNX101ManufacturerFrm";
+  TNX101ManufacturerFrm window(request, {});
+  window.show();
+  QApplication::setActiveWindow(&window);
+  ui->Answer(mrOk);
+  window.findChild<QAbstractButton*>("NavInsert")->click();
+  EXPECT_EQ(QApplication::focusWidget(), window.findChild<QLineEdit*>("CNameDBEdit"));
 }
 
 }  // namespace

@@ -11,6 +11,7 @@
 #include <QPushButton>
 #include <QTabWidget>
 #include <QTableWidget>
+#include <QTest>
 #include <QTimer>
 #include <QToolButton>
 
@@ -380,6 +381,42 @@ TEST_F(TWApplicationFrmTest, TheCodePickerShowsOnlyTheKindsRowsOfTheCodeTable) {
   RunTWApplicationWindow(lines);
   EXPECT_EQ(offered, 1);
   EXPECT_EQ(chosen, "B2");
+}
+
+// Leaving the agency box switches the kind only when the agency changed;
+// the document's format is picked from PDF, JPG and GIF.
+TEST_F(TWApplicationFrmTest, OnlyAChangedAgencySwitchesTheKindAndFormatsArePicked) {
+  std::vector<std::string> kinds;
+  QStringList formats;
+  std::vector<std::string> lines;
+  OnNextWindow([&](TTWApplicationFrm& window) {
+    window.InsertApplication();
+    auto* kind = window.findChild<QComboBox*>("eTradeTypeDBCBox");
+    kind->setCurrentText("NX5105");
+    QLineEdit* agency = Edit(window, "AgencyID");
+    agency->setText("FT");
+    QApplication::setActiveWindow(&window);
+    agency->setFocus();
+    EXPECT_TRUE(agency->hasFocus());
+    emit agency->editingFinished();
+    kinds.push_back(Big5FromQt(kind->currentText()));
+    agency->clear();
+    QTest::keyClicks(agency, "CI");
+    emit agency->editingFinished();
+    kinds.push_back(Big5FromQt(kind->currentText()));
+
+    window.findChild<QWidget*>("AdditionalDOCDBNavigator")->findChild<QToolButton*>("NavInsert")->click();
+    auto* documents = window.findChild<QTableWidget*>("AdditionalDOCDBGrid");
+    documents->setCurrentCell(0, 2);
+    documents->edit(documents->currentIndex());
+    if (auto* box = documents->findChild<QComboBox*>("FormatPickList"))
+      for (int i = 0; i < box->count(); ++i) formats << box->itemText(i);
+    ui->Answer(mrYes);
+    window.ExitBtnClick();
+  });
+  RunTWApplicationWindow(lines);
+  EXPECT_EQ(kinds, (std::vector<std::string>{"NX5105", "NX301"}));
+  EXPECT_EQ(formats, (QStringList{"PDF", "JPG", "GIF"}));
 }
 
 }  // namespace
