@@ -94,10 +94,10 @@ bool SaveWorkFileToDBD() {
                       false, false, true);
 }
 
-bool SaveSlotWorkFileToDBD(int slot) {
+bool SaveSlotWorkFileToDBD(int slot, const std::string& originTag) {
   if (slot < 0 || slot >= kWorkFileSlotCount) return false;
   const TDBDInfo& info = Global.WorkFileSlots[static_cast<std::size_t>(slot)];
-  Global.SaveOriginTag = "Tools.SaveWorkFileToDBD3";
+  Global.SaveOriginTag = originTag;
   return WriteDBDFile(SlotWorkDatabase(slot), DBDFilePathOf(info.Folder, info.Name), true, true, false, false,
                       false, true);
 }

@@ -30,6 +30,9 @@ void StampEntryLastEdit(int slot);
 // Saves the work data folder into the current data file; true when written.
 bool SaveWorkFileToDBD();
 // Saves a slot's work database into that slot's data file; true when written.
-bool SaveSlotWorkFileToDBD(int slot);
+// originTag names the routine that asked for the save in the writer's
+// messages and logs.
+inline constexpr const char* kSlotSaveOriginTag = "Tools.SaveWorkFileToDBD3";
+bool SaveSlotWorkFileToDBD(int slot, const std::string& originTag = kSlotSaveOriginTag);
 
 }  // namespace vyr

@@ -74,7 +74,7 @@ bool RebuildBrokenWorkFolder() {
   return true;
 }
 
-bool WriteChangedSlot(int slot, const std::function<void(bool)>& showBusy) {
+bool WriteChangedSlot(int slot, const std::string& originTag, const std::function<void(bool)>& showBusy) {
   if (!ConfirmRowsTheSaveDrops(slot)) return false;
   if (const auto& formulas = InstalledDataFileLoadingHooks().RunEntryFormulars)
     formulas("V", "", false, SlotWorkDatabase(slot));
@@ -90,7 +90,7 @@ bool WriteChangedSlot(int slot, const std::function<void(bool)>& showBusy) {
   {
     const Busy busy(showBusy);
     StampEntryLastEdit(slot);
-    written = SaveSlotWorkFileToDBD(slot);
+    written = SaveSlotWorkFileToDBD(slot, originTag);
   }
   if (written) return true;
   ReportFailedSlotSave(slot);
@@ -107,7 +107,8 @@ AutoSaveResult AdvanceAutoSave(bool enabled, int slot, bool sumAllowed, const Au
   if (info.Modified && writable) {
     RunStep(steps.TidyAllBodies);
     if (sumAllowed && steps.ConfirmSum && steps.ConfirmSum()) RunStep(steps.RunSum);
-    if (!WriteChangedSlot(slot)) return AutoSaveResult::Failed;
+    if (!WriteChangedSlot(slot, "EditBody.AdvanceAutoSave")) return AutoSaveResult::Failed;
+    RecordItemDescriptionByFI50(info.WorkFolder);
   }
   info.Modified = false;
   Global.WorkFileSaved = true;
@@ -128,7 +129,7 @@ AutoSaveResult SaveClick(int slot, bool readOnly, bool sumNeeded, const AutoSave
   if (sumNeeded && steps.ConfirmSum && steps.ConfirmSum()) RunStep(steps.RunSum);
   // A write that failed keeps the slot changed: the work folder still holds
   // the only copy of the edits.
-  if (!WriteChangedSlot(slot, steps.ShowBusy)) return AutoSaveResult::Failed;
+  if (!WriteChangedSlot(slot, "EditBody.SaveClick", steps.ShowBusy)) return AutoSaveResult::Failed;
   SlotWritten(info);
   if (fromControl) {
     std::string name = info.Name;
@@ -137,19 +138,20 @@ AutoSaveResult SaveClick(int slot, bool readOnly, bool sumNeeded, const AutoSave
   return AutoSaveResult::Saved;
 }
 
-AutoSaveResult SaveBeforeTool(int slot, bool readOnly, const AutoSaveSteps& steps) {
+AutoSaveResult SaveBeforeTool(int slot, bool readOnly, const std::string& originTag,
+                              const AutoSaveSteps& steps) {
   RunStep(steps.PostRow);
   TDBDInfo& info = Global.WorkFileSlots[static_cast<std::size_t>(slot)];
   const int answer = AskSaveChanges(info.Modified && !readOnly);
   if (answer == mrNo) return AutoSaveResult::Declined;
   if (answer != mrYes) return AutoSaveResult::Off;
-  return SaveWithoutAsking(slot, readOnly) ? AutoSaveResult::Saved : AutoSaveResult::Failed;
+  return SaveWithoutAsking(slot, readOnly, originTag) ? AutoSaveResult::Saved : AutoSaveResult::Failed;
 }
 
-bool SaveWithoutAsking(int slot, bool readOnly) {
+bool SaveWithoutAsking(int slot, bool readOnly, const std::string& originTag) {
   TDBDInfo& info = Global.WorkFileSlots[static_cast<std::size_t>(slot)];
   if (info.Modified && !readOnly) {
-    if (!WriteChangedSlot(slot)) return false;
+    if (!WriteChangedSlot(slot, originTag)) return false;
     Global.WorkFileSaved = true;
   }
   info.Modified = false;
@@ -165,7 +167,7 @@ bool CloseBodyEdit(int slot, bool readOnly, bool sumNeeded, const AutoSaveSteps&
   }
   RunStep(steps.TidyBodies);
   if (sumNeeded && steps.ConfirmSum && steps.ConfirmSum()) RunStep(steps.RunSum);
-  if (!WriteChangedSlot(slot)) return false;
+  if (!WriteChangedSlot(slot, "EditBody.CloseBodyEdit")) return false;
   SlotWritten(info);
   return true;
 }
@@ -188,7 +190,7 @@ bool SaveAllChangedSlots(int currentSlot, bool sumNeeded, const AutoSaveSteps& s
       continue;
     }
     if (slot == currentSlot && sum) RunStep(steps.RunSum);
-    if (WriteChangedSlot(slot))
+    if (WriteChangedSlot(slot, kSlotSaveOriginTag))
       SlotWritten(info);
     else
       written = false;

@@ -46,8 +46,9 @@ bool RebuildBrokenWorkFolder();
 // caller keeps the slot changed and its work folder. A save the user gave
 // up for the file read anew (another workstation saved it meanwhile)
 // leaves the slot unchanged and says nothing more. showBusy, when given,
-// is on while the file is written.
-bool WriteChangedSlot(int slot, const std::function<void(bool)>& showBusy = {});
+// is on while the file is written. originTag names the editor's command
+// in the writer's messages and logs.
+bool WriteChangedSlot(int slot, const std::string& originTag, const std::function<void(bool)>& showBusy = {});
 
 // Saves the work file of slot 0 when enabled (setting DBDAdvanceAutoSave)
 // and the user answers Yes; a file held read-only is neither asked about
@@ -66,13 +67,14 @@ AutoSaveResult SaveClick(int slot, bool readOnly, bool sumNeeded, const AutoSave
 // Saves before another tool opens (the check, the WQ export): asked as the
 // save command is; Saved also when nothing needed writing. The tool opens
 // only on Saved.
-AutoSaveResult SaveBeforeTool(int slot, bool readOnly, const AutoSaveSteps& steps);
+AutoSaveResult SaveBeforeTool(int slot, bool readOnly, const std::string& originTag,
+                              const AutoSaveSteps& steps);
 
 // Saves before a tool that opens without asking (the trade-facilitation
 // and single-window senders): a changed slot that is not read-only is
 // written; false when that write failed, the slot then staying changed.
 // Otherwise the slot no longer counts as changed.
-bool SaveWithoutAsking(int slot, bool readOnly);
+bool SaveWithoutAsking(int slot, bool readOnly, const std::string& originTag);
 // Saves the slot as the editor does before it leaves the items for the
 // header editor, the file manager or the print: nothing for a read-only
 // file or an unchanged slot, else the bodies tidied, the sum run when

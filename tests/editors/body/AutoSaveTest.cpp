@@ -2,6 +2,9 @@
 
 #include <gtest/gtest.h>
 
+#include <functional>
+#include <vector>
+
 #include "common/Global.h"
 #include "common/datafile/DataFileHooks.h"
 #include "editors/BodyFixture.h"
@@ -153,15 +156,48 @@ TEST_F(AutoSaveTest, SavingBeforeAToolOpensItOnlyAfterAGoodWrite) {
     Written(c.written);
     ui->Answer(c.answer);
     if (!c.written) ui->Answer(mrOk);
-    EXPECT_EQ(SaveBeforeTool(0, false, steps), c.result) << c.answer;
+    EXPECT_EQ(SaveBeforeTool(0, false, "EditBody.DoLogicalCheckClick", steps), c.result) << c.answer;
     EXPECT_EQ(Global.WorkFileSlots[0].Modified, c.modifiedAfter) << c.answer;
   }
-  EXPECT_EQ(SaveBeforeTool(0, false, steps), AutoSaveResult::Saved) << "unchanged: nothing asked";
+  EXPECT_EQ(SaveBeforeTool(0, false, "EditBody.DoLogicalCheckClick", steps), AutoSaveResult::Saved)
+      << "unchanged: nothing asked";
 }
 
 // Abandoning asks about each changed slot; Cancel at the second question
 // reloads none; after a No at the save prompt a single changed slot is
 // reloaded without a question.
+// Each of the editor's saves names its command to the data-file writer.
+TEST_F(AutoSaveTest, EachSaveNamesItsCommandToTheWriter) {
+  std::string tag;
+  hooks.Install(&DataFileHooks::WriteDBDFile,
+                [&tag](const std::string&, const std::string&, bool, bool, bool, bool, bool, bool) {
+                  tag = Global.SaveOriginTag;
+                  return true;
+                });
+  struct Case {
+    std::string expected;
+    bool asks;
+    std::function<void()> save;
+  };
+  const std::vector<Case> cases = {
+      {"EditBody.AdvanceAutoSave", true, [this] { AdvanceAutoSave(true, 0, false, steps); }},
+      {"EditBody.SaveClick", true, [this] { SaveClick(0, false, false, steps, false); }},
+      {"EditBody.CloseBodyEdit", false, [this] { CloseBodyEdit(0, false, false, steps); }},
+      {"EditBody.eTradeSenderClick", false,
+       [] { SaveWithoutAsking(0, false, "EditBody.eTradeSenderClick"); }},
+      {"EditBody.DoLogicalCheckClick", true,
+       [this] { SaveBeforeTool(0, false, "EditBody.DoLogicalCheckClick", steps); }},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.expected);
+    Global.WorkFileSlots[0].Modified = true;
+    tag.clear();
+    if (c.asks) ui->Answer(mrYes);
+    c.save();
+    EXPECT_EQ(tag, c.expected);
+  }
+}
+
 TEST_F(AutoSaveTest, AbandoningAsksPerChangedSlot) {
   const auto AbandonChangedSlots = [](bool asked) {
     std::vector<int> taken = ChooseSlotsToAbandon(asked).value_or(std::vector<int>{});

@@ -494,6 +494,7 @@ void TEditBodyFrm::SelectListedForm(int formNo) {
 
 bool TEditBodyFrm::ShowForm(int formNo) {
   PostData();
+  const std::string shownType = tables_.Editor() != nullptr ? tables_.Editor()->CurBodyType() : std::string();
   bool shown = false;
   try {
     BindDeclarationScreen(false);
@@ -503,6 +504,12 @@ bool TEditBodyFrm::ShowForm(int formNo) {
     ShowDBEngineError("TEditBodyFrm.ShowForm", error);
   }
   if (!shown || tables_.Body() == nullptr) return false;
+  // Copied rows are records of the body they came from: another body's
+  // fields would cut them into nonsense, so they are dropped.
+  if (!shownType.empty() && tables_.Editor()->CurBodyType() != shownType && ClipboardKind == kClipboardRows) {
+    ClipboardKind = 0;
+    OwnClipboard.clear();
+  }
   // The form's columns before its rows: given the rows alone the grid
   // would lay out a column for every field of the table first.
   ShowColumns();
@@ -1207,7 +1214,7 @@ void TEditBodyFrm::SaveClick(bool fromControl) {
 }
 
 void TEditBodyFrm::DoLogicalCheckClick(const std::string& bodyType) {
-  if (!SaveForTool()) return;
+  if (!SaveForTool("EditBody.DoLogicalCheckClick")) return;
   if (const auto& check = InstalledBodyToolHooks().OpenLogicalCheck) check(bodyType);
 }
 
@@ -1225,7 +1232,7 @@ void TEditBodyFrm::CopyBySelectionClick() {
 
 void TEditBodyFrm::eTradeSenderClick() {
   PostData();
-  const bool saved = SaveWithoutAsking(Global.CurrentSlot, ReadOnlyData);
+  const bool saved = SaveWithoutAsking(Global.CurrentSlot, ReadOnlyData, "EditBody.eTradeSenderClick");
   if (!FollowReloadedWorkFolder()) return;
   ShowStatusLine();
   if (!saved) return;

@@ -324,7 +324,7 @@ class TEditBodyFrm : public QDialog {
   // Before the check or the WQ export: asks to save and saves the work file
   // shown; No throws the edits away and closes the editor. True when the
   // tool may open (the file saved or unchanged).
-  bool SaveForTool();
+  bool SaveForTool(const std::string& originTag);
   // A No to the save question of a save command: the edits go, the editor
   // closes.
   void AbandonAndLeave();

@@ -301,8 +301,8 @@ void TEditBodyFrm::NoticeOrBondKeyClick() {
 }
 
 void TEditBodyFrm::CalculatorClick() {
-  TSCalculatorFrm calculator(this);
-  calculator.exec();
+  SpeedCalculatorClick();
+  dataMKGrid_->DataChanged();
 }
 
 void TEditBodyFrm::SwitchDataFileSlot() {
@@ -374,7 +374,7 @@ bool TEditBodyFrm::ChangeDBDDataFile(const std::string& path) {
   }
   // The changed file is written before another takes its work folder; a
   // write that fails or is called off keeps it open with its edits.
-  if (!SaveWithoutAsking(Global.CurrentSlot, ReadOnlyData)) {
+  if (!SaveWithoutAsking(Global.CurrentSlot, ReadOnlyData, "EditBody.ChangeDBDDataFile")) {
     ShowStatusLine();
     return false;
   }

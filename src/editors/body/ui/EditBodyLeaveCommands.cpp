@@ -132,8 +132,8 @@ bool TEditBodyFrm::FollowReloadedWorkFolder() {
   return false;
 }
 
-bool TEditBodyFrm::SaveForTool() {
-  const AutoSaveResult result = SaveBeforeTool(Global.CurrentSlot, ReadOnlyData, SaveSteps());
+bool TEditBodyFrm::SaveForTool(const std::string& originTag) {
+  const AutoSaveResult result = SaveBeforeTool(Global.CurrentSlot, ReadOnlyData, originTag, SaveSteps());
   if (result == AutoSaveResult::Declined) {
     AbandonAndLeave();
     return false;
@@ -145,7 +145,7 @@ bool TEditBodyFrm::SaveForTool() {
 
 void TEditBodyFrm::ExportWQEDIDataClick() {
   const auto& exporter = InstalledBodyToolHooks().OpenWQEDIExport;
-  if (exporter && SaveForTool()) exporter();
+  if (exporter && SaveForTool("EditBody.ExportWQEDIDataClick")) exporter();
 }
 
 int RunDeclarationParameters() {

@@ -30,10 +30,7 @@ QWidget* TEditBodyFrm::BuildGridSpeedButtons() {
     return made;
   };
   connect(button("AltCSBtn", "存檔"), &QPushButton::clicked, this, [this] { SaveClick(true); });
-  connect(button("CalculatorSBtn", "計算機"), &QPushButton::clicked, this, [this] {
-    SpeedCalculatorClick();
-    dataMKGrid_->DataChanged();
-  });
+  connect(button("CalculatorSBtn", "計算機"), &QPushButton::clicked, this, [this] { CalculatorClick(); });
   QPushButton* charMap = button("CharMapSBtn", "符號");
   charMap->setToolTip(QtFromBig5(LocalizeWording(Utf8ToBig5("選取特殊符號及辭彙"))));
   connect(charMap, &QPushButton::clicked, this, [this] { SelectPhraseClick(); });

@@ -8,6 +8,7 @@
 #include <QPushButton>
 #include <QVBoxLayout>
 
+#include "common/Global.h"
 #include "common/forms/ui/PrepareForm.h"
 #include "editors/body/BodyEditor.h"
 #include "editors/body/SpecialWindows.h"
@@ -31,6 +32,8 @@ constexpr ImportTaxRow kImportTaxRows[] = {
     {"額外關稅", 0, 77, 87, 78},
 };
 
+constexpr int kAntiDumpingAmount = 98;
+
 std::string TaxFieldName(int fieldNo) { return "F" + std::to_string(fieldNo); }
 
 }  // namespace
@@ -46,6 +49,8 @@ TImportTaxFrm::TImportTaxFrm(BodyEditor& editor, QWidget* parent) : QDialog(pare
   DataSet& body = editor_.DataTable();
   int line = 1;
   for (const ImportTaxRow& row : kImportTaxRows) {
+    // Air freight pays no anti-dumping duty: the air edition leaves its row out.
+    if (Global.AirEdition && row.Amount == kAntiDumpingAmount) continue;
     grid->addWidget(new QLabel(QString::fromUtf8(row.Caption), this), line, 0);
     const int fields[] = {row.Note, row.Rate, row.Amount, row.Conversion};
     for (int column = 0; column < 4; ++column) {

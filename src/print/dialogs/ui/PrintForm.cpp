@@ -9,6 +9,7 @@
 #include <QListWidget>
 #include <QPainter>
 #include <QPushButton>
+#include <QSignalBlocker>
 #include <QTableWidget>
 #include <QVBoxLayout>
 
@@ -204,8 +205,15 @@ void TPrintForm::FilterFormsByClass(const std::string& formClass) {
   const std::string all = LocalizeWording("全部"_b5);
   picker_.Forms =
       ListPrintableForms(Global.WorkMainPath, "CB20", formClass == all ? std::string() : formClass);
-  FillFormPickerGrid(FormDBGrid, picker_.Forms, true);
-  if (!picker_.Forms.empty()) FormDBGrid->selectRow(0);
+  {
+    // A refill that leaves the cursor on row 0 moves no row, yet the form
+    // under it may be another one: its library is read here in any case.
+    const QSignalBlocker quiet(FormDBGrid);
+    FillFormPickerGrid(FormDBGrid, picker_.Forms, true);
+    if (!picker_.Forms.empty()) FormDBGrid->selectRow(0);
+  }
+  picker_.SubEnteredLast = false;
+  FormTableAfterScroll();
 }
 
 void TPrintForm::SetBatchMode(bool batch) {

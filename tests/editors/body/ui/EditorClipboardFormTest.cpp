@@ -7,6 +7,7 @@
 #include <QApplication>
 #include <QClipboard>
 #include <QLineEdit>
+#include <QTableWidget>
 #include <QTest>
 
 #include "common/Global.h"
@@ -179,6 +180,37 @@ TEST_F(EditorClipboardFormTest, NothingIsCopiedFromAReadOnlyFile) {
   EXPECT_EQ(SystemClipboard(), "outside");
   EXPECT_EQ(form.ClipboardKind, kind);
   EXPECT_EQ(form.OwnClipboard, own);
+  Global.WorkFileSlots[0].Modified = false;
+  form.close();
+}
+
+// Copied rows survive a change to another form of the same body, but not a
+// change of body: item rows are never pasted as records into a packing list.
+TEST_F(EditorClipboardFormTest, CopiedRowsAreDroppedWhenTheBodyChanges) {
+  test::AddListedForm(99001, "ZZZ ITEMS", "I");
+  test::AddListedForm(99002, "ZZZ PACKING", "P");
+  TEditBodyFrm form;
+  TMKGrid* grid = test::OpenActiveEditor(form);
+  ASSERT_NE(grid, nullptr);
+  form.Tables().Body()->SetRecNo(1);
+  grid->DataChanged();
+  QTest::keyClick(grid, Qt::Key_L, Qt::AltModifier);
+  QTest::keyClick(grid, Qt::Key_C, Qt::ControlModifier);
+  ASSERT_EQ(form.ClipboardKind, kClipboardRows);
+  const std::vector<std::string> rows = form.OwnClipboard;
+  auto* list = form.findChild<QTableWidget*>("FormNoDBGrid");
+  const auto choose = [&](int formNo) {
+    for (int row = 0; row < list->rowCount(); ++row)
+      if (list->item(row, 1)->data(Qt::UserRole).toInt() == formNo) list->setCurrentCell(row, 0);
+  };
+  choose(99001);
+  ASSERT_EQ(form.Tables().Editor()->CurrentFormNo, 99001);
+  EXPECT_EQ(form.ClipboardKind, kClipboardRows);
+  EXPECT_EQ(form.OwnClipboard, rows);
+  choose(99002);
+  ASSERT_EQ(form.Tables().Editor()->CurBodyType(), "P");
+  EXPECT_EQ(form.ClipboardKind, 0);
+  EXPECT_TRUE(form.OwnClipboard.empty());
   Global.WorkFileSlots[0].Modified = false;
   form.close();
 }

@@ -5,8 +5,10 @@
 #include <QAction>
 #include <QLabel>
 #include <QTest>
+#include <QTimer>
 
 #include <filesystem>
+#include <functional>
 
 #include "common/Global.h"
 #include "common/datafile/CurrentDataFile.h"
@@ -18,6 +20,7 @@
 #include "editors/body/ui/ActiveEditor.h"
 #include "editors/body/ui/EditBodyFrm.h"
 #include "editors/body/ui/StarterFormTest.h"
+#include "editors/entry/ui/CalculatorFrms.h"
 #include "formats/datafile/WorkTables.h"
 #include "formats/datasave/DataSaveServices.h"
 #include "platform/db/Table.h"
@@ -84,6 +87,55 @@ TEST_F(EditorKeysFormTest, EscCommandsRunWithTheirCount) {
   form.Tables().Body()->Cancel();
   Global.WorkFileSlots[0].Modified = false;
   form.close();
+}
+
+// Esc *, Alt+8 and Shift+F10 open the calculator, whose result goes into
+// the current field of the row.
+TEST_F(EditorKeysFormTest, TheCalculatorKeysPasteIntoTheCurrentField) {
+  struct Case {
+    const char* Name;
+    std::function<void()> Keys;
+    double Result;
+  };
+  const std::vector<Case> cases = {
+      {"Esc *",
+       [this] {
+         QTest::keyClick(grid, Qt::Key_Escape);
+         Type("*");
+       },
+       3.5},
+      {"Alt+8", [this] { QTest::keyClick(grid, Qt::Key_8, Qt::AltModifier); }, 4.25},
+      {"Shift+F10", [this] { QTest::keyClick(grid, Qt::Key_F10, Qt::ShiftModifier); }, 7},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.Name);
+    TEditBodyFrm form;
+    ASSERT_NE(grid = test::OpenActiveEditor(form), nullptr);
+    const auto& columns = grid->Columns();
+    for (std::size_t i = 0; i < columns.size(); ++i)
+      if (columns[i].FieldName == "F6") grid->SetSelectedIndex(static_cast<int>(i));
+    ASSERT_EQ(form.Tables().Editor()->CurFieldName, "F6");
+    // The calculator is answered once it shows (the Esc key alone opens nothing).
+    bool opened = false;
+    QTimer answer;
+    QObject::connect(&answer, &QTimer::timeout, [&] {
+      auto* calculator = qobject_cast<TSCalculatorFrm*>(QApplication::activeModalWidget());
+      if (calculator == nullptr) return;
+      answer.stop();
+      opened = true;
+      EXPECT_TRUE(calculator->ReturnEnabled);
+      calculator->Result = c.Result;
+      calculator->accept();
+    });
+    answer.start(0);
+    c.Keys();
+    answer.stop();
+    EXPECT_TRUE(opened);
+    DataSet* body = form.Tables().Body();
+    EXPECT_DOUBLE_EQ(std::stod(body->FieldByName("F6").AsString()), c.Result);
+    Global.WorkFileSlots[0].Modified = false;
+    form.close();
+  }
 }
 
 // With the cell editor open the letters after Esc are commands, never text:

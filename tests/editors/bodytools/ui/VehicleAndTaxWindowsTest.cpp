@@ -4,6 +4,7 @@
 #include <gtest/gtest.h>
 
 #include <QCheckBox>
+#include <QLabel>
 #include <QLineEdit>
 #include <QPushButton>
 #include <QTableWidget>
@@ -130,6 +131,24 @@ TEST_F(ImportTaxFrmTest, AChangedTaxFieldIsFormattedIntoTheRow) {
   EXPECT_EQ(form.EditOf(60), nullptr);
   form.findChild<QPushButton*>("CloseTaxBtn")->click();
   EXPECT_EQ(form.result(), QDialog::Accepted);
+}
+
+// The air edition leaves out the anti-dumping duty row.
+TEST_F(ImportTaxFrmTest, TheAirEditionLeavesOutTheAntiDumpingDuty) {
+  for (const bool air : {false, true}) {
+    SCOPED_TRACE(air);
+    Global.AirEdition = air;
+    TImportTaxFrm form(*editor);
+    form.show();
+    bool captioned = false;
+    for (const QLabel* label : form.findChildren<QLabel*>())
+      captioned = captioned || label->text() == QString::fromUtf8("反傾銷稅");
+    EXPECT_EQ(captioned, !air);
+    EXPECT_EQ(form.EditOf(97) != nullptr, !air);
+    EXPECT_EQ(form.EditOf(98) != nullptr, !air);
+    EXPECT_NE(form.EditOf(57), nullptr);
+    form.close();
+  }
 }
 
 }  // namespace

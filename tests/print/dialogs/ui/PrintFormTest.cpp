@@ -1,6 +1,7 @@
 #include <gtest/gtest.h>
 
 #include <QApplication>
+#include <QComboBox>
 #include <QListWidget>
 #include <QPushButton>
 #include <QTableWidget>
@@ -83,6 +84,47 @@ TEST_F(PrintFormTest, PrintableFormsByClassAndTheSubFormsOfTheirLibrary) {
   form.PreviewSBtnClick();
   EXPECT_EQ(ui->Texts(), std::vector<std::string>{"沒有設定批次表單"});
   form.close();
+}
+
+// Choosing a class follows the library of the form the cursor lands on, also
+// when the cursor stays on row 0: from INVOICE (no library) to class B, and
+// from ALIB with sub-form PL1 picked to class A.
+TEST_F(PrintFormTest, ChoosingAClassFollowsTheLibraryOfTheFormOnRowZero) {
+  AddForm(4, "ALIB", {{"LibraryName", Variant(std::string("EXTRA"))}, {"Class", Variant(std::string("B"))}});
+  struct Case {
+    std::string First, Class;
+    bool PickSubForm;
+    std::vector<std::string> List;
+    bool SubGridShown;
+  };
+  for (const Case& c :
+       {Case{"INVOICE", "B", false, {"ALIB"}, true}, Case{"ALIB", "A", true, {"INVOICE"}, false}}) {
+    SCOPED_TRACE(c.Class);
+    Global.EditFormClass.clear();
+    TPrintForm form;
+    form.show();
+    auto* grid = form.findChild<QTableWidget*>("FormDBGrid");
+    auto* subGrid = form.findChild<QTableWidget*>("SubFormDBGrid");
+    auto* classes = form.findChild<QComboBox*>("ClassCBox");
+    // The listed order puts ALIB first unless the class hides it.
+    if (c.First == "INVOICE") {
+      const int a = classes->findText("A");
+      classes->setCurrentIndex(a);
+      emit classes->activated(a);
+    }
+    ASSERT_EQ(grid->currentRow(), 0);
+    ASSERT_EQ(form.FormList(), std::vector<std::string>{c.First});
+    if (c.PickSubForm) {
+      emit subGrid->cellClicked(0, 0);
+      ASSERT_EQ(form.FormList(), std::vector<std::string>{"ALIB.PL1"});
+    }
+    const int chosen = classes->findText(QString::fromStdString(c.Class));
+    classes->setCurrentIndex(chosen);
+    emit classes->activated(chosen);
+    EXPECT_EQ(form.FormList(), c.List);
+    EXPECT_EQ(subGrid->isVisibleTo(&form), c.SubGridShown);
+    form.close();
+  }
 }
 
 // Alt with an arrow moves between the grids (the sub-form grid only while
