@@ -44,6 +44,15 @@ double DepositTextNumber(const std::string& text) {
   return number;
 }
 
+bool IsDepositEntry(int entryNo) {
+  if (entryNo <= 0) return false;
+  if (entryNo == kLockDepositEntry) return true;
+  for (const auto& column : kDepositRoles)
+    for (const char* role : column)
+      if (Global.Roles.EntryField(role) == entryNo) return true;
+  return false;
+}
+
 void DepositAmounts::Read(DataSet& entry) {
   Amounts.clear();
   for (int column = 0; column < 3; ++column)

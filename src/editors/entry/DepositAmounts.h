@@ -44,5 +44,7 @@ class DepositAmounts {
 std::string DepositShownText(double amount);
 // The number of a shown or stored amount text (0 when there is none).
 double DepositTextNumber(const std::string& text);
+// Whether the deposit dialog writes the entry: one of its amounts or the lock.
+bool IsDepositEntry(int entryNo);
 
 }  // namespace vyr

@@ -70,10 +70,12 @@ bool EntryEditor::ApplyEntryChoice(int code, const std::string& text) {
   }
   if (code == 4) return !Trim(text).empty() && JumpToEntry(Trim(text), false, true);
   if (code != -1 && code != -2) return false;
+  // "Search next" goes on after the last hit only for the same text.
+  const bool fromStart = code == -1 || text != SearchText || LastFoundEntryNo == -1;
   SearchText = text;
   // An empty text would find every entry: there is nothing to look for.
   if (Trim(text).empty()) return false;
-  return SearchEntryData(text, code == -1);
+  return SearchEntryData(text, fromStart);
 }
 
 int EntryEditor::TakePendingEntryJump(bool keepItem) {

@@ -226,6 +226,12 @@ bool EntryEditor::ShowEntryAt(int row) {
 }
 
 void EntryEditor::ShowCurrentEntry() {
+  struct Showing {
+    bool& flag;
+    bool before;
+    explicit Showing(bool& shown) : flag(shown), before(shown) { flag = true; }
+    ~Showing() { flag = before; }
+  } showing(ShowingEntry);
   const EntryListRow& row = Entries[static_cast<std::size_t>(CurrentRow)];
   bool looped = false;
   CurrentEntryNo = row.RefEntryNo != 0 ? formula::ResolveRefEntryNo(row.RefEntryNo, &looped) : row.EntryNo;
@@ -279,6 +285,7 @@ void EntryEditor::ShowCurrentEntry() {
       }
       if (!suspended) RunEntryDefaultFormula();
       if (CurrentEntryNo == RoleEntry(Global.Roles.EY, 1) && Memo.Lines.empty()) Memo.Lines = before;
+      if (Big5Find(EntryFormular, "//E<進口押款金額>"_b5) != std::string::npos) ShowDepositAmount();
     }
   }
   PreviousEntryNo = CurrentEntryNo;

@@ -100,6 +100,9 @@ class EntryEditor {
   int EntryInputHeight = 0;
   std::string LoadedValueLine;
   bool EntryActive = false;
+  // True while an entry is being shown (its formula may open a window); the
+  // screen's memo then still holds the entry left and is not read.
+  bool ShowingEntry = false;
   bool FormulasEnabled = true;
   // The data file may not be changed here (the user's rights, data sent by
   // EDI, another user's lock, the slot's setting, a read-only file); the
@@ -120,6 +123,9 @@ class EntryEditor {
   void LeaveEntry();
   // Runs the entry's formula at the caret, each ";" statement once.
   void RunEntryDefaultFormula();
+  // After the deposit window: a deposit entry on screen shows what the
+  // window wrote, so leaving it does not store the text from before.
+  void ShowDepositAmount();
   // Runs the "//" commands of the caret's line (Alt+G).
   void ExecuteEditAreaFormula();
   // The commands that run after the entry was stored ("//TO", "//G", "//K{"

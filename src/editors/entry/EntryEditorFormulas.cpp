@@ -39,6 +39,7 @@
 #include "common/text/TextOperations.h"
 #include "common/text/TextWrap.h"
 #include "common/text/Wording.h"
+#include "editors/entry/DepositAmounts.h"
 #include "editors/entry/EntryConsequences.h"
 #include "editors/entry/EntryEditorHelpers.h"
 #include "editors/entry/EntryLeaving.h"
@@ -233,8 +234,17 @@ void EntryEditor::RunEntryDefaultFormula() {
         Memo.Lines[0] = statement + Memo.Lines[0];
       RunEntryFormularLine(0, 0, Memo.Lines, &WindowState);
       Memo.Caret = MemoCaret{};
+      if (Big5Find(statement, "//E<進口押款金額>"_b5) != std::string::npos) ShowDepositAmount();
     }
   }
+}
+
+void EntryEditor::ShowDepositAmount() {
+  if (!EntryTable()) return;
+  entry_->Refresh();
+  if (!IsDepositEntry(CurrentEntryNo)) return;
+  Memo.Lines = TextToLines(ReadEntryField(*entry_, CurrentEntryNo));
+  Memo.Caret = MemoCaret{};
 }
 
 void EntryEditor::ExecuteEditAreaFormula() {

@@ -88,6 +88,9 @@ void EntryEditor::LookupEntryValue(int entryNo, const std::string& value, bool o
         if (Memo.Lines.empty()) Memo.Lines.emplace_back();
         Memo.Lines[Memo.Lines.size() >= 2 && Big5Find(Memo.Lines[0], "^") != std::string::npos ? 1 : 0] = key;
         Memo.Changed = true;
+        // Stored at once: a lookup run from a store would otherwise leave
+        // the partial text typed in the entry.
+        LeaveEntry();
       }
     }
   }

@@ -109,10 +109,12 @@ void SetAmountUnits(const std::string& currency) {
   }
 }
 
-std::string ExchangeRate(int currencyEntry, int dateEntry) {
+// The rate of the currency on the date; the invoice currency's rate also
+// gives the invoice amount fields their unit.
+std::string ExchangeRate(int currencyEntry, int dateEntry, bool invoiceCurrency) {
   const std::string currency = WithoutBlanks(ReadWorkEntryField(currencyEntry));
   const std::string date = WithoutBlanks(ReadWorkEntryField(dateEntry));
-  SetAmountUnits(currency);
+  if (invoiceCurrency) SetAmountUnits(currency);
   try {
     return LookupExchangeRate(date, Global.IEType, currency);
   } catch (const std::exception&) {
@@ -256,10 +258,10 @@ std::string SystemValue(const std::string& fullName, const std::vector<std::stri
       if (first > 0) currency = first;
       if (then > 0) date = then;
     }
-    return ExchangeRate(currency, date);
+    return ExchangeRate(currency, date, true);
   }
   if (Named(name, "委任書編號"_b5)) return MandateRemarkLines();
-  if (Named(name, "提單匯率"_b5)) return ExchangeRate(roles.EY[34], roles.EY[23]);
+  if (Named(name, "提單匯率"_b5)) return ExchangeRate(roles.EY[34], roles.EY[23], false);
   if (upper == "ETRADEMESSAGEID") return NewETradeMessageNo(Trim(ReadWorkEntryField(roles.EZ[74])), false);
   if (upper == "SEACARGOMESSAGEID") return NewETradeMessageNo(Trim(ReadWorkEntryField(15660)), false);
   if (Named(name, "申請號碼"_b5) || Named(name, "園區申請號碼"_b5)) return NewApplicationNo(Global.IEType);

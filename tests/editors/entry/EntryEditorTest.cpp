@@ -200,6 +200,15 @@ TEST_F(EntryEditorTest, JumpsByNumberAndNameAndTheDataSearch) {
   EXPECT_EQ(editor.CurrentEntryNo, 10001);
   EXPECT_FALSE(editor.SearchEntryData("none", false));
   EXPECT_EQ(editor.LastFoundEntryNo, -1);
+
+  // "Search next" continues after the last hit for the same text only; a
+  // newly typed text starts at the first entry.
+  EXPECT_TRUE(editor.ApplyEntryChoice(-1, "key"));
+  EXPECT_EQ(editor.CurrentEntryNo, 10001);
+  EXPECT_TRUE(editor.ApplyEntryChoice(-2, "a"));
+  EXPECT_EQ(editor.CurrentEntryNo, 10001);
+  EXPECT_TRUE(editor.ApplyEntryChoice(-2, "a"));
+  EXPECT_EQ(editor.CurrentEntryNo, 10003);
 }
 
 TEST_F(EntryEditorTest, EscCommands) {

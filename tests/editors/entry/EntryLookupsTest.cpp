@@ -259,7 +259,7 @@ TEST_F(EntryLookupsTest, APickInAReplacingModeClearsTheTargetsAndTheRegistryFoll
   editor.Memo.Lines = {"AC"};
   editor.RunEntryLookups();
   EXPECT_EQ(editor.Memo.Lines, std::vector<std::string>{"ACME"});
-  EXPECT_TRUE(editor.Memo.Changed);
+  EXPECT_EQ(Data(10001), "ACME\r\n");
   EXPECT_EQ(Data(10002), "Acme 公司"_b5);
   Table rows("FileMgr");
   rows.Open();

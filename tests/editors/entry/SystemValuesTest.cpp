@@ -138,7 +138,7 @@ TEST_F(SystemValuesTest, MandateRemarksComeFromTheFirmRowWhenItExists) {
   EXPECT_NE(remarks.find("A1234567"), std::string::npos) << remarks;
 }
 
-TEST_F(SystemValuesTest, TheRateSetsTheCurrencySignAsTheAmountUnit) {
+TEST_F(SystemValuesTest, OnlyTheInvoiceRateSetsTheCurrencySignAsTheAmountUnit) {
   Global.Roles.IV[2] = "F2";
   Global.Roles.EY[23] = 10023;
   FindDatabase(Global.WorkDataPath)->CreateTable(datafile::CB22DDefinition());
@@ -153,12 +153,19 @@ TEST_F(SystemValuesTest, TheRateSetsTheCurrencySignAsTheAmountUnit) {
     currency.Open();
     test::AppendRow(currency, {{"Currency", "USD"}, {"Code", "US$"}});
   }
+  const auto unit = [] {
+    Table fields("CB22D", Global.WorkDataPath);
+    fields.Open();
+    return fields.Locate("Type;FieldNo", {"I", 2}) ? fields.FieldByName("DefaultUnit").AsString() : "?";
+  };
+  // The bill of lading's rate leaves the invoice amounts' unit alone.
+  Global.Roles.EY[34] = 10534;
+  Put(10534, "USD");
+  EvalOne("//G<提單匯率>"_b5);
+  EXPECT_EQ(unit(), "");
   Put(10500, "USD");
   EvalOne("//G<匯率>"_b5);
-  Table fields("CB22D", Global.WorkDataPath);
-  fields.Open();
-  ASSERT_TRUE(fields.Locate("Type;FieldNo", {"I", 2}));
-  EXPECT_EQ(fields.FieldByName("DefaultUnit").AsString(), "US$");
+  EXPECT_EQ(unit(), "US$");
 }
 
 TEST_F(SystemValuesTest, DeclarationDateFillsTheMaskOrStandsAlone) {

@@ -740,7 +740,7 @@ void TEditEntryFrm::JumpToPriorTab() {
 }
 
 void TEditEntryFrm::MemoLeft() {
-  if (pushing_ || filling_ || !editor_.Memo.Changed) return;
+  if (pushing_ || filling_ || editor_.ShowingEntry || !editor_.Memo.Changed) return;
   PullMemo();
   editor_.LeaveEntry();
   if (editor_.CurrentRow >= 0 && editor_.CurrentRow < entryDataMKGrid_->rowCount())

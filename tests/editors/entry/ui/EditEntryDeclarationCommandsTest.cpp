@@ -1,11 +1,18 @@
-// The header editor's serial-number and deposit commands and the deposit
-// and fee kinds of the //E input windows, over the starter import work.
+// The header editor's serial-number and deposit commands, the deposit and
+// fee kinds of the //E input windows and a key picked while storing, over
+// the starter import work.
 #include <gtest/gtest.h>
+
+#include <algorithm>
+#include <iterator>
 
 #include <QAction>
 #include <QApplication>
+#include <QLineEdit>
+#include <QPlainTextEdit>
 #include <QPushButton>
 #include <QTableWidget>
+#include <QTest>
 #include <QTimer>
 
 #include "common/Global.h"
@@ -13,6 +20,8 @@
 #include "common/WorkTables.h"
 #include "common/datafile/HeaderFields.h"
 #include "editors/StarterWork.h"
+#include "editors/entry/DepositAmounts.h"
+#include "editors/entry/EntryLookups.h"
 #include "editors/entry/EntryWindows.h"
 #include "editors/entry/ui/EditEntryFrm.h"
 #include "editors/entry/ui/EntryInputFrm.h"
@@ -22,6 +31,7 @@
 #include "platform/text/TextCodec.h"
 #include "platform/text/render/QtText.h"
 #include "support/DbTestSupport.h"
+#include "support/ScopedHooks.h"
 
 namespace vyr {
 namespace {
@@ -137,6 +147,113 @@ TEST_F(EditEntryDeclarationCommandsTest, TheDepositAndFeeKindsOpenTheirOwnWindow
   EXPECT_EQ(InstalledEntryWindowHooks().InputWindow(fees, lines, values), kWindowYes);
   ASSERT_EQ(lines.size(), 1u);
   EXPECT_EQ(lines[0].substr(0, 9), "+ FREIGHT");
+}
+
+// An entry whose formula opens the deposit window shows what the window
+// wrote into it, and leaving the entry keeps that amount.
+TEST_F(EditEntryDeclarationCommandsTest, LeavingADepositEntryKeepsTheWindowsAmount) {
+  constexpr int duty = 16010;  // a plain entry of the starter form, made the import duty
+  Global.Roles.EY[69] = duty;
+  WriteWorkEntryField(duty, "100");
+  {
+    Table dictionary("CB21", Global.WorkMainPath);
+    dictionary.Open();
+    if (dictionary.Locate("EntryNo", {duty})) {
+      dictionary.Edit();
+    } else {
+      dictionary.Append();
+      dictionary.FieldByName("EntryNo").SetAsInteger(duty);
+    }
+    dictionary.FieldByName("FormularMode").SetAsString("E");
+    dictionary.FieldByName("Formular").SetAsString("//E<進口押款金額>"_b5);
+    dictionary.Post();
+  }
+  TEditEntryFrm form;
+  ASSERT_TRUE(form.LoadEditorData());
+  form.show();
+  // The user reaches the entry from the one before it with Tab.
+  const auto& rows = form.Editor().Entries;
+  const auto at =
+      std::find_if(rows.begin(), rows.end(), [](const EntryListRow& row) { return row.EntryNo == duty; });
+  ASSERT_TRUE(at != rows.end() && at != rows.begin());
+  ASSERT_TRUE(form.Editor().JumpToEntryNo(std::prev(at)->EntryNo, false, true));
+  form.ShowEntry();
+  auto* memo = form.findChild<QPlainTextEdit*>("DataMemo");
+  ASSERT_NE(memo, nullptr);
+  memo->setFocus();
+  int shown = 0;
+  OnNextWindow("SetDepositFrm", [&shown](QWidget& window) {
+    ++shown;
+    window.findChild<QLineEdit*>("EY69Edit")->setText("5000");
+    window.findChild<QPushButton*>("OKBtn")->click();
+  });
+  QTest::keyClick(memo, Qt::Key_Tab);
+  EXPECT_EQ(shown, 1);
+  // OK goes on to the next entry; the amount stays where the window put it.
+  EXPECT_NE(form.Editor().CurrentEntryNo, duty);
+  EXPECT_EQ(DepositTextNumber(ReadWorkEntryField(duty)), 5000);
+  memo->setFocus();
+  QTest::keyClick(memo, Qt::Key_Tab);
+  EXPECT_EQ(DepositTextNumber(ReadWorkEntryField(duty)), 5000);
+  form.Editor().ClosingConfirmed = true;
+  form.close();
+}
+
+// A partial key typed and stored opens the search; the key picked there is
+// what the entry keeps, and the row fills the other entry.
+TEST_F(EditEntryDeclarationCommandsTest, AKeyPickedWhileStoringIsWhatTheEntryKeeps) {
+  TableDef firms;
+  firms.Name = "FIRMS";
+  firms.Field("Code", FieldKind::String, 12).Field("CName", FieldKind::String, 40).PrimaryKey("Code");
+  db->CreateTable(firms);
+  {
+    Table table("FIRMS");
+    table.Open();
+    test::AppendRow(table, {{"Code", "ACME"}, {"CName", "Acme"}});
+    test::AppendRow(table, {{"Code", "ACMF"}, {"CName", "Acmf"}});
+  }
+  const int firm = 16010;  // a plain entry of the starter form
+  const int name = 16083;
+  {
+    Table dictionary("CB21", Global.WorkMainPath);
+    dictionary.Open();
+    if (dictionary.Locate("EntryNo", {firm})) {
+      dictionary.Edit();
+    } else {
+      dictionary.Append();
+      dictionary.FieldByName("EntryNo").SetAsInteger(firm);
+    }
+    dictionary.FieldByName("LookupMode").SetAsString("X");
+    dictionary.FieldByName("LookupTable").SetAsString("FIRMS");
+    dictionary.FieldByName("LookupField").SetAsString("Code");
+    dictionary.FieldByName("ListField1").SetAsString("CName");
+    dictionary.FieldByName("ListEntryNo1").SetAsInteger(name);
+    dictionary.Post();
+  }
+  Global.Settings.Switches["EntryLookupTableAutoFind"] = true;
+  TEditEntryFrm form;
+  ASSERT_TRUE(form.LoadEditorData());
+  form.show();
+  test::ScopedHooks hooks;
+  std::string searched;
+  hooks.Install(&EntryLookupHooks::PickLookupRow, [&searched](const LookupDefinition&, LookupPick& pick) {
+    searched = pick.Key;
+    pick.Key = "ACME";
+    return true;
+  });
+  ASSERT_TRUE(form.Editor().JumpToEntryNo(firm, false, true));
+  form.ShowEntry();
+  auto* memo = form.findChild<QPlainTextEdit*>("DataMemo");
+  ASSERT_NE(memo, nullptr);
+  memo->setFocus();
+  memo->selectAll();
+  QTest::keyClicks(memo, "AC");
+  QTest::keyClick(memo, Qt::Key_Tab);
+  EXPECT_EQ(searched, "AC");
+  EXPECT_EQ(TextToLines(ReadWorkEntryField(firm)), std::vector<std::string>{"ACME"});
+  EXPECT_EQ(TextToLines(ReadWorkEntryField(name)), std::vector<std::string>{"Acme"});
+  form.Editor().ClosingConfirmed = true;
+  form.close();
 }
 
 }  // namespace
