@@ -13,6 +13,17 @@
 
 namespace vyr {
 
+void AppendSizeOrderRows(Table& table, const std::vector<std::string>& sizes) {
+  int seq = 10;
+  for (const std::string& size : sizes) {
+    table.Append();
+    table.FieldByName("SEQ").SetAsInteger(seq);
+    table.FieldByName("SizeOrder").SetAsString(size);
+    table.Post();
+    seq += 10;
+  }
+}
+
 TableDef SizeOrderTableDef(const std::string& name) {
   TableDef def{name, {}, {}};
   def.Field("SEQ", FieldKind::Integer, 0, true).Field("SizeOrder", FieldKind::String, 5).PrimaryKey("SEQ");
@@ -60,14 +71,7 @@ void EnsureBreakDownTables() {
   ensure(SizeOrderTableDef("SOrder"), [](Table& table) {
     std::vector<std::string> sizes = {"XXS", "XS", "S", "M", "L", "SL", "XL", "XXL"};
     for (int i = 1; i <= 20; ++i) sizes.push_back(std::to_string(i) + "M");
-    int seq = 10;
-    for (const std::string& size : sizes) {
-      table.Append();
-      table.FieldByName("SEQ").SetAsInteger(seq);
-      table.FieldByName("SizeOrder").SetAsString(size);
-      table.Post();
-      seq += 10;
-    }
+    AppendSizeOrderRows(table, sizes);
   });
   ensure(SizeOrderTableDef("SOrder4"), [](Table&) {});
   ensure(POStyleTableDef(), [](Table& table) {

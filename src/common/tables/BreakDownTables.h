@@ -5,12 +5,17 @@
 #pragma once
 
 #include <string>
+#include <vector>
 
 namespace vyr {
 
+class Table;
 struct TableDef;
 
 TableDef SizeOrderTableDef(const std::string& name);
+
+// Appends the sizes in their order to an open size-order table, SEQ 10, 20, ….
+void AppendSizeOrderRows(Table& table, const std::vector<std::string>& sizes);
 TableDef POStyleTableDef();
 
 // Makes SOrder, SOrder4 and POStyle where they are missing, SOrder and

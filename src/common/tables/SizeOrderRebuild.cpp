@@ -35,14 +35,7 @@ bool RebuildSizeOrderTable(const std::string& name) {
       }
       Table target(fresh, MainDatabaseName());
       target.Open();
-      int seq = 10;
-      for (const std::string& size : sizes) {
-        target.Append();
-        target.FieldByName("SEQ").SetAsInteger(seq);
-        target.FieldByName("SizeOrder").SetAsString(size);
-        target.Post();
-        seq += 10;
-      }
+      AppendSizeOrderRows(target, sizes);
     });
     database->RunInTransaction([&] {
       if (database->TableExists(old)) database->DeleteTable(old);
