@@ -242,9 +242,14 @@ TEditEntryFrm::TEditEntryFrm(QWidget* parent) : QDialog(parent) {
     navigatorLayout->addWidget(button);
     connect(button, &QToolButton::clicked, this, [this, move] { NavigateEntries(move); });
   }
-  bar->addWidget(navigator);
   bar->addStretch();
   topLayout->addLayout(bar);
+  // The navigator takes a row of its own: beside the buttons the bar would
+  // outgrow the screen.
+  auto* navigatorRow = new QHBoxLayout;
+  navigatorRow->addWidget(navigator);
+  navigatorRow->addStretch();
+  topLayout->addLayout(navigatorRow);
   entryDataMKGrid_ = new QTableWidget(0, 4, top);
   entryDataMKGrid_->setObjectName("EntryDataMKGrid");
   entryDataMKGrid_->setHorizontalHeaderLabels(
