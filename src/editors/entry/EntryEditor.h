@@ -57,6 +57,10 @@ class EntryEditor {
   std::string ClassFilter;
   std::vector<EntryFormRow> Forms;
   void ListForms();
+  // Lists the forms of the class chosen last in either editor's class box
+  // (FormClassFilter, kept for the program run); a class that lists no form
+  // is forgotten and all forms are listed.
+  void RestoreClassFilter();
   // Lists the entries (header "E" and footer "B") of the form and shows the
   // first; the form's entries in the order CB23 holds them, or by number.
   bool SelectForm(int formNo);
@@ -200,8 +204,9 @@ class EntryEditor {
   void KeepPlaceInSlot();
   // After another tool may have closed Entry or loaded another data file:
   // Entry of the current slot opened again and the form listed, the current
-  // entry shown afresh without a leave.
-  bool ReopenAfterTool();
+  // entry shown afresh without a leave. The form is keepFormNo when it is
+  // still listed, else the one the slot keeps.
+  bool ReopenAfterTool(int keepFormNo = 0);
   // The save question of the slot's changed flag: Yes saves (a failed save
   // answers Cancel, so the editor stays), No abandons, Cancel stays.
   int AskAndSave();

@@ -42,6 +42,7 @@
 #include "common/text/Wording.h"
 #include "edi/etrade/ui/XSenderFrm.h"
 #include "edi/flat/ui/DoToEDIFrm.h"
+#include "editors/body/EditorTables.h"
 #include "editors/body/ui/EditBodyFrm.h"
 #include "editors/entry/EntryLookups.h"
 #include "editors/entry/ui/CalculatorFrms.h"
@@ -323,6 +324,8 @@ TEditEntryFrm::TEditEntryFrm(QWidget* parent) : QDialog(parent) {
   connect(classCBox_, &QComboBox::currentIndexChanged, this, [this](int index) {
     if (filling_) return;
     editor_.ClassFilter = index <= 0 ? std::string() : Big5FromQt(classCBox_->currentText());
+    // The class chosen stays for the next opening of either editor.
+    FormClassFilter() = editor_.ClassFilter;
     editor_.ListForms();
     FillForms();
   });
@@ -497,6 +500,9 @@ bool TEditEntryFrm::LoadEditorData() {
   classCBox_->clear();
   for (const std::string& name : classes) classCBox_->addItem(QtFromBig5(name));
   classCBox_->setVisible(classCBox_->count() > 2);
+  editor_.RestoreClassFilter();
+  if (!editor_.ClassFilter.empty())
+    classCBox_->setCurrentIndex(std::max(0, classCBox_->findText(QtFromBig5(editor_.ClassFilter))));
   filling_ = false;
   FillForms();
   // Back at the entry the editor was left at in this data file.

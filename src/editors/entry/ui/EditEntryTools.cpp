@@ -285,8 +285,8 @@ void TEditEntryFrm::ShowIfReread() {
   if (editor_.WorkFolderReread) ShowEntry();
 }
 
-bool TEditEntryFrm::ReopenAfterTool() {
-  if (!editor_.ReopenAfterTool()) {
+bool TEditEntryFrm::ReopenAfterTool(int keepFormNo) {
+  if (!editor_.ReopenAfterTool(keepFormNo)) {
     // Entry could not be opened again (reported): nothing is left to edit.
     editor_.ClosingConfirmed = true;
     close();
@@ -295,6 +295,23 @@ bool TEditEntryFrm::ReopenAfterTool() {
   FillForms();
   ApplyReadOnlyState();
   ShowEntry();
+  return true;
+}
+
+bool TEditEntryFrm::ReopenInPlace() {
+  const int formNo = editor_.CurrentFormNo;
+  const int row = editor_.CurrentRow;
+  const int entryNo = row >= 0 && row < static_cast<int>(editor_.Entries.size())
+                          ? editor_.Entries[static_cast<std::size_t>(row)].EntryNo
+                          : 0;
+  if (!ReopenAfterTool(formNo)) return false;
+  if (editor_.CurrentFormNo != formNo || entryNo <= 0) return true;
+  for (std::size_t at = 0; at < editor_.Entries.size(); ++at) {
+    if (editor_.Entries[at].EntryNo != entryNo) continue;
+    if (static_cast<int>(at) != editor_.CurrentRow) editor_.ShowEntryAt(static_cast<int>(at));
+    ShowEntry();
+    break;
+  }
   return true;
 }
 

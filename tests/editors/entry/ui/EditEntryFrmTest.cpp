@@ -7,6 +7,7 @@
 
 #include <QAction>
 #include <QApplication>
+#include <QComboBox>
 #include <QHeaderView>
 #include <QLabel>
 #include <QLineEdit>
@@ -32,6 +33,7 @@
 #include "common/declaration/TariffNotes.h"
 #include "editors/StarterWork.h"
 #include "editors/body/BodyToolHooks.h"
+#include "editors/body/EditorTables.h"
 #include "editors/body/ui/EditBodyFrm.h"
 #include "editors/entry/ui/ToDateFrm.h"
 #include "formats/datafile/WorkTables.h"
@@ -835,11 +837,24 @@ TEST_F(EditEntryFrmTest, TheDateHelperConvertsTheValueLine) {
 }
 
 // F3 opens the parameters dialog of the declaration: import, export or the
-// combined one; OK marks the data file changed, Cancel leaves it.
+// combined one; OK marks the data file changed, Cancel leaves it. Either way
+// the editor stays on the form and entry the user was at, not on the ones
+// the editor was opened on.
 TEST_F(EditEntryFrmTest, F3OpensTheDeclarationsParameterDialog) {
+  test::AddFormCopy(16020, "COPY FORM", Global.Roles.AF[0]);
   TEditEntryFrm form;
   ASSERT_TRUE(form.LoadEditorData());
   form.show();
+  auto* forms = form.findChild<QTableWidget*>("FormNoDBGrid");
+  ASSERT_GE(forms->rowCount(), 2);
+  Global.WorkFileSlots[0].FormNo = forms->item(0, 1)->data(Qt::UserRole).toInt();
+  forms->setCurrentCell(1, 0);
+  const int formNo = form.Editor().CurrentFormNo;
+  ASSERT_NE(formNo, Global.WorkFileSlots[0].FormNo);
+  ASSERT_GE(form.Editor().Entries.size(), 3u);
+  for (int step = 0; step < 2; ++step) form.findChild<QToolButton*>("NavNext")->click();
+  const int entryNo = form.Editor().CurrentEntryNo;
+  auto* entries = form.findChild<QTableWidget*>("EntryDataMKGrid");
   auto* command = form.findChild<QAction*>("PMParameterA");
   ASSERT_NE(command, nullptr);
   EXPECT_TRUE(command->isEnabled());
@@ -864,7 +879,68 @@ TEST_F(EditEntryFrmTest, F3OpensTheDeclarationsParameterDialog) {
     EXPECT_EQ(opened, c.Dialog);
     EXPECT_EQ(Global.WorkFileSlots[0].Modified, std::string(c.Button) == "OKBtn") << c.Dialog;
     EXPECT_TRUE(form.isVisible());
+    EXPECT_EQ(form.Editor().CurrentFormNo, formNo) << c.Dialog;
+    EXPECT_EQ(forms->currentRow(), 1) << c.Dialog;
+    EXPECT_EQ(form.Editor().CurrentEntryNo, entryNo) << c.Dialog;
+    EXPECT_EQ(form.Editor().CurrentRow, 2) << c.Dialog;
+    EXPECT_EQ(entries->currentRow(), 2) << c.Dialog;
   }
+}
+
+// The class chosen in the class box is applied at the next opening of the
+// editor; a class that lists no form is forgotten, and "全部" lists all.
+TEST_F(EditEntryFrmTest, TheClassChosenLastIsAppliedAtTheNextOpening) {
+  test::AddFormCopy(16020, "COPY FORM", Global.Roles.AF[0]);
+  int others = 0;
+  {
+    Table forms("CB20", Global.WorkMainPath);
+    forms.Open();
+    bool first = true;
+    for (forms.First(); !forms.Eof(); forms.Next()) {
+      if (!forms.FieldByName("MasterForm").AsBoolean()) continue;
+      forms.Edit();
+      forms.FieldByName("Class").SetAsString(first ? "DECL" : "OTHER");
+      forms.Post();
+      others += first ? 0 : 1;
+      first = false;
+    }
+  }
+  ASSERT_GE(others, 1);
+  const auto open = [](const std::function<void(TEditEntryFrm&)>& act) {
+    TEditEntryFrm form;
+    ASSERT_TRUE(form.LoadEditorData());
+    form.show();
+    act(form);
+    form.Editor().ClosingConfirmed = true;
+  };
+  const auto listed = [](TEditEntryFrm& form) {
+    return form.findChild<QTableWidget*>("FormNoDBGrid")->rowCount();
+  };
+  int all = 0;
+  open([&](TEditEntryFrm& form) {
+    auto* classes = form.findChild<QComboBox*>("ClassCBox");
+    EXPECT_EQ(classes->currentIndex(), 0);
+    all = listed(form);
+    classes->setCurrentIndex(classes->findText("OTHER"));
+    EXPECT_EQ(listed(form), others);
+  });
+  open([&](TEditEntryFrm& form) {
+    auto* classes = form.findChild<QComboBox*>("ClassCBox");
+    EXPECT_EQ(classes->currentText(), "OTHER");
+    EXPECT_EQ(listed(form), others);
+    classes->setCurrentIndex(0);
+    EXPECT_EQ(listed(form), all);
+  });
+  open([&](TEditEntryFrm& form) {
+    EXPECT_EQ(form.findChild<QComboBox*>("ClassCBox")->currentIndex(), 0);
+    EXPECT_EQ(listed(form), all);
+  });
+  FormClassFilter() = "NO SUCH CLASS";
+  open([&](TEditEntryFrm& form) {
+    EXPECT_EQ(form.findChild<QComboBox*>("ClassCBox")->currentIndex(), 0);
+    EXPECT_EQ(listed(form), all);
+  });
+  EXPECT_EQ(FormClassFilter(), "");
 }
 
 TEST_F(EditEntryFrmTest, F7HidesTheFormListAndNamesTheFormInTheCaption) {
