@@ -122,6 +122,34 @@ TEST_F(AdjustViewOutputTest, TheSaveDialogsKindWritesPdfPicturesOrText) {
   EXPECT_EQ(view->OutputFiles().size(), 5u);
 }
 
+// The export button writes the page on screen with its edits, and the
+// edits stay on the page after the file is written.
+TEST_F(AdjustViewOutputTest, TheExportButtonKeepsTheEditsOfTheShownPage) {
+  auto view = Preview({"INV"});
+  auto& texts = view->Page().Texts;
+  const auto goods =
+      std::find_if(texts.begin(), texts.end(), [](const PageText& t) { return t.Text == "GOODS1"; });
+  ASSERT_NE(goods, texts.end());
+  goods->Text = "EDITED1";
+  view->PageEdited = true;
+  view->AskExportFile = [&](std::string& fileName, int& kind) {
+    fileName = out + "shown";
+    kind = kOutputText;
+    return true;
+  };
+  view->findChild<QToolButton*>("OutTextSBtn")->click();
+  std::vector<std::string> lines;
+  ASSERT_TRUE(LoadTextLines(out + "shown.TXT", lines));
+  const auto has = [&lines](const std::string& text) {
+    return std::any_of(lines.begin(), lines.end(),
+                       [&text](const std::string& line) { return line.find(text) != std::string::npos; });
+  };
+  EXPECT_TRUE(has("EDITED1"));
+  EXPECT_FALSE(has("GOODS1"));
+  const auto& shown = view->Page().Texts;
+  EXPECT_TRUE(std::any_of(shown.begin(), shown.end(), [](const PageText& t) { return t.Text == "EDITED1"; }));
+}
+
 // Every output asked for in the dialog says where it went: pictures saved a
 // file a page under the page's number name the files they became, a PDF
 // names its file.
@@ -379,10 +407,11 @@ TEST_F(AdjustViewOutputTest, ThePrintedFormsXmlGoesToFtpBeforeItsPdfCopy) {
   EXPECT_EQ(QDir(Q(copies)).entryList(QDir::Files), QStringList{QString(sent[0]).replace(".xml", ".pdf")});
   EXPECT_TRUE(ui->Texts().empty());
 
-  // With the server down the XML stays, no copy follows, and the user is told.
+  // With the server down no copy follows and the user is told; the rule
+  // deletes the local XML file whether or not it was sent.
   server.reset();
   view->RunAfterPrintHooks("INV");
-  EXPECT_EQ(QDir(Q(local)).entryList(QDir::Files).size(), 1);
+  EXPECT_TRUE(QDir(Q(local)).entryList(QDir::Files).isEmpty());
   EXPECT_EQ(QDir(Q(copies)).entryList(QDir::Files).size(), 1);
   ASSERT_EQ(ui->Texts().size(), 1u);
   EXPECT_NE(ui->Texts()[0].find("無法傳送 XML 檔至 FTP"), std::string::npos);
