@@ -208,7 +208,9 @@ bool TAdjustViewForm::ExportPagesByKind(const std::string& fileName, int kind, i
     return ExportPagesToPdf(fileName, fromPage, toPage);
   }
   if (kind == kOutputJpg || kind == kOutputTif) {
-    BreakOff->SetBreakOffCaption(QStringLiteral("匯出JPG圖檔中，要中斷請按此扭！"), 20);
+    BreakOff->SetBreakOffCaption(kind == kOutputTif ? QStringLiteral("匯出TIF圖檔中，要中斷請按此扭！")
+                                                    : QStringLiteral("匯出JPG圖檔中，要中斷請按此扭！"),
+                                 20);
     return ExportPagesAsImages(fileName, kind, fromPage, toPage);
   }
   return ExportPagesAsText(fileName, fromPage, toPage);
@@ -296,6 +298,17 @@ bool TAdjustViewForm::AskBatchExportFile(std::string& fileName, int& kind) {
     request.FileName = NameOfPath(fileName);
     fileName = ShowSaveDialog(request);
     if (fileName.empty()) return false;
+  } else if (kind >= kOutputWordLines && kind <= 5) {
+    // The batch's one Word file: the dialog offers the four Word kinds.
+    SaveDialogRequest request;
+    request.Title = "輸出資料"_b5;
+    request.Filter = LocalizeWording(WordKindFilter());
+    request.InitialFolder = FolderOfPath(fileName);
+    request.FileName = NameOfPath(fileName);
+    const SaveDialogAnswer answer = ShowTypedSaveDialog(request);
+    if (answer.Path.empty()) return false;
+    fileName = answer.Path;
+    kind = std::clamp(answer.FilterIndex, 1, 4) + 1;
   } else if (!AskExportFile || !AskExportFile(fileName, kind)) {
     return false;
   }
@@ -309,7 +322,6 @@ void TAdjustViewForm::ExportBatchToOneWordWithDialog() {
   std::string fileName;
   int kind = kOutputWordLines;
   if (!AskBatchExportFile(fileName, kind)) return;
-  if (kind < kOutputWordLines || kind > 5) kind = kOutputWordLines;
   ExportBatchToOneWord(fileName, kind);
 }
 
