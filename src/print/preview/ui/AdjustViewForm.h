@@ -165,6 +165,9 @@ class TAdjustViewForm : public QDialog {
   void ExportPagesFromDevice(int kind, const std::string& target, int from, int to);
   // Pages from..to of the shown form in printer fonts to the port.
   void PrintPagesInPrinterFonts(const std::string& port, int model, int copies, int from, int to);
+  // The pause for paper of printer-font printing, the interrupt window
+  // hidden while it asks; false on Cancel.
+  bool PaperReady();
   // The save dialog: the proposed file and kind in, the chosen ones out;
   // false when cancelled. Tests answer it.
   std::function<bool(std::string& fileName, int& kind)> AskExportFile;

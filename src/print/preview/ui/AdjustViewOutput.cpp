@@ -487,11 +487,28 @@ void TAdjustViewForm::PrintPagesInPrinterFonts(const std::string& port, int mode
   BreakOff->SetBreakOffCaption(QStringLiteral("實體字列印中，要中斷請按此扭！"), 20);
   BreakOff->show();
   ExportAfterPrintByCode(ShownFormRef());
-  PrintInPrinterFonts(port, PrinterFontChunks(pages, job, Global.Settings.On("ToWait")),
-                      Global.Settings.On("CheckRealPrinter"), AskForPaper, [this] {
-                        QApplication::processEvents();
-                        return BreakOff->Interrupted;
-                      });
+  if (!ReprintMode() && CurrentPage != std::max(from, 1)) {
+    CurrentPage = std::max(from, 1);
+    ShowPage();
+  }
+  PrintInPrinterFonts(
+      port, PrinterFontChunks(pages, job, Global.Settings.On("ToWait")),
+      Global.Settings.On("CheckRealPrinter"), [this] { return PaperReady(); },
+      [this] {
+        QApplication::processEvents();
+        return BreakOff->Interrupted;
+      });
+}
+
+bool TAdjustViewForm::PaperReady() {
+  // The interrupt window steps aside while the question is asked.
+  BreakOff->hide();
+  const bool go = AskForPaper();
+  if (go)
+    BreakOff->show();
+  else
+    BreakOff->Interrupted = true;
+  return go;
 }
 
 void TAdjustViewForm::WatchPrinter(QtPagePrinter& printer) {
@@ -667,7 +684,11 @@ void TAdjustViewForm::RealFontPrintBatch(bool dataFiles) {
   }
   const int parts =
       static_cast<int>(dataFiles ? composer_.DataFileList.size() : composer_.FormRefList.size());
+  const bool toWait = Global.Settings.On("ToWait");
   for (int part = 0; part < parts && !BreakOff->Interrupted; ++part) {
+    // The printer waits for paper between forms (data files), not after
+    // the last; Cancel ends the batch.
+    if (part > 0 && toWait && !PaperReady()) break;
     (dataFiles ? ShownDataFileIndex : ShownFormIndex) = part;
     CurrentPage = 1;
     ShowPage();

@@ -150,6 +150,35 @@ TEST_F(AdjustViewOutputTest, TheExportButtonKeepsTheEditsOfTheShownPage) {
   EXPECT_TRUE(std::any_of(shown.begin(), shown.end(), [](const PageText& t) { return t.Text == "EDITED1"; }));
 }
 
+// The printer-font batch waits for paper between forms too; Cancel there
+// ends the batch.
+TEST_F(AdjustViewOutputTest, ThePrinterFontBatchPausesBetweenForms) {
+  test::ScopedHooks hooks;
+  hooks.Install(&PrintingHooks::ChoosePrinterFonts,
+                [](const std::string&, int, int, PrinterFontChoice& choice) {
+                  choice.Port = "LPT1:";
+                  return true;
+                });
+  const std::string port = out + "lpt1.out";
+  std::string error;
+  ASSERT_TRUE(SaveTextLines({}, port, error));
+  Global.RawPorts["LPT1"].Path = port;
+  Global.Settings.Switches["ToWait"] = true;
+  auto view = Preview({"INV", "PKG"});
+  // Two pauses inside the first form's three pages, then the one before
+  // the second form, answered with Cancel.
+  ui->Answer(mrOk);
+  ui->Answer(mrOk);
+  ui->Answer(mrCancel);
+  view->findChild<QToolButton*>("BatchRealSBtn")->click();
+  Global.RawPorts.clear();
+  QFile sent(Q(port));
+  ASSERT_TRUE(sent.open(QIODevice::ReadOnly));
+  EXPECT_EQ(sent.readAll().count('\f'), 3);
+  EXPECT_EQ(ui->Messages().size(), 3u);
+  EXPECT_FALSE(view->BreakOff->isVisible());
+}
+
 // Every output asked for in the dialog says where it went: pictures saved a
 // file a page under the page's number name the files they became, a PDF
 // names its file.
