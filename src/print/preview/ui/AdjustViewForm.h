@@ -159,6 +159,8 @@ class TAdjustViewForm : public QDialog {
   void ShowOutputStatus(const std::string& text);
   // The shown form's reference and its batch devices.
   std::string ShownFormRef() const;
+  // The reference of the batch's form at that position (empty outside).
+  std::string FormRefAt(int form) const;
   std::vector<std::string> ShownFormDevices() const;
   std::vector<std::string>& OutputFiles();
   // A file device's pages written to the file its target names.

@@ -517,14 +517,19 @@ void TAdjustViewForm::WatchPrinter(QtPagePrinter& printer) {
   printer.ChineseAsBlanks = Switch("CCharTranSpacePrint");
   printer.Pause = [this](int form, int page) { return PauseAt(form, page); };
   printer.SetFormPrinted([this](int form) { FormPrinted(form); });
+  // The export by code runs as a form's first page is drawn.
+  printer.PageOneRendered = [this](int form) { ExportAfterPrintByCode(FormRefAt(form)); };
+}
+
+std::string TAdjustViewForm::FormRefAt(int form) const {
+  if (form < 0 || form >= static_cast<int>(composer_.FormRefList.size())) return {};
+  std::vector<std::string> devices;
+  return SplitBatchEntry(composer_.FormRefList[form], devices, true);
 }
 
 void TAdjustViewForm::FormPrinted(int form) {
-  if (form < 0 || form >= static_cast<int>(composer_.FormRefList.size())) return;
-  std::vector<std::string> devices;
-  const std::string formRef = SplitBatchEntry(composer_.FormRefList[form], devices, true);
-  ExportAfterPrintByCode(formRef);
-  RunAfterPrintHooks(formRef);
+  const std::string formRef = FormRefAt(form);
+  if (!formRef.empty()) RunAfterPrintHooks(formRef);
 }
 
 void TAdjustViewForm::PrintAllDataFiles(bool fax) { PrintBatch(fax, true); }

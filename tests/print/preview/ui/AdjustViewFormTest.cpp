@@ -5,6 +5,7 @@
 #include <QAction>
 #include <QApplication>
 #include <QComboBox>
+#include <QKeyEvent>
 #include <QLabel>
 #include <QLineEdit>
 #include <QMouseEvent>
@@ -339,7 +340,11 @@ TEST_F(AdjustViewFormTest, TheUnderlineCharacterIsOneSingleByteCharacter) {
     dialog.LoadDialogValues({});
     dialog.findChild<QPlainTextEdit*>("StrEdit")->setPlainText(QStringLiteral("TEXT"));
     auto* edit = dialog.findChild<QLineEdit*>("UnderCharEdit");
-    QTest::keyClicks(edit, c.typed);
+    for (const QChar ch : c.typed) {
+      // Typed as the keyboard gives it: a key with its text.
+      QKeyEvent press(QEvent::KeyPress, Qt::Key_unknown, Qt::NoModifier, QString(ch));
+      QApplication::sendEvent(edit, &press);
+    }
     EXPECT_EQ(edit->text(), c.kept) << c.typed.toStdString();
     dialog.findChild<QPushButton*>("OkBtn")->click();
     EXPECT_EQ(dialog.Values.UnderlineChar, c.kept.toStdString());

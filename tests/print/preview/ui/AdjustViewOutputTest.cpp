@@ -4,8 +4,11 @@
 #include <QDir>
 #include <QFile>
 #include <QImage>
+#include <QLineEdit>
 #include <QMessageBox>
 #include <QProcess>
+#include <QPushButton>
+#include <QRadioButton>
 #include <QScreen>
 #include <QTimer>
 #include <QToolButton>
@@ -17,6 +20,7 @@
 #include "common/SaveDialog.h"
 #include "common/datafile/DataFilePaths.h"
 #include "common/files/TextFiles.h"
+#include "common/printing/render/PrinterDevice.h"
 #include "common/system/SecretSettings.h"
 #include "common/system/SettingsFiles.h"
 #include "platform/interaction/ui/QtUiPort.h"
@@ -177,6 +181,46 @@ TEST_F(AdjustViewOutputTest, ThePrinterFontBatchPausesBetweenForms) {
   EXPECT_EQ(sent.readAll().count('\f'), 3);
   EXPECT_EQ(ui->Messages().size(), 3u);
   EXPECT_FALSE(view->BreakOff->isVisible());
+}
+
+// The export by code runs as a form's first page is printed: a fax of all
+// pages runs it, a print of pages 2 to 3 does not.
+TEST_F(AdjustViewOutputTest, TheExportByCodeRunsWhenAFormsFirstPageIsPrinted) {
+  AddForm(3, "SO", {{"LineHeight", Variant(5.0)}, {"BodyHeight", Variant(9.0)}});
+  AddEntry(3, 1,
+           {{"Attribute", Variant(std::string("B"))},
+            {"Type", Variant(std::string("I"))},
+            {"VPos", Variant(100.0)}});
+  AddField(3, 1, {{"HPos", Variant(10.0)}, {"PrintWidth", Variant(0.0)}});
+  AddField(3, 2, {{"HPos", Variant(30.0)}, {"PrintWidth", Variant(0.0)}});
+  test::ScopedHooks hooks;
+  int exported = 0;
+  hooks.Install(&PrintingHooks::ExportByCode,
+                [&exported](const std::string&, const std::string&) { ++exported; });
+  Global.Settings.Switches["SO_PrintAutoSend"] = true;
+  Global.Settings.Texts["SO_ExportPath"] = out + "so";
+  const PrinterChoice found = CurrentPrinterChoice(ProgramPrinter());
+  ChoosePrinter({{}, Q(out + "printed.pdf")});
+  auto view = Preview({"SO"});
+  ASSERT_EQ(view->PageCount, 3);
+
+  QTimer::singleShot(0, [] {
+    auto* dialog = QApplication::activeModalWidget();
+    ASSERT_NE(dialog, nullptr);
+    dialog->findChild<QRadioButton*>("PrtRangeRBtn")->click();
+    dialog->findChild<QLineEdit*>("StartPageEdit")->setText(QStringLiteral("2"));
+    dialog->findChild<QLineEdit*>("EndPageEdit")->setText(QStringLiteral("3"));
+    dialog->findChild<QPushButton*>("PrintBtn")->click();
+  });
+  view->findChild<QToolButton*>("PrinterSetupSBtn")->click();
+  EXPECT_EQ(exported, 0);
+
+  QTimer::singleShot(0, [] {
+    if (auto* dialog = qobject_cast<QDialog*>(QApplication::activeModalWidget())) dialog->accept();
+  });
+  view->PrintAllForms(true);
+  EXPECT_EQ(exported, 1);
+  ChoosePrinter(found);
 }
 
 // Every output asked for in the dialog says where it went: pictures saved a
