@@ -105,6 +105,7 @@ PrinterFontBytes PrinterFontChunks(const std::vector<PrinterFontPage>& pages, co
   std::vector<std::string>& chunks = bytes.Chunks;
   chunks.emplace_back();
   bytes.LineStarts.emplace_back();
+  bytes.LineBegins.emplace_back();
   std::string* out = &chunks.back();
   auto text = [&job](const std::string& line) {
     return job.DropChinese || job.ChineseAsBlanks ? StripDoubleByteChars(line, job.DropChinese) : line;
@@ -125,6 +126,7 @@ PrinterFontBytes PrinterFontChunks(const std::vector<PrinterFontPage>& pages, co
     for (int copy = 1; copy <= copies; ++copy) {
       const bool lastSheet = p + 1 == pages.size() && copy == copies;
       for (std::size_t i = 0; i < page.Plain.size(); ++i) {
+        bytes.LineBegins.back().push_back(out->size());
         if (i < page.Under.size() && !page.Under[i].empty()) *out += "\r" + text(page.Under[i]);
         if (i < page.Marks.size() && !page.Marks[i].empty()) *out += "\r" + text(page.Marks[i]);
         const std::string& line = page.Plain[i];
@@ -138,6 +140,7 @@ PrinterFontBytes PrinterFontChunks(const std::vector<PrinterFontPage>& pages, co
         } else if (toWait && !lastSheet) {
           chunks.emplace_back();
           bytes.LineStarts.emplace_back();
+          bytes.LineBegins.emplace_back();
           out = &chunks.back();
         }
       }
@@ -165,24 +168,44 @@ bool PrintInPrinterFonts(const std::string& port, const PrinterFontBytes& bytes,
   const auto target = Global.RawPorts.find(port.ends_with(':') ? port.substr(0, port.size() - 1) : port);
   const bool spooled =
       target != Global.RawPorts.end() && target->second.Target == RawPortTarget::Kind::CupsQueue;
+  bool stopped = false;
+  // Writes a chunk, cut where a line begins (the interrupt asked) and where
+  // a text line waits; false when a write failed.
   auto sendChunk = [&](std::size_t i) {
     const std::string& chunk = bytes.Chunks[i];
-    if (bytes.SleepMs <= 0 || spooled || i >= bytes.LineStarts.size())
-      return chunk.empty() || WriteTextToPort(port, chunk);
-    std::size_t begin = 0;
-    for (const std::size_t start : bytes.LineStarts[i]) {
-      if (start > begin && !WriteTextToPort(port, chunk.substr(begin, start - begin))) return false;
-      CurrentClock().Wait(std::chrono::milliseconds(bytes.SleepMs));
-      begin = start;
+    if (spooled || i >= bytes.LineBegins.size()) {
+      if (!chunk.empty() && !WriteTextToPort(port, chunk)) return false;
+      stopped = interrupted && interrupted();
+      return true;
     }
-    return begin >= chunk.size() || WriteTextToPort(port, chunk.substr(begin));
+    const std::vector<std::size_t> none;
+    const std::vector<std::size_t>& begins = bytes.LineBegins[i];
+    const std::vector<std::size_t>& starts =
+        bytes.SleepMs > 0 && i < bytes.LineStarts.size() ? bytes.LineStarts[i] : none;
+    std::size_t sent = 0, b = 0, s = 0;
+    while (b < begins.size() || s < starts.size()) {
+      const bool atBegin = s >= starts.size() || (b < begins.size() && begins[b] <= starts[s]);
+      const std::size_t at = atBegin ? begins[b] : starts[s];
+      if (at > sent && !WriteTextToPort(port, chunk.substr(sent, at - sent))) return false;
+      sent = std::max(sent, at);
+      if (atBegin) {
+        ++b;
+        if (interrupted && interrupted()) {
+          stopped = true;
+          return true;
+        }
+      } else {
+        ++s;
+        CurrentClock().Wait(std::chrono::milliseconds(bytes.SleepMs));
+      }
+    }
+    return sent >= chunk.size() || WriteTextToPort(port, chunk.substr(sent));
   };
-  for (std::size_t i = 0; i < bytes.Chunks.size(); ++i) {
+  for (std::size_t i = 0; i < bytes.Chunks.size() && !stopped; ++i) {
     if (i > 0 && pause && !pause()) break;
     const bool sent = sendChunk(i);
     if (i == 0 && connection) connection(false);
     if (!sent) return false;
-    if (interrupted && interrupted()) break;
   }
   // Also after an interruption the printer gets its page length back.
   return bytes.End.empty() || WriteTextToPort(port, bytes.End);
