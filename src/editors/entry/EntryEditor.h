@@ -285,7 +285,9 @@ class EntryEditor {
   void AfterLookupFill(int lookupEntryNo, const LookupDefinition& definition,
                        const std::vector<int>& written);
   bool RunPostCommand(std::string& text);
-  void LookupEntryValue(int entryNo, const std::string& value, bool onDemand);
+  // One entry's lookup; true when a row filled its entries.
+  bool LookupEntryValue(int entryNo, const std::string& value, bool onDemand);
+  void TakePickedKey(const LookupDefinition& definition, const std::string& key);
   bool LocateRowOfEntry(int entryNo);
   // The current slot's work folder written into its data file, the items
   // summed first with sum; a failure is reported and gives false.

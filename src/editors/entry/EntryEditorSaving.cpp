@@ -129,9 +129,9 @@ bool EntryEditor::WriteCurrentSlot(bool sum) {
 }
 
 bool EntryEditor::AdvanceAutoSave() {
-  if (!Global.Settings.On("DBDAdvanceAutoSave") || !EntryTable() ||
-      Global.WorkDataPath != SlotWorkDatabase(Global.CurrentSlot))
-    return false;
+  // Only the main data file saves ahead, as in the line-item editor: a
+  // second open file keeps its changes for its own save.
+  if (!Global.Settings.On("DBDAdvanceAutoSave") || !EntryTable() || Global.CurrentSlot != 0) return false;
   LeaveAndFlushEntry();
   TDBDInfo& slot = EditedSlot();
   const bool held = EditedFileHeld();

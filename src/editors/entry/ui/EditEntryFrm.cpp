@@ -671,6 +671,15 @@ void TEditEntryFrm::ShowEntry() {
     ShowListedValue(editor_.CurrentRow);
   }
   entryInfoLabel_->setText(QtFromBig5(editor_.InfoText));
+  // The label of an entry the declaration must have is in the scheme's
+  // colour of required entries.
+  const bool required = editor_.CurrentRow >= 0 &&
+                        editor_.CurrentRow < static_cast<int>(editor_.Entries.size()) &&
+                        editor_.Entries[static_cast<std::size_t>(editor_.CurrentRow)].IsM;
+  QPalette infoPalette = entryInfoLabel_->palette();
+  infoPalette.setColor(QPalette::WindowText,
+                       required ? PlatformColour(Global.EntryIsMColor) : QColor(Qt::black));
+  entryInfoLabel_->setPalette(infoPalette);
   // The lookup's lamp and button show on an entry with a lookup; the
   // button needs the right to the reference databases.
   const std::string lookup = Big5UpperCase(editor_.EntryLookupMode);
@@ -679,6 +688,7 @@ void TEditEntryFrm::ShowEntry() {
   lookupButton->setVisible(hasLookup);
   lookupButton->setEnabled(Global.CanDBase && hasLookup);
   gLedImg_->setVisible(hasLookup);
+  if (auto* memoLookup = findChild<QAction*>("DoLookupTable")) memoLookup->setVisible(hasLookup);
   // The net-weight line is made on the net-net weight entry alone.
   if (auto* netWeight = findChild<QAction*>("DoGetNNW"))
     netWeight->setVisible(Global.Roles.EY[45] > 0 && editor_.CurrentEntryNo == Global.Roles.EY[45]);

@@ -145,7 +145,7 @@ void TEditEntryFrm::BuildEditPopupMenu() {
        [this] { RunOnMemo([this] { editor_.RunEntryDefaultFormula(); }); }},
       {"ExecuteEditAreaFormular", "執行編輯區公式", "Alt+G",
        [this] { RunOnMemo([this] { editor_.ExecuteEditAreaFormula(); }); }},
-      {"SDoLookupTable", "參考資料庫", "Alt+D",
+      {"DoLookupTable", "參考資料庫", "Alt+D",
        [this] {
          if (Global.CanDBase) RunOnMemo([this] { editor_.RunEntryLookups(true); });
        }},
@@ -183,7 +183,7 @@ void TEditEntryFrm::BuildEditPopupMenu() {
   dataMemo_->setContextMenuPolicy(Qt::CustomContextMenu);
   connect(dataMemo_, &QWidget::customContextMenuRequested, this, [this](const QPoint& at) {
     const bool lookup = Global.CanDBase && editor_.MemoEnabled;
-    findChild<QAction*>("SDoLookupTable")->setEnabled(lookup);
+    findChild<QAction*>("DoLookupTable")->setEnabled(lookup);
     findChild<QAction*>("WriteBackToDBase")->setEnabled(lookup);
     findChild<QAction*>("DoSayTotalWizard")->setEnabled(bool(InstalledEntryToolHooks().SayTotalWizard));
     editPopupMenu_->popup(dataMemo_->mapToGlobal(at));
@@ -381,9 +381,12 @@ void TEditEntryFrm::ShowSortAndSearchDialog(EntryChoiceDialog kind) {
   PullMemo();
   EntryChoice choice;
   if (!RunEntryChoiceDialog(kind, this, editor_.SearchText, choice)) return;
-  editor_.ApplyEntryChoice(choice.Code, choice.Text);
+  const bool reached = editor_.ApplyEntryChoice(choice.Code, choice.Text);
   FillEntries();
   ShowEntry();
+  // An entry reached by a jump or a search hit is typed in at once.
+  if (reached && (choice.Code == 4 || choice.Code == -1 || choice.Code == -2) && dataMemo_->isEnabled())
+    dataMemo_->setFocus();
 }
 
 }  // namespace vyr

@@ -7,6 +7,7 @@
 
 #include <QAction>
 #include <QApplication>
+#include <QCheckBox>
 #include <QComboBox>
 #include <QHeaderView>
 #include <QLabel>
@@ -24,6 +25,7 @@
 
 #include <algorithm>
 #include <filesystem>
+#include <functional>
 
 #include "common/Global.h"
 #include "common/WorkTables.h"
@@ -35,6 +37,7 @@
 #include "editors/body/BodyToolHooks.h"
 #include "editors/body/EditorTables.h"
 #include "editors/body/ui/EditBodyFrm.h"
+#include "editors/entry/EntryLookups.h"
 #include "editors/entry/ui/ToDateFrm.h"
 #include "formats/datafile/WorkTables.h"
 #include "formats/masterform/MasterFormReader.h"
@@ -70,6 +73,43 @@ int JumpToPlainEntry(TEditEntryFrm& form) {
       return form.Editor().CurrentEntryNo;
   }
   return 0;
+}
+
+// The first plain entries of the form shown, at most count of them.
+std::vector<int> PlainEntries(TEditEntryFrm& form, std::size_t count) {
+  std::vector<int> found;
+  const std::vector<EntryListRow> rows = form.Editor().Entries;
+  for (const EntryListRow& row : rows) {
+    if (found.size() == count) break;
+    if (!form.Editor().JumpToEntryNo(row.EntryNo, false, false)) continue;
+    if (form.Editor().EntryFormular.empty() && form.Editor().Memo.Lines.empty() &&
+        (form.Editor().EntryLookupMode.empty() || form.Editor().EntryLookupMode == "N"))
+      found.push_back(row.EntryNo);
+  }
+  return found;
+}
+
+// An entry's value as the work folder holds it.
+std::string StoredValue(int entryNo) {
+  Table entry("Entry", Global.WorkDataPath);
+  entry.Open();
+  return entry.Locate("EntryNo", {entryNo}) ? entry.FieldByName("Data").AsString() : "<none>";
+}
+
+// Gives an entry a lookup in table FIRMS by keyColumn that fills target
+// through one pair.
+void SetFirmLookup(int entryNo, const std::string& mode, const std::string& keyColumn,
+                   const std::string& column, int target) {
+  Table dictionary("CB21", Global.WorkMainPath);
+  dictionary.Open();
+  ASSERT_TRUE(dictionary.Locate("EntryNo", {entryNo}));
+  dictionary.Edit();
+  dictionary.FieldByName("LookupMode").SetAsString(mode);
+  dictionary.FieldByName("LookupTable").SetAsString("FIRMS");
+  dictionary.FieldByName("LookupField").SetAsString(keyColumn);
+  dictionary.FieldByName("ListField1").SetAsString(column);
+  dictionary.FieldByName("ListEntryNo1").SetAsInteger(target);
+  dictionary.Post();
 }
 
 class EditEntryFrmTest : public test::ProgramTest {
@@ -1169,6 +1209,165 @@ TEST_F(EditEntryFrmTest, BothMenusListDialogsAndWhatAnEntryShows) {
   EXPECT_TRUE(form.findChild<QWidget*>("GLedImg")->isVisible());
   EXPECT_TRUE(form.findChild<QAction*>("DoGetNNW")->isVisible());
   Global.Roles.EY[45] = 0;
+}
+
+// Asked for (Alt+D, the lamp, the button, the memo's menu), an entry's
+// lookup opens the picker also while the entry has no value. After a
+// store, the entries its pairs chain to with "*" look their values up once
+// each, also when its own key found no row; two entries that chain to each
+// other end there.
+TEST_F(EditEntryFrmTest, LookupsPickOnAnEmptyEntryAndChainOnce) {
+  DatabaseParams params;
+  params.Folder = Folder();
+  RegisterDatabase("VYR", params);
+  TableDef firms;
+  firms.Name = "FIRMS";
+  firms.Field("Code", FieldKind::String, 12).Field("CName", FieldKind::String, 40);
+  test::CreateWorkTable(Folder(), firms);
+  {
+    Table table;
+    table.SetDatabaseName(Folder());
+    table.SetTableName("FIRMS");
+    table.Open();
+    test::AppendRow(table, {{"Code", "ACME"}, {"CName", "Acme"}});
+  }
+  Global.CanDBase = true;
+  std::vector<std::string> asked;
+  hooks.Install(&EntryLookupHooks::PickLookupRow, [&asked](const LookupDefinition&, LookupPick& pick) {
+    asked.push_back(pick.Key);
+    return false;
+  });
+  TEditEntryFrm form;
+  ASSERT_TRUE(form.LoadEditorData());
+  form.show();
+  form.Editor().ClosingConfirmed = true;
+  const std::vector<int> plain = PlainEntries(form, 2);
+  ASSERT_EQ(plain.size(), 2u);
+  const int code = plain[0], name = plain[1];
+  SetFirmLookup(code, "X", "Code", "*CName", name);
+  SetFirmLookup(name, "X", "CName", "*Code", code);
+  ASSERT_TRUE(form.Editor().JumpToEntryNo(code, false, true));
+  form.ShowEntry();
+  auto* memo = form.findChild<QPlainTextEdit*>("DataMemo");
+  ASSERT_TRUE(memo->toPlainText().isEmpty());
+  struct Command {
+    const char* Name;
+    std::function<void()> Run;
+  };
+  const Command commands[] = {
+      {"Alt+D",
+       [&] {
+         memo->setFocus();
+         QTest::keyClick(memo, Qt::Key_D, Qt::AltModifier);
+       }},
+      {"AltDSBtn", [&] { form.findChild<QPushButton*>("AltDSBtn")->click(); }},
+      {"GLedImg", [&] { form.findChild<QToolButton*>("GLedImg")->click(); }},
+      {"DoLookupTable", [&] { form.findChild<QAction*>("DoLookupTable")->trigger(); }},
+  };
+  for (const Command& command : commands) {
+    asked.clear();
+    command.Run();
+    EXPECT_EQ(asked, std::vector<std::string>{""}) << command.Name;
+  }
+
+  // Each fills the other from the one row, and the chain ends.
+  asked.clear();
+  memo->setFocus();
+  QTest::keyClicks(memo, "ACME");
+  QTest::keyClick(memo, Qt::Key_Tab);
+  EXPECT_EQ(StoredValue(name), "Acme");
+  EXPECT_EQ(StoredValue(code), "ACME");
+  EXPECT_TRUE(asked.empty());
+
+  // A key without a row still runs the chained lookup, which looks for
+  // its own value once.
+  Global.Settings.Switches["EntryLookupTableAutoFind"] = true;
+  WriteWorkEntryField(name, "NOBODY2");
+  ASSERT_TRUE(form.Editor().JumpToEntryNo(code, false, true));
+  form.ShowEntry();
+  memo->setFocus();
+  memo->selectAll();
+  QTest::keyClicks(memo, "NOBODY");
+  QTest::keyClick(memo, Qt::Key_Tab);
+  EXPECT_EQ(asked, (std::vector<std::string>{"NOBODY", "NOBODY2"}));
+  Global.Settings.Switches["EntryLookupTableAutoFind"] = false;
+}
+
+// What an entry shows and where a jump or search from the Alt+S dialogs
+// leaves the user: the label of a required entry in the scheme's colour,
+// the memo's lookup command only on an entry with a lookup, the memo
+// focused on the entry reached, and a hit no form shows keeping the
+// search's place.
+TEST_F(EditEntryFrmTest, RequiredLabelsLookupCommandsAndWhereJumpsAndSearchesLand) {
+  Global.EntryIsMColor = 0x0000FF;  // red, its bytes reversed
+  TEditEntryFrm form;
+  ASSERT_TRUE(form.LoadEditorData());
+  form.show();
+  form.Editor().ClosingConfirmed = true;
+  auto* label = form.findChild<QLabel*>("EntryInfoLabel");
+  ASSERT_GE(form.Editor().Entries.size(), 2u);
+  const int formNo = form.Editor().CurrentFormNo;
+  const int required = form.Editor().Entries.front().EntryNo;
+  const int optional = form.Editor().Entries.back().EntryNo;
+  {
+    Table items("CB23", Global.WorkMainPath);
+    items.Open();
+    for (items.First(); !items.Eof(); items.Next()) {
+      if (items.FieldByName("FormNo").AsInteger() != formNo) continue;
+      const std::int64_t entryNo = items.FieldByName("EntryNo").AsInteger();
+      if (entryNo != required && entryNo != optional) continue;
+      items.Edit();
+      items.FieldByName("IsM").SetAsBoolean(entryNo == required);
+      items.Post();
+    }
+  }
+  form.Editor().SelectForm(formNo);
+  for (const auto& [entryNo, colour] :
+       {std::pair{required, QColor(Qt::red)}, {optional, QColor(Qt::black)}}) {
+    ASSERT_TRUE(form.Editor().JumpToEntryNo(entryNo, false, true));
+    form.ShowEntry();
+    EXPECT_EQ(label->palette().color(QPalette::WindowText), colour) << entryNo;
+  }
+
+  const std::vector<int> plain = PlainEntries(form, 2);
+  ASSERT_EQ(plain.size(), 2u);
+  SetFirmLookup(plain[0], "S", "Code", "CName", plain[1]);
+  for (const auto& [entryNo, shown] : {std::pair{plain[0], true}, {plain[1], false}}) {
+    ASSERT_TRUE(form.Editor().JumpToEntryNo(entryNo, false, true));
+    form.ShowEntry();
+    EXPECT_EQ(form.findChild<QAction*>("DoLookupTable")->isVisible(), shown) << entryNo;
+  }
+
+  auto* memo = form.findChild<QPlainTextEdit*>("DataMemo");
+  auto* grid = form.findChild<QTableWidget*>("EntryDataMKGrid");
+  grid->setFocus();
+  OnNextWindow("EntrySwitchFrm", [&](QWidget& dialog) {
+    dialog.findChild<QLineEdit*>("DataEdit")->setText(QString::number(plain[0]));
+    dialog.findChild<QPushButton*>("OKBtn")->click();
+  });
+  form.findChild<QPushButton*>("SwitchSBtn")->click();
+  EXPECT_EQ(form.Editor().CurrentEntryNo, plain[0]);
+  EXPECT_EQ(form.focusWidget(), memo);
+
+  // The second hit lies in no form: the search warns and stays on the
+  // first hit, from where the next search goes on.
+  WriteWorkEntryField(plain[1], "XQ1");
+  WriteWorkEntryField(99999, "XQ1");
+  const auto search = [&](bool next) {
+    OnNextWindow("EntrySearchDataFrm", [next](QWidget& dialog) {
+      dialog.findChild<QLineEdit*>("DataSearchEdit")->setText("XQ1");
+      dialog.findChild<QCheckBox*>("NextCBox")->setChecked(next);
+      dialog.findChild<QPushButton*>("OKBtn")->click();
+    });
+    form.findChild<QAction*>("MenuSearchData")->trigger();
+  };
+  search(false);
+  EXPECT_EQ(form.Editor().CurrentEntryNo, plain[1]);
+  const std::size_t messages = ui->Messages().size();
+  search(true);
+  EXPECT_EQ(ui->Messages().size(), messages + 1) << "the jump warns";
+  EXPECT_EQ(form.Editor().CurrentEntryNo, plain[1]);
+  EXPECT_EQ(form.Editor().LastFoundEntryNo, plain[1]);
 }
 
 // An entry whose formula copies it on with //TO after every store: the
