@@ -220,6 +220,59 @@ TEST_F(PurePrintFormTest, BatchPrinterFontsSendAJobAFormAndStopAtCancel) {
   close(master);
 }
 
+// The interrupt window answers within a page: pressed during the wait
+// before the third printed line, the job stops before the next row. A batch goes on past a form whose port is
+// not ready.
+TEST_F(PurePrintFormTest, ThePrinterFontInterruptStopsWithinAPage) {
+  int master = -1, slave = -1;
+  char name[256] = {};
+  ASSERT_EQ(openpty(&master, &slave, name, nullptr, nullptr), 0);
+  fcntl(master, F_SETFL, O_NONBLOCK);
+  Global.RawPorts["COM1"].Path = name;
+  Global.Settings.Numbers["PrinterSleepTime"] = 100;
+  test::ScopedHooks hooks;
+  std::string port = "COM1:";
+  hooks.Install(&PrintingHooks::ChoosePrinterFonts,
+                [&](const std::string&, int, int, PrinterFontChoice& choice) {
+                  choice.Port = port;
+                  choice.Model = 0;
+                  return true;
+                });
+  TPreviewForm preview;
+  preview.BatchFormList = {"進口報單"_b5};
+  ASSERT_TRUE(preview.InitBatchForms());
+  // A wait on the program's clock is where the user presses the button.
+  struct PressingClock : test::ManualClock {
+    using ManualClock::ManualClock;
+    void Wait(std::chrono::milliseconds duration) override {
+      ManualClock::Wait(duration);
+      if (Waits == 3 && Button) Button->click();
+    }
+    QPushButton* Button = nullptr;
+  };
+  auto pressing = std::make_shared<PressingClock>(test::kTestNow);
+  pressing->Button = preview.findChild<QPushButton*>("BreakOffSBtn");
+  ASSERT_NE(pressing->Button, nullptr);
+  InstallClock(pressing);
+  preview.findChild<QPushButton*>("RealFontPrtSBtn")->click();
+  const std::string sent = ReadPseudoTerminal(master);
+  EXPECT_EQ(pressing->Waits, 3);
+  // Lines went out, the form feed that ends the page did not.
+  EXPECT_NE(sent.find("\x1b"
+                      "U"),
+            std::string::npos);
+  EXPECT_EQ(sent.find('\f'), std::string::npos);
+
+  // Not ready is not an interruption: each form of the batch gets its try.
+  port = "LPT3:";
+  preview.BatchFormList = {"進口報單"_b5, "進口報單"_b5};
+  ASSERT_TRUE(preview.InitBatchForms());
+  preview.BatchPrinterFontPrint(false);
+  EXPECT_EQ(ui->Texts(), (std::vector<std::string>{"印表機尚未準備好。", "印表機尚未準備好。"}));
+  close(slave);
+  close(master);
+}
+
 TEST_F(PurePrintFormTest, ModesToggleAndAnEmptyBatchRunsTheChosenForm) {
   TPurePrintForm form;
   std::vector<std::vector<std::string>> lists;
