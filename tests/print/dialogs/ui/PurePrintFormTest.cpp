@@ -170,22 +170,37 @@ TEST_F(PurePrintFormTest, BatchPrintingMakesAJobAFormAndFaxingOne) {
   preview.ReleaseFormData();
 }
 
-std::string ReadPseudoTerminal(int master) {
-  std::string received;
-  char buffer[4096];
-  for (ssize_t got; (got = read(master, buffer, sizeof buffer)) > 0;)
-    received.append(buffer, static_cast<std::size_t>(got));
-  return received;
-}
+// A pseudo-terminal standing in for the serial line COM1; Received() takes
+// what arrived since the last call.
+struct SerialLineCOM1 {
+  SerialLineCOM1() {
+    char name[256] = {};
+    Opened = openpty(&Master, &Slave, name, nullptr, nullptr) == 0;
+    if (!Opened) return;
+    fcntl(Master, F_SETFL, O_NONBLOCK);
+    Global.RawPorts["COM1"].Path = name;
+  }
+  ~SerialLineCOM1() {
+    if (!Opened) return;
+    close(Slave);
+    close(Master);
+  }
+  std::string Received() const {
+    std::string received;
+    char buffer[4096];
+    for (ssize_t got; (got = read(Master, buffer, sizeof buffer)) > 0;)
+      received.append(buffer, static_cast<std::size_t>(got));
+    return received;
+  }
+  int Master = -1, Slave = -1;
+  bool Opened = false;
+};
 
 // Printer-font batches send one job a form down a serial line; with the
 // pause between forms, Cancel stops the batch after the form sent.
 TEST_F(PurePrintFormTest, BatchPrinterFontsSendAJobAFormAndStopAtCancel) {
-  int master = -1, slave = -1;
-  char name[256] = {};
-  ASSERT_EQ(openpty(&master, &slave, name, nullptr, nullptr), 0);
-  fcntl(master, F_SETFL, O_NONBLOCK);
-  Global.RawPorts["COM1"].Path = name;
+  const SerialLineCOM1 line;
+  ASSERT_TRUE(line.Opened);
   test::ScopedHooks hooks;
   int asked = 0;
   hooks.Install(&PrintingHooks::ChoosePrinterFonts,
@@ -202,7 +217,7 @@ TEST_F(PurePrintFormTest, BatchPrinterFontsSendAJobAFormAndStopAtCancel) {
     EXPECT_TRUE(preview.InitBatchForms());
     preview.BatchPrinterFontPrint(false);
     preview.ReleaseFormData();
-    return ReadPseudoTerminal(master);
+    return line.Received();
   };
   const std::string one = run({"進口報單"_b5});
   ASSERT_FALSE(one.empty());
@@ -216,19 +231,14 @@ TEST_F(PurePrintFormTest, BatchPrinterFontsSendAJobAFormAndStopAtCancel) {
   ui->Answer(mrOk);      // paper for the first form's page 2
   ui->Answer(mrCancel);  // no second form
   EXPECT_EQ(run({"進口報單"_b5, "進口報單"_b5}), paused);
-  close(slave);
-  close(master);
 }
 
 // The interrupt window answers within a page: pressed during the wait
 // before the third printed line, the job stops before the next row. A batch goes on past a form whose port is
 // not ready.
 TEST_F(PurePrintFormTest, ThePrinterFontInterruptStopsWithinAPage) {
-  int master = -1, slave = -1;
-  char name[256] = {};
-  ASSERT_EQ(openpty(&master, &slave, name, nullptr, nullptr), 0);
-  fcntl(master, F_SETFL, O_NONBLOCK);
-  Global.RawPorts["COM1"].Path = name;
+  const SerialLineCOM1 line;
+  ASSERT_TRUE(line.Opened);
   Global.Settings.Numbers["PrinterSleepTime"] = 100;
   test::ScopedHooks hooks;
   std::string port = "COM1:";
@@ -255,7 +265,7 @@ TEST_F(PurePrintFormTest, ThePrinterFontInterruptStopsWithinAPage) {
   ASSERT_NE(pressing->Button, nullptr);
   InstallClock(pressing);
   preview.findChild<QPushButton*>("RealFontPrtSBtn")->click();
-  const std::string sent = ReadPseudoTerminal(master);
+  const std::string sent = line.Received();
   EXPECT_EQ(pressing->Waits, 3);
   // Lines went out, the form feed that ends the page did not.
   EXPECT_NE(sent.find("\x1b"
@@ -269,8 +279,6 @@ TEST_F(PurePrintFormTest, ThePrinterFontInterruptStopsWithinAPage) {
   ASSERT_TRUE(preview.InitBatchForms());
   preview.BatchPrinterFontPrint(false);
   EXPECT_EQ(ui->Texts(), (std::vector<std::string>{"印表機尚未準備好。", "印表機尚未準備好。"}));
-  close(slave);
-  close(master);
 }
 
 TEST_F(PurePrintFormTest, ModesToggleAndAnEmptyBatchRunsTheChosenForm) {
