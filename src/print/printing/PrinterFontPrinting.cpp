@@ -105,7 +105,7 @@ PrinterFontBytes PrinterFontChunks(const std::vector<PrinterFontPage>& pages, co
   std::vector<std::string>& chunks = bytes.Chunks;
   chunks.emplace_back();
   bytes.LineStarts.emplace_back();
-  bytes.LineBegins.emplace_back();
+  bytes.RowStarts.emplace_back();
   std::string* out = &chunks.back();
   auto text = [&job](const std::string& line) {
     return job.DropChinese || job.ChineseAsBlanks ? StripDoubleByteChars(line, job.DropChinese) : line;
@@ -126,7 +126,7 @@ PrinterFontBytes PrinterFontChunks(const std::vector<PrinterFontPage>& pages, co
     for (int copy = 1; copy <= copies; ++copy) {
       const bool lastSheet = p + 1 == pages.size() && copy == copies;
       for (std::size_t i = 0; i < page.Plain.size(); ++i) {
-        bytes.LineBegins.back().push_back(out->size());
+        bytes.RowStarts.back().push_back(out->size());
         if (i < page.Under.size() && !page.Under[i].empty()) *out += "\r" + text(page.Under[i]);
         if (i < page.Marks.size() && !page.Marks[i].empty()) *out += "\r" + text(page.Marks[i]);
         const std::string& line = page.Plain[i];
@@ -140,7 +140,7 @@ PrinterFontBytes PrinterFontChunks(const std::vector<PrinterFontPage>& pages, co
         } else if (toWait && !lastSheet) {
           chunks.emplace_back();
           bytes.LineStarts.emplace_back();
-          bytes.LineBegins.emplace_back();
+          bytes.RowStarts.emplace_back();
           out = &chunks.back();
         }
       }
@@ -168,44 +168,41 @@ bool PrintInPrinterFonts(const std::string& port, const PrinterFontBytes& bytes,
   const auto target = Global.RawPorts.find(port.ends_with(':') ? port.substr(0, port.size() - 1) : port);
   const bool spooled =
       target != Global.RawPorts.end() && target->second.Target == RawPortTarget::Kind::CupsQueue;
-  bool stopped = false;
-  // Writes a chunk, cut where a line begins (the interrupt asked) and where
-  // a text line waits; false when a write failed.
+  enum class ChunkEnd { Sent, Failed, Stopped };
   auto sendChunk = [&](std::size_t i) {
     const std::string& chunk = bytes.Chunks[i];
-    if (spooled || i >= bytes.LineBegins.size()) {
-      if (!chunk.empty() && !WriteTextToPort(port, chunk)) return false;
-      stopped = interrupted && interrupted();
-      return true;
-    }
     const std::vector<std::size_t> none;
-    const std::vector<std::size_t>& begins = bytes.LineBegins[i];
-    const std::vector<std::size_t>& starts =
+    const std::vector<std::size_t>& waits =
         bytes.SleepMs > 0 && i < bytes.LineStarts.size() ? bytes.LineStarts[i] : none;
-    std::size_t sent = 0, b = 0, s = 0;
-    while (b < begins.size() || s < starts.size()) {
-      const bool atBegin = s >= starts.size() || (b < begins.size() && begins[b] <= starts[s]);
-      const std::size_t at = atBegin ? begins[b] : starts[s];
-      if (at > sent && !WriteTextToPort(port, chunk.substr(sent, at - sent))) return false;
-      sent = std::max(sent, at);
-      if (atBegin) {
-        ++b;
-        if (interrupted && interrupted()) {
-          stopped = true;
-          return true;
-        }
-      } else {
-        ++s;
-        CurrentClock().Wait(std::chrono::milliseconds(bytes.SleepMs));
+    const std::vector<std::size_t>& rows =
+        interrupted && i < bytes.RowStarts.size() ? bytes.RowStarts[i] : none;
+    if (spooled || (waits.empty() && rows.empty()))
+      return chunk.empty() || WriteTextToPort(port, chunk) ? ChunkEnd::Sent : ChunkEnd::Failed;
+    std::vector<std::size_t> cuts = waits;
+    cuts.insert(cuts.end(), rows.begin(), rows.end());
+    std::sort(cuts.begin(), cuts.end());
+    cuts.erase(std::unique(cuts.begin(), cuts.end()), cuts.end());
+    std::size_t begin = 0;
+    for (const std::size_t cut : cuts) {
+      if (cut > begin) {
+        if (!WriteTextToPort(port, chunk.substr(begin, cut - begin))) return ChunkEnd::Failed;
+        begin = cut;
       }
+      // The interrupt window is looked at before each row, the wait comes
+      // before a line that prints.
+      if (std::binary_search(rows.begin(), rows.end(), cut) && interrupted()) return ChunkEnd::Stopped;
+      if (std::binary_search(waits.begin(), waits.end(), cut))
+        CurrentClock().Wait(std::chrono::milliseconds(bytes.SleepMs));
     }
-    return sent >= chunk.size() || WriteTextToPort(port, chunk.substr(sent));
+    return begin >= chunk.size() || WriteTextToPort(port, chunk.substr(begin)) ? ChunkEnd::Sent
+                                                                               : ChunkEnd::Failed;
   };
-  for (std::size_t i = 0; i < bytes.Chunks.size() && !stopped; ++i) {
+  for (std::size_t i = 0; i < bytes.Chunks.size(); ++i) {
     if (i > 0 && pause && !pause()) break;
-    const bool sent = sendChunk(i);
+    const ChunkEnd sent = sendChunk(i);
     if (i == 0 && connection) connection(false);
-    if (!sent) return false;
+    if (sent == ChunkEnd::Failed) return false;
+    if (sent == ChunkEnd::Stopped || (interrupted && interrupted())) break;
   }
   // Also after an interruption the printer gets its page length back.
   return bytes.End.empty() || WriteTextToPort(port, bytes.End);

@@ -159,7 +159,7 @@ TEST_F(PrinterFontPrintingTest, AnInterruptionStopsAtTheNextLine) {
       PrinterFontChunks({BuildPageTextLines(TwoTextPage(), 0, 0, false, false)},
                         PrinterFontJob{kModelFujitsuDL, 1, false, false, false, 1123}, false);
   ASSERT_EQ(bytes.Chunks.size(), 1u);
-  ASSERT_EQ(bytes.LineBegins[0].size(), 2u);
+  ASSERT_EQ(bytes.RowStarts[0].size(), 2u);
   const std::string file = WriteFile("lpt1.out", "");
   Global.RawPorts["LPT1"].Path = file;
   int asked = 0;
@@ -167,7 +167,7 @@ TEST_F(PrinterFontPrintingTest, AnInterruptionStopsAtTheNextLine) {
   Global.RawPorts.clear();
   std::ifstream written(Big5ToUtf8(file), std::ios::binary);
   EXPECT_EQ(std::string(std::istreambuf_iterator<char>(written), {}),
-            bytes.Chunks[0].substr(0, bytes.LineBegins[0][1]) + bytes.End);
+            bytes.Chunks[0].substr(0, bytes.RowStarts[0][1]) + bytes.End);
   EXPECT_EQ(asked, 2);
 }
 
