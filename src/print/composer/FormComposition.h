@@ -355,7 +355,13 @@ struct FormComposition {
   void FinishFormPages();
   // Writes the page count into the data file the work folder was read
   // from; nothing when that file now holds another declaration.
-  void WritePageCountBack(int entryNo, int pages);
+  // Writes value into header field (0: none) of the work folder and saves
+  // the work folder into the data file named in its DataName.SYS, unless
+  // that file now holds another declaration; a file that no longer exists
+  // is saved anew. A data file open in the editors may hold the user's
+  // unsaved edits, which printing never saves: it gets only that header
+  // field, header-only, and the rest waits for the user's save.
+  void WriteBackToDataFile(int field = 0, const std::string& value = {});
 
   FormPageComposer& Composer;
   FormTemplates& Templates;

@@ -18,15 +18,16 @@ PrintData::PrintData() = default;
 PrintData::~PrintData() = default;
 
 bool PrintData::Open(const std::string& folder, const std::string& table, const std::string& markColumn,
-                     bool printTotal) {
+                     bool printTotal, bool headingsLeftOut) {
   Close();
   markColumn_ = markColumn;
   table_ = std::make_unique<Table>(table, folder);
   try {
     table_->Open();
     if (table_->FindField(markColumn)) {
-      table_->SetOnFilterRecord([markColumn, printTotal](DataSet& row) {
+      table_->SetOnFilterRecord([markColumn, printTotal, headingsLeftOut](DataSet& row) {
         const std::string mark = Trim(row.FieldByName(markColumn).AsString());
+        if (headingsLeftOut && (mark == "B" || mark == "S" || mark == "T")) return false;
         return mark != "-" && (printTotal || mark != "T");
       });
       table_->SetFiltered(true);

@@ -17,10 +17,11 @@ class PrintData {
   PrintData();
   ~PrintData();
 
-  // Opens table of folder, leaving out rows marked "-" and, unless totals
-  // print, rows marked "T". False when the table cannot be opened.
+  // Opens table of folder, leaving out rows marked "-", unless totals print
+  // rows marked "T", and with headingsLeftOut also the heading, subtotal and
+  // total rows ("B", "S", "T"). False when the table cannot be opened.
   bool Open(const std::string& folder, const std::string& table, const std::string& markColumn,
-            bool printTotal);
+            bool printTotal, bool headingsLeftOut = false);
   void Close();
   bool IsOpen() const;
   Table& Rows() { return *table_; }

@@ -1,6 +1,9 @@
 #include <gtest/gtest.h>
 
 #include "common/Global.h"
+#include "common/datafile/CurrentDataFile.h"
+#include "common/datafile/DataFileHooks.h"
+#include "common/db/WorkTableHelpers.h"
 #include "common/printing/PageCounts.h"
 #include "common/printing/PrintUnits.h"
 #include "platform/db/Database.h"
@@ -223,6 +226,38 @@ TEST_F(BodyLayoutTest, TheDeclarationFormsThatAskForItWriteEachItemsPage) {
   std::vector<std::string> pages;
   for (items.First(); !items.Eof(); items.Next()) pages.push_back(items.FieldByName("F134").AsString());
   EXPECT_EQ(pages, (std::vector<std::string>{"   1", "   1", "   2"}));
+}
+
+TEST_F(BodyLayoutTest, ItemPagesGoIntoTheDataFileUnlessItIsOpenInTheEditors) {
+  ItemForm({{"FormName", Variant(std::string("N5203T"))},
+            {"BodyPrintMode", Variant(std::string("D"))},
+            {"BodyHeight", Variant(10.0)}});
+  const auto storedPages = [this](const std::string& path) {
+    const std::string folder = NewWorkingSet("check");
+    FindDatabase(folder)->AddColumns("Item", {{"F134", FieldKind::String, 4, false}});
+    EXPECT_TRUE(ReadDBDToFolder(path, folder, false, false));
+    std::vector<std::string> pages;
+    Table items("Item", folder);
+    items.Open();
+    for (items.First(); !items.Eof(); items.Next()) pages.push_back(items.FieldByName("F134").AsString());
+    return pages;
+  };
+  for (const bool open : {false, true}) {
+    const std::string source = NewWorkingSet(open ? "open" : "closed");
+    FindDatabase(source)->AddColumns("Item", {{"F134", FieldKind::String, 4, false}});
+    PutEntry(source, test::kDeclNoEntry, "AA  1234567890");
+    for (const char* item : {"   1", "   2", "   3"}) AddItem(source, {item, "GOODS"});
+    const std::string path = Folder() + (open ? "OPEN.DBD" : "CLOSED.DBD");
+    ASSERT_TRUE(WriteDataFile(source, path));
+    ASSERT_TRUE(LoadDBDToWorkFolder(path, work));
+    if (open) SetCurrentDBDFile(path);
+    auto composer = NewComposer({"N5203T"});
+    ASSERT_TRUE(composer->ComposePages());
+    // A file open in the editors gets the pages with the user's next save.
+    EXPECT_EQ(storedPages(path),
+              open ? std::vector<std::string>{"", "", ""} : std::vector<std::string>{"   1", "   1", "   2"})
+        << open;
+  }
 }
 
 TEST_F(BodyLayoutTest, HeadersAndFootersFollowTheFormsTitleAndTailerTypes) {

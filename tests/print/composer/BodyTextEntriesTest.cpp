@@ -297,6 +297,57 @@ TEST_F(BodyTextEntriesTest, OverLongEntriesFillTheirBoxOrFollowTheBody) {
   }
 }
 
+TEST_F(BodyTextEntriesTest, OverLongContainerAndOtherItemEntriesPrintTheirBuiltLines) {
+  struct Case {
+    const char* Name;
+    int EntryNo;
+    std::string Text;
+    std::vector<std::string> Expected;
+  };
+  Global.Roles.EZ[26] = 10310;
+  Global.Roles.EZ[64] = 10311;
+  Global.Roles.EZ[41] = 10312;
+  Global.Roles.EY[90] = 10320;
+  Global.Roles.EY[27] = 10326;
+  PutEntry(work, 10310, "Y");
+  PutEntry(work, 10311, "N");
+  PutEntry(work, 10326, "G2");
+  PutEntry(work, 16112, "REASON");
+  const std::vector<Case> cases = {
+      {"containers", 10312, "ABCU1234567 20 GP X1 SEAL9 OTHER", {"ABCU1234567 20 GP X1OTHER"}},
+      {"other items", 10320, "OTHER", {"OTHER", "內銷補稅原因：REASON"_b5}},
+  };
+  for (const Case& c : cases) {
+    ItemForm(80);
+    AddEntry(1, c.EntryNo,
+             {{"Attribute", Variant(std::string("P"))},
+              {"VPos", Variant(20.0)},
+              {"HPos", Variant(120.0)},
+              {"PrintWidth", Variant(150.0)},
+              {"PrintHeight", Variant(20.0)},
+              {"LineHeight", Variant(5.0)}});
+    PutEntry(work, c.EntryNo, c.Text);
+    AddItem(work, {"1", "ONE"});
+    auto composer = NewComposer({"INV"});
+    ASSERT_TRUE(composer->ComposePages());
+    composer->Pages().Close();
+    std::vector<std::string> printed;
+    Table table("PrevTempView", composer->PageFolder());
+    table.Open();
+    for (table.First(); !table.Eof(); table.Next()) {
+      if (table.FieldByName("CombineID").AsString().rfind("E" + std::to_string(c.EntryNo), 0) == 0)
+        printed.push_back(table.FieldByName("Data").AsString());
+    }
+    table.Close();
+    EXPECT_EQ(printed, c.Expected) << c.Name;
+    composer.reset();
+    FindDatabase(master)->EmptyTable("CB20");
+    FindDatabase(master)->EmptyTable("CB23");
+    FindDatabase(master)->EmptyTable("CB24");
+    FindDatabase(work)->EmptyTable("Item");
+  }
+}
+
 TEST_F(BodyTextEntriesTest, MarksAndEntriesAfterTheBodyWaitForShipMarksAndOverLongEntries) {
   ItemForm(60);
   const auto entry = [](const char* attribute, double vpos, double printHeight) {

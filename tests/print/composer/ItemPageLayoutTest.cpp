@@ -59,6 +59,20 @@ TEST_F(ItemPageLayoutTest, EachItemTakesAPageAndAFieldPrintsAtMostItsLines) {
             (std::vector<std::string>{"1:378:1", "1:454:G1", "1:476:G2", "1:498:G3", "2:378:2", "2:454:H1"}));
 }
 
+TEST_F(ItemPageLayoutTest, HeadingSubtotalAndTotalRowsStartNoItemPage) {
+  ModeForm("8", {{"PrintTotal", Variant(true)}});
+  AddItem(work, {"1", "G1"});
+  AddItem(work, {"B", "HEAD"});
+  AddItem(work, {"2", "H1"});
+  AddItem(work, {"S", "SUB"});
+  AddItem(work, {"T", "TOTAL"});
+  auto composer = NewComposer({"ITEM"});
+  ASSERT_TRUE(composer->ComposePages());
+  EXPECT_EQ(composer->PageCount(), 2);
+  EXPECT_EQ(PageTexts(*composer, 1), (std::vector<std::string>{"1", "G1"}));
+  EXPECT_EQ(PageTexts(*composer, 2), (std::vector<std::string>{"2", "H1"}));
+}
+
 TEST_F(ItemPageLayoutTest, AnItemLongerThanTheBodyGoesOnOnTheNextPage) {
   // Lines more than 9 + 3 mm below the field's place end the page.
   ModeForm("8", {{"BodyHeight", Variant(9.0)}});
