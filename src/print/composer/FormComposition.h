@@ -353,8 +353,6 @@ struct FormComposition {
   // Finishing.
   void WriteLastPageMark();
   void FinishFormPages();
-  // Writes the page count into the data file the work folder was read
-  // from; nothing when that file now holds another declaration.
   // Writes value into header field (0: none) of the work folder and saves
   // the work folder into the data file named in its DataName.SYS, unless
   // that file now holds another declaration; a file that no longer exists
