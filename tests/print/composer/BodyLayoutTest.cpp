@@ -229,35 +229,39 @@ TEST_F(BodyLayoutTest, TheDeclarationFormsThatAskForItWriteEachItemsPage) {
 }
 
 TEST_F(BodyLayoutTest, ItemPagesGoIntoTheDataFileUnlessItIsOpenInTheEditors) {
+  // The work folder that took the item pages is saved into its data file,
+  // which then also holds a header value set in the work folder; a file
+  // open in the editors gets them with the user's next save.
   ItemForm({{"FormName", Variant(std::string("N5203T"))},
             {"BodyPrintMode", Variant(std::string("D"))},
             {"BodyHeight", Variant(10.0)}});
-  const auto storedPages = [this](const std::string& path) {
-    const std::string folder = NewWorkingSet("check");
-    FindDatabase(folder)->AddColumns("Item", {{"F134", FieldKind::String, 4, false}});
-    EXPECT_TRUE(ReadDBDToFolder(path, folder, false, false));
-    std::vector<std::string> pages;
-    Table items("Item", folder);
-    items.Open();
-    for (items.First(); !items.Eof(); items.Next()) pages.push_back(items.FieldByName("F134").AsString());
-    return pages;
-  };
+  constexpr int kNoteEntry = 10200;
   for (const bool open : {false, true}) {
     const std::string source = NewWorkingSet(open ? "open" : "closed");
-    FindDatabase(source)->AddColumns("Item", {{"F134", FieldKind::String, 4, false}});
     PutEntry(source, test::kDeclNoEntry, "AA  1234567890");
     for (const char* item : {"   1", "   2", "   3"}) AddItem(source, {item, "GOODS"});
     const std::string path = Folder() + (open ? "OPEN.DBD" : "CLOSED.DBD");
     ASSERT_TRUE(WriteDataFile(source, path));
     ASSERT_TRUE(LoadDBDToWorkFolder(path, work));
+    FindDatabase(work)->AddColumns("Item", {{"F134", FieldKind::String, 4, false}});
+    PutEntry(work, kNoteEntry, "IN THE WORK FOLDER");
     if (open) SetCurrentDBDFile(path);
     auto composer = NewComposer({"N5203T"});
     ASSERT_TRUE(composer->ComposePages());
-    // A file open in the editors gets the pages with the user's next save.
-    EXPECT_EQ(storedPages(path),
-              open ? std::vector<std::string>{"", "", ""} : std::vector<std::string>{"   1", "   1", "   2"})
-        << open;
+    const std::string saved = NewWorkingSet(open ? "open-saved" : "closed-saved");
+    ASSERT_TRUE(ReadDBDToFolder(path, saved, false, false));
+    EXPECT_EQ(EntryText(saved, kNoteEntry), open ? "" : "IN THE WORK FOLDER") << open;
   }
+  // Forms that write no item pages save nothing.
+  const std::string path = Folder() + "PLAIN.DBD";
+  ASSERT_TRUE(WriteDataFile(NewWorkingSet("plain"), path));
+  ASSERT_TRUE(LoadDBDToWorkFolder(path, work));
+  PutEntry(work, kNoteEntry, "IN THE WORK FOLDER");
+  AddForm(2, "INV2", {{"LineHeight", Variant(5.0)}});
+  ASSERT_TRUE(NewComposer({"INV2"})->ComposePages());
+  const std::string saved = NewWorkingSet("plain-saved");
+  ASSERT_TRUE(ReadDBDToFolder(path, saved, false, false));
+  EXPECT_EQ(EntryText(saved, kNoteEntry), "");
 }
 
 TEST_F(BodyLayoutTest, HeadersAndFootersFollowTheFormsTitleAndTailerTypes) {
