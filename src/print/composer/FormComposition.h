@@ -54,6 +54,8 @@ struct ShipMarkEntry {
   std::vector<int> GroupStarts;
   double Width = 0;
   int LinesDone = 0;
+  // Where the marks print on the current page (SetBodyTop).
+  double Top = 0, Left = 0;
 };
 
 // The container entry: at its own place ("C") or after the body, with the

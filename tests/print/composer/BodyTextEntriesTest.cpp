@@ -378,10 +378,10 @@ TEST_F(BodyTextEntriesTest, MarksAndEntriesAfterTheBodyWaitForShipMarksAndOverLo
   EXPECT_EQ(composer->PageCount(), 1);
 }
 
-TEST_F(BodyTextEntriesTest, ShipMarksBelowTheBodyStillEnd) {
-  // The box starts below the body's bottom: a line a page, and the marks
-  // waiting for them follow on the next page (the last ship mark leaves the
-  // body cursor below the body).
+TEST_F(BodyTextEntriesTest, ShipMarksPlacedBelowTheBodyStartAtTheBodyTop) {
+  // The entry's place lies below the body's last line: the marks start at
+  // the body top beside the item, and the marks after them follow on the
+  // same page.
   ItemForm(60);
   AddEntry(
       1, 10305,
@@ -393,7 +393,18 @@ TEST_F(BodyTextEntriesTest, ShipMarksBelowTheBodyStillEnd) {
   AddItem(work, {"1", "ONE"});
   auto composer = NewComposer({"INV"});
   ASSERT_TRUE(composer->ComposePages());
-  EXPECT_EQ(composer->PageCount(), 4);
+  EXPECT_EQ(composer->PageCount(), 1);
+  composer->Pages().Close();
+  std::vector<std::string> shipMarks;
+  Table table("PrevTempView", composer->PageFolder());
+  table.Open();
+  for (table.First(); !table.Eof(); table.Next()) {
+    if (table.FieldByName("CombineID").AsString().rfind("E10305", 0) == 0)
+      shipMarks.push_back(table.FieldByName("VPos").AsString() + ":" + table.FieldByName("Data").AsString());
+  }
+  table.Close();
+  // 100 mm is 378 pixels, five millimetres 19.
+  EXPECT_EQ(shipMarks, (std::vector<std::string>{"378:L1", "397:L2", "416:L3"}));
   std::size_t marks = 0;
   for (const auto& [key, rows] : EntryColumns(*composer, 10304)) marks += rows.first;
   EXPECT_EQ(marks, 2u);
