@@ -264,6 +264,37 @@ TEST_F(BodyLayoutTest, ItemPagesGoIntoTheDataFileUnlessItIsOpenInTheEditors) {
   EXPECT_EQ(EntryText(saved, kNoteEntry), "");
 }
 
+TEST_F(BodyLayoutTest, AFixedTextOnANumberPrintsBesideQuantitiesWithUnits) {
+  ItemForm({});
+  AddField(1, 20,
+           {{"HPos", Variant(60.0)},
+            {"PrintWidth", Variant(0.0)},
+            {"Attribute", Variant(std::string("F"))},
+            {"FieldName", Variant(std::string("TXT"))},
+            {"Condition", Variant(std::string("4"))},
+            {"FixField", Variant(static_cast<std::int64_t>(12))}});
+  const std::vector<std::pair<std::string, bool>> cases = {
+      {"10", true}, {"10 PCS", true}, {"PCS 5", true}, {"1,000 KGM", true}, {"0 PCS", false}, {"", false}};
+  int item = 0;
+  for (const auto& [quantity, printed] : cases) AddItem(work, {std::to_string(++item), "GOODS", quantity});
+  auto composer = NewComposer({"INV"});
+  ASSERT_TRUE(composer->ComposePages());
+  std::vector<std::string> expected;
+  item = 0;
+  for (const auto& [quantity, printed] : cases) {
+    ++item;
+    if (printed) expected.push_back(std::to_string(item));
+  }
+  std::vector<std::string> withText;
+  for (int page = 1; page <= composer->PageCount(); ++page) {
+    const std::vector<std::string> texts = PageTexts(*composer, page);
+    for (std::size_t i = 0; i < texts.size(); ++i) {
+      if (texts[i] == "TXT") withText.push_back(texts[i - 2]);
+    }
+  }
+  EXPECT_EQ(withText, expected);
+}
+
 TEST_F(BodyLayoutTest, HeadersAndFootersFollowTheFormsTitleAndTailerTypes) {
   struct Case {
     std::string TitleType, TailerType;
