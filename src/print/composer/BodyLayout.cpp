@@ -368,10 +368,13 @@ void FormComposition::LayoutSingleLineBody(int columns) {
           lowest = std::max(lowest, BodyCursor);
         } else if (column < columns) {
           nextColumn();
-        } else {
+        } else if (placed || mustPlace || !overflowStops()) {
           BodyCursor += rowStep;
           ++rowsInColumn;
           lowest = std::max(lowest, BodyCursor);
+        } else {
+          // An empty row without room in the last column ends the page.
+          break;
         }
       } else if (placed || mustPlace || Fits(BodyCursor, BaseStep) || !overflowStops()) {
         BodyCursor += rowStep;

@@ -175,6 +175,34 @@ TEST_F(DeclarationLayoutTest, AMultiLineItemSplitByThePageLeavesOutItsPrintedLin
   EXPECT_EQ(composer->PageCount(), 2);
 }
 
+TEST_F(DeclarationLayoutTest, TotalRowsCutByThePageEachPrintOnce) {
+  // No column numbers: the total rows print one line each; the item's
+  // amount on its line 4. Five lines a page: the first total row takes the
+  // last line of page 1.
+  DeclarationForm("2", 24);
+  AddField(1, 12, {{"HPos", Variant(80.0)}, {"VLine", Variant(std::int64_t{4})}});
+  AddItem(work, {"1", "ONE", "10"});
+  AddItem(work, {"T", "TOTAL-A", "11"});
+  AddItem(work, {"T", "TOTAL-B", "12"});
+  AddItem(work, {"T", "TOTAL-C", "13"});
+  AddItem(work, {"T", "TOTAL-D", "14"});
+  auto composer = NewComposer({"DECL"});
+  ASSERT_TRUE(composer->ComposePages());
+  composer->Pages().Close();
+  std::vector<std::string> texts;
+  Table table("PrevTempView", composer->PageFolder());
+  table.Open();
+  for (table.First(); !table.Eof(); table.Next()) {
+    if (table.FieldByName("CombineID").AsString().rfind("I", 0) != 0) continue;
+    texts.push_back(table.FieldByName("PageNo").AsString() + ":" + table.FieldByName("VPos").AsString() +
+                    ":" + Trim(table.FieldByName("Data").AsString()));
+  }
+  // 100 mm is 378 pixels, a line 19 more.
+  EXPECT_EQ(texts, (std::vector<std::string>{"1:378:1", "1:378:ONE", "1:435:10", "1:454:TOTAL-A", "1:454:11",
+                                             "2:378:TOTAL-B", "2:378:12", "2:397:TOTAL-C", "2:397:13",
+                                             "2:416:TOTAL-D", "2:416:14"}));
+}
+
 TEST_F(DeclarationLayoutTest, SubtotalBlocksArePaddedAndClosedByTheirRule) {
   AddForm(1, "DECL",
           {{"LineHeight", Variant(5.0)},
