@@ -125,6 +125,33 @@ TEST_F(DeclarationLayoutTest, TheTotalLineStandsAt32MillimetresBeforeItsBlock) {
   EXPECT_TRUE(found);
 }
 
+TEST_F(DeclarationLayoutTest, TheClosingVRuleOfATotalColumnPrintsInTheFormsFont) {
+  DeclarationForm("F", 100, {{"PrintV", Variant(true)}});
+  AddField(1, 12,
+           {{"HPos", Variant(80.0)},
+            {"VLine", Variant(std::int64_t{1})},
+            {"HField", Variant(std::int64_t{1})},
+            {"FontName", Variant("標楷體"_b5)},
+            {"FontSize", Variant(std::int64_t{14})}});
+  AddItem(work, {"1", "ONE", "10"});
+  AddItem(work, {"T", "", "1,000"});
+  auto composer = NewComposer({"DECL"});
+  ASSERT_TRUE(composer->ComposePages());
+  composer->Pages().Close();
+  Table table("PrevTempView", composer->PageFolder());
+  table.Open();
+  // The rule takes the field definition's length, ten.
+  std::map<std::string, std::string> fonts;  // text to font name and size
+  for (table.First(); !table.Eof(); table.Next()) {
+    const std::string data = Trim(table.FieldByName("Data").AsString());
+    if (data == "1,000" || data.rfind("vv", 0) == 0)
+      fonts[data] = table.FieldByName("FontName").AsString() + ":" + table.FieldByName("FontSize").AsString();
+  }
+  const std::map<std::string, std::string> expected{{"1,000", "標楷體:14"_b5},
+                                                    {"vvvvvvvvvv", "細明體:11"_b5}};
+  EXPECT_EQ(fonts, expected);
+}
+
 TEST_F(DeclarationLayoutTest, BodiesTooShortForALineStillComeToAnEnd) {
   struct Case {
     const char* Mode;
