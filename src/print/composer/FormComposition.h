@@ -7,6 +7,7 @@
 #include <array>
 #include <functional>
 #include <memory>
+#include <optional>
 #include <string>
 #include <vector>
 
@@ -438,9 +439,10 @@ struct FormComposition {
 std::string ApplyQuantityPart(bool& printFlag, std::string text, const std::string& marker,
                               const std::string& part);
 // A packing-list subtotal on a row: a line beginning with "@" prints the
-// next row's value; a continuation row right after it prints nothing.
+// next row's value (its own on the last row: nextRowValue gives nullopt);
+// a continuation row right after it prints nothing.
 std::string ApplySubtotalPart(bool& printFlag, std::string text, const std::string& marker,
-                              const std::function<std::string()>& nextRowValue);
+                              const std::function<std::optional<std::string>()>& nextRowValue);
 
 // The text of a fixed-text field on a row: condition "1" always, "2" when
 // the tested field is empty, "3" when it is not, "4" when it holds a number
