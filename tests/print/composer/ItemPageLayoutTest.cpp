@@ -186,6 +186,33 @@ TEST_F(ItemPageLayoutTest, AnInspectionSubListKeepsContinuationRowsInTheirItemsL
                                      "2:435:GREEN", "3:378:2", "3:378:PEARS", "3:435:3", "3:435:PLUMS"}));
 }
 
+TEST_F(ItemPageLayoutTest, InspectionSubListRowsInTheirItemsLineKeepTheFieldsPlace) {
+  // The goods name stands 3 mm below the body top: in the item's own list
+  // line its continuation row keeps that place one text line down; on the
+  // next list line it prints from the list line's top.
+  AddForm(1, "SUB",
+          {{"LineHeight", Variant(15.0)},
+           {"BodyHeight", Variant(30.0)},
+           {"BodyPrintMode", Variant(std::string("C"))}});
+  AddEntry(1, 1,
+           {{"Attribute", Variant(std::string("B"))},
+            {"Type", Variant(std::string("I"))},
+            {"VPos", Variant(100.0)}});
+  AddField(1, 1, {{"HPos", Variant(10.0)}, {"VPos", Variant(100.0)}, {"PrintWidth", Variant(0.0)}});
+  AddField(1, 2, {{"HPos", Variant(30.0)}, {"VPos", Variant(103.0)}, {"PrintWidth", Variant(0.0)}});
+  AddItem(work, {"1", "APPLES"});
+  AddItem(work, {"", "RED"});
+  AddItem(work, {"", "GREEN"});
+  AddItem(work, {"2", "PEARS"});
+  auto composer = NewComposer({"SUB"});
+  ASSERT_TRUE(composer->ComposePages());
+  const std::vector<std::string> rows = BodyRows(*composer);
+  const std::vector<std::string> listPage(rows.begin() + 2, rows.end());
+  // 100 mm is 378 pixels, 103 mm 389; a text line 22; a list line 15 mm.
+  EXPECT_EQ(listPage, (std::vector<std::string>{"2:378:1", "2:389:APPLES", "2:411:RED", "2:435:GREEN",
+                                                "3:378:2", "3:389:PEARS"}));
+}
+
 TEST_F(ItemPageLayoutTest, ContainerNumbersJoinOnTheFirstPageOrFollowOnTheList) {
   struct Case {
     const char* Name;
