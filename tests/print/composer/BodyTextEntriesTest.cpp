@@ -194,6 +194,41 @@ TEST_F(BodyTextEntriesTest, MarksAfterTheBodyFillColumns) {
   }
 }
 
+TEST_F(BodyTextEntriesTest, EntriesAfterTheBodyRoundTheirFreeLines) {
+  // Eleven and a half lines of room below the one item: each kind takes
+  // twelve lines on page 1 (the marks in one column).
+  for (const char* attribute : {"D", "M"}) {
+    ItemForm(62.5);
+    const bool marks = std::string(attribute) == "M";
+    AddEntry(1, 10304,
+             {{"Attribute", Variant(std::string(attribute))},
+              {"VDepend", Variant(true)},
+              {"HPos", Variant(150.0)},
+              {"PrintWidth", Variant(marks ? 1.0 : 0.0)},
+              {"LineHeight", Variant(5.0)}});
+    PutEntry(work, 10304, NumberedLines(20));
+    AddItem(work, {"1", "ONE"});
+    auto composer = NewComposer({"INV"});
+    ASSERT_TRUE(composer->ComposePages());
+    composer->Pages().Close();
+    std::size_t firstPage = 0;
+    Table table("PrevTempView", composer->PageFolder());
+    table.Open();
+    for (table.First(); !table.Eof(); table.Next()) {
+      if (table.FieldByName("CombineID").AsString().rfind("E10304", 0) == 0 &&
+          table.FieldByName("PageNo").AsInteger() == 1)
+        ++firstPage;
+    }
+    table.Close();
+    EXPECT_EQ(firstPage, 12u) << attribute;
+    composer.reset();
+    FindDatabase(master)->EmptyTable("CB20");
+    FindDatabase(master)->EmptyTable("CB23");
+    FindDatabase(master)->EmptyTable("CB24");
+    FindDatabase(work)->EmptyTable("Item");
+  }
+}
+
 // The rows of an entry's columns ("E", its number and "-column") by page
 // and column, with the first line of each.
 std::map<std::string, std::pair<std::size_t, std::string>> EntryColumns(FormPageComposer& composer,
