@@ -105,8 +105,12 @@ TEST_F(DataPassesTest, HeadingGoodsNamesAreEnclosedInUnderscores) {
   EXPECT_TRUE(UnderlineBigGoodsNames(rows, UnderlineColumnsOf(rows, "I")));
   EXPECT_EQ(Cells(rows), (std::vector<std::string>{"B|_TOP_", "1|ITEM", "|MORE", "B|_HEAD_", "|_CONT_",
                                                    "2|TWO", "|NEXT"}));
-  // Forms of other types have no underline column.
+  // Forms of other types have no underline column and underline nothing,
+  // their vehicle descriptions included.
   EXPECT_TRUE(UnderlineColumnsOf(rows, "X").empty());
+  PrintRows cars = RowsOf({{"B", "HEAD", "CARS"}}, {"CarDesc"});
+  EXPECT_FALSE(UnderlineBigGoodsNames(cars, UnderlineColumnsOf(cars, "X")));
+  EXPECT_EQ(Cells(cars), std::vector<std::string>{"B|HEAD|CARS"});
 }
 
 TEST_F(DataPassesTest, AFailedRewriteKeepsTheOriginalRowsAndSaysSo) {
