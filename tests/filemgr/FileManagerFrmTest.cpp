@@ -118,6 +118,11 @@ class FileManagerFrmTest : public test::MainDatabaseTest {
     return values;
   }
 
+  // A click into the first cell of the grid's row, with the keys held.
+  static void ClickRow(TMKGrid* grid, int row, Qt::KeyboardModifiers modifiers) {
+    QTest::mouseClick(grid->viewport(), Qt::LeftButton, modifiers,
+                      QPoint(grid->columnViewportPosition(0) + 5, grid->rowViewportPosition(row) + 3));
+  }
   static std::string Listed(TFileManagerFrm& form) {
     DataSet& rows = form.Rows();
     std::string names;
@@ -184,10 +189,7 @@ TEST_F(FileManagerFrmTest, CtrlAndShiftClicksChooseTheFilesACommandTakes) {
   form.show();
   ASSERT_EQ(Listed(form), "A1 B2 C3 d4 ");
   TMKGrid* grid = form.Grid();
-  const auto click = [grid](int row, Qt::KeyboardModifiers modifiers) {
-    QTest::mouseClick(grid->viewport(), Qt::LeftButton, modifiers,
-                      QPoint(grid->columnViewportPosition(0) + 5, grid->rowViewportPosition(row) + 3));
-  };
+  const auto click = [grid](int row, Qt::KeyboardModifiers modifiers) { ClickRow(grid, row, modifiers); };
   click(0, {});
   click(2, Qt::ShiftModifier);
   click(1, Qt::ControlModifier);
@@ -218,10 +220,7 @@ TEST_F(FileManagerFrmTest, PickedRowsComeBackInListedOrderWhateverTheClickOrder)
   form.show();
   ASSERT_EQ(Listed(form), "A1 B2 C3 d4 ");
   TMKGrid* grid = form.Grid();
-  const auto click = [grid](int row, Qt::KeyboardModifiers modifiers) {
-    QTest::mouseClick(grid->viewport(), Qt::LeftButton, modifiers,
-                      QPoint(grid->columnViewportPosition(0) + 5, grid->rowViewportPosition(row) + 3));
-  };
+  const auto click = [grid](int row, Qt::KeyboardModifiers modifiers) { ClickRow(grid, row, modifiers); };
   click(3, {});
   click(0, Qt::ControlModifier);
   click(2, Qt::ControlModifier);

@@ -287,7 +287,9 @@ void TPrintFileMgrFrm::FillReportList(const std::string& select) {
   CustomerReportCBox->clear();
   for (const std::string& name : UserReportNames()) CustomerReportCBox->addItem(QtFromBig5(name));
   if (CustomerReportCBox->count() > 0) CustomerReportCBox->setCurrentIndex(0);
-  if (!select.empty()) CustomerReportCBox->setCurrentIndex(CustomerReportCBox->findText(QtFromBig5(select)));
+  // A report no longer listed leaves the first one chosen.
+  if (const int found = select.empty() ? -1 : CustomerReportCBox->findText(QtFromBig5(select)); found >= 0)
+    CustomerReportCBox->setCurrentIndex(found);
 }
 
 void TPrintFileMgrFrm::showEvent(QShowEvent* event) {
