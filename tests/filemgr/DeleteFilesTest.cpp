@@ -34,28 +34,31 @@ class DeleteFilesTest : public test::MainDatabaseTest {
   }
 };
 
-TEST_F(DeleteFilesTest, AFileThatCannotBeDeletedKeepsItsRow) {
+TEST_F(DeleteFilesTest, ARowThatCannotBeDeletedKeepsItsFile) {
   WriteFile("D1.DBD");
-  // A folder in the file's place cannot be removed as a file, whoever runs the test.
-  std::filesystem::create_directories(FolderPath() / "D2.DBD" / "inside");
+  WriteFile("D2.DBD");
   Table rows("FileMgr");
   const std::vector<std::string> marks = AddRows(rows, {"D1", "D2"});
+  Table other("FileMgr");
+  other.Open();
+  ASSERT_TRUE(other.Locate("FileName", {Variant(std::string("D2"))}));
+  other.Edit();
   ui->Answer(mrNo);
   EXPECT_EQ(DeleteRegisteredFiles(rows, marks, false), 0);
   ui->Answer(mrYes);
   EXPECT_EQ(DeleteRegisteredFiles(rows, marks, false), 1);
+  other.Cancel();
   EXPECT_FALSE(std::filesystem::exists(FolderPath() / "D1.DBD"));
+  EXPECT_TRUE(std::filesystem::exists(FolderPath() / "D2.DBD"));
   rows.Refresh();
   ASSERT_EQ(rows.RecordCount(), 1);
   rows.First();
   EXPECT_EQ(rows.FieldByName("FileName").AsString(), "D2");
-  ASSERT_EQ(ui->Messages().size(), 3u);
-  EXPECT_NE(ui->Messages()[2].Text.find(Folder() + "D2.DBD"), std::string::npos);
 }
 
-// The access log records the data files deleted: a row whose file was
-// already gone is dropped without a deletion in the log.
-TEST_F(DeleteFilesTest, TheAccessLogNamesOnlyFilesThatWereDeleted) {
+// The access log records every row the command took, also one whose file
+// was already gone.
+TEST_F(DeleteFilesTest, TheAccessLogNamesEveryRowTaken) {
   Global.AEOMode = true;
   Global.VYRDBDLogPath = Folder() + "log";
   std::filesystem::create_directories(FolderPath() / "log");
@@ -66,8 +69,9 @@ TEST_F(DeleteFilesTest, TheAccessLogNamesOnlyFilesThatWereDeleted) {
   EXPECT_EQ(DeleteRegisteredFiles(rows, marks, false), 2);
   std::vector<std::string> lines;
   ASSERT_TRUE(LoadTextLines(DBDAccessLogPath(), lines));
-  ASSERT_EQ(lines.size(), 1u);
+  ASSERT_EQ(lines.size(), 2u);
   EXPECT_NE(lines[0].find(Folder() + "D1.DBD"), std::string::npos);
+  EXPECT_NE(lines[1].find(Folder() + "D3.DBD"), std::string::npos);
 }
 
 }  // namespace

@@ -197,12 +197,15 @@ TEST_F(ExportFilesTest, SendingStandsTheRowsFileInForTheOpenOne) {
 
   answer = {true, 0, 3, "F5", "X"};
   const SendOutcome picked = SendCurrentFileMessage(1, rows, {}, sender);
+  EXPECT_TRUE(picked.Sent);
   EXPECT_EQ(picked.File, files + "B.DBD");
   EXPECT_EQ(picked.Place.ItemNo, 3);
   ExpectOpenFileKept();
   // A place-less close keeps nothing to go to.
   answer = {true, 0, 0, "", ""};
-  EXPECT_TRUE(SendCurrentFileMessage(1, rows, {}, sender).File.empty());
+  const SendOutcome placeless = SendCurrentFileMessage(1, rows, {}, sender);
+  EXPECT_TRUE(placeless.Sent);
+  EXPECT_TRUE(placeless.File.empty());
 
   ASSERT_TRUE(rows.Locate("FileName", {Variant("Gone")}));
   EXPECT_TRUE(SendCurrentFileMessage(1, rows, {}, sender).File.empty());

@@ -590,6 +590,7 @@ TEST_F(FileMgrQueryFrmTest, AFieldChangedByItsOwnStatementReachesTheOpenDataFile
 
 TEST_F(FileMgrQueryFrmTest, TheEditorsCannotLeaveAfterTheirWorkFileWasDeleted) {
   Global.CanDelete = true;
+  Global.CanUpdate = true;
   const std::string path = WriteFile("WORK.DBD", "data");
   Global.OpenDataFolder = Folder();
   Global.OpenDataName = "WORK.DBD";

@@ -283,6 +283,13 @@ std::string LoadGridColumns(FileMgrGridColumns& columns, const std::string& ieTy
   return userPath;
 }
 
+bool LoadDesignGridColumns(FileMgrGridColumns& columns, const std::string& defaultName) {
+  FileMgrGridColumns design;
+  if (!ReadLayoutFile(PerUserFilePath(defaultName), design)) return false;
+  columns = std::move(design);
+  return true;
+}
+
 void SaveGridColumns(const FileMgrGridColumns& columns, const std::string& userPath,
                      const std::string& defaultName) {
   WriteLayoutFile(userPath, columns);

@@ -52,23 +52,13 @@ void TFileMgrQueryFrm::SendETradeOfRow() {
                                  : RunFileSender<TXSenderFrm>(this, caption);
   });
   list_->RestoreEvents(events);
-  if (sent.File.empty()) {
-    ReopenKeepingRow();
+  // A send ends the file manager as its exit button does: the caller opens
+  // nothing.
+  if (sent.Sent) {
+    reject();
     return;
   }
-  // The sent file becomes the open one and the editors go to the place the
-  // user picked among the findings.
-  if (!OpenFileMgrDataFile(*list_)) {
-    ReopenKeepingRow();
-    return;
-  }
-  Global.EditorSwitchToEntry = sent.Place.EntryNo;
-  Global.EditorSwitchToBody = sent.Place.ItemNo;
-  Global.ReportedFieldRef = sent.Place.FieldRef;
-  Global.ReportedMessageKind = sent.Place.Message;
-  Result = sent.Place.EntryNo > 0 ? FileManagerResult{true, 1, sent.Place.EntryNo, -1}
-                                  : FileManagerResult{true, 2, -1, -1};
-  accept();
+  ReopenKeepingRow();
 }
 
 void TFileMgrQueryFrm::MailSelectedFiles() {
