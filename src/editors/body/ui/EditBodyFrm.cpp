@@ -186,8 +186,10 @@ TEditBodyFrm::TEditBodyFrm(QWidget* parent) : QDialog(parent) {
   auto* bottom = new QHBoxLayout(messagePanel);
   bottom->setContentsMargins(2, 2, 2, 2);
   messageLabel_ = EditorControl(new QLabel(messagePanel), "MessageLabel");
-  // The click that turns Enter round works only with JumpWithEnterKey.
-  messageLabel_->setToolTip(EditorWording("按此處切換 [Enter] 鍵的水平或垂直跳躍"));
+  // The click that turns Enter round works only with JumpWithEnterKey, and
+  // only then does the label offer it.
+  if (Global.Settings.On("JumpWithEnterKey"))
+    messageLabel_->setToolTip(EditorWording("按此處切換 [Enter] 鍵的水平或垂直跳躍"));
   messageLabel_->installEventFilter(this);
   bottom->addWidget(messageLabel_, 1);
   escCmdLabel_ = EditorControl(new QLabel(messagePanel), "ESCCmdLabel");
