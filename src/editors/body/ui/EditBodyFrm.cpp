@@ -1285,16 +1285,18 @@ void TEditBodyFrm::FollowSenderOutcome(const DXSenderOutcome& outcome) {
 void TEditBodyFrm::GoToReportedItem(int itemNo, const std::string& fieldRef, const std::string& messageKind) {
   if (tables_.Body() == nullptr) return;
   // A declaration-style screen takes the customs check's place on its own
-  // edit bound to the field, else on its grid, at the item's row; a field it
-  // does not show leaves it as it is, on the declaration form.
+  // edit bound to the field, else on its grid, and then goes to the item's
+  // row; a field it does not show leaves it as it is, on the declaration
+  // form and row. The screen shows the fields of its own body only: a field
+  // of another body is not looked for among its edits.
   if (DeclarationScreen && messageKind == "XEDI") {
-    if (itemNo > 0 && fieldRef.size() > 1 && fieldRef.substr(0, 1) == tables_.CurrentForm().BodyType) {
+    if (fieldRef.size() > 1 && fieldRef.substr(0, 1) == tables_.CurrentForm().BodyType &&
+        FocusDeclarationField("F" + fieldRef.substr(1))) {
       DataSet& body = *tables_.Body();
       const int row = ReportedItemRow(body, ReportedItemField(messageKind), itemNo);
       if (row > 0) body.SetRecNo(row);
       dataMKGrid_->DataChanged();
       RowEntered();
-      FocusDeclarationField("F" + fieldRef.substr(1));
     }
     return;
   }
