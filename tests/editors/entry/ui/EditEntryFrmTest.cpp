@@ -23,6 +23,7 @@
 
 #include <algorithm>
 #include <filesystem>
+#include <tuple>
 
 #include "common/Global.h"
 #include "common/WorkTables.h"
@@ -621,6 +622,58 @@ TEST_F(EditEntryFrmTest, TheNumberOrderOfEntriesAndTypeAheadInTheFormList) {
   QTest::keyClicks(forms, "zz");
   EXPECT_EQ(forms->item(forms->currentRow(), 0)->text(), "ZZFORM");
   EXPECT_EQ(form.Editor().CurrentFormNo, 99);
+  form.Editor().ClosingConfirmed = true;
+}
+
+// The editor opens maximised. Alt with an arrow moves the focus between
+// the form list, the entry list and the input wherever the focus is; the
+// lists, which would take the keys as moves of their own, keep their rows.
+TEST_F(EditEntryFrmTest, AltArrowsMoveTheFocusAndLeaveTheListsRows) {
+  {
+    // Forms numbered before and after the declaration form, so that a list
+    // moving its row in either direction shows.
+    Table forms("CB20", Global.WorkMainPath);
+    forms.Open();
+    for (const auto& [number, name] : {std::pair{1, "FIRST"}, std::pair{99999, "LAST"}}) {
+      forms.Append();
+      forms.FieldByName("FormNo").SetAsInteger(number);
+      forms.FieldByName("FormName").SetAsString(name);
+      forms.FieldByName("MasterForm").SetAsBoolean(true);
+      forms.Post();
+    }
+  }
+  Global.WorkFileSlots[0].FormNo = Global.Roles.AF[0];
+  TEditEntryFrm form;
+  ASSERT_TRUE(form.LoadEditorData());
+  EXPECT_TRUE(form.windowState() & Qt::WindowMaximized);
+  form.show();
+  form.activateWindow();
+  ASSERT_TRUE(QTest::qWaitForWindowActive(&form));
+  auto* forms = form.findChild<QTableWidget*>("FormNoDBGrid");
+  auto* entries = form.findChild<QTableWidget*>("EntryDataMKGrid");
+  auto* memo = form.findChild<QPlainTextEdit*>("DataMemo");
+  // Listed by number, the declaration form lies between the two.
+  forms->horizontalHeader()->sectionClicked(0);
+  ASSERT_EQ(forms->rowCount(), 3);
+  ASSERT_EQ(forms->currentRow(), 1);
+  ASSERT_EQ(form.Editor().CurrentFormNo, Global.Roles.AF[0]);
+  ASSERT_GE(entries->rowCount(), 3);
+  entries->setCurrentCell(1, 0);
+  const int formNo = form.Editor().CurrentFormNo;
+  const int entryNo = form.Editor().CurrentEntryNo;
+  const std::tuple<QWidget*, Qt::Key, QWidget*> moves[] = {
+      {forms, Qt::Key_Up, entries},   {entries, Qt::Key_Down, memo}, {forms, Qt::Key_Down, memo},
+      {entries, Qt::Key_Right, memo}, {forms, Qt::Key_Right, memo},  {memo, Qt::Key_Left, forms},
+      {entries, Qt::Key_Left, forms}, {memo, Qt::Key_Up, entries}};
+  for (const auto& [from, key, to] : moves) {
+    from->setFocus();
+    QTest::keyClick(from, key, Qt::AltModifier);
+    EXPECT_TRUE(to->hasFocus()) << from->objectName().toStdString() << " " << key;
+    EXPECT_EQ(forms->currentRow(), 1) << from->objectName().toStdString() << " " << key;
+    EXPECT_EQ(entries->currentRow(), 1) << from->objectName().toStdString() << " " << key;
+  }
+  EXPECT_EQ(form.Editor().CurrentFormNo, formNo);
+  EXPECT_EQ(form.Editor().CurrentEntryNo, entryNo);
   form.Editor().ClosingConfirmed = true;
 }
 
