@@ -1479,7 +1479,8 @@ void TEditBodyFrm::LoadDataSBtnClick() {
   } else {
     MainWindowState state;
     // A new file named in the dialog is written at once, so that it exists.
-    if (ChooseDataFile(state) && !LocalFileExists(Global.OpenDataPath) && SaveWorkFileToDBD()) {
+    if (ChooseDataFile(state) && !LocalFileExists(Global.OpenDataPath) &&
+        SaveWorkFileToDBD("EditBody.LoadDataSBtnClick")) {
       Global.WorkFileSaved = true;
       RecordItemDescriptionByFI50(Global.WorkDataPath);
     }

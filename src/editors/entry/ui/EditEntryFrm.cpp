@@ -1256,9 +1256,14 @@ void TEditEntryFrm::OpenLineItems(int jumpKind, int jumpRow, int jumpField) {
     return;
   }
   ApplyReadOnlyState();
-  editor_.CurrentFormNo = formNo;
+  // The line items leave the form they were on in the slot: a form the user
+  // moved to there is the one shown here, else the form and entry this
+  // editor was left on.
+  const int slotFormNo = Global.WorkFileSlots[static_cast<std::size_t>(Global.CurrentSlot)].FormNo;
+  const bool moved = slotFormNo > 0 && slotFormNo != formNo;
+  editor_.CurrentFormNo = moved ? slotFormNo : formNo;
   FillForms();
-  editor_.JumpToEntryNo(entryNo, false, false);
+  if (!moved) editor_.JumpToEntryNo(entryNo, false, false);
   ShowEntry();
   if (leaveBoth) {
     editor_.ExitCode = 1;
