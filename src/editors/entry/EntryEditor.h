@@ -24,6 +24,10 @@ class DataSet;
 class Table;
 struct LookupDefinition;
 
+// The header editor's saves name their command in the save logs; leaving
+// the editor (and every save that asks first) is this one.
+inline constexpr const char* kEntryEditorSaveTag = "EditEry.CloseOneEntryEdit";
+
 struct EntryFormRow {
   int FormNo = 0;
   std::string FormName;
@@ -183,7 +187,8 @@ class EntryEditor {
   // Saves the open data file when it changed: the line items summed first
   // (switch FI43), the "V" formulas run, the file written. Only a written
   // file clears the changed flag; a failed write is reported and gives false.
-  bool SaveOpenDataFile();
+  // originTag names the command that saves in the save logs.
+  bool SaveOpenDataFile(const std::string& originTag = kEntryEditorSaveTag);
   bool SaveAllChangedFiles();
   // With DBDAdvanceAutoSave, when another form is chosen: the data file is
   // saved as the save question allows (the items summed first while the
@@ -209,7 +214,7 @@ class EntryEditor {
   bool ReopenAfterTool(int keepFormNo = 0);
   // The save question of the slot's changed flag: Yes saves (a failed save
   // answers Cancel, so the editor stays), No abandons, Cancel stays.
-  int AskAndSave();
+  int AskAndSave(const std::string& originTag = kEntryEditorSaveTag);
   // Throws away the changes of the open data files: from code one changed
   // file without a question, else each changed file asked about (Cancel ends
   // the command). True when a file was reloaded or the current one is clean,
@@ -291,7 +296,7 @@ class EntryEditor {
   bool LocateRowOfEntry(int entryNo);
   // The current slot's work folder written into its data file, the items
   // summed first with sum; a failure is reported and gives false.
-  bool WriteCurrentSlot(bool sum);
+  bool WriteCurrentSlot(bool sum, const std::string& originTag);
   // Opens Entry of the work folder for the editor; false (reported) when
   // it cannot be opened.
   bool OpenEntryTable();

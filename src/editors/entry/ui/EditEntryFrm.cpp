@@ -31,6 +31,7 @@
 #include "common/Global.h"
 #include "common/MessageBox.h"
 #include "common/datafile/EditRights.h"
+#include "common/forms/ui/FormKeyPreview.h"
 #include "common/forms/ui/NavigatorBar.h"
 #include "common/forms/ui/PrepareForm.h"
 #include "common/forms/ui/SingletonForms.h"
@@ -156,9 +157,15 @@ TEditEntryFrm::TEditEntryFrm(QWidget* parent) : QDialog(parent) {
   left->setObjectName("EntryDBGridPanel");
   auto* leftLayout = new QVBoxLayout(left);
   leftLayout->setContentsMargins(0, 0, 0, 0);
-  classCBox_ = new QComboBox(left);
+  classPanel_ = new QWidget(left);
+  classPanel_->setObjectName("ClassPanel");
+  auto* classRow = new QHBoxLayout(classPanel_);
+  classRow->setContentsMargins(0, 0, 0, 0);
+  classRow->addWidget(new QLabel(Caption("類 別"), classPanel_));
+  classCBox_ = new QComboBox(classPanel_);
   classCBox_->setObjectName("ClassCBox");
-  leftLayout->addWidget(classCBox_);
+  classRow->addWidget(classCBox_, 1);
+  leftLayout->addWidget(classPanel_);
   formNoDBGrid_ = new QTableWidget(0, 2, left);
   formNoDBGrid_->setObjectName("FormNoDBGrid");
   formNoDBGrid_->setHorizontalHeaderLabels({Caption("表單名稱"), Caption("號碼")});
@@ -423,9 +430,11 @@ TEditEntryFrm::TEditEntryFrm(QWidget* parent) : QDialog(parent) {
   BuildEditPopupMenu();
   BuildSysPopupMenu();
   BuildFormListCommands();
+  PreviewFormKeys(this, [this](QKeyEvent* key) { return FocusKey(*key); });
   PrepareForm(this);
   ApplyEditorColours();
   resize(900, 640);
+  setWindowState(windowState() | Qt::WindowMaximized);
 }
 
 // The dialog's own destructor hides it, and the memo losing the focus then
@@ -457,6 +466,10 @@ void TEditEntryFrm::BuildMenu() {
   QAction* check = tools->addAction(Caption("通關資料檢查"), this, &TEditEntryFrm::PMLogicCheckAClick);
   check->setObjectName("PMLogicCheckA");
   check->setShortcut(QKeySequence(QStringLiteral("F5")));
+  // With an EDI sender at hand, F5_DoToEDI (its air-freight twin in air
+  // mode) makes the check send.
+  if (Global.CanEDI && Global.EDIProgramFound && Global.Settings.On("F5_DoToEDI"))
+    check->setText(Caption("傳送 EDI 通關訊息"));
   if (!InstalledEntryToolHooks().LogicCheck) MarkCommandUnbuilt(check);
   QAction* toDate = tools->addAction(Caption("日期的轉換"), this, &TEditEntryFrm::ToDateFormatClick);
   toDate->setObjectName("ToDateFormat");
@@ -499,7 +512,7 @@ bool TEditEntryFrm::LoadEditorData() {
   ListFormClasses(classes, true, "Where (`MasterForm` = :On)", {{"On", Variant(true)}});
   classCBox_->clear();
   for (const std::string& name : classes) classCBox_->addItem(QtFromBig5(name));
-  classCBox_->setVisible(classCBox_->count() > 2);
+  classPanel_->setVisible(classCBox_->count() > 2);
   editor_.RestoreClassFilter();
   if (!editor_.ClassFilter.empty())
     classCBox_->setCurrentIndex(std::max(0, classCBox_->findText(QtFromBig5(editor_.ClassFilter))));
@@ -971,6 +984,28 @@ bool TEditEntryFrm::eventFilter(QObject* watched, QEvent* event) {
   return true;
 }
 
+bool TEditEntryFrm::FocusKey(const QKeyEvent& key) {
+  if ((key.modifiers() & ~Qt::KeypadModifier) != Qt::AltModifier) return false;
+  switch (key.key()) {
+    case Qt::Key_Left: formNoDBGrid_->setFocus(); return true;
+    case Qt::Key_Up:
+    case Qt::Key_Right:
+      if (oneLine_) {
+        // One-line mode: the grid's data column is the input.
+        entryDataMKGrid_->setFocus();
+        if (entryDataMKGrid_->currentRow() >= 0)
+          entryDataMKGrid_->setCurrentCell(entryDataMKGrid_->currentRow(), 3);
+      } else if (key.key() == Qt::Key_Up) {
+        entryDataMKGrid_->setFocus();
+      } else {
+        dataMemo_->setFocus();
+      }
+      return true;
+    case Qt::Key_Down: dataMemo_->setFocus(); return true;
+    default: return false;
+  }
+}
+
 void TEditEntryFrm::keyPressEvent(QKeyEvent* event) {
   const Qt::KeyboardModifiers modifiers = event->modifiers() & ~Qt::KeypadModifier;
   const bool none = modifiers == Qt::NoModifier;
@@ -1028,35 +1063,6 @@ void TEditEntryFrm::keyPressEvent(QKeyEvent* event) {
     case Qt::Key_X:
       if (alt) {
         ExitSBtnClick();
-        return;
-      }
-      break;
-    case Qt::Key_Left:
-      if (alt) {
-        formNoDBGrid_->setFocus();
-        return;
-      }
-      break;
-    case Qt::Key_Up:
-    case Qt::Key_Right:
-      if (alt && oneLine_) {
-        // One-line mode: the grid's data column is the input.
-        entryDataMKGrid_->setFocus();
-        if (entryDataMKGrid_->currentRow() >= 0)
-          entryDataMKGrid_->setCurrentCell(entryDataMKGrid_->currentRow(), 3);
-        return;
-      }
-      if (alt) {
-        if (event->key() == Qt::Key_Up)
-          entryDataMKGrid_->setFocus();
-        else
-          dataMemo_->setFocus();
-        return;
-      }
-      break;
-    case Qt::Key_Down:
-      if (alt) {
-        dataMemo_->setFocus();
         return;
       }
       break;
@@ -1266,9 +1272,14 @@ void TEditEntryFrm::OpenLineItems(int jumpKind, int jumpRow, int jumpField) {
     return;
   }
   ApplyReadOnlyState();
-  editor_.CurrentFormNo = formNo;
+  // The line items leave the form they were on in the slot: a form the user
+  // moved to there is the one shown here, else the form and entry this
+  // editor was left on.
+  const int slotFormNo = Global.WorkFileSlots[static_cast<std::size_t>(Global.CurrentSlot)].FormNo;
+  const bool moved = slotFormNo > 0 && slotFormNo != formNo;
+  editor_.CurrentFormNo = moved ? slotFormNo : formNo;
   FillForms();
-  editor_.JumpToEntryNo(entryNo, false, false);
+  if (!moved) editor_.JumpToEntryNo(entryNo, false, false);
   ShowEntry();
   if (leaveBoth) {
     editor_.ExitCode = 1;

@@ -156,6 +156,10 @@ class TEditEntryFrm : public QDialog {
   bool eventFilter(QObject* watched, QEvent* event) override;
 
  private:
+  // Alt with an arrow moves the focus between the form list, the entry list
+  // and the input, seen before the control that has the focus (a list would
+  // take it as a move of its own).
+  bool FocusKey(const QKeyEvent& key);
   void FillForms();
   void FillEntries();
   void ShowListedValue(int row);
@@ -233,6 +237,7 @@ class TEditEntryFrm : public QDialog {
   std::string hiddenMaskLine_;
   std::string formNameTypeAhead_;
   QMenuBar* menu_;
+  QWidget* classPanel_;
   QComboBox* classCBox_;
   QTableWidget* formNoDBGrid_;
   QTableWidget* entryDataMKGrid_;

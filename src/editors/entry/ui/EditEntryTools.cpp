@@ -328,7 +328,8 @@ void TEditEntryFrm::LoadDataSBtnClick() {
   } else {
     MainWindowState state;
     // A new file named in the dialog is written at once, so that it exists.
-    if (ChooseDataFile(state) && !LocalFileExists(Global.OpenDataPath) && SaveWorkFileToDBD())
+    if (ChooseDataFile(state) && !LocalFileExists(Global.OpenDataPath) &&
+        SaveWorkFileToDBD("EditEry.LoadDataSBtnClick"))
       Global.WorkFileSaved = true;
   }
   if (!ReopenAfterTool()) return;

@@ -26,6 +26,7 @@
 #include <algorithm>
 #include <filesystem>
 #include <functional>
+#include <tuple>
 
 #include "common/Global.h"
 #include "common/WorkTables.h"
@@ -664,6 +665,137 @@ TEST_F(EditEntryFrmTest, TheNumberOrderOfEntriesAndTypeAheadInTheFormList) {
   EXPECT_EQ(forms->item(forms->currentRow(), 0)->text(), "ZZFORM");
   EXPECT_EQ(form.Editor().CurrentFormNo, 99);
   form.Editor().ClosingConfirmed = true;
+}
+
+// The editor opens maximised. Alt with an arrow moves the focus between
+// the form list, the entry list and the input wherever the focus is; the
+// lists, which would take the keys as moves of their own, keep their rows.
+TEST_F(EditEntryFrmTest, AltArrowsMoveTheFocusAndLeaveTheListsRows) {
+  {
+    // Forms numbered before and after the declaration form, so that a list
+    // moving its row in either direction shows.
+    Table forms("CB20", Global.WorkMainPath);
+    forms.Open();
+    for (const auto& [number, name] : {std::pair{1, "FIRST"}, std::pair{99999, "LAST"}}) {
+      forms.Append();
+      forms.FieldByName("FormNo").SetAsInteger(number);
+      forms.FieldByName("FormName").SetAsString(name);
+      forms.FieldByName("MasterForm").SetAsBoolean(true);
+      forms.Post();
+    }
+  }
+  Global.WorkFileSlots[0].FormNo = Global.Roles.AF[0];
+  TEditEntryFrm form;
+  ASSERT_TRUE(form.LoadEditorData());
+  EXPECT_TRUE(form.windowState() & Qt::WindowMaximized);
+  form.show();
+  form.activateWindow();
+  ASSERT_TRUE(QTest::qWaitForWindowActive(&form));
+  auto* forms = form.findChild<QTableWidget*>("FormNoDBGrid");
+  auto* entries = form.findChild<QTableWidget*>("EntryDataMKGrid");
+  auto* memo = form.findChild<QPlainTextEdit*>("DataMemo");
+  // Listed by number, the declaration form lies between the two.
+  forms->horizontalHeader()->sectionClicked(0);
+  ASSERT_EQ(forms->rowCount(), 3);
+  ASSERT_EQ(forms->currentRow(), 1);
+  ASSERT_EQ(form.Editor().CurrentFormNo, Global.Roles.AF[0]);
+  ASSERT_GE(entries->rowCount(), 3);
+  entries->setCurrentCell(1, 0);
+  const int formNo = form.Editor().CurrentFormNo;
+  const int entryNo = form.Editor().CurrentEntryNo;
+  const std::tuple<QWidget*, Qt::Key, QWidget*> moves[] = {
+      {forms, Qt::Key_Up, entries},   {entries, Qt::Key_Down, memo}, {forms, Qt::Key_Down, memo},
+      {entries, Qt::Key_Right, memo}, {forms, Qt::Key_Right, memo},  {memo, Qt::Key_Left, forms},
+      {entries, Qt::Key_Left, forms}, {memo, Qt::Key_Up, entries}};
+  for (const auto& [from, key, to] : moves) {
+    from->setFocus();
+    QTest::keyClick(from, key, Qt::AltModifier);
+    EXPECT_TRUE(to->hasFocus()) << from->objectName().toStdString() << " " << key;
+    EXPECT_EQ(forms->currentRow(), 1) << from->objectName().toStdString() << " " << key;
+    EXPECT_EQ(entries->currentRow(), 1) << from->objectName().toStdString() << " " << key;
+  }
+  EXPECT_EQ(form.Editor().CurrentFormNo, formNo);
+  EXPECT_EQ(form.Editor().CurrentEntryNo, entryNo);
+  form.Editor().ClosingConfirmed = true;
+}
+
+// Back from the line items the editor shows the form the user moved to
+// there; when the line items stayed on the editor's form, the editor is
+// back on its form and entry.
+TEST_F(EditEntryFrmTest, BackFromTheLineItemsOnTheFormTheyWereLeftOn) {
+  const int itemForm = 16010;
+  test::AddListedForm(itemForm, "ITEM LIST", "I");
+  for (const bool moveThere : {true, false}) {
+    SCOPED_TRACE(moveThere);
+    Global.WorkFileSlots[0].FormNo = Global.Roles.AF[0];
+    TEditEntryFrm form;
+    ASSERT_TRUE(form.LoadEditorData());
+    form.show();
+    ASSERT_EQ(form.Editor().CurrentFormNo, Global.Roles.AF[0]);
+    const int entryNo = JumpToPlainEntry(form);
+    ASSERT_GT(entryNo, 0);
+    form.ShowEntry();
+    bool bodyShown = false;
+    OnNextWindow("EditBodyFrm", [&bodyShown, moveThere, itemForm](QWidget& window) {
+      bodyShown = true;
+      auto& body = static_cast<TEditBodyFrm&>(window);
+      auto* list = body.findChild<QTableWidget*>("FormNoDBGrid");
+      for (int row = 0; moveThere && row < list->rowCount(); ++row)
+        if (list->item(row, 1)->data(Qt::UserRole).toInt() == itemForm) list->setCurrentCell(row, 0);
+      EXPECT_EQ(body.Tables().CurrentForm().FormNo, moveThere ? itemForm : Global.Roles.AF[0]);
+      body.findChild<QPushButton*>("EditEntrySBtn")->click();
+    });
+    form.findChild<QPushButton*>("EditBodySBtn")->click();
+    ASSERT_TRUE(bodyShown);
+    ASSERT_TRUE(form.isVisible());
+    EXPECT_EQ(form.Editor().CurrentFormNo, moveThere ? itemForm : Global.Roles.AF[0]);
+    auto* forms = form.findChild<QTableWidget*>("FormNoDBGrid");
+    EXPECT_EQ(forms->item(forms->currentRow(), 1)->data(Qt::UserRole).toInt(), form.Editor().CurrentFormNo);
+    if (!moveThere) {
+      EXPECT_EQ(form.Editor().CurrentEntryNo, entryNo);
+    }
+    Global.WorkFileSlots[0].Modified = false;
+    form.Editor().ClosingConfirmed = true;
+  }
+}
+
+// Each save of the editor names its command in the save logs: the save
+// command and its button, leaving the editor, and the files still changed
+// when it closes.
+TEST_F(EditEntryFrmTest, TheSavesNameTheEditorsCommandInTheLogs) {
+  std::vector<std::string> tags;
+  hooks.Install(&DataFileHooks::WriteDBDFile,
+                [&tags](const std::string&, const std::string&, bool, bool, bool, bool, bool, bool) {
+                  tags.push_back(Global.SaveOriginTag);
+                  return true;
+                });
+  // Changed and the save question answered Yes.
+  const auto change = [this] {
+    Global.WorkFileSlots[0].Modified = true;
+    ui->Answer(mrYes);
+  };
+  {
+    TEditEntryFrm form;
+    ASSERT_TRUE(form.LoadEditorData());
+    form.show();
+    change();
+    form.findChild<QAction*>("PMSaveData")->trigger();
+    change();
+    form.findChild<QPushButton*>("SaveSBtn")->click();
+    change();
+    form.ExitSBtnClick();
+    ASSERT_FALSE(form.isVisible());
+  }
+  {
+    TEditEntryFrm form;
+    ASSERT_TRUE(form.LoadEditorData());
+    form.show();
+    Global.WorkFileSlots[0].Modified = true;
+    form.Editor().ClosingConfirmed = true;
+    form.close();
+  }
+  EXPECT_EQ(tags, (std::vector<std::string>{"EditEry.PMSaveDataClick", "EditEry.PMSaveDataClick",
+                                            "EditEry.CloseOneEntryEdit", "EditEry.SaveAllFilesToDisk"}));
 }
 
 TEST_F(EditEntryFrmTest, ButtonsUAndBOpenTheEditors) {

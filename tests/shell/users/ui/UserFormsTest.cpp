@@ -12,6 +12,7 @@
 #include <filesystem>
 
 #include "common/datafile/CurrentDataFile.h"
+#include "common/system/SessionPassword.h"
 #include "formats/datasave/DataSaveServices.h"
 #include "platform/text/TextCodec.h"
 #include "shell/users/UserRows.h"
@@ -59,11 +60,15 @@ TEST_P(UserFormsTest, TheLoginDialogChecksTheTypedIdAndPassword) {
   ui->Answer(mrYes);
   EXPECT_FALSE(form.CheckLogin());
   EXPECT_TRUE(Control<QLineEdit>(form, "PasswordEdit")->text().isEmpty()) << "emptied for another try";
+  EXPECT_NE(SessionPassword(), "wrong") << "a refused password is not kept";
   Type(Control<QLineEdit>(form, "PasswordEdit"), "m1");
   EXPECT_TRUE(form.CheckLogin());
   EXPECT_EQ(form.result(), QDialog::Accepted);
   EXPECT_EQ(Global.OPName, "Mary");
   EXPECT_TRUE(Global.CanHelp);
+  // The password of the login stays in memory for the session, for the
+  // settings that default to it.
+  EXPECT_EQ(SessionPassword(), "m1");
 }
 
 // A window of its own size with OK and Cancel; Enter in the id box goes on
