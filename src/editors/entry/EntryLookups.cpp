@@ -83,6 +83,17 @@ bool CheckedNames(const LookupDefinition& definition, LookupPlace& place, std::s
   }
 }
 
+// In a database shared by several accounts a company row belongs to the
+// login's account: the column that tells the accounts apart, or empty when
+// the table's rows are everybody's.
+std::string OwnAccountColumn(const LookupPlace& place, const TableInfo& info) {
+  const int column = info.FieldIndex("VANID");
+  if (!Global.CompanyHasVanId || column < 0 ||
+      Big5Find(Big5UpperCase(place.Table), "COMPANY") == std::string::npos)
+    return {};
+  return info.Fields[static_cast<std::size_t>(column)].Name;
+}
+
 std::vector<std::pair<std::string, std::string>> NamedRowValues(DataSet& set) {
   std::vector<std::pair<std::string, std::string>> row;
   for (int i = 0; i < set.FieldCount(); ++i)
@@ -250,10 +261,7 @@ int FindLookupRows(const LookupDefinition& definition, const std::string& key,
   if (!CheckedNames(definition, place, keyColumn, &info)) return -1;
   const bool portTable = Big5Find(Big5UpperCase(place.Table), "PORT") != std::string::npos;
   const bool hasSeq = info->FieldIndex("SEQ") >= 0;
-  // In a database shared by several accounts a company row belongs to the
-  // login's account.
-  const bool ownCompanies = Global.CompanyHasVanId && info->FieldIndex("VANID") >= 0 &&
-                            Big5Find(Big5UpperCase(place.Table), "COMPANY") != std::string::npos;
+  const bool ownCompanies = !OwnAccountColumn(place, *info).empty();
   try {
     for (int attempt = 0; attempt < 2; ++attempt) {
       Query query(place.Database);
@@ -404,14 +412,20 @@ bool WriteEntriesBackToLookupTable(DataSet& entry, int entryNo, const std::strin
   std::string keyColumn;
   const TableInfo* info = nullptr;
   if (!CheckedNames(definition, place, keyColumn, &info)) return false;
+  // The row written is the one the lookup finds: another account's company
+  // row with the same key is neither changed nor taken for this one's.
+  const std::string accountColumn = OwnAccountColumn(place, *info);
   Table table(place.Table, place.Database);
   bool added = false;
   try {
     table.Open();
-    added = !table.Locate(keyColumn, {key});
+    added = accountColumn.empty()
+                ? !table.Locate(keyColumn, {key})
+                : !table.Locate(keyColumn + ";" + accountColumn, {Variant(key), Variant(Global.VANID)});
     if (added) {
       table.Append();
       table.FieldByName(keyColumn).SetAsString(key);
+      if (!accountColumn.empty()) table.FieldByName(accountColumn).SetAsString(Global.VANID);
     } else {
       table.Edit();
     }

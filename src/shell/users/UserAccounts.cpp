@@ -39,6 +39,7 @@ void UserAccounts::Open() {
   // stores a typed password as its hash and derives the team letters.
   users_.Events.BeforePost = [this](DataSet&) { PrepareRowForPost(); };
   users_.Events.AfterPost = [this](DataSet&) { saved_ = true; };
+  users_.Events.AfterInsert = [this](DataSet&) { AfterInsert(); };
   users_.SetTableName("VYRPSW");
   users_.SetDatabaseName(MainDatabaseName());
   users_.Open();
@@ -66,8 +67,9 @@ void UserAccounts::AfterScroll() {
   }
 }
 
-void UserAccounts::Insert() {
-  users_.Append();
+void UserAccounts::Insert() { users_.Append(); }
+
+void UserAccounts::AfterInsert() {
   for (const UserRight& right : kUserRights) {
     if (Field* field = users_.FindField(right.Column)) field->SetAsBoolean(right.NewAccount);
   }

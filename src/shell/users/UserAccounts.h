@@ -47,6 +47,8 @@ class UserAccounts {
   // A new row with the rights of a new account and the settings text of
   // VYRINIT.INI in the program folder.
   void Insert();
+  // The new-account steps of a row however it was appended.
+  void AfterInsert();
   void Cancel();
 
   // entered: the first box's text when it got the focus.

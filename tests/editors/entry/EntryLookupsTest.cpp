@@ -6,6 +6,8 @@
 #include <filesystem>
 
 #include <QApplication>
+#include <QPlainTextEdit>
+#include <QTest>
 #include <QTimer>
 
 #include "common/datafile/HeaderFields.h"
@@ -215,6 +217,64 @@ TEST_F(EntryLookupsTest, CompanyRowsOfAnotherAccountAreNotFound) {
   EXPECT_EQ(Rows("ACME", &row), 1);
   EXPECT_EQ(*std::find_if(row.begin(), row.end(), [](const auto& cell) { return cell.first == "CName"; }),
             (std::pair<std::string, std::string>{"CName", "Mine"}));
+}
+
+TEST_F(EntryLookupsTest, CtrlAltDWritesBackOnlyTheLoginsOwnCompanyRow) {
+  TableDef companies;
+  companies.Name = "COMPANY";
+  companies.Field("Code", FieldKind::String, 12)
+      .Field("VANID", FieldKind::String, 10)
+      .Field("CName", FieldKind::String, 40);
+  FindDatabase("")->CreateTable(companies);
+  {
+    Table table("COMPANY");
+    table.Open();
+    test::AppendRow(table, {{"Code", "ACME"}, {"VANID", "V1"}, {"CName", "First"}});
+    test::AppendRow(table, {{"Code", "ACME"}, {"VANID", "V2"}, {"CName", "Second"}});
+  }
+  Lookup("S", "COMPANY", "Code", {{"CName", 10002}});
+  ListOnForm1("Firm");
+  Global.CompanyHasVanId = true;
+  Global.CanDBase = true;
+  const auto names = [] {
+    std::vector<std::string> rows;
+    Table table("COMPANY");
+    table.Open();
+    for (table.First(); !table.Eof(); table.Next())
+      rows.push_back(table.FieldByName("VANID").AsString() + "=" + table.FieldByName("CName").AsString());
+    std::sort(rows.begin(), rows.end());
+    return rows;
+  };
+  struct Case {
+    const char* Van;
+    const char* Name;
+    const char* Message;
+    std::vector<std::string> Rows;
+  };
+  const Case cases[] = {
+      // The second account changes its own row, not the first one met.
+      {"V2", "Changed", "完成 [ACME] 資料的更改。", {"V1=First", "V2=Changed"}},
+      // An account without the key gets a row of its own.
+      {"V3", "Third", "完成 [ACME] 資料的新增。", {"V1=First", "V2=Changed", "V3=Third"}},
+  };
+  for (const Case& c : cases) {
+    Global.VANID = c.Van;
+    Put(10002, c.Name);
+    TEditEntryFrm form;
+    ASSERT_TRUE(form.LoadEditorData());
+    form.show();
+    form.Editor().SelectForm(1);
+    ASSERT_TRUE(form.Editor().JumpToEntryNo(10001, false, true));
+    form.ShowEntry();
+    auto* memo = form.findChild<QPlainTextEdit*>("DataMemo");
+    ASSERT_NE(memo, nullptr);
+    memo->setPlainText("ACME");
+    memo->setFocus();
+    QTest::keyClick(memo, Qt::Key_D, Qt::ControlModifier | Qt::AltModifier);
+    ASSERT_FALSE(ui->Texts().empty()) << c.Van;
+    EXPECT_EQ(ui->Texts().back(), c.Message) << c.Van;
+    EXPECT_EQ(names(), c.Rows) << c.Van;
+  }
 }
 
 TEST_F(EntryLookupsTest, APickInAReplacingModeClearsTheTargetsAndTheRegistryFollows) {

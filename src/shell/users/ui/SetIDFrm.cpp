@@ -191,12 +191,21 @@ TSetIDFrm::TSetIDFrm(QWidget* parent) : QDialog(parent) {
       accounts_.AfterScroll();
       ShowRow();
     };
+    // A row the grid appends (Down on the last row) is shown as a new
+    // account, as one the navigator inserts.
+    accounts_.Users().Events.AfterInsert = [this](DataSet&) {
+      accounts_.AfterInsert();
+      if (showing_) return;
+      ShowRow();
+      textBoxes_["OPName"]->setFocus();
+    };
   }
   ShowRow();
 }
 
 TSetIDFrm::~TSetIDFrm() {
   accounts_.Users().Events.AfterScroll = nullptr;
+  accounts_.Users().Events.AfterInsert = nullptr;
   VYRPSWDBGrid->SetDataSet(nullptr);
 }
 
@@ -368,10 +377,15 @@ void TSetIDFrm::closeEvent(QCloseEvent* event) {
     return;
   }
   accounts_.Users().Events.AfterScroll = nullptr;
+  accounts_.Users().Events.AfterInsert = nullptr;
   VYRPSWDBGrid->SetDataSet(nullptr);
   accounts_.Close();
   ReloadUserDefaults();
   event->accept();
+}
+
+void TSetIDFrm::reject() {
+  if (isVisible()) close();
 }
 
 void TSetIDFrm::keyPressEvent(QKeyEvent* event) {

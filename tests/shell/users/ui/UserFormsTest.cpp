@@ -194,6 +194,42 @@ TEST_P(UserFormsTest, TheAccountsDialogSavesOnPostAndDropsOnCancel) {
   form.close();
 }
 
+// A row the grid appends is a new account as one the navigator inserts: the
+// new-account rights, the "Uninput" boxes, the focus in the name box, and no
+// save without a password.
+TEST_P(UserFormsTest, DownOnTheGridsLastRowStartsANewAccount) {
+  Global.LoginID = "MARY";
+  TSetIDFrm form;
+  form.show();
+  form.Last();
+  auto* grid = Control<QWidget>(form, "VYRPSWDBGrid");
+  grid->setFocus();
+  QTest::keyClick(grid, Qt::Key_Down);
+  auto* name = Control<QLineEdit>(form, "OPNameDBEdit");
+  EXPECT_EQ(name->text(), "");
+  EXPECT_EQ(Control<QLineEdit>(form, "PSW1Edit")->text(), "Uninput");
+  EXPECT_TRUE(Control<QCheckBox>(form, "CanPrintDBCBox")->isChecked());
+  EXPECT_FALSE(Control<QCheckBox>(form, "CanHelpCBox")->isChecked());
+  EXPECT_EQ(form.focusWidget(), name);
+  Type(Control<QLineEdit>(form, "IDDBEdit"), "KATE");
+  Type(name, "Kate");
+  EXPECT_FALSE(form.PostRow());
+  EXPECT_EQ(ui->Texts().back(), "沒有輸入密碼 !");
+  EXPECT_EQ(OPNameOf("KATE"), "?");
+  form.CancelRow();
+}
+
+// Esc closes as the window button does: a pending edit is posted first.
+TEST_P(UserFormsTest, EscClosesTheAccountsDialogThroughItsCloseSteps) {
+  Global.LoginID = "MARY";
+  TSetIDFrm form;
+  form.show();
+  Type(Control<QLineEdit>(form, "OPNameDBEdit"), "Mary Esc");
+  QTest::keyClick(&form, Qt::Key_Escape);
+  EXPECT_FALSE(form.isVisible());
+  EXPECT_EQ(OPNameOf("MARY"), "Mary Esc");
+}
+
 // Closing the dialog applies the user's own defaults again. The data file
 // open with unsaved edits in its work folder stays as it is, also when the
 // defaults remembered at start-up named another file; only a file the
