@@ -102,19 +102,6 @@ std::string FindEDISenderProgram(const std::string& choice, std::string& lastTri
   return {};
 }
 
-std::string MissingSenderText(const std::string& lastTried) {
-  // The EDI file is written either way; only its hand-over to the customs
-  // network waits for the sender program named in the settings.
-  const std::string where =
-      Global.EDIUseCompanyEDI
-          ? "EDI 箱號的傳送程式在 [設定] 選單的 [公司基本資料] (Ctrl+P) 的 [通關連線資料] 設定。"_b5
-          : "EDI 傳送程式的資料夾及程式名稱在 [設定] 選單的 [系統環境參數] (Ctrl+V) 的 [EDI] 頁設定 (EDI 資料夾、EDI 程式)。"_b5;
-  std::string text = LocalizeWording("找不到 EDI 資料夾及程式 !"_b5) + "\r\n" + lastTried;
-  if (!lastTried.empty()) text += "\r\n";
-  return text + LocalizeWording("轉換好的 EDI 檔留在 EDI 資料夾，要由 EDI 服務商的傳送程式送出；"_b5) +
-         "\r\n" + LocalizeWording(where);
-}
-
 bool LogicCheckOffered() {
   // The customs' own check-and-send program is the one that takes checked
   // files; in EDI box mode the senders are the companies' programs.
@@ -136,7 +123,7 @@ bool StartEDISender(const std::string& choice) {
   std::string lastTried;
   const std::string program = FindEDISenderProgram(choice, lastTried);
   if (program.empty()) {
-    ShowMessageBox(MissingSenderText(lastTried), mtWarning, mbOK);
+    ShowMessageBox(LocalizeWording("找不到 EDI 資料夾及程式 !"_b5) + "\r\n" + lastTried, mtWarning, mbOK);
     return false;
   }
   // The sender works in its own folder; nothing is read back from it.
@@ -334,11 +321,8 @@ bool FlatConversionRun::ConvertSelectedFiles(const ConversionRequest& request) {
     BeginCheckRun();
     done = DoEDITransfer(request, "5205H", parts.OutputName, "5205H");
     EndCheckRun();
-    // A Cancel at the question holds for the detail file too.
-    if (ConvertAnswer != mrCancel) {
-      BeginCheckRun();
-      done = DoEDITransfer(request, "5205D", parts.OutputName, "5205D") && done;
-    }
+    BeginCheckRun();
+    done = DoEDITransfer(request, "5205D", parts.OutputName, "5205D") && done;
   }
   EndCheckRun();
   return done;
@@ -356,8 +340,10 @@ bool FlatConversionRun::DoEDITransfer(const ConversionRequest& request, const st
                                    mtConfirmation, mbYes | mbNo | mbCancel);
   }
   EDIOutputLines.clear();
-  if (LocalFileExists(file) && ConvertAnswer == mrCancel) {
-    AddMemo(LocalizeWording("使用者強制中斷 !"_b5));
+  // A Cancel holds for every file of the press (the 5205 detail file too):
+  // nothing more is converted, and each file that exists says so.
+  if (ConvertAnswer == mrCancel) {
+    if (LocalFileExists(file)) AddMemo(LocalizeWording("使用者強制中斷 !"_b5));
     return false;
   }
   if (LocalFileExists(file) && ConvertAnswer == mrYes) {

@@ -39,16 +39,12 @@ std::string EDIFileOfConversion(const std::string& folder, const std::string& ou
 // the first of the sender names that exists in the chosen folder. Empty when
 // none exists; lastTried gets the path tried last.
 std::string FindEDISenderProgram(const std::string& choice, std::string& lastTried);
-// What a send without a sender program says: "找不到 EDI 資料夾及程式 !",
-// the path tried last (when there was one), that the EDI file waits in the
-// EDI folder for the EDI provider's sender, and the setting that names the
-// sender's folder and program.
-std::string MissingSenderText(const std::string& lastTried);
 // Whether the conversion offers the logic check: one of the sender
 // programs (in EDI box mode the companies' programs) is "EDISYS.EXE".
 bool LogicCheckOffered();
 // Starts the sender from its own folder without arguments and without
-// waiting for it; says why when there is none. True when it started.
+// waiting for it; without one, says "找不到 EDI 資料夾及程式 !" and the path
+// tried last. True when it started.
 bool StartEDISender(const std::string& choice);
 
 // The EDI file View shows: the folder of the choice, the message code of the

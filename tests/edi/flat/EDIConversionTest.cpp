@@ -242,6 +242,22 @@ TEST_F(EDIConversionTest, ExpressExportWritesHeaderAndDetailFilesAskingOnce) {
   EXPECT_EQ(run.Memo, (std::vector<std::string>{
                           "5205H 完成 : DECL1 ("_b5 + files + ")", Written(edi + "5205H.TXT", 1),
                           "5205D 完成 : DECL1 ("_b5 + files + ")", Written(edi + "5205D.TXT", 1)}));
+
+  // Cancel at the header file's question holds for the detail file: each
+  // file that exists says so, one that does not is not made, and nothing
+  // is converted or counted.
+  const int counted = Times("DECL1");
+  for (const bool detailExists : {true, false}) {
+    SCOPED_TRACE(detailExists);
+    if (!detailExists) std::filesystem::remove(ToFsPath(edi + "5205D.TXT"));
+    ui->Answer(mrCancel);
+    run.Memo.clear();
+    EXPECT_FALSE(run.ConvertSelectedFiles(request));
+    EXPECT_EQ(run.Memo, std::vector<std::string>(detailExists ? 2 : 1, "使用者強制中斷 !"_b5));
+    EXPECT_EQ(Lines(edi + "5205H.TXT"), (std::vector<std::string>{"T1HHH        AABB1512300001"}));
+    EXPECT_EQ(std::filesystem::exists(ToFsPath(edi + "5205D.TXT")), detailExists);
+    EXPECT_EQ(Times("DECL1"), counted);
+  }
 }
 
 TEST_F(EDIConversionTest, FoldersAndFileNamesOfAConversion) {
@@ -300,25 +316,20 @@ TEST_F(EDIConversionTest, TheSenderStartsInItsFolderWithoutBeingWaitedFor) {
   EXPECT_EQ(count, "0");
   EXPECT_TRUE(ui->Messages().empty());
 
-  // Without a sender: the path tried last, then where the EDI file waits
-  // and the setting that points at the sender.
+  // Without a sender: the path tried last.
   const std::string elsewhere = Folder() + "elsewhere/";
   std::filesystem::create_directories(ToFsPath(elsewhere));
-  const std::string advice =
-      "轉換好的 EDI 檔留在 EDI 資料夾，要由 EDI 服務商的傳送程式送出；\r\n"
-      "EDI 傳送程式的資料夾及程式名稱在 [設定] 選單的 [系統環境參數] (Ctrl+V) 的 [EDI] 頁設定 (EDI "
-      "資料夾、EDI 程式)。";
   const std::pair<std::string, std::string> missing[] = {
-      {elsewhere, Big5ToUtf8(elsewhere) + "VYREDI.EXE\r\n"},
-      {Folder() + "gone/", Big5ToUtf8(Folder()) + "gone/VYREDI.EXE\r\n"},
-      {"", Big5ToUtf8(ResolveEDIFolder("")) + "VYREDI.EXE\r\n"}};
+      {elsewhere, Big5ToUtf8(elsewhere) + "VYREDI.EXE"},
+      {Folder() + "gone/", Big5ToUtf8(Folder()) + "gone/VYREDI.EXE"},
+      {"", Big5ToUtf8(ResolveEDIFolder("")) + "VYREDI.EXE"}};
   for (const auto& [choice, tried] : missing) {
     EXPECT_FALSE(StartEDISender(choice));
-    EXPECT_EQ(ui->Texts().back(), "找不到 EDI 資料夾及程式 !\r\n" + tried + advice);
+    EXPECT_EQ(ui->Texts().back(), "找不到 EDI 資料夾及程式 !\r\n" + tried);
   }
   Global.EDIPrograms = {};
   EXPECT_FALSE(StartEDISender(elsewhere));
-  EXPECT_EQ(ui->Texts().back(), "找不到 EDI 資料夾及程式 !\r\n" + advice);
+  EXPECT_EQ(ui->Texts().back(), "找不到 EDI 資料夾及程式 !\r\n");
   // EDI box mode: no box chosen, a box without its company row, a company
   // whose sender is not there.
   Global.EDIUseCompanyEDI = true;
@@ -327,12 +338,9 @@ TEST_F(EDIConversionTest, TheSenderStartsInItsFolderWithoutBeingWaitedFor) {
   EXPECT_FALSE(StartEDISender(""));
   EXPECT_EQ(ui->Texts().back(), "沒有選擇 EDI 箱號 !\r\n");
   EXPECT_FALSE(StartEDISender("999  Other"));
-  EXPECT_TRUE(ui->Texts().back().starts_with("找不到 EDI 資料夾及程式 !\r\n轉換好的 EDI 檔"))
-      << ui->Texts().back();
+  EXPECT_EQ(ui->Texts().back(), "找不到 EDI 資料夾及程式 !\r\n");
   EXPECT_FALSE(StartEDISender("123  Own company"));
-  EXPECT_TRUE(ui->Texts().back().starts_with("找不到 EDI 資料夾及程式 !\r\n" + Big5ToUtf8(elsewhere) +
-                                             "EDISYS.EXE\r\n轉換好的 EDI 檔"))
-      << ui->Texts().back();
+  EXPECT_EQ(ui->Texts().back(), "找不到 EDI 資料夾及程式 !\r\n" + Big5ToUtf8(elsewhere) + "EDISYS.EXE");
 }
 
 TEST_F(EDIConversionTest, WholeDeclarationChecks) {

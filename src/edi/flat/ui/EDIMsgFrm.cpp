@@ -14,6 +14,7 @@
 #include <QMenu>
 #include <QPlainTextEdit>
 #include <QPushButton>
+#include <QScreen>
 #include <QTableWidget>
 #include <QTimer>
 #include <QToolButton>
@@ -96,7 +97,6 @@ void InstallEDIMessageForms() { InstallHook(&WorkFileHooks::ResetEDIMessageChoic
 TEDIMsgFrm::TEDIMsgFrm(QWidget* owner) : QDialog(owner) {
   setObjectName("EDIMsgFrm");
   setWindowTitle(QtFromBig5(LocalizeWording("通關資料邏輯檢查及轉換  使用者："_b5) + Global.OPName));
-  resize(1000, 600);
   auto* layout = new QVBoxLayout(this);
   MainPanel = new QWidget(this);
   MainPanel->setObjectName("MainPanel");
@@ -325,6 +325,12 @@ TEDIMsgFrm::TEDIMsgFrm(QWidget* owner) : QDialog(owner) {
   }
   columns_ = ListingColumns();
   userLayoutPath_ = LoadGridColumns(columns_, Global.IEType, kListingLayout, kListingUserLayout);
+  // As wide as the screen at its left edge, centred from top to bottom (the
+  // 27 pixels are the title bar).
+  constexpr int kFormHeight = 600;
+  const QRect area = screen() != nullptr ? screen()->geometry() : QRect(0, 0, 1000, kFormHeight);
+  resize(area.width(), kFormHeight);
+  move(area.left(), area.top() + std::max(0, (area.height() - (kFormHeight + 27)) / 2));
   LoadChoices();
 }
 
@@ -662,7 +668,12 @@ void TEDIMsgFrm::ViewBtnClick() {
   }
   TShowMemoFrm memo(this);
   memo.Title = LocalizeWording("EDI 文字檔資料原文"_b5);
+  // The records are fixed columns: as wide as the screen, in 細明體, whose
+  // Chinese characters take two columns, they stand under the ruler.
+  if (const QScreen* shown = screen()) memo.FormWidth = shown->geometry().width();
   memo.FormHeight = 547;
+  memo.MemoFontName = memo.PrintFontName = "細明體"_b5;
+  memo.MemoFontSize = memo.PrintFontSize = 10;
   memo.SetLines(ruled);
   memo.exec();
 }

@@ -16,6 +16,7 @@
 #include "common/search/SearchResults.h"
 #include "formats/exchange/ExchangeImport.h"
 #include "platform/report/ReportEngine.h"
+#include "platform/report/render/FontAliases.h"
 #include "platform/report/render/QtTextMeasurer.h"
 #include "platform/report/ui/ReportPreviewFrm.h"
 #include "platform/text/TextCodec.h"
@@ -87,6 +88,12 @@ std::vector<std::string> TShowMemoFrm::Lines() const {
 void TShowMemoFrm::showEvent(QShowEvent* event) {
   // Each of the two sizes keeps the designed one when it is not given.
   resize(FormWidth > 0 ? FormWidth : width(), FormHeight > 0 ? FormHeight : height());
+  if (!MemoFontName.empty() || MemoFontSize > 0) {
+    QFont font = DataMemo->font();
+    if (!MemoFontName.empty()) font.setFamilies(FontFamiliesFor(MemoFontName));
+    if (MemoFontSize > 0) font.setPointSizeF(MemoFontSize);
+    DataMemo->setFont(font);
+  }
   setWindowTitle(QtFromBig5(Heading()));
   for (QLabel* label : {TitleLabel1, TitleLabel2}) {
     label->setText(QtFromBig5(Heading()));

@@ -28,6 +28,10 @@ class TShowMemoFrm : public QDialog {
   int FormWidth = 0, FormHeight = 0;
   double PrintFontSize = 0;
   std::string PrintFontName;
+  // The memo's font on screen (0 / empty: the window's), in the installed
+  // faces that stand in for the program's font of that name.
+  double MemoFontSize = 0;
+  std::string MemoFontName;
 
   void SetLines(const std::vector<std::string>& lines);
   std::vector<std::string> Lines() const;

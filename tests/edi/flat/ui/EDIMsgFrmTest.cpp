@@ -6,10 +6,12 @@
 #include <QApplication>
 #include <QCheckBox>
 #include <QComboBox>
+#include <QFontMetricsF>
 #include <QHeaderView>
 #include <QLineEdit>
 #include <QPlainTextEdit>
 #include <QPushButton>
+#include <QScreen>
 #include <QTableWidget>
 #include <QTimer>
 #include <QToolButton>
@@ -21,6 +23,7 @@
 #include "platform/text/TextCodec.h"
 #include "platform/text/Trim.h"
 #include "platform/text/render/QtText.h"
+#include "print/dialogs/ui/ShowMemoFrm.h"
 #include "support/ScopedHooks.h"
 
 namespace vyr {
@@ -54,18 +57,7 @@ class EDIMsgFrmTest : public test::FlatEDITest {
                         {"AppDate", today},
                         {"OPName", "OP"}});
   }
-  // Closes the modal window that opens and tells its name.
-  void ExpectModal() {
-    opened.clear();
-    QTimer::singleShot(0, [this] {
-      if (QWidget* dialog = QApplication::activeModalWidget()) {
-        opened = dialog->objectName();
-        dialog->close();
-      }
-    });
-  }
   std::string edi;
-  QString opened;
 };
 
 TEST_F(EDIMsgFrmTest, ListsTheOpenDeclarationsOfTheMessageAndConvertsTheChosenRows) {
@@ -198,14 +190,39 @@ TEST_F(EDIMsgFrmTest, ViewAndSend) {
   form.findChild<QPushButton*>("ViewBtn")->click();
   EXPECT_EQ(ui->Texts().back(), "5105A EDI 資料檔不存在 !");
   std::string error;
-  ASSERT_TRUE(SaveTextLines({"T1 RECORD"}, edi + "5105A.TXT", error));
-  ExpectModal();
+  ASSERT_TRUE(SaveTextLines({"T1 RECORD", "T2 "_b5 + "空運進口"_b5 + " 0012 AB"}, edi + "5105A.TXT", error));
+  // The viewer is as wide as the screen, and every line, Chinese or not, is
+  // as wide as its bytes, so the records stand under the column ruler.
+  const QRect screen = QGuiApplication::primaryScreen()->geometry();
+  int shownWidth = 0, shownLines = 0;
+  double printSize = 0;
+  std::string printFont;
+  QTimer::singleShot(0, [&] {
+    auto* viewer = qobject_cast<TShowMemoFrm*>(QApplication::activeModalWidget());
+    if (viewer == nullptr) return;
+    shownWidth = viewer->width();
+    printFont = viewer->PrintFontName;
+    printSize = viewer->PrintFontSize;
+    auto* memo = viewer->findChild<QPlainTextEdit*>("DataMemo");
+    const QFontMetricsF metrics(memo->font());
+    const double column = metrics.horizontalAdvance(QLatin1Char('0'));
+    for (const QString& line : memo->toPlainText().split('\n')) {
+      EXPECT_NEAR(metrics.horizontalAdvance(line), column * static_cast<double>(Big5FromQt(line).size()),
+                  0.01)
+          << line.toStdString();
+      ++shownLines;
+    }
+    viewer->close();
+  });
   form.findChild<QPushButton*>("ViewBtn")->click();
-  EXPECT_EQ(opened, "TShowMemoFrm");
+  EXPECT_GE(shownLines, 4);  // the two ruler lines and the two records
+  EXPECT_EQ(shownWidth, screen.width());
+  EXPECT_EQ(printFont, "細明體"_b5);
+  EXPECT_EQ(printSize, 10);
+  // The form itself is as wide as the screen.
+  EXPECT_EQ(form.width(), screen.width());
   form.findChild<QPushButton*>("SendBtn")->click();
-  EXPECT_TRUE(
-      ui->Texts().back().starts_with("找不到 EDI 資料夾及程式 !\r\n" + Big5ToUtf8(edi) + "VYREDI.EXE\r\n"))
-      << ui->Texts().back();
+  EXPECT_EQ(ui->Texts().back(), "找不到 EDI 資料夾及程式 !\r\n" + Big5ToUtf8(edi) + "VYREDI.EXE");
 }
 
 // In EDI box mode the check is offered by the companies' sender programs,
