@@ -157,15 +157,13 @@ void ShapeExcelEntryValue(const ExcelEntryReference& reference, int entryNo, con
   if (reference.EmptyAsZero && text.empty()) text = "0";
   std::vector<std::string> lines = TextToLines(StripMarkedLines(text));
 
-  // A mask line ("^") is never a value, also when the lines are joined; a
-  // joined cell puts one blank between every two lines, Chinese or not.
+  // A joined cell takes the lines as they stand, each with its own blanks,
+  // one blank between every two non-empty lines.
   if (reference.Join && reference.WrapWidth == -1) {
-    PrepareEntryLines(lines, false);
     std::string joined;
     for (const std::string& line : lines) {
-      const std::string piece = Trim(line);
-      if (piece.empty()) continue;
-      joined += (joined.empty() ? "" : " ") + piece;
+      if (line.empty()) continue;
+      joined += (joined.empty() ? "" : " ") + line;
     }
     lines.assign(1, joined);
     if (joined.empty()) lines.clear();

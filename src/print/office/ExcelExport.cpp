@@ -2,6 +2,7 @@
 #include "print/office/ExcelFormats.h"
 #include "print/office/ExcelPictures.h"
 #include "print/office/ExcelTemplateSheets.h"
+#include "print/office/ProgressRun.h"
 
 #include <xlsxwriter.h>
 
@@ -848,13 +849,12 @@ bool ExportFormToExcel(const ExcelExportRequest& request, ExcelFormValues& value
   // each step up to the width of the status panel and starts again; a plain
   // stop check shows the last text again.
   std::string shown = " 轉換 Excel 資料中 ..."_b5, caption;
-  int count = 1;
+  ProgressRun run(request.ProgressWidth);
   const ExcelProgress progress = [&](const std::string& step) {
     if (!step.empty()) {
-      if (step != caption) count = 1;
+      if (step != caption) run.Restart();
       caption = step;
-      shown = caption + std::string(static_cast<std::size_t>(count), '>');
-      count = static_cast<int>(shown.size()) < request.ProgressWidth ? count + 1 : 1;
+      shown = run.Step(caption);
     }
     return stopped = stopped || status(shown);
   };

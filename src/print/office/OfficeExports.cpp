@@ -22,6 +22,7 @@
 #include "print/composer/FormTemplates.h"
 #include "print/composer/PrintData.h"
 #include "print/office/ExcelExport.h"
+#include "print/office/ProgressRun.h"
 #include "print/office/WordExport.h"
 
 namespace vyr {
@@ -197,7 +198,9 @@ bool ExportWord(OfficeExportJob& job) {
   options.DropChinese = job.DropChinese;
   options.ChineseAsBlanks = job.ChineseAsBlanks;
   options.Measure = job.Measure;
-  options.Status = job.Status;
+  // Each row written shows the page's caption with a growing row of ">".
+  ProgressRun run(job.ProgressWidth);
+  if (job.Status) options.Status = [&](const std::string& caption) { return job.Status(run.Step(caption)); };
   options.PageFolder = job.PageFolder;
   options.Resample = job.ResamplePicture;
   job.WrittenFile = WordDocumentFileName(job.FileName);

@@ -225,9 +225,22 @@ class WordPictures {
   WordPictures(const WordExportOptions& options, std::vector<WordPicturePart>& parts)
       : options_(options), parts_(parts) {}
 
-  // The floating picture runs of a page, behind the text at their places.
+  // The floating picture runs of a page, behind the text at their places;
+  // the page's background picture goes in first, at its own place.
   std::string PageRuns(const ShownPage& page) {
     std::string runs;
+    if (page.HasBackground) {
+      PagePicture background;
+      background.FileName = page.Background.FileName;
+      background.Left = page.Background.Left;
+      background.Top = page.Background.Top;
+      background.Width = page.Background.Width;
+      background.Height = page.Background.Height;
+      if (!Trim(background.FileName).empty() && background.Width > 0 && background.Height > 0) {
+        const std::string relation = RelationOf(background.FileName);
+        if (!relation.empty()) runs += AnchorXml(background, relation);
+      }
+    }
     for (const PagePicture& picture : page.Pictures) {
       if (!picture.Visible || picture.Width <= 0 || picture.Height <= 0) continue;
       const std::string relation = RelationOf(picture.FileName);

@@ -70,8 +70,8 @@ TEST_F(ExcelEntryReferenceTest, ModifiersPickCutAndConvertThePrintedLines) {
       {"12.L3", three, {"THIRD LINE"}},
       {"12.L5", three, {}},
       {"12.C", three, {"FIRST THIRD LINE"}},
-      // Joined Chinese lines keep one blank between them.
-      {"12.C", "甲乙\r\n 丙丁 "_b5, {"甲乙 丙丁"_b5}},
+      // Joined lines keep their own blanks, with one more between them.
+      {"12.C", "甲乙\r\n 丙丁"_b5, {"甲乙  丙丁"_b5}},
       {"12.W8", three, {"FIRST", "THIRD", "LINE"}},
       {"12.w8", "AB CD\r\nEFGH IJKL", {"AB CD", "EFGH", "IJKL"}},
       {"12.V", "1,234.50 KGS", {"1234.5"}},
@@ -87,8 +87,9 @@ TEST_F(ExcelEntryReferenceTest, ModifiersPickCutAndConvertThePrintedLines) {
       // A cut through a Chinese character leaves no half of it.
       {"12.S2W3", "A" + "中文"_b5, {"中"_b5}},
       {"12.S3W3", "A" + "中文"_b5, {" " + "文"_b5}},
-      // A mask line is never a value, and "~" at a line's start is dropped.
-      {"12.C", "^^^^\r\nA\r\n~B", {"A ~B"}},
+      // A first line holding "^" is dropped from the lines as they stand, not
+      // from a join; "~" at a line's start is dropped.
+      {"12.C", "^^^^\r\nA\r\n~B", {"^^^^ A ~B"}},
       {"12", "^^^^\r\nA\r\n~B", {"A", "B"}},
   };
   for (const Case& c : cases)

@@ -147,6 +147,40 @@ TEST_F(OfficeExportPathTest, TwoFormsFillTheirSheetsOfOneWorkbook) {
   EXPECT_EQ(test::WorkbookCells(path, 2).at("A6"), "s:貨品6");
 }
 
+// While a page is written, each row shows the page's caption with a row of
+// ">" that grows by one and starts again once it fills the status panel.
+TEST_F(OfficeExportPathTest, TheWordProgressRowGrowsWithEveryRow) {
+  const std::string caption = " 轉換第 1 頁 WORD 檔資料中 "_b5;
+  OfficeExportJob job;
+  job.Kind = 2;
+  job.FileName = out + "progress";
+  job.Parts.resize(1);
+  job.Parts[0].FromPage = job.Parts[0].PageCount = 1;
+  job.ProgressWidth = static_cast<int>(caption.size()) + 2;
+  job.LoadPage = [](const OfficeExportJob::Part&, int, ShownPage& page) {
+    page.Width = 794;
+    for (const int top : {10, 40, 70, 100}) {
+      PageText text;
+      text.Text = "ROW";
+      text.Top = top;
+      text.Left = 8;
+      page.Texts.push_back(text);
+    }
+    return true;
+  };
+  std::vector<std::string> shown;
+  job.Status = [&](const std::string& text) {
+    shown.push_back(text);
+    return false;
+  };
+  ASSERT_TRUE(ExportOfficeJob(job));
+  // A row below the open line closes it and is taken again: seven steps.
+  std::vector<std::string> expected;
+  for (int step = 0; step < 7; ++step) expected.push_back(caption + (step % 2 ? ">>" : ">"));
+  expected.push_back(" 轉換 WORD 完成，資料存檔中 ..."_b5);
+  EXPECT_EQ(shown, expected);
+}
+
 // A picture of the page goes into the 150-dpi document redrawn by the
 // program's own resampler; its work copy does not stay behind.
 TEST_F(OfficeExportPathTest, The150DpiDocumentTakesItsPicturesRedrawn) {

@@ -27,6 +27,8 @@
 #include "platform/text/TextCodec.h"
 #include "print/composer/ComposerFixture.h"
 #include "print/office/OfficeExports.h"
+#include "print/office/OfficeParts.h"
+#include "print/office/WordExport.h"
 #include "print/preview/ui/AdjustViewForm.h"
 #include "print/printing/BatchOutput.h"
 #include "print/printing/PrintingHooks.h"
@@ -301,6 +303,40 @@ TEST_F(AdjustViewOutputTest, WordAndExcelDevicesNeedTheExportRight) {
     // This form has no Excel definition, so the workbook stays unwritten
     // either way; the Word file is written only with the right.
     EXPECT_EQ(written, right ? QStringList({"T.TXT", "W.DOCX"}) : QStringList{"T.TXT"}) << right;
+  }
+}
+
+// The form's background picture goes into the Word document behind the
+// texts, over the whole page, in every Word kind.
+TEST_F(AdjustViewOutputTest, TheFormsBackgroundPictureGoesIntoTheWordDocument) {
+  test::ScopedHooks hooks;
+  InstallOfficeExports();
+  std::filesystem::create_directories(FolderPath() / "Image");
+  Global.UserImagePath = Folder() + "Image/";
+  QImage picture(16, 16, QImage::Format_RGB32);
+  picture.fill(Qt::gray);
+  ASSERT_TRUE(picture.save(Q(Global.UserImagePath + "FORMBG.BMP"), "BMP"));
+  AddForm(3, "BACKED", {{"ImageFile", Variant(std::string("FORMBG"))}});
+  auto view = Preview({"BACKED"});
+  for (const int kind : {2, kWordTextFrames, 4, 5}) {
+    const std::string name = out + "backed" + std::to_string(kind);
+    ASSERT_TRUE(view->ExportPagesToFile(name, kind)) << kind;
+    const std::string path = Big5ToUtf8(WordDocumentFileName(name));
+    pugi::xml_document document, relations;
+    ASSERT_TRUE(test::ParsePart(path, "word/document.xml", document)) << kind;
+    ASSERT_TRUE(test::ParsePart(path, "word/_rels/document.xml.rels", relations)) << kind;
+    const auto anchors = document.select_nodes("//wp:anchor");
+    ASSERT_EQ(anchors.size(), 1u) << kind;
+    const pugi::xml_node anchor = anchors.first().node();
+    EXPECT_STREQ(anchor.attribute("behindDoc").value(), "1");
+    // A4 across: 210 mm is 7560000 EMU, give or take the pixel grid.
+    EXPECT_NEAR(std::stod(anchor.child("wp:extent").attribute("cx").value()), 7560000, 20000) << kind;
+    const std::string relation = anchor.select_node(".//a:blip").node().attribute("r:embed").value();
+    std::string target;
+    for (auto row : relations.child("Relationships").children("Relationship"))
+      if (relation == row.attribute("Id").value()) target = row.attribute("Target").value();
+    ASSERT_FALSE(target.empty()) << kind;
+    EXPECT_FALSE(test::ZipPartText(path, "word/" + target).empty()) << kind;
   }
 }
 
