@@ -1,7 +1,5 @@
 #include "filemgr/DeleteFiles.h"
 
-#include <filesystem>
-
 #include "common/Global.h"
 #include "common/MessageBox.h"
 #include "common/datafile/CurrentDataFile.h"
@@ -9,9 +7,7 @@
 #include "common/files/ErrorLogs.h"
 #include "common/files/FileHelpers.h"
 #include "platform/db/DataSet.h"
-#include "platform/system/FileSystem.h"
 #include "platform/text/Big5.h"
-#include "platform/text/TextCodec.h"
 
 namespace vyr {
 
@@ -25,7 +21,6 @@ int DeleteRegisteredFiles(DataSet& rows, const std::vector<std::string>& selecte
   std::vector<std::string> marks = selected;
   if (marks.empty()) marks.push_back(rows.GetBookmark());
   int deleted = 0;
-  std::vector<std::string> failed;
   for (const std::string& mark : marks) {
     if (!rows.BookmarkValid(mark)) continue;
     rows.GotoBookmark(mark);
@@ -39,27 +34,17 @@ int DeleteRegisteredFiles(DataSet& rows, const std::vector<std::string>& selecte
                            "再進檔案管理員後再刪除該檔。"_b5,
                        mtInformation, mbYes | mbNo) != mrYes)
       continue;
-    // The file goes first: a row is never dropped for a file that stays.
-    std::error_code error;
-    const bool removed = std::filesystem::remove(ToFsPath(path), error);
-    if (error) {
-      failed.push_back(path + "  " + Utf8ToBig5(error.message()));
-      continue;
+    // The row goes first: a row another workstation holds stays, and so
+    // does its data file, so the registry never points at a file that is gone.
+    if (TryDeleteRecord(rows)) {
+      ForceDeleteFile(path);
+      ++deleted;
+      if (openFile) {
+        ClearCurrentDBDFile();
+        ClearWorkFolder(Global.WorkDataPath);
+      }
     }
-    // The access log records a data file deleted, not an attempt: a file
-    // that was not there is not logged as deleted.
-    if (removed) WriteDBDAccessLog(6, path, appNo);
-    ++deleted;
-    TryDeleteRecord(rows);
-    if (openFile) {
-      ClearCurrentDBDFile();
-      ClearWorkFolder(Global.WorkDataPath);
-    }
-  }
-  if (!failed.empty()) {
-    std::string text = "以下的資料檔無法刪除，檔案管理員內的資料保留 :"_b5;
-    for (const std::string& line : failed) text += "\r\n" + line;
-    ShowMessageBox(text, mtWarning, mbOK);
+    WriteDBDAccessLog(6, path, appNo);
   }
   return deleted;
 }
