@@ -56,8 +56,9 @@ void TFileMgrQueryFrm::SendETradeOfRow() {
     ReopenKeepingRow();
     return;
   }
-  // The sent file becomes the open one and the editors go to the place the
-  // user picked among the findings.
+  // The sent file becomes the open one and the editors follow the place the
+  // user picked among the findings; the window itself ends as by 離開, so
+  // that its caller opens nothing more.
   if (!OpenFileMgrDataFile(*list_)) {
     ReopenKeepingRow();
     return;
@@ -66,9 +67,8 @@ void TFileMgrQueryFrm::SendETradeOfRow() {
   Global.EditorSwitchToBody = sent.Place.ItemNo;
   Global.ReportedFieldRef = sent.Place.FieldRef;
   Global.ReportedMessageKind = sent.Place.Message;
-  Result = sent.Place.EntryNo > 0 ? FileManagerResult{true, 1, sent.Place.EntryNo, -1}
-                                  : FileManagerResult{true, 2, -1, -1};
-  accept();
+  Result = FileManagerResult{};
+  reject();
 }
 
 void TFileMgrQueryFrm::MailSelectedFiles() {

@@ -543,7 +543,21 @@ void TFileMgrQueryFrm::ChangeFieldData() {
   if (!InstalledFileMgrHooks().InputText("更改欄位資料"_b5, request.Prompt, answer)) return;
   FileMgrRowSnapshot before;
   SnapshotFileMgrRow(*list_, before);
-  if (!ChangeRegistryField(request, answer)) return;
+  // The row passes the check a post of it would make before the statement
+  // writes the field.
+  const auto passesCheck = [this] {
+    bool passed = false;
+    try {
+      list_->Edit();
+      bool customerAdded = false;
+      passed = CheckFileMgrRowBeforePost(*list_, snapshot_, customerAdded);
+      if (customerAdded) ReloadCustomerCombo();
+    } catch (const DbError&) {
+    }
+    list_->Cancel();
+    return passed;
+  };
+  if (!ChangeRegistryField(request, answer, passesCheck)) return;
   if (field == "OPName") {
     // The listing follows the row to its new operator (all operators when
     // the new one is not in the list), as a choice in the combo would.
