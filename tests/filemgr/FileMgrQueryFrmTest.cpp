@@ -215,6 +215,28 @@ TEST_F(FileMgrQueryFrmTest, ChangingOneFieldOfARowTheCheckRefusesWritesNothing) 
   EXPECT_TRUE(stored.FieldByName("Note").AsString().empty());
 }
 
+// A registered file whose size is not known yet is measured when its row is
+// shown; the size appears from the next listing.
+TEST_F(FileMgrQueryFrmTest, AFileOfUnknownSizeIsMeasuredWhenItsRowIsShown) {
+  WriteFile("SIZED.DBD", std::string(3000, 'x'));
+  Table rows("FileMgr");
+  rows.Open();
+  rows.Append();
+  rows.FieldByName("FilePath").SetAsString(Folder());
+  rows.FieldByName("FileName").SetAsString("SIZED");
+  rows.FieldByName("OPName").SetAsString("ANN");
+  rows.FieldByName("FileSize").SetAsInteger(0);
+  rows.Post();
+  rows.Close();
+  TFileMgrQueryFrm form(0);
+  form.RefreshFileList();
+  ASSERT_TRUE(form.Rows().Locate("FileName", {Variant(std::string("SIZED"))}));
+  EXPECT_EQ(ShownCell(form, "FileSizeStr"), "");
+  form.RefreshFileList();
+  ASSERT_TRUE(form.Rows().Locate("FileName", {Variant(std::string("SIZED"))}));
+  EXPECT_EQ(ShownCell(form, "FileSizeStr"), "3KB");
+}
+
 TEST_F(FileMgrQueryFrmTest, TheSixFilterGroupsTakeTurnsAndAHiddenGroupKeepsFiltering) {
   TFileMgrQueryFrm form(0);
   form.RefreshFileList();

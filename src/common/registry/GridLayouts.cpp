@@ -283,6 +283,13 @@ std::string LoadGridColumns(FileMgrGridColumns& columns, const std::string& ieTy
   return userPath;
 }
 
+bool ReadDefaultGridColumns(FileMgrGridColumns& columns, const std::string& defaultName) {
+  FileMgrGridColumns read;
+  if (!ReadLayoutFile(PerUserFilePath(defaultName), read)) return false;
+  columns = std::move(read);
+  return true;
+}
+
 void SaveGridColumns(const FileMgrGridColumns& columns, const std::string& userPath,
                      const std::string& defaultName) {
   WriteLayoutFile(userPath, columns);

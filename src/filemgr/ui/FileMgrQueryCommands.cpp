@@ -43,6 +43,7 @@
 #include "common/system/SettingsFiles.h"
 #include "common/text/Wording.h"
 #include "common/ui/QtOpenDialog.h"
+#include "editors/formula/PackingOperations.h"
 #include "filemgr/CopyFiles.h"
 #include "filemgr/DeleteFiles.h"
 #include "filemgr/EDIStatusRefresh.h"
@@ -373,6 +374,9 @@ void TFileMgrQueryFrm::AddExistingFiles() {
   if (exchange) ConvertExchangeFilesToDBD(filterIndex, chosen);
   std::vector<std::string> paths;
   for (const std::string& path : chosen) paths.push_back(exchange ? RemoveFileExt(path) + ".DBD" : path);
+  // As when a data file is loaded: the line items' computation questions
+  // are asked afresh.
+  ForgetPerCartonChoices();
   stopRequested_ = false;
   StopBtn->show();
   FileManagerDBGrid->setEnabled(false);
@@ -599,10 +603,14 @@ void TFileMgrQueryFrm::HideCurrentColumn() {
 }
 
 void TFileMgrQueryFrm::RestoreDefaultColumns() {
-  columns_ = DefaultFileMgrColumns();
-  ApplyFileMgrColumnSwitches(columns_, true);
-  ApplyFileMgrColumnTitles(columns_, Global.IEType);
+  // The layout the window opened with, as its default file keeps it.
+  if (!ReadDefaultGridColumns(columns_, "FileMgr0.FLE")) {
+    columns_ = DefaultFileMgrColumns();
+    ApplyFileMgrColumnSwitches(columns_, true);
+    ApplyFileMgrColumnTitles(columns_, Global.IEType);
+  }
   ShowGridColumns();
+  SortFileList(Global.Settings.Text("GlobalSortFName"), false);
 }
 
 void TFileMgrQueryFrm::LoadFileMgrData() {
