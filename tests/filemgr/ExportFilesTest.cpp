@@ -486,6 +486,45 @@ TEST_F(ExportFilesTest, ExcelTemplateRowsRepeatPerItemWithTheTemplatesLook) {
   ExpectOpenFileKept();
 }
 
+// A group run from the window: the Excel database rows that give one output
+// name fill the sheets of one workbook, and a composed row prints the
+// background as the window's box says, whatever its own flag.
+TEST_F(ExportFilesTest, AGroupRunFillsOneWorkbookAndFollowsTheBackgroundBox) {
+  WriteItemsDataFile(Folder(), files + "A.DBD", "ACME", {{"1", "apple", "1"}});
+  StandOnOpenFile();
+  ExcelSheet inv;
+  inv.Name = "INV";
+  inv.Rows[1][1].Text = "[2]";
+  inv.LastRow = inv.LastColumn = 1;
+  ExcelSheet pack = inv;
+  pack.Name = "PACK";
+  ASSERT_TRUE(WriteExcelSheets(Global.DatabasePath + "TPL.XLSX", {inv, pack}));
+  std::vector<PageComposerRequest> composed;
+  InstallPageComposerFactory([&](const PageComposerRequest& request) {
+    composed.push_back(request);
+    return std::make_unique<FakeComposer>(true);
+  });
+  const std::string out = Folder() + "out/";
+  std::filesystem::create_directories(ToFsPath(out));
+  ASSERT_TRUE(SaveFileSpecRow({"P1", "", out, "PDF", "", "0", "N", "", "G"}));
+  ASSERT_TRUE(SaveFileSpecRow({"X1", "", out, "ExcelDB", "", "0", "", "TPL/INV", "G"}));
+  ASSERT_TRUE(SaveFileSpecRow({"X2", "", out, "ExcelDB", "", "0", "", "TPL/PACK", "G"}));
+  TExportOneFormDataFrm form({files + "A.DBD"});
+  form.FileNameSpecCBox->setCurrentIndex(form.FileNameSpecCBox->findText("X1"));
+  form.FileNameSpecCBoxClick();
+  form.BackgroundCBox->setChecked(true);
+  form.OkBtnClick();
+  ASSERT_EQ(composed.size(), 1u);
+  EXPECT_TRUE(composed[0].BackgroundPicture);
+  std::vector<ExcelSheet> written;
+  ASSERT_TRUE(ReadExcelSheets(out + "A.XLSX", written));
+  std::vector<std::string> names;
+  for (const ExcelSheet& sheet : written) names.push_back(sheet.Name);
+  EXPECT_EQ(names, (std::vector<std::string>{"INV", "PACK"}));
+  EXPECT_FALSE(std::filesystem::exists(ToFsPath(out + "A-2.XLSX")));
+  EXPECT_TRUE(std::filesystem::exists(ToFsPath(out + "A.PDF")));
+}
+
 // An old .XLS template gives the output its look too: fonts, borders and
 // fills of its cells, merged ranges, column widths, row heights and how the
 // sheet prints.

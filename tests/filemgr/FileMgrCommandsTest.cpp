@@ -263,6 +263,35 @@ TEST_F(FileMgrCommandsTest, SeaOrAirGoesIntoEveryListedRow) {
   EXPECT_TRUE(form.Grid()->SelectedRows().empty());
 }
 
+// A row another workstation holds stops 設定為海運或空運 there, with a
+// message: the rows before it keep the new value, the rows after it are
+// not written.
+TEST_F(FileMgrCommandsTest, SeaOrAirStopsAtARowTheDatabaseRefuses) {
+  Table other("FileMgr");
+  other.Open();
+  ASSERT_TRUE(other.Locate("FileName", {"B2"}));
+  other.Edit();
+  TFileMgrQueryFrm form(0);
+  form.RefreshFileList();
+  QTimer::singleShot(0, [&] {
+    auto* dialog = qobject_cast<TSetToSeaOrAirFrm*>(QApplication::activeModalWidget());
+    if (!dialog) return;
+    dialog->findChild<QRadioButton*>("SeaRBtn")->setChecked(true);
+    dialog->accept();
+  });
+  Entry(form, "SeaAirItem")->trigger();
+  other.Cancel();
+  Query rows("");
+  rows.SetSQL("Select `FileName`, `SeaAir` From `FileMgr` Order By `FileName`");
+  rows.Open();
+  std::string written;
+  for (rows.First(); !rows.Eof(); rows.Next())
+    written += rows.FieldByName("FileName").AsString() + rows.FieldByName("SeaAir").AsString() + " ";
+  EXPECT_EQ(written, "A1S B2 C3 ");
+  ASSERT_EQ(ui->Messages().size(), 1u);
+  EXPECT_EQ(ui->Messages()[0].DialogType, mtError);
+}
+
 // X601 批次處理 opens the split window over the chosen row, modally, and
 // leaves the list as it was when the window closes.
 TEST_F(FileMgrCommandsTest, X601BatchOpensTheSplitWindow) {
