@@ -525,6 +525,59 @@ TEST_F(ExportFilesTest, AGroupRunFillsOneWorkbookAndFollowsTheBackgroundBox) {
   EXPECT_TRUE(std::filesystem::exists(ToFsPath(out + "A.PDF")));
 }
 
+// The template sheet's print area, its view and the formats of whole
+// columns and rows come with it into the output; the copy replaces a sheet
+// of its name among others and comes last.
+TEST_F(ExportFilesTest, AnExcelTemplateKeepsItsPrintAreaViewAndColumnFormats) {
+  WriteItemsDataFile(Folder(), files + "A.DBD", "ACME", {{"1", "apple", "1"}, {"2", "pear", "2"}});
+  StandOnOpenFile();
+  ExcelCellFormat bold;
+  bold.Bold = true;
+  ExcelCellFormat filled;
+  filled.Pattern = "solid";
+  filled.FillColor = 0xFFFF00;
+  ExcelSheet inv;
+  inv.Name = "INV";
+  inv.Rows[1][1].Text = "Title";
+  inv.Rows[2][1].Text = "[2]";
+  inv.Rows[2][2].Text = "[3]";
+  inv.Rows[3][1].Text = "Total";
+  inv.LastRow = 3;
+  inv.LastColumn = 2;
+  inv.PageSetup.Present = true;
+  inv.PageSetup.PrintAreas = {{1, 1, 3, 2}};
+  inv.View.Zoom = 85;
+  inv.View.HideGridlines = true;
+  inv.View.FrozenRows = 1;
+  inv.ColumnFormats[2] = bold;
+  inv.RowFormats[3] = filled;
+  ASSERT_TRUE(WriteExcelSheets(Global.DatabasePath + "TPL.XLSX", {inv}));
+  const std::string out = Folder() + "out/";
+  std::filesystem::create_directories(ToFsPath(out));
+  ExcelSheet old, notes;
+  old.Name = "INV";
+  notes.Name = "NOTES";
+  ASSERT_TRUE(WriteExcelSheets(out + "A.XLSX", {old, notes}));
+  BatchExportChoices choices;
+  choices.FolderMode = 0;
+  const BatchExportOutput output =
+      ExportOneDataFile(files + "A.DBD", {"XL", "", out, "ExcelDB", "", "0", "", "TPL/INV", ""}, choices);
+  ASSERT_EQ(output.File, out + "A.XLSX");
+  std::vector<ExcelSheet> written;
+  ASSERT_TRUE(ReadExcelSheets(output.File, written));
+  ASSERT_EQ(written.size(), 2u);
+  EXPECT_EQ(written[0].Name, "NOTES");
+  const ExcelSheet& sheet = written[1];
+  EXPECT_EQ(sheet.Name, "INV");
+  // Two items: the print area and the total row moved down by the row added.
+  EXPECT_EQ(sheet.PageSetup.PrintAreas, (std::vector<ExcelMerge>{{1, 1, 4, 2}}));
+  EXPECT_EQ(sheet.View, inv.View);
+  ASSERT_TRUE(sheet.ColumnFormats.contains(2));
+  EXPECT_TRUE(sheet.ColumnFormats.at(2).Bold);
+  ASSERT_TRUE(sheet.RowFormats.contains(4));
+  EXPECT_EQ(sheet.RowFormats.at(4).FillColor, 0xFFFF00);
+}
+
 // An old .XLS template gives the output its look too: fonts, borders and
 // fills of its cells, merged ranges, column widths, row heights and how the
 // sheet prints.
