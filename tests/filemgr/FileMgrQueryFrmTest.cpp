@@ -237,6 +237,26 @@ TEST_F(FileMgrQueryFrmTest, AFileOfUnknownSizeIsMeasuredWhenItsRowIsShown) {
   EXPECT_EQ(ShownCell(form, "FileSizeStr"), "3KB");
 }
 
+// The free search keeps "%" and "_" as wildcards; a leading "%" searches
+// anywhere in the column.
+TEST_F(FileMgrQueryFrmTest, TheFreeSearchTakesTypedWildcards) {
+  TFileMgrQueryFrm form(0);
+  auto* field = form.findChild<QComboBox*>("ExtraFilterCBox");
+  const int fileName = field->findText(QtFromBig5("檔案名稱"_b5));
+  ASSERT_GE(fileName, 0);
+  field->setCurrentIndex(fileName);
+  auto* search = form.findChild<QLineEdit*>("ExtraFilterEdit");
+  const struct {
+    const char* typed;
+    int listed;
+  } cases[] = {{"_2", 1}, {"%3", 1}, {"B", 1}, {"%", 3}, {"A%1", 1}, {"2", 0}};
+  for (const auto& c : cases) {
+    search->setText(QString::fromUtf8(c.typed));
+    form.RefreshFileList();
+    EXPECT_EQ(form.RowCount(), c.listed) << c.typed;
+  }
+}
+
 TEST_F(FileMgrQueryFrmTest, TheSixFilterGroupsTakeTurnsAndAHiddenGroupKeepsFiltering) {
   TFileMgrQueryFrm form(0);
   form.RefreshFileList();
