@@ -36,6 +36,17 @@ class FileMgrCommandsTest : public test::FileMgrWindowTest {
 
   static QAction* Entry(const QWidget& form, const char* name) { return form.findChild<QAction*>(name); }
 
+  // Each registry row's file name and SeaAir, in file-name order.
+  static std::string SeaAirOfRows() {
+    Query rows("");
+    rows.SetSQL("Select `FileName`, `SeaAir` From `FileMgr` Order By `FileName`");
+    rows.Open();
+    std::string written;
+    for (rows.First(); !rows.Eof(); rows.Next())
+      written += rows.FieldByName("FileName").AsString() + rows.FieldByName("SeaAir").AsString() + " ";
+    return written;
+  }
+
   // The entries' names in menu order, submenus in their place.
   static void MenuOrder(const QMenu* menu, std::vector<std::string>& names) {
     for (QAction* action : menu->actions()) {
@@ -253,13 +264,7 @@ TEST_F(FileMgrCommandsTest, SeaOrAirGoesIntoEveryListedRow) {
   });
   Entry(form, "SeaAirItem")->trigger();
   EXPECT_FALSE(selectOpen);
-  Query rows("");
-  rows.SetSQL("Select `FileName`, `SeaAir` From `FileMgr` Order By `FileName`");
-  rows.Open();
-  std::string written;
-  for (rows.First(); !rows.Eof(); rows.Next())
-    written += rows.FieldByName("FileName").AsString() + rows.FieldByName("SeaAir").AsString() + " ";
-  EXPECT_EQ(written, "A1A B2A C3A ");
+  EXPECT_EQ(SeaAirOfRows(), "A1A B2A C3A ");
   EXPECT_TRUE(form.Grid()->SelectedRows().empty());
 }
 
@@ -281,13 +286,7 @@ TEST_F(FileMgrCommandsTest, SeaOrAirStopsAtARowTheDatabaseRefuses) {
   });
   Entry(form, "SeaAirItem")->trigger();
   other.Cancel();
-  Query rows("");
-  rows.SetSQL("Select `FileName`, `SeaAir` From `FileMgr` Order By `FileName`");
-  rows.Open();
-  std::string written;
-  for (rows.First(); !rows.Eof(); rows.Next())
-    written += rows.FieldByName("FileName").AsString() + rows.FieldByName("SeaAir").AsString() + " ";
-  EXPECT_EQ(written, "A1S B2 C3 ");
+  EXPECT_EQ(SeaAirOfRows(), "A1S B2 C3 ");
   ASSERT_EQ(ui->Messages().size(), 1u);
   EXPECT_EQ(ui->Messages()[0].DialogType, mtError);
 }
