@@ -4,6 +4,7 @@
 #include "common/datafile/DataFileStamps.h"
 #include "common/datafile/EditRights.h"
 #include "common/forms/EditorScreenModes.h"
+#include "common/system/SessionPassword.h"
 #include "platform/db/ServerOutage.h"
 #include "platform/system/FileSystem.h"
 #include "platform/text/Big5.h"
@@ -45,6 +46,7 @@ void SetEdition(GlobalState& g, bool airEdition) {
 
 void ClearLogin(GlobalState& g) {
   g.LoginID.clear();
+  SessionPassword().clear();
   g.OPName = std::string(Big5SafeHead(g.WindowsUserName, 8));
   g.Supervisor = g.CanUpdate = g.CanUpdateEDI = g.CanDelete = g.CanAgent = false;
   g.CanDBMgr = g.CanDBase = g.CanTable = g.CanLIB = g.CanDTX = false;

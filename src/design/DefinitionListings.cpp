@@ -147,13 +147,21 @@ DefinitionListing EntryDictionary(bool simple) {
   DefinitionListing listing =
       simple ? NewListing("TPrtEntrySimpleForm", "表單檔項次簡表", "項次簡表", MasterFileLine(), false)
              : NewListing("TPrtEntryForm", "表單檔項次詳表", "項次詳表", MasterFileLine(), true);
-  if (simple)
-    listing.Layouts.push_back({ListingCol("號碼", 14, true), ListingCol("   項   次   名   稱", 80)});
-  else
+  if (simple) {
+    listing.Columns = 2;
+    listing.Layouts.push_back({ListingCol("號碼", 14, true), ListingCol("   項   次   名   稱", 70)});
+  } else {
+    // Two heading lines over one line of cells.
     listing.Layouts.push_back(
-        {ListingCol("項次號碼", 14, true), ListingCol("項次名稱", 56), ListingCol("項次屬性", 12),
-         ListingCol("輸入寬度", 14, true), ListingCol("輸入高度", 14, true), ListingCol("邏輯檢查方式", 20),
-         ListingCol("資料庫執行方式", 22), ListingCol("公式執行方式", 22), ListingCol("公式", 100)});
+        {ListingCol("項次", 14, true), ListingCol("項次名稱", 56), ListingCol("項次", 12),
+         ListingCol("輸入", 14, true), ListingCol("輸入", 14, true), ListingCol("邏    輯", 20),
+         ListingCol("資 料 庫", 22), ListingCol("公    式", 22), ListingCol("公式", 100)});
+    listing.Layouts.push_back({ListingCol("號碼", 14, true), ListingCol("", 56), ListingCol("屬性", 12),
+                               ListingCol("寬度", 14, true), ListingCol("高度", 14, true),
+                               ListingCol("檢查方式", 20), ListingCol("執行方式", 22),
+                               ListingCol("執行方式", 22), ListingCol("", 100)});
+    listing.HeadedLayouts = 2;
+  }
   EachListingRow(Global.WorkMainPath, "Select * From `CB21` Order By `EntryNo`", [&](Query& row) {
     if (simple) {
       listing.Lines.push_back({0, {row.FieldByName("EntryNo").AsString(), ListingRowText(row, "EntryName")}});
@@ -182,8 +190,9 @@ DefinitionListing FieldDictionary(bool simple) {
       simple ? NewListing("TPrtBodySimpleForm", "表單檔表身簡表", "表身簡表", MasterFileLine(), false)
              : NewListing("TPrtBodyForm", "表單檔表身詳表", "表身詳表", MasterFileLine(), true);
   if (simple) {
+    listing.Columns = 2;
     listing.Layouts.push_back({ListingCol("號碼", 12, true), ListingCol("", 8), ListingCol("寬度", 14, true),
-                               ListingCol("   欄   位   名   稱", 80)});
+                               ListingCol("   欄   位   名   稱", 42)});
   } else {
     listing.Layouts.push_back({ListingCol("欄位別", 16), ListingCol("欄位號碼", 14, true),
                                ListingCol("欄位名稱", 56), ListingCol("加總方式", 22),
@@ -259,9 +268,10 @@ DefinitionListing FormDetails(bool library, bool simple, const ListingSelection&
   listing.HeadedLayouts = 0;
   listing.Layouts.push_back({ListingCol("表單號碼", 18, true), ListingCol("表單名稱", 30)});
   if (simple) {
-    listing.Layouts.push_back({ListingCol("項次號碼", 18, true), ListingCol("項次名稱", 70)});
+    listing.Columns = 2;
+    listing.Layouts.push_back({ListingCol("項次號碼", 18, true), ListingCol("項次名稱", 65)});
     listing.Layouts.push_back(
-        {ListingCol("", 10), ListingCol("欄位號碼", 18, true), ListingCol("欄位名稱", 70)});
+        {ListingCol("", 10), ListingCol("欄位號碼", 18, true), ListingCol("欄位名稱", 52)});
   } else {
     listing.Layouts.push_back(
         {ListingCol("項次號碼", 12, true), ListingCol("項次名稱", 40), ListingCol("參考項次", 12, true),
@@ -338,10 +348,17 @@ DefinitionListing FormDetails(bool library, bool simple, const ListingSelection&
     entries.SetSQL("Select * From " + std::string(library ? "`CB23L`" : "`CB23`") + formKey +
                    " Order By `SEQ`");
     bindForm(entries, name, formNo);
-    bool headed = false;
+    // A page that begins inside a form's entry list (past its first entry)
+    // repeats the entry headings; inside a field list past its first field,
+    // the field headings too.
+    int entryNo = 0;
+    const auto goesOn = [&listing, &entryNo](int field) {
+      ListingLine& line = listing.Lines.back();
+      if (entryNo > 1) line.PageHeadings.push_back(1);
+      if (field > 1) line.PageHeadings.push_back(2);
+    };
     EachListingRow(entries, [&](Query& entry) {
-      if (!headed) heading(1);
-      headed = true;
+      if (++entryNo == 1) heading(1);
       if (simple)
         listing.Lines.push_back(
             {1, {ListingZeroBlank(entry.FieldByName("EntryNo")), ListingRowText(entry, "EntryName")}});
@@ -364,9 +381,14 @@ DefinitionListing FormDetails(bool library, bool simple, const ListingSelection&
               ListingDecoded(ListingRowText(entry, "Adjust"), kAdjusts),
               ListingYesNo(entry.FieldByName("VDepend")), ListingYesNo(entry.FieldByName("Combine")),
               ListingYesNo(entry.FieldByName("WordWrap")), ListingRowText(entry, "Character")}});
+      goesOn(0);
       if (!ListsFields(ListingRowText(entry, "Type")) || fields.empty()) return;
       heading(2);
-      listing.Lines.insert(listing.Lines.end(), fields.begin(), fields.end());
+      goesOn(0);
+      for (std::size_t at = 0; at < fields.size(); ++at) {
+        listing.Lines.push_back(fields[at]);
+        goesOn(static_cast<int>(at) + 1);
+      }
     });
   });
   return listing;
@@ -406,14 +428,18 @@ DefinitionListing EntryReferences() {
   query.ParamByName("sBlank").SetAsString(" ");
   std::string group;
   EachListingRow(query, [&](Query& row) {
-    // The number heads its group: it prints on the group's first line only.
+    // The number heads its group: it prints on the group's first line and
+    // on the first line of every page.
     const std::string refNo = row.FieldByName("RefNo").AsString();
-    listing.Lines.push_back(
-        {0,
-         {refNo == group ? std::string() : refNo, ListingZeroBlank(row.FieldByName("FormNo")),
-          ListingRowText(row, "FormName"), ListingBodyName(ListingRowText(row, "FormType")),
-          row.FieldByName("EntryNo").AsString(), ListingRowText(row, "EntryName"),
-          ListingRowText(row, "Note")}});
+    ListingLine line{0,
+                     {refNo, ListingZeroBlank(row.FieldByName("FormNo")), ListingRowText(row, "FormName"),
+                      ListingBodyName(ListingRowText(row, "FormType")), row.FieldByName("EntryNo").AsString(),
+                      ListingRowText(row, "EntryName"), ListingRowText(row, "Note")}};
+    if (refNo == group) {
+      line.PageFirstCells = {refNo};
+      line.Cells[0].clear();
+    }
+    listing.Lines.push_back(std::move(line));
     group = refNo;
   });
   return listing;
@@ -440,33 +466,42 @@ DefinitionListing FieldReferences() {
   query.ParamByName("sUnused").SetAsString(ListingWorded("沒被用到"));
   std::string shown;
   EachListingRow(query, [&](Query& row) {
+    // The pair prints where it differs from the line above on the page.
     const std::string field =
         Trim(row.FieldByName("FormType").AsString()) + row.FieldByName("FieldNo").AsString();
-    listing.Lines.push_back(
-        {0,
-         {field == shown ? std::string() : field, ListingZeroBlank(row.FieldByName("FormNo")),
-          ListingRowText(row, "FormName"), ListingBodyName(ListingRowText(row, "FormType")),
-          ListingRowText(row, "FieldName"), ListingRowText(row, "Note")}});
+    ListingLine line{0,
+                     {field, ListingZeroBlank(row.FieldByName("FormNo")), ListingRowText(row, "FormName"),
+                      ListingBodyName(ListingRowText(row, "FormType")), ListingRowText(row, "FieldName"),
+                      ListingRowText(row, "Note")}};
+    if (field == shown) {
+      line.PageFirstCells = {field};
+      line.Cells[0].clear();
+    }
+    listing.Lines.push_back(std::move(line));
     shown = field;
   });
   return listing;
 }
 
-// Each block's memo line by line, numbered from 1; the name on the first.
+// Each block's memo line by line, numbered from 1; the name on the first
+// and on a continuation line that begins a page; a rule between blocks.
 DefinitionListing BlockListing() {
   DefinitionListing listing =
       NewListing("TPrtBlockForm", "表單檔區塊資料表", "區塊資料表", MasterNameLine(), true);
   listing.Layouts.push_back(
       {ListingCol("名  稱", 34), ListingCol("行數", 12, true), ListingCol("資          料", 220)});
-  EachListingRow(Global.WorkMainPath, "Select `BlockName`, `Memo` From `CB25` Order By `BlockName`",
-                 [&](Query& row) {
-                   std::vector<std::string> lines = TextToLines(row.FieldByName("Memo").AsString());
-                   if (lines.empty()) lines.emplace_back();
-                   for (std::size_t at = 0; at < lines.size(); ++at)
-                     listing.Lines.push_back({0,
-                                              {at == 0 ? ListingRowText(row, "BlockName") : std::string(),
-                                               std::to_string(at + 1), TrimRight(lines[at])}});
-                 });
+  EachListingRow(
+      Global.WorkMainPath, "Select `BlockName`, `Memo` From `CB25` Order By `BlockName`", [&](Query& row) {
+        std::vector<std::string> lines = TextToLines(row.FieldByName("Memo").AsString());
+        if (lines.empty()) lines.emplace_back();
+        const std::string name = ListingRowText(row, "BlockName");
+        for (std::size_t at = 0; at < lines.size(); ++at) {
+          ListingLine line{0, {at == 0 ? name : std::string(), std::to_string(at + 1), TrimRight(lines[at])}};
+          if (at > 0) line.PageFirstCells = {name};
+          line.RuleAbove = at == 0 && !listing.Lines.empty();
+          listing.Lines.push_back(std::move(line));
+        }
+      });
   return listing;
 }
 
@@ -476,6 +511,8 @@ DefinitionListing SwitchLines(bool formulas) {
   DefinitionListing listing =
       formulas ? NewListing("TPrtFormularForm", "表單檔大公式表", "大公式表", MasterNameLine(), true)
                : NewListing("TPrtParamForm", "資料檔參數表[CB2F0]", "參數表", MasterNameLine(), true);
+  listing.Columns = 2;
+  listing.ColumnSeparators = true;
   if (formulas)
     listing.Layouts.push_back({ListingCol("代碼", 14), ListingCol(" 說        明", 70),
                                ListingCol("公式號碼", 16, true), ListingCol("是否執行", 16)});
@@ -527,7 +564,8 @@ DefinitionListing BuildDefinitionListing(DefinitionReport report, const ListingS
       DefinitionListing listing =
           NewListing("TPrtFormularHelpForm", "表單檔公式說明表", "公式說明表", {}, true);
       listing.HeadedLayouts = 0;
-      listing.Layouts.push_back({{"", 270, false}});
+      listing.Columns = 2;
+      listing.Layouts.push_back({{"", 135, false}});
       std::vector<std::string> lines;
       LoadBodyFormulaHelp(lines);
       for (std::string& line : lines) listing.Lines.push_back({0, {std::move(line)}});

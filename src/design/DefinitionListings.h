@@ -22,6 +22,14 @@ struct ListingLine {
   int Layout = 0;
   std::vector<std::string> Cells;
   bool NewPage = false;
+  // The cells printed instead when the line comes first on a page (a group's
+  // number or name left blank under its first line); empty: the same.
+  std::vector<std::string> PageFirstCells = {};
+  // The layouts whose headings are repeated under the page header when the
+  // line begins a page (a list that goes on from the page before).
+  std::vector<int> PageHeadings = {};
+  // A horizontal line above the line.
+  bool RuleAbove = false;
 };
 
 struct DefinitionListing {
@@ -36,6 +44,11 @@ struct DefinitionListing {
   std::vector<std::vector<ListingColumn>> Layouts;
   int HeadedLayouts = 1;
   std::vector<ListingLine> Lines;
+  // Columns of lines on a page, the headed layouts over each; with
+  // ColumnSeparators a line of the first column draws the rule between the
+  // two columns.
+  int Columns = 1;
+  bool ColumnSeparators = false;
 };
 
 enum class DefinitionReport {

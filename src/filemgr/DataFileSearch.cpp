@@ -91,12 +91,14 @@ std::string DataFileSearch::PlaceLine(int kind, int number, const std::string& c
 }
 
 void DataFileSearch::Report(const std::string& place, const std::string& value) {
-  lines_.push_back(path_);
-  if (!declNo_.empty()) lines_.push_back("    報單號碼："_b5 + declNo_);
-  if (options_.F4Only && !tariff_.empty()) lines_.push_back("    稅則號列："_b5 + tariff_);
-  lines_.push_back(place);
-  lines_.push_back(value);
+  std::vector<std::string> hit{path_};
+  if (!declNo_.empty()) hit.push_back("    報單號碼："_b5 + declNo_);
+  if (options_.F4Only && !tariff_.empty()) hit.push_back("    稅則號列："_b5 + tariff_);
+  hit.push_back(place);
+  hit.push_back(value);
+  lines_.insert(lines_.end(), hit.begin(), hit.end());
   reported_ = true;
+  if (HitReported) HitReported(hit);
 }
 
 void DataFileSearch::MatchValue(int kind, int number, const std::string& column, const std::string& value) {
@@ -114,6 +116,7 @@ void DataFileSearch::MatchValue(int kind, int number, const std::string& column,
 }
 
 bool DataFileSearch::SearchFile(const std::string& path, const std::string& declNo) {
+  if (FileStarted) FileStarted(path);
   path_ = path;
   declNo_ = declNo;
   tariff_.clear();
@@ -151,7 +154,9 @@ bool DataFileSearch::SearchFile(const std::string& path, const std::string& decl
   // Text 1 and text 2 in different values of the file: one summary.
   if (!stopped_ && !reported_ && options_.Condition == 2 && seen1_.Kind >= 0 && seen2_.Kind >= 0 &&
       !text2_.empty()) {
-    lines_.insert(lines_.end(), {path_, seen1_.Place, seen1_.Value, seen2_.Place, seen2_.Value});
+    const std::vector<std::string> hit{path_, seen1_.Place, seen1_.Value, seen2_.Place, seen2_.Value};
+    lines_.insert(lines_.end(), hit.begin(), hit.end());
+    if (HitReported) HitReported(hit);
   }
   return read;
 }

@@ -34,6 +34,10 @@ class DataFileSearch {
   std::function<std::string(int kind, int fieldNo)> FieldName;
   // Tested between files, rows and values; set it to stop.
   std::function<bool()> StopRequested;
+  // Told the path of each file before it is read, and the lines of each hit
+  // as it is found.
+  std::function<void(const std::string& path)> FileStarted;
+  std::function<void(const std::vector<std::string>& lines)> HitReported;
 
   // Searches one data file; false when it was passed over (missing, not a
   // data file of this layout, too new, or not what its counts say).

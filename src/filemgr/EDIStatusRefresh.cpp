@@ -19,13 +19,14 @@ namespace {
 
 TDateTime StoredDateOrZero(Field& field) { return field.IsNull() ? 0 : field.AsDateTime(); }
 
-// The release values written into the data file of a refreshed row.
+}  // namespace
+
 void StoreReleaseInDataFile(const std::string& folder, const std::string& name, const std::string& appWay,
-                            TDateTime released) {
+                            TDateTime released, const std::string& callerTag) {
   const std::string path = DBDFilePathOf(AddPathBackslash(folder), name);
   if (IsSlotDataFile(folder, name, Global.CurrentSlot)) {
     if (!StoreEntryRocDate(Global.WorkDataPath, appWay, released)) return;
-    Global.SaveOriginTag = "FileTool.FileToolDoGetEDIInformation-1";
+    Global.SaveOriginTag = callerTag + "-1";
     WriteDBDFile(Global.WorkDataPath, path, false, true, false, false, false, true);
     return;
   }
@@ -33,13 +34,11 @@ void StoreReleaseInDataFile(const std::string& folder, const std::string& name, 
   PrepareWorkFolder(work);
   if (MakeWorkTables(work, false, false) && ReadDBDToFolder(path, work, false, false) &&
       StoreEntryRocDate(work, appWay, released)) {
-    Global.SaveOriginTag = "FileTool.FileToolDoGetEDIInformation-2";
+    Global.SaveOriginTag = callerTag + "-2";
     SaveFolderToDBD(work, path, false, true, false, false, false, true);
   }
   PrepareWorkFolder(work);
 }
-
-}  // namespace
 
 int FileToolDoGetEDIInformation(int mode, DataSet& rows, const std::vector<std::string>& selected) {
   int changed = 0;
@@ -70,7 +69,8 @@ int FileToolDoGetEDIInformation(int mode, DataSet& rows, const std::vector<std::
       ++changed;
       if (Global.Settings.On("IEDataAutoSaveToDBD"))
         StoreReleaseInDataFile(rows.FieldByName("FilePath").AsString(),
-                               rows.FieldByName("FileName").AsString(), status, released);
+                               rows.FieldByName("FileName").AsString(), status, released,
+                               "FileTool.FileToolDoGetEDIInformation");
     } catch (const DbError&) {
       rows.Cancel();
     }

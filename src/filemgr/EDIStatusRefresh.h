@@ -6,6 +6,8 @@
 #include <string>
 #include <vector>
 
+#include "platform/system/DateTime.h"
+
 namespace vyr {
 
 class DataSet;
@@ -17,5 +19,12 @@ class DataSet;
 // IEDataAutoSaveToDBD the data file's header gets them too. Returns the
 // rows changed.
 int FileToolDoGetEDIInformation(int mode, DataSet& rows, const std::vector<std::string>& selected);
+
+// Writes a release date and clearance way into the header of a registered
+// data file: the work folder of the open file (then saved), else the file
+// read into the source work folder and saved back. callerTag names the
+// save for the save log.
+void StoreReleaseInDataFile(const std::string& folder, const std::string& name, const std::string& appWay,
+                            TDateTime released, const std::string& callerTag);
 
 }  // namespace vyr

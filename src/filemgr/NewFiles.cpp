@@ -191,7 +191,8 @@ bool FileToolOpenNewFile(DataSet& rows, const std::string& customerCode) {
   return true;
 }
 
-RegisteredFile RegisterExistingFile(const std::string& path, const std::string& customer, bool askReload) {
+RegisteredFile RegisterExistingFile(const std::string& path, const std::string& customer, bool askReload,
+                                    bool takeRegistered) {
   RegisteredFile file;
   const DataFilePathParts parts = SplitRegistryPath(path);
   file.Folder = parts.Folder;
@@ -236,7 +237,8 @@ RegisteredFile RegisterExistingFile(const std::string& path, const std::string& 
     } catch (const DbError&) {
     }
   }
-  if (file.Ok && Global.Settings.On("AddFileWithUser") && file.Op != Global.OPName) {
+  if (file.Ok && Global.Settings.On("AddFileWithUser") && file.Op != Global.OPName &&
+      (takeRegistered || !file.Existed)) {
     if (ChangeOPName(file.Folder, file.Name, file.Op)) file.Op = Global.OPName;
   }
   return file;

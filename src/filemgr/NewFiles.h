@@ -36,8 +36,9 @@ struct RegisteredFile {
 // Registers the data file at path: a file with a row keeps it unless
 // askReload is set and AskReloadFileMgrInfo says yes; a new or reloaded row
 // is filled from the file's header. With the setting AddFileWithUser the
-// row then gets the user as operator. Failures are shown only with
-// VYRDebugMode.
-RegisteredFile RegisterExistingFile(const std::string& path, const std::string& customer, bool askReload);
+// row then gets the user as operator; a row registered before only with
+// takeRegistered. Failures are shown only with VYRDebugMode.
+RegisteredFile RegisterExistingFile(const std::string& path, const std::string& customer, bool askReload,
+                                    bool takeRegistered = true);
 
 }  // namespace vyr

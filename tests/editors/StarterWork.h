@@ -8,6 +8,7 @@
 #include <filesystem>
 #include <initializer_list>
 #include <string>
+#include <vector>
 
 #include "common/Global.h"
 #include "common/db/TableRepair.h"
@@ -70,6 +71,37 @@ inline void AddListedForm(int formNo, const char* name, const char* formType) {
   forms.FieldByName("FormName").SetAsString(name);
   forms.FieldByName("FormType").SetAsString(formType);
   forms.FieldByName("MasterForm").SetAsBoolean(true);
+  forms.Post();
+}
+
+// Another form of the master form's form list, a copy of the form
+// fromFormNo under this number and name, listing the same entries.
+inline void AddFormCopy(int formNo, const char* name, int fromFormNo) {
+  const auto copyRows = [formNo, fromFormNo](const char* tableName) {
+    Table table(tableName, Global.WorkMainPath);
+    table.Open();
+    std::vector<std::vector<Variant>> rows;
+    for (table.First(); !table.Eof(); table.Next()) {
+      if (table.FieldByName("FormNo").AsInteger() != fromFormNo) continue;
+      std::vector<Variant> values;
+      for (int field = 0; field < table.FieldCount(); ++field) values.push_back(table.Fields(field).Value());
+      rows.push_back(std::move(values));
+    }
+    for (const std::vector<Variant>& values : rows) {
+      table.Append();
+      for (int field = 0; field < table.FieldCount(); ++field)
+        table.Fields(field).SetValue(values[static_cast<std::size_t>(field)]);
+      table.FieldByName("FormNo").SetAsInteger(formNo);
+      table.Post();
+    }
+  };
+  copyRows("CB20");
+  copyRows("CB23");
+  Table forms("CB20", Global.WorkMainPath);
+  forms.Open();
+  ASSERT_TRUE(forms.Locate("FormNo", {Variant(static_cast<std::int64_t>(formNo))}));
+  forms.Edit();
+  forms.FieldByName("FormName").SetAsString(name);
   forms.Post();
 }
 

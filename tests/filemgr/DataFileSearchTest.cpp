@@ -193,8 +193,14 @@ TEST_F(RegistrySearchTest, OnlyRowsOfTheTypeAndOfTheUserAreSearched) {
   EXPECT_EQ(own.SearchRegistryRows(rows, "I"), 3);  // I1, T1, N1
   Global.CanAgent = true;
   DataFileSearch all(o);
+  // Each file is told before it is read, each hit as it is found.
+  std::vector<std::string> told;
+  all.FileStarted = [&](const std::string& path) { told.push_back("read " + path); };
+  all.HitReported = [&](const std::vector<std::string>& lines) { told.push_back("hit " + lines[0]); };
   EXPECT_EQ(all.SearchRegistryRows(rows, "E"), 2);  // E1, N1
   EXPECT_EQ(all.Lines().size(), 6u);
+  EXPECT_EQ(told, (std::vector<std::string>{"read " + Folder() + "E1.DBD", "hit " + Folder() + "E1.DBD",
+                                            "read " + Folder() + "N1.DBD", "hit " + Folder() + "N1.DBD"}));
 }
 
 }  // namespace

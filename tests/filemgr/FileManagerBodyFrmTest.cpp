@@ -5,10 +5,12 @@
 
 #include <QAction>
 #include <QApplication>
+#include <QCheckBox>
 #include <QComboBox>
 #include <QFocusEvent>
 #include <QHeaderView>
 #include <QKeyEvent>
+#include <QLabel>
 #include <QLineEdit>
 #include <QPushButton>
 #include <QTest>
@@ -113,6 +115,43 @@ TEST_F(FileManagerBodyFrmTest, TheCombosNarrowTheListAndTheOperatorsCustomersFol
   EXPECT_EQ(form.RowCount(), 0);
   Choose(types, 0);
   EXPECT_EQ(form.RowCount(), 3);
+}
+
+// A user without CanAgent lists the own rows here, also with a team whose
+// rows the file manager shows.
+TEST_F(FileManagerBodyFrmTest, AUserWithoutAgentRightsListsTheOwnRowsWhateverTheTeam) {
+  Global.Settings.Texts["GlobalSortFName"] = "FileName";
+  Global.CanAgent = false;
+  Global.TeamOperatorNames = {"ANN", "BOB"};
+  TFileManagerBodyFrm form;
+  form.show();
+  EXPECT_EQ(Listed(form), "B2 C3 ");
+  EXPECT_EQ(form.RowCount(), 2);
+}
+
+// A registry that cannot be counted is reported once for its database; the
+// list stays closed and the count shows no number.
+TEST_F(FileManagerBodyFrmTest, ARegistryThatCannotBeCountedIsReportedOnce) {
+  const struct {
+    int mode;
+    std::string text;
+  } cases[] = {{2, "在以下資料夾找不到 FileMgr 資料庫(MgrBody) !\r\nFileMgr 的資料夾：" + Folder()},
+               {1, "開啟 FileMgr 時發生錯誤(MgrBody-1) !"}};
+  db->DeleteTable("FileMgr");
+  db->ForgetSchema();
+  for (const auto& c : cases) {
+    Global.DatabaseMode = c.mode;
+    Global.DatabasePath = Folder();
+    const std::size_t before = ui->Messages().size();
+    TFileManagerBodyFrm form;
+    form.show();
+    ASSERT_EQ(ui->Messages().size(), before + 1) << c.mode;
+    EXPECT_EQ(ui->Messages().back().Text.rfind(c.text, 0), 0u) << ui->Messages().back().Text;
+    EXPECT_FALSE(form.Rows().Active());
+    EXPECT_EQ(form.findChild<QLabel*>("CountPanel")->text(), "");
+    form.findChild<QCheckBox*>("NotOKDateCBox")->click();
+    EXPECT_EQ(ui->Messages().size(), before + 1);
+  }
 }
 
 // A tool list opens on the type the user left, even once the open file's

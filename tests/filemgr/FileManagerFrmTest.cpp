@@ -2,6 +2,9 @@
 // table cursor.
 #include <gtest/gtest.h>
 
+#include <filesystem>
+#include <tuple>
+
 #include <QApplication>
 #include <QCheckBox>
 #include <QComboBox>
@@ -10,14 +13,19 @@
 #include <QLineEdit>
 #include <QListWidget>
 #include <QPushButton>
+#include <QStackedWidget>
 #include <QTest>
 #include <QTimer>
+#include <QToolButton>
 
 #include "common/Global.h"
+#include "common/OpenDialog.h"
 #include "common/SaveDialog.h"
 #include "common/datafile/DataFileHooks.h"
 #include "common/dates/DateFormats.h"
 #include "common/db/TableRoutines.h"
+#include "common/files/ErrorLogs.h"
+#include "common/files/TextFiles.h"
 #include "common/forms/ui/MKGrid.h"
 #include "common/tables/RegistryTables.h"
 #include "edi/etrade/ui/SearchCustomerFrm.h"
@@ -110,6 +118,11 @@ class FileManagerFrmTest : public test::MainDatabaseTest {
     return values;
   }
 
+  // A click into the first cell of the grid's row, with the keys held.
+  static void ClickRow(TMKGrid* grid, int row, Qt::KeyboardModifiers modifiers) {
+    QTest::mouseClick(grid->viewport(), Qt::LeftButton, modifiers,
+                      QPoint(grid->columnViewportPosition(0) + 5, grid->rowViewportPosition(row) + 3));
+  }
   static std::string Listed(TFileManagerFrm& form) {
     DataSet& rows = form.Rows();
     std::string names;
@@ -176,10 +189,7 @@ TEST_F(FileManagerFrmTest, CtrlAndShiftClicksChooseTheFilesACommandTakes) {
   form.show();
   ASSERT_EQ(Listed(form), "A1 B2 C3 d4 ");
   TMKGrid* grid = form.Grid();
-  const auto click = [grid](int row, Qt::KeyboardModifiers modifiers) {
-    QTest::mouseClick(grid->viewport(), Qt::LeftButton, modifiers,
-                      QPoint(grid->columnViewportPosition(0) + 5, grid->rowViewportPosition(row) + 3));
-  };
+  const auto click = [grid](int row, Qt::KeyboardModifiers modifiers) { ClickRow(grid, row, modifiers); };
   click(0, {});
   click(2, Qt::ShiftModifier);
   click(1, Qt::ControlModifier);
@@ -199,6 +209,24 @@ TEST_F(FileManagerFrmTest, PickModeHandsBackTheChosenRowsInListedOrder) {
   EXPECT_EQ(form.PickedFiles,
             (std::vector<std::string>{"/data/A1.DBD", "/data/B2.DBD", "/data/C3.DBD", "/data/d4.DBD"}));
   EXPECT_TRUE(form.Result.Ok);
+}
+
+// Rows chosen one by one come back in the order of the list, not in the
+// order they were clicked.
+TEST_F(FileManagerFrmTest, PickedRowsComeBackInListedOrderWhateverTheClickOrder) {
+  Global.Settings.Texts["GlobalSortFName"] = "FileName";
+  TFileManagerFrm form(2);
+  form.resize(1000, 600);
+  form.show();
+  ASSERT_EQ(Listed(form), "A1 B2 C3 d4 ");
+  TMKGrid* grid = form.Grid();
+  const auto click = [grid](int row, Qt::KeyboardModifiers modifiers) { ClickRow(grid, row, modifiers); };
+  click(3, {});
+  click(0, Qt::ControlModifier);
+  click(2, Qt::ControlModifier);
+  ASSERT_EQ(grid->SelectedRows().size(), 3u);
+  form.findChild<QPushButton*>("OkBBtn")->click();
+  EXPECT_EQ(form.PickedFiles, (std::vector<std::string>{"/data/A1.DBD", "/data/C3.DBD", "/data/d4.DBD"}));
 }
 
 TEST_F(FileManagerFrmTest, PressingDOnTheMainWindowOpensTheTableWindowInLocalMode) {
@@ -223,6 +251,32 @@ TEST_F(FileManagerFrmTest, PressingDOnTheMainWindowOpensTheTableWindowInLocalMod
   EXPECT_EQ(shown, "TFileManagerFrm");
   EXPECT_EQ(listed, 4);
   EXPECT_TRUE(ui->Messages().empty());
+}
+
+// Opening through the dialog without DirectOpenFile registers and shows the
+// file: a colleague's registered file keeps its operator, a file registered
+// now becomes the user's.
+TEST_F(FileManagerFrmTest, TheDialogKeepsAColleaguesOperatorWithoutDirectOpen) {
+  Global.Settings.Switches["AddFileWithUser"] = true;
+  Global.Settings.Switches["DirectOpenFile"] = false;
+  Table rows("FileMgr");
+  rows.Open();
+  rows.Append();
+  rows.FieldByName("FilePath").SetAsString(Folder());
+  rows.FieldByName("FileName").SetAsString("BOBS");
+  rows.FieldByName("OPName").SetAsString("BOB");
+  rows.Post();
+  rows.Close();
+  const struct { const char *name, *op; } cases[] = {{"BOBS", "BOB;"}, {"NEWS", "ANN;"}};
+  for (const auto& c : cases) {
+    const std::string path = WriteFile(std::string(c.name) + ".DBD", test::DataFileBytes("I").bytes);
+    InstallOpenDialog([path](const OpenDialogRequest&) { return OpenDialogAnswer(path); });
+    TFileManagerFrm form(0);
+    form.show();
+    form.findChild<QToolButton*>("WinOpenSBtn")->click();
+    EXPECT_EQ(RowsOf(c.name, "OPName"), c.op) << c.name;
+  }
+  InstallOpenDialog(nullptr);
 }
 
 // Adding a registered file asks whether to read it again; either way it
@@ -489,6 +543,87 @@ TEST_F(FileManagerFrmTest, AddedExchangeFilesAreRegisteredAsTheirDataFiles) {
   EXPECT_NE(std::filesystem::status(ToFsPath(Folder() + "sent.DBD")).permissions() &
                 std::filesystem::perms::owner_write,
             std::filesystem::perms::none);
+}
+
+// The registry row goes before its data file: a row another workstation
+// holds keeps its file, a row whose file was already gone is dropped, and
+// the access log records every row the command took.
+TEST_F(FileManagerFrmTest, DeletingKeepsTheFileOfARowAnotherUserHolds) {
+  Global.CanDelete = true;
+  Global.AEOMode = true;
+  Global.VYRDBDLogPath = Folder() + "log";
+  std::filesystem::create_directories(FolderPath() / "log");
+  Query moved(MainDatabaseName());
+  moved.SetSQL("Update `FileMgr` Set `FilePath` = :p");
+  moved.ParamByName("p").SetAsString(Folder());
+  moved.ExecSQL();
+  for (const char* name : {"A1", "B2", "C3"}) WriteFile(std::string(name) + ".DBD", "data");
+  Table other("FileMgr");
+  other.Open();
+  ASSERT_TRUE(other.Locate("FileName", {Variant(std::string("B2"))}));
+  other.Edit();
+  Global.Settings.Texts["GlobalSortFName"] = "FileName";
+  TFileManagerFrm form(0);
+  form.resize(1000, 600);
+  form.show();
+  ASSERT_EQ(Listed(form), "A1 B2 C3 d4 ");
+  form.Grid()->SelectAllRows();
+  ui->Answer(mrYes);
+  form.findChild<QPushButton*>("DeleteBBtn")->click();
+  other.Cancel();
+  EXPECT_FALSE(std::filesystem::exists(FolderPath() / "A1.DBD"));
+  EXPECT_TRUE(std::filesystem::exists(FolderPath() / "B2.DBD"));
+  EXPECT_FALSE(std::filesystem::exists(FolderPath() / "C3.DBD"));
+  EXPECT_EQ(RowsOf("A1", "FileName") + RowsOf("B2", "FileName") + RowsOf("C3", "FileName") +
+                RowsOf("d4", "FileName"),
+            "B2;");
+  std::vector<std::string> lines;
+  ASSERT_TRUE(LoadTextLines(DBDAccessLogPath(), lines));
+  ASSERT_EQ(lines.size(), 4u);
+  EXPECT_NE(lines[1].find(Folder() + "B2.DBD"), std::string::npos);
+  EXPECT_NE(lines[3].find(Folder() + "d4.DBD"), std::string::npos);
+}
+
+// The number group beside the declaration numbers follows the program's
+// mode: in sea mode (with an XML master form) the clearance numbers filter
+// by their beginning, in air mode the bills of lading; the group of the
+// other mode filters nothing.
+TEST_F(FileManagerFrmTest, ClearanceNumbersFilterInSeaModeAndBillsInAirMode) {
+  Query numbered(MainDatabaseName());
+  numbered.SetSQL("Update `FileMgr` Set `Registration` = :r, `MAWBNo` = :m Where (`FileName` = :n)");
+  for (const auto& [name, registration, bill] :
+       {std::tuple{"A1", "AB12", "M100"}, std::tuple{"B2", "AC12", "M200"},
+        std::tuple{"C3", "XAB1", "M300"}}) {
+    numbered.ParamByName("r").SetAsString(registration);
+    numbered.ParamByName("m").SetAsString(bill);
+    numbered.ParamByName("n").SetAsString(name);
+    numbered.ExecSQL();
+  }
+  Global.ValueSwitches.XMLForm = true;
+  Global.Settings.Texts["GlobalSortFName"] = "FileName";
+  Global.Settings.Texts["FileMgrDefaultFilter"] = "1";
+  const struct {
+    bool air;
+    const char *hint, *listed;
+    int group;
+  } cases[] = {{false, "用海關通關號碼篩選", "A1 ", 1}, {true, "用提單號碼篩選", "B2 C3 ", 2}};
+  for (const auto& c : cases) {
+    Global.AirMode = c.air;
+    Global.SeaMode = !c.air;
+    TFileManagerFrm form(0);
+    form.RefreshFileList();
+    auto* toNumbers = form.findChild<QToolButton*>("SONoFilterSBtn");
+    ASSERT_NE(toNumbers, nullptr);
+    EXPECT_EQ(toNumbers->toolTip(), QString::fromUtf8(c.hint));
+    toNumbers->click();
+    EXPECT_EQ(form.findChild<QStackedWidget*>("NumberGroups")->currentIndex(), c.group);
+    // Both groups typed: only the one of the mode filters.
+    form.findChild<QLineEdit*>("RegistrationEdit")->setText(" AB ");
+    form.findChild<QLineEdit*>("MAWBNoFromEdit")->setText("M2");
+    form.RefreshFileList();
+    EXPECT_EQ(Listed(form), c.listed) << c.air;
+    EXPECT_EQ(form.RowCount(), c.air ? 2 : 1);
+  }
 }
 
 }  // namespace

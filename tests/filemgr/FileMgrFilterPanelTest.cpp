@@ -92,7 +92,7 @@ TEST_F(FileMgrFilterPanelTest, RangesOfMissingColumnsAreDisabledAndTheSwitchName
     for (const char* name : {"OrderNoFromEdit", "OrderNoToEdit", "CustomNoFromEdit", "CustomNoToEdit"})
       EXPECT_EQ(form.findChild<QLineEdit*>(name)->isEnabled(), present) << name;
     EXPECT_EQ(form.findChild<QWidget*>("Switch1SBtn")->toolTip(),
-              QString::fromUtf8(present ? "使用傳輸日期" : "使用放行日期"));
+              QString::fromUtf8(present ? "使用傳輸日期" : "使用傳輸或放行日期"));
   }
 }
 

@@ -3,14 +3,24 @@
 #include <QAction>
 #include <QApplication>
 
+#include <filesystem>
+
 #include "common/Global.h"
+#include "common/datafile/DataFileHooks.h"
+#include "common/datafile/HeaderFields.h"
+#include "common/files/FileHelpers.h"
 #include "common/forms/ui/MKGrid.h"
 #include "edi/flat/replies/StatusQueries.h"
 #include "filemgr/FileMgrEllipses.h"
 #include "filemgr/FileMgrWindowTest.h"
+#include "filemgr/HeaderWorkFolder.h"
+#include "filemgr/ui/FileManagerBodyFrm.h"
 #include "filemgr/ui/FileMgrQueryFrm.h"
+#include "formats/datasave/DataFileSave.h"
 #include "platform/db/Query.h"
+#include "platform/db/Table.h"
 #include "platform/system/DateTime.h"
+#include "platform/system/FileSystem.h"
 #include "support/ScopedHooks.h"
 
 namespace vyr {
@@ -99,6 +109,47 @@ TEST_F(FileMgrGridEllipsisTest, TheAppNoEllipsisAsksTheStatusFormWithTheRowAndTa
   stored.Open();
   EXPECT_EQ(stored.FieldByName("AppWay").AsString(), "C3");
   EXPECT_DOUBLE_EQ(stored.FieldByName("IEDate").AsDateTime(), EncodeDate(2026, 12, 12));
+}
+
+// A file-list window writes an answered release into the data file's
+// header as well, so registry and declaration agree.
+TEST_F(FileMgrGridEllipsisTest, AToolListWritesTheReleaseIntoTheDataFile) {
+  Global.Roles.EY[36] = 10036;
+  Global.Roles.EY[96] = 10096;
+  test::MakeDataFileWorkFolders(Folder());
+  const std::string path = Folder() + "A1.DBD";
+  {
+    const std::string make = Folder() + "make/";
+    std::filesystem::create_directories(ToFsPath(make));
+    ASSERT_TRUE(MakeWorkTables(make, false, false));
+    {
+      Table entry("Entry", make);
+      entry.Open();
+      ASSERT_TRUE(WriteEntryField(entry, 10036, "C1"));
+    }
+    ASSERT_TRUE(datasave::WriteDBDFile(make, path, false, false, false, false, false, false));
+  }
+  Query moved("");
+  moved.SetSQL("Update `FileMgr` Set `FilePath` = :p Where `FileName` = 'A1'");
+  moved.ParamByName("p").SetAsString(Folder());
+  moved.ExecSQL();
+  hooks.Install(&ClearanceStatusHooks::RunStatusQuery, [](const ClearanceStatusQuery&) {
+    return std::optional<StatusQueryAnswer>(StatusQueryAnswer{"C3", EncodeDate(2026, 12, 12)});
+  });
+  Global.Settings.Texts["GlobalSortFName"] = "FileName";
+  TFileManagerBodyFrm form;
+  form.show();
+  ASSERT_EQ(form.Rows().FieldByName("FileName").AsString(), "A1");
+  const auto& columns = form.findChild<TMKGrid*>("FileManagerDBGrid")->Columns();
+  for (std::size_t c = 0; c < columns.size(); ++c)
+    if (columns[c].FieldName == "ManifestNo") form.FileManagerDBGridEditButtonClick(static_cast<int>(c));
+  const std::string read = Folder() + "read/";
+  std::filesystem::create_directories(ToFsPath(read));
+  ClearWorkFolder(read);
+  ASSERT_TRUE(MakeWorkTables(read, false, false));
+  ASSERT_TRUE(ReadDBDToFolder(path, read, false, false));
+  EXPECT_EQ(ReadEntryFieldIn(read, 10036), "C3");
+  test::ResetDataFileServices();
 }
 
 }  // namespace

@@ -11,6 +11,8 @@
 #include <QScreen>
 
 #include "common/Global.h"
+#include "common/files/FileHelpers.h"
+#include "common/files/PathOptions.h"
 #include "common/forms/ui/MKGrid.h"
 #include "filemgr/FileMgrWindowTest.h"
 #include "filemgr/ReleaseReplies.h"
@@ -79,6 +81,11 @@ TEST_F(FileMgrListingTest, DraggedWidthsOutliveTheListingAndTheWindow) {
   // Going back to the designed layout drops them.
   next.RestoreDefaultColumns();
   EXPECT_EQ(next.Grid()->columnWidth(ColumnOf(next, "FileName")), 168);
+  // Without the stored design layout the columns stay as they are.
+  next.Grid()->horizontalHeader()->resizeSection(ColumnOf(next, "FileName"), 233);
+  ForceDeleteFile(PerUserFilePath("FileMgr0.FLE"));
+  next.RestoreDefaultColumns();
+  EXPECT_EQ(next.Grid()->columnWidth(ColumnOf(next, "FileName")), 233);
   next.reject();
 }
 

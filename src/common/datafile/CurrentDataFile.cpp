@@ -88,8 +88,8 @@ void StampEntryLastEdit(int slot) {
   }
 }
 
-bool SaveWorkFileToDBD() {
-  Global.SaveOriginTag = "Tools.SaveWorkFileToDBD1";
+bool SaveWorkFileToDBD(const std::string& originTag) {
+  Global.SaveOriginTag = originTag;
   return WriteDBDFile(Global.WorkDataPath, Global.OpenDataFolder + Global.OpenDataName, true, true, false,
                       false, false, true);
 }

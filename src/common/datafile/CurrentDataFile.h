@@ -28,7 +28,9 @@ std::string SlotWorkDatabase(int slot);
 void StampEntryLastEdit(int slot);
 
 // Saves the work data folder into the current data file; true when written.
-bool SaveWorkFileToDBD();
+// originTag names the routine that asked for the save in the writer's
+// messages and logs.
+bool SaveWorkFileToDBD(const std::string& originTag = "Tools.SaveWorkFileToDBD1");
 // Saves a slot's work database into that slot's data file; true when written.
 // originTag names the routine that asked for the save in the writer's
 // messages and logs.

@@ -279,10 +279,10 @@ std::string LoadGridColumns(FileMgrGridColumns& columns, const std::string& ieTy
   return userPath;
 }
 
-bool ReadDefaultGridColumns(FileMgrGridColumns& columns, const std::string& defaultName) {
-  FileMgrGridColumns read;
-  if (!ReadLayoutFile(PerUserFilePath(defaultName), read)) return false;
-  columns = std::move(read);
+bool LoadDesignGridColumns(FileMgrGridColumns& columns, const std::string& defaultName) {
+  FileMgrGridColumns design;
+  if (!ReadLayoutFile(PerUserFilePath(defaultName), design)) return false;
+  columns = std::move(design);
   return true;
 }
 

@@ -42,9 +42,9 @@ bool ParseGridLayout(const std::string& text, FileMgrGridColumns& columns);
 // layout.
 std::string LoadGridColumns(FileMgrGridColumns& columns, const std::string& ieType,
                             const std::string& defaultName, const std::string& userName);
-// The layout the default file holds (written when the window opened); false
-// (columns unchanged) when it is missing or unreadable.
-bool ReadDefaultGridColumns(FileMgrGridColumns& columns, const std::string& defaultName);
+// The design layout LoadGridColumns wrote to the default file; false, with
+// columns as they were, when that file is missing or cannot be read.
+bool LoadDesignGridColumns(FileMgrGridColumns& columns, const std::string& defaultName);
 // Saves the layout to the user file and deletes the default file.
 void SaveGridColumns(const FileMgrGridColumns& columns, const std::string& userPath,
                      const std::string& defaultName);

@@ -61,12 +61,23 @@ void AddFreeSearch(FileMgrFilter& filter, const std::string& column, const std::
   filter.Params.emplace_back("iExtraFilter", Variant(pattern));
 }
 
+// The values that begin with the trimmed text; none for an empty text or a
+// column the registry lacks.
+void AddPrefixCondition(FileMgrFilter& filter, const std::string& column, bool present,
+                        const std::string& typed) {
+  const std::string text = Trim(typed);
+  if (!present || text.empty()) return;
+  const std::string name = "i" + column + "Prefix";
+  filter.Conditions.push_back("(" + BackquoteFieldList(column) + " like :" + name + " escape '!')");
+  filter.Params.emplace_back(name, Variant(EscapeLikeText(text) + "%"));
+}
+
 void AddOperatorRestriction(FileMgrFilter& filter, const FileMgrFilterInput& input) {
   const bool mayChoose = Global.CanAgent || Global.Supervisor;
   if (!mayChoose) {
     // A user who may not see other operators' files is held to the team, or
     // to the own rows, also when the panel's operator choice was reset.
-    if (!Global.TeamOperatorNames.empty()) {
+    if (!input.OwnRowsOnly && !Global.TeamOperatorNames.empty()) {
       std::string list;
       for (std::size_t i = 0; i < Global.TeamOperatorNames.size(); ++i) {
         const std::string name = "iTeamOP" + std::to_string(i + 1);
@@ -170,9 +181,20 @@ FileMgrFilter BuildFileMgrFilter(const FileMgrFilterInput& input, bool selectRow
     AddRangeCondition(filter, "FileName", input.FileFrom, input.FileTo);
     AddRangeCondition(filter, "InvoiceNo", input.InvoiceFrom, input.InvoiceTo);
   }
-  const std::string bill = input.HouseBill ? "HAWBNo" : "MAWBNo";
-  if (input.HouseBill ? has.HAWBNo : has.MAWBNo)
-    AddRangeCondition(filter, bill, input.MAWBNoFrom, input.MAWBNoTo);
+  if (!input.NumbersByMode) {
+    if (input.HouseBill ? has.HAWBNo : has.MAWBNo)
+      AddRangeCondition(filter, input.HouseBill ? "HAWBNo" : "MAWBNo", input.MAWBNoFrom, input.MAWBNoTo);
+  } else if (Global.AirMode) {
+    if (input.HouseBill && has.HAWBNo)
+      AddRangeCondition(filter, "HAWBNo", input.MAWBNoFrom, input.MAWBNoTo);
+    else if (has.MAWBNo)
+      AddRangeCondition(filter, "MAWBNo", input.MAWBNoFrom, input.MAWBNoTo);
+  }
+  if (input.NumbersByMode && Global.SeaMode) {
+    AddPrefixCondition(filter, "Registration", has.Registration, input.Registration);
+    AddPrefixCondition(filter, "SONo", has.SONo, input.SONo);
+    AddPrefixCondition(filter, "ManifestNo", has.ManifestNo, input.ManifestNo);
+  }
 
   AddFreeSearch(filter, input.ExtraFilterField, input.ExtraFilterText);
 

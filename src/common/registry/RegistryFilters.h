@@ -43,6 +43,15 @@ struct FileMgrFilterInput {
   int IETypeIndex = 0;
   // DefaultMAWBNoHAWBNo "2": the bill range applies to the house bill.
   bool HouseBill = false;
+  // The clearance numbers, each filtering by its beginning.
+  std::string Registration, SONo, ManifestNo;
+  // The local database's file manager follows the program's mode: in sea
+  // mode the clearance numbers filter, in air mode the bill range (on the
+  // master bill when the registry lacks the house bill). The other windows
+  // never filter by clearance numbers and always by the bill range.
+  bool NumbersByMode = false;
+  // A user without CanAgent lists the own rows even with a team.
+  bool OwnRowsOnly = false;
   // NearDeclDays with its number of days: without an AppDate range only
   // declarations of the last days are listed; -1 off.
   int NearDeclDays = -1;

@@ -183,4 +183,15 @@ void SaveUserSettings(int mode, const std::string& a, const std::string& b, cons
 
 void SaveWorkDefaults() { SaveUserSettings(usWorkDefaults); }
 
+void RememberWorkDefaults() {
+  Global.DefaultTable = Global.MasterFormFile;
+  if (!Global.CurrentDataFolder.empty()) Global.DefaultDataPath = Global.CurrentDataFolder;
+  Global.DefaultDataName = Global.OpenDataPath;
+}
+
+void SaveCurrentWorkDefaults() {
+  RememberWorkDefaults();
+  SaveWorkDefaults();
+}
+
 }  // namespace vyr

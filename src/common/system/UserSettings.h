@@ -44,6 +44,12 @@ void SaveUserSettings(int mode, const std::string& a = {}, const std::string& b 
                       const std::string& c = {});
 // SaveUserSettings of the work defaults.
 void SaveWorkDefaults();
+// The work defaults kept per profile (DefaultTable, DefaultDataPath,
+// DefaultDataName) taken from the loaded master form and open data file,
+// before SaveWorkDefaults writes them.
+void RememberWorkDefaults();
+// Remembers the open work as the profile's defaults and saves them.
+void SaveCurrentWorkDefaults();
 
 // The colour keys of section VYRColor and the program-wide colour each holds.
 struct ColorSetting {

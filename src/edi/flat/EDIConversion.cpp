@@ -1,6 +1,7 @@
 #include "edi/flat/EDIConversion.h"
 
 #include <cmath>
+#include <filesystem>
 #include <utility>
 
 #include "common/Global.h"
@@ -101,38 +102,30 @@ std::string FindEDISenderProgram(const std::string& choice, std::string& lastTri
   return {};
 }
 
-std::string MissingSenderText(const std::string& choice, const std::string& lastTried) {
-  // Only what is really missing is named: a folder that is there with no
-  // sender in it is not a missing folder.
-  std::string missing;
-  if (Global.EDIUseCompanyEDI) {
-    const std::string box = Trim(EntryPiece(choice, 0, 4));
-    missing = CompanyEdiOfBox(choice) == nullptr ? "找不到 EDI 箱號 ["_b5 + box + "] 的公司資料 !"_b5
-                                                 : "找不到 EDI 箱號 ["_b5 + box + "] 的傳送程式 !"_b5;
-  } else {
-    const std::string folder = ResolveEDIFolder(choice);
-    std::string names;
-    for (const std::string& name : Global.EDIPrograms)
-      if (!name.empty()) names += (names.empty() ? "" : "、"_b5) + name;
-    if (Trim(choice).empty())
-      missing = "沒有設定 EDI 資料夾，在 ["_b5 + folder + "] 找不到 EDI 傳送程式 !"_b5;
-    else if (!FolderExists(folder))
-      missing = "找不到 EDI 資料夾 ["_b5 + folder + "] !";
-    else if (names.empty())
-      missing = "沒有設定 EDI 傳送程式的名稱 !"_b5;
-    else
-      missing = "EDI 資料夾 ["_b5 + folder + "] 內找不到 EDI 傳送程式 ("_b5 + names + ") !";
-  }
+std::string MissingSenderText(const std::string& lastTried) {
   // The EDI file is written either way; only its hand-over to the customs
   // network waits for the sender program named in the settings.
   const std::string where =
       Global.EDIUseCompanyEDI
           ? "EDI 箱號的傳送程式在 [設定] 選單的 [公司基本資料] (Ctrl+P) 的 [通關連線資料] 設定。"_b5
           : "EDI 傳送程式的資料夾及程式名稱在 [設定] 選單的 [系統環境參數] (Ctrl+V) 的 [EDI] 頁設定 (EDI 資料夾、EDI 程式)。"_b5;
-  std::string text = LocalizeWording(missing) + "\r\n";
-  if (!lastTried.empty()) text += lastTried + "\r\n";
+  std::string text = LocalizeWording("找不到 EDI 資料夾及程式 !"_b5) + "\r\n" + lastTried;
+  if (!lastTried.empty()) text += "\r\n";
   return text + LocalizeWording("轉換好的 EDI 檔留在 EDI 資料夾，要由 EDI 服務商的傳送程式送出；"_b5) +
          "\r\n" + LocalizeWording(where);
+}
+
+bool LogicCheckOffered() {
+  // The customs' own check-and-send program is the one that takes checked
+  // files; in EDI box mode the senders are the companies' programs.
+  if (Global.EDIUseCompanyEDI) {
+    for (int i = 0; i < Global.CompanyEdiCount && i < static_cast<int>(Global.CompanyEdiPaths.size()); ++i)
+      if (Global.CompanyEdiPaths[static_cast<std::size_t>(i)].FileName == "EDISYS.EXE") return true;
+    return false;
+  }
+  for (const std::string& name : Global.EDIPrograms)
+    if (name == "EDISYS.EXE") return true;
+  return false;
 }
 
 bool StartEDISender(const std::string& choice) {
@@ -143,7 +136,7 @@ bool StartEDISender(const std::string& choice) {
   std::string lastTried;
   const std::string program = FindEDISenderProgram(choice, lastTried);
   if (program.empty()) {
-    ShowMessageBox(MissingSenderText(choice, lastTried), mtWarning, mbOK);
+    ShowMessageBox(MissingSenderText(lastTried), mtWarning, mbOK);
     return false;
   }
   // The sender works in its own folder; nothing is read back from it.
@@ -155,8 +148,19 @@ std::string EDIViewFileName(const std::string& choice, const std::string& messag
   return ResolveEDIFolder(choice) + Trim(EntryPiece(messageEntry, 0, 6)) + ".TXT";
 }
 
+namespace {
+
+std::string LargeEDITextCopy() { return PerUserFilePath("EDIView.TXT"); }
+
+}  // namespace
+
+void RemoveLargeEDITextCopy() {
+  std::error_code ignored;
+  std::filesystem::remove(ToFsPath(LargeEDITextCopy()), ignored);
+}
+
 bool OpenLargeEDIText(const std::vector<std::string>& ruledLines) {
-  const std::string copy = PerUserFilePath("EDIView.TXT");
+  const std::string copy = LargeEDITextCopy();
   if (!SaveStringsWithPrompt(ruledLines, copy)) return false;
   if (ShowMessageBox(
           LocalizeWording(
@@ -388,10 +392,11 @@ bool FlatConversionRun::ConvertRow(const ConversionRequest& request, const Conve
   AddMemo("處理 "_b5 + row.FileName + " (" + row.FilePath + ")");
   const std::string source = Global.WorkSourcePath;
   ClearWorkFolder(source);
-  // A data file that cannot be unpacked keeps its line without a result and
-  // is not counted as converted.
+  // A data file that cannot be unpacked keeps its line without a result;
+  // like one that failed its conversion, it still counts as sent to EDI.
   if (!MakeWorkTables(source, false, false) || !ReadDBDToFolder(path, source, false, false)) {
     ClearWorkFolder(source);
+    INCTimesByFile(row.FilePath, row.FileName, 1);
     return false;
   }
   if (Global.Settings.On("SetLockedByEDI") && UpdateEntryParamValue(source, "LockedByEDI", "Yes"))
@@ -410,7 +415,7 @@ bool FlatConversionRun::ConvertRow(const ConversionRequest& request, const Conve
   if (MemoChanged) MemoChanged();
   FlushDeclarationResult();
   ClearWorkFolder(source);
-  if (converted) INCTimesByFile(row.FilePath, row.FileName, 1);
+  INCTimesByFile(row.FilePath, row.FileName, 1);
   return converted;
 }
 

@@ -39,13 +39,14 @@ std::string EDIFileOfConversion(const std::string& folder, const std::string& ou
 // the first of the sender names that exists in the chosen folder. Empty when
 // none exists; lastTried gets the path tried last.
 std::string FindEDISenderProgram(const std::string& choice, std::string& lastTried);
-// What a send without a sender program says: what is missing (no EDI
-// folder set, a folder that is not there, no sender names, or the sender
-// not in the folder; in EDI box mode the box's company row or its
-// program), the path tried last (when there was one), that the EDI file
-// waits in the EDI folder for the EDI provider's sender, and the setting
-// that names the sender's folder and program.
-std::string MissingSenderText(const std::string& choice, const std::string& lastTried);
+// What a send without a sender program says: "找不到 EDI 資料夾及程式 !",
+// the path tried last (when there was one), that the EDI file waits in the
+// EDI folder for the EDI provider's sender, and the setting that names the
+// sender's folder and program.
+std::string MissingSenderText(const std::string& lastTried);
+// Whether the conversion offers the logic check: one of the sender
+// programs (in EDI box mode the companies' programs) is "EDISYS.EXE".
+bool LogicCheckOffered();
 // Starts the sender from its own folder without arguments and without
 // waiting for it; says why when there is none. True when it started.
 bool StartEDISender(const std::string& choice);
@@ -59,6 +60,8 @@ inline constexpr std::size_t kLargestShownEDIText = 51200;
 // user's own and, when the user agrees, the desktop opener shows it (not
 // waited for). True when it was started.
 bool OpenLargeEDIText(const std::vector<std::string>& ruledLines);
+// Deletes that copy when it is there (the form does it as it closes).
+void RemoveLargeEDITextCopy();
 
 // The lines that say the layout of a message is missing from EDIApp and how
 // a supervisor imports its layout text, or, when the layout of the air

@@ -380,8 +380,9 @@ int EditorTables::SavedRow() const {
 }
 
 std::string EditorTables::HideFieldColumn(const std::string& field, int mode) {
-  // Showing every column is never refused: it is how the user gets columns back.
-  if (FixedColumn && mode == 0) {
+  // With the item column fixed, only the menu's "show all" (mode 99) goes
+  // unchecked; hiding, and showing all by a typed count, meet the refusals.
+  if (FixedColumn && mode != 99) {
     std::string refusal = FixedColumnHideRefusal(columns_, field);
     if (!refusal.empty()) return refusal;
   }

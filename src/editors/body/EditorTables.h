@@ -76,10 +76,10 @@ class EditorTables {
   std::string FieldCountText() const;
 
   // Hides the column of the field (mode 0) or shows every form column
-  // (mode above 0; 99 is the menu command, never refused); the body is
-  // posted and goes to its first row, and the Hide flag of each form
-  // column's CB22D row follows. Returns why the fixed item column forbids
-  // it, empty when done.
+  // (mode above 0; 99 is the menu command, the one mode the fixed item
+  // column never refuses); the body is posted and goes to its first row,
+  // and the Hide flag of each form column's CB22D row follows. Returns why
+  // the fixed item column forbids it, empty when done.
   std::string HideFieldColumn(const std::string& field, int mode);
   // The advanced transfer between invoice and packing list: the tool of
   // its dialog works on copies of the two body tables in the work source

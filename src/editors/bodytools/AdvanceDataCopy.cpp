@@ -176,8 +176,8 @@ void KeepUndoOf(const std::string& name) {
 }  // namespace
 
 void CopyAdvanceHeaderEntries() {
-  // A cancel puts the header back as well as the bodies.
-  KeepUndoOf("Entry");
+  // The header copy is no change the window's Cancel takes back: the values
+  // stay in the open file's work tables.
   Table source("Entry", Global.WorkSourcePath);
   source.SetOpenMode(OpenMode::ReadOnly);
   source.Open();

@@ -3,6 +3,7 @@
 // file manager and the print dialog.
 #include "editors/entry/EntryChoices.h"
 
+#include <algorithm>
 #include <cstdio>
 
 #include "common/Global.h"
@@ -116,8 +117,12 @@ int PrintFormOfDeclaration(int currentFormNo, bool isDeclarationForm, const std:
   return amount > 0 ? af[15] : af[0];
 }
 
-bool EntryEditor::ReopenAfterTool() {
-  const int formNo = Global.WorkFileSlots[static_cast<std::size_t>(Global.CurrentSlot)].FormNo;
+bool EntryEditor::ReopenAfterTool(int keepFormNo) {
+  const bool kept = keepFormNo > 0 &&
+                    std::any_of(Forms.begin(), Forms.end(),
+                                [keepFormNo](const EntryFormRow& form) { return form.FormNo == keepFormNo; });
+  const int formNo =
+      kept ? keepFormNo : Global.WorkFileSlots[static_cast<std::size_t>(Global.CurrentSlot)].FormNo;
   // What the memo held was stored or abandoned before the tool ran.
   Memo = EntryMemo{};
   entry_.reset();

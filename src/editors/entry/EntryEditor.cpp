@@ -37,6 +37,7 @@
 #include "common/text/RoundingModes.h"
 #include "common/text/TextOperations.h"
 #include "common/text/Wording.h"
+#include "editors/body/EditorTables.h"
 #include "editors/entry/EntryEditorHelpers.h"
 #include "editors/entry/EntryLeaving.h"
 #include "editors/entry/EntryLookups.h"
@@ -164,6 +165,16 @@ void EntryEditor::ListForms() {
   } catch (const std::exception&) {
     // A master form without its form table lists none.
   }
+}
+
+void EntryEditor::RestoreClassFilter() {
+  ClassFilter = FormClassFilter();
+  ListForms();
+  if (!Forms.empty() || ClassFilter.empty()) return;
+  // The class chosen last lists no form of this master form: all are shown.
+  FormClassFilter().clear();
+  ClassFilter.clear();
+  ListForms();
 }
 
 bool EntryEditor::SelectForm(int formNo) {

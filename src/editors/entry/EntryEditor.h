@@ -24,6 +24,10 @@ class DataSet;
 class Table;
 struct LookupDefinition;
 
+// The header editor's saves name their command in the save logs; leaving
+// the editor (and every save that asks first) is this one.
+inline constexpr const char* kEntryEditorSaveTag = "EditEry.CloseOneEntryEdit";
+
 struct EntryFormRow {
   int FormNo = 0;
   std::string FormName;
@@ -57,6 +61,10 @@ class EntryEditor {
   std::string ClassFilter;
   std::vector<EntryFormRow> Forms;
   void ListForms();
+  // Lists the forms of the class chosen last in either editor's class box
+  // (FormClassFilter, kept for the program run); a class that lists no form
+  // is forgotten and all forms are listed.
+  void RestoreClassFilter();
   // Lists the entries (header "E" and footer "B") of the form and shows the
   // first; the form's entries in the order CB23 holds them, or by number.
   bool SelectForm(int formNo);
@@ -179,7 +187,8 @@ class EntryEditor {
   // Saves the open data file when it changed: the line items summed first
   // (switch FI43), the "V" formulas run, the file written. Only a written
   // file clears the changed flag; a failed write is reported and gives false.
-  bool SaveOpenDataFile();
+  // originTag names the command that saves in the save logs.
+  bool SaveOpenDataFile(const std::string& originTag = kEntryEditorSaveTag);
   bool SaveAllChangedFiles();
   // With DBDAdvanceAutoSave, when another form is chosen: the data file is
   // saved as the save question allows (the items summed first while the
@@ -200,11 +209,12 @@ class EntryEditor {
   void KeepPlaceInSlot();
   // After another tool may have closed Entry or loaded another data file:
   // Entry of the current slot opened again and the form listed, the current
-  // entry shown afresh without a leave.
-  bool ReopenAfterTool();
+  // entry shown afresh without a leave. The form is keepFormNo when it is
+  // still listed, else the one the slot keeps.
+  bool ReopenAfterTool(int keepFormNo = 0);
   // The save question of the slot's changed flag: Yes saves (a failed save
   // answers Cancel, so the editor stays), No abandons, Cancel stays.
-  int AskAndSave();
+  int AskAndSave(const std::string& originTag = kEntryEditorSaveTag);
   // Throws away the changes of the open data files: from code one changed
   // file without a question, else each changed file asked about (Cancel ends
   // the command). True when a file was reloaded or the current one is clean,
@@ -280,11 +290,13 @@ class EntryEditor {
   void AfterLookupFill(int lookupEntryNo, const LookupDefinition& definition,
                        const std::vector<int>& written);
   bool RunPostCommand(std::string& text);
-  void LookupEntryValue(int entryNo, const std::string& value, bool onDemand);
+  // One entry's lookup; true when a row filled its entries.
+  bool LookupEntryValue(int entryNo, const std::string& value, bool onDemand);
+  void TakePickedKey(const LookupDefinition& definition, const std::string& key);
   bool LocateRowOfEntry(int entryNo);
   // The current slot's work folder written into its data file, the items
   // summed first with sum; a failure is reported and gives false.
-  bool WriteCurrentSlot(bool sum);
+  bool WriteCurrentSlot(bool sum, const std::string& originTag);
   // Opens Entry of the work folder for the editor; false (reported) when
   // it cannot be opened.
   bool OpenEntryTable();

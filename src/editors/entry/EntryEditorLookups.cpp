@@ -43,22 +43,35 @@ using namespace literals;
 
 void EntryEditor::RunEntryLookups(bool onDemand) {
   const int entryNo = CurrentEntryNo;
-  if (onDemand && Big5SameText(Trim(LoadEntryLookupDefinition(entryNo).Table), "X101Area")) {
+  const LookupDefinition definition = LoadEntryLookupDefinition(entryNo);
+  if (onDemand && Big5SameText(Trim(definition.Table), "X101Area")) {
     // The origin criteria are edited in their own window, not looked up.
     const auto& edit = InstalledEntryLookupHooks().EditOriginCriteria;
     if (edit && edit(Memo.Lines)) Memo.Changed = true;
     return;
   }
   const std::string value = Memo.Lines.empty() ? std::string() : Trim(EditedValueLine(Memo.Lines));
-  LookupEntryValue(entryNo, value, onDemand);
+  // After a store an empty entry looks nothing up; asked for, the picker
+  // opens on it all the same, so the user can choose the first value.
+  if (!onDemand && value.empty() && !Global.Settings.On("LookupEntryKeyCanNull")) return;
+  const bool filled = LookupEntryValue(entryNo, value, onDemand);
+  // The entries this one's pairs mark with "*" look up their own values
+  // once each, in pair order, also when the key found no row; their own
+  // marks chain no further, so entries that name each other end. Asked for,
+  // they follow only a row the user picked.
+  if ((!onDemand || filled) && EntryTable())
+    for (const LookupPair& pair : definition.Pairs)
+      if (pair.Chain)
+        LookupEntryValue(std::abs(pair.EntryNo), Trim(ReadEntryField(*entry_, std::abs(pair.EntryNo))),
+                         false);
   CurrentEntryNo = entryNo;
 }
 
-void EntryEditor::LookupEntryValue(int entryNo, const std::string& value, bool onDemand) {
-  if (!EntryTable()) return;
+bool EntryEditor::LookupEntryValue(int entryNo, const std::string& value, bool onDemand) {
+  if (!EntryTable()) return false;
   const LookupDefinition definition = LoadEntryLookupDefinition(entryNo);
   std::string key = LookupKeyOf(definition, value);
-  if (key.empty() && !Global.Settings.On("LookupEntryKeyCanNull")) return;
+  if (key.empty() && !onDemand && !Global.Settings.On("LookupEntryKeyCanNull")) return false;
   const bool formulas = FormulasEnabled;
   FormulasEnabled = false;
   entry_->Refresh();
@@ -82,16 +95,7 @@ void EntryEditor::LookupEntryValue(int entryNo, const std::string& value, bool o
     }
     if (count == 1) {
       if (definition.Mode == "x" || definition.Mode == "a") ClearLookupTargets(*entry_, definition);
-      // The picked key becomes the entry's value unless the key is only a
-      // part of it.
-      if (entryNo == CurrentEntryNo && definition.KeyStart <= 0 && definition.KeyLength <= 0) {
-        if (Memo.Lines.empty()) Memo.Lines.emplace_back();
-        Memo.Lines[Memo.Lines.size() >= 2 && Big5Find(Memo.Lines[0], "^") != std::string::npos ? 1 : 0] = key;
-        Memo.Changed = true;
-        // Stored at once: a lookup run from a store would otherwise leave
-        // the partial text typed in the entry.
-        LeaveEntry();
-      }
+      if (entryNo == CurrentEntryNo) TakePickedKey(definition, key);
     }
   }
   if (count == 1) {
@@ -101,12 +105,27 @@ void EntryEditor::LookupEntryValue(int entryNo, const std::string& value, bool o
         FillEntriesFromLookupRow(*entry_, definition, rows.front(), key, options);
     if (!written.empty()) MarkChanged();
     AfterLookupFill(entryNo, definition, written);
-    for (const LookupPair& pair : definition.Pairs)
-      if (pair.Chain)
-        LookupEntryValue(std::abs(pair.EntryNo), Trim(ReadEntryField(*entry_, std::abs(pair.EntryNo))),
-                         false);
   }
   FormulasEnabled = formulas;
+  return count == 1;
+}
+
+void EntryEditor::TakePickedKey(const LookupDefinition& definition, const std::string& key) {
+  // The picked key becomes the value: the only line of an empty entry, or
+  // the value line when that does not hold the key already (a key that is
+  // a part of the value, "(start,length)", keeps the rest of it).
+  const std::size_t line =
+      Memo.Lines.size() >= 2 && Big5Find(Memo.Lines[0], "^") != std::string::npos ? 1 : 0;
+  if (Memo.Lines.empty())
+    Memo.Lines.push_back(key);
+  else if (Big5Find(Memo.Lines[line], key) == std::string::npos)
+    Memo.Lines[line] = key;
+  else
+    return;
+  Memo.Changed = true;
+  // Stored at once: a lookup run from a store would otherwise leave the
+  // partial text typed in the entry.
+  if (definition.KeyStart <= 0 && definition.KeyLength <= 0) LeaveEntry();
 }
 
 bool EntryEditor::WriteBackToDBase() {

@@ -235,9 +235,10 @@ bool EntryEditor::SearchEntryData(const std::string& text, bool fromStart) {
     for (std::size_t i = from; i < rows.size(); ++i) {
       const std::string data = UpperText(RemoveAllOf(RemoveAllOf(rows[i].second, "\r"), "\n"));
       if (Big5Find(data, wanted) == std::string::npos) continue;
-      // A hit no editable form shows ends the search (the jump warned).
+      // A hit no editable form shows ends this search where it began (the
+      // jump warned); the next one goes on from the hit before.
       const bool jumped = JumpToEntryNo(rows[i].first, true, true);
-      LastFoundEntryNo = jumped ? rows[i].first : -1;
+      if (jumped) LastFoundEntryNo = rows[i].first;
       return jumped;
     }
   }

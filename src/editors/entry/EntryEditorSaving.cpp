@@ -105,18 +105,18 @@ void EntryEditor::RunSumBeforeSave(bool flag) {
   RunEntryFormulars(EntryTable(), "V", "", false, Global.WorkDataPath);
 }
 
-bool EntryEditor::SaveOpenDataFile() {
+bool EntryEditor::SaveOpenDataFile(const std::string& originTag) {
   LeaveAndFlushEntry();
   TDBDInfo& slot = EditedSlot();
-  if (slot.Modified && !EditedFileHeld() && !WriteCurrentSlot(true)) return false;
+  if (slot.Modified && !EditedFileHeld() && !WriteCurrentSlot(true, originTag)) return false;
   slot.Modified = false;
   return true;
 }
 
-bool EntryEditor::WriteCurrentSlot(bool sum) {
+bool EntryEditor::WriteCurrentSlot(bool sum, const std::string& originTag) {
   RunSumBeforeSave(sum);
   StampEntryLastEdit(Global.CurrentSlot);
-  if (!SaveSlotWorkFileToDBD(Global.CurrentSlot)) {
+  if (!SaveSlotWorkFileToDBD(Global.CurrentSlot, originTag)) {
     // The edits stay in the work folder and the file stays changed, so the
     // next save or the exit question tries again; unless the user took the
     // file another workstation saved in their place.
@@ -129,15 +129,15 @@ bool EntryEditor::WriteCurrentSlot(bool sum) {
 }
 
 bool EntryEditor::AdvanceAutoSave() {
-  if (!Global.Settings.On("DBDAdvanceAutoSave") || !EntryTable() ||
-      Global.WorkDataPath != SlotWorkDatabase(Global.CurrentSlot))
-    return false;
+  // Only the main data file saves ahead, as in the line-item editor: a
+  // second open file keeps its changes for its own save.
+  if (!Global.Settings.On("DBDAdvanceAutoSave") || !EntryTable() || Global.CurrentSlot != 0) return false;
   LeaveAndFlushEntry();
   TDBDInfo& slot = EditedSlot();
   const bool held = EditedFileHeld();
   SaveAnswer = AskSaveChanges(slot.Modified && !held);
   if (SaveAnswer != mrYes || !slot.Modified || held) return false;
-  if (!WriteCurrentSlot(GetFieldDefNo("FI43").FieldNo < 100)) return false;
+  if (!WriteCurrentSlot(GetFieldDefNo("FI43").FieldNo < 100, "EditEry.AdvanceAutoSave")) return false;
   slot.Modified = false;
   return true;
 }
@@ -155,7 +155,7 @@ bool EntryEditor::SaveAllChangedFiles() {
     }
     if (index == current) RunSumBeforeSave(true);
     StampEntryLastEdit(index);
-    if (!SaveSlotWorkFileToDBD(index)) {
+    if (!SaveSlotWorkFileToDBD(index, "EditEry.SaveAllFilesToDisk")) {
       // Given up for the file read again or saved under another name.
       if (!slot.Modified) continue;
       ShowMessageBox(
@@ -170,7 +170,7 @@ bool EntryEditor::SaveAllChangedFiles() {
   return saved;
 }
 
-int EntryEditor::AskAndSave() {
+int EntryEditor::AskAndSave(const std::string& originTag) {
   LeaveAndFlushEntry();
   // A file held read-only is never saved, so leaving it asks nothing.
   SaveAnswer = AskSaveChanges(EditedSlot().Modified && !EditedFileHeld());
@@ -178,7 +178,7 @@ int EntryEditor::AskAndSave() {
     ClosingConfirmed = true;
     ExitCode = 1;
     AbandonChanges(false);
-  } else if (SaveAnswer == mrYes && !SaveOpenDataFile()) {
+  } else if (SaveAnswer == mrYes && !SaveOpenDataFile(originTag)) {
     SaveAnswer = mrCancel;
   }
   return SaveAnswer;

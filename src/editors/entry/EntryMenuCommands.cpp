@@ -57,7 +57,7 @@ int WholeDigits(double value) {
 
 int EntryEditor::SaveDataCommand(bool fromMenu) {
   const bool held = EditedFileHeld();
-  const int answer = AskAndSave();
+  const int answer = AskAndSave("EditEry.PMSaveDataClick");
   // Only the menu entry confirms a save; a file held read-only is named
   // from the button too, as nothing was written.
   if (answer == mrYes && (fromMenu || held)) {
@@ -145,7 +145,7 @@ bool EntryEditor::OpenSenderDataFile(const DXSenderOutcome& outcome) {
   if (outcome.ModalResult != 1 || outcome.FileToOpen.empty()) return true;
   // The editor's changes are written by the editor, so that its changed
   // flag follows; a failed save keeps the file open.
-  if (!SaveOpenDataFile()) return false;
+  if (!SaveOpenDataFile("EditEry.ChangeDBDDataFile")) return false;
   MainWindowState state;
   return SwitchToDataFile(state, outcome.FileToOpen);
 }

@@ -1,5 +1,7 @@
 #include "filemgr/reports/ReportChooser.h"
 
+#include <memory>
+
 #include "common/Global.h"
 #include "common/dates/DateFormats.h"
 #include "common/db/SqlTexts.h"
@@ -11,6 +13,7 @@
 #include "platform/db/DbError.h"
 #include "platform/db/Table.h"
 #include "platform/ini/IniFile.h"
+#include "platform/system/FileSystem.h"
 #include "platform/text/Big5.h"
 #include "platform/text/Trim.h"
 
@@ -106,22 +109,57 @@ std::string ProposeReportExportFile(const std::string& exportFolder, int kind,
   return stem + "99.TXT";
 }
 
+namespace {
+
+void CreateReportDefinitionTables(Database& db) {
+  for (const char* table : {"FileRepM", "FileRepX"})
+    if (!db.TableExists(table)) db.CreateTable(*TableCatalogue().Find(table));
+}
+
+// The four grid columns a FileRepX of an older program lacks; true when
+// they were added.
+bool AddFileRepXGridColumns(Database& db) {
+  const TableDef& catalogued = *TableCatalogue().Find("FileRepX");
+  const TableInfo& info = db.Describe("FileRepX");
+  std::vector<FieldDef> missing;
+  for (const char* column : {"TitleRow", "TitleColumn", "DataRow", "DataColumn"})
+    if (info.FieldIndex(column) < 0) missing.push_back(*catalogued.FindField(column));
+  if (missing.empty()) return false;
+  db.AddColumns("FileRepX", missing);
+  db.ForgetSchema();
+  return true;
+}
+
+// The copy of the local database kept for the data rescue, when there is
+// one: it carries the same report tables.
+std::shared_ptr<Database> RepairCopy() {
+  if (Global.DatabaseMode != 2 || Global.DatabasePath.empty()) return nullptr;
+  const std::string folder = AddPathBackslash(Global.DatabasePath) + "Repair" + kPathDelim;
+  if (!FolderExists(folder)) return nullptr;
+  try {
+    return FindDatabase(folder);
+  } catch (const DbError&) {
+    return nullptr;
+  }
+}
+
+}  // namespace
+
 void EnsureReportDefinitionTables() {
+  std::shared_ptr<Database> repair = RepairCopy();
+  bool added = false;
   try {
     std::shared_ptr<Database> db = FindDatabase(MainDatabaseName());
-    for (const char* table : {"FileRepM", "FileRepX"})
-      if (!db->TableExists(table)) db->CreateTable(*TableCatalogue().Find(table));
-    const TableDef& catalogued = *TableCatalogue().Find("FileRepX");
-    const TableInfo& info = db->Describe("FileRepX");
-    std::vector<FieldDef> missing;
-    for (const char* column : {"TitleRow", "TitleColumn", "DataRow", "DataColumn"})
-      if (info.FieldIndex(column) < 0) missing.push_back(*catalogued.FindField(column));
-    if (!missing.empty()) {
-      db->AddColumns("FileRepX", missing);
-      db->ForgetSchema();
-    }
+    CreateReportDefinitionTables(*db);
+    added = AddFileRepXGridColumns(*db);
   } catch (const DbError&) {
     // The chooser opens all the same; the user reports then list nothing.
+  }
+  if (!repair) return;
+  try {
+    CreateReportDefinitionTables(*repair);
+    if (added) AddFileRepXGridColumns(*repair);
+  } catch (const DbError&) {
   }
 }
 

@@ -17,11 +17,13 @@
 #include "common/MessageBox.h"
 #include "common/datafile/DataFilePaths.h"
 #include "common/db/TableRoutines.h"
+#include "common/forms/DataSetHelpers.h"
 #include "common/forms/ui/MKGrid.h"
 #include "common/forms/ui/WordingCaption.h"
 #include "common/registry/RowTools.h"
 #include "common/search/SearchResults.h"
 #include "edi/flat/replies/StatusQueries.h"
+#include "filemgr/EDIStatusRefresh.h"
 #include "filemgr/FileMgrEllipses.h"
 #include "filemgr/FilterMemory.h"
 #include "filemgr/RegistryRecord.h"
@@ -57,6 +59,7 @@ TFileManagerBodyFrm::TFileManagerBodyFrm(QWidget* owner, StartFilters start)
   setObjectName("TFileManagerBodyFrm");
   auto* layout = new QVBoxLayout(this);
   filterBar_ = new TFileMgrFilterBar(this, false);
+  filterBar_->OwnRowsOnly = true;
   filterBar_->OnFilterChanged = [this] { OpenFileMgrQuery(); };
   filterBar_->OnListAgain = [this] { OpenFileMgrQuery(); };
   TFileMgrFilterBar& bar = *filterBar_;
@@ -177,9 +180,85 @@ void TFileManagerBodyFrm::ShowRowCount(int count, bool store) {
   if (store) rowCount_ = count;
 }
 
+namespace {
+
+// The first optional registry column the switches count on that the table
+// lacks; "找不到 … 欄位名稱 !" names it. Empty when all are there.
+std::string MissingRegistryColumn(const std::string& table) {
+  if (!DbTableExists(table)) return {};
+  const FileMgrColumnFlags& has = Global.FileMgrHas;
+  const std::pair<bool, const char*> optional[] = {{has.InvoiceNo, "InvoiceNo"},
+                                                   {has.Consignee, "Consignee"},
+                                                   {has.Country, "Country"},
+                                                   {has.Origin, "Origin"},
+                                                   {has.Port, "Port"},
+                                                   {has.OrderNo, "OrderNo"},
+                                                   {has.Shipper, "Shipper"},
+                                                   {has.CustomNo, "CustomNo"},
+                                                   {has.MAWBNo, "MAWBNo"},
+                                                   {has.HAWBNo, "HAWBNo"},
+                                                   {has.SONo, "SONo"},
+                                                   {has.Registration, "Registration"},
+                                                   {has.ManifestNo, "ManifestNo"},
+                                                   {has.SeaAir, "SeaAir"},
+                                                   {has.NetWeight, "NetWeight"},
+                                                   {has.GrossWeight, "GrossWeight"},
+                                                   {has.ContainerNo, "ContainerNo"},
+                                                   {has.SendDate, "SendDate"},
+                                                   {has.TaxAmount, "TaxAmount"},
+                                                   {has.ImportDate, "ImportDate"},
+                                                   {has.Status, "Status"},
+                                                   {has.FileSize, "FileSize"},
+                                                   {has.ItemNo, "ItemNo"},
+                                                   {has.PAKGNo, "PAKGNo"}};
+  for (const auto& [present, column] : optional)
+    if (present && !TableHasField(table, column)) {
+      ShowMessageBox("找不到 "_b5 + column + " 欄位名稱 !"_b5, mtError, mbOK);
+      return column;
+    }
+  return {};
+}
+
+}  // namespace
+
+void TFileManagerBodyFrm::ReportCountFailure(const std::string& table, const DbError& error) {
+  if (!MissingRegistryColumn(table).empty()) {
+    ShowMessageBox("開啟 FileMgr 時發生錯誤(MgrBody-2) !"_b5 + "\r\n\r\n" + error.what(), mtError, mbOK);
+    return;
+  }
+  // The same database is reported once, not at every filter change.
+  const std::string where = Global.DatabaseMode == 2 ? Global.DatabasePath : MainDatabaseName();
+  if (reportedDatabase_ && *reportedDatabase_ == where) return;
+  reportedDatabase_ = where;
+  std::string text;
+  if (Global.DatabaseMode != 2)
+    text = "開啟 FileMgr 時發生錯誤(MgrBody-1) !"_b5 + "\r\n\r\n" + error.what();
+  else if (DbTableExists(table))
+    text = "開啟以下資料夾的 FileMgr 時發生錯誤 !\r\n可能是此資料夾內的 FileMgr 和 Server\r\n"_b5 +
+           "的 FileMgr 資料庫結構不一致。\r\n("_b5 + error.what() + ")\r\nFileMgr 的資料夾："_b5 + where;
+  else
+    text = "在以下資料夾找不到 FileMgr 資料庫(MgrBody) !\r\nFileMgr 的資料夾："_b5 + where;
+  ShowMessageBox(text, mtError, mbOK);
+}
+
 void TFileManagerBodyFrm::OpenFileMgrQuery() {
   if (!shown_) return;
   const FileMgrFilterInput input = FilterInput();
+  const std::string table = FileMgrListTable();
+  // The count comes first: when it fails the list stays closed and the
+  // count panel keeps its text.
+  int count = 0;
+  try {
+    Query counting(MainDatabaseName());
+    BuildFileMgrFilter(input, false).ApplyTo(counting);
+    counting.Open();
+    count = static_cast<int>(counting.FieldByName("CNT").AsInteger());
+  } catch (const DbError& error) {
+    FileManagerDBGrid->SetDataSet(nullptr);
+    list_->Close();
+    ReportCountFailure(table, error);
+    return;
+  }
   FileManagerDBGrid->SetDataSet(nullptr);
   try {
     list_->Close();
@@ -188,12 +267,13 @@ void TFileManagerBodyFrm::OpenFileMgrQuery() {
     for (const auto& [name, value] : filter.Params) list_->ParamByName(name).SetValue(value);
     list_->Open();
   } catch (const DbError& error) {
+    MissingRegistryColumn(table);
     ShowMessageBox("開啟 FileMgr 時發生錯誤(MgrBody-3) !"_b5 + "\r\n\r\n" + error.what(), mtError, mbOK);
     return;
   }
   FileManagerDBGrid->SetDataSet(list_.get());
   if (!columnsShown_) ShowGridColumns();
-  ShowRowCount(CountFileMgrRows(input), true);
+  ShowRowCount(count, true);
   FileManagerQueryAfterOpen();
 }
 
@@ -271,6 +351,11 @@ void TFileManagerBodyFrm::FileManagerDBGridEditButtonClick(int dataColumn) {
     if (!row.IsEmpty())
       changed = action == FileMgrEllipsis::ExportDeclarationStatus ? QueryExportDeclarationStatus(row)
                                                                    : QueryDeclarationStatus(row);
+    // The declaration's header takes the release as the registry did.
+    if (changed)
+      StoreReleaseInDataFile(key.Folder, key.Name, row.FieldByName("AppWay").AsString(),
+                             row.FieldByName("IEDate").IsNull() ? 0 : row.FieldByName("IEDate").AsDateTime(),
+                             "MgrBody.FileManagerDBGridEditButtonClick");
   } catch (const DbError& failure) {
     ShowMessageBox(failure.what(), mtError, mbOK);
   }

@@ -9,6 +9,7 @@
 #include <QDialog>
 
 #include <memory>
+#include <optional>
 #include <string>
 #include <vector>
 
@@ -25,6 +26,7 @@ class QVBoxLayout;
 
 namespace vyr {
 
+class DbError;
 class Query;
 class TMKGrid;
 class TFileMgrFilterBar;
@@ -105,6 +107,9 @@ class TFileManagerBodyFrm : public QDialog {
   bool shown_ = false;
   bool columnsShown_ = false;  // the layout's columns, once the list has its fields
   bool saveLayout_ = true;
+  // The database or folder whose failing registry was last reported.
+  std::optional<std::string> reportedDatabase_;
+  void ReportCountFailure(const std::string& table, const DbError& error);
   int rowCount_ = 0;
   std::unique_ptr<Query> list_;
   std::vector<FileMgrGridColumn> columns_;

@@ -308,7 +308,7 @@ void TFileMgrFilterBar::Build() {
   static const char* const kSwitches[] = {"Switch1SBtn", "Switch2SBtn", "Switch3SBtn",
                                           "Switch4SBtn", "Switch5SBtn", "Switch6SBtn"};
   static const char* const kHints[] = {"使用傳輸或放行日期",     "使用放行日期",
-                                       "使用檔案名稱及發票號碼", "使用報關行箱號、專責人員及帳單編號",
+                                       "使用檔案名稱及發票號碼", "使用報關行箱號、專責人員及帳單號碼",
                                        "使用篩選欄位及客戶編號", "使用報關及接單日期"};
   for (int group = 0; group < 6; ++group) {
     auto* page = new QWidget(FilterGroups);
@@ -336,7 +336,10 @@ void TFileMgrFilterBar::Build() {
         break;
     }
     QToolButton* next = SmallButton(page, kSwitches[group], kHints[group]);
-    if (group == 0) next->setToolTip(Caption(Global.FileMgrHas.SendDate ? "使用傳輸日期" : "使用放行日期"));
+    // The file-list tool windows name the release date alone when there is
+    // no send date to go to.
+    if (group == 0 && (Global.FileMgrHas.SendDate || !statusSwitches_))
+      next->setToolTip(Caption(Global.FileMgrHas.SendDate ? "使用傳輸日期" : "使用放行日期"));
     row->addWidget(next);
     connect(next, &QToolButton::clicked, this, [this] { SwitchFilterPanel(); });
     FilterGroups->addWidget(page);
@@ -362,16 +365,25 @@ void TFileMgrFilterBar::Build() {
     Global.Settings.Texts["DefaultMAWBNoHAWBNo"] = on ? "2" : "1";
     ListAgain();
   });
-  const bool bills = Global.FileMgrHas.MAWBNo || Global.FileMgrHas.HAWBNo;
+  // The number group beside the declaration numbers: the bills of lading in
+  // air mode, the clearance numbers in sea mode with an XML master form;
+  // none (0) when the registry lacks their columns.
+  const FileMgrColumnFlags& has = Global.FileMgrHas;
+  const int numbers =
+      Global.AirMode ? (has.MAWBNo || has.HAWBNo ? 2 : 0)
+      : Global.SeaMode && Global.ValueSwitches.XMLForm && (has.Registration || has.SONo || has.ManifestNo)
+          ? 1
+          : 0;
   for (int group = 0; group < 3; ++group) {
     auto* page = new QWidget(NumberGroups);
     QHBoxLayout* row = nullptr;
     if (group == 0) {
       pair(page, "報單號碼", AppNoFromEdit, AppNoToEdit, row);
-      if (bills) {
-        QToolButton* toBills = SmallButton(page, "SONoFilterSBtn", "用提單號碼篩選");
-        row->addWidget(toBills);
-        connect(toBills, &QToolButton::clicked, this, [this] { ShowNumberGroup(2); });
+      if (numbers > 0) {
+        QToolButton* toNumbers =
+            SmallButton(page, "SONoFilterSBtn", numbers == 2 ? "用提單號碼篩選" : "用海關通關號碼篩選");
+        row->addWidget(toNumbers);
+        connect(toNumbers, &QToolButton::clicked, this, [this, numbers] { ShowNumberGroup(numbers); });
       }
     } else if (group == 1) {
       pair(page, "通關號碼", RegistrationEdit, nullptr, row, false);
@@ -400,7 +412,8 @@ void TFileMgrFilterBar::Build() {
     }
     NumberGroups->addWidget(page);
   }
-  NumberGroups->setCurrentIndex(bills && Global.Settings.Text("FileMgrDefaultFilter") != "1" ? 2 : 0);
+  NumberGroups->setCurrentIndex(numbers > 0 && Global.Settings.Text("FileMgrDefaultFilter") != "1" ? numbers
+                                                                                                   : 0);
   FitStackToShownGroup(NumberGroups);
   grid->addWidget(NumberGroups, 1, 4, 1, 3);
 
@@ -589,6 +602,11 @@ FileMgrFilterInput TFileMgrFilterBar::FilterInput() const {
   in.OperatorText = Big5FromQt(OPNameCBox->currentText());
   in.IETypeIndex = IETypeCBox->currentIndex();
   in.HouseBill = Global.Settings.Text("DefaultMAWBNoHAWBNo") == "2";
+  in.Registration = TextOf(RegistrationEdit);
+  in.SONo = TextOf(SONoEdit);
+  in.ManifestNo = TextOf(ManifestNoEdit);
+  in.NumbersByMode = NumbersByMode;
+  in.OwnRowsOnly = OwnRowsOnly;
   if (Global.Settings.On("NearDeclDays")) in.NearDeclDays = Global.Settings.Number("NearDeclDaysInt");
   // A workstation held to one broker box lists that box's files only.
   if (Global.Settings.On("HasSpecifyBrokerBox") && Global.Settings.On("IsSpecifyBrokerBox"))

@@ -74,6 +74,13 @@ class TFileMgrFilterBar : public QWidget {
   void SetDefaultDates(const std::string& kind, QLineEdit* from, QLineEdit* to, const char* pressName);
   // The values of another window's panel, without listing.
   void CopyFrom(const TFileMgrFilterBar& other);
+  // Clearance numbers and bills of lading filter by the program's mode
+  // (FileMgrFilterInput); the file manager of the shared database turns it
+  // off.
+  bool NumbersByMode = true;
+  // A user without CanAgent lists the own rows, whatever the team; the
+  // file-list tool windows turn it on.
+  bool OwnRowsOnly = false;
   // Empties the edits (null ones skipped); true when one of them held text.
   static bool ClearFilterEdits(std::initializer_list<QLineEdit*> edits);
 

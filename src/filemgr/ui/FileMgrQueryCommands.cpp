@@ -1,6 +1,9 @@
 // The commands of TFileMgrQueryFrm: opening, taking, creating, adding,
 // copying, moving and deleting data files, the row tools and the reading
 // of release states.
+#include <algorithm>
+#include <utility>
+
 #include <QAction>
 #include <QApplication>
 #include <QCheckBox>
@@ -199,12 +202,17 @@ void TFileMgrQueryFrm::OKSBtnClick() {
   if (callMode_ == 0 || callMode_ == 3) return OpenCurrentFile();
   if (callMode_ == 1) return TakeAsSecondaryFile();
   PickedFiles.clear();
+  // In the order of the list, whatever the order the rows were chosen in.
+  std::vector<std::pair<int, std::string>> picked;
   for (const std::string& mark : SelectedOrCurrent()) {
     if (!list_->BookmarkValid(mark)) continue;
     list_->GotoBookmark(mark);
-    PickedFiles.push_back(list_->FieldByName("FilePath").AsString() +
-                          list_->FieldByName("FileName").AsString() + ".DBD");
+    picked.emplace_back(list_->RecNo(), list_->FieldByName("FilePath").AsString() +
+                                            list_->FieldByName("FileName").AsString() + ".DBD");
   }
+  std::stable_sort(picked.begin(), picked.end(),
+                   [](const auto& a, const auto& b) { return a.first < b.first; });
+  for (auto& [row, path] : picked) PickedFiles.push_back(std::move(path));
   Result.Ok = true;
   accept();
 }
@@ -416,7 +424,10 @@ void TFileMgrQueryFrm::OpenThroughDialog() {
   if (path.empty()) return;
   PostAndCheckCurrentFile();
   const DataSetEvents events = list_->DetachEvents();
-  const RegisteredFile file = RegisterExistingFile(path, ChosenCustomer(), false);
+  // A colleague's file only shown through the dialog keeps its operator; it
+  // becomes the user's when it is opened at once.
+  const RegisteredFile file =
+      RegisterExistingFile(path, ChosenCustomer(), false, Global.Settings.On("DirectOpenFile"));
   list_->RestoreEvents(events);
   if (!file.Ok) return;
   ShowRegisteredFile(file.Folder, file.Name, file.Op, file.Customer);
@@ -603,14 +614,12 @@ void TFileMgrQueryFrm::HideCurrentColumn() {
 }
 
 void TFileMgrQueryFrm::RestoreDefaultColumns() {
-  // The layout the window opened with, as its default file keeps it.
-  if (!ReadDefaultGridColumns(columns_, "FileMgr0.FLE")) {
-    columns_ = DefaultFileMgrColumns();
-    ApplyFileMgrColumnSwitches(columns_, true);
-    ApplyFileMgrColumnTitles(columns_, Global.IEType);
+  // The design layout this window stored when it was made; without it the
+  // columns stay as they are.
+  if (LoadDesignGridColumns(columns_, "FileMgr0.FLE")) {
+    ShowGridColumns();
+    SortFileList(Global.Settings.Text("GlobalSortFName"), false);
   }
-  ShowGridColumns();
-  SortFileList(Global.Settings.Text("GlobalSortFName"), false);
 }
 
 void TFileMgrQueryFrm::LoadFileMgrData() {

@@ -170,6 +170,7 @@ TFileMgrQueryFrm::~TFileMgrQueryFrm() {
 void TFileMgrQueryFrm::BuildControls() {
   auto* layout = new QVBoxLayout(this);
   filterBar_ = new TFileMgrFilterBar(this, true);
+  filterBar_->NumbersByMode = false;
   filterBar_->OnFilterChanged = [this] { FilterChangedRefresh(); };
   filterBar_->OnListAgain = [this] { RefreshFileList(); };
   filterBar_->BeforeChange = [this] { PostAndCheckCurrentFile(); };
@@ -637,6 +638,7 @@ void TFileMgrQueryFrm::ApplyQueryFileMode() {
 
 void TFileMgrQueryFrm::UseTableWording() {
   tableWording_ = true;
+  filterBar_->NumbersByMode = true;
   // Mail needs the mail log of this database as well.
   if (auto* mail = findChild<QAction*>("EMailFTPItem"))
     mail->setVisible(DbTableExists("EMailFTP") && DbTableExists("EmailLog"));

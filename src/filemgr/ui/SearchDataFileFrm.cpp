@@ -17,6 +17,7 @@
 
 #include "common/Global.h"
 #include "common/MessageBox.h"
+#include "common/forms/ui/PrepareForm.h"
 #include "common/forms/ui/WordingCaption.h"
 #include "common/search/SearchResults.h"
 #include "common/text/Wording.h"
@@ -123,6 +124,7 @@ TSearchDataFileFrm::TSearchDataFileFrm(QWidget* owner) : QDialog(owner) {
   auto* bottom = new QHBoxLayout;
   ShowPanel = new QLabel(this);
   ShowPanel->setObjectName("ShowPanel");
+  PaintHintPanel(ShowPanel);
   ShowPanel->hide();
   StopBBtn = CaptionButton(this, "StopBBtn", "中   止", false);
   StopBBtn->hide();
@@ -182,10 +184,17 @@ void TSearchDataFileFrm::ExecBtnClick() {
     return stopRequested_;
   };
   for (QPushButton* button : {ExecBtn, ExitBtn, ClearBBtn, PrintBtn}) button->hide();
-  ShowPanel->setText(Caption("搜尋 [FileName] 中"));
+  // The panel names the file being read; each hit shows as it is found.
+  search.FileStarted = [this](const std::string& path) {
+    ShowPanel->setText(QtFromBig5("搜尋 ["_b5 + path + "] 中"_b5));
+  };
+  search.HitReported = [this](const std::vector<std::string>& lines) {
+    for (const std::string& line : lines) ResultMemo->appendPlainText(QtFromBig5(line));
+  };
   ShowPanel->show();
   StopBBtn->show();
   ResultMemo->clear();
+  QApplication::setOverrideCursor(Qt::WaitCursor);
   try {
     if (PartRBtn->isChecked() && FileListDataSet && FileListDataSet->Active()) {
       const std::string here = FileListDataSet->IsEmpty() ? std::string() : FileListDataSet->GetBookmark();
@@ -200,9 +209,7 @@ void TSearchDataFileFrm::ExecBtnClick() {
   } catch (const DbError& error) {
     ShowMessageBox(error.what(), mtWarning, mbOK);
   }
-  QStringList lines;
-  for (const std::string& line : search.Lines()) lines << QtFromBig5(line);
-  ResultMemo->setPlainText(lines.join('\n'));
+  QApplication::restoreOverrideCursor();
   StopBBtn->hide();
   ShowPanel->hide();
   for (QPushButton* button : {ExecBtn, ExitBtn, ClearBBtn, PrintBtn}) button->show();

@@ -1,8 +1,10 @@
 #include "filemgr/ui/SetDateFrm.h"
 
+#include <QApplication>
 #include <QCheckBox>
 #include <QGridLayout>
 #include <QHBoxLayout>
+#include <QLabel>
 #include <QLineEdit>
 #include <QPushButton>
 #include <QRadioButton>
@@ -77,11 +79,16 @@ TSetDateFrm::TSetDateFrm(const std::string& kind, QWidget* owner) : QDialog(owne
   setWindowTitle(WordedCaption("設定預設"_b5 + word));
   const FileMgrDateDefaults v = ReadFileMgrDateDefaults(kind);
   auto* layout = new QVBoxLayout(this);
+  int titles = 0;
   const auto panel = [&](QCheckBox*& box, const char* boxName, const std::string& caption, bool on,
                          QRadioButton*& today, const char* todayName, QRadioButton*& range,
                          const char* rangeName, bool todayOn, bool rangeOn, QLineEdit*& before,
                          const char* beforeName, int beforeDays, QLineEdit*& after, const char* afterName,
                          int afterDays) {
+    // Each panel is headed by the window's title.
+    auto* title = new QLabel(WordedCaption("設定預設"_b5 + word), this);
+    title->setObjectName("TitleLabel" + QString::number(++titles));
+    layout->addWidget(title);
     box = new QCheckBox(WordedCaption(caption), this);
     box->setObjectName(boxName);
     box->setChecked(on);
@@ -132,7 +139,9 @@ void TSetDateFrm::OKBtnClick() {
   v.PressRange = PdateDefaultRangeRBox->isChecked();
   v.PressBeforeDays = DaysOf(PBEdit);
   v.PressAfterDays = DaysOf(PAEdit);
+  QApplication::setOverrideCursor(Qt::WaitCursor);
   StoreFileMgrDateDefaults(kind_, v);
+  QApplication::restoreOverrideCursor();
   accept();
 }
 

@@ -27,6 +27,7 @@
 #include "common/files/ReadWriteLog.h"
 #include "common/files/RetryLineReaders.h"
 #include "common/registry/FileRegistryUpdates.h"
+#include "common/system/SessionPassword.h"
 #include "common/system/SettingsFiles.h"
 #include "common/text/TextOperations.h"
 #include "common/text/Wording.h"
@@ -268,8 +269,9 @@ bool UploadToCustomerFtp(const std::string& temporary, const std::string& target
         Trim(upload.Host.substr(open + 1, close == std::string::npos ? std::string::npos : close - open - 1));
     upload.Host = Trim(upload.Host.substr(0, open));
   }
+  // Without an account of its own the customer's host takes the login's.
   upload.User = Global.CustomerFTPID.empty() ? Global.LoginID : Global.CustomerFTPID;
-  upload.Password = Global.CustomerFTPPSW;
+  upload.Password = Global.CustomerFTPPSW.empty() ? SessionPassword() : Global.CustomerFTPPSW;
   const auto& send = InstalledDataSaveServices().SendToCustomerFtp;
   const int result = send ? send(upload) : -1;
   report = FtpResultText(result, upload.Host);

@@ -421,6 +421,8 @@ struct PendingCell {
   bool HasValue = false;
   std::string Value;
   std::string Inline;
+  std::string Formula;
+  bool OwnFormula = false;
 };
 
 }  // namespace
@@ -462,11 +464,14 @@ bool XlsxWorkbook::ReadSheet(int index, std::vector<XlsxRow>& rows) {
       if (path.size() == 5 && path[4] == "v") {
         pending.HasValue = true;
         pending.Value += xml.Text();
+      } else if (path.size() == 5 && path[4] == "f" && pending.OwnFormula) {
+        pending.Formula += DecodeEscapedText(xml.Text().c_str());
       } else if (path.size() >= 6 && path[4] == "is" && path.back() == "t" &&
                  (path.size() == 6 || (path.size() == 7 && path[5] == "r"))) {
         pending.Inline += DecodeEscapedText(xml.Text().c_str());
       }
-      if (textBytes + pending.Value.size() + pending.Inline.size() > kMaxXlsxTextBytes)
+      if (textBytes + pending.Value.size() + pending.Inline.size() + pending.Formula.size() >
+          kMaxXlsxTextBytes)
         return tooLarge("工作表的文字 (bytes)"_b5, kMaxXlsxTextBytes);
       continue;
     }
@@ -494,6 +499,10 @@ bool XlsxWorkbook::ReadSheet(int index, std::vector<XlsxRow>& rows) {
         nextColumn = pending.Column + 1;
         pending.Type = xml.Attribute("t");
         pending.Style = static_cast<std::size_t>(std::strtoul(xml.Attribute("s").c_str(), nullptr, 10));
+      } else if (path.size() == 5 && inSheetData(5) && path[2] == "row" && path[3] == "c" && path[4] == "f") {
+        // A shared or array formula is not the cell's own text.
+        const std::string kind = xml.Attribute("t");
+        pending.OwnFormula = kind.empty() || kind == "normal";
       }
       continue;
     }
@@ -519,13 +528,14 @@ bool XlsxWorkbook::ReadSheet(int index, std::vector<XlsxRow>& rows) {
         cell.Kind = pending.Style < styleKinds_.size() ? styleKinds_[pending.Style] : XlsxCellKind::Number;
         cell.Percent = pending.Style < stylePercent_.size() && stylePercent_[pending.Style];
       }
+      if (cell.Kind != XlsxCellKind::Empty) cell.Formula = std::move(pending.Formula);
       const std::size_t column = static_cast<std::size_t>(pending.Column);
       if (row.Cells.size() <= column) {
         cellsRead_ += column + 1 - row.Cells.size();
         if (cellsRead_ > cellLimit_) return tooLarge("活頁簿的儲存格數"_b5, cellLimit_);
         row.Cells.resize(column + 1);
       }
-      textBytes += cell.Text.size();
+      textBytes += cell.Text.size() + cell.Formula.size();
       if (textBytes > kMaxXlsxTextBytes) return tooLarge("工作表的文字 (bytes)"_b5, kMaxXlsxTextBytes);
       row.Cells[column] = std::move(cell);
     } else if (path.size() == 3 && inSheetData(3) && path[2] == "row") {

@@ -24,6 +24,10 @@ struct XlsxCell {
   std::string Text;   // UTF-8, Text cells
   double Number = 0;  // Number, Date (serial) and Time cells
   bool Percent = false;
+  // The cell's own formula (UTF-8, without "="), its value above as last
+  // calculated; empty for a plain value and for a cell that shares the
+  // formula of another.
+  std::string Formula;
 };
 
 // One row: the cells by column index from 0; columns without a cell are Empty.

@@ -153,12 +153,12 @@ void ApplyValueRules(const TDTXFormatRec& format, char type, DTXXMLRun& run, std
       run.ErrorFound = true;
     }
   }
-  // An empty value stays empty: a prefix or suffix alone would hide it from
-  // the mandatory check and write an element the user left blank.
-  if (!text.empty()) {
-    if (type != '?' && !StartsWithIgnoringCase(text, format.Prefix)) text = format.Prefix + text;
-    text += format.Suffix;
-  }
+  // An empty value takes them too: a reference may stand for a fixed code or
+  // unit around a value the message leaves blank. A counted reference ("C")
+  // keeps its text empty; its values are written apart.
+  if (format.Option == "C") return;
+  if (type != '?' && !StartsWithIgnoringCase(text, format.Prefix)) text = format.Prefix + text;
+  text += format.Suffix;
 }
 
 }  // namespace

@@ -10,6 +10,7 @@
 #include "mainwindow/MainToolCommands.h"
 #include "mainwindow/ui/VYRFrm.h"
 #include "session/MainWindowState.h"
+#include "shell/settings/EnvironmentSettings.h"
 #include "shell/update/ServiceChannel.h"
 #include "shell/update/ui/GetIPAddressFrm.h"
 #include "shell/update/ui/UpgradeFromMorvekFrm.h"
@@ -53,6 +54,11 @@ void TVYRFrm::ConnectServiceEntries() {
   serviceChannel_ = std::make_unique<ServiceChannel>(MakeSettingsServiceTransport(), view,
                                                      ReadServiceChannelSettings().SiteCode);
   serviceChannel_->Start();
+  // The environment dialog clears the time-correction mark when the time
+  // switch is on: the next cycles ask the host's time again.
+  InstallTimeCorrectionMarkHook([this](bool mark) {
+    if (!mark && serviceChannel_) serviceChannel_->RequestTimeAgain();
+  });
   MailTimer = new QTimer(this);
   MailTimer->setObjectName("MailTimer");
   MailTimer->setInterval(kMailTimerInterval);

@@ -24,6 +24,7 @@
 #include "shell/about/AboutInfo.h"
 #include "shell/about/ui/FormSplash.h"
 #include "shell/about/ui/ProductPictures.h"
+#include "shell/settings/EnvironmentSettings.h"
 
 namespace vyr {
 
@@ -75,7 +76,7 @@ TVYRFrm::TVYRFrm(QWidget* parent) : QMainWindow(parent) {
   Global.MainWindowReady = true;
 }
 
-TVYRFrm::~TVYRFrm() = default;
+TVYRFrm::~TVYRFrm() { InstallTimeCorrectionMarkHook(nullptr); }
 
 void TVYRFrm::BuildPanels() {
   BackgroupPanel = Panel(this, "BackgroupPanel");

@@ -32,6 +32,11 @@ struct PageSetup {
   double BottomMargin = 15;
   double LeftMargin = 10;
   double RightMargin = 10;
+  // Columns of the page body: detail and group bands fill the first column
+  // down, then the next; the column header band prints over each column.
+  // ColumnSpace (millimetres) lies between two columns.
+  int Columns = 1;
+  double ColumnSpace = 0;
 };
 
 // The sheet as printed (orientation applied), in millimetres. A Custom paper
@@ -76,6 +81,8 @@ struct ReportComponent {
   bool Transparent = true;
   bool WordWrap = false;
   bool Enabled = true;
+  // Prints only when its band prints in the first of the page's columns.
+  bool FirstColumnOnly = false;
   int BackColor = kColorWhite;
   // Shapes: pen width in dots and colour.
   double PenWidth = 1;

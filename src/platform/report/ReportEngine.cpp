@@ -57,6 +57,23 @@ class ReportPass {
     FinishPage(false);
     StartPage();
   }
+  bool InColumns(const ReportBand* band) const {
+    return columns_ > 1 && band != nullptr &&
+           (band->Kind == BandKind::Detail || band->Kind == BandKind::GroupHeader ||
+            band->Kind == BandKind::GroupFooter || band == columnHeader_ || IsGroupFooter(band));
+  }
+  bool IsGroupFooter(const ReportBand* band) const {
+    return std::any_of(groups_.begin(), groups_.end(), [band](const Group& g) { return g.Footer == band; });
+  }
+  // The next column of the page, or a new page after the last.
+  void NextColumn() {
+    if (column_ + 1 >= columns_) {
+      NewPage();
+      return;
+    }
+    ++column_;
+    y_ = bodyTop_;
+  }
   bool PrintBand(ReportBand* band, bool atFooter = false);
   double HeightBeforePrint(ReportBand& band);
   double PlaceBand(ReportBand& band, double top, double height);
@@ -98,6 +115,14 @@ class ReportPass {
   double left_ = 0;
   double top_ = 0;
   double bandWidth_ = 0;
+  // Columns: their count and width, the column filling now, and where the
+  // band printing now begins and how wide it is.
+  int columns_ = 1;
+  int column_ = 0;
+  double columnWidth_ = 0;
+  double columnSpace_ = 0;
+  double bandLeft_ = 0;
+  double placeWidth_ = 0;
   double footerTop_ = 0;
   double bodyLimit_ = 0;
   double bodyTop_ = 0;
@@ -124,6 +149,9 @@ void ReportPass::SetUpPage() {
   left_ = page.LeftMargin * kDotsPerMm;
   top_ = page.TopMargin * kDotsPerMm;
   bandWidth_ = document_.SheetWidthDots() - left_ - page.RightMargin * kDotsPerMm;
+  columns_ = std::max(page.Columns, 1);
+  columnSpace_ = columns_ > 1 ? std::max(page.ColumnSpace, 0.0) * kDotsPerMm : 0;
+  columnWidth_ = (bandWidth_ - columnSpace_ * (columns_ - 1)) / columns_;
   const double bottom = document_.SheetHeightDots() - page.BottomMargin * kDotsPerMm;
   const bool footer = pageFooter_ != nullptr && pageFooter_->Enabled;
   footerTop_ = bottom - (footer ? report_.ToDots(pageFooter_->Height) : 0);
@@ -218,11 +246,18 @@ void ReportPass::StartPage() {
   document_.Pages.emplace_back().Items.reserve(expected);
   ++state_.PageNumber;
   y_ = top_;
+  column_ = 0;
   inPageStart_ = true;
   if (report_.StartPage) report_.StartPage(state_);
   if (state_.PageNumber > 1 || report_.Options.FirstPageHeader) PrintBand(pageHeader_);
   if (state_.PageNumber == 1) PrintBand(title_);
-  PrintBand(columnHeader_);
+  // The column headings stand over every column at the same height.
+  const double headingTop = y_;
+  for (column_ = 0; column_ < columns_; ++column_) {
+    y_ = headingTop;
+    PrintBand(columnHeader_);
+  }
+  column_ = 0;
   for (int g = 0; g < activeGroups_; ++g)
     if (groups_[static_cast<std::size_t>(g)].Header->ReprintOnNewPage)
       PrintBand(groups_[static_cast<std::size_t>(g)].Header);
@@ -246,10 +281,18 @@ bool ReportPass::PrintBand(ReportBand* band, bool atFooter) {
     return false;
   }
   const double height = HeightBeforePrint(*band);
-  if (!atFooter && !inPageStart_ && y_ > bodyTop_ + kEpsilon &&
-      (state_.NewPageBeforeBand || y_ + height > bodyLimit_ + kEpsilon))
-    NewPage();
+  const bool columned = InColumns(band);
+  if (!atFooter && !inPageStart_ && y_ > bodyTop_ + kEpsilon) {
+    if (state_.NewPageBeforeBand)
+      NewPage();
+    else if (y_ + height > bodyLimit_ + kEpsilon)
+      columned ? NextColumn() : NewPage();
+  }
   const double top = atFooter ? footerTop_ : y_;
+  bandLeft_ = columned ? left_ + column_ * (columnWidth_ + columnSpace_) : left_;
+  placeWidth_ = columned ? columnWidth_ : bandWidth_;
+  state_.Column = columned ? column_ : 0;
+  state_.FirstOnPage = !atFooter && !inPageStart_ && column_ == 0 && y_ <= bodyTop_ + kEpsilon;
   if (band == detail_) ++detailRows_;
   exportRowShift_ = std::max(detailRows_ - 1, 0) + otherRowPrints_;
   const double printed = PlaceBand(*band, top, height);
@@ -290,12 +333,13 @@ double ReportPass::HeightBeforePrint(ReportBand& band) {
 double ReportPass::PlaceBand(ReportBand& band, double top, double height) {
   double bottom = top + height;
   for (ReportComponent& component : band.Components)
-    if (component.Enabled) PlaceComponent(component, top, bottom);
+    if (component.Enabled && (!component.FirstColumnOnly || state_.Column == 0))
+      PlaceComponent(component, top, bottom);
   const BandFrame& frame = band.Frame;
-  const double right = left_ + bandWidth_;
-  if (frame.Top) AddLine(left_, top, bandWidth_, 0, frame.PenWidth, frame.Color);
-  if (frame.Bottom) AddLine(left_, bottom, bandWidth_, 0, frame.PenWidth, frame.Color);
-  if (frame.Left) AddLine(left_, top, 0, bottom - top, frame.PenWidth, frame.Color);
+  const double right = bandLeft_ + placeWidth_;
+  if (frame.Top) AddLine(bandLeft_, top, placeWidth_, 0, frame.PenWidth, frame.Color);
+  if (frame.Bottom) AddLine(bandLeft_, bottom, placeWidth_, 0, frame.PenWidth, frame.Color);
+  if (frame.Left) AddLine(bandLeft_, top, 0, bottom - top, frame.PenWidth, frame.Color);
   if (frame.Right) AddLine(right, top, 0, bottom - top, frame.PenWidth, frame.Color);
   return bottom - top;
 }
@@ -353,7 +397,7 @@ std::string ReportPass::RawText(ReportComponent& component) {
 }
 
 void ReportPass::PlaceComponent(ReportComponent& component, double bandTop, double& bottom) {
-  const double x = left_ + report_.ToDots(component.Left);
+  const double x = bandLeft_ + report_.ToDots(component.Left);
   const double y = bandTop + report_.ToDots(component.Top);
   const double width = report_.ToDots(component.Width);
   const double height = report_.ToDots(component.Height);

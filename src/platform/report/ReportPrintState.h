@@ -31,6 +31,10 @@ class ReportPrintState {
   double LastBandHeight = 0;
   // Set by a BeforePrint handler: the band starts a new page.
   bool NewPageBeforeBand = false;
+  // While a band's items print: the column it prints in (0 the first), and
+  // whether it is the first band printed below the page's headings.
+  int Column = 0;
+  bool FirstOnPage = false;
 
   // Set by an OnPrint handler whose text shows a number: the number itself
   // and its format in a workbook's terms ("#,##0.00", "\"USD\"0.00"; empty

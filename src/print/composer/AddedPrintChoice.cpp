@@ -1,9 +1,9 @@
 #include "print/composer/AddedPrintChoice.h"
 
 #include "common/Global.h"
+#include "common/datafile/DataFileHooks.h"
 #include "common/datafile/DataFilePaths.h"
 #include "common/datafile/HeaderFields.h"
-#include "common/messages/ReplyWriteBack.h"
 #include "common/text/Wording.h"
 #include "platform/text/TextCodec.h"
 #include "platform/text/Trim.h"
@@ -90,17 +90,15 @@ std::string OutdatedAddedPrintMessage() {
 
 void SaveAddedPrintChoice(const std::string& workFolder, const std::string& dataFilePath,
                           const std::vector<std::string>& lines) {
-  const std::string text = LinesToText(lines);
-  WriteEntryFieldIn(workFolder, kAddedPrintEntry, text);
+  WriteEntryFieldIn(workFolder, kAddedPrintEntry, LinesToText(lines));
   const std::string path = Trim(dataFilePath);
   if (path.empty()) return;
-  const std::string declNo = Trim(ReadEntryFieldIn(workFolder, Global.Roles.EY[39]));
-  SaveDataToVYRDBD(kAddedPrintEntry, FolderOfPath(path), RemoveFileExt(NameOfPath(path)), declNo, text, false,
-                   true);
+  // The work data goes into the data file at once, so that the next print
+  // of it finds the choice.
+  Global.SaveOriginTag = "SelAddPr.SaveSetting";
+  WriteDBDFile(workFolder, path, false, true, false, false, false, false);
 }
 
-bool AddedPrintSwitchMayChange() {
-  return !Global.Settings.On("AddedPrintChoiceFixedForImports") || Global.IEType == "E";
-}
+bool AddedPrintSwitchMayChange() { return Global.OwnCompanyName != "Kestrane" || Global.IEType == "E"; }
 
 }  // namespace vyr

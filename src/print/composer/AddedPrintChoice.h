@@ -39,14 +39,13 @@ std::vector<std::string> AddedPrintLines(char mode, const AddedPrintChecks& chec
 // The message before a selection that no longer matches is asked again.
 std::string OutdatedAddedPrintMessage();
 
-// Stores the lines as entry 10902 in the composer's work folder and writes
-// only that entry into the data file (header-only, after its declaration
-// number is checked): the user's unsaved edits stay unsaved.
+// Stores the lines as entry 10902 in the composer's work folder and saves
+// the work folder into the data file (when one is named).
 void SaveAddedPrintChoice(const std::string& workFolder, const std::string& dataFilePath,
                           const std::vector<std::string>& lines);
 
-// The added-print choice may be switched off by the user unless the setting
-// AddedPrintChoiceFixedForImports holds it on for every type but exports.
+// The added-print switch may be changed, except by the firm Kestrane for
+// any type but exports.
 bool AddedPrintSwitchMayChange();
 
 }  // namespace vyr

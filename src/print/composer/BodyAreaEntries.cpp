@@ -86,10 +86,19 @@ void FormComposition::LoadBodyAreaEntries() {
       const int e = ResolveEntryNo(entry->EntryNo, entry->RefEntryNo);
       const std::string data = EntryData(e);
       if (data == "\x01") continue;
-      std::vector<std::string> lines = TextToLines(StripMarkedLines(data));
+      const std::string text = StripMarkedLines(data);
+      std::vector<std::string> lines = TextToLines(text);
       if (data.empty()) lines.clear();
       const bool overLong = list == 3;
       if (overLong && lines.size() == 1 && lines.front().empty()) lines.clear();
+      if (overLong && e > 0) {
+        // The container and other-declaration-items entries print the same
+        // lines in their box as they do as header entries.
+        const RoleFieldNumbers& roles = Global.Roles;
+        if ((e == roles.EZ[41] || e == roles.EZ[67]) && !lines.empty())
+          lines = TextToLines(BuildContainerText(e, text));
+        if (e == roles.EY[90]) AddOtherDeclarationItems(lines);
+      }
       BodyAreaEntry record;
       record.Entry = entry;
       record.EntryNo = e;

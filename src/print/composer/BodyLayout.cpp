@@ -7,6 +7,7 @@
 #include "common/Global.h"
 #include "common/db/FieldChecks.h"
 #include "common/printing/PrintUnits.h"
+#include "common/text/QuantityTexts.h"
 #include "common/text/Wording.h"
 #include "platform/db/DbError.h"
 #include "platform/db/Table.h"
@@ -54,7 +55,13 @@ std::string ApplyFixedTextCondition(const std::string& fixedText, const std::str
   if (condition == "1") return fixedText;
   if (condition == "2") return Trim(testedValue).empty() ? fixedText : std::string();
   if (condition == "3") return Trim(testedValue).empty() ? std::string() : fixedText;
-  if (condition == "4") return NumTextToFloat(Trim(testedValue)) > 0 ? fixedText : std::string();
+  if (condition == "4") {
+    // The number of a quantity typed with a prefix or a unit counts too.
+    std::string prefix, suffix;
+    double number = 0;
+    SplitNumberText(testedValue, prefix, number, suffix);
+    return number > 0 ? fixedText : std::string();
+  }
   return {};
 }
 
@@ -361,10 +368,13 @@ void FormComposition::LayoutSingleLineBody(int columns) {
           lowest = std::max(lowest, BodyCursor);
         } else if (column < columns) {
           nextColumn();
-        } else {
+        } else if (placed || mustPlace || !overflowStops()) {
           BodyCursor += rowStep;
           ++rowsInColumn;
           lowest = std::max(lowest, BodyCursor);
+        } else {
+          // An empty row without room in the last column ends the page.
+          break;
         }
       } else if (placed || mustPlace || Fits(BodyCursor, BaseStep) || !overflowStops()) {
         BodyCursor += rowStep;

@@ -49,7 +49,7 @@ void FormComposition::PlaceBodyMarkEntries() {
     const double columnWidth = columns > 1 ? width / columns : record.TextWidth;
     const int total = static_cast<int>(record.Lines.size());
     const int groups = record.GroupStarts.empty() ? 0 : static_cast<int>(record.GroupStarts.size()) - 1;
-    int rows = static_cast<int>((bottom - y) / step);
+    int rows = static_cast<int>(std::lround((bottom - y) / step));
     // At the top of a page a mark takes a line however short the body.
     if (atTop) rows = std::max(rows, 1);
     int perColumn = CountEntryLinesToPlace(total, record.GroupStarts, rows, columns, record.LinesDone, groups,

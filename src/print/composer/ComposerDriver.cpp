@@ -133,26 +133,24 @@ bool FormPageComposer::ComposePages() {
     return result;
   }
   // Every data file is tried; one that cannot be read is left out and
-  // named, and the job then fails as a whole.
+  // named. The job's result is that of the last data file.
   const std::string base = workFolder_;
-  bool allComposed = true;
+  bool result = false;
   selectedForm_ = 0;
   for (int n = 1; n <= static_cast<int>(dataFileLines_.size()); ++n) {
     selectedDataFile_ = n - 1;
     std::string folder;
     const bool loaded = LoadNumberedFolder(n, folder);
     workFolder_ = folder;
-    if (loaded) {
-      if (!RunFormCycle()) allComposed = false;
-    } else {
-      allComposed = false;
+    result = loaded && RunFormCycle();
+    if (!loaded) {
       ShowMessageBox("資料檔 ["_b5 + dataFileLines_[n - 1] + "] 讀取失敗，沒有列印 !"_b5, mtError, mbOK, 0);
     }
     workFolder_ = base;
     DropNumberedFolder(folder);
   }
   selectedDataFile_ = 0;
-  return allComposed;
+  return result;
 }
 
 bool FormPageComposer::ComposeDeferred() {

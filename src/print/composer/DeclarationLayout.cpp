@@ -198,22 +198,33 @@ void FormComposition::WriteDeclarationTotalBlock(DeclarationRun& run, const std:
     for (const TotalColumn& column : TotalColumns) {
       const BodyFieldParam* field = nullptr;
       std::string text;
+      bool closingRule = false;
       if (k < column.Lines.size()) {
         field = column.Lines[k].Field;
         text = column.Lines[k].Text;
       } else if (p.PrintV && !column.Lines.empty() && k == column.Lines.size() && !column.HasVRule) {
-        // A column without a "v" rule of its own is closed by one.
+        // A column without a "v" rule of its own is closed by one, in the
+        // form's own font.
         field = column.Lines.back().Field;
         const FieldDefinition* def = Templates.FieldDefinitionOf(field->FieldNo);
         const std::size_t width = def && def->FieldLength > 0 ? static_cast<std::size_t>(def->FieldLength)
                                                               : column.Lines.back().Text.size();
         text = std::string(width, 'v');
+        closingRule = true;
       } else {
         continue;
       }
-      Writers.SetCanvasFont(field->FontName, true, field->FontColor, field->FontStyle, field->FontSize);
+      if (closingRule)
+        Writers.SetCanvasFont("", false, 0, 0, 0);
+      else
+        Writers.SetCanvasFont(field->FontName, true, field->FontColor, field->FontStyle, field->FontSize);
       lineStep = p.LineHeight > 0 ? p.LineHeight : std::max({lineStep, step, BaseStep});
-      Formatter.WritePrintItem(BodyPrintItem(*field, text, lineStep, field->HPos, marker), BodyCursor);
+      PrintItem item = BodyPrintItem(*field, text, lineStep, field->HPos, marker);
+      if (closingRule) {
+        item.FontName.clear();
+        item.FontSize = 0;
+      }
+      Formatter.WritePrintItem(item, BodyCursor);
       wrote = true;
     }
     if (!wrote) break;

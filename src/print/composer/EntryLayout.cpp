@@ -410,12 +410,24 @@ void FormComposition::SetBodyTop() {
     if (a >= 0) BodyTop = a;
     if (BodyTop > p.FormHeight) BodyTop = 0;
     Writers.SetCanvasFont(entry.FontName, true, entry.FontColor, entry.FontStyle, entry.FontSize);
+  } else {
+    BodyTop = ShipMark.Top;
   }
   BodyHeight = p.BodyHeight;
   const double limit = p.FormHeight - BodyTop - 5;
   if (BodyHeight <= 0 || BodyHeight > limit) {
     BodyHeight = limit;
     if (LayoutReservesContinuationLine(p.BodyPrintMode) && p.Continued) BodyHeight -= kDefaultLineHeightMM;
+  }
+  if (ShipMark.Entry && !ShipMark.Lines.empty()) {
+    // Marks that would start at or below the body's last line start at the
+    // body top instead.
+    const EntryTemplate& marks = *ShipMark.Entry;
+    ShipMark.Left = marks.HPos;
+    ShipMark.Top = marks.VPos;
+    const double a = AdjustCodeToHPos(marks.Adjust, marks.VPos);
+    if (a >= 0) ShipMark.Top = a;
+    if (BodyTop + BodyHeight - Writers.LineHeightMM <= ShipMark.Top) ShipMark.Top = BodyTop;
   }
 }
 

@@ -5,6 +5,8 @@
 #include "common/Global.h"
 #include "common/MessageBox.h"
 #include "common/datafile/BodyTypes.h"
+#include "common/datafile/CurrentDataFile.h"
+#include "common/datafile/DataFileHooks.h"
 #include "common/datafile/DataFilePaths.h"
 #include "common/datafile/HeaderFields.h"
 #include "common/db/TableCopies.h"
@@ -78,7 +80,11 @@ void FormComposition::OpenPrintData() {
   if (Templates.View(EntryView::Body).empty() || SourceTable.empty()) return;
   RunDataPasses();
   const std::string table = CopyMade ? std::string("PrevFrmTempDB") : SourceTable;
-  if (!Data.Open(Composer.workFolder_, table, MarkColumn, p.PrintTotal)) return;
+  // The item-page and quarantine layouts print items only: headings,
+  // subtotals and totals would each start an item of their own.
+  const std::string& mode = p.BodyPrintMode;
+  const bool itemsOnly = mode == "8" || mode == "A" || mode == "B" || mode == "C";
+  if (!Data.Open(Composer.workFolder_, table, MarkColumn, p.PrintTotal, itemsOnly)) return;
   Resume = Data.Rows().Eof() ? Bookmark() : Data.Rows().GetBookmark();
 }
 
@@ -199,10 +205,9 @@ bool FormComposition::Compose() {
     LayoutBody();
   }
   if (ItemPages) {
-    // The pages of the items stay in the work folder: writing them into the
-    // data file would save the user's other unsaved edits with them.
     ItemPages->Close();
     ItemPages.reset();
+    WriteBackToDataFile();
   }
   if (!FooterOnPage &&
       (Templates.Params.TailerType == "E" || Templates.Params.TailerType == "L" || Composer.pageCount_ == 1))
@@ -386,27 +391,41 @@ void FormComposition::FinishFormPages() {
                        mtConfirmation, mbYes | mbNo, 0) != mrYes)
       return;
   }
-  WritePageCountBack(pagesEntry, pages);
+  WriteBackToDataFile(pagesEntry, std::to_string(pages));
 }
 
-void FormComposition::WritePageCountBack(int entryNo, int pages) {
+void FormComposition::WriteBackToDataFile(int field, const std::string& value) {
   const std::string workFolder = Composer.workFolder_;
-  const std::string value = std::to_string(pages);
+  const auto setField = [&] {
+    if (field > 0 && Trim(ReadEntryFieldIn(workFolder, field)) != value)
+      WriteEntryFieldIn(workFolder, field, value);
+  };
   std::vector<std::string> lines;
   std::string path;
   if (ReadLineFile(AddPathBackslash(workFolder) + "DataName.SYS", lines) && !lines.empty())
     path = Trim(lines[0]);
-  if (!path.empty()) {
-    // Only the page count is written, header-only and after the declaration
-    // number is checked, so printing never saves the user's unsaved edits
-    // nor lands in a file that now holds another declaration.
-    const std::string declNo = Trim(ReadEntryFieldIn(workFolder, Global.Roles.EY[39]));
-    std::string name = NameOfPath(path);
-    const auto dot = name.rfind('.');
-    if (dot != std::string::npos) name.resize(dot);
-    SaveDataToVYRDBD(entryNo, FolderOfPath(path), name, declNo, value, false, true);
+  const std::string declNo = Trim(ReadEntryFieldIn(workFolder, Global.Roles.EY[39]));
+  if (!path.empty() && LocalFileExists(path)) {
+    const std::string folder = FolderOfPath(path), name = NameOfPath(path);
+    if (IsSlotDataFile(folder, name, Global.CurrentSlot)) {
+      if (field > 0) SaveDataToVYRDBD(field, folder, RemoveFileExt(name), declNo, value, false, true);
+      setField();
+      return;
+    }
+    // The declaration number is read from the file unpacked header-only.
+    const std::string scratch = Global.WorkProvisionalPath;
+    if (scratch.empty()) {
+      path.clear();
+    } else {
+      ClearWorkFolder(scratch);
+      if (MakeWorkTables(scratch, true, false) && ReadDBDToFolder(path, scratch, true, false) &&
+          Trim(ReadEntryFieldIn(scratch, Global.Roles.EY[39])) != declNo)
+        path.clear();
+      ClearWorkFolder(scratch);
+    }
   }
-  if (Trim(ReadEntryFieldIn(workFolder, entryNo)) != value) WriteEntryFieldIn(workFolder, entryNo, value);
+  setField();
+  if (!path.empty()) SaveFolderToDBD(workFolder, path, false, false, false, true, false, false);
 }
 
 void FormComposition::FillQuantityParts() {

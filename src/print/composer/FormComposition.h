@@ -7,6 +7,7 @@
 #include <array>
 #include <functional>
 #include <memory>
+#include <optional>
 #include <string>
 #include <vector>
 
@@ -54,6 +55,8 @@ struct ShipMarkEntry {
   std::vector<int> GroupStarts;
   double Width = 0;
   int LinesDone = 0;
+  // Where the marks print on the current page (SetBodyTop).
+  double Top = 0, Left = 0;
 };
 
 // The container entry: at its own place ("C") or after the body, with the
@@ -353,9 +356,13 @@ struct FormComposition {
   // Finishing.
   void WriteLastPageMark();
   void FinishFormPages();
-  // Writes the page count into the data file the work folder was read
-  // from; nothing when that file now holds another declaration.
-  void WritePageCountBack(int entryNo, int pages);
+  // Writes value into header field (0: none) of the work folder and saves
+  // the work folder into the data file named in its DataName.SYS, unless
+  // that file now holds another declaration; a file that no longer exists
+  // is saved anew. A data file open in the editors may hold the user's
+  // unsaved edits, which printing never saves: it gets only that header
+  // field, header-only, and the rest waits for the user's save.
+  void WriteBackToDataFile(int field = 0, const std::string& value = {});
 
   FormPageComposer& Composer;
   FormTemplates& Templates;
@@ -432,9 +439,10 @@ struct FormComposition {
 std::string ApplyQuantityPart(bool& printFlag, std::string text, const std::string& marker,
                               const std::string& part);
 // A packing-list subtotal on a row: a line beginning with "@" prints the
-// next row's value; a continuation row right after it prints nothing.
+// next row's value (its own on the last row: nextRowValue gives nullopt);
+// a continuation row right after it prints nothing.
 std::string ApplySubtotalPart(bool& printFlag, std::string text, const std::string& marker,
-                              const std::function<std::string()>& nextRowValue);
+                              const std::function<std::optional<std::string>()>& nextRowValue);
 
 // The text of a fixed-text field on a row: condition "1" always, "2" when
 // the tested field is empty, "3" when it is not, "4" when it holds a number

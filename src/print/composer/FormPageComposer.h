@@ -49,7 +49,8 @@ class FormPageComposer {
 
   // Composes the job, or with ComposeOnShow only prepares it. False when a
   // form could not be composed (after its message) or, with data files, when
-  // any data file failed to load or compose; true when deferred.
+  // the last data file failed to load or compose (the others are composed
+  // whatever their result); true when deferred.
   bool ComposePages();
   // The deferred job, composed when the preview is first shown; later calls
   // compose nothing and return the first result. False at the first form or

@@ -206,7 +206,7 @@ void FormComposition::RunDataPasses() {
   }
   if (IsDeclarationLayout(mode) && !Global.Settings.On("DeclSheetIncludeSpace")) {
     Composer.Status(" 處理空白行資料中 ........ "_b5);
-    RewritePrintRows([&](PrintRows& rows) { return RemoveBlankRows(rows, fields, type); });
+    RewritePrintRows([&](PrintRows& rows) { return RemoveBlankRows(rows, fields, type, p.PMValue); });
   }
   if (Templates.HasAddedPrintBlocks && MakePrintDataCopy()) AddBodyPrintBlocksPass();
   MakePrintDataCopy();

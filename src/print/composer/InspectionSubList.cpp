@@ -20,12 +20,15 @@ void FormComposition::LayoutInspectionSubList() {
   rows.GotoBookmark(Resume);
   long line = 0;
   double extra = 0;
+  // Rows print at their fields' places while they stay in their item's own
+  // list line; continuation rows on later list lines from the body top.
+  bool itemRow = true;
   for (; !rows.Eof(); rows.Next()) {
     const std::string marker = Data.Marker();
-    const bool itemRow = !marker.empty();
     const double step = Writers.LineHeightMM;
-    if (itemRow) {
+    if (!marker.empty()) {
       extra = 0;
+      itemRow = true;
       if (BodyCursor > BodyTop) ++line;
     } else if (BodyCursor > BodyTop) {
       // A continuation row at the top of a page takes the first list line.
@@ -34,6 +37,7 @@ void FormComposition::LayoutInspectionSubList() {
       } else {
         ++line;
         extra = 0;
+        itemRow = false;
       }
     }
     if (line >= lines) break;

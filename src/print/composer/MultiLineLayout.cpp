@@ -45,12 +45,14 @@ void FormComposition::LayoutMultiLineBody() {
   Bookmark itemStart = rows.GetBookmark();
   int itemRows = 0, fitLines = 0, deepestWritten = 0;
   std::string previous;
+  bool totalAfterTotal = false;
   while (!rows.Eof()) {
     const std::string marker = Trim(Data.Field(MarkColumn));
     if (!marker.empty()) {
       if (pageFull) break;
       if (BodyCursor > BodyTop || itemRows > 0) firstItem = false;
-      if (!(marker == "T" && previous == "T")) {
+      totalAfterTotal = marker == "T" && previous == "T";
+      if (!totalAfterTotal) {
         itemStart = rows.GetBookmark();
         itemRows = 0;
         deepestWritten = 0;
@@ -144,6 +146,12 @@ void FormComposition::LayoutMultiLineBody() {
     const bool begun = itemRows > 0 || deepestWritten > 0;
     ResumeSkip = begun ? std::max(fitLines, deepestWritten) : 0;
     if (begun) rows.GotoBookmark(itemStart);
+    if (begun && totalAfterTotal) {
+      // Total rows printed one line each: those done stay done, and the
+      // next page starts at the first one left with all its fields.
+      for (int i = 0; i < itemRows && !rows.Eof(); ++i) rows.Next();
+      ResumeSkip = 0;
+    }
   }
   if (rows.Eof()) {
     Resume.clear();

@@ -59,13 +59,13 @@ std::string ApplyQuantityPart(bool& printFlag, std::string text, const std::stri
 }
 
 std::string ApplySubtotalPart(bool& printFlag, std::string text, const std::string& marker,
-                              const std::function<std::string()>& nextRowValue) {
+                              const std::function<std::optional<std::string>()>& nextRowValue) {
   const std::string trimmed = Trim(text);
   if (trimmed.empty()) return text;
   if (trimmed.front() == '@') {
     // The subtotal stands on the row after its "@" line.
     printFlag = false;
-    text = nextRowValue();
+    if (std::optional<std::string> next = nextRowValue()) text = std::move(*next);
   } else {
     if (marker.empty() && !printFlag) text.clear();
     printFlag = true;
@@ -86,15 +86,15 @@ std::string FormComposition::PackingPartValue(const BodyFieldParam& field, std::
   if (PrintsQuantitiesAndTotals(part)) return ApplyQuantityPart(record->Print, value, marker, part);
   if (part != "S" || totalRow) return value;
   const std::string column = PrintedColumnOf(field);
-  return ApplySubtotalPart(record->Print, value, marker, [&]() {
+  return ApplySubtotalPart(record->Print, value, marker, [&]() -> std::optional<std::string> {
     Table& rows = Data.Rows();
     const Bookmark here = rows.GetBookmark();
-    std::string next;
+    std::optional<std::string> next;
     try {
       rows.Next();
       if (!rows.Eof()) next = Data.Field(column);
     } catch (const DbError&) {
-      next.clear();
+      next = std::string();
     }
     rows.GotoBookmark(here);
     return next;

@@ -132,7 +132,9 @@ class PictureFolderWalk {
     const bool written =
         options_.ToTif ? WriteTiffPicture(target, picture) : bmp_.Write && bmp_.Write(target, picture);
     if (!written) {
-      Line("檔案 "_b5 + source + " 轉換失敗 !"_b5);
+      // A TIF that reads but cannot become a bitmap is told as not a
+      // proper TIF file.
+      Line("檔案 "_b5 + source + (options_.ToTif ? " 轉換失敗 !"_b5 : " 不是個正確的 TIF 檔 !"_b5));
       return;
     }
     if (options_.DeleteSources) {

@@ -18,15 +18,16 @@ PrintData::PrintData() = default;
 PrintData::~PrintData() = default;
 
 bool PrintData::Open(const std::string& folder, const std::string& table, const std::string& markColumn,
-                     bool printTotal) {
+                     bool printTotal, bool headingsLeftOut) {
   Close();
   markColumn_ = markColumn;
   table_ = std::make_unique<Table>(table, folder);
   try {
     table_->Open();
     if (table_->FindField(markColumn)) {
-      table_->SetOnFilterRecord([markColumn, printTotal](DataSet& row) {
+      table_->SetOnFilterRecord([markColumn, printTotal, headingsLeftOut](DataSet& row) {
         const std::string mark = Trim(row.FieldByName(markColumn).AsString());
+        if (headingsLeftOut && (mark == "B" || mark == "S" || mark == "T")) return false;
         return mark != "-" && (printTotal || mark != "T");
       });
       table_->SetFiltered(true);
@@ -46,48 +47,69 @@ void PrintData::Close() {
 
 bool PrintData::IsOpen() const { return table_ && table_->Active(); }
 
-std::string PrintData::Field(const std::string& column) const {
-  if (!IsOpen() || (table_->Eof() && table_->Bof())) return {};
-  std::string value;
-  try {
-    const vyr::Field* field = table_->FindField(column);
-    if (!field) return {};
-    value = field->AsString();
-    const std::string& goods = Global.Roles.IV[3];
-    if (PrintExtraCharges && !goods.empty() && SameName(column, goods) && !Global.Roles.IV[58].empty()) {
-      const vyr::Field* extra = table_->FindField(Global.Roles.IV[58]);
-      const std::string over = extra ? Trim(extra->AsString()) : std::string();
-      if (!over.empty()) {
-        if (value.size() < over.size()) value.resize(over.size(), ' ');
-        for (std::size_t i = 0; i < over.size(); ++i) {
-          if (over[i] != ' ') value[i] = over[i];
-        }
+std::string PrintFieldValue(const std::string& column, const ColumnText& raw, const std::string& formType,
+                            bool printExtraCharges) {
+  const std::optional<std::string> stored = raw(column);
+  if (!stored) return {};
+  std::string value = *stored;
+  const std::string& goods = Global.Roles.IV[3];
+  if (printExtraCharges && !goods.empty() && SameName(column, goods) && !Global.Roles.IV[58].empty()) {
+    const std::string over = Trim(raw(Global.Roles.IV[58]).value_or(std::string()));
+    if (!over.empty()) {
+      if (value.size() < over.size()) value.resize(over.size(), ' ');
+      for (std::size_t i = 0; i < over.size(); ++i) {
+        if (over[i] != ' ') value[i] = over[i];
       }
     }
-    if (FormType == "P" && !Global.Settings.On("PrintSubCNTSymbol") && !Global.Roles.PK[1].empty() &&
-        SameName(column, Global.Roles.PK[1])) {
-      for (char& c : value) {
-        if (c == '#')
-          c = ' ';
-        else if (c != ' ')
-          break;
-      }
+  }
+  if (formType == "P" && !Global.Settings.On("PrintSubCNTSymbol") && !Global.Roles.PK[1].empty() &&
+      SameName(column, Global.Roles.PK[1])) {
+    for (char& c : value) {
+      if (c == '#')
+        c = ' ';
+      else if (c != ' ')
+        break;
     }
-  } catch (const DbError&) {
-    return {};
   }
   return value;
 }
 
-std::string PrintData::BodyField(int fieldNo) const {
+std::string PrintBodyFieldValue(int fieldNo, const ColumnText& raw, const std::string& formType,
+                                bool printExtraCharges) {
   const std::string column = "F" + std::to_string(fieldNo);
-  std::string value = Field(column);
+  std::string value = PrintFieldValue(column, raw, formType, printExtraCharges);
   if (Global.Settings.On("PrintAdditionCode") && !Global.Roles.IV[14].empty() &&
       SameName(column, Global.Roles.IV[14]) && !Global.Roles.IV[90].empty()) {
-    const std::string addition = Field(Global.Roles.IV[90]);
+    const std::string addition = PrintFieldValue(Global.Roles.IV[90], raw, formType, printExtraCharges);
     if (!addition.empty()) value = value.empty() ? addition : value + " " + addition;
   }
   return value;
+}
+
+ColumnText PrintData::CurrentRowText() const {
+  return [this](const std::string& column) -> std::optional<std::string> {
+    const vyr::Field* field = table_->FindField(column);
+    if (!field) return std::nullopt;
+    return field->AsString();
+  };
+}
+
+std::string PrintData::Field(const std::string& column) const {
+  if (!IsOpen() || (table_->Eof() && table_->Bof())) return {};
+  try {
+    return PrintFieldValue(column, CurrentRowText(), FormType, PrintExtraCharges);
+  } catch (const DbError&) {
+    return {};
+  }
+}
+
+std::string PrintData::BodyField(int fieldNo) const {
+  if (!IsOpen() || (table_->Eof() && table_->Bof())) return {};
+  try {
+    return PrintBodyFieldValue(fieldNo, CurrentRowText(), FormType, PrintExtraCharges);
+  } catch (const DbError&) {
+    return {};
+  }
 }
 
 std::string PrintData::Marker() const {

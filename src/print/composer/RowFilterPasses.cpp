@@ -19,8 +19,12 @@ std::vector<std::string> GoodsNameColumns(const std::string& formType) {
                                         [&](const std::string& c) { return SameName(c, column); }))
       columns.push_back(column);
   };
-  if (formType == "I" || formType == "T" || formType == "X") {
+  if (formType == "I" || formType == "T") {
     add(roles.IV[3]);
+  } else if (formType == "X") {
+    // The trade-facilitation tables keep their goods names in fields 170 and 171.
+    add("F170");
+    add("F171");
   } else if (formType == "P") {
     add(roles.PK[2]);
     add(roles.PK[16]);
@@ -142,31 +146,41 @@ bool SeparateDeclarationHeadings(PrintRows& rows, const std::vector<BodyFieldPar
   return changed;
 }
 
-bool RemoveBlankRows(PrintRows& rows, const std::vector<BodyFieldParam>& fields,
-                     const std::string& formType) {
+bool RemoveBlankRows(PrintRows& rows, const std::vector<BodyFieldParam>& fields, const std::string& formType,
+                     bool printExtraCharges) {
   const std::vector<std::string> goods = GoodsNameColumns(formType);
-  // The column each field prints: a goods name prints its added-print
-  // column, else the vehicle or joined description when there is one.
-  std::vector<std::string> printed;
+  // A goods name prints its added-print column, else the vehicle or joined
+  // description when there is one; every other field its print value.
+  std::vector<std::string> substitutes;
   for (const BodyFieldParam& field : fields) {
-    std::string column = PassFieldColumn(field);
+    const std::string column = PassFieldColumn(field);
+    std::string substitute;
     if (IsGoodsColumn(goods, column)) {
       if (!field.AddedPrintColumn.empty()) {
-        column = field.AddedPrintColumn;
+        substitute = field.AddedPrintColumn;
       } else if (SameName(column, Global.Roles.IV[3])) {
         if (rows.Has("CarDesc"))
-          column = "CarDesc";
+          substitute = "CarDesc";
         else if (rows.Has("LongDesc"))
-          column = "LongDesc";
+          substitute = "LongDesc";
       }
     }
-    printed.push_back(column);
+    substitutes.push_back(substitute);
   }
   const auto before = rows.Rows.size();
   std::size_t kept = 0;
   for (std::size_t r = 0; r < rows.Rows.size(); ++r) {
-    const bool hasValue = std::any_of(printed.begin(), printed.end(),
-                                      [&](const std::string& c) { return !Trim(rows.Text(r, c)).empty(); });
+    const ColumnText raw = [&rows, r](const std::string& column) -> std::optional<std::string> {
+      if (!rows.Has(column)) return std::nullopt;
+      return rows.Text(r, column);
+    };
+    bool hasValue = false;
+    for (std::size_t f = 0; f < fields.size() && !hasValue; ++f) {
+      const std::string value = substitutes[f].empty()
+                                    ? PrintBodyFieldValue(fields[f].FieldNo, raw, formType, printExtraCharges)
+                                    : rows.Text(r, substitutes[f]);
+      hasValue = !Trim(value).empty();
+    }
     if (!hasValue) continue;
     if (kept != r) rows.Rows[kept] = std::move(rows.Rows[r]);
     ++kept;

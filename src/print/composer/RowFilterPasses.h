@@ -36,7 +36,10 @@ bool MarkFreeOfCharge(PrintRows& rows);
 bool SeparateDeclarationHeadings(PrintRows& rows, const std::vector<BodyFieldParam>& fields,
                                  const std::string& formType, const std::string& mode);
 
-// Deletes the rows on which no printed body field has a value.
-bool RemoveBlankRows(PrintRows& rows, const std::vector<BodyFieldParam>& fields, const std::string& formType);
+// Deletes the rows on which no printed body field has a value: its print
+// value (PrintBodyFieldValue), or for a goods name its added-print column or
+// the vehicle or joined description.
+bool RemoveBlankRows(PrintRows& rows, const std::vector<BodyFieldParam>& fields, const std::string& formType,
+                     bool printExtraCharges = false);
 
 }  // namespace vyr

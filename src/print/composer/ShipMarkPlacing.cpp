@@ -23,7 +23,7 @@ void FormComposition::PlaceShipMarkEntry() {
   const double bottom = BodyTop + BodyHeight;
   // A box shorter than a line still takes a line a page, so that the marks
   // come to an end.
-  const int boxLines = std::max(1, static_cast<int>(std::lround((bottom - entry.VPos) / step)));
+  const int boxLines = std::max(1, static_cast<int>(std::lround((bottom - ShipMark.Top) / step)));
   const int groups = ShipMark.GroupStarts.empty() ? 0 : static_cast<int>(ShipMark.GroupStarts.size()) - 1;
   const bool dataDone = Resume.empty() || BodyFinished;
   const bool belowDone =
@@ -34,18 +34,18 @@ void FormComposition::PlaceShipMarkEntry() {
   int columns = 1, firstColumn = boxLines, perColumn = 0;
   double columnWidth = ShipMark.Width;
   if (dataDone && belowDone) {
-    double width = p.FormWidth - entry.HPos - 2;
+    double width = p.FormWidth - ShipMark.Left - 2;
     if (entry.PrintWidth > 0 && entry.PrintWidth <= width) width = entry.PrintWidth;
     columns = std::max(1, static_cast<int>(std::lround(width / (ShipMark.Width + 2))));
     if (columns >= 2) {
       columnWidth = width / columns;
-      int above = static_cast<int>(std::lround((BodyCursor - entry.VPos) / step));
+      int above = static_cast<int>(std::lround((BodyCursor - ShipMark.Top) / step));
       above = above > 0 ? above + 1 : 0;
       if (vertical) {
         // The other columns start a line below the cursor, so the rows are
         // counted from there: counted from the cursor, the last would pass
         // the body's bottom.
-        const double start = BodyCursor > BodyTop ? BodyCursor + step : entry.VPos;
+        const double start = BodyCursor > BodyTop ? BodyCursor + step : ShipMark.Top;
         const int rows = static_cast<int>(std::lround((bottom - start) / step));
         perColumn = CountEntryLinesToPlace(total, ShipMark.GroupStarts, rows, columns,
                                            ShipMark.LinesDone + above, groups, p.AddBodyLineNo);
@@ -58,7 +58,7 @@ void FormComposition::PlaceShipMarkEntry() {
 
   const bool atTop = BodyCursor <= BodyTop;
   const int before = ShipMark.LinesDone;
-  double lowest = entry.VPos;
+  double lowest = ShipMark.Top;
   auto writeColumn = [&](int column, double x, double y, int room) {
     if (room < 1 || ShipMark.LinesDone >= total) return 0;
     const int count =
@@ -74,25 +74,25 @@ void FormComposition::PlaceShipMarkEntry() {
     return count;
   };
 
-  const double belowCursor = atTop ? entry.VPos : BodyCursor + step;
+  const double belowCursor = atTop ? ShipMark.Top : BodyCursor + step;
   if (vertical) {
-    writeColumn(0, entry.HPos, entry.VPos, firstColumn);
+    writeColumn(0, ShipMark.Left, ShipMark.Top, firstColumn);
     for (int column = 1; column < columns && ShipMark.LinesDone < total; ++column)
-      writeColumn(column, entry.HPos + column * columnWidth, belowCursor, perColumn);
+      writeColumn(column, ShipMark.Left + column * columnWidth, belowCursor, perColumn);
   } else {
-    writeColumn(0, entry.HPos, entry.VPos, firstColumn);
+    writeColumn(0, ShipMark.Left, ShipMark.Top, firstColumn);
     double y = belowCursor;
     while (columns > 1 && ShipMark.LinesDone < total) {
       const int height = CountColumnLines(ShipMark.GroupStarts, total, columns, ShipMark.LinesDone, groups);
       if (height < 1 || y + height * step >= bottom + 1) break;
       for (int column = 0; column < columns && ShipMark.LinesDone < total; ++column)
-        writeColumn(column, entry.HPos + column * columnWidth, y, height);
+        writeColumn(column, ShipMark.Left + column * columnWidth, y, height);
       y += height * step;
     }
   }
   // Nothing placed on a page with the body done would leave the marks
   // waiting for ever: they go on in their own column.
-  if (dataDone && ShipMark.LinesDone == before) writeColumn(0, entry.HPos, entry.VPos, boxLines);
+  if (dataDone && ShipMark.LinesDone == before) writeColumn(0, ShipMark.Left, ShipMark.Top, boxLines);
   if (dataDone && BodyCursor < lowest) BodyCursor = lowest;
 }
 

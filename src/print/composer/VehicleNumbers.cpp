@@ -155,20 +155,21 @@ bool FormComposition::PrepareVehicleNumbers() {
     SplitItemVehicles(item, engineColumn, cars, mismatches);
     for (SplitVehicle& car : cars)
       Vehicles.push_back({car.BodyNo, car.EngineNo, std::move(car.GoodsLines), itemRow, true});
+    item = {};
     current = false;
   };
+  // Rows without a marker while no item is current (before the first item,
+  // after a heading, subtotal or total) are kept for the next item.
   item = {};
   for (rows.First(); !rows.Eof(); rows.Next()) {
     std::string mark = Data.Marker();
     if (mark != "B" && mark != "S" && mark != "T" && !IsItemMarker(mark)) mark.clear();
     if (mark == "B" || mark == "S" || mark == "T") {
       finish();
-      item = {};
       continue;
     }
     if (!mark.empty()) {
       finish();
-      item = {};
       item.ItemNo = mark;
       itemRow = rows.GetBookmark();
       current = true;

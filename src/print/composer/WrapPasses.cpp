@@ -124,9 +124,11 @@ std::vector<std::string> UnderlineColumnsOf(const PrintRows& rows, const std::st
 }
 
 bool UnderlineBigGoodsNames(PrintRows& rows, const std::vector<std::string>& columns) {
+  // A form type without underline columns underlines nothing, CarDesc
+  // included.
+  if (columns.empty()) return false;
   std::vector<std::string> marked = columns;
   if (rows.Has("CarDesc")) marked.push_back("CarDesc");
-  if (marked.empty()) return false;
   bool changed = false;
   auto underline = [&](std::size_t r) {
     for (const std::string& column : marked) {

@@ -157,9 +157,18 @@ void ShapeExcelEntryValue(const ExcelEntryReference& reference, int entryNo, con
   if (reference.EmptyAsZero && text.empty()) text = "0";
   std::vector<std::string> lines = TextToLines(StripMarkedLines(text));
 
-  // A mask line ("^") is never a value, also when the lines are joined.
+  // A mask line ("^") is never a value, also when the lines are joined; a
+  // joined cell puts one blank between every two lines, Chinese or not.
   if (reference.Join && reference.WrapWidth == -1) {
-    PrepareEntryLines(lines, true);
+    PrepareEntryLines(lines, false);
+    std::string joined;
+    for (const std::string& line : lines) {
+      const std::string piece = Trim(line);
+      if (piece.empty()) continue;
+      joined += (joined.empty() ? "" : " ") + piece;
+    }
+    lines.assign(1, joined);
+    if (joined.empty()) lines.clear();
   } else if (reference.WrapWidth > 0) {
     PrepareEntryLines(lines, reference.Join);
     std::vector<std::string> wrapped;

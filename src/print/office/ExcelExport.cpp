@@ -686,7 +686,8 @@ void ConvertExcelSheet(ExcelSheet& sheet, ExcelFormValues& values, const ExcelPr
 
 std::string WorkbookRefusal(const std::string& why) { return why.empty() ? std::string() : "\r\n" + why; }
 
-bool ReadExcelSheets(const std::string& path, std::vector<ExcelSheet>& sheets, std::string* why) {
+bool ReadExcelSheets(const std::string& path, std::vector<ExcelSheet>& sheets, std::string* why,
+                     bool keepFormulas) {
   const auto fail = [&](const std::string& reason) {
     sheets.clear();
     if (why) *why = reason;
@@ -759,6 +760,7 @@ bool ReadExcelSheets(const std::string& path, std::vector<ExcelSheet>& sheets, s
           cell.IsNumber = true;
           cell.Number = read.Number;
         }
+        if (keepFormulas) cell.Formula = read.Formula;
         sheet.Rows[row.Index + 1][static_cast<int>(c) + 1] = cell;
         sheet.LastRow = std::max(sheet.LastRow, row.Index + 1);
         sheet.LastColumn = std::max(sheet.LastColumn, static_cast<int>(c) + 1);
@@ -788,7 +790,12 @@ bool AddExcelSheet(lxw_workbook* workbook, const ExcelSheet& sheet, ExcelFormatC
       const auto c = static_cast<lxw_col_t>(column - 1);
       lxw_format* format = formats.Get(cell.Format);
       double number = 0;
-      if (cell.IsNumber)
+      if (!cell.Formula.empty() && cell.IsNumber)
+        worksheet_write_formula_num(worksheet, r, c, cell.Formula.c_str(), format, cell.Number);
+      else if (!cell.Formula.empty())
+        worksheet_write_formula_str(worksheet, r, c, cell.Formula.c_str(), format,
+                                    Big5ToUtf8(cell.Text).c_str());
+      else if (cell.IsNumber)
         worksheet_write_number(worksheet, r, c, cell.Number, format);
       else if (!cell.KeepAsText && ExcelCellNumber(cell.Text, number))
         worksheet_write_number(worksheet, r, c, number, format);
@@ -838,7 +845,9 @@ bool ExportFormToExcel(const ExcelExportRequest& request, ExcelFormValues& value
     return false;
   }
   std::vector<ExcelSheet> output;
-  if (LocalFileExists(request.OutputFile) && !ReadExcelSheets(request.OutputFile, output, &why)) {
+  // The workbook's other sheets are written back as they are, formulas
+  // and all.
+  if (LocalFileExists(request.OutputFile) && !ReadExcelSheets(request.OutputFile, output, &why, true)) {
     ShowMessageBox("開啟 "_b5 + request.OutputFile + " Excel 檔案失敗。"_b5 + WorkbookRefusal(why), mtError,
                    mbOK, 0);
     return false;

@@ -81,6 +81,9 @@ struct ExcelCell {
   // "_" under each byte of Text that is underlined; empty: none is.
   std::string Underline;
   ExcelCellFormat Format;
+  // A cell of a sheet written back unchanged keeps its formula (UTF-8,
+  // without "="); Text or Number is its last value.
+  std::string Formula;
 };
 
 // A merged range, rows and columns from 1.
@@ -197,8 +200,11 @@ inline constexpr std::size_t kMaxExcelWorkbookPictures = 10'000;
 // widths, fixed row heights, the page setup and the pictures.
 // False when it is no readable workbook, or one past the limits above or
 // the reader's (why, when given, says which, with the limit; empty when the
-// file is no workbook at all).
-bool ReadExcelSheets(const std::string& path, std::vector<ExcelSheet>& sheets, std::string* why = nullptr);
+// file is no workbook at all). With keepFormulas a cell's own formula is
+// kept beside its value, for sheets that are written back unchanged; a
+// sheet whose cells are filled takes values only.
+bool ReadExcelSheets(const std::string& path, std::vector<ExcelSheet>& sheets, std::string* why = nullptr,
+                     bool keepFormulas = false);
 
 // The line a message about a workbook that could not be opened adds for
 // why: "\r\n" and the reason, or nothing without one.

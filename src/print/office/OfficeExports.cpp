@@ -1,5 +1,6 @@
 #include "print/office/OfficeExports.h"
 
+#include <algorithm>
 #include <cstdlib>
 #include <memory>
 
@@ -57,13 +58,21 @@ class DataFileExcelValues : public ExcelFormValues {
     if (table.empty() || !data.Open(workFolder, table, markColumn, form.PrintTotal)) return;
     hasBody_ = true;
     Table& rows = data.Rows();
+    // Every body field of the table, also those numbered 100 and above.
+    std::vector<int> bodyFields;
+    for (const FieldDef& def : rows.FieldDefs()) {
+      if (def.Name.size() < 2 || (def.Name[0] != 'F' && def.Name[0] != 'f')) continue;
+      std::int64_t n = 0;
+      if (std::all_of(def.Name.begin() + 1, def.Name.end(), [](char c) { return c >= '0' && c <= '9'; }) &&
+          TryTextToInt(def.Name.substr(1), n) && n > 0 && n < 100000)
+        bodyFields.push_back(static_cast<int>(n));
+    }
     for (rows.First(); !rows.Eof(); rows.Next()) {
       const std::string marker = Trim(data.Field(markColumn));
       // The first line of every item: continuation rows left out.
       if (firstLinePerItem && marker != "T" && !IsItemMarker(marker)) continue;
       std::map<int, std::string> row;
-      for (int n = 1; n < 100; ++n)
-        if (rows.FindField("F" + std::to_string(n))) row[n] = data.BodyField(n);
+      for (const int n : bodyFields) row[n] = data.BodyField(n);
       rows_.push_back(std::move(row));
     }
     for (auto it = fields_.begin(); it != fields_.end();)

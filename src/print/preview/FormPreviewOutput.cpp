@@ -103,6 +103,7 @@ PrinterFontBytes PreviewPrinterFontBytes(const PreviewPageText& text, const Prev
   bytes.SleepMs = std::max(job.SleepMs, 0);
   bytes.Chunks.emplace_back();
   bytes.LineStarts.emplace_back();
+  bytes.RowStarts.emplace_back();
   const int length = !job.ToWait && job.Model != kModelPumei ? PreviewPageLength(job.PageHeightMM) : 0;
   std::string* out = &bytes.Chunks.back();
   if (job.Model == kModelFujitsuDL) {
@@ -116,6 +117,7 @@ PrinterFontBytes PreviewPrinterFontBytes(const PreviewPageText& text, const Prev
   for (int copy = 1; copy <= copies; ++copy) {
     for (std::size_t r = 0; r < text.Main.size(); ++r) {
       const std::string& row = text.Main[r];
+      bytes.RowStarts.back().push_back(out->size());
       if (!row.empty()) {
         // The wait before a line goes where the line's bytes begin.
         bytes.LineStarts.back().push_back(out->size());
@@ -131,6 +133,7 @@ PrinterFontBytes PreviewPrinterFontBytes(const PreviewPageText& text, const Prev
       if (PreviewRowEndsPage(row) && !lastRow) {
         bytes.Chunks.emplace_back();
         bytes.LineStarts.emplace_back();
+        bytes.RowStarts.emplace_back();
         out = &bytes.Chunks.back();
       }
     }
@@ -151,8 +154,9 @@ PrinterFontOutcome SendPreviewPrinterFontJob(const std::string& port, const Prev
                                              const std::function<bool()>& askPaper,
                                              const std::function<bool()>& interrupted) {
   bool stopped = false;
-  // Every page is a chunk of its own, so that an interruption stops between
-  // pages; the question for paper only comes with the pause setting.
+  // Every page is a chunk of its own and the interruption is looked at
+  // before each row; the question for paper only comes with the pause
+  // setting.
   auto pause = [&] {
     if (!job.ToWait || !askPaper || askPaper()) return true;
     stopped = true;

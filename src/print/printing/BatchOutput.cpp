@@ -60,21 +60,26 @@ std::string OutputKindExtension(int kind) {
   return "TXT";
 }
 
-std::string OutputKindFilter() {
-  static const std::pair<const char*, const char*> kinds[] = {
-      {"文字檔 (*.TXT)", "*.TXT"},
-      {"Word 檔案(*.DOCX) - 字串格式", "*.DOCX;*.DOC"},
-      {"Word 檔案(*.DOCX) - 圖文框格式", "*.DOCX;*.DOC"},
-      {"Word 檔案(*.DOCX) - Word97字串格式", "*.DOCX;*.DOC"},
-      {"Word 檔案(*.DOCX) - 150DPI字串格式", "*.DOCX;*.DOC"},
-      {"Excel 檔案(*.XLSX;*.XLS)", "*.XLSX;*.XLS"},
-      {"Excel 檔案(*.XLSX) - 每項只轉出第一列", "*.XLSX;*.XLS"},
-      {"PDF 檔案(*.PDF)", "*.PDF"},
-      {"JPG 圖檔(*.JPG)", "*.JPG"},
-      {"TIF 圖檔(*.TIF)", "*.TIF"},
-  };
+namespace {
+
+// Label and mask of each output kind, in kind order.
+const std::pair<const char*, const char*> kOutputKindLabels[] = {
+    {"文字檔 (*.TXT)", "*.TXT"},
+    {"Word 檔案(*.DOCX) - 字串格式", "*.DOCX;*.DOC"},
+    {"Word 檔案(*.DOCX) - 圖文框格式", "*.DOCX;*.DOC"},
+    {"Word 檔案(*.DOCX) - Word97字串格式", "*.DOCX;*.DOC"},
+    {"Word 檔案(*.DOCX) - 150DPI字串格式", "*.DOCX;*.DOC"},
+    {"Excel 檔案(*.XLSX;*.XLS)", "*.XLSX;*.XLS"},
+    {"Excel 檔案(*.XLSX) - 每項只轉出第一列", "*.XLSX;*.XLS"},
+    {"PDF 檔案(*.PDF)", "*.PDF"},
+    {"JPG 圖檔(*.JPG)", "*.JPG"},
+    {"TIF 圖檔(*.TIF)", "*.TIF"},
+};
+
+std::string KindFilter(int firstKind, int lastKind) {
   std::string filter;
-  for (const auto& [label, mask] : kinds) {
+  for (int kind = firstKind; kind <= lastKind; ++kind) {
+    const auto& [label, mask] = kOutputKindLabels[kind - 1];
     if (!filter.empty()) filter += '|';
     std::string padded = Utf8ToBig5(label);
     if (padded.size() < 37) padded.append(37 - padded.size(), ' ');
@@ -82,6 +87,12 @@ std::string OutputKindFilter() {
   }
   return filter;
 }
+
+}  // namespace
+
+std::string OutputKindFilter() { return KindFilter(kOutputText, kOutputTif); }
+
+std::string WordKindFilter() { return KindFilter(kOutputWordLines, 5); }
 
 std::string WithOutputKindExtension(const std::string& fileName, int kind) {
   // A Word or Excel name typed with the older extension of its kind keeps it.

@@ -27,6 +27,9 @@ std::string OutputKindExtension(int kind);
 // The save dialog's ten kinds, label and mask pairs joined by "|", each
 // label blank-padded to 37 bytes.
 std::string OutputKindFilter();
+// The same for the four Word kinds alone (kind = entry + 1), for the batch's
+// one Word file.
+std::string WordKindFilter();
 // The name with its extension replaced by the kind's; a Word or Excel
 // name ending in ".DOC" or ".XLS" keeps it.
 std::string WithOutputKindExtension(const std::string& fileName, int kind);

@@ -105,6 +105,7 @@ PrinterFontBytes PrinterFontChunks(const std::vector<PrinterFontPage>& pages, co
   std::vector<std::string>& chunks = bytes.Chunks;
   chunks.emplace_back();
   bytes.LineStarts.emplace_back();
+  bytes.RowStarts.emplace_back();
   std::string* out = &chunks.back();
   auto text = [&job](const std::string& line) {
     return job.DropChinese || job.ChineseAsBlanks ? StripDoubleByteChars(line, job.DropChinese) : line;
@@ -125,6 +126,7 @@ PrinterFontBytes PrinterFontChunks(const std::vector<PrinterFontPage>& pages, co
     for (int copy = 1; copy <= copies; ++copy) {
       const bool lastSheet = p + 1 == pages.size() && copy == copies;
       for (std::size_t i = 0; i < page.Plain.size(); ++i) {
+        bytes.RowStarts.back().push_back(out->size());
         if (i < page.Under.size() && !page.Under[i].empty()) *out += "\r" + text(page.Under[i]);
         if (i < page.Marks.size() && !page.Marks[i].empty()) *out += "\r" + text(page.Marks[i]);
         const std::string& line = page.Plain[i];
@@ -138,6 +140,7 @@ PrinterFontBytes PrinterFontChunks(const std::vector<PrinterFontPage>& pages, co
         } else if (toWait && !lastSheet) {
           chunks.emplace_back();
           bytes.LineStarts.emplace_back();
+          bytes.RowStarts.emplace_back();
           out = &chunks.back();
         }
       }
@@ -165,24 +168,41 @@ bool PrintInPrinterFonts(const std::string& port, const PrinterFontBytes& bytes,
   const auto target = Global.RawPorts.find(port.ends_with(':') ? port.substr(0, port.size() - 1) : port);
   const bool spooled =
       target != Global.RawPorts.end() && target->second.Target == RawPortTarget::Kind::CupsQueue;
+  enum class ChunkEnd { Sent, Failed, Stopped };
   auto sendChunk = [&](std::size_t i) {
     const std::string& chunk = bytes.Chunks[i];
-    if (bytes.SleepMs <= 0 || spooled || i >= bytes.LineStarts.size())
-      return chunk.empty() || WriteTextToPort(port, chunk);
+    const std::vector<std::size_t> none;
+    const std::vector<std::size_t>& waits =
+        bytes.SleepMs > 0 && i < bytes.LineStarts.size() ? bytes.LineStarts[i] : none;
+    const std::vector<std::size_t>& rows =
+        interrupted && i < bytes.RowStarts.size() ? bytes.RowStarts[i] : none;
+    if (spooled || (waits.empty() && rows.empty()))
+      return chunk.empty() || WriteTextToPort(port, chunk) ? ChunkEnd::Sent : ChunkEnd::Failed;
+    std::vector<std::size_t> cuts = waits;
+    cuts.insert(cuts.end(), rows.begin(), rows.end());
+    std::sort(cuts.begin(), cuts.end());
+    cuts.erase(std::unique(cuts.begin(), cuts.end()), cuts.end());
     std::size_t begin = 0;
-    for (const std::size_t start : bytes.LineStarts[i]) {
-      if (start > begin && !WriteTextToPort(port, chunk.substr(begin, start - begin))) return false;
-      CurrentClock().Wait(std::chrono::milliseconds(bytes.SleepMs));
-      begin = start;
+    for (const std::size_t cut : cuts) {
+      if (cut > begin) {
+        if (!WriteTextToPort(port, chunk.substr(begin, cut - begin))) return ChunkEnd::Failed;
+        begin = cut;
+      }
+      // The interrupt window is looked at before each row, the wait comes
+      // before a line that prints.
+      if (std::binary_search(rows.begin(), rows.end(), cut) && interrupted()) return ChunkEnd::Stopped;
+      if (std::binary_search(waits.begin(), waits.end(), cut))
+        CurrentClock().Wait(std::chrono::milliseconds(bytes.SleepMs));
     }
-    return begin >= chunk.size() || WriteTextToPort(port, chunk.substr(begin));
+    return begin >= chunk.size() || WriteTextToPort(port, chunk.substr(begin)) ? ChunkEnd::Sent
+                                                                               : ChunkEnd::Failed;
   };
   for (std::size_t i = 0; i < bytes.Chunks.size(); ++i) {
     if (i > 0 && pause && !pause()) break;
-    const bool sent = sendChunk(i);
+    const ChunkEnd sent = sendChunk(i);
     if (i == 0 && connection) connection(false);
-    if (!sent) return false;
-    if (interrupted && interrupted()) break;
+    if (sent == ChunkEnd::Failed) return false;
+    if (sent == ChunkEnd::Stopped || (interrupted && interrupted())) break;
   }
   // Also after an interruption the printer gets its page length back.
   return bytes.End.empty() || WriteTextToPort(port, bytes.End);

@@ -61,14 +61,19 @@ struct PrinterFontBytes {
   // With a wait between lines: for each chunk, where its text lines begin.
   int SleepMs = 0;
   std::vector<std::vector<std::size_t>> LineStarts;
+  // For each chunk, where each row begins: the interruption is looked at
+  // there (none recorded: only between chunks).
+  std::vector<std::vector<std::size_t>> RowStarts;
 };
 PrinterFontBytes PrinterFontChunks(const std::vector<PrinterFontPage>& pages, const PrinterFontJob& job,
                                    bool toWait);
 
 // Sends the chunks to a configured port (only configured ports are opened),
 // pausing between them and, with a wait between lines, waiting on the
-// program's clock before each line (a spooled queue takes a chunk whole); Cancel at a pause or an
-// interruption stops the pages but still sends the end sequence. With checkReady a port that is not ready
+// program's clock before each line (a spooled queue takes a chunk whole).
+// The interruption is asked for before each row that has its start recorded
+// and after each chunk; Cancel at a pause or an interruption stops the pages
+// but still sends the end sequence. With checkReady a port that is not ready
 // gets "印表機尚未準備好。" and nothing. False when a send failed.
 bool PrintInPrinterFonts(const std::string& port, const PrinterFontBytes& bytes, bool checkReady,
                          const std::function<bool()>& pause, const std::function<bool()>& interrupted);

@@ -47,6 +47,34 @@ bool WriteRuleXml(const XmlFtpRule& rule, const std::string& xmlPath) {
   }
 }
 
+// Logs in and uploads the XML file; false (the user told why) when it did
+// not go.
+bool UploadRuleXml(const XmlFtpRule& rule, const std::string& xmlPath, const std::string& baseName) {
+  FtpSite site;
+  site.Host = rule.Server;
+  site.Port = rule.Port;
+  site.User = rule.User;
+  site.Password = rule.Password;
+  site.Passive = rule.Passive;
+  FtpSession ftp(site);
+  if (!ftp.Connect()) {
+    ShowMessageBox("無法傳送 XML 檔至 FTP !\r\n無法登入 "_b5 + rule.Server + " !", mtWarning, mbOK, 0);
+    return false;
+  }
+  const bool inRoot = rule.RemoteFolder == "/";
+  std::vector<FtpListEntry> entries;
+  if (!inRoot && !ftp.List(rule.RemoteFolder, Today(), entries)) {
+    ShowMessageBox("傳 FTP 時切換資料夾 ["_b5 + rule.RemoteFolder + "] 失敗 !"_b5, mtWarning, mbOK, 0);
+    return false;
+  }
+  const std::string remote = (inRoot ? std::string() : rule.RemoteFolder + "/") + baseName + ".xml";
+  if (!ftp.Upload(xmlPath, remote)) {
+    ShowMessageBox("無法傳送 XML 檔至 FTP !\r\n"_b5 + xmlPath + "\r\n" + ftp.Error(), mtWarning, mbOK, 0);
+    return false;
+  }
+  return true;
+}
+
 }  // namespace
 
 std::string SecureXmlFtpRule(const std::string& setting) {
@@ -70,33 +98,13 @@ bool SendXmlFileToFtp(const std::string& setting, const std::string& formRef, st
   const std::string xmlPath = rule.LocalFolder + baseName + ".xml";
   if (!WriteRuleXml(rule, xmlPath) || !LocalFileExists(xmlPath) || rule.Server.empty()) return false;
 
-  FtpSite site;
-  site.Host = rule.Server;
-  site.Port = rule.Port;
-  site.User = rule.User;
-  site.Password = rule.Password;
-  site.Passive = rule.Passive;
-  FtpSession ftp(site);
-  if (!ftp.Connect()) {
-    ShowMessageBox("無法傳送 XML 檔至 FTP !\r\n無法登入 "_b5 + rule.Server + " !", mtWarning, mbOK, 0);
-    return false;
-  }
-  const bool inRoot = rule.RemoteFolder == "/";
-  std::vector<FtpListEntry> entries;
-  if (!inRoot && !ftp.List(rule.RemoteFolder, Today(), entries)) {
-    ShowMessageBox("傳 FTP 時切換資料夾 ["_b5 + rule.RemoteFolder + "] 失敗 !"_b5, mtWarning, mbOK, 0);
-    return false;
-  }
-  const std::string remote = (inRoot ? std::string() : rule.RemoteFolder + "/") + baseName + ".xml";
-  if (!ftp.Upload(xmlPath, remote)) {
-    ShowMessageBox("無法傳送 XML 檔至 FTP !\r\n"_b5 + xmlPath + "\r\n" + ftp.Error(), mtWarning, mbOK, 0);
-    return false;
-  }
+  const bool sent = UploadRuleXml(rule, xmlPath, baseName);
+  // Whether or not it went, the local file goes when the rule says so.
   if (rule.DeleteAfter) {
     std::error_code error;
     std::filesystem::remove(ToFsPath(xmlPath), error);
   }
-  return true;
+  return sent;
 }
 
 }  // namespace vyr

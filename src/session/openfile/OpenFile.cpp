@@ -17,6 +17,7 @@
 #include "formats/spreadsheet/SheetToCsv.h"
 #include "platform/db/DbError.h"
 #include "platform/db/Table.h"
+#include "platform/interaction/BusyCursor.h"
 #include "platform/text/TextCodec.h"
 #include "platform/text/Trim.h"
 #include "session/datafile/DataFileLoading.h"
@@ -98,8 +99,11 @@ class Conversion {
       Global.LastLoadedName.clear();
     }
     if (!BuildMainWorkTables()) return false;
-    RunNewFileFormulas("");
-    ReadConversionTable(tableIndex);
+    {
+      const BusyCursor busy;
+      RunNewFileFormulas("");
+      ReadConversionTable(tableIndex);
+    }
     bool converted = false;
     if (!LocalFileExists(Global.TransferFilePath)) {
       ShowMessageBox("轉換表檔 ["_b5 + Global.TransferFilePath + "] 不存在 !"_b5, mtError, mbOK);
@@ -155,6 +159,7 @@ class Conversion {
   }
 
   bool ShowImportForm(const std::string& file) {
+    const BusyCursor busy;
     const auto& import = InstalledDataImportHooks().ImportDataFileHeadless;
     std::string text;
     return import && import(file, text, options_.KeyPosition, Global.MultiFileKey, true);

@@ -76,7 +76,9 @@ bool WalkSourceGroups(const std::vector<std::string>& lines, const MultiFileOpti
     const std::string& line = lines[i];
     if (IsBlank(line)) continue;
     if (markerMode) {
-      const bool marker = Big5UpperCase(line.substr(0, options.LeadId.size())) == options.LeadId;
+      // The lead id is kept in capitals; the line's beginning is taken as
+      // it stands.
+      const bool marker = line.compare(0, options.LeadId.size(), options.LeadId) == 0;
       if (marker && sinceMarker > 0) {
         if (!close(false)) return false;
         sinceMarker = 0;

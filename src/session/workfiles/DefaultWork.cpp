@@ -179,17 +179,6 @@ void SwitchProfile(MainWindowState& state, const std::string& letter) {
 
 }  // namespace
 
-void RememberWorkDefaults() {
-  Global.DefaultTable = Global.MasterFormFile;
-  if (!Global.CurrentDataFolder.empty()) Global.DefaultDataPath = Global.CurrentDataFolder;
-  Global.DefaultDataName = Global.OpenDataPath;
-}
-
-void SaveCurrentWorkDefaults() {
-  RememberWorkDefaults();
-  SaveWorkDefaults();
-}
-
 void LoadDefaultWork(MainWindowState& state, const std::string& profile, bool fromCommandLine) {
   if (const auto& reset = InstalledWorkFileHooks().ResetEDIMessageChoice) reset();
   state.CurrentButtonName = "T_Btn";

@@ -18,13 +18,6 @@ struct MainWindowState;
 // data file open when none was loaded.
 void LoadDefaultWork(MainWindowState& state, const std::string& profile, bool fromCommandLine);
 
-// The work defaults kept per profile (DefaultTable, DefaultDataPath,
-// DefaultDataName) taken from the loaded master form and open data file,
-// before SaveWorkDefaults writes them.
-void RememberWorkDefaults();
-// Remembers the window's work as the profile's defaults and saves them.
-void SaveCurrentWorkDefaults();
-
 // Check marks of MenuImport and MenuExport, the caption of S_Btn and
 // MenuExchangeData by profile, then the import/export label.
 void ShowIETypeCaptions(MainWindowState& state);

@@ -5,8 +5,6 @@
 
 #include "common/Global.h"
 #include "common/MessageBox.h"
-#include "common/datafile/CurrentDataFile.h"
-#include "common/datafile/DataFileLocks.h"
 #include "common/datafile/DataFilePaths.h"
 #include "common/datafile/RoleFields.h"
 #include "common/files/FileHelpers.h"
@@ -14,9 +12,6 @@
 #include "common/system/UserSettings.h"
 #include "common/text/TableWording.h"
 #include "common/text/Wording.h"
-#include "formats/datasave/DataSaveServices.h"
-#include "formats/masterform/MasterFormReader.h"
-#include "formats/masterform/MasterFormTables.h"
 #include "platform/db/DbError.h"
 #include "platform/db/Table.h"
 #include "platform/ini/IniFile.h"
@@ -26,6 +21,7 @@
 #include "platform/text/TextCodec.h"
 #include "platform/text/Trim.h"
 #include "shell/settings/SettingsAccess.h"
+#include "shell/settings/WorkReload.h"
 
 namespace vyr {
 
@@ -42,52 +38,6 @@ ConversionTableEditor& ConversionEditor() {
 
 std::string Value(const IniFile& ini, const std::string& section, const char* key) {
   return StripINIComment(ini.ReadValue(section, key));
-}
-
-std::string WithDBDExtension(const std::string& path) {
-  const std::string trimmed = Trim(path);
-  const std::size_t slash = trimmed.find_last_of("/\\");
-  const std::size_t dot = trimmed.rfind('.');
-  const std::string stem = dot != std::string::npos && (slash == std::string::npos || dot > slash)
-                               ? trimmed.substr(0, dot)
-                               : trimmed;
-  return stem.empty() ? std::string() : DBDFilePathOf(FolderOfPath(stem), NameOfPath(stem));
-}
-
-// Loads the master form named by the working row when it is another one:
-// the work folder Main is emptied and rebuilt from the file, and the
-// program's master-form folder and name follow it, so the main window names
-// the new form. Without a readable file no master form is loaded.
-void ReloadMasterForm(const std::string& table) {
-  const std::string path = Trim(table);
-  if (Big5SameText(path, Global.LoadedMasterFormPath)) return;
-  const std::string folder = Global.WorkMainPath;
-  ClearWorkFolder(folder);
-  const bool loaded =
-      CreateDBTTables(folder) && (FillCB2F0Defaults(folder), true) && ReadDBTFile(path, folder, true, true);
-  Global.LoadedMasterFormPath = loaded ? path : std::string();
-  Global.MasterFormFolder = loaded ? FolderOfPath(path) : std::string();
-  Global.MasterFormName = loaded ? NameOfPath(path) : std::string();
-  Global.MasterFormFile = Global.MasterFormFolder + Global.MasterFormName;
-  ClearCurrentDBDFile();
-}
-
-// Reads the data file named by the working row into the work data folder
-// unless it is the open one of the loaded master form.
-void ReloadDataFile(const std::string& data) {
-  const bool masterLoaded = !Global.LoadedMasterFormPath.empty();
-  if (masterLoaded && Big5SameText(Trim(data), Global.OpenDataPath)) return;
-  const std::string path = WithDBDExtension(data);
-  ReleaseDataFileUserLock();
-  const std::string folder = Global.WorkDataPath;
-  ClearWorkFolder(folder);
-  const DataSaveServices& services = InstalledDataSaveServices();
-  bool ok = !path.empty() && services.MakeWorkTables && services.MakeWorkTables(folder, false, false);
-  if (ok && masterLoaded) ok = services.ReadDBDFile && services.ReadDBDFile(path, folder, false, false);
-  if (ok && masterLoaded)
-    SetCurrentDBDFile(path);
-  else
-    ClearCurrentDBDFile();
 }
 
 void WriteSide(IniFile& ini, const std::string& section, const std::string& table, const std::string& data,

@@ -339,7 +339,6 @@ std::vector<SystemSettingKey> BuildKeys() {
       Yes("WordSaveAsDialog"),
       Yes("PrintSubCNTSymbol"),
       Yes("PrintOneOfAdding"),
-      Yes("AddedPrintChoiceFixedForImports"),
       Yes("DeclSheetIncludeSpace"),
       Yes("ForceBMarkAtOnePage"),
       Yes("DeclReport01A"),

@@ -268,6 +268,11 @@ void ServiceChannel::ReadPendingChecks() {
   state_.CodesCheckPending = Global.Settings.On("AutoUpdateNewCode");
 }
 
+void ServiceChannel::RequestTimeAgain() {
+  state_.TimeRequestCount = 0;
+  state_.HostTimeReceived = false;
+}
+
 void ServiceChannel::ResetForLogin() {
   state_.AddressRequestCount = 0;
   state_.TimeRequestCount = 0;

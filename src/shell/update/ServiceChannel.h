@@ -124,6 +124,9 @@ class ServiceChannel {
   void ReadPendingChecks();
   // After login: the address and time requests begin anew.
   void ResetForLogin();
+  // The time switch turned on in the environment dialog: the host's time
+  // is asked again, also when it answered in this login.
+  void RequestTimeAgain();
   // The timer: sends what the cycle makes due; nothing before login, while
   // the program is busy, or when nothing is switched on.
   void Tick();

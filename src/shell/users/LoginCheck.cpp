@@ -8,6 +8,7 @@
 #include "common/MessageBox.h"
 #include "common/db/TableRoutines.h"
 #include "common/system/PasswordRules.h"
+#include "common/system/SessionPassword.h"
 #include "platform/db/DbError.h"
 #include "platform/db/Query.h"
 #include "platform/system/Clock.h"
@@ -147,7 +148,10 @@ LoginResult LoginCheck::Check(const std::string& typedId, const std::string& typ
     }
   }
   Global.FileMgrFilterOperator = Global.OPName;
-  if (accepted) return LoginResult::Accepted;
+  if (accepted) {
+    SessionPassword() = typedPassword;
+    return LoginResult::Accepted;
+  }
   return changed ? LoginResult::PasswordChanged : LoginResult::Cancelled;
 }
 

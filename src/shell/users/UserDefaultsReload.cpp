@@ -1,19 +1,13 @@
 #include "shell/users/UserDefaultsReload.h"
 
 #include "common/Global.h"
-#include "common/datafile/DataFileHooks.h"
-#include "common/datafile/DataFileLocks.h"
-#include "common/datafile/DataFilePaths.h"
-#include "common/datafile/RoleFields.h"
 #include "common/db/TableRoutines.h"
 #include "common/files/FileHelpers.h"
 #include "common/system/SettingsFiles.h"
-#include "formats/datafile/DataFileReader.h"
-#include "formats/masterform/MasterFormReader.h"
-#include "formats/masterform/MasterFormTables.h"
 #include "platform/db/DbError.h"
 #include "platform/db/Table.h"
 #include "platform/text/Big5.h"
+#include "shell/settings/WorkReload.h"
 #include "shell/users/UserRows.h"
 
 namespace vyr {
@@ -46,24 +40,15 @@ void ReloadUserDefaults() {
     ForceDeleteFile(file);
 
     if (!table.empty() && !SameFileText(table, Global.LoadedMasterFormPath)) {
-      ClearWorkFolder(Global.WorkMainPath);
-      CreateDBTTables(Global.WorkMainPath);
-      FillCB2F0Defaults(Global.WorkMainPath);
-      if (ReadDBTFile(table, Global.WorkMainPath, false, true)) {
-        Global.LoadedMasterFormPath = table;
-        Global.DefaultTable = table;
-      }
-      Global.LastLoadedName.clear();
+      ReloadMasterForm(table);
+      if (!Global.LoadedMasterFormPath.empty()) Global.DefaultTable = Global.LoadedMasterFormPath;
     }
-    if (!dataName.empty() && !SameFileText(dataName, Global.LastLoadedName)) {
-      const std::string path =
-          DBDFilePathOf(dataPath.empty() ? std::string() : AddPathBackslash(dataPath), dataName);
+    // The defaults name the open file by its full path (the dialog stored
+    // them when it was shown): the open file and its unsaved edits stay
+    // unless the user's settings now name another file.
+    if (!dataName.empty()) {
+      ReloadDataFile(dataName, dataPath.empty() ? Global.DefaultDataPath : dataPath);
       Global.DefaultDataName = dataName;
-      ReleaseDataFileUserLock();
-      ClearWorkFolder(Global.WorkDataPath);
-      if (MakeWorkTables(Global.WorkDataPath, false, false) &&
-          datafile::ReadDBDFile(path, Global.WorkDataPath, false, true))
-        Global.LastLoadedName = dataName;
     }
   } catch (const DbError&) {
     ForceDeleteFile(file);

@@ -182,7 +182,9 @@ TEST_F(EDIConversionTest, AppendOverwriteAndCancel) {
   EXPECT_EQ(Times("DECL1"), 1);
 }
 
-TEST_F(EDIConversionTest, MissingAndUnreadableFilesAreNotCounted) {
+// A missing data file is not counted; one that cannot be unpacked has gone
+// through the conversion and is.
+TEST_F(EDIConversionTest, MissingFilesAreNotCountedUnreadableOnesAre) {
   AddFile("DECL1", "AABB1512300001");
   std::string error;
   ASSERT_TRUE(SaveTextLines({"BAD"}, files + "BROKEN.DBD", error));
@@ -193,7 +195,7 @@ TEST_F(EDIConversionTest, MissingAndUnreadableFilesAreNotCounted) {
   EXPECT_EQ(run.Memo, (std::vector<std::string>{
                           "資料檔 ["_b5 + files + "GONE.DBD] 不存在 !"_b5, "處理 BROKEN ("_b5 + files + ")",
                           "完成 : DECL1 ("_b5 + files + ")", Written(edi + "5105S.TXT", 1)}));
-  EXPECT_EQ(Times("BROKEN"), 0);
+  EXPECT_EQ(Times("BROKEN"), 1);
   EXPECT_EQ(Times("DECL1"), 1);
 
   run.Memo.clear();
@@ -298,32 +300,39 @@ TEST_F(EDIConversionTest, TheSenderStartsInItsFolderWithoutBeingWaitedFor) {
   EXPECT_EQ(count, "0");
   EXPECT_TRUE(ui->Messages().empty());
 
-  // What is missing is named, and the setting that points at the sender
-  // follows: a folder that is there without a sender is not a missing folder.
+  // Without a sender: the path tried last, then where the EDI file waits
+  // and the setting that points at the sender.
   const std::string elsewhere = Folder() + "elsewhere/";
   std::filesystem::create_directories(ToFsPath(elsewhere));
-  EXPECT_FALSE(StartEDISender(elsewhere));
-  EXPECT_EQ(ui->Texts().back(),
-            "EDI 資料夾 [" + Big5ToUtf8(elsewhere) +
-                "] 內找不到 EDI 傳送程式 (EDI.EXE、EDISYS.EXE、VYREDI.EXE) !\r\n" + Big5ToUtf8(elsewhere) +
-                "VYREDI.EXE\r\n轉換好的 EDI 檔留在 EDI 資料夾，要由 EDI 服務商的傳送程式送出；\r\n"
-                "EDI 傳送程式的資料夾及程式名稱在 [設定] 選單的 [系統環境參數] (Ctrl+V) 的 [EDI] 頁設定 (EDI "
-                "資料夾、EDI 程式)。");
+  const std::string advice =
+      "轉換好的 EDI 檔留在 EDI 資料夾，要由 EDI 服務商的傳送程式送出；\r\n"
+      "EDI 傳送程式的資料夾及程式名稱在 [設定] 選單的 [系統環境參數] (Ctrl+V) 的 [EDI] 頁設定 (EDI "
+      "資料夾、EDI 程式)。";
   const std::pair<std::string, std::string> missing[] = {
-      {Folder() + "gone/", "找不到 EDI 資料夾 [" + Big5ToUtf8(Folder()) + "gone/] !"},
-      {"", "沒有設定 EDI 資料夾，在 [" + Big5ToUtf8(ResolveEDIFolder("")) + "] 找不到 EDI 傳送程式 !"}};
-  for (const auto& [choice, first] : missing) {
+      {elsewhere, Big5ToUtf8(elsewhere) + "VYREDI.EXE\r\n"},
+      {Folder() + "gone/", Big5ToUtf8(Folder()) + "gone/VYREDI.EXE\r\n"},
+      {"", Big5ToUtf8(ResolveEDIFolder("")) + "VYREDI.EXE\r\n"}};
+  for (const auto& [choice, tried] : missing) {
     EXPECT_FALSE(StartEDISender(choice));
-    EXPECT_TRUE(ui->Texts().back().starts_with(first + "\r\n")) << ui->Texts().back();
+    EXPECT_EQ(ui->Texts().back(), "找不到 EDI 資料夾及程式 !\r\n" + tried + advice);
   }
   Global.EDIPrograms = {};
   EXPECT_FALSE(StartEDISender(elsewhere));
-  EXPECT_TRUE(ui->Texts().back().starts_with("沒有設定 EDI 傳送程式的名稱 !\r\n轉換好的 EDI 檔"));
+  EXPECT_EQ(ui->Texts().back(), "找不到 EDI 資料夾及程式 !\r\n" + advice);
+  // EDI box mode: no box chosen, a box without its company row, a company
+  // whose sender is not there.
   Global.EDIUseCompanyEDI = true;
+  Global.CompanyEdiPaths[0] = {elsewhere, "EDISYS.EXE", "123", "Own company"};
+  Global.CompanyEdiCount = 1;
   EXPECT_FALSE(StartEDISender(""));
   EXPECT_EQ(ui->Texts().back(), "沒有選擇 EDI 箱號 !\r\n");
   EXPECT_FALSE(StartEDISender("999  Other"));
-  EXPECT_TRUE(ui->Texts().back().starts_with("找不到 EDI 箱號 [999] 的公司資料 !\r\n")) << ui->Texts().back();
+  EXPECT_TRUE(ui->Texts().back().starts_with("找不到 EDI 資料夾及程式 !\r\n轉換好的 EDI 檔"))
+      << ui->Texts().back();
+  EXPECT_FALSE(StartEDISender("123  Own company"));
+  EXPECT_TRUE(ui->Texts().back().starts_with("找不到 EDI 資料夾及程式 !\r\n" + Big5ToUtf8(elsewhere) +
+                                             "EDISYS.EXE\r\n轉換好的 EDI 檔"))
+      << ui->Texts().back();
 }
 
 TEST_F(EDIConversionTest, WholeDeclarationChecks) {

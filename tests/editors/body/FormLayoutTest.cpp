@@ -284,7 +284,8 @@ TEST_F(FormLayoutTest, HidingAndShowingColumns) {
   // The focus moves right, else left, never into the fixed columns.
   EXPECT_EQ(NextVisibleColumn(columns, 3, 1), 4);
   EXPECT_EQ(NextVisibleColumn(columns, 4, 1), 2);
-  // Showing every column is never refused, however few are shown.
+  // Showing every column shows them, however few were shown; the refusals
+  // are the caller's.
   auto few = layout({{"F1", true}, {"F1", false}, {"F2", true}, {"F3", false}});
   EXPECT_TRUE(ApplyColumnVisibility(few, "", 1, true));
   EXPECT_FALSE(few[2].Hidden);

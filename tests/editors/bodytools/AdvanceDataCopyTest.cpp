@@ -102,7 +102,9 @@ TEST_F(AdvanceDataCopyTest, ARangePassesOverSubtotalsAndBlankRows) {
 }
 
 // A header copy is undone by a cancel with the bodies.
-TEST_F(AdvanceDataCopyTest, ACancelPutsTheHeaderBackAfterAHeaderCopy) {
+// The header copy stays in the work tables when a cancel puts the bodies
+// back.
+TEST_F(AdvanceDataCopyTest, ACancelKeepsTheHeaderCopiedAndPutsTheBodyBack) {
   for (const std::string& folder : {Global.WorkDataPath, Global.WorkSourcePath}) test::CreateEntry(folder);
   Table entry("Entry", Global.WorkDataPath);
   entry.Open();
@@ -125,7 +127,7 @@ TEST_F(AdvanceDataCopyTest, ACancelPutsTheHeaderBackAfterAHeaderCopy) {
   RestoreAdvanceCopyUndo();
   entry.Open();
   target->Open();
-  EXPECT_EQ(Texts(entry, "Data"), "OLD NAME");
+  EXPECT_EQ(Texts(entry, "Data"), "NEW NAME,ADDED");
   EXPECT_EQ(Texts(*target, "F2"), "OLD");
 }
 

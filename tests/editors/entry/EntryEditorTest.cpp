@@ -279,6 +279,16 @@ TEST_F(EntryEditorTest, AFailedSaveKeepsTheChanges) {
   editor.SelectForm(2);
   EXPECT_EQ(written, 2);
   EXPECT_FALSE(Global.WorkFileSlots[0].Modified);
+  // Only the main data file saves ahead: a second open file, current in
+  // the editor, keeps its change for its own save.
+  Global.WorkFileSlots[1].WorkFolder = Global.WorkDataPath;
+  Global.CurrentSlot = 1;
+  Global.WorkFileSlots[1].Modified = true;
+  editor.SelectForm(1);
+  EXPECT_EQ(written, 2);
+  EXPECT_TRUE(Global.WorkFileSlots[1].Modified);
+  Global.CurrentSlot = 0;
+  Global.WorkFileSlots[1].Modified = false;
   TariffNotes().OnSaveQuery = true;
 }
 

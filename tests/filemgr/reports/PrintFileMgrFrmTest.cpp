@@ -2,6 +2,8 @@
 
 #include <gtest/gtest.h>
 
+#include <filesystem>
+
 #include <QApplication>
 #include <QCheckBox>
 #include <QComboBox>
@@ -17,7 +19,10 @@
 #include "filemgr/reports/ReportHooks.h"
 #include "filemgr/ui/FileManagerFrm.h"
 #include "filemgr/ui/FileMgrQueryFrm.h"
+#include "platform/db/Catalogue.h"
+#include "platform/db/Database.h"
 #include "platform/db/Query.h"
+#include "platform/system/FileSystem.h"
 #include "platform/text/render/QtText.h"
 #include "support/DbTestSupport.h"
 #include "support/ScopedHooks.h"
@@ -151,6 +156,29 @@ TEST_F(RegistryReportEntryTest, BothWindowsOpenTheChooserOverTheirListing) {
   EXPECT_EQ(ChooserQuery(shared).rfind("Select * From `FileMgr`", 0), 0u);
   TFileManagerFrm local(0);
   EXPECT_EQ(ChooserQuery(local).rfind("Select * From `FileMgr`", 0), 0u);
+}
+
+// The local database's rescue copy in its Repair folder gets the report
+// tables the window makes, and the grid columns an older one lacks.
+TEST_F(PrintFileMgrFrmTest, TheRepairCopyOfTheLocalDatabaseGetsTheReportTables) {
+  Global.DatabaseMode = 2;
+  Global.DatabasePath = Folder();
+  const std::string repairFolder = Folder() + "Repair/";
+  std::filesystem::create_directories(ToFsPath(repairFolder));
+  db->DeleteTable("FileRepX");
+  db->DeleteTable("FileRepM");
+  TableDef older = *TableCatalogue().Find("FileRepX");
+  std::erase_if(older.Fields, [](const FieldDef& f) { return f.Name == "TitleRow"; });
+  db->CreateTable(older);
+  db->ForgetSchema();
+  {
+    TPrintFileMgrFrm form;
+    Show(form, "Customer");
+  }
+  std::shared_ptr<Database> repair = FindDatabase(repairFolder);
+  EXPECT_TRUE(repair->TableExists("FileRepM"));
+  ASSERT_TRUE(repair->TableExists("FileRepX"));
+  EXPECT_GE(repair->Describe("FileRepX").FieldIndex("TitleRow"), 0);
 }
 
 }  // namespace

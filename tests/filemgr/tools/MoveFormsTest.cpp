@@ -10,7 +10,9 @@
 #include <QApplication>
 #include <QComboBox>
 #include <QDialog>
+#include <QFocusEvent>
 #include <QLineEdit>
+#include <QPlainTextEdit>
 #include <QPushButton>
 #include <QRadioButton>
 #include <QTest>
@@ -28,9 +30,13 @@
 #include "platform/system/AtomicFile.h"
 #include "platform/system/DateTime.h"
 #include "platform/system/FileSystem.h"
+#include "platform/text/TextCodec.h"
+#include "platform/text/render/QtText.h"
 
 namespace vyr {
 namespace {
+
+using namespace literals;
 
 class MoveFormsTest : public test::FileMgrWindowTest {
  protected:
@@ -288,6 +294,33 @@ TEST_F(MoveFormsTest, MovingRowsToTheQueryFileCanTakeTheirFilesAlong) {
   // Cancelling the choice moves nothing.
   RunEntry(form, "MoveAllToQueryItem", {});
   EXPECT_EQ(form.RowCount(), 3);
+}
+
+// The row maintenance shows the row's batch-print list on its first page
+// and stores it when the memo is left changed.
+TEST_F(MoveFormsTest, TheRowMaintenanceEditsTheBatchPrintListOnItsFirstPage) {
+  Query customer("");
+  customer.SetSQL("Insert Into `Customer` (`Code`, `CName`) Values ('CB2', 'name')");
+  customer.ExecSQL();
+  TFileManagerFrm form(0);
+  form.RefreshFileList();
+  ASSERT_TRUE(form.Rows().Locate("FileName", {Variant("B2")}));
+  const std::string list = "[列印表單]\r\nForm1"_b5;
+  RunEntry(form, "EditFileMgrItem", [&](QWidget& dialog) {
+    auto* memo = dialog.findChild<QPlainTextEdit*>("ToDoListMemo");
+    ASSERT_NE(memo, nullptr);
+    ASSERT_TRUE(dialog.findChild<QWidget*>("Page1Panel")->isAncestorOf(memo));
+    memo->setFocus();
+    memo->setPlainText(QtFromBig5(list).replace("\r\n", "\n"));
+    memo->document()->setModified(true);
+    QFocusEvent out(QEvent::FocusOut);
+    QApplication::sendEvent(memo, &out);
+    static_cast<QDialog&>(dialog).accept();
+  });
+  Query row("");
+  row.SetSQL("Select `ToDoList` From `FileMgr` Where `FileName` = 'B2'");
+  row.Open();
+  EXPECT_EQ(row.FieldByName("ToDoList").AsString(), list);
 }
 
 }  // namespace

@@ -15,6 +15,7 @@
 #include "common/datafile/DataFilePaths.h"
 #include "common/datafile/DataFileStamps.h"
 #include "common/datafile/WorkFileSlots.h"
+#include "common/system/SessionPassword.h"
 #include "formats/datasave/DataFilePeek.h"
 #include "platform/db/Table.h"
 #include "platform/text/TextCodec.h"
@@ -392,6 +393,36 @@ TEST_F(DataFileSaveTest, CustomerFtpTargetIsUploadedNotWritten) {
   result = ftpLoginFailed;
   EXPECT_FALSE(Save("FTP://host/A.DBD"));
   EXPECT_TRUE(Contains(ReadWriteLog(), "登入 [主機] 失敗 !"_b5));
+}
+
+// The customer's host takes its own account where the settings give one,
+// else the login's id and the password typed at the login.
+TEST_F(DataFileSaveTest, CustomerFtpAccountDefaultsToTheLogin) {
+  Global.CustomerFTP = "FTP://";
+  Global.CustomerFTPSite = "ftp.example.test";
+  Global.LoginID = "MARY";
+  SessionPassword() = "m1";
+  const struct {
+    const char *Id, *Password, *User, *SentPassword;
+  } cases[] = {
+      {"cust", "pw", "cust", "pw"},
+      {"", "", "MARY", "m1"},
+      {"cust", "", "cust", "m1"},
+      {"", "pw", "MARY", "pw"},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(std::string(c.Id) + "/" + c.Password);
+    Global.CustomerFTPID = c.Id;
+    Global.CustomerFTPPSW = c.Password;
+    CustomerFtpUpload sent;
+    hooks.Install(&DataSaveServices::SendToCustomerFtp, [&sent](const CustomerFtpUpload& upload) {
+      sent = upload;
+      return static_cast<int>(ftpSent);
+    });
+    EXPECT_TRUE(Save("ftp://host/A.DBD"));
+    EXPECT_EQ(sent.User, c.User);
+    EXPECT_EQ(sent.Password, c.SentPassword);
+  }
 }
 
 TEST_F(DataFileSaveTest, FileWithoutSignatureIsMovedAsideAndSavedAgain) {

@@ -210,6 +210,33 @@ TEST_F(XmlMessageWriterTest, HeaderOnlyMessagesAndOmittedElements) {
   EXPECT_EQ(OutputLines(), expected);
 }
 
+// A prefix goes in front of every value read, an empty one included, unless
+// the value already begins with it or the type is "?"; a suffix is always
+// appended. A mandatory value that is only its prefix is not missing.
+TEST_F(XmlMessageWriterTest, PrefixAndSuffixFrameEmptyValuesToo) {
+  PutEntry(work, 10001, "usd 12");
+  PutEntry(work, 10002, "FOUR");
+  const std::string table = Template(
+      "P.DTX", {"<Message>", "<Amount>E10001,A,,,,,USD</Amount>", "<Freight>E10009,A,,,,,USD</Freight>",
+                "<Weight>E10009,A,,,,,,KG</Weight>", "<Must>E10009,A,M,,,,USD</Must>",
+                "<Optional>E10009,A,O,,,,USD</Optional>", "<Mark>E10009,?,,,,,USD,KG</Mark>",
+                "<Marked>E10002,?,,,,,NO.</Marked>", "</Message>"});
+  ASSERT_TRUE(Write(table, "", true));
+  const std::vector<std::string> expected = {
+      "<?xml version=\"1.0\" encoding=\"Big5\"?>",
+      "<Message>",
+      "        <Amount>usd 12</Amount>",
+      "        <Freight>USD</Freight>",
+      "        <Weight>KG</Weight>",
+      "        <Must>USD</Must>",
+      "        <Optional>USD</Optional>",
+      "        <Mark>KG</Mark>",
+      "        <Marked>NO.</Marked>",
+      "</Message>",
+  };
+  EXPECT_EQ(OutputLines(), expected);
+}
+
 TEST_F(XmlMessageWriterTest, TemplateErrorsAndUnmetMinimumsStopTheWriting) {
   const std::string table = Template("ERR.DTX", {"<!--", "::MinNo::Item::2::Items$0Dneeded ", "-->", "<A>",
                                                  "<B>E1,AX</B>", "<Item>I1,A</Item>", "</A>"});

@@ -330,7 +330,7 @@ const std::pair<const char*, const char*> kNothingToActOn[] = {
     {"EditEntryFrm JumpToPriorTab", "the entry input is empty: no tab stop"},
     {"EditEntryFrm ExecuteEditAreaFormular", "no formula was typed in the entry input"},
     {"EditEntryFrm AltGSBtn", "no formula was typed in the entry input"},
-    {"EditEntryFrm SDoLookupTable", "the entry shown has no lookup"},
+    {"EditEntryFrm DoLookupTable", "the entry shown has no lookup"},
     {"EditEntryFrm MenuAbortEntry", "nothing was typed"},
     {"EditBodyFrm SumDescription", "the item table is empty: no items to merge"},
     {"EditBodyFrm SetCartonNo", "the item table is empty: Alt+O there merges items, none to merge"},

@@ -147,6 +147,57 @@ TEST_F(ReportEngineTest, ForcedGroupPagesAndNewPageRequests) {
   EXPECT_EQ(pagesEnded, 3);
 }
 
+// Two columns: rows fill the first column down, then the second, then a new
+// page; the column headings stand over both columns; an item of the first
+// column only is left out in the second; the first row under a page's
+// headings knows it.
+TEST_F(ReportEngineTest, ColumnsFillDownThenAcrossUnderTheirHeadings) {
+  RowListSource rows({"No"});
+  for (int i = 1; i <= 7; ++i) rows.AddRow({ReportValue::FromText(std::to_string(i))});
+  Report report;
+  report.Page.Columns = 2;
+  report.Page.ColumnSpace = 10;
+  ReportBand& heading = report.AddBand(BandKind::ColumnHeader, "H", 10);
+  heading.Add({.Name = "Heading", .Caption = "H"});
+  ReportBand& detail = report.AddBand(BandKind::Detail, "D", 100);
+  std::vector<std::string> firsts;
+  std::vector<int> columns;
+  detail.Add({.Name = "No",
+              .Kind = ComponentKind::DataText,
+              .DataField = "No",
+              .OnPrint = [&](ReportComponent&, ReportPrintState& state, std::string& text) {
+                if (state.FirstOnPage) firsts.push_back(text);
+                columns.push_back(state.Column);
+              }});
+  detail.Add({.Name = "Separator",
+              .Kind = ComponentKind::Shape,
+              .Shape = ShapeKind::VerticalLine,
+              .Left = 89,
+              .Width = 1,
+              .Height = 100,
+              .FirstColumnOnly = true});
+
+  const ReportDocument document = RunReportPass(report, &rows, measurer);
+  ASSERT_EQ(document.Pages.size(), 2u);
+  EXPECT_EQ(TextsOf(document.Pages[0]), (std::vector<std::string>{"H", "H", "1", "2", "3", "4"}));
+  EXPECT_EQ(TextsOf(document.Pages[1]), (std::vector<std::string>{"H", "H", "5", "6", "7"}));
+  EXPECT_EQ(columns, (std::vector<int>{0, 0, 1, 1, 0, 0, 1}));
+  EXPECT_EQ(firsts, (std::vector<std::string>{"1", "5"}));
+  // The second column begins a column's width and the space to the right,
+  // at the height of the first column's first row.
+  const PageItem* one = FindText(document.Pages[0], "1");
+  const PageItem* three = FindText(document.Pages[0], "3");
+  ASSERT_TRUE(one && three);
+  EXPECT_NEAR(three->X - one->X, 100 * kDotsPerMm, 0.01);
+  EXPECT_NEAR(three->Y, one->Y, 0.01);
+  int lines = 0;
+  for (const ReportPage& page : document.Pages)
+    lines += static_cast<int>(std::count_if(page.Items.begin(), page.Items.end(), [](const PageItem& item) {
+      return item.Kind == PageItemKind::Line;
+    }));
+  EXPECT_EQ(lines, 4);
+}
+
 TEST_F(ReportEngineTest, MemoWrapsChineseTextAndStretchesItsBand) {
   Report report;
   report.Units = ReportUnits::Pixels;

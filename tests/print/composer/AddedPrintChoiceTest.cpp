@@ -69,13 +69,15 @@ TEST(AddedPrintChoiceTest, AStoredSelectionDecidesWhetherToAskAndWhatPrints) {
 
 class AddedPrintSaveTest : public test::ComposerTest {};
 
-TEST_F(AddedPrintSaveTest, OnlyTheChoiceIsWrittenIntoTheDataFile) {
+// Saving the choice saves the work data into the data file at once, also
+// where the file holds another declaration number.
+TEST_F(AddedPrintSaveTest, TheChoiceIsSavedWithTheWorkDataIntoTheDataFile) {
   PutEntry(work, test::kDeclNoEntry, "AA  BC12345678");
   PutEntry(work, 10001, "saved text");
   const std::string path = Folder() + "decl.DBD";
   ASSERT_TRUE(WriteDataFile(work, path));
-  // An edit the user has not saved.
-  PutEntry(work, 10001, "unsaved edit");
+  PutEntry(work, test::kDeclNoEntry, "AA  BC87654321");
+  PutEntry(work, 10001, "edited text");
   const std::vector<std::string> lines = AddedPrintLines('N', {1});
   SaveAddedPrintChoice(work, path, lines);
   const auto stored = [](const std::string& folder) {
@@ -88,8 +90,8 @@ TEST_F(AddedPrintSaveTest, OnlyTheChoiceIsWrittenIntoTheDataFile) {
   const std::string reread = NewWorkingSet("reread");
   ASSERT_TRUE(datafile::ReadDBDFile(path, reread, false, false));
   EXPECT_EQ(stored(reread), lines);
-  EXPECT_EQ(EntryText(reread, 10001), "saved text");
-  EXPECT_EQ(EntryText(work, 10001), "unsaved edit");
+  EXPECT_EQ(EntryText(reread, 10001), "edited text");
+  EXPECT_EQ(Global.SaveOriginTag, "SelAddPr.SaveSetting");
 }
 
 }  // namespace

@@ -1,6 +1,9 @@
 #include <gtest/gtest.h>
 
 #include "common/Global.h"
+#include "common/datafile/CurrentDataFile.h"
+#include "common/datafile/DataFileHooks.h"
+#include "common/db/WorkTableHelpers.h"
 #include "common/printing/PageCounts.h"
 #include "common/printing/PrintUnits.h"
 #include "platform/db/Database.h"
@@ -223,6 +226,73 @@ TEST_F(BodyLayoutTest, TheDeclarationFormsThatAskForItWriteEachItemsPage) {
   std::vector<std::string> pages;
   for (items.First(); !items.Eof(); items.Next()) pages.push_back(items.FieldByName("F134").AsString());
   EXPECT_EQ(pages, (std::vector<std::string>{"   1", "   1", "   2"}));
+}
+
+TEST_F(BodyLayoutTest, ItemPagesGoIntoTheDataFileUnlessItIsOpenInTheEditors) {
+  // The work folder that took the item pages is saved into its data file,
+  // which then also holds a header value set in the work folder; a file
+  // open in the editors gets them with the user's next save.
+  ItemForm({{"FormName", Variant(std::string("N5203T"))},
+            {"BodyPrintMode", Variant(std::string("D"))},
+            {"BodyHeight", Variant(10.0)}});
+  constexpr int kNoteEntry = 10200;
+  for (const bool open : {false, true}) {
+    const std::string source = NewWorkingSet(open ? "open" : "closed");
+    PutEntry(source, test::kDeclNoEntry, "AA  1234567890");
+    for (const char* item : {"   1", "   2", "   3"}) AddItem(source, {item, "GOODS"});
+    const std::string path = Folder() + (open ? "OPEN.DBD" : "CLOSED.DBD");
+    ASSERT_TRUE(WriteDataFile(source, path));
+    ASSERT_TRUE(LoadDBDToWorkFolder(path, work));
+    FindDatabase(work)->AddColumns("Item", {{"F134", FieldKind::String, 4, false}});
+    PutEntry(work, kNoteEntry, "IN THE WORK FOLDER");
+    if (open) SetCurrentDBDFile(path);
+    auto composer = NewComposer({"N5203T"});
+    ASSERT_TRUE(composer->ComposePages());
+    const std::string saved = NewWorkingSet(open ? "open-saved" : "closed-saved");
+    ASSERT_TRUE(ReadDBDToFolder(path, saved, false, false));
+    EXPECT_EQ(EntryText(saved, kNoteEntry), open ? "" : "IN THE WORK FOLDER") << open;
+  }
+  // Forms that write no item pages save nothing.
+  const std::string path = Folder() + "PLAIN.DBD";
+  ASSERT_TRUE(WriteDataFile(NewWorkingSet("plain"), path));
+  ASSERT_TRUE(LoadDBDToWorkFolder(path, work));
+  PutEntry(work, kNoteEntry, "IN THE WORK FOLDER");
+  AddForm(2, "INV2", {{"LineHeight", Variant(5.0)}});
+  ASSERT_TRUE(NewComposer({"INV2"})->ComposePages());
+  const std::string saved = NewWorkingSet("plain-saved");
+  ASSERT_TRUE(ReadDBDToFolder(path, saved, false, false));
+  EXPECT_EQ(EntryText(saved, kNoteEntry), "");
+}
+
+TEST_F(BodyLayoutTest, AFixedTextOnANumberPrintsBesideQuantitiesWithUnits) {
+  ItemForm({});
+  AddField(1, 20,
+           {{"HPos", Variant(60.0)},
+            {"PrintWidth", Variant(0.0)},
+            {"Attribute", Variant(std::string("F"))},
+            {"FieldName", Variant(std::string("TXT"))},
+            {"Condition", Variant(std::string("4"))},
+            {"FixField", Variant(static_cast<std::int64_t>(12))}});
+  const std::vector<std::pair<std::string, bool>> cases = {
+      {"10", true}, {"10 PCS", true}, {"PCS 5", true}, {"1,000 KGM", true}, {"0 PCS", false}, {"", false}};
+  int item = 0;
+  for (const auto& [quantity, printed] : cases) AddItem(work, {std::to_string(++item), "GOODS", quantity});
+  auto composer = NewComposer({"INV"});
+  ASSERT_TRUE(composer->ComposePages());
+  std::vector<std::string> expected;
+  item = 0;
+  for (const auto& [quantity, printed] : cases) {
+    ++item;
+    if (printed) expected.push_back(std::to_string(item));
+  }
+  std::vector<std::string> withText;
+  for (int page = 1; page <= composer->PageCount(); ++page) {
+    const std::vector<std::string> texts = PageTexts(*composer, page);
+    for (std::size_t i = 0; i < texts.size(); ++i) {
+      if (texts[i] == "TXT") withText.push_back(texts[i - 2]);
+    }
+  }
+  EXPECT_EQ(withText, expected);
 }
 
 TEST_F(BodyLayoutTest, HeadersAndFootersFollowTheFormsTitleAndTailerTypes) {

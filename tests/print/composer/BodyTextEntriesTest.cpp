@@ -194,6 +194,41 @@ TEST_F(BodyTextEntriesTest, MarksAfterTheBodyFillColumns) {
   }
 }
 
+TEST_F(BodyTextEntriesTest, EntriesAfterTheBodyRoundTheirFreeLines) {
+  // Eleven and a half lines of room below the one item: each kind takes
+  // twelve lines on page 1 (the marks in one column).
+  for (const char* attribute : {"D", "M"}) {
+    ItemForm(62.5);
+    const bool marks = std::string(attribute) == "M";
+    AddEntry(1, 10304,
+             {{"Attribute", Variant(std::string(attribute))},
+              {"VDepend", Variant(true)},
+              {"HPos", Variant(150.0)},
+              {"PrintWidth", Variant(marks ? 1.0 : 0.0)},
+              {"LineHeight", Variant(5.0)}});
+    PutEntry(work, 10304, NumberedLines(20));
+    AddItem(work, {"1", "ONE"});
+    auto composer = NewComposer({"INV"});
+    ASSERT_TRUE(composer->ComposePages());
+    composer->Pages().Close();
+    std::size_t firstPage = 0;
+    Table table("PrevTempView", composer->PageFolder());
+    table.Open();
+    for (table.First(); !table.Eof(); table.Next()) {
+      if (table.FieldByName("CombineID").AsString().rfind("E10304", 0) == 0 &&
+          table.FieldByName("PageNo").AsInteger() == 1)
+        ++firstPage;
+    }
+    table.Close();
+    EXPECT_EQ(firstPage, 12u) << attribute;
+    composer.reset();
+    FindDatabase(master)->EmptyTable("CB20");
+    FindDatabase(master)->EmptyTable("CB23");
+    FindDatabase(master)->EmptyTable("CB24");
+    FindDatabase(work)->EmptyTable("Item");
+  }
+}
+
 // The rows of an entry's columns ("E", its number and "-column") by page
 // and column, with the first line of each.
 std::map<std::string, std::pair<std::size_t, std::string>> EntryColumns(FormPageComposer& composer,
@@ -297,6 +332,57 @@ TEST_F(BodyTextEntriesTest, OverLongEntriesFillTheirBoxOrFollowTheBody) {
   }
 }
 
+TEST_F(BodyTextEntriesTest, OverLongContainerAndOtherItemEntriesPrintTheirBuiltLines) {
+  struct Case {
+    const char* Name;
+    int EntryNo;
+    std::string Text;
+    std::vector<std::string> Expected;
+  };
+  Global.Roles.EZ[26] = 10310;
+  Global.Roles.EZ[64] = 10311;
+  Global.Roles.EZ[41] = 10312;
+  Global.Roles.EY[90] = 10320;
+  Global.Roles.EY[27] = 10326;
+  PutEntry(work, 10310, "Y");
+  PutEntry(work, 10311, "N");
+  PutEntry(work, 10326, "G2");
+  PutEntry(work, 16112, "REASON");
+  const std::vector<Case> cases = {
+      {"containers", 10312, "ABCU1234567 20 GP X1 SEAL9 OTHER", {"ABCU1234567 20 GP X1OTHER"}},
+      {"other items", 10320, "OTHER", {"OTHER", "內銷補稅原因：REASON"_b5}},
+  };
+  for (const Case& c : cases) {
+    ItemForm(80);
+    AddEntry(1, c.EntryNo,
+             {{"Attribute", Variant(std::string("P"))},
+              {"VPos", Variant(20.0)},
+              {"HPos", Variant(120.0)},
+              {"PrintWidth", Variant(150.0)},
+              {"PrintHeight", Variant(20.0)},
+              {"LineHeight", Variant(5.0)}});
+    PutEntry(work, c.EntryNo, c.Text);
+    AddItem(work, {"1", "ONE"});
+    auto composer = NewComposer({"INV"});
+    ASSERT_TRUE(composer->ComposePages());
+    composer->Pages().Close();
+    std::vector<std::string> printed;
+    Table table("PrevTempView", composer->PageFolder());
+    table.Open();
+    for (table.First(); !table.Eof(); table.Next()) {
+      if (table.FieldByName("CombineID").AsString().rfind("E" + std::to_string(c.EntryNo), 0) == 0)
+        printed.push_back(table.FieldByName("Data").AsString());
+    }
+    table.Close();
+    EXPECT_EQ(printed, c.Expected) << c.Name;
+    composer.reset();
+    FindDatabase(master)->EmptyTable("CB20");
+    FindDatabase(master)->EmptyTable("CB23");
+    FindDatabase(master)->EmptyTable("CB24");
+    FindDatabase(work)->EmptyTable("Item");
+  }
+}
+
 TEST_F(BodyTextEntriesTest, MarksAndEntriesAfterTheBodyWaitForShipMarksAndOverLongEntries) {
   ItemForm(60);
   const auto entry = [](const char* attribute, double vpos, double printHeight) {
@@ -327,10 +413,10 @@ TEST_F(BodyTextEntriesTest, MarksAndEntriesAfterTheBodyWaitForShipMarksAndOverLo
   EXPECT_EQ(composer->PageCount(), 1);
 }
 
-TEST_F(BodyTextEntriesTest, ShipMarksBelowTheBodyStillEnd) {
-  // The box starts below the body's bottom: a line a page, and the marks
-  // waiting for them follow on the next page (the last ship mark leaves the
-  // body cursor below the body).
+TEST_F(BodyTextEntriesTest, ShipMarksPlacedBelowTheBodyStartAtTheBodyTop) {
+  // The entry's place lies below the body's last line: the marks start at
+  // the body top beside the item, and the marks after them follow on the
+  // same page.
   ItemForm(60);
   AddEntry(
       1, 10305,
@@ -342,7 +428,18 @@ TEST_F(BodyTextEntriesTest, ShipMarksBelowTheBodyStillEnd) {
   AddItem(work, {"1", "ONE"});
   auto composer = NewComposer({"INV"});
   ASSERT_TRUE(composer->ComposePages());
-  EXPECT_EQ(composer->PageCount(), 4);
+  EXPECT_EQ(composer->PageCount(), 1);
+  composer->Pages().Close();
+  std::vector<std::string> shipMarks;
+  Table table("PrevTempView", composer->PageFolder());
+  table.Open();
+  for (table.First(); !table.Eof(); table.Next()) {
+    if (table.FieldByName("CombineID").AsString().rfind("E10305", 0) == 0)
+      shipMarks.push_back(table.FieldByName("VPos").AsString() + ":" + table.FieldByName("Data").AsString());
+  }
+  table.Close();
+  // 100 mm is 378 pixels, five millimetres 19.
+  EXPECT_EQ(shipMarks, (std::vector<std::string>{"378:L1", "397:L2", "416:L3"}));
   std::size_t marks = 0;
   for (const auto& [key, rows] : EntryColumns(*composer, 10304)) marks += rows.first;
   EXPECT_EQ(marks, 2u);

@@ -49,8 +49,9 @@ TEST_F(ComposerDriverTest, DataFilesAreComposedInNumberedFoldersThatAreRemovedAf
   auto composer = NewComposer({"FORM1", "FORM2"});
   composer->DataFileList = {Folder() + "one.DBD", Folder() + "lost.DBD", Folder() + "two.DBD"};
   composer->SetDataFolder(batch);
-  // A file that cannot be read is left out and named; the others are composed.
-  EXPECT_FALSE(composer->ComposePages());
+  // A file that cannot be read is left out and named; the others are
+  // composed, and the last one's result is the job's.
+  EXPECT_TRUE(composer->ComposePages());
   EXPECT_EQ(ui->Texts(),
             std::vector<std::string>{"資料檔 [" + Big5ToUtf8(Folder()) + "lost.DBD] 讀取失敗，沒有列印 !"});
   EXPECT_EQ(PageRows(*composer, 0, 0), std::vector<std::string>{"1:desc:1-0"});
@@ -60,6 +61,11 @@ TEST_F(ComposerDriverTest, DataFilesAreComposedInNumberedFoldersThatAreRemovedAf
   for (const char* numbered : {"DataX1", "DataX2", "DataX3"})
     EXPECT_FALSE(std::filesystem::exists(FolderPath() / numbered)) << numbered;
   EXPECT_EQ(composer->WorkFolder(), batch);
+  auto lastLost = NewComposer({"FORM1"});
+  lastLost->DataFileList = {Folder() + "one.DBD", Folder() + "lost.DBD"};
+  lastLost->SetDataFolder(batch);
+  EXPECT_FALSE(lastLost->ComposePages());
+  lastLost.reset();
 
   // Shown in the preview, the batch stops at the file that cannot be read
   // and keeps its folder.

@@ -105,8 +105,12 @@ TEST_F(DataPassesTest, HeadingGoodsNamesAreEnclosedInUnderscores) {
   EXPECT_TRUE(UnderlineBigGoodsNames(rows, UnderlineColumnsOf(rows, "I")));
   EXPECT_EQ(Cells(rows), (std::vector<std::string>{"B|_TOP_", "1|ITEM", "|MORE", "B|_HEAD_", "|_CONT_",
                                                    "2|TWO", "|NEXT"}));
-  // Forms of other types have no underline column.
+  // Forms of other types have no underline column and underline nothing,
+  // their vehicle descriptions included.
   EXPECT_TRUE(UnderlineColumnsOf(rows, "X").empty());
+  PrintRows cars = RowsOf({{"B", "HEAD", "CARS"}}, {"CarDesc"});
+  EXPECT_FALSE(UnderlineBigGoodsNames(cars, UnderlineColumnsOf(cars, "X")));
+  EXPECT_EQ(Cells(cars), std::vector<std::string>{"B|HEAD|CARS"});
 }
 
 TEST_F(DataPassesTest, AFailedRewriteKeepsTheOriginalRowsAndSaysSo) {
@@ -273,6 +277,40 @@ TEST_F(DataPassesTest, RowsWithNothingPrintedAreRemoved) {
   PrintRows joined = RowsOf({{"1", "A", "A"}, {"", "", "JOINED"}, {"", "ONLY NAME", ""}}, {"LongDesc"});
   EXPECT_TRUE(RemoveBlankRows(joined, {Field(2)}, "I"));
   EXPECT_EQ(Cells(joined), (std::vector<std::string>{"1|A|A", "||JOINED"}));
+}
+
+TEST_F(DataPassesTest, ARowIsBlankWhenNothingItPrintsHasAValue) {
+  // Fields 12 and 13 hold what prints: the addition code after the tax
+  // field, a carton number of only "#", a goods name of a trade-facilitation
+  // table printed from its added-print column.
+  Global.Settings.Switches["PrintAdditionCode"] = true;
+  Global.Roles.IV[14] = "F12";
+  Global.Roles.IV[90] = "F13";
+  Global.Roles.PK[1] = "F12";
+  BodyFieldParam addedPrint = Field(12);
+  addedPrint.AddedPrintColumn = "F13";
+  struct Case {
+    const char* Name;
+    std::string FormType;
+    BodyFieldParam Printed;
+    std::vector<std::string> Row;  // F1, F2, F12, F13
+    bool Kept;
+  };
+  const std::vector<Case> cases = {
+      {"addition code alone", "I", Field(12), {"", "", "", "ADD"}, true},
+      {"no addition code", "I", Field(12), {"", "", "", ""}, false},
+      {"carton number of only #", "P", Field(12), {"", "", "#", ""}, false},
+      {"carton number", "P", Field(12), {"", "", "#1", ""}, true},
+      {"added-print column of the goods name", "X", addedPrint, {"", "", "", "MORE"}, true},
+      {"goods name without its added-print column", "X", addedPrint, {"", "", "NAME", ""}, false},
+  };
+  for (const Case& c : cases) {
+    BodyFieldParam printed = c.Printed;
+    if (c.FormType == "X") printed.FieldNo = 170;
+    PrintRows rows = RowsOf({c.Row}, {c.FormType == "X" ? "F170" : "F12", "F13"});
+    RemoveBlankRows(rows, {printed}, c.FormType);
+    EXPECT_EQ(rows.Rows.size(), c.Kept ? 1u : 0u) << c.Name;
+  }
 }
 
 // Through the composer: an item form with its body at 100 mm.

@@ -125,6 +125,33 @@ TEST_F(DeclarationLayoutTest, TheTotalLineStandsAt32MillimetresBeforeItsBlock) {
   EXPECT_TRUE(found);
 }
 
+TEST_F(DeclarationLayoutTest, TheClosingVRuleOfATotalColumnPrintsInTheFormsFont) {
+  DeclarationForm("F", 100, {{"PrintV", Variant(true)}});
+  AddField(1, 12,
+           {{"HPos", Variant(80.0)},
+            {"VLine", Variant(std::int64_t{1})},
+            {"HField", Variant(std::int64_t{1})},
+            {"FontName", Variant("標楷體"_b5)},
+            {"FontSize", Variant(std::int64_t{14})}});
+  AddItem(work, {"1", "ONE", "10"});
+  AddItem(work, {"T", "", "1,000"});
+  auto composer = NewComposer({"DECL"});
+  ASSERT_TRUE(composer->ComposePages());
+  composer->Pages().Close();
+  Table table("PrevTempView", composer->PageFolder());
+  table.Open();
+  // The rule takes the field definition's length, ten.
+  std::map<std::string, std::string> fonts;  // text to font name and size
+  for (table.First(); !table.Eof(); table.Next()) {
+    const std::string data = Trim(table.FieldByName("Data").AsString());
+    if (data == "1,000" || data.rfind("vv", 0) == 0)
+      fonts[data] = table.FieldByName("FontName").AsString() + ":" + table.FieldByName("FontSize").AsString();
+  }
+  const std::map<std::string, std::string> expected{{"1,000", "標楷體:14"_b5},
+                                                    {"vvvvvvvvvv", "細明體:11"_b5}};
+  EXPECT_EQ(fonts, expected);
+}
+
 TEST_F(DeclarationLayoutTest, BodiesTooShortForALineStillComeToAnEnd) {
   struct Case {
     const char* Mode;
@@ -173,6 +200,34 @@ TEST_F(DeclarationLayoutTest, AMultiLineItemSplitByThePageLeavesOutItsPrintedLin
   EXPECT_EQ(BodyLines(*composer),
             (std::vector<std::string>{"1:1:1", "1:1:G1-1", "1:2:G1-2", "2:1:G1-3", "2:2:G1-4"}));
   EXPECT_EQ(composer->PageCount(), 2);
+}
+
+TEST_F(DeclarationLayoutTest, TotalRowsCutByThePageEachPrintOnce) {
+  // No column numbers: the total rows print one line each; the item's
+  // amount on its line 4. Five lines a page: the first total row takes the
+  // last line of page 1.
+  DeclarationForm("2", 24);
+  AddField(1, 12, {{"HPos", Variant(80.0)}, {"VLine", Variant(std::int64_t{4})}});
+  AddItem(work, {"1", "ONE", "10"});
+  AddItem(work, {"T", "TOTAL-A", "11"});
+  AddItem(work, {"T", "TOTAL-B", "12"});
+  AddItem(work, {"T", "TOTAL-C", "13"});
+  AddItem(work, {"T", "TOTAL-D", "14"});
+  auto composer = NewComposer({"DECL"});
+  ASSERT_TRUE(composer->ComposePages());
+  composer->Pages().Close();
+  std::vector<std::string> texts;
+  Table table("PrevTempView", composer->PageFolder());
+  table.Open();
+  for (table.First(); !table.Eof(); table.Next()) {
+    if (table.FieldByName("CombineID").AsString().rfind("I", 0) != 0) continue;
+    texts.push_back(table.FieldByName("PageNo").AsString() + ":" + table.FieldByName("VPos").AsString() +
+                    ":" + Trim(table.FieldByName("Data").AsString()));
+  }
+  // 100 mm is 378 pixels, a line 19 more.
+  EXPECT_EQ(texts, (std::vector<std::string>{"1:378:1", "1:378:ONE", "1:435:10", "1:454:TOTAL-A", "1:454:11",
+                                             "2:378:TOTAL-B", "2:378:12", "2:397:TOTAL-C", "2:397:13",
+                                             "2:416:TOTAL-D", "2:416:14"}));
 }
 
 TEST_F(DeclarationLayoutTest, SubtotalBlocksArePaddedAndClosedByTheirRule) {

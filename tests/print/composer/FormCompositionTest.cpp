@@ -141,6 +141,15 @@ TEST_F(FormCompositionTest, ThePageCountGoesBackOnlyForTheFormsTheSettingLists) 
   EXPECT_EQ(StoredPages(path), "2");
 }
 
+TEST_F(FormCompositionTest, ADataFileGoneSinceItWasReadIsSavedAnewWithThePageCount) {
+  ItemForm(1, "INV", 9);
+  AddEntry(1, test::kTotalPagesEntry, {});
+  const std::string path = LoadDataFile("AA  1234567890", 3);
+  ASSERT_EQ(unlink(path.c_str()), 0);
+  ASSERT_TRUE(NewComposer({"INV"})->ComposePages());
+  EXPECT_EQ(StoredPages(path), "2");
+}
+
 TEST_F(FormCompositionTest, WritingThePageCountBackKeepsTheUsersUnsavedEdits) {
   ItemForm(1, "INV", 9);
   AddEntry(1, test::kTotalPagesEntry, {});

@@ -59,6 +59,20 @@ TEST_F(ItemPageLayoutTest, EachItemTakesAPageAndAFieldPrintsAtMostItsLines) {
             (std::vector<std::string>{"1:378:1", "1:454:G1", "1:476:G2", "1:498:G3", "2:378:2", "2:454:H1"}));
 }
 
+TEST_F(ItemPageLayoutTest, HeadingSubtotalAndTotalRowsStartNoItemPage) {
+  ModeForm("8", {{"PrintTotal", Variant(true)}});
+  AddItem(work, {"1", "G1"});
+  AddItem(work, {"B", "HEAD"});
+  AddItem(work, {"2", "H1"});
+  AddItem(work, {"S", "SUB"});
+  AddItem(work, {"T", "TOTAL"});
+  auto composer = NewComposer({"ITEM"});
+  ASSERT_TRUE(composer->ComposePages());
+  EXPECT_EQ(composer->PageCount(), 2);
+  EXPECT_EQ(PageTexts(*composer, 1), (std::vector<std::string>{"1", "G1"}));
+  EXPECT_EQ(PageTexts(*composer, 2), (std::vector<std::string>{"2", "H1"}));
+}
+
 TEST_F(ItemPageLayoutTest, AnItemLongerThanTheBodyGoesOnOnTheNextPage) {
   // Lines more than 9 + 3 mm below the field's place end the page.
   ModeForm("8", {{"BodyHeight", Variant(9.0)}});
@@ -170,6 +184,33 @@ TEST_F(ItemPageLayoutTest, AnInspectionSubListKeepsContinuationRowsInTheirItemsL
   EXPECT_EQ(BodyRows(*composer), (std::vector<std::string>{
                                      "1:378:On List", "1:378:On List", "2:378:1", "2:378:APPLES", "2:400:RED",
                                      "2:435:GREEN", "3:378:2", "3:378:PEARS", "3:435:3", "3:435:PLUMS"}));
+}
+
+TEST_F(ItemPageLayoutTest, InspectionSubListRowsInTheirItemsLineKeepTheFieldsPlace) {
+  // The goods name stands 3 mm below the body top: in the item's own list
+  // line its continuation row keeps that place one text line down; on the
+  // next list line it prints from the list line's top.
+  AddForm(1, "SUB",
+          {{"LineHeight", Variant(15.0)},
+           {"BodyHeight", Variant(30.0)},
+           {"BodyPrintMode", Variant(std::string("C"))}});
+  AddEntry(1, 1,
+           {{"Attribute", Variant(std::string("B"))},
+            {"Type", Variant(std::string("I"))},
+            {"VPos", Variant(100.0)}});
+  AddField(1, 1, {{"HPos", Variant(10.0)}, {"VPos", Variant(100.0)}, {"PrintWidth", Variant(0.0)}});
+  AddField(1, 2, {{"HPos", Variant(30.0)}, {"VPos", Variant(103.0)}, {"PrintWidth", Variant(0.0)}});
+  AddItem(work, {"1", "APPLES"});
+  AddItem(work, {"", "RED"});
+  AddItem(work, {"", "GREEN"});
+  AddItem(work, {"2", "PEARS"});
+  auto composer = NewComposer({"SUB"});
+  ASSERT_TRUE(composer->ComposePages());
+  const std::vector<std::string> rows = BodyRows(*composer);
+  const std::vector<std::string> listPage(rows.begin() + 2, rows.end());
+  // 100 mm is 378 pixels, 103 mm 389; a text line 22; a list line 15 mm.
+  EXPECT_EQ(listPage, (std::vector<std::string>{"2:378:1", "2:389:APPLES", "2:411:RED", "2:435:GREEN",
+                                                "3:378:2", "3:389:PEARS"}));
 }
 
 TEST_F(ItemPageLayoutTest, ContainerNumbersJoinOnTheFirstPageOrFollowOnTheList) {

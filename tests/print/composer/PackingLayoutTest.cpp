@@ -43,16 +43,17 @@ TEST(QuantityPartTest, QuantitiesPrintByTheFlagThatRunsFromRowToRow) {
 
 TEST(QuantityPartTest, ASubtotalLinePrintsTheNextRowsValueAndTheRowAfterItIsBlank) {
   bool flag = true;
-  const auto next = [] { return std::string("@ 20"); };
+  const auto next = [] { return std::optional<std::string>("@ 20"); };
   EXPECT_EQ(ApplySubtotalPart(flag, "@", "", next), "  20");
   EXPECT_FALSE(flag);
   EXPECT_EQ(ApplySubtotalPart(flag, "  20", "", next), "");
   EXPECT_TRUE(flag);
   EXPECT_EQ(ApplySubtotalPart(flag, "   7", "", next), "   7");
-  // An item row prints with the flag off; the last row has no next one.
+  // An item row prints with the flag off; the last row has no next one and
+  // prints its own value.
   flag = false;
   EXPECT_EQ(ApplySubtotalPart(flag, "   8", "2", next), "   8");
-  EXPECT_EQ(ApplySubtotalPart(flag, "@", "", [] { return std::string(); }), "");
+  EXPECT_EQ(ApplySubtotalPart(flag, "@  5", "", [] { return std::optional<std::string>(); }), "   5");
 }
 
 class PackingLayoutTest : public test::ComposerTest {
@@ -102,6 +103,17 @@ TEST_F(PackingLayoutTest, LeftOutQuantitiesTakeNoLineAndEmptyRowsAlwaysDo) {
   // and takes no line, the empty row between the items takes one.
   EXPECT_EQ(BodyRows(*composer), (std::vector<std::string>{"1:378:1", "1:378:  10 PCS", "1:397:   3 PCS",
                                                            "1:435:2", "1:435:   4 PCS"}));
+}
+
+TEST_F(PackingLayoutTest, ASubtotalLineOnTheLastRowPrintsItsOwnValue) {
+  PackingForm();
+  AddField(1, 1, {{"HPos", Variant(10.0)}, {"PrintWidth", Variant(0.0)}});
+  QuantityField("S");
+  AddItem(work, {"1", "  10"});
+  AddItem(work, {"", "@  7"});
+  auto composer = NewComposer({"PKG"});
+  ASSERT_TRUE(composer->ComposePages());
+  EXPECT_EQ(BodyRows(*composer), (std::vector<std::string>{"1:378:1", "1:378:  10", "1:397:   7"}));
 }
 
 TEST_F(PackingLayoutTest, EveryQuantityFieldKeepsItsOwnFlagHoweverManyTheFormHas) {

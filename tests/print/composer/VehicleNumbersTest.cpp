@@ -114,6 +114,28 @@ TEST_F(VehicleCertificateTest, TheUsersChoiceOfCarsGivesOnePageRunEach) {
   EXPECT_FALSE(NewComposer({"CAR"})->ComposePages());
 }
 
+TEST_F(VehicleCertificateTest, RowsBeforeAnItemBelongToItsCars) {
+  AddForm(1, "CAR", {{"LineHeight", Variant(5.0)}, {"BodyPrintMode", Variant(std::string("5"))}});
+  AddEntry(1, 1,
+           {{"Attribute", Variant(std::string("B"))},
+            {"Type", Variant(std::string("I"))},
+            {"VPos", Variant(100.0)}});
+  AddField(1, 2, {{"HPos", Variant(30.0)}});
+  Global.Roles.IV[15] = "F12";
+  // The heading row itself is no goods line; the row after it is.
+  AddItem(work, {"B", "PASSENGER CARS"});
+  AddItem(work, {"", "SEDAN"});
+  AddItem(work, {"1", "TOYOTA"});
+  for (const char* number : {"ABC1", "ABC2"}) AddItem(work, {"", number, number});
+  auto composer = NewComposer({"CAR"});
+  ASSERT_TRUE(composer->ComposePages());
+  EXPECT_EQ(composer->PageCount(), 2);
+  EXPECT_EQ(PageTexts(*composer, 1),
+            (std::vector<std::string>{"SEDAN", "TOYOTA", "ABC1", "*** 以下空白 ***"_b5}));
+  EXPECT_EQ(PageTexts(*composer, 2),
+            (std::vector<std::string>{"SEDAN", "TOYOTA", "ABC2", "*** 以下空白 ***"_b5}));
+}
+
 TEST_F(VehicleCertificateTest, PageCountsTakeEveryCarWithoutAsking) {
   ThreeCars();
   bool asked = false;

@@ -70,6 +70,8 @@ TEST_F(ExcelEntryReferenceTest, ModifiersPickCutAndConvertThePrintedLines) {
       {"12.L3", three, {"THIRD LINE"}},
       {"12.L5", three, {}},
       {"12.C", three, {"FIRST THIRD LINE"}},
+      // Joined Chinese lines keep one blank between them.
+      {"12.C", "甲乙\r\n 丙丁 "_b5, {"甲乙 丙丁"_b5}},
       {"12.W8", three, {"FIRST", "THIRD", "LINE"}},
       {"12.w8", "AB CD\r\nEFGH IJKL", {"AB CD", "EFGH", "IJKL"}},
       {"12.V", "1,234.50 KGS", {"1234.5"}},

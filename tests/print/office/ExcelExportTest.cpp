@@ -262,6 +262,12 @@ TEST_F(ExcelExportTest, TheFilledSheetReplacesItsNamesakeAndKeepsTheOthers) {
   ExcelSheet old = SheetOf({{9, 9, "old"}});
   ExcelSheet notes = SheetOf({{1, 1, "keep"}});
   notes.Name = "NOTES";
+  // A formula of the other sheet stays a formula.
+  notes.Rows[1][2].IsNumber = notes.Rows[2][2].IsNumber = true;
+  notes.Rows[1][2].Number = 2;
+  notes.Rows[2][2].Number = 6;
+  notes.Rows[2][2].Formula = "B1*3";
+  notes.LastRow = notes.LastColumn = 2;
   ASSERT_TRUE(WriteExcelSheets(request.OutputFile, {notes, old}));
   FakeValues values = Values();
   std::vector<std::string> statuses;
@@ -272,7 +278,9 @@ TEST_F(ExcelExportTest, TheFilledSheetReplacesItsNamesakeAndKeepsTheOthers) {
   ASSERT_TRUE(ExportFormToExcel(request, values));
   const std::string path = Big5ToUtf8(request.OutputFile);
   EXPECT_EQ(test::WorkbookSheetNames(path), (std::vector<std::string>{"NOTES", "INV"}));
-  EXPECT_EQ(test::WorkbookCells(path, 1), (std::map<std::string, std::string>{{"A1", "s:keep"}}));
+  EXPECT_EQ(test::WorkbookCells(path, 1),
+            (std::map<std::string, std::string>{{"A1", "s:keep"}, {"B1", "n:2"}, {"B2", "n:6"}}));
+  EXPECT_NE(test::ZipPartText(path, "xl/worksheets/sheet1.xml").find("<f>B1*3</f>"), std::string::npos);
   EXPECT_EQ(test::WorkbookCells(path, 2), (std::map<std::string, std::string>{{"A1", "s:貨名 電腦零件"},
                                                                               {"A2", "s:A1"},
                                                                               {"B2", "s:5"},
@@ -300,6 +308,12 @@ TEST_F(ExcelExportTest, TheDefinitionsPageSetupGoesWithItsSheet) {
   // The output's other sheet keeps a setup of its own.
   ExcelSheet notes = SheetOf({{1, 1, "keep"}});
   notes.Name = "NOTES";
+  // A formula of the other sheet stays a formula.
+  notes.Rows[1][2].IsNumber = notes.Rows[2][2].IsNumber = true;
+  notes.Rows[1][2].Number = 2;
+  notes.Rows[2][2].Number = 6;
+  notes.Rows[2][2].Formula = "B1*3";
+  notes.LastRow = notes.LastColumn = 2;
   notes.PageSetup.Present = true;
   notes.PageSetup.PaperSize = 9;
   notes.PageSetup.TitleFirstRow = notes.PageSetup.TitleLastRow = 3;

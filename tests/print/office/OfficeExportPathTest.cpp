@@ -1,12 +1,15 @@
 #include <gtest/gtest.h>
 
 #include <QImage>
+#include <QToolButton>
 
 #include <filesystem>
 
 #include "common/Global.h"
+#include "common/SaveDialog.h"
 #include "formats/sublibrary/SubLibraryTables.h"
 #include "formats/sublibrary/SubLibraryWriter.h"
+#include "platform/db/Database.h"
 #include "platform/db/Table.h"
 #include "platform/system/FileSystem.h"
 #include "platform/text/TextCodec.h"
@@ -15,6 +18,7 @@
 #include "print/office/OfficeExports.h"
 #include "print/office/OfficeParts.h"
 #include "print/preview/ui/AdjustViewForm.h"
+#include "print/printing/BatchOutput.h"
 #include "support/ScopedHooks.h"
 
 namespace vyr {
@@ -96,12 +100,23 @@ TEST_F(OfficeExportPathTest, PagesOfAFormAndTheWholeBatchBecomeWordDocuments) {
   EXPECT_EQ(text.find("貨品1"), std::string::npos) << text;
 
   // The batch: both forms' six pages in one document, breaks between all.
-  EXPECT_TRUE(view->findChild<QWidget*>(QStringLiteral("BatchWordSBtn"))->isEnabled());
-  view->ExportBatchToOneWord(out + "batch", 3);
+  // The button's dialog offers the four Word kinds; the second is the
+  // text-frame kind.
+  SaveDialogRequest asked;
+  InstallSaveDialog([&](const SaveDialogRequest& request) {
+    asked = request;
+    return SaveDialogAnswer(out + "batch", 2);
+  });
+  auto* button = view->findChild<QToolButton*>(QStringLiteral("BatchWordSBtn"));
+  EXPECT_TRUE(button->isEnabled());
+  button->click();
+  InstallSaveDialog(nullptr);
+  EXPECT_EQ(asked.Filter, WordKindFilter());
+  EXPECT_EQ(std::count(asked.Filter.begin(), asked.Filter.end(), '|'), 7);
   ASSERT_TRUE(test::ParsePart(Big5ToUtf8(out + "batch.DOCX"), "word/document.xml", document));
   EXPECT_EQ(document.select_nodes("//w:br[@w:type='page']").size(), 5u);
   EXPECT_EQ(document.select_nodes("//w:framePr").size() % 6, 0u);
-  EXPECT_EQ(view->OutputFiles(), (std::vector<std::string>{out + "pages.doc", out + "batch.DOCX"}));
+  EXPECT_EQ(view->OutputFiles(), std::vector<std::string>{out + "batch.DOCX"});
 }
 
 TEST_F(OfficeExportPathTest, TwoFormsFillTheirSheetsOfOneWorkbook) {
@@ -224,6 +239,32 @@ TEST_F(OfficeExportPathTest, CodesTakeTheFormsEntriesUnitsAndContinuationLines) 
   const auto runs = strings.select_nodes("//r[rPr/u]");
   ASSERT_EQ(runs.size(), 1u);
   EXPECT_STREQ(runs.first().node().child("t").text().get(), "MARK");
+}
+
+// Body fields numbered 100 and above are codes like any other.
+TEST_F(OfficeExportPathTest, AFieldNumberedAbove99FillsItsCell) {
+  AddField(1, 134, {{"HPos", Variant(60.0)}});
+  FindDatabase(work)->AddColumns("Item", {{"F134", FieldKind::String, 4, false}});
+  {
+    Table items("Item", work);
+    items.Open();
+    items.EmptyTable();
+    items.Append();
+    items.FieldByName("F1").SetAsString("1");
+    items.FieldByName("F2").SetAsString("GOODS");
+    items.FieldByName("F134").SetAsString("HIGH");
+    items.Post();
+  }
+  ExcelSheet inv;
+  inv.Name = "INV";
+  inv.Rows[1][1].Text = "[2]";
+  inv.Rows[1][2].Text = "[134]";
+  inv.LastRow = 1, inv.LastColumn = 2;
+  ASSERT_TRUE(WriteExcelSheets(Folder() + "IMP.XLSX", {inv}));
+  OfficeExportJob job = ExcelJob("INV", "high.xlsx");
+  ASSERT_TRUE(ExportOfficeJob(job)) << (ui->Texts().empty() ? "" : ui->Texts().front());
+  EXPECT_EQ(test::WorkbookCells(Big5ToUtf8(job.FileName), 1),
+            (std::map<std::string, std::string>{{"A1", "s:GOODS"}, {"B1", "s:HIGH"}}));
 }
 
 // A sub-form of a library: its rows read from the library, its definition

@@ -169,12 +169,16 @@ TEST_F(FormPreviewOutputTest, JobsReachAFileAndASerialLineAndStopWhenInterrupted
   EXPECT_EQ(SendPreviewPrinterFontJob("LPT1:", text, job, {}, {}), PrinterFontOutcome::Done);
   EXPECT_EQ(ReadAll(file), bytes.Chunks[0] + bytes.Chunks[1] + bytes.End);
 
-  // Interrupted after the first page: the second is not sent, the end is.
+  // The interruption is looked at before each row: pressed before the
+  // third row, two rows of the first page and the end go out.
   const std::string stopped = WriteFile("lpt1-stopped.out", "");
   Global.RawPorts["LPT1"].Path = stopped;
-  EXPECT_EQ(SendPreviewPrinterFontJob("LPT1:", text, job, {}, [] { return true; }),
+  int polls = 0;
+  EXPECT_EQ(SendPreviewPrinterFontJob("LPT1:", text, job, {}, [&] { return ++polls == 3; }),
             PrinterFontOutcome::Interrupted);
-  EXPECT_EQ(ReadAll(stopped), bytes.Chunks[0] + bytes.End);
+  ASSERT_EQ(bytes.RowStarts.size(), bytes.Chunks.size());
+  ASSERT_GT(bytes.RowStarts[0].size(), 3u);
+  EXPECT_EQ(ReadAll(stopped), bytes.Chunks[0].substr(0, bytes.RowStarts[0][2]) + bytes.End);
 
   // Cancel at the pause for paper stops as an interruption.
   job.ToWait = true;

@@ -151,6 +151,26 @@ TEST_F(PrinterFontPrintingTest, BytesGoOnlyToConfiguredPortsAFileAndASerialLine)
   Global.RawPorts.clear();
 }
 
+// The interrupt button is looked at before every printed line: a press
+// stops the page there (here before its form feed), and the end sequence
+// still goes out.
+TEST_F(PrinterFontPrintingTest, AnInterruptionStopsAtTheNextLine) {
+  const PrinterFontBytes bytes =
+      PrinterFontChunks({BuildPageTextLines(TwoTextPage(), 0, 0, false, false)},
+                        PrinterFontJob{kModelFujitsuDL, 1, false, false, false, 1123}, false);
+  ASSERT_EQ(bytes.Chunks.size(), 1u);
+  ASSERT_EQ(bytes.RowStarts[0].size(), 2u);
+  const std::string file = WriteFile("lpt1.out", "");
+  Global.RawPorts["LPT1"].Path = file;
+  int asked = 0;
+  ASSERT_TRUE(PrintInPrinterFonts("LPT1:", bytes, false, {}, [&asked] { return ++asked == 2; }));
+  Global.RawPorts.clear();
+  std::ifstream written(Big5ToUtf8(file), std::ios::binary);
+  EXPECT_EQ(std::string(std::istreambuf_iterator<char>(written), {}),
+            bytes.Chunks[0].substr(0, bytes.RowStarts[0][1]) + bytes.End);
+  EXPECT_EQ(asked, 2);
+}
+
 // With a wait between lines each text line goes out only after its wait on
 // the program's clock; the bytes are those sent without waits.
 TEST_F(PrinterFontPrintingTest, TextLinesGoOutAfterTheirWait) {

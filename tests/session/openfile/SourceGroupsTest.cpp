@@ -43,6 +43,9 @@ TEST(SourceGroupsTest, LeadIdAndKeyModes) {
   const std::vector<std::string> lines = {"A1", "x", "x", "A2", "  ", "x"};
   EXPECT_EQ(Groups(lines, Options("::TYPE::L\n::LEADID::a\n")),
             (std::vector<std::string>{"A1 x x [A|]@0", "A2 x [A|]@3"}));
+  // The lead id is taken in capitals, a line's beginning as it stands.
+  EXPECT_EQ(Groups({"A1", "x", "a2", "x"}, Options("::TYPE::L\n::LEADID::a\n")),
+            (std::vector<std::string>{"A1 x a2 x [A|]@0"}));
   // Every change of the three characters at position 1 starts a new group.
   EXPECT_EQ(Groups({"AB1x", "AB1y", "AB2z", "AB1w"}, Options("::TYPE::L\n::LEADID::1,3\n")),
             (std::vector<std::string>{"AB1x AB1y [AB1|]@0", "AB2z [AB2|]@2", "AB1w [AB1|]@3"}));

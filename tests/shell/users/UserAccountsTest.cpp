@@ -2,6 +2,7 @@
 
 #include <filesystem>
 
+#include "common/datafile/CurrentDataFile.h"
 #include "common/files/TextFiles.h"
 #include "platform/text/TextCodec.h"
 #include "shell/users/UserDefaultsReload.h"
@@ -170,6 +171,7 @@ TEST_P(UserAccountsTest, ClosingReadsTheUsersDefaultsThroughAScratchFileItDelete
   Global.WorkDataPath = Folder();
   Global.LoadedMasterFormPath = "/forms/VYRE1.DBT";
   Global.LastLoadedName = "E001";
+  SetCurrentDBDFile(Folder() + "E001.DBD");
   {
     Table users("VYRPSW");
     users.Open();
@@ -181,7 +183,8 @@ TEST_P(UserAccountsTest, ClosingReadsTheUsersDefaultsThroughAScratchFileItDelete
   }
   ReloadUserDefaults();
   EXPECT_EQ(Global.LoadedMasterFormPath, "/forms/VYRE1.DBT") << "the same form is not loaded again";
-  EXPECT_EQ(Global.LastLoadedName, "E001");
+  EXPECT_EQ(Global.LastLoadedName, "E001") << "a bare name of the open file keeps it open";
+  EXPECT_EQ(Global.OpenDataPath, Folder() + "E001.DBD");
   EXPECT_FALSE(std::filesystem::exists(FolderPath() / "VYRTemp.INI"));
   EXPECT_TRUE(ui->Messages().empty());
 }

@@ -316,4 +316,11 @@ void PrepareFormPart(QWidget* part, bool colourise, bool colourPanels, bool setF
   PrepareControls(controls, part->findChildren<QAction*>(), {colourise, colourPanels, setFonts});
 }
 
+void PaintHintPanel(QWidget* panel) {
+  QPalette hint = panel->palette();
+  hint.setColor(QPalette::Window, ReportQColor(Global.SysHintColor));
+  panel->setPalette(hint);
+  panel->setAutoFillBackground(true);
+}
+
 }  // namespace vyr

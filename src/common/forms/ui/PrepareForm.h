@@ -27,6 +27,10 @@ void PrepareForm(QWidget* form, bool colourise = true, bool colourPanels = true,
 // it holds), as PrepareForm would have prepared it with the form.
 void PrepareFormPart(QWidget* part, bool colourise = true, bool colourPanels = true, bool setFonts = true);
 
+// Paints a hint or wait panel in the hint colour of the settings
+// (SysHintColor).
+void PaintHintPanel(QWidget* panel);
+
 // Prepares, when it is first shown, each form of the program (a dialog or
 // main window whose class is one of the program's T... forms) that its
 // constructor did not prepare, with every switch on; colours and fonts the

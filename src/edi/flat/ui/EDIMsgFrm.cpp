@@ -249,10 +249,7 @@ TEDIMsgFrm::TEDIMsgFrm(QWidget* owner) : QDialog(owner) {
   MsgEditSBtn->setEnabled(Global.Supervisor);
   MsgEditSBtn->setToolTip(QtFromBig5(LocalizeWording(
       Global.Supervisor ? "定義訊息轉換欄位"_b5 : "定義訊息轉換欄位 (具有最高管理員權限才可使用)"_b5)));
-  // The check is offered only with the customs' own check-and-send program.
-  bool checkSender = false;
-  for (const std::string& name : Global.EDIPrograms) checkSender = checkSender || name == "EDISYS.EXE";
-  EDICheckedCBox->setVisible(checkSender);
+  EDICheckedCBox->setVisible(LogicCheckOffered());
   for (const std::string& entry : EDIFolderChoices()) EDIPathCBox->addItem(QtFromBig5(entry));
   EDIPathCBox->setCurrentIndex(EDIPathCBox->count() > 0 ? 0 : -1);
   run_.MemoChanged = [this] { ShowMemo(); };
@@ -580,6 +577,7 @@ void TEDIMsgFrm::StatusEllipsisClick(const std::string& column) {
 }
 
 void TEDIMsgFrm::done(int result) {
+  RemoveLargeEDITextCopy();
   SaveGridColumns(columns_, userLayoutPath_, kListingLayout);
   QDialog::done(result);
 }

@@ -186,8 +186,10 @@ TEditBodyFrm::TEditBodyFrm(QWidget* parent) : QDialog(parent) {
   auto* bottom = new QHBoxLayout(messagePanel);
   bottom->setContentsMargins(2, 2, 2, 2);
   messageLabel_ = EditorControl(new QLabel(messagePanel), "MessageLabel");
-  // The click that turns Enter round works only with JumpWithEnterKey.
-  messageLabel_->setToolTip(EditorWording("按此處切換 [Enter] 鍵的水平或垂直跳躍"));
+  // The click that turns Enter round works only with JumpWithEnterKey, and
+  // only then does the label offer it.
+  if (Global.Settings.On("JumpWithEnterKey"))
+    messageLabel_->setToolTip(EditorWording("按此處切換 [Enter] 鍵的水平或垂直跳躍"));
   messageLabel_->installEventFilter(this);
   bottom->addWidget(messageLabel_, 1);
   escCmdLabel_ = EditorControl(new QLabel(messagePanel), "ESCCmdLabel");
@@ -1283,16 +1285,18 @@ void TEditBodyFrm::FollowSenderOutcome(const DXSenderOutcome& outcome) {
 void TEditBodyFrm::GoToReportedItem(int itemNo, const std::string& fieldRef, const std::string& messageKind) {
   if (tables_.Body() == nullptr) return;
   // A declaration-style screen takes the customs check's place on its own
-  // edit bound to the field, else on its grid, at the item's row; a field it
-  // does not show leaves it as it is, on the declaration form.
+  // edit bound to the field, else on its grid, and then goes to the item's
+  // row; a field it does not show leaves it as it is, on the declaration
+  // form and row. The screen shows the fields of its own body only: a field
+  // of another body is not looked for among its edits.
   if (DeclarationScreen && messageKind == "XEDI") {
-    if (itemNo > 0 && fieldRef.size() > 1 && fieldRef.substr(0, 1) == tables_.CurrentForm().BodyType) {
+    if (fieldRef.size() > 1 && fieldRef.substr(0, 1) == tables_.CurrentForm().BodyType &&
+        FocusDeclarationField("F" + fieldRef.substr(1))) {
       DataSet& body = *tables_.Body();
       const int row = ReportedItemRow(body, ReportedItemField(messageKind), itemNo);
       if (row > 0) body.SetRecNo(row);
       dataMKGrid_->DataChanged();
       RowEntered();
-      FocusDeclarationField("F" + fieldRef.substr(1));
     }
     return;
   }
@@ -1475,7 +1479,8 @@ void TEditBodyFrm::LoadDataSBtnClick() {
   } else {
     MainWindowState state;
     // A new file named in the dialog is written at once, so that it exists.
-    if (ChooseDataFile(state) && !LocalFileExists(Global.OpenDataPath) && SaveWorkFileToDBD()) {
+    if (ChooseDataFile(state) && !LocalFileExists(Global.OpenDataPath) &&
+        SaveWorkFileToDBD("EditBody.LoadDataSBtnClick")) {
       Global.WorkFileSaved = true;
       RecordItemDescriptionByFI50(Global.WorkDataPath);
     }

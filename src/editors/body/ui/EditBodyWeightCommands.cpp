@@ -6,6 +6,8 @@
 #include <QAction>
 #include <QKeySequence>
 
+#include <string_view>
+
 #include "common/Global.h"
 #include "common/db/DatabaseErrors.h"
 #include "common/forms/ui/MKGrid.h"
@@ -47,6 +49,10 @@ void TEditBodyFrm::AddWeightTransferActions() {
     connect(action, &QAction::triggered, this, command.run);
     dataMKGrid_->addAction(action);
     if (!command.installed) MarkCommandUnbuilt(action);
+    // The carton numbers go to the certificate only for users who asked for
+    // it in their settings.
+    if (std::string_view(command.name) == "PakgCNo2ECFA")
+      action->setVisible(Global.Settings.On("eTradeTransCNo2ECFA"));
     if (command.keys == nullptr) continue;
     // The key is taken whether or not the command can run: without its
     // dialog it says so.

@@ -181,6 +181,17 @@ void TCopyDataByNoFrm::OKBtnClick() {
   accept();
 }
 
+void TCopyDataByNoFrm::Load(const ItemCopyDialog& dialog) {
+  for (std::size_t i = 0; i < lines_.size(); ++i) {
+    const bool given = i < dialog.Lines.size() && dialog.Lines[i].First > 0;
+    const ItemCopyLine line = given ? dialog.Lines[i] : ItemCopyLine{};
+    lines_[i][0]->setText(given ? QString::number(line.First) : QString());
+    lines_[i][1]->setText(given ? QString::number(line.Last) : QString());
+    lines_[i][2]->setText(given ? QString::number(line.Copies) : QString());
+  }
+  excludeSpaceLine_->setChecked(dialog.SkipBlankRows);
+}
+
 ItemCopyDialog TCopyDataByNoFrm::Result() const {
   ItemCopyDialog result;
   for (const auto& line : lines_) {
@@ -205,9 +216,12 @@ int RunSpaceRowForm(BlankRowDialog& dialog) {
 
 int RunCopyDataByNoForm(ItemCopyDialog& dialog) {
   TCopyDataByNoFrm form(QApplication::activeWindow());
-  if (form.exec() != QDialog::Accepted) return kDialogCancel;
+  form.Load(dialog);
+  const bool ok = form.exec() == QDialog::Accepted;
+  // The lines typed stay with the caller for the next time, also after
+  // Cancel.
   dialog = form.Result();
-  return kDialogOK;
+  return ok ? kDialogOK : kDialogCancel;
 }
 
 void InstallItemCopyForms() {

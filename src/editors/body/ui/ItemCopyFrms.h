@@ -40,6 +40,8 @@ class TCopyDataByNoFrm : public QDialog {
   // alone copies that item; a line without both numbers, or running
   // backwards, is 0 to 0.
   ItemCopyDialog Result() const;
+  // Shows the lines and the check box of an earlier use.
+  void Load(const ItemCopyDialog& dialog);
   // OK: an item number typed that is no number is refused with its edit
   // focused.
   void OKBtnClick();

@@ -318,9 +318,9 @@ void TAdvanceDataCopyFrm::CopyByNoSBtnClick() {
 
 void TAdvanceDataCopyFrm::EntrySBtnClick() {
   if (dialog_.SourceFile.empty()) return;
-  // The header copy is a change like any other: Cancel undoes it too.
+  // The header copy leaves the modified flag alone: Cancel neither asks nor
+  // takes the header values back.
   RunWithDBErrorHandler("TAdvanceDataCopyFrm.EntrySBtnClick", [this] {
-    modified_ = true;
     CopyAdvanceHeaderEntries();
     if (dialog_.EntryTable != nullptr && dialog_.EntryTable->Active()) dialog_.EntryTable->Refresh();
   });

@@ -241,8 +241,9 @@ std::string DataFileCurrency() {
   try {
     Table entry("Entry", Global.WorkDataPath);
     entry.Open();
-    const std::string currency = Trim(ReadEntryField(entry, ValueRole("EY00")));
-    if (!currency.empty()) return currency;
+    // A file without a currency names none: the dialog then stays on its
+    // first currency.
+    return Trim(ReadEntryField(entry, ValueRole("EY00")));
   } catch (const DbError&) {
   }
   return "USD";

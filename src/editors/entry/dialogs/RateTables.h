@@ -53,7 +53,8 @@ int ImportRateFile(const std::string& path, RateFileKind kind);
 // entry is emptied. Database errors reach the caller.
 void PickCurrencyForDataFile(const std::string& currency);
 
-// The currency of the open data file's header; "USD" when it cannot be read.
+// The currency of the open data file's header (empty when it has none);
+// "USD" when the header cannot be read.
 std::string DataFileCurrency();
 
 // One row of Currency as the dialog edits it.

@@ -53,10 +53,7 @@ void TEditEntryFrm::UpdateSerialNoMenuItems() {
 
 void TEditEntryFrm::RefreshAfterHeaderDialog() {
   MarkWorkFileChanged();
-  const int entryNo = editor_.CurrentEntryNo;
-  if (!ReopenAfterTool()) return;
-  if (entryNo > 0) editor_.JumpToEntryNo(entryNo, false, false);
-  ShowEntry();
+  ReopenInPlace();
 }
 
 void TEditEntryFrm::PMRateClick() {

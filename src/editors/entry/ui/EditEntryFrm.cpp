@@ -31,6 +31,7 @@
 #include "common/Global.h"
 #include "common/MessageBox.h"
 #include "common/datafile/EditRights.h"
+#include "common/forms/ui/FormKeyPreview.h"
 #include "common/forms/ui/NavigatorBar.h"
 #include "common/forms/ui/PrepareForm.h"
 #include "common/forms/ui/SingletonForms.h"
@@ -42,6 +43,7 @@
 #include "common/text/Wording.h"
 #include "edi/etrade/ui/XSenderFrm.h"
 #include "edi/flat/ui/DoToEDIFrm.h"
+#include "editors/body/EditorTables.h"
 #include "editors/body/ui/EditBodyFrm.h"
 #include "editors/entry/EntryLookups.h"
 #include "editors/entry/ui/CalculatorFrms.h"
@@ -155,9 +157,15 @@ TEditEntryFrm::TEditEntryFrm(QWidget* parent) : QDialog(parent) {
   left->setObjectName("EntryDBGridPanel");
   auto* leftLayout = new QVBoxLayout(left);
   leftLayout->setContentsMargins(0, 0, 0, 0);
-  classCBox_ = new QComboBox(left);
+  classPanel_ = new QWidget(left);
+  classPanel_->setObjectName("ClassPanel");
+  auto* classRow = new QHBoxLayout(classPanel_);
+  classRow->setContentsMargins(0, 0, 0, 0);
+  classRow->addWidget(new QLabel(Caption("類 別"), classPanel_));
+  classCBox_ = new QComboBox(classPanel_);
   classCBox_->setObjectName("ClassCBox");
-  leftLayout->addWidget(classCBox_);
+  classRow->addWidget(classCBox_, 1);
+  leftLayout->addWidget(classPanel_);
   formNoDBGrid_ = new QTableWidget(0, 2, left);
   formNoDBGrid_->setObjectName("FormNoDBGrid");
   formNoDBGrid_->setHorizontalHeaderLabels({Caption("表單名稱"), Caption("號碼")});
@@ -323,6 +331,8 @@ TEditEntryFrm::TEditEntryFrm(QWidget* parent) : QDialog(parent) {
   connect(classCBox_, &QComboBox::currentIndexChanged, this, [this](int index) {
     if (filling_) return;
     editor_.ClassFilter = index <= 0 ? std::string() : Big5FromQt(classCBox_->currentText());
+    // The class chosen stays for the next opening of either editor.
+    FormClassFilter() = editor_.ClassFilter;
     editor_.ListForms();
     FillForms();
   });
@@ -420,9 +430,11 @@ TEditEntryFrm::TEditEntryFrm(QWidget* parent) : QDialog(parent) {
   BuildEditPopupMenu();
   BuildSysPopupMenu();
   BuildFormListCommands();
+  PreviewFormKeys(this, [this](QKeyEvent* key) { return FocusKey(*key); });
   PrepareForm(this);
   ApplyEditorColours();
   resize(900, 640);
+  setWindowState(windowState() | Qt::WindowMaximized);
 }
 
 // The dialog's own destructor hides it, and the memo losing the focus then
@@ -454,6 +466,10 @@ void TEditEntryFrm::BuildMenu() {
   QAction* check = tools->addAction(Caption("通關資料檢查"), this, &TEditEntryFrm::PMLogicCheckAClick);
   check->setObjectName("PMLogicCheckA");
   check->setShortcut(QKeySequence(QStringLiteral("F5")));
+  // With an EDI sender at hand, F5_DoToEDI (its air-freight twin in air
+  // mode) makes the check send.
+  if (Global.CanEDI && Global.EDIProgramFound && Global.Settings.On("F5_DoToEDI"))
+    check->setText(Caption("傳送 EDI 通關訊息"));
   if (!InstalledEntryToolHooks().LogicCheck) MarkCommandUnbuilt(check);
   QAction* toDate = tools->addAction(Caption("日期的轉換"), this, &TEditEntryFrm::ToDateFormatClick);
   toDate->setObjectName("ToDateFormat");
@@ -496,7 +512,10 @@ bool TEditEntryFrm::LoadEditorData() {
   ListFormClasses(classes, true, "Where (`MasterForm` = :On)", {{"On", Variant(true)}});
   classCBox_->clear();
   for (const std::string& name : classes) classCBox_->addItem(QtFromBig5(name));
-  classCBox_->setVisible(classCBox_->count() > 2);
+  classPanel_->setVisible(classCBox_->count() > 2);
+  editor_.RestoreClassFilter();
+  if (!editor_.ClassFilter.empty())
+    classCBox_->setCurrentIndex(std::max(0, classCBox_->findText(QtFromBig5(editor_.ClassFilter))));
   filling_ = false;
   FillForms();
   // Back at the entry the editor was left at in this data file.
@@ -665,6 +684,15 @@ void TEditEntryFrm::ShowEntry() {
     ShowListedValue(editor_.CurrentRow);
   }
   entryInfoLabel_->setText(QtFromBig5(editor_.InfoText));
+  // The label of an entry the declaration must have is in the scheme's
+  // colour of required entries.
+  const bool required = editor_.CurrentRow >= 0 &&
+                        editor_.CurrentRow < static_cast<int>(editor_.Entries.size()) &&
+                        editor_.Entries[static_cast<std::size_t>(editor_.CurrentRow)].IsM;
+  QPalette infoPalette = entryInfoLabel_->palette();
+  infoPalette.setColor(QPalette::WindowText,
+                       required ? PlatformColour(Global.EntryIsMColor) : QColor(Qt::black));
+  entryInfoLabel_->setPalette(infoPalette);
   // The lookup's lamp and button show on an entry with a lookup; the
   // button needs the right to the reference databases.
   const std::string lookup = Big5UpperCase(editor_.EntryLookupMode);
@@ -673,6 +701,7 @@ void TEditEntryFrm::ShowEntry() {
   lookupButton->setVisible(hasLookup);
   lookupButton->setEnabled(Global.CanDBase && hasLookup);
   gLedImg_->setVisible(hasLookup);
+  if (auto* memoLookup = findChild<QAction*>("DoLookupTable")) memoLookup->setVisible(hasLookup);
   // The net-weight line is made on the net-net weight entry alone.
   if (auto* netWeight = findChild<QAction*>("DoGetNNW"))
     netWeight->setVisible(Global.Roles.EY[45] > 0 && editor_.CurrentEntryNo == Global.Roles.EY[45]);
@@ -955,6 +984,28 @@ bool TEditEntryFrm::eventFilter(QObject* watched, QEvent* event) {
   return true;
 }
 
+bool TEditEntryFrm::FocusKey(const QKeyEvent& key) {
+  if ((key.modifiers() & ~Qt::KeypadModifier) != Qt::AltModifier) return false;
+  switch (key.key()) {
+    case Qt::Key_Left: formNoDBGrid_->setFocus(); return true;
+    case Qt::Key_Up:
+    case Qt::Key_Right:
+      if (oneLine_) {
+        // One-line mode: the grid's data column is the input.
+        entryDataMKGrid_->setFocus();
+        if (entryDataMKGrid_->currentRow() >= 0)
+          entryDataMKGrid_->setCurrentCell(entryDataMKGrid_->currentRow(), 3);
+      } else if (key.key() == Qt::Key_Up) {
+        entryDataMKGrid_->setFocus();
+      } else {
+        dataMemo_->setFocus();
+      }
+      return true;
+    case Qt::Key_Down: dataMemo_->setFocus(); return true;
+    default: return false;
+  }
+}
+
 void TEditEntryFrm::keyPressEvent(QKeyEvent* event) {
   const Qt::KeyboardModifiers modifiers = event->modifiers() & ~Qt::KeypadModifier;
   const bool none = modifiers == Qt::NoModifier;
@@ -1012,35 +1063,6 @@ void TEditEntryFrm::keyPressEvent(QKeyEvent* event) {
     case Qt::Key_X:
       if (alt) {
         ExitSBtnClick();
-        return;
-      }
-      break;
-    case Qt::Key_Left:
-      if (alt) {
-        formNoDBGrid_->setFocus();
-        return;
-      }
-      break;
-    case Qt::Key_Up:
-    case Qt::Key_Right:
-      if (alt && oneLine_) {
-        // One-line mode: the grid's data column is the input.
-        entryDataMKGrid_->setFocus();
-        if (entryDataMKGrid_->currentRow() >= 0)
-          entryDataMKGrid_->setCurrentCell(entryDataMKGrid_->currentRow(), 3);
-        return;
-      }
-      if (alt) {
-        if (event->key() == Qt::Key_Up)
-          entryDataMKGrid_->setFocus();
-        else
-          dataMemo_->setFocus();
-        return;
-      }
-      break;
-    case Qt::Key_Down:
-      if (alt) {
-        dataMemo_->setFocus();
         return;
       }
       break;
@@ -1250,9 +1272,14 @@ void TEditEntryFrm::OpenLineItems(int jumpKind, int jumpRow, int jumpField) {
     return;
   }
   ApplyReadOnlyState();
-  editor_.CurrentFormNo = formNo;
+  // The line items leave the form they were on in the slot: a form the user
+  // moved to there is the one shown here, else the form and entry this
+  // editor was left on.
+  const int slotFormNo = Global.WorkFileSlots[static_cast<std::size_t>(Global.CurrentSlot)].FormNo;
+  const bool moved = slotFormNo > 0 && slotFormNo != formNo;
+  editor_.CurrentFormNo = moved ? slotFormNo : formNo;
   FillForms();
-  editor_.JumpToEntryNo(entryNo, false, false);
+  if (!moved) editor_.JumpToEntryNo(entryNo, false, false);
   ShowEntry();
   if (leaveBoth) {
     editor_.ExitCode = 1;

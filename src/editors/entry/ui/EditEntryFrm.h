@@ -156,6 +156,10 @@ class TEditEntryFrm : public QDialog {
   bool eventFilter(QObject* watched, QEvent* event) override;
 
  private:
+  // Alt with an arrow moves the focus between the form list, the entry list
+  // and the input, seen before the control that has the focus (a list would
+  // take it as a move of its own).
+  bool FocusKey(const QKeyEvent& key);
   void FillForms();
   void FillEntries();
   void ShowListedValue(int row);
@@ -186,7 +190,7 @@ class TEditEntryFrm : public QDialog {
   void BuildDeclarationDialogCommands(QMenu* tools);
   void UpdateSerialNoMenuItems();
   // After a dialog wrote the work header: the file changed, the entries
-  // read again and the entry shown before shown again.
+  // read again on the form and entry shown before.
   void RefreshAfterHeaderDialog();
   void AddToolCommands(QMenu* tools);
   // The form list as EntryFormListShown says, toggled first with toggle.
@@ -213,8 +217,12 @@ class TEditEntryFrm : public QDialog {
   // the editor (the user took another workstation's save) is shown.
   void ShowIfReread();
   // The editor back on the current data file after another tool ran;
-  // false (the editor closing) when Entry cannot be opened.
-  bool ReopenAfterTool();
+  // false (the editor closing) when Entry cannot be opened. keepFormNo as
+  // the editor's ReopenAfterTool takes it.
+  bool ReopenAfterTool(int keepFormNo = 0);
+  // The same after a tool that wrote entries of the file being edited: the
+  // form and the entry on screen stay, shown as Entry now holds them.
+  bool ReopenInPlace();
   // The line items, at a place the file manager found (kind -1: none).
   void OpenLineItems(int jumpKind, int jumpRow, int jumpField);
 
@@ -229,6 +237,7 @@ class TEditEntryFrm : public QDialog {
   std::string hiddenMaskLine_;
   std::string formNameTypeAhead_;
   QMenuBar* menu_;
+  QWidget* classPanel_;
   QComboBox* classCBox_;
   QTableWidget* formNoDBGrid_;
   QTableWidget* entryDataMKGrid_;

@@ -83,8 +83,9 @@ void TEditEntryFrm::PMParameterAClick() {
   editor_.LeaveEntry();
   const bool ok = OpenDeclarationParameters(this).value_or(false);
   // The dialog's sum and option boxes write the header even when it is
-  // cancelled: the entries are read again either way.
-  if (!ReopenAfterTool()) return;
+  // cancelled: the entries are read again either way, on the form and entry
+  // the user was at.
+  if (!ReopenInPlace()) return;
   if (ok) Global.WorkFileSlots[static_cast<std::size_t>(Global.CurrentSlot)].Modified = true;
 }
 
@@ -196,7 +197,7 @@ void TEditEntryFrm::GetMFTItemMenu1Click() {
   PullMemo();
   editor_.LeaveAndFlushEntry();
   query(Global.OpenDataPath, ReadWorkEntryField(16005), ReadWorkEntryField(16009));
-  ReopenAfterTool();
+  ReopenInPlace();
 }
 
 void TEditEntryFrm::ExportWQEDIDataClick() {

@@ -145,7 +145,7 @@ void TEditEntryFrm::BuildEditPopupMenu() {
        [this] { RunOnMemo([this] { editor_.RunEntryDefaultFormula(); }); }},
       {"ExecuteEditAreaFormular", "執行編輯區公式", "Alt+G",
        [this] { RunOnMemo([this] { editor_.ExecuteEditAreaFormula(); }); }},
-      {"SDoLookupTable", "參考資料庫", "Alt+D",
+      {"DoLookupTable", "參考資料庫", "Alt+D",
        [this] {
          if (Global.CanDBase) RunOnMemo([this] { editor_.RunEntryLookups(true); });
        }},
@@ -183,7 +183,7 @@ void TEditEntryFrm::BuildEditPopupMenu() {
   dataMemo_->setContextMenuPolicy(Qt::CustomContextMenu);
   connect(dataMemo_, &QWidget::customContextMenuRequested, this, [this](const QPoint& at) {
     const bool lookup = Global.CanDBase && editor_.MemoEnabled;
-    findChild<QAction*>("SDoLookupTable")->setEnabled(lookup);
+    findChild<QAction*>("DoLookupTable")->setEnabled(lookup);
     findChild<QAction*>("WriteBackToDBase")->setEnabled(lookup);
     findChild<QAction*>("DoSayTotalWizard")->setEnabled(bool(InstalledEntryToolHooks().SayTotalWizard));
     editPopupMenu_->popup(dataMemo_->mapToGlobal(at));
@@ -285,8 +285,8 @@ void TEditEntryFrm::ShowIfReread() {
   if (editor_.WorkFolderReread) ShowEntry();
 }
 
-bool TEditEntryFrm::ReopenAfterTool() {
-  if (!editor_.ReopenAfterTool()) {
+bool TEditEntryFrm::ReopenAfterTool(int keepFormNo) {
+  if (!editor_.ReopenAfterTool(keepFormNo)) {
     // Entry could not be opened again (reported): nothing is left to edit.
     editor_.ClosingConfirmed = true;
     close();
@@ -295,6 +295,23 @@ bool TEditEntryFrm::ReopenAfterTool() {
   FillForms();
   ApplyReadOnlyState();
   ShowEntry();
+  return true;
+}
+
+bool TEditEntryFrm::ReopenInPlace() {
+  const int formNo = editor_.CurrentFormNo;
+  const int row = editor_.CurrentRow;
+  const int entryNo = row >= 0 && row < static_cast<int>(editor_.Entries.size())
+                          ? editor_.Entries[static_cast<std::size_t>(row)].EntryNo
+                          : 0;
+  if (!ReopenAfterTool(formNo)) return false;
+  if (editor_.CurrentFormNo != formNo || entryNo <= 0) return true;
+  for (std::size_t at = 0; at < editor_.Entries.size(); ++at) {
+    if (editor_.Entries[at].EntryNo != entryNo) continue;
+    if (static_cast<int>(at) != editor_.CurrentRow) editor_.ShowEntryAt(static_cast<int>(at));
+    ShowEntry();
+    break;
+  }
   return true;
 }
 
@@ -311,7 +328,8 @@ void TEditEntryFrm::LoadDataSBtnClick() {
   } else {
     MainWindowState state;
     // A new file named in the dialog is written at once, so that it exists.
-    if (ChooseDataFile(state) && !LocalFileExists(Global.OpenDataPath) && SaveWorkFileToDBD())
+    if (ChooseDataFile(state) && !LocalFileExists(Global.OpenDataPath) &&
+        SaveWorkFileToDBD("EditEry.LoadDataSBtnClick"))
       Global.WorkFileSaved = true;
   }
   if (!ReopenAfterTool()) return;
@@ -364,9 +382,12 @@ void TEditEntryFrm::ShowSortAndSearchDialog(EntryChoiceDialog kind) {
   PullMemo();
   EntryChoice choice;
   if (!RunEntryChoiceDialog(kind, this, editor_.SearchText, choice)) return;
-  editor_.ApplyEntryChoice(choice.Code, choice.Text);
+  const bool reached = editor_.ApplyEntryChoice(choice.Code, choice.Text);
   FillEntries();
   ShowEntry();
+  // An entry reached by a jump or a search hit is typed in at once.
+  if (reached && (choice.Code == 4 || choice.Code == -1 || choice.Code == -2) && dataMemo_->isEnabled())
+    dataMemo_->setFocus();
 }
 
 }  // namespace vyr

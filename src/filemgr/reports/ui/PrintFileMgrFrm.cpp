@@ -205,6 +205,7 @@ void TPrintFileMgrFrm::BuildControls() {
 
   StopPanel = new QWidget(this);
   StopPanel->setObjectName("StopPanel");
+  PaintHintPanel(StopPanel);
   auto* stopRow = new QHBoxLayout(StopPanel);
   ReadingLabel = new QLabel(StopPanel);
   ReadingLabel->setObjectName("ReadingLabel");
@@ -286,7 +287,9 @@ void TPrintFileMgrFrm::FillReportList(const std::string& select) {
   CustomerReportCBox->clear();
   for (const std::string& name : UserReportNames()) CustomerReportCBox->addItem(QtFromBig5(name));
   if (CustomerReportCBox->count() > 0) CustomerReportCBox->setCurrentIndex(0);
-  if (!select.empty()) CustomerReportCBox->setCurrentIndex(CustomerReportCBox->findText(QtFromBig5(select)));
+  // A report no longer listed leaves the first one chosen.
+  if (const int found = select.empty() ? -1 : CustomerReportCBox->findText(QtFromBig5(select)); found >= 0)
+    CustomerReportCBox->setCurrentIndex(found);
 }
 
 void TPrintFileMgrFrm::showEvent(QShowEvent* event) {
@@ -463,11 +466,7 @@ void TPrintFileMgrFrm::PrintChosenReport(int kind) {
     if (CustomerReportCBox->currentIndex() < 0) {
       ShowMessageBox("需要定義及選擇報表 !"_b5, mtWarning, mbOK);
     } else {
-      QApplication::setOverrideCursor(Qt::WaitCursor);
-      const PreparedReportData prepared =
-          PrepareCustomReportData(ReportName(), *ReportQuery, RereadDataCBox->isChecked(), WaitPanel());
-      StopPanel->hide();
-      QApplication::restoreOverrideCursor();
+      const PreparedReportData prepared = PrepareReportData(*ReportQuery);
       sortField_ = prepared.SortField;
       sortAscending_ = prepared.SortAscending;
       request.ReportName = ReportName();
@@ -509,9 +508,18 @@ void TPrintFileMgrFrm::SetExcelSBtnClick() {
   }
 }
 
-void TPrintFileMgrFrm::RunExcelExport() {
-  PrepareCustomReportData(ReportName(), *ReportQuery, RereadDataCBox->isChecked(), WaitPanel());
+PreparedReportData TPrintFileMgrFrm::PrepareReportData(Query& query) {
+  // The rows are read again under the hourglass, whichever path needs them.
+  QApplication::setOverrideCursor(Qt::WaitCursor);
+  const PreparedReportData prepared =
+      PrepareCustomReportData(ReportName(), query, RereadDataCBox->isChecked(), WaitPanel());
   StopPanel->hide();
+  QApplication::restoreOverrideCursor();
+  return prepared;
+}
+
+void TPrintFileMgrFrm::RunExcelExport() {
+  PrepareReportData(*ReportQuery);
   ExportReportQueryToExcel(this, excel_, LocalizeWording("匯出資料至 Excel"_b5), *ReportQuery);
 }
 
@@ -527,9 +535,7 @@ void TPrintFileMgrFrm::EditSBtnClick() {
     filter.OnReportData = true;
     filter.FillFilterRows();
   }
-  const PreparedReportData prepared =
-      PrepareCustomReportData(ReportName(), copy, RereadDataCBox->isChecked(), WaitPanel());
-  StopPanel->hide();
+  const PreparedReportData prepared = PrepareReportData(copy);
   sortField_ = prepared.SortField;
   sortAscending_ = prepared.SortAscending;
   TEditReportDataFrm editor(this);

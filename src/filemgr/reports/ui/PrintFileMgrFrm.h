@@ -63,6 +63,8 @@ class TPrintFileMgrFrm : public QDialog {
   ReportProgress WaitPanel();
   std::string ReportName() const;
   bool Overwrite();
+  // Reads the custom report data into query with the wait panel.
+  PreparedReportData PrepareReportData(Query& query);
   void RunExcelExport();
   void ReadDateEdit(QLineEdit* edit, bool month);
 

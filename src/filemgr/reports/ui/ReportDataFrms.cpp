@@ -13,6 +13,8 @@
 #include <QVBoxLayout>
 #include <cstdlib>
 
+#include "common/Global.h"
+#include "common/db/DatabaseErrors.h"
 #include "common/db/SqlTexts.h"
 #include "common/db/TableRoutines.h"
 #include "common/files/FileHelpers.h"
@@ -147,11 +149,13 @@ TEditReportDataFrm::TEditReportDataFrm(QWidget* owner)
     button->setObjectName(name);
     button->setAutoDefault(false);
     bottom->addWidget(button);
-    connect(button, &QPushButton::clicked, this, [this, step] {
+    const std::string place = "FileXRep." + std::string(name).substr(0, std::string(name).size() - 3);
+    connect(button, &QPushButton::clicked, this, [this, step, place] {
       try {
         if (query_->Active()) step(*query_);
-      } catch (const DbError&) {
-        if (query_->State() != DataSetState::Browse) query_->Cancel();
+      } catch (const DbError& error) {
+        // The row the database refused stays in edit for the user to mend.
+        ShowDBEngineError(place, error);
       }
       FileXRepDBGrid->DataChanged();
       ShowCount();
@@ -192,22 +196,25 @@ TEditReportDataFrm::TEditReportDataFrm(QWidget* owner)
 
 TEditReportDataFrm::~TEditReportDataFrm() { FileXRepDBGrid->SetDataSet(nullptr); }
 
-void TEditReportDataFrm::PostPending() {
-  if (!query_->Active() || query_->State() == DataSetState::Browse) return;
+bool TEditReportDataFrm::PostPending() {
+  if (!query_->Active() || query_->State() == DataSetState::Browse) return true;
   try {
     query_->Post();
-  } catch (const DbError&) {
-    query_->Cancel();
+    return true;
+  } catch (const DbError& error) {
+    ShowDBEngineError("FileXRep.Post", error);
+    return false;
   }
 }
 
 void TEditReportDataFrm::OpenWith(Query& filtered) {
-  PostPending();
+  if (!PostPending()) return;
   FileXRepDBGrid->SetDataSet(nullptr);
   query_->Close();
   query_->SetRequestLive(true);
   RestoreQuerySnapshot(*query_, TakeQuerySnapshot(filtered));
-  if (!DataSortField.empty() && IsValidIdentifier(DataSortField))
+  // The local database lists the rows in their stored order.
+  if (Global.DatabaseMode != 2 && !DataSortField.empty() && IsValidIdentifier(DataSortField))
     SetReportOrder(*query_,
                    "Order By " + BackquoteFieldList(DataSortField) + (DataSortAscending ? " ASC" : " DESC"));
   try {
@@ -308,7 +315,7 @@ void TEditReportDataFrm::SaveBtnClick() {
 }
 
 void TEditReportDataFrm::RefreshBtnClick() {
-  PostPending();
+  if (!PostPending()) return;
   std::vector<TMKGridColumn> columns;
   for (int i = 0; query_->Active() && i < query_->FieldCount(); ++i) {
     TMKGridColumn column;
@@ -328,7 +335,8 @@ void TEditReportDataFrm::RefreshBtnClick() {
 }
 
 void TEditReportDataFrm::done(int result) {
-  PostPending();
+  // Leaving drops a row the database refused, once the user has been told.
+  if (!PostPending()) query_->Cancel();
   QDialog::done(result);
 }
 

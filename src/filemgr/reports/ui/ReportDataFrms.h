@@ -70,7 +70,8 @@ class TEditReportDataFrm : public QDialog {
   void OpenWith(Query& filtered);
   void ShowCount();
   void DefaultColumns();
-  void PostPending();
+  // Posts a pending row; false, after the database's message, when refused.
+  bool PostPending();
 
   std::unique_ptr<Query> query_;
   bool shown_ = false;

@@ -79,6 +79,7 @@ TChangeOPNameFrm::TChangeOPNameFrm(DataSet& rows, std::vector<std::string> chose
   layout->addWidget(ChangeDBDCBox);
   ShowPanel = new QLabel(Caption("處理 [FileName] 中"), this);
   ShowPanel->setObjectName("ShowPanel");
+  PaintHintPanel(ShowPanel);
   ShowPanel->hide();
   layout->addWidget(ShowPanel);
   auto* row = new QHBoxLayout;

@@ -1,5 +1,6 @@
 #include "filemgr/tools/ui/RowMaintFrm.h"
 
+#include <QEvent>
 #include <QFormLayout>
 #include <QHBoxLayout>
 #include <QItemSelectionModel>
@@ -7,6 +8,7 @@
 #include <QLabel>
 #include <QLineEdit>
 #include <QMenu>
+#include <QPlainTextEdit>
 #include <QPushButton>
 #include <QShortcut>
 #include <QVBoxLayout>
@@ -83,6 +85,7 @@ TEditFileMgrFrm::TEditFileMgrFrm(DataSet& rows, const std::vector<std::string>& 
                                         {"Stock", "貯存處所"},
                                         {"TotalQTY", "總件數"},
                                         {"TotalQTYUnit", "總件數單位"},
+                                        {"ToDoList", "工作計劃"},
                                         {"OrderNo", "帳單編號"},
                                         {"Country", Global.IEType == "E" ? "目的國家" : "賣方國家"},
                                         {"Port", "Port"},
@@ -208,6 +211,16 @@ QWidget* TEditFileMgrFrm::BuildPage(const char* name,
   page->setObjectName(name);
   auto* form = new QFormLayout(page);
   for (const auto& [field, label] : fields) {
+    if (std::string(field) == "ToDoList") {
+      // The row's batch-print list, several lines.
+      if (!rows_.FindField(field)) continue;
+      ToDoListMemo = new QPlainTextEdit(page);
+      ToDoListMemo->setObjectName("ToDoListMemo");
+      ToDoListMemo->setMaximumHeight(60);
+      ToDoListMemo->installEventFilter(this);
+      form->addRow(new QLabel(Caption(label), page), ToDoListMemo);
+      continue;
+    }
     auto* edit = new QLineEdit(page);
     edit->setObjectName(QString(field) + "Edit");
     auto* caption = new QLabel(Caption(label), page);
@@ -242,12 +255,37 @@ void TEditFileMgrFrm::StoreEdit(const std::string& field, QLineEdit* edit) {
   FMEditDBGrid->DataChanged();
 }
 
+bool TEditFileMgrFrm::eventFilter(QObject* watched, QEvent* event) {
+  if (watched == ToDoListMemo && event->type() == QEvent::FocusOut) StoreToDoList();
+  return QDialog::eventFilter(watched, event);
+}
+
+void TEditFileMgrFrm::StoreToDoList() {
+  if (!ToDoListMemo || showing_ || !rows_.Active() || rows_.IsEmpty() ||
+      !ToDoListMemo->document()->isModified())
+    return;
+  ToDoListMemo->document()->setModified(false);
+  try {
+    if (rows_.State() == DataSetState::Browse) rows_.Edit();
+    rows_.FieldByName("ToDoList").SetAsString(Big5FromQt(ToDoListMemo->toPlainText().replace('\n', "\r\n")));
+  } catch (const DbError& error) {
+    ShowMessageBox(std::string(error.what()), mtError, mbOK);
+    ShowCurrentRow();
+  }
+  FMEditDBGrid->DataChanged();
+}
+
 void TEditFileMgrFrm::ShowCurrentRow() {
   showing_ = true;
   const bool any = rows_.Active() && !rows_.IsEmpty();
   for (const auto& [field, edit] : edits_) {
     edit->setText(any ? QtFromBig5(rows_.FieldByName(field).AsString()) : QString());
     edit->setModified(false);
+  }
+  if (ToDoListMemo) {
+    ToDoListMemo->setPlainText(
+        any ? QtFromBig5(rows_.FieldByName("ToDoList").AsString()).replace("\r\n", "\n") : QString());
+    ToDoListMemo->document()->setModified(false);
   }
   showing_ = false;
 }

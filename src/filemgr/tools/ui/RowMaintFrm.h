@@ -11,6 +11,7 @@
 #include <vector>
 
 class QLabel;
+class QPlainTextEdit;
 class QLineEdit;
 class QMenu;
 class QPushButton;
@@ -41,11 +42,15 @@ class TEditFileMgrFrm : public QDialog {
  private:
   QWidget* BuildPage(const char* name, const std::vector<std::pair<const char*, const char*>>& fields);
   void StoreEdit(const std::string& field, QLineEdit* edit);
+  // The batch-print list of the row, stored when the memo is left changed.
+  void StoreToDoList();
+  bool eventFilter(QObject* watched, QEvent* event) override;
 
   DataSet& rows_;
   std::vector<std::string> chosen_;
   bool showing_ = false;
   std::vector<std::pair<std::string, QLineEdit*>> edits_;
+  QPlainTextEdit* ToDoListMemo = nullptr;
   TMKGrid* FMEditDBGrid;
   QWidget *Page1Panel, *Page2Panel;
   QLabel* FileBakLabel;

@@ -25,6 +25,12 @@ TSelCarNoForm::TSelCarNoForm(QWidget* owner) : QDialog(owner) {
   CarNoLBox = new QListWidget(this);
   CarNoLBox->setObjectName("CarNoLBox");
   CarNoLBox->setSelectionMode(QAbstractItemView::MultiSelection);
+  // Three columns, filled top to bottom, one after the other.
+  CarNoLBox->setFlow(QListView::TopToBottom);
+  CarNoLBox->setWrapping(true);
+  CarNoLBox->setResizeMode(QListView::Adjust);
+  CarNoLBox->setUniformItemSizes(true);
+  CarNoLBox->setGridSize(QSize(150, 16));
   QFont fixed("Monospace");
   fixed.setStyleHint(QFont::TypeWriter);
   CarNoLBox->setFont(fixed);

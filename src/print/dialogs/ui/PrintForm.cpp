@@ -23,6 +23,7 @@
 #include "common/datafile/DataFilePaths.h"
 #include "common/datafile/HeaderFields.h"
 #include "common/files/FileHelpers.h"
+#include "common/forms/ui/FormKeyPreview.h"
 #include "common/forms/ui/PrepareForm.h"
 #include "common/search/SearchResults.h"
 #include "common/text/Wording.h"
@@ -160,6 +161,8 @@ TPrintForm::TPrintForm(QWidget* parent) : QDialog(parent) {
   connect(FaxSBtn, &QPushButton::clicked, this, [this] { FaxSBtnClick(); });
   connect(ExitSBtn, &QPushButton::clicked, this, [this] { reject(); });
   picker_.ReportFolderFailure = true;
+  // The window sees Alt with an arrow or a letter before its lists do.
+  PreviewFormKeys(this, [this](QKeyEvent* key) { return FormKey(*key); });
   PrepareForm(this);
   resize(760, 480);
 }
@@ -275,6 +278,21 @@ void TPrintForm::SearchGridByKey(bool subGrid, char key) {
   SearchFormPickerGrids(FormDBGrid, SubFormDBGrid, picker_, subGrid, key, true);
 }
 
+bool TPrintForm::FormKey(const QKeyEvent& key) {
+  if (FocusGridByArrow(key)) return true;
+  if ((key.modifiers() & ~Qt::KeypadModifier) != Qt::AltModifier) return false;
+  // The batch list's letters work in either mode; its buttons, whose own
+  // letters take the keys first while they show, hide in single mode
+  // ("列印(B)" always prints the batch list).
+  switch (key.key()) {
+    case Qt::Key_A: AddBatchBitBtnClick(); return true;
+    case Qt::Key_D: DelBatchBitBtnClick(); return true;
+    case Qt::Key_B: Run(Output::ByDevices); return true;
+    case Qt::Key_U: SetupBitBtnClick(); return true;
+    default: return false;
+  }
+}
+
 bool TPrintForm::FocusGridByArrow(const QKeyEvent& key) {
   if (!(key.modifiers() & Qt::AltModifier)) return false;
   if (key.key() == Qt::Key_Left || key.key() == Qt::Key_Up) {
@@ -291,8 +309,6 @@ bool TPrintForm::FocusGridByArrow(const QKeyEvent& key) {
 bool TPrintForm::eventFilter(QObject* watched, QEvent* event) {
   if (event->type() == QEvent::KeyPress && (watched == FormDBGrid || watched == SubFormDBGrid)) {
     const auto* key = static_cast<QKeyEvent*>(event);
-    // The window sees Alt with an arrow before the grids.
-    if (FocusGridByArrow(*key)) return true;
     const QString text = key->text();
     if (!(key->modifiers() & (Qt::AltModifier | Qt::ControlModifier)) && text.size() == 1 &&
         text[0].unicode() < 0x80 && text[0].isLetterOrNumber()) {
@@ -410,7 +426,6 @@ void TPrintForm::keyPressEvent(QKeyEvent* event) {
     ShowHelpPage(1040);
     return;
   }
-  if (FocusGridByArrow(*event)) return;
   QDialog::keyPressEvent(event);
 }
 

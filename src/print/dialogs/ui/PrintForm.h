@@ -69,6 +69,9 @@ class TPrintForm : public QDialog {
   // Alt with Left or Up focuses the master grid, with Right or Down the
   // sub-form grid while it is shown.
   bool FocusGridByArrow(const QKeyEvent& key);
+  // The keys the window takes before its controls: Alt with an arrow or
+  // with one of the batch list's letters.
+  bool FormKey(const QKeyEvent& key);
   // For the customer Kestrane: a G1DP sub-form of the G1DP form prints one
   // of the added forms only, and the first declaration form previewed is
   // kept in header entry 10863 of the data file.

@@ -21,27 +21,12 @@
 #include "common/forms/ui/WaitMessageForm.h"
 #include "common/forms/ui/WordingCaption.h"
 #include "common/search/SearchResults.h"
+#include "print/printing/ui/PrintDlgForm.h"
 #include "shell/settings/SettingsAccess.h"
 
 namespace vyr {
 
 using namespace literals;
-
-namespace {
-
-// An up-down from 1 to maximum whose edit keeps its own name, so that what
-// the user typed is read as text when the job is confirmed.
-QSpinBox* NumberUpDown(QWidget* parent, const char* name, const char* editName, int maximum) {
-  auto* upDown = new QSpinBox(parent);
-  upDown->setObjectName(QLatin1String(name));
-  upDown->setRange(1, maximum);
-  upDown->setSingleStep(1);
-  upDown->setValue(1);
-  upDown->findChild<QLineEdit*>()->setObjectName(QLatin1String(editName));
-  return upDown;
-}
-
-}  // namespace
 
 TSetFontPrtForm::TSetFontPrtForm(QWidget* parent) : QDialog(parent) {
   setObjectName(QStringLiteral("SetFontPrtForm"));

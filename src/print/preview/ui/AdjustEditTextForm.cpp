@@ -9,6 +9,8 @@
 #include <QLineEdit>
 #include <QPlainTextEdit>
 #include <QPushButton>
+#include <QRegularExpression>
+#include <QRegularExpressionValidator>
 #include <QToolButton>
 
 #include <cmath>
@@ -67,7 +69,10 @@ TAdjustEditTextForm::TAdjustEditTextForm(QWidget* parent, const QString& caption
   grid->addWidget(new QLabel(QStringLiteral("底線字元"), this), 4, 0);
   UnderCharEdit = new QLineEdit(this);
   UnderCharEdit->setObjectName(QStringLiteral("UnderCharEdit"));
+  // One single-byte character: a Chinese one would repeat half of itself.
   UnderCharEdit->setMaxLength(1);
+  UnderCharEdit->setValidator(
+      new QRegularExpressionValidator(QRegularExpression(QStringLiteral("[\\x20-\\x7E]?")), UnderCharEdit));
   grid->addWidget(UnderCharEdit, 4, 1);
   auto* font = new QToolButton(this);
   font->setObjectName(QStringLiteral("SetFontSBtn"));

@@ -1,6 +1,7 @@
 #include "print/preview/ui/AdjustImageFrm.h"
 
 #include <QCheckBox>
+#include <QEvent>
 #include <QGridLayout>
 #include <QImage>
 #include <QLabel>
@@ -8,7 +9,9 @@
 #include <QPushButton>
 #include <QToolButton>
 
+#include "common/Global.h"
 #include "common/OpenDialog.h"
+#include "common/datafile/DataFilePaths.h"
 #include "common/forms/ui/PrepareForm.h"
 #include "common/printing/render/PictureImages.h"
 #include "platform/text/TextCodec.h"
@@ -109,8 +112,17 @@ TAdjustImageFrm::TAdjustImageFrm(TAdjustViewForm& preview, int slot)
   grid->addWidget(close, 5, 4);
   grid->addWidget(cancel, 5, 5);
 
-  connect(WidthEdit, &QLineEdit::editingFinished, this, [this] { ApplyWidthEdit(); });
-  connect(HeightEdit, &QLineEdit::editingFinished, this, [this] { ApplyHeightEdit(); });
+  // A size edit applies its text only when the user changed it since
+  // entering the edit.
+  for (QLineEdit* edit : {WidthEdit, HeightEdit}) edit->installEventFilter(this);
+  connect(WidthEdit, &QLineEdit::editingFinished, this, [this] {
+    if (WidthEdit->text() != enteredText_) ApplyWidthEdit();
+    enteredText_ = WidthEdit->text();
+  });
+  connect(HeightEdit, &QLineEdit::editingFinished, this, [this] {
+    if (HeightEdit->text() != enteredText_) ApplyHeightEdit();
+    enteredText_ = HeightEdit->text();
+  });
   connect(smallWidth, &QToolButton::clicked, this, [this] { StepWidth(false); });
   connect(largeWidth, &QToolButton::clicked, this, [this] { StepWidth(true); });
   connect(smallHeight, &QToolButton::clicked, this, [this] { StepHeight(false); });
@@ -121,21 +133,41 @@ TAdjustImageFrm::TAdjustImageFrm(TAdjustViewForm& preview, int slot)
   connect(PictureEdit, &QLineEdit::editingFinished, this, [this] {
     if (Big5Text(PictureEdit) != currentFile_) ReplacePictureFile(Big5Text(PictureEdit));
   });
-  connect(file, &QToolButton::clicked, this, [this] {
-    OpenDialogRequest request;
-    request.Title = "變更圖檔"_b5;
-    request.Filter = PreviewPictureFilter();
-    request.FileName = Trim(Big5Text(PictureEdit));
-    request.FileMustExist = true;
-    const std::string chosen = ShowOpenDialog(request).Path;
-    if (chosen.empty()) return;
-    PictureEdit->setText(QtFromBig5(chosen));
-    ReplacePictureFile(chosen);
-  });
+  connect(file, &QToolButton::clicked, this, [this] { PictureSBtnClick(); });
+  ErrorPanel->installEventFilter(this);
   startFile_ = currentFile_ = preview_.Page().Pictures[slot_].FileName;
   PictureEdit->setText(QtFromBig5(currentFile_));
   ReadStartSize();
   PrepareForm(this);
+}
+
+void TAdjustImageFrm::PictureSBtnClick() {
+  // The file dialog starts in the folder of the picture named, else in the
+  // program's image folder.
+  OpenDialogRequest request;
+  request.Title = "變更圖檔"_b5;
+  request.Filter = PreviewPictureFilter();
+  const std::string named = Trim(Big5Text(PictureEdit));
+  request.InitialFolder = FolderOfPath(named).empty() ? Global.UserImagePath : FolderOfPath(named);
+  request.FileName = NameOfPath(named);
+  request.FileMustExist = true;
+  hide();
+  const std::string chosen = ShowOpenDialog(request).Path;
+  if (!chosen.empty()) {
+    PictureEdit->setText(QtFromBig5(chosen));
+    ReplacePictureFile(chosen);
+  }
+  show();
+}
+
+bool TAdjustImageFrm::eventFilter(QObject* watched, QEvent* event) {
+  if (watched == ErrorPanel && event->type() == QEvent::MouseButtonPress) {
+    ErrorPanel->hide();
+    return true;
+  }
+  if ((watched == WidthEdit || watched == HeightEdit) && event->type() == QEvent::FocusIn)
+    enteredText_ = static_cast<QLineEdit*>(watched)->text();
+  return QDialog::eventFilter(watched, event);
 }
 
 void TAdjustImageFrm::ReadStartSize() {

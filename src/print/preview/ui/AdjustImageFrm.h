@@ -32,6 +32,13 @@ class TAdjustImageFrm : public QDialog {
   // it does not load.
   bool ReplacePictureFile(const std::string& fileName);
   void CancelBtnClick();
+  // Asks for another picture file, the dialog hidden meanwhile.
+  void PictureSBtnClick();
+
+ protected:
+  // A click on the red panel hides it; entering a size edit remembers its
+  // text.
+  bool eventFilter(QObject* watched, QEvent* event) override;
 
  private:
   void SetSize(int width, int height);
@@ -41,6 +48,7 @@ class TAdjustImageFrm : public QDialog {
   int slot_;
   int startWidth_ = 0, startHeight_ = 0;
   std::string startFile_, currentFile_;
+  QString enteredText_;
   QLineEdit *PictureEdit, *WidthEdit, *HeightEdit, *WSizeEdit, *HSizeEdit;
   QCheckBox* AdjustCBox;
   QLabel *OrgWidthLabel, *OrgHeightLabel, *ErrorPanel;

@@ -190,10 +190,16 @@ TAdjustViewForm::TAdjustViewForm(FormPageComposer& composer, QWidget* parent)
   connect(PrinterSetupSBtn, &QToolButton::clicked, this, [this] { PrintWithDialog(); });
   connect(RealFontPrtSBtn, &QToolButton::clicked, this, [this] { RealFontPrintWithDialog(); });
   connect(OutTextSBtn, &QToolButton::clicked, this, [this] {
-    OutputFiles().clear();
-    const int kind = Global.Settings.Number("PreviewExportType");
-    ExportPagesWithDialog(kind > 0 ? kind : kOutputText, 1, 0);
-    MailOutputFiles();
+    // The page on screen goes into the file with its edits; a failing step
+    // leaves the window as it is.
+    try {
+      SavePageComponents();
+      OutputFiles().clear();
+      const int kind = Global.Settings.Number("PreviewExportType");
+      ExportPagesWithDialog(kind > 0 ? kind : kOutputText, 1, 0);
+      MailOutputFiles();
+    } catch (const std::exception&) {
+    }
   });
   connect(BatchPrtStrSBtn, &QToolButton::clicked, this, [this] { OutputFormByDeviceList(true); });
   int tag = 0;
@@ -205,7 +211,7 @@ TAdjustViewForm::TAdjustViewForm(FormPageComposer& composer, QWidget* parent)
   AskExportFile = [](std::string& fileName, int& kind) {
     SaveDialogRequest request;
     request.Title = "輸出資料"_b5;
-    request.Filter = OutputKindFilter();
+    request.Filter = LocalizeWording(OutputKindFilter());
     request.InitialFolder = FolderOfPath(fileName);
     request.FileName = NameOfPath(fileName);
     request.FilterIndex = kind;

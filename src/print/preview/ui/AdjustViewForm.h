@@ -159,12 +159,17 @@ class TAdjustViewForm : public QDialog {
   void ShowOutputStatus(const std::string& text);
   // The shown form's reference and its batch devices.
   std::string ShownFormRef() const;
+  // The reference of the batch's form at that position (empty outside).
+  std::string FormRefAt(int form) const;
   std::vector<std::string> ShownFormDevices() const;
   std::vector<std::string>& OutputFiles();
   // A file device's pages written to the file its target names.
   void ExportPagesFromDevice(int kind, const std::string& target, int from, int to);
   // Pages from..to of the shown form in printer fonts to the port.
   void PrintPagesInPrinterFonts(const std::string& port, int model, int copies, int from, int to);
+  // The pause for paper of printer-font printing, the interrupt window
+  // hidden while it asks; false on Cancel.
+  bool PaperReady();
   // The save dialog: the proposed file and kind in, the chosen ones out;
   // false when cancelled. Tests answer it.
   std::function<bool(std::string& fileName, int& kind)> AskExportFile;

@@ -208,7 +208,9 @@ bool TAdjustViewForm::ExportPagesByKind(const std::string& fileName, int kind, i
     return ExportPagesToPdf(fileName, fromPage, toPage);
   }
   if (kind == kOutputJpg || kind == kOutputTif) {
-    BreakOff->SetBreakOffCaption(QStringLiteral("匯出JPG圖檔中，要中斷請按此扭！"), 20);
+    BreakOff->SetBreakOffCaption(kind == kOutputTif ? QStringLiteral("匯出TIF圖檔中，要中斷請按此扭！")
+                                                    : QStringLiteral("匯出JPG圖檔中，要中斷請按此扭！"),
+                                 20);
     return ExportPagesAsImages(fileName, kind, fromPage, toPage);
   }
   return ExportPagesAsText(fileName, fromPage, toPage);
@@ -296,6 +298,17 @@ bool TAdjustViewForm::AskBatchExportFile(std::string& fileName, int& kind) {
     request.FileName = NameOfPath(fileName);
     fileName = ShowSaveDialog(request);
     if (fileName.empty()) return false;
+  } else if (kind >= kOutputWordLines && kind <= 5) {
+    // The batch's one Word file: the dialog offers the four Word kinds.
+    SaveDialogRequest request;
+    request.Title = "輸出資料"_b5;
+    request.Filter = LocalizeWording(WordKindFilter());
+    request.InitialFolder = FolderOfPath(fileName);
+    request.FileName = NameOfPath(fileName);
+    const SaveDialogAnswer answer = ShowTypedSaveDialog(request);
+    if (answer.Path.empty()) return false;
+    fileName = answer.Path;
+    kind = std::clamp(answer.FilterIndex, 1, 4) + 1;
   } else if (!AskExportFile || !AskExportFile(fileName, kind)) {
     return false;
   }
@@ -309,7 +322,6 @@ void TAdjustViewForm::ExportBatchToOneWordWithDialog() {
   std::string fileName;
   int kind = kOutputWordLines;
   if (!AskBatchExportFile(fileName, kind)) return;
-  if (kind < kOutputWordLines || kind > 5) kind = kOutputWordLines;
   ExportBatchToOneWord(fileName, kind);
 }
 
@@ -475,11 +487,28 @@ void TAdjustViewForm::PrintPagesInPrinterFonts(const std::string& port, int mode
   BreakOff->SetBreakOffCaption(QStringLiteral("實體字列印中，要中斷請按此扭！"), 20);
   BreakOff->show();
   ExportAfterPrintByCode(ShownFormRef());
-  PrintInPrinterFonts(port, PrinterFontChunks(pages, job, Global.Settings.On("ToWait")),
-                      Global.Settings.On("CheckRealPrinter"), AskForPaper, [this] {
-                        QApplication::processEvents();
-                        return BreakOff->Interrupted;
-                      });
+  if (!ReprintMode() && CurrentPage != std::max(from, 1)) {
+    CurrentPage = std::max(from, 1);
+    ShowPage();
+  }
+  PrintInPrinterFonts(
+      port, PrinterFontChunks(pages, job, Global.Settings.On("ToWait")),
+      Global.Settings.On("CheckRealPrinter"), [this] { return PaperReady(); },
+      [this] {
+        QApplication::processEvents();
+        return BreakOff->Interrupted;
+      });
+}
+
+bool TAdjustViewForm::PaperReady() {
+  // The interrupt window steps aside while the question is asked.
+  BreakOff->hide();
+  const bool go = AskForPaper();
+  if (go)
+    BreakOff->show();
+  else
+    BreakOff->Interrupted = true;
+  return go;
 }
 
 void TAdjustViewForm::WatchPrinter(QtPagePrinter& printer) {
@@ -488,14 +517,19 @@ void TAdjustViewForm::WatchPrinter(QtPagePrinter& printer) {
   printer.ChineseAsBlanks = Switch("CCharTranSpacePrint");
   printer.Pause = [this](int form, int page) { return PauseAt(form, page); };
   printer.SetFormPrinted([this](int form) { FormPrinted(form); });
+  // The export by code runs as a form's first page is drawn.
+  printer.PageOneRendered = [this](int form) { ExportAfterPrintByCode(FormRefAt(form)); };
+}
+
+std::string TAdjustViewForm::FormRefAt(int form) const {
+  if (form < 0 || form >= static_cast<int>(composer_.FormRefList.size())) return {};
+  std::vector<std::string> devices;
+  return SplitBatchEntry(composer_.FormRefList[form], devices, true);
 }
 
 void TAdjustViewForm::FormPrinted(int form) {
-  if (form < 0 || form >= static_cast<int>(composer_.FormRefList.size())) return;
-  std::vector<std::string> devices;
-  const std::string formRef = SplitBatchEntry(composer_.FormRefList[form], devices, true);
-  ExportAfterPrintByCode(formRef);
-  RunAfterPrintHooks(formRef);
+  const std::string formRef = FormRefAt(form);
+  if (!formRef.empty()) RunAfterPrintHooks(formRef);
 }
 
 void TAdjustViewForm::PrintAllDataFiles(bool fax) { PrintBatch(fax, true); }
@@ -655,7 +689,11 @@ void TAdjustViewForm::RealFontPrintBatch(bool dataFiles) {
   }
   const int parts =
       static_cast<int>(dataFiles ? composer_.DataFileList.size() : composer_.FormRefList.size());
+  const bool toWait = Global.Settings.On("ToWait");
   for (int part = 0; part < parts && !BreakOff->Interrupted; ++part) {
+    // The printer waits for paper between forms (data files), not after
+    // the last; Cancel ends the batch.
+    if (part > 0 && toWait && !PaperReady()) break;
     (dataFiles ? ShownDataFileIndex : ShownFormIndex) = part;
     CurrentPage = 1;
     ShowPage();

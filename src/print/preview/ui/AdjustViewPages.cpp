@@ -26,6 +26,7 @@
 #include "common/text/Wording.h"
 #include "platform/db/DbError.h"
 #include "platform/db/Query.h"
+#include "platform/interaction/BusyCursor.h"
 #include "platform/report/render/FontAliases.h"
 #include "platform/text/TextCodec.h"
 #include "platform/text/render/QtText.h"
@@ -156,6 +157,7 @@ void TAdjustViewForm::GoToPage(int page) {
 
 void TAdjustViewForm::ChooseForm(int index) {
   if (index < 0 || index == ShownFormIndex) return;
+  const BusyCursor busy;
   SavePageComponents();
   ShownFormIndex = index;
   CurrentPage = 1;
@@ -164,6 +166,7 @@ void TAdjustViewForm::ChooseForm(int index) {
 
 void TAdjustViewForm::ChooseDataFile(int index) {
   if (index < 0 || index == ShownDataFileIndex) return;
+  const BusyCursor busy;
   SavePageComponents();
   ShownDataFileIndex = index;
   CurrentPage = 1;

@@ -140,6 +140,10 @@ void TAdjustViewForm::PrintBatch(bool fax, bool dataFiles) {
   QPrintDialog setup(&printer, this);
   if (setup.exec() != QDialog::Accepted) return;
   const int shownForm = ShownFormIndex, shownFile = ShownDataFileIndex, shownPage = CurrentPage;
+  // A fax job sends every form of one data file, or the shown form of
+  // every data file of a list, whichever button asked.
+  const bool faxJob = fax || IsFaxPrinter(printer);
+  if (faxJob) dataFiles = !composer_.DataFileList.empty();
   // The parts of the batch, each its own job: the forms of the shown data
   // file, or the shown form of every data file.
   const int parts =
@@ -168,8 +172,12 @@ void TAdjustViewForm::PrintBatch(bool fax, bool dataFiles) {
       ShownDataFileIndex = fileOf(part);
       FormPrinted(formOf(part));
     });
+    out.PageOneRendered = [=, this](int part) {
+      ShownDataFileIndex = fileOf(part);
+      ExportAfterPrintByCode(FormRefAt(formOf(part)));
+    };
     WatchInterrupt(out, QStringLiteral("列印中，要中斷請按此扭！"));
-    if (fax || IsFaxPrinter(printer))
+    if (faxJob)
       PrintAllPagesAsOneJob(counts, out);
     else
       // Over the data files with a later form shown, the first pauses too.

@@ -288,7 +288,7 @@ void TPreviewForm::PrintPagesWithDialog() {
   DrawCurrentPage();
 }
 
-bool TPreviewForm::SendPrinterFonts(const PrinterFontChoice& choice) {
+PrinterFontOutcome TPreviewForm::SendPrinterFonts(const PrinterFontChoice& choice) {
   PreviewPageText text;
   const double h = Global.Settings.Decimal("RealHAdjust"), v = Global.Settings.Decimal("RealVAdjust");
   for (int page = std::max(choice.FirstPage, 1); page <= std::min(choice.LastPage, PageCount()); ++page)
@@ -315,7 +315,7 @@ bool TPreviewForm::SendPrinterFonts(const PrinterFontChoice& choice) {
         return breakOff_->Interrupted;
       });
   breakOff_->hide();
-  return outcome == PrinterFontOutcome::Done;
+  return outcome;
 }
 
 void TPreviewForm::PrinterFontPrintWithDialog() {
@@ -427,7 +427,8 @@ void TPreviewForm::BatchPrinterFontPrint(bool reload) {
     choice.FirstPage = 1;
     choice.LastPage = PageCount();
     choice.Copies = 1;
-    if (!SendPrinterFonts(choice)) break;
+    // A port that is not ready or a failed send ends only that form's job.
+    if (SendPrinterFonts(choice) == PrinterFontOutcome::Interrupted) break;
     if (wait && form + 1 < static_cast<int>(BatchFormList.size()) && !AskForPaper()) break;
   }
   if (selected_ != kept) SelectForm(kept);

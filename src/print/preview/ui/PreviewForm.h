@@ -9,6 +9,7 @@
 #include <string>
 #include <vector>
 
+#include "print/preview/FormPreviewOutput.h"
 #include "print/preview/FormPreviewPages.h"
 #include "print/printing/PrintingHooks.h"
 
@@ -75,7 +76,7 @@ class TPreviewForm : public QDialog {
   bool SelectForm(int index);
   void BatchPrtSBtnClick(int tag);
   // Runs the printer-font job of the loaded form's pages.
-  bool SendPrinterFonts(const PrinterFontChoice& choice);
+  PrinterFontOutcome SendPrinterFonts(const PrinterFontChoice& choice);
 
   std::unique_ptr<FormPreviewPages> pages_;
   int page_ = 1, zoom_ = 100, selected_ = 0;

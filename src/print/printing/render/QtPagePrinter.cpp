@@ -96,6 +96,7 @@ std::string PrintStartFailureText(const QPrinter& printer) {
 void QtPagePrinter::RenderPage(int form, int page, PageOffsets offsets) {
   backSide_ = false;
   offsets_ = offsets;
+  if (page == 1 && PageOneRendered) PageOneRendered(form);
   if (!load_ || !load_(form, page, page_)) {
     page_.Texts.clear();
     page_.Pictures.clear();

@@ -64,6 +64,8 @@ class QtPagePrinter : public PagePrinter {
     clearInterrupt_ = std::move(clear);
   }
   void SetFormPrinted(std::function<void(int)> printed) { formPrinted_ = std::move(printed); }
+  // Run whenever page 1 of a form is rendered for printing.
+  std::function<void(int form)> PageOneRendered;
 
   // Background pictures print only when asked ("底圖"); printing at the
   // printer's positions keeps the vertical offset; the Chinese options.

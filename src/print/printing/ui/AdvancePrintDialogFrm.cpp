@@ -6,6 +6,8 @@
 #include <QLabel>
 #include <QLineEdit>
 #include <QPageSize>
+#include <QPrintDialog>
+#include <QPrinter>
 #include <QPrinterInfo>
 #include <QPushButton>
 #include <QRadioButton>
@@ -40,6 +42,8 @@ TAdvancePrintDialogFrm::TAdvancePrintDialogFrm(QWidget* parent, int pageCount, i
     : TPrintDlgForm(parent, pageCount, currentPage, currentAllowed, false) {
   setObjectName(QStringLiteral("AdvancePrintDialogFrm"));
   PrinterBox->hide();
+  // Each side pauses by its own "每頁暫停".
+  OfferPause(false);
   PrinterPageControl = new QTabWidget(this);
   PrinterPageControl->setObjectName(QStringLiteral("PrinterPageControl"));
   const QStringList printers = QPrinterInfo::availablePrinterNames();
@@ -100,6 +104,10 @@ TAdvancePrintDialogFrm::TAdvancePrintDialogFrm(QWidget* parent, int pageCount, i
       radios->addWidget(c.Portrait);
       radios->addWidget(c.Landscape);
       grid->addWidget(orientation, row + 3, 2);
+      c.Detail = NamedButton(ControlName("PrinterDetail", k, side, "Btn").toLatin1().constData(),
+                             QStringLiteral("內容"), tab);
+      grid->addWidget(c.Detail, row, 4);
+      connect(c.Detail, &QPushButton::clicked, this, [this, i, s] { PrinterDetailClick(sides_[i][s]); });
       auto* clear = new QToolButton(tab);
       clear->setObjectName(ControlName("Clear", k, side, "SBtn"));
       clear->setText(QStringLiteral("清除"));
@@ -201,6 +209,24 @@ void TAdvancePrintDialogFrm::ClearSide(int index, bool sideA) {
     nameEdits_[index]->clear();
     PrinterPageControl->setTabText(index, QStringLiteral("未定義"));
   }
+}
+
+void TAdvancePrintDialogFrm::PrinterDetailClick(SideControls& side) {
+  QPrinter printer;
+  if (side.Printer->currentIndex() >= 0) printer.setPrinterName(side.Printer->currentText());
+  for (const QPageSize& size : QPrinterInfo(printer).supportedPageSizes())
+    if (size.name() == side.PaperSize->currentText()) printer.setPageSize(size);
+  printer.setPageOrientation(side.Landscape->isChecked() ? QPageLayout::Landscape : QPageLayout::Portrait);
+  QPrintDialog setup(&printer, this);
+  setup.setObjectName(QStringLiteral("PrinterSetupDialog"));
+  if (setup.exec() != QDialog::Accepted) return;
+  // The printer chosen there, its paper and orientation become the side's.
+  side.Printer->setCurrentIndex(side.Printer->findText(printer.printerName()));
+  FillPaperSizes(side);
+  const int size = side.PaperSize->findText(printer.pageLayout().pageSize().name());
+  side.PaperSize->setCurrentIndex(size >= 0 ? size : (side.PaperSize->count() > 0 ? 0 : -1));
+  (printer.pageLayout().orientation() == QPageLayout::Landscape ? side.Landscape : side.Portrait)
+      ->setChecked(true);
 }
 
 bool TAdvancePrintDialogFrm::ReadyToPrint() {

@@ -30,7 +30,11 @@ class TAdvancePrintDialogFrm : public TPrintDlgForm {
     QComboBox *Printer, *PaperSrc, *PaperSize, *WinWait;
     QLineEdit *HAdj, *VAdj;
     QRadioButton *Portrait, *Landscape;
+    QPushButton* Detail;
   };
+  // The side's printer, paper size and orientation through the printer's
+  // own dialog, read back on OK.
+  void PrinterDetailClick(SideControls& side);
   void ShowPrintClasses();
   void ReadPrintClassesFromDialog();
   void FillPaperSizes(SideControls& side);

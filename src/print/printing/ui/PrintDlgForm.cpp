@@ -14,6 +14,8 @@
 #include <QPrinterInfo>
 #include <QPushButton>
 #include <QRadioButton>
+#include <QSignalBlocker>
+#include <QSpinBox>
 #include <QVBoxLayout>
 
 #include "common/MessageBox.h"
@@ -35,6 +37,14 @@ namespace {
 
 std::string EditNumberText(const QLineEdit* edit) { return Utf8ToBig5(edit->text().toStdString()); }
 
+// The up-down and its edit show the number, also where the edit held a
+// text the up-down's value did not follow.
+void ShowUpDownNumber(QSpinBox* upDown, QLineEdit* edit, int number) {
+  const QSignalBlocker quiet(upDown);
+  upDown->setValue(number);
+  if (edit->text() != QString::number(number)) edit->setText(QString::number(number));
+}
+
 const QString kAskPdfCaption = QStringLiteral("列印到 PDF 檔案...");
 
 // The printer box's items keep the choice they stand for; one item asks
@@ -49,6 +59,16 @@ QPushButton* NamedButton(const char* name, const QString& caption, QWidget* pare
   auto* button = new QPushButton(caption, parent);
   button->setObjectName(QString::fromLatin1(name));
   return button;
+}
+
+QSpinBox* NumberUpDown(QWidget* parent, const char* name, const char* editName, int maximum) {
+  auto* upDown = new QSpinBox(parent);
+  upDown->setObjectName(QLatin1String(name));
+  upDown->setRange(1, maximum);
+  upDown->setSingleStep(1);
+  upDown->setValue(1);
+  upDown->findChild<QLineEdit*>()->setObjectName(QLatin1String(editName));
+  return upDown;
 }
 
 TPrintDlgForm::TPrintDlgForm(QWidget* parent, int pageCount, int currentPage, bool currentAllowed, bool pause)
@@ -85,14 +105,17 @@ TPrintDlgForm::TPrintDlgForm(QWidget* parent, int pageCount, int currentPage, bo
   PagePanel->setObjectName(QStringLiteral("PagePanel"));
   auto* pages = new QHBoxLayout(PagePanel);
   pages->setContentsMargins(0, 0, 0, 0);
-  StartPageEdit = new QLineEdit(QStringLiteral("1"), PagePanel);
-  StartPageEdit->setObjectName(QStringLiteral("StartPageEdit"));
-  EndPageEdit = new QLineEdit(QString::number(pageCount_), PagePanel);
-  EndPageEdit->setObjectName(QStringLiteral("EndPageEdit"));
+  // Both up-downs go up to the page count.
+  SUpDown = NumberUpDown(PagePanel, "SUpDown", "StartPageEdit", pageCount_);
+  StartPageEdit = SUpDown->findChild<QLineEdit*>();
+  EUpDown = NumberUpDown(PagePanel, "EUpDown", "EndPageEdit", pageCount_);
+  EUpDown->setValue(pageCount_);
+  EndPageEdit = EUpDown->findChild<QLineEdit*>();
+  for (QSpinBox* upDown : {SUpDown, EUpDown}) upDown->setKeyboardTracking(false);
   pages->addWidget(new QLabel(QStringLiteral("從"), PagePanel));
-  pages->addWidget(StartPageEdit);
+  pages->addWidget(SUpDown);
   pages->addWidget(new QLabel(QStringLiteral("至"), PagePanel));
-  pages->addWidget(EndPageEdit);
+  pages->addWidget(EUpDown);
   pages->addWidget(new QLabel(QStringLiteral("頁"), PagePanel));
   PagePanel->hide();
   rangeRow->addWidget(PrtAllRBtn);
@@ -103,8 +126,9 @@ TPrintDlgForm::TPrintDlgForm(QWidget* parent, int pageCount, int currentPage, bo
 
   auto* copiesBox = new QGroupBox(QStringLiteral(" 列印份數 "), this);
   auto* copiesGrid = new QGridLayout(copiesBox);
-  CopiesEdit = new QLineEdit(QStringLiteral("1"), copiesBox);
-  CopiesEdit->setObjectName(QStringLiteral("CopiesEdit"));
+  CopiesUpDown = NumberUpDown(copiesBox, "CopiesUpDown", "CopiesEdit", 99);
+  CopiesUpDown->setKeyboardTracking(false);
+  CopiesEdit = CopiesUpDown->findChild<QLineEdit*>();
   OrderPageCBox = new QCheckBox(QStringLiteral("自動分頁"), copiesBox);
   OrderPageCBox->setObjectName(QStringLiteral("OrderPageCBox"));
   OrderPageCBox->setChecked(true);
@@ -114,7 +138,7 @@ TPrintDlgForm::TPrintDlgForm(QWidget* parent, int pageCount, int currentPage, bo
   NoneOrderPanel->setObjectName(QStringLiteral("NoneOrderPanel"));
   NoneOrderPanel->hide();
   copiesGrid->addWidget(new QLabel(QStringLiteral("份數"), copiesBox), 0, 0);
-  copiesGrid->addWidget(CopiesEdit, 0, 1);
+  copiesGrid->addWidget(CopiesUpDown, 0, 1);
   copiesGrid->addWidget(OrderPageCBox, 1, 0, 1, 2);
   copiesGrid->addWidget(OrderPanel, 0, 2, 2, 1);
   copiesGrid->addWidget(NoneOrderPanel, 0, 3, 2, 1);
@@ -142,6 +166,10 @@ TPrintDlgForm::TPrintDlgForm(QWidget* parent, int pageCount, int currentPage, bo
   connect(StartPageEdit, &QLineEdit::editingFinished, this, [this] { FromPageEditExit(); });
   connect(EndPageEdit, &QLineEdit::editingFinished, this, [this] { EndPageEditExit(); });
   connect(CopiesEdit, &QLineEdit::editingFinished, this, [this] { CopiesEditExit(); });
+  // A step of an up-down checks its value as leaving the edit does.
+  connect(SUpDown, &QSpinBox::valueChanged, this, [this] { FromPageEditExit(); });
+  connect(EUpDown, &QSpinBox::valueChanged, this, [this] { EndPageEditExit(); });
+  connect(CopiesUpDown, &QSpinBox::valueChanged, this, [this] { CopiesEditExit(); });
   connect(OrderPageCBox, &QCheckBox::toggled, this, [this](bool on) {
     OrderPanel->setVisible(on);
     NoneOrderPanel->setVisible(!on);
@@ -243,17 +271,17 @@ void TPrintDlgForm::PrtDetailBtnClick() {
 
 void TPrintDlgForm::FromPageEditExit() {
   FirstPage = ClampFirstPage(EditNumberText(StartPageEdit), LastPage);
-  StartPageEdit->setText(QString::number(FirstPage));
+  ShowUpDownNumber(SUpDown, StartPageEdit, FirstPage);
 }
 
 void TPrintDlgForm::EndPageEditExit() {
   LastPage = ClampLastPage(EditNumberText(EndPageEdit), FirstPage, pageCount_);
-  EndPageEdit->setText(QString::number(LastPage));
+  ShowUpDownNumber(EUpDown, EndPageEdit, LastPage);
 }
 
 void TPrintDlgForm::CopiesEditExit() {
   Copies = ClampCopies(EditNumberText(CopiesEdit));
-  CopiesEdit->setText(QString::number(Copies));
+  ShowUpDownNumber(CopiesUpDown, CopiesEdit, Copies);
 }
 
 void TPrintDlgForm::PrintBtnClick() {

@@ -14,6 +14,7 @@ class QComboBox;
 class QLineEdit;
 class QPushButton;
 class QRadioButton;
+class QSpinBox;
 class QVBoxLayout;
 class QWidget;
 
@@ -21,6 +22,9 @@ namespace vyr {
 
 // A push button with its control name, as the print dialogs make them.
 QPushButton* NamedButton(const char* name, const QString& caption, QWidget* parent);
+// An up-down from 1 to maximum whose edit keeps its own name, so that what
+// the user typed is read as text when the job is confirmed.
+QSpinBox* NumberUpDown(QWidget* parent, const char* name, const char* editName, int maximum);
 
 class TPrintDlgForm : public QDialog {
  public:
@@ -74,6 +78,7 @@ class TPrintDlgForm : public QDialog {
   QRadioButton *PrtAllRBtn, *PrtCurRBtn, *PrtRangeRBtn;
   QWidget* PagePanel;
   QLineEdit *StartPageEdit, *EndPageEdit, *CopiesEdit;
+  QSpinBox *SUpDown, *EUpDown, *CopiesUpDown;
   QCheckBox *OrderPageCBox, *WinWaitCBox;
   QWidget *OrderPanel, *NoneOrderPanel;
 };

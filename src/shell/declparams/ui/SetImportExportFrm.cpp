@@ -30,6 +30,7 @@
 #include "common/search/SearchResults.h"
 #include "common/text/TextTables.h"
 #include "common/text/Wording.h"
+#include "platform/interaction/BusyCursor.h"
 #include "platform/report/render/FontAliases.h"
 #include "platform/text/TextCodec.h"
 #include "platform/text/Trim.h"
@@ -774,7 +775,13 @@ void TSetImportExportFrm::DoSumTotalBBtnClick() {
 
 void TSetImportExportFrm::OKBtnClick() {
   ReadBoxes();
-  if (model_.Accept()) accept();
+  bool accepted = false;
+  {
+    // Saving recomputes and writes the whole header.
+    const BusyCursor busy;
+    accepted = model_.Accept();
+  }
+  if (accepted) accept();
 }
 
 void TSetImportExportFrm::keyPressEvent(QKeyEvent* event) {

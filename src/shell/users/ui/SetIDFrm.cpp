@@ -213,7 +213,9 @@ void TSetIDFrm::showEvent(QShowEvent* event) {
   QDialog::showEvent(event);
   if (shown_) return;
   shown_ = true;
-  SaveWorkDefaults();
+  // The open work as it stands: closing compares the user's defaults with
+  // it and loads only what they name differently.
+  SaveCurrentWorkDefaults();
 }
 
 void TSetIDFrm::ShowRow() {

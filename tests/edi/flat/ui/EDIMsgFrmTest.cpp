@@ -203,10 +203,45 @@ TEST_F(EDIMsgFrmTest, ViewAndSend) {
   form.findChild<QPushButton*>("ViewBtn")->click();
   EXPECT_EQ(opened, "TShowMemoFrm");
   form.findChild<QPushButton*>("SendBtn")->click();
-  EXPECT_TRUE(ui->Texts().back().starts_with(
-      "EDI 資料夾 [" + Big5ToUtf8(edi) + "] 內找不到 EDI 傳送程式 (EDI.EXE、EDISYS.EXE、VYREDI.EXE) !\r\n" +
-      Big5ToUtf8(edi) + "VYREDI.EXE\r\n"))
+  EXPECT_TRUE(
+      ui->Texts().back().starts_with("找不到 EDI 資料夾及程式 !\r\n" + Big5ToUtf8(edi) + "VYREDI.EXE\r\n"))
       << ui->Texts().back();
+}
+
+// In EDI box mode the check is offered by the companies' sender programs,
+// not by the program names of the settings.
+TEST_F(EDIMsgFrmTest, InBoxModeTheCompaniesSendersDecideTheCheckBox) {
+  Global.EDIPrograms = {"EDI.EXE", "EDISYS.EXE", "VYREDI.EXE"};
+  Global.EDIUseCompanyEDI = true;
+  Global.CompanyEdiCount = 2;
+  for (const char* second : {"EDI.EXE", "EDISYS.EXE"}) {
+    SCOPED_TRACE(second);
+    Global.CompanyEdiPaths[0] = {edi, "EDI.EXE", "123", "Own company"};
+    Global.CompanyEdiPaths[1] = {edi, second, "456", "Other company"};
+    TEDIMsgFrm form;
+    EXPECT_EQ(form.findChild<QCheckBox*>("EDICheckedCBox")->isVisibleTo(&form),
+              std::string(second) == "EDISYS.EXE");
+  }
+}
+
+// A data file that cannot be unpacked has still gone through the
+// conversion: its registry row counts it, so the listing shows it converted.
+TEST_F(EDIMsgFrmTest, AnUnreadableDataFileIsCounted) {
+  std::filesystem::create_directories(ToFsPath(Folder() + "files/"));
+  std::string error;
+  ASSERT_TRUE(SaveTextLines({"BAD"}, Folder() + "files/DECL1.DBD", error));
+  AddLayoutRow("5105A", 10, "X", 2, "HD");
+  TEDIMsgFrm form;
+  auto* grid = form.findChild<QTableWidget*>("FileManagerDBGrid");
+  for (std::size_t row = 0; row < form.ListedRows().size(); ++row)
+    if (form.ListedRows()[row].FileName == "DECL1") grid->selectRow(static_cast<int>(row));
+  form.findChild<QPushButton*>("ItemBtn")->click();
+  EXPECT_TRUE(
+      form.findChild<QPlainTextEdit*>("ResultMemo")->toPlainText().contains(QString::fromUtf8("處理 DECL1")));
+  Table rows("FileMgr");
+  rows.Open();
+  ASSERT_TRUE(rows.Locate("FileName", {"DECL1"}));
+  EXPECT_EQ(rows.FieldByName("Times").AsInteger(), 1);
 }
 
 // The customer choice lists each code padded to the customer-code width and

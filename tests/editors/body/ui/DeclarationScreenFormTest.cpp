@@ -681,8 +681,8 @@ TEST_F(DeclarationScreenFormTest, TheDeclarationScreenKeepsTheDeclarationFormLis
 }
 
 // A customs-check place whose field the screen does not show leaves the
-// declaration screen on the declaration form, though another item form
-// holds the field.
+// declaration screen on the declaration form and its row, though another
+// item form holds the field.
 TEST_F(DeclarationScreenFormTest, AnUnshownReportedFieldLeavesTheScreenOnItsForm) {
   const int declarationForm = Global.Roles.AF[0];
   std::set<int> onDeclaration;
@@ -719,12 +719,14 @@ TEST_F(DeclarationScreenFormTest, AnUnshownReportedFieldLeavesTheScreenOnItsForm
   TMKGrid* grid = OpenOnDeclarationScreen(form);
   ASSERT_NE(grid, nullptr);
   ASSERT_FALSE(form.FocusDeclarationField(other));
+  form.Tables().Body()->SetRecNo(1);
   DXSenderOutcome outcome;
   outcome.ModalResult = 6;
   outcome.JumpItemNo = 2;
   outcome.JumpFieldRef = "I" + other.substr(1);
   outcome.JumpMode = "XEDI";
   form.FollowSenderOutcome(outcome);
+  EXPECT_EQ(form.Tables().Body()->RecNo(), 1) << "the row stays where the field was not found";
   EXPECT_EQ(form.Tables().CurrentForm().FormNo, declarationForm);
   EXPECT_TRUE(form.DeclarationScreen);
   EXPECT_TRUE(grid->isVisible());

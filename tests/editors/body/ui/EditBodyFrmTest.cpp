@@ -421,13 +421,14 @@ TEST_F(EditBodyFrmTest, HidingAColumnIsKeptInTheFilesFieldDefinitions) {
   EXPECT_FALSE(tables.HideFieldColumn("F1", 0).empty());
   EXPECT_EQ(tables.Columns()[1].Field, "F1");
   EXPECT_FALSE(tables.Columns()[1].Hidden);
-  // Hiding stops at three columns shown; showing them all again is never
-  // refused.
+  // Hiding stops at three columns shown, and so does showing them all by a
+  // count; the menu's "show all" (mode 99) is never refused.
   std::string refusal;
   for (std::size_t i = 2; i < tables.Columns().size() && refusal.empty(); ++i)
     refusal = tables.HideFieldColumn(tables.Columns()[i].Field, 0);
   EXPECT_EQ(refusal, "固定項次時可顯示的欄位不可少於 3 個 !"_b5);
-  EXPECT_EQ(tables.HideFieldColumn("", 1), "");
+  EXPECT_EQ(tables.HideFieldColumn("", 1), refusal);
+  EXPECT_EQ(tables.HideFieldColumn("", 99), "");
   EXPECT_FALSE(tables.Columns().back().Hidden);
   EXPECT_TRUE(tables.Columns().front().Hidden) << "the fixed copy of the item column";
 }

@@ -89,6 +89,53 @@ TEST_F(EditorKeysFormTest, EscCommandsRunWithTheirCount) {
   form.close();
 }
 
+// With the item column fixed, Esc, a count and H shows every column only
+// where hiding would be allowed: on the item column, or with three columns
+// shown, it is refused with its message; the menu's "show all" is not.
+TEST_F(EditorKeysFormTest, ShowingAllByACountMeetsTheFixedColumnRefusals) {
+  Global.Settings.Switches["SetFixedColumn"] = true;
+  TEditBodyFrm form;
+  ASSERT_NE(grid = test::OpenActiveEditor(form), nullptr);
+  ASSERT_GE(grid->Columns().size(), 6u);
+  ASSERT_EQ(grid->Columns()[1].FieldName, "F1");
+  const std::string hidden = grid->Columns()[3].FieldName;
+  form.HideFieldColumn(hidden, 0);
+  ASSERT_FALSE(grid->Columns()[3].Visible);
+  const auto showAllByCount = [this](int column) {
+    grid->SetSelectedIndex(column);
+    grid->setFocus();
+    QTest::keyClick(grid, Qt::Key_Escape);
+    Type("2H");
+  };
+  const std::size_t shown = ui->Messages().size();
+  showAllByCount(1);
+  ASSERT_EQ(ui->Messages().size(), shown + 1);
+  EXPECT_EQ(ui->Texts().back(), "固定項次時不可隱藏第一欄 !");
+  EXPECT_FALSE(grid->Columns()[3].Visible);
+  showAllByCount(2);
+  EXPECT_EQ(ui->Messages().size(), shown + 1);
+  EXPECT_TRUE(grid->Columns()[3].Visible);
+  // Hidden down to three columns shown, the count is refused too.
+  const std::size_t refused = ui->Messages().size() + 1;
+  int last = -1;
+  for (std::size_t i = 2; i < grid->Columns().size() && ui->Messages().size() < refused; ++i)
+    if (grid->Columns()[i].Visible) {
+      last = static_cast<int>(i);
+      form.HideFieldColumn(grid->Columns()[i].FieldName, 0);
+    }
+  ASSERT_EQ(ui->Messages().size(), refused);
+  ASSERT_TRUE(grid->Columns()[static_cast<std::size_t>(last)].Visible);
+  showAllByCount(last);
+  ASSERT_EQ(ui->Messages().size(), refused + 1);
+  EXPECT_EQ(ui->Texts().back(), "固定項次時可顯示的欄位不可少於 3 個 !");
+  EXPECT_FALSE(grid->Columns()[3].Visible);
+  form.findChild<QAction*>("ShowAllField")->trigger();
+  EXPECT_EQ(ui->Messages().size(), refused + 1);
+  EXPECT_TRUE(grid->Columns()[3].Visible);
+  Global.WorkFileSlots[0].Modified = false;
+  form.close();
+}
+
 // Esc *, Alt+8 and Shift+F10 open the calculator, whose result goes into
 // the current field of the row.
 TEST_F(EditorKeysFormTest, TheCalculatorKeysPasteIntoTheCurrentField) {

@@ -5,6 +5,7 @@
 
 #include <QAction>
 #include <QApplication>
+#include <QLabel>
 #include <QMenu>
 #include <QTest>
 
@@ -128,6 +129,32 @@ TEST_F(GridPopupMenuFormTest, AReadOnlyFileHidesTheChangingCommands) {
     EXPECT_EQ(shown.count("SMCopy"), 1u);
     EXPECT_EQ(shown.count("SearchData"), 1u);
     delete menu;
+  }
+}
+
+// The transfer of carton numbers to the certificate is offered only with
+// the setting eTradeTransCNo2ECFA; the status line offers to turn Enter
+// round only with JumpWithEnterKey, the setting its click needs.
+TEST_F(GridPopupMenuFormTest, SettingsDecideTheCartonTransferAndTheEnterHint) {
+  const struct {
+    bool Setting;
+    bool Shown;
+  } cases[] = {{false, false}, {true, true}};
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.Setting);
+    Global.Settings.Switches["eTradeTransCNo2ECFA"] = c.Setting;
+    Global.Settings.Switches["JumpWithEnterKey"] = c.Setting;
+    TEditBodyFrm form;
+    ASSERT_NE(test::OpenActiveEditor(form), nullptr);
+    QMenu* menu = form.BuildGridPopupMenu(&form);
+    std::set<std::string> shown;
+    CollectShown(*menu, shown);
+    EXPECT_EQ(shown.count("PakgCNo2ECFA"), c.Shown ? 1u : 0u);
+    EXPECT_EQ(shown.count("AddNetWToApp"), 1u) << "its neighbour stays";
+    delete menu;
+    const QString hint = form.findChild<QLabel*>("MessageLabel")->toolTip();
+    EXPECT_EQ(hint.isEmpty(), !c.Shown) << hint.toStdString();
+    form.close();
   }
 }
 

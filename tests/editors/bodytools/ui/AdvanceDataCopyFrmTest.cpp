@@ -5,13 +5,16 @@
 #include <gtest/gtest.h>
 
 #include <QAction>
+#include <QApplication>
 #include <QCheckBox>
 #include <QCoreApplication>
 #include <QHeaderView>
+#include <QLineEdit>
 #include <QPushButton>
 #include <QRadioButton>
 #include <QTableWidget>
 #include <QTest>
+#include <QTimer>
 #include <filesystem>
 
 #include "common/Global.h"
@@ -19,6 +22,7 @@
 #include "common/files/PathOptions.h"
 #include "common/search/SearchResults.h"
 #include "editors/StarterWork.h"
+#include "editors/body/ui/ItemCopyFrms.h"
 #include "platform/db/Table.h"
 #include "platform/system/FileSystem.h"
 #include "support/ScopedHooks.h"
@@ -197,6 +201,40 @@ TEST_F(AdvanceDataCopyFrmTest, ItemRangesGoBeforeTheCurrentRowAndCancelUndoesThe
   EXPECT_EQ(numbers, "[1][1][][][2]");
   ui->Answer(mrYes);
   form.findChild<QPushButton*>("CancelSBtn")->click();
+  EXPECT_EQ(ItemRows(), 3);
+}
+
+// The by-number window opens with the window's "不拷貝空白行" and keeps the
+// lines typed for the next use in the same copy window.
+TEST_F(AdvanceDataCopyFrmTest, TheByNumberWindowKeepsItsLinesAndTakesTheBlankRowSwitch) {
+  test::ScopedHooks hooks;
+  hooks.Install(&BodyToolHooks::ItemCopies, RunCopyDataByNoForm);
+  AdvanceDataCopyDialog dialog;
+  TAdvanceDataCopyFrm form(dialog);
+  ASSERT_TRUE(form.Opened());
+  form.findChild<QCheckBox*>("NotSpaceCBox")->setChecked(true);
+  bool ticked = false;
+  QString kept;
+  QTimer::singleShot(0, [&] {
+    auto* byNo = qobject_cast<TCopyDataByNoFrm*>(QApplication::activeModalWidget());
+    if (!byNo) return;
+    ticked = byNo->findChild<QCheckBox*>("ExcludeSpaceLineCBox")->isChecked();
+    byNo->findChild<QLineEdit*>("F1Edit")->setText("3");
+    byNo->reject();
+  });
+  form.findChild<QPushButton*>("CopyByNoSBtn")->click();
+  EXPECT_TRUE(ticked);
+  form.findChild<QCheckBox*>("NotSpaceCBox")->setChecked(false);
+  QTimer::singleShot(0, [&] {
+    auto* byNo = qobject_cast<TCopyDataByNoFrm*>(QApplication::activeModalWidget());
+    if (!byNo) return;
+    ticked = byNo->findChild<QCheckBox*>("ExcludeSpaceLineCBox")->isChecked();
+    kept = byNo->findChild<QLineEdit*>("F1Edit")->text();
+    byNo->reject();
+  });
+  form.findChild<QPushButton*>("CopyByNoSBtn")->click();
+  EXPECT_FALSE(ticked);
+  EXPECT_EQ(kept, "3");
   EXPECT_EQ(ItemRows(), 3);
 }
 

@@ -58,6 +58,8 @@ class TransPakgCNo2ECFAFrmTest : public test::ProgramTest {
 };
 
 TEST_F(TransPakgCNo2ECFAFrmTest, TheEditorsCommandWritesTheCartonsOfTheRowsEntered) {
+  // The command is offered with its setting on.
+  Global.Settings.Switches["eTradeTransCNo2ECFA"] = true;
   TEditBodyFrm editor;
   ASSERT_TRUE(editor.LoadLayoutTables());
   editor.show();

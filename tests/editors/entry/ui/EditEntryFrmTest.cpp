@@ -7,6 +7,8 @@
 
 #include <QAction>
 #include <QApplication>
+#include <QCheckBox>
+#include <QComboBox>
 #include <QHeaderView>
 #include <QLabel>
 #include <QLineEdit>
@@ -23,6 +25,8 @@
 
 #include <algorithm>
 #include <filesystem>
+#include <functional>
+#include <tuple>
 
 #include "common/Global.h"
 #include "common/WorkTables.h"
@@ -32,7 +36,9 @@
 #include "common/declaration/TariffNotes.h"
 #include "editors/StarterWork.h"
 #include "editors/body/BodyToolHooks.h"
+#include "editors/body/EditorTables.h"
 #include "editors/body/ui/EditBodyFrm.h"
+#include "editors/entry/EntryLookups.h"
 #include "editors/entry/ui/ToDateFrm.h"
 #include "formats/datafile/WorkTables.h"
 #include "formats/masterform/MasterFormReader.h"
@@ -68,6 +74,43 @@ int JumpToPlainEntry(TEditEntryFrm& form) {
       return form.Editor().CurrentEntryNo;
   }
   return 0;
+}
+
+// The first plain entries of the form shown, at most count of them.
+std::vector<int> PlainEntries(TEditEntryFrm& form, std::size_t count) {
+  std::vector<int> found;
+  const std::vector<EntryListRow> rows = form.Editor().Entries;
+  for (const EntryListRow& row : rows) {
+    if (found.size() == count) break;
+    if (!form.Editor().JumpToEntryNo(row.EntryNo, false, false)) continue;
+    if (form.Editor().EntryFormular.empty() && form.Editor().Memo.Lines.empty() &&
+        (form.Editor().EntryLookupMode.empty() || form.Editor().EntryLookupMode == "N"))
+      found.push_back(row.EntryNo);
+  }
+  return found;
+}
+
+// An entry's value as the work folder holds it.
+std::string StoredValue(int entryNo) {
+  Table entry("Entry", Global.WorkDataPath);
+  entry.Open();
+  return entry.Locate("EntryNo", {entryNo}) ? entry.FieldByName("Data").AsString() : "<none>";
+}
+
+// Gives an entry a lookup in table FIRMS by keyColumn that fills target
+// through one pair.
+void SetFirmLookup(int entryNo, const std::string& mode, const std::string& keyColumn,
+                   const std::string& column, int target) {
+  Table dictionary("CB21", Global.WorkMainPath);
+  dictionary.Open();
+  ASSERT_TRUE(dictionary.Locate("EntryNo", {entryNo}));
+  dictionary.Edit();
+  dictionary.FieldByName("LookupMode").SetAsString(mode);
+  dictionary.FieldByName("LookupTable").SetAsString("FIRMS");
+  dictionary.FieldByName("LookupField").SetAsString(keyColumn);
+  dictionary.FieldByName("ListField1").SetAsString(column);
+  dictionary.FieldByName("ListEntryNo1").SetAsInteger(target);
+  dictionary.Post();
 }
 
 class EditEntryFrmTest : public test::ProgramTest {
@@ -624,6 +667,137 @@ TEST_F(EditEntryFrmTest, TheNumberOrderOfEntriesAndTypeAheadInTheFormList) {
   form.Editor().ClosingConfirmed = true;
 }
 
+// The editor opens maximised. Alt with an arrow moves the focus between
+// the form list, the entry list and the input wherever the focus is; the
+// lists, which would take the keys as moves of their own, keep their rows.
+TEST_F(EditEntryFrmTest, AltArrowsMoveTheFocusAndLeaveTheListsRows) {
+  {
+    // Forms numbered before and after the declaration form, so that a list
+    // moving its row in either direction shows.
+    Table forms("CB20", Global.WorkMainPath);
+    forms.Open();
+    for (const auto& [number, name] : {std::pair{1, "FIRST"}, std::pair{99999, "LAST"}}) {
+      forms.Append();
+      forms.FieldByName("FormNo").SetAsInteger(number);
+      forms.FieldByName("FormName").SetAsString(name);
+      forms.FieldByName("MasterForm").SetAsBoolean(true);
+      forms.Post();
+    }
+  }
+  Global.WorkFileSlots[0].FormNo = Global.Roles.AF[0];
+  TEditEntryFrm form;
+  ASSERT_TRUE(form.LoadEditorData());
+  EXPECT_TRUE(form.windowState() & Qt::WindowMaximized);
+  form.show();
+  form.activateWindow();
+  ASSERT_TRUE(QTest::qWaitForWindowActive(&form));
+  auto* forms = form.findChild<QTableWidget*>("FormNoDBGrid");
+  auto* entries = form.findChild<QTableWidget*>("EntryDataMKGrid");
+  auto* memo = form.findChild<QPlainTextEdit*>("DataMemo");
+  // Listed by number, the declaration form lies between the two.
+  forms->horizontalHeader()->sectionClicked(0);
+  ASSERT_EQ(forms->rowCount(), 3);
+  ASSERT_EQ(forms->currentRow(), 1);
+  ASSERT_EQ(form.Editor().CurrentFormNo, Global.Roles.AF[0]);
+  ASSERT_GE(entries->rowCount(), 3);
+  entries->setCurrentCell(1, 0);
+  const int formNo = form.Editor().CurrentFormNo;
+  const int entryNo = form.Editor().CurrentEntryNo;
+  const std::tuple<QWidget*, Qt::Key, QWidget*> moves[] = {
+      {forms, Qt::Key_Up, entries},   {entries, Qt::Key_Down, memo}, {forms, Qt::Key_Down, memo},
+      {entries, Qt::Key_Right, memo}, {forms, Qt::Key_Right, memo},  {memo, Qt::Key_Left, forms},
+      {entries, Qt::Key_Left, forms}, {memo, Qt::Key_Up, entries}};
+  for (const auto& [from, key, to] : moves) {
+    from->setFocus();
+    QTest::keyClick(from, key, Qt::AltModifier);
+    EXPECT_TRUE(to->hasFocus()) << from->objectName().toStdString() << " " << key;
+    EXPECT_EQ(forms->currentRow(), 1) << from->objectName().toStdString() << " " << key;
+    EXPECT_EQ(entries->currentRow(), 1) << from->objectName().toStdString() << " " << key;
+  }
+  EXPECT_EQ(form.Editor().CurrentFormNo, formNo);
+  EXPECT_EQ(form.Editor().CurrentEntryNo, entryNo);
+  form.Editor().ClosingConfirmed = true;
+}
+
+// Back from the line items the editor shows the form the user moved to
+// there; when the line items stayed on the editor's form, the editor is
+// back on its form and entry.
+TEST_F(EditEntryFrmTest, BackFromTheLineItemsOnTheFormTheyWereLeftOn) {
+  const int itemForm = 16010;
+  test::AddListedForm(itemForm, "ITEM LIST", "I");
+  for (const bool moveThere : {true, false}) {
+    SCOPED_TRACE(moveThere);
+    Global.WorkFileSlots[0].FormNo = Global.Roles.AF[0];
+    TEditEntryFrm form;
+    ASSERT_TRUE(form.LoadEditorData());
+    form.show();
+    ASSERT_EQ(form.Editor().CurrentFormNo, Global.Roles.AF[0]);
+    const int entryNo = JumpToPlainEntry(form);
+    ASSERT_GT(entryNo, 0);
+    form.ShowEntry();
+    bool bodyShown = false;
+    OnNextWindow("EditBodyFrm", [&bodyShown, moveThere, itemForm](QWidget& window) {
+      bodyShown = true;
+      auto& body = static_cast<TEditBodyFrm&>(window);
+      auto* list = body.findChild<QTableWidget*>("FormNoDBGrid");
+      for (int row = 0; moveThere && row < list->rowCount(); ++row)
+        if (list->item(row, 1)->data(Qt::UserRole).toInt() == itemForm) list->setCurrentCell(row, 0);
+      EXPECT_EQ(body.Tables().CurrentForm().FormNo, moveThere ? itemForm : Global.Roles.AF[0]);
+      body.findChild<QPushButton*>("EditEntrySBtn")->click();
+    });
+    form.findChild<QPushButton*>("EditBodySBtn")->click();
+    ASSERT_TRUE(bodyShown);
+    ASSERT_TRUE(form.isVisible());
+    EXPECT_EQ(form.Editor().CurrentFormNo, moveThere ? itemForm : Global.Roles.AF[0]);
+    auto* forms = form.findChild<QTableWidget*>("FormNoDBGrid");
+    EXPECT_EQ(forms->item(forms->currentRow(), 1)->data(Qt::UserRole).toInt(), form.Editor().CurrentFormNo);
+    if (!moveThere) {
+      EXPECT_EQ(form.Editor().CurrentEntryNo, entryNo);
+    }
+    Global.WorkFileSlots[0].Modified = false;
+    form.Editor().ClosingConfirmed = true;
+  }
+}
+
+// Each save of the editor names its command in the save logs: the save
+// command and its button, leaving the editor, and the files still changed
+// when it closes.
+TEST_F(EditEntryFrmTest, TheSavesNameTheEditorsCommandInTheLogs) {
+  std::vector<std::string> tags;
+  hooks.Install(&DataFileHooks::WriteDBDFile,
+                [&tags](const std::string&, const std::string&, bool, bool, bool, bool, bool, bool) {
+                  tags.push_back(Global.SaveOriginTag);
+                  return true;
+                });
+  // Changed and the save question answered Yes.
+  const auto change = [this] {
+    Global.WorkFileSlots[0].Modified = true;
+    ui->Answer(mrYes);
+  };
+  {
+    TEditEntryFrm form;
+    ASSERT_TRUE(form.LoadEditorData());
+    form.show();
+    change();
+    form.findChild<QAction*>("PMSaveData")->trigger();
+    change();
+    form.findChild<QPushButton*>("SaveSBtn")->click();
+    change();
+    form.ExitSBtnClick();
+    ASSERT_FALSE(form.isVisible());
+  }
+  {
+    TEditEntryFrm form;
+    ASSERT_TRUE(form.LoadEditorData());
+    form.show();
+    Global.WorkFileSlots[0].Modified = true;
+    form.Editor().ClosingConfirmed = true;
+    form.close();
+  }
+  EXPECT_EQ(tags, (std::vector<std::string>{"EditEry.PMSaveDataClick", "EditEry.PMSaveDataClick",
+                                            "EditEry.CloseOneEntryEdit", "EditEry.SaveAllFilesToDisk"}));
+}
+
 TEST_F(EditEntryFrmTest, ButtonsUAndBOpenTheEditors) {
   hooks.Install(&WorkFileHooks::OpenEntryEditor, [](int entryNo) { RunEditEntryForm(entryNo); });
   hooks.Install(&WorkFileHooks::OpenDataEditors, [] { RunEditDataForms(); });
@@ -835,11 +1009,24 @@ TEST_F(EditEntryFrmTest, TheDateHelperConvertsTheValueLine) {
 }
 
 // F3 opens the parameters dialog of the declaration: import, export or the
-// combined one; OK marks the data file changed, Cancel leaves it.
+// combined one; OK marks the data file changed, Cancel leaves it. Either way
+// the editor stays on the form and entry the user was at, not on the ones
+// the editor was opened on.
 TEST_F(EditEntryFrmTest, F3OpensTheDeclarationsParameterDialog) {
+  test::AddFormCopy(16020, "COPY FORM", Global.Roles.AF[0]);
   TEditEntryFrm form;
   ASSERT_TRUE(form.LoadEditorData());
   form.show();
+  auto* forms = form.findChild<QTableWidget*>("FormNoDBGrid");
+  ASSERT_GE(forms->rowCount(), 2);
+  Global.WorkFileSlots[0].FormNo = forms->item(0, 1)->data(Qt::UserRole).toInt();
+  forms->setCurrentCell(1, 0);
+  const int formNo = form.Editor().CurrentFormNo;
+  ASSERT_NE(formNo, Global.WorkFileSlots[0].FormNo);
+  ASSERT_GE(form.Editor().Entries.size(), 3u);
+  for (int step = 0; step < 2; ++step) form.findChild<QToolButton*>("NavNext")->click();
+  const int entryNo = form.Editor().CurrentEntryNo;
+  auto* entries = form.findChild<QTableWidget*>("EntryDataMKGrid");
   auto* command = form.findChild<QAction*>("PMParameterA");
   ASSERT_NE(command, nullptr);
   EXPECT_TRUE(command->isEnabled());
@@ -864,7 +1051,68 @@ TEST_F(EditEntryFrmTest, F3OpensTheDeclarationsParameterDialog) {
     EXPECT_EQ(opened, c.Dialog);
     EXPECT_EQ(Global.WorkFileSlots[0].Modified, std::string(c.Button) == "OKBtn") << c.Dialog;
     EXPECT_TRUE(form.isVisible());
+    EXPECT_EQ(form.Editor().CurrentFormNo, formNo) << c.Dialog;
+    EXPECT_EQ(forms->currentRow(), 1) << c.Dialog;
+    EXPECT_EQ(form.Editor().CurrentEntryNo, entryNo) << c.Dialog;
+    EXPECT_EQ(form.Editor().CurrentRow, 2) << c.Dialog;
+    EXPECT_EQ(entries->currentRow(), 2) << c.Dialog;
   }
+}
+
+// The class chosen in the class box is applied at the next opening of the
+// editor; a class that lists no form is forgotten, and "全部" lists all.
+TEST_F(EditEntryFrmTest, TheClassChosenLastIsAppliedAtTheNextOpening) {
+  test::AddFormCopy(16020, "COPY FORM", Global.Roles.AF[0]);
+  int others = 0;
+  {
+    Table forms("CB20", Global.WorkMainPath);
+    forms.Open();
+    bool first = true;
+    for (forms.First(); !forms.Eof(); forms.Next()) {
+      if (!forms.FieldByName("MasterForm").AsBoolean()) continue;
+      forms.Edit();
+      forms.FieldByName("Class").SetAsString(first ? "DECL" : "OTHER");
+      forms.Post();
+      others += first ? 0 : 1;
+      first = false;
+    }
+  }
+  ASSERT_GE(others, 1);
+  const auto open = [](const std::function<void(TEditEntryFrm&)>& act) {
+    TEditEntryFrm form;
+    ASSERT_TRUE(form.LoadEditorData());
+    form.show();
+    act(form);
+    form.Editor().ClosingConfirmed = true;
+  };
+  const auto listed = [](TEditEntryFrm& form) {
+    return form.findChild<QTableWidget*>("FormNoDBGrid")->rowCount();
+  };
+  int all = 0;
+  open([&](TEditEntryFrm& form) {
+    auto* classes = form.findChild<QComboBox*>("ClassCBox");
+    EXPECT_EQ(classes->currentIndex(), 0);
+    all = listed(form);
+    classes->setCurrentIndex(classes->findText("OTHER"));
+    EXPECT_EQ(listed(form), others);
+  });
+  open([&](TEditEntryFrm& form) {
+    auto* classes = form.findChild<QComboBox*>("ClassCBox");
+    EXPECT_EQ(classes->currentText(), "OTHER");
+    EXPECT_EQ(listed(form), others);
+    classes->setCurrentIndex(0);
+    EXPECT_EQ(listed(form), all);
+  });
+  open([&](TEditEntryFrm& form) {
+    EXPECT_EQ(form.findChild<QComboBox*>("ClassCBox")->currentIndex(), 0);
+    EXPECT_EQ(listed(form), all);
+  });
+  FormClassFilter() = "NO SUCH CLASS";
+  open([&](TEditEntryFrm& form) {
+    EXPECT_EQ(form.findChild<QComboBox*>("ClassCBox")->currentIndex(), 0);
+    EXPECT_EQ(listed(form), all);
+  });
+  EXPECT_EQ(FormClassFilter(), "");
 }
 
 TEST_F(EditEntryFrmTest, F7HidesTheFormListAndNamesTheFormInTheCaption) {
@@ -1093,6 +1341,165 @@ TEST_F(EditEntryFrmTest, BothMenusListDialogsAndWhatAnEntryShows) {
   EXPECT_TRUE(form.findChild<QWidget*>("GLedImg")->isVisible());
   EXPECT_TRUE(form.findChild<QAction*>("DoGetNNW")->isVisible());
   Global.Roles.EY[45] = 0;
+}
+
+// Asked for (Alt+D, the lamp, the button, the memo's menu), an entry's
+// lookup opens the picker also while the entry has no value. After a
+// store, the entries its pairs chain to with "*" look their values up once
+// each, also when its own key found no row; two entries that chain to each
+// other end there.
+TEST_F(EditEntryFrmTest, LookupsPickOnAnEmptyEntryAndChainOnce) {
+  DatabaseParams params;
+  params.Folder = Folder();
+  RegisterDatabase("VYR", params);
+  TableDef firms;
+  firms.Name = "FIRMS";
+  firms.Field("Code", FieldKind::String, 12).Field("CName", FieldKind::String, 40);
+  test::CreateWorkTable(Folder(), firms);
+  {
+    Table table;
+    table.SetDatabaseName(Folder());
+    table.SetTableName("FIRMS");
+    table.Open();
+    test::AppendRow(table, {{"Code", "ACME"}, {"CName", "Acme"}});
+  }
+  Global.CanDBase = true;
+  std::vector<std::string> asked;
+  hooks.Install(&EntryLookupHooks::PickLookupRow, [&asked](const LookupDefinition&, LookupPick& pick) {
+    asked.push_back(pick.Key);
+    return false;
+  });
+  TEditEntryFrm form;
+  ASSERT_TRUE(form.LoadEditorData());
+  form.show();
+  form.Editor().ClosingConfirmed = true;
+  const std::vector<int> plain = PlainEntries(form, 2);
+  ASSERT_EQ(plain.size(), 2u);
+  const int code = plain[0], name = plain[1];
+  SetFirmLookup(code, "X", "Code", "*CName", name);
+  SetFirmLookup(name, "X", "CName", "*Code", code);
+  ASSERT_TRUE(form.Editor().JumpToEntryNo(code, false, true));
+  form.ShowEntry();
+  auto* memo = form.findChild<QPlainTextEdit*>("DataMemo");
+  ASSERT_TRUE(memo->toPlainText().isEmpty());
+  struct Command {
+    const char* Name;
+    std::function<void()> Run;
+  };
+  const Command commands[] = {
+      {"Alt+D",
+       [&] {
+         memo->setFocus();
+         QTest::keyClick(memo, Qt::Key_D, Qt::AltModifier);
+       }},
+      {"AltDSBtn", [&] { form.findChild<QPushButton*>("AltDSBtn")->click(); }},
+      {"GLedImg", [&] { form.findChild<QToolButton*>("GLedImg")->click(); }},
+      {"DoLookupTable", [&] { form.findChild<QAction*>("DoLookupTable")->trigger(); }},
+  };
+  for (const Command& command : commands) {
+    asked.clear();
+    command.Run();
+    EXPECT_EQ(asked, std::vector<std::string>{""}) << command.Name;
+  }
+
+  // Each fills the other from the one row, and the chain ends.
+  asked.clear();
+  memo->setFocus();
+  QTest::keyClicks(memo, "ACME");
+  QTest::keyClick(memo, Qt::Key_Tab);
+  EXPECT_EQ(StoredValue(name), "Acme");
+  EXPECT_EQ(StoredValue(code), "ACME");
+  EXPECT_TRUE(asked.empty());
+
+  // A key without a row still runs the chained lookup, which looks for
+  // its own value once.
+  Global.Settings.Switches["EntryLookupTableAutoFind"] = true;
+  WriteWorkEntryField(name, "NOBODY2");
+  ASSERT_TRUE(form.Editor().JumpToEntryNo(code, false, true));
+  form.ShowEntry();
+  memo->setFocus();
+  memo->selectAll();
+  QTest::keyClicks(memo, "NOBODY");
+  QTest::keyClick(memo, Qt::Key_Tab);
+  EXPECT_EQ(asked, (std::vector<std::string>{"NOBODY", "NOBODY2"}));
+  Global.Settings.Switches["EntryLookupTableAutoFind"] = false;
+}
+
+// What an entry shows and where a jump or search from the Alt+S dialogs
+// leaves the user: the label of a required entry in the scheme's colour,
+// the memo's lookup command only on an entry with a lookup, the memo
+// focused on the entry reached, and a hit no form shows keeping the
+// search's place.
+TEST_F(EditEntryFrmTest, RequiredLabelsLookupCommandsAndWhereJumpsAndSearchesLand) {
+  Global.EntryIsMColor = 0x0000FF;  // red, its bytes reversed
+  TEditEntryFrm form;
+  ASSERT_TRUE(form.LoadEditorData());
+  form.show();
+  form.Editor().ClosingConfirmed = true;
+  auto* label = form.findChild<QLabel*>("EntryInfoLabel");
+  ASSERT_GE(form.Editor().Entries.size(), 2u);
+  const int formNo = form.Editor().CurrentFormNo;
+  const int required = form.Editor().Entries.front().EntryNo;
+  const int optional = form.Editor().Entries.back().EntryNo;
+  {
+    Table items("CB23", Global.WorkMainPath);
+    items.Open();
+    for (items.First(); !items.Eof(); items.Next()) {
+      if (items.FieldByName("FormNo").AsInteger() != formNo) continue;
+      const std::int64_t entryNo = items.FieldByName("EntryNo").AsInteger();
+      if (entryNo != required && entryNo != optional) continue;
+      items.Edit();
+      items.FieldByName("IsM").SetAsBoolean(entryNo == required);
+      items.Post();
+    }
+  }
+  form.Editor().SelectForm(formNo);
+  for (const auto& [entryNo, colour] :
+       {std::pair{required, QColor(Qt::red)}, {optional, QColor(Qt::black)}}) {
+    ASSERT_TRUE(form.Editor().JumpToEntryNo(entryNo, false, true));
+    form.ShowEntry();
+    EXPECT_EQ(label->palette().color(QPalette::WindowText), colour) << entryNo;
+  }
+
+  const std::vector<int> plain = PlainEntries(form, 2);
+  ASSERT_EQ(plain.size(), 2u);
+  SetFirmLookup(plain[0], "S", "Code", "CName", plain[1]);
+  for (const auto& [entryNo, shown] : {std::pair{plain[0], true}, {plain[1], false}}) {
+    ASSERT_TRUE(form.Editor().JumpToEntryNo(entryNo, false, true));
+    form.ShowEntry();
+    EXPECT_EQ(form.findChild<QAction*>("DoLookupTable")->isVisible(), shown) << entryNo;
+  }
+
+  auto* memo = form.findChild<QPlainTextEdit*>("DataMemo");
+  auto* grid = form.findChild<QTableWidget*>("EntryDataMKGrid");
+  grid->setFocus();
+  OnNextWindow("EntrySwitchFrm", [&](QWidget& dialog) {
+    dialog.findChild<QLineEdit*>("DataEdit")->setText(QString::number(plain[0]));
+    dialog.findChild<QPushButton*>("OKBtn")->click();
+  });
+  form.findChild<QPushButton*>("SwitchSBtn")->click();
+  EXPECT_EQ(form.Editor().CurrentEntryNo, plain[0]);
+  EXPECT_EQ(form.focusWidget(), memo);
+
+  // The second hit lies in no form: the search warns and stays on the
+  // first hit, from where the next search goes on.
+  WriteWorkEntryField(plain[1], "XQ1");
+  WriteWorkEntryField(99999, "XQ1");
+  const auto search = [&](bool next) {
+    OnNextWindow("EntrySearchDataFrm", [next](QWidget& dialog) {
+      dialog.findChild<QLineEdit*>("DataSearchEdit")->setText("XQ1");
+      dialog.findChild<QCheckBox*>("NextCBox")->setChecked(next);
+      dialog.findChild<QPushButton*>("OKBtn")->click();
+    });
+    form.findChild<QAction*>("MenuSearchData")->trigger();
+  };
+  search(false);
+  EXPECT_EQ(form.Editor().CurrentEntryNo, plain[1]);
+  const std::size_t messages = ui->Messages().size();
+  search(true);
+  EXPECT_EQ(ui->Messages().size(), messages + 1) << "the jump warns";
+  EXPECT_EQ(form.Editor().CurrentEntryNo, plain[1]);
+  EXPECT_EQ(form.Editor().LastFoundEntryNo, plain[1]);
 }
 
 // An entry whose formula copies it on with //TO after every store: the

@@ -5,7 +5,9 @@
 #include <QAction>
 #include <QApplication>
 #include <QPushButton>
+#include <QTableWidget>
 #include <QTimer>
+#include <QToolButton>
 
 #include "common/Global.h"
 #include "common/HookSet.h"
@@ -79,6 +81,7 @@ TEST_F(ManifestMenuTest, CtrlShiftMStoresTheOpenFilesManifestWithoutAWindow) {
   Global.OpenDataName = "A1150001.DBD";
   Global.WorkFileSlots[static_cast<std::size_t>(Global.CurrentSlot)].Folder = Folder();
   Global.WorkFileSlots[static_cast<std::size_t>(Global.CurrentSlot)].Name = "A1150001";
+  test::AddFormCopy(16020, "COPY FORM", Global.Roles.AF[0]);
   TEditEntryFrm form;
   ASSERT_TRUE(form.LoadEditorData());
   form.show();
@@ -86,6 +89,17 @@ TEST_F(ManifestMenuTest, CtrlShiftMStoresTheOpenFilesManifestWithoutAWindow) {
   ASSERT_NE(command, nullptr);
   EXPECT_TRUE(command->isEnabled());
   EXPECT_EQ(command->shortcut(), QKeySequence(QStringLiteral("Ctrl+Shift+M")));
+  // The user is at the third entry of another form than the one the editor
+  // was opened on: the query leaves them there.
+  auto* forms = form.findChild<QTableWidget*>("FormNoDBGrid");
+  ASSERT_GE(forms->rowCount(), 2);
+  Global.WorkFileSlots[static_cast<std::size_t>(Global.CurrentSlot)].FormNo =
+      forms->item(0, 1)->data(Qt::UserRole).toInt();
+  forms->setCurrentCell(1, 0);
+  ASSERT_GE(form.Editor().Entries.size(), 3u);
+  for (int step = 0; step < 2; ++step) form.findChild<QToolButton*>("NavNext")->click();
+  const int formNo = form.Editor().CurrentFormNo;
+  const int entryNo = form.Editor().CurrentEntryNo;
   // The data file was saved before.
   WriteFile("A1150001.DBD", "saved");
   bool shown = false;
@@ -97,6 +111,10 @@ TEST_F(ManifestMenuTest, CtrlShiftMStoresTheOpenFilesManifestWithoutAWindow) {
   std::vector<std::string> containers;
   ReadWorkEntryLines(16070, containers, true);
   EXPECT_EQ(containers, (std::vector<std::string>{"ABCU1234567", "DEFU7654321", "GHIU0000001"}));
+  EXPECT_EQ(form.Editor().CurrentFormNo, formNo);
+  EXPECT_EQ(forms->currentRow(), 1);
+  EXPECT_EQ(form.Editor().CurrentEntryNo, entryNo);
+  EXPECT_EQ(form.findChild<QTableWidget*>("EntryDataMKGrid")->currentRow(), 2);
 }
 
 }  // namespace

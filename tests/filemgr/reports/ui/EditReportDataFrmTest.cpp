@@ -104,5 +104,41 @@ TEST_F(EditReportDataFrmTest, RestoringWithoutItsTableLeavesTheGridEmpty) {
   EXPECT_EQ(Grid(form)->Columns().size(), 0u);
 }
 
+// A row the database refuses stays in edit with the engine's message; it is
+// not dropped unseen.
+TEST_F(EditReportDataFrmTest, ARefusedRowIsSaidAndStaysInEdit) {
+  TEditReportDataFrm form;
+  form.show();
+  Query& rows = form.Rows();
+  Press(form, "InsertBtn");
+  ASSERT_EQ(rows.State(), DataSetState::Insert);
+  rows.FieldByName("FilePath").SetAsString("/d/");
+  rows.FieldByName("FileName").SetAsString("A");
+  rows.FieldByName("OPName").SetAsString("ANN");
+  Press(form, "PostBtn");
+  ASSERT_EQ(ui->Messages().size(), 1u);
+  EXPECT_EQ(rows.State(), DataSetState::Insert);
+  EXPECT_EQ(rows.FieldByName("FileName").AsString(), "A");
+  // Restoring the columns waits for the row as well.
+  Press(form, "RefreshBtn");
+  EXPECT_EQ(ui->Messages().size(), 2u);
+  EXPECT_EQ(rows.State(), DataSetState::Insert);
+  Press(form, "CancelBtn");
+  EXPECT_EQ(rows.RecordCount(), 3);
+}
+
+// The sort field orders the rows on the shared database; the local one
+// shows them in their stored order.
+TEST_F(EditReportDataFrmTest, TheSortFieldOrdersOnlyOutsideTheLocalDatabase) {
+  for (const int mode : {1, 2}) {
+    Global.DatabaseMode = mode;
+    TEditReportDataFrm form;
+    form.DataSortField = "FileName";
+    form.DataSortAscending = false;
+    form.show();
+    EXPECT_EQ(form.Rows().SQL().find("Order By") != std::string::npos, mode == 1) << mode;
+  }
+}
+
 }  // namespace
 }  // namespace vyr

@@ -80,12 +80,18 @@ TEST_F(SelAddPrintFormTest, UntickingTheSwitchTurnsTheChoiceOffForLaterPrints) {
   EXPECT_TRUE(Stored().empty());
   EXPECT_FALSE(Compose([](TSelAddPrintForm& form) { form.reject(); }));
 
-  // A setting can hold the switch on for imports.
-  Global.Settings.Switches["AddedPrintChoiceFixedForImports"] = true;
-  Global.IEType = "I";
-  EXPECT_FALSE(TSelAddPrintForm(work, "").PrintOneOfAddingCBox->isEnabled());
-  Global.IEType = "E";
-  EXPECT_TRUE(TSelAddPrintForm(work, "").PrintOneOfAddingCBox->isEnabled());
+  // The firm Kestrane cannot switch it off but for exports.
+  struct Case {
+    const char* firm;
+    const char* type;
+    bool enabled;
+  };
+  for (const Case& c :
+       {Case{"Kestrane", "I", false}, Case{"Kestrane", "E", true}, Case{"Other", "I", true}}) {
+    Global.OwnCompanyName = c.firm;
+    Global.IEType = c.type;
+    EXPECT_EQ(TSelAddPrintForm(work, "").PrintOneOfAddingCBox->isEnabled(), c.enabled) << c.firm << c.type;
+  }
 }
 
 }  // namespace

@@ -163,6 +163,39 @@ TEST_F(PrintFormTest, AltWithArrowsFocusesTheGridsAndLeavingRemembersOnlyAMaster
   }
 }
 
+// The window takes Alt with an arrow before the batch list, which would
+// move its line; in single mode, where the batch list's buttons hide, Alt
+// with their letters still adds and deletes lines.
+TEST_F(PrintFormTest, TheWindowTakesAltKeysBeforeTheBatchListAndInSingleMode) {
+  TPrintForm form;
+  form.show();
+  form.activateWindow();
+  ASSERT_TRUE(QTest::qWaitForWindowActive(&form));
+  auto* grid = form.findChild<QTableWidget*>("FormDBGrid");
+  auto* list = form.findChild<QListWidget*>("BatchLBox");
+  ASSERT_FALSE(list->isVisibleTo(&form));
+  grid->setCurrentCell(0, 0);
+  grid->setFocus();
+  QTest::keyClick(grid, Qt::Key_A, Qt::AltModifier);
+  EXPECT_EQ(list->count(), 1);
+  form.SetBatchMode(true);
+  grid->setCurrentCell(1, 0);
+  list->setCurrentRow(-1);
+  form.AddBatchBitBtnClick();
+  ASSERT_EQ(list->count(), 2);
+  list->setCurrentRow(1);
+  list->setFocus();
+  QTest::keyClick(list, Qt::Key_Up, Qt::AltModifier);
+  EXPECT_TRUE(grid->hasFocus());
+  EXPECT_EQ(list->currentRow(), 1);
+  form.SetBatchMode(false);
+  grid->setFocus();
+  QTest::keyClick(grid, Qt::Key_D, Qt::AltModifier);
+  ASSERT_EQ(list->count(), 1);
+  EXPECT_EQ(list->item(0)->text().toStdString(), "INVOICE");
+  form.close();
+}
+
 // The batch list of INVOICE, PACK and PACK.PL1: lines dragged to a row
 // boundary, a line's devices, and the grids searched by typed letters.
 TEST_F(PrintFormTest, BatchLinesMoveByDraggingTakeDevicesAndGridsSearchByLetters) {

@@ -170,22 +170,37 @@ TEST_F(PurePrintFormTest, BatchPrintingMakesAJobAFormAndFaxingOne) {
   preview.ReleaseFormData();
 }
 
-std::string ReadPseudoTerminal(int master) {
-  std::string received;
-  char buffer[4096];
-  for (ssize_t got; (got = read(master, buffer, sizeof buffer)) > 0;)
-    received.append(buffer, static_cast<std::size_t>(got));
-  return received;
-}
+// A pseudo-terminal standing in for the serial line COM1; Received() takes
+// what arrived since the last call.
+struct SerialLineCOM1 {
+  SerialLineCOM1() {
+    char name[256] = {};
+    Opened = openpty(&Master, &Slave, name, nullptr, nullptr) == 0;
+    if (!Opened) return;
+    fcntl(Master, F_SETFL, O_NONBLOCK);
+    Global.RawPorts["COM1"].Path = name;
+  }
+  ~SerialLineCOM1() {
+    if (!Opened) return;
+    close(Slave);
+    close(Master);
+  }
+  std::string Received() const {
+    std::string received;
+    char buffer[4096];
+    for (ssize_t got; (got = read(Master, buffer, sizeof buffer)) > 0;)
+      received.append(buffer, static_cast<std::size_t>(got));
+    return received;
+  }
+  int Master = -1, Slave = -1;
+  bool Opened = false;
+};
 
 // Printer-font batches send one job a form down a serial line; with the
 // pause between forms, Cancel stops the batch after the form sent.
 TEST_F(PurePrintFormTest, BatchPrinterFontsSendAJobAFormAndStopAtCancel) {
-  int master = -1, slave = -1;
-  char name[256] = {};
-  ASSERT_EQ(openpty(&master, &slave, name, nullptr, nullptr), 0);
-  fcntl(master, F_SETFL, O_NONBLOCK);
-  Global.RawPorts["COM1"].Path = name;
+  const SerialLineCOM1 line;
+  ASSERT_TRUE(line.Opened);
   test::ScopedHooks hooks;
   int asked = 0;
   hooks.Install(&PrintingHooks::ChoosePrinterFonts,
@@ -202,7 +217,7 @@ TEST_F(PurePrintFormTest, BatchPrinterFontsSendAJobAFormAndStopAtCancel) {
     EXPECT_TRUE(preview.InitBatchForms());
     preview.BatchPrinterFontPrint(false);
     preview.ReleaseFormData();
-    return ReadPseudoTerminal(master);
+    return line.Received();
   };
   const std::string one = run({"進口報單"_b5});
   ASSERT_FALSE(one.empty());
@@ -216,8 +231,54 @@ TEST_F(PurePrintFormTest, BatchPrinterFontsSendAJobAFormAndStopAtCancel) {
   ui->Answer(mrOk);      // paper for the first form's page 2
   ui->Answer(mrCancel);  // no second form
   EXPECT_EQ(run({"進口報單"_b5, "進口報單"_b5}), paused);
-  close(slave);
-  close(master);
+}
+
+// The interrupt window answers within a page: pressed during the wait
+// before the third printed line, the job stops before the next row. A batch goes on past a form whose port is
+// not ready.
+TEST_F(PurePrintFormTest, ThePrinterFontInterruptStopsWithinAPage) {
+  const SerialLineCOM1 line;
+  ASSERT_TRUE(line.Opened);
+  Global.Settings.Numbers["PrinterSleepTime"] = 100;
+  test::ScopedHooks hooks;
+  std::string port = "COM1:";
+  hooks.Install(&PrintingHooks::ChoosePrinterFonts,
+                [&](const std::string&, int, int, PrinterFontChoice& choice) {
+                  choice.Port = port;
+                  choice.Model = 0;
+                  return true;
+                });
+  TPreviewForm preview;
+  preview.BatchFormList = {"進口報單"_b5};
+  ASSERT_TRUE(preview.InitBatchForms());
+  // A wait on the program's clock is where the user presses the button.
+  struct PressingClock : test::ManualClock {
+    using ManualClock::ManualClock;
+    void Wait(std::chrono::milliseconds duration) override {
+      ManualClock::Wait(duration);
+      if (Waits == 3 && Button) Button->click();
+    }
+    QPushButton* Button = nullptr;
+  };
+  auto pressing = std::make_shared<PressingClock>(test::kTestNow);
+  pressing->Button = preview.findChild<QPushButton*>("BreakOffSBtn");
+  ASSERT_NE(pressing->Button, nullptr);
+  InstallClock(pressing);
+  preview.findChild<QPushButton*>("RealFontPrtSBtn")->click();
+  const std::string sent = line.Received();
+  EXPECT_EQ(pressing->Waits, 3);
+  // Lines went out, the form feed that ends the page did not.
+  EXPECT_NE(sent.find("\x1b"
+                      "U"),
+            std::string::npos);
+  EXPECT_EQ(sent.find('\f'), std::string::npos);
+
+  // Not ready is not an interruption: each form of the batch gets its try.
+  port = "LPT3:";
+  preview.BatchFormList = {"進口報單"_b5, "進口報單"_b5};
+  ASSERT_TRUE(preview.InitBatchForms());
+  preview.BatchPrinterFontPrint(false);
+  EXPECT_EQ(ui->Texts(), (std::vector<std::string>{"印表機尚未準備好。", "印表機尚未準備好。"}));
 }
 
 TEST_F(PurePrintFormTest, ModesToggleAndAnEmptyBatchRunsTheChosenForm) {

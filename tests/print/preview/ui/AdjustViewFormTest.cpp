@@ -5,6 +5,7 @@
 #include <QAction>
 #include <QApplication>
 #include <QComboBox>
+#include <QKeyEvent>
 #include <QLabel>
 #include <QLineEdit>
 #include <QMouseEvent>
@@ -16,6 +17,7 @@
 #include <QToolButton>
 
 #include "common/Global.h"
+#include "common/OpenDialog.h"
 #include "common/search/SearchResults.h"
 #include "platform/text/TextCodec.h"
 #include "print/composer/ComposerFixture.h"
@@ -169,6 +171,26 @@ TEST_F(AdjustViewFormTest, ThePictureDialogResizesInProportionAndClosesWithThePa
   EXPECT_FALSE(dialog->ReplacePictureFile(Folder() + "NONE.BMP"));
   EXPECT_TRUE(dialog->findChild<QLabel*>("ErrorPanel")->isVisibleTo(dialog));
   EXPECT_EQ(view.Page().Pictures[0].FileName, "LOGO.BMP");
+  // A click on the red panel hides it.
+  auto* error = dialog->findChild<QLabel*>("ErrorPanel");
+  QTest::mouseClick(error, Qt::LeftButton);
+  EXPECT_FALSE(error->isVisibleTo(dialog));
+  // The file button opens in the image folder for a name without folder,
+  // and in the picture's own folder for a name with one.
+  Global.UserImagePath = Folder() + "images/";
+  auto* file = dialog->findChild<QLineEdit*>("PictureEdit");
+  std::vector<std::string> folders;
+  InstallOpenDialog([&](const OpenDialogRequest& request) {
+    folders.push_back(request.InitialFolder);
+    return OpenDialogAnswer();
+  });
+  dialog->findChild<QToolButton*>("PictureSBtn")->click();
+  file->setText(QStringLiteral("/pictures/SEAL.BMP"));
+  dialog->findChild<QToolButton*>("PictureSBtn")->click();
+  file->clear();
+  dialog->findChild<QToolButton*>("PictureSBtn")->click();
+  InstallOpenDialog(nullptr);
+  EXPECT_EQ(folders, (std::vector<std::string>{Folder() + "images/", "/pictures/", Folder() + "images/"}));
   dialog->CancelBtnClick();
   EXPECT_EQ(view.Page().Pictures[0].Width, 200);
   ButtonOf(view, "NextSBtn")->click();
@@ -302,6 +324,30 @@ TEST_F(AdjustViewFormTest, TheTextDialogChoosesTheFontsColour) {
     dialog.findChild<QPushButton*>("OkBtn")->click();
     EXPECT_EQ(dialog.result(), QDialog::Accepted);
     EXPECT_EQ(dialog.Values.Font.Color, c.Read);
+  }
+}
+
+// The underline character is one single-byte character: a full-width one
+// is not taken.
+TEST_F(AdjustViewFormTest, TheUnderlineCharacterIsOneSingleByteCharacter) {
+  struct Case {
+    QString typed, kept;
+  };
+  for (const Case& c :
+       {Case{QStringLiteral("＿"), QString()}, Case{QStringLiteral("中"), QString()},
+        Case{QStringLiteral("-"), QStringLiteral("-")}, Case{QStringLiteral("=*"), QStringLiteral("=")}}) {
+    TAdjustEditTextForm dialog(nullptr, QStringLiteral("增加字串資料"));
+    dialog.LoadDialogValues({});
+    dialog.findChild<QPlainTextEdit*>("StrEdit")->setPlainText(QStringLiteral("TEXT"));
+    auto* edit = dialog.findChild<QLineEdit*>("UnderCharEdit");
+    for (const QChar ch : c.typed) {
+      // Typed as the keyboard gives it: a key with its text.
+      QKeyEvent press(QEvent::KeyPress, Qt::Key_unknown, Qt::NoModifier, QString(ch));
+      QApplication::sendEvent(edit, &press);
+    }
+    EXPECT_EQ(edit->text(), c.kept) << c.typed.toStdString();
+    dialog.findChild<QPushButton*>("OkBtn")->click();
+    EXPECT_EQ(dialog.Values.UnderlineChar, c.kept.toStdString());
   }
 }
 

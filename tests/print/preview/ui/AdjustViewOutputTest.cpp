@@ -4,8 +4,11 @@
 #include <QDir>
 #include <QFile>
 #include <QImage>
+#include <QLineEdit>
 #include <QMessageBox>
 #include <QProcess>
+#include <QPushButton>
+#include <QRadioButton>
 #include <QScreen>
 #include <QTimer>
 #include <QToolButton>
@@ -17,6 +20,7 @@
 #include "common/SaveDialog.h"
 #include "common/datafile/DataFilePaths.h"
 #include "common/files/TextFiles.h"
+#include "common/printing/render/PrinterDevice.h"
 #include "common/system/SecretSettings.h"
 #include "common/system/SettingsFiles.h"
 #include "platform/interaction/ui/QtUiPort.h"
@@ -120,6 +124,103 @@ TEST_F(AdjustViewOutputTest, TheSaveDialogsKindWritesPdfPicturesOrText) {
   EXPECT_FALSE(view->ExportPagesWithDialog(8, 1, 0));
   EXPECT_EQ(Global.Settings.Text("AdjviewExportPath"), "/elsewhere/");
   EXPECT_EQ(view->OutputFiles().size(), 5u);
+}
+
+// The export button writes the page on screen with its edits, and the
+// edits stay on the page after the file is written.
+TEST_F(AdjustViewOutputTest, TheExportButtonKeepsTheEditsOfTheShownPage) {
+  auto view = Preview({"INV"});
+  auto& texts = view->Page().Texts;
+  const auto goods =
+      std::find_if(texts.begin(), texts.end(), [](const PageText& t) { return t.Text == "GOODS1"; });
+  ASSERT_NE(goods, texts.end());
+  goods->Text = "EDITED1";
+  view->PageEdited = true;
+  view->AskExportFile = [&](std::string& fileName, int& kind) {
+    fileName = out + "shown";
+    kind = kOutputText;
+    return true;
+  };
+  view->findChild<QToolButton*>("OutTextSBtn")->click();
+  std::vector<std::string> lines;
+  ASSERT_TRUE(LoadTextLines(out + "shown.TXT", lines));
+  const auto has = [&lines](const std::string& text) {
+    return std::any_of(lines.begin(), lines.end(),
+                       [&text](const std::string& line) { return line.find(text) != std::string::npos; });
+  };
+  EXPECT_TRUE(has("EDITED1"));
+  EXPECT_FALSE(has("GOODS1"));
+  const auto& shown = view->Page().Texts;
+  EXPECT_TRUE(std::any_of(shown.begin(), shown.end(), [](const PageText& t) { return t.Text == "EDITED1"; }));
+}
+
+// The printer-font batch waits for paper between forms too; Cancel there
+// ends the batch.
+TEST_F(AdjustViewOutputTest, ThePrinterFontBatchPausesBetweenForms) {
+  test::ScopedHooks hooks;
+  hooks.Install(&PrintingHooks::ChoosePrinterFonts,
+                [](const std::string&, int, int, PrinterFontChoice& choice) {
+                  choice.Port = "LPT1:";
+                  return true;
+                });
+  const std::string port = out + "lpt1.out";
+  std::string error;
+  ASSERT_TRUE(SaveTextLines({}, port, error));
+  Global.RawPorts["LPT1"].Path = port;
+  Global.Settings.Switches["ToWait"] = true;
+  auto view = Preview({"INV", "PKG"});
+  // Two pauses inside the first form's three pages, then the one before
+  // the second form, answered with Cancel.
+  ui->Answer(mrOk);
+  ui->Answer(mrOk);
+  ui->Answer(mrCancel);
+  view->findChild<QToolButton*>("BatchRealSBtn")->click();
+  Global.RawPorts.clear();
+  QFile sent(Q(port));
+  ASSERT_TRUE(sent.open(QIODevice::ReadOnly));
+  EXPECT_EQ(sent.readAll().count('\f'), 3);
+  EXPECT_EQ(ui->Messages().size(), 3u);
+  EXPECT_FALSE(view->BreakOff->isVisible());
+}
+
+// The export by code runs as a form's first page is printed: a fax of all
+// pages runs it, a print of pages 2 to 3 does not.
+TEST_F(AdjustViewOutputTest, TheExportByCodeRunsWhenAFormsFirstPageIsPrinted) {
+  AddForm(3, "SO", {{"LineHeight", Variant(5.0)}, {"BodyHeight", Variant(9.0)}});
+  AddEntry(3, 1,
+           {{"Attribute", Variant(std::string("B"))},
+            {"Type", Variant(std::string("I"))},
+            {"VPos", Variant(100.0)}});
+  AddField(3, 1, {{"HPos", Variant(10.0)}, {"PrintWidth", Variant(0.0)}});
+  AddField(3, 2, {{"HPos", Variant(30.0)}, {"PrintWidth", Variant(0.0)}});
+  test::ScopedHooks hooks;
+  int exported = 0;
+  hooks.Install(&PrintingHooks::ExportByCode,
+                [&exported](const std::string&, const std::string&) { ++exported; });
+  Global.Settings.Switches["SO_PrintAutoSend"] = true;
+  Global.Settings.Texts["SO_ExportPath"] = out + "so";
+  const PrinterChoice found = CurrentPrinterChoice(ProgramPrinter());
+  ChoosePrinter({{}, Q(out + "printed.pdf")});
+  auto view = Preview({"SO"});
+  ASSERT_EQ(view->PageCount, 3);
+
+  QTimer::singleShot(0, [] {
+    auto* dialog = QApplication::activeModalWidget();
+    ASSERT_NE(dialog, nullptr);
+    dialog->findChild<QRadioButton*>("PrtRangeRBtn")->click();
+    dialog->findChild<QLineEdit*>("StartPageEdit")->setText(QStringLiteral("2"));
+    dialog->findChild<QLineEdit*>("EndPageEdit")->setText(QStringLiteral("3"));
+    dialog->findChild<QPushButton*>("PrintBtn")->click();
+  });
+  view->findChild<QToolButton*>("PrinterSetupSBtn")->click();
+  EXPECT_EQ(exported, 0);
+
+  QTimer::singleShot(0, [] {
+    if (auto* dialog = qobject_cast<QDialog*>(QApplication::activeModalWidget())) dialog->accept();
+  });
+  view->PrintAllForms(true);
+  EXPECT_EQ(exported, 1);
+  ChoosePrinter(found);
 }
 
 // Every output asked for in the dialog says where it went: pictures saved a
@@ -379,10 +480,11 @@ TEST_F(AdjustViewOutputTest, ThePrintedFormsXmlGoesToFtpBeforeItsPdfCopy) {
   EXPECT_EQ(QDir(Q(copies)).entryList(QDir::Files), QStringList{QString(sent[0]).replace(".xml", ".pdf")});
   EXPECT_TRUE(ui->Texts().empty());
 
-  // With the server down the XML stays, no copy follows, and the user is told.
+  // With the server down no copy follows and the user is told; the rule
+  // deletes the local XML file whether or not it was sent.
   server.reset();
   view->RunAfterPrintHooks("INV");
-  EXPECT_EQ(QDir(Q(local)).entryList(QDir::Files).size(), 1);
+  EXPECT_TRUE(QDir(Q(local)).entryList(QDir::Files).isEmpty());
   EXPECT_EQ(QDir(Q(copies)).entryList(QDir::Files).size(), 1);
   ASSERT_EQ(ui->Texts().size(), 1u);
   EXPECT_NE(ui->Texts()[0].find("無法傳送 XML 檔至 FTP"), std::string::npos);

@@ -84,6 +84,13 @@ TEST_F(BatchDataFilesTest, AFaxTakesTheShownFormOfEveryDataFileAsOneJob) {
   PressBatchButton(2);
   // INV of the first file has two pages, of the second one.
   EXPECT_EQ(test::PdfPageCount(Folder() + "printed.pdf"), 3);
+  // Asked for every form, a fax of a list of data files still sends the
+  // shown form of each.
+  QTimer::singleShot(0, [] {
+    if (auto* dialog = qobject_cast<QDialog*>(QApplication::activeModalWidget())) dialog->accept();
+  });
+  view->PrintAllForms(true);
+  EXPECT_EQ(test::PdfPageCount(Folder() + "printed.pdf"), 3);
 }
 
 }  // namespace

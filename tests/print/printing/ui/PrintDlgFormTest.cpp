@@ -9,6 +9,7 @@
 #include <QPrinterInfo>
 #include <QPushButton>
 #include <QRadioButton>
+#include <QSpinBox>
 #include <QTabWidget>
 #include <QTest>
 #include <QTimer>
@@ -83,6 +84,24 @@ TEST_F(PrintDlgFormTest, ThisPageOnlyInAPreviewAndTheEditsAreClamped) {
   last->setText(QStringLiteral("7"));
   emit last->editingFinished();
   EXPECT_EQ(last->text(), QStringLiteral("4"));
+
+  // The up-downs step within the page count and the last page, and the
+  // copies from 1 to 99.
+  TPrintDlgForm stepped(nullptr, 4, 2, true, false);
+  stepped.findChild<QRadioButton*>("PrtRangeRBtn")->click();
+  auto* firstUpDown = stepped.findChild<QSpinBox*>("SUpDown");
+  auto* lastUpDown = stepped.findChild<QSpinBox*>("EUpDown");
+  auto* copiesUpDown = stepped.findChild<QSpinBox*>("CopiesUpDown");
+  ASSERT_TRUE(firstUpDown && lastUpDown && copiesUpDown);
+  EXPECT_EQ(lastUpDown->value(), 4);
+  lastUpDown->stepDown();
+  for (int i = 0; i < 5; ++i) firstUpDown->stepUp();
+  copiesUpDown->stepUp();
+  EXPECT_EQ(stepped.findChild<QLineEdit*>("StartPageEdit")->text(), QStringLiteral("3"));
+  stepped.findChild<QPushButton*>("PrintBtn")->click();
+  EXPECT_EQ(stepped.FirstPage, 3);
+  EXPECT_EQ(stepped.LastPage, 3);
+  EXPECT_EQ(stepped.Copies, 2);
 
   TPrintDlgForm current(nullptr, 4, 2, true, false);
   current.findChild<QRadioButton*>("PrtCurRBtn")->click();
@@ -254,6 +273,31 @@ TEST_F(PrintDlgFormTest, TheAdvancedDialogKeepsSevenClassesAndNeedsAFirstPagePri
   EXPECT_EQ(saved[6].Name, "Fax");
   EXPECT_EQ(saved[1].Name, "Invoices");
   EXPECT_TRUE(saved[1].B.Pause);
+  EXPECT_FALSE(dialog.findChild<QCheckBox*>("WinWaitCBox")->isVisibleTo(&dialog));
+}
+
+// Each side's "內容" opens the printer's own dialog with the side's
+// orientation; what it is left with on OK comes back into the side.
+TEST_F(PrintDlgFormTest, ASidesPrinterDialogTakesAndGivesBackItsSettings) {
+  Global.WindowsPath = Folder();
+  WriteFile("VYR.INI", "[Printer]\r\nOrientation2B=No\r\n");
+  TAdvancePrintDialogFrm dialog(nullptr, 3, 1, true);
+  for (int k = 1; k <= 7; ++k)
+    for (const char side : {'A', 'B'})
+      EXPECT_NE(
+          dialog.findChild<QPushButton*>(QStringLiteral("PrinterDetail%1%2Btn").arg(k).arg(QChar(side))),
+          nullptr);
+  bool landscape = false;
+  QTimer::singleShot(0, [&landscape] {
+    auto* setup = qobject_cast<QPrintDialog*>(QApplication::activeModalWidget());
+    ASSERT_NE(setup, nullptr);
+    landscape = setup->printer()->pageLayout().orientation() == QPageLayout::Landscape;
+    setup->printer()->setPageOrientation(QPageLayout::Portrait);
+    setup->accept();
+  });
+  dialog.findChild<QPushButton*>("PrinterDetail2BBtn")->click();
+  EXPECT_TRUE(landscape);
+  EXPECT_TRUE(dialog.findChild<QRadioButton*>("Portrait2BRBtn")->isChecked());
 }
 
 }  // namespace

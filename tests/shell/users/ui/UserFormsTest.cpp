@@ -9,12 +9,18 @@
 #include <QScreen>
 #include <QTest>
 
+#include <filesystem>
+
+#include "common/datafile/CurrentDataFile.h"
+#include "common/system/SessionPassword.h"
+#include "formats/datasave/DataSaveServices.h"
 #include "platform/text/TextCodec.h"
 #include "shell/users/UserRows.h"
 #include "shell/users/UserTableFixture.h"
 #include "shell/users/ui/ChangePSWFrm.h"
 #include "shell/users/ui/LoginFrm.h"
 #include "shell/users/ui/SetIDFrm.h"
+#include "support/ScopedHooks.h"
 
 namespace vyr {
 namespace {
@@ -54,11 +60,15 @@ TEST_P(UserFormsTest, TheLoginDialogChecksTheTypedIdAndPassword) {
   ui->Answer(mrYes);
   EXPECT_FALSE(form.CheckLogin());
   EXPECT_TRUE(Control<QLineEdit>(form, "PasswordEdit")->text().isEmpty()) << "emptied for another try";
+  EXPECT_NE(SessionPassword(), "wrong") << "a refused password is not kept";
   Type(Control<QLineEdit>(form, "PasswordEdit"), "m1");
   EXPECT_TRUE(form.CheckLogin());
   EXPECT_EQ(form.result(), QDialog::Accepted);
   EXPECT_EQ(Global.OPName, "Mary");
   EXPECT_TRUE(Global.CanHelp);
+  // The password of the login stays in memory for the session, for the
+  // settings that default to it.
+  EXPECT_EQ(SessionPassword(), "m1");
 }
 
 // A window of its own size with OK and Cancel; Enter in the id box goes on
@@ -182,6 +192,61 @@ TEST_P(UserFormsTest, TheAccountsDialogSavesOnPostAndDropsOnCancel) {
   EXPECT_TRUE(PasswordMatches(StoredOf("KATE"), "kate pass"));
   EXPECT_TRUE(form.FormCloseQuery());
   form.close();
+}
+
+// Closing the dialog applies the user's own defaults again. The data file
+// open with unsaved edits in its work folder stays as it is, also when the
+// defaults remembered at start-up named another file; only a file the
+// user's settings now name in its place is read instead.
+TEST_P(UserFormsTest, ClosingTheAccountsDialogKeepsTheOpenDataFileUnlessTheUserNamedAnother) {
+  test::ScopedHooks hooks;
+  std::vector<std::string> reads;
+  hooks.Install(&DataSaveServices::MakeWorkTables, [](const std::string&, bool, bool) { return true; });
+  hooks.Install(&DataSaveServices::ReadDBDFile,
+                [&reads](const std::string& path, const std::string&, bool, bool) {
+                  reads.push_back(path);
+                  return true;
+                });
+  Global.PasswordSystem = Global.UserTableExists = true;
+  Global.LoginID = "MARY";
+  Global.WorkDataPath = Folder() + "work/";
+  std::filesystem::create_directories(FolderPath() / "work");
+  Global.LoadedMasterFormPath = Global.MasterFormFile = Folder() + "VYRI1.DBT";
+  const std::string open = Folder() + "E001.DBD";
+  WriteFile("E002.DBD", "");
+  struct Case {
+    std::string Named;  // what the user's settings are changed to name while the dialog is open
+    std::string OpenAfter;
+    std::vector<std::string> Reads;
+  };
+  for (const Case& c : {Case{"", open, {}}, Case{open, open, {}}, Case{"e001", open, {}},
+                        Case{"E002", Folder() + "E002.DBD", {Folder() + "E002.DBD"}}}) {
+    SetCurrentDBDFile(open);
+    Global.LastLoadedName = "E001";
+    Global.CurrentDataFolder = Folder();
+    Global.DefaultDataName = Folder() + "START.DBD";
+    WriteFile("work/Entry.db", "unsaved edits");
+    reads.clear();
+    TSetIDFrm form;
+    form.show();
+    if (!c.Named.empty()) {
+      Table users("VYRPSW");
+      users.Open();
+      ASSERT_TRUE(users.Locate("ID", {Variant("MARY")}));
+      users.Edit();
+      users.FieldByName("Option").SetAsString("[Default]\r\nDefaultTable=" + Global.MasterFormFile +
+                                              "\r\nDefaultDataPath=" + Folder() +
+                                              "\r\nDefaultDataName=" + c.Named + "\r\n");
+      users.Post();
+    }
+    form.close();
+    const bool kept = c.OpenAfter == open;
+    EXPECT_EQ(std::filesystem::exists(FolderPath() / "work" / "Entry.db"), kept) << c.Named;
+    EXPECT_EQ(Global.OpenDataPath, c.OpenAfter) << c.Named;
+    EXPECT_EQ(reads, c.Reads) << c.Named;
+    EXPECT_FALSE(std::filesystem::exists(FolderPath() / "work" / "VYRTemp.INI"));
+  }
+  EXPECT_TRUE(ui->Messages().empty());
 }
 
 INSTANTIATE_TEST_SUITE_P(Engines, UserFormsTest, ::testing::Values("SQLite", "MariaDB"), test::EngineName);

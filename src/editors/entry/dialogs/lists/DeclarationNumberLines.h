@@ -10,6 +10,10 @@
 
 namespace vyr {
 
+// The widths of the window's two columns, as its work table holds them.
+inline constexpr int kDeclarationAppNoWidth = 14;
+inline constexpr int kDeclarationItemNoWidth = 250;
+
 struct DeclarationItems {
   std::string AppNo;
   std::string ItemNo;  // ranges

@@ -7,6 +7,7 @@
 #include "common/declaration/ManufacturerRecords.h"
 #include "common/text/Big5Text.h"
 #include "common/text/TextTables.h"
+#include "platform/text/Big5.h"
 #include "platform/text/TextCodec.h"
 #include "platform/text/Trim.h"
 
@@ -22,7 +23,21 @@ std::vector<std::string> X301EntryLines(int entryNo) {
   return lines;
 }
 
+// The value as a column of the width holds it (no limit without a width).
+std::string FitX301Width(const std::string& value, int width) {
+  return width > 0 ? std::string(Big5SafeHead(value, static_cast<std::size_t>(width))) : value;
+}
+
 }  // namespace
+
+std::array<int, 3> X301ManufacturerWidths() {
+  LoadX301ManufacturerFieldMap();
+  const ManufacturerFieldMap& map = X301ManufacturerFieldMap();
+  std::array<int, 3> widths{};
+  for (std::size_t i = 0; i < widths.size() && i < map.size(); ++i)
+    widths[i] = map[i].StartPos > 0 ? std::max(map[i].DataLen, 0) : 0;
+  return widths;
+}
 
 std::vector<X301Manufacturer> ReadX301Manufacturers(const std::vector<std::string>& lines) {
   std::vector<std::string> records = lines;
@@ -42,8 +57,10 @@ std::vector<X301Manufacturer> ReadX301Manufacturers(const std::vector<std::strin
   if (!rows.empty()) return rows;
   const std::vector<std::string> names = X301EntryLines(Global.Roles.ED[21]);
   const std::vector<std::string> codes = X301EntryLines(Global.Roles.ED[20]);
+  const std::array<int, 3> widths = X301ManufacturerWidths();
   for (std::size_t i = 0; i < std::max(names.size(), codes.size()); ++i)
-    rows.push_back({i < names.size() ? Trim(names[i]) : "", i < codes.size() ? Trim(codes[i]) : "", ""});
+    rows.push_back({i < names.size() ? FitX301Width(Trim(names[i]), widths[0]) : "",
+                    i < codes.size() ? FitX301Width(Trim(codes[i]), widths[1]) : "", ""});
   return rows;
 }
 

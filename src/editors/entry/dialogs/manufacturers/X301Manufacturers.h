@@ -3,6 +3,7 @@
 // with the names and codes also in the header entries ED21 and ED20.
 #pragma once
 
+#include <array>
 #include <string>
 #include <vector>
 
@@ -14,9 +15,14 @@ struct X301Manufacturer {
   std::string Address;
 };
 
+// The byte widths of name, code and address by the field map (loaded here);
+// 0 where the map gives none.
+std::array<int, 3> X301ManufacturerWidths();
+
 // The rows of the entry's lines: records cut at the field map's positions
 // (caption lines first turned into records). An entry without any gives one
-// row per line of ED21 (names) and ED20 (codes), whichever has more.
+// row per line of ED21 (names) and ED20 (codes), whichever has more, each
+// value cut to its width.
 std::vector<X301Manufacturer> ReadX301Manufacturers(const std::vector<std::string>& lines);
 
 // The message that refuses a save, empty when none: a row with a code or an

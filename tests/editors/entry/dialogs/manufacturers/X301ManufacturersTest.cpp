@@ -5,6 +5,7 @@
 #include "common/declaration/ManufacturerRecords.h"
 #include "common/messages/XNoMapFields.h"
 #include "editors/entry/FormulaFixture.h"
+#include "editors/entry/dialogs/manufacturers/X301FieldMap.h"
 #include "platform/text/TextCodec.h"
 
 namespace vyr {
@@ -17,17 +18,7 @@ class X301ManufacturersTest : public test::FormulaFixture {
  protected:
   void SetUp() override {
     FormulaFixture::SetUp();
-    XNoMapPositionHook() = [](const std::string& key, int& startPos, int& dataLen) {
-      const std::pair<const char*, ManufacturerItem> rows[] = {
-          {"X301192", {1, 40}}, {"X301193", {42, 10}}, {"X301194", {53, 60}}};
-      for (const auto& [name, item] : rows) {
-        if (key != name) continue;
-        startPos = item.StartPos;
-        dataLen = item.DataLen;
-        return true;
-      }
-      return false;
-    };
+    test::UseX301FieldMap({{{1, 40}, {42, 10}, {53, 60}}});
     Global.Roles.ED[20] = 10820;
     Global.Roles.ED[21] = 10821;
   }

@@ -133,6 +133,23 @@ TEST_F(DeclarationDialogFormsTest, TheRateWindowPicksACurrencyForTheDataFile) {
   EXPECT_EQ(ReadWorkEntryField(ValueRole("EY01")), "33.4");
 }
 
+// The rate window opens on the data file's currency; a file without one
+// leaves the first currency current, not USD.
+TEST_F(DeclarationDialogFormsTest, TheRateWindowOpensOnTheFilesCurrencyOrTheFirst) {
+  StoreRatePeriods(ReadRatePeriods(
+      {"title", "EUR 115 12 2 33.1 33.4", "EUA 115 12 2 1 1.1", "USD 115 12 2 30 30.2"}, RateFileKind::Text));
+  for (const auto& [fileCurrency, shown] :
+       {std::pair{"EUR", "EUR"}, std::pair{"USD", "USD"}, std::pair{"", "EUA"}}) {
+    SCOPED_TRACE(fileCurrency);
+    WriteWorkEntryField(ValueRole("EY00"), fileCurrency);
+    TSetCurrencyFrm form;
+    EXPECT_EQ(form.CurrentCurrency(), shown);
+    const auto* grid = form.findChild<QTableWidget*>("CurrencyDBGrid");
+    ASSERT_GE(grid->currentRow(), 0);
+    EXPECT_EQ(grid->item(grid->currentRow(), 0)->text().toStdString(), shown);
+  }
+}
+
 // Alt with an arrow moves between the lists and the fields wherever the
 // focus is, a rate grid that could move its own cursor included.
 TEST_F(DeclarationDialogFormsTest, AltArrowsMoveBetweenTheRateWindowsParts) {

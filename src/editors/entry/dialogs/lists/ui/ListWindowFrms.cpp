@@ -16,6 +16,8 @@
 #include "common/dates/DateFormats.h"
 #include "common/dates/Dates.h"
 #include "common/db/DatabaseErrors.h"
+#include "common/forms/ui/Big5LengthLimit.h"
+#include "common/forms/ui/GridRowNavigator.h"
 #include "common/forms/ui/GridTypingMode.h"
 #include "common/forms/ui/ReadCellDelegate.h"
 #include "common/forms/ui/WordingCaption.h"
@@ -259,9 +261,23 @@ TDeclarationNoFrm::TDeclarationNoFrm(const EntryWindowRequest& request, const st
     rows.push_back({items.AppNo, items.ItemNo});
   ShareGridInsertMode(grid_);
   ShowRows(rows);
+  LimitColumnBig5Length(grid_, 0, kDeclarationAppNoWidth);
+  LimitColumnBig5Length(grid_, 1, kDeclarationItemNoWidth);
+  CaptionCloseButtons("確 定 (&O)", "取 消 (&X)");
   QPushButton* get = CaptionButton(this, "GetAppNoSBtn", "取得報單項次&G", false);
   connect(get, &QPushButton::clicked, this, &TDeclarationNoFrm::GetDataFileItems);
   optionArea_->addWidget(get);
+  // A row is checked as it is posted: an empty one goes, a number of 12
+  // characters takes its stored form, and the items must be given.
+  navigator_->SetBeforePost([this](int row) {
+    const std::string appNo = Cell(row, 0);
+    if (appNo.empty() && Cell(row, 1).empty()) return RowPost::Cancel;
+    if (const std::string stored = StoredDeclarationNumber(appNo); stored != appNo)
+      grid_->setItem(row, 0, new QTableWidgetItem(QtFromBig5(stored)));
+    if (!Cell(row, 1).empty()) return RowPost::Store;
+    ShowMessageBox("報單項次必須輸入 !"_b5, mtInformation, mbOK);
+    return RowPost::Refuse;
+  });
 }
 
 // The rows are replaced by the declaration of the open data file; without a

@@ -17,6 +17,7 @@
 #include "common/datafile/MasterFormCodes.h"
 #include "common/declaration/Validators.h"
 #include "common/files/LineFiles.h"
+#include "common/forms/ui/Big5LengthLimit.h"
 #include "common/forms/ui/GridRowNavigator.h"
 #include "common/forms/ui/GridTypingMode.h"
 #include "common/forms/ui/WordingCaption.h"
@@ -391,6 +392,13 @@ TX301ManufacturerFrm::TX301ManufacturerFrm(const EntryWindowRequest& request,
   static_cast<QVBoxLayout*>(layout())->insertWidget(layout()->indexOf(grid_) + 1, edits);
   for (const X301Manufacturer& maker : ReadX301Manufacturers(lines))
     AddRow({maker.Name, maker.Code, maker.Address});
+  // Each field takes what the message's field map gives it, and no more.
+  const std::array<int, 3> widths = X301ManufacturerWidths();
+  for (int column = 0; column < 3; ++column) {
+    LimitColumnBig5Length(grid_, column, widths[static_cast<std::size_t>(column)]);
+    LimitBig5Length(edits->EditOf(column), widths[static_cast<std::size_t>(column)]);
+  }
+  CaptionCloseButtons("確 定 (&O)", "取 消 (&X)");
   if (grid_->rowCount() > 0) grid_->setCurrentCell(0, 0);
   ShareGridInsertMode(grid_);
   // A row left empty goes; a row without a name is told of and kept.

@@ -442,6 +442,16 @@ bool TTWApplicationFrm::PostApplication() {
     ShowMessageBox(PermitKeyViolationText("DX5105"), mtError, mbOK);
     return false;
   }
+  // The appointment is a date: a text that is none is refused, and stays in
+  // its box to be put right.
+  QLineEdit* appointDate = edits_.at("AppointDate");
+  const std::string dateText = Trim(Big5FromQt(appointDate->text()));
+  if (!dateText.empty() && PermitDateFromText(dateText) == 0) {
+    ShowMessageBox(dateText + " 日期錯誤 !"_b5, mtError, mbOK);
+    pages_->setCurrentIndex(0);
+    appointDate->setFocus();
+    return false;
+  }
   TakeApplication();
   return true;
 }

@@ -166,6 +166,45 @@ TEST_F(ListWindowsTest, DeclarationNumbersAreCheckedOnOk) {
   EXPECT_EQ(ui->Texts(), (Lines{"報單號碼不足 14 碼 !"}));
 }
 
+// A row is checked as it is posted: a number of 12 characters takes its
+// stored form, a row without items is refused with the cursor on it, an
+// empty row goes; a cell takes no more than its column holds.
+TEST_F(ListWindowsTest, ADeclarationRowIsCheckedAsItIsPosted) {
+  EntryWindowRequest request;
+  request.Form = "TDeclarationNoFrm";
+  TDeclarationNoFrm window(request, {});
+  window.show();
+  auto* grid = window.findChild<QTableWidget*>("DeclarationNoMKGrid");
+  const auto typed = [grid](int row, int column, const QString& text) {
+    grid->setCurrentCell(row, column);
+    if (grid->item(row, column) == nullptr) grid->setItem(row, column, new QTableWidgetItem);
+    grid->editItem(grid->item(row, column));
+    auto* editor = qobject_cast<QLineEdit*>(grid->indexWidget(grid->model()->index(row, column)));
+    EXPECT_NE(editor, nullptr);
+    if (editor == nullptr) return QString();
+    editor->selectAll();
+    QTest::keyClicks(editor, text);
+    const QString kept = editor->text();
+    grid->setCurrentCell(row, column == 0 ? 1 : 0);
+    return kept;
+  };
+  window.findChild<QAbstractButton*>("NavInsert")->click();
+  EXPECT_EQ(typed(0, 0, "AB 1234567890XYZ"), "AB 1234567890X");
+  EXPECT_EQ(typed(0, 0, "AB 1234567890"), "AB 1234567890");
+  window.findChild<QAbstractButton*>("NavPost")->click();
+  EXPECT_EQ(ui->Texts(), (Lines{"報單項次必須輸入 !"}));
+  EXPECT_EQ(grid->currentRow(), 0);
+  EXPECT_EQ(CellText(grid, 0, 0), "AB  1234567890");
+  EXPECT_EQ(typed(0, 1, QString("1,").repeated(130)), QString("1,").repeated(125));
+  window.findChild<QAbstractButton*>("NavPost")->click();
+  EXPECT_EQ(ui->Texts().size(), 1u);
+  window.findChild<QAbstractButton*>("NavInsert")->click();
+  ASSERT_EQ(grid->rowCount(), 2);
+  window.findChild<QAbstractButton*>("NavPost")->click();
+  EXPECT_EQ(grid->rowCount(), 1);
+  EXPECT_EQ(ui->Texts().size(), 1u);
+}
+
 TEST_F(ListWindowsTest, AnOverlongQuotaQuantityKeepsTheWindowOpen) {
   OnNextWindow([](QDialog& window) {
     auto* grid = window.findChild<QTableWidget*>("ExtraValue1DBGrid");

@@ -9,6 +9,7 @@
 #include <QLineEdit>
 #include <QPushButton>
 #include <QTableWidget>
+#include <QTest>
 #include <QTimer>
 
 #include <functional>
@@ -18,6 +19,7 @@
 #include "common/declaration/ManufacturerRecords.h"
 #include "common/messages/XNoMapFields.h"
 #include "editors/entry/FormulaFixture.h"
+#include "editors/entry/dialogs/manufacturers/X301FieldMap.h"
 #include "editors/entry/ui/EntryInputFrm.h"
 #include "platform/text/TextCodec.h"
 #include "platform/text/render/QtText.h"
@@ -194,6 +196,51 @@ TEST_F(ManufacturerFrmsTest, TheX101AndX301KindsOpenTheirWindows) {
   EXPECT_EQ(Data(10821), "NAME\r\n");
   EXPECT_EQ(ui->Texts(), (Lines{"以插入方式增加，按 [Yes] 鈕，\r\n增加在最後一行，按 [Ok] 鈕。",
                                 "製造商名稱必須輸入 !", "製造商代號：\r\n製造商名稱必須輸入 !"}));
+}
+
+// The X301 fields take what the message's field map gives them: a name from
+// ED21 longer than its field opens cut to it, and the boxes and cells take no
+// more than their widths (a Chinese character counts two).
+TEST_F(ManufacturerFrmsTest, TheX301FieldsTakeNoMoreThanTheirMapWidths) {
+  test::UseX301FieldMap({{{1, 10}, {11, 4}, {15, 20}}});
+  Global.Roles.ED[21] = 10821;
+  Put(10821, "A NAME LONGER THAN TEN\r\n");
+  TX301ManufacturerFrm form(EntryWindowRequest{}, {});
+  form.show();
+  auto* grid = form.findChild<QTableWidget*>("ManufacturerMKGrid");
+  ASSERT_EQ(grid->rowCount(), 1);
+  EXPECT_EQ(grid->item(0, 0)->text(), "A NAME LON");
+  const struct {
+    const char* Box;
+    int Column;
+    QString Typed;
+    QString Kept;
+  } cases[] = {
+      {"NameDBEdit", 0, QString::fromUtf8("甲乙丙丁戊己"), QString::fromUtf8("甲乙丙丁戊")},
+      {"NameDBEdit", 0, "ALPHA", "ALPHA"},
+      {"CodeDBEdit", 1, "C12345", "C123"},
+      {"AddressDBEdit", 2, "1 LONG ROAD, TAIPEI CITY", "1 LONG ROAD, TAIPEI "},
+  };
+  // Typed a character at a time, Chinese ones as a keyboard's input gives them.
+  const auto type = [](QWidget* widget, const QString& text) {
+    for (const QChar character : text)
+      QTest::sendKeyEvent(QTest::Click, widget, Qt::Key_unknown, QString(character), Qt::NoModifier);
+  };
+  for (const auto& c : cases) {
+    auto* box = form.findChild<QLineEdit*>(c.Box);
+    box->selectAll();
+    type(box, c.Typed);
+    EXPECT_EQ(box->text(), c.Kept) << c.Box;
+    EXPECT_EQ(grid->item(0, c.Column)->text(), c.Kept) << c.Box;
+  }
+  // The list's cell edits with the same width.
+  grid->setCurrentCell(0, 0);
+  grid->editItem(grid->item(0, 0));
+  auto* cell = qobject_cast<QLineEdit*>(grid->indexWidget(grid->model()->index(0, 0)));
+  ASSERT_NE(cell, nullptr);
+  cell->selectAll();
+  type(cell, "BETA COMPANY");
+  EXPECT_EQ(cell->text(), "BETA COMPA");
 }
 
 // A changed row is checked as it is posted: by the post button, by a move of

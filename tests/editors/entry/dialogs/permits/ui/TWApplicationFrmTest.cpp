@@ -23,7 +23,9 @@
 #include "common/tables/CustomsCodeTables.h"
 #include "editors/entry/EntryWindows.h"
 #include "editors/entry/FormulaFixture.h"
+#include "editors/entry/dialogs/permits/PermitApplications.h"
 #include "editors/entry/ui/EntryInputFrm.h"
+#include "platform/system/DateTime.h"
 #include "platform/text/TextCodec.h"
 #include "platform/text/render/QtText.h"
 #include "refdata/ui/DBaseAddFrm.h"
@@ -145,6 +147,43 @@ TEST_F(TWApplicationFrmTest, TheNavigatorsPostAndCancelTheRowBeingEdited) {
     window.ExitBtnClick();
   });
   EXPECT_EQ(RunTWApplicationWindow(lines), mrNo);
+}
+
+// The appointment date is a date: a text that is none is refused with the
+// text named, stays in its box, and keeps OK and the list from going on.
+TEST_F(TWApplicationFrmTest, AnAppointmentDateThatIsNoDateIsRefusedAndKept) {
+  std::vector<std::string> lines;
+  std::vector<std::string> shown;
+  bool stayed = false;
+  OnNextWindow([&](TTWApplicationFrm& window) {
+    QWidget* applications = window.findChild<QWidget*>("DX5105DBNavigator");
+    applications->findChild<QToolButton*>("NavInsert")->click();
+    Edit(window, "MsgID")->setText("SW1");
+    for (const char* typed : {"2026/02/30", "next week", "2026/02/28"}) {
+      window.findChild<QTabWidget*>("PageControl")->setCurrentIndex(2);
+      QTest::keyClick(Edit(window, "AppointDate"), Qt::Key_A, Qt::ControlModifier);
+      QTest::keyClicks(Edit(window, "AppointDate"), typed);
+      const std::size_t before = ui->Messages().size();
+      applications->findChild<QToolButton*>("NavPost")->click();
+      shown.push_back(ui->Messages().size() == before ? "" : ui->Messages().back().Text);
+      if (ui->Messages().size() == before) continue;
+      EXPECT_EQ(Edit(window, "AppointDate")->text(), QString::fromUtf8(typed));
+      EXPECT_EQ(window.findChild<QTabWidget*>("PageControl")->currentIndex(), 0);
+      window.findChild<QPushButton*>("OkBtn")->click();
+      stayed = window.isVisible();
+    }
+    EXPECT_EQ(window.findChild<QTableWidget*>("DX5105DBGrid")->item(0, 3)->text(), "2026/02/28");
+    window.findChild<QPushButton*>("OkBtn")->click();
+  });
+  EXPECT_EQ(RunTWApplicationWindow(lines), mrYes);
+  EXPECT_TRUE(stayed);
+  EXPECT_EQ(shown, (std::vector<std::string>{"2026/02/30 日期錯誤 !", "next week 日期錯誤 !", ""}));
+  std::vector<PermitApplication> read;
+  std::vector<int> unread;
+  std::string error;
+  ASSERT_TRUE(PermitApplicationsFromLines(Global.WorkDataPath, lines, read, unread, error)) << error;
+  ASSERT_EQ(read.size(), 1u);
+  EXPECT_EQ(read[0].Fields.at("AppointDate").AsDateTime(), EncodeDate(2026, 2, 28));
 }
 
 // The work tables' keys: a second application without a number, a number
