@@ -36,11 +36,6 @@ namespace {
 
 const char* const kFileSpecTable = "FileSpec";
 
-bool IsImageFlagOn(const std::string& flag) {
-  const std::string text = Big5UpperCase(Trim(flag));
-  return text.empty() || text == "T" || text == "Y" || text == "YES";
-}
-
 // The folder the output goes to before the pattern is applied.
 std::string BaseOutputName(const std::string& dataFile, const FileSpecRow& row,
                            const BatchExportChoices& choices) {
@@ -343,16 +338,18 @@ BatchExportOutput ExportOneDataFile(const std::string& dataFile, const FileSpecR
   if (kind < 0) kind = choices.KindIndex;
   if (kind < 0 || kind >= static_cast<int>(BatchExportKinds().size())) return result;
   std::string output = RemoveFileExt(base) + BatchExportKinds()[static_cast<std::size_t>(kind)].Extension;
-  if (namesWritten) output = OutputNameNotTaken(output, *namesWritten);
+  // A name already written in this run gets a number, so that no file of
+  // the run replaces another; an Excel database output is the exception:
+  // each export fills its sheet of the same workbook.
+  if (namesWritten && kind != kBatchExportExcelDB) output = OutputNameNotTaken(output, *namesWritten);
   bool written = false;
   if (kind == kBatchExportVYRXML || kind == kBatchExportVYRText) {
     written = ExportExchangeForm(dataFile, output, kind == kBatchExportVYRXML);
   } else if (kind == kBatchExportExcelDB) {
     written = ExportExcelDB(dataFile, output, row.ExcelName);
   } else {
-    BatchExportChoices forRow = choices;
-    if (!Trim(row.IncludeImage).empty()) forRow.Background = IsImageFlagOn(row.IncludeImage);
-    written = ExportComposedForm(dataFile, output, kind, forRow);
+    // The background picture follows the window's box for every row.
+    written = ExportComposedForm(dataFile, output, kind, choices);
   }
   if (!written) return result;
   if (namesWritten) namesWritten->insert(output);

@@ -1,6 +1,8 @@
 #include "filemgr/CopyFiles.h"
 
+#include <algorithm>
 #include <filesystem>
+#include <optional>
 
 #include "common/Global.h"
 #include "common/MessageBox.h"
@@ -26,9 +28,11 @@
 #include "filemgr/FileMgrHooks.h"
 #include "filemgr/NewFiles.h"
 #include "filemgr/RegisterFiles.h"
+#include "formats/datasave/DataFileOptions.h"
 #include "platform/db/DbError.h"
 #include "platform/db/Query.h"
 #include "platform/db/Table.h"
+#include "platform/interaction/BusyCursor.h"
 #include "platform/system/AtomicFile.h"
 #include "platform/system/Clock.h"
 #include "platform/system/FileSystem.h"
@@ -102,15 +106,13 @@ void WriteNumberedCopyEntries(const std::string& path, int bits) {
   PrepareWorkFolder(work);
 }
 
-// Asks before a file is replaced; "to all" answers are kept in yesToAll and
-// noToAll. True to replace.
-bool MayReplace(const std::string& path, bool& yesToAll, bool& noToAll) {
+// Asks before a file is replaced; Yes to all is kept in yesToAll. True to
+// replace.
+bool MayReplace(const std::string& path, bool& yesToAll) {
   if (yesToAll) return true;
-  if (noToAll) return false;
   const int answer = ShowMessageBox(path + "\r\n\r\n" + "目的檔已存在 !"_b5 + "\r\n" + "要覆寫嗎 ?"_b5,
-                                    mtWarning, mbYes | mbNo | mbYesToAll | mbNoToAll);
+                                    mtWarning, mbYes | mbNo | mbYesToAll);
   yesToAll = answer == mrYesToAll;
-  noToAll = answer == mrNoToAll;
   return answer == mrYes || answer == mrYesToAll;
 }
 
@@ -175,6 +177,7 @@ int MultiCopyDataFile(DataSet& rows, int count) {
   if (rows.IsEmpty()) return 0;
   const std::string folder = AddPathBackslash(rows.FieldByName("FilePath").AsString());
   const std::string name = rows.FieldByName("FileName").AsString();
+  if (name.empty()) return 0;
   const std::vector<std::string> names = NumberedCopyNames(name, count);
   if (names.empty()) {
     ShowMessageBox("檔案名稱太長 !\r\n\r\n不要超過 "_b5 + std::to_string(count < 10 ? 28 : 27) + " 個字。"_b5,
@@ -186,10 +189,10 @@ int MultiCopyDataFile(DataSet& rows, int count) {
     ShowMessageBox(source + "\r\n\r\n" + "來源檔不存在 !"_b5, mtWarning, mbOK);
     return 0;
   }
-  bool yesToAll = false, noToAll = false;
+  bool yesToAll = false;
   for (const std::string& copy : names) {
     const std::string target = folder + copy + ".DBD";
-    if (LocalFileExists(target) && !MayReplace(target, yesToAll, noToAll)) return 0;
+    if (LocalFileExists(target) && !MayReplace(target, yesToAll)) return 0;
   }
   std::vector<std::pair<std::string, Variant>> values;
   for (int i = 0; i < rows.FieldCount(); ++i)
@@ -213,21 +216,22 @@ int CopySelectedFilesToFolder(DataSet& rows, const std::vector<std::string>& sel
                               const std::string& folder) {
   const std::string target = AddPathBackslash(folder);
   int copied = 0;
-  bool yesToAll = false, noToAll = false;
   std::vector<std::string> failed;
+  std::optional<BusyCursor> busy(std::in_place);
   for (const std::string& mark : selected) {
     if (!rows.BookmarkValid(mark)) continue;
     rows.GotoBookmark(mark);
     const std::string name = rows.FieldByName("FileName").AsString() + ".DBD";
     const std::string source = AddPathBackslash(rows.FieldByName("FilePath").AsString()) + name;
     if (!LocalFileExists(source)) continue;
-    if (LocalFileExists(target + name) && !MayReplace(target + name, yesToAll, noToAll)) continue;
+    // A file of that name in the folder is replaced.
     std::string error;
     if (CopyOneFile(source, target + name, error))
       ++copied;
     else
       failed.push_back(source + "  " + error);
   }
+  busy.reset();
   WriteSystemINI("System", "DirForCopyFile", target, true);
   if (!failed.empty()) {
     std::string text = "以下的資料檔沒有拷貝成功 :"_b5;
@@ -390,33 +394,90 @@ void ResetCopiedRow(const std::string& folder, const std::string& name) {
   }
 }
 
+// A name picked in an FTP folder may carry the cache's "[...]" suffix.
+std::string StripFTPCacheSuffix(const std::string& name) {
+  if (name.empty() || name.back() != ']') return name;
+  const std::size_t open = name.rfind('[');
+  return open == std::string::npos ? name : name.substr(0, open);
+}
+
+// True when a "[" stands before a "]" in the path, as in an FTP folder's cache.
+bool HoldsBracketPair(const std::string& path) {
+  const std::size_t open = path.find('[');
+  return open != std::string::npos && path.find(']', open) != std::string::npos;
+}
+
 // The dialog of the Copy command: the target, or (filter 2) another source.
+// With DirectOpenFTPFile it is an open dialog, which can pick files in an
+// FTP folder; else a save dialog.
 bool ChooseCopyTarget(bool advanced, std::string& sourceFolder, std::string& sourceName,
                       std::string& target) {
-  OpenDialogRequest request;
-  request.Filter = "選擇目的資料檔 [*.DBD]|*.DBD|選擇來源資料檔 [*.DBD]|*.DBD"_b5;
-  request.DefaultExtension = ".DBD";
-  request.InitialFolder = Global.DefaultDataPath;
-  request.FileName = RemoveFileExt(ProposeAutoFileName());
+  const bool ftp = Global.Settings.On("DirectOpenFTPFile");
+  const std::string filter = "選擇目的資料檔 [*.DBD]|*.DBD|選擇來源資料檔 [*.DBD]|*.DBD"_b5;
+  std::string fileName = RemoveFileExt(ProposeAutoFileName());
   for (;;) {
     const std::string prefix = advanced ? "進階"_b5 : std::string();
-    request.Title = !sourceName.empty() ? prefix + "拷貝檔案 ["_b5 + sourceName + "] 至 ..."_b5
-                                        : prefix + "拷貝檔案... 請先選擇來源檔案"_b5;
-    request.FilterIndex = sourceName.empty() ? 2 : 1;
-    const OpenDialogAnswer answer = ShowOpenDialog(request);
-    const std::string path = Trim(answer.Path);
+    const std::string shownSource = ftp ? StripFTPCacheSuffix(sourceName) : sourceName;
+    const std::string title = !shownSource.empty() ? prefix + "拷貝檔案 ["_b5 + shownSource + "] 至 ..."_b5
+                                                   : prefix + "拷貝檔案... 請先選擇來源檔案"_b5;
+    const int filterIndex = sourceName.empty() ? 2 : 1;
+    std::string path;
+    int chosenFilter = 1;
+    if (ftp) {
+      OpenDialogRequest request;
+      request.Title = title;
+      request.Filter = filter;
+      request.DefaultExtension = ".DBD";
+      request.InitialFolder = Global.DefaultDataPath;
+      request.FileName = fileName;
+      request.FilterIndex = filterIndex;
+      const OpenDialogAnswer answer = ShowOpenDialog(request);
+      path = Trim(answer.Path);
+      chosenFilter = answer.FilterIndex;
+    } else {
+      SaveDialogRequest request;
+      request.Title = title;
+      request.Filter = filter;
+      request.InitialFolder = Global.DefaultDataPath;
+      request.FileName = fileName;
+      request.FilterIndex = filterIndex;
+      // The copy asks itself before it replaces a file.
+      request.PromptOverwrite = false;
+      const SaveDialogAnswer answer = ShowTypedSaveDialog(request);
+      path = Trim(answer.Path);
+      chosenFilter = answer.FilterIndex;
+    }
     if (path.empty()) return false;
+    if (ftp) {
+      // The name alone: the folders of this file system keep their case.
+      if (Global.Settings.On("UppercaseFileName"))
+        path = FolderOfPath(path) + Big5UpperCase(NameOfPath(path));
+      if (path.back() == '.') {
+        ShowMessageBox(path + "\r\n" + "檔案名稱錯誤 !"_b5, mtWarning, mbOK);
+        return false;
+      }
+    }
     int status = 1;
     std::string checked;
     CheckDataFilePathLimits(path, 2, status, checked);
     if (status == 2) return false;
     const std::string chosen = checked.empty() ? path : checked;
-    request.FileName = RemoveFileExt(NameOfPath(chosen));
+    fileName = RemoveFileExt(NameOfPath(chosen));
     if (status != 1) continue;
-    if (answer.FilterIndex == 2) {
+    if (chosenFilter == 2) {
       sourceFolder = FolderOfPath(chosen);
       sourceName = RemoveFileExt(NameOfPath(chosen));
       continue;
+    }
+    // A target picked in an FTP folder that is there already: the user
+    // meant a source, most likely.
+    if (ftp && HoldsBracketPair(chosen) && LocalFileExists(chosen)) {
+      if (ShowMessageBox("檔案 ["_b5 + chosen + "] 已經存在 !"_b5 + "\r\n\r\n" +
+                             "您在 FTP 上選擇了 [目的資料檔]。"_b5 + "\r\n" + "重新選擇，請按 [是] 鈕，"_b5 +
+                             "\r\n" + "取消選擇，請按 [否] 鈕。"_b5,
+                         mtInformation, mbYes | mbNo) == mrYes)
+        continue;
+      return false;
     }
     target = chosen;
     return true;
@@ -429,12 +490,17 @@ int AskMultiCopyCount() {
   for (;;) {
     std::string answer;
     if (!InstalledFileMgrHooks().InputText("指定拷貝的個數"_b5, "檔案個數："_b5, answer)) return 0;
+    // A whole number of any length reads as one (a long one is above 99);
+    // anything else counts as -1.
     int count = -1;
-    try {
-      const std::string digits = Trim(answer);
-      if (!digits.empty() && digits.size() < 6 && digits.find_first_not_of("0123456789") == std::string::npos)
-        count = std::stoi(digits);
-    } catch (const std::exception&) {
+    std::string digits = Trim(answer);
+    const bool negative = !digits.empty() && digits[0] == '-';
+    if (!digits.empty() && (digits[0] == '-' || digits[0] == '+')) digits.erase(0, 1);
+    if (!digits.empty() && digits.find_first_not_of("0123456789") == std::string::npos) {
+      const std::size_t first = std::min(digits.find_first_not_of('0'), digits.size());
+      const std::string value = digits.substr(first);
+      count = value.size() > 4 ? 10000 : (value.empty() ? 0 : std::stoi(value));
+      if (negative) count = -count;
     }
     if (count >= 1 && count <= 99) return count;
     const std::string why = count > 99 ? "不可大於 99 !"_b5 : "不是個正確的數值 !"_b5;
@@ -538,21 +604,27 @@ bool FileToolCopyFile2Methods(DataSet& rows, bool advanced, std::string& folder,
       }
       Global.CheckSaveDeclNo = checkDeclNo;
       if (!advanced) ResetCopiedRow(folder, name);
-    } else if (registered) {
-      // The plain copy: the FI61 entries and the creation stamps.
+    } else if (LocalFileExists(target)) {
+      // The plain copy: a copy sent before is free again, the FI61 entries
+      // and the creation stamps; saved when any of them changed it.
       const std::string work = Global.WorkSourcePath;
       PrepareWorkFolder(work);
       if (MakeWorkTables(work, false, false) && ReadDBDToFolder(target, work, false, false)) {
+        DataFileOptions options;
+        const bool ediLocked = LoadEntryParamFile(work, options) && options.LockedByEDI;
+        if (ediLocked) UpdateEntryParamValue(work, "LockedByEDI", "No");
         const FieldDefNo fi61 = GetFieldDefNo("FI61");
+        bool stamped = false;
         {
           Table entry("Entry", work);
           entry.Open();
           if (fi61.DoIt) WriteCopyEntries(entry, fi61.FieldNo, target, true);
-          StampEntryCreateInfo(entry, fi61.DoIt);
+          stamped = StampEntryCreateInfo(entry, ediLocked || fi61.DoIt);
         }
-        UpdateEntryParamValue(work, "LockedByEDI", "No");
-        Global.SaveOriginTag = "FileTool.FileToolCopyFile2Methods";
-        SaveFolderToDBD(work, target, false, true, false, false, false, true);
+        if (ediLocked || fi61.DoIt || stamped) {
+          Global.SaveOriginTag = "FileTool.FileToolCopyFile2Methods";
+          SaveFolderToDBD(work, target, false, true, false, false, false, true);
+        }
       }
       PrepareWorkFolder(work);
     }

@@ -34,8 +34,8 @@ int DeleteRegisteredFiles(DataSet& rows, const std::vector<std::string>& selecte
                            "再進檔案管理員後再刪除該檔。"_b5,
                        mtInformation, mbYes | mbNo) != mrYes)
       continue;
-    // The row goes first: a row another workstation holds keeps its data
-    // file, so the registry never points to a file that is gone.
+    // The row goes first: a row another workstation holds stays, and so
+    // does its data file, so the registry never points at a file that is gone.
     if (TryDeleteRecord(rows)) {
       ForceDeleteFile(path);
       ++deleted;

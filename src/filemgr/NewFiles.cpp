@@ -20,6 +20,7 @@
 #include "common/text/TableWording.h"
 #include "common/text/Wording.h"
 #include "editors/entry/EntryEditor.h"
+#include "editors/formula/PackingOperations.h"
 #include "filemgr/FileMgrHooks.h"
 #include "filemgr/RegisterFiles.h"
 #include "formats/datafile/DataNameFile.h"
@@ -136,6 +137,8 @@ bool FileToolOpenNewFile(DataSet& rows, const std::string& customerCode) {
   int kind = dfkDataFile;
   if (!ChooseNewFile(source, target, kind)) return false;
   if (!ConfirmDuplicateFileName(target, true)) return false;
+  // A new file: the line items' computation questions are asked afresh.
+  ForgetPerCartonChoices();
   try {
     if (rows.State() == DataSetState::Edit || rows.State() == DataSetState::Insert) rows.Post();
   } catch (const DbError&) {

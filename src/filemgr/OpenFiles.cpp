@@ -10,6 +10,7 @@
 #include "common/files/FileHelpers.h"
 #include "common/registry/RegistryRowLocation.h"
 #include "common/registry/RowTools.h"
+#include "editors/formula/PackingOperations.h"
 #include "platform/db/DataSet.h"
 #include "platform/db/DbError.h"
 #include "platform/db/Table.h"
@@ -78,6 +79,8 @@ bool OpenFileMgrDataFile(DataSet& row) {
     ShowMessageBox("[" + path + "] 這個檔案不存在 !"_b5, mtError, mbOK);
     return false;
   }
+  // Another file: the line items' computation questions are asked afresh.
+  ForgetPerCartonChoices();
   SetCurrentSlot(0);
   if (!OpenRegisteredDataFile(folder, name)) return false;
   SetMainWorkFileInfo(row.FieldByName("Customer").AsString(), folder, RemoveDBDExt(NameOfPath(path)),

@@ -1,6 +1,7 @@
 #include "filemgr/RegistryRecord.h"
 
 #include <cmath>
+#include <unordered_set>
 
 #include "common/Global.h"
 #include "common/dates/DateFormats.h"
@@ -81,7 +82,11 @@ void LookUpFileSize(const std::string& folder, const std::string& name) {
   std::string withDelim = folder;
   if (withDelim.back() != '/' && withDelim.back() != '\\') withDelim += kPathDelim;
   if (FolderExists(withDelim)) {
-    UpdateFileMgrFileSize(withDelim + name + ".DBD");
+    // A listed row shows the stored size from its next reading: the cell is
+    // drawn again and again before that, and the file is looked up once.
+    static std::unordered_set<std::string> lookedUp;
+    const std::string path = withDelim + name + ".DBD";
+    if (lookedUp.insert(path).second) UpdateFileMgrFileSize(path);
   } else if (IsNetworkFolder(folder)) {
     Global.FileMgrSizeLookupOff = true;
   }
@@ -138,7 +143,9 @@ bool FileMgrShownText(DataSet& rows, int row, const std::string& fieldName, std:
     text = FileMgrStatusText(ListedNumber(rows, row, "Times"), released, ListedText(rows, row, "AppWay"),
                              ListedText(rows, row, "Status"));
   } else if (fieldName == "FileSizeStr") {
-    text = FileMgrSizeText(ListedNumber(rows, row, "FileSize"));
+    const std::int64_t size = ListedNumber(rows, row, "FileSize");
+    if (size == 0) LookUpFileSize(ListedText(rows, row, "FilePath"), ListedText(rows, row, "FileName"));
+    text = FileMgrSizeText(size);
   } else if (fieldName == "ItemNoStr") {
     text = FileMgrCountText(ListedNumber(rows, row, "ItemNo"));
   } else if (fieldName == "PAKGNoStr") {

@@ -116,7 +116,8 @@ FieldChangeRequest PrepareFieldChange(DataSet& rows, const std::string& field) {
   return request;
 }
 
-bool ChangeRegistryField(const FieldChangeRequest& request, const std::string& answer) {
+bool ChangeRegistryField(const FieldChangeRequest& request, const std::string& answer,
+                         const std::function<bool()>& passesCheck) {
   if (!request.Allowed) return false;
   Variant value = answer;
   if (request.Date) {
@@ -127,6 +128,7 @@ bool ChangeRegistryField(const FieldChangeRequest& request, const std::string& a
   } else if (answer == request.OldText) {
     return false;
   }
+  if (passesCheck && !passesCheck()) return false;
   // The field comes from the caption table, never from the user.
   const std::string table = FileMgrListTable();
   try {

@@ -4,6 +4,7 @@
 // the release values written into a data file's header.
 #pragma once
 
+#include <functional>
 #include <string>
 #include <vector>
 
@@ -48,7 +49,10 @@ struct FieldChangeRequest {
 FieldChangeRequest PrepareFieldChange(DataSet& rows, const std::string& field);
 // Writes answer (a date in any form ParseDateText reads; another text keeps
 // the old date) into the row of the registry table in use, keyed by its old
-// key. False when the answer changes nothing or the statement fails.
-bool ChangeRegistryField(const FieldChangeRequest& request, const std::string& answer);
+// key. passesCheck, when given, runs once the answer is known to change the
+// field: false ends the change before anything is written. False when the
+// answer changes nothing, the check refuses or the statement fails.
+bool ChangeRegistryField(const FieldChangeRequest& request, const std::string& answer,
+                         const std::function<bool()>& passesCheck = {});
 
 }  // namespace vyr

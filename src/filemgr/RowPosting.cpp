@@ -52,7 +52,7 @@ std::string PathOf(const std::string& folder, const std::string& name) {
 
 // The customer of a row checked against table Customer: a missing one is
 // added when the user says so (or said Yes to all), else the row's
-// customer becomes 未定; a found one gives the row its work plan when the
+// customer becomes 未定 (asked again at its next post); a found one gives the row its work plan when the
 // row has none.
 void CheckRowCustomer(DataSet& row, const std::string& customer, FileMgrRowSnapshot& snapshot,
                       bool& customerAdded) {
@@ -63,11 +63,8 @@ void CheckRowCustomer(DataSet& row, const std::string& customer, FileMgrRowSnaps
     lookup.ParamByName("iCode").SetAsString(customer);
     lookup.Open();
     if (lookup.IsEmpty()) {
-      // A customer the user said No to is not asked about again in this
-      // window: 未定, the customer of a new file, would otherwise come back
-      // at every post of its row.
-      int answer = snapshot.DeclinedCustomers.count(customer) ? mrNo : mrYes;
-      if (!snapshot.NewCustomerYesToAll && answer == mrYes)
+      int answer = mrYesToAll;
+      if (!snapshot.NewCustomerYesToAll)
         answer = ShowMessageBox("["_b5 + customer + "] 找不到這個客戶簡稱 !"_b5 + "\r\n\r\n" +
                                     "若確定是個新的名稱，請按 [是]，"_b5 + "\r\n" +
                                     "若不是一個新的名稱，請按 [否]，"_b5 + "\r\n" +
@@ -83,10 +80,7 @@ void CheckRowCustomer(DataSet& row, const std::string& customer, FileMgrRowSnaps
         insert.ExecSQL();
         customerAdded = true;
       } else {
-        const std::string undecided = LocalizeWording("未定"_b5);
-        snapshot.DeclinedCustomers.insert(customer);
-        snapshot.DeclinedCustomers.insert(undecided);
-        row.FieldByName("Customer").SetAsString(undecided);
+        row.FieldByName("Customer").SetAsString(LocalizeWording("未定"_b5));
       }
       return;
     }
@@ -339,17 +333,6 @@ void TakeNewFileMgrValues(DataSet& row, FileMgrRowSnapshot& snapshot) {
   for (const std::string& name : snapshot.Names) {
     Field* field = row.FindField(name);
     snapshot.New.push_back(field ? field->AsString() : std::string());
-  }
-}
-
-void RevertFileMgrRow(DataSet& row, const FileMgrRowSnapshot& snapshot) {
-  for (std::size_t i = 0; i < snapshot.Names.size() && i < snapshot.OldValues.size(); ++i) {
-    Field* field = row.FindField(snapshot.Names[i]);
-    if (!field || field->AsString() == snapshot.Old[i]) continue;
-    try {
-      field->SetValue(snapshot.OldValues[i]);
-    } catch (const DbError&) {
-    }
   }
 }
 

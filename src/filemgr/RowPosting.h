@@ -6,7 +6,6 @@
 // header.
 #pragma once
 
-#include <set>
 #include <string>
 #include <vector>
 
@@ -17,14 +16,13 @@ namespace vyr {
 class DataSet;
 
 // The row as the cursor last arrived on it or last stored it, the row
-// being posted, and the new-customer question's Yes to All and the
-// customers the user said No to (kept while the window is open).
+// being posted, and the new-customer question's Yes to All (kept while the
+// window is open).
 struct FileMgrRowSnapshot {
   std::vector<std::string> Names;
   std::vector<std::string> Old, New;
   std::vector<Variant> OldValues;
   bool NewCustomerYesToAll = false;
-  std::set<std::string> DeclinedCustomers;
 };
 
 void SnapshotFileMgrRow(DataSet& row, FileMgrRowSnapshot& snapshot);
@@ -40,10 +38,6 @@ bool CheckFileMgrRowBeforePost(DataSet& row, FileMgrRowSnapshot& snapshot, bool&
 // The current row's values become the snapshot's new ones (a row changed
 // by a statement of its own rather than posted).
 void TakeNewFileMgrValues(DataSet& row, FileMgrRowSnapshot& snapshot);
-
-// A refused row takes back the values it was stored with, so that the
-// post that follows changes nothing.
-void RevertFileMgrRow(DataSet& row, const FileMgrRowSnapshot& snapshot);
 
 // The work after a post, then a new snapshot. A move or rename that fails
 // is reported and the row gets its old folder and name back.

@@ -58,7 +58,6 @@ SendOutcome SendCurrentFileMessage(int mode, DataSet& rows, const std::vector<st
     kept.Restore();
     if (!senderFolder.empty()) ClearWorkFolder(senderFolder);
   }
-  outcome.Sent = place.Picked;
   if (place.Picked && (place.EntryNo > 0 || place.ItemNo > 0)) {
     outcome.File = path;
     outcome.Place = place;

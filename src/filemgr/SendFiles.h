@@ -25,10 +25,9 @@ struct SenderPlace {
 // the accounts.
 using FileSenderFn = std::function<SenderPlace(const std::string& caption)>;
 
-// What the send did: Sent when the sender window ended with OK; File is the
-// data file the user picked a place in (the row's, with Place), else empty.
+// What the send did: File is the data file the user is to be taken to (the
+// row's, with Place), empty when the open data file stays current.
 struct SendOutcome {
-  bool Sent = false;
   std::string File;
   SenderPlace Place;
 };

@@ -4,6 +4,7 @@
 
 #include "common/Global.h"
 #include "common/OpenDialog.h"
+#include "common/SaveDialog.h"
 #include "common/system/SettingsFiles.h"
 #include "common/tables/RegistryTables.h"
 #include "filemgr/CopyFiles.h"
@@ -78,24 +79,40 @@ TEST_F(CopyFilesTest, CopiesMadeBeforeAFailureAreRegistered) {
   EXPECT_EQ(copy.FieldByName("Times").AsInteger(), 0);
 }
 
-TEST_F(CopyFilesTest, CopyingToAFolderAsksBeforeReplacing) {
+// Copying the chosen files into a folder replaces a file of the same name
+// there without asking.
+TEST_F(CopyFilesTest, CopyingToAFolderReplacesWithoutAsking) {
   std::filesystem::create_directories(FolderPath() / "out");
   WriteFile("out/ABC.DBD", "older");
   Table rows("FileMgr");
   rows.Open();
   const std::vector<std::string> marks{rows.GetBookmark()};
-  ui->Answer(mrNo);
-  EXPECT_EQ(CopySelectedFilesToFolder(rows, marks, Folder() + "out"), 0);
-  ui->Answer(mrYes);
   EXPECT_EQ(CopySelectedFilesToFolder(rows, marks, Folder() + "out"), 1);
+  EXPECT_TRUE(ui->Messages().empty());
   EXPECT_EQ(std::filesystem::file_size(FolderPath() / "out/ABC.DBD"), 4u);
   EXPECT_EQ(ReadSystemINI("System", "DirForCopyFile"), Folder() + "out/");
 }
 
+// Numbered copies over existing files ask with Yes, No and Yes to all; No
+// copies nothing.
+TEST_F(CopyFilesTest, NumberedCopiesOverExistingFilesAsk) {
+  WriteFile("ABC-2.DBD", "older");
+  Table rows("FileMgr");
+  rows.Open();
+  ui->Answer(mrNo);
+  EXPECT_EQ(MultiCopyDataFile(rows, 2), 0);
+  ASSERT_EQ(ui->Messages().size(), 1u);
+  EXPECT_EQ(ui->Messages()[0].Buttons, mbYes | mbNo | mbYesToAll);
+  EXPECT_EQ(Names(), "ABC");
+  ui->Answer(mrYesToAll);
+  EXPECT_EQ(MultiCopyDataFile(rows, 2), 2);
+  EXPECT_EQ(Names(), "ABC ABC-2 ABC-3");
+}
+
 TEST_F(CopyFilesTest, ACopyIsRegisteredAsANewDeclarationAndNeverOntoItself) {
-  std::vector<OpenDialogAnswer> answers;
-  InstallOpenDialog([&](const OpenDialogRequest&) {
-    OpenDialogAnswer answer = answers.front();
+  std::vector<SaveDialogAnswer> answers;
+  InstallSaveDialog([&](const SaveDialogRequest&) {
+    SaveDialogAnswer answer = answers.front();
     answers.erase(answers.begin());
     return answer;
   });
@@ -131,23 +148,57 @@ TEST_F(CopyFilesTest, ACopyIsRegisteredAsANewDeclarationAndNeverOntoItself) {
   other.SetSQL("Select * From `FileMgr` Where `FileName` = 'COPY2'");
   other.Open();
   EXPECT_EQ(other.FieldByName("Customer").AsString(), "未定"_b5);
+  InstallSaveDialog(nullptr);
+}
+
+// With DirectOpenFTPFile the copy's dialog is an open dialog: the name is
+// upper-cased under UppercaseFileName, a name ending with "." is refused,
+// and a target in an FTP folder's cache that is there already is asked
+// about again.
+TEST_F(CopyFilesTest, TheFtpOpenDialogTakesItsOwnNameRules) {
+  Global.Settings.Switches["DirectOpenFTPFile"] = true;
+  Global.Settings.Switches["UppercaseFileName"] = true;
+  std::vector<OpenDialogAnswer> answers;
+  std::vector<std::string> titles;
+  InstallOpenDialog([&](const OpenDialogRequest& request) {
+    titles.push_back(request.Title);
+    OpenDialogAnswer answer = answers.front();
+    answers.erase(answers.begin());
+    return answer;
+  });
+  Table rows("FileMgr");
+  rows.Open();
+  std::string folder, name;
+  answers = {{Folder() + "copy.", 1}};
+  EXPECT_FALSE(FileToolCopyFile2Methods(rows, false, folder, name));
+  EXPECT_EQ(ui->Texts().back(), Folder() + "COPY.\r\n檔案名稱錯誤 !");
+
+  std::filesystem::create_directories(FolderPath() / "ftp[site]");
+  WriteFile("ftp[site]/SENT.DBD", "sent");
+  answers = {{Folder() + "ftp[site]/SENT.DBD", 1}, {Folder() + "lower.dbd", 1}};
+  ui->Answer(mrYes);
+  ASSERT_TRUE(FileToolCopyFile2Methods(rows, false, folder, name));
+  EXPECT_EQ(name, "LOWER");
+  EXPECT_EQ(titles.back(), "拷貝檔案 [ABC] 至 ..."_b5);
+  EXPECT_TRUE(std::filesystem::exists(FolderPath() / "LOWER.DBD"));
   InstallOpenDialog(nullptr);
 }
 
 TEST_F(CopyFilesTest, TheCopyCountIsAskedAgainUntilItFits) {
   test::ScopedHooks hooks;
-  std::vector<std::string> typed{"100", "0", "12"};
+  std::vector<std::string> typed{"100", "0", "1000000", "x", "12"};
   hooks.Install(&FileMgrHooks::InputText, [&](const std::string&, const std::string&, std::string& value) {
     value = typed.front();
     typed.erase(typed.begin());
     return true;
   });
-  ui->Answer(mrYes);
-  ui->Answer(mrYes);
+  for (int i = 0; i < 4; ++i) ui->Answer(mrYes);
   EXPECT_EQ(AskMultiCopyCount(), 12);
-  ASSERT_EQ(ui->Messages().size(), 2u);
+  ASSERT_EQ(ui->Messages().size(), 4u);
   EXPECT_EQ(ui->Messages()[0].Text, "不可大於 99 !\r\n\r\n要繼續嗎 ?");
   EXPECT_EQ(ui->Messages()[1].Text, "不是個正確的數值 !\r\n\r\n要繼續嗎 ?");
+  EXPECT_EQ(ui->Messages()[2].Text, "不可大於 99 !\r\n\r\n要繼續嗎 ?");
+  EXPECT_EQ(ui->Messages()[3].Text, "不是個正確的數值 !\r\n\r\n要繼續嗎 ?");
 }
 
 TEST_F(CopyFilesTest, AReadOnlyDataFileIsMadeWritable) {

@@ -197,15 +197,12 @@ TEST_F(ExportFilesTest, SendingStandsTheRowsFileInForTheOpenOne) {
 
   answer = {true, 0, 3, "F5", "X"};
   const SendOutcome picked = SendCurrentFileMessage(1, rows, {}, sender);
-  EXPECT_TRUE(picked.Sent);
   EXPECT_EQ(picked.File, files + "B.DBD");
   EXPECT_EQ(picked.Place.ItemNo, 3);
   ExpectOpenFileKept();
   // A place-less close keeps nothing to go to.
   answer = {true, 0, 0, "", ""};
-  const SendOutcome placeless = SendCurrentFileMessage(1, rows, {}, sender);
-  EXPECT_TRUE(placeless.Sent);
-  EXPECT_TRUE(placeless.File.empty());
+  EXPECT_TRUE(SendCurrentFileMessage(1, rows, {}, sender).File.empty());
 
   ASSERT_TRUE(rows.Locate("FileName", {Variant("Gone")}));
   EXPECT_TRUE(SendCurrentFileMessage(1, rows, {}, sender).File.empty());
@@ -487,6 +484,98 @@ TEST_F(ExportFilesTest, ExcelTemplateRowsRepeatPerItemWithTheTemplatesLook) {
           .File.empty());
   EXPECT_EQ(LastMessage(), "找不到 "_b5 + Global.DatabasePath + "GONE.XLS");
   ExpectOpenFileKept();
+}
+
+// A group run from the window: the Excel database rows that give one output
+// name fill the sheets of one workbook, and a composed row prints the
+// background as the window's box says, whatever its own flag.
+TEST_F(ExportFilesTest, AGroupRunFillsOneWorkbookAndFollowsTheBackgroundBox) {
+  WriteItemsDataFile(Folder(), files + "A.DBD", "ACME", {{"1", "apple", "1"}});
+  StandOnOpenFile();
+  ExcelSheet inv;
+  inv.Name = "INV";
+  inv.Rows[1][1].Text = "[2]";
+  inv.LastRow = inv.LastColumn = 1;
+  ExcelSheet pack = inv;
+  pack.Name = "PACK";
+  ASSERT_TRUE(WriteExcelSheets(Global.DatabasePath + "TPL.XLSX", {inv, pack}));
+  std::vector<PageComposerRequest> composed;
+  InstallPageComposerFactory([&](const PageComposerRequest& request) {
+    composed.push_back(request);
+    return std::make_unique<FakeComposer>(true);
+  });
+  const std::string out = Folder() + "out/";
+  std::filesystem::create_directories(ToFsPath(out));
+  ASSERT_TRUE(SaveFileSpecRow({"P1", "", out, "PDF", "", "0", "N", "", "G"}));
+  ASSERT_TRUE(SaveFileSpecRow({"X1", "", out, "ExcelDB", "", "0", "", "TPL/INV", "G"}));
+  ASSERT_TRUE(SaveFileSpecRow({"X2", "", out, "ExcelDB", "", "0", "", "TPL/PACK", "G"}));
+  TExportOneFormDataFrm form({files + "A.DBD"});
+  form.FileNameSpecCBox->setCurrentIndex(form.FileNameSpecCBox->findText("X1"));
+  form.FileNameSpecCBoxClick();
+  form.BackgroundCBox->setChecked(true);
+  form.OkBtnClick();
+  ASSERT_EQ(composed.size(), 1u);
+  EXPECT_TRUE(composed[0].BackgroundPicture);
+  std::vector<ExcelSheet> written;
+  ASSERT_TRUE(ReadExcelSheets(out + "A.XLSX", written));
+  std::vector<std::string> names;
+  for (const ExcelSheet& sheet : written) names.push_back(sheet.Name);
+  EXPECT_EQ(names, (std::vector<std::string>{"INV", "PACK"}));
+  EXPECT_FALSE(std::filesystem::exists(ToFsPath(out + "A-2.XLSX")));
+  EXPECT_TRUE(std::filesystem::exists(ToFsPath(out + "A.PDF")));
+}
+
+// The template sheet's print area, its view and the formats of whole
+// columns and rows come with it into the output; the copy replaces a sheet
+// of its name among others and comes last.
+TEST_F(ExportFilesTest, AnExcelTemplateKeepsItsPrintAreaViewAndColumnFormats) {
+  WriteItemsDataFile(Folder(), files + "A.DBD", "ACME", {{"1", "apple", "1"}, {"2", "pear", "2"}});
+  StandOnOpenFile();
+  ExcelCellFormat bold;
+  bold.Bold = true;
+  ExcelCellFormat filled;
+  filled.Pattern = "solid";
+  filled.FillColor = 0xFFFF00;
+  ExcelSheet inv;
+  inv.Name = "INV";
+  inv.Rows[1][1].Text = "Title";
+  inv.Rows[2][1].Text = "[2]";
+  inv.Rows[2][2].Text = "[3]";
+  inv.Rows[3][1].Text = "Total";
+  inv.LastRow = 3;
+  inv.LastColumn = 2;
+  inv.PageSetup.Present = true;
+  inv.PageSetup.PrintAreas = {{1, 1, 3, 2}};
+  inv.View.Zoom = 85;
+  inv.View.HideGridlines = true;
+  inv.View.FrozenRows = 1;
+  inv.ColumnFormats[2] = bold;
+  inv.RowFormats[3] = filled;
+  ASSERT_TRUE(WriteExcelSheets(Global.DatabasePath + "TPL.XLSX", {inv}));
+  const std::string out = Folder() + "out/";
+  std::filesystem::create_directories(ToFsPath(out));
+  ExcelSheet old, notes;
+  old.Name = "INV";
+  notes.Name = "NOTES";
+  ASSERT_TRUE(WriteExcelSheets(out + "A.XLSX", {old, notes}));
+  BatchExportChoices choices;
+  choices.FolderMode = 0;
+  const BatchExportOutput output =
+      ExportOneDataFile(files + "A.DBD", {"XL", "", out, "ExcelDB", "", "0", "", "TPL/INV", ""}, choices);
+  ASSERT_EQ(output.File, out + "A.XLSX");
+  std::vector<ExcelSheet> written;
+  ASSERT_TRUE(ReadExcelSheets(output.File, written));
+  ASSERT_EQ(written.size(), 2u);
+  EXPECT_EQ(written[0].Name, "NOTES");
+  const ExcelSheet& sheet = written[1];
+  EXPECT_EQ(sheet.Name, "INV");
+  // Two items: the print area and the total row moved down by the row added.
+  EXPECT_EQ(sheet.PageSetup.PrintAreas, (std::vector<ExcelMerge>{{1, 1, 4, 2}}));
+  EXPECT_EQ(sheet.View, inv.View);
+  ASSERT_TRUE(sheet.ColumnFormats.contains(2));
+  EXPECT_TRUE(sheet.ColumnFormats.at(2).Bold);
+  ASSERT_TRUE(sheet.RowFormats.contains(4));
+  EXPECT_EQ(sheet.RowFormats.at(4).FillColor, 0xFFFF00);
 }
 
 // An old .XLS template gives the output its look too: fonts, borders and

@@ -36,6 +36,17 @@ class FileMgrCommandsTest : public test::FileMgrWindowTest {
 
   static QAction* Entry(const QWidget& form, const char* name) { return form.findChild<QAction*>(name); }
 
+  // Each registry row's file name and SeaAir, in file-name order.
+  static std::string SeaAirOfRows() {
+    Query rows("");
+    rows.SetSQL("Select `FileName`, `SeaAir` From `FileMgr` Order By `FileName`");
+    rows.Open();
+    std::string written;
+    for (rows.First(); !rows.Eof(); rows.Next())
+      written += rows.FieldByName("FileName").AsString() + rows.FieldByName("SeaAir").AsString() + " ";
+    return written;
+  }
+
   // The entries' names in menu order, submenus in their place.
   static void MenuOrder(const QMenu* menu, std::vector<std::string>& names) {
     for (QAction* action : menu->actions()) {
@@ -253,14 +264,31 @@ TEST_F(FileMgrCommandsTest, SeaOrAirGoesIntoEveryListedRow) {
   });
   Entry(form, "SeaAirItem")->trigger();
   EXPECT_FALSE(selectOpen);
-  Query rows("");
-  rows.SetSQL("Select `FileName`, `SeaAir` From `FileMgr` Order By `FileName`");
-  rows.Open();
-  std::string written;
-  for (rows.First(); !rows.Eof(); rows.Next())
-    written += rows.FieldByName("FileName").AsString() + rows.FieldByName("SeaAir").AsString() + " ";
-  EXPECT_EQ(written, "A1A B2A C3A ");
+  EXPECT_EQ(SeaAirOfRows(), "A1A B2A C3A ");
   EXPECT_TRUE(form.Grid()->SelectedRows().empty());
+}
+
+// A row another workstation holds stops 設定為海運或空運 there, with a
+// message: the rows before it keep the new value, the rows after it are
+// not written.
+TEST_F(FileMgrCommandsTest, SeaOrAirStopsAtARowTheDatabaseRefuses) {
+  Table other("FileMgr");
+  other.Open();
+  ASSERT_TRUE(other.Locate("FileName", {"B2"}));
+  other.Edit();
+  TFileMgrQueryFrm form(0);
+  form.RefreshFileList();
+  QTimer::singleShot(0, [&] {
+    auto* dialog = qobject_cast<TSetToSeaOrAirFrm*>(QApplication::activeModalWidget());
+    if (!dialog) return;
+    dialog->findChild<QRadioButton*>("SeaRBtn")->setChecked(true);
+    dialog->accept();
+  });
+  Entry(form, "SeaAirItem")->trigger();
+  other.Cancel();
+  EXPECT_EQ(SeaAirOfRows(), "A1S B2 C3 ");
+  ASSERT_EQ(ui->Messages().size(), 1u);
+  EXPECT_EQ(ui->Messages()[0].DialogType, mtError);
 }
 
 // X601 批次處理 opens the split window over the chosen row, modally, and

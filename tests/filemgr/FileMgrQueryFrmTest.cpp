@@ -29,6 +29,7 @@
 #include "filemgr/FileMgrWindowTest.h"
 #include "filemgr/FilterMemory.h"
 #include "filemgr/HeaderWorkFolder.h"
+#include "filemgr/QueryFile.h"
 #include "filemgr/RegistryDbTest.h"
 #include "filemgr/ui/FileMgrQueryFrm.h"
 #include "formats/datasave/DataSaveServices.h"
@@ -143,6 +144,117 @@ TEST_F(FileMgrQueryFrmTest, TheGridShowsTheDisplayFieldsAndTakesTypedDatesOnUnlo
   EXPECT_TRUE(CellEditable(form, "Note"));
   // Dates in the program's date form, as the other windows show them.
   EXPECT_EQ(ShownCell(form, "IEDate"), "115/03/06");
+}
+
+// Leaving a row in the grid posts it. A row the check refuses stays in
+// edit with what was typed, and the grid stays on it; a key another row
+// already has is reported with that row's data and the row stays in edit.
+TEST_F(FileMgrQueryFrmTest, ARefusedOrDuplicateRowStaysInEditWhereTheUserTypedIt) {
+  Global.CanUpdate = true;
+  TFileMgrQueryFrm form(0);
+  form.RefreshFileList();
+  Query& rows = form.FileManagerQuery();
+  TMKGrid* grid = form.Grid();
+  struct Case {
+    const char* field;
+    const char* typed;
+    const char* message;  // the start of the one message shown
+  };
+  const Case cases[] = {
+      {"FileName", "B2", "這筆資料已經存在 !"},
+      {"Customer", " ", "客戶簡稱不可為空白 !"},
+  };
+  // The rows' customers are not in table Customer: Yes to All adds them.
+  ui->Answer(mrYesToAll);
+  for (const Case& c : cases) {
+    rows.First();
+    grid->DataChanged();
+    grid->SetSelectedIndex(0);
+    const std::size_t before = ui->Messages().size();
+    rows.Edit();
+    rows.FieldByName(c.field).SetAsString(c.typed);
+    QTest::keyClick(grid, Qt::Key_Down);
+    EXPECT_EQ(rows.State(), DataSetState::Edit) << c.field;
+    EXPECT_EQ(rows.RecNo(), 1) << c.field;
+    EXPECT_EQ(rows.FieldByName(c.field).AsString(), c.typed) << c.field;
+    const std::vector<std::string> texts = ui->Texts();
+    ASSERT_GT(texts.size(), before) << c.field;
+    EXPECT_EQ(texts.back().rfind(c.message, 0), 0u) << c.field << ": " << texts.back();
+    rows.Cancel();
+  }
+  Query stored(MainDatabaseName());
+  stored.SetSQL("Select Count(*) as CNT From `FileMgr` Where `FileName` = 'A1'");
+  stored.Open();
+  EXPECT_EQ(stored.FieldByName("CNT").AsInteger(), 1);
+}
+
+// 更改欄位資料 runs the check a post would make before its own statement:
+// a row without a customer is refused and nothing is written.
+TEST_F(FileMgrQueryFrmTest, ChangingOneFieldOfARowTheCheckRefusesWritesNothing) {
+  Global.CanUpdate = true;
+  Query blank(MainDatabaseName());
+  blank.SetSQL("Update `FileMgr` Set `Customer` = Null Where `FileName` = 'A1'");
+  blank.ExecSQL();
+  test::ScopedHooks hooks;
+  hooks.Install(&FileMgrHooks::InputText, [](const std::string&, const std::string&, std::string& value) {
+    value = "NEW NOTE";
+    return true;
+  });
+  TFileMgrQueryFrm form(0);
+  form.RefreshFileList();
+  ASSERT_TRUE(form.Rows().Locate("FileName", {Variant(std::string("A1"))}));
+  const auto& columns = form.Grid()->Columns();
+  for (std::size_t c = 0; c < columns.size(); ++c)
+    if (columns[c].FieldName == "Note") form.Grid()->SetSelectedIndex(static_cast<int>(c));
+  form.ChangeFieldData();
+  ASSERT_FALSE(ui->Messages().empty());
+  EXPECT_EQ(ui->Texts().back(), "客戶簡稱不可為空白 !");
+  Query stored(MainDatabaseName());
+  stored.SetSQL("Select `Note` From `FileMgr` Where `FileName` = 'A1'");
+  stored.Open();
+  EXPECT_TRUE(stored.FieldByName("Note").AsString().empty());
+}
+
+// A registered file whose size is not known yet is measured when its row is
+// shown; the size appears from the next listing.
+TEST_F(FileMgrQueryFrmTest, AFileOfUnknownSizeIsMeasuredWhenItsRowIsShown) {
+  WriteFile("SIZED.DBD", std::string(3000, 'x'));
+  Table rows("FileMgr");
+  rows.Open();
+  rows.Append();
+  rows.FieldByName("FilePath").SetAsString(Folder());
+  rows.FieldByName("FileName").SetAsString("SIZED");
+  rows.FieldByName("OPName").SetAsString("ANN");
+  rows.FieldByName("FileSize").SetAsInteger(0);
+  rows.Post();
+  rows.Close();
+  TFileMgrQueryFrm form(0);
+  form.RefreshFileList();
+  ASSERT_TRUE(form.Rows().Locate("FileName", {Variant(std::string("SIZED"))}));
+  EXPECT_EQ(ShownCell(form, "FileSizeStr"), "");
+  form.RefreshFileList();
+  ASSERT_TRUE(form.Rows().Locate("FileName", {Variant(std::string("SIZED"))}));
+  EXPECT_EQ(ShownCell(form, "FileSizeStr"), "3KB");
+}
+
+// The free search keeps "%" and "_" as wildcards; a leading "%" searches
+// anywhere in the column.
+TEST_F(FileMgrQueryFrmTest, TheFreeSearchTakesTypedWildcards) {
+  TFileMgrQueryFrm form(0);
+  auto* field = form.findChild<QComboBox*>("ExtraFilterCBox");
+  const int fileName = field->findText(QtFromBig5("檔案名稱"_b5));
+  ASSERT_GE(fileName, 0);
+  field->setCurrentIndex(fileName);
+  auto* search = form.findChild<QLineEdit*>("ExtraFilterEdit");
+  const struct {
+    const char* typed;
+    int listed;
+  } cases[] = {{"_2", 1}, {"%3", 1}, {"B", 1}, {"%", 3}, {"A%1", 1}, {"2", 0}};
+  for (const auto& c : cases) {
+    search->setText(QString::fromUtf8(c.typed));
+    form.RefreshFileList();
+    EXPECT_EQ(form.RowCount(), c.listed) << c.typed;
+  }
 }
 
 TEST_F(FileMgrQueryFrmTest, TheSixFilterGroupsTakeTurnsAndAHiddenGroupKeepsFiltering) {
@@ -454,6 +566,8 @@ TEST_F(FileMgrQueryFrmTest, ChangingOneFieldNeedsTheRightAndAnUnlockedRow) {
   Global.CanUpdate = true;
   form.RefreshFileList();
   const std::string name = form.FileManagerQuery().FieldByName("FileName").AsString();
+  // The row passes the check of a post first: its customer is new.
+  ui->Answer(mrYesToAll);
   changeNote();
   EXPECT_EQ(asked, 1);
   ASSERT_TRUE(form.FileManagerQuery().Locate("FileName", {Variant(name)}));
@@ -494,6 +608,7 @@ TEST_F(FileMgrQueryFrmTest, ARowGivenAnotherOperatorIsFollowedByTheOperatorChoic
   const auto& columns = form.Grid()->Columns();
   for (std::size_t c = 0; c < columns.size(); ++c)
     if (columns[c].FieldName == "OPName") form.Grid()->SetSelectedIndex(static_cast<int>(c));
+  ui->Answer(mrYesToAll);
   form.ChangeFieldData();
   EXPECT_EQ(Trim(Big5FromQt(operators->currentText()).substr(0, 8)), "BOB");
   EXPECT_EQ(form.Rows().FieldByName("FileName").AsString(), "B2");
@@ -507,6 +622,39 @@ TEST_F(FileMgrQueryFrmTest, PickModeWithEveryRowChosenHandsBackEachFile) {
   form.findChild<QPushButton*>("OkBBtn")->click();
   EXPECT_EQ(form.PickedFiles.size(), 3u);
   EXPECT_TRUE(form.Result.Ok);
+}
+
+// A merge that ends with OK while the query file is shown brings the
+// listing back to FileMgr, where the merged file is registered; a cancelled
+// one leaves the query file shown.
+TEST_F(FileMgrQueryFrmTest, AMergeEndingWithOkLeavesTheQueryFile) {
+  ASSERT_TRUE(EnsureQueryFileTable("FileBak"));
+  Table archive("FileBak");
+  archive.Open();
+  archive.Append();
+  archive.FieldByName("FilePath").SetAsString("/old/");
+  archive.FieldByName("FileName").SetAsString("OLD1");
+  archive.FieldByName("OPName").SetAsString("ANN");
+  archive.Post();
+  archive.Close();
+  for (const bool ok : {false, true}) {
+    Global.QueryFileInUse = true;
+    TFileMgrQueryFrm form(0);
+    form.RefreshFileList();
+    ASSERT_EQ(form.RowCount(), 1);
+    QTimer::singleShot(0, [ok] {
+      auto* dialog = qobject_cast<QDialog*>(QApplication::activeModalWidget());
+      if (!dialog) return;
+      if (ok)
+        dialog->accept();
+      else
+        dialog->reject();
+    });
+    form.findChild<QAction*>("MergeFileItem")->trigger();
+    EXPECT_EQ(Global.QueryFileInUse, !ok) << ok;
+    EXPECT_EQ(form.RowCount(), ok ? 3 : 1) << ok;
+    EXPECT_EQ(form.findChild<QAction*>("QueryFileItem")->isChecked(), !ok) << ok;
+  }
 }
 
 TEST_F(FileMgrQueryFrmTest, AddedFilesAreRegisteredOnceAndTheLastOneIsShownEvenWhenTheFilterHidesIt) {
@@ -580,6 +728,7 @@ TEST_F(FileMgrQueryFrmTest, AFieldChangedByItsOwnStatementReachesTheOpenDataFile
   const auto& columns = form.Grid()->Columns();
   for (std::size_t c = 0; c < columns.size(); ++c)
     if (columns[c].FieldName == "AppDate") form.Grid()->SetSelectedIndex(static_cast<int>(c));
+  ui->Answer(mrYesToAll);
   form.ChangeFieldData();
   EXPECT_EQ(saves, std::vector<std::string>{path});
   Table entry("Entry", Global.WorkDataPath);
@@ -589,8 +738,8 @@ TEST_F(FileMgrQueryFrmTest, AFieldChangedByItsOwnStatementReachesTheOpenDataFile
 }
 
 TEST_F(FileMgrQueryFrmTest, TheEditorsCannotLeaveAfterTheirWorkFileWasDeleted) {
-  Global.CanDelete = true;
-  Global.CanUpdate = true;
+  // The row goes before its file, through the listing a user may change.
+  Global.CanUpdate = Global.CanDelete = true;
   const std::string path = WriteFile("WORK.DBD", "data");
   Global.OpenDataFolder = Folder();
   Global.OpenDataName = "WORK.DBD";

@@ -104,6 +104,8 @@ TEST_F(FileMgrRowChoiceTest, AReadListingReturnsToItsRowAndChoosesIt) {
   const auto& columns = form.Grid()->Columns();
   for (std::size_t c = 0; c < columns.size(); ++c)
     if (columns[c].FieldName == "Note") form.Grid()->SetSelectedIndex(static_cast<int>(c));
+  // The row passes the check of a post first: its customer is new.
+  ui->Answer(mrYesToAll);
   form.ChangeFieldData();
   EXPECT_EQ(form.FileManagerQuery().FieldByName("Note").AsString(), "NEW NOTE");
   EXPECT_EQ(Current(form), "B2");

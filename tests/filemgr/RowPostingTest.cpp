@@ -80,11 +80,15 @@ class RowPostingTest : public test::MainDatabaseTest {
     rows.Edit();
     edit();
     bool added = false;
-    const bool accepted = CheckFileMgrRowBeforePost(rows, snapshot, added);
-    if (!accepted) RevertFileMgrRow(rows, snapshot);
+    // A refused row is not posted; the window leaves it in edit, here it is
+    // let go.
+    if (!CheckFileMgrRowBeforePost(rows, snapshot, added)) {
+      rows.Cancel();
+      return false;
+    }
     rows.Post();
     FileToolFileManagerTableAfterPost(rows, snapshot);
-    return accepted;
+    return true;
   }
   static std::string SQLDateText(TDateTime date) { return FormatDateTimeGeneral("yyyy-mm-dd", date); }
 
@@ -171,23 +175,16 @@ TEST_F(RowPostingTest, AnEmptyCustomerIsRefusedAndANewOneAddedOnYesToAll) {
   EXPECT_TRUE(customers.Locate("Code", {Variant(std::string("O'NEIL"))}));
 }
 
-// A customer the user said No to is not asked about again while the window
-// is open, nor is 未定, which the No gives the row.
-TEST_F(RowPostingTest, ACustomerSaidNoToIsAskedAboutOnce) {
-  ui->Answer(mrNo);
-  ASSERT_TRUE(PostEdit([&] { rows.FieldByName("Customer").SetAsString("未定"_b5); }));
-  ASSERT_EQ(ui->Messages().size(), 1u);
-  EXPECT_EQ(ui->Messages()[0].Text.rfind("[未定]", 0), 0u);
-  for (const char* appNo : {"AA01", "AA02"})
-    EXPECT_TRUE(PostEdit([&] { rows.FieldByName("AppNo").SetAsString(appNo); }));
-  EXPECT_EQ(ui->Messages().size(), 1u);
-
-  ui->Answer(mrNo);
-  EXPECT_TRUE(PostEdit([&] { rows.FieldByName("Customer").SetAsString("ZED"); }));
-  EXPECT_EQ(rows.FieldByName("Customer").AsString(), "未定"_b5);
-  EXPECT_TRUE(PostEdit([&] { rows.FieldByName("Customer").SetAsString("ZED"); }));
-  EXPECT_TRUE(PostEdit([&] { rows.FieldByName("AppNo").SetAsString("AA03"); }));
-  EXPECT_EQ(ui->Messages().size(), 2u);
+// A customer the user said No to becomes 未定 and is asked about again the
+// next time it is typed; only Yes to All stops the question.
+TEST_F(RowPostingTest, ACustomerSaidNoToIsAskedAboutAgain) {
+  for (int round = 1; round <= 2; ++round) {
+    ui->Answer(mrNo);
+    EXPECT_TRUE(PostEdit([&] { rows.FieldByName("Customer").SetAsString("ZED"); }));
+    ASSERT_EQ(ui->Messages().size(), static_cast<std::size_t>(round));
+    EXPECT_EQ(ui->Messages().back().Text.rfind("[ZED]", 0), 0u);
+    EXPECT_EQ(rows.FieldByName("Customer").AsString(), "未定"_b5);
+  }
   Table customers("Customer");
   customers.Open();
   EXPECT_FALSE(customers.Locate("Code", {Variant(std::string("ZED"))}));

@@ -8,6 +8,7 @@
 #include "common/datafile/HeaderFields.h"
 #include "common/db/SqlTexts.h"
 #include "common/text/Big5Text.h"
+#include "common/text/Wording.h"
 #include "platform/db/Query.h"
 #include "platform/db/Table.h"
 #include "platform/text/Big5.h"
@@ -53,9 +54,9 @@ int LoadCustomerList(std::vector<std::string>& list, const std::string& user,
 }
 
 OperatorChoice FillOperatorComboBox(const std::string& rememberedOperator) {
-  static const std::string kAll = Utf8ToBig5("全部");
+  const std::string all = LocalizeWording(Utf8ToBig5("全部"));
   OperatorChoice choice;
-  choice.Items.push_back(kAll);
+  choice.Items.push_back(all);
   if (!Global.CanAgent && !Global.Supervisor) {
     choice.Items.push_back(Global.OPName);
     choice.ItemIndex = 1;

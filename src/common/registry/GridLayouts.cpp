@@ -130,7 +130,7 @@ FileMgrGridColumns DefaultFileMgrColumns() {
       {"OPName", "經辦人員", 72, 'L'},
       {"AppNo", "報 單 號 碼", 126, 'L'},
       {"Registration", "通關號碼", 72, 'C'},
-      {"SONo", "裝貨單號", 64, 'C'},
+      {"SONo", "SONo", 44, 'C'},
       {"ManifestNo", "艙單號碼", 72, 'C'},
       {"AppDate", "報關日期", 78, 'L'},
       {"InvoiceNo", "發 票 號 碼", 126, 'L'},
@@ -204,10 +204,6 @@ void ApplyFileMgrColumnSwitches(FileMgrGridColumns& columns, bool withButtons) {
 
 void ApplyFileMgrColumnTitles(FileMgrGridColumns& columns, const std::string& ieType) {
   SetTitle(columns, "IEDate", "放行日期", 72);
-  // A layout saved when the shipping-order column was headed by its bare
-  // field name takes the broker's word; a title the user gave stays.
-  if (FileMgrGridColumn* order = ColumnOf(columns, "SONo"); order && order->Title == "SONo")
-    SetTitle(columns, "SONo", "裝貨單號", 64);
   SetTitle(columns, "VCode", "航空公司", 104);
   SetTitle(columns, "Flights", "班  次", 104);
   if (Global.CustomerCodeWidth == 10)

@@ -52,11 +52,12 @@ void AddFreeSearch(FileMgrFilter& filter, const std::string& column, const std::
     filter.Conditions.push_back("((" + c + " is null) or (" + c + " = ''))");
     return;
   }
+  // The typed "%" and "_" stay wildcards, as the user may use them; the
+  // text is bound, never spliced into the statement.
   const bool contains = text[0] == '%' || column == "F10Value";
   const std::string value = text[0] == '%' ? text.substr(1) : text;
-  if (value.empty()) return;
-  const std::string pattern = (contains ? "%" : "") + EscapeLikeText(value) + "%";
-  filter.Conditions.push_back("(" + c + " like :iExtraFilter escape '!')");
+  const std::string pattern = (contains ? "%" : "") + value + "%";
+  filter.Conditions.push_back("(" + c + " like :iExtraFilter)");
   filter.Params.emplace_back("iExtraFilter", Variant(pattern));
 }
 

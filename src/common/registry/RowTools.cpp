@@ -17,6 +17,7 @@
 #include "platform/db/DbError.h"
 #include "platform/db/Query.h"
 #include "platform/db/Table.h"
+#include "platform/interaction/BusyCursor.h"
 #include "platform/system/FileSystem.h"
 #include "platform/text/Big5.h"
 #include "platform/text/TextCodec.h"
@@ -36,6 +37,7 @@ void WriteOperatorIntoDataFile(const std::string& path, const std::string& op) {
       const int entryNo = Global.Roles.EntryField("EZ93");
       if (WriteEntryFieldIn(folder, entryNo, op)) {
         ToolWriteOfOpenFile openFile(path);
+        Global.SaveOriginTag = "FileTool.ChangeOPName";
         if (SaveFolderToDBD(folder, path, false, true, false, false, true, false))
           openFile.Written({{entryNo, op}});
       }
@@ -65,6 +67,7 @@ bool ChangeOPName(const std::string& folder, const std::string& name, const std:
 }
 
 int FixAppTypeFromEDIBase(const std::function<void(const std::string&)>& progress) {
+  const BusyCursor busy;
   int changed = 0;
   Query count(MainDatabaseName());
   count.SetSQL("Select Count(*) as `CNT` from `FileMgr`");
@@ -286,6 +289,16 @@ int LastItemNumber(const std::string& folder, const std::string& table) {
   return 0;
 }
 
+namespace {
+
+// A row the database refused ends a command that writes row after row: the
+// rows before it keep their new values, and the user is told.
+void ReportStoppedRowPost(const DbError& error) {
+  ShowMessageBox("資料讀寫時發生錯誤 !"_b5 + "\r\n" + error.what(), mtError, mbOK);
+}
+
+}  // namespace
+
 int UpdateSelectedItemPackingNo(DataSet& rows, const std::vector<std::string>& selected) {
   const bool items = Global.FileMgrHas.ItemNo, packing = Global.FileMgrHas.PAKGNo;
   if (!items && !packing) return 0;
@@ -310,9 +323,10 @@ int UpdateSelectedItemPackingNo(DataSet& rows, const std::vector<std::string>& s
         if (packing) rows.FieldByName("PAKGNo").SetAsInteger(LastItemNumber(work, "Packing"));
         rows.Post();
         ++updated;
-      } catch (const DbError&) {
+      } catch (const DbError& error) {
         rows.Cancel();
         PrepareWorkFolder(work);
+        ReportStoppedRowPost(error);
         break;
       }
     }
@@ -333,8 +347,10 @@ int SetRowsSeaAir(DataSet& rows, const std::vector<std::string>& marks, const st
       rows.FieldByName("SeaAir").SetAsString(value);
       rows.Post();
       ++written;
-    } catch (const DbError&) {
+    } catch (const DbError& error) {
       rows.Cancel();
+      ReportStoppedRowPost(error);
+      break;
     }
   }
   return written;

@@ -99,11 +99,13 @@ int LastItemNumber(const std::string& folder, const std::string& table);
 
 // Refreshes ItemNo and PAKGNo (the columns the registry has) from the data
 // files: of the chosen rows when more than one is chosen, else of every
-// listed row. A missing file is passed over. Returns the rows updated.
+// listed row. A missing file is passed over; a row the database refuses
+// stops the command with a message. Returns the rows updated.
 int UpdateSelectedItemPackingNo(DataSet& rows, const std::vector<std::string>& selected);
 
 // Writes value ("S" sea, "A" air) into SeaAir of the rows at marks. A row
-// locked after its release, or one the database refuses, stays as it was.
+// locked after its release stays as it was; a row the database refuses
+// stops the command with a message (the rows before it keep the value).
 // Returns the rows written; 0 when the registry has no SeaAir.
 int SetRowsSeaAir(DataSet& rows, const std::vector<std::string>& marks, const std::string& value);
 

@@ -329,6 +329,9 @@ void TExportOneFormDataFrm::FixDirSBtnClick() {
   request.Title = LocalizeWording("選擇固定匯出的資料夾名稱"_b5);
   request.InitialFolder = ChoiceText(FixDirEdit);
   request.FileName = "選擇資料夾後直接按儲存"_b5;
+  request.Filter =
+      "DBD 檔 (*.DBD)|*.DBD|Text 檔 (*.TXT)|*.TXT|Word 檔 (*.DOC)|*.DOC|Excel 檔 (*.XLS)|*.XLS|"
+      "PDF 檔 (*.PDF)|*.PDF|XML 檔 (*.XML)|*.XML|JPG 檔 (*.JPG)|*.JPG|TIF 檔 (*.TIF)|*.TIF|所有檔案 (*.*)|*.*"_b5;
   request.PromptOverwrite = false;
   const std::string chosen = ShowSaveDialog(request);
   if (chosen.empty()) return;

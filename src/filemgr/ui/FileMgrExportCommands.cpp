@@ -52,13 +52,23 @@ void TFileMgrQueryFrm::SendETradeOfRow() {
                                  : RunFileSender<TXSenderFrm>(this, caption);
   });
   list_->RestoreEvents(events);
-  // A send ends the file manager as its exit button does: the caller opens
-  // nothing.
-  if (sent.Sent) {
-    reject();
+  if (sent.File.empty()) {
+    ReopenKeepingRow();
     return;
   }
-  ReopenKeepingRow();
+  // The sent file becomes the open one and the editors follow the place the
+  // user picked among the findings; the window itself ends as by 離開, so
+  // that its caller opens nothing more.
+  if (!OpenFileMgrDataFile(*list_)) {
+    ReopenKeepingRow();
+    return;
+  }
+  Global.EditorSwitchToEntry = sent.Place.EntryNo;
+  Global.EditorSwitchToBody = sent.Place.ItemNo;
+  Global.ReportedFieldRef = sent.Place.FieldRef;
+  Global.ReportedMessageKind = sent.Place.Message;
+  Result = FileManagerResult{};
+  reject();
 }
 
 void TFileMgrQueryFrm::MailSelectedFiles() {

@@ -255,7 +255,10 @@ void TFileMgrFilterBar::Build() {
   customerRow->addWidget(SearchBtn);
   customerRow->addWidget(EditCustomerSBtn);
   grid->addLayout(customerRow, 0, 1);
-  label("經辦人員", 1, 0);
+  auto* operatorLabel = new QLabel(Caption("經辦人員"), top);
+  operatorLabel->setObjectName("OPNameLabel");
+  operatorLabel->setVisible(operators.Visible);
+  grid->addWidget(operatorLabel, 1, 0);
   grid->addWidget(OPNameCBox, 1, 1);
   label("進出口別", 0, 2);
   grid->addWidget(IETypeCBox, 0, 3);
@@ -296,6 +299,9 @@ void TFileMgrFilterBar::Build() {
         searchFields_.push_back(field.Name);
         ExtraFilterCBox->addItem(QtFromBig5(FileMgrFieldCaptionText(field.Name)));
       }
+  // The field chosen before the user has chosen one (a choice left at a
+  // window's closing comes back over it).
+  if (ExtraFilterCBox->count() > 5) ExtraFilterCBox->setCurrentIndex(5);
   ExtraFilterEdit = FilterEdit("ExtraFilterEdit", 0, false);
   CustomNoFromEdit = FilterEdit("CustomNoFromEdit", 15, false);
   CustomNoToEdit = FilterEdit("CustomNoToEdit", 15, false);

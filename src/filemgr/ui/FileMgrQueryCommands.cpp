@@ -46,6 +46,7 @@
 #include "common/system/SettingsFiles.h"
 #include "common/text/Wording.h"
 #include "common/ui/QtOpenDialog.h"
+#include "editors/formula/PackingOperations.h"
 #include "filemgr/CopyFiles.h"
 #include "filemgr/DeleteFiles.h"
 #include "filemgr/EDIStatusRefresh.h"
@@ -381,6 +382,9 @@ void TFileMgrQueryFrm::AddExistingFiles() {
   if (exchange) ConvertExchangeFilesToDBD(filterIndex, chosen);
   std::vector<std::string> paths;
   for (const std::string& path : chosen) paths.push_back(exchange ? RemoveFileExt(path) + ".DBD" : path);
+  // As when a data file is loaded: the line items' computation questions
+  // are asked afresh.
+  ForgetPerCartonChoices();
   stopRequested_ = false;
   StopBtn->show();
   FileManagerDBGrid->setEnabled(false);
@@ -554,7 +558,21 @@ void TFileMgrQueryFrm::ChangeFieldData() {
   if (!InstalledFileMgrHooks().InputText("更改欄位資料"_b5, request.Prompt, answer)) return;
   FileMgrRowSnapshot before;
   SnapshotFileMgrRow(*list_, before);
-  if (!ChangeRegistryField(request, answer)) return;
+  // The row passes the check a post of it would make before the statement
+  // writes the field.
+  const auto passesCheck = [this] {
+    bool passed = false;
+    try {
+      list_->Edit();
+      bool customerAdded = false;
+      passed = CheckFileMgrRowBeforePost(*list_, snapshot_, customerAdded);
+      if (customerAdded) ReloadCustomerCombo();
+    } catch (const DbError&) {
+    }
+    list_->Cancel();
+    return passed;
+  };
+  if (!ChangeRegistryField(request, answer, passesCheck)) return;
   if (field == "OPName") {
     // The listing follows the row to its new operator (all operators when
     // the new one is not in the list), as a choice in the combo would.

@@ -242,6 +242,13 @@ void TFileMgrQueryFrm::BuildControls() {
   };
   FileManagerDBGrid->setItemDelegate(new FileMgrCellDelegate(FileManagerDBGrid, *list_));
   FileManagerDBGrid->OnEditButtonClick = [this](int column) { GridEllipsisClick(column); };
+  FileManagerDBGrid->OnPostError = [this](const DbError& error) {
+    // A row the check refused was explained by the check.
+    if (!error.IsEngineError()) return true;
+    DataAction action = DataAction::Fail;
+    HandleKeyViolationError(*list_, error, action, ExistingFileMgrRowText(*list_));
+    return action == DataAction::Abort;
+  };
   InstallSortTitleColors(FileManagerDBGrid);
   deferredCount_ = new DeferredListingCount(*FileManagerDBGrid, [this](int count) { TakeRowCount(count); });
   layout->addWidget(FileManagerDBGrid, 1);
@@ -647,9 +654,10 @@ void TFileMgrQueryFrm::AttachQueryEvents() {
   list_->Events.AfterScroll = [this](DataSet& rows) { SnapshotFileMgrRow(rows, snapshot_); };
   list_->Events.BeforePost = [this](DataSet& rows) {
     bool customerAdded = false;
-    // The grid cannot hold a refused row in edit: it keeps what it stored.
-    if (!CheckFileMgrRowBeforePost(rows, snapshot_, customerAdded)) RevertFileMgrRow(rows, snapshot_);
+    const bool accepted = CheckFileMgrRowBeforePost(rows, snapshot_, customerAdded);
     if (customerAdded) ReloadCustomerCombo();
+    // A refused row stays in edit: the check has told the user why.
+    if (!accepted) throw DbError(DbErrorKind::General, 0, "refused");
   };
   list_->Events.AfterPost = [this](DataSet& rows) {
     // Detaching moves this handler away while it runs: nothing of it is

@@ -34,7 +34,15 @@ void TFileMgrQueryFrm::MergeFiles() {
   if (!PostAndCheckCurrentFile()) return;
   TMergeFileFrm form(this);
   form.CopyExtraFilterFrom(*this);
-  RunListTool(Rows(), Grid(), form);
+  const bool merged = RunListTool(Rows(), Grid(), form);
+  // The merged file is registered in FileMgr: a listing of the query file
+  // goes back there, so that the new file is in view.
+  if (merged && Global.QueryFileInUse) {
+    Global.QueryFileInUse = false;
+    ApplyQueryFileMode();
+    RefreshFileList();
+    return;
+  }
   ReopenKeepingRow();
 }
 

@@ -183,9 +183,16 @@ void WritePageSetup(lxw_worksheet* worksheet, const ExcelPageSetup& setup) {
   if (setup.Landscape) worksheet_set_landscape(worksheet);
   if (setup.HasMargins) worksheet_set_margins(worksheet, setup.Left, setup.Right, setup.Top, setup.Bottom);
   if (setup.Headings) worksheet_print_row_col_headers(worksheet);
-  if (setup.Gridlines) worksheet_gridlines(worksheet, LXW_SHOW_PRINT_GRIDLINES);
   if (setup.CenterHorizontally) worksheet_center_horizontally(worksheet);
   if (setup.CenterVertically) worksheet_center_vertically(worksheet);
+  // The writer keeps one printed range; a sheet printing several gives the
+  // first.
+  if (!setup.PrintAreas.empty()) {
+    const ExcelMerge& area = setup.PrintAreas.front();
+    worksheet_print_area(
+        worksheet, static_cast<lxw_row_t>(area.FirstRow - 1), static_cast<lxw_col_t>(area.FirstColumn - 1),
+        static_cast<lxw_row_t>(area.LastRow - 1), static_cast<lxw_col_t>(area.LastColumn - 1));
+  }
   if (setup.TitleFirstRow > 0 && setup.TitleLastRow >= setup.TitleFirstRow)
     worksheet_repeat_rows(worksheet, static_cast<lxw_row_t>(setup.TitleFirstRow - 1),
                           static_cast<lxw_row_t>(setup.TitleLastRow - 1));
@@ -566,6 +573,9 @@ void InsertExcelRow(ExcelSheet& sheet, int row, int formatRow) {
   const auto height = sheet.RowHeights.find(formatRow);
   const std::optional<double> formatHeight =
       height != sheet.RowHeights.end() ? std::optional<double>(height->second) : std::nullopt;
+  const auto rowFormat = sheet.RowFormats.find(formatRow);
+  const std::optional<ExcelCellFormat> formatOfRow =
+      rowFormat != sheet.RowFormats.end() ? std::optional<ExcelCellFormat>(rowFormat->second) : std::nullopt;
   const auto moveDown = [row](auto& byRow) {
     std::vector<typename std::remove_reference_t<decltype(byRow)>::node_type> below;
     for (auto at = byRow.lower_bound(row); at != byRow.end();) below.push_back(byRow.extract(at++));
@@ -576,13 +586,16 @@ void InsertExcelRow(ExcelSheet& sheet, int row, int formatRow) {
   };
   moveDown(sheet.Rows);
   moveDown(sheet.RowHeights);
-  for (ExcelMerge& range : sheet.Merges) {
-    if (range.FirstRow >= row) ++range.FirstRow;
-    if (range.LastRow >= row) ++range.LastRow;
-  }
+  moveDown(sheet.RowFormats);
+  for (auto* ranges : {&sheet.Merges, &sheet.PageSetup.PrintAreas})
+    for (ExcelMerge& range : *ranges) {
+      if (range.FirstRow >= row) ++range.FirstRow;
+      if (range.LastRow >= row) ++range.LastRow;
+    }
   MoveExcelPictures(sheet.Pictures, row, 1);
   if (!formatCells.empty()) sheet.Rows[row] = std::move(formatCells);
   if (formatHeight) sheet.RowHeights[row] = *formatHeight;
+  if (formatOfRow) sheet.RowFormats[row] = *formatOfRow;
   if (sheet.LastRow >= row) ++sheet.LastRow;
 }
 
@@ -688,15 +701,18 @@ bool ReadExcelSheets(const std::string& path, std::vector<ExcelSheet>& sheets, s
   sheets.clear();
   std::size_t markup = 0;
   ExcelMediaParts media;
-  // Print titles are names of the workbook, each for the sheet it belongs to.
-  std::map<int, std::string> titles;
+  // Print titles and print areas are names of the workbook, each for the
+  // sheet it belongs to.
+  std::map<int, std::string> titles, areas;
   std::string xml;
   pugi::xml_document names;
   if (workbook.ReadPart(workbook.WorkbookPart(), xml) && names.load_buffer(xml.data(), xml.size())) {
     for (pugi::xml_node name : XmlChild(XmlChild(names, "workbook"), "definedNames").children())
-      if (std::string(name.attribute("name").value()) == "_xlnm.Print_Titles" &&
-          name.attribute("localSheetId"))
-        titles[name.attribute("localSheetId").as_int()] = name.text().get();
+      if (name.attribute("localSheetId")) {
+        const std::string kind = name.attribute("name").value();
+        if (kind == "_xlnm.Print_Titles") titles[name.attribute("localSheetId").as_int()] = name.text().get();
+        if (kind == "_xlnm.Print_Area") areas[name.attribute("localSheetId").as_int()] = name.text().get();
+      }
   }
   std::vector<ExcelCellFormat> formats;
   if (workbook.ReadPart(workbook.StylesPart(), xml)) {
@@ -726,6 +742,10 @@ bool ReadExcelSheets(const std::string& path, std::vector<ExcelSheet>& sheets, s
     if (const auto found = titles.find(static_cast<int>(i)); found != titles.end()) {
       sheet.PageSetup.Present = true;
       ReadPrintTitles(found->second, sheet.PageSetup);
+    }
+    if (const auto found = areas.find(static_cast<int>(i)); found != areas.end()) {
+      sheet.PageSetup.PrintAreas = ReadExcelAreas(found->second);
+      if (!sheet.PageSetup.PrintAreas.empty()) sheet.PageSetup.Present = true;
     }
     std::vector<spreadsheet::XlsxRow> rows;
     if (!workbook.ReadSheet(static_cast<int>(i), rows)) return fail(workbook.Error());

@@ -141,6 +141,17 @@ struct ExcelPageSetup {
   bool Headings = false, Gridlines = false, CenterHorizontally = false, CenterVertically = false;
   int TitleFirstRow = 0, TitleLastRow = 0, TitleFirstColumn = 0, TitleLastColumn = 0;
   std::string HeaderText, FooterText;  // Big5
+  std::vector<ExcelMerge> PrintAreas;  // the ranges printed; none: the used range
+};
+
+// How a sheet shows on screen: the zoom in percent (0 Excel's own),
+// gridlines and zero values hidden, right to left, and the rows and columns
+// frozen at the top left.
+struct ExcelSheetView {
+  int Zoom = 0;
+  bool HideGridlines = false, HideZeros = false, RightToLeft = false;
+  int FrozenRows = 0, FrozenColumns = 0;
+  bool operator==(const ExcelSheetView&) const = default;
 };
 
 struct ExcelSheet {
@@ -151,6 +162,10 @@ struct ExcelSheet {
   std::vector<ExcelMerge> Merges;
   std::map<int, double> ColumnWidths;  // column → width in characters, as Excel shows it
   std::map<int, double> RowHeights;    // row → fixed height in points
+  // The formats of whole columns and rows, which cells without a format of
+  // their own take.
+  std::map<int, ExcelCellFormat> ColumnFormats, RowFormats;
+  ExcelSheetView View;
   std::vector<ExcelPicture> Pictures;
   const ExcelCell* Find(int row, int column) const;
 };
@@ -159,8 +174,8 @@ struct ExcelSheet {
 // its own), and always its format.
 void CopyExcelCell(const ExcelCell& from, ExcelCell& out);
 
-// Moves the rows from row on one row down, with their heights, the merged
-// ranges and the pictures below; the new row takes the formats and the height of formatRow
+// Moves the rows from row on one row down, with their heights, formats, the
+// merged ranges and the pictures below; the new row takes the formats and the height of formatRow
 // (counted before the move; 0: none), without values.
 void InsertExcelRow(ExcelSheet& sheet, int row, int formatRow);
 

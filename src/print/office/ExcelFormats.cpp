@@ -313,22 +313,82 @@ std::vector<ExcelCellFormat> ReadExcelCellFormats(const std::string& stylesXml, 
   return formats;
 }
 
+std::vector<ExcelMerge> ReadExcelAreas(const std::string& text) {
+  std::vector<ExcelMerge> areas;
+  std::size_t start = 0;
+  while (start < text.size()) {
+    std::size_t comma = text.find(',', start);
+    if (comma == std::string::npos) comma = text.size();
+    std::string range = text.substr(start, comma - start);
+    start = comma + 1;
+    if (const std::size_t bang = range.rfind('!'); bang != std::string::npos) range = range.substr(bang + 1);
+    range.erase(std::remove(range.begin(), range.end(), '$'), range.end());
+    const std::size_t colon = range.find(':');
+    ExcelMerge area;
+    if (!ReadCellReference(range.substr(0, colon), area.FirstRow, area.FirstColumn)) continue;
+    if (colon == std::string::npos) {
+      area.LastRow = area.FirstRow;
+      area.LastColumn = area.FirstColumn;
+    } else if (!ReadCellReference(range.substr(colon + 1), area.LastRow, area.LastColumn)) {
+      continue;
+    }
+    areas.push_back(area);
+  }
+  return areas;
+}
+
+namespace {
+
+// The view of the sheet's first window.
+void ReadSheetView(const pugi::xml_node& root, ExcelSheetView& view) {
+  const pugi::xml_node shown = LayoutChild(LayoutChild(root, "sheetViews"), "sheetView");
+  if (!shown) return;
+  view.Zoom = shown.attribute("zoomScale").as_int(0);
+  view.HideGridlines = shown.attribute("showGridLines") && !LayoutOn(shown.attribute("showGridLines"));
+  view.HideZeros = shown.attribute("showZeros") && !LayoutOn(shown.attribute("showZeros"));
+  view.RightToLeft = LayoutOn(shown.attribute("rightToLeft"));
+  const pugi::xml_node pane = LayoutChild(shown, "pane");
+  const std::string state = pane.attribute("state").value();
+  if (state == "frozen" || state == "frozenSplit") {
+    view.FrozenRows = pane.attribute("ySplit").as_int(0);
+    view.FrozenColumns = pane.attribute("xSplit").as_int(0);
+  }
+}
+
+}  // namespace
+
 void ReadExcelSheetLayout(const std::string& sheetXml, const std::vector<ExcelCellFormat>& formats,
                           ExcelSheet& sheet) {
   pugi::xml_document document;
   if (!document.load_buffer(sheetXml.data(), sheetXml.size())) return;
   const pugi::xml_node root = LayoutChild(document, "worksheet");
+  ReadSheetView(root, sheet.View);
+  const auto formatOf = [&](const pugi::xml_attribute& style) -> const ExcelCellFormat* {
+    const auto index = style.as_uint();
+    return index == 0 || index >= formats.size() || formats[index] == ExcelCellFormat{} ? nullptr
+                                                                                        : &formats[index];
+  };
+  struct ColumnRun {
+    int First, Last;
+    const ExcelCellFormat* Format;
+  };
+  std::vector<ColumnRun> columnFormats;
   for (pugi::xml_node column : LayoutChildren(LayoutChild(root, "cols"), "col")) {
+    const int last = std::min(column.attribute("max").as_int(), 16384);
+    if (const ExcelCellFormat* format = formatOf(column.attribute("style")))
+      columnFormats.push_back({column.attribute("min").as_int(), last, format});
     if (!column.attribute("width") || !LayoutOn(column.attribute("customWidth"))) continue;
     // The part keeps the width with the cell padding the writer adds again.
     const double width = std::max(0.0, column.attribute("width").as_double() - 0.7109375);
-    const int last = std::min(column.attribute("max").as_int(), 16384);
     for (int c = column.attribute("min").as_int(); c >= 1 && c <= last; ++c) sheet.ColumnWidths[c] = width;
   }
   for (pugi::xml_node row : LayoutChildren(LayoutChild(root, "sheetData"), "row")) {
     const int r = row.attribute("r").as_int();
     if (r > 0 && LayoutOn(row.attribute("customHeight")))
       sheet.RowHeights[r] = row.attribute("ht").as_double();
+    if (const ExcelCellFormat* format = formatOf(row.attribute("s"));
+        r > 0 && format && LayoutOn(row.attribute("customFormat")))
+      sheet.RowFormats[r] = *format;
     for (pugi::xml_node cell : LayoutChildren(row, "c")) {
       int cellRow = 0, column = 0;
       const auto style = cell.attribute("s").as_uint();
@@ -350,6 +410,11 @@ void ReadExcelSheetLayout(const std::string& sheetXml, const std::vector<ExcelCe
       continue;
     sheet.Merges.push_back(range);
   }
+  // A whole column's format matters within the used range: a style given
+  // to every column of the sheet gives no more than those.
+  for (const ColumnRun& run : columnFormats)
+    for (int c = std::max(run.First, 1); c <= std::min(run.Last, sheet.LastColumn); ++c)
+      sheet.ColumnFormats[c] = *run.Format;
 }
 
 lxw_format* ExcelFormatCache::Get(const ExcelCellFormat& format) {
@@ -402,11 +467,38 @@ lxw_format* ExcelFormatCache::Underlined(const ExcelCellFormat& format) {
 }
 
 void WriteExcelSheetLayout(lxw_worksheet* worksheet, const ExcelSheet& sheet, ExcelFormatCache& formats) {
-  for (const auto& [column, width] : sheet.ColumnWidths)
+  std::set<int> columns, rows;
+  for (const auto& [column, width] : sheet.ColumnWidths) columns.insert(column);
+  for (const auto& [column, format] : sheet.ColumnFormats) columns.insert(column);
+  for (const auto& [row, height] : sheet.RowHeights) rows.insert(row);
+  for (const auto& [row, format] : sheet.RowFormats) rows.insert(row);
+  for (int column : columns) {
+    const auto width = sheet.ColumnWidths.find(column);
+    const auto format = sheet.ColumnFormats.find(column);
     worksheet_set_column(worksheet, static_cast<lxw_col_t>(column - 1), static_cast<lxw_col_t>(column - 1),
-                         width, nullptr);
-  for (const auto& [row, height] : sheet.RowHeights)
-    worksheet_set_row(worksheet, static_cast<lxw_row_t>(row - 1), height, nullptr);
+                         width != sheet.ColumnWidths.end() ? width->second : LXW_DEF_COL_WIDTH,
+                         format != sheet.ColumnFormats.end() ? formats.Get(format->second) : nullptr);
+  }
+  for (int row : rows) {
+    const auto height = sheet.RowHeights.find(row);
+    const auto format = sheet.RowFormats.find(row);
+    worksheet_set_row(worksheet, static_cast<lxw_row_t>(row - 1),
+                      height != sheet.RowHeights.end() ? height->second : LXW_DEF_ROW_HEIGHT,
+                      format != sheet.RowFormats.end() ? formats.Get(format->second) : nullptr);
+  }
+  const ExcelSheetView& view = sheet.View;
+  if (view.Zoom >= 10 && view.Zoom <= 400) worksheet_set_zoom(worksheet, static_cast<uint16_t>(view.Zoom));
+  if (view.HideZeros) worksheet_hide_zero(worksheet);
+  if (view.RightToLeft) worksheet_right_to_left(worksheet);
+  if (view.FrozenRows > 0 || view.FrozenColumns > 0)
+    worksheet_freeze_panes(worksheet, static_cast<lxw_row_t>(view.FrozenRows),
+                           static_cast<lxw_col_t>(view.FrozenColumns));
+  // Gridlines on screen (the view) and on paper (the page setup) are one
+  // setting of the writer.
+  const bool print = sheet.PageSetup.Present && sheet.PageSetup.Gridlines;
+  if (view.HideGridlines || print)
+    worksheet_gridlines(worksheet, static_cast<uint8_t>((view.HideGridlines ? 0 : LXW_SHOW_SCREEN_GRIDLINES) |
+                                                        (print ? LXW_SHOW_PRINT_GRIDLINES : 0)));
   for (const ExcelMerge& range : sheet.Merges) {
     if (range.LastRow < range.FirstRow || range.LastColumn < range.FirstColumn ||
         (range.LastRow == range.FirstRow && range.LastColumn == range.FirstColumn))

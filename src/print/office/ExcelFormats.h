@@ -25,8 +25,13 @@ std::vector<ExcelCellFormat> ReadExcelCellFormats(const std::string& stylesXml);
 // palette given as RGB.
 std::vector<ExcelCellFormat> ReadExcelCellFormats(const std::string& stylesXml, const std::string& themeXml);
 
+// The ranges of a print-area name ("INV!$A$1:$D$20,INV!$F$1:$G$5"), rows and
+// columns from 1; a range that does not read is left out.
+std::vector<ExcelMerge> ReadExcelAreas(const std::string& text);
+
 // The formats of the cells (also of cells without a value), the merged
-// ranges, column widths and fixed row heights of a sheet part.
+// ranges, column widths, fixed row heights, the formats of whole columns
+// and rows (within the used range) and the view of a sheet part.
 void ReadExcelSheetLayout(const std::string& sheetXml, const std::vector<ExcelCellFormat>& formats,
                           ExcelSheet& sheet);
 
@@ -44,7 +49,8 @@ class ExcelFormatCache {
   std::map<ExcelCellFormat, lxw_format*> formats_;
 };
 
-// The column widths, row heights and merged ranges of a sheet, before its cells.
+// The column widths and formats, row heights and formats, merged ranges and
+// the view of a sheet, before its cells.
 void WriteExcelSheetLayout(lxw_worksheet* worksheet, const ExcelSheet& sheet, ExcelFormatCache& formats);
 
 // Adds the sheet to a workbook being written: its page setup, layout and

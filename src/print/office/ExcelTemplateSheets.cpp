@@ -69,11 +69,16 @@ std::size_t CopyTemplateSheet(const ExcelSheet& templateSheet, std::vector<Excel
                               const std::string& name, bool& fresh) {
   ExcelSheet copy = templateSheet;
   copy.Name = name;
+  // A sheet of that name among others goes, and the copy comes last.
   for (std::size_t i = 0; i < workbook.size(); ++i) {
     if (!Big5SameText(workbook[i].Name, name)) continue;
-    fresh = workbook.size() == 1;
-    workbook[i] = std::move(copy);
-    return i;
+    if (workbook.size() == 1) {
+      fresh = true;
+      workbook[i] = std::move(copy);
+      return i;
+    }
+    workbook.erase(workbook.begin() + static_cast<std::ptrdiff_t>(i));
+    break;
   }
   fresh = workbook.empty();
   workbook.push_back(std::move(copy));

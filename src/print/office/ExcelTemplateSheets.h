@@ -23,9 +23,10 @@ bool ReadExcelTemplate(const std::string& path, std::vector<ExcelSheet>& sheets,
                        bool& legacy, std::string* why = nullptr);
 
 // Puts a copy of the template sheet, named name, into the workbook: a sheet
-// of that name (in any letter case) is replaced where it stands, else the
-// copy is added at the end. The copy's place in the workbook; fresh is
-// true when the workbook held no other sheet.
+// of that name (in any letter case) among others is deleted and the copy
+// added at the end; a workbook holding that sheet alone is started afresh.
+// The copy's place in the workbook; fresh is true when the workbook held no
+// other sheet.
 std::size_t CopyTemplateSheet(const ExcelSheet& templateSheet, std::vector<ExcelSheet>& workbook,
                               const std::string& name, bool& fresh);
 

@@ -228,12 +228,12 @@ TEST_P(FileMgrFilterDbTest, EachFilterListsItsRowsAndCountsThem) {
          i.ExtraFilterText = "%cotton";
        },
        "04 05"},
-      {"wildcards after the first % are text",
+      {"a typed % after the first stays a wildcard",
        [](auto& i) {
          i.ExtraFilterField = "Description";
          i.ExtraFilterText = "%0%";
        },
-       "04"},
+       "04 05"},
       {"a Big5 search text",
        [](auto& i) {
          i.ExtraFilterField = "Description";

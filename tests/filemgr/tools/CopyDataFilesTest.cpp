@@ -4,7 +4,7 @@
 
 #include <filesystem>
 
-#include "common/OpenDialog.h"
+#include "common/SaveDialog.h"
 #include "filemgr/CopyFiles.h"
 #include "filemgr/FileMgrHooks.h"
 #include "filemgr/tools/FileToolsFixture.h"
@@ -38,7 +38,7 @@ class CopyDataFilesTest : public test::FileToolsTest {
                                  std::filesystem::perm_options::remove);
   }
   void TearDown() override {
-    InstallOpenDialog(nullptr);
+    InstallSaveDialog(nullptr);
     Global.Settings.Switches.clear();
     FileToolsTest::TearDown();
   }
@@ -66,7 +66,7 @@ class CopyDataFilesTest : public test::FileToolsTest {
   }
   // The copy dialog answers with the target in the files folder.
   void AnswerCopyDialog(const std::string& name) {
-    InstallOpenDialog([this, name](const OpenDialogRequest&) { return OpenDialogAnswer{files + name, 1}; });
+    InstallSaveDialog([this, name](const SaveDialogRequest&) { return SaveDialogAnswer{files + name, 1}; });
   }
 
   std::string source;

@@ -305,6 +305,18 @@ void TMKGrid::PostQuiet() {
   }
 }
 
+bool TMKGrid::PostBeforeMove() {
+  DataSet* dataSet = GetDataSet();
+  if (!Editing(dataSet)) return true;
+  try {
+    dataSet->Post();
+    return true;
+  } catch (const DbError& error) {
+    if (!OnPostError || !OnPostError(error)) ShowDBEngineError("TMKGrid.Post", error);
+  }
+  return false;
+}
+
 void TMKGrid::CloseEditorQuiet() {
   if (!editor_) return;
   TMKGridEditor* editor = editor_;
@@ -365,7 +377,11 @@ void TMKGrid::MoveToRecord(int recNo) {
   DataSet* dataSet = GetDataSet();
   if (!dataSet || !dataSet->Active()) return;
   CloseEditorQuiet();
-  PostQuiet();
+  // A record whose post failed keeps the grid where it is.
+  if (!PostBeforeMove()) {
+    SyncCurrentRow();
+    return;
+  }
   try {
     recNo = std::clamp(recNo, 1, std::max(1, dataSet->RecordCount()));
     if (dataSet->RecordCount() > 0) dataSet->SetRecNo(recNo);
@@ -394,7 +410,10 @@ void TMKGrid::StepRecord(int distance, bool appendAtEnd, bool post) {
     return;
   }
   CloseEditorQuiet();
-  PostQuiet();
+  if (!PostBeforeMove()) {
+    SyncCurrentRow();
+    return;
+  }
   const int recNo = dataSet->RecNo();
   if (distance > 0 && appendAtEnd && AppendAtEnd && recNo >= dataSet->RecordCount() && dataSet->CanModify()) {
     try {

@@ -23,6 +23,7 @@
 namespace vyr {
 
 class DataSet;
+class DbError;
 class TMKGridDelegate;
 
 class TMKGrid : public QTableView {
@@ -118,6 +119,10 @@ class TMKGrid : public QTableView {
   // The ellipsis button of a column's editor (0-based data column), raised
   // after the click has returned, so that the handler may reopen the editor.
   std::function<void(int dataCol)> OnEditButtonClick;
+  // A post the grid started (moving off a record) failed; the record stays
+  // in edit. True when the handler dealt with the failure; otherwise the
+  // grid reports it as a database error.
+  std::function<bool(const DbError& error)> OnPostError;
 
   // Called by the delegate and the in-place editor.
   void EditorCreated(TMKGridEditor* editor);
@@ -161,6 +166,9 @@ class TMKGrid : public QTableView {
 
   // Posts an edit or insert, swallowing errors.
   void PostQuiet();
+  // Posts an edit or insert before a move; false (reported once, the record
+  // still in edit) when the post failed.
+  bool PostBeforeMove();
   // Moves to a record (1-based), posting first, and selects it.
   void MoveToRecord(int recNo);
   // Steps distance records on; post: store the record left even when nothing
