@@ -145,21 +145,16 @@ std::optional<BackupHeader> ReadHeader(const std::vector<std::string>& lines, co
 // The table the rows go into: the table as the database has it now; a
 // catalogued table the database lacks is first made from the catalogue and
 // given the columns the start-up upgrade adds, so that a restore never
-// narrows a table to an older structure; a program table neither knows is
-// built from the file's column list. Names are checked, so nothing read
-// from the file reaches a statement unchecked.
+// narrows a table to an older structure; any other table the database lacks
+// (a yearly table, one of another program version) is built from the file's
+// column list. Names are checked, so nothing read from the file reaches a
+// statement unchecked.
 std::optional<TableDef> RestoreDefinition(Database& db, const BackupHeader& header, std::string& problem) {
   if (!IsValidIdentifier(header.TableName)) {
     problem = "資料表名稱不合法"_b5;
     return std::nullopt;
   }
   const TableDef* catalogued = TableCatalogue().Find(header.TableName);
-  const auto known = ProgramTableNames();
-  if (!catalogued && std::none_of(known.begin(), known.end(),
-                                  [&](std::string_view name) { return SameName(name, header.TableName); })) {
-    problem = "不是本系統的資料表"_b5;
-    return std::nullopt;
-  }
   const std::string name = catalogued ? catalogued->Name : CanonicalTableName(header.TableName);
   if (!db.TableExists(name) && catalogued) {
     db.CreateTable(*catalogued);

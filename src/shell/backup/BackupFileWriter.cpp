@@ -258,6 +258,23 @@ bool WriteRows(SourceKind kind, Table& table, const std::string& name,
   return true;
 }
 
+// The server's own statement for the table (Show Create Table) on one line;
+// the statement built from the fields when the server gives none.
+std::string ServerOwnStatement(Database& db, const std::string& table, const std::string& built) {
+  try {
+    Query query(db.Name());
+    query.SetSQL("SHOW CREATE TABLE " + Backquoted(table));
+    query.Open();
+    if (!query.Eof() && query.FieldCount() > 1) {
+      std::string text = query.Fields(1).AsString();
+      std::erase(text, '\n');
+      return text;
+    }
+  } catch (const DbError&) {
+  }
+  return built;
+}
+
 std::string ServerVersion(Database& db) {
   try {
     Query query(db.Name());
@@ -298,7 +315,10 @@ TableOutcome ExportTable(SourceKind kind, Database& db, const std::string& name,
     const std::string serverStatement = EscapeJSONText(ServerStatement(name, info));
     output.WriteAt(2, Member("MySQLUnicodeCreateSQL", JsonQuoted(serverStatement)));
     output.WriteAt(
-        2, Member("MySQLAnsiCreateSQL", JsonQuoted(kind == SourceKind::Server ? serverStatement : "")));
+        2, Member("MySQLAnsiCreateSQL",
+                  JsonQuoted(kind == SourceKind::Server
+                                 ? EscapeJSONText(ServerOwnStatement(db, name, ServerStatement(name, info)))
+                                 : "")));
     output.WriteAt(2, Member("ParadoxCreateSQL",
                              JsonQuoted(kind == SourceKind::Local ? LocalStatement(name, info) : "")));
     output.Write(IndexSection(kind, name, info));

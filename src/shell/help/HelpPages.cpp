@@ -1,6 +1,7 @@
 #include "shell/help/HelpPages.h"
 
 #include <filesystem>
+#include <map>
 #include <system_error>
 
 #include "common/Global.h"
@@ -20,15 +21,31 @@ namespace {
 
 using namespace literals;
 
-std::string HelpFolder() { return Global.ProgramPath + "Help" + kPathDelim; }
+// The program's own pages are read only; pages a user edits or converts are
+// kept in the user's data folder and read before the program's.
+std::string ProgramHelpFolder() { return Global.ProgramPath + "Help" + kPathDelim; }
 
-bool SaveRtfFile(const std::string& file, const RichDocument& document) {
-  return SaveStringsWithPrompt(SplitFileLines(WriteRtf(document)), file);
+std::string PageName(int page) { return "Help" + ZeroPad4(page) + ".RTF"; }
+
+bool SaveRtfFile(const std::string& name, const RichDocument& document) {
+  std::error_code error;
+  std::filesystem::create_directories(ToFsPath(UserHelpFolder()), error);
+  return SaveStringsWithPrompt(SplitFileLines(WriteRtf(document)), UserHelpFolder() + name);
+}
+
+bool IsHelpPageName(const std::string& name) {
+  const std::string upper = Big5UpperCase(name);
+  return upper.starts_with("HELP") && upper.ends_with(".RTF");
 }
 
 }  // namespace
 
-std::string HelpPageFile(int page) { return HelpFolder() + "Help" + ZeroPad4(page) + ".RTF"; }
+std::string UserHelpFolder() { return UserDataFolder() + "Help" + kPathDelim; }
+
+std::string HelpPageFile(int page) {
+  const std::string own = UserHelpFolder() + PageName(page);
+  return LocalFileExists(own) ? own : ProgramHelpFolder() + PageName(page);
+}
 
 std::string HelpPageLabel(int page) { return "(Help" + ZeroPad4(page) + ")"; }
 
@@ -42,9 +59,7 @@ bool LoadHelpPage(int page, RichDocument& document) {
   return true;
 }
 
-bool SaveHelpPage(int page, const RichDocument& document) {
-  return SaveRtfFile(HelpPageFile(page), document);
-}
+bool SaveHelpPage(int page, const RichDocument& document) { return SaveRtfFile(PageName(page), document); }
 
 bool ConfirmSaveHelpChanges() {
   if (Global.CanHelp)
@@ -57,18 +72,25 @@ bool HelpConversionOffered() { return Global.LocaleCountryCode != "886"; }
 
 bool LocalizeAllHelpPages() {
   if (ShowMessageBox("轉換全部說明為簡體字。"_b5, mtConfirmation, mbYes | mbCancel) != mrYes) return false;
-  std::error_code error;
-  for (const auto& entry : std::filesystem::directory_iterator(ToFsPath(HelpFolder()), error)) {
-    const std::string name = FromFsPath(entry.path().filename());
-    const std::string upper = Big5UpperCase(name);
-    if (!upper.starts_with("HELP") || !upper.ends_with(".RTF")) continue;
-    const std::string file = HelpFolder() + name;
+  // Every page of either folder, by its name as the user's folder spells it
+  // first; each is read where the viewer reads it and saved to the user's folder.
+  std::map<std::string, std::string> pages;
+  for (const std::string& folder : {UserHelpFolder(), ProgramHelpFolder()}) {
+    std::error_code error;
+    for (const auto& entry : std::filesystem::directory_iterator(ToFsPath(folder), error)) {
+      const std::string name = FromFsPath(entry.path().filename());
+      if (IsHelpPageName(name)) pages.try_emplace(Big5UpperCase(name), name);
+    }
+  }
+  for (const auto& [upper, name] : pages) {
+    std::string file = UserHelpFolder() + name;
+    if (!LocalFileExists(file)) file = ProgramHelpFolder() + name;
     std::string rtf;
     if (!ReadWholeFile(file, rtf)) continue;
     RichDocument document = ReadRtf(rtf);
     for (RichParagraph& paragraph : document.Paragraphs)
       for (RichRun& run : paragraph.Runs) run.Text = LocalizeWording(run.Text);
-    SaveRtfFile(file, document);
+    SaveRtfFile(name, document);
   }
   return true;
 }

@@ -23,6 +23,7 @@ namespace vyr::test {
 namespace {
 
 using namespace vyr::literals;
+using namespace std::string_literals;
 
 class BackupFileTest : public DbEngineTest {
  protected:
@@ -100,6 +101,14 @@ TEST_P(BackupFileTest, ExportAndRestoreGiveBackTheSameRows) {
             std::string::npos);
   EXPECT_NE(text.find("line one\\r\\nline two"), std::string::npos);
   EXPECT_NE(text.find("\"Hex$005CA55C"), std::string::npos);
+  if (Shared()) {
+    // The server's own statement for the table, on one line.
+    const std::size_t ansi = text.find("\"MySQLAnsiCreateSQL\": \"CREATE TABLE `");
+    ASSERT_NE(ansi, std::string::npos);
+    const std::string line = text.substr(ansi, text.find("\r\n", ansi) - ansi);
+    EXPECT_NE(line.find("PRIMARY KEY (`Code`)"), std::string::npos) << line;
+    EXPECT_EQ(line.find('\n'), std::string::npos);
+  }
 
   db->DeleteTable("ACSVTestDB");
   const BackupRestoreResult restored = RestoreFromBackupFiles(*db, folder, {});
@@ -211,6 +220,52 @@ TEST_P(BackupFileTest, RestoreKeepsTheTablesCurrentColumnsAndReportsThoseItCanno
   ASSERT_EQ(result.ErrorLines.size(), 1u);
   EXPECT_NE(Big5ToUtf8(result.ErrorLines[0]).find("Retired"), std::string::npos);
   EXPECT_EQ(companyRow(), (std::vector<std::string>{"1", "進口商"_b5, ""}));
+}
+
+// Every table the export writes comes back, also one the program makes at run
+// time (the query file's yearly tables) and knows by no list.
+TEST_P(BackupFileTest, ATableOutsideTheProgramsListsIsRestoredToo) {
+  TableDef def;
+  def.Name = "FileBak_2025";
+  def.Field("FileNo", FieldKind::String, 20, true)
+      .Field("Remark", FieldKind::String, 40)
+      .PrimaryKey("FileNo");
+  db->CreateTable(def);
+  const auto yearRows = [&] {
+    Table table("FileBak_2025", db->Name());
+    table.Open();
+    std::vector<std::string> rows;
+    for (table.First(); !table.Eof(); table.Next())
+      rows.push_back(table.FieldByName("FileNo").AsString() + "|" + table.FieldByName("Remark").AsString());
+    return rows;
+  };
+  {
+    Table table("FileBak_2025", db->Name());
+    table.Open();
+    table.Append();
+    table.FieldByName("FileNo").SetAsString("AA1140001");
+    table.FieldByName("Remark").SetAsString("已結案"_b5);
+    table.Post();
+  }
+  const std::vector<std::string> expected{"AA1140001|"s + "已結案"_b5};
+  ASSERT_EQ(Export({false, "FileBak*"}).Processed, 1);
+
+  // The row deleted from the table as it stands, then the table dropped.
+  for (const bool drop : {false, true}) {
+    SCOPED_TRACE(drop);
+    if (drop) {
+      db->DeleteTable("FileBak_2025");
+    } else {
+      Table table("FileBak_2025", db->Name());
+      table.Open();
+      table.EmptyTable();
+    }
+    const BackupRestoreResult result = RestoreFromBackupFiles(*db, folder, {});
+    EXPECT_EQ(result.End, RestoreEnd::Finished);
+    EXPECT_TRUE(result.ErrorLines.empty()) << Big5ToUtf8(result.ErrorLines.front());
+    EXPECT_EQ(yearRows(), expected);
+    EXPECT_FALSE(db->TableExists("FileBak_2025_Restore"));
+  }
 }
 
 TEST_P(BackupFileTest, ATableCanBeRestoredOverItselfAgainAndAgain) {

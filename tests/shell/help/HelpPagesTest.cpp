@@ -2,9 +2,13 @@
 
 #include <gtest/gtest.h>
 
+#include <cstdlib>
 #include <filesystem>
+#include <fstream>
+#include <optional>
 
 #include "common/Global.h"
+#include "common/dates/DateFormats.h"
 #include "platform/system/AtomicFile.h"
 #include "platform/system/FileSystem.h"
 #include "platform/text/TextCodec.h"
@@ -21,9 +25,29 @@ class HelpPagesTest : public test::ProgramTest {
  protected:
   void SetUp() override {
     ProgramTest::SetUp();
-    Global.ProgramPath = Folder();
-    std::filesystem::create_directories(FolderPath() / "Help");
+    if (const char* home = std::getenv("XDG_DATA_HOME")) keptHome_ = home;
+    setenv("XDG_DATA_HOME", (FolderPath() / "data").c_str(), 1);
+    Global.ProgramPath = Folder() + "program/";
+    std::filesystem::create_directories(FolderPath() / "program" / "Help");
   }
+  void TearDown() override {
+    if (keptHome_)
+      setenv("XDG_DATA_HOME", keptHome_->c_str(), 1);
+    else
+      unsetenv("XDG_DATA_HOME");
+    ProgramTest::TearDown();
+  }
+  // A page as the program ships it, in its own folder.
+  static void Ship(int page, const std::string& text) {
+    std::ofstream(ToFsPath(Global.ProgramPath + "Help/Help" + ZeroPad4(page) + ".RTF"), std::ios::binary)
+        << WriteRtf(Page(text));
+  }
+  static std::string Text(const std::string& file) {
+    std::string rtf;
+    return ReadWholeFile(file, rtf) ? RichPlainText(ReadRtf(rtf)) : "(missing)";
+  }
+  std::optional<std::string> keptHome_;
+
   static RichDocument Page(const std::string& text) {
     RichRun run;
     run.Text = text;
@@ -36,8 +60,9 @@ class HelpPagesTest : public test::ProgramTest {
 };
 
 TEST_F(HelpPagesTest, PagesAreNamedByTheirFourDigitNumber) {
-  EXPECT_EQ(HelpPageFile(1302), Folder() + "Help/Help1302.RTF");
-  EXPECT_EQ(HelpPageFile(0), Folder() + "Help/Help0000.RTF");
+  EXPECT_EQ(HelpPageFile(1302), Folder() + "program/Help/Help1302.RTF");
+  EXPECT_EQ(HelpPageFile(0), Folder() + "program/Help/Help0000.RTF");
+  EXPECT_EQ(UserHelpFolder(), Folder() + "data/vyr/Help/");
   EXPECT_EQ(HelpPageLabel(7), "(Help0007)");
   EXPECT_EQ(HelpPrintTitle(1213), "VYR Help1213");
 }
@@ -65,6 +90,21 @@ TEST_F(HelpPagesTest, SavedPagesLoadBackAndMissingOnesAreEmpty) {
   EXPECT_EQ(RichPlainText(document), "資料備份"_b5);
 }
 
+// The program folder is read only: a saved page goes to the user's folder and
+// is read from there before the program's own.
+TEST_F(HelpPagesTest, ASavedPageLivesInTheUsersFolderAndHidesTheProgramsOwn) {
+  Ship(1213, "shipped");
+  RichDocument document;
+  ASSERT_TRUE(LoadHelpPage(1213, document));
+  EXPECT_EQ(RichPlainText(document), "shipped");
+  ASSERT_TRUE(SaveHelpPage(1213, Page("edited")));
+  EXPECT_EQ(HelpPageFile(1213), UserHelpFolder() + "Help1213.RTF");
+  ASSERT_TRUE(LoadHelpPage(1213, document));
+  EXPECT_EQ(RichPlainText(document), "edited");
+  EXPECT_EQ(Text(Global.ProgramPath + "Help/Help1213.RTF"), "shipped");
+  EXPECT_TRUE(ui->Messages().empty());
+}
+
 TEST_F(HelpPagesTest, AChangedPageIsSavedOnlyWithTheRightToEditHelp) {
   Global.CanHelp = true;
   ui->Answer(mrYes);
@@ -82,8 +122,10 @@ TEST_F(HelpPagesTest, EveryPageCanTakeTheMainlandWording) {
   EXPECT_FALSE(HelpConversionOffered());
   Global.LocaleCountryCode = "86";
   EXPECT_TRUE(HelpConversionOffered());
-  ASSERT_TRUE(SaveHelpPage(1, Page("存檔的檔案"_b5)));
+  Ship(1, "存檔的檔案"_b5);
+  Ship(2, "shipped"_b5);
   ASSERT_TRUE(SaveHelpPage(2, Page("plain"_b5)));
+  ASSERT_TRUE(SaveHelpPage(3, Page("存檔"_b5)));
   ui->Answer(mrCancel);
   EXPECT_FALSE(LocalizeAllHelpPages());
   ui->Answer(mrYes);
@@ -91,8 +133,13 @@ TEST_F(HelpPagesTest, EveryPageCanTakeTheMainlandWording) {
   RichDocument document;
   ASSERT_TRUE(LoadHelpPage(1, document));
   EXPECT_NE(RichPlainText(document), "存檔的檔案"_b5) << "mainland terms";
+  EXPECT_EQ(HelpPageFile(1), UserHelpFolder() + "Help0001.RTF");
+  EXPECT_EQ(Text(Global.ProgramPath + "Help/Help0001.RTF"), "存檔的檔案"_b5)
+      << "the program's own page stays";
   ASSERT_TRUE(LoadHelpPage(2, document));
-  EXPECT_EQ(RichPlainText(document), "plain");
+  EXPECT_EQ(RichPlainText(document), "plain") << "the user's page, not the shipped one";
+  ASSERT_TRUE(LoadHelpPage(3, document));
+  EXPECT_NE(RichPlainText(document), "存檔"_b5) << "a page only the user has";
 }
 
 TEST_F(HelpPagesTest, TheProgramsOwnPagesRead) {

@@ -1,6 +1,6 @@
 // The editor of the stored report layouts on a real main database: the
 // wording and settings of each component type, the sample's size, the font
-// dialog's writes, and removing one report's rows only after asking.
+// dialog's writes, and removing one report's rows at once.
 #include "shell/reportspec/ReportSpec.h"
 
 #include <gtest/gtest.h>
@@ -8,6 +8,7 @@
 #include <QCheckBox>
 #include <QLabel>
 #include <QLineEdit>
+#include <QToolButton>
 
 #include "platform/db/Catalogue.h"
 #include "platform/db/Database.h"
@@ -128,15 +129,13 @@ TEST_F(UpdateReportSpecFrmTest, TheFontDialogPutsTheRowIntoEditingEvenWhenCancel
   EXPECT_EQ(stored.FieldByName("FontColor").AsInteger(), 0xFF0000);
 }
 
-TEST_F(UpdateReportSpecFrmTest, DeletingAReportAsksFirstAndRemovesOnlyItsRows) {
+TEST_F(UpdateReportSpecFrmTest, DeletingAReportRemovesOnlyItsRowsWithoutAsking) {
   TUpdateReportSpecFrm form;
   ASSERT_TRUE(form.Reports().Locate("FormName", {Variant("RepA")}));
-  ui->Answer(mrNo);
-  form.DeleteBtnClick();
-  EXPECT_EQ(RowsOf("RepA"), 2);
-  ASSERT_TRUE(form.Reports().Locate("FormName", {Variant("RepA")}));
-  ui->Answer(mrYes);
-  form.DeleteBtnClick();
+  auto* deleteButton = form.findChild<QToolButton*>("DeleteBtn");
+  ASSERT_NE(deleteButton, nullptr);
+  deleteButton->click();
+  EXPECT_TRUE(ui->Messages().empty());
   EXPECT_EQ(RowsOf("RepA"), 0);
   EXPECT_EQ(RowsOf("RepB"), 1);
   EXPECT_EQ(form.Reports().RecordCount(), 1);

@@ -18,6 +18,7 @@
 
 #include "common/Global.h"
 #include "common/forms/ui/PrepareForm.h"
+#include "platform/report/render/FontAliases.h"
 #include "shell/help/HelpPages.h"
 #include "shell/help/HelpTopics.h"
 #include "shell/help/ui/RichTextDocument.h"
@@ -73,6 +74,10 @@ THelpFrm::THelpFrm(QWidget* parent) : QDialog(parent) {
   TreeView->setHeaderHidden(true);
   TreeView->setEditTriggers(QAbstractItemView::NoEditTriggers);
   TreeView->setMinimumWidth(80);
+  // The topic stays marked while the reader is in the page, the topic under
+  // the mouse lights up, and a right click opens its topic as a left one does.
+  TreeView->setMouseTracking(true);
+  TreeView->setContextMenuPolicy(Qt::CustomContextMenu);
   HelpREdit = new QTextEdit(Splitter);
   HelpREdit->setObjectName("HelpREdit");
   // Lines wrap at the window's edge; only what cannot wrap needs the
@@ -98,12 +103,20 @@ THelpFrm::THelpFrm(QWidget* parent) : QDialog(parent) {
   connect(HelpREdit, &QTextEdit::textChanged, this, [this] {
     if (!loading_) modified_ = true;
   });
+  connect(TreeView, &QWidget::customContextMenuRequested, this, [this](const QPoint& at) {
+    if (QTreeWidgetItem* item = TreeView->itemAt(at)) TreeView->setCurrentItem(item);
+  });
   connect(SaveSBtn, &QToolButton::clicked, this, &THelpFrm::SaveSBtnClick);
   connect(PrintSBtn, &QToolButton::clicked, this, &THelpFrm::PrintSBtnClick);
   connect(ExitSBtn, &QToolButton::clicked, this, &THelpFrm::close);
   connect(FullExapndSBtn, &QToolButton::clicked, this, &THelpFrm::FullExapndSBtnClick);
   connect(GBLabel, &QToolButton::clicked, this, &THelpFrm::GBLabelClick);
   PrepareForm(this);
+  QPalette palette = TreeView->palette();
+  if (Global.SysPanelColor >= 0) palette.setColor(QPalette::Base, ReportQColor(Global.SysPanelColor));
+  for (const QPalette::ColorRole role : {QPalette::Highlight, QPalette::HighlightedText})
+    palette.setColor(QPalette::Inactive, role, palette.color(QPalette::Active, role));
+  TreeView->setPalette(palette);
 }
 
 void THelpFrm::showEvent(QShowEvent* event) {

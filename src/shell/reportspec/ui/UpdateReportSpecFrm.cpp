@@ -28,8 +28,6 @@
 
 namespace vyr {
 
-using namespace vyr::literals;
-
 namespace {
 
 QToolButton* NavigatorButton(QWidget* parent, const QString& name, const char* move) {
@@ -344,11 +342,8 @@ void TUpdateReportSpecFrm::SetFontSBtnClick() {
 void TUpdateReportSpecFrm::DeleteBtnClick() {
   if (!reports_->Active() || reports_->IsEmpty()) return;
   const std::string formName = reports_->FieldByName("FormName").AsString();
-  const std::string title = reports_->FieldByName("ReportTitle").AsString();
-  // Every component row of the report goes at once: ask first.
-  if (ShowMessageBox("確定要刪除 ["_b5 + title + "] 報表的所有設定嗎 ?"_b5, mtConfirmation, mbYes | mbNo) !=
-      mrYes)
-    return;
+  // Every component row of the report goes at once, without asking: the
+  // report then prints with its own design until rows are recorded again.
   try {
     components_->Cancel();
     components_->Close();

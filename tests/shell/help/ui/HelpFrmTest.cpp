@@ -12,10 +12,18 @@
 #include <QToolButton>
 #include <QTreeWidget>
 
+#include <QContextMenuEvent>
+#include <QTreeWidgetItemIterator>
+
+#include <cstdlib>
 #include <filesystem>
+#include <fstream>
+#include <optional>
 
 #include "common/Global.h"
 #include "common/search/SearchResults.h"
+#include "platform/system/AtomicFile.h"
+#include "platform/system/FileSystem.h"
 #include "shell/help/HelpPages.h"
 #include "shell/users/LoginCheck.h"
 #include "shell/users/ui/UserForms.h"
@@ -28,8 +36,11 @@ class HelpFrmTest : public test::ProgramTest {
  protected:
   void SetUp() override {
     ProgramTest::SetUp();
-    Global.ProgramPath = Folder();
-    std::filesystem::create_directories(FolderPath() / "Help");
+    if (const char* home = std::getenv("XDG_DATA_HOME")) keptHome_ = home;
+    setenv("XDG_DATA_HOME", (FolderPath() / "data").c_str(), 1);
+    // The program's own pages, in its read-only folder.
+    Global.ProgramPath = Folder() + "program/";
+    std::filesystem::create_directories(FolderPath() / "program" / "Help");
     for (const int page : {0, 1103, 1213, 4242}) {
       RichRun run;
       run.Text = "page " + std::to_string(page);
@@ -37,9 +48,21 @@ class HelpFrmTest : public test::ProgramTest {
       paragraph.Runs.push_back(run);
       RichDocument document;
       document.Paragraphs.push_back(paragraph);
-      SaveHelpPage(page, document);
+      std::ofstream(ToFsPath(ShippedPage(page)), std::ios::binary) << WriteRtf(document);
     }
   }
+  void TearDown() override {
+    if (keptHome_)
+      setenv("XDG_DATA_HOME", keptHome_->c_str(), 1);
+    else
+      unsetenv("XDG_DATA_HOME");
+    ProgramTest::TearDown();
+  }
+  static std::string ShippedPage(int page) {
+    return Global.ProgramPath + "Help/Help" + std::string(4 - std::to_string(page).size(), '0') +
+           std::to_string(page) + ".RTF";
+  }
+  std::optional<std::string> keptHome_;
   template <typename W>
   static W* Control(QWidget& form, const char* name) {
     W* widget = form.findChild<W*>(name);
@@ -115,6 +138,13 @@ TEST_F(HelpFrmTest, AChangedPageIsSavedBeforeAnotherTopicWithTheRightToEditHelp)
   RichDocument saved;
   ASSERT_TRUE(LoadHelpPage(1213, saved));
   EXPECT_EQ(RichPlainText(saved), "changed login page");
+  EXPECT_EQ(HelpPageFile(1213), UserHelpFolder() + "Help1213.RTF") << "the program folder is read only";
+  std::string shipped;
+  ASSERT_TRUE(ReadWholeFile(ShippedPage(1213), shipped));
+  EXPECT_EQ(RichPlainText(ReadRtf(shipped)), "page 1213");
+  // Back on the page, the viewer shows the saved text.
+  form.ShowPage(1213);
+  EXPECT_EQ(Shown(form), "changed login page");
 
   Global.CanHelp = false;
   page->setPlainText("dropped");
@@ -122,6 +152,27 @@ TEST_F(HelpFrmTest, AChangedPageIsSavedBeforeAnotherTopicWithTheRightToEditHelp)
   EXPECT_EQ(ui->Texts().back(), "你沒有更改說明檔的權限，\r\n已被更改的資料不被存檔。");
   ASSERT_TRUE(LoadHelpPage(0, saved));
   EXPECT_EQ(RichPlainText(saved), "page 0");
+}
+
+// A right click on a topic opens it as a left click does; the marked topic
+// stays marked while the page has the focus.
+TEST_F(HelpFrmTest, ARightClickOpensTheTopic) {
+  THelpFrm form;
+  form.show();
+  auto* tree = Control<QTreeWidget>(form, "TreeView");
+  QTreeWidgetItem* exchange = nullptr;
+  for (QTreeWidgetItemIterator it(tree); *it; ++it)
+    if ((*it)->text(0) == QString::fromUtf8("匯率資料庫")) exchange = *it;
+  ASSERT_NE(exchange, nullptr);
+  tree->scrollToItem(exchange);
+  const QPoint at = tree->visualItemRect(exchange).center();
+  QContextMenuEvent event(QContextMenuEvent::Mouse, at, tree->viewport()->mapToGlobal(at));
+  QApplication::sendEvent(tree->viewport(), &event);
+  EXPECT_EQ(Selected(form), QString::fromUtf8("匯率資料庫"));
+  EXPECT_EQ(Shown(form), "page 1103");
+  EXPECT_TRUE(tree->hasMouseTracking());
+  EXPECT_EQ(tree->palette().color(QPalette::Inactive, QPalette::Highlight),
+            tree->palette().color(QPalette::Active, QPalette::Highlight));
 }
 
 TEST_F(HelpFrmTest, F1PagesOpenTheViewerThroughTheInstalledHook) {
