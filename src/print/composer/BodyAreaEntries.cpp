@@ -100,7 +100,7 @@ void FormComposition::LoadBodyAreaEntries() {
         if (e == roles.EY[90]) AddOtherDeclarationItems(lines);
       }
       BodyAreaEntry record;
-      record.Entry = entry;
+      record.Entry = *entry;
       record.EntryNo = e;
       record.VPos = entry->VPos;
       if (overLong) {
@@ -141,8 +141,9 @@ const EntryTemplate* FormComposition::FirstEntryWithData(EntryView view, int& en
 void FormComposition::LoadShipMarkEntry() {
   ShipMark = ShipMarkEntry();
   std::string data;
-  ShipMark.Entry = FirstEntryWithData(EntryView::ShipMark, ShipMark.EntryNo, data);
-  if (!ShipMark.Entry) return;
+  const EntryTemplate* row = FirstEntryWithData(EntryView::ShipMark, ShipMark.EntryNo, data);
+  if (!row) return;
+  ShipMark.Entry = *row;
   const EntryTemplate& entry = *ShipMark.Entry;
   std::vector<std::string> lines = TextToLines(StripMarkedLines(data));
   Writers.SetCanvasFont(entry.FontName, false, entry.FontColor, entry.FontStyle, entry.FontSize);
@@ -154,8 +155,9 @@ void FormComposition::LoadShipMarkEntry() {
 void FormComposition::LoadContainerEntry() {
   Containers = ContainerEntry();
   std::string data;
-  Containers.Entry = FirstEntryWithData(EntryView::Container, Containers.EntryNo, data);
-  if (!Containers.Entry) return;
+  const EntryTemplate* row = FirstEntryWithData(EntryView::Container, Containers.EntryNo, data);
+  if (!row) return;
+  Containers.Entry = *row;
   Containers.OwnPlace = Containers.Entry->Attribute == "C";
   for (const std::string& line : TextToLines(StripMarkedLines(data))) {
     const std::string number = Trim(Big5SafeHead(line, 12));

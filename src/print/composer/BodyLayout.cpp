@@ -92,6 +92,8 @@ std::string FormComposition::FieldValue(const BodyFieldParam& field, const std::
   if (field.Attribute == "F" && marker != "B") {
     if (marker == "T" || marker == "S")
       value.clear();
+    else if (field.Condition != "1" && !Data.HasColumn("F" + std::to_string(field.FixField)))
+      value.clear();  // the tested field cannot be read
     else
       value = ApplyFixedTextCondition(field.FieldName, field.Condition, Data.BodyField(field.FixField));
   }

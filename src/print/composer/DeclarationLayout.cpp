@@ -169,7 +169,7 @@ void FormComposition::WriteDeclarationTotalBlock(DeclarationRun& run, const std:
   PrintItem item;
   item.X = 32;
   item.Value = title;
-  Writers.SetCanvasFont("", false, 0, 0, 0);
+  Writers.SetCanvasFont("", true, 0, 0, 0);
   for (const EntryTemplate* entry : Templates.View(EntryView::TotalMark)) {
     if (Global.Roles.EZ[15] <= 0 || entry->EntryNo != Global.Roles.EZ[15]) continue;
     item.X = entry->HPos;
@@ -245,7 +245,7 @@ void FormComposition::LayoutDeclarationBody(bool grid) {
   for (const BodyFieldParam& field : Templates.Fields) deepest = std::max(deepest, DeclarationLineOf(field));
   run.LargestLine = grid ? 4 : deepest;
   if (grid) {
-    const long cells = std::lround((p.BodyHeight + 2) / (4 * BaseStep));
+    const long cells = std::lround((BodyHeight + 2) / (4 * BaseStep));
     run.Limit = BodyTop + 2 + cells * 4 * BaseStep;
   } else {
     run.Limit = BodyTop + BodyHeight + 1;

@@ -12,6 +12,7 @@
 #include <vector>
 
 #include "platform/db/DataSet.h"
+#include "print/composer/FormTemplates.h"
 #include "print/composer/ItemWriters.h"
 #include "print/composer/PrintData.h"
 #include "print/composer/PrintRows.h"
@@ -29,13 +30,13 @@ PrintItem BodyPrintItem(const BodyFieldParam& field, std::string value, double l
 class FormPageComposer;
 class FormTemplates;
 class PageTable;
-struct EntryTemplate;
-enum class EntryView;
 
 // An entry printed in or after the body, with its wrapped lines, its groups
 // (first line of each, then the line count) and how far it has printed.
+// The records keep their own copy of the entry's row: a page with a next
+// form reads that form's entries, which replaces the rows they came from.
 struct BodyAreaEntry {
-  const EntryTemplate* Entry = nullptr;
+  std::optional<EntryTemplate> Entry;
   int EntryNo = 0;
   std::vector<std::string> Lines;
   std::vector<int> GroupStarts;
@@ -49,7 +50,7 @@ struct BodyAreaEntry {
 // The ship-mark entry: its wrapped lines, their groups (as BodyAreaEntry)
 // and how far they have printed.
 struct ShipMarkEntry {
-  const EntryTemplate* Entry = nullptr;
+  std::optional<EntryTemplate> Entry;
   int EntryNo = 0;
   std::vector<std::string> Lines;
   std::vector<int> GroupStarts;
@@ -62,7 +63,7 @@ struct ShipMarkEntry {
 // The container entry: at its own place ("C") or after the body, with the
 // container numbers still to print.
 struct ContainerEntry {
-  const EntryTemplate* Entry = nullptr;
+  std::optional<EntryTemplate> Entry;
   int EntryNo = 0;
   bool OwnPlace = false;
   std::vector<std::string> Numbers;

@@ -30,15 +30,14 @@ void FormComposition::LayoutInspectionSubList() {
       extra = 0;
       itemRow = true;
       if (BodyCursor > BodyTop) ++line;
-    } else if (BodyCursor > BodyTop) {
-      // A continuation row at the top of a page takes the first list line.
-      if (BodyTop + (line + 1) * pitch >= BodyCursor + step) {
-        extra += step;
-      } else {
-        ++line;
-        extra = 0;
-        itemRow = false;
-      }
+    } else if (BodyCursor > BodyTop && BodyTop + (line + 1) * pitch >= BodyCursor + step) {
+      extra += step;
+    } else {
+      // A continuation row that no longer fits its item's list line, or
+      // that opens the page, goes on the next list line from its top.
+      ++line;
+      extra = 0;
+      itemRow = false;
     }
     if (line >= lines) break;
     double lowest = BodyCursor;

@@ -94,6 +94,10 @@ ColumnText PrintData::CurrentRowText() const {
   };
 }
 
+bool PrintData::HasColumn(const std::string& column) const {
+  return IsOpen() && table_->FindField(column) != nullptr;
+}
+
 std::string PrintData::Field(const std::string& column) const {
   if (!IsOpen() || (table_->Eof() && table_->Bof())) return {};
   try {

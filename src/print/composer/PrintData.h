@@ -48,6 +48,8 @@ class PrintData {
   std::string Field(const std::string& column) const;
   // The print value of body field n of the current row (PrintBodyFieldValue).
   std::string BodyField(int fieldNo) const;
+  // Whether the print data has a column of that name.
+  bool HasColumn(const std::string& column) const;
   // The row's marker, trimmed, inherited where the data file says so.
   std::string Marker() const;
 

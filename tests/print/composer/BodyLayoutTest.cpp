@@ -1,5 +1,7 @@
 #include <gtest/gtest.h>
 
+#include <map>
+
 #include "common/Global.h"
 #include "common/datafile/CurrentDataFile.h"
 #include "common/datafile/DataFileHooks.h"
@@ -293,6 +295,35 @@ TEST_F(BodyLayoutTest, AFixedTextOnANumberPrintsBesideQuantitiesWithUnits) {
     }
   }
   EXPECT_EQ(withText, expected);
+}
+
+// A fixed text that tests a field the print data does not have prints
+// nothing; one printed on every row needs no field.
+TEST_F(BodyLayoutTest, AFixedTextTestingAMissingFieldPrintsNothing) {
+  ItemForm({});
+  const std::pair<const char*, const char*> fixed[] = {{"1", "EVERY"}, {"2", "BLANK"}, {"3", "FILLED"}};
+  int fieldNo = 20;
+  for (const auto& [condition, text] : fixed) {
+    AddField(1, fieldNo,
+             {{"HPos", Variant(60.0 + 20 * (fieldNo - 20))},
+              {"PrintWidth", Variant(0.0)},
+              {"Attribute", Variant(std::string("F"))},
+              {"FieldName", Variant(std::string(text))},
+              {"Condition", Variant(std::string(condition))},
+              {"FixField", Variant(static_cast<std::int64_t>(0))}});
+    ++fieldNo;
+  }
+  AddItem(work, {"1", "GOODS", "10"});
+  AddItem(work, {"2", "GOODS", ""});
+  auto composer = NewComposer({"INV"});
+  ASSERT_TRUE(composer->ComposePages());
+  std::map<std::string, int> printed;
+  for (int page = 1; page <= composer->PageCount(); ++page) {
+    for (const std::string& text : PageTexts(*composer, page)) {
+      if (text == "EVERY" || text == "BLANK" || text == "FILLED") ++printed[text];
+    }
+  }
+  EXPECT_EQ(printed, (std::map<std::string, int>{{"EVERY", 2}}));
 }
 
 TEST_F(BodyLayoutTest, HeadersAndFootersFollowTheFormsTitleAndTailerTypes) {

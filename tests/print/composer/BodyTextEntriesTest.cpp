@@ -1,5 +1,6 @@
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <map>
 
 #include "common/Global.h"
@@ -70,6 +71,57 @@ TEST_F(BodyTextEntriesTest, AnOverflowEntryGoesOnInItsBoxOnTheNextPages) {
   EXPECT_EQ(pages.at(2).back(), "L19");
   EXPECT_EQ(pages.at(3).size(), 6u);
   EXPECT_EQ(composer->PageCount(), 3);
+}
+
+// A page with a next form reads that form's entries; the entries already
+// on their way, the ship marks and the containers go on as they began.
+TEST_F(BodyTextEntriesTest, EntriesGoOnUnchangedWhenTheNextPageUsesANextForm) {
+  ItemForm(60, {{"NextFormName", Variant(std::string("NXT"))}});
+  AddEntry(1, 10301,
+           {{"Attribute", Variant(std::string("N"))},
+            {"VPos", Variant(20.0)},
+            {"HPos", Variant(10.0)},
+            {"PrintHeight", Variant(50.0)},
+            {"LineHeight", Variant(5.0)},
+            {"Note", Variant(std::string("CONTINUED"))}});
+  AddEntry(1, 10305,
+           {{"Attribute", Variant(std::string("S"))}, {"VPos", Variant(100.0)}, {"HPos", Variant(120.0)}});
+  AddEntry(1, 10306, {{"Attribute", Variant(std::string("c"))}});
+  PutEntry(work, 10301, NumberedLines(25));
+  PutEntry(work, 10305, NumberedLines(30));
+  PutEntry(work, 10306, "ABCU1234567\r\nXYZU7654321");
+  for (int item = 1; item <= 20; ++item) AddItem(work, {std::to_string(item), "ITEM"});
+  // The next form holds many more entries, so its list is built anew.
+  AddForm(2, "NXT", {{"LineHeight", Variant(5.0)}, {"BodyHeight", Variant(60.0)}});
+  AddEntry(2, 1,
+           {{"Attribute", Variant(std::string("B"))},
+            {"Type", Variant(std::string("I"))},
+            {"VPos", Variant(100.0)}});
+  AddField(2, 2, {{"HPos", Variant(30.0)}});
+  for (int entry = 0; entry < 40; ++entry)
+    AddEntry(2, 20000 + entry, {{"VPos", Variant(250.0)}, {"LineHeight", Variant(1.0)}});
+  auto composer = NewComposer({"INV"});
+  ASSERT_TRUE(composer->ComposePages());
+  ASSERT_GE(composer->PageCount(), 3);
+  const auto overflow = EntryRows(*composer, 10301);
+  ASSERT_EQ(overflow.size(), 3u);
+  EXPECT_EQ(overflow.at(1).size(), 10u);
+  EXPECT_EQ(overflow.at(2).front(), "CONTINUED");
+  EXPECT_EQ(overflow.at(2).back(), "L19");
+  EXPECT_EQ(overflow.at(3).back(), "L25");
+  // Every ship-mark line prints once, in its column rows.
+  std::vector<std::string> marks;
+  Table table("PrevTempView", composer->PageFolder());
+  table.Open();
+  for (table.First(); !table.Eof(); table.Next()) {
+    if (table.FieldByName("CombineID").AsString().rfind("E10305", 0) == 0)
+      marks.push_back(table.FieldByName("Data").AsString());
+  }
+  std::sort(marks.begin(), marks.end());
+  std::vector<std::string> expected;
+  for (int line = 1; line <= 30; ++line) expected.push_back("L" + std::to_string(line));
+  std::sort(expected.begin(), expected.end());
+  EXPECT_EQ(marks, expected);
 }
 
 TEST_F(BodyTextEntriesTest, EntriesBelowTheItemsKeepTheirGroupsTogether) {

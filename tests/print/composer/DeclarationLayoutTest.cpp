@@ -7,6 +7,7 @@
 #include "common/printing/PageCounts.h"
 #include "common/printing/PrintUnits.h"
 #include "platform/db/Database.h"
+#include "platform/db/Query.h"
 #include "platform/db/Table.h"
 #include "platform/text/TextCodec.h"
 #include "platform/text/Trim.h"
@@ -76,6 +77,34 @@ TEST_F(DeclarationLayoutTest, GridItemsStartOnTheNextFourLineCell) {
   EXPECT_EQ(composer->PageCount(), 1);
 }
 
+// The grid's cells fill the body as SetBodyTop limits it: to the foot of
+// the page when the form gives no height or one beyond the paper.
+TEST_F(DeclarationLayoutTest, GridBodiesReachAsFarAsTheLimitedBodyHeight) {
+  struct Case {
+    std::string Mode;
+    double BodyHeight;
+    int Pages;
+  };
+  const Case cases[] = {{"3", 0, 1}, {"9", 0, 1}, {"7", 0, 1}, {"3", 150, 1}, {"3", 900, 1}, {"3", 40, 2}};
+  for (const Case& c : cases) {
+    DeclarationForm(c.Mode, c.BodyHeight);
+    for (int item = 1; item <= 4; ++item) Item(std::to_string(item), 1);
+    auto composer = NewComposer({"DECL"});
+    ASSERT_TRUE(composer->ComposePages()) << c.Mode << " " << c.BodyHeight;
+    EXPECT_EQ(composer->PageCount(), c.Pages) << c.Mode << " " << c.BodyHeight;
+    const std::vector<std::string> lines = BodyLines(*composer);
+    EXPECT_EQ(std::count_if(lines.begin(), lines.end(),
+                            [](const std::string& l) { return l.find(":G") != std::string::npos; }),
+              4)
+        << c.Mode << " " << c.BodyHeight;
+    composer.reset();
+    FindDatabase(master)->EmptyTable("CB20");
+    FindDatabase(master)->EmptyTable("CB23");
+    FindDatabase(master)->EmptyTable("CB24");
+    FindDatabase(work)->EmptyTable("Item");
+  }
+}
+
 TEST_F(DeclarationLayoutTest, ItemsWithoutTheGridAreSpacedAndRuled) {
   Global.Settings.Texts["IEType"] = "I";
   DeclarationForm("F", 100, {{"SpaceLines", Variant(std::int64_t{1})}, {"AddDashLine", Variant(true)}});
@@ -108,6 +137,11 @@ TEST_F(DeclarationLayoutTest, TheTotalLineStandsAt32MillimetresBeforeItsBlock) {
   AddField(
       1, 12,
       {{"HPos", Variant(80.0)}, {"VLine", Variant(std::int64_t{1})}, {"HField", Variant(std::int64_t{1})}});
+  // Without a sum-and-note entry the title takes the body's font.
+  Query update(master);
+  update.SetSQL(
+      "UPDATE `CB23` SET `FontName` = 'BodyFont', `FontSize` = 9 WHERE `FormNo` = 1 AND `EntryNo` = 1");
+  update.ExecSQL();
   AddItem(work, {"1", "ONE", "10"});
   AddItem(work, {"T", "", "10"});
   auto composer = NewComposer({"DECL"});
@@ -121,6 +155,7 @@ TEST_F(DeclarationLayoutTest, TheTotalLineStandsAt32MillimetresBeforeItsBlock) {
     found = true;
     EXPECT_EQ(table.FieldByName("Data").AsString(), "Total :" + std::string(17, ' ') + std::string(58, '-'));
     EXPECT_EQ(table.FieldByName("HPos").AsInteger(), MMToPixels(32));
+    EXPECT_EQ(table.FieldByName("FontName").AsString(), "BodyFont");
   }
   EXPECT_TRUE(found);
 }

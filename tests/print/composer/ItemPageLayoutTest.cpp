@@ -186,6 +186,29 @@ TEST_F(ItemPageLayoutTest, AnInspectionSubListKeepsContinuationRowsInTheirItemsL
                                      "2:435:GREEN", "3:378:2", "3:378:PEARS", "3:435:3", "3:435:PLUMS"}));
 }
 
+TEST_F(ItemPageLayoutTest, AnInspectionSubListPageOpeningInsideAnItemGoesOnFromTheNextListLine) {
+  AddForm(1, "SUB",
+          {{"LineHeight", Variant(15.0)},
+           {"BodyHeight", Variant(30.0)},
+           {"BodyPrintMode", Variant(std::string("C"))}});
+  AddEntry(1, 1,
+           {{"Attribute", Variant(std::string("B"))},
+            {"Type", Variant(std::string("I"))},
+            {"VPos", Variant(100.0)}});
+  AddField(1, 1, {{"HPos", Variant(10.0)}, {"VPos", Variant(100.0)}, {"PrintWidth", Variant(0.0)}});
+  AddField(1, 2, {{"HPos", Variant(30.0)}, {"VPos", Variant(100.0)}, {"PrintWidth", Variant(0.0)}});
+  AddItem(work, {"1", "APPLES"});
+  for (const char* colour : {"RED", "GREEN", "BLUE", "WHITE"}) AddItem(work, {"", colour});
+  AddItem(work, {"2", "PEARS"});
+  auto composer = NewComposer({"SUB"});
+  ASSERT_TRUE(composer->ComposePages());
+  // WHITE no longer fits page 2; page 3 opens with it on its second list
+  // line (15 mm down), from the line's top, and item 2 goes on to page 4.
+  const std::vector<std::string> rows = BodyRows(*composer);
+  const std::vector<std::string> later(rows.end() - 3, rows.end());
+  EXPECT_EQ(later, (std::vector<std::string>{"3:435:WHITE", "4:378:2", "4:378:PEARS"}));
+}
+
 TEST_F(ItemPageLayoutTest, InspectionSubListRowsInTheirItemsLineKeepTheFieldsPlace) {
   // The goods name stands 3 mm below the body top: in the item's own list
   // line its continuation row keeps that place one text line down; on the
