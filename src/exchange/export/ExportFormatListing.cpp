@@ -96,8 +96,8 @@ RowListSource ExportFormatListingRows(const std::vector<ExportFieldRow>& rows) {
     const auto letter = [](char c) { return c == ' ' ? std::string() : std::string(1, c); };
     source.AddRow({text(row.RecName + " " + std::to_string(row.Seq)), text(BlankWhenZero(positions[i])),
                    text(std::to_string(row.Length)), text(row.CName), text(letter(row.Attribute)),
-                   text(row.FixString), text(letter(row.Type)), text(BlankWhenZero(row.FieldNo)),
-                   text(BlankWhenZero(row.LineNo)), text(BlankWhenZero(row.StartPos)),
+                   text(row.FixString), text(letter(row.Type)), text(std::to_string(row.FieldNo)),
+                   text(std::to_string(row.LineNo)), text(std::to_string(row.StartPos)),
                    text(ListingPartText(row.Part, row.Width)), text(ListingDecText(row.Dec))});
   }
   return source;

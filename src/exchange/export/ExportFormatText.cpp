@@ -348,6 +348,15 @@ void StoreEditorOptions(const std::string& code, bool tab, bool csv, bool trim, 
   formats.Post();
 }
 
+bool FormatTextButtonEnabled(int catalogueKind, const std::string& dtxName) {
+  if (catalogueKind == 1) return dtxName == "FlatFile";
+  if (catalogueKind != 0) return false;
+  if (dtxName.empty()) return true;
+  for (const char* option : {"TABText", "CSVText", "TrimText", "Separator"})
+    if (HasHeadText(dtxName, option)) return true;
+  return false;
+}
+
 bool SaveFormatsAsText(const std::vector<std::string>& codes) {
   const std::vector<std::string> lines = ExportFormatTextLines(codes, Now());
   SaveDialogRequest request;

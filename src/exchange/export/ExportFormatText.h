@@ -42,6 +42,10 @@ std::vector<std::string> ExportFormatTextLines(const std::vector<std::string>& c
 void StoreEditorOptions(const std::string& code, bool tab, bool csv, bool trim, bool separator, bool utf8,
                         const std::string& separatorChars);
 
+// Whether a catalogue row of the kind (0 text, 1 interface) can be written
+// in the text form: a text format without a template, or an interface format.
+bool FormatTextButtonEnabled(int catalogueKind, const std::string& dtxName);
+
 // Asks for a file name and writes the formats there; tells when done.
 // Nothing is written when the dialog is cancelled. True when saved.
 bool SaveFormatsAsText(const std::vector<std::string>& codes);

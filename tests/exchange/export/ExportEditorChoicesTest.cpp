@@ -50,6 +50,9 @@ TEST_F(ExportEditorChoicesTest, ListingTexts) {
   rows.Next();
   EXPECT_EQ(rows.Value(rows.FieldIndex("Part")).Text, "A");
   EXPECT_EQ(rows.Value(rows.FieldIndex("SPos")).Text, "5");
+  // Only the width is left blank at 0; the numbers of the field are printed.
+  for (const char* field : {"FieldNo", "LineNo", "StartPos"})
+    EXPECT_EQ(rows.Value(rows.FieldIndex(field)).Text, "0") << field;
   EXPECT_NE(
       BuildExportFormatListing({"INV", "Invoice", "/srv/", "*.TXT", "", true}).FindComponent("QRFixString"),
       nullptr);

@@ -12,6 +12,7 @@
 #include <QLineEdit>
 #include <QPushButton>
 #include <QScreen>
+#include <QShowEvent>
 #include <QTableWidget>
 #include <QVBoxLayout>
 
@@ -85,6 +86,7 @@ TExportAppEditFrm::TExportAppEditFrm(std::string code, std::string name, std::st
 
   auto* form = new QFormLayout();
   layout->addLayout(form);
+  CodeEdit = AddEdit("CodeEdit");
   RecNameEdit = AddEdit("RecNameEdit");
   SEQEdit = AddEdit("SEQEdit");
   CNameEdit = AddEdit("CNameEdit");
@@ -106,6 +108,7 @@ TExportAppEditFrm::TExportAppEditFrm(std::string code, std::string name, std::st
   StartPosLabel->setObjectName("StartPosLabel");
   WidthLabel->setObjectName("WidthLabel");
   RecSPOSLabel->setObjectName("RecSPOSLabel");
+  form->addRow(Caption("代碼"), CodeEdit);
   form->addRow(Caption("記錄"), RecNameEdit);
   form->addRow(Caption("序號"), SEQEdit);
   form->addRow(Caption("欄位名稱"), CNameEdit);
@@ -164,10 +167,7 @@ TExportAppEditFrm::TExportAppEditFrm(std::string code, std::string name, std::st
   addNavigator("CancelBtn", "取消", "取消", [this] { CancelRow(); });
   ExportBtn = addButton("ExportBtn", "匯出格式", [this] { ExportFormatClick(); });
   addButton("ImportBtn", "匯入格式", [this] { ImportFormatClick(); });
-  addButton("PrintBtn", "列  印", [this] {
-    TExpXPrintFrm listing(ReadExportFormatHeading(code_), this);
-    listing.Preview();
-  });
+  addButton("PrintBtn", "列  印", [this] { PrintFormatClick(); });
   CloseBtn = addButton("CloseBtn", "離 開(X)", [this] {
     if (Editing() && !PostRow()) return;
     accept();
@@ -196,6 +196,13 @@ void TExportAppEditFrm::ApplyScreenLayout(int screenWidth) {
 void TExportAppEditFrm::reject() {
   if (Editing() && !PostRow()) return;
   QDialog::reject();
+}
+
+void TExportAppEditFrm::showEvent(QShowEvent* event) {
+  QDialog::showEvent(event);
+  // Each showing reads the format's rows afresh; a window manager's own
+  // re-show (after minimising) keeps the row being typed.
+  if (!event->spontaneous()) FormShow();
 }
 
 void TExportAppEditFrm::keyPressEvent(QKeyEvent* event) {
@@ -305,6 +312,7 @@ void TExportAppEditFrm::SelectRow(int index) {
 }
 
 void TExportAppEditFrm::ShowRow(const ExportFieldRow& row, int startPosition) {
+  CodeEdit->setText(QtFromBig5(row.Code));
   RecNameEdit->setText(QtFromBig5(row.RecName));
   SEQEdit->setText(QString::number(row.Seq));
   CNameEdit->setText(QtFromBig5(row.CName));
@@ -338,7 +346,7 @@ void TExportAppEditFrm::ShowCaptions() {
 
 ExportFieldRow TExportAppEditFrm::RowOfControls() const {
   ExportFieldRow row;
-  row.Code = code_;
+  row.Code = Big5FromQt(CodeEdit->text());
   row.RecName = Big5FromQt(RecNameEdit->text());
   row.Seq = IntOf(SEQEdit);
   row.CName = Big5FromQt(CNameEdit->text());
@@ -385,7 +393,6 @@ bool TExportAppEditFrm::PostRow() {
   try {
     if (inserting_) {
       fields_.Append();
-      fields_.FieldByName("Code").SetAsString(code_);
     } else {
       if (current_ < 0) return true;
       const ExportFieldRow& old = rows_[static_cast<std::size_t>(current_)];
@@ -393,6 +400,7 @@ bool TExportAppEditFrm::PostRow() {
         return true;
       fields_.Edit();
     }
+    fields_.FieldByName("Code").SetAsString(row.Code);
     fields_.FieldByName("RecName").SetAsString(row.RecName);
     fields_.FieldByName("SEQ").SetAsInteger(row.Seq);
     fields_.FieldByName("CName").SetAsString(row.CName);
@@ -455,6 +463,11 @@ void TExportAppEditFrm::ExportFormatClick() {
   StoreEditorOptions(code_, boxes_.Tab, boxes_.Csv, boxes_.Trim, boxes_.Separator, boxes_.Utf8,
                      boxes_.SeparatorChars);
   SaveFormatsAsText({code_});
+}
+
+void TExportAppEditFrm::PrintFormatClick() {
+  TExpXPrintFrm listing(ReadExportFormatHeading(code_), this);
+  listing.Preview();
 }
 
 void TExportAppEditFrm::ImportFormatClick() {

@@ -31,6 +31,8 @@ class TExportAppEditFrm : public QDialog {
 
   // The boxes as the export form reads them when the editor closes.
   ExportOptionBoxes OptionBoxes() const { return boxes_; }
+  // The format shown; an import inside the editor may have switched it.
+  const std::string& Code() const { return code_; }
 
   void FormShow();
   void SelectRow(int index);
@@ -41,6 +43,8 @@ class TExportAppEditFrm : public QDialog {
   void DeleteRow();
   void ExportFormatClick();
   void ImportFormatClick();
+  // The listing of the format as a modal print preview.
+  void PrintFormatClick();
   // The navigator: moving past the last row inserts a row after it.
   void FirstRow();
   void PriorRow();
@@ -55,6 +59,7 @@ class TExportAppEditFrm : public QDialog {
   void reject() override;
 
  protected:
+  void showEvent(QShowEvent* event) override;
   void keyPressEvent(QKeyEvent* event) override;
 
  private:
@@ -79,6 +84,7 @@ class TExportAppEditFrm : public QDialog {
   int current_ = -1;
 
   QTableWidget* DBGrid1 = nullptr;
+  QLineEdit* CodeEdit = nullptr;
   QLineEdit* RecNameEdit = nullptr;
   QLineEdit* SEQEdit = nullptr;
   QLineEdit* CNameEdit = nullptr;

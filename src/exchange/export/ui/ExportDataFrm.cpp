@@ -16,6 +16,7 @@
 #include <QToolButton>
 #include <QVBoxLayout>
 
+#include <algorithm>
 #include <exception>
 
 #include "common/Global.h"
@@ -27,6 +28,7 @@
 #include "common/files/FileHelpers.h"
 #include "common/files/PathOptions.h"
 #include "common/files/TextFiles.h"
+#include "common/forms/ui/NavigatorBar.h"
 #include "common/forms/ui/PrepareForm.h"
 #include "common/system/ExternalPrograms.h"
 #include "common/system/SettingsFiles.h"
@@ -107,6 +109,8 @@ TExportDataFrm::TExportDataFrm(QWidget* parent) : QDialog(parent) {
 }
 
 TExportDataFrm::~TExportDataFrm() {
+  // A catalogue row changed and not yet left is posted, not dropped.
+  if (gridEdited_) PostGridRow(ExportMsgDBGrid->currentRow());
   service_.CloseExpMsg();
   const int row = FormDBGrid->currentRow();
   if (row >= 0 && row < static_cast<int>(forms_.size())) Global.WorkFormNo = forms_[row].FormNo;
@@ -161,15 +165,26 @@ void TExportDataFrm::BuildControls() {
   ExportMsgDBGrid->setHorizontalHeaderLabels(headers);
   catalogue->addWidget(ExportMsgDBGrid);
   auto* navigator = new QHBoxLayout;
+  auto* first = NamedButton(ExportPanel, "FirstRowBtn", "");
+  auto* prior = NamedButton(ExportPanel, "PriorRowBtn", "");
+  auto* next = NamedButton(ExportPanel, "NextRowBtn", "");
+  auto* last = NamedButton(ExportPanel, "LastRowBtn", "");
   auto* insert = NamedButton(ExportPanel, "InsertRowBtn", "新增");
   auto* post = NamedButton(ExportPanel, "PostRowBtn", "存檔");
   auto* remove = NamedButton(ExportPanel, "DeleteRowBtn", "刪除");
+  auto* cancel = NamedButton(ExportPanel, "CancelRowBtn", "");
+  LabelNavigatorButton(first, "First");
+  LabelNavigatorButton(prior, "Prior");
+  LabelNavigatorButton(next, "Next");
+  LabelNavigatorButton(last, "Last");
+  LabelNavigatorButton(cancel, "Cancel");
   CgangeFilePathSBtn = NamedButton(ExportPanel, "CgangeFilePathSBtn", "更改預設資料夾名稱");
   EditBitBtn = NamedButton(ExportPanel, "EditBitBtn", "編輯格式");
   ExportBitBtn = NamedButton(ExportPanel, "ExportBitBtn", "匯出格式");
   ImportBitBtn = NamedButton(ExportPanel, "ImportBitBtn", "匯入格式");
   PrtBitBtn = NamedButton(ExportPanel, "PrtBitBtn", "列  印");
-  for (QPushButton* button : {insert, post, remove, EditBitBtn, ExportBitBtn, ImportBitBtn, PrtBitBtn})
+  for (QPushButton* button : {first, prior, next, last, insert, remove, post, cancel, EditBitBtn,
+                              ExportBitBtn, ImportBitBtn, PrtBitBtn})
     navigator->addWidget(button);
   navigator->addWidget(CgangeFilePathSBtn);
   catalogue->addLayout(navigator);
@@ -265,6 +280,19 @@ void TExportDataFrm::BuildControls() {
   connect(EDIResultSBtn, &QPushButton::clicked, this, [this] { EDIResultSBtnClick(); });
   connect(Many2OneSBtn, &QPushButton::clicked, this, [this] { Many2OneSBtnClick(); });
   connect(AddOneSBtn, &QPushButton::clicked, this, [this] { AddOneSBtnClick(); });
+  const auto moveTo = [this](auto target) {
+    return [this, target] {
+      const int rows = ExportMsgDBGrid->rowCount();
+      if (rows > 0)
+        ExportMsgDBGrid->setCurrentCell(std::clamp(target(ExportMsgDBGrid->currentRow(), rows), 0, rows - 1),
+                                        0);
+    };
+  };
+  connect(first, &QPushButton::clicked, this, moveTo([](int, int) { return 0; }));
+  connect(prior, &QPushButton::clicked, this, moveTo([](int row, int) { return row - 1; }));
+  connect(next, &QPushButton::clicked, this, moveTo([](int row, int) { return row + 1; }));
+  connect(last, &QPushButton::clicked, this, moveTo([](int, int rows) { return rows - 1; }));
+  connect(cancel, &QPushButton::clicked, this, [this] { CancelFormatRow(); });
   connect(insert, &QPushButton::clicked, this, [this] { InsertFormatRow(); });
   connect(post, &QPushButton::clicked, this, [this] { PostFormatRow(); });
   connect(remove, &QPushButton::clicked, this, [this] { DeleteFormatRow(); });
@@ -282,12 +310,14 @@ void TExportDataFrm::BuildControls() {
       const int index = service_.FindFormat(target);
       if (index >= 0) ExportMsgCBoxClick(index);
       ShowEllipsisButtons();
+      UpdateFormatTextButton();
       return;
     }
     catalogueCode_ = GridRow(row).Code;
     const int index = service_.FindFormat(catalogueCode_);
     if (index >= 0) ExportMsgCBoxClick(index);
     ShowEllipsisButtons();
+    UpdateFormatTextButton();
   });
   connect(add, &QPushButton::clicked, this, [this] { AddBtnClick(); });
   connect(delSel, &QPushButton::clicked, this, [this] { DelSelBtnClick(); });
@@ -373,6 +403,13 @@ void TExportDataFrm::FillCatalogueGrid() {
   // Wide enough for the captions and the stored texts, so no column opens cut.
   ExportMsgDBGrid->resizeColumnsToContents();
   ShowEllipsisButtons();
+  UpdateFormatTextButton();
+}
+
+void TExportDataFrm::UpdateFormatTextButton() {
+  const int row = ExportMsgDBGrid->currentRow();
+  ExportBitBtn->setEnabled(Global.Supervisor && row >= 0 &&
+                           FormatTextButtonEnabled(service_.CatalogueKind(), GridRow(row).DTXName));
 }
 
 void TExportDataFrm::ShowEllipsisButtons() {
@@ -626,6 +663,16 @@ void TExportDataFrm::InsertFormatRow() {
   catalogueCode_.clear();
 }
 
+void TExportDataFrm::CancelFormatRow() {
+  // The grid is shown again from the stored catalogue: a changed row gets its
+  // values back and a row not yet posted goes away.
+  FillCatalogueGrid();
+  if (ExportMsgDBGrid->currentRow() < 0 && ExportMsgDBGrid->rowCount() > 0) {
+    const QSignalBlocker block(ExportMsgDBGrid);
+    ExportMsgDBGrid->setCurrentCell(0, 0);
+  }
+}
+
 bool TExportDataFrm::PostFormatRow() { return PostGridRow(ExportMsgDBGrid->currentRow()); }
 
 bool TExportDataFrm::PostGridRow(int row) {
@@ -691,8 +738,10 @@ void TExportDataFrm::MsgEditSBtnClick() {
     case TemplateKind::None: {
       TExportAppEditFrm editor(code, row->CName, row->DTXName, this);
       editor.exec();
+      // The boxes belong to the format the editor ends on: an import inside
+      // it may have switched to another one.
       const ExportOptionBoxes boxes = editor.OptionBoxes();
-      StoreEditorOptions(code, boxes.Tab, boxes.Csv, boxes.Trim, boxes.Separator, boxes.Utf8,
+      StoreEditorOptions(editor.Code(), boxes.Tab, boxes.Csv, boxes.Trim, boxes.Separator, boxes.Utf8,
                          boxes.SeparatorChars);
       TakeFileName();
       service_.OpenExpMsg(0);
@@ -750,8 +799,10 @@ void TExportDataFrm::PrtBitBtnClick() {
   const FormatOptionsClass format = ReadFormatOptions(row->DTXName);
   if (format.Template == TemplateKind::None) {
     TExportAppEditFrm editor(row->Code, row->CName, row->DTXName, this);
-    editor.ExportFormatClick();
-  } else if (format.Template != TemplateKind::Missing) {
+    editor.PrintFormatClick();
+  } else if (format.Template == TemplateKind::Missing) {
+    ShowMessageBox(" 找不到檔案 ["_b5 + format.TemplateFile + "] !", mtWarning, mbOK);
+  } else {
     PrintTemplateFile(format.TemplateFile);
   }
 }

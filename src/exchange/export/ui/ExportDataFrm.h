@@ -54,6 +54,8 @@ class TExportDataFrm : public QDialog {
   // The catalogue grid: a new row, the row posted, the row deleted.
   void InsertFormatRow();
   bool PostFormatRow();
+  // The navigator's cancel: the row being changed or inserted is dropped.
+  void CancelFormatRow();
   void DeleteFormatRow();
   // Several data files into one.
   void Many2OneSBtnClick();
@@ -101,6 +103,7 @@ class TExportDataFrm : public QDialog {
   ExportFormatRow GridRow(int row) const;
   bool PostGridRow(int row);
   void ShowEllipsisButtons();
+  void UpdateFormatTextButton();
   bool FormGridFocusKey(const QKeyEvent* event);
   void PrintTemplateFile(const std::string& file);
 

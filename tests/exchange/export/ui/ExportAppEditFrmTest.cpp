@@ -55,6 +55,24 @@ class ExportAppEditFrmTest : public MainDatabaseTest {
   }
 };
 
+TEST_F(ExportAppEditFrmTest, ShowingReadsTheFormatAndTheCodeEditMovesARow) {
+  TExportAppEditFrm form("FMT", "Invoice", "TABText");
+  form.show();
+  auto* grid = Child<QTableWidget>(form, "DBGrid1");
+  EXPECT_EQ(grid->rowCount(), 3);
+  EXPECT_TRUE(Child<QCheckBox>(form, "TABCheck")->isChecked());
+  auto* code = Child<QLineEdit>(form, "CodeEdit");
+  EXPECT_EQ(code->text(), "FMT");
+  form.SelectRow(2);
+  code->clear();
+  QTest::keyClicks(code, "OTH");
+  QTest::mouseClick(Child<QPushButton>(form, "PostBtn"), Qt::LeftButton);
+  EXPECT_EQ(ReadExportFieldRows("FMT").size(), 2u);
+  ASSERT_EQ(ReadExportFieldRows("OTH").size(), 1u);
+  EXPECT_EQ(ReadExportFieldRows("OTH")[0].CName, "F30");
+  EXPECT_EQ(grid->rowCount(), 2);
+}
+
 TEST_F(ExportAppEditFrmTest, SeparatorBoxesExcludeEachOtherAndUtf8StandsAlone) {
   TExportAppEditFrm form("FMT", "Invoice", "Separator(;),UTF-8");
   form.FormShow();
@@ -207,7 +225,6 @@ TEST_F(ExportAppEditFrmTest, EscapeAndTheTitleBarPostTheRowBeingTyped) {
   for (const bool byEscape : {true, false}) {
     TExportAppEditFrm form("FMT", "Invoice", "");
     form.show();
-    form.FormShow();
     auto* name = Child<QLineEdit>(form, "CNameEdit");
     name->clear();
     QTest::keyClicks(name, byEscape ? "ByEscape" : "ByTitleBar");

@@ -5,6 +5,7 @@
 
 #include <gtest/gtest.h>
 
+#include <QApplication>
 #include <QCheckBox>
 #include <QComboBox>
 #include <QLineEdit>
@@ -13,11 +14,14 @@
 #include <QRadioButton>
 #include <QTableWidget>
 #include <QTest>
+#include <QTimer>
 #include <QToolButton>
 
 #include <filesystem>
 #include <fstream>
+#include <functional>
 #include <iterator>
+#include <map>
 
 #include "common/Global.h"
 #include "common/OpenDialog.h"
@@ -28,6 +32,7 @@
 #include "common/files/PathOptions.h"
 #include "common/system/FtpSitePasswords.h"
 #include "edi/etrade/emailftp/FtpUploadBatch.h"
+#include "exchange/export/ExportFormatText.h"
 #include "formats/datafile/WorkTables.h"
 #include "formats/datasave/DataSaveServices.h"
 #include "formats/datasave/SecondaryFolders.h"
@@ -98,6 +103,31 @@ class ExportDataFrmTest : public MainDatabaseTest {
   void Open() {
     form = std::make_unique<TExportDataFrm>();
     form->show();
+  }
+  static void SetFormatOptions(const std::string& code, const std::string& options) {
+    Table formats("ExpMsg");
+    formats.Open();
+    if (!formats.Locate("Code", {Variant(code)})) {
+      AppendRow(formats, {{"Code", Variant(code)}, {"CName", Variant(code)}, {"DTXName", Variant(options)}});
+      return;
+    }
+    formats.Edit();
+    formats.FieldByName("DTXName").SetAsString(options);
+    formats.Post();
+  }
+  static std::string StoredField(const std::string& code, const char* field) {
+    Table formats("ExpMsg");
+    formats.Open();
+    return formats.Locate("Code", {Variant(code)}) ? formats.FieldByName(field).AsString() : "(none)";
+  }
+  // Runs look on the next modal window (the one the click opens), then closes it.
+  static void OnNextModal(std::function<void(QWidget*)> look) {
+    QTimer::singleShot(0, [look = std::move(look)] {
+      QWidget* modal = QApplication::activeModalWidget();
+      if (modal == nullptr) return;
+      look(modal);
+      if (modal->isVisible()) modal->close();
+    });
   }
   std::unique_ptr<TExportDataFrm> form;
 };
@@ -172,6 +202,105 @@ TEST_F(ExportDataFrmTest, LeavingAnEditedCatalogueRowPostsIt) {
   // The row the user moved to stays the chosen one.
   EXPECT_EQ(form->Service().Current()->Code, "TXT1");
   EXPECT_TRUE(ui->Texts().empty());
+}
+
+TEST_F(ExportDataFrmTest, TheDefineButtonShowsTheRowsAndStoresTheBoxesUnderTheFormatItEndsOn) {
+  SetFormatOptions("TXT1", "TABText");
+  const std::string file = Folder() + "OTHER.TXT";
+  ASSERT_TRUE(
+      WriteFileAtomically(file,
+                          "::Type::Text\r\n::Name::OTHER\r\n::CSVText::Yes\r\n::Remark::Other one\r\n"
+                          "::Body::\r\nOTHER ,  ,    10,Only                            ,     2,A,        ,"
+                          " ,      ,      , ,      ,      ,      \r\n::End::\r\n")
+          .Ok);
+  ScopedHooks hooks;
+  hooks.Install(&ExportFormatTextHooks::ChooseOpenFile, [&](const OpenDialogRequest&) {
+    return OpenDialogAnswer{file, 1};
+  });
+  Open();
+  int rows = -1;
+  bool tab = false;
+  QString code;
+  OnNextModal([&](QWidget* editor) {
+    rows = editor->findChild<QTableWidget*>("DBGrid1")->rowCount();
+    tab = editor->findChild<QCheckBox*>("TABCheck")->isChecked();
+    code = editor->findChild<QLineEdit*>("CodeEdit")->text();
+    // The editor moves to the format it imports; its Trim box is ticked there.
+    editor->findChild<QPushButton*>("ImportBtn")->click();
+    editor->findChild<QCheckBox*>("TrimCheck")->click();
+    editor->findChild<QPushButton*>("CloseBtn")->click();
+  });
+  Find<QPushButton>("MsgEditSBtn")->click();
+  EXPECT_EQ(rows, 3);
+  EXPECT_TRUE(tab);
+  EXPECT_EQ(code, "TXT1");
+  EXPECT_EQ(StoredField("TXT1", "DTXName"), "TABText");
+  EXPECT_EQ(StoredField("OTHER", "DTXName"), "TrimText");
+}
+
+TEST_F(ExportDataFrmTest, ThePrintButtonPreviewsTheListingOfATextFormat) {
+  Open();
+  Find<QPushButton>("AddSBtn")->click();
+  QString shown;
+  OnNextModal([&](QWidget* modal) { shown = modal->objectName(); });
+  Find<QPushButton>("PrtBitBtn")->click();
+  EXPECT_EQ(shown, "ReportPreviewFrm");
+  // A template that is not there is named in a warning instead.
+  SetFormatOptions("TXT1", Folder() + "gone.dtx");
+  form->Service().OpenExpMsg(0);
+  form->Service().ChooseFormat(0);
+  Find<QPushButton>("PrtBitBtn")->click();
+  ASSERT_EQ(ui->Messages().size(), 1u);
+  EXPECT_EQ(ui->Messages()[0].Text, " 找不到檔案 [" + Folder() + "gone.dtx] !");
+}
+
+TEST_F(ExportDataFrmTest, ExitPostsTheChangedCatalogueRowAndCancelDropsIt) {
+  Open();
+  Find<QPushButton>("AddSBtn")->click();
+  auto* grid = Find<QTableWidget>("ExportMsgDBGrid");
+  grid->item(0, 1)->setText("typo");
+  Find<QPushButton>("CancelRowBtn")->click();
+  EXPECT_EQ(grid->item(0, 1)->text(), "header line");
+  Find<QPushButton>("InsertRowBtn")->click();
+  EXPECT_EQ(grid->rowCount(), 2);
+  Find<QPushButton>("CancelRowBtn")->click();
+  EXPECT_EQ(grid->rowCount(), 1);
+  Find<QPushButton>("ExitBtn")->click();
+  form.reset();
+  EXPECT_EQ(StoredField("TXT1", "CName"), "header line");
+
+  Open();
+  Find<QPushButton>("AddSBtn")->click();
+  Find<QTableWidget>("ExportMsgDBGrid")->item(0, 1)->setText("changed name");
+  Find<QPushButton>("ExitBtn")->click();
+  form.reset();
+  EXPECT_EQ(StoredField("TXT1", "CName"), "changed name");
+}
+
+TEST_F(ExportDataFrmTest, TheFormatTextButtonFollowsTheFormatOfTheRow) {
+  SetFormatOptions("T2", "CSVText,UTF-8");
+  SetFormatOptions("T3", "Separator(;)");
+  SetFormatOptions("T4", "ORDER.DTX");
+  SetFormatOptions("T5", "TrimText");
+  Open();
+  Find<QPushButton>("AddSBtn")->click();
+  auto* grid = Find<QTableWidget>("ExportMsgDBGrid");
+  auto* button = Find<QPushButton>("ExportBitBtn");
+  const std::map<std::string, bool> expected = {
+      {"T2", true}, {"T3", true}, {"T4", false}, {"T5", true}, {"TXT1", true}};
+  ASSERT_EQ(grid->rowCount(), 5);
+  for (int row = 0; row < grid->rowCount(); ++row) {
+    grid->setCurrentCell(row, 0);
+    const std::string code = grid->item(row, 0)->text().toStdString();
+    EXPECT_EQ(button->isEnabled(), expected.at(code)) << code;
+  }
+  Find<QRadioButton>("FlatRBtn")->click();
+  EXPECT_TRUE(button->isEnabled());  // FLAT1, an interface format
+  EXPECT_FALSE(FormatTextButtonEnabled(1, "TABText"));
+  form.reset();
+  Global.Supervisor = false;
+  Open();
+  EXPECT_FALSE(Find<QPushButton>("ExportBitBtn")->isEnabled());
 }
 
 TEST_F(ExportDataFrmTest, ThePanelsExcludeEachOtherAndAnEmptyRenameListRefusesTheSend) {
