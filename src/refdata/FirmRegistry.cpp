@@ -106,15 +106,18 @@ int QueryFirmRegistry(PortalFetcher& fetcher, const PortalStop& stop, const Firm
 }
 
 void ApplyRegistryAnswer(DataSet& row, const FirmLookupResult& answer) {
-  TakeIfGiven(row, "CName", answer.CName);
-  TakeIfGiven(row, "EName", answer.EName);
-  TakeIfGiven(row, "CAddress", answer.CAddress);
-  TakeIfGiven(row, "EAddress", answer.EAddress);
-  TakeIfGiven(row, "BossName", answer.Boss);
+  // The names and addresses are the registry's record of the firm: an empty
+  // one there clears the row's; the telephone numbers only add.
+  for (const auto& [column, value] :
+       {std::pair{"CName", &answer.CName}, std::pair{"EName", &answer.EName},
+        std::pair{"CAddress", &answer.CAddress}, std::pair{"EAddress", &answer.EAddress},
+        std::pair{"BossName", &answer.Boss}})
+    if (Field* field = row.FindField(column)) field->SetAsString(*value);
   TakeIfGiven(row, "TelNo", answer.TelNo);
   TakeIfGiven(row, "FaxNo", answer.FaxNo);
   if (Field* email = row.FindField("EMail")) {
-    if (!answer.EMail.empty())
+    // A full-width blank from the registry means no address.
+    if (!answer.EMail.empty() && answer.EMail != "　"_b5)
       email->SetAsString(answer.EMail);
     else if (email->AsString() == "　"_b5)
       email->Clear();

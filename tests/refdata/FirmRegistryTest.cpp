@@ -131,18 +131,22 @@ TEST_F(FirmRegistryTest, CancelAndTimeLimitReadNothing) {
   EXPECT_EQ(Query("22099131", fetcher, stop), 2);
 }
 
-TEST_F(FirmRegistryTest, EmptyAnswersKeepWhatTheRowHolds) {
+// The registry's names and addresses replace the row's, empty ones too; the
+// telephone numbers and the e-mail only fill in what the answer gives.
+TEST_F(FirmRegistryTest, AnswerNamesReplaceTheRowsAndNumbersOnlyAdd) {
   CreateCatalogued(*db, {"TWCO"});
   Table firms("TWCO");
   firms.Open();
   firms.Append();
   firms.FieldByName("Code").SetAsString("A001");
-  for (const auto& [column, value] : {std::pair{"CName", "舊名"}, std::pair{"TelNo", "02-old"},
-                                      std::pair{"FaxNo", "fax-old"}, std::pair{"EMail", "　"}})
+  for (const auto& [column, value] :
+       {std::pair{"CName", "舊名"}, std::pair{"EName", "OLD"}, std::pair{"BossName", "老闆"},
+        std::pair{"TelNo", "02-old"}, std::pair{"FaxNo", "fax-old"}, std::pair{"EMail", "　"}})
     firms.FieldByName(column).SetAsString(Utf8ToBig5(value));
   ApplyRegistryAnswer(firms, {});
-  EXPECT_EQ(firms.FieldByName("CName").AsString(), "舊名"_b5);
-  EXPECT_EQ(firms.FieldByName("EMail").AsString(), "");
+  for (const char* cleared : {"CName", "EName", "BossName", "EMail"})
+    EXPECT_EQ(firms.FieldByName(cleared).AsString(), "") << cleared;
+  EXPECT_EQ(firms.FieldByName("TelNo").AsString(), "02-old");
   FirmLookupResult found;
   found.CName = "新名"_b5;
   found.CAddress = "地址"_b5;
@@ -152,6 +156,11 @@ TEST_F(FirmRegistryTest, EmptyAnswersKeepWhatTheRowHolds) {
   EXPECT_EQ(firms.FieldByName("TelNo").AsString(), "02-new");
   EXPECT_EQ(firms.FieldByName("FaxNo").AsString(), "fax-old");
   EXPECT_EQ(firms.FieldByName("ZAddress").AsString(), "地址"_b5);
+  // A full-width blank e-mail in the answer leaves the row's address.
+  firms.FieldByName("EMail").SetAsString("a@b.tw");
+  found.EMail = "　"_b5;
+  ApplyRegistryAnswer(firms, found);
+  EXPECT_EQ(firms.FieldByName("EMail").AsString(), "a@b.tw");
   firms.Post();
 }
 

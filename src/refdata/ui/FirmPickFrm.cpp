@@ -74,6 +74,13 @@ TFirmPickFrm::TFirmPickFrm(QWidget* parent, const char* name, const char* captio
   ReplaceNavigatorAction(moves, "Insert", [this] { InsertRow(); });
   ReplaceNavigatorAction(moves, "Delete", [this] { DeleteRow(); });
   ReplaceNavigatorAction(moves, "Post", [this] { PostPending(); });
+  // Moving off a changed row saves it the way the post button does, so the
+  // messages are the form's own.
+  for (auto [name, move] : {std::pair{"First", &DataSet::First}, std::pair{"Prior", &DataSet::Prior},
+                            std::pair{"Next", &DataSet::Next}, std::pair{"Last", &DataSet::Last}})
+    ReplaceNavigatorAction(moves, name, [this, move] {
+      if (PostPending()) (table_.get()->*move)();
+    });
   FirmDBNavigator = NavigatorBar(this, "DBNavigator", *table_, FirmDBGrid, moves);
   layout->addWidget(FirmDBNavigator);
 
@@ -120,6 +127,19 @@ TFirmPickFrm::TFirmPickFrm(QWidget* parent, const char* name, const char* captio
       table_->FieldByName(field).SetAsDateTime(date);
     return true;
   };
+  // A date box takes its column's date as typed; a wrong date is told once
+  // the box is left, and the box shows the column's date again.
+  for (const char* field : {"StartDate", "EndDate"}) {
+    QLineEdit* box = boxes_->Box(field);
+    if (!box) continue;
+    connect(box, &QLineEdit::editingFinished, this, [this, box] {
+      if (!box->isModified()) return;
+      box->setModified(false);
+      const std::string text = Trim(Big5FromQt(box->text()));
+      TDateTime date = 0;
+      if (!text.empty() && !ParseDateText(text, date, true)) boxes_->Show();
+    });
+  }
   layout->addLayout(fields);
 
   buttons_ = new QHBoxLayout;
@@ -186,6 +206,19 @@ void TFirmPickFrm::FormShow() {
   table_->SetOpenMode(readOnly_ ? OpenMode::ReadOnly : OpenMode::Shared);
   SetBoundFilter(*table_, VanIdFilterOf(rule));
   if (!OpenOrReport(*table_)) return;
+  // Every save of a firm row, the grid's and the batch walks' included, is
+  // checked and keeps the customer and the text file in step.
+  table_->Events.BeforePost = [](DataSet& rows) {
+    if (Trim(rows.FieldByName("Code").AsString()).empty())
+      throw DbError(DbErrorKind::RequiredMissing, DbErrorCode::RequiredMissing, "公司代碼不可為空白 !"_b5);
+  };
+  table_->Events.AfterPost = [this](DataSet&) {
+    try {
+      FirmPosted();
+    } catch (const DbError& error) {
+      ShowMessageBox(error.what(), mtError, mbOK);
+    }
+  };
   table_->Events.BeforeInsert = [this](DataSet& rows) {
     CopyBuffer().Pending = !appending_ && AskCopyRecordOnInsert(rows);
   };
@@ -286,10 +319,6 @@ void TFirmPickFrm::StoreMemo(const std::string& field, QPlainTextEdit* edit) {
 
 bool TFirmPickFrm::PostPending() {
   if (!table_->Active() || table_->State() == DataSetState::Browse) return true;
-  if (Trim(table_->FieldByName("Code").AsString()).empty()) {
-    ShowMessageBox("公司代碼不可為空白 !"_b5, mtError, mbOK);
-    return false;
-  }
   try {
     table_->Post();
   } catch (const DbError& error) {
@@ -297,11 +326,6 @@ bool TFirmPickFrm::PostPending() {
     HandleKeyViolationError(*table_, error, action, "這個公司代碼已經存在 !"_b5);
     if (action == DataAction::Fail) ShowMessageBox(error.what(), mtError, mbOK);
     return false;
-  }
-  try {
-    FirmPosted();
-  } catch (const DbError& error) {
-    ShowMessageBox(error.what(), mtError, mbOK);
   }
   FirmDBGrid->DataChanged();
   return true;

@@ -19,6 +19,7 @@
 #include <vector>
 
 #include "common/Global.h"
+#include "common/files/TextFiles.h"
 #include "common/forms/ui/MKGrid.h"
 #include "common/search/SearchResults.h"
 #include "common/search/ui/SearchFrm.h"
@@ -199,6 +200,106 @@ TEST_F(FirmFrmsTest, ShortNamesAndContactsComeFromTheFirmForm) {
   ASSERT_TRUE(form.FirmTable().Locate("Code", {Variant("B002")}));
   form.ContactSBtn->click();
   EXPECT_EQ(contactsOf, "B002");
+}
+
+// A firm row saved by moving off it is checked and keeps its customer and the
+// text file in step, as one saved by the post button is.
+TEST_F(FirmFrmsTest, MovingOffAFirmSavesItWithTheFormsSteps) {
+  const std::string textFile = Folder() + "TWCO.TXT";
+  Global.Settings.Texts["TWCOTextFullName"] = textFile;
+  {
+    Table firms("TWCO");
+    firms.Open();
+    for (const char* code : {"A001", "B002"}) {
+      firms.Append();
+      firms.FieldByName("Code").SetAsString(code);
+      firms.FieldByName("CName").SetAsString("舊名"_b5);
+      firms.Post();
+    }
+  }
+  const auto navigator = [](const char* name) {
+    return [name](TEditTWCOFrm& form) {
+      QTest::mouseClick(form.FirmDBNavigator->findChild<QToolButton*>(name), Qt::LeftButton);
+    };
+  };
+  // A click on another row of the grid.
+  const auto gridRow = [] {
+    return [](TEditTWCOFrm& form) {
+      const int row = form.FirmDBGrid->currentIndex().row() == 0 ? 1 : 0;
+      const QRect cell = form.FirmDBGrid->visualRect(form.FirmDBGrid->GridModel()->index(row, 1));
+      QTest::mouseClick(form.FirmDBGrid->viewport(), Qt::LeftButton, {}, cell.center());
+    };
+  };
+  struct Case {
+    const char* how;
+    std::function<void(TEditTWCOFrm&)> move;
+  };
+  const std::vector<Case> cases = {
+      {"next", navigator("NavNext")}, {"first", navigator("NavFirst")}, {"grid", gridRow()}};
+  int round = 0;
+  for (const Case& step : cases) {
+    SCOPED_TRACE(step.how);
+    const std::string renamed = Utf8ToBig5("改名" + std::to_string(++round));
+    const std::string added = "C00" + std::to_string(round);
+    TEditTWCOFrm form;
+    form.show();
+    ASSERT_TRUE(form.FirmTable().Locate("Code", {Variant("A001")}));
+    form.FirmDBGrid->DataChanged();
+    Type(form, "CNameDBEdit", renamed);
+    step.move(form);
+    EXPECT_EQ(form.FirmTable().State(), DataSetState::Browse);
+    EXPECT_EQ(CustomerName("A001"), renamed + "|" + "全部"_b5);
+
+    QTest::mouseClick(form.FirmDBNavigator->findChild<QToolButton*>("NavInsert"), Qt::LeftButton);
+    Type(form, "CodeDBEdit", added);
+    Type(form, "CNameDBEdit", "新廠"_b5);
+    step.move(form);
+    EXPECT_EQ(CustomerName(added), "新廠"_b5 + "|" + "全部"_b5);
+    std::vector<std::string> lines;
+    ASSERT_TRUE(LoadTextLines(textFile, lines));
+    EXPECT_TRUE(std::any_of(lines.begin(), lines.end(), [&added](const std::string& line) {
+      return line.find(added) != std::string::npos;
+    }));
+
+    // An emptied code is refused with the form's message; the row stays.
+    ASSERT_TRUE(form.FirmTable().Locate("Code", {Variant("B002")}));
+    form.FirmDBGrid->DataChanged();
+    Type(form, "CodeDBEdit", "");
+    step.move(form);
+    EXPECT_NE(ui->Texts().back().find("公司代碼不可為空白 !"), std::string::npos) << ui->Texts().back();
+    EXPECT_EQ(form.FirmTable().State(), DataSetState::Edit);
+    form.FirmTable().Cancel();
+    form.ExitBtnClick();
+  }
+  Global.Settings.Texts["TWCOTextFullName"].clear();
+}
+
+// A wrong date is told when its box is left; the column keeps its date.
+TEST_F(FirmFrmsTest, WrongDateIsToldAndTheBoxShowsTheStoredDate) {
+  {
+    Table firms("TWCO");
+    firms.Open();
+    firms.Append();
+    firms.FieldByName("Code").SetAsString("A001");
+    firms.Post();
+  }
+  TEditTWCOFrm form;
+  form.show();
+  auto* box = form.findChild<QLineEdit*>("StartDateDBEdit");
+  ASSERT_NE(box, nullptr);
+  box->setFocus();
+  QTest::keyClicks(box, "1150230");
+  QTest::keyClick(box, Qt::Key_Return);
+  ASSERT_FALSE(ui->Texts().empty());
+  EXPECT_NE(ui->Texts().back().find("日期錯誤 !"), std::string::npos) << ui->Texts().back();
+  EXPECT_NE(box->text(), "1150230");
+  const std::size_t told = ui->Texts().size();
+  box->setText("");
+  QTest::keyClicks(box, "1150301");
+  QTest::keyClick(box, Qt::Key_Return);
+  EXPECT_EQ(ui->Texts().size(), told);
+  EXPECT_GT(form.FirmTable().FieldByName("StartDate").AsDateTime(), 0);
+  form.FirmTable().Cancel();
 }
 
 // The pop-up menu holds the text file exports, shown only with a text file,
