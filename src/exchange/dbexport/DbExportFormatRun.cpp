@@ -12,7 +12,9 @@
 #include "exchange/dbexport/ExportTargetKinds.h"
 #include "exchange/dbexport/HeaderDbExport.h"
 #include "exchange/dbexport/ItemDbExport.h"
+#include "platform/db/Database.h"
 #include "platform/db/DbError.h"
+#include "platform/db/ServerOutage.h"
 #include "platform/system/Clock.h"
 #include "platform/system/FileSystem.h"
 #include "platform/text/TextCodec.h"
@@ -84,6 +86,9 @@ DbExportFormatResult RunDbExportFormat(bool items, int index, const std::string&
       break;
     }
     login.Password.clear();
+    // The user asked to try again: look at the server anew, whatever its
+    // earlier failure left known of it.
+    if (DatabaseParams params; FindDatabaseAlias(alias, params)) ForgetServerOutage(params);
     result = RunDbExportFormatOnce(items, index, target, base, automatic, login);
   }
   return result;

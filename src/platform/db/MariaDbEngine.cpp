@@ -122,9 +122,13 @@ constexpr unsigned kLockWaitTimeout = 1205;
 
 bool IsLostConnectionError(unsigned number) { return number == 2006 || number == 2013 || number == 2055; }
 bool IsTableRightError(unsigned number) { return number == 1142 || number == 1143; }
+// The server cannot be reached from here: nothing listens at its address,
+// its host is unknown, or no socket to it can be made at all (a local socket
+// path longer than the system allows gives 2001, as does a process out of
+// descriptors).
 bool IsServerGoneError(unsigned number) {
-  return IsLostConnectionError(number) || number == 2002 || number == 2003 || number == 2005 ||
-         number == 2026;
+  return IsLostConnectionError(number) || number == 2001 || number == 2002 || number == 2003 ||
+         number == 2004 || number == 2005 || number == 2026;
 }
 
 // The user hears of an outage once: the first time it is not kept quiet.

@@ -7,6 +7,8 @@
 #include <map>
 #include <stdexcept>
 
+#include <unistd.h>
+
 #include "common/Global.h"
 #include "common/MessageBox.h"
 #include "common/WorkTables.h"
@@ -17,7 +19,9 @@
 #include "exchange/dbexport/HeaderDbExport.h"
 #include "exchange/dbexport/ItemDbExport.h"
 #include "platform/db/Database.h"
+#include "platform/db/DbError.h"
 #include "platform/db/Query.h"
+#include "platform/db/ServerOutage.h"
 #include "platform/db/Table.h"
 #include "platform/system/AtomicFile.h"
 #include "platform/system/FileSystem.h"
@@ -326,35 +330,53 @@ TEST_F(DbExportEnginesTest, TheTariffOptionOfAFormatMakesTheEnginesTestTheItems)
 }
 
 // A database that does not answer is offered again until the user gives up;
-// giving up leaves the format unexported without a further message.
+// giving up leaves the format unexported without a further message. Each
+// retry asks the server anew, whether nothing listens at its socket or the
+// socket's path is past what the system allows.
 TEST_F(DbExportEnginesTest, AnUnreachableDatabaseIsOfferedAgainUntilTheUserGivesUp) {
   AddFormat("JRWForm", "H1", {{"E", "12", "NAME", "A"}});
-  DatabaseParams params;
-  params.Engine = DatabaseParams::EngineKind::MariaDB;
-  params.Socket = Folder() + "no-server.sock";
-  params.DatabaseName = "jrw";
-  params.User = "broker";
-  RegisterDatabase("JRWGONE", params);
-  TExportDBaseBody format = Format("H1");
-  format.DBType = static_cast<int>(ExportTargetKind::MariaDb);
-  format.DBAlias = "JRWGONE";
-  Global.ExportDBaseEntries = {format};
-  Global.ExportDBaseEntryCount = 1;
-  request.Files = {AddFile("A", FixtureFile{{{12, "ACME"}}, {}})};
-  ui->Answer(mrYes);
-  ui->Answer(mrNo);
-  DbExportLogin login;
-  const DbExportFormatResult result = RunDbExportFormat(false, 0, "OUT", request, false, login);
-  UnregisterDatabase("JRWGONE");
-  const std::string question = "匯出資料至資料庫時，\r\n連接至資料庫 [JRWGONE] 失敗 !\r\n\r\n是否要重試 ?";
-  EXPECT_EQ(ui->Texts(), (std::vector<std::string>{question, question}));
-  EXPECT_FALSE(result.Report.TargetOpened);
-  EXPECT_TRUE(result.Report.Problems.empty());
+  const std::vector<DbExportFileRow> files = {AddFile("A", FixtureFile{{{12, "ACME"}}, {}})};
+  const std::string shortSocket = "/tmp/vyr-nothing-listens-" + std::to_string(::getpid()) + ".sock";
+  for (const std::string& socket : {shortSocket, Folder() + std::string(120, 'd') + "/no-server.sock"}) {
+    SCOPED_TRACE(socket);
+    DatabaseParams params;
+    params.Engine = DatabaseParams::EngineKind::MariaDB;
+    params.Socket = socket;
+    params.DatabaseName = "jrw";
+    params.User = "broker";
+    RegisterDatabase("JRWGONE", params);
+    TExportDBaseBody format = Format("H1");
+    format.DBType = static_cast<int>(ExportTargetKind::MariaDb);
+    format.DBAlias = "JRWGONE";
+    Global.ExportDBaseEntries = {format};
+    Global.ExportDBaseEntryCount = 1;
+    request.Files = files;
+    const std::size_t shown = ui->Texts().size();
+    ui->Answer(mrYes);
+    ui->Answer(mrNo);
+    DbExportLogin login;
+    const ServerUseCounts before = CurrentServerUseCounts();
+    const DbExportFormatResult result = RunDbExportFormat(false, 0, "OUT", request, false, login);
+    EXPECT_EQ(CurrentServerUseCounts().ConnectTries - before.ConnectTries, 2u);
+    const std::string question = "匯出資料至資料庫時，\r\n連接至資料庫 [JRWGONE] 失敗 !\r\n\r\n是否要重試 ?";
+    const std::vector<std::string> texts = ui->Texts();
+    EXPECT_EQ(std::vector<std::string>(texts.begin() + static_cast<std::ptrdiff_t>(shown), texts.end()),
+              (std::vector<std::string>{question, question}));
+    EXPECT_FALSE(result.Report.TargetOpened);
+    EXPECT_TRUE(result.Report.Problems.empty());
 
-  // The automatic export asks nothing and keeps the reason.
-  const DbExportFormatResult automatic = RunDbExportFormat(false, 0, "OUT", request, true, login);
-  EXPECT_EQ(ui->Texts().size(), 2u);
-  EXPECT_FALSE(automatic.Report.Problems.empty());
+    // The automatic export (quiet, as after a save) asks nothing and keeps
+    // the reason.
+    DbExportFormatResult automatic;
+    {
+      const QuietSharedDatabaseReport quiet;
+      automatic = RunDbExportFormat(false, 0, "OUT", request, true, login);
+    }
+    UnregisterDatabase("JRWGONE");
+    ForgetServerOutage(params);
+    EXPECT_EQ(ui->Texts().size(), shown + 2);
+    EXPECT_FALSE(automatic.Report.Problems.empty());
+  }
 }
 
 }  // namespace

@@ -141,20 +141,27 @@ TEST_F(ServerOutageTest, ABusyServerKeepsItsLongStatement) {
   EXPECT_TRUE(told.empty());
 }
 
-// Nothing listens at the address: the connection fails at once and the
-// server counts as down until it greets.
+// Nothing listens at the address, or no socket to it can be made (a path
+// past the system's limit, as under a deep temporary folder): the connection
+// fails at once and the server counts as down until it greets.
 TEST_F(ServerOutageTest, AnAddressWithoutAServerIsKnownDownAfterOneTry) {
-  DatabaseParams nowhere = server_;
-  nowhere.Socket = Folder() + "no-server.sock";
-  RegisterDatabase("SHARED", nowhere);
-  const ServerUseCounts before = CurrentServerUseCounts();
-  for (int use = 0; use < 4; ++use) EXPECT_FALSE(Use("SELECT 1")) << use;
-  EXPECT_EQ(CurrentServerUseCounts().ConnectTries - before.ConnectTries, 1u);
-  EXPECT_TRUE(ServerKnownDown(nowhere));
-  ASSERT_EQ(told.size(), 1u);
-  EXPECT_EQ(told[0], SharedDatabaseTrouble::ServerDown);
-  ForgetServerOutage(nowhere);
-  EXPECT_FALSE(ServerKnownDown(nowhere));
+  for (const std::string& socket :
+       {Folder() + "no-server.sock", Folder() + std::string(120, 'd') + "/no-server.sock"}) {
+    SCOPED_TRACE(socket);
+    told.clear();
+    DatabaseParams nowhere = server_;
+    nowhere.Socket = socket;
+    RegisterDatabase("SHARED", nowhere);
+    const ServerUseCounts before = CurrentServerUseCounts();
+    for (int use = 0; use < 4; ++use) EXPECT_FALSE(Use("SELECT 1")) << use;
+    EXPECT_EQ(CurrentServerUseCounts().ConnectTries - before.ConnectTries, 1u);
+    EXPECT_TRUE(ServerKnownDown(nowhere));
+    ASSERT_EQ(told.size(), 1u);
+    EXPECT_EQ(told[0], SharedDatabaseTrouble::ServerDown);
+    ForgetServerOutage(nowhere);
+    EXPECT_FALSE(ServerKnownDown(nowhere));
+    UnregisterDatabase("SHARED");
+  }
 }
 
 TEST_F(ServerOutageTest, ABackupsLockCostsOneWaitToldOnceReadsGoOnAndTheFirstWriteAfterItGoesThrough) {
