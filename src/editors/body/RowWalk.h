@@ -15,9 +15,17 @@ class RowWalk {
  public:
   explicit RowWalk(DataSet& set) : set_(set) {
     set_.DisableControls();
-    events_ = set_.DetachEvents();
     wasEditing_ = Editing();
-    if (wasEditing_) set_.Post();
+    if (wasEditing_) {
+      // The row being edited is stored as every post stores it, its handlers
+      // included: they mark the work file changed, so that a row typed in
+      // and then left by Esc is saved and asked about like any other, and
+      // they take an untouched new row out again (not to be edited after).
+      const bool untouchedNewRow = set_.State() == DataSetState::Insert && !set_.Modified();
+      set_.Post();
+      if (untouchedNewRow) wasEditing_ = false;
+    }
+    events_ = set_.DetachEvents();
     recNo_ = set_.RecNo();
     if (recNo_ > 0) noted_ = set_.GetBookmark();
   }

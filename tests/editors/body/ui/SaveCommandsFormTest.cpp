@@ -29,6 +29,7 @@
 #include "formats/masterform/MasterFormReader.h"
 #include "formats/masterform/MasterFormTables.h"
 #include "platform/db/Table.h"
+#include "platform/system/AtomicFile.h"
 #include "platform/system/FileSystem.h"
 #include "platform/text/TextCodec.h"
 #include "support/ScopedHooks.h"
@@ -127,6 +128,39 @@ TEST_F(SaveCommandsFormTest, TheGridScreensSpeedButtons) {
   form.SwitchEditScreen(true);
   EXPECT_TRUE(save->isVisible());
   Global.WorkFileSlots[0].Modified = false;
+  form.close();
+}
+
+// A row typed into the empty grid, its quantity left by Tab (the item
+// totals store the row) and the cell then left by Esc, is a change: "存檔"
+// writes it into the data file.
+TEST_F(SaveCommandsFormTest, ARowTypedAndLeftByEscIsSaved) {
+  Global.WorkFileSlots[0].Modified = false;
+  TEditBodyFrm form;
+  TMKGrid* grid = test::OpenActiveEditor(form);
+  ASSERT_NE(grid, nullptr);
+  const auto type = [](const char* text) {
+    for (const char* c = text; *c != 0; ++c) QTest::keyClick(QApplication::focusWidget(), *c);
+  };
+  const auto tab = [] { QTest::keyClick(QApplication::focusWidget(), Qt::Key_Tab); };
+  type("1");
+  tab();
+  type("STEEL BAR");
+  tab();
+  tab();
+  type("10");
+  tab();
+  type("25");
+  tab();
+  QTest::keyClick(QApplication::focusWidget(), Qt::Key_Escape);
+  EXPECT_EQ(form.Tables().Body()->RecordCount(), 1);
+  EXPECT_TRUE(Global.WorkFileSlots[0].Modified);
+  ui->Answer(mrYes);
+  QTest::mouseClick(form.findChild<QPushButton*>("AltCSBtn"), Qt::LeftButton);
+  EXPECT_FALSE(Global.WorkFileSlots[0].Modified);
+  std::string saved;
+  ASSERT_TRUE(ReadWholeFile(Folder() + "A1150001.DBD", saved));
+  EXPECT_NE(saved.find("STEEL BAR"), std::string::npos);
   form.close();
 }
 
