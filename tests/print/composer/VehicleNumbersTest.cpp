@@ -136,21 +136,31 @@ TEST_F(VehicleCertificateTest, RowsBeforeAnItemBelongToItsCars) {
             (std::vector<std::string>{"SEDAN", "TOYOTA", "ABC2", "*** 以下空白 ***"_b5}));
 }
 
-TEST_F(VehicleCertificateTest, PageCountsTakeEveryCarWithoutAsking) {
+TEST_F(VehicleCertificateTest, PageCountsAndFilesComposedWithoutAPreviewAskForTheCars) {
   ThreeCars();
-  bool asked = false;
+  int asked = 0;
+  bool choose = true;
   InstallHook(&ComposerChoiceHooks::ChooseVehicles,
-              [&](const std::string&, const std::vector<std::string>&, std::vector<bool>&, bool&) {
-                asked = true;
-                return false;
+              [&](const std::string&, const std::vector<std::string>&, std::vector<bool>& selected, bool&) {
+                ++asked;
+                selected = {false, true, false};
+                return choose;
               });
   InstallFormPageComposer(nullptr, nullptr);
   Global.Roles.AF[0] = 1;
   std::string pages;
   ComputeTotalPages("A", work, Folder() + "A.DBD", 1, pages);
+  EXPECT_EQ(pages, "1");
+  // Cancel composes nothing, so nothing is written.
+  choose = false;
+  PageComposerRequest request;
+  request.FormTableFolder = master;
+  request.FormNames = {"CAR"};
+  request.DataFilePath = Folder() + "A.DBD";
+  request.DataFolder = work;
+  EXPECT_FALSE(ExportComposedPages(request, Folder() + "A.PDF", kComposerOutputPdf));
   InstallPageComposerFactory(nullptr);
-  EXPECT_EQ(pages, "3");
-  EXPECT_FALSE(asked);
+  EXPECT_EQ(asked, 2);
 }
 
 TEST_F(VehicleCertificateTest, OkNeedsAChosenCar) {
