@@ -412,9 +412,10 @@ struct FormComposition {
   bool RowsFollowFewerThan(int count);
   bool StartNewPage();
   // A body field's value on the current row; the pallet field's "#" is
-  // blanked unless the caller does that itself later.
+  // blanked unless the caller does that itself later, and a fixed text on
+  // a subtotal or total row unless the caller prints it there.
   std::string FieldValue(const struct BodyFieldParam& field, const std::string& marker,
-                         bool blankPallet = true);
+                         bool blankPallet = true, bool blankFixedOnTotals = true);
   bool IsPalletField(const struct BodyFieldParam& field) const;
   // Ditto fields compare an item's values over all its rows with the
   // previous item's. The lists are emptied at the start of a page's body;
