@@ -145,6 +145,17 @@ std::vector<int> ReadThemeColours(const std::string& themeXml) {
   return colours;
 }
 
+// The palette of a styles part (its own or Excel's) and the theme's colours.
+WorkbookColours ReadWorkbookColours(const pugi::xml_node& styles, const std::string& themeXml) {
+  WorkbookColours colours;
+  colours.Theme = ReadThemeColours(themeXml);
+  const auto palette =
+      LayoutChildren(LayoutChild(LayoutChild(styles, "colors"), "indexedColors"), "rgbColor");
+  for (std::size_t i = 0; i < palette.size() && i < colours.Indexed.size(); ++i)
+    colours.Indexed[i] = HexColour(palette[i].attribute("rgb").value());
+  return colours;
+}
+
 // A cell reference "B12" as row and column from 1; false when it is none.
 bool ReadCellReference(const std::string& text, int& row, int& column) {
   std::size_t i = 0;
@@ -223,12 +234,7 @@ std::vector<ExcelCellFormat> ReadExcelCellFormats(const std::string& stylesXml, 
   pugi::xml_document document;
   if (!document.load_buffer(stylesXml.data(), stylesXml.size())) return formats;
   const pugi::xml_node styles = LayoutChild(document, "styleSheet");
-  WorkbookColours colours;
-  colours.Theme = ReadThemeColours(themeXml);
-  const auto palette =
-      LayoutChildren(LayoutChild(LayoutChild(styles, "colors"), "indexedColors"), "rgbColor");
-  for (std::size_t i = 0; i < palette.size() && i < colours.Indexed.size(); ++i)
-    colours.Indexed[i] = HexColour(palette[i].attribute("rgb").value());
+  const WorkbookColours colours = ReadWorkbookColours(styles, themeXml);
   std::map<int, std::string> numberFormats;
   for (pugi::xml_node format : LayoutChildren(LayoutChild(styles, "numFmts"), "numFmt"))
     numberFormats[format.attribute("numFmtId").as_int()] = format.attribute("formatCode").value();
@@ -415,6 +421,34 @@ void ReadExcelSheetLayout(const std::string& sheetXml, const std::vector<ExcelCe
   for (const ColumnRun& run : columnFormats)
     for (int c = std::max(run.First, 1); c <= std::min(run.Last, sheet.LastColumn); ++c)
       sheet.ColumnFormats[c] = *run.Format;
+}
+
+ExcelRunFonts::ExcelRunFonts(const std::string& stylesXml, const std::string& themeXml) {
+  pugi::xml_document document;
+  const bool read = document.load_buffer(stylesXml.data(), stylesXml.size());
+  const WorkbookColours colours =
+      ReadWorkbookColours(read ? LayoutChild(document, "styleSheet") : pugi::xml_node(), themeXml);
+  indexed_ = colours.Indexed;
+  theme_ = colours.Theme;
+}
+
+ExcelCellFormat ExcelRunFonts::Of(const std::string& properties, const ExcelCellFormat& cell) const {
+  ExcelCellFormat font = cell;
+  pugi::xml_document document;
+  if (properties.empty() || !document.load_buffer(properties.data(), properties.size())) return font;
+  const pugi::xml_node run = document.first_child();
+  if (const pugi::xml_node name = LayoutChild(run, "rFont")) font.FontName = name.attribute("val").value();
+  if (const pugi::xml_node size = LayoutChild(run, "sz")) font.FontSize = size.attribute("val").as_double();
+  font.Bold = ElementOn(LayoutChild(run, "b"));
+  font.Italic = ElementOn(LayoutChild(run, "i"));
+  const pugi::xml_node underline = LayoutChild(run, "u");
+  font.Underline = underline && std::string(underline.attribute("val").value()) != "none";
+  font.Strikeout = ElementOn(LayoutChild(run, "strike"));
+  WorkbookColours colours;
+  colours.Indexed = indexed_;
+  colours.Theme = theme_;
+  font.FontColor = colours.Of(LayoutChild(run, "color"), true);
+  return font;
 }
 
 lxw_format* ExcelFormatCache::Get(const ExcelCellFormat& format) {

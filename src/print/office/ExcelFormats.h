@@ -25,6 +25,18 @@ std::vector<ExcelCellFormat> ReadExcelCellFormats(const std::string& stylesXml);
 // palette given as RGB.
 std::vector<ExcelCellFormat> ReadExcelCellFormats(const std::string& stylesXml, const std::string& themeXml);
 
+// The fonts of the rich-text runs of a workbook (its styles and theme parts
+// name their colours): a run's <rPr> markup as the cell's format with the
+// run's font; a run without one is in the cell's font.
+class ExcelRunFonts {
+ public:
+  ExcelRunFonts(const std::string& stylesXml, const std::string& themeXml);
+  ExcelCellFormat Of(const std::string& properties, const ExcelCellFormat& cell) const;
+
+ private:
+  std::vector<int> indexed_, theme_;
+};
+
 // The ranges of a print-area name ("INV!$A$1:$D$20,INV!$F$1:$G$5"), rows and
 // columns from 1; a range that does not read is left out.
 std::vector<ExcelMerge> ReadExcelAreas(const std::string& text);
