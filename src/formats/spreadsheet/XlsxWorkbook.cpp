@@ -294,6 +294,20 @@ std::map<std::string, std::string> XlsxWorkbook::RelatedParts(const std::string&
   return related;
 }
 
+std::string XlsxWorkbook::RelatedPartOfType(const std::string& part, const std::string& typeEnd) {
+  pugi::xml_document document;
+  if (!LoadTreePart(RelsPartOf(part), document)) return {};
+  for (pugi::xml_node rel : Child(document, "Relationships").children()) {
+    const std::string type = XlsxAttribute(rel, "Type").value();
+    if (type.size() < typeEnd.size() ||
+        type.compare(type.size() - typeEnd.size(), typeEnd.size(), typeEnd) != 0 ||
+        std::string(XlsxAttribute(rel, "TargetMode").value()) == "External")
+      continue;
+    return ResolvePartName(FolderOfPart(part), XlsxAttribute(rel, "Target").value());
+  }
+  return {};
+}
+
 bool XlsxWorkbook::Open(const std::string& path) {
   error_.clear();
   archive_ = std::make_unique<Archive>();

@@ -1,4 +1,5 @@
 #include "print/office/ExcelExport.h"
+#include "print/office/ExcelCellNotes.h"
 #include "print/office/ExcelFormats.h"
 #include "print/office/ExcelPictures.h"
 #include "print/office/ExcelTemplateSheets.h"
@@ -615,6 +616,7 @@ void InsertExcelRow(ExcelSheet& sheet, int row, int formatRow) {
       if (range.LastRow >= row) ++range.LastRow;
     }
   MoveExcelPictures(sheet.Pictures, row, 1);
+  MoveExcelCellNotes(sheet, row, formatRow);
   if (!formatCells.empty()) sheet.Rows[row] = std::move(formatCells);
   if (formatHeight) sheet.RowHeights[row] = *formatHeight;
   if (formatOfRow) sheet.RowFormats[row] = *formatOfRow;
@@ -810,7 +812,14 @@ bool ReadExcelSheets(const std::string& path, std::vector<ExcelSheet>& sheets, s
       }
     }
     rows = {};
-    if (hasPart) ReadExcelSheetLayout(xml, formats, sheet);
+    if (hasPart) {
+      ReadExcelSheetLayout(xml, formats, sheet);
+      sheet.Validations = ReadExcelValidations(xml);
+      const std::string comments = workbook.RelatedPartOfType(workbook.SheetParts()[i], "/comments");
+      std::string commentsXml;
+      if (!comments.empty() && workbook.ReadPart(comments, commentsXml))
+        sheet.Comments = ReadExcelComments(commentsXml);
+    }
     for (const RichCell& cell : rich) {
       ExcelCell& target = sheet.Rows[cell.Row][cell.Column];
       for (const spreadsheet::XlsxRun& run : cell.Runs)
@@ -854,6 +863,7 @@ bool AddExcelSheet(lxw_workbook* workbook, const ExcelSheet& sheet, ExcelFormatC
         worksheet_write_blank(worksheet, r, c, format);
     }
   }
+  WriteExcelCellNotes(worksheet, sheet);
   // A picture of a kind the writer does not take is left out rather than
   // losing the whole workbook.
   WriteExcelPictures(worksheet, sheet.Pictures);

@@ -9,6 +9,8 @@
 #include <iterator>
 #include <set>
 
+#include "platform/text/TextCodec.h"
+
 namespace vyr {
 
 // Excel's built-in palette of indexed colours, which templates made with
@@ -143,6 +145,16 @@ std::vector<int> ReadThemeColours(const std::string& themeXml) {
     std::swap(colours[2], colours[3]);
   }
   return colours;
+}
+
+// The text of a comment: its own <t>, or the <t> of every run.
+std::string CommentRunsText(const pugi::xml_node& text) {
+  std::string joined;
+  for (pugi::xml_node part : text.children()) {
+    if (IsLayoutNamed(part, "t")) joined += part.text().get();
+    if (IsLayoutNamed(part, "r")) joined += LayoutChild(part, "t").text().get();
+  }
+  return joined;
 }
 
 // The palette of a styles part (its own or Excel's) and the theme's colours.
@@ -449,6 +461,59 @@ ExcelCellFormat ExcelRunFonts::Of(const std::string& properties, const ExcelCell
   colours.Theme = theme_;
   font.FontColor = colours.Of(LayoutChild(run, "color"), true);
   return font;
+}
+
+std::vector<ExcelComment> ReadExcelComments(const std::string& commentsXml) {
+  std::vector<ExcelComment> comments;
+  pugi::xml_document document;
+  if (commentsXml.empty() || !document.load_buffer(commentsXml.data(), commentsXml.size())) return comments;
+  const pugi::xml_node root = LayoutChild(document, "comments");
+  std::vector<std::string> authors;
+  for (pugi::xml_node author : LayoutChild(root, "authors").children())
+    if (IsLayoutNamed(author, "author")) authors.push_back(author.text().get());
+  for (pugi::xml_node note : LayoutChild(root, "commentList").children()) {
+    if (!IsLayoutNamed(note, "comment")) continue;
+    const std::vector<ExcelMerge> cell = ReadExcelAreas(note.attribute("ref").value());
+    if (cell.empty()) continue;
+    ExcelComment comment;
+    comment.Row = cell[0].FirstRow;
+    comment.Column = cell[0].FirstColumn;
+    const auto author = note.attribute("authorId").as_uint();
+    if (author < authors.size()) comment.Author = Utf8ToBig5(authors[author]);
+    comment.Text = Utf8ToBig5(CommentRunsText(LayoutChild(note, "text")));
+    comments.push_back(std::move(comment));
+  }
+  return comments;
+}
+
+std::vector<ExcelValidation> ReadExcelValidations(const std::string& sheetXml) {
+  std::vector<ExcelValidation> validations;
+  pugi::xml_document document;
+  if (!document.load_buffer(sheetXml.data(), sheetXml.size())) return validations;
+  for (pugi::xml_node rule : LayoutChild(LayoutChild(document, "worksheet"), "dataValidations").children()) {
+    if (!IsLayoutNamed(rule, "dataValidation")) continue;
+    ExcelValidation validation;
+    std::string ranges = rule.attribute("sqref").value();
+    std::replace(ranges.begin(), ranges.end(), ' ', ',');
+    validation.Ranges = ReadExcelAreas(ranges);
+    if (validation.Ranges.empty()) continue;
+    validation.Type = rule.attribute("type").value();
+    if (validation.Type == "none") validation.Type.clear();
+    validation.Operator = rule.attribute("operator").value();
+    validation.ErrorStyle = rule.attribute("errorStyle").value();
+    validation.AllowBlank = LayoutOn(rule.attribute("allowBlank"));
+    validation.ShowInput = LayoutOn(rule.attribute("showInputMessage"));
+    validation.ShowError = LayoutOn(rule.attribute("showErrorMessage"));
+    validation.HideDropDown = LayoutOn(rule.attribute("showDropDown"));
+    validation.PromptTitle = Utf8ToBig5(rule.attribute("promptTitle").value());
+    validation.Prompt = Utf8ToBig5(rule.attribute("prompt").value());
+    validation.ErrorTitle = Utf8ToBig5(rule.attribute("errorTitle").value());
+    validation.Error = Utf8ToBig5(rule.attribute("error").value());
+    validation.Formula1 = LayoutChild(rule, "formula1").text().get();
+    validation.Formula2 = LayoutChild(rule, "formula2").text().get();
+    validations.push_back(std::move(validation));
+  }
+  return validations;
 }
 
 lxw_format* ExcelFormatCache::Get(const ExcelCellFormat& format) {

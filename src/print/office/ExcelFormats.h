@@ -1,6 +1,6 @@
-// The cell formats, merged ranges, column widths and row heights of a
-// workbook's sheets: read from the XLSX parts and written through
-// libxlsxwriter.
+// The cell formats, merged ranges, column widths, row heights, comments and
+// data validations of a workbook's sheets: read from the XLSX parts and
+// written through libxlsxwriter.
 #pragma once
 
 #include <xlsxwriter.h>
@@ -46,6 +46,11 @@ std::vector<ExcelMerge> ReadExcelAreas(const std::string& text);
 // and rows (within the used range) and the view of a sheet part.
 void ReadExcelSheetLayout(const std::string& sheetXml, const std::vector<ExcelCellFormat>& formats,
                           ExcelSheet& sheet);
+
+// The comments of a sheet from its comments part, and its data validations
+// from the sheet part.
+std::vector<ExcelComment> ReadExcelComments(const std::string& commentsXml);
+std::vector<ExcelValidation> ReadExcelValidations(const std::string& sheetXml);
 
 // One libxlsxwriter format per distinct cell format of a workbook.
 class ExcelFormatCache {

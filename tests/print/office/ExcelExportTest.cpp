@@ -303,6 +303,15 @@ class ExcelExportTest : public test::ProgramTest {
     values.Body = {{{2, "A1"}, {3, "5"}}, {{2, "A2"}, {3, "7"}}};
     return values;
   }
+  // The sheet INV of the workbook that the definition FORMS.XLSX fills.
+  ExcelSheet ExportedSheet() {
+    ExcelExportRequest request{Folder() + "FORMS.XLSX", "INV", Folder() + "out.xlsx", {}};
+    FakeValues values = Values();
+    EXPECT_TRUE(ExportFormToExcel(request, values));
+    std::vector<ExcelSheet> written;
+    EXPECT_TRUE(ReadExcelSheets(request.OutputFile, written));
+    return written.empty() ? ExcelSheet{} : written[0];
+  }
 };
 
 TEST_F(ExcelExportTest, TheFilledSheetReplacesItsNamesakeAndKeepsTheOthers) {
@@ -321,6 +330,29 @@ TEST_F(ExcelExportTest, TheFilledSheetReplacesItsNamesakeAndKeepsTheOthers) {
   notes.Rows[2][2].Number = 6;
   notes.Rows[2][2].Formula = "B1*3";
   notes.LastRow = notes.LastColumn = 2;
+  // So do its comments and data validations.
+  notes.Comments = {{1, 1, "Ann", "核對 ok"_b5, false}, {2, 2, "", "times three", false}};
+  ExcelValidation list;
+  list.Ranges = {{3, 1, 5, 1}};
+  list.Type = "list";
+  list.Formula1 = "\"A,B\"";
+  list.AllowBlank = list.ShowInput = list.ShowError = true;
+  list.ErrorStyle = "warning";
+  list.PromptTitle = "貨別"_b5;
+  list.Prompt = "選 A 或 B"_b5;
+  list.Error = "只有 A 或 B"_b5;
+  ExcelValidation whole;
+  whole.Ranges = {{1, 2, 2, 2}};
+  whole.Type = "whole";
+  whole.Formula1 = "1";
+  whole.Formula2 = "10";
+  whole.ShowError = true;
+  ExcelValidation above;
+  above.Ranges = {{6, 1, 6, 1}};
+  above.Type = "decimal";
+  above.Operator = "greaterThan";
+  above.Formula1 = "B1";
+  notes.Validations = {list, whole, above};
   ASSERT_TRUE(WriteExcelSheets(request.OutputFile, {notes, old}));
   FakeValues values = Values();
   std::vector<std::string> statuses;
@@ -334,6 +366,10 @@ TEST_F(ExcelExportTest, TheFilledSheetReplacesItsNamesakeAndKeepsTheOthers) {
   EXPECT_EQ(test::WorkbookCells(path, 1),
             (std::map<std::string, std::string>{{"A1", "s:keep"}, {"B1", "n:2"}, {"B2", "n:6"}}));
   EXPECT_NE(test::ZipPartText(path, "xl/worksheets/sheet1.xml").find("<f>B1*3</f>"), std::string::npos);
+  std::vector<ExcelSheet> written;
+  ASSERT_TRUE(ReadExcelSheets(request.OutputFile, written));
+  EXPECT_EQ(written[0].Comments, notes.Comments);
+  EXPECT_EQ(written[0].Validations, notes.Validations);
   EXPECT_EQ(test::WorkbookCells(path, 2), (std::map<std::string, std::string>{{"A1", "s:貨名 電腦零件"},
                                                                               {"A2", "s:A1"},
                                                                               {"B2", "s:5"},
@@ -419,14 +455,20 @@ TEST_F(ExcelExportTest, TheDefinitionsLookGoesWithItsSheetAndAddedItemRows) {
   inv.Merges.push_back({1, 1, 1, 3});
   inv.ColumnWidths[1] = 30;
   inv.RowHeights[2] = 24;
+  // A comment and a validation of the item row go with each added item row;
+  // those below move down.
+  inv.Comments = {{2, 2, "Ann", "qty", false}, {3, 1, "Ann", "sum", false}};
+  ExcelValidation qty;
+  qty.Ranges = {{2, 2, 2, 2}};
+  qty.Type = "whole";
+  qty.Operator = "greaterThan";
+  qty.Formula1 = "0";
+  ExcelValidation total = qty;
+  total.Ranges = {{3, 2, 3, 2}};
+  inv.Validations = {qty, total};
   ASSERT_TRUE(WriteExcelSheets(Folder() + "FORMS.XLSX", definition));
 
-  ExcelExportRequest request{Folder() + "FORMS.XLSX", "INV", Folder() + "out.xlsx", {}};
-  FakeValues values = Values();
-  ASSERT_TRUE(ExportFormToExcel(request, values));
-  std::vector<ExcelSheet> written;
-  ASSERT_TRUE(ReadExcelSheets(request.OutputFile, written));
-  const ExcelSheet& out = written[0];
+  const ExcelSheet out = ExportedSheet();
   EXPECT_EQ(out.Find(1, 1)->Format, title);
   // The second item went into an added row that looks like the item row;
   // the row below moved down with its merges and heights.
@@ -440,6 +482,15 @@ TEST_F(ExcelExportTest, TheDefinitionsLookGoesWithItsSheetAndAddedItemRows) {
   EXPECT_EQ(out.Find(4, 1)->Format, ExcelCellFormat{});
   EXPECT_EQ(out.Merges, (std::vector<ExcelMerge>{{1, 1, 1, 3}}));
   EXPECT_NEAR(out.ColumnWidths.at(1), 30, 0.01);
+  std::vector<std::string> comments;
+  for (const ExcelComment& comment : out.Comments)
+    comments.push_back(std::string(1, static_cast<char>('A' + comment.Column - 1)) +
+                       std::to_string(comment.Row) + ":" + comment.Text);
+  std::sort(comments.begin(), comments.end());
+  EXPECT_EQ(comments, (std::vector<std::string>{"A4:sum", "B2:qty", "B3:qty"}));
+  ASSERT_EQ(out.Validations.size(), 2u);
+  EXPECT_EQ(out.Validations[0].Ranges, (std::vector<ExcelMerge>{{2, 2, 3, 2}}));
+  EXPECT_EQ(out.Validations[1].Ranges, (std::vector<ExcelMerge>{{4, 2, 4, 2}}));
 }
 
 // A definition cell written in several fonts reaches the workbook as rich
@@ -459,12 +510,7 @@ TEST_F(ExcelExportTest, PiecesOfACellKeepTheirFontsInTheWorkbook) {
   ASSERT_TRUE(ReadExcelSheets(Folder() + "FORMS.XLSX", reread));
   EXPECT_EQ(RunFonts(*reread[0].Find(1, 1)), (std::vector<std::string>{"0:bArial", "5:iFF0000Times"}));
 
-  ExcelExportRequest request{Folder() + "FORMS.XLSX", "INV", Folder() + "out.xlsx", {}};
-  FakeValues values = Values();
-  ASSERT_TRUE(ExportFormToExcel(request, values));
-  std::vector<ExcelSheet> written;
-  ASSERT_TRUE(ReadExcelSheets(request.OutputFile, written));
-  const ExcelSheet& out = written[0];
+  const ExcelSheet out = ExportedSheet();
   EXPECT_EQ(TextAt(out, 1, 1), "貨名 電腦零件"_b5);
   EXPECT_EQ(RunFonts(*out.Find(1, 1)), (std::vector<std::string>{"0:bArial", "5:iFF0000Times"}));
   // The item rows pushed the rich cell without codes down one row.
