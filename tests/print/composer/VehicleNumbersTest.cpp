@@ -75,18 +75,6 @@ TEST(VehicleNumbersTest, NumbersAndLinesThatDoNotMatchAreListed) {
 
 class VehicleCertificateTest : public test::ComposerTest {
  protected:
-  // A certificate form whose goods lines print from 100 mm; three cars.
-  void ThreeCars() {
-    AddForm(1, "CAR", {{"LineHeight", Variant(5.0)}, {"BodyPrintMode", Variant(std::string("5"))}});
-    AddEntry(1, 1,
-             {{"Attribute", Variant(std::string("B"))},
-              {"Type", Variant(std::string("I"))},
-              {"VPos", Variant(100.0)}});
-    AddField(1, 2, {{"HPos", Variant(30.0)}});
-    Global.Roles.IV[15] = "F12";
-    AddItem(work, {"1", "TOYOTA"});
-    for (const char* number : {"ABC1", "ABC2", "ABC3"}) AddItem(work, {"", number, number});
-  }
   void TearDown() override {
     InstallHook(&ComposerChoiceHooks::ChooseVehicles, nullptr);
     test::ComposerTest::TearDown();
@@ -94,7 +82,7 @@ class VehicleCertificateTest : public test::ComposerTest {
 };
 
 TEST_F(VehicleCertificateTest, TheUsersChoiceOfCarsGivesOnePageRunEach) {
-  ThreeCars();
+  AddThreeCarCertificate();
   std::vector<std::string> offered;
   InstallHook(
       &ComposerChoiceHooks::ChooseVehicles,
@@ -115,13 +103,7 @@ TEST_F(VehicleCertificateTest, TheUsersChoiceOfCarsGivesOnePageRunEach) {
 }
 
 TEST_F(VehicleCertificateTest, RowsBeforeAnItemBelongToItsCars) {
-  AddForm(1, "CAR", {{"LineHeight", Variant(5.0)}, {"BodyPrintMode", Variant(std::string("5"))}});
-  AddEntry(1, 1,
-           {{"Attribute", Variant(std::string("B"))},
-            {"Type", Variant(std::string("I"))},
-            {"VPos", Variant(100.0)}});
-  AddField(1, 2, {{"HPos", Variant(30.0)}});
-  Global.Roles.IV[15] = "F12";
+  AddCarCertificateForm();
   // The heading row itself is no goods line; the row after it is.
   AddItem(work, {"B", "PASSENGER CARS"});
   AddItem(work, {"", "SEDAN"});
@@ -137,7 +119,7 @@ TEST_F(VehicleCertificateTest, RowsBeforeAnItemBelongToItsCars) {
 }
 
 TEST_F(VehicleCertificateTest, PageCountsAndFilesComposedWithoutAPreviewAskForTheCars) {
-  ThreeCars();
+  AddThreeCarCertificate();
   int asked = 0;
   bool choose = true;
   InstallHook(&ComposerChoiceHooks::ChooseVehicles,

@@ -28,16 +28,8 @@ class SelCarNoFormTest : public test::ComposerTest {
  protected:
   void SetUp() override {
     ComposerTest::SetUp();
-    AddForm(1, "CAR", {{"LineHeight", Variant(5.0)}, {"BodyPrintMode", Variant(std::string("5"))}});
-    AddEntry(1, 1,
-             {{"Attribute", Variant(std::string("B"))},
-              {"Type", Variant(std::string("I"))},
-              {"VPos", Variant(100.0)}});
-    AddField(1, 2, {{"HPos", Variant(30.0)}});
-    Global.Roles.IV[15] = "F12";
+    AddThreeCarCertificate();
     Global.Roles.AF[0] = 1;
-    AddItem(work, {"1", "TOYOTA"});
-    for (const char* number : {"ABC1", "ABC2", "ABC3"}) AddItem(work, {"", number, number});
     InstallCarPicker();
     InstallFormPageComposer(nullptr, nullptr);
   }
