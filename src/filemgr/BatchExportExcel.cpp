@@ -75,6 +75,7 @@ void SetTokenText(ExcelCell& cell, const std::string& text) {
   cell.Text = text;
   cell.KeepAsText = true;
   cell.Underline.clear();
+  cell.Runs.clear();
 }
 
 void SetTokenNumber(ExcelCell& cell, double number) {

@@ -408,9 +408,9 @@ TEST_F(ExportFilesTest, ExcelTemplateRowsRepeatPerItemWithTheTemplatesLook) {
   bold.Bold = true;
   ExcelSheet inv;
   inv.Name = "INV";
-  inv.Rows[1][1] = {"Invoice", false, 0, false, {}, bold, {}};
-  inv.Rows[2][1] = {"[2]", false, 0, false, {}, boxed, {}};
-  inv.Rows[2][2] = {"[3.VCOMMA.2]", false, 0, false, {}, boxed, {}};
+  inv.Rows[1][1] = {"Invoice", false, 0, false, {}, bold, {}, {}};
+  inv.Rows[2][1] = {"[2]", false, 0, false, {}, boxed, {}, {}};
+  inv.Rows[2][2] = {"[3.VCOMMA.2]", false, 0, false, {}, boxed, {}, {}};
   inv.Rows[2][3].Text = "<DETAILNO>";
   inv.Rows[2][4].Text = "<" + std::to_string(kCustomerEntry) + ">";
   inv.Rows[2][5].Format = boxed;  // a look without a value

@@ -122,6 +122,7 @@ void ClearRowsFrom(ExcelSheet& sheet, int row) {
 void EmptyTemplateCell(ExcelCell& cell) {
   cell.Text.clear();
   cell.Underline.clear();
+  cell.Runs.clear();
   cell.IsNumber = false;
   cell.KeepAsText = false;
 }

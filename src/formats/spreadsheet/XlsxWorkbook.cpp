@@ -294,6 +294,20 @@ std::map<std::string, std::string> XlsxWorkbook::RelatedParts(const std::string&
   return related;
 }
 
+std::string XlsxWorkbook::RelatedPartOfType(const std::string& part, const std::string& typeEnd) {
+  pugi::xml_document document;
+  if (!LoadTreePart(RelsPartOf(part), document)) return {};
+  for (pugi::xml_node rel : Child(document, "Relationships").children()) {
+    const std::string type = XlsxAttribute(rel, "Type").value();
+    if (type.size() < typeEnd.size() ||
+        type.compare(type.size() - typeEnd.size(), typeEnd.size(), typeEnd) != 0 ||
+        std::string(XlsxAttribute(rel, "TargetMode").value()) == "External")
+      continue;
+    return ResolvePartName(FolderOfPart(part), XlsxAttribute(rel, "Target").value());
+  }
+  return {};
+}
+
 bool XlsxWorkbook::Open(const std::string& path) {
   error_.clear();
   archive_ = std::make_unique<Archive>();
@@ -367,12 +381,16 @@ bool XlsxWorkbook::Open(const std::string& path) {
 
 bool XlsxWorkbook::ReadSharedStrings(const std::string& bytes) {
   // A string item is its own <t>, or the <t> of every run; the phonetic runs
-  // (<rPh>) are no part of the text.
+  // (<rPh>) are no part of the text. The font of each run is kept as it is
+  // written, for the readers that keep rich text.
   XmlPullReader xml(bytes);
   std::vector<std::string_view> path;
   std::string item;
+  std::vector<XlsxRun> runs;
   std::size_t textBytes = 0;
+  std::size_t propertiesAt = 0;
   for (;;) {
+    const std::size_t at = xml.Position();
     const XmlPullReader::Token token = xml.Next();
     if (token == XmlPullReader::Token::End) return true;
     // A part that is no well-formed XML gives no strings, as a tree reader
@@ -380,26 +398,42 @@ bool XlsxWorkbook::ReadSharedStrings(const std::string& bytes) {
     if (token == XmlPullReader::Token::Error ||
         (token == XmlPullReader::Token::StartElement && path.size() >= kMaxDepth)) {
       sharedStrings_.clear();
+      sharedRuns_.clear();
       return true;
     }
     if (token == XmlPullReader::Token::StartElement) {
       path.push_back(xml.LocalName());
-      if (path.size() == 2 && path[1] == "si") item.clear();
+      if (path.size() == 2 && path[1] == "si") {
+        item.clear();
+        runs.clear();
+      } else if (path.size() == 3 && path[1] == "si" && path[2] == "r") {
+        runs.push_back({item.size(), {}});
+      } else if (path.size() == 4 && path[1] == "si" && path[2] == "r" && path[3] == "rPr") {
+        propertiesAt = at;
+      }
     } else if (token == XmlPullReader::Token::EndElement) {
+      if (path.size() == 4 && path[1] == "si" && path[2] == "r" && path[3] == "rPr" && !runs.empty()) {
+        runs.back().Properties.assign(bytes, propertiesAt, xml.Position() - propertiesAt);
+        textBytes += runs.back().Properties.size();
+      }
       if (path.size() == 2 && path[1] == "si") {
         // Empty items cost their bookkeeping alone, and a small part holds
         // millions of them.
         if (sharedStrings_.size() >= kMaxXlsxStrings) {
           sharedStrings_.clear();
+          sharedRuns_.clear();
           error_ = "活頁簿的共用文字超過上限 "_b5 + std::to_string(kMaxXlsxStrings) + " 筆。"_b5;
           return false;
         }
         textBytes += item.size();
         if (textBytes > kMaxXlsxTextBytes) {
           sharedStrings_.clear();
+          sharedRuns_.clear();
           error_ = "活頁簿的共用文字超過上限 "_b5 + std::to_string(kMaxXlsxTextBytes) + " bytes。"_b5;
           return false;
         }
+        if (!runs.empty()) sharedRuns_[sharedStrings_.size()] = std::move(runs);
+        runs.clear();
         sharedStrings_.push_back(std::move(item));
         item.clear();
       }
@@ -421,6 +455,8 @@ struct PendingCell {
   bool HasValue = false;
   std::string Value;
   std::string Inline;
+  std::vector<XlsxRun> InlineRuns;
+  std::size_t PropertiesAt = 0;
   std::string Formula;
   bool OwnFormula = false;
 };
@@ -456,6 +492,7 @@ bool XlsxWorkbook::ReadSheet(int index, std::vector<XlsxRow>& rows) {
     return false;
   };
   for (;;) {
+    const std::size_t at = xml.Position();
     const XmlPullReader::Token token = xml.Next();
     if (token == XmlPullReader::Token::End) break;
     if (token == XmlPullReader::Token::Error) return malformed();
@@ -503,11 +540,22 @@ bool XlsxWorkbook::ReadSheet(int index, std::vector<XlsxRow>& rows) {
         // A shared or array formula is not the cell's own text.
         const std::string kind = xml.Attribute("t");
         pending.OwnFormula = kind.empty() || kind == "normal";
+      } else if (path.size() == 6 && inSheetData(6) && path[4] == "is" && path[5] == "r") {
+        pending.InlineRuns.push_back({pending.Inline.size(), {}});
+      } else if (path.size() == 7 && inSheetData(7) && path[4] == "is" && path[5] == "r" &&
+                 path[6] == "rPr") {
+        pending.PropertiesAt = at;
       }
       continue;
     }
     // The end of an element, which must be the one open.
     if (path.empty() || path.back() != xml.LocalName()) return malformed();
+    if (path.size() == 7 && inSheetData(7) && path[4] == "is" && path[5] == "r" && path[6] == "rPr" &&
+        !pending.InlineRuns.empty()) {
+      pending.InlineRuns.back().Properties.assign(bytes, pending.PropertiesAt,
+                                                  xml.Position() - pending.PropertiesAt);
+      textBytes += pending.InlineRuns.back().Properties.size();
+    }
     if (path.size() == 4 && inSheetData(4) && path[2] == "row" && path[3] == "c") {
       XlsxCell cell;
       const std::string& type = pending.Type;
@@ -516,10 +564,13 @@ bool XlsxWorkbook::ReadSheet(int index, std::vector<XlsxRow>& rows) {
         if (pending.HasValue && item >= 0 && item < static_cast<long long>(sharedStrings_.size())) {
           cell.Kind = XlsxCellKind::Text;
           cell.Text = sharedStrings_[static_cast<std::size_t>(item)];
+          if (const auto runs = sharedRuns_.find(static_cast<std::size_t>(item)); runs != sharedRuns_.end())
+            cell.Runs = runs->second;
         }
       } else if (type == "inlineStr") {
         cell.Kind = XlsxCellKind::Text;
         cell.Text = std::move(pending.Inline);
+        cell.Runs = std::move(pending.InlineRuns);
       } else if (type == "str") {
         cell.Kind = XlsxCellKind::Text;
         cell.Text = DecodeEscapedText(pending.Value.c_str());

@@ -19,9 +19,19 @@ namespace vyr::spreadsheet {
 
 enum class XlsxCellKind { Empty, Text, Number, Date, Time };
 
+// A run of a rich text: where it starts in the text (UTF-8 bytes) and its
+// font as the workbook writes it (the run's <rPr> element, empty for a run
+// in the cell's own font).
+struct XlsxRun {
+  std::size_t Start = 0;
+  std::string Properties;
+};
+
 struct XlsxCell {
   XlsxCellKind Kind = XlsxCellKind::Empty;
-  std::string Text;   // UTF-8, Text cells
+  std::string Text;  // UTF-8, Text cells
+  // The runs of a text written in several fonts; empty for a plain text.
+  std::vector<XlsxRun> Runs;
   double Number = 0;  // Number, Date (serial) and Time cells
   bool Percent = false;
   // The cell's own formula (UTF-8, without "="), its value above as last
@@ -76,6 +86,9 @@ class XlsxWorkbook {
   // Every relationship of part that leads to a part of the package: its id
   // and the part, named as above; read once for a reader that follows many.
   std::map<std::string, std::string> RelatedParts(const std::string& part);
+  // The first part a relationship of part leads to whose type ends in
+  // typeEnd ("/comments"), named as above; empty when there is none.
+  std::string RelatedPartOfType(const std::string& part, const std::string& typeEnd);
 
   // Walks the XML of a part token by token as it is unpacked, without ever
   // holding the part whole, so that a reader that stops early pays for what
@@ -106,6 +119,8 @@ class XlsxWorkbook {
   std::string workbookPart_;
   std::string stylesPart_;
   std::vector<std::string> sharedStrings_;
+  // The runs of the shared strings written as rich text, by their index.
+  std::map<std::size_t, std::vector<XlsxRun>> sharedRuns_;
   std::vector<XlsxCellKind> styleKinds_;  // by cell style index: Number, Date or Time
   std::vector<bool> stylePercent_;
   std::string error_;

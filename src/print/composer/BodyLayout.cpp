@@ -82,7 +82,7 @@ bool FormComposition::IsPalletField(const BodyFieldParam& field) const {
 }
 
 std::string FormComposition::FieldValue(const BodyFieldParam& field, const std::string& marker,
-                                        bool blankPallet) {
+                                        bool blankPallet, bool blankFixedOnTotals) {
   std::string value = Data.BodyField(field.FieldNo);
   const std::string printed = PrintedColumnOf(field);
   if (printed != "F" + std::to_string(field.FieldNo)) value = Data.Field(printed);
@@ -90,7 +90,7 @@ std::string FormComposition::FieldValue(const BodyFieldParam& field, const std::
   if (SameName(column, MarkColumn) && !IsItemMarker(Trim(value))) value.clear();
   if (blankPallet && IsPalletField(field) && Trim(value) == "#") value.clear();
   if (field.Attribute == "F" && marker != "B") {
-    if (marker == "T" || marker == "S")
+    if (blankFixedOnTotals && (marker == "T" || marker == "S"))
       value.clear();
     else if (field.Condition != "1" && !Data.HasColumn("F" + std::to_string(field.FixField)))
       value.clear();  // the tested field cannot be read

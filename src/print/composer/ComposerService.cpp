@@ -30,7 +30,6 @@ class WindowlessComposer : public PageComposer {
         composer_(*measurer_, *graphics_) {
     composer_.SourceFormFolder = request.FormTableFolder;
     composer_.FormRefList = request.FormNames;
-    composer_.Windowless = true;
     if (request.DataFolder.empty()) {
       // The data file is read into a numbered folder of the batch folder.
       composer_.DataFileList = {request.DataFilePath};

@@ -408,7 +408,10 @@ void FormComposition::WriteBackToDataFile(int field, const std::string& value) {
   if (!path.empty() && LocalFileExists(path)) {
     const std::string folder = FolderOfPath(path), name = NameOfPath(path);
     if (IsSlotDataFile(folder, name, Global.CurrentSlot)) {
-      if (field > 0) SaveDataToVYRDBD(field, folder, RemoveFileExt(name), declNo, value, false, true);
+      if (field > 0)
+        SaveDataToVYRDBD(field, folder, RemoveFileExt(name), declNo, value, false, true);
+      else
+        WriteItemPagesIntoFile(path, declNo);
       setField();
       return;
     }
@@ -443,6 +446,7 @@ void FormComposition::FillQuantityParts() {
 
 void FormComposition::OpenItemPageNumbers() {
   ItemPages.reset();
+  ItemPagesWritten.clear();
   const FormParameters& p = Templates.Params;
   if (p.BodyPrintMode != "D" || (p.FormName != "N5203T" && p.FormName != "NX5105T")) return;
   auto items = std::make_unique<Table>("Item", Composer.workFolder_);
@@ -454,19 +458,51 @@ void FormComposition::OpenItemPageNumbers() {
   }
 }
 
-void FormComposition::WriteItemPageNumber(const std::string& itemNo, int page) {
-  if (!ItemPages) return;
-  const auto rightAligned = [](std::string text) {
-    return text.size() < 4 ? std::string(4 - text.size(), ' ') + text : text;
-  };
+namespace {
+
+std::string RightAlignedItemText(std::string text) {
+  return text.size() < 4 ? std::string(4 - text.size(), ' ') + text : text;
+}
+
+// The page into F134 of the item's first row; false when it has none or
+// the row cannot be written.
+bool PutItemPage(Table& items, const std::string& itemNo, int page) {
   try {
-    if (!ItemPages->Locate("F1", {Variant(rightAligned(Trim(itemNo)))})) return;
-    ItemPages->Edit();
-    ItemPages->FieldByName("F134").SetAsString(rightAligned(std::to_string(page)));
-    ItemPages->Post();
+    if (!items.Locate("F1", {Variant(RightAlignedItemText(Trim(itemNo)))})) return false;
+    items.Edit();
+    items.FieldByName("F134").SetAsString(RightAlignedItemText(std::to_string(page)));
+    items.Post();
+    return true;
   } catch (const DbError&) {
-    ItemPages->Cancel();
+    items.Cancel();
+    return false;
   }
+}
+
+}  // namespace
+
+void FormComposition::WriteItemPageNumber(const std::string& itemNo, int page) {
+  if (ItemPages && PutItemPage(*ItemPages, itemNo, page)) ItemPagesWritten.emplace_back(itemNo, page);
+}
+
+void FormComposition::WriteItemPagesIntoFile(const std::string& path, const std::string& declNo) {
+  const std::string scratch = Global.WorkProvisionalPath;
+  if (scratch.empty() || ItemPagesWritten.empty()) return;
+  ClearWorkFolder(scratch);
+  if (MakeWorkTables(scratch, false, false) && ReadDBDToFolder(path, scratch, false, false) &&
+      Trim(ReadEntryFieldIn(scratch, Global.Roles.EY[39])) == declNo) {
+    bool written = false;
+    try {
+      Table items("Item", scratch);
+      items.Open();
+      if (items.FindField("F134"))
+        for (const auto& [itemNo, page] : ItemPagesWritten)
+          written = PutItemPage(items, itemNo, page) || written;
+    } catch (const DbError&) {
+    }
+    if (written) SaveFolderToDBD(scratch, path, false, false, false, true, false, false);
+  }
+  ClearWorkFolder(scratch);
 }
 
 }  // namespace vyr

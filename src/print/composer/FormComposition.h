@@ -9,6 +9,7 @@
 #include <memory>
 #include <optional>
 #include <string>
+#include <utility>
 #include <vector>
 
 #include "platform/db/DataSet.h"
@@ -295,6 +296,12 @@ struct FormComposition {
   // Writes the page into F134 of the item row; a failure leaves the row.
   void WriteItemPageNumber(const std::string& itemNo, int page);
   std::unique_ptr<Table> ItemPages;
+  // The item pages written, item number and page, for the data file on disk.
+  std::vector<std::pair<std::string, int>> ItemPagesWritten;
+  // Writes the item pages into the data file at path (open in the editors)
+  // unpacked whole into the provisional work folder, unless it now holds
+  // another declaration than declNo.
+  void WriteItemPagesIntoFile(const std::string& path, const std::string& declNo);
 
   // The declaration layout: items of several lines on a four-line grid or
   // spaced by blank lines; a field whose lines pass the body bottom goes on
@@ -361,8 +368,9 @@ struct FormComposition {
   // the work folder into the data file named in its DataName.SYS, unless
   // that file now holds another declaration; a file that no longer exists
   // is saved anew. A data file open in the editors may hold the user's
-  // unsaved edits, which printing never saves: it gets only that header
-  // field, header-only, and the rest waits for the user's save.
+  // unsaved edits, which printing never saves: it gets only what printing
+  // wrote, that header field or the item pages, and the rest waits for the
+  // user's save.
   void WriteBackToDataFile(int field = 0, const std::string& value = {});
 
   FormPageComposer& Composer;
@@ -404,9 +412,10 @@ struct FormComposition {
   bool RowsFollowFewerThan(int count);
   bool StartNewPage();
   // A body field's value on the current row; the pallet field's "#" is
-  // blanked unless the caller does that itself later.
+  // blanked unless the caller does that itself later, and a fixed text on
+  // a subtotal or total row unless the caller prints it there.
   std::string FieldValue(const struct BodyFieldParam& field, const std::string& marker,
-                         bool blankPallet = true);
+                         bool blankPallet = true, bool blankFixedOnTotals = true);
   bool IsPalletField(const struct BodyFieldParam& field) const;
   // Ditto fields compare an item's values over all its rows with the
   // previous item's. The lists are emptied at the start of a page's body;

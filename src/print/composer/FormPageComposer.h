@@ -35,8 +35,6 @@ class FormPageComposer {
   std::string SourceFormTable = "CB20";
   bool ComposeOnShow = false;
   bool PreviewJob = false;
-  // Composed without a window (page counts, files): nothing is asked.
-  bool Windowless = false;
   std::vector<std::string> FormRefList;
   std::vector<std::string> DataFileList;
   std::string CurrentDataFilePath;

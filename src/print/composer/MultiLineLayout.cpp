@@ -98,7 +98,9 @@ void FormComposition::LayoutMultiLineBody() {
         }
         y = BodyCursor;
       }
-      std::string value = FieldValue(field, marker);
+      // A multi-line total row printed line by line keeps its fixed texts,
+      // and a pallet's "#" prints as it stands.
+      std::string value = FieldValue(field, marker, false, false);
       if (value.empty() && !MultiLineMaskPrintsEmpty(field.Mask)) continue;
       Writers.SetCanvasFont(field.FontName, true, field.FontColor, field.FontStyle, field.FontSize);
       rowStep = p.LineHeight > 0 ? p.LineHeight : std::max(rowStep, BaseStep);

@@ -197,9 +197,10 @@ bool FormComposition::PrepareVehicleNumbers() {
       return false;
     }
   }
-  // Without a window every car is printed.
+  // The cars are chosen also where the pages are composed without a preview
+  // (a batch export, a page count); with no chooser installed every car prints.
   const auto& choose = HooksOf<ComposerChoiceHooks>().Installed().ChooseVehicles;
-  if (Composer.Windowless || !choose) return true;
+  if (!choose) return true;
   std::vector<std::string> numbers;
   for (const Vehicle& car : Vehicles) numbers.push_back(Trim(car.BodyNo));
   std::vector<bool> selected(Vehicles.size(), false);

@@ -1,4 +1,5 @@
 #include "print/office/ExcelExport.h"
+#include "print/office/ExcelCellNotes.h"
 #include "print/office/ExcelFormats.h"
 #include "print/office/ExcelPictures.h"
 #include "print/office/ExcelTemplateSheets.h"
@@ -209,31 +210,36 @@ void WritePageSetup(lxw_worksheet* worksheet, const ExcelPageSetup& setup) {
     worksheet_set_footer_opt(worksheet, Big5ToUtf8(setup.FooterText).c_str(), &footer);
 }
 
-// A text whose mask underlines some of its characters, written as runs of
-// underlined and plain characters; false when nothing is underlined.
-bool WriteUnderlinedText(lxw_worksheet* worksheet, lxw_row_t r, lxw_col_t c, const ExcelCell& cell,
-                         ExcelFormatCache& formats) {
-  lxw_format* underlined = formats.Underlined(cell.Format);
+// A text in several fonts, or whose mask underlines some of its
+// characters, written as a rich text of runs of equal font; false when the
+// whole text is in the cell's font and nothing is underlined.
+bool WriteRichText(lxw_worksheet* worksheet, lxw_row_t r, lxw_col_t c, const ExcelCell& cell,
+                   ExcelFormatCache& formats) {
   lxw_format* plain = formats.Get(cell.Format);
-  if (cell.Underline.find('_') == std::string::npos) return false;
-  std::vector<std::pair<bool, std::string>> runs;
+  const bool underlines = cell.Underline.find('_') != std::string::npos;
+  const bool fonts = std::any_of(cell.Runs.begin(), cell.Runs.end(),
+                                 [&](const ExcelTextRun& run) { return run.Font != cell.Format; });
+  if (!underlines && !fonts) return false;
+  std::vector<std::pair<lxw_format*, std::string>> runs;
   for (std::size_t i = 0; i < cell.Text.size();) {
     const std::size_t size = Big5CharSize(cell.Text, i);
     const bool under = i < cell.Underline.size() && cell.Underline[i] == '_';
-    if (runs.empty() || runs.back().first != under) runs.push_back({under, {}});
+    const ExcelCellFormat& font = cell.FontAt(i);
+    lxw_format* format = under ? formats.Underlined(font) : formats.Get(font);
+    if (runs.empty() || runs.back().first != format) runs.push_back({format, {}});
     runs.back().second += cell.Text.substr(i, size);
     i += size;
   }
   if (runs.size() == 1) {
-    worksheet_write_string(worksheet, r, c, Big5ToUtf8(runs[0].second).c_str(),
-                           runs[0].first ? underlined : plain);
+    // One font for the whole text: the cell takes it.
+    worksheet_write_string(worksheet, r, c, Big5ToUtf8(runs[0].second).c_str(), runs[0].first);
     return true;
   }
   std::vector<std::string> texts;
   std::vector<lxw_rich_string_tuple> tuples;
   for (const auto& run : runs) texts.push_back(Big5ToUtf8(run.second));
   for (std::size_t i = 0; i < runs.size(); ++i)
-    tuples.push_back({runs[i].first ? underlined : plain, const_cast<char*>(texts[i].c_str())});
+    tuples.push_back({runs[i].first, const_cast<char*>(texts[i].c_str())});
   std::vector<lxw_rich_string_tuple*> list;
   for (auto& tuple : tuples) list.push_back(&tuple);
   list.push_back(nullptr);
@@ -271,7 +277,7 @@ class SheetConversion {
         if (hasBody_ && ConvertFieldCell(c, r, text)) {
           if (bodyCount_ > 0) multiRow = rowWroteBody_ = true;
         } else {
-          ConvertEntryCell(c, r, text);
+          ConvertEntryCell(c, r, text, *cell);
         }
       }
       if (itemRow_ > 0) {
@@ -299,10 +305,13 @@ class SheetConversion {
   }
 
  private:
+  // A piece of a cell's value and the font it had in the definition (none
+  // for an empty piece).
   struct Piece {
     int Column = 0, Row = 0;
     std::string Text, Mask;
     bool KeepAsText = false;
+    std::optional<ExcelCellFormat> Font;
   };
 
   // Whether the user asked to stop, without a progress step.
@@ -395,15 +404,17 @@ class SheetConversion {
 
   // One value into a cell. From the item row on, a value due in a row the
   // line items have not reached yet first inserts a row there. A piece
-  // appended to a cell extends its underline mask at its place.
+  // appended to a cell extends its underline mask at its place; a piece
+  // with a font gets it on the characters it adds.
   void WriteCell(int c, int r, const std::string& text, const std::string& mask, bool replace,
-                 bool keepAsText) {
+                 bool keepAsText, const std::optional<ExcelCellFormat>& font = std::nullopt) {
     if (itemRow_ > 0 && hasBody_ && replace && r != itemRow_ && (!rowWroteBody_ || r >= itemRow_ + outRows_))
       InsertRowAt(r);
     ExcelCell& cell = sheet_.Rows[r][c];
     if (replace || cell.IsNumber) {
       cell.Text.clear();
       cell.Underline.clear();
+      cell.Runs.clear();
       cell.KeepAsText = false;
     }
     if (!replace && cell.IsNumber) cell.Text = ShortestNumber(cell.Number);
@@ -411,6 +422,10 @@ class SheetConversion {
     if (mask.find('_') != std::string::npos) {
       cell.Underline.resize(cell.Text.size(), ' ');
       cell.Underline += mask;
+    }
+    if (font && !text.empty()) {
+      const ExcelCellFormat& current = cell.Runs.empty() ? cell.Format : cell.Runs.back().Font;
+      if (*font != current) cell.Runs.push_back({cell.Text.size(), *font});
     }
     cell.Text += text;
     cell.KeepAsText = cell.KeepAsText || keepAsText;
@@ -426,7 +441,7 @@ class SheetConversion {
     if (!queue_.empty()) caption_ = LocalizeWording(" 轉換項次中 "_b5);
     for (const Piece& piece : queue_) {
       const bool replace = piece.Column != lastColumn || piece.Row != lastRow;
-      WriteCell(piece.Column, piece.Row, piece.Text, piece.Mask, replace, piece.KeepAsText);
+      WriteCell(piece.Column, piece.Row, piece.Text, piece.Mask, replace, piece.KeepAsText, piece.Font);
       highest = std::max(highest, piece.Row);
       lastColumn = piece.Column, lastRow = piece.Row;
       if (Step()) break;
@@ -435,44 +450,50 @@ class SheetConversion {
     return highest;
   }
 
-  // Queues the literal text[first, last) as pieces split at "|", each "|"
-  // moving the row on (when rows advance); true when a non-empty piece went.
-  bool QueueText(const std::string& text, std::size_t first, std::size_t last, int c, int& r, bool advance) {
+  // Queues the literal text[first, last) of the definition cell source as
+  // pieces split at "|", each "|" moving the row on (when rows advance),
+  // and where the font changes; each piece keeps its font. True when a
+  // non-empty piece went.
+  bool QueueText(const std::string& text, const ExcelCell& source, std::size_t first, std::size_t last, int c,
+                 int& r, bool advance) {
     bool queued = false;
     std::size_t start = first;
-    for (std::size_t i = first; i < last; i += Big5CharSize(text, i)) {
-      if (text[i] != '|') continue;
-      const std::string piece = text.substr(start, i - start);
-      if (!piece.empty()) {
-        queue_.push_back({c, r, piece, {}, false});
-        queued = true;
-        if (advance) ++r;
-      } else if (advance) {
-        queue_.push_back({c, r, {}, {}, false});
-        ++r;
-      }
-      start = i + 1;
-    }
-    if (start < last) {
-      queue_.push_back({c, r, text.substr(start, last - start), {}, false});
+    const auto queue = [&](std::size_t end) {
+      queue_.push_back({c, r, text.substr(start, end - start), {}, false, source.FontAt(start)});
       queued = true;
+    };
+    for (std::size_t i = first; i < last; i += Big5CharSize(text, i)) {
+      if (text[i] == '|') {
+        if (i > start) {
+          queue(i);
+          if (advance) ++r;
+        } else if (advance) {
+          queue_.push_back({c, r, {}, {}, false, std::nullopt});
+          ++r;
+        }
+        start = i + 1;
+      } else if (i > start && source.FontAt(i) != source.FontAt(start)) {
+        queue(i);
+        start = i;
+      }
     }
+    if (start < last) queue(last);
     return queued;
   }
 
-  void ConvertEntryCell(int c, int r, const std::string& text) {
+  void ConvertEntryCell(int c, int r, const std::string& text, const ExcelCell& source) {
     std::size_t p = 0;
     bool advance = true;
     while (true) {
       const std::size_t open = Big5Find(text, "<", p), close = Big5Find(text, ">", p);
       if (open == std::string::npos || close == std::string::npos) {
-        if (p > 0) QueueText(text, p, text.size(), c, r, advance);
+        if (p > 0) QueueText(text, source, p, text.size(), c, r, advance);
         return;
       }
       const std::string reference = close > open ? text.substr(open + 1, close - open - 1) : std::string();
       ExcelEntryValue value;
       const bool found = close > open && values_.EntryLines(reference, value);
-      const bool textBefore = open > p && QueueText(text, p, open, c, r, advance);
+      const bool textBefore = open > p && QueueText(text, source, p, open, c, r, advance);
       if (found) {
         ExcelEntryReference parsed;
         ParseExcelEntryReference(reference, parsed);
@@ -483,18 +504,20 @@ class SheetConversion {
         Step();
       }
       if (found && !value.Lines.empty()) {
+        // The value takes the font of the code's first character.
+        const ExcelCellFormat& font = source.FontAt(open + 1);
         for (std::size_t k = 0; k < value.Lines.size(); ++k) {
           const std::string mask = k < value.Masks.size() ? value.Masks[k] : std::string();
-          queue_.push_back({c, r, value.Lines[k], mask, value.KeepAsText});
+          queue_.push_back({c, r, value.Lines[k], mask, value.KeepAsText, font});
           if (k + 1 < value.Lines.size()) ++r;
         }
         advance = true;
         if (Step()) return;
       } else if (found) {
-        queue_.push_back({c, r, {}, {}, false});
+        queue_.push_back({c, r, {}, {}, false, std::nullopt});
         advance = textBefore;
       } else {
-        QueueText(text, std::min(open, close), std::max(open, close) + 1, c, r, advance);
+        QueueText(text, source, std::min(open, close), std::max(open, close) + 1, c, r, advance);
         advance = true;
       }
       p = std::max(open, close) + 1;
@@ -593,10 +616,20 @@ void InsertExcelRow(ExcelSheet& sheet, int row, int formatRow) {
       if (range.LastRow >= row) ++range.LastRow;
     }
   MoveExcelPictures(sheet.Pictures, row, 1);
+  MoveExcelCellNotes(sheet, row, formatRow);
   if (!formatCells.empty()) sheet.Rows[row] = std::move(formatCells);
   if (formatHeight) sheet.RowHeights[row] = *formatHeight;
   if (formatOfRow) sheet.RowFormats[row] = *formatOfRow;
   if (sheet.LastRow >= row) ++sheet.LastRow;
+}
+
+const ExcelCellFormat& ExcelCell::FontAt(std::size_t at) const {
+  const ExcelCellFormat* font = &Format;
+  for (const ExcelTextRun& run : Runs) {
+    if (run.Start > at) break;
+    font = &run.Font;
+  }
+  return *font;
 }
 
 const ExcelCell* ExcelSheet::Find(int row, int column) const {
@@ -715,14 +748,16 @@ bool ReadExcelSheets(const std::string& path, std::vector<ExcelSheet>& sheets, s
       }
   }
   std::vector<ExcelCellFormat> formats;
-  if (workbook.ReadPart(workbook.StylesPart(), xml)) {
+  std::string stylesXml, theme;
+  if (workbook.ReadPart(workbook.StylesPart(), stylesXml)) {
     // The theme part stands beside the styles part, as Excel writes it.
     const std::string& styles = workbook.StylesPart();
-    std::string theme;
     if (!workbook.ReadPart(styles.substr(0, styles.rfind('/') + 1) + "theme/theme1.xml", theme))
       theme.clear();
-    formats = ReadExcelCellFormats(xml, theme);
+    formats = ReadExcelCellFormats(stylesXml, theme);
   }
+  const ExcelRunFonts runFonts(stylesXml, theme);
+  stylesXml.clear();
   for (std::size_t i = 0; i < workbook.SheetNames().size(); ++i) {
     ExcelSheet sheet;
     sheet.Name = Utf8ToBig5(workbook.SheetNames()[i]);
@@ -749,7 +784,14 @@ bool ReadExcelSheets(const std::string& path, std::vector<ExcelSheet>& sheets, s
     }
     std::vector<spreadsheet::XlsxRow> rows;
     if (!workbook.ReadSheet(static_cast<int>(i), rows)) return fail(workbook.Error());
-    for (const auto& row : rows) {
+    // The runs of rich texts take their fonts once the cells have their formats.
+    struct RichCell {
+      int Row, Column;
+      std::string Text;
+      std::vector<spreadsheet::XlsxRun> Runs;
+    };
+    std::vector<RichCell> rich;
+    for (auto& row : rows) {
       for (std::size_t c = 0; c < row.Cells.size(); ++c) {
         const auto& read = row.Cells[c];
         if (read.Kind == spreadsheet::XlsxCellKind::Empty) continue;
@@ -757,6 +799,8 @@ bool ReadExcelSheets(const std::string& path, std::vector<ExcelSheet>& sheets, s
         if (read.Kind == spreadsheet::XlsxCellKind::Text) {
           cell.Text = Utf8ToBig5(read.Text);
           cell.KeepAsText = true;
+          if (!read.Runs.empty())
+            rich.push_back({row.Index + 1, static_cast<int>(c) + 1, read.Text, std::move(row.Cells[c].Runs)});
         } else {
           cell.IsNumber = true;
           cell.Number = read.Number;
@@ -770,6 +814,19 @@ bool ReadExcelSheets(const std::string& path, std::vector<ExcelSheet>& sheets, s
     rows = {};
     if (hasPart) {
       ReadExcelSheetLayout(xml, formats, sheet);
+      sheet.Validations = ReadExcelValidations(xml);
+      const std::string comments = workbook.RelatedPartOfType(workbook.SheetParts()[i], "/comments");
+      std::string commentsXml;
+      if (!comments.empty() && workbook.ReadPart(comments, commentsXml))
+        sheet.Comments = ReadExcelComments(commentsXml);
+    }
+    for (const RichCell& cell : rich) {
+      ExcelCell& target = sheet.Rows[cell.Row][cell.Column];
+      for (const spreadsheet::XlsxRun& run : cell.Runs)
+        target.Runs.push_back({Utf8ToBig5(cell.Text.substr(0, std::min(run.Start, cell.Text.size()))).size(),
+                               runFonts.Of(run.Properties, target.Format)});
+    }
+    if (hasPart) {
       ExcelPictureLimit passed = ExcelPictureLimit::None;
       if (!ReadExcelPictures(workbook, workbook.SheetParts()[i], xml, media, kMaxExcelWorkbookPictureBytes,
                              kMaxExcelWorkbookPictures, sheet.Pictures, passed))
@@ -800,12 +857,13 @@ bool AddExcelSheet(lxw_workbook* workbook, const ExcelSheet& sheet, ExcelFormatC
         worksheet_write_number(worksheet, r, c, cell.Number, format);
       else if (!cell.KeepAsText && ExcelCellNumber(cell.Text, number))
         worksheet_write_number(worksheet, r, c, number, format);
-      else if (!cell.Text.empty() && !WriteUnderlinedText(worksheet, r, c, cell, formats))
+      else if (!cell.Text.empty() && !WriteRichText(worksheet, r, c, cell, formats))
         worksheet_write_string(worksheet, r, c, Big5ToUtf8(cell.Text).c_str(), format);
       else if (cell.Text.empty() && format)
         worksheet_write_blank(worksheet, r, c, format);
     }
   }
+  WriteExcelCellNotes(worksheet, sheet);
   // A picture of a kind the writer does not take is left out rather than
   // losing the whole workbook.
   WriteExcelPictures(worksheet, sheet.Pictures);

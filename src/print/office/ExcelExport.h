@@ -71,6 +71,14 @@ struct ExcelCellFormat {
   bool operator==(const ExcelCellFormat&) const = default;
 };
 
+// A part of a cell's text in a font of its own: from byte Start of the
+// text up to the next run. Font is the cell's format with the run's font.
+struct ExcelTextRun {
+  std::size_t Start = 0;
+  ExcelCellFormat Font;
+  bool operator==(const ExcelTextRun&) const = default;
+};
+
 // One cell of a sheet: a text (Big5) or, read from a workbook, a number.
 // A text that reads as a number is written as one unless it is kept as text.
 struct ExcelCell {
@@ -81,9 +89,16 @@ struct ExcelCell {
   // "_" under each byte of Text that is underlined; empty: none is.
   std::string Underline;
   ExcelCellFormat Format;
+  // The font of the text's byte at (the cell's format, with the font of
+  // the run that holds it).
+  const ExcelCellFormat& FontAt(std::size_t at) const;
   // A cell of a sheet written back unchanged keeps its formula (UTF-8,
   // without "="); Text or Number is its last value.
   std::string Formula;
+  // The fonts of the parts of a text written in several fonts (rich text),
+  // in order; empty: the whole text is in the cell's font. The bytes
+  // before the first run are in the cell's font too.
+  std::vector<ExcelTextRun> Runs;
 };
 
 // A merged range, rows and columns from 1.
@@ -154,6 +169,29 @@ struct ExcelSheetView {
   bool operator==(const ExcelSheetView&) const = default;
 };
 
+// A cell's comment (a note): its cell (from 1), author and text (Big5),
+// and whether it shows all the time.
+struct ExcelComment {
+  int Row = 1, Column = 1;
+  std::string Author, Text;
+  bool Visible = false;
+  bool operator==(const ExcelComment&) const = default;
+};
+
+// A rule of what may be typed into ranges of a sheet (data validation), as
+// the workbook keeps it: its kind ("list", "whole", "decimal", "date",
+// "time", "textLength", "custom"; empty: any value, for the input message
+// alone), its operator ("between"... empty: between), its formulas (UTF-8,
+// without "="), the error style ("stop", "warning", "information") and the
+// input and error messages (Big5).
+struct ExcelValidation {
+  std::vector<ExcelMerge> Ranges;
+  std::string Type, Operator, Formula1, Formula2, ErrorStyle;
+  bool AllowBlank = false, ShowInput = false, ShowError = false, HideDropDown = false;
+  std::string PromptTitle, Prompt, ErrorTitle, Error;
+  bool operator==(const ExcelValidation&) const = default;
+};
+
 struct ExcelSheet {
   std::string Name;  // Big5
   ExcelPageSetup PageSetup;
@@ -167,6 +205,8 @@ struct ExcelSheet {
   std::map<int, ExcelCellFormat> ColumnFormats, RowFormats;
   ExcelSheetView View;
   std::vector<ExcelPicture> Pictures;
+  std::vector<ExcelComment> Comments;
+  std::vector<ExcelValidation> Validations;
   const ExcelCell* Find(int row, int column) const;
 };
 
@@ -175,8 +215,8 @@ struct ExcelSheet {
 void CopyExcelCell(const ExcelCell& from, ExcelCell& out);
 
 // Moves the rows from row on one row down, with their heights, formats, the
-// merged ranges and the pictures below; the new row takes the formats and the height of formatRow
-// (counted before the move; 0: none), without values.
+// merged ranges, comments, validations and the pictures below; the new row takes the formats and the height
+// of formatRow (counted before the move; 0: none), without values.
 void InsertExcelRow(ExcelSheet& sheet, int row, int formatRow);
 
 // What a template or an output workbook read whole may hold: a real one
@@ -195,9 +235,10 @@ inline constexpr std::size_t kMaxExcelWorkbookPictureBytes = 64u * 1024u * 1024u
 // million would fill the memory long before the bytes above.
 inline constexpr std::size_t kMaxExcelWorkbookPictures = 10'000;
 
-// Reads every sheet of an XLSX workbook (a Big5 path): texts, numbers, the
-// cells' formats (also of cells without a value), merged ranges, column
-// widths, fixed row heights, the page setup and the pictures.
+// Reads every sheet of an XLSX workbook (a Big5 path): texts (with the
+// fonts of rich texts), numbers, the cells' formats (also of cells without
+// a value), merged ranges, column widths, fixed row heights, the page
+// setup, the pictures, the comments and the data validations.
 // False when it is no readable workbook, or one past the limits above or
 // the reader's (why, when given, says which, with the limit; empty when the
 // file is no workbook at all). With keepFormulas a cell's own formula is

@@ -9,6 +9,8 @@
 #include <iterator>
 #include <set>
 
+#include "platform/text/TextCodec.h"
+
 namespace vyr {
 
 // Excel's built-in palette of indexed colours, which templates made with
@@ -145,6 +147,27 @@ std::vector<int> ReadThemeColours(const std::string& themeXml) {
   return colours;
 }
 
+// The text of a comment: its own <t>, or the <t> of every run.
+std::string CommentRunsText(const pugi::xml_node& text) {
+  std::string joined;
+  for (pugi::xml_node part : text.children()) {
+    if (IsLayoutNamed(part, "t")) joined += part.text().get();
+    if (IsLayoutNamed(part, "r")) joined += LayoutChild(part, "t").text().get();
+  }
+  return joined;
+}
+
+// The palette of a styles part (its own or Excel's) and the theme's colours.
+WorkbookColours ReadWorkbookColours(const pugi::xml_node& styles, const std::string& themeXml) {
+  WorkbookColours colours;
+  colours.Theme = ReadThemeColours(themeXml);
+  const auto palette =
+      LayoutChildren(LayoutChild(LayoutChild(styles, "colors"), "indexedColors"), "rgbColor");
+  for (std::size_t i = 0; i < palette.size() && i < colours.Indexed.size(); ++i)
+    colours.Indexed[i] = HexColour(palette[i].attribute("rgb").value());
+  return colours;
+}
+
 // A cell reference "B12" as row and column from 1; false when it is none.
 bool ReadCellReference(const std::string& text, int& row, int& column) {
   std::size_t i = 0;
@@ -223,12 +246,7 @@ std::vector<ExcelCellFormat> ReadExcelCellFormats(const std::string& stylesXml, 
   pugi::xml_document document;
   if (!document.load_buffer(stylesXml.data(), stylesXml.size())) return formats;
   const pugi::xml_node styles = LayoutChild(document, "styleSheet");
-  WorkbookColours colours;
-  colours.Theme = ReadThemeColours(themeXml);
-  const auto palette =
-      LayoutChildren(LayoutChild(LayoutChild(styles, "colors"), "indexedColors"), "rgbColor");
-  for (std::size_t i = 0; i < palette.size() && i < colours.Indexed.size(); ++i)
-    colours.Indexed[i] = HexColour(palette[i].attribute("rgb").value());
+  const WorkbookColours colours = ReadWorkbookColours(styles, themeXml);
   std::map<int, std::string> numberFormats;
   for (pugi::xml_node format : LayoutChildren(LayoutChild(styles, "numFmts"), "numFmt"))
     numberFormats[format.attribute("numFmtId").as_int()] = format.attribute("formatCode").value();
@@ -415,6 +433,87 @@ void ReadExcelSheetLayout(const std::string& sheetXml, const std::vector<ExcelCe
   for (const ColumnRun& run : columnFormats)
     for (int c = std::max(run.First, 1); c <= std::min(run.Last, sheet.LastColumn); ++c)
       sheet.ColumnFormats[c] = *run.Format;
+}
+
+ExcelRunFonts::ExcelRunFonts(const std::string& stylesXml, const std::string& themeXml) {
+  pugi::xml_document document;
+  const bool read = document.load_buffer(stylesXml.data(), stylesXml.size());
+  const WorkbookColours colours =
+      ReadWorkbookColours(read ? LayoutChild(document, "styleSheet") : pugi::xml_node(), themeXml);
+  indexed_ = colours.Indexed;
+  theme_ = colours.Theme;
+}
+
+ExcelCellFormat ExcelRunFonts::Of(const std::string& properties, const ExcelCellFormat& cell) const {
+  ExcelCellFormat font = cell;
+  pugi::xml_document document;
+  if (properties.empty() || !document.load_buffer(properties.data(), properties.size())) return font;
+  const pugi::xml_node run = document.first_child();
+  if (const pugi::xml_node name = LayoutChild(run, "rFont")) font.FontName = name.attribute("val").value();
+  if (const pugi::xml_node size = LayoutChild(run, "sz")) font.FontSize = size.attribute("val").as_double();
+  font.Bold = ElementOn(LayoutChild(run, "b"));
+  font.Italic = ElementOn(LayoutChild(run, "i"));
+  const pugi::xml_node underline = LayoutChild(run, "u");
+  font.Underline = underline && std::string(underline.attribute("val").value()) != "none";
+  font.Strikeout = ElementOn(LayoutChild(run, "strike"));
+  WorkbookColours colours;
+  colours.Indexed = indexed_;
+  colours.Theme = theme_;
+  font.FontColor = colours.Of(LayoutChild(run, "color"), true);
+  return font;
+}
+
+std::vector<ExcelComment> ReadExcelComments(const std::string& commentsXml) {
+  std::vector<ExcelComment> comments;
+  pugi::xml_document document;
+  if (commentsXml.empty() || !document.load_buffer(commentsXml.data(), commentsXml.size())) return comments;
+  const pugi::xml_node root = LayoutChild(document, "comments");
+  std::vector<std::string> authors;
+  for (pugi::xml_node author : LayoutChild(root, "authors").children())
+    if (IsLayoutNamed(author, "author")) authors.push_back(author.text().get());
+  for (pugi::xml_node note : LayoutChild(root, "commentList").children()) {
+    if (!IsLayoutNamed(note, "comment")) continue;
+    const std::vector<ExcelMerge> cell = ReadExcelAreas(note.attribute("ref").value());
+    if (cell.empty()) continue;
+    ExcelComment comment;
+    comment.Row = cell[0].FirstRow;
+    comment.Column = cell[0].FirstColumn;
+    const auto author = note.attribute("authorId").as_uint();
+    if (author < authors.size()) comment.Author = Utf8ToBig5(authors[author]);
+    comment.Text = Utf8ToBig5(CommentRunsText(LayoutChild(note, "text")));
+    comments.push_back(std::move(comment));
+  }
+  return comments;
+}
+
+std::vector<ExcelValidation> ReadExcelValidations(const std::string& sheetXml) {
+  std::vector<ExcelValidation> validations;
+  pugi::xml_document document;
+  if (!document.load_buffer(sheetXml.data(), sheetXml.size())) return validations;
+  for (pugi::xml_node rule : LayoutChild(LayoutChild(document, "worksheet"), "dataValidations").children()) {
+    if (!IsLayoutNamed(rule, "dataValidation")) continue;
+    ExcelValidation validation;
+    std::string ranges = rule.attribute("sqref").value();
+    std::replace(ranges.begin(), ranges.end(), ' ', ',');
+    validation.Ranges = ReadExcelAreas(ranges);
+    if (validation.Ranges.empty()) continue;
+    validation.Type = rule.attribute("type").value();
+    if (validation.Type == "none") validation.Type.clear();
+    validation.Operator = rule.attribute("operator").value();
+    validation.ErrorStyle = rule.attribute("errorStyle").value();
+    validation.AllowBlank = LayoutOn(rule.attribute("allowBlank"));
+    validation.ShowInput = LayoutOn(rule.attribute("showInputMessage"));
+    validation.ShowError = LayoutOn(rule.attribute("showErrorMessage"));
+    validation.HideDropDown = LayoutOn(rule.attribute("showDropDown"));
+    validation.PromptTitle = Utf8ToBig5(rule.attribute("promptTitle").value());
+    validation.Prompt = Utf8ToBig5(rule.attribute("prompt").value());
+    validation.ErrorTitle = Utf8ToBig5(rule.attribute("errorTitle").value());
+    validation.Error = Utf8ToBig5(rule.attribute("error").value());
+    validation.Formula1 = LayoutChild(rule, "formula1").text().get();
+    validation.Formula2 = LayoutChild(rule, "formula2").text().get();
+    validations.push_back(std::move(validation));
+  }
+  return validations;
 }
 
 lxw_format* ExcelFormatCache::Get(const ExcelCellFormat& format) {

@@ -1,6 +1,6 @@
-// The cell formats, merged ranges, column widths and row heights of a
-// workbook's sheets: read from the XLSX parts and written through
-// libxlsxwriter.
+// The cell formats, merged ranges, column widths, row heights, comments and
+// data validations of a workbook's sheets: read from the XLSX parts and
+// written through libxlsxwriter.
 #pragma once
 
 #include <xlsxwriter.h>
@@ -25,6 +25,18 @@ std::vector<ExcelCellFormat> ReadExcelCellFormats(const std::string& stylesXml);
 // palette given as RGB.
 std::vector<ExcelCellFormat> ReadExcelCellFormats(const std::string& stylesXml, const std::string& themeXml);
 
+// The fonts of the rich-text runs of a workbook (its styles and theme parts
+// name their colours): a run's <rPr> markup as the cell's format with the
+// run's font; a run without one is in the cell's font.
+class ExcelRunFonts {
+ public:
+  ExcelRunFonts(const std::string& stylesXml, const std::string& themeXml);
+  ExcelCellFormat Of(const std::string& properties, const ExcelCellFormat& cell) const;
+
+ private:
+  std::vector<int> indexed_, theme_;
+};
+
 // The ranges of a print-area name ("INV!$A$1:$D$20,INV!$F$1:$G$5"), rows and
 // columns from 1; a range that does not read is left out.
 std::vector<ExcelMerge> ReadExcelAreas(const std::string& text);
@@ -34,6 +46,11 @@ std::vector<ExcelMerge> ReadExcelAreas(const std::string& text);
 // and rows (within the used range) and the view of a sheet part.
 void ReadExcelSheetLayout(const std::string& sheetXml, const std::vector<ExcelCellFormat>& formats,
                           ExcelSheet& sheet);
+
+// The comments of a sheet from its comments part, and its data validations
+// from the sheet part.
+std::vector<ExcelComment> ReadExcelComments(const std::string& commentsXml);
+std::vector<ExcelValidation> ReadExcelValidations(const std::string& sheetXml);
 
 // One libxlsxwriter format per distinct cell format of a workbook.
 class ExcelFormatCache {

@@ -230,29 +230,67 @@ TEST_F(BodyLayoutTest, TheDeclarationFormsThatAskForItWriteEachItemsPage) {
   EXPECT_EQ(pages, (std::vector<std::string>{"   1", "   1", "   2"}));
 }
 
-TEST_F(BodyLayoutTest, ItemPagesGoIntoTheDataFileUnlessItIsOpenInTheEditors) {
+TEST_F(BodyLayoutTest, ItemPagesGoIntoTheDataFileAlsoWhenItIsOpenInTheEditors) {
   // The work folder that took the item pages is saved into its data file,
-  // which then also holds a header value set in the work folder; a file
-  // open in the editors gets them with the user's next save.
+  // which then also holds a header value set in the work folder. A file
+  // open in the editors gets the item pages only: the user's other unsaved
+  // edits wait for the user's save.
   ItemForm({{"FormName", Variant(std::string("N5203T"))},
             {"BodyPrintMode", Variant(std::string("D"))},
             {"BodyHeight", Variant(10.0)}});
+  {
+    Table cb22("CB22", master);
+    cb22.Open();
+    cb22.Append();
+    cb22.FieldByName("Type").SetAsString("I");
+    cb22.FieldByName("FieldNo").SetAsInteger(134);
+    cb22.FieldByName("FieldName").SetAsString("PAGE");
+    cb22.FieldByName("FieldLength").SetAsInteger(4);
+    cb22.Post();
+  }
   constexpr int kNoteEntry = 10200;
-  for (const bool open : {false, true}) {
-    const std::string source = NewWorkingSet(open ? "open" : "closed");
+  const auto pagesOf = [](const std::string& folder) {
+    Table items("Item", folder);
+    items.Open();
+    std::vector<std::string> pages;
+    for (items.First(); !items.Eof(); items.Next()) pages.push_back(items.FieldByName("F134").AsString());
+    return pages;
+  };
+  const std::vector<std::string> expected{"   1", "   1", "   2"};
+  const struct {
+    const char* what;
+    bool open;
+    std::string declNoOnDisk;
+    std::vector<std::string> pagesOnDisk;
+    std::string noteOnDisk;
+  } cases[] = {
+      {"closed", false, "AA  1234567890", expected, "IN THE WORK FOLDER"},
+      {"open", true, "AA  1234567890", expected, ""},
+      {"open, now another declaration", true, "BB  1234567890", {"", "", ""}, ""},
+  };
+  int n = 0;
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.what);
+    const std::string source = NewWorkingSet("source" + std::to_string(++n));
     PutEntry(source, test::kDeclNoEntry, "AA  1234567890");
     for (const char* item : {"   1", "   2", "   3"}) AddItem(source, {item, "GOODS"});
-    const std::string path = Folder() + (open ? "OPEN.DBD" : "CLOSED.DBD");
+    const std::string path = Folder() + "FILE" + std::to_string(n) + ".DBD";
     ASSERT_TRUE(WriteDataFile(source, path));
     ASSERT_TRUE(LoadDBDToWorkFolder(path, work));
-    FindDatabase(work)->AddColumns("Item", {{"F134", FieldKind::String, 4, false}});
+    if (c.declNoOnDisk != "AA  1234567890") {
+      PutEntry(source, test::kDeclNoEntry, c.declNoOnDisk);
+      ASSERT_TRUE(WriteDataFile(source, path));
+    }
     PutEntry(work, kNoteEntry, "IN THE WORK FOLDER");
-    if (open) SetCurrentDBDFile(path);
+    if (c.open) SetCurrentDBDFile(path);
     auto composer = NewComposer({"N5203T"});
     ASSERT_TRUE(composer->ComposePages());
-    const std::string saved = NewWorkingSet(open ? "open-saved" : "closed-saved");
+    EXPECT_EQ(pagesOf(work), expected);
+    const std::string saved = NewWorkingSet("saved" + std::to_string(n));
     ASSERT_TRUE(ReadDBDToFolder(path, saved, false, false));
-    EXPECT_EQ(EntryText(saved, kNoteEntry), open ? "" : "IN THE WORK FOLDER") << open;
+    EXPECT_EQ(pagesOf(saved), c.pagesOnDisk);
+    EXPECT_EQ(EntryText(saved, kNoteEntry), c.noteOnDisk);
+    EXPECT_EQ(EntryText(work, kNoteEntry), "IN THE WORK FOLDER");
   }
   // Forms that write no item pages save nothing.
   const std::string path = Folder() + "PLAIN.DBD";

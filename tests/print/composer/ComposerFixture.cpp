@@ -158,6 +158,22 @@ void ComposerTest::AddTwoItemForms() {
   }
 }
 
+void ComposerTest::AddCarCertificateForm() {
+  AddForm(1, "CAR", {{"LineHeight", Variant(5.0)}, {"BodyPrintMode", Variant(std::string("5"))}});
+  AddEntry(1, 1,
+           {{"Attribute", Variant(std::string("B"))},
+            {"Type", Variant(std::string("I"))},
+            {"VPos", Variant(100.0)}});
+  AddField(1, 2, {{"HPos", Variant(30.0)}});
+  Global.Roles.IV[15] = "F12";
+}
+
+void ComposerTest::AddThreeCarCertificate() {
+  AddCarCertificateForm();
+  AddItem(work, {"1", "TOYOTA"});
+  for (const char* number : {"ABC1", "ABC2", "ABC3"}) AddItem(work, {"", number, number});
+}
+
 void ComposerTest::AddField(int formNo, int fieldNo, const ColumnValues& columns) {
   Table cb24("CB24", master);
   cb24.Open();

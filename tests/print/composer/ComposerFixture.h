@@ -56,6 +56,11 @@ class ComposerTest : public ProgramTest {
   // The item forms INV and PKG, two items a page (5 mm lines, a 9 mm body):
   // the body entry at 100 mm, fields 1 and 2.
   void AddTwoItemForms();
+  // The vehicle certificate CAR (form 1, goods names from 100 mm, body
+  // numbers in F12) and, with AddThreeCarCertificate, in the work folder
+  // one item TOYOTA of the three cars ABC1, ABC2, ABC3.
+  void AddCarCertificateForm();
+  void AddThreeCarCertificate();
   // A header field of the work folder's data file, and an item row (F1 mark,
   // F2 name, F12 amount).
   void PutEntry(const std::string& folder, int entryNo, const std::string& text);

@@ -265,6 +265,26 @@ TEST_F(DeclarationLayoutTest, TotalRowsCutByThePageEachPrintOnce) {
                                              "2:416:TOTAL-D", "2:416:14"}));
 }
 
+TEST_F(DeclarationLayoutTest, AMultiLineTotalRowPrintedLineByLineKeepsItsFixedText) {
+  DeclarationForm("2", 100);
+  AddField(1, 20,
+           {{"HPos", Variant(60.0)},
+            {"VLine", Variant(std::int64_t{1})},
+            {"Attribute", Variant(std::string("F"))},
+            {"FieldName", Variant(std::string("TXT"))},
+            {"Condition", Variant(std::string("1"))}});
+  AddItem(work, {"1", "ONE", "10"});
+  AddItem(work, {"T", "TOTAL", "11"});
+  auto composer = NewComposer({"DECL"});
+  ASSERT_TRUE(composer->ComposePages());
+  const std::vector<std::string> lines = BodyLines(*composer);
+  EXPECT_EQ(std::count(lines.begin(), lines.end(), "1:1:TXT"), 1) << ::testing::PrintToString(lines);
+  EXPECT_EQ(std::count_if(lines.begin(), lines.end(),
+                          [](const std::string& line) { return line.ends_with(":TXT"); }),
+            2)
+      << ::testing::PrintToString(lines);
+}
+
 TEST_F(DeclarationLayoutTest, SubtotalBlocksArePaddedAndClosedByTheirRule) {
   AddForm(1, "DECL",
           {{"LineHeight", Variant(5.0)},

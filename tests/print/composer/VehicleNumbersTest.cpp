@@ -75,18 +75,6 @@ TEST(VehicleNumbersTest, NumbersAndLinesThatDoNotMatchAreListed) {
 
 class VehicleCertificateTest : public test::ComposerTest {
  protected:
-  // A certificate form whose goods lines print from 100 mm; three cars.
-  void ThreeCars() {
-    AddForm(1, "CAR", {{"LineHeight", Variant(5.0)}, {"BodyPrintMode", Variant(std::string("5"))}});
-    AddEntry(1, 1,
-             {{"Attribute", Variant(std::string("B"))},
-              {"Type", Variant(std::string("I"))},
-              {"VPos", Variant(100.0)}});
-    AddField(1, 2, {{"HPos", Variant(30.0)}});
-    Global.Roles.IV[15] = "F12";
-    AddItem(work, {"1", "TOYOTA"});
-    for (const char* number : {"ABC1", "ABC2", "ABC3"}) AddItem(work, {"", number, number});
-  }
   void TearDown() override {
     InstallHook(&ComposerChoiceHooks::ChooseVehicles, nullptr);
     test::ComposerTest::TearDown();
@@ -94,7 +82,7 @@ class VehicleCertificateTest : public test::ComposerTest {
 };
 
 TEST_F(VehicleCertificateTest, TheUsersChoiceOfCarsGivesOnePageRunEach) {
-  ThreeCars();
+  AddThreeCarCertificate();
   std::vector<std::string> offered;
   InstallHook(
       &ComposerChoiceHooks::ChooseVehicles,
@@ -115,13 +103,7 @@ TEST_F(VehicleCertificateTest, TheUsersChoiceOfCarsGivesOnePageRunEach) {
 }
 
 TEST_F(VehicleCertificateTest, RowsBeforeAnItemBelongToItsCars) {
-  AddForm(1, "CAR", {{"LineHeight", Variant(5.0)}, {"BodyPrintMode", Variant(std::string("5"))}});
-  AddEntry(1, 1,
-           {{"Attribute", Variant(std::string("B"))},
-            {"Type", Variant(std::string("I"))},
-            {"VPos", Variant(100.0)}});
-  AddField(1, 2, {{"HPos", Variant(30.0)}});
-  Global.Roles.IV[15] = "F12";
+  AddCarCertificateForm();
   // The heading row itself is no goods line; the row after it is.
   AddItem(work, {"B", "PASSENGER CARS"});
   AddItem(work, {"", "SEDAN"});
@@ -136,21 +118,31 @@ TEST_F(VehicleCertificateTest, RowsBeforeAnItemBelongToItsCars) {
             (std::vector<std::string>{"SEDAN", "TOYOTA", "ABC2", "*** 以下空白 ***"_b5}));
 }
 
-TEST_F(VehicleCertificateTest, PageCountsTakeEveryCarWithoutAsking) {
-  ThreeCars();
-  bool asked = false;
+TEST_F(VehicleCertificateTest, PageCountsAndFilesComposedWithoutAPreviewAskForTheCars) {
+  AddThreeCarCertificate();
+  int asked = 0;
+  bool choose = true;
   InstallHook(&ComposerChoiceHooks::ChooseVehicles,
-              [&](const std::string&, const std::vector<std::string>&, std::vector<bool>&, bool&) {
-                asked = true;
-                return false;
+              [&](const std::string&, const std::vector<std::string>&, std::vector<bool>& selected, bool&) {
+                ++asked;
+                selected = {false, true, false};
+                return choose;
               });
   InstallFormPageComposer(nullptr, nullptr);
   Global.Roles.AF[0] = 1;
   std::string pages;
   ComputeTotalPages("A", work, Folder() + "A.DBD", 1, pages);
+  EXPECT_EQ(pages, "1");
+  // Cancel composes nothing, so nothing is written.
+  choose = false;
+  PageComposerRequest request;
+  request.FormTableFolder = master;
+  request.FormNames = {"CAR"};
+  request.DataFilePath = Folder() + "A.DBD";
+  request.DataFolder = work;
+  EXPECT_FALSE(ExportComposedPages(request, Folder() + "A.PDF", kComposerOutputPdf));
   InstallPageComposerFactory(nullptr);
-  EXPECT_EQ(pages, "3");
-  EXPECT_FALSE(asked);
+  EXPECT_EQ(asked, 2);
 }
 
 TEST_F(VehicleCertificateTest, OkNeedsAChosenCar) {

@@ -5,6 +5,9 @@
 #include <gtest/gtest.h>
 #include <xlsxwriter.h>
 
+#include <cstdio>
+
+#include "platform/text/Big5.h"
 #include "platform/text/TextCodec.h"
 #include "print/office/OfficeParts.h"
 #include "support/BiffDrawing.h"
@@ -191,6 +194,56 @@ TEST(ExcelConversionTest, UnderlinedFieldsAndEntriesKeepTheirMarksInTheCell) {
   EXPECT_EQ(TextAt(sheet, 3, 3), "_7_");  // a field the form does not underline
 }
 
+// Fonts of the runs of a cell, as "start:font" with b bold, i italic and
+// the colour in hex.
+std::vector<std::string> RunFonts(const ExcelCell& cell) {
+  std::vector<std::string> runs;
+  for (std::size_t i = 0; i < cell.Text.size(); i += Big5CharSize(cell.Text, i)) {
+    const ExcelCellFormat& font = cell.FontAt(i);
+    char colour[16];
+    std::snprintf(colour, sizeof colour, "%X", static_cast<unsigned>(font.FontColor));
+    const std::string text = std::string(font.Bold ? "b" : "") + (font.Italic ? "i" : "") +
+                             (font.FontColor >= 0 ? colour : "") + font.FontName;
+    if (runs.empty() || runs.back().substr(runs.back().find(':') + 1) != text)
+      runs.push_back(std::to_string(i) + ":" + text);
+  }
+  return runs;
+}
+
+ExcelCellFormat FontOf(const std::string& name, bool bold, bool italic, int colour) {
+  ExcelCellFormat font;
+  font.FontName = name;
+  font.FontSize = 11;
+  font.Bold = bold;
+  font.Italic = italic;
+  font.FontColor = colour;
+  return font;
+}
+
+// A label and codes in fonts of their own: each piece of the value keeps
+// the font its part of the definition had, a value the font of its code.
+TEST(ExcelConversionTest, EachPieceKeepsTheFontItHadInTheDefinition) {
+  FakeValues values;
+  values.Bodied = false;
+  values.Entries = {{"20", {"100"}}, {"21", {"USD"}}, {"22", {"電腦零件"_b5}}};
+  const ExcelCellFormat bold = FontOf("Arial", true, false, -1), italic = FontOf("Arial", false, true, -1),
+                        red = FontOf("Times", false, false, 0xFF0000);
+  ExcelSheet sheet = SheetOf({{2, 1, "Total: <20>|<21>"}, {5, 2, "<20>ab<22>"}, {6, 2, "plain <20>"}});
+  sheet.Rows[2][1].Runs = {{0, bold}, {7, italic}, {11, red}};
+  sheet.Rows[5][2].Runs = {{0, italic}, {4, bold}, {6, red}};
+  ConvertExcelSheet(sheet, values, {});
+  EXPECT_EQ(TextAt(sheet, 2, 1), "Total: 100");
+  EXPECT_EQ(RunFonts(*sheet.Find(2, 1)), (std::vector<std::string>{"0:bArial", "7:iArial"}));
+  EXPECT_EQ(TextAt(sheet, 3, 1), "USD");
+  EXPECT_EQ(RunFonts(*sheet.Find(3, 1)), (std::vector<std::string>{"0:FF0000Times"}));
+  // Three pieces in one cell; the Big5 value's font covers its bytes.
+  EXPECT_EQ(TextAt(sheet, 5, 2), "100ab電腦零件"_b5);
+  EXPECT_EQ(RunFonts(*sheet.Find(5, 2)), (std::vector<std::string>{"0:iArial", "3:bArial", "5:FF0000Times"}));
+  // A cell in one font stays in it.
+  EXPECT_EQ(TextAt(sheet, 6, 2), "plain 100");
+  EXPECT_TRUE(sheet.Find(6, 2)->Runs.empty());
+}
+
 TEST(ExcelConversionTest, AStopEndsThePassWithWhatWasWritten) {
   FakeValues values;
   values.Bodied = false;
@@ -250,6 +303,15 @@ class ExcelExportTest : public test::ProgramTest {
     values.Body = {{{2, "A1"}, {3, "5"}}, {{2, "A2"}, {3, "7"}}};
     return values;
   }
+  // The sheet INV of the workbook that the definition FORMS.XLSX fills.
+  ExcelSheet ExportedSheet() {
+    ExcelExportRequest request{Folder() + "FORMS.XLSX", "INV", Folder() + "out.xlsx", {}};
+    FakeValues values = Values();
+    EXPECT_TRUE(ExportFormToExcel(request, values));
+    std::vector<ExcelSheet> written;
+    EXPECT_TRUE(ReadExcelSheets(request.OutputFile, written));
+    return written.empty() ? ExcelSheet{} : written[0];
+  }
 };
 
 TEST_F(ExcelExportTest, TheFilledSheetReplacesItsNamesakeAndKeepsTheOthers) {
@@ -268,6 +330,29 @@ TEST_F(ExcelExportTest, TheFilledSheetReplacesItsNamesakeAndKeepsTheOthers) {
   notes.Rows[2][2].Number = 6;
   notes.Rows[2][2].Formula = "B1*3";
   notes.LastRow = notes.LastColumn = 2;
+  // So do its comments and data validations.
+  notes.Comments = {{1, 1, "Ann", "核對 ok"_b5, false}, {2, 2, "", "times three", false}};
+  ExcelValidation list;
+  list.Ranges = {{3, 1, 5, 1}};
+  list.Type = "list";
+  list.Formula1 = "\"A,B\"";
+  list.AllowBlank = list.ShowInput = list.ShowError = true;
+  list.ErrorStyle = "warning";
+  list.PromptTitle = "貨別"_b5;
+  list.Prompt = "選 A 或 B"_b5;
+  list.Error = "只有 A 或 B"_b5;
+  ExcelValidation whole;
+  whole.Ranges = {{1, 2, 2, 2}};
+  whole.Type = "whole";
+  whole.Formula1 = "1";
+  whole.Formula2 = "10";
+  whole.ShowError = true;
+  ExcelValidation above;
+  above.Ranges = {{6, 1, 6, 1}};
+  above.Type = "decimal";
+  above.Operator = "greaterThan";
+  above.Formula1 = "B1";
+  notes.Validations = {list, whole, above};
   ASSERT_TRUE(WriteExcelSheets(request.OutputFile, {notes, old}));
   FakeValues values = Values();
   std::vector<std::string> statuses;
@@ -281,6 +366,10 @@ TEST_F(ExcelExportTest, TheFilledSheetReplacesItsNamesakeAndKeepsTheOthers) {
   EXPECT_EQ(test::WorkbookCells(path, 1),
             (std::map<std::string, std::string>{{"A1", "s:keep"}, {"B1", "n:2"}, {"B2", "n:6"}}));
   EXPECT_NE(test::ZipPartText(path, "xl/worksheets/sheet1.xml").find("<f>B1*3</f>"), std::string::npos);
+  std::vector<ExcelSheet> written;
+  ASSERT_TRUE(ReadExcelSheets(request.OutputFile, written));
+  EXPECT_EQ(written[0].Comments, notes.Comments);
+  EXPECT_EQ(written[0].Validations, notes.Validations);
   EXPECT_EQ(test::WorkbookCells(path, 2), (std::map<std::string, std::string>{{"A1", "s:貨名 電腦零件"},
                                                                               {"A2", "s:A1"},
                                                                               {"B2", "s:5"},
@@ -366,14 +455,20 @@ TEST_F(ExcelExportTest, TheDefinitionsLookGoesWithItsSheetAndAddedItemRows) {
   inv.Merges.push_back({1, 1, 1, 3});
   inv.ColumnWidths[1] = 30;
   inv.RowHeights[2] = 24;
+  // A comment and a validation of the item row go with each added item row;
+  // those below move down.
+  inv.Comments = {{2, 2, "Ann", "qty", false}, {3, 1, "Ann", "sum", false}};
+  ExcelValidation qty;
+  qty.Ranges = {{2, 2, 2, 2}};
+  qty.Type = "whole";
+  qty.Operator = "greaterThan";
+  qty.Formula1 = "0";
+  ExcelValidation total = qty;
+  total.Ranges = {{3, 2, 3, 2}};
+  inv.Validations = {qty, total};
   ASSERT_TRUE(WriteExcelSheets(Folder() + "FORMS.XLSX", definition));
 
-  ExcelExportRequest request{Folder() + "FORMS.XLSX", "INV", Folder() + "out.xlsx", {}};
-  FakeValues values = Values();
-  ASSERT_TRUE(ExportFormToExcel(request, values));
-  std::vector<ExcelSheet> written;
-  ASSERT_TRUE(ReadExcelSheets(request.OutputFile, written));
-  const ExcelSheet& out = written[0];
+  const ExcelSheet out = ExportedSheet();
   EXPECT_EQ(out.Find(1, 1)->Format, title);
   // The second item went into an added row that looks like the item row;
   // the row below moved down with its merges and heights.
@@ -387,6 +482,40 @@ TEST_F(ExcelExportTest, TheDefinitionsLookGoesWithItsSheetAndAddedItemRows) {
   EXPECT_EQ(out.Find(4, 1)->Format, ExcelCellFormat{});
   EXPECT_EQ(out.Merges, (std::vector<ExcelMerge>{{1, 1, 1, 3}}));
   EXPECT_NEAR(out.ColumnWidths.at(1), 30, 0.01);
+  std::vector<std::string> comments;
+  for (const ExcelComment& comment : out.Comments)
+    comments.push_back(std::string(1, static_cast<char>('A' + comment.Column - 1)) +
+                       std::to_string(comment.Row) + ":" + comment.Text);
+  std::sort(comments.begin(), comments.end());
+  EXPECT_EQ(comments, (std::vector<std::string>{"A4:sum", "B2:qty", "B3:qty"}));
+  ASSERT_EQ(out.Validations.size(), 2u);
+  EXPECT_EQ(out.Validations[0].Ranges, (std::vector<ExcelMerge>{{2, 2, 3, 2}}));
+  EXPECT_EQ(out.Validations[1].Ranges, (std::vector<ExcelMerge>{{4, 2, 4, 2}}));
+}
+
+// A definition cell written in several fonts reaches the workbook as rich
+// text with each piece in its font; a rich cell without codes stays as it was.
+TEST_F(ExcelExportTest, PiecesOfACellKeepTheirFontsInTheWorkbook) {
+  std::vector<ExcelSheet> definition;
+  ASSERT_TRUE(ReadExcelSheets(WriteDefinition("FORMS.XLSX"), definition));
+  ExcelSheet& inv = definition[0];
+  const ExcelCellFormat bold = FontOf("Arial", true, false, -1), red = FontOf("Times", false, true, 0xFF0000);
+  inv.Rows[1][1].Text = "貨名 <5>"_b5;
+  inv.Rows[1][1].Runs = {{0, bold}, {5, red}};
+  inv.Rows[4][4].Text = "NOTE here";
+  inv.Rows[4][4].Runs = {{0, red}, {4, bold}};
+  inv.LastColumn = 4;
+  ASSERT_TRUE(WriteExcelSheets(Folder() + "FORMS.XLSX", definition));
+  std::vector<ExcelSheet> reread;
+  ASSERT_TRUE(ReadExcelSheets(Folder() + "FORMS.XLSX", reread));
+  EXPECT_EQ(RunFonts(*reread[0].Find(1, 1)), (std::vector<std::string>{"0:bArial", "5:iFF0000Times"}));
+
+  const ExcelSheet out = ExportedSheet();
+  EXPECT_EQ(TextAt(out, 1, 1), "貨名 電腦零件"_b5);
+  EXPECT_EQ(RunFonts(*out.Find(1, 1)), (std::vector<std::string>{"0:bArial", "5:iFF0000Times"}));
+  // The item rows pushed the rich cell without codes down one row.
+  EXPECT_EQ(TextAt(out, 5, 4), "NOTE here");
+  EXPECT_EQ(RunFonts(*out.Find(5, 4)), (std::vector<std::string>{"0:iFF0000Times", "4:bArial"}));
 }
 
 TEST_F(ExcelExportTest, EachFailureIsToldAndWritesNothing) {

@@ -39,6 +39,9 @@ TSelCarNoForm::TSelCarNoForm(QWidget* owner) : QDialog(owner) {
   PrtCarNoCBox = new QCheckBox(Caption("核發字號代入車輛序號"), this);
   PrtCarNoCBox->setObjectName("PrtCarNoCBox");
   PrtCarNoCBox->setStyleSheet("color: blue");
+  QFont boxFont = PrtCarNoCBox->font();
+  boxFont.setFamily(QStringLiteral("新細明體"));
+  PrtCarNoCBox->setFont(boxFont);
   bottom->addWidget(PrtCarNoCBox);
   bottom->addStretch(1);
   SelAllBitBtn = CaptionButton(this, "SelAllBitBtn", "全 選(&A)");
