@@ -143,6 +143,8 @@ class ServiceChannel {
   // "校正系統時間" (fromMenu; a host that does not answer is reported when
   // the wait for it ends) or the start-up time request.
   bool RequestTime(bool fromMenu);
+  // At shutdown: a request still waiting for its reply is dropped.
+  void Stop() { transport_->Abandon(); }
   // Handles one reply; SystemBusy is set while it runs and cleared on every
   // path, an error being logged.
   void HandleReply(const std::string& reply);
