@@ -126,6 +126,19 @@ void SetLoginMenuVisibility(MainWindowState& state) {
   for (const char* entry : kLoginEntries) state.Entry(entry).Visible = visible;
 }
 
+void FollowLoginSwitch(MainWindowState& state) {
+  constexpr const char* kUserEntries[] = {"MenuChangePSW", "MenuLogin", "MenuLogout"};
+  MainEntryState& accounts = state.Entry("MenuMSManager");
+  if (!accounts.Visible && Global.PasswordSystem) {
+    const bool table = DbTableExists("VYRPSW");
+    accounts.Visible = table && Global.Supervisor;
+    for (const char* entry : kUserEntries) state.Entry(entry).Visible = table;
+  } else if (accounts.Visible && !Global.PasswordSystem) {
+    accounts.Visible = false;
+    for (const char* entry : kUserEntries) state.Entry(entry).Visible = false;
+  }
+}
+
 bool ShowLoginDialog(MainWindowState& state, const MainWindowHooks& hooks) {
   if (!state.Entry("LoginStart").Visible || !Global.PasswordSystem) {
     if (!Global.PasswordSystem) Global.LoggedIn = true;
@@ -142,11 +155,7 @@ bool ShowLoginDialog(MainWindowState& state, const MainWindowHooks& hooks) {
 void SetMainCaption(MainWindowState& state) {
   std::string title = Global.AppTitle;
   if (Global.DatabaseMode != 2) title += "(MySQL版)"_b5;
-  // Nobody is in after a cancelled login or a logout: no name to show.
-  if (!Global.LoggedIn) {
-    state.WindowCaption = LocalizeWording(title);
-    return;
-  }
+  // After a cancelled login or a logout the operator is the Windows user.
   title += "  使用者："_b5;
   const bool windowsUser = Global.RemoteDesktopMode && !Global.PasswordSystem;
   state.WindowCaption = LocalizeWording(title) + (windowsUser ? Global.WindowsUserName : Global.OPName);
@@ -165,9 +174,9 @@ void ApplyUserRights(MainWindowState& state) {
   enable({"O_Btn"}, g.CanExport);
   const bool importOn = g.CanImport && g.CanUpdate;
   enable({"M_Btn"}, importOn);
-  // The EDI system, its checks and its reply readers work without a sender
-  // program; only the sending itself needs one.
-  const bool ediOn = g.CanEDI;
+  // The EDI system, its checks and its reply readers belong to a
+  // workstation where a customs EDI sender program was found.
+  const bool ediOn = g.CanEDI && g.EDIProgramFound;
   enable({"N_Btn"}, ediOn);
   show({"MenuExportData"}, g.CanExport);
   show({"MenuImportData", "SetTansferMap"}, importOn);
@@ -205,7 +214,7 @@ void ApplyUserRights(MainWindowState& state) {
          g.CanImport);
   enable({"MenuLockEDI"}, g.CanEDI);
   show({"MenuLogicalCheck1", "MenuLogicalCheck2", "DirectEDIGen", "EDIReader"}, ediOn);
-  if (ediOn && g.EDIProgramFound) {
+  if (ediOn) {
     const std::string caption =
         LocalizeWording(g.Settings.On("F5_DoToEDI") ? "傳送 EDI 通關訊息"_b5 : "通關邏輯檢查及傳送"_b5);
     state.Entry("MenuLogicalCheck1").Caption = caption;

@@ -28,6 +28,11 @@ void HideManifestMenu(MainWindowState& state);
 // table exists (nothing changes while the shared database is unreachable).
 void SetLoginMenuVisibility(MainWindowState& state);
 
+// After the environment settings: logins switched on show the user-account
+// entry to a supervisor and the password, login and logout entries to
+// everyone (when the user table exists); logins switched off hide the four.
+void FollowLoginSwitch(MainWindowState& state);
+
 // Logs a user in: with an id on the command line its password is checked
 // without showing the dialog; otherwise, or when that check fails, the
 // login dialog is shown. Success shows the working menus, failure resets

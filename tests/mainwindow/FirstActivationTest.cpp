@@ -125,7 +125,7 @@ TEST_F(FirstActivationTest, ALoginIsAskedWhenTheUpgradeCreatesTheUserTable) {
 // The release list's entry follows its tables, which a new database gets
 // only from the first activation's upgrade.
 TEST_F(FirstActivationTest, TablesTheUpgradeCreatesShowTheirEntries) {
-  Global.LoggedIn = Global.CanEDI = true;
+  Global.LoggedIn = Global.CanEDI = Global.EDIProgramFound = true;
   ASSERT_FALSE(Global.HasEDI5204);
   hooks.StartupUpgrade = [this] {
     for (const char* table : {"EDIH5204", "EDIB5204"}) db->CreateTable(*TableCatalogue().Find(table));

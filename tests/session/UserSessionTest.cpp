@@ -54,19 +54,30 @@ TEST_F(UserSessionTest, RightsDecideButtonsAndEntries) {
   Global.LoggedIn = true;
   Global.CanUpdate = true;
   Global.CanImport = true;
-  Global.CanEDI = true;  // no EDI sender found: the EDI system works all the same
+  Global.CanEDI = true;
+  Global.EDIProgramFound = true;
   ApplyUserRights(state);
   EXPECT_TRUE(state.Entry("C_Btn").Enabled);
   EXPECT_TRUE(state.Entry("M_Btn").Enabled);
   EXPECT_FALSE(state.Entry("V_Btn").Enabled);
   EXPECT_FALSE(state.Entry("O_Btn").Enabled);
   EXPECT_FALSE(state.Entry("MenuExportData").Visible);
-  EXPECT_TRUE(state.Entry("N_Btn").Enabled);
-  EXPECT_TRUE(state.Entry("MenuLogicalCheck1").Visible);
-  Global.CanEDI = false;
-  ApplyUserRights(state);
-  EXPECT_FALSE(state.Entry("N_Btn").Enabled);
-  EXPECT_FALSE(state.Entry("MenuLogicalCheck1").Visible);
+  // The EDI entries need the right and a customs EDI sender program.
+  struct Case {
+    bool right, program;
+  };
+  for (const Case& c : {Case{true, true}, Case{true, false}, Case{false, true}}) {
+    Global.CanEDI = c.right;
+    Global.EDIProgramFound = c.program;
+    ApplyUserRights(state);
+    const bool on = c.right && c.program;
+    SCOPED_TRACE(std::to_string(c.right) + std::to_string(c.program));
+    EXPECT_EQ(state.Entry("N_Btn").Enabled, on);
+    EXPECT_EQ(state.Entry("MenuEDI").Enabled, on);
+    for (const char* entry :
+         {"MenuLogicalCheck1", "MenuLogicalCheck2", "DirectEDIGen", "EDIReader", "Report5111MenuItem"})
+      EXPECT_EQ(state.Entry(entry).Visible, on) << entry;
+  }
   Global.CanEDI = true;
   EXPECT_FALSE(state.Entry("MenuCompany1").Enabled);
   EXPECT_TRUE(state.Entry("MenuBackup").Enabled);
@@ -81,7 +92,7 @@ TEST_F(UserSessionTest, LogoutForgetsThePreviousUser) {
   state.ImportExportLabel = "[進口]"_b5;
   MenuLogoutClick(state);
   EXPECT_TRUE(state.TableNameLabel.empty() && state.DataNameLabel.empty() && state.ImportExportLabel.empty());
-  EXPECT_EQ(state.WindowCaption, "DAZU Morvek文件管理系統(空運)"_b5);
+  EXPECT_EQ(state.WindowCaption, "DAZU Morvek文件管理系統(空運)  使用者：winuser1"_b5);
   EXPECT_FALSE(Global.LoggedIn);
   EXPECT_TRUE(Global.LoginID.empty());
   EXPECT_FALSE(Global.Supervisor || Global.CanUpdate || Global.CanDBMgr || Global.CanExport);
@@ -159,7 +170,8 @@ TEST_F(UserSessionTest, ARefusedLoginIsNotCountedAndLeavesNoRights) {
   EXPECT_FALSE(Global.Supervisor || Global.CanUpdate);
   EXPECT_FALSE(state.Entry("C_Btn").Enabled);
   EXPECT_TRUE(state.Entry("MMenuStart").Visible);
-  EXPECT_EQ(state.WindowCaption, "DAZU Morvek文件管理系統(空運)"_b5) << "no user is named";
+  EXPECT_EQ(state.WindowCaption, "DAZU Morvek文件管理系統(空運)  使用者：winuser1"_b5)
+      << "the Windows user is named";
   EXPECT_TRUE(loads.empty());
   Query query;
   query.SetSQL("Select Count(*) As `N` From `LoginSNo`");
@@ -198,6 +210,33 @@ TEST_P(CommandLineLoginTest, TheRightPasswordLogsInWithoutTheDialog) {
 
 INSTANTIATE_TEST_SUITE_P(Engines, CommandLineLoginTest, ::testing::Values("SQLite", "MariaDB"),
                          test::EngineName);
+
+// After the environment settings, logins switched on show the user-account
+// entry to a supervisor only and the password entries to everyone; switched
+// off, the four go.
+class LoginSwitchTest : public test::UserTableTest {};
+
+TEST_P(LoginSwitchTest, TheAccountEntryIsShownToASupervisorOnly) {
+  for (const bool supervisor : {true, false}) {
+    SCOPED_TRACE(supervisor);
+    MainWindowState state;
+    for (const char* entry : {"MenuMSManager", "MenuChangePSW", "MenuLogin", "MenuLogout"})
+      state.Entry(entry).Visible = false;
+    Global.Supervisor = supervisor;
+    Global.PasswordSystem = true;
+    FollowLoginSwitch(state);
+    EXPECT_EQ(state.Entry("MenuMSManager").Visible, supervisor);
+    for (const char* entry : {"MenuChangePSW", "MenuLogin", "MenuLogout"})
+      EXPECT_TRUE(state.Entry(entry).Visible) << entry;
+    if (!supervisor) continue;
+    Global.PasswordSystem = false;
+    FollowLoginSwitch(state);
+    for (const char* entry : {"MenuMSManager", "MenuChangePSW", "MenuLogin", "MenuLogout"})
+      EXPECT_FALSE(state.Entry(entry).Visible) << entry;
+  }
+}
+
+INSTANTIATE_TEST_SUITE_P(Engines, LoginSwitchTest, ::testing::Values("SQLite", "MariaDB"), test::EngineName);
 
 }  // namespace
 }  // namespace vyr

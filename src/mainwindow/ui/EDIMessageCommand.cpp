@@ -1,6 +1,6 @@
 // N of the main window: the customs flat EDI conversion of the registry's
-// declarations, with its layout editor. It opens without an EDI sender
-// program; only its send button needs one.
+// declarations, with its layout editor, on a workstation where a customs
+// EDI sender program was found.
 #include "common/Global.h"
 #include "edi/flat/ui/EDIMsgFrm.h"
 #include "mainwindow/ui/VYRFrm.h"
@@ -8,7 +8,7 @@
 namespace vyr {
 
 void TVYRFrm::MenuEDIClick() {
-  if (!Global.CanEDI || !RequireMasterForm(true)) return;
+  if (!Global.CanEDI || !Global.EDIProgramFound || !RequireMasterForm(true)) return;
   TEDIMsgFrm form(this);
   form.exec();
 }

@@ -94,7 +94,7 @@ void TVYRFrm::MenuSetEnviromentClick() {
   Run([](MainWindowState& state) {
     Global.EDIProgramFound = FindEDIProgram();
     ApplyUserRights(state);
-    SetLoginMenuVisibility(state);
+    FollowLoginSwitch(state);
   });
 }
 

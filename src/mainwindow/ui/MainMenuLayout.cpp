@@ -147,7 +147,7 @@ const MainMenuItem kHead[] = {
     {K::Separator, "MMenuTools", "ToolsSplitter3", "-", ""},
     {K::Entry, "MMenuTools", "MenuMSNote", "小作家 (WordPad)", ""},
     {K::Entry, "MMenuTools", "MenuCalculator", "線上計算機(Alt+*)", "Alt+8"},
-    {K::Entry, "MMenuTools", "MenuLunarCalendar", "線上日曆　(Alt+1)", "Alt+1"},
+    {K::Entry, "MMenuTools", "MenuLunarCalendar", "線上日曆　(Alt+!)", "Alt+1"},
     {K::Entry, "MMenuTools", "PDF2Text", "轉換 PDF 至文字檔", ""},
     {K::Entry, "MMenuTools", "NewPDF2Text", "轉換 PDF 至文字檔(內建)", ""},
     {K::Entry, "MMenuTools", "SetUnicodeMenuItem", "設定自造字碼", ""},

@@ -6,6 +6,7 @@
 #include <QKeyEvent>
 #include <QLabel>
 #include <QRegularExpression>
+#include <QTimer>
 #include <QToolButton>
 #include <QWindow>
 
@@ -39,6 +40,7 @@
 #include "shell/about/ui/FormSplash.h"
 #include "shell/about/ui/ProductPictures.h"
 #include "shell/startup/UserTempSettings.h"
+#include "shell/update/ServiceChannel.h"
 #include "shell/upgrade/StartupUpgrade.h"
 #include "shell/users/ui/LoginFrm.h"
 
@@ -125,6 +127,11 @@ void TVYRFrm::InstallHooks() {
     QApplication::processEvents();
   };
   hooks_.ApplyMainColours = [this] { ApplyMainColours(); };
+  // Closing lets go of a request to the service host still under way.
+  hooks_.StopServiceChannel = [this] {
+    if (MailTimer) MailTimer->stop();
+    if (serviceChannel_) serviceChannel_->Stop();
+  };
   hooks_.RepairPasswordTable = [] {
     QApplication::setOverrideCursor(Qt::WaitCursor);
     vyr::RepairPasswordTable(MainRepairPlace());

@@ -9,6 +9,7 @@
 #include "exchange/export/ui/ExportDataFrm.h"
 #include "mainwindow/MainToolCommands.h"
 #include "mainwindow/ui/VYRFrm.h"
+#include "platform/net/ui/QtTcpExchange.h"
 #include "session/MainWindowState.h"
 #include "shell/settings/EnvironmentSettings.h"
 #include "shell/update/ServiceChannel.h"
@@ -45,6 +46,9 @@ void TVYRFrm::ConnectServiceEntries() {
   Connect("MenuAppUnit", &TVYRFrm::MenuAppUnitClick);
   Connect("MenuLoginSNo", &TVYRFrm::MenuLoginSNoClick);
 
+  // The host is asked without holding up the window: its connect and reply
+  // come through the message loop.
+  InstallTcpExchangeStarter(QtTcpExchangeStarter());
   ServiceChannelView view;
   view.OpenUpdate = [this](int updateType) {
     TUpgradeFromMorvekFrm form(this);

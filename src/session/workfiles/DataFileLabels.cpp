@@ -19,9 +19,6 @@ void ShowIETypeLabel(MainWindowState& state) {
   if (type == "T") wording = "轉運"_b5;
   if (type == "X") wording = "快遞"_b5;
   state.ImportExportLabel = "[" + LocalizeWording(wording) + "]";
-  // While the kind is unknown neither profile entry is ticked.
-  if (type != "I" && type != "E" && type != "T" && type != "X")
-    state.Entry("MenuImport").Checked = state.Entry("MenuExport").Checked = false;
 }
 
 void ShowDataFileState(MainWindowState& state) {

@@ -18,6 +18,7 @@
 #include "common/system/ProductCode.h"
 #include "common/text/Big5Text.h"
 #include "common/updates/CodeUpdateStamp.h"
+#include "platform/net/AsyncTcpExchange.h"
 #include "platform/net/FileTransfer.h"
 #include "platform/net/TcpExchange.h"
 #include "platform/system/DateTime.h"
@@ -110,33 +111,47 @@ class TcpServiceTransport : public ServiceTransport {
  public:
   explicit TcpServiceTransport(ServiceChannelSettings settings) : settings_(std::move(settings)) {}
 
-  std::optional<std::string> Exchange(const ChannelRequest& request) override {
-    if (settings_.Host.empty()) return std::nullopt;
+  void Exchange(const ChannelRequest& request, ReplyFn done) override {
+    pending_.reset();
+    if (settings_.Host.empty()) {
+      done(std::nullopt);
+      return;
+    }
     if (settings_.LinePort != 0) {
       const TcpExchangeResult result =
           ExchangeOverTcp(settings_.Host, settings_.LinePort, BuildChannelLineRequest(request),
                           ReplyForm::Line, settings_.TimeoutMs);
-      if (result.Stage != TcpStage::Ok) return std::nullopt;
-      return TrimRight(result.Reply);
+      if (result.Stage != TcpStage::Ok) return done(std::nullopt);
+      return done(TrimRight(result.Reply));
     }
-    const TcpExchangeResult result =
-        ExchangeOverTcp(settings_.Host, settings_.SocketPort, BuildChannelSocketRequest(request),
-                        ReplyForm::Burst, settings_.TimeoutMs);
-    if (result.Stage != TcpStage::Ok) return std::nullopt;
-    return UrlDecode(result.Reply);
+    pending_ = StartTcpExchange(settings_.Host, settings_.SocketPort, BuildChannelSocketRequest(request),
+                                ReplyForm::Burst, settings_.TimeoutMs,
+                                [done = std::move(done)](const TcpExchangeResult& result) {
+                                  if (result.Stage != TcpStage::Ok) return done(std::nullopt);
+                                  done(UrlDecode(result.Reply));
+                                });
   }
+  void Abandon() override { pending_.reset(); }
 
  private:
   ServiceChannelSettings settings_;
+  std::unique_ptr<PendingTcpExchange> pending_;
 };
 
 // The transport of the settings as they are at each request, so that a
 // changed host or port counts from the next request on.
 class SettingsServiceTransport : public ServiceTransport {
  public:
-  std::optional<std::string> Exchange(const ChannelRequest& request) override {
-    return TcpServiceTransport(ReadServiceChannelSettings()).Exchange(request);
+  void Exchange(const ChannelRequest& request, ReplyFn done) override {
+    current_ = std::make_unique<TcpServiceTransport>(ReadServiceChannelSettings());
+    current_->Exchange(request, std::move(done));
   }
+  void Abandon() override {
+    if (current_) current_->Abandon();
+  }
+
+ private:
+  std::unique_ptr<TcpServiceTransport> current_;
 };
 
 }  // namespace
@@ -292,6 +307,8 @@ void ServiceChannel::Tick() {
   const int minutes = since.Hour * 60 + since.Minute;
   const int due = state_.AddressRequestCount < kChannelRequestLimit ? kAddressCycleMinutes : kCycleMinutes;
   if (minutes < due) return;
+  // A new cycle gives up on a request still waiting for its reply.
+  transport_->Abandon();
   state_.RequestPurpose = timeWanted && state_.RequestPurpose == 1 ? 2 : 1;
   const bool cycle = state_.RequestPurpose == 1;
   Dispatch();
@@ -306,7 +323,6 @@ bool ServiceChannel::RequestCodeUpdate() {
   state_.RequestPurpose = 4;
   state_.ManualCodeCheck = true;
   Dispatch();
-  if (!replied_) ShowMessageBox(NoAnswerText(), mtWarning, mbOK);
   return true;
 }
 
@@ -318,7 +334,6 @@ bool ServiceChannel::RequestTime(bool fromMenu) {
   state_.RequestPurpose = 3;
   state_.ShowTimeOnReply = fromMenu;
   Dispatch();
-  if (fromMenu && !replied_) ShowMessageBox(NoAnswerText(), mtWarning, mbOK);
   return true;
 }
 
@@ -334,7 +349,7 @@ bool ServiceChannel::RatesTurnDue(TDateTime today) {
 }
 
 void ServiceChannel::Dispatch() {
-  replied_ = false;
+  transport_->Abandon();
   {
     BusyWhile busy;
     switch (state_.RequestPurpose) {
@@ -381,21 +396,32 @@ void ServiceChannel::SendCheck(int kind) {
   Send(CheckCommand(kind));
 }
 
-// The reply is handled after the request's busy time: its own handling sets
-// the flag again and may open the update, which must not find it stuck.
 void ServiceChannel::Send(const std::string& command) {
-  std::optional<std::string> reply;
+  const int purpose = state_.RequestPurpose;
+  // A menu command was asked for: silence would look like nothing happened.
+  const bool tellSilence = purpose == 4 || (purpose == 3 && state_.ShowTimeOnReply);
   try {
-    reply = transport_->Exchange(CollectChannelRequest(command, siteCode_));
+    transport_->Exchange(CollectChannelRequest(command, siteCode_),
+                         [this, purpose, tellSilence](const std::optional<std::string>& reply) {
+                           ReplyArrived(purpose, tellSilence, reply);
+                         });
   } catch (const std::exception& error) {
     WriteErrorLog("ServiceChannel.Send", error.what());
+  }
+}
+
+// A reply that arrives while the request is still being sent (the line
+// form) is handled outside the request's busy time: its own handling sets
+// the flag again and may open the update, which must not find it stuck.
+void ServiceChannel::ReplyArrived(int purpose, bool tellSilence, const std::optional<std::string>& reply) {
+  if (!reply) {
+    if (tellSilence) ShowMessageBox(NoAnswerText(), mtWarning, mbOK);
     return;
   }
-  if (!reply) return;
-  replied_ = true;
+  const bool busy = Global.SystemBusy;
   Global.SystemBusy = false;
-  HandleReply(state_.RequestPurpose == 4 ? std::string("NewCode") : *reply);
-  Global.SystemBusy = true;
+  HandleReply(purpose == 4 ? std::string("NewCode") : *reply);
+  Global.SystemBusy = busy;
 }
 
 void ServiceChannel::HandleReply(const std::string& received) {

@@ -1,8 +1,9 @@
 // The main window's channel to the service host: the periodic cycle that asks
 // for the host's addresses, its time and whether newer code tables wait, the
 // two menu commands that ask at once, and the handling of every reply. One
-// request and its reply go through a transport with explicit time-outs; the
-// clock is the program's injectable one.
+// request and its reply go through a transport with explicit time-outs, the
+// socket form without holding up the window; the clock is the program's
+// injectable one.
 #pragma once
 
 #include <functional>
@@ -66,12 +67,18 @@ struct ServiceChannelSettings {
 };
 ServiceChannelSettings ReadServiceChannelSettings();
 
-// Sends one request and returns the reply (URL-decoded in the socket form);
-// nothing when the host cannot be reached or stays silent.
+// Sends one request; done gets the reply (URL-decoded in the socket form),
+// or nothing when the host cannot be reached or stays silent. The line form
+// waits for its reply, so done runs before Exchange returns; the socket form
+// is waited for by the message loop (where one is installed, see
+// AsyncTcpExchange.h) and done runs from there.
 class ServiceTransport {
  public:
+  using ReplyFn = std::function<void(const std::optional<std::string>& reply)>;
   virtual ~ServiceTransport() = default;
-  virtual std::optional<std::string> Exchange(const ChannelRequest& request) = 0;
+  virtual void Exchange(const ChannelRequest& request, ReplyFn done) = 0;
+  // Drops a request still waiting for its reply; its done never runs.
+  virtual void Abandon() {}
 };
 // The plain TCP transport of the settings.
 std::unique_ptr<ServiceTransport> MakeTcpServiceTransport(const ServiceChannelSettings& settings);
@@ -131,11 +138,13 @@ class ServiceChannel {
   // the program is busy, or when nothing is switched on.
   void Tick();
   // "更新通關代碼": false, after the busy message, while busy. A host that
-  // does not answer is reported.
+  // does not answer is reported when the wait for it ends.
   bool RequestCodeUpdate();
-  // "校正系統時間" (fromMenu; a host that does not answer is reported) or
-  // the start-up time request.
+  // "校正系統時間" (fromMenu; a host that does not answer is reported when
+  // the wait for it ends) or the start-up time request.
   bool RequestTime(bool fromMenu);
+  // At shutdown: a request still waiting for its reply is dropped.
+  void Stop() { transport_->Abandon(); }
   // Handles one reply; SystemBusy is set while it runs and cleared on every
   // path, an error being logged.
   void HandleReply(const std::string& reply);
@@ -147,6 +156,7 @@ class ServiceChannel {
   void Dispatch();
   void SendCheck(int kind);
   void Send(const std::string& command);
+  void ReplyArrived(int purpose, bool tellSilence, const std::optional<std::string>& reply);
   void HandleTimeReply(const std::string& reply);
   void HandleSecondFTPReply(const std::string& reply);
   void OfferUpdate(bool ask);
@@ -155,7 +165,6 @@ class ServiceChannel {
   ServiceChannelView view_;
   ServiceChannelState state_;
   std::string siteCode_;
-  bool replied_ = false;
 };
 
 }  // namespace vyr

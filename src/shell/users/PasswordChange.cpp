@@ -124,10 +124,8 @@ PasswordChange::Outcome PasswordChange::Apply(const std::string& oldPassword, co
   Table users("VYRPSW", MainDatabaseName());
   try {
     users.Open();
-    if (!LocateTargetRow(users, userId_)) {
-      ShowMessageBox("找不到帳號為 "_b5 + userId_ + " 的資料 !"_b5, mtWarning, mbOK);
-      return Outcome::StayOpen;
-    }
+    // A row gone since the dialog opened: nothing is changed.
+    if (!LocateTargetRow(users, userId_)) return Outcome::StayOpen;
   } catch (const DbError& error) {
     ShowMessageBox("寫入密碼檔(VYRPSW)時發生錯誤(ChangePSW-1) !\r\n"_b5 + error.what(), mtWarning, mbOK);
     return Outcome::StayOpen;

@@ -25,6 +25,12 @@ namespace {
 
 using namespace literals;
 
+// The text of the error that stops a post the checks refused; the checks
+// have already told the user why.
+constexpr const char* kRefusedPost = "VYRPSW post refused";
+
+[[noreturn]] void RefusePost() { throw DbError(DbErrorKind::General, 0, kRefusedPost); }
+
 }  // namespace
 
 UserAccounts::UserAccounts() = default;
@@ -36,10 +42,15 @@ UserAccounts::~UserAccounts() {
 
 void UserAccounts::Open() {
   // Every post, also one the grid makes when it moves off an edited row,
-  // stores a typed password as its hash and derives the team letters.
-  users_.Events.BeforePost = [this](DataSet&) { PrepareRowForPost(); };
-  users_.Events.AfterPost = [this](DataSet&) { saved_ = true; };
+  // runs the checks, stores a typed password as its hash and derives the
+  // team letters.
+  users_.Events.BeforePost = [this](DataSet&) {
+    CheckRowBeforePost();
+    PrepareRowForPost();
+  };
+  users_.Events.AfterPost = [this](DataSet&) { AfterPost(); };
   users_.Events.AfterInsert = [this](DataSet&) { AfterInsert(); };
+  users_.Events.AfterCancel = [this](DataSet&) { AfterScroll(); };
   users_.SetTableName("VYRPSW");
   users_.SetDatabaseName(MainDatabaseName());
   users_.Open();
@@ -131,40 +142,54 @@ UserAccounts::BoxAction UserAccounts::Psw2Exit() {
 
 bool UserAccounts::Save() {
   if (!InEditState()) return true;
+  try {
+    users_.Post();
+  } catch (const DbError& error) {
+    ReportPostError(error);
+    return false;
+  }
+  return true;
+}
+
+bool UserAccounts::IsRefusedPost(const DbError& error) {
+  return !error.IsEngineError() && std::string(error.what()) == kRefusedPost;
+}
+
+void UserAccounts::ReportPostError(const DbError& error) {
+  if (IsRefusedPost(error)) return;
+  DataAction action = DataAction::Fail;
+  HandleKeyViolationError(users_, error, action);
+  if (action != DataAction::Abort) ShowDBEngineError("SetID.Edit", error);
+}
+
+void UserAccounts::AfterPost() {
+  saved_ = true;
+  AfterScroll();
+}
+
+void UserAccounts::CheckRowBeforePost() {
   if (users_.FieldByName("OPName").AsString().empty()) {
     users_.Cancel();
-    AfterScroll();
-    return false;
+    RefusePost();
   }
   if (Psw1 == kUninputMarker) {
     ShowMessageBox("沒有輸入密碼 !"_b5, mtError, mbOK);
     Psw2 = Psw1;
-    return false;
+    RefusePost();
   }
-  if (Psw1 != kUnchangedMarker) {
-    if (Psw1 != Psw2) {
-      ResetBoxes("兩次輸入的密碼不同，請重新輸入 !"_b5);
-      return false;
-    }
-    if (!CheckAeoPasswordRules(Psw1)) {
-      ResetBoxes();
-      return false;
-    }
+  if (Psw1 == kUnchangedMarker) return;
+  if (Psw1 != Psw2) {
+    ResetBoxes("兩次輸入的密碼不同，請重新輸入 !"_b5);
+    RefusePost();
   }
-  try {
-    users_.Post();
-  } catch (const DbError& error) {
-    DataAction action = DataAction::Fail;
-    HandleKeyViolationError(users_, error, action);
-    if (action != DataAction::Abort) ShowDBEngineError("SetID.Edit", error);
-    return false;
+  if (!CheckAeoPasswordRules(Psw1)) {
+    ResetBoxes();
+    RefusePost();
   }
-  AfterScroll();
-  return true;
 }
 
 void UserAccounts::PrepareRowForPost() {
-  if (Psw1 != kUnchangedMarker && Psw1 != kUninputMarker && Psw1 == Psw2) {
+  if (Psw1 != kUnchangedMarker) {
     const std::string hash = HashUserPassword(Psw1);
     if (!hash.empty()) {
       users_.FieldByName("Password").SetAsString(hash);

@@ -10,6 +10,8 @@
 
 namespace vyr {
 
+class DbError;
+
 // The texts the password boxes hold while no new password is typed: a saved
 // row keeps its password, a new row has none yet.
 inline constexpr const char* kUnchangedMarker = "Unchange";
@@ -59,10 +61,20 @@ class UserAccounts {
   // to their marker.
   void ResetBoxes(const std::string& message = {});
 
-  // The checks before a save and the save itself; false when the row was not
-  // saved (refused, or the database refused it). A row in browse state is
-  // nothing to save and gives true.
+  // Posts a pending edit; false when the row was not saved (refused by the
+  // checks, or by the database, which is reported). A row in browse state is
+  // nothing to save and gives true. The checks run on every post of the
+  // table, also one a grid makes when it moves off the row: an empty name
+  // cancels the edit without a word, a new row needs a password, and a new
+  // password must be typed twice alike and pass the password rules.
   bool Save();
+  // Reports a failed post of the table (nothing for one the checks refused,
+  // which said why themselves).
+  void ReportPostError(const DbError& error);
+  // True for the error by which the checks stop a post.
+  static bool IsRefusedPost(const DbError& error);
+  // A row was saved: the boxes hold the unchanged marker again.
+  void AfterPost();
   // Asks "確定要刪除這筆資料嗎 ?"; true when the row was deleted.
   bool Delete();
 
@@ -79,6 +91,9 @@ class UserAccounts {
 
  private:
   bool InEditState() const;
+  // Runs the checks of a save; throws the refused-post error when the row
+  // must not be stored.
+  void CheckRowBeforePost();
   void PrepareRowForPost();
 
   Table users_;

@@ -38,6 +38,8 @@
 #include "platform/text/TextCodec.h"
 #include "platform/text/Trim.h"
 #include "print/composer/render/QtComposerGraphics.h"
+#include "session/StartupSwitches.h"
+#include "session/UserSession.h"
 
 namespace vyr::test {
 
@@ -49,6 +51,18 @@ class DeclarationRoadTest : public FirstStartTest {
     FirstStartTest::SetUp();
     // Every subsystem wired as the program wires it at start-up.
     InstallProgramHooks();
+  }
+
+  // A customs EDI sender program (a stand-in) in an EDI folder of the
+  // settings, found as the environment dialog finds it: the EDI system's
+  // entries come on.
+  void NameAnEDISender(TVYRFrm& window) {
+    std::filesystem::create_directories(FolderPath() / "edi");
+    std::ofstream(FolderPath() / "edi" / "EDI.EXE") << "stand-in sender\n";
+    Global.EDIPaths = {Folder() + "edi/"};
+    Global.EDIProgramFound = FindEDIProgram();
+    ApplyUserRights(window.State());
+    window.DrawState();
   }
 
   // Runs act on the modal window of that name once it shows; fails the

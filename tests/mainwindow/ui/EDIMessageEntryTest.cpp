@@ -65,24 +65,30 @@ TEST_F(EDIMessageEntryTest, TheButtonTheKeyAndTheMenuEntryOpenTheConversionForm)
   EXPECT_EQ(opened, "EDIMsgFrm");
 }
 
-// The window, its layout editor and its conversion need no sender program;
-// without the right the button is greyed and its hint says why.
-TEST_F(EDIMessageEntryTest, OpensWithoutASenderProgramAndSaysWhyWhenGreyed) {
-  Global.EDIProgramFound = false;
-  ApplyUserRights(window->State());
-  window->DrawState();
+// Without a customs EDI sender program, or without the right, the button
+// and the menu entry are greyed and the command opens nothing.
+TEST_F(EDIMessageEntryTest, NeedsTheRightAndASenderProgram) {
   auto* button = window->findChild<QToolButton*>("N_Btn");
-  ASSERT_TRUE(button->isEnabled());
-  EXPECT_TRUE(button->toolTip().isEmpty());
-  ExpectForm();
-  window->MenuEntry("MenuEDI")->trigger();
-  EXPECT_EQ(opened, "EDIMsgFrm");
-
-  Global.CanEDI = false;
-  ApplyUserRights(window->State());
-  window->DrawState();
-  EXPECT_FALSE(button->isEnabled());
-  EXPECT_EQ(button->toolTip(), QString::fromUtf8("沒有使用「EDI 通關系統」的權限 !"));
+  ASSERT_NE(button, nullptr);
+  struct Case {
+    bool right, program;
+  };
+  for (const Case& c : {Case{true, false}, Case{false, true}}) {
+    SCOPED_TRACE(std::to_string(c.right) + std::to_string(c.program));
+    Global.CanEDI = c.right;
+    Global.EDIProgramFound = c.program;
+    ApplyUserRights(window->State());
+    window->DrawState();
+    EXPECT_FALSE(button->isEnabled());
+    EXPECT_FALSE(window->MenuEntry("MenuEDI")->isEnabled());
+    if (!c.right) {
+      EXPECT_EQ(button->toolTip(), QString::fromUtf8("沒有使用「EDI 通關系統」的權限 !"));
+    }
+    ExpectForm();
+    QTest::keyClick(window.get(), Qt::Key_N, Qt::AltModifier);
+    QApplication::processEvents();
+    EXPECT_TRUE(opened.isEmpty());
+  }
 }
 
 }  // namespace

@@ -133,6 +133,9 @@ class FilingRoadTest : public test::DeclarationRoadTest, public ::testing::WithP
     // folder where replies are read.
     edi_ = (home_ / "edi").string() + "/";
     fs::create_directories(ToFsPath(edi_ + "InHouse"));
+    // The customs EDI sender program the folder holds (a stand-in): with it
+    // found, the EDI system's entries are on.
+    std::ofstream(ToFsPath(edi_ + "EDI.EXE")) << "stand-in sender\n";
     // Save dialogs answer with a file of the EDI folder: the flat file and,
     // once downloading, the reply into InHouse.
     InstallSaveDialog([this](const SaveDialogRequest& request) {
@@ -362,8 +365,8 @@ TEST_P(FilingRoadTest, AFlatDeclarationGoesToTheVanAndItsReleaseComesBack) {
   EXPECT_EQ(Header(16102), "80,000");
   EXPECT_EQ(RegistryValue("A1150001", "AppNo"), kDeclNo);
 
-  // N opens without an EDI sender program; its layout editor imports the
-  // layout text the EDI provider gave.
+  // N opens the EDI system; its layout editor imports the layout text the
+  // EDI provider gave.
   const std::string code =
       PickCheckMessageCode(Global.AirMode, Global.Settings.On("AirEDIAMode"), "I", Global.IEType);
   const std::string layout = Folder() + code + ".TXT";
@@ -536,8 +539,7 @@ TEST_P(FilingRoadTest, TheFirmsAirLayoutIsFoundThroughTheSwitchF5Names) {
 
 // A release reply read while the declaration's number never reached the
 // registry (the file manager was off while it was typed): the release list
-// says where replies are looked for before the EDI folder is set, then names
-// the number no registry row holds and the way on; switching the file
+// names the number no registry row holds and the way on; switching the file
 // manager on fills the number from the data file's header, and the reply
 // read again gives the row its release.
 TEST_P(FilingRoadTest, AReplyThatFindsNoRegistryRowSaysSoUntilTheFileManagerIsOn) {
@@ -551,11 +553,9 @@ TEST_P(FilingRoadTest, AReplyThatFindsNoRegistryRowSaysSoUntilTheFileManagerIsOn
   ASSERT_FALSE(Global.FileManager);
   EXPECT_EQ(RegistryValue("A1150001", "AppNo"), "");
 
-  // No EDI folder yet: nothing is read, and the list says where replies are
-  // read from and where the folder is set.
-  EXPECT_EQ(OpenReleaseList(window), std::vector<std::string>{});
-  EXPECT_TRUE(ShownWith({"沒有設定 EDI 資料夾", "InHouse", "(Ctrl+V) 的 [EDI] 頁"})) << Shown();
-
+  // The release list belongs to the EDI system, which comes on with the
+  // EDI folder holding the sender program.
+  ASSERT_FALSE(window.MenuEntry("Report5204MenuItem")->isVisible());
   SetEnvironment(window, false, false);
   {
     std::ofstream reply(ToFsPath(edi_ + "InHouse/R0001.EDI"), std::ios::binary);

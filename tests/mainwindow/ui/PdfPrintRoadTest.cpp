@@ -169,6 +169,7 @@ TEST_F(PdfPrintRoadTest, TheLayoutReportSaysWhereItsFilesWent) {
   TVYRFrm window;
   StartADeclaration(window, DataFolder() + "A1150001.DBD");
   if (HasFatalFailure()) return;
+  NameAnEDISender(window);
   const std::string layout = Folder() + "EDIAPP.TXT";
   {
     std::vector<std::string> lines = {

@@ -304,8 +304,10 @@ TEST_F(VYRFrmTest, LogoutLeavesNoUserOrFileOnScreen) {
   window.State().Entry("MenuLogout").Visible = true;
   window.State().Entry("MenuLogout").Enabled = true;
   window.DrawState();
+  Global.WindowsUserName = "winuser1";
   window.MenuEntry("MenuLogout")->trigger();
-  EXPECT_EQ(window.windowTitle(), "DAZU");
+  // The operator is the Windows user again.
+  EXPECT_EQ(window.windowTitle(), QStringLiteral("DAZU  使用者：winuser1"));
   EXPECT_TRUE(window.findChild<QLabel*>("TableNameLabel")->text().isEmpty());
   EXPECT_TRUE(window.findChild<QLabel*>("DataNameLabel")->text().isEmpty());
   EXPECT_FALSE(Global.LoggedIn);

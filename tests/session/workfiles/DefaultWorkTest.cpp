@@ -202,7 +202,6 @@ TEST_F(DefaultWorkTest, TheCommandLineSaysWhatItCannotLoad) {
   }
 }
 
-// Under the export profile an import express file (type Y) counts as export.
 // While the kind of work is unknown the band says so and neither profile
 // entry is ticked.
 TEST_F(DefaultWorkTest, AnUnknownKindTicksNeitherProfile) {
@@ -219,6 +218,27 @@ TEST_F(DefaultWorkTest, AnUnknownKindTicksNeitherProfile) {
   EXPECT_FALSE(state.Entry("MenuImport").Checked);
 }
 
+// Under the import profile an import express file (type Y) keeps its type:
+// the band says "不詳", the import profile stays ticked, and a click on the
+// band switches to the export profile.
+TEST_F(DefaultWorkTest, AnImportExpressFileKeepsTheImportProfileTicked) {
+  const std::string form = MasterForm("FORM.DBT");
+  const std::string data = DataFile("Express.DBD", "Y");
+  WriteSystemINI(Global.ImportSectionName, "IEType", "I", true);
+  WriteSystemINI(Global.ImportSectionName, "DefaultTable", form, true);
+  WriteSystemINI(Global.ImportSectionName, "DefaultDataName", data, true);
+  LoadDefaultWork(state, Global.ImportSectionName, false);
+  EXPECT_EQ(Global.DataIEType, "Y");
+  EXPECT_EQ(state.ImportExportLabel, "[不詳]"_b5);
+  EXPECT_TRUE(state.Entry("MenuImport").Checked);
+  EXPECT_FALSE(state.Entry("MenuExport").Checked);
+  ImportExportLabelClick(state);
+  EXPECT_EQ(Global.IEType, "E");
+  EXPECT_TRUE(state.Entry("MenuExport").Checked);
+  EXPECT_FALSE(state.Entry("MenuImport").Checked);
+}
+
+// Under the export profile an import express file (type Y) counts as export.
 TEST_F(DefaultWorkTest, ExportProfileShowsImportExpressFileAsExport) {
   const std::string form = MasterForm("FORM.DBT");
   const std::string data = DataFile("Express.DBD", "Y");

@@ -5,6 +5,7 @@
 
 #include <gtest/gtest.h>
 
+#include <QAbstractButton>
 #include <QTest>
 
 #include "common/Global.h"
@@ -105,6 +106,56 @@ TEST_F(UnitTableFrmTest, RatioRowsStartEmptyRefuseBothUnitsAndResetTheCache) {
   stored.Open();
   EXPECT_EQ(stored.RecordCount(), 1);
   EXPECT_EQ(stored.FieldByName("NW").AsString(), "");
+}
+
+// Leaving a refused row in the grid or by the navigator gives the form's own
+// message, as its post button does, and keeps the row in editing.
+TEST_F(UnitTableFrmTest, LeavingARefusedRowGivesTheFormsMessage) {
+  struct Case {
+    bool ratios;
+    const char* leave;  // "Up" or a navigator button
+    const char* message;
+    int type;
+  };
+  for (const Case& c : {Case{false, "Up", "這個數量單位已經存在 !", mtError},
+                        Case{false, "NavFirst", "這個數量單位已經存在 !", mtError},
+                        Case{true, "Up", "數量單位及淨重單位不能同時有值。", mtWarning},
+                        Case{true, "NavFirst", "數量單位及淨重單位不能同時有值。", mtWarning}}) {
+    SCOPED_TRACE(std::string(c.leave) + (c.ratios ? " ratios" : " units"));
+    std::unique_ptr<TUnitTableFrm> form;
+    if (c.ratios)
+      form = std::make_unique<TSetCCCodeRatioFrm>();
+    else
+      form = std::make_unique<TQty2NetWeightFrm>();
+    form->show();
+    Table& rows = form->Rows();
+    rows.Append();
+    rows.FieldByName(c.ratios ? "CCCode" : "QtyUnit").SetAsString("PCS");
+    ASSERT_TRUE(form->PostPending());
+    rows.Append();
+    if (c.ratios) {
+      rows.FieldByName("CCCode").SetAsString("KGM");
+      rows.FieldByName("QTY").SetAsString("PCS");
+      rows.FieldByName("NW").SetAsString("KGM");
+    } else {
+      rows.FieldByName("QtyUnit").SetAsString("PCS");
+    }
+    form->Grid->DataChanged();
+    const std::size_t before = ui->Messages().size();
+    if (std::string(c.leave) == "Up") {
+      form->Grid->setFocus();
+      QTest::keyClick(form->Grid, Qt::Key_Up);
+    } else {
+      form->findChild<QAbstractButton*>(c.leave)->click();
+    }
+    ASSERT_EQ(ui->Messages().size(), before + 1);
+    EXPECT_TRUE(ui->Messages().back().Text.starts_with(c.message)) << ui->Messages().back().Text;
+    EXPECT_EQ(ui->Messages().back().DialogType, c.type);
+    EXPECT_EQ(rows.State(), DataSetState::Insert);
+    rows.Cancel();
+    rows.First();
+    rows.Delete();
+  }
 }
 
 TEST_F(UnitTableFrmTest, DeletingAsksFirstAndReadOnlyWithoutTheRight) {

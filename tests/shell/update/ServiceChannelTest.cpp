@@ -4,7 +4,9 @@
 #include "shell/update/ServiceChannel.h"
 
 #include <gtest/gtest.h>
+
 #include <unistd.h>
+#include <QTest>
 
 #include <cerrno>
 #include <deque>
@@ -14,6 +16,7 @@
 #include "common/MessageBox.h"
 #include "common/system/HostAddresses.h"
 #include "platform/db/Catalogue.h"
+#include "platform/net/ui/QtTcpExchange.h"
 #include "platform/system/DateTime.h"
 #include "platform/text/TextCodec.h"
 #include "shell/update/PublicAddressQuery.h"
@@ -29,12 +32,12 @@ using namespace vyr::literals;
 // runs out).
 class ScriptedTransport : public ServiceTransport {
  public:
-  std::optional<std::string> Exchange(const ChannelRequest& request) override {
+  void Exchange(const ChannelRequest& request, ReplyFn done) override {
     commands->push_back(request.Command);
-    if (replies->empty()) return std::nullopt;
+    if (replies->empty()) return done(std::nullopt);
     std::string reply = replies->front();
     replies->pop_front();
-    return reply;
+    done(reply);
   }
   std::shared_ptr<std::vector<std::string>> commands = std::make_shared<std::vector<std::string>>();
   std::shared_ptr<std::deque<std::string>> replies = std::make_shared<std::deque<std::string>>();
@@ -312,6 +315,45 @@ TEST_F(ServiceChannelTest, ASilentHostEndsAtTheTimeOut) {
   EXPECT_FALSE(Global.SystemBusy);
   ASSERT_EQ(ui->Messages().size(), 1u);  // the user asked: the silence is told
   EXPECT_TRUE(ui->Messages()[0].Text.starts_with("系統主機沒有回應"));
+}
+
+// In the window the socket form is waited for by the message loop: a
+// command returns before the host answers, the window goes on meanwhile,
+// and the reply (or the silence) is dealt with when it comes.
+TEST_F(ServiceChannelTest, TheSocketFormIsWaitedForByTheMessageLoop) {
+  struct LoopExchange {
+    TcpExchangeStarter before = InstallTcpExchangeStarter(QtTcpExchangeStarter());
+    ~LoopExchange() { InstallTcpExchangeStarter(before); }
+  } loop;
+  LoopbackServer silent([](const std::string&, std::string&) { return false; });
+  ServiceChannelSettings settings;
+  settings.Host = "127.0.0.1";
+  settings.SocketPort = silent.Port();
+  settings.TimeoutMs = 300;
+  {
+    ServiceChannel channel(MakeTcpServiceTransport(settings), {}, "SITE");
+    EXPECT_TRUE(channel.RequestTime(true));
+    EXPECT_FALSE(Global.SystemBusy);
+    EXPECT_TRUE(ui->Messages().empty()) << "the command does not wait for the host";
+    ASSERT_TRUE(QTest::qWaitFor([&] { return !ui->Messages().empty(); }, 5000));
+    EXPECT_TRUE(ui->Messages()[0].Text.starts_with("系統主機沒有回應"));
+  }
+
+  LoopbackServer host([](const std::string& request, std::string& reply) {
+    if (request.empty()) return false;
+    reply = "Blank";
+    return true;
+  });
+  settings.SocketPort = host.Port();
+  settings.TimeoutMs = 5000;
+  Global.Settings.Switches["AutoUpdateCCCode"] = true;
+  ServiceChannel channel(MakeTcpServiceTransport(settings), {}, "SITE");
+  channel.Start();
+  NextCycle(channel, 2);
+  EXPECT_EQ(channel.State().AddressRequestCount, 1) << "the tick returns before the reply";
+  EXPECT_TRUE(QTest::qWaitFor([&] { return channel.State().AddressRequestCount == 10; }, 5000));
+  ASSERT_EQ(host.Requests().size(), 1u);
+  EXPECT_NE(host.Requests()[0].find("%0d%0a%2fIP2%0d%0a"), std::string::npos);
 }
 
 TEST_F(ServiceChannelTest, AddressQueryFallsBackToTheNeighbourPortOnce) {

@@ -76,6 +76,22 @@ TEST_P(PasswordChangeTest, AnUnknownIdDisablesTheDialog) {
   EXPECT_EQ(ui->Texts().back(), "找不到帳號為 GHOST 的資料 !");
 }
 
+// A row gone between showing and OK: nothing is changed, nothing is said,
+// and the dialog stays open.
+TEST_P(PasswordChangeTest, ARowGoneBeforeOkChangesNothing) {
+  PasswordChange change;
+  change.Prepare("MARY");
+  {
+    Table users("VYRPSW");
+    users.Open();
+    ASSERT_TRUE(users.Locate("ID", {Variant("MARY")}));
+    users.Delete();
+  }
+  const std::size_t shown = ui->Texts().size();
+  EXPECT_EQ(change.Apply("m1", "a new pass phrase", "a new pass phrase"), Outcome::StayOpen);
+  EXPECT_EQ(ui->Texts().size(), shown);
+}
+
 TEST_P(PasswordChangeTest, TheRulesOfLengthAndOfTheAeoMode) {
   PasswordChange change;
   change.Prepare("MARY");

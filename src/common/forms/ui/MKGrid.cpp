@@ -453,8 +453,10 @@ void TMKGrid::GoToRow(int row) {
     if (UntouchedNewRecord()) {
       dataSet->Cancel();
       if (row > inserting) --row;
-    } else {
-      PostQuiet();
+    } else if (!PostBeforeMove()) {
+      // Reported once; the grid stays on the record.
+      SyncCurrentRow();
+      return;
     }
   }
   MoveToRecord(row + 1);

@@ -85,6 +85,7 @@
 #include "platform/db/DataSet.h"
 #include "platform/db/DbError.h"
 #include "platform/db/Table.h"
+#include "platform/interaction/BusyCursor.h"
 #include "platform/interaction/SystemClipboard.h"
 #include "platform/interaction/UiPort.h"
 #include "platform/text/Big5.h"
@@ -1598,7 +1599,11 @@ bool ShowEditBodyForm(TEditBodyFrm& form) {
   const bool declarationMode = Global.EditBodyFixForm;
   const bool wide = form.WideGridMode;
   if (wide) Global.EditBodyFixForm = false;
-  const bool opened = form.LoadLayoutTables();
+  bool opened = false;
+  {
+    const BusyCursor busy;
+    opened = form.LoadLayoutTables();
+  }
   if (opened) form.exec();
   if (wide) Global.EditBodyFixForm = declarationMode;
   return opened;

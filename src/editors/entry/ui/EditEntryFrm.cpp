@@ -1309,7 +1309,12 @@ void TEditEntryFrm::closeEvent(QCloseEvent* event) {
 void RunEditEntryForm(int entryNo) {
   TEditEntryFrm form(QApplication::activeWindow());
   form.StartEntryNo = entryNo;
-  if (form.LoadEditorData()) form.exec();
+  bool loaded = false;
+  {
+    const BusyCursor busy;
+    loaded = form.LoadEditorData();
+  }
+  if (loaded) form.exec();
 }
 
 void RunEditDataForms() {

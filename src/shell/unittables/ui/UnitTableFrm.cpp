@@ -86,20 +86,32 @@ TUnitTableFrm::TUnitTableFrm(UnitTableKind kind, QWidget* parent)
   }
   Grid->SetColumns(columns);
   Grid->SetDataSet(table_.get());
+  // A row the grid posts as it moves off it is refused with the same
+  // messages as one the navigator posts; the grid stays on it.
+  Grid->OnPostError = [this](const DbError& error) {
+    ReportPostError(error);
+    return true;
+  };
   Navigator->setEnabled(true);
 }
 
 TUnitTableFrm::~TUnitTableFrm() {
+  Grid->OnPostError = nullptr;
   Grid->SetDataSet(nullptr);
   table_->Events = {};
 }
 
 void TUnitTableFrm::Navigate(const std::function<void()>& move) {
   if (!table_->Active()) return;
+  const bool pending = table_->State() != DataSetState::Browse;
   try {
     move();
   } catch (const DbError& error) {
-    ShowMessageBox(error.what(), mtError, mbOK);
+    // A move off an edited row posts it first; its refusal is the post's.
+    if (pending && table_->State() != DataSetState::Browse)
+      ReportPostError(error);
+    else
+      ShowMessageBox(error.what(), mtError, mbOK);
   }
   Grid->DataChanged();
 }
@@ -110,16 +122,20 @@ bool TUnitTableFrm::PostPending() {
     table_->Post();
     return true;
   } catch (const DbError& error) {
-    if (!error.IsEngineError()) {
-      // The table's own rule refused the row.
-      ShowMessageBox(error.what(), mtWarning, mbOK);
-      return false;
-    }
-    DataAction action = DataAction::Fail;
-    HandleKeyViolationError(*table_, error, action, Utf8ToBig5(spec_.DuplicateKeyMessage));
-    if (action == DataAction::Fail) ShowMessageBox(error.what(), mtError, mbOK);
+    ReportPostError(error);
     return false;
   }
+}
+
+void TUnitTableFrm::ReportPostError(const DbError& error) {
+  if (!error.IsEngineError()) {
+    // The table's own rule refused the row.
+    ShowMessageBox(error.what(), mtWarning, mbOK);
+    return;
+  }
+  DataAction action = DataAction::Fail;
+  HandleKeyViolationError(*table_, error, action, Utf8ToBig5(spec_.DuplicateKeyMessage));
+  if (action == DataAction::Fail) ShowMessageBox(error.what(), mtError, mbOK);
 }
 
 void TUnitTableFrm::DeleteRow() {

@@ -14,6 +14,7 @@ class QPushButton;
 
 namespace vyr {
 
+class DbError;
 class Table;
 class TMKGrid;
 
@@ -43,6 +44,9 @@ class TUnitTableFrm : public QDialog {
  private:
   bool FormKey(QKeyEvent* event);
   void Navigate(const std::function<void()>& move);
+  // The form's message for a refused post: the ratio rule's warning, the
+  // table's duplicate-key message, or the engine's error.
+  void ReportPostError(const DbError& error);
 
   const UnitTableSpec& spec_;
   std::unique_ptr<Table> table_;

@@ -199,13 +199,31 @@ TSetIDFrm::TSetIDFrm(QWidget* parent) : QDialog(parent) {
       ShowRow();
       textBoxes_["OPName"]->setFocus();
     };
+    accounts_.Users().Events.AfterPost = [this](DataSet&) {
+      accounts_.AfterPost();
+      if (!showing_) ShowBoxes();
+      QWidget* focused = focusWidget();
+      if (!focused || (focused != VYRPSWDBGrid && !VYRPSWDBGrid->isAncestorOf(focused)))
+        textBoxes_["OPName"]->setFocus();
+    };
+    // A row the grid posts when it moves off it goes through the same checks
+    // as the navigator's post; the grid stays on a refused row.
+    VYRPSWDBGrid->OnPostError = [this](const DbError& error) {
+      accounts_.ReportPostError(error);
+      PostFailed();
+      return true;
+    };
   }
   ShowRow();
 }
 
-TSetIDFrm::~TSetIDFrm() {
+TSetIDFrm::~TSetIDFrm() { DetachTable(); }
+
+void TSetIDFrm::DetachTable() {
   accounts_.Users().Events.AfterScroll = nullptr;
   accounts_.Users().Events.AfterInsert = nullptr;
+  accounts_.Users().Events.AfterPost = [this](DataSet&) { accounts_.AfterPost(); };
+  VYRPSWDBGrid->OnPostError = nullptr;
   VYRPSWDBGrid->SetDataSet(nullptr);
 }
 
@@ -266,30 +284,33 @@ void TSetIDFrm::RightClicked(const char* field, bool on) {
   users.FieldByName(field).SetAsBoolean(on);
 }
 
-void TSetIDFrm::SaveBeforeMove() {
-  const DataSetState state = accounts_.Users().State();
-  if (state == DataSetState::Edit || state == DataSetState::Insert) PostRow();
+bool TSetIDFrm::SaveBeforeMove() {
+  Table& users = accounts_.Users();
+  const DataSetState state = users.State();
+  if (state != DataSetState::Edit && state != DataSetState::Insert) return true;
+  // As the table itself does before a move: a row left untouched is dropped.
+  if (!users.Modified()) {
+    CancelRow();
+    return true;
+  }
+  return PostRow();
 }
 
 void TSetIDFrm::First() {
-  SaveBeforeMove();
-  accounts_.Users().First();
+  if (SaveBeforeMove()) accounts_.Users().First();
 }
 void TSetIDFrm::Prior() {
-  SaveBeforeMove();
-  accounts_.Users().Prior();
+  if (SaveBeforeMove()) accounts_.Users().Prior();
 }
 void TSetIDFrm::Next() {
-  SaveBeforeMove();
-  accounts_.Users().Next();
+  if (SaveBeforeMove()) accounts_.Users().Next();
 }
 void TSetIDFrm::Last() {
-  SaveBeforeMove();
-  accounts_.Users().Last();
+  if (SaveBeforeMove()) accounts_.Users().Last();
 }
 
 void TSetIDFrm::InsertRow() {
-  SaveBeforeMove();
+  if (!SaveBeforeMove()) return;
   showing_ = true;
   accounts_.Insert();
   showing_ = false;
@@ -310,9 +331,19 @@ bool TSetIDFrm::PostRow() {
   showing_ = true;
   const bool saved = accounts_.Save();
   showing_ = false;
-  ShowRow();
-  if (!saved) PSW1Edit->setFocus();
+  if (saved)
+    ShowRow();
+  else
+    PostFailed();
   return saved;
+}
+
+void TSetIDFrm::PostFailed() {
+  ShowRow();
+  // An empty name cancelled the edit; any other refusal keeps the row in
+  // edit with the focus on the password box.
+  const DataSetState state = accounts_.Users().State();
+  if (state == DataSetState::Edit || state == DataSetState::Insert) PSW1Edit->setFocus();
 }
 
 void TSetIDFrm::CancelRow() {
@@ -376,9 +407,10 @@ void TSetIDFrm::closeEvent(QCloseEvent* event) {
     event->ignore();
     return;
   }
-  accounts_.Users().Events.AfterScroll = nullptr;
-  accounts_.Users().Events.AfterInsert = nullptr;
-  VYRPSWDBGrid->SetDataSet(nullptr);
+  // The pending edit was posted by the close query; one that was refused
+  // there is dropped rather than refused a second time.
+  if (accounts_.Users().Active()) accounts_.Cancel();
+  DetachTable();
   accounts_.Close();
   ReloadUserDefaults();
   event->accept();

@@ -66,7 +66,12 @@ class TSetIDFrm : public QDialog {
   void ShowBoxes();
   void FieldEdited(const char* field, const std::string& text);
   void RightClicked(const char* field, bool on);
-  void SaveBeforeMove();
+  // Posts a pending edit before a move; false when the row stays in edit.
+  bool SaveBeforeMove();
+  // Shows the row after a refused or failed post.
+  void PostFailed();
+  // Lets go of the table's events and the grid before the table closes.
+  void DetachTable();
 
   UserAccounts accounts_;
   TMKGrid* VYRPSWDBGrid = nullptr;

@@ -1,5 +1,6 @@
 #include <gtest/gtest.h>
 
+#include <QAbstractButton>
 #include <QApplication>
 #include <QCheckBox>
 #include <QGuiApplication>
@@ -44,6 +45,11 @@ class UserFormsTest : public test::UserTableTest {
   static void Type(QLineEdit* edit, const char* utf8) {
     edit->clear();
     QTest::keyClicks(edit, QString::fromUtf8(utf8));
+  }
+  // The texts shown after the first `before` ones.
+  std::vector<std::string> TextsSince(std::size_t before) const {
+    const std::vector<std::string> texts = ui->Texts();
+    return {texts.begin() + static_cast<std::ptrdiff_t>(std::min(before, texts.size())), texts.end()};
   }
   std::string OPNameOf(const std::string& id) {
     Table users("VYRPSW");
@@ -188,8 +194,10 @@ TEST_P(UserFormsTest, TheAccountsDialogSavesOnPostAndDropsOnCancel) {
   form.PSW2EditEnter();
   Type(Control<QLineEdit>(form, "PSW2Edit"), "kate pass");
   form.PSW2EditExit();
+  Control<QLineEdit>(form, "PSW1Edit")->setFocus();
   ASSERT_TRUE(form.PostRow());
   EXPECT_TRUE(PasswordMatches(StoredOf("KATE"), "kate pass"));
+  EXPECT_EQ(form.focusWidget(), Control<QLineEdit>(form, "OPNameDBEdit")) << "after a save";
   EXPECT_TRUE(form.FormCloseQuery());
   form.close();
 }
@@ -217,6 +225,73 @@ TEST_P(UserFormsTest, DownOnTheGridsLastRowStartsANewAccount) {
   EXPECT_EQ(ui->Texts().back(), "沒有輸入密碼 !");
   EXPECT_EQ(OPNameOf("KATE"), "?");
   form.CancelRow();
+}
+
+// However the row is left, by the grid or by the navigator, it is saved
+// through the same checks: a new account without a password is refused and
+// stays in the dialog, a name emptied on a saved row cancels the edit.
+TEST_P(UserFormsTest, LeavingARowByTheGridOrTheNavigatorRunsTheSaveChecks) {
+  enum class Row { NewWithoutPassword, SavedWithEmptyName };
+  struct Case {
+    Row row;
+    const char* leave;  // "Up", "Down" or a navigator button
+  };
+  for (const Case& c : {Case{Row::NewWithoutPassword, "Up"}, Case{Row::NewWithoutPassword, "NavFirst"},
+                        Case{Row::NewWithoutPassword, "NavPrior"}, Case{Row::SavedWithEmptyName, "Down"},
+                        Case{Row::SavedWithEmptyName, "NavLast"}}) {
+    SCOPED_TRACE(c.leave);
+    Global.LoginID = "MARY";
+    TSetIDFrm form;
+    form.show();
+    auto* grid = Control<QWidget>(form, "VYRPSWDBGrid");
+    auto* name = Control<QLineEdit>(form, "OPNameDBEdit");
+    if (c.row == Row::NewWithoutPassword) {
+      form.Last();
+      grid->setFocus();
+      QTest::keyClick(grid, Qt::Key_Down);
+      Type(Control<QLineEdit>(form, "IDDBEdit"), "KATE");
+      Type(name, "Kate");
+    } else {
+      form.First();
+      Type(name, "");
+    }
+    const std::size_t before = ui->Texts().size();
+    if (std::string(c.leave).rfind("Nav", 0) == 0) {
+      Control<QAbstractButton>(form, c.leave)->click();
+    } else {
+      grid->setFocus();
+      QTest::keyClick(grid, std::string(c.leave) == "Up" ? Qt::Key_Up : Qt::Key_Down);
+    }
+    if (c.row == Row::NewWithoutPassword) {
+      EXPECT_EQ(TextsSince(before), std::vector<std::string>{"沒有輸入密碼 !"});
+      EXPECT_EQ(OPNameOf("KATE"), "?");
+      EXPECT_EQ(form.Accounts().Users().State(), DataSetState::Insert) << "the new row stays to be completed";
+      EXPECT_EQ(name->text(), "Kate");
+      EXPECT_EQ(form.focusWidget(), Control<QLineEdit>(form, "PSW1Edit"));
+      form.CancelRow();
+    } else {
+      EXPECT_TRUE(TextsSince(before).empty());
+      EXPECT_EQ(form.Accounts().Users().State(), DataSetState::Browse);
+      EXPECT_EQ(OPNameOf("JOHN"), "John");
+      EXPECT_EQ(OPNameOf("MARY"), "Mary");
+    }
+    form.close();
+  }
+}
+
+// Closing on a new row without a password says so once, and the row goes.
+TEST_P(UserFormsTest, ClosingOnANewRowWithoutAPasswordRefusesItOnce) {
+  Global.LoginID = "MARY";
+  TSetIDFrm form;
+  form.show();
+  form.InsertRow();
+  Type(Control<QLineEdit>(form, "IDDBEdit"), "KATE");
+  Type(Control<QLineEdit>(form, "OPNameDBEdit"), "Kate");
+  const std::size_t before = ui->Texts().size();
+  QTest::keyClick(&form, Qt::Key_Escape);
+  EXPECT_FALSE(form.isVisible());
+  EXPECT_EQ(TextsSince(before), std::vector<std::string>{"沒有輸入密碼 !"});
+  EXPECT_EQ(OPNameOf("KATE"), "?");
 }
 
 // Esc closes as the window button does: a pending edit is posted first.
