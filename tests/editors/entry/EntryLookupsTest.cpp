@@ -81,6 +81,17 @@ class EntryLookupsTest : public test::FormulaFixture {
     test::AppendRow(items,
                     {{"FormNo", 1}, {"SEQ", 1}, {"EntryNo", 10001}, {"EntryName", name}, {"Type", "E"}});
   }
+  // A domestic firm table with the mandate columns, without a key.
+  static void MandateFirms() {
+    TableDef firms;
+    firms.Name = "TWCO";
+    firms.Field("Code", FieldKind::String, 12)
+        .Field("AppointNo", FieldKind::String, 20)
+        .Field("StartDate", FieldKind::Date, 0)
+        .Field("EndDate", FieldKind::Date, 0)
+        .Field("DOCID", FieldKind::String, 40);
+    FindDatabase("")->CreateTable(firms);
+  }
   static int Rows(const std::string& key, Row* first = nullptr) {
     std::vector<Row> rows;
     const int count = FindLookupRows(LoadEntryLookupDefinition(10001), key, rows);
@@ -331,14 +342,7 @@ TEST_F(EntryLookupsTest, APickInAReplacingModeClearsTheTargetsAndTheRegistryFoll
 }
 
 TEST_F(EntryLookupsTest, AMandateNumberBecomesTheRemarkLinesAndADocumentListPicksItsValue) {
-  TableDef firms;
-  firms.Name = "TWCO";
-  firms.Field("Code", FieldKind::String, 12)
-      .Field("AppointNo", FieldKind::String, 20)
-      .Field("StartDate", FieldKind::Date, 0)
-      .Field("EndDate", FieldKind::Date, 0)
-      .Field("DOCID", FieldKind::String, 40);
-  FindDatabase("")->CreateTable(firms);
+  MandateFirms();
   {
     Table table("TWCO");
     table.Open();
@@ -365,13 +369,7 @@ TEST_F(EntryLookupsTest, AMandateNumberBecomesTheRemarkLinesAndADocumentListPick
 // Two rows of one key: the remark takes the number, dates and boxes of the
 // row that filled the entries, not of the first row of the key.
 TEST_F(EntryLookupsTest, TheMandateRemarkTakesTheDatesOfTheRowThatFilled) {
-  TableDef firms;
-  firms.Name = "TWCO";
-  firms.Field("Code", FieldKind::String, 12)
-      .Field("AppointNo", FieldKind::String, 20)
-      .Field("StartDate", FieldKind::Date, 0)
-      .Field("EndDate", FieldKind::Date, 0);
-  FindDatabase("")->CreateTable(firms);
+  MandateFirms();
   {
     Table table("TWCO");
     table.Open();

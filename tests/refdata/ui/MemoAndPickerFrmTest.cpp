@@ -46,6 +46,22 @@ class RefDataFormsTest : public MainDatabaseTest {
     customer.FieldByName("ToDoList").SetAsString("ab\r\ncd");
     customer.Post();
   }
+  // A goods table of customer C2 with the items BOLT-10, BOLT-12 and NUT-4.
+  void GoodsTable(const std::string& name) {
+    TableDef goods{name, {}, {}};
+    goods.Field("Customer", FieldKind::String, 8)
+        .Field("ItemCode", FieldKind::String, 20)
+        .Field("C.C. Code", FieldKind::String, 20);
+    db->CreateTable(goods);
+    Table rows(name);
+    rows.Open();
+    for (const char* item : {"BOLT-10", "BOLT-12", "NUT-4"}) {
+      rows.Append();
+      rows.FieldByName("Customer").SetAsString("C2");
+      rows.FieldByName("ItemCode").SetAsString(item);
+      rows.Post();
+    }
+  }
 };
 
 TEST_F(RefDataFormsTest, MemoEditorWritesTheFieldAndStaysOpenWhenItCannot) {
@@ -180,20 +196,8 @@ TEST_F(RefDataFormsTest, SymbolPickerPlacementAndCharacterTabFonts) {
 }
 
 TEST_F(RefDataFormsTest, CodePickerStartsAndReturns) {
-  TableDef goods{"Goods", {}, {}};
-  goods.Field("Customer", FieldKind::String, 8)
-      .Field("ItemCode", FieldKind::String, 20)
-      .Field("C.C. Code", FieldKind::String, 20);
-  db->CreateTable(goods);
+  GoodsTable("Goods");
   {
-    Table rows("Goods");
-    rows.Open();
-    for (const char* item : {"BOLT-10", "BOLT-12", "NUT-4"}) {
-      rows.Append();
-      rows.FieldByName("Customer").SetAsString("C2");
-      rows.FieldByName("ItemCode").SetAsString(item);
-      rows.Post();
-    }
     Table index("DBIndex");
     index.Open();
     index.Append();
@@ -251,19 +255,7 @@ TEST_F(RefDataFormsTest, CodePickerStartsAndReturns) {
 // With that customer's switch, its goods table lists in the shared database
 // only the items that begin as the code typed (its first five characters).
 TEST_F(RefDataFormsTest, CodePickerListsThatCustomersGoodsByTheCodeTyped) {
-  TableDef goods{"GOODS_FAXTON", {}, {}};
-  goods.Field("Customer", FieldKind::String, 8).Field("ItemCode", FieldKind::String, 20);
-  db->CreateTable(goods);
-  {
-    Table rows("GOODS_FAXTON");
-    rows.Open();
-    for (const char* item : {"BOLT-10", "BOLT-12", "NUT-4"}) {
-      rows.Append();
-      rows.FieldByName("Customer").SetAsString("C2");
-      rows.FieldByName("ItemCode").SetAsString(item);
-      rows.Post();
-    }
-  }
+  GoodsTable("GOODS_FAXTON");
   const struct {
     bool Switch;
     int Mode;
