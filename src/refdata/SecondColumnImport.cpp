@@ -4,6 +4,7 @@
 #include <cmath>
 #include <set>
 
+#include "common/Global.h"
 #include "common/dates/DateFormats.h"
 #include "common/dates/Dates.h"
 #include "common/text/NumberTexts.h"
@@ -230,10 +231,13 @@ TariffImportReport ImportSecondColumnFile(const std::shared_ptr<Database>& db,
   }
   try {
     const bool hasTable = db->TableExists("CCCode2d");
-    // Duty-free rows of headings that levy by quantity carry a zero quantity rate.
-    const std::set<std::string> byQuantity = HeadingsWithQuantityUnit(db);
-    for (SecondColumnRow& row : rows.Rows())
-      if (!row.QtyRate && row.PriceRate == 0 && byQuantity.count(row.Code)) row.QtyRate = 0.0;
+    // In the local mode duty-free rows of headings that levy by quantity
+    // carry a zero quantity rate; the shared database leaves it empty.
+    if (Global.DatabaseMode == 2) {
+      const std::set<std::string> byQuantity = HeadingsWithQuantityUnit(db);
+      for (SecondColumnRow& row : rows.Rows())
+        if (!row.QtyRate && row.PriceRate == 0 && byQuantity.count(row.Code)) row.QtyRate = 0.0;
+    }
     auto updatePanama = [&] {
       for (const SecondColumnLine& line : panama) UpdatePanamaSecondColumn(db, line, today, report.Notes);
     };

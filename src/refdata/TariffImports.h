@@ -20,6 +20,7 @@ struct TariffImportReport {
   int Rows = 0;                     // rows written from the file
   std::vector<std::string> Failed;  // lines that gave no row, with the reason (Big5)
   std::vector<std::string> Notes;   // what the user should know of rows written (Big5)
+  bool Summary = true;              // a done import ends with the rows written; else its notes alone
 };
 // What the import dialog shows: the error, or the rows written and the lines
 // that failed (the first 20 of them), then the notes.

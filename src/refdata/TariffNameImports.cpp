@@ -167,6 +167,8 @@ StagedRow CodeTextRow(const TableRebuild& table, const std::string& code,
 TariffImportReport ImportChineseNameFile(const std::shared_ptr<Database>& db,
                                          const std::vector<std::string>& lines) {
   TariffImportReport report;
+  // A changed weight list is all a description import has to tell.
+  report.Summary = false;
   std::map<std::string, std::string> fresh;
   ReadNameLines(lines, report,
                 [&](const TariffNameLine& line, std::size_t) { fresh[line.Code] = line.Description; });
@@ -218,6 +220,7 @@ TariffImportReport ImportChineseNameFile(const std::shared_ptr<Database>& db,
 TariffImportReport ImportEnglishNameFile(const std::shared_ptr<Database>& db,
                                          const std::vector<std::string>& lines) {
   TariffImportReport report;
+  report.Summary = false;
   std::map<std::string, std::pair<std::string, std::string>> fresh;
   ReadNameLines(lines, report, [&](const TariffNameLine& line, std::size_t) {
     auto& [first, second] = fresh[line.Code];

@@ -2,6 +2,7 @@
 
 #include <gtest/gtest.h>
 
+#include "common/Global.h"
 #include "platform/db/Query.h"
 #include "platform/db/Table.h"
 #include "refdata/RefdataTestSupport.h"
@@ -149,6 +150,17 @@ TEST_P(SecondColumnImportTest, PanamaRatesOnlyUnderTheirHeading) {
   EXPECT_EQ(table.FieldByName("CCCode").AsString(), "000VDate");
   EXPECT_EQ(table.FieldByName("LowCountry").AsString(), "PA/JP/KR/");
   EXPECT_EQ(table.FieldByName("StartDate").AsDateTime(), today);
+  table.Close();
+
+  // The shared database leaves the quantity rate of a duty-free row empty.
+  Global.DatabaseMode = 1;
+  const TariffImportReport shared =
+      ImportSecondColumnFile(db, {SecondLine("01012900", "JP", "99999999", "20260101", "", "0")}, today);
+  Global.DatabaseMode = 2;
+  ASSERT_TRUE(shared.Done) << shared.Error;
+  table.Open();
+  ASSERT_TRUE(table.Locate("CCCode", {Variant("01012900")}));
+  EXPECT_TRUE(table.FieldByName("QtyDutyRate").IsNull());
 }
 
 INSTANTIATE_TEST_SUITE_P(Engines, SecondColumnImportTest, ::testing::Values("SQLite", "MariaDB"), EngineName);

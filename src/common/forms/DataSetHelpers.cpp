@@ -26,6 +26,11 @@ void HandleKeyViolationError(DataSet&, const DbError& error, DataAction& action,
   action = DataAction::Abort;
 }
 
+std::string GoodsItemPrefix(const std::string& tableName, const std::string& itemCode) {
+  if (!Global.IsWelmarTaiwan || Big5UpperCase(tableName) != "GOODS_FAXTON") return {};
+  return std::string(Big5SafeHead(itemCode, 5));
+}
+
 void OpenLiveTableQuery(Query& query, const std::string& tableName, const std::string& vanId,
                         const std::string& keyField, const std::string& keyValue) {
   const std::string table = BaseTableName(tableName);
@@ -58,15 +63,13 @@ void OpenLiveTableQuery(Query& query, const std::string& tableName, const std::s
     query.AddSQL(joinWord + " (`" + keyField + "` = :KeyValue)");
     joinWord = "and";
   }
-  const bool byItemCode =
-      Global.IsWelmarTaiwan && Big5UpperCase(table) == "GOODS_FAXTON" && !Global.GoodsItemCodeFilter.empty();
+  const std::string itemPrefix = GoodsItemPrefix(table, Global.GoodsItemCodeFilter);
+  const bool byItemCode = !itemPrefix.empty();
   if (byItemCode) query.AddSQL(" " + joinWord + " (`ItemCode` Like :ItemCodePrefix)");
   if (!order.empty()) query.AddSQL("Order By " + order);
   if (byVan) query.ParamByName("VANID").SetAsString(vanId);
   if (!keyField.empty()) query.ParamByName("KeyValue").SetAsString(keyValue);
-  if (byItemCode)
-    query.ParamByName("ItemCodePrefix")
-        .SetAsString(std::string(Big5SafeHead(Global.GoodsItemCodeFilter, 5)) + "%");
+  if (byItemCode) query.ParamByName("ItemCodePrefix").SetAsString(itemPrefix + "%");
   for (bool live : {true, false}) {
     query.SetRequestLive(live);
     try {

@@ -27,9 +27,15 @@ void HandleKeyViolationError(DataSet& dataSet, const DbError& error, DataAction&
 // key: only the rows of vanId when the table keeps a VANID column and vanId
 // is not empty, only the row whose keyField equals keyValue when keyField is
 // not empty. Falls back to a read-only result; a second failure leaves the
-// query closed. keyField must be a field of the table.
+// query closed. keyField must be a field of the table. That customer's goods
+// table lists only the items of GoodsItemCodeFilter (GoodsItemPrefix).
 void OpenLiveTableQuery(Query& query, const std::string& tableName, const std::string& vanId,
                         const std::string& keyField, const std::string& keyValue);
+
+// The first five characters of the item code typed, by which that customer's
+// goods table (GOODS_FAXTON, with the IsWelmarTaiwan switch) lists only the
+// items that begin with them; empty where every item is listed.
+std::string GoodsItemPrefix(const std::string& tableName, const std::string& itemCode);
 
 // The own firm's short name and name from table Company (the row of the
 // current VAN account where Company keeps one per account); empty when there

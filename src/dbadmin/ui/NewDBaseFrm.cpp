@@ -13,6 +13,7 @@
 #include "common/SaveDialog.h"
 #include "common/db/SeqNumbers.h"
 #include "common/forms/DataSetHelpers.h"
+#include "common/forms/ui/FormKeyPreview.h"
 #include "common/forms/ui/MKGrid.h"
 #include "common/forms/ui/MKGridModel.h"
 #include "common/forms/ui/NavigatorBar.h"
@@ -83,6 +84,7 @@ TNewDBaseFrm::TNewDBaseFrm(QWidget* parent) : QDialog(parent), rows_(std::make_u
   });
   PrepareForm(this);
   resize(560, 420);
+  PreviewFormKeys(this, [this](QKeyEvent* key) { return FormKey(*key); });
 }
 
 TNewDBaseFrm::~TNewDBaseFrm() {
@@ -244,6 +246,7 @@ void TNewDBaseFrm::SelDBaseSBtnClick() {
   request.Title = "新建資料庫"_b5;
   request.Filter = "資料庫 [*.DB]|*.DB"_b5;
   request.InitialFolder = Global.DatabasePath;
+  request.PathMustExist = true;
   const std::string chosen = ShowSaveDialog(request);
   if (!chosen.empty()) DBaseEdit->setText(QtFromBig5(chosen));
 }
@@ -258,16 +261,18 @@ bool TNewDBaseFrm::eventFilter(QObject* object, QEvent* event) {
   return QDialog::eventFilter(object, event);
 }
 
-void TNewDBaseFrm::keyPressEvent(QKeyEvent* event) {
-  if (event->key() == Qt::Key_F1) {
-    ShowHelpWindow(this, kNewTableHelpTopic);
-    return;
+bool TNewDBaseFrm::FormKey(const QKeyEvent& key) {
+  switch (key.key()) {
+    case Qt::Key_F1: ShowHelpWindow(this, kNewTableHelpTopic); return true;
+    case Qt::Key_Return:
+    case Qt::Key_Enter:
+      // Also from the field grid: what was typed in a cell is in its row.
+      DBStructDBGrid->CloseInplaceEditor();
+      OKBtnClick();
+      return true;
+    case Qt::Key_Escape: reject(); return true;
+    default: return false;
   }
-  if ((event->key() == Qt::Key_Return || event->key() == Qt::Key_Enter) && !DBStructDBGrid->hasFocus()) {
-    OKBtnClick();
-    return;
-  }
-  QDialog::keyPressEvent(event);
 }
 
 }  // namespace vyr

@@ -6,6 +6,7 @@
 #include <memory>
 #include <string>
 
+class QKeyEvent;
 class QLineEdit;
 class QPushButton;
 class QToolButton;
@@ -40,12 +41,13 @@ class TNewDBaseFrm : public QDialog {
 
  protected:
   void showEvent(QShowEvent* event) override;
-  void keyPressEvent(QKeyEvent* event) override;
   bool eventFilter(QObject* object, QEvent* event) override;
 
  private:
   bool PostPendingRow();
   void DropWorkTable();
+  // Enter runs OK and Esc Cancel wherever the focus is, F1 shows the help.
+  bool FormKey(const QKeyEvent& key);
 
   std::unique_ptr<Table> rows_;
   int pendingSeq_ = 10;

@@ -91,6 +91,9 @@ bool EntryEditor::LookupEntryValue(int entryNo, const std::string& value, bool o
     if (picker && picker(definition, pick)) {
       key = pick.Key;
       if (FindLookupRows(definition, key, rows) > 0) KeepPickedRows(pick, rows);
+      // The row is found again by what the window gave: the first row that
+      // holds it (a firm window gives the key alone).
+      if (rows.size() > 1) rows.resize(1);
       count = static_cast<int>(rows.size());
     }
     if (count == 1) {

@@ -70,7 +70,10 @@ bool CheckedNames(const LookupDefinition& definition, LookupPlace& place, std::s
     const TableInfo& info = database->Describe(place.Table);
     const int key = info.FieldIndex(definition.KeyField);
     if (key < 0) {
-      ReportOpenError("找不到資料庫 ("_b5 + place.Table + "." + definition.KeyField + ")!");
+      // As the statement on that column would fail.
+      ShowMessageBox(LocalizeWording("開啟資料庫("_b5 + place.Table + ")失敗 !"_b5 + "\r\n\r\n" + "Field '" +
+                                     definition.KeyField + "' not found"),
+                     mtWarning, mbOK);
       return false;
     }
     place.Table = info.Name;
@@ -121,22 +124,30 @@ std::string JoinedText(const std::vector<std::string>& lines) {
   return text;
 }
 
-// The mandate columns of the row the key finds, read again for their dates.
-FirmMandate MandateOfLookupRow(const LookupDefinition& definition, const std::string& key) {
+// The mandate columns of the row that filled the entries, read from the table
+// for their dates: the row of the key (the login's own in a shared company
+// table) that holds every value of the filled row.
+FirmMandate MandateOfLookupRow(const LookupDefinition& definition, const std::string& key,
+                               const std::vector<std::pair<std::string, std::string>>& filled) {
   LookupPlace place = LookupPlaceOf(definition.Table);
   try {
     const auto database = FindDatabase(place.Database);
-    const std::string table = BaseTableName(place.Table);
-    if (!database || !database->TableExists(table)) return {};
-    const TableInfo& info = database->Describe(table);
+    place.Table = BaseTableName(place.Table);
+    if (!database || !database->TableExists(place.Table)) return {};
+    const TableInfo& info = database->Describe(place.Table);
     const int keyIndex = info.FieldIndex(definition.KeyField);
     if (keyIndex < 0) return {};
+    const std::string accountColumn = OwnAccountColumn(place, info);
     Query query(place.Database);
     query.SetSQL("Select * From `" + info.Name + "` Where `" +
-                 info.Fields[static_cast<std::size_t>(keyIndex)].Name + "` = :Key");
+                 info.Fields[static_cast<std::size_t>(keyIndex)].Name + "` = :Key" +
+                 (accountColumn.empty() ? "" : " And `" + accountColumn + "` = :VanId"));
     query.ParamByName("Key").SetAsString(key);
+    if (!accountColumn.empty()) query.ParamByName("VanId").SetAsString(Global.VANID);
     query.Open();
-    return query.IsEmpty() ? FirmMandate{} : ReadMandateOfRow(query);
+    for (query.First(); !query.Eof(); query.Next())
+      if (NamedRowValues(query) == filled) return ReadMandateOfRow(query);
+    return {};
   } catch (const std::exception&) {
     return {};
   }
@@ -201,7 +212,7 @@ LookupDefinition LoadEntryLookupDefinition(int entryNo) {
       key = Trim(key.substr(0, open));
     }
     definition.KeyField = key;
-    for (int n = 1; n <= 12 && definition.Pairs.size() < kMostPairs; ++n) {
+    for (int n = 1; n <= 12; ++n) {
       const std::string column = Trim(dictionary.FieldByName("ListField" + std::to_string(n)).AsString());
       const int target =
           static_cast<int>(dictionary.FieldByName("ListEntryNo" + std::to_string(n)).AsInteger());
@@ -210,7 +221,7 @@ LookupDefinition LoadEntryLookupDefinition(int entryNo) {
         ReadBlockMemo(column.substr(1, column.size() - 2), lines);
         for (const std::string& line : lines) {
           const std::size_t marks = Big5Find(line, "::");
-          if (marks == std::string::npos || definition.Pairs.size() >= kMostPairs) continue;
+          if (marks == std::string::npos) continue;
           definition.Pairs.push_back(
               {Trim(line.substr(0, marks)), TextToIntDef(Trim(line.substr(marks + 2)), 0)});
         }
@@ -222,8 +233,10 @@ LookupDefinition LoadEntryLookupDefinition(int entryNo) {
     definition.Mode = "N";
     return definition;
   }
+  // Only pairs that fill something count towards the most a definition uses.
   std::erase_if(definition.Pairs,
                 [](const LookupPair& pair) { return pair.Column.empty() || pair.EntryNo == 0; });
+  if (definition.Pairs.size() > kMostPairs) definition.Pairs.resize(kMostPairs);
   for (LookupPair& pair : definition.Pairs) {
     if (!pair.Column.empty() && pair.Column.front() == '*') {
       pair.Chain = true;
@@ -334,7 +347,7 @@ std::vector<int> FillEntriesFromLookupRow(DataSet& entry, const LookupDefinition
       overwrite = 1;
       if (condenseNo && !Global.Settings.On("AutoGenCondenseNo")) continue;
       if (appointNo || condenseNo) {
-        const FirmMandate firm = appointNo ? MandateOfLookupRow(definition, key) : FirmMandate{};
+        const FirmMandate firm = appointNo ? MandateOfLookupRow(definition, key, row) : FirmMandate{};
         std::string remarks;
         if (!ComposeMandateRemarks(entry, appointNo, value, firm.Start, firm.End, firm.Boxes, remarks))
           continue;
@@ -432,7 +445,7 @@ bool WriteEntriesBackToLookupTable(DataSet& entry, int entryNo, const std::strin
     for (const LookupPair& pair : definition.Pairs) {
       const std::string value = Trim(ReadEntryField(entry, std::abs(pair.EntryNo)));
       Field* field = table.FindField(pair.Column);
-      if (field == nullptr || value.empty() || Big5SameText(pair.Column, keyColumn)) continue;
+      if (field == nullptr || value.empty()) continue;
       try {
         field->SetAsString(value);
       } catch (const DbError&) {

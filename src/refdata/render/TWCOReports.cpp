@@ -5,6 +5,7 @@
 #include <set>
 
 #include "common/dates/DateFormats.h"
+#include "common/text/Wording.h"
 #include "platform/db/DataSet.h"
 #include "platform/report/DataSetRowSource.h"
 #include "platform/report/ReportDefinition.h"
@@ -256,7 +257,7 @@ ReportDocument PrepareFirmListing(FirmListing listing, DataSet& firms, const std
     case FirmListing::ForeignCards: report = ForeignCards(); break;
   }
   const bool landscape = report.Page.Orientation == PageOrientation::Landscape;
-  AddPageHeader(report, companyName + (domestic ? "國內廠商資料"_b5 : "國外廠商資料"_b5),
+  AddPageHeader(report, companyName + LocalizeWording(domestic ? "國內廠商資料"_b5 : "國外廠商資料"_b5),
                 landscape ? 1040 : 720);
   // The page header goes first whatever order the bands were added in.
   std::stable_sort(report.Bands.begin(), report.Bands.end(),

@@ -58,7 +58,9 @@ void FillList(QListWidget* list, const std::vector<std::string>& items) {
 
 }  // namespace
 
-TCharMapFrm::TCharMapFrm(QWidget* owner) : QWidget(owner, Qt::Tool | Qt::WindowStaysOnTopHint) {
+// A tool window of its owner: above the form that opened it, not above the
+// other programs' windows.
+TCharMapFrm::TCharMapFrm(QWidget* owner) : QWidget(owner, Qt::Tool) {
   setObjectName("CharMapFrm");
   setWindowTitle(Caption("選取特殊符號及辭彙"));
   auto* layout = new QVBoxLayout(this);

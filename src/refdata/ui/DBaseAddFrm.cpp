@@ -16,6 +16,7 @@
 #include "common/forms/EditorRoutines.h"
 #include "common/forms/ui/MKGrid.h"
 #include "common/forms/ui/MKGridEditor.h"
+#include "common/forms/ui/MKGridModel.h"
 #include "common/forms/ui/NavigatorBar.h"
 #include "common/forms/ui/PrepareForm.h"
 #include "common/forms/ui/SingletonForms.h"
@@ -138,6 +139,16 @@ void TDBaseAddFrm::FormShow() {
   table_->SetTableName(TableName);
   table_->SetOpenMode(readOnly_ ? OpenMode::ReadOnly : OpenMode::Shared);
   SetBoundFilter(*table_, CodePickerFilterOf(FilterField, FilterValue, hasVanId_, Global.VANID));
+  // In the shared database that customer's goods table lists only the items
+  // that begin as the code typed.
+  if (const std::string prefix = Global.DatabaseMode == 1 ? GoodsItemPrefix(TableName, ReturnValue) : "";
+      !prefix.empty()) {
+    table_->SetOnFilterRecord([prefix](DataSet& row) {
+      const Field* code = row.FindField("ItemCode");
+      return code == nullptr || code->AsString().starts_with(prefix);
+    });
+    table_->SetFiltered(true);
+  }
   if (!OpenOrReport(*table_)) return;
   goods_ = goods_ && table_->FindField("Customer") != nullptr;
   // A new row may copy the current one: the question is asked before each
@@ -154,11 +165,12 @@ void TDBaseAddFrm::FormShow() {
     }
     if (hasVanId_ && rows.FindField("VANID")) rows.FieldByName("VANID").SetAsString(Global.VANID);
   };
-  // Tariff codes typed into a goods table are kept with their points.
+  // Tariff codes typed into a goods table are stored with their points.
   if (AsciiUpper(TableName).rfind("GOODS", 0) == 0 && table_->FindField("C.C. Code")) {
-    table_->Events.BeforePost = [](DataSet& rows) {
-      Field& code = rows.FieldByName("C.C. Code");
-      if (!code.AsString().empty()) code.SetAsString(FormatCCCCode(code.AsString()));
+    DBDataMKGrid->GridModel()->StoreText = [](Field& field, const std::string& text) {
+      if (!SameName(field.FieldName(), "C.C. Code") || text.empty()) return false;
+      field.SetAsString(FormatCCCCode(text));
+      return true;
     };
   }
 
@@ -216,9 +228,11 @@ void TDBaseAddFrm::OKSBtnClick() {
 void TDBaseAddFrm::SearchSBtnClick() {
   if (!table_->Active()) return;
   int column = DBDataMKGrid->SelectedIndex();
-  // In a goods table the first column is the customer's: the search starts on the next.
+  // In a goods table the first column is the customer's: the search starts
+  // on the next, where the selection moves.
   if (goods_ && column <= 0) column = 1;
   if (column < 0 || column >= table_->FieldCount()) column = 0;
+  if (column != DBDataMKGrid->SelectedIndex()) DBDataMKGrid->SetSelectedIndex(column);
   const std::string field = table_->Fields(column).FieldName();
   TSearchFrm search(this);
   search.Session.DBName = DBaseName;

@@ -204,7 +204,7 @@ void TEditCustomerfrm::FormShow() {
   for (TMKGridColumn& column : columns) column.ReadOnly = !canEdit_;
   CustomerDBGrid->SetColumns(columns);
   CustomerDBGrid->SetDataSet(customers_.get());
-  CustomerNavigator->setEnabled(canEdit_);
+  AllowNavigatorChanges(*CustomerNavigator, canEdit_);
   UserPanel->setEnabled(canEdit_);
   ToDoListPanel->setEnabled(canEdit_);
   BatchStrEditSBtn->setEnabled(canEdit_);

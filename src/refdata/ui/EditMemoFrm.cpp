@@ -1,5 +1,7 @@
 #include "refdata/ui/EditMemoFrm.h"
 
+#include <QClipboard>
+#include <QGuiApplication>
 #include <QHBoxLayout>
 #include <QKeyEvent>
 #include <QLabel>
@@ -184,8 +186,13 @@ void TEditMemoFrm::CharMapSBtnClick() {
 
 void TEditMemoFrm::WMCharMapText(const QString& text) {
   if (DataMemo->isReadOnly()) return;
+  // The picked text stays on the clipboard for further pastes.
+  QGuiApplication::clipboard()->setText(text);
   DataMemo->setFocus();
-  DataMemo->insertPlainText(text);
+  if (QGuiApplication::clipboard()->text() == text)
+    DataMemo->paste();
+  else
+    DataMemo->insertPlainText(text);
 }
 
 void TEditMemoFrm::BatchStrEditSBtnClick() {

@@ -606,7 +606,12 @@ void TSetCCCodeFrm::ImportTariffFile(int kind, const std::vector<std::string>& l
   OpenRows();
   CCCodeDBGrid->DataChanged();
   RowChanged();
-  ShowMessageBox(TariffImportReportText(report), report.Done ? mtInformation : mtError, mbOK);
+  if (!report.Done)
+    ShowMessageBox(report.Error, mtError, mbOK);
+  else if (report.Summary)
+    ShowMessageBox(TariffImportReportText(report), mtInformation, mbOK);
+  else
+    for (const std::string& note : report.Notes) ShowMessageBox(note, mtInformation, mbOK);
 }
 
 void TSetCCCodeFrm::FromMorvekSBtnClick() {

@@ -6,6 +6,7 @@
 
 #include <QApplication>
 #include <QLineEdit>
+#include <QTest>
 
 #include "common/forms/ui/MKGrid.h"
 #include "common/forms/ui/MKGridModel.h"
@@ -55,6 +56,32 @@ TEST_F(NewDBaseFrmTest, TypedRowsBecomeTheTable) {
   EXPECT_EQ(schema.Columns[1].Kind, FieldKind::Float);
   EXPECT_EQ(schema.PrimaryKey, (std::vector<std::string>{"Code"}));
   EXPECT_FALSE(FindDatabase(Global.WorkDataPath)->TableExists("DBStruct")) << "the work table is gone";
+}
+
+// The form sees the keys first: Enter runs OK and Esc Cancel, from the field
+// grid as from the name.
+TEST_F(NewDBaseFrmTest, EnterAndEscAnswerTheFormFromEveryControl) {
+  const struct {
+    Qt::Key Key;
+    bool FromGrid;
+    QDialog::DialogCode Result;
+    bool Created;
+  } cases[] = {{Qt::Key_Return, true, QDialog::Accepted, true},
+               {Qt::Key_Enter, false, QDialog::Accepted, true},
+               {Qt::Key_Escape, true, QDialog::Rejected, false}};
+  int n = 0;
+  for (const auto& c : cases) {
+    const std::string name = "Keyed" + std::to_string(++n);
+    TNewDBaseFrm form;
+    form.show();
+    AddRow(form.Rows(), "Code", "A", 8, true);
+    form.DBaseEdit->setText(QString::fromStdString(name));
+    QWidget* target = c.FromGrid ? static_cast<QWidget*>(form.DBStructDBGrid) : form.DBaseEdit;
+    target->setFocus();
+    QTest::keyClick(target, c.Key);
+    EXPECT_EQ(form.result(), c.Result) << name;
+    EXPECT_EQ(db->TableExists(name), c.Created) << name;
+  }
 }
 
 TEST_F(NewDBaseFrmTest, AFaultyRowKeepsTheFormOpen) {

@@ -81,6 +81,17 @@ class EntryLookupsTest : public test::FormulaFixture {
     test::AppendRow(items,
                     {{"FormNo", 1}, {"SEQ", 1}, {"EntryNo", 10001}, {"EntryName", name}, {"Type", "E"}});
   }
+  // A domestic firm table with the mandate columns, without a key.
+  static void MandateFirms() {
+    TableDef firms;
+    firms.Name = "TWCO";
+    firms.Field("Code", FieldKind::String, 12)
+        .Field("AppointNo", FieldKind::String, 20)
+        .Field("StartDate", FieldKind::Date, 0)
+        .Field("EndDate", FieldKind::Date, 0)
+        .Field("DOCID", FieldKind::String, 40);
+    FindDatabase("")->CreateTable(firms);
+  }
   static int Rows(const std::string& key, Row* first = nullptr) {
     std::vector<Row> rows;
     const int count = FindLookupRows(LoadEntryLookupDefinition(10001), key, rows);
@@ -331,14 +342,7 @@ TEST_F(EntryLookupsTest, APickInAReplacingModeClearsTheTargetsAndTheRegistryFoll
 }
 
 TEST_F(EntryLookupsTest, AMandateNumberBecomesTheRemarkLinesAndADocumentListPicksItsValue) {
-  TableDef firms;
-  firms.Name = "TWCO";
-  firms.Field("Code", FieldKind::String, 12)
-      .Field("AppointNo", FieldKind::String, 20)
-      .Field("StartDate", FieldKind::Date, 0)
-      .Field("EndDate", FieldKind::Date, 0)
-      .Field("DOCID", FieldKind::String, 40);
-  FindDatabase("")->CreateTable(firms);
+  MandateFirms();
   {
     Table table("TWCO");
     table.Open();
@@ -360,6 +364,79 @@ TEST_F(EntryLookupsTest, AMandateNumberBecomesTheRemarkLinesAndADocumentListPick
   EXPECT_NE(remarks.find("A1234567"), std::string::npos) << remarks;
   EXPECT_NE(remarks.find("OTHER REMARK"), std::string::npos) << remarks;
   EXPECT_EQ(Data(10003), "ONLY");
+}
+
+// Two rows of one key: the remark takes the number, dates and boxes of the
+// row that filled the entries, not of the first row of the key.
+TEST_F(EntryLookupsTest, TheMandateRemarkTakesTheDatesOfTheRowThatFilled) {
+  MandateFirms();
+  {
+    Table table("TWCO");
+    table.Open();
+    test::AppendRow(table, {{"Code", "ACME"},
+                            {"AppointNo", "A1"},
+                            {"StartDate", Variant::Date(EncodeDate(2020, 1, 1))},
+                            {"EndDate", Variant::Date(EncodeDate(2020, 12, 31))}});
+    test::AppendRow(table, {{"Code", "ACME"},
+                            {"AppointNo", "B2"},
+                            {"StartDate", Variant::Date(EncodeDate(2024, 1, 1))},
+                            {"EndDate", Variant::Date(EncodeDate(2024, 12, 31))}});
+  }
+  Global.Roles.EY[90] = 10090;
+  Lookup("X", "TWCO", "Code", {{"AppointNo", 10090}});
+  Table entry("Entry", Global.WorkDataPath);
+  entry.Open();
+  std::vector<Row> rows;
+  const LookupDefinition definition = LoadEntryLookupDefinition(10001);
+  ASSERT_EQ(FindLookupRows(definition, "ACME", rows), 2);
+  FillEntriesFromLookupRow(entry, definition, rows[1], "ACME", {});
+  const std::string remarks = Data(10090);
+  EXPECT_NE(remarks.find("B2 113年1月1日至113年12月31日"_b5), std::string::npos) << remarks;
+}
+
+// A key column the table lacks fails as the statement on it would; a pair
+// that names the key column writes its entry's value back into it; pairs
+// count towards the most used only when they fill something.
+TEST_F(EntryLookupsTest, KeyColumnsAndPairCountsOfADefinition) {
+  Lookup("X", "FIRMS", "NoKey", {{"CName", 10002}});
+  EXPECT_EQ(Rows("ACME"), -1);
+  ASSERT_EQ(ui->Texts().size(), 1u);
+  EXPECT_EQ(ui->Texts()[0], "開啟資料庫(FIRMS)失敗 !\r\n\r\nField 'NoKey' not found");
+
+  Table dictionary("CB21", Global.WorkMainPath);
+  dictionary.Open();
+  ASSERT_TRUE(dictionary.Locate("EntryNo", {10001}));
+  dictionary.Edit();
+  dictionary.FieldByName("LookupField").SetAsString("Code");
+  dictionary.FieldByName("ListField2").SetAsString("Code");
+  dictionary.FieldByName("ListEntryNo2").SetAsInteger(10003);
+  dictionary.Post();
+  Put(10002, "Renamed");
+  Put(10003, "ACME2");
+  Global.CanDBase = true;
+  {
+    Table entry("Entry", Global.WorkDataPath);
+    entry.Open();
+    EXPECT_TRUE(WriteEntriesBackToLookupTable(entry, 10001, "ACME"));
+  }
+  Table firms("FIRMS");
+  firms.Open();
+  EXPECT_FALSE(firms.Locate("Code", {"ACME"}));
+  ASSERT_TRUE(firms.Locate("Code", {"ACME2"}));
+  EXPECT_EQ(firms.FieldByName("CName").AsString(), "Renamed");
+
+  // A block of 70 lines after ten empty list fields: 64 pairs are used.
+  std::string block;
+  for (int i = 1; i <= 70; ++i) block += "CName::" + std::to_string(20000 + i) + "\r\n";
+  Block("MANY", block);
+  dictionary.Edit();
+  dictionary.FieldByName("ListField2").Clear();
+  dictionary.FieldByName("ListEntryNo2").Clear();
+  dictionary.FieldByName("ListField12").SetAsString("{MANY}");
+  dictionary.Post();
+  const LookupDefinition definition = LoadEntryLookupDefinition(10001);
+  ASSERT_EQ(definition.Pairs.size(), 64u);
+  EXPECT_EQ(definition.Pairs.back().EntryNo, 20063);
 }
 
 TEST_F(EntryLookupsTest, OriginCriteriaAreEditedInTheirWindowNotLookedUp) {
@@ -392,8 +469,8 @@ TEST_F(EntryLookupsTest, SeveralRowsOfOneKeyAreToldApartByThePickedRow) {
     std::string Stored;
   };
   // The second sequence picked fills from its own row; a pick naming only
-  // the shared key leaves two rows and fills nothing.
-  for (const Case& c : {Case{{{"Code", "TWKEL"}, {"SEQ", "2 "}}, "基隆二"_b5}, Case{{}, ""}}) {
+  // the shared key (as a firm window gives it) fills from the first row.
+  for (const Case& c : {Case{{{"Code", "TWKEL"}, {"SEQ", "2 "}}, "基隆二"_b5}, Case{{}, "基隆"_b5}}) {
     Put(10002, "");
     LookupPick asked;
     hooks.Install(&EntryLookupHooks::PickLookupRow, [&](const LookupDefinition&, LookupPick& pick) {

@@ -1,5 +1,6 @@
 #include <gtest/gtest.h>
 
+#include <QAbstractButton>
 #include <QCheckBox>
 #include <QLabel>
 #include <QLineEdit>
@@ -109,7 +110,21 @@ TEST_F(CustomerFrmsTest, ClerksChosenOnTheSecondPanel) {
   reader.show();
   EXPECT_FALSE(reader.CanEdit());
   EXPECT_FALSE(reader.UserPanel->isEnabled());
-  EXPECT_FALSE(reader.CustomerNavigator->isEnabled());
+  // Its navigator still moves through the customers but changes none.
+  for (const auto& [name, enabled] : {std::pair{"NavFirst", true},
+                                      {"NavPrior", true},
+                                      {"NavNext", true},
+                                      {"NavLast", true},
+                                      {"NavInsert", false},
+                                      {"NavDelete", false},
+                                      {"NavPost", false},
+                                      {"NavCancel", false}}) {
+    auto* button = reader.CustomerNavigator->findChild<QAbstractButton*>(name);
+    ASSERT_NE(button, nullptr) << name;
+    EXPECT_EQ(button->isEnabled(), enabled) << name;
+  }
+  reader.CustomerNavigator->findChild<QAbstractButton*>("NavLast")->click();
+  EXPECT_EQ(reader.CustomerTable().FieldByName("Code").AsString(), "BETA");
 }
 
 TEST_F(CustomerFrmsTest, ResettingAllClerksPassesARowThatCannotBePosted) {

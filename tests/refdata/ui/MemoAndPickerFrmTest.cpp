@@ -1,6 +1,8 @@
 #include <gtest/gtest.h>
 
 #include <QApplication>
+#include <QClipboard>
+#include <QGuiApplication>
 #include <QLabel>
 #include <QListWidget>
 #include <QPlainTextEdit>
@@ -44,6 +46,22 @@ class RefDataFormsTest : public MainDatabaseTest {
     customer.FieldByName("ToDoList").SetAsString("ab\r\ncd");
     customer.Post();
   }
+  // A goods table of customer C2 with the items BOLT-10, BOLT-12 and NUT-4.
+  void GoodsTable(const std::string& name) {
+    TableDef goods{name, {}, {}};
+    goods.Field("Customer", FieldKind::String, 8)
+        .Field("ItemCode", FieldKind::String, 20)
+        .Field("C.C. Code", FieldKind::String, 20);
+    db->CreateTable(goods);
+    Table rows(name);
+    rows.Open();
+    for (const char* item : {"BOLT-10", "BOLT-12", "NUT-4"}) {
+      rows.Append();
+      rows.FieldByName("Customer").SetAsString("C2");
+      rows.FieldByName("ItemCode").SetAsString(item);
+      rows.Post();
+    }
+  }
 };
 
 TEST_F(RefDataFormsTest, MemoEditorWritesTheFieldAndStaysOpenWhenItCannot) {
@@ -55,9 +73,19 @@ TEST_F(RefDataFormsTest, MemoEditorWritesTheFieldAndStaysOpenWhenItCannot) {
     memo.MemoField = "ToDoList";
     memo.show();
     EXPECT_EQ(memo.CaretLabel->text(), QStringLiteral("(1:1) INS [共 2行 4字]"));
-    // The picker's text goes in at the caret.
+    // The picked symbol goes in at the caret through the clipboard, where it
+    // stays for further pastes.
     memo.DataMemo->moveCursor(QTextCursor::End);
-    memo.WMCharMapText(QStringLiteral("※"));
+    QGuiApplication::clipboard()->setText(QStringLiteral("before"));
+    memo.CharMapSBtn->click();
+    auto* picker = FindOpenForm<TCharMapFrm>();
+    ASSERT_NE(picker, nullptr);
+    picker->ListBox1->clear();
+    picker->ListBox1->addItem(QStringLiteral("※"));
+    picker->ListBox1->setCurrentRow(0);
+    picker->CharBtnClick();
+    CloseFormOfClass<TCharMapFrm>();
+    EXPECT_EQ(QGuiApplication::clipboard()->text(), QStringLiteral("※"));
     memo.OKBBtnClick();
     EXPECT_EQ(memo.result(), QDialog::Accepted);
   }
@@ -168,20 +196,8 @@ TEST_F(RefDataFormsTest, SymbolPickerPlacementAndCharacterTabFonts) {
 }
 
 TEST_F(RefDataFormsTest, CodePickerStartsAndReturns) {
-  TableDef goods{"Goods", {}, {}};
-  goods.Field("Customer", FieldKind::String, 8)
-      .Field("ItemCode", FieldKind::String, 20)
-      .Field("C.C. Code", FieldKind::String, 20);
-  db->CreateTable(goods);
+  GoodsTable("Goods");
   {
-    Table rows("Goods");
-    rows.Open();
-    for (const char* item : {"BOLT-10", "BOLT-12", "NUT-4"}) {
-      rows.Append();
-      rows.FieldByName("Customer").SetAsString("C2");
-      rows.FieldByName("ItemCode").SetAsString(item);
-      rows.Post();
-    }
     Table index("DBIndex");
     index.Open();
     index.Append();
@@ -234,6 +250,36 @@ TEST_F(RefDataFormsTest, CodePickerStartsAndReturns) {
               customers.DataTable().FieldByName(column.FieldName).DataType() == FieldKind::Memo)
         << column.FieldName;
   EXPECT_TRUE(customers.DBDataMKGrid->Columns().back().EditButton) << "ToDoList";
+}
+
+// With that customer's switch, its goods table lists in the shared database
+// only the items that begin as the code typed (its first five characters).
+TEST_F(RefDataFormsTest, CodePickerListsThatCustomersGoodsByTheCodeTyped) {
+  GoodsTable("GOODS_FAXTON");
+  const struct {
+    bool Switch;
+    int Mode;
+    std::string Typed;
+    int Listed;
+  } cases[] = {{true, 1, "BOLT-1", 2},
+               {true, 1, "NUT", 1},
+               {true, 1, "", 3},
+               {true, 2, "BOLT-1", 3},
+               {false, 1, "BOLT-1", 3}};
+  for (const auto& c : cases) {
+    Global.IsWelmarTaiwan = c.Switch;
+    Global.DatabaseMode = c.Mode;
+    TDBaseAddFrm picker;
+    picker.DBaseName = "VYR";
+    picker.TableName = "GOODS_FAXTON";
+    picker.ReturnField = "ItemCode";
+    picker.ReturnValue = c.Typed;
+    picker.show();
+    EXPECT_EQ(picker.DataTable().RecordCount(), c.Listed) << c.Switch << c.Mode << c.Typed;
+    EXPECT_EQ(picker.DBDataMKGrid->model()->rowCount(), c.Listed) << c.Switch << c.Mode << c.Typed;
+  }
+  Global.IsWelmarTaiwan = false;
+  Global.DatabaseMode = 2;
 }
 
 TEST_F(RefDataFormsTest, CodePickerAsksToCopyUpperCasesTypingAndSharesTheInsertMode) {

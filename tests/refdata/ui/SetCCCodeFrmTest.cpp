@@ -216,6 +216,33 @@ TEST_F(SetCCCodeFrmTest, TextFileImportRebuildsTheRowsShownAndReports) {
   EXPECT_NE(ui->Texts().back().find("資料未變更"), std::string::npos);
 }
 
+// The description imports tell only of a changed textile weight list: the
+// Chinese file that adds a weighed textile code says so, the same file
+// again and the English file end without a message.
+TEST_F(SetCCCodeFrmTest, DescriptionImportsTellOnlyOfAChangedWeightList) {
+  CreateCatalogued(*db, {"CCEName", "CCWeight"});
+  TSetCCCodeFrm form;
+  form.show();
+  const std::string chinese = "5201000010 棉花，每平方公尺重量不超過200公克";
+  const struct {
+    int Kind;
+    std::string Line;
+    std::vector<std::string> Messages;
+  } cases[] = {{3, chinese, {"CCWeight 已更改 !"}},
+               {3, chinese, {}},
+               {4, "5201000010 Cotton, weighing not more than 200 g/m2", {}}};
+  for (const auto& c : cases) {
+    const std::size_t before = ui->Messages().size();
+    form.ImportTariffFile(c.Kind, {c.Line, "5201000020 repeated", "5201000020 again", "heading"});
+    std::vector<std::string> shown;
+    for (std::size_t i = before; i < ui->Messages().size(); ++i) shown.push_back(ui->Messages()[i].Text);
+    EXPECT_EQ(shown, c.Messages) << c.Kind;
+  }
+  Table weights("CCWeight");
+  weights.Open();
+  EXPECT_EQ(weights.RecordCount(), 1);
+}
+
 TEST_F(SetCCCodeFrmTest, CodesWithDotsImportFolderAndEDIButton) {
   Global.CanEDI = true;
   Global.EDIProgramFound = true;

@@ -51,6 +51,11 @@ void GiveShortNavigatorHints(QWidget* bar) {
     if (auto* button = bar->findChild<QAbstractButton*>(name)) button->setToolTip(QString::fromUtf8(hint));
 }
 
+void AllowNavigatorChanges(QWidget& window, bool allowed) {
+  for (const char* name : {"NavInsert", "NavDelete", "NavPost", "NavCancel"})
+    for (QAbstractButton* button : window.findChildren<QAbstractButton*>(name)) button->setEnabled(allowed);
+}
+
 std::vector<NavigatorAction> StandardNavigatorActions(DataSet& rows) {
   DataSet* set = &rows;
   return {

@@ -39,6 +39,10 @@ void LabelNavigatorButton(QAbstractButton* button, const char* name);
 // 存檔 and 取消.
 void GiveShortNavigatorHints(QWidget* bar);
 
+// Turns the buttons that add, delete, post or cancel rows of the navigators
+// under window on or off; their moves through the rows stay.
+void AllowNavigatorChanges(QWidget& window, bool allowed);
+
 // A new widget of parent named objectName holding one button per action.
 QWidget* NavigatorBar(QWidget* parent, const char* objectName, DataSet& rows, TMKGrid* grid,
                       const std::vector<NavigatorAction>& actions, std::function<void()> after = {});

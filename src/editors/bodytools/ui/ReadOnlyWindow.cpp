@@ -4,7 +4,8 @@
 #include <QCheckBox>
 #include <QLineEdit>
 #include <QPushButton>
-#include <QToolButton>
+
+#include "common/forms/ui/NavigatorBar.h"
 
 namespace vyr {
 
@@ -16,8 +17,7 @@ void ShowWindowReadOnly(QWidget& window) {
   for (const char* name : {"InsertRowBtn", "DeleteRowBtn"})
     for (QPushButton* button : window.findChildren<QPushButton*>(name)) button->setEnabled(false);
   // The navigators still move through the rows but change none.
-  for (const char* name : {"NavInsert", "NavDelete", "NavPost", "NavCancel"})
-    for (QToolButton* button : window.findChildren<QToolButton*>(name)) button->setEnabled(false);
+  AllowNavigatorChanges(window, false);
 }
 
 }  // namespace vyr

@@ -112,6 +112,12 @@ QPushButton* BarButton(QWidget* parent, const char* name, const char* caption, b
 
 bool KeyUsageClassic() { return Global.Settings.Text("KeyUsage") == "1"; }
 
+// An entry with a lookup after a store ("X", "A") or on demand only ("S").
+bool HasLookup(const std::string& mode) {
+  const std::string upper = Big5UpperCase(mode);
+  return upper == "X" || upper == "A" || upper == "S";
+}
+
 // The caret's line and column (from 1), the typing mode and the counts of
 // lines and characters of the input, as a Big5 text counts them.
 std::string MemoPositionText(const std::vector<std::string>& lines, int row, int column, bool insertMode) {
@@ -305,9 +311,8 @@ TEditEntryFrm::TEditEntryFrm(QWidget* parent) : QDialog(parent) {
   gLedImg_->setFocusPolicy(Qt::NoFocus);
   gLedImg_->setStyleSheet(QStringLiteral("color: green"));
   gLedImg_->hide();
-  connect(gLedImg_, &QToolButton::clicked, this, [this] {
-    if (Global.CanDBase) RunOnMemo([this] { editor_.RunEntryLookups(true); });
-  });
+  connect(gLedImg_, &QToolButton::clicked, this,
+          [this] { RunOnMemo([this] { editor_.RunEntryLookups(true); }); });
   escCmdLabel_ = new QLabel(down);
   escCmdLabel_->setObjectName("ESCCmdLabel");
   info->addWidget(gLedImg_);
@@ -695,8 +700,7 @@ void TEditEntryFrm::ShowEntry() {
   entryInfoLabel_->setPalette(infoPalette);
   // The lookup's lamp and button show on an entry with a lookup; the
   // button needs the right to the reference databases.
-  const std::string lookup = Big5UpperCase(editor_.EntryLookupMode);
-  const bool hasLookup = lookup == "X" || lookup == "A" || lookup == "S";
+  const bool hasLookup = HasLookup(editor_.EntryLookupMode);
   auto* lookupButton = findChild<QPushButton*>("AltDSBtn");
   lookupButton->setVisible(hasLookup);
   lookupButton->setEnabled(Global.CanDBase && hasLookup);
@@ -922,7 +926,9 @@ bool TEditEntryFrm::MemoKey(QKeyEvent* event) {
     ShowEntry();
     return true;
   }
-  if (key == Qt::Key_D && alt && Global.CanDBase) {
+  // Looking up reads the reference table; the pickers themselves keep
+  // users without the right from changing it.
+  if (key == Qt::Key_D && alt && HasLookup(editor_.EntryLookupMode)) {
     RunOnMemo([this] { editor_.RunEntryLookups(true); });
     return true;
   }

@@ -5,16 +5,20 @@
 #include <QRadioButton>
 
 #include <memory>
+#include <optional>
 
 #include "common/Global.h"
+#include "common/forms/ui/SingletonForms.h"
 #include "common/search/SearchResults.h"
 #include "common/search/ui/SearchFrm.h"
 #include "editors/entry/EntryLookups.h"
 #include "editors/entry/ui/EditEntryFrm.h"
 #include "editors/entry/ui/FirmFrms.h"
+#include "platform/interaction/BusyCursor.h"
 #include "platform/text/Big5.h"
 #include "platform/text/TextCodec.h"
 #include "platform/text/Trim.h"
+#include "refdata/ui/CharMapFrm.h"
 #include "refdata/ui/DBaseAddFrm.h"
 
 namespace vyr {
@@ -22,6 +26,10 @@ namespace vyr {
 using namespace literals;
 
 bool PickLookupRowInWindow(const LookupDefinition& definition, LookupPick& pick) {
+  // The window is made under the busy cursor; the symbol picker would stand
+  // over it.
+  std::optional<BusyCursor> busy(std::in_place);
+  CloseFormOfClass<TCharMapFrm>();
   const LookupPlace place = LookupPlaceOf(Trim(definition.Table));
   if (place.Table.empty()) return false;
   QWidget* owner = QApplication::activeModalWidget();
@@ -39,6 +47,7 @@ bool PickLookupRowInWindow(const LookupDefinition& definition, LookupPick& pick)
       if (auto* whole = search.findChild<QRadioButton*>("FullRBtn")) whole->setChecked(true);
       search.SetStartValue();
     }
+    busy.reset();
     if (search.exec() != QDialog::Accepted) return false;
     const SearchSession& found = search.Session;
     if (Big5SameText(found.FirstColumnName, definition.KeyField))
@@ -63,6 +72,7 @@ bool PickLookupRowInWindow(const LookupDefinition& definition, LookupPick& pick)
     firms->LookupTableName = place.Table;
     firms->KeyFieldName = definition.KeyField;
     firms->KeyValue = pick.Key;
+    busy.reset();
     if (firms->exec() != QDialog::Accepted) return false;
     pick.Key = firms->KeyValue;
     pick.Columns.clear();
@@ -73,6 +83,7 @@ bool PickLookupRowInWindow(const LookupDefinition& definition, LookupPick& pick)
   form.TableName = place.Table;
   form.ReturnField = definition.KeyField;
   form.ReturnValue = pick.Key;
+  busy.reset();
   if (form.exec() != QDialog::Accepted) return false;
   pick.Key = form.ReturnValue;
   pick.Columns.clear();

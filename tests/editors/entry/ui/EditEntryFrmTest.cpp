@@ -1385,22 +1385,32 @@ TEST_F(EditEntryFrmTest, LookupsPickOnAnEmptyEntryAndChainOnce) {
   struct Command {
     const char* Name;
     std::function<void()> Run;
+    bool WithoutRight;  // also asked by a user without the right to the reference databases
   };
   const Command commands[] = {
       {"Alt+D",
        [&] {
          memo->setFocus();
          QTest::keyClick(memo, Qt::Key_D, Qt::AltModifier);
-       }},
-      {"AltDSBtn", [&] { form.findChild<QPushButton*>("AltDSBtn")->click(); }},
-      {"GLedImg", [&] { form.findChild<QToolButton*>("GLedImg")->click(); }},
-      {"DoLookupTable", [&] { form.findChild<QAction*>("DoLookupTable")->trigger(); }},
+       },
+       true},
+      {"AltDSBtn", [&] { form.findChild<QPushButton*>("AltDSBtn")->click(); }, false},
+      {"GLedImg", [&] { form.findChild<QToolButton*>("GLedImg")->click(); }, true},
+      {"DoLookupTable", [&] { form.findChild<QAction*>("DoLookupTable")->trigger(); }, false},
   };
-  for (const Command& command : commands) {
-    asked.clear();
-    command.Run();
-    EXPECT_EQ(asked, std::vector<std::string>{""}) << command.Name;
+  for (const bool right : {true, false}) {
+    Global.CanDBase = right;
+    form.ShowEntry();
+    for (const Command& command : commands) {
+      asked.clear();
+      command.Run();
+      EXPECT_EQ(asked,
+                right || command.WithoutRight ? std::vector<std::string>{""} : std::vector<std::string>{})
+          << command.Name << right;
+    }
   }
+  Global.CanDBase = true;
+  form.ShowEntry();
 
   // Each fills the other from the one row, and the chain ends.
   asked.clear();
