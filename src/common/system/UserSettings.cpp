@@ -116,15 +116,23 @@ std::unique_ptr<Table> OpenUserRow() {
   }
 }
 
+std::string VanIdRowCondition() {
+  return Global.VANID.empty() ? " and ((`VANID` is Null) or (`VANID` = ''))" : " and (`VANID` = :vID)";
+}
+
+void BindVanIdRow(Query& query) {
+  if (!Global.VANID.empty()) query.ParamByName("vID").SetAsString(Global.VANID);
+}
+
 void StoreInUserRow(Table& users, const std::string& text, const std::string& place) {
+  // A row that is gone or held by another user has been reported by the
+  // edit; only a failed post falls back to writing the column directly.
+  if (!users.Locate("ID", {Variant(Global.LoginID)}) || !TryEditRecord(users)) return;
   std::string failure;
   try {
-    if (users.Locate("ID", {Variant(Global.LoginID)}) && TryEditRecord(users)) {
-      users.FieldByName("Option").SetAsString(text);
-      users.Post();
-      return;
-    }
-    failure = "";
+    users.FieldByName("Option").SetAsString(text);
+    users.Post();
+    return;
   } catch (const DbError& error) {
     failure = error.what();
   }
@@ -133,17 +141,23 @@ void StoreInUserRow(Table& users, const std::string& text, const std::string& pl
   } catch (const DbError&) {
   }
   if (Global.DatabaseMode != 1) {
-    ShowMessageBox("寫入密碼檔(VYRPSW)時發生錯誤("_b5 + place + "1) !" + "\r\n" + failure, mtError, mbOK);
+    ShowMessageBox("寫入密碼檔(VYRPSW)時發生錯誤("_b5 + place + "1) !" + "\r\n" + failure, mtWarning, mbOK);
     return;
   }
   try {
+    // Under the VAN-id restriction a login has a row per VAN id: only the
+    // row the user works in takes the text.
+    const bool perVanId = Global.UserTableExists && !Global.Supervisor;
+    std::string sql = "Update `VYRPSW` Set `Option` = :iStr Where (`ID` = :iID)";
+    if (perVanId) sql += VanIdRowCondition();
     Query update;
-    update.SetSQL("Update `VYRPSW` Set `Option` = :iStr Where (`ID` = :iID)");
+    update.SetSQL(sql);
     update.ParamByName("iStr").SetAsString(text);
     update.ParamByName("iID").SetAsString(Global.LoginID);
+    if (perVanId) BindVanIdRow(update);
     update.ExecSQL();
   } catch (const DbError& error) {
-    ShowMessageBox("寫入密碼檔(VYRPSW)時發生錯誤("_b5 + place + "2) !" + "\r\n" + error.what(), mtError,
+    ShowMessageBox("寫入密碼檔(VYRPSW)時發生錯誤("_b5 + place + "2) !" + "\r\n" + error.what(), mtWarning,
                    mbOK);
   }
 }

@@ -12,6 +12,7 @@
 
 namespace vyr {
 
+class Query;
 class Table;
 
 // Opens the user table (of the VAN account unless the user is a supervisor)
@@ -20,9 +21,14 @@ class Table;
 // opened sets UserTableFailed; a shared database that is not connected is no
 // failure.
 std::unique_ptr<Table> OpenUserRow();
-// Stores the text in the Option field of the logged-in user's row; in the
-// shared mode a failed post is retried as an SQL update. A failure is shown
-// as "寫入密碼檔(VYRPSW)時發生錯誤(" place "1) !" (or "2" for the update).
+// The condition an update of VYRPSW adds to keep to the rows of the current
+// VAN id (the parameter :vID, bound by BindVanIdRow, when the id is set).
+std::string VanIdRowCondition();
+void BindVanIdRow(Query& query);
+// Stores the text in the Option field of the logged-in user's row when it is
+// found and can be edited; in the shared mode a failed post is retried as an
+// SQL update of that row. A failure is a warning "寫入密碼檔(VYRPSW)時發生錯誤("
+// place "1) !" (or "2" for the update).
 void StoreInUserRow(Table& users, const std::string& text, const std::string& place = {});
 
 // Modes of SaveUserSettings.

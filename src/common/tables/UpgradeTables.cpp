@@ -30,11 +30,23 @@ TableDef LoginSerialTable() {
   return def;
 }
 
+// When each code table last took an update package's rows (by its name in
+// capitals): the update list offers a table package only when it is newer.
+TableDef CodeTableDatesTable() {
+  TableDef def;
+  def.Name = "CodeTableDates";
+  def.Field("TableName", FieldKind::String, 32, true)
+      .Field("Refreshed", FieldKind::DateTime)
+      .PrimaryKey("TableName");
+  return def;
+}
+
 }  // namespace
 
 void RegisterUpgradeTables(Catalogue& catalogue) {
   catalogue.Add(NetworkDriveTable());
   catalogue.Add(LoginSerialTable());
+  catalogue.Add(CodeTableDatesTable());
 }
 
 }  // namespace vyr

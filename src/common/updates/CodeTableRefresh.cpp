@@ -14,12 +14,14 @@
 #include "common/files/FileHelpers.h"
 #include "common/files/ReadWriteLog.h"
 #include "common/text/Wording.h"
+#include "common/updates/CodeTableDates.h"
 #include "platform/db/Database.h"
 #include "platform/db/DbError.h"
 #include "platform/db/Dialect.h"
 #include "platform/db/Table.h"
 #include "platform/interaction/UiPort.h"
 #include "platform/legacy/ParadoxTable.h"
+#include "platform/system/Clock.h"
 #include "platform/system/FileSystem.h"
 #include "platform/text/Big5.h"
 #include "platform/text/TextCodec.h"
@@ -277,6 +279,7 @@ bool RefreshCodeTable(const std::string& sourceFolder, const std::string& tableN
                       CodeRefreshReport* report) {
   const bool ok = Refresh(sourceFolder, tableName, report).Run();
   CurrentUiPort().ProgressDone();
+  if (ok) RecordCodeTableRefresh(BaseTableName(tableName), Now());
   return ok;
 }
 

@@ -88,15 +88,17 @@ std::string CleanCellText(const std::string& text, bool removeNul) {
   return result;
 }
 
-std::string DateCellText(double serial) {
-  static const double first = EncodeDate(1980, 1, 1);
-  static const double last = EncodeDate(2100, 1, 1);
+namespace {
+
+// The serial as a date text when its day lies from first to last, else as its number.
+std::string SerialDateText(double serial, double first, double last) {
   double day = std::floor(serial);
   if (!std::isfinite(serial) || day < first || day > last) return GeneralFloatText(serial);
   std::int64_t seconds = std::llround((serial - day) * 86400.0);
   if (seconds >= 86400) {
     day += 1;
     seconds -= 86400;
+    if (day > last) return GeneralFloatText(serial);
   }
   const DateParts date = DecodeDate(day);
   char text[32];
@@ -108,6 +110,20 @@ std::string DateCellText(double serial) {
                   static_cast<int>(seconds % 60));
   }
   return text;
+}
+
+}  // namespace
+
+std::string DateCellText(double serial) {
+  static const double first = EncodeDate(1980, 1, 1);
+  static const double last = EncodeDate(2100, 1, 1);
+  return SerialDateText(serial, first, last);
+}
+
+std::string ShownDateCellText(double serial) {
+  static const double first = EncodeDate(1, 1, 1);
+  static const double last = EncodeDate(9999, 12, 31);
+  return SerialDateText(serial, first, last);
 }
 
 std::string CsvRowLine(const std::vector<std::string>& values) {

@@ -21,6 +21,10 @@ std::string CleanCellText(const std::string& text, bool removeNul);
 // 2100-01-01 as "yyyy/mm/dd", or "yyyy/mm/dd hh:mm:ss" with a time part; any
 // other serial as its number.
 std::string DateCellText(double serial);
+// A date cell of a workbook as it shows its date: "yyyy/mm/dd", or
+// "yyyy/mm/dd hh:mm:ss" with a time part, whatever the year; a serial that
+// is no day from 0001-01-01 to 9999-12-31 as its number.
+std::string ShownDateCellText(double serial);
 
 // The row as a CSV line: every value escaped and in double quotes, joined by ",".
 std::string CsvRowLine(const std::vector<std::string>& values);

@@ -31,9 +31,9 @@ std::string XlsxCellText(const XlsxCell& cell) {
     case XlsxCellKind::Text: return spreadsheet::CleanCellText(Utf8ToBig5(cell.Text), false);
     case XlsxCellKind::Number:
       return cell.Percent ? GeneralFloatText(cell.Number * 100) + "%" : GeneralFloatText(cell.Number);
-    case XlsxCellKind::Date: return spreadsheet::DateCellText(cell.Number);
+    case XlsxCellKind::Date: return spreadsheet::ShownDateCellText(cell.Number);
     case XlsxCellKind::Time:
-      return cell.Number >= 1 ? spreadsheet::DateCellText(cell.Number) : TimeCellText(cell.Number);
+      return cell.Number >= 1 ? spreadsheet::ShownDateCellText(cell.Number) : TimeCellText(cell.Number);
     default: return {};
   }
 }

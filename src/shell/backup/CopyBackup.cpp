@@ -373,7 +373,12 @@ bool CopyBackupRun::Run(const CopyBackupJob& job, TDateTime now, const std::stri
   }
 
   bool ok = true;
-  if (job.Default) ok = BackupToDayFolder(job);
+  // The reminder asks about the default place alone: its date is written as
+  // soon as the day folder is complete, whatever the other steps do.
+  if (job.Default) {
+    ok = BackupToDayFolder(job);
+    if (ok) ok = WriteBackupDateFile(job.SystemFolder, now, opName, computer);
+  }
   if (job.DBase) {
     log_.push_back(job.DBaseCaption);
     // Each folder reports its own result; any failure fails the backup.
@@ -394,7 +399,6 @@ bool CopyBackupRun::Run(const CopyBackupJob& job, TDateTime now, const std::stri
     ok = ok && !masterFormFailed_;
   }
   if (job.DBD) ok = BackupDataFolders(job) && ok;
-  if (job.Default && ok) ok = WriteBackupDateFile(job.SystemFolder, now, opName, computer);
   return ok;
 }
 

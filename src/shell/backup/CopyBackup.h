@@ -85,8 +85,8 @@ class CopyBackupRun {
 
   // Runs the job: the folder checks of the other database and master-form
   // folders first (a failure stops the job before anything is copied), then
-  // the copies. BakDate.SYS is written only when the default place was chosen
-  // and every step of the job succeeded. True when everything succeeded.
+  // the copies. BakDate.SYS is written when the default place was chosen and
+  // every file of it was copied or up to date. True when everything succeeded.
   bool Run(const CopyBackupJob& job, TDateTime now, const std::string& opName, const std::string& computer);
 
   // The steps, usable one by one.

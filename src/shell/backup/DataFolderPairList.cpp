@@ -7,6 +7,7 @@
 #include "platform/system/FileSystem.h"
 #include "platform/text/Big5.h"
 #include "platform/text/TextCodec.h"
+#include "platform/text/Trim.h"
 #include "shell/backup/BackupSettings.h"
 #include "shell/backup/CopyBackup.h"
 
@@ -20,8 +21,8 @@ DataFolderPairList::DataFolderPairList(std::vector<std::string> texts) : texts_(
 
 int DataFolderPairList::Add(std::string& source, std::string& target, bool withSubfolders,
                             bool withoutSubfolders) {
-  source = AddPathBackslash(source);
-  target = AddPathBackslash(target);
+  source = AddPathBackslash(Trim(source));
+  target = AddPathBackslash(Trim(target));
   if (source.empty()) {
     ShowMessageBox("來源資料檔的資料夾需要輸入 !"_b5, mtWarning, mbOK);
     return -1;

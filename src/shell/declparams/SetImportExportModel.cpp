@@ -424,13 +424,9 @@ void SetImportExportModel::ExportPriceConditionLeft() {
 }
 
 void SetImportExportModel::AppDateLeft() {
+  // The currency boxes take the rate of the new date; a date without one
+  // keeps the rate typed.
   if (!RewriteDate(Import.AppDate)) return;
-  // A date without a rate keeps the rate typed, and says so.
-  const bool exportOnly = Halves == DeclHalves::Export;
-  const std::string& currency = exportOnly ? Export.Currency : Import.Currency;
-  if (!Trim(currency).empty() && Rate(UpperTrim(currency), exportOnly ? "E" : "I").empty())
-    ShowMessageBox(UpperTrim(currency) + Utf8ToBig5(" 在此報關日期沒有匯率資料，匯率不變。"), mtInformation,
-                   mbOK);
   if (Halves != DeclHalves::Export) CurrencyLeft(Import.Currency);
   if (Halves != DeclHalves::Import) ExportCurrencyLeft();
   AWBCurrencyLeft();

@@ -59,7 +59,9 @@ std::string ImportDefaultsSection() { return LocalizeWording(Global.ImportSectio
 std::string ExportDefaultsSection() { return LocalizeWording(Global.ExportSectionName); }
 
 DefaultsFile OpenDefaultsFile() {
-  SaveWorkDefaults();
+  // The file shows the work as it stands: the master form and data file open
+  // now, not the ones remembered when the program started.
+  SaveCurrentWorkDefaults();
   DefaultsFile file;
   file.UserRow = OpenUserRow();
   if (file.UserRow) {

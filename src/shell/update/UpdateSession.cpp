@@ -6,6 +6,7 @@
 #include "common/MessageBox.h"
 #include "common/files/FileHelpers.h"
 #include "common/text/Wording.h"
+#include "common/updates/CodeTableDates.h"
 #include "platform/db/FieldDefs.h"
 #include "platform/net/FileTransfer.h"
 #include "platform/net/TcpExchange.h"
@@ -112,7 +113,7 @@ void UpdateSession::RunProgramUpdate() {
   std::vector<UpdateListEntry> offered;
   std::copy_if(list_.begin(), list_.end(), std::back_inserter(offered),
                [](const UpdateListEntry& entry) { return !SameName(entry.Kind, "Package"); });
-  UpdateChoices choices = EvaluateUpdateList(offered, targets_);
+  UpdateChoices choices = EvaluateUpdateList(offered, targets_, CodeTableRefreshDate);
   const bool chosen = view_.ChooseEntries(choices, settings_.DownloadByHttp ? std::string() : ftpHost_);
   view_.ShowHost({});
   if (!chosen) {

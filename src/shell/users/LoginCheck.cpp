@@ -1,7 +1,6 @@
 #include "shell/users/LoginCheck.h"
 
 #include <algorithm>
-#include <chrono>
 #include <cmath>
 
 #include "common/Global.h"
@@ -30,30 +29,6 @@ ChangePasswordDialogHook& ChangeDialog() {
 
 // The longest id that takes part in a login.
 constexpr std::size_t kMaxLoginIdBytes = 8;
-
-// The wait after the n-th failed login in a row: 1, 2, 4 … seconds, at most
-// half a minute.
-constexpr int kLongestLoginDelaySeconds = 30;
-
-int LoginDelaySeconds(int failures) {
-  if (failures <= 0) return 0;
-  return failures > 5 ? kLongestLoginDelaySeconds : std::min(1 << (failures - 1), kLongestLoginDelaySeconds);
-}
-
-// Counts a failure and returns the sentence that tells the wait before the
-// next try.
-std::string CountLoginFailure() {
-  const int seconds = LoginDelaySeconds(++Global.LoginFailures);
-  Global.NextLoginCheck = Now() + seconds / 86400.0;
-  return "\r\n\r\n"_b5 + "為防止猜測密碼，下一次登入要等候 "_b5 + std::to_string(seconds) + " 秒。"_b5;
-}
-
-// Waits out the delay of the last failure, through the clock.
-void WaitForLoginDelay() {
-  const double left = Global.NextLoginCheck - Now();
-  if (Global.LoginFailures == 0 || left <= 0) return;
-  CurrentClock().Wait(std::chrono::milliseconds(static_cast<std::int64_t>(std::ceil(left * 86400000.0))));
-}
 
 void ShowReadError() {
   std::string text = "讀取密碼檔(VYRPSW 資料庫)發生錯誤 !"_b5;
@@ -93,7 +68,6 @@ LoginCheck::Lookup LoginCheck::FindUser(const std::string& id) {
 }
 
 LoginResult LoginCheck::Check(const std::string& typedId, const std::string& typedPassword) {
-  WaitForLoginDelay();
   const std::string id = Trim(typedId);
   bool found = false;
   if (id.size() <= kMaxLoginIdBytes) {
@@ -101,13 +75,11 @@ LoginResult LoginCheck::Check(const std::string& typedId, const std::string& typ
     if (lookup == Lookup::Failed) ShowReadError();
     found = lookup == Lookup::Found;
   }
-  // The service account stands in only where no real account has the id.
-  const bool service = !found && service_.On && !service_.ID.empty() && id == service_.ID;
+  // The service account wins over a table row of its id.
+  const bool service = service_.On && !service_.ID.empty() && id == service_.ID;
   if (!found && !service) {
-    const std::string delay = CountLoginFailure();
     if (commandLine_) return LoginResult::Cancelled;
-    return ShowMessageBox("登入帳號錯誤 !!"_b5 + delay + "\r\n\r\n再試一次嗎 ?\r\n"_b5, mtError,
-                          mbYes | mbNo) == mrYes
+    return ShowMessageBox("登入帳號錯誤 !!\r\n\r\n再試一次嗎 ?\r\n"_b5, mtError, mbYes | mbNo) == mrYes
                ? LoginResult::RetryId
                : LoginResult::Cancelled;
   }
@@ -115,18 +87,15 @@ LoginResult LoginCheck::Check(const std::string& typedId, const std::string& typ
   const std::string stored = service ? service_.PasswordHash : StoredPassword(users_);
   if (!PasswordMatches(stored, typedPassword)) {
     Global.FileMgrFilterOperator = Global.OPName;
-    const std::string delay = CountLoginFailure();
     if (commandLine_) return LoginResult::Cancelled;
     const int rows = CountUserRows(id);
-    const std::string text = rows < 2 ? "通行密碼錯誤 !!"_b5 + delay + "\r\n\r\n再試一次嗎 ?"_b5
+    const std::string text = rows < 2 ? "通行密碼錯誤 !!\r\n\r\n再試一次嗎 ?"_b5
                                       : "有 "_b5 + std::to_string(rows) + " 個帳號同為 "_b5 + id + " !!" +
                                             "\r\n\r\n" + "請刪除其中一個 !"_b5;
     return ShowMessageBox(text, mtError, mbYes | mbNo) == mrYes ? LoginResult::RetryPassword
                                                                 : LoginResult::Cancelled;
   }
 
-  Global.LoginFailures = 0;
-  Global.NextLoginCheck = 0;
   Global.LoginID = typedId;
   if (!service && !IsPasswordHash(stored)) ReplaceOldCredential(id, stored, typedPassword);
   bool accepted = true;

@@ -6,6 +6,7 @@
 #include "common/db/SqlTexts.h"
 #include "common/db/TableRoutines.h"
 #include "common/system/PasswordRules.h"
+#include "common/system/UserSettings.h"
 #include "common/text/Wording.h"
 #include "platform/db/DbError.h"
 #include "platform/db/Query.h"
@@ -173,13 +174,12 @@ bool PasswordChange::StoreByQuery(const std::string& hash, std::string& error) c
     std::string sql = "Update `VYRPSW` Set `Password` = :iPSW";
     if (AeoPasswordRulesOn()) sql += ", `SetDate` = :iDate, `LastDate` = Null, `Days` = 0";
     sql += " Where (`ID` = :iID)";
-    if (Global.VYRPSWHasVanId)
-      sql += Global.VANID.empty() ? " and ((`VANID` is Null) or (`VANID` = ''))" : " and (`VANID` = :vID)";
+    if (Global.VYRPSWHasVanId) sql += VanIdRowCondition();
     update.SetSQL(sql);
     update.ParamByName("iPSW").SetAsString(hash);
     update.ParamByName("iID").SetAsString(userId_);
     if (AeoPasswordRulesOn()) update.ParamByName("iDate").SetValue(SQLDateValue(Today()));
-    if (Global.VYRPSWHasVanId && !Global.VANID.empty()) update.ParamByName("vID").SetAsString(Global.VANID);
+    if (Global.VYRPSWHasVanId) BindVanIdRow(update);
     update.ExecSQL();
     return true;
   } catch (const DbError& failure) {

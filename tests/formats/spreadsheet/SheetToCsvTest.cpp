@@ -69,10 +69,11 @@ TEST_F(SheetToCsvTest, XlsxCellsBecomeQuotedBig5Fields) {
   ASSERT_TRUE(ConvertSheetToCSV(book, "", Folder() + "out.csv", true, message)) << message;
   EXPECT_EQ(message, "");
   // Rows keep their own lengths; the skipped third row is an empty line; a
-  // CR LF inside a cell goes, a lone LF stays; the boolean is empty.
+  // CR LF inside a cell goes, a lone LF stays; the boolean is empty; a date
+  // before 1980 keeps the date it shows (only the .XLS reader gives a number).
   EXPECT_EQ(Csv(),
             "\"a,b\",\"say \"\"hi\"\"\",\"報關行\",\"12.5\",\"2020/05/01 08:30:00\",\"\",\"AB\",\"A\nB\"\r\n"
-            "\"29220\",\"2021/02/03\",\"25%\",\"\"\r\n"
+            "\"1979/12/31\",\"2021/02/03\",\"25%\",\"\"\r\n"
             "\r\n"
             "\"\",\"last\"\r\n"_b5);
 }

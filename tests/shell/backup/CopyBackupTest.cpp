@@ -140,9 +140,11 @@ TEST_F(CopyBackupJobTest, CompleteDefaultBackupWritesTheBackupDate) {
   EXPECT_EQ(LastBackupCaption(job.SystemFolder), " (上次於 2026/12/13 12:00:00 由 OP1 在 PC1 備份)"_b5);
 }
 
-TEST_F(CopyBackupJobTest, AnyFailedStepKeepsTheOldBackupDate) {
+// The backup date tells the reminder when the default place was last
+// complete: the other steps of the job never decide it.
+TEST_F(CopyBackupJobTest, OnlyTheDefaultPlaceDecidesTheBackupDate) {
   // The second database folder fails after the first succeeded: each folder
-  // reports its own result and the job fails.
+  // reports its own result and the job fails, the default place is complete.
   job.DBase = true;
   job.DBasePath1 = Folder() + "b1/";
   job.DBasePath2 = Folder() + "b2/";
@@ -153,18 +155,27 @@ TEST_F(CopyBackupJobTest, AnyFailedStepKeepsTheOldBackupDate) {
   EXPECT_FALSE(run.Run(job, kTestNow, "OP1", "PC1"));
   EXPECT_TRUE(Logged(run, "備份資料庫至 "_b5 + job.DBasePath1 + " 成功。"_b5));
   EXPECT_TRUE(Logged(run, "備份資料庫至 "_b5 + job.DBasePath2 + " 失敗 !"_b5));
-  EXPECT_FALSE(DateWritten());
+  EXPECT_TRUE(DateWritten());
+  fs::remove(FolderPath() / "sys/BakDate.SYS");
 
-  // A data-file folder that cannot be read fails the job too.
+  // A data-file folder that cannot be read fails the job, not the date.
   job.DBase = false;
   job.DBD = true;
   job.Pairs = {{Folder() + "nothere", Folder() + "e", false}};
   fs::create_directories(FolderPath() / "e");
   EXPECT_FALSE(CopyBackupRun().Run(job, kTestNow, "OP1", "PC1"));
+  EXPECT_TRUE(DateWritten());
+  fs::remove(FolderPath() / "sys/BakDate.SYS");
+
+  // A file of the default place that is not backed up keeps the old date.
+  job.DBD = false;
+  Put("sys/NEW.DB", "new");
+  fs::create_directories(FolderPath() / "sys/Sun/NEW.DB");  // the copy cannot take this name
+  ui->Answer(mrNo);
+  EXPECT_FALSE(CopyBackupRun().Run(job, kTestNow, "OP1", "PC1"));
   EXPECT_FALSE(DateWritten());
 
   // Without the default place the other folders are copied, the date stays.
-  job.DBD = false;
   job.Default = false;
   job.DBase = true;
   job.DBasePath2.clear();
@@ -202,7 +213,7 @@ TEST_F(CopyBackupJobTest, AFailedMasterFormCopyFailsTheJob) {
   CopyBackupRun run;
   EXPECT_FALSE(run.Run(job, kTestNow, "OP1", "PC1"));
   EXPECT_TRUE(Exists("t/FORM.DBL"));
-  EXPECT_FALSE(DateWritten());
+  EXPECT_TRUE(DateWritten());  // the default place was complete
 }
 
 TEST_F(CopyBackupJobTest, AnOpenDatabaseIsCopiedWholeThroughTheEngine) {

@@ -242,7 +242,7 @@ TEST_F(DeclarationHalfTest, ImportFreightFromTheBillOfLadingAndFixedInsurance) {
   EXPECT_EQ(Get("EY69"), "1,234");
 }
 
-TEST_F(DeclarationHalfTest, ADateWithoutARateKeepsTheRateAndSaysSo) {
+TEST_F(DeclarationHalfTest, ADateWithoutARateKeepsTheRateSilently) {
   Global.IEType = "I";
   model.Halves = DeclHalves::Import;
   model.Show();
@@ -250,11 +250,11 @@ TEST_F(DeclarationHalfTest, ADateWithoutARateKeepsTheRateAndSaysSo) {
   model.Import.AppDate = "116/01/05";
   model.AppDateLeft();
   EXPECT_EQ(model.Import.CurrencyRate, "29.5");
-  ASSERT_EQ(ui->Messages().size(), 1u);
+  EXPECT_TRUE(ui->Messages().empty());
   model.Import.AppDate = "115/12/20";
   model.AppDateLeft();
   EXPECT_EQ(model.Import.CurrencyRate, "30");
-  EXPECT_EQ(ui->Messages().size(), 1u);
+  EXPECT_TRUE(ui->Messages().empty());
 }
 
 TEST_F(DeclarationHalfTest, ExportTotalWithFreightAndInsuranceAdded) {

@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 
 #include "common/files/FileHelpers.h"
+#include "platform/db/DbError.h"
 #include "platform/db/Table.h"
 #include "platform/ini/IniFile.h"
 #include "platform/system/FileSystem.h"
@@ -118,6 +119,51 @@ TEST_F(DefaultFoldersTest, CancelDeletesTheUsersFileAndSavesNothing) {
   EXPECT_FALSE(LocalFileExists(TempFile()));
   EXPECT_EQ(OptionOf("MARY"), optionBefore);
   EXPECT_EQ(SystemINIText(), systemBefore);
+}
+
+// A post of the user's row that fails is a warning in the local mode; in the
+// shared mode the text goes in by an update of that login's row of the VAN id.
+TEST_F(DefaultFoldersTest, AFailedPostOfTheUsersRowWarnsOrUpdatesByQuery) {
+  Global.PasswordSystem = true;
+  Global.LoginID = "MARY";
+  Global.UserTableExists = true;
+  Global.Supervisor = false;
+  Global.VANID = "V1";
+  AddUser("MARY", "[VYRColor]\r\nDefined=No\r\n");
+  {
+    Table users("VYRPSW");
+    users.Open();
+    ASSERT_TRUE(users.Locate("ID", {Variant("MARY")}));
+    users.Edit();
+    users.FieldByName("VANID").SetAsString("V1");
+    users.Post();
+  }
+  AddUser("JOHN", "john's");
+  const auto failingPost = [](DataSet&) { throw DbError(DbErrorKind::RecordLocked, 10241, "held by JOHN"); };
+
+  for (const int mode : {2, 1}) {
+    SCOPED_TRACE(mode);
+    Global.DatabaseMode = mode;
+    const std::size_t shown = ui->Texts().size();
+    DefaultsFile file = OpenDefaultsFile();
+    ASSERT_TRUE(file.PerUser);
+    file.UserRow->Events.BeforePost = failingPost;
+    DefaultFolderValues values = Unchanged(file);
+    values.ETable = mode == 2 ? "LOCAL.DBT" : "SHARED.DBT";
+    StoreDefaultFolderValues(values, file);
+    EXPECT_FALSE(LocalFileExists(TempFile()));
+    EXPECT_EQ(OptionOf("JOHN"), "john's");
+    if (mode == 2) {
+      ASSERT_EQ(ui->Texts().size(), shown + 1);
+      EXPECT_EQ(ui->Texts().back(), "寫入密碼檔(VYRPSW)時發生錯誤(SetDef-1) !\r\nheld by JOHN");
+      EXPECT_EQ(ui->Messages().back().DialogType, mtWarning);
+      EXPECT_EQ(OptionOf("MARY").find("LOCAL.DBT"), std::string::npos);
+    } else {
+      EXPECT_EQ(ui->Texts().size(), shown);
+      EXPECT_NE(OptionOf("MARY").find("DefaultTable=SHARED.DBT"), std::string::npos);
+    }
+  }
+  Global.DatabaseMode = 2;
 }
 
 TEST_F(DefaultFoldersTest, SavedSideMasterFormNamesComeBackIntoTheRows) {

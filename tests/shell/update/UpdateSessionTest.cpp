@@ -316,6 +316,32 @@ TEST_F(UpdateSessionTest, AChosenFileIsCheckedAndCopiedIntoItsFolder) {
   EXPECT_EQ(view.progress.back(), "... 更新了 1 個檔案 ...");
 }
 
+// A table package is offered again only when it is newer than the rows the
+// table took last.
+TEST_F(UpdateSessionTest, ATablePackageIsOfferedOnlyWhenNewerThanTheTable) {
+  const std::string zip = Zip({{"Currency.DB", CurrencyTableFile()}});
+  const auto listDated = [&](const std::string& date) {
+    return "Issue;;1\r\nDBZip;;;;Currency;;" + date + ";;rates;;;;" + Sha256(zip) + "\r\n";
+  };
+  struct Case {
+    std::string Date;
+    bool Offered;
+  };
+  // Never refreshed; refreshed since the package was made; a newer package.
+  const std::vector<Case> cases = {{"2026/12/01", true}, {"2026/12/01", false}, {"2099/01/01", true}};
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.Date);
+    const std::string list = listDated(c.Date);
+    StartServices("Yes", Served(list, Sign(list, secretKey), {{"/VYRFTP/Currency.Zip", zip}}));
+    UpdateSession session(4, view, settings, CurrentUpdateTargets());
+    session.Run();
+    ASSERT_EQ(view.choices.Items.size(), 1u);
+    EXPECT_EQ(view.choices.Items[0].NeedsUpdate, c.Offered);
+    EXPECT_EQ(session.InstalledCount(), c.Offered ? 1 : 0);
+    EXPECT_EQ(CurrencyRows(), 1);
+  }
+}
+
 TEST(ServiceRequestsTest, LineRequestPadsEachFieldToItsWidth) {
   ServiceRequestFields fields{"/GC3", "Amy", "DAZU", "Firm", "115/12/01", "SITE", "261213", ""};
   EXPECT_EQ(BuildLineRequest(fields), "GC3:Amy       :DAZU      :Firm" + std::string(36, ' ') +

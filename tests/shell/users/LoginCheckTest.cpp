@@ -110,21 +110,18 @@ TEST_P(LoginCheckTest, TheTeamFiltersNameTheTeamAsBoundParameters) {
 TEST_P(LoginCheckTest, WrongPasswordsAndUnknownIdsAskToTryAgain) {
   ui->Answer(mrYes);
   EXPECT_EQ(Login("MARY", "M1"), LoginResult::RetryPassword);
-  EXPECT_EQ(ui->Texts().back(),
-            "通行密碼錯誤 !!\r\n\r\n為防止猜測密碼，下一次登入要等候 1 秒。\r\n\r\n再試一次嗎 ?");
+  EXPECT_EQ(ui->Texts().back(), "通行密碼錯誤 !!\r\n\r\n再試一次嗎 ?");
   EXPECT_TRUE(Global.LoginID.empty()) << "a failed login leaves the user as it was";
   ui->Answer(mrNo);
   EXPECT_EQ(Login("MARY", "m1 "), LoginResult::Cancelled);
   ui->Answer(mrYes);
   EXPECT_EQ(Login("NOBODY", "x"), LoginResult::RetryId);
-  EXPECT_EQ(ui->Texts().back(),
-            "登入帳號錯誤 !!\r\n\r\n為防止猜測密碼，下一次登入要等候 4 秒。\r\n\r\n再試一次嗎 ?\r\n");
+  EXPECT_EQ(ui->Texts().back(), "登入帳號錯誤 !!\r\n\r\n再試一次嗎 ?\r\n");
   // An id of nine bytes is not looked up, even when a row holds it.
   AddUser({"LONGNAME9", "p", "L"});
   ui->Answer(mrNo);
   EXPECT_EQ(Login("LONGNAME9", "p"), LoginResult::Cancelled);
-  EXPECT_EQ(ui->Texts().back(),
-            "登入帳號錯誤 !!\r\n\r\n為防止猜測密碼，下一次登入要等候 8 秒。\r\n\r\n再試一次嗎 ?\r\n");
+  EXPECT_EQ(ui->Texts().back(), "登入帳號錯誤 !!\r\n\r\n再試一次嗎 ?\r\n");
   // From the command line every failure cancels without a question.
   const auto shown = ui->Messages().size();
   EXPECT_EQ(Login("MARY", "bad", true), LoginResult::Cancelled);
@@ -132,55 +129,42 @@ TEST_P(LoginCheckTest, WrongPasswordsAndUnknownIdsAskToTryAgain) {
   EXPECT_EQ(ui->Messages().size(), shown);
 }
 
-// Each failure doubles the wait before the next check, up to half a minute,
-// also across dialogs; a good login starts the count again.
-TEST_P(LoginCheckTest, EachFailedLoginMakesTheNextCheckWaitLonger) {
-  std::vector<double> waits;
-  for (int attempt = 0; attempt < 8; ++attempt) {
-    ui->Answer(mrNo);
-    const double before = clock->Now();
-    EXPECT_EQ(Login("MARY", "guess"), LoginResult::Cancelled);
-    waits.push_back(std::round((clock->Now() - before) * 86400.0));
-  }
-  EXPECT_EQ(waits, (std::vector<double>{0, 1, 2, 4, 8, 16, 30, 30}));
-  EXPECT_NE(ui->Texts().back().find("要等候 30 秒"), std::string::npos);
-  // Time spent typing counts towards the wait.
-  clock->Set(clock->Now() + 10.0 / 86400.0);
+// A wrong password asks again at once, as often as the user tries: the check
+// never waits.
+TEST_P(LoginCheckTest, FailedLoginsNeverMakeTheNextCheckWait) {
   const int waitsBefore = clock->Waits;
-  const double before = clock->Now();
+  for (int attempt = 0; attempt < 4; ++attempt) {
+    ui->Answer(mrNo);
+    EXPECT_EQ(Login("MARY", "guess"), LoginResult::Cancelled);
+    EXPECT_EQ(ui->Texts().back(), "通行密碼錯誤 !!\r\n\r\n再試一次嗎 ?");
+  }
   EXPECT_EQ(Login("MARY", "m1"), LoginResult::Accepted);
-  EXPECT_EQ(clock->Waits, waitsBefore + 1);
-  EXPECT_EQ(std::round((clock->Now() - before) * 86400.0), 20);
-  ui->Answer(mrNo);
-  Login("MARY", "guess");
-  EXPECT_NE(ui->Texts().back().find("要等候 1 秒"), std::string::npos);
+  EXPECT_EQ(clock->Waits, waitsBefore);
 }
 
-TEST_P(LoginCheckTest, TheServiceAccountIsASettingThatNeverWinsOverARealRow) {
+TEST_P(LoginCheckTest, TheServiceAccountIsASettingThatWinsOverARealRow) {
   ASSERT_EQ(Login("TopVYR", "30274615"), LoginResult::Accepted);
   EXPECT_EQ(Global.OPName, "Morvek客服"_b5);
   EXPECT_TRUE(Global.Supervisor && Global.CanHelp && Global.CanEDI);
   EXPECT_TRUE(Global.TeamOperatorSQL.empty());
   ui->Answer(mrNo);
   EXPECT_EQ(Login("TopVYR", "30274616"), LoginResult::Cancelled);
-  EXPECT_EQ(ui->Texts().back(),
-            "通行密碼錯誤 !!\r\n\r\n為防止猜測密碼，下一次登入要等候 1 秒。\r\n\r\n再試一次嗎 ?");
+  EXPECT_EQ(ui->Texts().back(), "通行密碼錯誤 !!\r\n\r\n再試一次嗎 ?");
 
   // Turned off, it is an unknown id.
   WriteSystemINI("System", "ServiceAccount", "No", true);
   ui->Answer(mrNo);
   EXPECT_EQ(Login("TopVYR", "30274615"), LoginResult::Cancelled);
-  EXPECT_EQ(ui->Texts().back(),
-            "登入帳號錯誤 !!\r\n\r\n為防止猜測密碼，下一次登入要等候 2 秒。\r\n\r\n再試一次嗎 ?\r\n");
+  EXPECT_EQ(ui->Texts().back(), "登入帳號錯誤 !!\r\n\r\n再試一次嗎 ?\r\n");
   WriteSystemINI("System", "ServiceAccount", "Yes", true);
 
-  // A real account of that id keeps its own password and rights.
+  // A table row of that id gives way: the service password and rights.
   AddUser({"TopVYR", "own", "Real"});
   ui->Answer(mrNo);
-  EXPECT_EQ(Login("TopVYR", "30274615"), LoginResult::Cancelled);
-  ASSERT_EQ(Login("TopVYR", "own"), LoginResult::Accepted);
-  EXPECT_EQ(Global.OPName, "Real");
-  EXPECT_FALSE(Global.Supervisor);
+  EXPECT_EQ(Login("TopVYR", "own"), LoginResult::Cancelled);
+  ASSERT_EQ(Login("TopVYR", "30274615"), LoginResult::Accepted);
+  EXPECT_EQ(Global.OPName, "Morvek客服"_b5);
+  EXPECT_TRUE(Global.Supervisor);
 
   // The id and the password hash are settings too.
   WriteSystemINI("System", "ServiceAccountID", "HELPDESK", true);

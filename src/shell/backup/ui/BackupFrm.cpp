@@ -49,8 +49,9 @@ TBackupFrm::TBackupFrm(QWidget* owner) : QDialog(owner) {
   setWindowTitle(Caption("資料庫及資料檔備份作業"));
   auto* layout = new QGridLayout(this);
   int row = 0;
-  auto folderEdit = [&](QLineEdit*& edit, int column, bool forms = false) {
+  auto folderEdit = [&](QLineEdit*& edit, const char* name, int column, bool forms = false) {
     edit = new QLineEdit(this);
+    edit->setObjectName(name);
     layout->addWidget(edit, row, column);
     auto* pick = new QPushButton("...", this);
     pick->setAutoDefault(false);
@@ -72,13 +73,15 @@ TBackupFrm::TBackupFrm(QWidget* owner) : QDialog(owner) {
   backupRButton_ = new QRadioButton(Caption("備份資料庫、資料檔及表單檔"), this);
   layout->addWidget(backupRButton_, row++, 0, 1, 6);
   defaultBox_ = new QCheckBox(Caption("備份全部的資料庫至預設位置"), this);
+  defaultBox_->setObjectName("DefaultBox");
   defaultBox_->setChecked(true);
   layout->addWidget(defaultBox_, row++, 0, 1, 6);
 
   dbasePathCBox_ = new QCheckBox(Caption("備份全部的資料庫至其他位置"), this);
+  dbasePathCBox_->setObjectName("DBasePathCBox");
   layout->addWidget(dbasePathCBox_, row, 0);
-  folderEdit(dbasePath1Edit_, 1);
-  folderEdit(dbasePath2Edit_, 3);
+  folderEdit(dbasePath1Edit_, "DBasePath1Edit", 1);
+  folderEdit(dbasePath2Edit_, "DBasePath2Edit", 3);
   clearButton(kDBaseBackupSection, [this] {
     dbasePathCBox_->setChecked(false);
     dbasePath1Edit_->clear();
@@ -87,9 +90,10 @@ TBackupFrm::TBackupFrm(QWidget* owner) : QDialog(owner) {
   ++row;
   tablePathCBox_ = new QCheckBox(Caption("備份全部的表單檔至指定位置"), this);
   tablePathCBox_->setToolTip(Caption("拷貝主表單檔所在資料夾的 DBT/DBL/XLS/DTX/TXT/INI"));
+  tablePathCBox_->setObjectName("TablePathCBox");
   layout->addWidget(tablePathCBox_, row, 0);
-  folderEdit(tablePath1Edit_, 1, true);
-  folderEdit(tablePath2Edit_, 3, true);
+  folderEdit(tablePath1Edit_, "TablePath1Edit", 1, true);
+  folderEdit(tablePath2Edit_, "TablePath2Edit", 3, true);
   clearButton(kDBTBackupSection, [this] {
     tablePathCBox_->setChecked(false);
     tablePath1Edit_->clear();
@@ -98,6 +102,8 @@ TBackupFrm::TBackupFrm(QWidget* owner) : QDialog(owner) {
   ++row;
   dbdPathCBox_ = new QCheckBox(Caption("備份資料檔(DBD/DTX/圖檔)至指定的位置"), this);
   includeDirCBox_ = new QCheckBox(Caption("包含子資料夾"), this);
+  dbdPathCBox_->setObjectName("DBDPathCBox");
+  includeDirCBox_->setObjectName("IncludeDirCBox");
   connect(dbdPathCBox_, &QCheckBox::clicked, this, [this] { IncludeDirCBoxClick(); });
   connect(includeDirCBox_, &QCheckBox::clicked, this, [this] { IncludeDirCBoxClick(); });
   layout->addWidget(dbdPathCBox_, row, 0);
@@ -118,7 +124,7 @@ TBackupFrm::TBackupFrm(QWidget* owner) : QDialog(owner) {
   layout->addWidget(dbdPathLBox_, row++, 0, 1, 6);
 
   layout->addWidget(new QLabel(Caption("(MySQL資料夾)"), this), row, 0);
-  folderEdit(databaseEdit_, 1);
+  folderEdit(databaseEdit_, "DatabaseEdit", 1);
   ++row;
   // The shared database is saved by the server's own dump program, so the
   // server's installation folder is not asked for.
@@ -136,8 +142,7 @@ TBackupFrm::TBackupFrm(QWidget* owner) : QDialog(owner) {
   layout->addWidget(selectEdit_, row++, 3);
   connect(selectRBtn_, &QRadioButton::clicked, this, [this] { selectEdit_->setFocus(); });
   layout->addWidget(new QLabel(Caption("備份資料夾"), this), row, 0);
-  folderEdit(jsonDirEdit_, 1);
-  jsonDirEdit_->setObjectName("JSONDirEdit");
+  folderEdit(jsonDirEdit_, "JSONDirEdit", 1);
   // Reading backup files back replaces whole tables, so only a supervisor is
   // offered the choice.
   restoreRBtn_ = new QRadioButton(Caption("回存"), this);
@@ -399,7 +404,7 @@ bool TBackupFrm::eventFilter(QObject* watched, QEvent* event) {
 
 void TBackupFrm::RunCopyBackup() {
   for (QLineEdit* edit : {dbasePath1Edit_, dbasePath2Edit_, tablePath1Edit_, tablePath2Edit_})
-    edit->setText(Q(AddPathBackslash(B5(edit->text()))));
+    edit->setText(Q(AddPathBackslash(Trim(B5(edit->text())))));
   CopyBackupJob job;
   job.Default = defaultBox_->isChecked();
   job.DefaultCaption = B5(defaultBox_->text());

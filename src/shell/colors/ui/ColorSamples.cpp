@@ -263,6 +263,18 @@ QWidget* ColorSamples::BuildItemScreen(QWidget* parent) {
   const EditorScreen screen = EditorFrame(parent, "Body", C::BodyBoxColor, C::BodyBaseColor);
   QWidget* box = screen.Box;
   screen.Tools->addWidget(Label(box, "RowCountLabel", ColorCaption("(第幾行 / 共有多少行)")));
+  // The editor's tool buttons stand on its base panel and take its colour.
+  int tool = 0;
+  for (const char* caption : {"列印表單", "輸入表頭"}) {
+    QLabel* button = Label(screen.Tools->parentWidget(), ("BodyToolButton" + std::to_string(++tool)).c_str(),
+                           ColorCaption(caption));
+    button->setFrameShape(QFrame::Panel);
+    button->setFrameShadow(QFrame::Raised);
+    button->setMargin(2);
+    Show(button, C::BodyBaseColor);
+    Clickable(button, C::BodyBaseColor);
+    screen.Tools->addWidget(button);
+  }
   AddExitPanel(screen, "Body", C::BodyButtonColor);
   QVBoxLayout* layout = screen.Layout;
 

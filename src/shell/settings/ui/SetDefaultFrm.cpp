@@ -226,7 +226,7 @@ void TSetDefaultFrm::CancelBtnClick() {
 
 void TSetDefaultFrm::PickFile(QLineEdit* edit, const char* filter) {
   OpenDialogRequest request;
-  request.Filter = Utf8ToBig5(filter);
+  request.Filter = LocalizeWording(Utf8ToBig5(filter));
   request.InitialFolder = FolderOfPath(SettingsBig5(edit->text()));
   request.FileMustExist = true;
   const std::string chosen = ShowOpenDialog(request).Path;

@@ -6,8 +6,9 @@
 #include <QKeyEvent>
 #include <QLabel>
 #include <QLineEdit>
+#include <QPalette>
 #include <QPixmap>
-#include <QPushButton>
+#include <QScreen>
 #include <QVBoxLayout>
 
 #include "common/Global.h"
@@ -16,6 +17,7 @@
 #include "common/search/SearchResults.h"
 #include "common/system/PasswordRules.h"
 #include "platform/picture/render/PictureFile.h"
+#include "platform/report/render/FontAliases.h"
 #include "platform/system/FileSystem.h"
 #include "platform/text/TextCodec.h"
 #include "shell/users/UserPasswords.h"
@@ -34,22 +36,37 @@ constexpr int kLogoHeight = 120;
 
 }  // namespace
 
+namespace {
+
+void PaintLoginPart(QWidget* widget, QPalette::ColorRole role, std::int32_t color) {
+  QPalette palette = widget->palette();
+  palette.setColor(role, ReportQColor(color));
+  widget->setPalette(palette);
+  if (role == QPalette::Window || role == QPalette::Base) widget->setAutoFillBackground(true);
+}
+
+}  // namespace
+
 TLoginFrm::TLoginFrm(QWidget* parent)
     : QDialog(parent), check_(!Global.CommandLine.ID.empty()), commandLine_(!Global.CommandLine.ID.empty()) {
   setObjectName("LoginFrm");
   setWindowTitle(Q(Global.ProductTitle));
-  // A fixed dialog: a title and a close button, nothing to minimise or maximise.
-  setWindowFlags(Qt::Dialog | Qt::CustomizeWindowHint | Qt::WindowTitleHint | Qt::WindowCloseButtonHint);
-  // A dialog of its own size in the middle of the screen: the id and
-  // password beside the logo, OK and Cancel below them.
+  // The login covers the whole screen, its panel centred across it; there
+  // is no OK button: Enter in the password box logs in.
+  setWindowState(windowState() | Qt::WindowFullScreen);
   QFont font = this->font();
   font.setPixelSize(kLoginFontPixels);
   setFont(font);
   auto* outer = new QVBoxLayout(this);
-  outer->setSizeConstraint(QLayout::SetFixedSize);
+  outer->addStretch();
+  auto* row = new QHBoxLayout;
+  row->addStretch();
   BigPanel = new QFrame(this);
   BigPanel->setObjectName("BigPanel");
-  outer->addWidget(BigPanel);
+  row->addWidget(BigPanel);
+  row->addStretch();
+  outer->addLayout(row);
+  outer->addStretch();
   auto* panelLayout = new QHBoxLayout(BigPanel);
   auto* logoPanel = new QFrame(BigPanel);
   logoPanel->setObjectName("LogoPanel");
@@ -61,12 +78,14 @@ TLoginFrm::TLoginFrm(QWidget* parent)
   auto* pswPanel = new QFrame(BigPanel);
   pswPanel->setObjectName("PswPanel");
   auto* fields = new QVBoxLayout(pswPanel);
-  fields->addWidget(new QLabel(Caption("請輸入登入帳號"), pswPanel));
+  auto* idCaption = new QLabel(Caption("請輸入登入帳號"), pswPanel);
+  fields->addWidget(idCaption);
   LoginIDEdit = new QLineEdit(pswPanel);
   LoginIDEdit->setObjectName("LoginIDEdit");
   LoginIDEdit->setMinimumWidth(kLoginEditWidth);
   fields->addWidget(LoginIDEdit);
-  fields->addWidget(new QLabel(Caption("通行密碼"), pswPanel));
+  auto* passwordCaption = new QLabel(Caption("通行密碼"), pswPanel);
+  fields->addWidget(passwordCaption);
   PasswordEdit = new QLineEdit(pswPanel);
   PasswordEdit->setObjectName("PasswordEdit");
   PasswordEdit->setEchoMode(QLineEdit::Password);
@@ -86,23 +105,14 @@ TLoginFrm::TLoginFrm(QWidget* parent)
   }
   panelLayout->addWidget(pswPanel);
 
-  auto* buttons = new QHBoxLayout;
-  buttons->addStretch();
-  OKBtn = new QPushButton(Caption("確  定 (&O)"), this);
-  OKBtn->setObjectName("OKBtn");
-  CancelBtn = new QPushButton(Caption("取  消 (&X)"), this);
-  CancelBtn->setObjectName("CancelBtn");
-  // Enter is the dialog's own key (keyPressEvent): no button takes it.
-  for (QPushButton* button : {OKBtn, CancelBtn}) {
-    button->setAutoDefault(false);
-    buttons->addWidget(button);
-  }
-  outer->addLayout(buttons);
-
   connect(LoginIDEdit, &QLineEdit::editingFinished, this, &TLoginFrm::LoginIDEditExit);
-  connect(OKBtn, &QPushButton::clicked, this, &TLoginFrm::CheckLogin);
-  connect(CancelBtn, &QPushButton::clicked, this, &QDialog::reject);
   PrepareForm(this, false);
+  // The user's colour scheme, which the preparation above leaves alone.
+  PaintLoginPart(this, QPalette::Window, Global.MainBackColor);
+  PaintLoginPart(logoPanel, QPalette::Window, Global.SysPanelColor);
+  for (QLabel* caption : {idCaption, passwordCaption})
+    PaintLoginPart(caption, QPalette::WindowText, Global.MainBelongToColor);
+  for (QLineEdit* box : {LoginIDEdit, PasswordEdit}) PaintLoginPart(box, QPalette::Base, Global.SysEditColor);
 
   check_.OpenUserTable();
   if (commandLine_) {
@@ -116,6 +126,7 @@ TLoginFrm::TLoginFrm(QWidget* parent)
 }
 
 void TLoginFrm::showEvent(QShowEvent* event) {
+  if (QScreen* shown = screen()) setGeometry(shown->geometry());
   QPixmap logo = QPixmap::fromImage(ReadPictureFile(
       QString::fromStdString(ToFsPath(Global.UserImagePath + Global.LogoName + ".BMP").string())));
   if (logo.height() > kLogoHeight) logo = logo.scaledToHeight(kLogoHeight, Qt::SmoothTransformation);
@@ -181,8 +192,8 @@ bool TLoginFrm::eventFilter(QObject* object, QEvent* event) {
   return QDialog::eventFilter(object, event);
 }
 
-// Enter in the id box goes on to the password, on Cancel it cancels, and
-// anywhere else it logs in. Esc cancels as in every dialog.
+// Enter in the id box goes on to the password and Enter in the password box
+// logs in; Esc gives up as in every dialog.
 void TLoginFrm::keyPressEvent(QKeyEvent* event) {
   if (event->key() == Qt::Key_F1 && event->modifiers() == Qt::NoModifier) {
     ShowHelpPage(1213);
@@ -191,9 +202,7 @@ void TLoginFrm::keyPressEvent(QKeyEvent* event) {
   if (event->key() == Qt::Key_Return || event->key() == Qt::Key_Enter) {
     if (focusWidget() == LoginIDEdit)
       PasswordEdit->setFocus();
-    else if (focusWidget() == CancelBtn)
-      reject();
-    else
+    else if (focusWidget() == PasswordEdit)
       CheckLogin();
     return;
   }

@@ -1,6 +1,6 @@
-// The login dialog: the id and the password (Enter or OK checks them, Esc
-// or Cancel gives up), the logo, and the two day labels that open the
-// password change. From the command line the check runs at creation (LoginDone).
+// The login dialog over the whole screen: the id and the password (Enter in
+// the password box checks them, Esc gives up), the logo, and the two day
+// labels that open the password change. From the command line the check runs at creation (LoginDone).
 #pragma once
 
 #include <QDialog>
@@ -12,7 +12,6 @@
 class QLabel;
 class QLineEdit;
 class QFrame;
-class QPushButton;
 
 namespace vyr {
 
@@ -43,8 +42,6 @@ class TLoginFrm : public QDialog {
   QLineEdit* PasswordEdit = nullptr;
   QLabel* DaysLabel1 = nullptr;
   QLabel* DaysLabel2 = nullptr;
-  QPushButton* OKBtn = nullptr;
-  QPushButton* CancelBtn = nullptr;
 };
 
 }  // namespace vyr

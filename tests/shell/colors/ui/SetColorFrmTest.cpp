@@ -141,6 +141,12 @@ TEST_F(SetColorFrmTest, PickerChangesTheCopyAndOkStoresTheColours) {
   EXPECT_EQ(banner, "選取要更改的顏色是 [表身的必要欄位]");
   EXPECT_FALSE(Control<QWidget>(&form, "SetPanel")->isVisible());
 
+  // The line-item miniature's tool buttons pick the base panels' colour.
+  ChooseWith(form, 0x00FF00);
+  QTest::mouseClick(Control<QWidget>(&form, "BodyToolButton1"), Qt::LeftButton);
+  ASSERT_EQ(asked.size(), 2u);
+  EXPECT_EQ(asked[1], Global.BodyBaseColor);
+
   ChooseWith(form, 0x123456);
   QTest::mouseClick(Control<QWidget>(&form, "MainBackColorLabel"), Qt::LeftButton);
   EXPECT_EQ(Global.MainBackColor, 0x366636) << "nothing is current before OK";

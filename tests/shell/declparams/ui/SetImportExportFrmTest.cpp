@@ -109,6 +109,25 @@ TEST_F(SetImportExportFrmTest, BothHalvesRecomputeWhileTyping) {
   EXPECT_EQ(form.Model().Export.TotalEY48, "USD1,000");
 }
 
+// A new declaration date puts in the rate of that date where there is one,
+// and keeps the typed rate without a word where there is none.
+TEST_F(SetImportExportFrmTest, ADeclarationDateWithoutARateKeepsTheRateSilently) {
+  test::AddDecemberRates(Folder());
+  WriteEntryFieldIn(Folder(), Role("EY00"), "EUR");
+  WriteEntryFieldIn(Folder(), Role("EY01"), "28");
+  TSetImportExportFrm form;
+  form.show();
+  QLineEdit* date = Box(form, "AppDateEdit");
+  date->setText("115/11/02");
+  emit date->editingFinished();
+  EXPECT_EQ(Box(form, "CurrencyRateEdit")->text(), "28");
+  EXPECT_TRUE(ui->Texts().empty());
+  date->setText("115/12/13");
+  emit date->editingFinished();
+  EXPECT_EQ(Box(form, "CurrencyRateEdit")->text(), "33");
+  EXPECT_TRUE(ui->Texts().empty());
+}
+
 TEST_F(SetImportExportFrmTest, MirroredCheckBoxesAndTheSumPanel) {
   TSetImportExportFrm form;
   form.show();

@@ -13,6 +13,7 @@
 #include <functional>
 
 #include "common/OpenDialog.h"
+#include "common/files/FileHelpers.h"
 #include "common/search/SearchResults.h"
 #include "common/ui/QtOpenDialog.h"
 #include "platform/ini/IniFile.h"
@@ -174,6 +175,28 @@ TEST_F(SettingsDialogsTest, DefaultsOkWritesTheChangedFolderAndCancelWritesNothi
   EXPECT_EQ(form.result(), QDialog::Accepted);
   EXPECT_EQ(SystemValue("Default", "NewFileFormat"), "A%4");
   EXPECT_EQ(SystemValue(Utf8ToBig5("進口"), "DefaultDataPath"), "/imports/");
+}
+
+// After the user switched files, the dialog shows the file open now, and OK
+// keeps it open rather than loading the one remembered at start-up.
+TEST_F(SettingsDialogsTest, DefaultsOkKeepsTheOpenFileOpen) {
+  Global.MasterFormFolder = "/forms/";
+  Global.MasterFormName = "VYRE.DBT";
+  Global.MasterFormFile = Global.LoadedMasterFormPath = "/forms/VYRE.DBT";
+  Global.DefaultTable = "/forms/VYRE.DBT";
+  Global.DefaultDataName = "/files/OLD.DBD";
+  Global.OpenDataPath = "/files/NEW.DBD";
+  WriteFile("work/Main/CB21.DB");
+  WriteFile("work/Data/Entry.DB");
+  TSetDefaultFrm form;
+  form.show();
+  EXPECT_EQ(Control<QLineEdit>(&form, "WDataNameEdit")->text(), "/files/NEW.DBD");
+  EXPECT_EQ(Control<QLineEdit>(&form, "WTableNameEdit")->text(), "/forms/VYRE.DBT");
+  QTest::mouseClick(Control<QPushButton>(&form, "OKBtn"), Qt::LeftButton);
+  EXPECT_EQ(form.result(), QDialog::Accepted);
+  EXPECT_EQ(Global.OpenDataPath, "/files/NEW.DBD");
+  EXPECT_TRUE(LocalFileExists(Global.WorkDataPath + "Entry.DB")) << "the open file was not reloaded";
+  EXPECT_EQ(SystemValue("Default", "DefaultDataName"), "/files/NEW.DBD");
 }
 
 TEST_F(SettingsDialogsTest, DefaultsButtonsHaveCaptionsAndTheWindowShowsThemAll) {

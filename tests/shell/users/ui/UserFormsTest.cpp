@@ -10,6 +10,7 @@
 #include <QScreen>
 #include <QTest>
 
+#include <cstdlib>
 #include <filesystem>
 
 #include "common/datafile/CurrentDataFile.h"
@@ -77,22 +78,20 @@ TEST_P(UserFormsTest, TheLoginDialogChecksTheTypedIdAndPassword) {
   EXPECT_EQ(SessionPassword(), "m1");
 }
 
-// A window of its own size with OK and Cancel; Enter in the id box goes on
-// to the password, Enter there logs in, Esc cancels.
-TEST_P(UserFormsTest, TheLoginDialogIsSmallWithOkAndCancelAndAnswersEnterAndEsc) {
+// The login covers the screen with its panel centred across it and has no
+// OK or Cancel button: Enter in the id box goes on to the password, Enter
+// there logs in, Esc gives up.
+TEST_P(UserFormsTest, TheLoginDialogCoversTheScreenAndAnswersEnterInItsBoxes) {
   TLoginFrm form;
   form.show();
   QApplication::processEvents();
-  const QSize screen = QGuiApplication::primaryScreen()->geometry().size();
-  EXPECT_LT(form.width(), screen.width() * 3 / 4);
-  EXPECT_LT(form.height(), screen.height() * 3 / 4);
-  EXPECT_GE(form.width(), 240);
-  for (const char* name : {"OKBtn", "CancelBtn"}) {
-    auto* button = Control<QPushButton>(form, name);
-    ASSERT_NE(button, nullptr);
-    EXPECT_TRUE(button->isVisible()) << name;
-    EXPECT_FALSE(button->isDefault() || button->autoDefault()) << "Enter belongs to the dialog";
-  }
+  EXPECT_TRUE(form.windowState() & Qt::WindowFullScreen);
+  EXPECT_EQ(form.geometry(), form.screen()->geometry());
+  auto* panel = Control<QWidget>(form, "BigPanel");
+  const int left = panel->geometry().left();
+  const int right = form.width() - panel->geometry().right() - 1;
+  EXPECT_LE(std::abs(left - right), 2) << left << " " << right;
+  EXPECT_TRUE(form.findChildren<QPushButton*>().isEmpty());
   EXPECT_GE(Control<QLineEdit>(form, "LoginIDEdit")->font().pixelSize(), 16);
   EXPECT_FALSE(Control<QLabel>(form, "DaysLabel1")->isVisible()) << "no password ageing: no room kept";
 
@@ -114,14 +113,6 @@ TEST_P(UserFormsTest, TheLoginDialogIsSmallWithOkAndCancelAndAnswersEnterAndEsc)
   QTest::keyClick(&cancelled, Qt::Key_Escape);
   EXPECT_EQ(cancelled.result(), QDialog::Rejected);
   EXPECT_FALSE(cancelled.isVisible());
-
-  TLoginFrm clicked;
-  clicked.show();
-  Type(Control<QLineEdit>(clicked, "LoginIDEdit"), "JOHN");
-  Type(Control<QLineEdit>(clicked, "PasswordEdit"), "j2");
-  QTest::mouseClick(Control<QPushButton>(clicked, "OKBtn"), Qt::LeftButton);
-  EXPECT_EQ(clicked.result(), QDialog::Accepted);
-  EXPECT_EQ(Global.LoginID, "JOHN");
 }
 
 TEST_P(UserFormsTest, FromTheCommandLineTheLoginRunsAtCreation) {
