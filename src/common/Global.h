@@ -187,10 +187,6 @@ struct GlobalState {
   // are then recorded but not shown.
   bool ShowDBErrors = true;
 
-  // Failed logins since the last good one, and the time before which the
-  // next login check waits: guessing passwords gets slower with each miss.
-  int LoginFailures = 0;
-  double NextLoginCheck = 0;
 
   // The logged-in user and rights.
   std::string LoginID;
