@@ -4,6 +4,7 @@
 #include "common/declaration/Validators.h"
 #include "common/system/SettingsFiles.h"
 #include "platform/db/DataSet.h"
+#include "platform/db/DbError.h"
 #include "platform/text/TextCodec.h"
 #include "platform/text/Trim.h"
 
@@ -106,24 +107,38 @@ int QueryFirmRegistry(PortalFetcher& fetcher, const PortalStop& stop, const Firm
 }
 
 void ApplyRegistryAnswer(DataSet& row, const FirmLookupResult& answer) {
-  // The names and addresses are the registry's record of the firm: an empty
-  // one there clears the row's; the telephone numbers only add.
-  for (const auto& [column, value] :
-       {std::pair{"CName", &answer.CName}, std::pair{"EName", &answer.EName},
-        std::pair{"CAddress", &answer.CAddress}, std::pair{"EAddress", &answer.EAddress},
-        std::pair{"BossName", &answer.Boss}})
-    if (Field* field = row.FindField(column)) field->SetAsString(*value);
-  TakeIfGiven(row, "TelNo", answer.TelNo);
-  TakeIfGiven(row, "FaxNo", answer.FaxNo);
-  if (Field* email = row.FindField("EMail")) {
-    // A full-width blank from the registry means no address.
-    if (!answer.EMail.empty() && answer.EMail != "　"_b5)
-      email->SetAsString(answer.EMail);
-    else if (email->AsString() == "　"_b5)
-      email->Clear();
-  }
-  if (Field* postal = row.FindField("ZAddress"); postal && postal->AsString().empty())
-    TakeIfGiven(row, "ZAddress", answer.CAddress);
+  // Three groups of columns; a column that refuses its value ends its group
+  // quietly and the next group still runs.
+  const auto group = [](const auto& take) {
+    try {
+      take();
+    } catch (const DbError&) {
+    }
+  };
+  group([&] {
+    // The names and addresses are the registry's record of the firm: an
+    // empty one there clears the row's; the telephone numbers only add.
+    for (const auto& [column, value] :
+         {std::pair{"CName", &answer.CName}, std::pair{"EName", &answer.EName},
+          std::pair{"CAddress", &answer.CAddress}, std::pair{"EAddress", &answer.EAddress},
+          std::pair{"BossName", &answer.Boss}})
+      if (Field* field = row.FindField(column)) field->SetAsString(*value);
+    TakeIfGiven(row, "TelNo", answer.TelNo);
+    TakeIfGiven(row, "FaxNo", answer.FaxNo);
+  });
+  group([&] {
+    if (Field* email = row.FindField("EMail")) {
+      // A full-width blank from the registry means no address.
+      if (!answer.EMail.empty() && answer.EMail != "　"_b5)
+        email->SetAsString(answer.EMail);
+      else if (email->AsString() == "　"_b5)
+        email->Clear();
+    }
+  });
+  group([&] {
+    if (Field* postal = row.FindField("ZAddress"); postal && postal->AsString().empty())
+      TakeIfGiven(row, "ZAddress", answer.CAddress);
+  });
 }
 
 }  // namespace vyr

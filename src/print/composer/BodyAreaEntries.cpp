@@ -138,6 +138,17 @@ const EntryTemplate* FormComposition::FirstEntryWithData(EntryView view, int& en
   return data == "\x01" ? nullptr : rows.front();
 }
 
+const EntryTemplate* FormComposition::CurrentEntryRow(const BodyAreaEntry& record, EntryView view) const {
+  if (!record.Entry) return nullptr;
+  for (const EntryTemplate* row : Templates.View(view))
+    if (row->EntryNo == record.Entry->EntryNo) return row;
+  return nullptr;
+}
+
+void FormComposition::PassOver(BodyAreaEntry& record) {
+  record.LinesDone = static_cast<int>(record.Lines.size());
+}
+
 void FormComposition::LoadShipMarkEntry() {
   ShipMark = ShipMarkEntry();
   std::string data;

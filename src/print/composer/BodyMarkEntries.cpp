@@ -33,6 +33,12 @@ void FormComposition::PlaceBodyMarkEntries() {
   for (; BodyMarkIndex < list.size(); ++BodyMarkIndex) {
     BodyAreaEntry& record = list[BodyMarkIndex];
     if (!MarkEntryUnfinished(record)) continue;
+    const EntryTemplate* row = CurrentEntryRow(record, EntryView::MDetail);
+    if (!row) {
+      PassOver(record);
+      continue;
+    }
+    record.Entry->HPos = row->HPos;
     const EntryTemplate& entry = *record.Entry;
     Writers.SetCanvasFont(entry.FontName, false, entry.FontColor, entry.FontStyle, entry.FontSize);
     const double step =
@@ -66,9 +72,8 @@ void FormComposition::PlaceBodyMarkEntries() {
     double lowest = y;
     auto writeColumn = [&](int column, double top, int count) {
       Pages.CombineMark = "E" + std::to_string(record.EntryNo) + "-" + std::to_string(column + 1);
-      MarkupState state;
       Writers.WriteTextLines(record.Lines, record.LinesDone, count, x + column * columnWidth, top, step,
-                             entry.Underline, entry.Character, state);
+                             entry.Underline, entry.Character, record.Markup);
       record.LinesDone += count;
       lowest = std::max(lowest, top + count * step);
     };

@@ -26,6 +26,13 @@ void FormComposition::PlaceContinuedEntries() {
   const FormParameters& p = Templates.Params;
   for (BodyAreaEntry& record : OverflowEntries) {
     if (!EntryUnfinished(record)) continue;
+    if (const EntryTemplate* row = CurrentEntryRow(record, EntryView::NEntry)) {
+      record.Entry->VPos = row->VPos;
+      record.Entry->HPos = row->HPos;
+      record.Entry->PrintHeight = row->PrintHeight;
+      record.Entry->LineHeight = row->LineHeight;
+      record.Entry->Note = row->Note;
+    }
     const EntryTemplate& entry = *record.Entry;
     Writers.SetCanvasFont(entry.FontName, false, entry.FontColor, entry.FontStyle, entry.FontSize);
     const double step = entry.LineHeight > 0 ? entry.LineHeight : Writers.LineHeightMM;
@@ -35,10 +42,10 @@ void FormComposition::PlaceContinuedEntries() {
     perPage = std::max(perPage, 1L);
     double y = entry.VPos;
     Pages.CombineMark = "E" + std::to_string(record.EntryNo);
-    MarkupState state;
     const std::string note = Trim(entry.Note);
     if (Composer.currentPage_ == 2 && !note.empty()) {
       const std::string heading = note.substr(0, note.find_first_of("\r\n"));
+      MarkupState state;
       Writers.WriteTextLines({heading}, 0, 1, entry.HPos, y, step, entry.Underline, entry.Character, state);
       y += step;
       --perPage;
@@ -47,7 +54,7 @@ void FormComposition::PlaceContinuedEntries() {
         std::min(static_cast<int>(perPage), static_cast<int>(record.Lines.size()) - record.LinesDone);
     if (count <= 0) continue;
     Writers.WriteTextLines(record.Lines, record.LinesDone, count, entry.HPos, y, step, entry.Underline,
-                           entry.Character, state);
+                           entry.Character, record.Markup);
     record.LinesDone += count;
   }
 }
@@ -72,6 +79,12 @@ bool FormComposition::PlaceEntriesBelowBody(std::vector<BodyAreaEntry>& list, st
   for (; index < list.size(); ++index) {
     BodyAreaEntry& record = list[index];
     if (!EntryUnfinished(record)) continue;
+    const EntryTemplate* row = CurrentEntryRow(record, afterBody ? EntryView::LDetail : EntryView::TDetail);
+    if (!row) {
+      PassOver(record);
+      continue;
+    }
+    record.Entry->HPos = row->HPos;
     const EntryTemplate& entry = *record.Entry;
     Writers.SetCanvasFont(entry.FontName, false, entry.FontColor, entry.FontStyle, entry.FontSize);
     const double step =
@@ -107,9 +120,8 @@ bool FormComposition::PlaceEntriesBelowBody(std::vector<BodyAreaEntry>& list, st
     if (count < 1 && atTop) count = 1;
     if (count < 1) return false;
     count = std::min(count, total - record.LinesDone);
-    MarkupState state;
     Writers.WriteTextLines(record.Lines, record.LinesDone, count, entry.HPos, y, step, entry.Underline,
-                           entry.Character, state);
+                           entry.Character, record.Markup);
     record.LinesDone += count;
     BodyCursor = afterBody ? Writers.TextCursor : y + count * step;
     if (EntryUnfinished(record)) return false;

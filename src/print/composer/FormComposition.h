@@ -46,6 +46,8 @@ struct BodyAreaEntry {
   std::string Note;
   // An over-long entry whose heading has printed after the body.
   bool AfterBodyStarted = false;
+  // An underlined span open at the last line printed goes on at the next.
+  MarkupState Markup;
 };
 
 // The ship-mark entry: its wrapped lines, their groups (as BodyAreaEntry)
@@ -57,6 +59,7 @@ struct ShipMarkEntry {
   std::vector<int> GroupStarts;
   double Width = 0;
   int LinesDone = 0;
+  MarkupState Markup;
   // Where the marks print on the current page (SetBodyTop).
   double Top = 0, Left = 0;
 };
@@ -435,6 +438,12 @@ struct FormComposition {
   std::string EntryData(int entryNo) const;
   // The first entry of the view and its data, when the data file has it.
   const EntryTemplate* FirstEntryWithData(EntryView view, int& entryNo, std::string& data) const;
+  // The current form's row of a body-area entry of the view (by its entry
+  // number): the next form of later pages places the entry by its own row,
+  // or lacks it. Null when the form has no such row.
+  const EntryTemplate* CurrentEntryRow(const BodyAreaEntry& record, EntryView view) const;
+  // Passes over an entry the current form lacks: it is done for this form.
+  static void PassOver(BodyAreaEntry& record);
   // Header field n of the data file: its whole text, or its first value line
   // (empty when the field is missing).
   std::string HeaderText(int entryNo) const;

@@ -254,10 +254,13 @@ void FormComposition::CheckSinglePageItem() {
   OneItemFlag = Trim(ReadEntryFieldIn(folder, 10855)) == "N";
   std::int64_t limit = 0;
   if (!TryTextToInt(Trim(ReadEntryFieldIn(folder, 10854)), limit) || limit <= 0) return;
-  Table rows(CopyMade ? "PrevFrmTempDB" : SourceTable, folder);
-  rows.SetOpenMode(OpenMode::ReadOnly);
+  // The walk sees the print data: rows marked "-", and "T" rows of a form
+  // that prints no totals, neither end a block nor count in one.
+  PrintData data;
+  if (!data.Open(folder, CopyMade ? "PrevFrmTempDB" : SourceTable, MarkColumn, Templates.Params.PrintTotal))
+    return;
+  Table& rows = data.Rows();
   try {
-    rows.Open();
     int count = 0;
     for (rows.First(); !rows.Eof(); rows.Next()) {
       const std::string mark = Trim(rows.FieldByName(MarkColumn).AsString());

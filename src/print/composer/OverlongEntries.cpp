@@ -108,9 +108,8 @@ void FormComposition::PlaceOverlongBox(BodyAreaEntry& record) {
     int line = 0;
     for (std::size_t column = 0; column < counts.size(); ++column) {
       Pages.CombineMark = "E" + std::to_string(record.EntryNo) + "-" + std::to_string(column + 1);
-      MarkupState state;
       Writers.WriteTextLines(record.Lines, line, counts[column], entry.HPos + column * columnWidth,
-                             record.VPos, step, entry.Underline, entry.Character, state);
+                             record.VPos, step, entry.Underline, entry.Character, record.Markup);
       line += counts[column];
     }
     record.LinesDone = taken;
@@ -131,6 +130,8 @@ void FormComposition::PlaceOverlongBox(BodyAreaEntry& record) {
 bool FormComposition::PlaceOverlongAfterBody(BodyAreaEntry& record) {
   if (!OverlongUnfinished(record)) return true;
   const FormParameters& p = Templates.Params;
+  if (const EntryTemplate* row = CurrentEntryRow(record, EntryView::SDetail))
+    record.Entry->PrintWidth = row->PrintWidth;
   const EntryTemplate& entry = *record.Entry;
   Writers.SetCanvasFont(entry.FontName, false, entry.FontColor, entry.FontStyle, entry.FontSize);
   const double step =
@@ -178,9 +179,8 @@ bool FormComposition::PlaceOverlongAfterBody(BodyAreaEntry& record) {
     count = std::min(count, total - record.LinesDone);
     if (count < 1) break;
     Pages.CombineMark = "E" + std::to_string(record.EntryNo) + "-" + std::to_string(column + 1);
-    MarkupState state;
     Writers.WriteTextLines(record.Lines, record.LinesDone, count, x + column * columnWidth, y, step,
-                           entry.Underline, entry.Character, state);
+                           entry.Underline, entry.Character, record.Markup);
     record.LinesDone += count;
     lowest = std::max(lowest, y + count * step);
   }

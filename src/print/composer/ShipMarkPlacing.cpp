@@ -66,9 +66,8 @@ void FormComposition::PlaceShipMarkEntry() {
                  total - ShipMark.LinesDone);
     if (count < 1) return 0;
     Pages.CombineMark = "E" + std::to_string(ShipMark.EntryNo) + "-" + std::to_string(column + 1);
-    MarkupState state;
     Writers.WriteTextLines(ShipMark.Lines, ShipMark.LinesDone, count, x, y, step, entry.Underline,
-                           entry.Character, state);
+                           entry.Character, ShipMark.Markup);
     ShipMark.LinesDone += count;
     lowest = std::max(lowest, y + count * step);
     return count;

@@ -184,6 +184,7 @@ bool ExportWord(OfficeExportJob& job) {
     const int last = part.ToPage > 0 ? part.ToPage : part.PageCount;
     for (int page = part.FromPage; page <= last; ++page) {
       WordExportPage exported;
+      exported.PageNo = page;
       if (!job.LoadPage || !job.LoadPage(part, page, exported.Page)) continue;
       // A break after every page but the form's last, and between parts.
       exported.BreakAfter = page != part.PageCount || n + 1 < job.Parts.size();

@@ -342,7 +342,8 @@ std::string WordDocumentXml(const std::vector<WordExportPage>& pages, const Word
   WordPictures placed(options, pictures ? *pictures : unused);
   for (std::size_t n = 0; n < pages.size() && !stopped; ++n) {
     const WordExportPage& part = pages[n];
-    const std::string status = " 轉換第 "_b5 + std::to_string(n + 1) + " 頁 WORD 檔資料中 "_b5;
+    const int number = part.PageNo > 0 ? part.PageNo : static_cast<int>(n) + 1;
+    const std::string status = " 轉換第 "_b5 + std::to_string(number) + " 頁 WORD 檔資料中 "_b5;
     std::string page;
     if (options.Kind == kWordTextFrames)
       stopped = !WriteTextFrames(part.Page, options, status, page);

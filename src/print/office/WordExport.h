@@ -25,6 +25,9 @@ struct WordExportPage {
   // Every line of the page exactly this high (points), the lines kinds;
   // 0: as the options say.
   double ExactLinePoints = 0;
+  // The page's number in its form, shown while it is written; 0: its place
+  // in the document.
+  int PageNo = 0;
 };
 
 struct WordExportOptions {

@@ -69,6 +69,12 @@ TFirmPickFrm::TFirmPickFrm(QWidget* parent, const char* name, const char* captio
   });
   FirmDBGrid = new TMKGrid(this);
   FirmDBGrid->setObjectName(QString::fromLatin1(name).replace("Frm", "DBGrid"));
+  // A row the grid saves before moving off it is refused with the form's
+  // own messages.
+  FirmDBGrid->OnPostError = [this](const DbError& error) {
+    ReportPostError(error);
+    return true;
+  };
   layout->addWidget(FirmDBGrid, 1);
   std::vector<NavigatorAction> moves = StandardNavigatorActions(*table_);
   ReplaceNavigatorAction(moves, "Insert", [this] { InsertRow(); });
@@ -322,13 +328,17 @@ bool TFirmPickFrm::PostPending() {
   try {
     table_->Post();
   } catch (const DbError& error) {
-    DataAction action = DataAction::Fail;
-    HandleKeyViolationError(*table_, error, action, "這個公司代碼已經存在 !"_b5);
-    if (action == DataAction::Fail) ShowMessageBox(error.what(), mtError, mbOK);
+    ReportPostError(error);
     return false;
   }
   FirmDBGrid->DataChanged();
   return true;
+}
+
+void TFirmPickFrm::ReportPostError(const DbError& error) {
+  DataAction action = DataAction::Fail;
+  HandleKeyViolationError(*table_, error, action, "這個公司代碼已經存在 !"_b5);
+  if (action == DataAction::Fail) ShowMessageBox(error.what(), mtError, mbOK);
 }
 
 void TFirmPickFrm::InsertRow() {

@@ -18,6 +18,7 @@ class QPushButton;
 
 namespace vyr {
 
+class DbError;
 class FieldBoxes;
 class TMKGrid;
 class Table;
@@ -49,6 +50,8 @@ class TFirmPickFrm : public QDialog {
   // Posts a pending edit by the firm rules; false (the row stays in edit)
   // when it is refused.
   bool PostPending();
+  // The refusal of a save: a duplicate code, an empty code, another error.
+  void ReportPostError(const DbError& error);
   void InsertRow();
   void DeleteRow();
 

@@ -275,9 +275,9 @@ void TEditTWCOFrm::ShowOptionalColumns() {
   const bool customer = sizeIs("Customer", 10);
   show("Customer", customer);
   CreateCustomerSBtn->setVisible(customer);
-  for (const char* name : {"PaymentID"})
-    if (QWidget* box = findChild<QWidget*>(QString::fromLatin1(name) + "DBEdit"))
-      box->setEnabled(sizeIs(name, 8));
+  for (const QString& suffix : {QStringLiteral("Label"), QStringLiteral("DBEdit")})
+    if (QWidget* control = findChild<QWidget*>("PaymentID" + suffix))
+      control->setEnabled(sizeIs("PaymentID", 8));
   const bool note = firms.FindField("Note") != nullptr;
   show("Note", note);
   NoteSBtn->setVisible(note);
@@ -362,8 +362,7 @@ void TEditTWCOFrm::BankSBtnClick() {
   BankSBtn->setProperty("Tag", BankSBtn->property("Tag").toInt() == 1 ? 0 : 1);
   const bool shown = BankSBtn->property("Tag").toInt() == 1;
   BankPanel->setVisible(shown);
-  // The hint tells what the next click does.
-  BankSBtn->setToolTip(Caption(shown ? "關閉銀行帳號資料輸入框" : "開啟銀行帳號資料輸入框"));
+  BankSBtn->setToolTip(Caption(shown ? "開啟銀行帳號資料輸入框" : "關閉銀行帳號資料輸入框"));
 }
 
 void TEditTWCOFrm::contextMenuEvent(QContextMenuEvent* event) { PopupMenu->popup(event->globalPos()); }

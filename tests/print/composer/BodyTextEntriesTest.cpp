@@ -35,16 +35,25 @@ class BodyTextEntriesTest : public test::ComposerTest {
               {"VPos", Variant(100.0)}});
     AddField(1, 2, {{"HPos", Variant(30.0)}});
   }
-  // The rows of an entry ("E" and its number) on each page, by page.
-  std::map<int, std::vector<std::string>> EntryRows(FormPageComposer& composer, int entryNo) {
+  enum class Rows { Texts, Placed, Underlined };
+  // The rows of an entry ("E" and its number) on each page, by page: the
+  // texts of all its rows; or its text rows as "VPos:HPos:Data" (pixels);
+  // or all its rows with "/u" after a text its font underlines.
+  std::map<int, std::vector<std::string>> EntryRows(FormPageComposer& composer, int entryNo,
+                                                    Rows kind = Rows::Texts) {
     composer.Pages().Close();
     std::map<int, std::vector<std::string>> pages;
     Table table("PrevTempView", composer.PageFolder());
     table.Open();
     for (table.First(); !table.Eof(); table.Next()) {
       if (table.FieldByName("CombineID").AsString() != "E" + std::to_string(entryNo)) continue;
-      pages[static_cast<int>(table.FieldByName("PageNo").AsInteger())].push_back(
-          table.FieldByName("Data").AsString());
+      const bool underline = table.FieldByName("Type").AsString() == "_";
+      if (kind == Rows::Placed && underline) continue;
+      std::string row = table.FieldByName("Data").AsString();
+      if (kind == Rows::Placed)
+        row = table.FieldByName("VPos").AsString() + ":" + table.FieldByName("HPos").AsString() + ":" + row;
+      if (kind == Rows::Underlined && (table.FieldByName("FontStyle").AsInteger() & 4)) row += "/u";
+      pages[static_cast<int>(table.FieldByName("PageNo").AsInteger())].push_back(row);
     }
     return pages;
   }
@@ -122,6 +131,83 @@ TEST_F(BodyTextEntriesTest, EntriesGoOnUnchangedWhenTheNextPageUsesANextForm) {
   for (int line = 1; line <= 30; ++line) expected.push_back("L" + std::to_string(line));
   std::sort(expected.begin(), expected.end());
   EXPECT_EQ(marks, expected);
+}
+
+// The pages made on a next form place the entries continued in their box
+// and those below the items by that form's rows; an entry the next form
+// lacks is passed over.
+TEST_F(BodyTextEntriesTest, EntriesTakeTheirPlacesFromTheNextFormsRows) {
+  ItemForm(60, {{"NextFormName", Variant(std::string("NXT"))}});
+  const auto overflow = [this](int form, double vpos, double hpos, double height) {
+    AddEntry(form, 10301,
+             {{"Attribute", Variant(std::string("N"))},
+              {"VPos", Variant(vpos)},
+              {"HPos", Variant(hpos)},
+              {"PrintHeight", Variant(height)},
+              {"LineHeight", Variant(5.0)}});
+  };
+  const auto following = [this](int form, int entryNo, const char* attribute, double hpos) {
+    AddEntry(form, entryNo,
+             {{"Attribute", Variant(std::string(attribute))},
+              {"VDepend", Variant(true)},
+              {"HPos", Variant(hpos)},
+              {"LineHeight", Variant(5.0)}});
+  };
+  overflow(1, 20, 10, 10);
+  following(1, 10302, "D", 10);
+  following(1, 10303, "L", 10);
+  PutEntry(work, 10301, NumberedLines(6));
+  PutEntry(work, 10302, NumberedLines(15));
+  PutEntry(work, 10303, NumberedLines(3));
+  AddItem(work, {"1", "ONE"});
+  AddForm(2, "NXT", {{"LineHeight", Variant(5.0)}, {"BodyHeight", Variant(60.0)}});
+  AddEntry(2, 1,
+           {{"Attribute", Variant(std::string("B"))},
+            {"Type", Variant(std::string("I"))},
+            {"VPos", Variant(100.0)}});
+  AddField(2, 2, {{"HPos", Variant(30.0)}});
+  overflow(2, 40, 60, 15);
+  following(2, 10302, "D", 50);
+  auto composer = NewComposer({"INV"});
+  ASSERT_TRUE(composer->ComposePages());
+  EXPECT_EQ(composer->PageCount(), 3);
+  // 20 mm is 76 pixels, 40 mm 151, 10 mm 38, 50 mm 189, 60 mm 227.
+  EXPECT_EQ(EntryRows(*composer, 10301, Rows::Placed),
+            (std::map<int, std::vector<std::string>>{{1, {"76:38:L1", "94:38:L2"}},
+                                                     {2, {"151:227:L3", "170:227:L4", "189:227:L5"}},
+                                                     {3, {"151:227:L6"}}}));
+  const auto below = EntryRows(*composer, 10302, Rows::Placed);
+  ASSERT_EQ(below.size(), 2u);
+  EXPECT_EQ(below.at(1).size(), 11u);
+  EXPECT_EQ(below.at(2),
+            (std::vector<std::string>{"378:189:L12", "397:189:L13", "416:189:L14", "435:189:L15"}));
+  EXPECT_TRUE(EntryRows(*composer, 10303).empty());
+}
+
+// An underlined span that runs over a page break goes on underlined on the
+// next page and ends at its closing marker.
+TEST_F(BodyTextEntriesTest, AnUnderlinedSpanGoesOnOverThePageBreak) {
+  const bool printUnderline = Global.PrintUnderLine;
+  Global.PrintUnderLine = true;
+  ItemForm(54);
+  AddEntry(1, 10302,
+           {{"Attribute", Variant(std::string("D"))},
+            {"VDepend", Variant(true)},
+            {"HPos", Variant(10.0)},
+            {"LineHeight", Variant(5.0)},
+            {"Underline", Variant(true)}});
+  PutEntry(work, 10302, NumberedLines(8) + "\r\nL9 _OPEN\r\nL10\r\nL11\r\nEND_ L12\r\nL13");
+  AddItem(work, {"1", "ONE"});
+  auto composer = NewComposer({"INV"});
+  ASSERT_TRUE(composer->ComposePages());
+  Global.PrintUnderLine = printUnderline;
+  // A line underlined whole takes the underline of its font.
+  auto pages = EntryRows(*composer, 10302, Rows::Underlined);
+  ASSERT_EQ(pages.size(), 2u);
+  ASSERT_GE(pages.at(1).size(), 3u);
+  EXPECT_EQ(std::vector<std::string>(pages.at(1).end() - 3, pages.at(1).end()),
+            (std::vector<std::string>{"L9 OPEN", "   ____", "L10/u"}));
+  EXPECT_EQ(pages.at(2), (std::vector<std::string>{"L11/u", "END L12", "___    ", "L13"}));
 }
 
 TEST_F(BodyTextEntriesTest, EntriesBelowTheItemsKeepTheirGroupsTogether) {

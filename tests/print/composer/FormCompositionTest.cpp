@@ -237,6 +237,11 @@ TEST_F(FormCompositionTest, OneQuarantineItemIsMeasuredUpToItsLastRow) {
       // measured all the same.
       {"2", {"1", "", ""}, true},
       {"2", {"1", "", "", "B"}, true},
+      // Rows the print data leaves out ("-", and "T" without totals) neither
+      // end the item nor count in it.
+      {"2", {"1", "", "-", ""}, true},
+      {"2", {"1", "", "T", ""}, true},
+      {"3", {"1", "", "-", ""}, false},
       {"", {"1", "", "", ""}, false},
   };
   for (const Case& c : cases) {

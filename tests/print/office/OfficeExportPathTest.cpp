@@ -181,6 +181,26 @@ TEST_F(OfficeExportPathTest, TheWordProgressRowGrowsWithEveryRow) {
   EXPECT_EQ(shown, expected);
 }
 
+// The progress names each page by its number in its form, also when the
+// export starts at a later page.
+TEST_F(OfficeExportPathTest, TheWordProgressNamesThePagesOfTheForm) {
+  auto view = Preview({"INV"});
+  ASSERT_EQ(view->PageCount, 3);
+  std::vector<std::string> captions;
+  hooks.Install(&PrintingHooks::ExportPagesToOffice, [&](OfficeExportJob& job) {
+    job.Status = [&](const std::string& text) {
+      const std::string caption = text.substr(0, text.find_last_not_of('>') + 1);
+      if (captions.empty() || captions.back() != caption) captions.push_back(caption);
+      return false;
+    };
+    return ExportOfficeJob(job);
+  });
+  view->ExportPagesByKind(out + "pages.doc", 2, 2, 3);
+  EXPECT_EQ(captions,
+            (std::vector<std::string>{" 轉換第 2 頁 WORD 檔資料中 "_b5, " 轉換第 3 頁 WORD 檔資料中 "_b5,
+                                      " 轉換 WORD 完成，資料存檔中 ..."_b5}));
+}
+
 // A picture of the page goes into the 150-dpi document redrawn by the
 // program's own resampler; its work copy does not stay behind.
 TEST_F(OfficeExportPathTest, The150DpiDocumentTakesItsPicturesRedrawn) {

@@ -261,12 +261,17 @@ TEST_F(FirmFrmsTest, MovingOffAFirmSavesItWithTheFormsSteps) {
       return line.find(added) != std::string::npos;
     }));
 
-    // An emptied code is refused with the form's message; the row stays.
+    // An emptied code and a code another firm has are refused with the
+    // form's own messages; the row stays in edit.
     ASSERT_TRUE(form.FirmTable().Locate("Code", {Variant("B002")}));
     form.FirmDBGrid->DataChanged();
     Type(form, "CodeDBEdit", "");
     step.move(form);
-    EXPECT_NE(ui->Texts().back().find("公司代碼不可為空白 !"), std::string::npos) << ui->Texts().back();
+    EXPECT_EQ(ui->Texts().back(), "公司代碼不可為空白 !");
+    EXPECT_EQ(form.FirmTable().State(), DataSetState::Edit);
+    Type(form, "CodeDBEdit", "A001");
+    step.move(form);
+    EXPECT_EQ(ui->Texts().back(), "這個公司代碼已經存在 !");
     EXPECT_EQ(form.FirmTable().State(), DataSetState::Edit);
     form.FirmTable().Cancel();
     form.ExitBtnClick();
@@ -387,6 +392,8 @@ TEST_F(FirmFrmsTest, ControlsFollowTheColumnsTheFirmTableHas) {
     // The boxes take the widths the columns leave them.
     EXPECT_EQ(form.findChild<QWidget*>("AppointBoxDBEdit")->width(), c.Full ? 268 : 512) << c.Table;
     EXPECT_EQ(form.findChild<QWidget*>("AppointBoxDBEdit")->isEnabled(), c.Full) << c.Table;
+    for (const char* control : {"PaymentIDLabel", "PaymentIDDBEdit"})
+      EXPECT_EQ(form.findChild<QWidget*>(control)->isEnabled(), c.Full) << c.Table << " " << control;
     if (!c.Full) {
       EXPECT_EQ(form.findChild<QWidget*>("AppointNoDBEdit")->width(), 120);
       EXPECT_EQ(form.findChild<QWidget*>("EMailDBEdit")->width(), 400);
@@ -394,17 +401,18 @@ TEST_F(FirmFrmsTest, ControlsFollowTheColumnsTheFirmTableHas) {
     form.ExitBtnClick();
   }
   // The refund bank's panel opens and closes from its button, whose hint
-  // tells what the next click does; its second box of the payment account
-  // stores into the same column as the first.
+  // reads "open" while the panel shows and "close" while it is hidden; its
+  // second box of the payment account stores into the same column as the
+  // first.
   TEditTWCOFrm form;
   form.show();
   EXPECT_TRUE(form.BankPanel->isHidden());
   for (const char* box : {"BankNameDBEdit", "BankIDDBEdit", "BankPanelBankBoxDBEdit"})
     EXPECT_TRUE(form.BankPanel->isAncestorOf(form.findChild<QWidget*>(box))) << box;
-  EXPECT_EQ(Big5FromQt(form.BankSBtn->toolTip()), "開啟銀行帳號資料輸入框"_b5);
+  EXPECT_EQ(Big5FromQt(form.BankSBtn->toolTip()), "關閉銀行帳號資料輸入框"_b5);
   form.BankSBtn->click();
   EXPECT_FALSE(form.BankPanel->isHidden());
-  EXPECT_EQ(Big5FromQt(form.BankSBtn->toolTip()), "關閉銀行帳號資料輸入框"_b5);
+  EXPECT_EQ(Big5FromQt(form.BankSBtn->toolTip()), "開啟銀行帳號資料輸入框"_b5);
   Type(form, "BankPanelBankBoxDBEdit", "0123456789");
   EXPECT_EQ(form.TWCOTable().FieldByName("BankBox").AsString(), "0123456789");
   EXPECT_EQ(form.findChild<QLineEdit*>("BankBoxDBEdit")->text(), QStringLiteral("0123456789"));
