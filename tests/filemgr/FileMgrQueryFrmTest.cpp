@@ -624,6 +624,24 @@ TEST_F(FileMgrQueryFrmTest, PickModeWithEveryRowChosenHandsBackEachFile) {
   EXPECT_TRUE(form.Result.Ok);
 }
 
+// Choosing every row walks the listing without running the form's row
+// handlers for each row, and leaves the cursor on the first row.
+TEST_F(FileMgrQueryFrmTest, SelectAllChoosesEveryRowQuietlyAndEndsOnTheFirst) {
+  TFileMgrQueryFrm form(2);
+  form.RefreshFileList();
+  form.Rows().Last();
+  int scrolls = 0;
+  DataSetEvent inner = form.Rows().Events.AfterScroll;
+  form.Rows().Events.AfterScroll = [&](DataSet& rows) {
+    ++scrolls;
+    if (inner) inner(rows);
+  };
+  form.findChild<QPushButton*>("SelectAllBtn")->click();
+  EXPECT_EQ(form.Grid()->SelectedRows().size(), 3u);
+  EXPECT_EQ(form.Rows().RecNo(), 1);
+  EXPECT_LE(scrolls, 1);
+}
+
 // A merge that ends with OK while the query file is shown brings the
 // listing back to FileMgr, where the merged file is registered; a cancelled
 // one leaves the query file shown.

@@ -132,8 +132,11 @@ bool UpdateEntryParamValue(const std::string& folder, const std::string& key, co
 }
 
 void CheckDataFilePathLimits(const std::string& path, int mode, int& status, std::string& resultPath) {
+  // The data folders live under the user's own folders here, whose paths
+  // run longer than a drive's: a new file's folder may take what the
+  // registry holds. The name keeps its short limit.
   static constexpr int kFolderLimit = kRegistryFolderWidth;
-  static constexpr int kNameLimit = kRegistryNameWidth;
+  static constexpr int kNameLimit = 30;
   status = 1;
   resultPath = path;
   const std::string folder = AddPathBackslash(Trim(FolderPart(path)));

@@ -72,9 +72,6 @@ void ClearWorkFileSlot(int slot) {
   TDBDInfo empty;
   empty.WorkFolder = std::move(info.WorkFolder);
   empty.SavedTexts = std::move(info.SavedTexts);
-  // The editors' slot is emptied for the file made next, which the user
-  // has not set read-only: its first save is no write of a held file.
-  if (slot == 0) empty.ReadOnlySetting = false;
   info = std::move(empty);
   SlotHoldOf(slot) = {};
 }

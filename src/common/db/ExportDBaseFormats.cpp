@@ -186,7 +186,10 @@ bool LoadCodes(const std::string& table, bool retry, std::vector<std::string>& c
     PurgeOldQSFiles(0);
     if (QueryCodes(table, codes, error)) return true;
   }
+  // A database whose format tables cannot be read is not to be trusted with
+  // the settings either: no settings file is written for the rest of the run.
   Global.ExportDBaseOff = true;
+  Global.SettingsReadOnly = true;
   ShowMessageBox("開啟 "_b5 + table + " 失敗 !"_b5 + "\r\n" + error, mtError, mbOK);
   return false;
 }

@@ -3,6 +3,7 @@
 #include "common/Global.h"
 #include "platform/db/DbError.h"
 #include "platform/db/Table.h"
+#include "platform/interaction/BusyCursor.h"
 
 namespace vyr {
 
@@ -63,6 +64,7 @@ void RenumberSeq(DataSet& table) {
   // is part of the key: first 1, 2, 3 ... from the top (below every value of
   // the rows still to come), then the tens from the bottom (above every
   // value of the rows before).
+  const BusyCursor busy;
   const int count = table.RecordCount();
   table.First();
   for (int value = 1; value <= count && !table.Eof(); ++value) {

@@ -5,6 +5,7 @@
 #include "common/files/FileHelpers.h"
 #include "platform/db/Database.h"
 #include "platform/db/DbError.h"
+#include "platform/interaction/BusyCursor.h"
 #include "platform/system/FileSystem.h"
 
 namespace vyr {
@@ -25,6 +26,7 @@ TableFile OpenTableFile(const std::string& file) {
 }  // namespace
 
 bool CopyParadoxTable(const std::string& sourceFile, const std::string& targetFile) {
+  const BusyCursor busy;
   try {
     TableFile source = OpenTableFile(sourceFile);
     TableFile target = OpenTableFile(targetFile);
@@ -49,6 +51,7 @@ bool CopyTableEmpty(const std::string& sourceFile, const std::string& targetFile
 }
 
 bool DeleteParadoxTable(const std::string& tableFile) {
+  const BusyCursor busy;
   try {
     TableFile table = OpenTableFile(tableFile);
     if (!table.Db || !table.Db->TableExists(table.Table)) return false;

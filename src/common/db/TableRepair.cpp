@@ -8,6 +8,7 @@
 #include "platform/db/Database.h"
 #include "platform/db/DbError.h"
 #include "platform/db/SqliteEngine.h"
+#include "platform/interaction/BusyCursor.h"
 #include "platform/system/AtomicFile.h"
 #include "platform/system/FileSystem.h"
 #include "platform/text/TextCodec.h"
@@ -91,6 +92,7 @@ bool VerifyAndRebuildTable(const std::string& tablePath) {
   const std::string table = BaseTableName(FromFsPath(path.filename()));
   std::error_code error;
   if (!fs::exists(ToFsPath(folder + kFolderDatabaseFile), error)) return false;
+  const BusyCursor busy;
   try {
     std::vector<std::string> problems;
     if (FolderFileSound(folder, table, problems)) return true;

@@ -7,6 +7,7 @@
 #include "common/db/DatabaseErrors.h"
 #include "common/files/FileHelpers.h"
 #include "platform/db/DbError.h"
+#include "platform/interaction/BusyCursor.h"
 #include "platform/system/FileSystem.h"
 #include "platform/text/Big5.h"
 #include "platform/text/TextCodec.h"
@@ -76,6 +77,7 @@ bool DbTableExists(const std::string& name) {
 }
 
 void RepairBig5FieldTail(const std::string& tableName, const std::string& fieldName) {
+  const BusyCursor busy;
   try {
     Table table(tableName, MainDatabaseName());
     table.Open();

@@ -25,7 +25,12 @@ bool IsKeyField(const LegacyTable& source, int index) { return index < source.Ke
 bool ParadoxFieldColumn(const LegacyField& field, FieldDef& column) {
   column = FieldDef{field.Name, FieldKind::String, 0, false};
   switch (field.ParadoxType) {
-    case ParadoxFieldType::Alpha: column.Size = field.Size; return true;
+    case ParadoxFieldType::Alpha:
+      // Short codes keep a fixed width on the server, as the code tables
+      // always had them; longer texts vary.
+      column.Size = field.Size;
+      column.Fixed = field.Size <= 10;
+      return true;
     case ParadoxFieldType::Short: column.Kind = FieldKind::SmallInt; return true;
     case ParadoxFieldType::Long: column.Kind = FieldKind::Integer; return true;
     case ParadoxFieldType::Logical: column.Kind = FieldKind::Boolean; return true;

@@ -7,6 +7,7 @@
 #include "platform/db/Database.h"
 #include "platform/db/DbError.h"
 #include "platform/db/Dialect.h"
+#include "platform/interaction/BusyCursor.h"
 
 namespace vyr {
 
@@ -63,6 +64,7 @@ bool AlterWorkTableColumn(const std::string& table, const std::string& database,
                           const std::string& firstField, int secondWidth, int firstWidth,
                           const std::string& secondField) {
   if (firstField.empty()) return false;
+  const BusyCursor busy;
   TrimWorkTableFields(database, table);
 
   std::shared_ptr<Database> db = FindDatabase(database);

@@ -163,7 +163,7 @@ int CheckCurrencyAndFOBEntered(DataSet& entry) {
 
 int AskSaveChanges(bool dataChanged) {
   if (!dataChanged || !TariffNotes().OnSaveQuery) return mrYes;
-  return ShowMessageBox(Utf8ToBig5("確定要將資料存檔，請按 [是] 鈕。\r\n放棄已修改的資料，請按 [否] 鈕。\r\n"
+  return ShowMessageBox(Utf8ToBig5("確定要將資料存檔，請按 [是] 鈕。\r\n放棄已修改的資料，請按 [否]  鈕。\r\n"
                                    "要放棄目前的動作，請按 [取消] 鈕。"),
                         mtConfirmation, mbYes | mbNo | mbCancel);
 }

@@ -78,8 +78,10 @@ std::string ReadExportEntryField(int entryNo) {
 std::string ExpandDBaseReference(const std::string& folder, const std::string& text) {
   static const std::string kStart = "[DBase.";
   const std::size_t start = Big5Find(text, kStart);
-  const std::size_t close = Big5Find(text, "]");
-  if (start == std::string::npos || close == std::string::npos || start > close) return text;
+  if (start == std::string::npos) return text;
+  // The token's own "]": other bracketed tokens may stand before it.
+  const std::size_t close = Big5Find(text, "]", start);
+  if (close == std::string::npos) return text;
 
   std::string rest = text.substr(start + kStart.size(), close - start - kStart.size());
   std::string table, keyColumn, entryPart, valueColumn;

@@ -1,7 +1,6 @@
 #include "common/messages/ReplyWriteBack.h"
 #include "common/text/TextOperations.h"
 
-#include <map>
 #include <utility>
 
 #include "common/Global.h"
@@ -14,7 +13,6 @@
 #include "common/files/ReadWriteLog.h"
 #include "common/text/Wording.h"
 #include "platform/db/DbError.h"
-#include "platform/db/Table.h"
 #include "platform/text/TextCodec.h"
 
 namespace vyr {
@@ -23,15 +21,10 @@ using namespace literals;
 
 namespace {
 
-using EntryRows = std::map<std::int64_t, std::string>;
-
 // The bracket OpenDBDFilePath ... CloseDBDFilePath in progress (brackets do
 // not nest).
 struct Bracket {
   bool HeaderOnly = false;
-  // The file is open in the editors: the values also go into its tables.
-  bool OpenFile = false;
-  EntryRows ReadRows;  // the Entry rows as read from the file
 };
 
 Bracket& CurrentBracket() {
@@ -56,19 +49,6 @@ int DeclarationNoField() { return Global.Roles.EY[39]; }
 bool AfterSaveExportsNeedBodies() {
   return Global.AutoExportCUSRES || Global.Export_Korvane858 || Global.AutoExportDrevinText ||
          Global.AutoExportT3EX;
-}
-
-EntryRows ReadEntryRows(const std::string& database) {
-  EntryRows rows;
-  try {
-    Table entry("Entry", database);
-    entry.SetOpenMode(OpenMode::ReadOnly);
-    entry.Open();
-    for (entry.First(); !entry.Eof(); entry.Next())
-      rows[entry.FieldByName("EntryNo").AsInteger()] = entry.FieldByName("Data").AsString();
-  } catch (const DbError&) {
-  }
-  return rows;
 }
 
 enum class ReplyCheck { Write, SameValue, NumberChanged };
@@ -135,8 +115,8 @@ void SaveDataToVYRDBD(int fieldNo, const std::string& folder, const std::string&
                         value2, "Tools.SaveDataToVYRDBD2");
     return;
   }
-  // The open data file: the values go into its tables for the user to see
-  // and into the file on disk; the user's own unsaved edits are not saved.
+  // The open data file: the values go into its tables, where the user sees
+  // them, and the whole open file is saved with them.
   std::string storedNo;
   switch (CheckReply(Global.WorkDataPath, fieldNo, expectedNo, value, storedNo)) {
     case ReplyCheck::SameValue: return;
@@ -144,8 +124,9 @@ void SaveDataToVYRDBD(int fieldNo, const std::string& folder, const std::string&
     case ReplyCheck::Write: break;
   }
   WriteReplyFields(Global.WorkDataPath, fieldNo, value, fieldNo2, value2);
-  WriteIntoFileOnDisk(fieldNo, folder, name, expectedNo, value, replySave, noConditionExports, fieldNo2,
-                      value2, "Tools.SaveDataToVYRDBD1");
+  Global.SaveOriginTag = "Tools.SaveDataToVYRDBD1";
+  WriteDBDFile(Global.WorkDataPath, DBDFilePathOf(folder, name), true, false, replySave, noConditionExports,
+               false, false);
 }
 
 void OpenDBDFilePath(int fieldNo, const std::string& expectedNo, const std::string& folder,
@@ -156,14 +137,13 @@ void OpenDBDFilePath(int fieldNo, const std::string& expectedNo, const std::stri
   if (name.empty()) return;
   const std::string target = DBDFilePathOf(folder, name);
   const std::string label = fieldNo == DeclarationNoField() ? "報單號碼："_b5 : "訊息編號："_b5;
-  const bool openFile = IsSlotDataFile(folder, name, Global.CurrentSlot);
-  std::string pending;
+  // The file open in the editors takes the reply into its tables, without a
+  // number check; closing the bracket saves it whole.
+  if (IsSlotDataFile(folder, name, Global.CurrentSlot)) {
+    workPath = Global.WorkDataPath;
+    return;
+  }
   if (!LocalFileExists(target)) {
-    if (openFile) {
-      // Never saved yet: the values wait in the open tables for the user's save.
-      workPath = Global.WorkDataPath;
-      return;
-    }
     if (Global.VYRDebugMode)
       ShowMessageBox(label + expectedNo + kCrLf + "寫回訊至 DBD 資料檔時，"_b5 + kCrLf + "找不到資料檔 ["_b5 +
                          target + "]。"_b5,
@@ -176,23 +156,14 @@ void OpenDBDFilePath(int fieldNo, const std::string& expectedNo, const std::stri
   if (receiver.empty() || !MakeWorkTables(receiver, headerOnly, false)) {
     LogWriteBackProblem("寫回訊至 ("_b5 + target + ") 時，開啟暫時工作資料檔失敗!"_b5);
     ClearWorkFolder(receiver);
-    if (openFile) workPath = Global.WorkDataPath;
     return;
   }
   if (!ReadDBDToFolder(target, receiver, headerOnly, false)) {
     LogWriteBackProblem("寫回訊至 ("_b5 + target + ") 時，開啟 DBD 檔失敗!"_b5);
     ClearWorkFolder(receiver);
-    if (openFile) workPath = Global.WorkDataPath;
     return;
   }
   bracket.HeaderOnly = headerOnly;
-  if (openFile) {
-    // The file in the editors takes the reply without a number check.
-    bracket.OpenFile = true;
-    bracket.ReadRows = ReadEntryRows(receiver);
-    workPath = receiver;
-    return;
-  }
   const std::string stored = ReadEntryFieldIn(receiver, fieldNo);
   if (stored == expectedNo || stored.empty()) {
     workPath = receiver;
@@ -213,32 +184,25 @@ bool CloseDBDFilePath(std::string& workPath, const std::string& folder, const st
   const std::string target = DBDFilePathOf(folder, name);
   Bracket& bracket = CurrentBracket();
   Global.SaveOriginTag = "Tools.CloseDBDFilePath1";
-  if (workPath.empty() || workPath == Global.WorkDataPath) {
-    // Nothing to write, or the values are in the open tables only and are
-    // saved with the user's next save.
+  if (workPath.empty()) {
     ClearWorkFolder(Global.WorkReceiverPath);
-    workPath.clear();
     bracket = Bracket{};
     return true;
   }
-  if (!bracket.OpenFile) Global.SaveOriginTag = "Tools.CloseDBDFilePath2";
+  if (workPath == Global.WorkDataPath) {
+    // The open file is saved whole, the user's edits in its tables with it;
+    // the writer reports its own failure.
+    bracket = Bracket{};
+    workPath.clear();
+    return WriteDBDFile(Global.WorkDataPath, target, true, false, replySave, noConditionExports, false,
+                        false);
+  }
+  Global.SaveOriginTag = "Tools.CloseDBDFilePath2";
   const bool saved = SaveFolderToDBD(workPath, target, true, false, replySave, noConditionExports,
                                      bracket.HeaderOnly, false);
   if (!saved)
     LogWriteBackProblem("這個檔案 ["_b5 + target + "] 沒有存檔成功 !"_b5 + kCrLf +
                         "有些[回覆訊息的資料]沒有成功地寫回資料檔內。"_b5);
-  if (bracket.OpenFile) {
-    // The editors show the reply's values too.
-    for (const auto& [entryNo, data] : ReadEntryRows(workPath)) {
-      const auto read = bracket.ReadRows.find(entryNo);
-      if (read == bracket.ReadRows.end() || read->second != data) {
-        try {
-          WriteEntryFieldIn(Global.WorkDataPath, static_cast<int>(entryNo), data);
-        } catch (const DbError&) {
-        }
-      }
-    }
-  }
   ClearWorkFolder(workPath);
   workPath.clear();
   bracket = Bracket{};

@@ -84,19 +84,6 @@ bool EditAndPost(DataSet& rows, const std::function<void()>& set, const std::str
   }
 }
 
-// The width the main database's table really gives a text column (an
-// older database may not have been widened yet); 0 when unknown.
-int RegistryColumnWidth(const std::string& table, const std::string& column) {
-  try {
-    auto db = FindDatabase("");
-    if (!db || !db->TableExists(table)) return 0;
-    for (const ColumnInfo& info : db->Conn().Columns(db->Describe(table).Name))
-      if (SameName(info.Def.Name, column)) return info.Def.Kind == FieldKind::String ? info.Def.Size : 0;
-  } catch (const DbError&) {
-  }
-  return 0;
-}
-
 // The optional columns that UpdateFileMgrField writes only where they exist.
 bool OptionalColumnMissing(const std::string& column) {
   const FileMgrColumnFlags& has = Global.FileMgrHas;
@@ -380,7 +367,7 @@ std::string NormaliseDeclNo(const std::string& text) {
   std::string number = RemoveAllOf(text, " ");
   if ((number.size() > 2 && number[2] >= '0' && number[2] <= '9') || number.size() == 12)
     number.insert(2, "  ");
-  return number;
+  return std::string(Big5SafeHead(number, 14));
 }
 
 // The live query carries every column of the row, whatever columns the
@@ -560,15 +547,6 @@ void UpdateFileMgrAppInfoImport(const std::string& dateText, const std::string& 
 void UpdateFileMgrAppNo(const std::string& mode, const std::string& number) {
   if (!Global.FileManager) return;
   const std::string value = mode == "Original" ? number : NormaliseDeclNo(number);
-  // A number cut to the column would name another declaration: an older
-  // registry too narrow for it is said, and the row keeps what it had.
-  const int width = RegistryColumnWidth(FileMgrTableName(), "AppNo");
-  if (width > 0 && static_cast<int>(value.size()) > width) {
-    ShowMessageBox("報單號碼 ["_b5 + value + "] 超過檔案管理員報單號碼欄位的長度 ("_b5 +
-                       std::to_string(width) + ")，沒有寫入檔案管理員 !"_b5,
-                   mtWarning, mbOK);
-    return;
-  }
   UpdateFileMgrField("AppNo", value, "");
 }
 

@@ -141,9 +141,6 @@ bool SearchSession::BuildBaseQuery(SearchStatement& statement) {
     statement.Params.emplace_back("customer", Variant(CustomerCode));
     statement.HasCondition = true;
   }
-  // Rows kept per VAN account stay with their account in the plain listing
-  // too, not only in searches.
-  AddVanCondition(statement);
   if (IsGoodsByCustomer)
     statement.Lines.push_back("Order By A." + SearchQuoted(customer) + ", " + Column(KeyField));
   return true;
@@ -247,6 +244,9 @@ void SearchSession::AddVanCondition(SearchStatement& statement) const {
 SearchOutcome SearchSession::BuildSearch(SearchInput& input, SearchStatement& statement) {
   if (!BuildBaseQuery(statement)) return SearchOutcome::Failed;
   if (IsGoodsByCustomer && !statement.Lines.empty()) statement.Lines.pop_back();
+  // A search keeps to the rows of the current VAN account; the plain listing
+  // shows every row.
+  AddVanCondition(statement);
   const std::string conj = statement.HasCondition ? " and " : " Where ";
   const SearchKind kind = Fields.IndexOf(KeyField) < 0 ? SearchKind::None : SearchKindOf(KeyFieldType);
   bool searched = false;

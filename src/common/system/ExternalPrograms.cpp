@@ -14,6 +14,8 @@ ProcessResult RunProgram(const std::string& program, const std::vector<std::stri
   request.WorkingFolder = workingFolder;
   request.Wait = wait;
   request.Timeout = wait ? kProgramWaitLimit : std::chrono::milliseconds(0);
+  // A program that needs longer is left to finish its work.
+  request.LeaveRunning = wait;
   return CurrentProcessLauncher().Run(request);
 }
 

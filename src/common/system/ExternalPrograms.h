@@ -15,10 +15,10 @@ namespace vyr {
 inline constexpr std::chrono::milliseconds kProgramWaitLimit{180000};
 
 // Starts program (a Big5 path) with the arguments. With wait, waits until it
-// ends, at most kProgramWaitLimit; a program still running then is stopped and
-// the result says TimedOut, so that no caller reads the output of a program
-// that has not finished. show is kept for the callers: programs here have no
-// window of their own to show or hide.
+// ends, at most kProgramWaitLimit; a program still running then is left to
+// run and the result says neither Finished nor TimedOut, so that no caller
+// reads the output of a program that has not finished. show is kept for the
+// callers: programs here have no window of their own to show or hide.
 ProcessResult RunProgram(const std::string& program, const std::vector<std::string>& arguments, bool wait,
                          bool show = true, const std::string& workingFolder = {});
 

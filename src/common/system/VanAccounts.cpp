@@ -86,7 +86,8 @@ void ImportUvcIni(DataSet& vanAccountTable, const std::string& folder) {
     if (vanAccountTable.FieldByName("RecvID").AsString().empty())
       vanAccountTable.FieldByName("RecvID").SetAsString(kDefaultRecvId);
     if (vanAccountTable.FieldByName("Host").AsString().empty())
-      vanAccountTable.FieldByName("Host").SetAsString(ReadSystemINI("System", "UVCServerHost"));
+      // The same server host a new account of this VAN is proposed.
+      vanAccountTable.FieldByName("Host").SetAsString(ReadSystemINI("System", "eTradeUVCHost"));
     if (vanAccountTable.FieldByName("Port").AsInteger() == 0)
       vanAccountTable.FieldByName("Port").SetAsInteger(kDefaultPort);
     if (hasPassword) {

@@ -91,6 +91,7 @@ std::string SetImportExportModel::Rate(const std::string& currency, const std::s
 void SetImportExportModel::Create() {
   Global.ValueSwitches.SmallPromotionFee = IsYesText(ReadWorkEntryField(10935));
   Global.ValueParamsDialogFilled = false;
+  Global.ValueSwitches.HolidayWarningPending = false;
   DeclNo = Trim(ReadWorkEntryField(ValueRole("EY39")));
 }
 
@@ -116,6 +117,9 @@ void SetImportExportModel::Show() {
   if (Halves != DeclHalves::Import) LoadExportHalf();
   UseMainFieldMap();
   Global.ValueParamsDialogFilled = true;
+  // The first values are shown without a word about the Holiday table; the
+  // first recomputation the user causes may say it is missing or outdated.
+  Global.ValueSwitches.HolidayWarningPending = true;
 }
 
 void SetImportExportModel::LoadImportHalf() {

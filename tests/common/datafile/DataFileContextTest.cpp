@@ -56,17 +56,22 @@ TEST_P(DataFileContextTest, PathLimitsAndOrderNumbers) {
   int status = 0;
   std::string result;
   std::string chinese;
-  for (int i = 0; i < 60; ++i) chinese += "報"_b5;
+  for (int i = 0; i < 20; ++i) chinese += "報"_b5;
+  // A name of 20 Chinese characters (40 bytes) is offered its first 15.
   ui->Answer(mrOk);
   CheckDataFilePathLimits(Folder() + chinese + ".DBD", 2, status, result);
   EXPECT_EQ(status, 1);
-  EXPECT_EQ(result, Folder() + chinese.substr(0, 100) + ".DBD");
-  CheckDataFilePathLimits(Folder() + std::string(100, 'A') + ".DBD", 2, status, result);
+  EXPECT_EQ(result, Folder() + chinese.substr(0, 30) + ".DBD");
+  ASSERT_EQ(ui->Messages().size(), 1u);
+  EXPECT_NE(ui->Texts()[0].find("不可以超過 30 個英文字母"), std::string::npos);
+  CheckDataFilePathLimits(Folder() + std::string(30, 'A') + ".DBD", 2, status, result);
   EXPECT_EQ(status, 1);
-  EXPECT_EQ(result, Folder() + std::string(100, 'A') + ".DBD");
+  EXPECT_EQ(result, Folder() + std::string(30, 'A') + ".DBD");
+  EXPECT_EQ(ui->Messages().size(), 1u);
   ui->Answer(mrCancel);
-  CheckDataFilePathLimits(Folder() + std::string(101, 'A') + ".DBD", 2, status, result);
+  CheckDataFilePathLimits(Folder() + std::string(31, 'A') + ".DBD", 2, status, result);
   EXPECT_EQ(status, 4);
+  for (int i = 0; i < 60; ++i) chinese += "報"_b5;
   // A new file's folder may take what the registry holds, and no more.
   const std::string longFolder = "/" + chinese.substr(0, 150) + "/";
   CheckDataFilePathLimits(longFolder + "A.DBD", 1, status, result);

@@ -7,6 +7,7 @@
 #include "common/Global.h"
 #include "common/WorkTables.h"
 #include "common/datafile/HeaderFields.h"
+#include "common/system/SettingsFiles.h"
 #include "platform/db/Catalogue.h"
 #include "platform/system/Clock.h"
 #include "platform/system/FileSystem.h"
@@ -109,11 +110,16 @@ TEST_F(ExportDBaseFormatsTest, AnUnreadableTableTurnsTheExportOff) {
   LoadExportDBaseEntries();
   EXPECT_TRUE(ui->Messages().empty());
   EXPECT_FALSE(Global.ExportDBaseOff);
+  EXPECT_FALSE(Global.SettingsReadOnly);
   Global.RemoteDesktopMode = false;
   LoadExportDBaseEntries();
   ASSERT_EQ(ui->Messages().size(), 1u);
   EXPECT_EQ(ui->Texts()[0].rfind("開啟 JRWForm 失敗 !", 0), 0u) << ui->Texts()[0];
   EXPECT_TRUE(Global.ExportDBaseOff);
+  // No settings file is written after that.
+  EXPECT_TRUE(Global.SettingsReadOnly);
+  EXPECT_FALSE(WriteINIString(Folder() + "X.INI", "S", "K", "V"));
+  EXPECT_FALSE(std::filesystem::exists(ToFsPath(Folder() + "X.INI")));
   // Off for the rest of the run, even once the table is there.
   CreateFormats("JRWForm", {"A"});
   LoadExportDBaseEntries();

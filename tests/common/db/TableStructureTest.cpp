@@ -82,6 +82,9 @@ TEST_P(TableStructureTest, CreatesTheTableAfterTheParadoxDefinition) {
   ASSERT_TRUE(CreateMySQLTableFromParadox(source, "Log"));
   EXPECT_TRUE(db->Describe("Log").KeyFields.empty());
   EXPECT_EQ(db->Describe("Log").Fields.size(), 2u);
+  // Texts of ten bytes or fewer get a fixed-width column.
+  EXPECT_TRUE(db->Describe("Log").Fields[1].Fixed);
+  EXPECT_FALSE(db->Describe("CCCode").Fields[0].Fixed);
 }
 
 TEST_P(TableStructureTest, WidensNarrowTextsAndAddsMissingFieldsOnTheServer) {

@@ -122,7 +122,17 @@ TEST_P(ExportFileNamesTest, HeaderValuesNeverLeaveTheFolder) {
     EXPECT_EQ(ToFsPath(path).parent_path(), ToFsPath(out).parent_path()) << path;
   }
   EXPECT_EQ(Name("[項次.10001]"_b5), "etcpasswd");
-  EXPECT_EQ(Name("A_[DBase.Consignor.Code.#10001#.CName]_B"), "A_XY_B");
+  Put(kFree, "K1");
+  customers.Open();
+  test::AppendRow(customers, {{"Code", Variant(std::string("K1"))}, {"CName", Variant(std::string("XY"))}});
+  customers.Close();
+  // The token is resolved wherever it stands among the other bracketed tokens.
+  const std::pair<std::string, std::string> cases[] = {
+      {"A_[DBase.Consignor.Code.#10001#.CName]_B", "A_XY_B"},
+      {"[項次.10001]_[DBase.Consignor.Code.#10001#.CName]"_b5, "K1_XY"},
+      {"[出口.E][進口.I]_[DBase.Consignor.Code.#10001#.CName].pdf"_b5, "I_XY.pdf"},
+  };
+  for (const auto& [pattern, expected] : cases) EXPECT_EQ(Name(pattern), expected) << pattern;
   Put(kFree, "none");
   EXPECT_EQ(Name("A_[DBase.Consignor.Code.#10001#.CName]_B"), "A__B");
   EXPECT_EQ(Name("A_[DBase.Consignor.Code.#x#.CName]_B"), "A__B");

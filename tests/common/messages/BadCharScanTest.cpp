@@ -10,6 +10,7 @@
 #include "common/system/NetworkDrives.h"
 #include "platform/db/Table.h"
 #include "platform/system/AtomicFile.h"
+#include "platform/system/ProcessLauncher.h"
 #include "platform/text/TextCodec.h"
 #include "support/TestServices.h"
 
@@ -80,7 +81,36 @@ TEST_F(BadCharScanTest, EachFindingAsksAndTheAnswerDecides) {
   EXPECT_EQ(ui->Messages().size(), 6u);
 }
 
-TEST_F(BadCharScanTest, NetworkDrivesAreLeftToTheSystem) {
+// Each share that cannot be reached is listed (never its password) and
+// handed to the desktop's mounter, its credentials on the mounter's input;
+// a share already there and a row without a share are left alone.
+TEST_F(BadCharScanTest, MissingNetworkDrivesAreListedAndConnected) {
+  // The mounter's calls as "gio" with its arguments; a mount through the
+  // shell names its answers file, read while the call runs.
+  struct Mounter : ProcessLauncher {
+    ProcessResult Run(const ProcessRequest& request) override {
+      ProcessResult result;
+      result.Started = result.Finished = true;
+      if (request.Program == "gio") {
+        Calls.push_back(request.Arguments);
+        result.ExitCode = request.Arguments.at(1) == "smb://server/here" ? 0 : 2;
+        return result;
+      }
+      EXPECT_EQ(request.Program, "/bin/sh");
+      Calls.push_back({"mount", request.Arguments.at(2)});
+      std::string answers;
+      EXPECT_TRUE(ReadWholeFile(request.Arguments.at(3), answers));
+      Answers.push_back(answers);
+      AnswerFiles.push_back(request.Arguments.at(3));
+      result.ExitCode = 0;
+      return result;
+    }
+    std::vector<std::vector<std::string>> Calls;
+    std::vector<std::string> Answers;
+    std::vector<std::string> AnswerFiles;
+  };
+  auto mounter = std::make_shared<Mounter>();
+  InstallProcessLauncher(mounter);
   Global.ProgramPath = Folder();
   DatabaseParams params;
   params.Folder = Folder();
@@ -95,16 +125,32 @@ TEST_F(BadCharScanTest, NetworkDrivesAreLeftToTheSystem) {
   test::CreateWorkTable(Folder(), def);
   Table drives("VRDisk", Folder());
   drives.Open();
+  test::AppendRow(drives, {{"Disk", "H"}, {"Path", "\\\\server\\here"}});
+  EXPECT_FALSE(MapVirtualDrives());
+  EXPECT_EQ(mounter->Calls.size(), 1u);
+  EXPECT_FALSE(std::filesystem::exists(Folder() + kErrorLogName));
+
   test::AppendRow(
       drives, {{"Disk", "K"}, {"Path", "\\\\server\\data"}, {"UserName", "clerk"}, {"Password", "s3cret"}});
-  EXPECT_FALSE(MapVirtualDrives());
+  test::AppendRow(drives, {{"Disk", "L"}, {"Path", "//files/public/docs"}});
+  mounter->Calls.clear();
+  EXPECT_TRUE(MapVirtualDrives());
+  EXPECT_EQ(mounter->Calls, (std::vector<std::vector<std::string>>{{"info", "smb://server/here"},
+                                                                   {"info", "smb://server/data"},
+                                                                   {"info", "smb://files/public/docs"},
+                                                                   {"mount", "smb://server/data"},
+                                                                   {"mount", "smb://files/public/docs"}}));
+  EXPECT_EQ(mounter->Answers, (std::vector<std::string>{"clerk\n\ns3cret\n", "\n\n\n"}));
+  for (const std::string& file : mounter->AnswerFiles) EXPECT_FALSE(std::filesystem::exists(file)) << file;
   std::string log;
   ASSERT_TRUE(ReadWholeFile(Folder() + kErrorLogName, log));
-  EXPECT_NE(log.find("K: \\\\server\\data"), std::string::npos);
+  EXPECT_NE(log.find("K: \\\\server\\data /user:\"clerk\""), std::string::npos) << log;
+  EXPECT_NE(log.find("L: //files/public/docs"), std::string::npos) << log;
+  EXPECT_EQ(log.find("H:"), std::string::npos) << log;
   EXPECT_EQ(log.find("s3cret"), std::string::npos);
-  EXPECT_EQ(log.find("clerk"), std::string::npos);
   EXPECT_FALSE(std::filesystem::exists(FolderPath() / "VYRSetV.bat"));
   UnregisterDatabase("VYR");
+  InstallProcessLauncher(nullptr);
 }
 
 }  // namespace

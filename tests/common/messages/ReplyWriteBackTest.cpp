@@ -143,14 +143,14 @@ TEST_F(ReplyWriteBackTest, NumberChangedOrValueEqualLeavesTheFileAlone) {
   EXPECT_EQ(fake.Files[target][kStatusField], "released");
 }
 
-TEST_F(ReplyWriteBackTest, ReplyForTheOpenFileLeavesTheUsersEditsUnsaved) {
+TEST_F(ReplyWriteBackTest, ReplyForTheOpenFileSavesItWhole) {
   OpenInEditors();
   SaveDataToVYRDBD(kStatusField, Folder(), "B.DBD", "AA  1234567890", "released", true, false);
-  // On disk: the reply's field, not the user's edit.
+  // On disk: the whole open file, the user's edit with the reply's field.
   ASSERT_EQ(fake.Saves.size(), 1u);
-  EXPECT_TRUE(fake.Saves[0].HeaderOnly);
+  EXPECT_FALSE(fake.Saves[0].HeaderOnly);
   EXPECT_EQ(fake.Files[target][kStatusField], "released");
-  EXPECT_EQ(fake.Files[target][kUserField], "as saved");
+  EXPECT_EQ(fake.Files[target][kUserField], "unsaved edit");
   // In the editors: both.
   EXPECT_EQ(ReadEntryFieldIn(Global.WorkDataPath, kStatusField), "released");
   EXPECT_EQ(ReadEntryFieldIn(Global.WorkDataPath, kUserField), "unsaved edit");
@@ -200,15 +200,31 @@ TEST_F(ReplyWriteBackTest, BracketRefusesAChangedNumberAndAMissingFile) {
 TEST_F(ReplyWriteBackTest, BracketForTheOpenFile) {
   OpenInEditors();
   std::string workPath;
+  // The reply goes into the open tables, whatever number the file holds,
+  // and the whole open file is saved with the user's edits, also header-only
+  // exports being off.
   OpenDBDFilePath(kDeclNoField, "whatever", Folder(), "B", workPath);
-  ASSERT_EQ(workPath, Global.WorkReceiverPath);
+  ASSERT_EQ(workPath, Global.WorkDataPath);
   WriteEntryFieldIn(workPath, kStatusField, "CT");
-  CloseDBDFilePath(workPath, Folder(), "B", true, false);
+  EXPECT_TRUE(CloseDBDFilePath(workPath, Folder(), "B", true, false));
+  EXPECT_TRUE(workPath.empty());
+  ASSERT_EQ(fake.Saves.size(), 1u);
+  EXPECT_FALSE(fake.Saves[0].HeaderOnly);
+  EXPECT_TRUE(fake.HeaderOnlyReads.empty());
   EXPECT_EQ(fake.Files[target][kStatusField], "CT");
-  EXPECT_EQ(fake.Files[target][kUserField], "as saved");
+  EXPECT_EQ(fake.Files[target][kUserField], "unsaved edit");
   EXPECT_EQ(ReadEntryFieldIn(Global.WorkDataPath, kStatusField), "CT");
-  EXPECT_EQ(ReadEntryFieldIn(Global.WorkDataPath, kUserField), "unsaved edit");
   EXPECT_EQ(Global.SaveOriginTag, "Tools.CloseDBDFilePath1");
+
+  // An open file never saved yet is written by the bracket too.
+  const std::string fresh = Folder() + "NEW.DBD";
+  SetCurrentDBDFile(fresh);
+  OpenDBDFilePath(kDeclNoField, "whatever", Folder(), "NEW", workPath);
+  ASSERT_EQ(workPath, Global.WorkDataPath);
+  EXPECT_TRUE(CloseDBDFilePath(workPath, Folder(), "NEW", true, false));
+  ASSERT_EQ(fake.Saves.size(), 2u);
+  EXPECT_EQ(fake.Saves[1].Path, fresh);
+  EXPECT_EQ(fake.Files[fresh][kStatusField], "CT");
 }
 
 TEST_F(ReplyWriteBackTest, CurrentDataFileNames) {

@@ -27,9 +27,9 @@ TEST(NormaliseDeclNoTest, Forms) {
   const std::pair<const char*, const char*> cases[] = {
       {"AA1234567890", "AA  1234567890"},
       {"AB CD12 3456789", "ABCD123456789"},
-      {"AA12345678901234", "AA  12345678901234"},
-      {"CX15123000012", "CX  15123000012"},
-      {"AA/15/123/45678", "AA/15/123/45678"},
+      {"AA12345678901234", "AA  1234567890"},
+      {"CX15123000012", "CX  1512300001"},
+      {"AA/15/123/45678", "AA/15/123/4567"},
       {"AA  1234567890", "AA  1234567890"},
       {"", ""},
   };
@@ -204,6 +204,11 @@ TEST_P(FileRegistryTest, DatesResetTheTransmissionCountOnlyWhenChanged) {
 
 TEST_P(FileRegistryTest, StatusNeedsAFullDeclarationNumber) {
   AddRow("/data/Imports/", "A001", "ANN");
+  // A typed number too long for the registry is cut to its 14 characters,
+  // without a word to the user.
+  UpdateFileMgrAppNo("", "AA12345678901234");
+  EXPECT_EQ(Column("AppNo"), "AA  1234567890");
+  EXPECT_TRUE(ui->Messages().empty());
   UpdateFileMgrAppNo("", "AA1234567890");
   EXPECT_EQ(Column("AppNo"), "AA  1234567890");
   UpdateFileMgrStatus("AA 1234567890", "", "CT", "", "");

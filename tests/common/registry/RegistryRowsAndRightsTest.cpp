@@ -123,6 +123,12 @@ TEST_F(EditRightsTest, CaptionMarks) {
   Global.CanUpdate = false;
   EXPECT_TRUE(ShowFileStateInCaption(caption, "Edit"));
   EXPECT_EQ(caption, "Edit (/d/A.DBD) <沒有修改的權限>"_b5);
+  // The editors' slot emptied (as at start-up) is read-only again.
+  Global.CanUpdate = true;
+  Global.DataFileReadOnly = false;
+  ClearWorkFileSlot(0);
+  EXPECT_TRUE(ShowFileStateInCaption(caption, "Edit"));
+  EXPECT_EQ(caption, "Edit (沒有開檔) <設定唯讀>"_b5);
 }
 
 TEST_F(EditRightsTest, ClearedSlotKeepsItsWorkFolder) {

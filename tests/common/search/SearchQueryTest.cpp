@@ -302,7 +302,7 @@ TEST_P(SearchQueryTest, VanAccountsAndGoodsOfACustomer) {
   EXPECT_TRUE(session.CustomerCode.empty());
   Query query;
   ASSERT_TRUE(session.Open(query, statement));
-  EXPECT_EQ(query.RecordCount(), 2);  // the listing keeps to the account's rows too
+  EXPECT_EQ(query.RecordCount(), 3);  // the plain listing: every account's rows
   EXPECT_EQ(query.FindField("VANID"), nullptr);
 
   session.CustomerCode = "C1";

@@ -33,13 +33,14 @@ TEST_F(ExternalProgramsTest, AStandInProgramGetsItsArgumentsUnchangedAndGivesIts
   EXPECT_FALSE(RunProgram(Folder() + "missing", {}, true).Started);
 }
 
-TEST_F(ExternalProgramsTest, TheWaitIsBoundedAndATimeOutIsReported) {
+// After three minutes the wait ends; the program is left to finish.
+TEST_F(ExternalProgramsTest, TheWaitIsBoundedAndALongProgramIsLeftRunning) {
   struct StillRunning : ProcessLauncher {
     ProcessResult Run(const ProcessRequest& request) override {
       Seen = request;
       ProcessResult result;
       result.Started = true;
-      result.TimedOut = request.Wait;
+      result.TimedOut = request.Wait && !request.LeaveRunning;
       return result;
     }
     ProcessRequest Seen;
@@ -48,7 +49,8 @@ TEST_F(ExternalProgramsTest, TheWaitIsBoundedAndATimeOutIsReported) {
   InstallProcessLauncher(launcher);
   const ProcessResult result = RunProgram("/opt/van/send", {"a"}, true);
   EXPECT_EQ(launcher->Seen.Timeout, std::chrono::milliseconds(180000));
-  EXPECT_TRUE(result.TimedOut);
+  EXPECT_TRUE(launcher->Seen.LeaveRunning);
+  EXPECT_FALSE(result.TimedOut);
   EXPECT_FALSE(result.Finished);
   EXPECT_FALSE(RanSuccessfully(result));
   RunProgram("/opt/van/send", {}, false);

@@ -8,6 +8,7 @@
 #include "common/Global.h"
 #include "common/forms/DataSetHelpers.h"
 #include "common/system/SecretSettings.h"
+#include "common/system/SettingsFiles.h"
 #include "edi/etrade/AccountEditing.h"
 #include "edi/etrade/AccountPasswords.h"
 #include "edi/etrade/SendLogFixture.h"
@@ -207,6 +208,8 @@ TEST_P(ETradeAccountsTest, AccountsAreSavedOneAtATime) {
 TEST_P(ETradeAccountsTest, UvcAccountStartsFromTheClientLoginFile) {
   fs::create_directories(FolderPath() / "juvc");
   WriteFile("juvc/UVC.INI", "Login_ID=uvc01\r\nLogin_Password=pw-uvc\r\nSend_ID=S01\r\nServer_Port=8443\r\n");
+  WriteFile("VYR.INI", "[System]\r\neTradeUVCHost=uvc.van.test\r\n");
+  ASSERT_EQ(Folder() + "VYR.INI", SystemINIPath());
   Global.OwnCompanyName = "Own Firm";
   std::vector<AccountRecord> accounts;
   std::string error;
@@ -215,6 +218,8 @@ TEST_P(ETradeAccountsTest, UvcAccountStartsFromTheClientLoginFile) {
   EXPECT_EQ(accounts[0].Values["LoginID"], "uvc01");
   EXPECT_EQ(accounts[0].Values["CName"], "Own Firm");
   EXPECT_EQ(accounts[0].Values["Port"], "8443");
+  // No server in the login file: the VAN's own server host.
+  EXPECT_EQ(accounts[0].Values["Host"], "uvc.van.test");
   EXPECT_EQ(accounts[0].Values["Password"], "");
   EXPECT_EQ(accounts[0].Password, "pw-uvc");
   ASSERT_TRUE(LoadAccounts("2", Folder() + "juvc/", accounts, error));

@@ -990,14 +990,25 @@ void TMKGrid::SelectAllRows() {
   DataSet* dataSet = GetDataSet();
   selectedRows_.clear();
   if (dataSet && dataSet->Active() && !dataSet->IsEmpty()) {
+    // The form's row handlers stay quiet while every row is walked; the
+    // cursor ends on the first row.
+    DataSetEvents& events = dataSet->Events;
+    const DataSetEvents kept = events;
+    events.AfterDelete = events.AfterOpen = events.AfterPost = events.AfterScroll = nullptr;
+    events.BeforeDelete = events.BeforeInsert = events.BeforeOpen = nullptr;
+    dataSet->DisableControls();
     try {
-      const int here = dataSet->RecNo();
       int row = 0;
       for (dataSet->First(); !dataSet->Eof(); dataSet->Next())
         selectedRows_.emplace_back(row++, dataSet->GetBookmark());
-      if (here > 0) dataSet->SetRecNo(here);
     } catch (const DbError&) {
     }
+    dataSet->RestoreEvents(kept);
+    try {
+      dataSet->First();
+    } catch (const DbError&) {
+    }
+    dataSet->EnableControls();
   }
   model_->Refresh();
 }

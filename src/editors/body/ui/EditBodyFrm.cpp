@@ -42,6 +42,7 @@
 #include "common/forms/ui/MKGrid.h"
 #include "common/forms/ui/MKGridEditor.h"
 #include "common/forms/ui/PrepareForm.h"
+#include "common/forms/ui/ShownWording.h"
 #include "common/forms/ui/SingletonForms.h"
 #include "common/forms/ui/UnbuiltCommands.h"
 #include "common/formulas/FormulaSwitches.h"
@@ -368,7 +369,7 @@ bool TEditBodyFrm::LoadLayoutTables() {
   Global.GoodsTaxInspectionAsked = Global.SpecialTaxInspectionAsked = false;
   std::string caption;
   ReadOnlyData = ShowFileStateInCaption(caption, "編輯表身資料"_b5);
-  setWindowTitle(QtFromBig5(caption));
+  setWindowTitle(ShownWording(caption));
   FillClassList();
   RestorePlace();
   if (Global.EditBodyFixForm || DeclarationScreen)

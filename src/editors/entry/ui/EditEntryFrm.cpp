@@ -34,6 +34,7 @@
 #include "common/forms/ui/FormKeyPreview.h"
 #include "common/forms/ui/NavigatorBar.h"
 #include "common/forms/ui/PrepareForm.h"
+#include "common/forms/ui/ShownWording.h"
 #include "common/forms/ui/SingletonForms.h"
 #include "common/forms/ui/UnbuiltCommands.h"
 #include "common/forms/ui/WordingCaption.h"
@@ -555,7 +556,7 @@ void TEditEntryFrm::NavigateEntries(const std::string& move) {
 }
 
 void TEditEntryFrm::ApplyReadOnlyState() {
-  setWindowTitle(QtFromBig5(editor_.EditorCaption));
+  setWindowTitle(ShownWording(editor_.EditorCaption));
   // The form named in the caption while the form list is hidden.
   if (!firstShow_) ApplyFormList(false);
   ApplyEditorColours();
@@ -939,18 +940,19 @@ bool TEditEntryFrm::MemoKey(QKeyEvent* event) {
     return false;
   }
   const QString typed = event->text();
+  // Chosen text is replaced by the key in either typing mode.
+  const bool overwrite = !GridInsertMode() && !dataMemo_->textCursor().hasSelection();
   if (Global.UpperCaseOn && typed.size() == 1 && typed.at(0) >= QChar('a') && typed.at(0) <= QChar('z') &&
       !(modifiers & (Qt::ControlModifier | Qt::AltModifier))) {
     // Letters go in upper case, in either typing mode.
-    if (!GridInsertMode()) {
+    if (overwrite) {
       RunOnMemo([this, typed] { OverwriteKeyPress(editor_.Memo, Big5FromQt(typed.toUpper())); });
       return true;
     }
     dataMemo_->insertPlainText(typed.toUpper());
     return true;
   }
-  if (!GridInsertMode() && !typed.isEmpty() && typed.at(0) >= QChar(' ') &&
-      !(modifiers & Qt::ControlModifier)) {
+  if (overwrite && !typed.isEmpty() && typed.at(0) >= QChar(' ') && !(modifiers & Qt::ControlModifier)) {
     RunOnMemo([this, typed] { OverwriteKeyPress(editor_.Memo, Big5FromQt(typed)); });
     return true;
   }

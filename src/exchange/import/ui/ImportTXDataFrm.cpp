@@ -26,6 +26,7 @@
 #include "common/files/FileHelpers.h"
 #include "common/files/PathOptions.h"
 #include "common/forms/ui/PrepareForm.h"
+#include "common/forms/ui/ShownWording.h"
 #include "common/search/SearchResults.h"
 #include "common/system/SettingsFiles.h"
 #include "common/text/Big5Text.h"
@@ -206,7 +207,7 @@ TImportTXDataFrm::TImportTXDataFrm(QWidget* parent) : QDialog(parent) {
   FillTransferList();
   std::string caption;
   const bool readOnly = ShowFileStateInCaption(caption, LocalizeWording("資料匯入"_b5));
-  setWindowTitle(QtFromBig5(caption));
+  setWindowTitle(ShownWording(caption));
   okBtn_->setEnabled(!readOnly);
   oBtn_->setEnabled(!readOnly);
 }
@@ -313,7 +314,7 @@ bool TImportTXDataFrm::OKBtnClick() {
       bars_[i]->setVisible(importBoxes_[i]->isChecked());
       bars_[i]->setValue(0);
     }
-    setWindowTitle(QtFromBig5(LocalizeWording("匯入檔案："_b5) + "[" + file + "]"));
+    setWindowTitle(ShownWording(LocalizeWording("匯入檔案："_b5) + "[" + file + "]"));
     QApplication::processEvents();
   });
   setWindowTitle(caption);

@@ -18,6 +18,7 @@
 #include "common/datafile/EditRights.h"
 #include "common/files/FileHelpers.h"
 #include "common/forms/ui/PrepareForm.h"
+#include "common/forms/ui/ShownWording.h"
 #include "common/forms/ui/WordingCaption.h"
 #include "common/search/SearchResults.h"
 #include "common/text/Wording.h"
@@ -134,7 +135,7 @@ TDataToolFrm::TDataToolFrm(QWidget* owner) : QDialog(owner) {
   // file takes nothing in.
   std::string caption;
   const bool locked = ShowFileStateInCaption(caption, LocalizeWording("資料檔維護"_b5));
-  setWindowTitle(QtFromBig5(caption));
+  setWindowTitle(ShownWording(caption));
   OKBBtn->setEnabled(!locked && !Global.DataFileReadOnly);
   connect(new QShortcut(QKeySequence(Qt::Key_F1), this), &QShortcut::activated, this,
           [] { ShowHelpPage(1110); });

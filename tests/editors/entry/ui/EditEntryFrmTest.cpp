@@ -20,6 +20,7 @@
 #include <QSplitter>
 #include <QTableWidget>
 #include <QTest>
+#include <QTextBlock>
 #include <QTimer>
 #include <QToolButton>
 
@@ -34,6 +35,7 @@
 #include "common/datafile/HeaderFields.h"
 #include "common/datafile/RoleFields.h"
 #include "common/declaration/TariffNotes.h"
+#include "common/forms/GridEditing.h"
 #include "editors/StarterWork.h"
 #include "editors/body/BodyToolHooks.h"
 #include "editors/body/EditorTables.h"
@@ -206,6 +208,40 @@ TEST_F(EditEntryFrmTest, ATypedDateIsStoredSavedAndShownAgainAfterTheLineItems) 
 // Tab goes on in the order the entries are typed, not the one they print
 // in: from the rate to the invoice total. Ctrl+A goes back a tab stop and,
 // at the first one, selects the input's text.
+// A caption worded at run time follows the mainland mode as the forms'
+// fixed captions do: in simplified characters.
+TEST_F(EditEntryFrmTest, TheFileCaptionIsShownInSimplifiedCharactersInMainlandMode) {
+  Global.LocaleCountryCode = "86";
+  TEditEntryFrm form;
+  ASSERT_TRUE(form.LoadEditorData());
+  EXPECT_TRUE(form.windowTitle().startsWith(QString::fromUtf8("编辑表头尾资料")))
+      << form.windowTitle().toStdString();
+}
+
+// Typing over the entry replaces the character after the caret, or the
+// chosen text when there is some.
+TEST_F(EditEntryFrmTest, TypingOverwritesTheNextCharacterOrTheChosenText) {
+  GridInsertMode() = false;
+  TEditEntryFrm form;
+  ASSERT_TRUE(form.LoadEditorData());
+  form.show();
+  ASSERT_TRUE(form.Editor().JumpToEntryNo(16230, false, true));
+  form.ShowEntry();
+  auto* memo = form.findChild<QPlainTextEdit*>("DataMemo");
+  memo->setFocus();
+  QTest::keyClicks(memo, "USD4405");
+  QTest::keyClick(memo, Qt::Key_Home);
+  QTest::keyClicks(memo, "N");
+  EXPECT_EQ(memo->textCursor().block().text(), "NSD4405");
+  QTextCursor cursor = memo->textCursor();
+  cursor.setPosition(cursor.block().position() + 3);
+  cursor.setPosition(cursor.block().position() + 6, QTextCursor::KeepAnchor);
+  memo->setTextCursor(cursor);
+  QTest::keyClicks(memo, "9");
+  EXPECT_EQ(memo->textCursor().block().text(), "NSD95");
+  GridInsertMode() = true;
+}
+
 TEST_F(EditEntryFrmTest, TabFollowsTheTypingOrderAndCtrlAGoesToThePriorTabStop) {
   TEditEntryFrm form;
   ASSERT_TRUE(form.LoadEditorData());

@@ -94,26 +94,25 @@ TEST_F(HeaderRegistryMirrorTest, TheDeclarationNumberInvoiceAndCustomerReachTheR
   }
 }
 
-// Every form of the declaration number the entry holds reaches the row
-// whole; one wider than the registry can hold is said and leaves the row's
-// number as it was.
-TEST_F(HeaderRegistryMirrorTest, TheDeclarationNumberReachesTheRowWholeOrNotAtAll) {
+// The declaration number reaches the row in the registry's form: two
+// letters, two blanks and the digits, 14 characters at most, without a word
+// to the user.
+TEST_F(HeaderRegistryMirrorTest, TheDeclarationNumberReachesTheRowInTheRegistrysForm) {
   Global.FileManager = true;
   TEditEntryFrm form;
   ASSERT_TRUE(form.LoadEditorData());
   form.show();
   const int declNo = Global.Roles.EY[39];
-  TypeInto(form, declNo, "AA/15/123/45678");
-  EXPECT_EQ(Column("AppNo"), "AA/15/123/45678");
-  TypeInto(form, declNo, "CX15123000012");
-  EXPECT_EQ(Column("AppNo"), "CX  15123000012");
+  const std::pair<const char*, const char*> cases[] = {
+      {"AA1234567890", "AA  1234567890"},
+      {"BB 12 345 67891", "BB  1234567891"},
+      {"AA12345678901234", "AA  1234567890"},
+  };
+  for (const auto& [typed, stored] : cases) {
+    TypeInto(form, declNo, typed);
+    EXPECT_EQ(Column("AppNo"), stored) << typed;
+  }
   EXPECT_TRUE(ui->Texts().empty());
-  // The entry holds 20 characters; the user keeps a longer number anyway.
-  ui->Answer(mrCancel);
-  TypeInto(form, declNo, "AA/15/123/45678/90123");
-  EXPECT_EQ(Column("AppNo"), "CX  15123000012");
-  ASSERT_FALSE(ui->Texts().empty());
-  EXPECT_NE(ui->Texts().back().find("AA/15/123/45678/90123"), std::string::npos) << ui->Texts().back();
   form.Editor().ClosingConfirmed = true;
 }
 

@@ -32,8 +32,8 @@ class SetImportExportFrmTest : public test::ProgramTest {
     ProgramTest::SetUp();
     test::PrepareDeclParamsFolder(Folder(),
                                   {"EY00", "EY01", "EY02", "EY03", "EY09", "EY23", "EY24", "EY25", "EY26",
-                                   "EY27", "EY30", "EY32", "EY33", "EY34", "EY35", "EY48", "EY97", "EZ29",
-                                   "EZ33", "EY63", "EY68", "EZ78", "EZ79", "EZ80", "EZ95"});
+                                   "EY27", "EY30", "EY32", "EY33", "EY34", "EY35", "EY37", "EY48", "EY97",
+                                   "EZ29", "EZ33", "EY63", "EY68", "EZ78", "EZ79", "EZ80", "EZ95"});
     WriteEntryFieldIn(Folder(), Role("EY00"), "USD");
     WriteEntryFieldIn(Folder(), Role("EY01"), "30");
     WriteEntryFieldIn(Folder(), Role("EY02"), "USD5");
@@ -126,6 +126,29 @@ TEST_F(SetImportExportFrmTest, ADeclarationDateWithoutARateKeepsTheRateSilently)
   emit date->editingFinished();
   EXPECT_EQ(Box(form, "CurrencyRateEdit")->text(), "33");
   EXPECT_TRUE(ui->Texts().empty());
+}
+
+// The late-declaration days count holidays: a missing Holiday table is said
+// once, at the first recomputation after the dialog showed its values.
+TEST_F(SetImportExportFrmTest, MissingHolidayTableIsSaidOnceAfterTheFirstValues) {
+  Global.IEType = "I";
+  test::AddDecemberRates(Folder());
+  WriteEntryFieldIn(Folder(), Role("EY37"), "115/11/01");
+  WriteEntryFieldIn(Folder(), Role("EY23"), "115/12/13");
+  const auto warnings = [this] {
+    int count = 0;
+    for (const std::string& text : ui->Texts()) count += text == "找不到 Holiday 資料庫 !" ? 1 : 0;
+    return count;
+  };
+  for (int round = 0; round < 2; ++round) {
+    TSetImportParameterFrm form;
+    form.show();
+    EXPECT_EQ(warnings(), round) << round;
+    Type(form, "InsuranceRateEdit", "0.0011");
+    EXPECT_EQ(warnings(), round + 1) << round;
+    Type(form, "InsuranceRateEdit", "0.0012");
+    EXPECT_EQ(warnings(), round + 1) << round;
+  }
 }
 
 TEST_F(SetImportExportFrmTest, MirroredCheckBoxesAndTheSumPanel) {
