@@ -90,10 +90,11 @@ std::string DataFileSearch::PlaceLine(int kind, int number, const std::string& c
                          std::to_string(fieldNo) + " " + name + "]。"_b5);
 }
 
-void DataFileSearch::Report(const std::string& place, const std::string& value) {
+void DataFileSearch::Report(int kind, const std::string& place, const std::string& value) {
   std::vector<std::string> hit{path_};
   if (!declNo_.empty()) hit.push_back("    報單號碼："_b5 + declNo_);
-  if (options_.F4Only && !tariff_.empty()) hit.push_back("    稅則號列："_b5 + tariff_);
+  // Only a declaration item carries a tariff number.
+  if (options_.F4Only && kind == 2) hit.push_back("    稅則號列："_b5 + tariff_);
   hit.push_back(place);
   hit.push_back(value);
   lines_.insert(lines_.end(), hit.begin(), hit.end());
@@ -112,7 +113,7 @@ void DataFileSearch::MatchValue(int kind, int number, const std::string& column,
     if (hit1 && seen1_.Kind < 0) seen1_ = {kind, place(), ValueLine(kind, value)};
     if (hit2 && seen2_.Kind < 0) seen2_ = {kind, place(), ValueLine(kind, value)};
   }
-  if (both ? hit1 && hit2 : hit1 || (!text2_.empty() && hit2)) Report(place(), ValueLine(kind, value));
+  if (both ? hit1 && hit2 : hit1 || (!text2_.empty() && hit2)) Report(kind, place(), ValueLine(kind, value));
 }
 
 bool DataFileSearch::SearchFile(const std::string& path, const std::string& declNo) {

@@ -57,7 +57,7 @@ class DataFileSearch {
   bool Stop();
   void MatchValue(int kind, int number, const std::string& column, const std::string& value);
   std::string PlaceLine(int kind, int number, const std::string& column) const;
-  void Report(const std::string& place, const std::string& value);
+  void Report(int kind, const std::string& place, const std::string& value);
 
   DataFileSearchOptions options_;
   std::string text1_, text2_;

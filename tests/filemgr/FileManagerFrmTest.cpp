@@ -143,8 +143,13 @@ TEST_F(FileManagerFrmTest, ListsInTheSortIndexOrderWithTheSentBoxesAsRecordFilte
   EXPECT_EQ(Listed(form), "C3 d4 B2 A1 ");
   form.SortFileList("FileName", true);
   EXPECT_EQ(Listed(form), "A1 B2 C3 d4 ");
-  // A column without an index keeps the order.
+  // A column without an index keeps the order, the sort column and its
+  // title; the table has no reversed order, so a second click keeps it.
   form.SortFileList("Note", true);
+  EXPECT_EQ(Listed(form), "A1 B2 C3 d4 ");
+  EXPECT_EQ(Global.Settings.Text("GlobalSortFName"), "FileName");
+  form.SortFileList("FileName", true);
+  EXPECT_EQ(Global.FileMgrSortTitleColor, 128);
   EXPECT_EQ(Listed(form), "A1 B2 C3 d4 ");
   form.findChild<QCheckBox*>("SendEDICBox")->click();
   EXPECT_EQ(form.RowCount(), 2);
@@ -169,6 +174,17 @@ TEST_F(FileManagerFrmTest, ListsInTheSortIndexOrderWithTheSentBoxesAsRecordFilte
   EXPECT_EQ(ui->Messages().back().Text, "abc 日期錯誤 !");
   EXPECT_EQ(rows.FieldByName("AppDate").AsDateTime(), before);
   rows.Cancel();
+}
+
+// A window opening on a sort column without an index lists in the
+// customer order.
+TEST_F(FileManagerFrmTest, AnUnindexedSortColumnOpensInTheCustomerOrder) {
+  Global.Settings.Texts["GlobalSortFName"] = "Note";
+  TFileManagerFrm form(0);
+  form.show();
+  EXPECT_EQ(Global.Settings.Text("GlobalSortFName"), "Customer");
+  EXPECT_EQ(form.FileManagerTable().IndexName(), "CustomerKey");
+  EXPECT_EQ(Listed(form), "C3 d4 B2 A1 ");
 }
 
 // Rows chosen in the grid's cells with Shift and Ctrl are the ones the

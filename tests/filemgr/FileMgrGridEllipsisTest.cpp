@@ -133,7 +133,9 @@ TEST_F(FileMgrGridEllipsisTest, AToolListWritesTheReleaseIntoTheDataFile) {
   moved.SetSQL("Update `FileMgr` Set `FilePath` = :p Where `FileName` = 'A1'");
   moved.ParamByName("p").SetAsString(Folder());
   moved.ExecSQL();
-  hooks.Install(&ClearanceStatusHooks::RunStatusQuery, [](const ClearanceStatusQuery&) {
+  std::vector<int> kinds;
+  hooks.Install(&ClearanceStatusHooks::RunStatusQuery, [&kinds](const ClearanceStatusQuery& query) {
+    kinds.push_back(query.Kind);
     return std::optional<StatusQueryAnswer>(StatusQueryAnswer{"C3", EncodeDate(2026, 12, 12)});
   });
   Global.Settings.Texts["GlobalSortFName"] = "FileName";
@@ -149,6 +151,8 @@ TEST_F(FileMgrGridEllipsisTest, AToolListWritesTheReleaseIntoTheDataFile) {
   ASSERT_TRUE(MakeWorkTables(read, false, false));
   ASSERT_TRUE(ReadDBDToFolder(path, read, false, false));
   EXPECT_EQ(ReadEntryFieldIn(read, 10036), "C3");
+  // The manifest number is queried by itself (kind 1) on an import row too.
+  EXPECT_EQ(kinds, std::vector<int>{1});
   test::ResetDataFileServices();
 }
 

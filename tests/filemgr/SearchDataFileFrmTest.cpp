@@ -1,5 +1,6 @@
 #include <gtest/gtest.h>
 
+#include <QCheckBox>
 #include <QComboBox>
 #include <QLineEdit>
 #include <QPushButton>
@@ -36,6 +37,9 @@ class SearchDataFileFrmTest : public test::MainDatabaseTest {
                 const std::vector<std::pair<int, std::string>>& entries) {
     test::DataFileBytes file;
     file.Entries(entries);
+    Register(name, type, file);
+  }
+  void Register(const std::string& name, const std::string& type, const test::DataFileBytes& file) {
     WriteFile(name + ".DBD", file.bytes);
     Table rows("FileMgr");
     rows.Open();
@@ -68,6 +72,30 @@ TEST_F(SearchDataFileFrmTest, FindsTheTextInTheRegisteredFilesOfTheTypeAndPicksA
   EXPECT_EQ(form.PickedFile, Folder() + "lower case file.DBD");
   EXPECT_EQ(form.PickedKind, 1);
   EXPECT_EQ(form.PickedNumber, 10020);
+}
+
+// "表身只搜尋 [F4]": a declaration item's hit carries the tariff number read
+// so far, empty before any; hits in the other bodies carry none.
+TEST_F(SearchDataFileFrmTest, OnlyItemHitsCarryTheTariffLine) {
+  test::DataFileBytes file;
+  file.Entries({{10020, "X"}})
+      .Table("Item.DB", {"F4", "F9"}, {{"BOLT A", ""}, {"NUT", "7318.15"}})
+      .Table("Packing.DB", {"F4", "F9"}, {{"BOLT P", "9999"}})
+      .Table("Statis.DB", {}, {})
+      .Table("eTrade.DB", {}, {})
+      .Table("Body.DB", {}, {});
+  Register("ITEMS", "I", file);
+  TSearchDataFileFrm form;
+  for (const char* box : {"InvoiceCBox", "PackingCBox", "F4OnlyCBox"})
+    form.findChild<QCheckBox*>(box)->setChecked(true);
+  form.findChild<QCheckBox*>("EntryCBox")->setChecked(false);
+  form.findChild<QLineEdit*>("Search1Edit")->setText("bolt");
+  form.ExecBtnClick();
+  const std::vector<std::string> lines = form.ResultLines();
+  const std::string path = Folder() + "ITEMS.DBD";
+  EXPECT_EQ(lines, (std::vector<std::string>{path, "    稅則號列："_b5, "    在報單表身的第 [1] 行。"_b5,
+                                             "      [BOLTA]", path, "    在裝箱單表身的第 [1] 行。"_b5,
+                                             "      [BOLTP]"}));
 }
 
 // F1 opens the search's help page.

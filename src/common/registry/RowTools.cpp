@@ -245,7 +245,8 @@ bool IsRowLockedAfterRelease(DataSet& rows) {
   return rows.Active() && !rows.IsEmpty() && IsFileMgrRowLocked(rows, rows.RecNo() - 1);
 }
 
-FileMgrCellLook FileMgrCellLookAt(DataSet& rows, int row, const std::string& field, bool selected) {
+FileMgrCellLook FileMgrCellLookAt(DataSet& rows, int row, const std::string& field, bool selected,
+                                  bool exports) {
   using Ink = FileMgrCellLook::Ink;
   FileMgrCellLook look;
   const auto text = [&](const char* name) {
@@ -269,7 +270,8 @@ FileMgrCellLook FileMgrCellLookAt(DataSet& rows, int row, const std::string& fie
   } catch (const std::exception&) {
   }
   const bool edi = Global.Settings.On("ShowEDISentFile"), eTrade = Global.Settings.On("ShoweTradeSentFile");
-  const long long sent = (edi ? times % 100 : 0) + (eTrade ? times / 10000 : 0);
+  const long long sent =
+      exports ? times % 10000 / 100 : (edi ? times % 100 : 0) + (eTrade ? times / 10000 : 0);
   const bool locked = IsFileMgrRowLocked(rows, row);
   if ((sent > 0 || locked) && !selected) {
     if (look.Text == Ink::Normal) look.Text = locked ? Ink::Grey : Ink::Black;

@@ -79,15 +79,17 @@ bool LocateFileMgrRowKey(DataSet& rows, const FileMgrRowKey& key);
 
 // How the grid draws a cell of a listed row (row 0-based): a missing file or
 // folder in red, a file on the customer's FTP host or a locked row in grey,
-// a row sent as the settings count it filled with the done colour. A
-// selected row keeps the selection's colours unless red or grey was chosen.
+// a row sent as the settings count it filled with the done colour (with
+// exports, a row exported to a database: the hundreds of Times). A selected
+// row keeps the selection's colours unless red or grey was chosen.
 struct FileMgrCellLook {
   enum class Ink { Normal, Red, Grey, Black };
   Ink Text = Ink::Normal;
   bool Done = false;
   bool operator==(const FileMgrCellLook&) const = default;
 };
-FileMgrCellLook FileMgrCellLookAt(DataSet& rows, int row, const std::string& field, bool selected);
+FileMgrCellLook FileMgrCellLookAt(DataSet& rows, int row, const std::string& field, bool selected,
+                                  bool exports = false);
 
 // True when the two paths name files of the same name (ignoring case) with
 // the same modification time.

@@ -176,8 +176,9 @@ void KeepUndoOf(const std::string& name) {
 }  // namespace
 
 void CopyAdvanceHeaderEntries() {
-  // The header copy is no change the window's Cancel takes back: the values
-  // stay in the open file's work tables.
+  // The header copy alone is no change the window's Cancel asks about; a
+  // Cancel that takes back a later copy takes the header back with it.
+  KeepUndoOf("Entry");
   Table source("Entry", Global.WorkSourcePath);
   source.SetOpenMode(OpenMode::ReadOnly);
   source.Open();

@@ -4,6 +4,7 @@
 
 #include "common/Global.h"
 #include "common/dates/DateFormats.h"
+#include "common/db/DatabaseErrors.h"
 #include "common/db/SqlTexts.h"
 #include "common/db/TableRoutines.h"
 #include "common/files/FileHelpers.h"
@@ -152,8 +153,10 @@ void EnsureReportDefinitionTables() {
     std::shared_ptr<Database> db = FindDatabase(MainDatabaseName());
     CreateReportDefinitionTables(*db);
     added = AddFileRepXGridColumns(*db);
-  } catch (const DbError&) {
-    // The chooser opens all the same; the user reports then list nothing.
+  } catch (const DbError& error) {
+    // The chooser opens all the same. On the shared database the user is
+    // told why the user reports list nothing; the local tables stay quiet.
+    if (Global.DatabaseMode == 1) ShowDBEngineError("TPrintFileMgrFrm.FormCreate", error);
   }
   if (!repair) return;
   try {

@@ -1,5 +1,6 @@
 #include "filemgr/reports/ReportFilter.h"
 
+#include <algorithm>
 #include <cctype>
 #include <optional>
 
@@ -185,6 +186,15 @@ std::string FilterLowerAscii(std::string text) {
   return text;
 }
 
+// A parameter's value as the form shows it: a date as its display text.
+std::string ParamValueText(const Variant& value) {
+  if (value.IsNull()) return {};
+  if (value.GetKind() == Variant::Kind::Date || value.GetKind() == Variant::Kind::DateTime)
+    return value.AsDateTime() > 0 ? DateToDisplayText(value.AsDateTime()) : std::string();
+  if (value.GetKind() == Variant::Kind::Float) return FloatToPlainText(value.AsFloat());
+  return value.AsString();
+}
+
 class LineDecoder {
  public:
   explicit LineDecoder(const std::function<Variant(const std::string&)>& paramValue)
@@ -194,12 +204,7 @@ class LineDecoder {
   std::string ParamText(const std::string& text, std::size_t pos) const {
     std::size_t end = pos + 1;
     while (end < text.size() && text[end] != ' ' && text[end] != ')' && text[end] != ',') ++end;
-    const Variant value = paramValue_ ? paramValue_(text.substr(pos + 1, end - pos - 1)) : Variant();
-    if (value.IsNull()) return {};
-    if (value.GetKind() == Variant::Kind::Date || value.GetKind() == Variant::Kind::DateTime)
-      return value.AsDateTime() > 0 ? DateToDisplayText(value.AsDateTime()) : std::string();
-    if (value.GetKind() == Variant::Kind::Float) return FloatToPlainText(value.AsFloat());
-    return value.AsString();
+    return ParamValueText(paramValue_ ? paramValue_(text.substr(pos + 1, end - pos - 1)) : Variant());
   }
 
   // A value as written: a parameter, a quoted text or a bare word.
@@ -512,6 +517,8 @@ SavedReportFilter ReadSavedReportFilter(const std::string& settingsText,
   if (keys.empty()) return saved;
   saved.Present = true;
   if (ini.HasKey(kSavedFilterSection, "Rows")) {
+    // Filters saved by earlier versions of this program kept the rows
+    // themselves; they still load.
     saved.Filter.IncludeClosed = !Big5SameText(ini.ReadValue(kSavedFilterSection, "IncludeClosed"), "No");
     const int count = TextToIntDef(ini.ReadValue(kSavedFilterSection, "Rows"), 0);
     for (int i = 1; i <= count && i <= kReportFilterRowCount; ++i) {
@@ -529,48 +536,49 @@ SavedReportFilter ReadSavedReportFilter(const std::string& settingsText,
     }
     return saved;
   }
-  // An older settings text keeps the SQL lines themselves ("SQLnn") and the
-  // dates of their parameters ("Params(name)"); they are only read into rows.
+  // The SQL lines ("SQLnn") and the shown values of their parameters
+  // ("Params(name)"), read back into rows. A parameter keeps the text it was
+  // saved with, so "TODAY" stays the day the report runs.
   std::vector<std::string> lines;
-  std::vector<std::pair<std::string, Variant>> params;
+  std::vector<std::pair<std::string, std::string>> params;
   for (const std::string& key : keys) {
     const std::string value = ini.ReadValue(kSavedFilterSection, key);
     if (key.rfind("Params(", 0) == 0) {
       const std::size_t close = key.find(')');
-      TDateTime date = 0;
-      if (!ParseDateText(value, date, false)) date = Today();
-      params.emplace_back(key.substr(7, close == std::string::npos ? std::string::npos : close - 7),
-                          SQLDateValue(date));
+      params.emplace_back(key.substr(7, close == std::string::npos ? std::string::npos : close - 7), value);
     } else {
       lines.push_back(value);
     }
   }
   const std::function<Variant(const std::string&)> lookup = [&params](const std::string& name) {
     for (const auto& [n, v] : params)
-      if (SameName(n, name)) return v;
+      if (SameName(n, name)) return Variant(v);
     return Variant();
   };
   saved.Filter = DecodeReportFilterLines(lines, lookup, fields);
   return saved;
 }
 
-std::string WriteSavedReportFilter(const std::string& settingsText, const ReportFilter* filter) {
+std::string WriteSavedReportFilter(const std::string& settingsText, const ReportFilter* filter,
+                                   const std::vector<ReportFilterField>& fields, const std::string& table) {
   IniFile ini = IniFile::FromText(settingsText);
   ini.EraseSection(kSavedFilterSection);
-  if (filter) {
-    ini.WriteValue(kSavedFilterSection, "IncludeClosed", filter->IncludeClosed ? "Yes" : "No");
-    int n = 0;
-    for (const ReportFilterRow& row : filter->Rows) {
-      if (n >= kReportFilterRowCount) break;
-      const std::string p = "Row" + FilterRowNumber(++n);
-      ini.WriteValue(kSavedFilterSection, p + "Field", row.Field);
-      ini.WriteValue(kSavedFilterSection, p + "Join", row.Or ? "Or" : "And");
-      ini.WriteValue(kSavedFilterSection, p + "OpA", std::to_string(row.OpA));
-      ini.WriteValue(kSavedFilterSection, p + "ValueA", Trim(row.ValueA));
-      ini.WriteValue(kSavedFilterSection, p + "OpB", std::to_string(row.OpB));
-      ini.WriteValue(kSavedFilterSection, p + "ValueB", Trim(row.ValueB));
-    }
-    ini.WriteValue(kSavedFilterSection, "Rows", std::to_string(n));
+  if (!filter) return ini.Text();
+  const ReportQueryText query = BuildReportFilterQuery(*filter, fields, table);
+  for (std::size_t i = 0; i < query.Lines.size(); ++i) {
+    if (Trim(query.Lines[i]).empty()) continue;
+    ini.WriteValue(kSavedFilterSection, "SQL" + FilterRowNumber(static_cast<int>(i)), query.Lines[i]);
+  }
+  // A value typed as "TODAY" is kept as typed rather than as the date it
+  // reads as today.
+  std::vector<std::string> today;
+  for (std::size_t i = 0; i < filter->Rows.size() && i < kReportFilterRowCount; ++i) {
+    if (ContainsToday(filter->Rows[i].ValueA)) today.push_back(RowParam(i) + "a");
+    if (ContainsToday(filter->Rows[i].ValueB)) today.push_back(RowParam(i) + "b");
+  }
+  for (const auto& [name, value] : query.Params) {
+    const bool typedToday = std::find(today.begin(), today.end(), name) != today.end();
+    ini.WriteValue(kSavedFilterSection, "Params(" + name + ")", typedToday ? "TODAY" : ParamValueText(value));
   }
   return ini.Text();
 }

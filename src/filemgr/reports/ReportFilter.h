@@ -103,16 +103,19 @@ std::vector<std::string> QueryLines(const std::string& sql);
 std::string JoinQueryLines(const std::vector<std::string>& lines);
 
 // The saved filter of a user-defined report, section DataSQL of its settings
-// text: the rows as this program keeps them, or the SQL lines and date
-// parameters an older settings text holds, read into rows.
+// text: one key "SQLnn" per line of the report's query (nn its index from
+// 00), then "Params(name)" per parameter with its value as shown (a date as
+// its display text). The rows an earlier version of this program saved in
+// their place are read as well.
 struct SavedReportFilter {
   bool Present = false;
   ReportFilter Filter;
 };
 SavedReportFilter ReadSavedReportFilter(const std::string& settingsText,
                                         const std::vector<ReportFilterField>& fields);
-// The settings text with section DataSQL written from the filter, or erased
-// when filter is null.
-std::string WriteSavedReportFilter(const std::string& settingsText, const ReportFilter* filter);
+// The settings text with section DataSQL written from the query the filter
+// gives over table, or erased when filter is null.
+std::string WriteSavedReportFilter(const std::string& settingsText, const ReportFilter* filter,
+                                   const std::vector<ReportFilterField>& fields, const std::string& table);
 
 }  // namespace vyr

@@ -330,10 +330,14 @@ void TFileManagerBodyFrm::FileManagerDBGridEditButtonClick(int dataColumn) {
   if (dataColumn < 0 || dataColumn >= static_cast<int>(shown.size()) || !list_->Active() || list_->IsEmpty())
     return;
   const Field* ieType = list_->FindField("IEType");
-  const FileMgrEllipsis action = FileMgrEllipsisOf(shown[static_cast<std::size_t>(dataColumn)].FieldName,
-                                                   ieType ? ieType->AsString() : "");
+  const std::string& field = shown[static_cast<std::size_t>(dataColumn)].FieldName;
+  FileMgrEllipsis action = FileMgrEllipsisOf(field, ieType ? ieType->AsString() : "");
   if (action != FileMgrEllipsis::DeclarationStatus && action != FileMgrEllipsis::ExportDeclarationStatus)
     return;
+  // These lists query the registration, SO and manifest numbers by their own
+  // number whatever the row's import/export type.
+  if (field == "Registration" || field == "SONo" || field == "ManifestNo")
+    action = FileMgrEllipsis::ExportDeclarationStatus;
   FileMgrRowKey key;
   if (!CurrentFileMgrRowKey(*list_, key)) return;
   // The list is read-only: the answer goes into the registry row itself.

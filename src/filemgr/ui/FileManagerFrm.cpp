@@ -40,6 +40,10 @@ bool TFileManagerFrm::OpenListing(const FileMgrFilterInput& input, const std::st
   }
 }
 
+bool TFileManagerFrm::ListingOrdersBy(const std::string& field) const {
+  return FileMgrSortIndex(field).has_value();
+}
+
 void TFileManagerFrm::ReportListingFailure() {
   ShowMessageBox("開啟 ["_b5 + FileMgrListTable() + "] 時失敗 !\r\n"_b5 +
                      "請離開 [檔案管理員]，再執行\r\n"_b5 + "[工具]中的[資料庫重整]之[資料救護]。"_b5,

@@ -25,6 +25,9 @@ class TFileManagerFrm : public TFileMgrQueryFrm {
   // be used; the caller then resets the panel.
   bool OpenListing(const FileMgrFilterInput& input, const std::string& sortField) override;
   void ReportListingFailure() override;
+  // The table lists in the order of one of its indexes, ascending only.
+  bool ListingOrdersBy(const std::string& field) const override;
+  bool ListingReverses() const override { return false; }
 };
 
 }  // namespace vyr

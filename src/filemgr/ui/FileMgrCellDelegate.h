@@ -17,6 +17,8 @@ namespace vyr {
 class FileMgrCellDelegate : public TMKGridDelegate {
  public:
   FileMgrCellDelegate(TMKGrid* grid, DataSet& rows) : TMKGridDelegate(grid), grid_(grid), rows_(rows) {}
+  // The done colour marks rows exported to a database instead of rows sent.
+  bool CountsExports = false;
 
  protected:
   void initStyleOption(QStyleOptionViewItem* option, const QModelIndex& index) const override {
@@ -25,8 +27,9 @@ class FileMgrCellDelegate : public TMKGridDelegate {
     if (!rows_.Active() || index.column() >= static_cast<int>(columns.size())) return;
     const TMKGridModel* model = grid_->GridModel();
     const bool selected = model->RowSelected && model->RowSelected(index.row());
-    const FileMgrCellLook look = FileMgrCellLookAt(
-        rows_, index.row(), columns[static_cast<std::size_t>(index.column())].FieldName, selected);
+    const FileMgrCellLook look =
+        FileMgrCellLookAt(rows_, index.row(), columns[static_cast<std::size_t>(index.column())].FieldName,
+                          selected, CountsExports);
     using Ink = FileMgrCellLook::Ink;
     if (look.Text != Ink::Normal) {
       const QColor ink = look.Text == Ink::Red    ? QColor(Qt::red)

@@ -785,8 +785,19 @@ void TFileMgrQueryFrm::ShowFileCount() {
                           : QString());
 }
 
+bool TFileMgrQueryFrm::ListingOrdersBy(const std::string&) const { return true; }
+
 void TFileMgrQueryFrm::SortFileList(const std::string& field, bool toggle) {
-  MarkSortColumnTitle(field, toggle);
+  if (!ListingOrdersBy(field)) {
+    // The order, the sort column and its title stay; a listing not yet
+    // open opens in the customer order.
+    if (!list_->Active()) {
+      MarkSortColumnTitle("Customer", false);
+      RefreshFileList();
+    }
+    return;
+  }
+  MarkSortColumnTitle(field, toggle && ListingReverses());
   FileManagerDBGrid->horizontalHeader()->viewport()->update();
   FileManagerDBGrid->ClearSelectedRows();
   RefreshFileList();

@@ -167,6 +167,10 @@ class TFileMgrQueryFrm : public QDialog {
   // could not, in the window's own words.
   virtual bool OpenListing(const FileMgrFilterInput& input, const std::string& sortField);
   virtual void ReportListingFailure();
+  // Whether the listing can be put in the field's order, and whether a
+  // second click on its title reverses it.
+  virtual bool ListingOrdersBy(const std::string& field) const;
+  virtual bool ListingReverses() const { return true; }
   // The window over the registry table names itself without the table and
   // reports its row errors under "FileMgr".
   void UseTableWording();

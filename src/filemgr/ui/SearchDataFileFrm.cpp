@@ -186,7 +186,7 @@ void TSearchDataFileFrm::ExecBtnClick() {
   for (QPushButton* button : {ExecBtn, ExitBtn, ClearBBtn, PrintBtn}) button->hide();
   // The panel names the file being read; each hit shows as it is found.
   search.FileStarted = [this](const std::string& path) {
-    ShowPanel->setText(QtFromBig5("搜尋 ["_b5 + path + "] 中"_b5));
+    ShowPanel->setText(QtFromBig5(LocalizeWording("搜尋 ["_b5) + path + LocalizeWording("] 中"_b5)));
   };
   search.HitReported = [this](const std::vector<std::string>& lines) {
     for (const std::string& line : lines) ResultMemo->appendPlainText(QtFromBig5(line));

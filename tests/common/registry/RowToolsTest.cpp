@@ -128,11 +128,11 @@ TEST_P(FileMgrRowToolsDbTest, CellsShowMissingFilesSentRowsAndLockedRows) {
     const char* name;
     int times;
     const char* released;
-  } rows[] = {{"", "HERE", 0, ""},  // A: on disk, never sent
-              {"", "GONE", 1, ""},  // B: missing, sent once
-              {"/nowhere/", "X", 0, ""},
-              {"", "HERE", 10001, "x"},  // sent through EDI and eTrade, released
-              {"FTP://HOST/", "Y", 0, ""}};
+  } rows[] = {
+      {"", "HERE", 0, ""},                                    // A: on disk, never sent
+      {"", "GONE", 1, ""},                                    // B: missing, sent once
+      {"/nowhere/", "X", 0, ""},   {"", "HERE", 10001, "x"},  // sent through EDI and eTrade, released
+      {"FTP://HOST/", "Y", 0, ""}, {"", "HERE", 200, ""}};    // exported to a database twice, never sent
   Table table("FileMgr");
   table.Open();
   for (const auto& row : rows) {
@@ -175,6 +175,14 @@ TEST_P(FileMgrRowToolsDbTest, CellsShowMissingFilesSentRowsAndLockedRows) {
   Global.Settings.Switches["ShowEDISentFile"] = true;
   Global.IsnotFileExists = true;
   EXPECT_EQ(look(1, "FileName"), (FileMgrCellLook{Ink::Black, true}));
+  // The export window's grid marks the rows exported, not the rows sent.
+  EXPECT_EQ(look(5, "Customer"), (FileMgrCellLook{Ink::Normal, false}));
+  const auto exported = [&](int row) {
+    return FileMgrCellLookAt(listing, row, "Customer", false, true).Done;
+  };
+  EXPECT_TRUE(exported(5));
+  EXPECT_FALSE(exported(1));
+  EXPECT_FALSE(exported(3));
 }
 
 // The chosen rows go into the reply base; the status marks only the chosen

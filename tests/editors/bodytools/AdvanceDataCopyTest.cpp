@@ -101,10 +101,8 @@ TEST_F(AdvanceDataCopyTest, ARangePassesOverSubtotalsAndBlankRows) {
   EXPECT_EQ(Texts(*target, "F2"), "OLD,A,B,C");
 }
 
-// A header copy is undone by a cancel with the bodies.
-// The header copy stays in the work tables when a cancel puts the bodies
-// back.
-TEST_F(AdvanceDataCopyTest, ACancelKeepsTheHeaderCopiedAndPutsTheBodyBack) {
+// A cancel that puts the bodies back takes a header copy back as well.
+TEST_F(AdvanceDataCopyTest, ACancelPutsTheHeaderBackWithTheBody) {
   for (const std::string& folder : {Global.WorkDataPath, Global.WorkSourcePath}) test::CreateEntry(folder);
   Table entry("Entry", Global.WorkDataPath);
   entry.Open();
@@ -127,7 +125,7 @@ TEST_F(AdvanceDataCopyTest, ACancelKeepsTheHeaderCopiedAndPutsTheBodyBack) {
   RestoreAdvanceCopyUndo();
   entry.Open();
   target->Open();
-  EXPECT_EQ(Texts(entry, "Data"), "NEW NAME,ADDED");
+  EXPECT_EQ(Texts(entry, "Data"), "OLD NAME");
   EXPECT_EQ(Texts(*target, "F2"), "OLD");
 }
 

@@ -22,6 +22,7 @@
 #include "platform/db/Catalogue.h"
 #include "platform/db/Database.h"
 #include "platform/db/Query.h"
+#include "platform/db/Table.h"
 #include "platform/system/FileSystem.h"
 #include "platform/text/render/QtText.h"
 #include "support/DbTestSupport.h"
@@ -129,6 +130,54 @@ TEST_F(PrintFileMgrFrmTest, ExportingAsksBeforeReplacingTheProposedFile) {
   ASSERT_EQ(requests.size(), 1u);
   EXPECT_TRUE(requests[0].Export);
   EXPECT_EQ(requests[0].ExportFile, proposed);
+}
+
+// The user report printed last is chosen again; when it is gone none is
+// chosen, so a print asks for one rather than printing another. The
+// settings window's return keeps the first report when its own is gone.
+TEST_F(PrintFileMgrFrmTest, TheLastUserReportIsChosenAgainOnlyWhileListed) {
+  {
+    Table report("FileRepM", MainDatabaseName());
+    report.Open();
+    for (const char* name : {"A", "B"}) {
+      report.Append();
+      report.FieldByName("ReportName").SetAsString(name);
+      report.Post();
+    }
+  }
+  std::vector<std::string> printed;
+  hooks.Install(&FileMgrReportHooks::PrintUserReport, [&printed](const FileMgrReportRequest& request) {
+    printed.push_back(request.ReportName);
+    return true;
+  });
+  std::string ended;
+  hooks.Install(&FileMgrReportHooks::EditReportSettings, [&ended](const std::string&) { return ended; });
+  Global.Supervisor = true;
+  const std::string kept = TPrintFileMgrFrm::LastUserReport();
+  struct Case {
+    std::string Last;
+    int Chosen;
+  } cases[] = {{"", 0}, {"B", 1}, {"Gone", -1}};
+  for (const Case& c : cases) {
+    TPrintFileMgrFrm::LastUserReport() = c.Last;
+    TPrintFileMgrFrm form;
+    Show(form, "Customer");
+    auto* list = Control<QComboBox>(form, "CustomerReportCBox");
+    EXPECT_EQ(list->currentIndex(), c.Chosen) << c.Last;
+    form.findChild<QRadioButton*>("CustomerRBtn")->click();
+    printed.clear();
+    Control<QPushButton>(form, "PrintBtn")->click();
+    if (c.Chosen < 0) {
+      EXPECT_TRUE(printed.empty());
+      EXPECT_EQ(ui->Texts().back(), "需要定義及選擇報表 !");
+      ended = "Gone too";
+      Control<QToolButton>(form, "FileRepMasterSBtn")->click();
+      EXPECT_EQ(list->currentIndex(), 0);
+    } else {
+      EXPECT_EQ(printed, std::vector<std::string>{c.Chosen == 1 ? "B" : "A"}) << c.Last;
+    }
+  }
+  TPrintFileMgrFrm::LastUserReport() = kept;
 }
 
 // The report button of both file-manager windows opens the chooser over

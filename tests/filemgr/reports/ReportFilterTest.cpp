@@ -163,28 +163,62 @@ TEST_F(ReportFilterTest, LinesDecodeIntoRows) {
   ASSERT_EQ(open.Rows.size(), 1u);
 }
 
-TEST_F(ReportFilterTest, SavedFilterKeepsRowsAndReadsOlderTexts) {
+// The saved filter is the query's SQL lines and parameters; it reads back
+// into the same rows, and filters kept as rows by earlier versions still load.
+TEST_F(ReportFilterTest, SavedFilterKeepsQueryLinesAndParameters) {
+  Global.CanAgent = true;
   const ReportFilter filter{
-      false, {Row("Customer", kFilterOpOneOf, "A01,A02"), Row("AppDate", 1, "TODAY", 0, "", true)}};
+      false,
+      {Row("Customer", kFilterOpOneOf, "A01,A02"), Row("AppDate", 1, "TODAY", 0, "", true),
+       Row("AppDate", 1, "113/01/01", 2, "113/01/31"), Row("TaxAmount", 3, "2.5")}};
   const std::string text =
-      WriteSavedReportFilter("[Formular]\r\n1=[X]=1\r\n[DataSQL]\r\nSQL00=old\r\n", &filter);
-  EXPECT_EQ(text.find("SQL00"), std::string::npos);
+      WriteSavedReportFilter("[Formular]\r\n1=[X]=1\r\n[DataSQL]\r\nRows=0\r\n", &filter, kFields, "FileMgr");
   EXPECT_NE(text.find("[Formular]\r\n1=[X]=1"), std::string::npos);
+  EXPECT_EQ(text.find("Rows="), std::string::npos);
+  const std::string section = text.substr(text.find("[DataSQL]"));
+  EXPECT_EQ(section,
+            "[DataSQL]\r\n"
+            "SQL00=Select * From `FileMgr`\r\n"
+            "SQL01=Where (`OKDate` is null)\r\n"
+            "SQL02=  and (`Customer` In (:r01a1, :r01a2))\r\n"
+            "SQL03=  or  (`AppDate` >= :r02a)\r\n"
+            "SQL04=  and (`AppDate` between :r03a and :r03b)\r\n"
+            "SQL05=  and (`TaxAmount` > :r04a)\r\n"
+            "Params(r01a1)=A01\r\nParams(r01a2)=A02\r\nParams(r02a)=TODAY\r\n"
+            "Params(r03a)=113/01/01\r\nParams(r03b)=113/01/31\r\nParams(r04a)=2.5\r\n");
+
   const SavedReportFilter saved = ReadSavedReportFilter(text, kFields);
   ASSERT_TRUE(saved.Present);
   EXPECT_FALSE(saved.Filter.IncludeClosed);
-  ASSERT_EQ(saved.Filter.Rows.size(), 2u);
-  EXPECT_EQ(saved.Filter.Rows[0].ValueA, "A01,A02");
-  EXPECT_EQ(saved.Filter.Rows[1].ValueA, "TODAY");
-  EXPECT_TRUE(saved.Filter.Rows[1].Or);
-  EXPECT_FALSE(ReadSavedReportFilter(WriteSavedReportFilter(text, nullptr), kFields).Present);
+  ASSERT_EQ(saved.Filter.Rows.size(), 4u);
+  const auto& r = saved.Filter.Rows;
+  EXPECT_EQ(std::tie(r[0].OpA, r[0].ValueA), std::make_tuple(7, "A01,A02"));
+  EXPECT_EQ(std::tie(r[1].Or, r[1].OpA, r[1].ValueA), std::make_tuple(true, 1, "TODAY"));
+  EXPECT_EQ(std::tie(r[2].OpA, r[2].ValueA, r[2].OpB, r[2].ValueB),
+            std::make_tuple(1, "113/01/01", 2, "113/01/31"));
+  EXPECT_EQ(std::tie(r[3].Field, r[3].OpA, r[3].ValueA), std::make_tuple("TaxAmount", 3, "2.5"));
+  EXPECT_FALSE(
+      ReadSavedReportFilter(WriteSavedReportFilter(text, nullptr, kFields, "FileMgr"), kFields).Present);
 
-  const std::string older =
+  // Values written into the lines, as other installations keep them.
+  const std::string quoted =
       "[DataSQL]\r\nSQL00=Select * From FileMgr\r\nSQL01=Where (Customer = \"A\")\r\n"
       "SQL02=  and (AppDate >= :AppDate21)\r\nParams(AppDate21)=113/01/05\r\n";
-  const SavedReportFilter old = ReadSavedReportFilter(older, kFields);
-  ASSERT_EQ(old.Filter.Rows.size(), 2u);
-  EXPECT_EQ(old.Filter.Rows[1].ValueA, "113/01/05");
+  const SavedReportFilter other = ReadSavedReportFilter(quoted, kFields);
+  ASSERT_EQ(other.Filter.Rows.size(), 2u);
+  EXPECT_EQ(other.Filter.Rows[0].ValueA, "A");
+  EXPECT_EQ(other.Filter.Rows[1].ValueA, "113/01/05");
+
+  // The rows an earlier version kept.
+  const std::string rows =
+      "[DataSQL]\r\nIncludeClosed=No\r\nRow01Field=Customer\r\nRow01Join=And\r\nRow01OpA=5\r\n"
+      "Row01ValueA=B\r\nRow01OpB=0\r\nRow01ValueB=\r\nRows=1\r\n";
+  const SavedReportFilter earlier = ReadSavedReportFilter(rows, kFields);
+  ASSERT_TRUE(earlier.Present);
+  EXPECT_FALSE(earlier.Filter.IncludeClosed);
+  ASSERT_EQ(earlier.Filter.Rows.size(), 1u);
+  EXPECT_EQ(std::tie(earlier.Filter.Rows[0].Field, earlier.Filter.Rows[0].OpA, earlier.Filter.Rows[0].ValueA),
+            std::make_tuple("Customer", 5, "B"));
 }
 
 // Custom report columns are captioned from the open master form: header

@@ -318,8 +318,8 @@ void TAdvanceDataCopyFrm::CopyByNoSBtnClick() {
 
 void TAdvanceDataCopyFrm::EntrySBtnClick() {
   if (dialog_.SourceFile.empty()) return;
-  // The header copy leaves the modified flag alone: Cancel neither asks nor
-  // takes the header values back.
+  // The header copy leaves the modified flag alone: after it alone Cancel
+  // neither asks nor takes the header back; after a later copy it does both.
   RunWithDBErrorHandler("TAdvanceDataCopyFrm.EntrySBtnClick", [this] {
     CopyAdvanceHeaderEntries();
     if (dialog_.EntryTable != nullptr && dialog_.EntryTable->Active()) dialog_.EntryTable->Refresh();

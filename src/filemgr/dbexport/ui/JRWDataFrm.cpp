@@ -38,6 +38,7 @@
 #include "filemgr/dbexport/ui/JRWEditFrm.h"
 #include "filemgr/dbexport/ui/JRWSelectionFrm.h"
 #include "filemgr/reports/ui/DBToExcelForm.h"
+#include "filemgr/ui/FileMgrCellDelegate.h"
 #include "platform/db/DbError.h"
 #include "platform/db/Query.h"
 #include "platform/db/Table.h"
@@ -146,7 +147,10 @@ TJRWDataFrm::TJRWDataFrm(QWidget* owner) : TFileManagerBodyFrm(owner) {
     folder = Big5FromQt(typed);
     return ok;
   };
-  // The count column shows the exports to a database.
+  // The count column shows the exports to a database, and the done colour
+  // marks the rows already exported.
+  if (auto* cells = dynamic_cast<FileMgrCellDelegate*>(FileManagerDBGrid->itemDelegate()))
+    cells->CountsExports = true;
   const auto shownText = FileManagerDBGrid->GridModel()->ShownText;
   FileManagerDBGrid->GridModel()->ShownText = [this, shownText](int row, const std::string& field,
                                                                 std::string& text) {

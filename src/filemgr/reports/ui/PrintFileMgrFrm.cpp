@@ -105,7 +105,7 @@ TPrintFileMgrFrm::TPrintFileMgrFrm(QWidget* owner) : QDialog(owner) {
   Filter3Edit->setText(QtFromBig5(today));
   Filter4Edit->setText(QtFromBig5(today.size() > 3 ? today.substr(0, today.size() - 3) : today));
   EnsureReportDefinitionTables();
-  FillReportList(LastUserReport());
+  FillReportList(LastUserReport(), true);
   if (!Global.Supervisor) {
     FileRepMasterSBtn->setEnabled(false);
     FileRepMasterSBtn->setToolTip(Caption("報表設定視窗，只有最高管理員才可進入。"));
@@ -283,13 +283,15 @@ void TPrintFileMgrFrm::ReadDateEdit(QLineEdit* edit, bool month) {
   edit->setText(QtFromBig5(shown.substr(0, !shown.empty() && shown[0] == '1' ? 6 : 5)));
 }
 
-void TPrintFileMgrFrm::FillReportList(const std::string& select) {
+void TPrintFileMgrFrm::FillReportList(const std::string& select, bool strict) {
   CustomerReportCBox->clear();
   for (const std::string& name : UserReportNames()) CustomerReportCBox->addItem(QtFromBig5(name));
   if (CustomerReportCBox->count() > 0) CustomerReportCBox->setCurrentIndex(0);
-  // A report no longer listed leaves the first one chosen.
-  if (const int found = select.empty() ? -1 : CustomerReportCBox->findText(QtFromBig5(select)); found >= 0)
-    CustomerReportCBox->setCurrentIndex(found);
+  if (select.empty()) return;
+  // With strict, a report no longer listed leaves none chosen, so that it is
+  // never replaced by one the user did not pick; otherwise the first stays.
+  const int found = CustomerReportCBox->findText(QtFromBig5(select));
+  if (found >= 0 || strict) CustomerReportCBox->setCurrentIndex(found);
 }
 
 void TPrintFileMgrFrm::showEvent(QShowEvent* event) {
@@ -562,7 +564,7 @@ void TPrintFileMgrFrm::FileRepMasterSBtnClick() {
   const auto& settings = InstalledFileMgrReportHooks().EditReportSettings;
   if (!settings) return;
   const std::string ended = settings(Big5FromQt(CustomerReportCBox->currentText()));
-  FillReportList(ended);
+  FillReportList(ended, false);
 }
 
 }  // namespace vyr

@@ -59,7 +59,7 @@ class TPrintFileMgrFrm : public QDialog {
  private:
   void BuildControls();
   void FirstActivation();
-  void FillReportList(const std::string& select);
+  void FillReportList(const std::string& select, bool strict);
   ReportProgress WaitPanel();
   std::string ReportName() const;
   bool Overwrite();

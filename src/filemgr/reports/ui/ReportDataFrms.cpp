@@ -209,6 +209,9 @@ bool TEditReportDataFrm::PostPending() {
 
 void TEditReportDataFrm::OpenWith(Query& filtered) {
   if (!PostPending()) return;
+  // A filter keeps the columns as the user left them; only the opening
+  // lays them out from the stored layout.
+  std::vector<TMKGridColumn> kept = ColumnsAsShown(*FileXRepDBGrid);
   FileXRepDBGrid->SetDataSet(nullptr);
   query_->Close();
   query_->SetRequestLive(true);
@@ -223,7 +226,10 @@ void TEditReportDataFrm::OpenWith(Query& filtered) {
     // The grid stays empty.
   }
   FileXRepDBGrid->SetDataSet(query_.get());
-  DefaultColumns();
+  if (kept.empty())
+    DefaultColumns();
+  else
+    FileXRepDBGrid->SetColumns(std::move(kept));
   ShowCount();
 }
 

@@ -245,9 +245,11 @@ bool TFilterManagerFrm::AcceptFilter(bool save) {
   if (ReportKind == kReportKindUser) {
     const UserReportDefinition report = ReadUserReport(ReportCaption);
     if (report.Found && (save || SaveQueryCBox->isChecked()))
-      StoreUserReportSettings(ReportCaption, WriteSavedReportFilter(report.Settings, &filter));
+      StoreUserReportSettings(ReportCaption,
+                              WriteSavedReportFilter(report.Settings, &filter, fields_, Table()));
     else if (report.Found && !save)
-      StoreUserReportSettings(ReportCaption, WriteSavedReportFilter(report.Settings, nullptr));
+      StoreUserReportSettings(ReportCaption,
+                              WriteSavedReportFilter(report.Settings, nullptr, fields_, Table()));
   }
   if (!save) accept();
   return true;

@@ -172,7 +172,8 @@ TEditFileMgrFrm::TEditFileMgrFrm(DataSet& rows, const std::vector<std::string>& 
           [this](const QPoint& at) { popupMenu_->popup(FMEditDBGrid->viewport()->mapToGlobal(at)); });
   connect(purge, &QAction::triggered, this, [this] { DeleteFileMessageMenuItemClick(); });
   connect(repair, &QAction::triggered, this, [this] {
-    RepairBig5FieldTail(FileMgrListTable(), "Stock");
+    // The registry itself is repaired, also while the query file is listed.
+    RepairBig5FieldTail("FileMgr", "Stock");
     rows_.Refresh();
     FMEditDBGrid->DataChanged();
     ShowCurrentRow();

@@ -36,6 +36,7 @@
 #include "filemgr/dbexport/ui/JRWDataFrm.h"
 #include "filemgr/dbexport/ui/JRWEditFrm.h"
 #include "filemgr/dbexport/ui/JRWSelectionFrm.h"
+#include "filemgr/ui/FileMgrCellDelegate.h"
 #include "formats/datafile/WorkTables.h"
 #include "formats/datasave/DataFileSave.h"
 #include "platform/db/Catalogue.h"
@@ -148,6 +149,10 @@ TEST_F(DbExportFormsTest, TickedFormatsExportTheChosenFilesAndHandTheirFilesOn) 
   EXPECT_EQ(csv, "\"NAME\"\r\n\"A1\"\r\n\"B2\"\r\n\"C3\"\r\n");
   EXPECT_EQ(sent, (std::vector<std::string>{Folder() + "out/H1.CSV", Folder() + "out/H2.CSV"}));
   EXPECT_EQ(TimesOf("B2"), 201) << "each format counts its export";
+  // The done colour marks the rows exported.
+  auto* cells = dynamic_cast<FileMgrCellDelegate*>(form.Grid()->itemDelegate());
+  ASSERT_NE(cells, nullptr);
+  EXPECT_TRUE(cells->CountsExports);
 }
 
 TEST_F(DbExportFormsTest, DefaultFormatsRunWithoutTheDialogOnTheNamesShown) {

@@ -4,7 +4,10 @@
 #include <gtest/gtest.h>
 
 #include <QAction>
+#include <QApplication>
+#include <QDialog>
 #include <QPushButton>
+#include <QTimer>
 
 #include "common/Global.h"
 #include "common/db/TableRoutines.h"
@@ -91,6 +94,25 @@ TEST_F(EditReportDataFrmTest, TheStoredLayoutKeepsDraggedWidthsAndHiddenColumnsU
   TEditReportDataFrm again;
   again.show();
   EXPECT_FALSE(Shown(again)[2]);
+}
+
+// A filter keeps the columns as the user left them, hidden and widened,
+// without their being stored.
+TEST_F(EditReportDataFrmTest, AFilterKeepsTheColumnsAsLeft) {
+  TEditReportDataFrm form;
+  form.show();
+  TMKGrid* grid = Grid(form);
+  grid->setColumnWidth(0, 151);
+  grid->SetSelectedIndex(2);
+  form.HideFieldMenuItemClick();
+  QTimer::singleShot(0, [] {
+    if (auto* filter = qobject_cast<QDialog*>(QApplication::activeModalWidget())) filter->accept();
+  });
+  Press(form, "FilterBtn");
+  EXPECT_FALSE(Shown(form)[2]);
+  EXPECT_TRUE(grid->isColumnHidden(2));
+  EXPECT_EQ(grid->columnWidth(0), 151);
+  EXPECT_EQ(form.Rows().RecordCount(), 3);
 }
 
 TEST_F(EditReportDataFrmTest, RestoringWithoutItsTableLeavesTheGridEmpty) {
