@@ -344,8 +344,34 @@ bool ClearCopyClearBodyFields(const std::string& type, const std::string& folder
   return true;
 }
 
-bool RunCopyDoFormulars(const std::string& folder) {
+// Formulas that name the open data file ("//G<檔案名稱>", "//G<檔案位置>")
+// name the copy while its CopyDo formulas run; the open file's names come
+// back afterwards.
+struct OpenDataFileNamedAs {
+  explicit OpenDataFileNamedAs(const std::string& path)
+      : Folder(Global.OpenDataFolder),
+        Name(Global.OpenDataName),
+        Path(Global.OpenDataPath),
+        BareName(Global.OpenDataBareName) {
+    Global.OpenDataPath = path;
+    Global.OpenDataFolder = FolderOfPath(path);
+    Global.OpenDataName = NameOfPath(path);
+    Global.OpenDataBareName = RemoveFileExt(Global.OpenDataName);
+  }
+  ~OpenDataFileNamedAs() {
+    Global.OpenDataFolder = Folder;
+    Global.OpenDataName = Name;
+    Global.OpenDataPath = Path;
+    Global.OpenDataBareName = BareName;
+  }
+  OpenDataFileNamedAs(const OpenDataFileNamedAs&) = delete;
+  OpenDataFileNamedAs& operator=(const OpenDataFileNamedAs&) = delete;
+  std::string Folder, Name, Path, BareName;
+};
+
+bool RunCopyDoFormulars(const std::string& folder, const std::string& copyPath) {
   if (MarkedNumbers("CB21", "EntryNo", "CopyDo", {}).empty()) return false;
+  OpenDataFileNamedAs named(copyPath);
   try {
     Table entry("Entry", folder);
     entry.Open();
@@ -523,7 +549,7 @@ bool FileToolClearFieldAfterCopy(DataSet& row, const std::string& path, bool adv
       for (const char* type : {"I", "P", "S", "X", "T"})
         changed = ClearCopyClearBodyFields(type, folder) || changed;
     }
-    changed = RunCopyDoFormulars(folder) || changed;
+    changed = RunCopyDoFormulars(folder, path) || changed;
   } catch (const DbError&) {
   }
   if (changed) {
