@@ -118,8 +118,8 @@ bool MayReplace(const std::string& path, bool& yesToAll) {
 
 // Writes the registry row of a copy from the source row's values. A new
 // declaration (a single copy) starts without the source's release, send
-// and status columns and takes its customer's work plan; a numbered copy
-// keeps them.
+// and status columns and, when the row has no work plan of its own, takes
+// its customer's; a numbered copy keeps them.
 void RegisterCopy(const std::vector<std::pair<std::string, Variant>>& values, const std::string& folder,
                   const std::string& name, bool newDeclaration) {
   Table table("FileMgr");
@@ -149,8 +149,10 @@ void RegisterCopy(const std::vector<std::pair<std::string, Variant>>& values, co
         } catch (const DbError&) {
         }
       }
-    if (Field* plan = table.FindField("ToDoList"))
-      plan->SetAsString(CustomerToDoList(table.FieldByName("Customer").AsString()));
+    if (Field* plan = table.FindField("ToDoList"); plan && plan->AsString().empty()) {
+      const std::string customerPlan = CustomerToDoList(table.FieldByName("Customer").AsString());
+      if (!customerPlan.empty()) plan->SetAsString(customerPlan);
+    }
   }
   try {
     table.Post();
