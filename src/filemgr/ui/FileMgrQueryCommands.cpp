@@ -615,7 +615,8 @@ void TFileMgrQueryFrm::HideCurrentColumn() {
 
 void TFileMgrQueryFrm::RestoreDefaultColumns() {
   // The design layout this window stored when it was made; without it the
-  // columns stay as they are.
+  // columns stay as they are. Shown again, the columns get their pick lists
+  // anew.
   if (LoadDesignGridColumns(columns_, "FileMgr0.FLE")) {
     ShowGridColumns();
     SortFileList(Global.Settings.Text("GlobalSortFName"), false);
