@@ -584,6 +584,36 @@ TEST_F(FileMgrQueryFrmTest, AFileOpenedFromTheQueryFileUnderTheAeoRulesIsOnlyRea
   }
 }
 
+// A file opened from the file manager an editor called joins the main
+// window's recent files at once, as one opened by the load command does.
+TEST_F(FileMgrQueryFrmTest, AFileOpenedFromAnEditorsFileManagerJoinsTheRecentFiles) {
+  test::ScopedHooks hooks;
+  hooks.Install(&DataSaveServices::MakeWorkTables, [](const std::string&, bool, bool) { return true; });
+  hooks.Install(&DataSaveServices::ReadDBDFile,
+                [](const std::string&, const std::string&, bool, bool) { return true; });
+  const std::string path = WriteFile("recent1.DBD", "data");
+  Table rows("FileMgr");
+  rows.Open();
+  rows.Append();
+  rows.FieldByName("FilePath").SetAsString(Folder());
+  rows.FieldByName("FileName").SetAsString("recent1");
+  rows.FieldByName("OPName").SetAsString("ANN");
+  rows.FieldByName("IEType").SetAsString("I");
+  rows.Post();
+  Global.IEType = "I";
+  Global.WorkDataPath = Folder() + "work/";
+  TVYRFrm window;
+  {
+    TFileMgrQueryFrm form(3);
+    form.RefreshFileList();
+    ASSERT_TRUE(form.Rows().Locate("FileName", {Variant(std::string("recent1"))}));
+    form.OpenCurrentFile();
+    ASSERT_TRUE(form.Result.Ok);
+  }
+  ASSERT_FALSE(window.State().RecentFiles.empty());
+  EXPECT_EQ(window.State().RecentFiles.front(), path);
+}
+
 TEST_F(FileMgrQueryFrmTest, ASecondaryFileEqualToTheWorkFileIsRefusedWithItsSlot) {
   Global.WorkFileSlots[0].Folder = "/data/";
   Global.WorkFileSlots[0].Name = "A1";

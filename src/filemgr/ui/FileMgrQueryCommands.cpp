@@ -340,7 +340,8 @@ void TFileMgrQueryFrm::EnsureCurrentFileListed() {
   // registry never saw.
   if (!Global.CommandLine.DBT.empty() && !Global.CommandLine.DBD.empty()) {
     const DataSetEvents events = list_->DetachEvents();
-    const RegisteredFile file = RegisterExistingFile(Global.OpenDataPath, ChosenCustomer(), false);
+    // A row already there, a colleague's too, is only located.
+    const RegisteredFile file = RegisterExistingFile(Global.OpenDataPath, ChosenCustomer(), false, false);
     list_->RestoreEvents(events);
     if (file.Ok && !file.Existed) RefreshFileList();
   }
