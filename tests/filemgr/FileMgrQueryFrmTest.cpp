@@ -775,6 +775,47 @@ TEST_F(FileMgrQueryFrmTest, AddedFilesAreRegisteredOnceAndTheLastOneIsShownEvenW
   EXPECT_TRUE(form.findChild<QLineEdit*>("AppNoFromEdit")->text().isEmpty());
 }
 
+// The last added file shows through the type and customer choices: the
+// type follows it as if chosen, and a customer choice that lists not its
+// customer goes to all while the other filters stay.
+TEST_F(FileMgrQueryFrmTest, TheLastAddedFileMovesTheTypeAndCustomerChoices) {
+  const std::string path = WriteFile("EXP1.DBD", "data");
+  Query customer(MainDatabaseName());
+  customer.SetSQL("Insert Into `Customer` (`Code`, `CName`) Values ('CX1', 'x')");
+  customer.ExecSQL();
+  Table rows("FileMgr");
+  rows.Open();
+  rows.Append();
+  rows.FieldByName("FilePath").SetAsString(FolderOfPath(path));
+  rows.FieldByName("FileName").SetAsString("EXP1");
+  rows.FieldByName("OPName").SetAsString("ANN");
+  rows.FieldByName("Customer").SetAsString("ZZZ");
+  rows.FieldByName("IEType").SetAsString("E");
+  rows.Post();
+  test::ScopedHooks hooks;
+  hooks.Install(&FileMgrHooks::ChooseDataFiles, [&](const OpenDialogRequest&, int& filter) {
+    filter = 1;
+    return std::vector<std::string>{path};
+  });
+  Global.Settings.Texts["ReloadFMInfoMode"] = "No";
+  Global.IEType = Global.DataIEType = "I";
+  TFileMgrQueryFrm form(0);
+  auto* customers = form.findChild<QComboBox*>("CustomerCBox");
+  const int cx1 = customers->findText("CX1", Qt::MatchStartsWith);
+  ASSERT_GT(cx1, 0);
+  customers->setCurrentIndex(cx1);
+  form.findChild<QLineEdit*>("FileFromEdit")->setText("E");
+  form.findChild<QLineEdit*>("FileToEdit")->setText("F");
+  form.RefreshFileList();
+  form.AddExistingFiles();
+  EXPECT_EQ(form.findChild<QComboBox*>("IETypeCBox")->currentIndex(), IETypeComboIndexOfLetter("E"));
+  EXPECT_EQ(Global.Settings.Text("FileManagerIEType"), "E");
+  EXPECT_EQ(customers->currentIndex(), 0);
+  EXPECT_EQ(form.findChild<QLineEdit*>("FileFromEdit")->text(), "E");
+  EXPECT_EQ(form.FileManagerQuery().FieldByName("FileName").AsString(), "EXP1");
+  Global.Settings.Texts.erase("FileManagerIEType");
+}
+
 TEST_F(FileMgrQueryFrmTest, SortingTheSameColumnAgainReversesIt) {
   TFileMgrQueryFrm form(0);
   form.RefreshFileList();
