@@ -658,9 +658,14 @@ void TFileMgrQueryFrm::AttachQueryEvents() {
     // read after that.
     TFileMgrQueryFrm* self = this;
     const DataSetEvents events = rows.DetachEvents();
-    FileToolFileManagerTableAfterPost(rows, self->snapshot_);
+    const bool moved = FileToolFileManagerTableAfterPost(rows, self->snapshot_);
     rows.RestoreEvents(events);
     self->FileManagerDBGrid->DataChanged();
+    // A moved or renamed file's row is the only one selected.
+    if (moved) {
+      self->FileManagerDBGrid->ClearSelectedRows();
+      self->FileManagerDBGrid->AddCurrentRow();
+    }
   };
 }
 
