@@ -21,6 +21,7 @@
 #include "platform/db/Database.h"
 #include "platform/db/DbError.h"
 #include "platform/db/Table.h"
+#include "platform/interaction/BusyCursor.h"
 #include "platform/system/AtomicFile.h"
 #include "platform/system/FileSystem.h"
 #include "platform/text/Big5.h"
@@ -329,6 +330,7 @@ BatchExportOutput ExportOneDataFile(const std::string& dataFile, const FileSpecR
     ShowMessageBox("找不到 DBD 資料檔 ["_b5 + dataFile + "]。"_b5, mtWarning, mbOK);
     return result;
   }
+  BusyCursor busy;
   std::string base = BaseOutputName(dataFile, row, choices);
   if (!Trim(row.Pattern).empty()) {
     base = PatternOutputName(dataFile, base, row.Pattern);

@@ -381,12 +381,9 @@ bool FillExcelDBWorkbook(const std::string& receiver, const std::string& dataFil
     ExcelItemBlock block;
     while (NextItemBlock(markers, next, block)) {
       Progress(next, static_cast<std::int64_t>(markers.size()), " 轉換 Excel 資料中 ..."_b5);
-      // Every item after the first gets rows of its own below the last one,
-      // what the template has below moving down.
-      if (itemNo > 0) {
-        for (int i = 0; i < height; ++i) InsertExcelRow(sheet, cursor + i, 0);
-        CopyExcelRows(*source, first, last, sheet, cursor);
-      }
+      // Every item after the first is written directly below the last one,
+      // over what the template has there.
+      if (itemNo > 0) CopyExcelRows(*source, first, last, sheet, cursor);
       ++itemNo;
       fill.FillRows(cursor, cursor + height - 1, itemNo, body, block.First, block.Last);
       cursor += height;

@@ -118,8 +118,8 @@ bool MayReplace(const std::string& path, bool& yesToAll) {
 
 // Writes the registry row of a copy from the source row's values. A new
 // declaration (a single copy) starts without the source's release, send
-// and status columns and takes its customer's work plan; a numbered copy
-// keeps them.
+// and status columns and, when the row has no work plan of its own, takes
+// its customer's; a numbered copy keeps them.
 void RegisterCopy(const std::vector<std::pair<std::string, Variant>>& values, const std::string& folder,
                   const std::string& name, bool newDeclaration) {
   Table table("FileMgr");
@@ -149,8 +149,10 @@ void RegisterCopy(const std::vector<std::pair<std::string, Variant>>& values, co
         } catch (const DbError&) {
         }
       }
-    if (Field* plan = table.FindField("ToDoList"))
-      plan->SetAsString(CustomerToDoList(table.FieldByName("Customer").AsString()));
+    if (Field* plan = table.FindField("ToDoList"); plan && plan->AsString().empty()) {
+      const std::string customerPlan = CustomerToDoList(table.FieldByName("Customer").AsString());
+      if (!customerPlan.empty()) plan->SetAsString(customerPlan);
+    }
   }
   try {
     table.Post();
@@ -344,8 +346,34 @@ bool ClearCopyClearBodyFields(const std::string& type, const std::string& folder
   return true;
 }
 
-bool RunCopyDoFormulars(const std::string& folder) {
+// Formulas that name the open data file ("//G<檔案名稱>", "//G<檔案位置>")
+// name the copy while its CopyDo formulas run; the open file's names come
+// back afterwards.
+struct OpenDataFileNamedAs {
+  explicit OpenDataFileNamedAs(const std::string& path)
+      : Folder(Global.OpenDataFolder),
+        Name(Global.OpenDataName),
+        Path(Global.OpenDataPath),
+        BareName(Global.OpenDataBareName) {
+    Global.OpenDataPath = path;
+    Global.OpenDataFolder = FolderOfPath(path);
+    Global.OpenDataName = NameOfPath(path);
+    Global.OpenDataBareName = RemoveFileExt(Global.OpenDataName);
+  }
+  ~OpenDataFileNamedAs() {
+    Global.OpenDataFolder = Folder;
+    Global.OpenDataName = Name;
+    Global.OpenDataPath = Path;
+    Global.OpenDataBareName = BareName;
+  }
+  OpenDataFileNamedAs(const OpenDataFileNamedAs&) = delete;
+  OpenDataFileNamedAs& operator=(const OpenDataFileNamedAs&) = delete;
+  std::string Folder, Name, Path, BareName;
+};
+
+bool RunCopyDoFormulars(const std::string& folder, const std::string& copyPath) {
   if (MarkedNumbers("CB21", "EntryNo", "CopyDo", {}).empty()) return false;
+  OpenDataFileNamedAs named(copyPath);
   try {
     Table entry("Entry", folder);
     entry.Open();
@@ -523,7 +551,7 @@ bool FileToolClearFieldAfterCopy(DataSet& row, const std::string& path, bool adv
       for (const char* type : {"I", "P", "S", "X", "T"})
         changed = ClearCopyClearBodyFields(type, folder) || changed;
     }
-    changed = RunCopyDoFormulars(folder) || changed;
+    changed = RunCopyDoFormulars(folder, path) || changed;
   } catch (const DbError&) {
   }
   if (changed) {

@@ -13,9 +13,6 @@ struct FileMgrFilterMemory {
   std::map<std::string, std::string> Texts;  // by edit name, Big5
   std::map<std::string, bool> Checks;        // by check box name
   std::map<std::string, int> Combos;         // by combo name: item index
-  // The type filter's index of the data file open when the values were
-  // kept: a type chosen then is put back only while that file type holds.
-  int OpenFileIETypeIndex = -1;
 };
 
 // The remembered controls by name, in the order they are put back: texts,

@@ -32,6 +32,7 @@
 #include "platform/text/TextCodec.h"
 #include "platform/text/Trim.h"
 #include "session/openfile/OpenFile.h"
+#include "session/workfiles/WorkFileHooks.h"
 
 namespace vyr {
 
@@ -184,6 +185,7 @@ bool FileToolOpenNewFile(DataSet& rows, const std::string& customerCode) {
   }
   SetCurrentDBDFile(path);
   SetMainWorkFileInfo(customer, parts.Folder, parts.Name, Global.OPName, Global.IEType, {});
+  if (const auto& recent = InstalledWorkFileHooks().RecentFileOpened) recent(path);
   if (registered) FillEmptyRowValuesFromHeader(parts.Folder, parts.Name, headerValues);
   CreateDataFileUserLock();
   Global.WorkFileSaved = true;

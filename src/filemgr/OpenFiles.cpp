@@ -17,6 +17,7 @@
 #include "platform/text/TextCodec.h"
 #include "platform/text/Trim.h"
 #include "session/datafile/DataFileLoading.h"
+#include "session/workfiles/WorkFileHooks.h"
 
 namespace vyr {
 
@@ -86,6 +87,7 @@ bool OpenFileMgrDataFile(DataSet& row) {
   SetMainWorkFileInfo(row.FieldByName("Customer").AsString(), folder, RemoveDBDExt(NameOfPath(path)),
                       row.FieldByName("OPName").AsString(), retype ? Global.IEType : type,
                       row.FieldByName("Note").AsString());
+  if (const auto& recent = InstalledWorkFileHooks().RecentFileOpened) recent(path);
   if (retype) SetRowIEType(row, Global.IEType);
   Global.DataIEType = retype ? Global.IEType : type;
   return true;

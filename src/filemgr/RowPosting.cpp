@@ -336,7 +336,7 @@ void TakeNewFileMgrValues(DataSet& row, FileMgrRowSnapshot& snapshot) {
   }
 }
 
-void FileToolFileManagerTableAfterPost(DataSet& row, FileMgrRowSnapshot& snapshot) {
+bool FileToolFileManagerTableAfterPost(DataSet& row, FileMgrRowSnapshot& snapshot) {
   const std::string oldFolder = SnapshotValue(snapshot, snapshot.Old, "FilePath");
   const std::string oldName = SnapshotValue(snapshot, snapshot.Old, "FileName");
   const std::string newFolder = row.FieldByName("FilePath").AsString();
@@ -349,7 +349,8 @@ void FileToolFileManagerTableAfterPost(DataSet& row, FileMgrRowSnapshot& snapsho
   const std::string newPath = PathOf(newFolder, newName);
   const bool folderChanged = Big5UpperCase(oldFolder) != Big5UpperCase(newFolder);
   const bool nameChanged = Big5UpperCase(oldName) != Big5UpperCase(newName);
-  if (!oldFolder.empty() && (folderChanged || nameChanged)) {
+  const bool moved = !oldFolder.empty() && (folderChanged || nameChanged);
+  if (moved) {
     if (!LocalFileExists(oldPath) && !LocalFileExists(newPath)) {
       ShowMessageBox("原來的檔案 ["_b5 + oldPath + "] 不存在 !"_b5, mtWarning, mbOK);
     } else if (LocalFileExists(newPath) && IsSameDataFile(oldPath, newPath)) {
@@ -368,6 +369,7 @@ void FileToolFileManagerTableAfterPost(DataSet& row, FileMgrRowSnapshot& snapsho
   // The header follows the row only while the file is where it was.
   if (LocalFileExists(oldPath)) WriteBackHeaderValues(row, snapshot, oldPath);
   SnapshotFileMgrRow(row, snapshot);
+  return moved;
 }
 
 bool ChangeDBDFileNameFormular(const std::string& oldPath, const std::string& newPath) {

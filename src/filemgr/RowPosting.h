@@ -40,8 +40,9 @@ bool CheckFileMgrRowBeforePost(DataSet& row, FileMgrRowSnapshot& snapshot, bool&
 void TakeNewFileMgrValues(DataSet& row, FileMgrRowSnapshot& snapshot);
 
 // The work after a post, then a new snapshot. A move or rename that fails
-// is reported and the row gets its old folder and name back.
-void FileToolFileManagerTableAfterPost(DataSet& row, FileMgrRowSnapshot& snapshot);
+// is reported and the row gets its old folder and name back. True when the
+// post gave the row another folder or name.
+bool FileToolFileManagerTableAfterPost(DataSet& row, FileMgrRowSnapshot& snapshot);
 
 // Rewrites the header fields whose formula names the data file's own
 // location (the full path, the bare name) after the file moved from

@@ -393,8 +393,9 @@ void WriteItemsDataFile(const std::string& root, const std::string& path, const 
 }
 
 // The Excel template kind fills a copy of the template's sheet: the token
-// row once per item, rows added for the later items with the template's
-// look, what stood below moved down, other sheets of the output kept.
+// row once per item, the later items written directly below with the
+// template's look over what the template has there, other sheets of the
+// output kept.
 TEST_F(ExportFilesTest, ExcelTemplateRowsRepeatPerItemWithTheTemplatesLook) {
   WriteItemsDataFile(
       Folder(), files + "A.DBD", "ACME",
@@ -419,7 +420,8 @@ TEST_F(ExportFilesTest, ExcelTemplateRowsRepeatPerItemWithTheTemplatesLook) {
   inv.LastColumn = 5;
   inv.Merges = {{1, 1, 1, 4}, {3, 1, 3, 2}};
   inv.ColumnWidths[1] = 25;
-  // A logo above the item block stays, a signature below it moves down.
+  // A logo above the item block and a signature below it stay where they
+  // are; the second item is written over the total row.
   const ExcelPicture logo{1, 5, 4, 2, 60, 30, test::PngImage(30, 15, Qt::red), "logo"};
   const ExcelPicture signature{3, 3, 0, 0, 40, 20, test::PngImage(40, 20, Qt::blue), "sign"};
   inv.Pictures = {logo, signature};
@@ -455,8 +457,7 @@ TEST_F(ExportFilesTest, ExcelTemplateRowsRepeatPerItemWithTheTemplatesLook) {
             std::vector<std::string>({"APPLE\nRED", "1,234.50", "1", "ACME"}));
   EXPECT_EQ(std::vector<std::string>({text(3, 1), text(3, 2), text(3, 3), text(3, 4)}),
             std::vector<std::string>({"PEAR", "7.00", "2", "ACME"}));
-  EXPECT_EQ(text(4, 1), "Total");
-  EXPECT_EQ(text(5, 1), "(none)");
+  EXPECT_EQ(text(4, 1), "(none)");
   for (int r : {2, 3}) {
     SCOPED_TRACE(r);
     ExcelCellFormat expected = boxed;
@@ -467,11 +468,9 @@ TEST_F(ExportFilesTest, ExcelTemplateRowsRepeatPerItemWithTheTemplatesLook) {
   }
   EXPECT_TRUE(sheet.Find(2, 1)->Format.Wrap);
   EXPECT_TRUE(sheet.Find(1, 1)->Format.Bold);
-  EXPECT_EQ(sheet.Merges, (std::vector<ExcelMerge>{{1, 1, 1, 4}, {4, 1, 4, 2}}));
+  EXPECT_EQ(sheet.Merges, (std::vector<ExcelMerge>{{1, 1, 1, 4}, {3, 1, 3, 2}}));
   EXPECT_NEAR(sheet.ColumnWidths.at(1), 25, 0.01);
-  ExcelPicture moved = signature;
-  moved.Row = 4;
-  EXPECT_EQ(sheet.Pictures, (std::vector<ExcelPicture>{logo, moved}));
+  EXPECT_EQ(sheet.Pictures, (std::vector<ExcelPicture>{logo, signature}));
 
   // A template text without "/" writes nothing and says nothing; a missing
   // template is named.
@@ -545,7 +544,7 @@ TEST_F(ExportFilesTest, AnExcelTemplateKeepsItsPrintAreaViewAndColumnFormats) {
   inv.LastRow = 3;
   inv.LastColumn = 2;
   inv.PageSetup.Present = true;
-  inv.PageSetup.PrintAreas = {{1, 1, 3, 2}};
+  inv.PageSetup.PrintAreas = {{1, 1, 3, 2}, {5, 1, 6, 2}};
   inv.View.Zoom = 85;
   inv.View.HideGridlines = true;
   inv.View.FrozenRows = 1;
@@ -569,13 +568,14 @@ TEST_F(ExportFilesTest, AnExcelTemplateKeepsItsPrintAreaViewAndColumnFormats) {
   EXPECT_EQ(written[0].Name, "NOTES");
   const ExcelSheet& sheet = written[1];
   EXPECT_EQ(sheet.Name, "INV");
-  // Two items: the print area and the total row moved down by the row added.
-  EXPECT_EQ(sheet.PageSetup.PrintAreas, (std::vector<ExcelMerge>{{1, 1, 4, 2}}));
+  // Two items, the second over the total row: every print area, the rows'
+  // formats where they were.
+  EXPECT_EQ(sheet.PageSetup.PrintAreas, inv.PageSetup.PrintAreas);
   EXPECT_EQ(sheet.View, inv.View);
   ASSERT_TRUE(sheet.ColumnFormats.contains(2));
   EXPECT_TRUE(sheet.ColumnFormats.at(2).Bold);
-  ASSERT_TRUE(sheet.RowFormats.contains(4));
-  EXPECT_EQ(sheet.RowFormats.at(4).FillColor, 0xFFFF00);
+  ASSERT_TRUE(sheet.RowFormats.contains(3));
+  EXPECT_EQ(sheet.RowFormats.at(3).FillColor, 0xFFFF00);
 }
 
 // An old .XLS template gives the output its look too: fonts, borders and
@@ -601,13 +601,32 @@ TEST_F(ExportFilesTest, AnOldXlsTemplateKeepsItsLook) {
     return word(fontNo) + word(0) + word(0x0001) + std::string{'\x20', '\0', '\0', '\0'} + dword(lines) +
            dword(more) + word(fill);
   };
+  // The sheet's built-in names: two print areas (A1:B3 and D5:E6) and its
+  // first row printed on every page.
+  const auto area = [&](unsigned r1, unsigned r2, unsigned c1, unsigned c2) {
+    return std::string(1, '\x3B') + word(0) + word(r1) + word(r2) + word(c1) + word(c2);
+  };
+  const auto name = [&](char code, const std::string& formula) {
+    return test::BiffRecord(0x0018, word(0x0020) + std::string{'\0', '\1'} + word(formula.size()) + word(0) +
+                                        word(1) + std::string(4, '\0') + std::string{'\0', code} + formula);
+  };
+  const std::string areas = area(0, 2, 0, 1) + area(4, 5, 3, 4) + '\x10';
   const std::string globals =
       test::BiffRecord(0x0031, font) + test::BiffRecord(0x00E0, xf(6, 0, 0, 0)) +
-      test::BiffRecord(0x00E0, xf(0, 0x1000, 0x04000000u | (8u << 7), 42 | (65 << 7)));
+      test::BiffRecord(0x00E0, xf(0, 0x1000, 0x04000000u | (8u << 7), 42 | (65 << 7))) +
+      name('\x06', '\x29' + word(areas.size()) + areas) + name('\x07', area(0, 0, 0, 255));
+  // Column B and row 6 formatted as wholes; no gridlines, the first row
+  // frozen, shown at 3/2.
   std::string records =
       test::BiffRecord(0x007D, word(0) + word(0) + word(25 * 256) + word(15) + word(0) + word(0));
+  records += test::BiffRecord(0x007D, word(1) + word(1) + word(12 * 256) + word(18) + word(0) + word(0));
   records += test::BiffRecord(
       0x0208, word(0) + word(0) + word(4) + word(30 * 20) + word(0) + word(0) + word(0x40) + word(15));
+  records += test::BiffRecord(
+      0x0208, word(5) + word(0) + word(4) + word(255) + word(0) + word(0) + word(0x80) + word(17));
+  records += test::BiffRecord(0x023E, word(0x0008 | 0x0010 | 0x0004) + std::string(16, '\0'));
+  records += test::BiffRecord(0x00A0, word(3) + word(2));
+  records += test::BiffRecord(0x0041, word(0) + word(1) + word(1) + word(0) + word(2));
   records += test::BiffRecord(0x00A1, word(9) + word(100) + word(1) + word(1) + word(1) + word(0) +
                                           word(600) + word(600) + real(0.4) + real(0.5) + word(1));
   records += test::BiffRecord(0x0026, real(1.0));
@@ -662,6 +681,13 @@ TEST_F(ExportFilesTest, AnOldXlsTemplateKeepsItsLook) {
   EXPECT_TRUE(sheet.PageSetup.Landscape);
   EXPECT_EQ(sheet.PageSetup.PaperSize, 9);
   EXPECT_NEAR(sheet.PageSetup.Left, 1.0, 0.001);
+  EXPECT_EQ(sheet.PageSetup.PrintAreas, (std::vector<ExcelMerge>{{1, 1, 3, 2}, {5, 4, 6, 5}}));
+  EXPECT_EQ(std::pair(sheet.PageSetup.TitleFirstRow, sheet.PageSetup.TitleLastRow), std::pair(1, 1));
+  ASSERT_TRUE(sheet.ColumnFormats.contains(2));
+  EXPECT_EQ(sheet.ColumnFormats.at(2).FillColor, 0xCCFFCC);
+  ASSERT_TRUE(sheet.RowFormats.contains(6));
+  EXPECT_TRUE(sheet.RowFormats.at(6).Bold);
+  EXPECT_EQ(sheet.View, (ExcelSheetView{150, true, false, false, 1, 0}));
   ExpectOpenFileKept();
 }
 
@@ -745,6 +771,11 @@ TEST_F(ExportFilesTest, TheNameFormatEditorsNavigatorStoresOrDropsTheRows) {
   press("NavInsert");
   EXPECT_EQ(grid->rowCount(), 3);
   EXPECT_EQ(form.findChild<QToolButton*>("NavLast")->toolTip(), QString::fromUtf8("至尾筆"));
+  // A code added here prints its background until the user says otherwise.
+  grid->item(2, 0)->setText("C");
+  press("NavPost");
+  ASSERT_EQ(ReadFileSpecRows().size(), 3u);
+  EXPECT_EQ(ReadFileSpecRows()[2].IncludeImage, "T");
 }
 
 class FileSpecTableTest : public test::DbEngineTest {};

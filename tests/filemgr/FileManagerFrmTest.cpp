@@ -485,11 +485,29 @@ TEST_F(FileManagerFrmTest, ShowingSelectsTheOpenFilesRowAndAnAutomationStartRegi
   Global.CommandLine.DBT = "VYRI0001";
   Global.CommandLine.DBD = Global.OpenDataPath;
   InstallHook(&FileMgrHooks::UpdateFileMgrRowFromDBD, UpdateFileMgrRowFromDBD);
+  {
+    TFileManagerFrm form(0);
+    form.show();
+    EXPECT_EQ(selected(form), "auto/ANN ");
+    EXPECT_EQ(RowsOf("auto", "Customer"), "NEWCO;");
+    form.reject();
+  }
+
+  // A file a colleague registered is only shown: showing the window never
+  // gives the colleague's row to the user, even where added files are.
+  Global.Settings.Switches["AddFileWithUser"] = true;
+  Global.OpenDataName = "open.DBD";
+  Global.OpenDataPath = Folder() + "open.DBD";
+  Global.CommandLine.DBD = Global.OpenDataPath;
+  Query others(MainDatabaseName());
+  others.SetSQL("Delete From `FileMgr` Where `FileName` = 'open' and `OPName` <> 'BEN'");
+  others.ExecSQL();
   TFileManagerFrm form(0);
   form.show();
-  EXPECT_EQ(selected(form), "auto/ANN ");
-  EXPECT_EQ(RowsOf("auto", "Customer"), "NEWCO;");
+  EXPECT_EQ(selected(form), "open/BEN ");
+  EXPECT_EQ(RowsOf("open", "OPName"), "BEN;");
   form.reject();
+  Global.Settings.Switches.erase("AddFileWithUser");
 }
 
 // Files received from the GTM partner are offered when an account has a

@@ -19,12 +19,15 @@
 #include "common/Global.h"
 #include "common/OpenDialog.h"
 #include "common/datafile/DataFileHooks.h"
+#include "common/datafile/DataFilePaths.h"
 #include "common/db/SqlTexts.h"
 #include "common/db/TableRoutines.h"
 #include "common/declaration/IETypeCaptions.h"
 #include "common/forms/ui/MKGrid.h"
+#include "common/registry/RowTools.h"
 #include "common/search/SearchResults.h"
 #include "common/tables/RegistryTables.h"
+#include "filemgr/DateDefaults.h"
 #include "filemgr/FileMgrHooks.h"
 #include "filemgr/FileMgrWindowTest.h"
 #include "filemgr/FilterMemory.h"
@@ -274,39 +277,104 @@ TEST_F(FileMgrQueryFrmTest, TheSixFilterGroupsTakeTurnsAndAHiddenGroupKeepsFilte
   EXPECT_EQ(form.FileManagerQuery().FieldByName("FileName").AsString(), "B2");
 }
 
-TEST_F(FileMgrQueryFrmTest, TheFiltersLeftAtClosingComeBackAtTheNextOpening) {
+// A new window starts from the default date ranges, the status boxes of
+// their settings and the open file's type: what was typed in the last one
+// does not narrow its first listing.
+TEST_F(FileMgrQueryFrmTest, ANewWindowStartsWithoutTheLastWindowsFilters) {
   {
     TFileMgrQueryFrm form(0);
     form.RefreshFileList();
     form.findChild<QLineEdit*>("FileFromEdit")->setText("B");
     form.findChild<QLineEdit*>("FileToEdit")->setText("C");
+    form.findChild<QLineEdit*>("AppNoFromEdit")->setText("AA");
     form.findChild<QLineEdit*>("AppDateFromEdit")->setText("115/03/01");
     form.findChild<QCheckBox*>("SendEDICBox")->click();
     form.findChild<QComboBox*>("IETypeCBox")->setCurrentIndex(2);
     form.reject();
   }
-  {
-    // The default range of the application date gives way to the kept one.
-    Global.Settings.Switches["DoShowAppDate"] = true;
-    Global.Settings.Switches["SAppDateDefaultToday"] = true;
-    TFileMgrQueryFrm form(0);
-    EXPECT_EQ(form.findChild<QLineEdit*>("FileToEdit")->text(), "C");
-    EXPECT_EQ(form.findChild<QLineEdit*>("AppDateFromEdit")->text(), "115/03/01");
-    EXPECT_TRUE(form.findChild<QCheckBox*>("SendEDICBox")->isChecked());
-    EXPECT_EQ(form.findChild<QComboBox*>("IETypeCBox")->currentIndex(), 2);
-  }
-  // A remembered index the list no longer reaches leaves the combo's own
-  // choice.
-  RememberedFileMgrFilters().Combos["CustomerCBox"] = 99;
-  RememberedFileMgrFilters().Combos["IETypeCBox"] = -1;
+  Global.Settings.Switches["DoShowAppDate"] = true;
+  Global.Settings.Switches["SAppDateDefaultToday"] = true;
   TFileMgrQueryFrm form(0);
-  EXPECT_EQ(form.findChild<QComboBox*>("CustomerCBox")->currentIndex(), 0);
+  for (const char* name : {"FileFromEdit", "FileToEdit", "AppNoFromEdit"}) {
+    SCOPED_TRACE(name);
+    EXPECT_EQ(form.findChild<QLineEdit*>(name)->text(), "");
+  }
+  EXPECT_EQ(form.findChild<QLineEdit*>("AppDateFromEdit")->text(),
+            QtFromBig5(InitialFilterDateRange("App").From));
+  EXPECT_NE(form.findChild<QLineEdit*>("AppDateFromEdit")->text(), "115/03/01");
+  // The status box comes back through its own setting, written at its click.
+  EXPECT_TRUE(form.findChild<QCheckBox*>("SendEDICBox")->isChecked());
   EXPECT_EQ(form.findChild<QComboBox*>("IETypeCBox")->currentIndex(), CurrentIETypeIndex());
   form.findChild<QLineEdit*>("AppDateFromEdit")->clear();
+  form.findChild<QLineEdit*>("AppDateToEdit")->clear();
   form.RefreshFileList();
-  // File names B to C and sent once at least: B2 alone (C3 was sent 100
-  // times, which counts as none).
+  // Sent once at least: B2 alone (C3 was sent 100 times, which counts as none).
   EXPECT_EQ(form.RowCount(), 1);
+  Global.Settings.Switches.erase("DoShowAppDate");
+  Global.Settings.Switches.erase("SAppDateDefaultToday");
+  Global.Settings.Switches.erase("FMSendEDI");
+}
+
+// With every operator chosen the customer choice lists every customer,
+// whoever serves it; one operator narrows it to that operator's. The type
+// and operator cells are picked from lists.
+TEST_F(FileMgrQueryFrmTest, AllOperatorsListEveryCustomerAndTypeAndOperatorCellsArePicked) {
+  Global.CanUpdate = true;
+  Global.FileMgrFilterOperator.clear();
+  for (const char* op : {"ANN", "BOB"}) {
+    Query user(MainDatabaseName());
+    user.SetSQL("Insert Into `VYRPSW` (`OPName`, `ID`) Values (:o, :o)");
+    user.ParamByName("o").SetAsString(op);
+    user.ExecSQL();
+  }
+  for (const auto& [code, user] : {std::pair{"AAA", "ANN"}, {"BBB", "BOB"}}) {
+    Query customer(MainDatabaseName());
+    customer.SetSQL("Insert Into `Customer` (`Code`, `CName`, `User`) Values (:c, :c, :u)");
+    customer.ParamByName("c").SetAsString(code);
+    customer.ParamByName("u").SetAsString(user);
+    customer.ExecSQL();
+  }
+  TFileMgrQueryFrm form(0);
+  auto* operators = form.findChild<QComboBox*>("OPNameCBox");
+  auto* customers = form.findChild<QComboBox*>("CustomerCBox");
+  ASSERT_EQ(operators->currentIndex(), 0);
+  EXPECT_EQ(customers->count(), 3);
+  const int bob = operators->findText("BOB", Qt::MatchStartsWith);
+  ASSERT_GT(bob, 0);
+  operators->setCurrentIndex(bob);
+  emit operators->activated(bob);
+  ASSERT_EQ(customers->count(), 2);
+  EXPECT_TRUE(customers->itemText(1).startsWith("BBB"));
+  operators->setCurrentIndex(0);
+  emit operators->activated(0);
+  EXPECT_EQ(customers->count(), 3);
+
+  form.show();
+  form.RefreshFileList();
+  TMKGrid* grid = form.Grid();
+  const auto picks = [&](const std::string& field) {
+    QStringList items;
+    const auto& columns = grid->Columns();
+    for (std::size_t c = 0; c < columns.size(); ++c)
+      if (columns[c].FieldName == field) {
+        const QModelIndex cell = grid->model()->index(0, static_cast<int>(c));
+        grid->setCurrentIndex(cell);
+        grid->edit(cell);
+        if (!grid->InplaceEditor()) continue;
+        if (auto* list = qobject_cast<QComboBox*>(grid->InplaceEditor()->parentWidget()))
+          for (int i = 0; i < list->count(); ++i) items << list->itemText(i).trimmed();
+        grid->CloseInplaceEditor();
+      }
+    return items;
+  };
+  QStringList types;
+  for (const std::string& caption : IETypeFilterCaptions()) types << QtFromBig5(caption);
+  EXPECT_EQ(picks("IEType"), types);
+  EXPECT_EQ(picks("OPName"), (QStringList{"ANN", "BOB"}));
+  // Going back to the designed columns keeps both lists.
+  form.RestoreDefaultColumns();
+  EXPECT_EQ(picks("IEType"), types);
+  EXPECT_EQ(picks("OPName"), (QStringList{"ANN", "BOB"}));
 }
 
 // The type left at closing comes back only while a file of the same type is
@@ -516,6 +584,36 @@ TEST_F(FileMgrQueryFrmTest, AFileOpenedFromTheQueryFileUnderTheAeoRulesIsOnlyRea
   }
 }
 
+// A file opened from the file manager an editor called joins the main
+// window's recent files at once, as one opened by the load command does.
+TEST_F(FileMgrQueryFrmTest, AFileOpenedFromAnEditorsFileManagerJoinsTheRecentFiles) {
+  test::ScopedHooks hooks;
+  hooks.Install(&DataSaveServices::MakeWorkTables, [](const std::string&, bool, bool) { return true; });
+  hooks.Install(&DataSaveServices::ReadDBDFile,
+                [](const std::string&, const std::string&, bool, bool) { return true; });
+  const std::string path = WriteFile("recent1.DBD", "data");
+  Table rows("FileMgr");
+  rows.Open();
+  rows.Append();
+  rows.FieldByName("FilePath").SetAsString(Folder());
+  rows.FieldByName("FileName").SetAsString("recent1");
+  rows.FieldByName("OPName").SetAsString("ANN");
+  rows.FieldByName("IEType").SetAsString("I");
+  rows.Post();
+  Global.IEType = "I";
+  Global.WorkDataPath = Folder() + "work/";
+  TVYRFrm window;
+  {
+    TFileMgrQueryFrm form(3);
+    form.RefreshFileList();
+    ASSERT_TRUE(form.Rows().Locate("FileName", {Variant(std::string("recent1"))}));
+    form.OpenCurrentFile();
+    ASSERT_TRUE(form.Result.Ok);
+  }
+  ASSERT_FALSE(window.State().RecentFiles.empty());
+  EXPECT_EQ(window.State().RecentFiles.front(), path);
+}
+
 TEST_F(FileMgrQueryFrmTest, ASecondaryFileEqualToTheWorkFileIsRefusedWithItsSlot) {
   Global.WorkFileSlots[0].Folder = "/data/";
   Global.WorkFileSlots[0].Name = "A1";
@@ -693,6 +791,47 @@ TEST_F(FileMgrQueryFrmTest, AddedFilesAreRegisteredOnceAndTheLastOneIsShownEvenW
   EXPECT_EQ(form.RowCount(), 5);
   EXPECT_EQ(form.FileManagerQuery().FieldByName("FileName").AsString(), "ADDED2");
   EXPECT_TRUE(form.findChild<QLineEdit*>("AppNoFromEdit")->text().isEmpty());
+}
+
+// The last added file shows through the type and customer choices: the
+// type follows it as if chosen, and a customer choice that lists not its
+// customer goes to all while the other filters stay.
+TEST_F(FileMgrQueryFrmTest, TheLastAddedFileMovesTheTypeAndCustomerChoices) {
+  const std::string path = WriteFile("EXP1.DBD", "data");
+  Query customer(MainDatabaseName());
+  customer.SetSQL("Insert Into `Customer` (`Code`, `CName`) Values ('CX1', 'x')");
+  customer.ExecSQL();
+  Table rows("FileMgr");
+  rows.Open();
+  rows.Append();
+  rows.FieldByName("FilePath").SetAsString(FolderOfPath(path));
+  rows.FieldByName("FileName").SetAsString("EXP1");
+  rows.FieldByName("OPName").SetAsString("ANN");
+  rows.FieldByName("Customer").SetAsString("ZZZ");
+  rows.FieldByName("IEType").SetAsString("E");
+  rows.Post();
+  test::ScopedHooks hooks;
+  hooks.Install(&FileMgrHooks::ChooseDataFiles, [&](const OpenDialogRequest&, int& filter) {
+    filter = 1;
+    return std::vector<std::string>{path};
+  });
+  Global.Settings.Texts["ReloadFMInfoMode"] = "No";
+  Global.IEType = Global.DataIEType = "I";
+  TFileMgrQueryFrm form(0);
+  auto* customers = form.findChild<QComboBox*>("CustomerCBox");
+  const int cx1 = customers->findText("CX1", Qt::MatchStartsWith);
+  ASSERT_GT(cx1, 0);
+  customers->setCurrentIndex(cx1);
+  form.findChild<QLineEdit*>("FileFromEdit")->setText("E");
+  form.findChild<QLineEdit*>("FileToEdit")->setText("F");
+  form.RefreshFileList();
+  form.AddExistingFiles();
+  EXPECT_EQ(form.findChild<QComboBox*>("IETypeCBox")->currentIndex(), IETypeComboIndexOfLetter("E"));
+  EXPECT_EQ(Global.Settings.Text("FileManagerIEType"), "E");
+  EXPECT_EQ(customers->currentIndex(), 0);
+  EXPECT_EQ(form.findChild<QLineEdit*>("FileFromEdit")->text(), "E");
+  EXPECT_EQ(form.FileManagerQuery().FieldByName("FileName").AsString(), "EXP1");
+  Global.Settings.Texts.erase("FileManagerIEType");
 }
 
 TEST_F(FileMgrQueryFrmTest, SortingTheSameColumnAgainReversesIt) {

@@ -1,6 +1,7 @@
 #include "filemgr/tools/QueryYearFiles.h"
 
 #include <algorithm>
+#include <optional>
 
 #include "common/Global.h"
 #include "common/MessageBox.h"
@@ -9,6 +10,7 @@
 #include "platform/db/Database.h"
 #include "platform/db/DbError.h"
 #include "platform/db/Query.h"
+#include "platform/interaction/BusyCursor.h"
 #include "platform/system/Clock.h"
 #include "platform/system/DateTime.h"
 #include "platform/text/TextCodec.h"
@@ -108,6 +110,7 @@ FileBakSplitResult SplitFileBakIntoYears() {
     return result;
   }
   if (result.FirstYear == 0 || result.LastYear < result.FirstYear) return result;
+  std::optional<BusyCursor> busy(std::in_place);
   std::string list;
   for (const std::string& name : columns) list += (list.empty() ? "" : ", ") + name;
   for (int year = result.FirstYear; year <= result.LastYear; ++year) {
@@ -133,6 +136,7 @@ FileBakSplitResult SplitFileBakIntoYears() {
     }
   }
   result.Ran = true;
+  busy.reset();
   ShowMessageBox("處理了 "_b5 + std::to_string(result.FirstYear) + " 年至 "_b5 +
                      std::to_string(result.LastYear) + " 年的資料。"_b5,
                  mtInformation, mbOK);

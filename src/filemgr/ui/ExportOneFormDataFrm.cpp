@@ -479,8 +479,10 @@ void TSetFileSpecFrm::GoToRow(int row) {
 void TSetFileSpecFrm::AddRow() {
   const int at = FileSpecGrid->rowCount();
   FileSpecGrid->insertRow(at);
-  // The new row's code is typed at once.
+  // The new row's code is typed at once; its background is printed unless
+  // the user says otherwise.
   FileSpecGrid->setItem(at, 0, new QTableWidgetItem);
+  FileSpecGrid->setItem(at, 5, new QTableWidgetItem(QStringLiteral("T")));
   FileSpecGrid->setCurrentCell(at, 0);
   FileSpecGrid->setFocus();
   FileSpecGrid->editItem(FileSpecGrid->item(at, 0));

@@ -221,15 +221,12 @@ void TFileMgrFilterBar::Build() {
 
   CustomerCBox = new QComboBox(top);
   CustomerCBox->setObjectName("CustomerCBox");
-  std::vector<std::string> customers;
-  const int customer =
-      LoadCustomerList(customers, Global.OPName, Global.FileMgrFilterCustomer, Global.CustomerCodeWidth);
-  FillCombo(CustomerCBox, customers, customer);
   OPNameCBox = new QComboBox(top);
   OPNameCBox->setObjectName("OPNameCBox");
   const OperatorChoice operators = FillOperatorComboBox(Global.FileMgrFilterOperator);
   FillCombo(OPNameCBox, operators.Items, operators.ItemIndex);
   OPNameCBox->setVisible(operators.Visible);
+  ReloadCustomerCombo();
   IETypeCBox = new QComboBox(top);
   IETypeCBox->setObjectName("IETypeCBox");
   std::vector<std::string> types;
@@ -335,7 +332,10 @@ void TFileMgrFilterBar::Build() {
         pair(page, "客戶編號", CustomNoFromEdit, CustomNoToEdit, row, true, Global.FileMgrHas.CustomNo);
         break;
     }
-    QToolButton* next = SmallButton(page, kSwitches[group], kHints[group]);
+    // The registry window names the bill number 帳單編號 on this button.
+    QToolButton* next =
+        SmallButton(page, kSwitches[group],
+                    group == 3 && statusSwitches_ ? "使用報關行箱號、專責人員及帳單編號" : kHints[group]);
     // The file-list tool windows name the release date alone when there is
     // no send date to go to.
     if (group == 0 && (Global.FileMgrHas.SendDate || !statusSwitches_))
@@ -645,9 +645,11 @@ void TFileMgrFilterBar::EditCustomers() {
 
 void TFileMgrFilterBar::ReloadCustomerCombo() {
   std::vector<std::string> customers;
-  const std::string op = Trim(std::string(Big5SafeHead(Big5FromQt(OPNameCBox->currentText()), 8)));
-  const int index = LoadCustomerList(customers, OPNameCBox->currentIndex() > 0 ? op : Global.OPName,
-                                     Global.FileMgrFilterCustomer, Global.CustomerCodeWidth);
+  // On "全部" every customer is listed, whoever serves it.
+  const std::string op = OPNameCBox->currentIndex() > 0
+                             ? Trim(std::string(Big5SafeHead(Big5FromQt(OPNameCBox->currentText()), 8)))
+                             : "全部"_b5;
+  const int index = LoadCustomerList(customers, op, Global.FileMgrFilterCustomer, Global.CustomerCodeWidth);
   FillCombo(CustomerCBox, customers, index);
 }
 

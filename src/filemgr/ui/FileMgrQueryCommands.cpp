@@ -308,15 +308,17 @@ void TFileMgrQueryFrm::StartNewFile() {
 
 void TFileMgrQueryFrm::ShowRegisteredFile(const std::string& folder, const std::string& name,
                                           const std::string& op, const std::string& customer) {
-  if (CustomerCBox->currentIndex() > 0)
-    for (int i = 1; i < CustomerCBox->count(); ++i)
-      if (Trim(std::string(Big5SafeHead(Big5FromQt(CustomerCBox->itemText(i)), Global.CustomerCodeWidth))) ==
-          Trim(customer))
-        CustomerCBox->setCurrentIndex(i);
-  if (OPNameCBox->currentIndex() > 0)
-    for (int i = 1; i < OPNameCBox->count(); ++i)
-      if (Trim(std::string(Big5SafeHead(Big5FromQt(OPNameCBox->itemText(i)), 8))) == Trim(op))
-        OPNameCBox->setCurrentIndex(i);
+  // A combo narrowing the list shows the file's customer and operator, or
+  // all ("全部") when it lists neither.
+  const auto follow = [](QComboBox* combo, std::size_t width, const std::string& code) {
+    if (combo->currentIndex() <= 0) return;
+    int found = 0;
+    for (int i = 1; i < combo->count() && found == 0; ++i)
+      if (Trim(std::string(Big5SafeHead(Big5FromQt(combo->itemText(i)), width))) == Trim(code)) found = i;
+    combo->setCurrentIndex(found);
+  };
+  follow(CustomerCBox, static_cast<std::size_t>(std::max(Global.CustomerCodeWidth, 0)), customer);
+  follow(OPNameCBox, 8, op);
   RefreshFileList();
   const LocateOptions anyCase{.CaseInsensitive = true};
   const auto locate = [&] {
@@ -340,7 +342,8 @@ void TFileMgrQueryFrm::EnsureCurrentFileListed() {
   // registry never saw.
   if (!Global.CommandLine.DBT.empty() && !Global.CommandLine.DBD.empty()) {
     const DataSetEvents events = list_->DetachEvents();
-    const RegisteredFile file = RegisterExistingFile(Global.OpenDataPath, ChosenCustomer(), false);
+    // A row already there, a colleague's too, is only located.
+    const RegisteredFile file = RegisterExistingFile(Global.OpenDataPath, ChosenCustomer(), false, false);
     list_->RestoreEvents(events);
     if (file.Ok && !file.Existed) RefreshFileList();
   }
@@ -406,8 +409,11 @@ void TFileMgrQueryFrm::AddExistingFiles() {
   FileManagerDBGrid->setEnabled(true);
   if (!last.IEType.empty()) {
     const int index = IETypeComboIndexOfLetter(last.IEType);
-    if (index > 0 && index < IETypeCBox->count() && index != IETypeCBox->currentIndex())
+    if (index > 0 && index < IETypeCBox->count() && index != IETypeCBox->currentIndex()) {
+      // As if the user chose it: the program's type follows.
       IETypeCBox->setCurrentIndex(index);
+      emit IETypeCBox->activated(index);
+    }
   }
   if (last.Ok) ShowRegisteredFile(last.Folder, last.Name, last.Op, last.Customer);
 }
@@ -478,8 +484,9 @@ void TFileMgrQueryFrm::CopyFile(bool advanced) {
 
 void TFileMgrQueryFrm::CopyFilesToFolder() {
   if (!PostAndCheckCurrentFile()) return;
-  const std::string folder = InstalledFileMgrHooks().ChooseFolder(LocalizeWording("拷貝檔案"_b5),
-                                                                  Global.Settings.Text("DirForCopyFile"));
+  const std::string last = Global.Settings.Text("DirForCopyFile");
+  const std::string folder = InstalledFileMgrHooks().ChooseFolder(LocalizeWording("選擇資料夾"_b5),
+                                                                  last.empty() ? Global.ProgramPath : last);
   if (folder.empty()) return;
   CopySelectedFilesToFolder(*list_, SelectedOrCurrent(), folder);
 }
@@ -615,7 +622,8 @@ void TFileMgrQueryFrm::HideCurrentColumn() {
 
 void TFileMgrQueryFrm::RestoreDefaultColumns() {
   // The design layout this window stored when it was made; without it the
-  // columns stay as they are.
+  // columns stay as they are. Shown again, the columns get their pick lists
+  // anew.
   if (LoadDesignGridColumns(columns_, "FileMgr0.FLE")) {
     ShowGridColumns();
     SortFileList(Global.Settings.Text("GlobalSortFName"), false);

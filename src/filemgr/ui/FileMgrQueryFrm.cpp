@@ -110,11 +110,10 @@ void SaveFileMgrFilters(const QWidget& form) {
     if (const auto* box = form.findChild<QCheckBox*>(name)) memory.Checks[name] = box->isChecked();
   for (const char* name : kFileMgrFilterComboControls)
     if (const auto* combo = form.findChild<QComboBox*>(name)) memory.Combos[name] = combo->currentIndex();
-  memory.OpenFileIETypeIndex = CurrentIETypeIndex();
   memory.Saved = true;
 }
 
-void RestoreFileMgrFilters(QWidget& form, bool keepOpenFileType) {
+void RestoreFileMgrFilters(QWidget& form) {
   const FileMgrFilterMemory& memory = RememberedFileMgrFilters();
   if (!memory.Saved) return;
   for (const auto& [name, text] : memory.Texts)
@@ -125,12 +124,6 @@ void RestoreFileMgrFilters(QWidget& form, bool keepOpenFileType) {
   // A list that became shorter since (a customer or operator removed) keeps
   // its own choice rather than pointing past its end.
   for (const char* name : kFileMgrFilterComboControls) {
-    // The work switched to another file type since (an export form loaded
-    // after import work): the registry window opens on the type of the file
-    // open now; the tool lists keep the type the user chose.
-    if (keepOpenFileType && std::string_view(name) == "IETypeCBox" &&
-        memory.OpenFileIETypeIndex != CurrentIETypeIndex())
-      continue;
     const auto it = memory.Combos.find(name);
     auto* combo = form.findChild<QComboBox*>(name);
     if (it != memory.Combos.end() && combo && it->second >= 0 && it->second < combo->count())
@@ -153,9 +146,10 @@ TFileMgrQueryFrm::TFileMgrQueryFrm(int callMode, QWidget* owner, std::unique_ptr
   BuildControls();
   BuildMenu();
   ApplyQueryFileMode();
+  // Each opening starts from the default date ranges and the remembered
+  // customer, operator and status choices; the other values typed in the
+  // last window are kept for the tool lists only.
   filterBar_->ShowInitialDateRanges();
-  // The filters the user left at the last closing win over the defaults.
-  RestoreFileMgrFilters(*this, true);
   AttachQueryEvents();
 }
 
@@ -664,9 +658,14 @@ void TFileMgrQueryFrm::AttachQueryEvents() {
     // read after that.
     TFileMgrQueryFrm* self = this;
     const DataSetEvents events = rows.DetachEvents();
-    FileToolFileManagerTableAfterPost(rows, self->snapshot_);
+    const bool moved = FileToolFileManagerTableAfterPost(rows, self->snapshot_);
     rows.RestoreEvents(events);
     self->FileManagerDBGrid->DataChanged();
+    // A moved or renamed file's row is the only one selected.
+    if (moved) {
+      self->FileManagerDBGrid->ClearSelectedRows();
+      self->FileManagerDBGrid->AddCurrentRow();
+    }
   };
 }
 
@@ -823,7 +822,18 @@ QColor TFileMgrQueryFrm::ColumnTitleColor(int section) const {
 
 void TFileMgrQueryFrm::ShowGridColumns() {
   const bool readOnly = Global.Settings.On("FileManagerReadOnly") || !(Global.CanUpdate || Global.Supervisor);
-  FileManagerDBGrid->SetColumns(ShownFileMgrColumns(columns_, *list_, readOnly));
+  std::vector<TMKGridColumn> shown = ShownFileMgrColumns(columns_, *list_, readOnly);
+  // The type and the operator are picked from the captions of the type
+  // filter and the operators of the operator choice.
+  for (TMKGridColumn& column : shown) {
+    if (column.FieldName == "IEType") column.PickList = IETypeFilterCaptions();
+    if (column.FieldName == "OPName") {
+      column.PickList.clear();
+      for (int i = 1; i < OPNameCBox->count(); ++i)
+        column.PickList.push_back(Big5FromQt(OPNameCBox->itemText(i)));
+    }
+  }
+  FileManagerDBGrid->SetColumns(std::move(shown));
 }
 
 void TFileMgrQueryFrm::TakeColumnWidths() { TakeShownColumnWidths(*FileManagerDBGrid, columns_); }

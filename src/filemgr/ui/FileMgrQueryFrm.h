@@ -262,11 +262,10 @@ class TFileMgrQueryFrm : public QDialog {
 };
 
 // The filter controls of a file-manager window, found by their names, kept
-// for its next opening in this run; restoring skips a combo index the list
-// no longer holds. keepOpenFileType: the type choice is not put back once
-// the open data file's type changed (the registry window shows that type).
+// for the tool lists opened next in this run; restoring skips a combo index
+// the list no longer holds.
 void SaveFileMgrFilters(const QWidget& form);
-void RestoreFileMgrFilters(QWidget& form, bool keepOpenFileType = false);
+void RestoreFileMgrFilters(QWidget& form);
 
 // The file manager for every caller: this window serves the shared database
 // (mode 1), TFileManagerFrm the local one (mode 2).

@@ -36,6 +36,7 @@
 #include "session/workfiles/DataFileLabels.h"
 #include "session/workfiles/DefaultWork.h"
 #include "session/workfiles/MasterForms.h"
+#include "session/workfiles/RecentFiles.h"
 #include "session/workfiles/WorkFileHooks.h"
 #include "shell/about/ui/FormSplash.h"
 #include "shell/about/ui/ProductPictures.h"
@@ -106,6 +107,12 @@ void TVYRFrm::WaitUntilDrawn() {
 }
 
 void TVYRFrm::InstallHooks() {
+  // Files opened or made in the file manager, also from the editors, join
+  // the recent files at once.
+  InstallHook(&WorkFileHooks::RecentFileOpened, [this](const std::string& path) {
+    AddRecentFile(state_, Global.IEType, path);
+    DrawRecentFiles();
+  });
   hooks_.LoginDialog = [this] {
     // Behind the dialog the window shows the Start menu only, as the
     // session routine has just set it.

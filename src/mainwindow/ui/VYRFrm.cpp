@@ -21,6 +21,7 @@
 #include "platform/system/DateTime.h"
 #include "platform/text/render/QtText.h"
 #include "session/UserSession.h"
+#include "session/workfiles/WorkFileHooks.h"
 #include "shell/about/AboutInfo.h"
 #include "shell/about/ui/FormSplash.h"
 #include "shell/about/ui/ProductPictures.h"
@@ -76,7 +77,10 @@ TVYRFrm::TVYRFrm(QWidget* parent) : QMainWindow(parent) {
   Global.MainWindowReady = true;
 }
 
-TVYRFrm::~TVYRFrm() { InstallTimeCorrectionMarkHook(nullptr); }
+TVYRFrm::~TVYRFrm() {
+  InstallTimeCorrectionMarkHook(nullptr);
+  InstallHook(&WorkFileHooks::RecentFileOpened, {});
+}
 
 void TVYRFrm::BuildPanels() {
   BackgroupPanel = Panel(this, "BackgroupPanel");

@@ -178,7 +178,8 @@ void ReadPageSetup(const std::string& xml, ExcelPageSetup& setup) {
 
 // The page setup written to a sheet; what the writer refuses is left at
 // its default, as a definition's odd setting should not stop the export.
-void WritePageSetup(lxw_worksheet* worksheet, const ExcelPageSetup& setup) {
+void WritePageSetup(lxw_workbook* workbook, lxw_worksheet* worksheet, const std::string& sheetName,
+                    const ExcelPageSetup& setup) {
   if (!setup.Present) return;
   if (setup.PaperSize > 0 && setup.PaperSize < 256) worksheet_set_paper(worksheet, setup.PaperSize);
   if (setup.Landscape) worksheet_set_landscape(worksheet);
@@ -186,13 +187,25 @@ void WritePageSetup(lxw_worksheet* worksheet, const ExcelPageSetup& setup) {
   if (setup.Headings) worksheet_print_row_col_headers(worksheet);
   if (setup.CenterHorizontally) worksheet_center_horizontally(worksheet);
   if (setup.CenterVertically) worksheet_center_vertically(worksheet);
-  // The writer keeps one printed range; a sheet printing several gives the
-  // first.
-  if (!setup.PrintAreas.empty()) {
+  if (setup.PrintAreas.size() == 1) {
     const ExcelMerge& area = setup.PrintAreas.front();
     worksheet_print_area(
         worksheet, static_cast<lxw_row_t>(area.FirstRow - 1), static_cast<lxw_col_t>(area.FirstColumn - 1),
         static_cast<lxw_row_t>(area.LastRow - 1), static_cast<lxw_col_t>(area.LastColumn - 1));
+  } else if (setup.PrintAreas.size() > 1) {
+    // Several printed ranges: the sheet's own print-area name lists them all.
+    std::string quoted = "'";
+    for (const char c : Big5ToUtf8(sheetName)) quoted += c == '\'' ? std::string("''") : std::string(1, c);
+    quoted += "'";
+    std::string formula;
+    for (const ExcelMerge& area : setup.PrintAreas) {
+      char range[LXW_MAX_CELL_RANGE_LENGTH] = {};
+      lxw_rowcol_to_range_abs(
+          range, static_cast<lxw_row_t>(area.FirstRow - 1), static_cast<lxw_col_t>(area.FirstColumn - 1),
+          static_cast<lxw_row_t>(area.LastRow - 1), static_cast<lxw_col_t>(area.LastColumn - 1));
+      formula += (formula.empty() ? "=" : ",") + quoted + "!" + range;
+    }
+    workbook_define_name(workbook, (quoted + "!_xlnm.Print_Area").c_str(), formula.c_str());
   }
   if (setup.TitleFirstRow > 0 && setup.TitleLastRow >= setup.TitleFirstRow)
     worksheet_repeat_rows(worksheet, static_cast<lxw_row_t>(setup.TitleFirstRow - 1),
@@ -840,7 +853,7 @@ bool ReadExcelSheets(const std::string& path, std::vector<ExcelSheet>& sheets, s
 bool AddExcelSheet(lxw_workbook* workbook, const ExcelSheet& sheet, ExcelFormatCache& formats) {
   lxw_worksheet* worksheet = workbook_add_worksheet(workbook, Big5ToUtf8(sheet.Name).c_str());
   if (!worksheet) return false;
-  WritePageSetup(worksheet, sheet.PageSetup);
+  WritePageSetup(workbook, worksheet, sheet.Name, sheet.PageSetup);
   WriteExcelSheetLayout(worksheet, sheet, formats);
   for (const auto& [row, cells] : sheet.Rows) {
     for (const auto& [column, cell] : cells) {

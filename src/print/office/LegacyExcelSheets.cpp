@@ -109,10 +109,82 @@ struct BiffFont {
   unsigned Color = 0x7FFF;
 };
 
+// The cell format of cells, rows and columns without one of their own.
+constexpr unsigned kDefaultXF = 15;
+
 struct BiffRecord {
   unsigned Type = 0;
   std::string Body;
 };
+
+// A built-in name of a sheet: its print areas (code 6) or the rows and
+// columns printed on every page (code 7), as the ranges of its formula.
+struct BiffSheetName {
+  unsigned Sheet = 0;  // the sheet's place in the workbook, from 1
+  unsigned Code = 0;
+  std::vector<ExcelMerge> Ranges;
+};
+
+// The NAME record of a built-in print name, with the ranges its formula
+// lists (a list of 3-D areas or references, joined by unions); false for
+// any other name.
+bool ReadBiffSheetName(const std::string& b, BiffSheetName& name) {
+  if (!(BiffWord(b, 0) & 0x0020) || BiffByte(b, 3) != 1) return false;
+  const std::size_t formulaLength = BiffWord(b, 4);
+  name.Sheet = BiffWord(b, 8);
+  const bool wide = BiffByte(b, 14) & 0x01;
+  name.Code = wide ? BiffWord(b, 15) : BiffByte(b, 15);
+  if (name.Sheet == 0 || (name.Code != 6 && name.Code != 7)) return false;
+  std::size_t at = 15 + (wide ? 2 : 1);
+  const std::size_t end = std::min(b.size(), at + formulaLength);
+  while (at < end) {
+    const unsigned token = BiffByte(b, at);
+    if (token == 0x29 || token == 0x49 || token == 0x69) {  // tMemFunc: the list follows
+      at += 3;
+    } else if (token == 0x26 || token == 0x46 || token == 0x66) {  // tMemArea
+      at += 7;
+    } else if (token == 0x10) {  // tList: a union of the ranges before
+      at += 1;
+    } else if ((token == 0x3B || token == 0x5B || token == 0x7B) && at + 11 <= end) {  // tArea3d
+      name.Ranges.push_back({BiffWord(b, at + 3) + 1, (BiffWord(b, at + 7) & 0x00FF) + 1,
+                             BiffWord(b, at + 5) + 1, (BiffWord(b, at + 9) & 0x00FF) + 1});
+      at += 11;
+    } else if ((token == 0x3A || token == 0x5A || token == 0x7A) && at + 7 <= end) {  // tRef3d
+      const int row = BiffWord(b, at + 3) + 1, column = (BiffWord(b, at + 5) & 0x00FF) + 1;
+      name.Ranges.push_back({row, column, row, column});
+      at += 7;
+    } else {
+      break;
+    }
+  }
+  return !name.Ranges.empty();
+}
+
+// The print areas and print titles of the names into their sheets' page
+// setups: title ranges over whole rows repeat those rows, over whole
+// columns those columns.
+void ApplyBiffSheetNames(const std::vector<BiffSheetName>& names,
+                         const std::vector<std::pair<std::string, std::uint32_t>>& offsets,
+                         std::vector<ExcelSheet>& sheets) {
+  for (const BiffSheetName& name : names) {
+    if (name.Sheet > offsets.size()) continue;
+    const std::string& sheetName = offsets[name.Sheet - 1].first;
+    for (ExcelSheet& sheet : sheets) {
+      if (sheet.Name != sheetName) continue;
+      ExcelPageSetup& page = sheet.PageSetup;
+      for (const ExcelMerge& range : name.Ranges) {
+        if (name.Code == 6) {
+          page.PrintAreas.push_back(range);
+        } else if (range.FirstColumn == 1 && range.LastColumn >= 256) {
+          page.TitleFirstRow = range.FirstRow, page.TitleLastRow = range.LastRow;
+        } else if (range.FirstRow == 1 && range.LastRow >= 65536) {
+          page.TitleFirstColumn = range.FirstColumn, page.TitleLastColumn = range.LastColumn;
+        }
+      }
+      page.Present = true;
+    }
+  }
+}
 
 class BiffLooks {
  public:
@@ -125,6 +197,7 @@ class BiffLooks {
   bool Read(std::vector<ExcelSheet>& sheets, ExcelPictureLimit& passed) {
     std::size_t at = 0;
     std::vector<std::pair<std::string, std::uint32_t>> offsets;
+    std::vector<BiffSheetName> names;
     std::string drawingGroup;
     unsigned previous = 0;
     for (BiffRecord record; Next(at, record) && record.Type != 0x000A; previous = record.Type) {
@@ -158,6 +231,9 @@ class BiffLooks {
           }
           break;
         case 0x0085: offsets.emplace_back(BiffText(b, 6, false), BiffLong(b, 0)); break;  // BOUNDSHEET
+        case 0x0018:                                                                      // NAME
+          if (BiffSheetName name; ReadBiffSheetName(b, name)) names.push_back(std::move(name));
+          break;
         default: break;
       }
     }
@@ -165,6 +241,7 @@ class BiffLooks {
     for (const auto& [name, offset] : offsets)
       for (ExcelSheet& sheet : sheets)
         if (sheet.Name == name) ReadSheet(offset, sheet);
+    ApplyBiffSheetNames(names, offsets, sheets);
     passed = placedBytes_ > kMaxExcelWorkbookPictureBytes ? ExcelPictureLimit::Bytes
              : placed_ > kMaxExcelWorkbookPictures        ? ExcelPictureLimit::Count
                                                           : ExcelPictureLimit::None;
@@ -284,6 +361,7 @@ class BiffLooks {
     int depth = 0;
     ExcelPageSetup& page = sheet.PageSetup;
     unsigned previous = 0;
+    bool frozen = false;
     for (BiffRecord record; Next(at, record); previous = record.Type) {
       // The drawing comes in pieces between the records of its objects;
       // a piece too long for one record goes on in the next ones.
@@ -328,6 +406,9 @@ class BiffLooks {
         case 0x007D:  // COLINFO
           for (unsigned c = row; depth == 1 && c <= std::min(column, 255u); ++c) {
             sheet.ColumnWidths[static_cast<int>(c) + 1] = BiffWord(b, 4) / 256.0;
+            // A format of the whole column beside the default one (15).
+            if (const unsigned xf = BiffWord(b, 6); xf != kDefaultXF && xf < xfs_.size())
+              sheet.ColumnFormats[static_cast<int>(c) + 1] = FormatOf(xf);
             // Widths count characters of seven pixels, the margins within.
             grid.ColumnPixels[static_cast<int>(c)] =
                 (BiffWord(b, 8) & 0x01) ? 0 : static_cast<int>(std::lround(BiffWord(b, 4) * 7 / 256.0));
@@ -339,9 +420,12 @@ class BiffLooks {
         case 0x0225:  // DEFAULTROWHEIGHT, in twips
           if (depth == 1) grid.DefaultRowPixels = static_cast<int>(std::lround(BiffWord(b, 2) / 15.0));
           break;
-        case 0x0208:  // ROW: a height of its own
+        case 0x0208:  // ROW: a height of its own, a format of the whole row
           if (depth == 1 && (BiffWord(b, 12) & 0x40))
             sheet.RowHeights[static_cast<int>(row) + 1] = (BiffWord(b, 6) & 0x7FFF) / 20.0;
+          if (const unsigned xf = BiffWord(b, 14) & 0x0FFF;
+              depth == 1 && (BiffWord(b, 12) & 0x80) && xf != kDefaultXF && xf < xfs_.size())
+            sheet.RowFormats[static_cast<int>(row) + 1] = FormatOf(xf);
           if (depth == 1)
             grid.RowPixels[static_cast<int>(row)] =
                 (BiffWord(b, 12) & 0x20) ? 0
@@ -372,6 +456,20 @@ class BiffLooks {
         case 0x0084: page.CenterVertically = BiffWord(b, 0) != 0; break;
         case 0x002A: page.Headings = BiffWord(b, 0) != 0; break;
         case 0x002B: page.Gridlines = BiffWord(b, 0) != 0; break;
+        case 0x023E:  // WINDOW2: what the sheet shows
+          if (depth != 1) break;
+          sheet.View.HideGridlines = !(BiffWord(b, 0) & 0x0002);
+          sheet.View.HideZeros = !(BiffWord(b, 0) & 0x0010);
+          sheet.View.RightToLeft = BiffWord(b, 0) & 0x0040;
+          frozen = BiffWord(b, 0) & 0x0008;
+          break;
+        case 0x00A0:  // SCL: the zoom as a fraction
+          if (depth == 1 && BiffWord(b, 2) > 0) sheet.View.Zoom = BiffWord(b, 0) * 100 / BiffWord(b, 2);
+          break;
+        case 0x0041:  // PANE: the columns and rows frozen at the top left
+          if (depth == 1 && frozen)
+            sheet.View.FrozenColumns = BiffWord(b, 0), sheet.View.FrozenRows = BiffWord(b, 2);
+          break;
         default: break;
       }
     }

@@ -11,9 +11,11 @@ namespace vyr {
 
 // Reads every sheet of an .XLS workbook (a Big5 path): texts as texts,
 // numbers and dates as numbers, and the look of the sheets: the cells'
-// formats (also of cells without a value), merged ranges, column widths,
-// fixed row heights, the page setup and the pictures (JPEG, PNG and
-// bitmaps; not metafiles nor pictures in groups). False when it is no
+// formats (also of cells without a value), the formats of whole columns
+// and rows, merged ranges, column widths, fixed row heights, the page setup
+// with its print areas and print titles, the view (zoom, gridlines, zeros,
+// frozen panes) and the pictures (JPEG, PNG and bitmaps; not metafiles nor
+// pictures in groups). False when it is no
 // readable workbook, or, with why saying so, when its pictures pass what
 // a workbook may hold.
 bool ReadLegacyExcelSheets(const std::string& path, std::vector<ExcelSheet>& sheets,

@@ -42,6 +42,9 @@ struct WorkFileHooks {
   std::function<void()> ResetEDIMessageChoice;
   // Gives the customs-reply report filters the work profile's IE type.
   std::function<void(const std::string& ieType)> SetReplyReportIEType;
+  // A data file opened or made in the file manager, whoever called it: put
+  // at the head of the work profile's recent files. Default: nothing.
+  std::function<void(const std::string& path)> RecentFileOpened;
 };
 
 // Each member is installed on its own with InstallHook.

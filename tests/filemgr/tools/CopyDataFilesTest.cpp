@@ -8,6 +8,7 @@
 #include "filemgr/CopyFiles.h"
 #include "filemgr/FileMgrHooks.h"
 #include "filemgr/tools/FileToolsFixture.h"
+#include "platform/text/TextCodec.h"
 #include "support/ScopedHooks.h"
 
 namespace vyr {
@@ -123,9 +124,74 @@ TEST_F(CopyDataFilesTest, ASingleCopyStartsAsANewDeclarationOfItsCustomer) {
   EXPECT_EQ(Entry(back, kOperatorEntry), "ANN");
   EXPECT_EQ(Entry(back, kLocationEntry), "<none>");  // bit 1 not asked for
   EXPECT_EQ(Column("NEW", "Customer"), "C1");
-  EXPECT_EQ(Column("NEW", "ToDoList"), "PLAN");
+  EXPECT_EQ(Column("NEW", "ToDoList"), "OLD");  // the row's own work plan stays
   for (const char* column : {"OKDate", "IEDate", "AppWay", "Status"})
     EXPECT_EQ(Column("NEW", column), "<null>");
+}
+
+// A copy keeps the source row's work plan; only a row without one takes its
+// customer's, and a customer without one leaves the row's as it was.
+TEST_F(CopyDataFilesTest, ACopyTakesTheCustomersWorkPlanOnlyWhenItHasNone) {
+  struct Case {
+    const char* rowPlan;
+    const char* customer;
+    const char* expected;
+  } cases[] = {{"OLD", "C1", "OLD"}, {"", "C1", "PLAN"}, {"MYPLAN", "C2", "MYPLAN"}, {"", "C2", ""}};
+  Query noPlan(MainDatabaseName());
+  noPlan.SetSQL("Insert Into `Customer` (`Code`, `ToDoList`) Values ('C2', '')");
+  noPlan.ExecSQL();
+  int n = 0;
+  for (const Case& c : cases) {
+    SCOPED_TRACE(std::string(c.rowPlan) + "/" + c.customer);
+    Query row(MainDatabaseName());
+    row.SetSQL("Update `FileMgr` Set `ToDoList` = :t, `Customer` = :c Where `FileName` = 'SRC'");
+    row.ParamByName("t").SetAsString(c.rowPlan);
+    row.ParamByName("c").SetAsString(c.customer);
+    row.ExecSQL();
+    Table rows("FileMgr");
+    rows.Open();
+    ASSERT_TRUE(rows.Locate("FileName", {Variant("SRC")}));
+    const std::string copy = "NEW" + std::to_string(++n);
+    AnswerCopyDialog(copy + ".DBD");
+    std::string folder, name;
+    ASSERT_TRUE(FileToolCopyFile2Methods(rows, false, folder, name));
+    const std::string plan = Column(copy, "ToDoList");
+    EXPECT_EQ(plan == "<null>" ? std::string() : plan, c.expected);
+  }
+}
+
+// The copy formulas that name the open data file name the copy while they
+// run; the open file keeps its own names afterwards.
+TEST_F(CopyDataFilesTest, CopyFormulasNameTheCopyNotTheOpenFile) {
+  Global.Settings.Switches["CopyExecFormular"] = true;
+  Table dictionary("CB21", Global.WorkMainPath);
+  dictionary.Open();
+  for (const auto& [no, formula] :
+       {std::pair{kPlainEntry, "//G<檔案名稱>"_b5}, {kBillEntry, "//G<檔案位置>"_b5}}) {
+    dictionary.Append();
+    dictionary.FieldByName("EntryNo").SetAsInteger(no);
+    dictionary.FieldByName("Formular").SetAsString(formula);
+    dictionary.FieldByName("CopyDo").SetAsBoolean(true);
+    dictionary.Post();
+  }
+  dictionary.Close();
+  Global.OpenDataFolder = "/elsewhere/";
+  Global.OpenDataName = "OPENED.DBD";
+  Global.OpenDataPath = "/elsewhere/OPENED.DBD";
+  Global.OpenDataBareName = "OPENED";
+  Table rows("FileMgr");
+  rows.Open();
+  ASSERT_TRUE(rows.Locate("FileName", {Variant("SRC")}));
+  AnswerCopyDialog("COPY1.DBD");
+  std::string folder, name;
+  ASSERT_TRUE(FileToolCopyFile2Methods(rows, false, folder, name));
+  const std::string back = ReadBack(files + "COPY1.DBD");
+  EXPECT_EQ(Entry(back, kPlainEntry), "COPY1\r\n");
+  EXPECT_EQ(Entry(back, kBillEntry), files + "COPY1.DBD\r\n");
+  EXPECT_EQ(Global.OpenDataName, "OPENED.DBD");
+  EXPECT_EQ(Global.OpenDataFolder, "/elsewhere/");
+  EXPECT_EQ(Global.OpenDataPath, "/elsewhere/OPENED.DBD");
+  EXPECT_EQ(Global.OpenDataBareName, "OPENED");
 }
 
 // With the copy formulas run on a plain copy, the row is refreshed from the

@@ -286,6 +286,8 @@ std::vector<CensusLine> ProgramHooks() {
       WIRED(WorkFileHooks, SetFileManagerIEType),
       WIRED(WorkFileHooks, ResetEDIMessageChoice),
       WIRED(WorkFileHooks, SetReplyReportIEType),
+      LATER(WorkFileHooks, RecentFileOpened,
+            "the main window, which keeps the recent files, while it stands"),
       // DataImportHooks
       WIRED(DataImportHooks, ImportDataFileHeadless),
       // ExchangeReaders
