@@ -173,9 +173,17 @@ TEST_F(UnitTableFrmTest, DeletingAsksFirstAndReadOnlyWithoutTheRight) {
     form.DeleteRow();
     EXPECT_EQ(form.Rows().RecordCount(), 0);
   }
+  // Without the right the rows can be walked but not changed: the
+  // navigator's change buttons are off.
   Global.Supervisor = Global.CanDBase = false;
   TQty2NetWeightFrm form;
   EXPECT_FALSE(form.Rows().CanModify());
+  for (const char* name : {"NavInsert", "NavEdit", "NavDelete", "NavPost", "NavCancel"}) {
+    auto* button = form.findChild<QAbstractButton*>(name);
+    ASSERT_NE(button, nullptr) << name;
+    EXPECT_FALSE(button->isEnabled()) << name;
+  }
+  EXPECT_TRUE(form.findChild<QAbstractButton*>("NavNext")->isEnabled());
 }
 
 }  // namespace

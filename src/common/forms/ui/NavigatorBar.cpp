@@ -52,7 +52,7 @@ void GiveShortNavigatorHints(QWidget* bar) {
 }
 
 void AllowNavigatorChanges(QWidget& window, bool allowed) {
-  for (const char* name : {"NavInsert", "NavDelete", "NavPost", "NavCancel"})
+  for (const char* name : {"NavInsert", "NavEdit", "NavDelete", "NavPost", "NavCancel"})
     for (QAbstractButton* button : window.findChildren<QAbstractButton*>(name)) button->setEnabled(allowed);
 }
 

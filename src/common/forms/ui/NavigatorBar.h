@@ -39,7 +39,7 @@ void LabelNavigatorButton(QAbstractButton* button, const char* name);
 // 存檔 and 取消.
 void GiveShortNavigatorHints(QWidget* bar);
 
-// Turns the buttons that add, delete, post or cancel rows of the navigators
+// Turns the buttons that add, edit, delete, post or cancel rows of the navigators
 // under window on or off; their moves through the rows stay.
 void AllowNavigatorChanges(QWidget& window, bool allowed);
 

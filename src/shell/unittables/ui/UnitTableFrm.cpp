@@ -93,6 +93,7 @@ TUnitTableFrm::TUnitTableFrm(UnitTableKind kind, QWidget* parent)
     return true;
   };
   Navigator->setEnabled(true);
+  AllowNavigatorChanges(*Navigator, !readOnly);
 }
 
 TUnitTableFrm::~TUnitTableFrm() {
