@@ -2,6 +2,7 @@
 
 #include <gtest/gtest.h>
 
+#include <cstdlib>
 #include <filesystem>
 
 #include "common/Global.h"
@@ -10,6 +11,7 @@
 #include "common/system/NetworkDrives.h"
 #include "platform/db/Table.h"
 #include "platform/system/AtomicFile.h"
+#include "platform/system/FileSystem.h"
 #include "platform/system/ProcessLauncher.h"
 #include "platform/text/TextCodec.h"
 #include "support/TestServices.h"
@@ -151,6 +153,47 @@ TEST_F(BadCharScanTest, MissingNetworkDrivesAreListedAndConnected) {
   EXPECT_FALSE(std::filesystem::exists(FolderPath() / "VYRSetV.bat"));
   UnregisterDatabase("VYR");
   InstallProcessLauncher(nullptr);
+}
+
+// The same through the system's launcher and a mounter found on PATH: the
+// share is looked at, then mounted with the credentials on the mounter's
+// input.
+TEST_F(BadCharScanTest, AMissingDriveIsMountedByTheMounterOnThePath) {
+  const std::string bin = Folder() + "bin/";
+  std::filesystem::create_directories(ToFsPath(bin));
+  WriteFile("bin/gio",
+            "#!/bin/sh\n"
+            "here=$(dirname \"$0\")\n"
+            "echo \"$*\" >> \"$here/calls.txt\"\n"
+            "[ \"$1\" = info ] && exit 2\n"
+            "cat >> \"$here/input.txt\"\n");
+  std::filesystem::permissions(ToFsPath(bin + "gio"), std::filesystem::perms::owner_all);
+  const std::string path = std::getenv("PATH") != nullptr ? std::getenv("PATH") : "";
+  ::setenv("PATH", (bin + ":" + path).c_str(), 1);
+  Global.ProgramPath = Folder();
+  DatabaseParams params;
+  params.Folder = Folder();
+  RegisterDatabase("VYR", params);
+  TableDef def;
+  def.Name = "VRDisk";
+  def.Field("Disk", FieldKind::String, 1)
+      .Field("Path", FieldKind::String, 80)
+      .Field("UserName", FieldKind::String, 20)
+      .Field("Password", FieldKind::String, 20);
+  test::CreateWorkTable(Folder(), def);
+  Table drives("VRDisk", Folder());
+  drives.Open();
+  test::AppendRow(
+      drives, {{"Disk", "K"}, {"Path", "\\\\server\\data"}, {"UserName", "clerk"}, {"Password", "s3cret"}});
+  const bool connecting = MapVirtualDrives();
+  ::setenv("PATH", path.c_str(), 1);
+  UnregisterDatabase("VYR");
+  EXPECT_TRUE(connecting);
+  std::string calls, input;
+  ASSERT_TRUE(ReadWholeFile(bin + "calls.txt", calls));
+  EXPECT_EQ(calls, "info smb://server/data\nmount smb://server/data\n");
+  ASSERT_TRUE(ReadWholeFile(bin + "input.txt", input));
+  EXPECT_EQ(input, "clerk\n\ns3cret\n");
 }
 
 }  // namespace
