@@ -408,10 +408,9 @@ void FormComposition::WriteBackToDataFile(int field, const std::string& value) {
   if (!path.empty() && LocalFileExists(path)) {
     const std::string folder = FolderOfPath(path), name = NameOfPath(path);
     if (IsSlotDataFile(folder, name, Global.CurrentSlot)) {
-      if (field > 0)
-        SaveDataToVYRDBD(field, folder, RemoveFileExt(name), declNo, value, false, true);
-      else
-        WriteItemPagesIntoFile(path, declNo);
+      // The file open in the editors gets only what printing found, written
+      // into the file on disk: the user's unsaved edits stay the user's.
+      WriteIntoFileOnDisk(path, declNo, field, value);
       setField();
       return;
     }
@@ -485,20 +484,26 @@ void FormComposition::WriteItemPageNumber(const std::string& itemNo, int page) {
   if (ItemPages && PutItemPage(*ItemPages, itemNo, page)) ItemPagesWritten.emplace_back(itemNo, page);
 }
 
-void FormComposition::WriteItemPagesIntoFile(const std::string& path, const std::string& declNo) {
+void FormComposition::WriteIntoFileOnDisk(const std::string& path, const std::string& declNo, int field,
+                                          const std::string& value) {
   const std::string scratch = Global.WorkProvisionalPath;
-  if (scratch.empty() || ItemPagesWritten.empty()) return;
+  if (scratch.empty() || (field <= 0 && ItemPagesWritten.empty())) return;
   ClearWorkFolder(scratch);
   if (MakeWorkTables(scratch, false, false) && ReadDBDToFolder(path, scratch, false, false) &&
       Trim(ReadEntryFieldIn(scratch, Global.Roles.EY[39])) == declNo) {
     bool written = false;
-    try {
-      Table items("Item", scratch);
-      items.Open();
-      if (items.FindField("F134"))
-        for (const auto& [itemNo, page] : ItemPagesWritten)
-          written = PutItemPage(items, itemNo, page) || written;
-    } catch (const DbError&) {
+    if (field > 0) {
+      written = Trim(ReadEntryFieldIn(scratch, field)) != value;
+      if (written) WriteEntryFieldIn(scratch, field, value);
+    } else {
+      try {
+        Table items("Item", scratch);
+        items.Open();
+        if (items.FindField("F134"))
+          for (const auto& [itemNo, page] : ItemPagesWritten)
+            written = PutItemPage(items, itemNo, page) || written;
+      } catch (const DbError&) {
+      }
     }
     if (written) SaveFolderToDBD(scratch, path, false, false, false, true, false, false);
   }

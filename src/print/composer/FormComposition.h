@@ -301,10 +301,12 @@ struct FormComposition {
   std::unique_ptr<Table> ItemPages;
   // The item pages written, item number and page, for the data file on disk.
   std::vector<std::pair<std::string, int>> ItemPagesWritten;
-  // Writes the item pages into the data file at path (open in the editors)
-  // unpacked whole into the provisional work folder, unless it now holds
-  // another declaration than declNo.
-  void WriteItemPagesIntoFile(const std::string& path, const std::string& declNo);
+  // Writes the header field (field > 0: value) or else the item pages into
+  // the data file at path (open in the editors) unpacked whole into the
+  // provisional work folder, unless it now holds another declaration than
+  // declNo.
+  void WriteIntoFileOnDisk(const std::string& path, const std::string& declNo, int field,
+                           const std::string& value);
 
   // The declaration layout: items of several lines on a four-line grid or
   // spaced by blank lines; a field whose lines pass the body bottom goes on
