@@ -4,6 +4,8 @@
 // user's data folder, a header value is saved, the file is closed and
 // reopened from the recent files with the value still there.
 #include <QFileDialog>
+#include <QGuiApplication>
+#include <QScreen>
 #include <QTest>
 
 #include <filesystem>
@@ -29,7 +31,8 @@ TEST_F(ProgramEndToEndTest, NewUserCreatesSavesAndReopensADeclaration) {
   window.show();
   QApplication::processEvents();
   ASSERT_TRUE(loginSize_.isValid()) << "the first start asks for a login";
-  EXPECT_LT(loginSize_.width(), 600);
+  // The login covers the screen.
+  EXPECT_EQ(loginSize_, QGuiApplication::primaryScreen()->geometry().size());
   EXPECT_FALSE(fileMenuBehindLogin_) << "nothing to work with before the login";
   ASSERT_TRUE(Global.LoggedIn);
   EXPECT_TRUE(Global.Supervisor);
