@@ -419,10 +419,13 @@ void FormComposition::SetBodyTop() {
     BodyHeight = limit;
     if (LayoutReservesContinuationLine(p.BodyPrintMode) && p.Continued) BodyHeight -= kDefaultLineHeightMM;
   }
-  if (ShipMark.Entry && !ShipMark.Lines.empty()) {
-    // Marks that would start at or below the body's last line start at the
-    // body top instead.
-    const EntryTemplate& marks = *ShipMark.Entry;
+  // The marks start at the place of the form the page is made on (a next
+  // form's row on its pages); a form without marks leaves them where they
+  // were. Marks that would start at or below the body's last line start at
+  // the body top instead.
+  const auto markRows = Templates.View(EntryView::ShipMark);
+  if (!ShipMark.Lines.empty() && !markRows.empty()) {
+    const EntryTemplate& marks = *markRows.front();
     ShipMark.Left = marks.HPos;
     ShipMark.Top = marks.VPos;
     const double a = AdjustCodeToHPos(marks.Adjust, marks.VPos);

@@ -83,7 +83,7 @@ TEST_F(BodyTextEntriesTest, AnOverflowEntryGoesOnInItsBoxOnTheNextPages) {
 }
 
 // A page with a next form reads that form's entries; the entries already
-// on their way, the ship marks and the containers go on as they began.
+// on their way, the ship-mark lines and the containers go on as they began.
 TEST_F(BodyTextEntriesTest, EntriesGoOnUnchangedWhenTheNextPageUsesANextForm) {
   ItemForm(60, {{"NextFormName", Variant(std::string("NXT"))}});
   AddEntry(1, 10301,
@@ -132,6 +132,58 @@ TEST_F(BodyTextEntriesTest, EntriesGoOnUnchangedWhenTheNextPageUsesANextForm) {
   std::sort(expected.begin(), expected.end());
   EXPECT_EQ(marks, expected);
 }
+
+// The ship marks start at the place of the form a page is made on: the
+// first form's row on page 1, the next form's row on the pages after it,
+// and the first form's place again where the next form has no marks.
+class ShipMarkNextFormTest : public BodyTextEntriesTest, public testing::WithParamInterface<bool> {};
+
+TEST_P(ShipMarkNextFormTest, MarksStartAtTheRowOfTheFormAPageIsMadeOn) {
+  const bool nextHasMarks = GetParam();
+  const auto form = [&](int no, const char* name, const ColumnValues& extra) {
+    ColumnValues values{{"LineHeight", Variant(5.0)}, {"BodyHeight", Variant(60.0)}};
+    for (const auto& [key, value] : extra) values[key] = value;
+    AddForm(no, name, values);
+    AddEntry(no, 1,
+             {{"Attribute", Variant(std::string("B"))},
+              {"Type", Variant(std::string("I"))},
+              {"VPos", Variant(100.0)}});
+    AddField(no, 2, {{"HPos", Variant(30.0)}});
+  };
+  const auto marks = [&](int no, double top, double left) {
+    AddEntry(no, 10305,
+             {{"Attribute", Variant(std::string("S"))},
+              {"VPos", Variant(top)},
+              {"HPos", Variant(left)},
+              {"PrintWidth", Variant(20.0)}});
+  };
+  form(1, "INV", {{"NextFormName", Variant(std::string("NXT"))}});
+  marks(1, 100, 120);
+  form(2, "NXT", {});
+  if (nextHasMarks) marks(2, 110, 60);
+  PutEntry(work, 10305, NumberedLines(30));
+  for (int item = 1; item <= 40; ++item) AddItem(work, {std::to_string(item), "ITEM"});
+  auto composer = NewComposer({"INV"});
+  ASSERT_TRUE(composer->ComposePages());
+  // The first mark line of each page, as "VPos:HPos" in pixels.
+  composer->Pages().Close();
+  std::map<int, std::string> first;
+  Table table("PrevTempView", composer->PageFolder());
+  table.Open();
+  for (table.First(); !table.Eof(); table.Next()) {
+    if (table.FieldByName("CombineID").AsString() != "E10305-1" ||
+        table.FieldByName("Type").AsString() != "A")
+      continue;
+    first.emplace(static_cast<int>(table.FieldByName("PageNo").AsInteger()),
+                  table.FieldByName("VPos").AsString() + ":" + table.FieldByName("HPos").AsString());
+  }
+  ASSERT_TRUE(first.count(1) && first.count(2));
+  // Pixels: 100 mm = 378, 110 mm = 416, 120 mm = 454, 60 mm = 227.
+  EXPECT_EQ(first.at(1), "378:454");
+  EXPECT_EQ(first.at(2), nextHasMarks ? "416:227" : "378:454");
+}
+
+INSTANTIATE_TEST_SUITE_P(NextFormWithAndWithoutMarks, ShipMarkNextFormTest, testing::Bool());
 
 // The pages made on a next form place the entries continued in their box
 // and those below the items by that form's rows; an entry the next form
