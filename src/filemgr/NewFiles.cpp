@@ -115,14 +115,13 @@ bool ChooseNewFile(std::string& source, std::string& target, int& kind) {
 }  // namespace
 
 std::string ProposeAutoFileName() {
-  const std::string pattern = Trim(Global.Settings.Text("NewFileFormat"));
+  const std::string pattern = Trim(Global.NewFileFormat);
   if (pattern.empty() || Big5UpperCase(pattern) == "NULL") return {};
   if (Global.Settings.On("IsSorvanTaiwan") &&
       ShowMessageBox("要自動取檔名嗎 ?\r\n\r\n取了檔號後必須用掉，\r\n不然會產生空號。"_b5, mtConfirmation,
                      mbYes | mbNo) != mrYes)
     return {};
-  return BuildExportFileName(0, Global.DefaultDataPath, pattern, Global.Settings.Text("NewFileMode"), {},
-                             false, 0);
+  return BuildExportFileName(0, Global.DefaultDataPath, pattern, Global.NewFileMode, {}, false, 0);
 }
 
 bool WriteWorkDataName(const std::string& folder, const std::string& path) {

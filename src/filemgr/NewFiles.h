@@ -9,8 +9,8 @@ namespace vyr {
 
 class DataSet;
 
-// The name the New command proposes: empty unless the setting NewFileFormat
-// holds a pattern (the Sorvan firm asks first, since a number once drawn
+// The name the New command proposes: empty unless the new-file name format
+// of the defaults dialog holds a pattern (the Sorvan firm asks first, since a number once drawn
 // must be used).
 std::string ProposeAutoFileName();
 

@@ -73,6 +73,9 @@ void TVYRFrm::ConnectServiceEntries() {
 // A login starts the address and time requests anew, and asks the host's
 // time once without showing it.
 void TVYRFrm::MailTimerTimer() {
+  // The update form talks to the service itself while it is open; the
+  // login's requests wait until it closes.
+  if (Global.ServiceChannelBusy) return;
   if (Global.LoggedIn && !channelLoggedIn_) {
     channelLoggedIn_ = true;
     serviceChannel_->ResetForLogin();

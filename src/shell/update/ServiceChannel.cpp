@@ -295,7 +295,8 @@ void ServiceChannel::ResetForLogin() {
 }
 
 void ServiceChannel::Tick() {
-  if (!Global.LoggedIn || Global.SystemBusy) return;
+  // The update form talks to the service itself while it is open.
+  if (!Global.LoggedIn || Global.SystemBusy || Global.ServiceChannelBusy) return;
   const bool timeWanted = Global.Settings.On("AutoSetUTCTime");
   if (!state_.RatesCheckPending && !state_.TariffCheckPending && !state_.CodesCheckPending && !timeWanted)
     return;

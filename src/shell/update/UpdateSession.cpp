@@ -5,6 +5,7 @@
 #include "common/Global.h"
 #include "common/MessageBox.h"
 #include "common/files/FileHelpers.h"
+#include "common/system/SettingsFiles.h"
 #include "common/text/Wording.h"
 #include "common/updates/CodeTableDates.h"
 #include "platform/db/FieldDefs.h"
@@ -138,11 +139,17 @@ void UpdateSession::RunProgramUpdate() {
 UpdateTargets CurrentUpdateTargets() {
   UpdateTargets targets;
   targets.SystemFolder = Global.ProgramPath;
+  // The single-window and trade messages share one folder of conversion
+  // tables; it is read from the file, since the settings form may have just
+  // changed it.
+  targets.ConversionTableFolder = ReadSystemINI("System", "eTradeDTXPath");
+  targets.TradeConversionFolder = targets.ConversionTableFolder;
   targets.PictureFolder = Global.UserImagePath;
   targets.ProgramFolder = Global.ProgramPath;
   targets.SharedProgramFolder = Global.VYRHostPath;
   targets.DatabaseFolder = Global.DatabasePath;
   targets.SharedDatabase = Global.DatabaseMode == 1;
+  targets.ProgramFileName = Global.ProgramFileName;
   return targets;
 }
 

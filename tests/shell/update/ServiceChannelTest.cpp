@@ -20,6 +20,7 @@
 #include "platform/system/DateTime.h"
 #include "platform/text/TextCodec.h"
 #include "shell/update/PublicAddressQuery.h"
+#include "shell/update/ui/UpgradeFromMorvekFrm.h"
 #include "support/DbTestSupport.h"
 #include "support/LoopbackServers.h"
 
@@ -152,6 +153,12 @@ TEST_F(ServiceChannelTest, NothingIsSentBeforeLoginWhileBusyOrWithEverythingOff)
   NextCycle(channel);
   EXPECT_TRUE(commands->empty());
   Global.SystemBusy = false;
+  {
+    // The update form, open from a menu, keeps the periodic requests back.
+    TUpgradeFromMorvekFrm form;
+    NextCycle(channel);
+    EXPECT_TRUE(commands->empty());
+  }
   NextCycle(channel);
   EXPECT_EQ(*commands, std::vector<std::string>{"IP2"});
 }

@@ -12,6 +12,7 @@
 #include <map>
 
 #include "common/Global.h"
+#include "common/system/SettingsFiles.h"
 #include "platform/db/Catalogue.h"
 #include "platform/db/Table.h"
 #include "platform/system/AtomicFile.h"
@@ -314,6 +315,41 @@ TEST_F(UpdateSessionTest, AChosenFileIsCheckedAndCopiedIntoItsFolder) {
   EXPECT_EQ(session.InstalledCount(), 1);
   EXPECT_EQ(ReadBytes(Global.ProgramPath + "Forms/Help.TXT"), text);
   EXPECT_EQ(view.progress.back(), "... 更新了 1 個檔案 ...");
+}
+
+// Conversion tables of both kinds land in the folder the user set for them,
+// each below its listed sub-folder.
+TEST_F(UpdateSessionTest, ConversionTablesGoIntoTheConversionTableFolder) {
+  const std::string folder = Folder() + "DTX/";
+  std::filesystem::create_directories(ToFsPath(folder + "NX5105"));
+  ASSERT_TRUE(WriteSystemINI("System", "eTradeDTXPath", folder, true));
+  const std::string edi = "edi table", trade = "trade table";
+  const std::string list = "Issue;;1\r\nEDIDTX;;NX5105;;X5105.DTX;;2026/01/05;;edi;;;;" + Sha256(edi) +
+                           "\r\neTradeDTX;;;;T1.DTX;;2026/01/05;;trade;;;;" + Sha256(trade) + "\r\n";
+  StartServices("Yes",
+                Served(list, Sign(list, secretKey), {{"/VYRFTP/X5105.DTX", edi}, {"/VYRFTP/T1.DTX", trade}}));
+  UpdateSession session(4, view, settings, CurrentUpdateTargets());
+  session.Run();
+  ASSERT_EQ(view.choices.Items.size(), 2u);
+  for (const UpdateChoice& choice : view.choices.Items) EXPECT_TRUE(choice.Selectable) << choice.DisplayText;
+  EXPECT_EQ(session.InstalledCount(), 2);
+  EXPECT_EQ(ReadBytes(folder + "NX5105/X5105.DTX"), edi);
+  EXPECT_EQ(ReadBytes(folder + "T1.DTX"), trade);
+}
+
+// Each edition recognises its own program in the list, and only its own.
+TEST_F(UpdateSessionTest, EachEditionIsOfferedItsOwnProgram) {
+  const std::string list = "EXE;;;;VYR.EXE;;2099/01/01;;sea\r\nEXE;;;;DAZU.EXE;;2099/01/01;;air\r\n";
+  for (const bool air : {false, true}) {
+    SCOPED_TRACE(air ? "air" : "sea");
+    ApplyEdition(air);
+    const UpdateChoices choices = EvaluateUpdateList(ParseUpdateList(list), CurrentUpdateTargets());
+    ASSERT_EQ(choices.Items.size(), 2u);
+    EXPECT_EQ(choices.Items[0].Selectable, !air);
+    EXPECT_EQ(choices.Items[1].Selectable, air);
+    EXPECT_TRUE(choices.NewProgram.ends_with(air ? "DAZU.EXE" : "VYR.EXE")) << choices.NewProgram;
+  }
+  ApplyEdition(false);
 }
 
 // A table package is offered again only when it is newer than the rows the

@@ -130,7 +130,7 @@ void TMergeFileFrm::showEvent(QShowEvent* event) {
   if (prepared_) return;
   prepared_ = true;
   SelectOpenDataFile();
-  if (Global.Settings.Text("NewFileFormat").empty() && NewFileEdit->text().isEmpty())
+  if (Global.NewFileFormat.empty() && NewFileEdit->text().isEmpty())
     NewFileEdit->setText(QtFromBig5(Global.OpenDataFolder));
 }
 

@@ -6,6 +6,7 @@
 #include <QLineEdit>
 #include <QPlainTextEdit>
 #include <QPushButton>
+#include <QRadioButton>
 #include <QTest>
 #include <QTimer>
 #include <QToolButton>
@@ -13,9 +14,11 @@
 #include <functional>
 
 #include "common/OpenDialog.h"
+#include "common/datafile/DataFilePaths.h"
 #include "common/files/FileHelpers.h"
 #include "common/search/SearchResults.h"
 #include "common/ui/QtOpenDialog.h"
+#include "filemgr/NewFiles.h"
 #include "platform/ini/IniFile.h"
 #include "platform/text/TextCodec.h"
 #include "shell/settings/SettingsTestSupport.h"
@@ -175,6 +178,33 @@ TEST_F(SettingsDialogsTest, DefaultsOkWritesTheChangedFolderAndCancelWritesNothi
   EXPECT_EQ(form.result(), QDialog::Accepted);
   EXPECT_EQ(SystemValue("Default", "NewFileFormat"), "A%4");
   EXPECT_EQ(SystemValue(Utf8ToBig5("進口"), "DefaultDataPath"), "/imports/");
+}
+
+// The name format and numbering set here are what the file manager's New
+// command proposes; an emptied format proposes nothing.
+TEST_F(SettingsDialogsTest, DefaultsOkSetsTheNameTheNewCommandProposes) {
+  struct Case {
+    const char* Format;
+    const char* Radio;
+    const char* Mode;
+    bool Named;
+  };
+  for (const Case& c : {Case{"N[序號]", "SameDirCBtn", "1", true}, Case{"N[序號]", "FileMgrCBox", "2", true},
+                        Case{"", "SameDirCBtn", "1", false}}) {
+    SCOPED_TRACE(c.Radio);
+    TSetDefaultFrm form;
+    form.show();
+    Control<QLineEdit>(&form, "NewFileEdit")->setText(QString::fromUtf8(c.Format));
+    QTest::mouseClick(Control<QRadioButton>(&form, c.Radio), Qt::LeftButton);
+    QTest::mouseClick(Control<QPushButton>(&form, "OKBtn"), Qt::LeftButton);
+    ASSERT_EQ(form.result(), QDialog::Accepted);
+    EXPECT_EQ(Global.NewFileMode, c.Mode);
+    const std::string proposed = ProposeAutoFileName();
+    EXPECT_EQ(proposed.empty(), !c.Named) << proposed;
+    if (c.Named) {
+      EXPECT_EQ(NameOfPath(proposed), "N001");
+    }
+  }
 }
 
 // After the user switched files, the dialog shows the file open now, and OK
