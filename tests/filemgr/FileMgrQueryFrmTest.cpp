@@ -791,6 +791,10 @@ TEST_F(FileMgrQueryFrmTest, AddedFilesAreRegisteredOnceAndTheLastOneIsShownEvenW
   EXPECT_EQ(form.RowCount(), 5);
   EXPECT_EQ(form.FileManagerQuery().FieldByName("FileName").AsString(), "ADDED2");
   EXPECT_TRUE(form.findChild<QLineEdit*>("AppNoFromEdit")->text().isEmpty());
+  // Its row is the only one chosen.
+  const std::vector<std::string> chosen = form.Grid()->SelectedRows();
+  ASSERT_EQ(chosen.size(), 1u);
+  EXPECT_EQ(chosen[0], form.FileManagerQuery().GetBookmark());
 }
 
 // The last added file shows through the type and customer choices: the

@@ -55,7 +55,7 @@ FileMgrGridColumns DesignedBodyColumns() {
 }  // namespace
 
 TFileManagerBodyFrm::TFileManagerBodyFrm(QWidget* owner, StartFilters start)
-    : QDialog(owner), list_(std::make_unique<Query>(MainDatabaseName())) {
+    : QDialog(owner), listDatabase_(MainDatabaseName()), list_(std::make_unique<Query>(*listDatabase_)) {
   setObjectName("TFileManagerBodyFrm");
   auto* layout = new QVBoxLayout(this);
   filterBar_ = new TFileMgrFilterBar(this, false);
@@ -227,7 +227,9 @@ void TFileManagerBodyFrm::ReportCountFailure(const std::string& table, const DbE
     return;
   }
   // The same database is reported once, not at every filter change.
-  const std::string where = Global.DatabaseMode == 2 ? Global.DatabasePath : MainDatabaseName();
+  const std::string where = *listDatabase_ != MainDatabaseName() ? *listDatabase_
+                            : Global.DatabaseMode == 2           ? Global.DatabasePath
+                                                                 : MainDatabaseName();
   if (reportedDatabase_ && *reportedDatabase_ == where) return;
   reportedDatabase_ = where;
   std::string text;
@@ -241,15 +243,29 @@ void TFileManagerBodyFrm::ReportCountFailure(const std::string& table, const DbE
   ShowMessageBox(text, mtError, mbOK);
 }
 
+void TFileManagerBodyFrm::SetListDatabase(const std::optional<std::string>& database) {
+  FileManagerDBGrid->SetDataSet(nullptr);
+  list_->Close();
+  listDatabase_ = database;
+  if (database) list_->SetDatabaseName(*database);
+  reportedDatabase_.reset();
+}
+
 void TFileManagerBodyFrm::OpenFileMgrQuery() {
   if (!shown_) return;
+  if (!listDatabase_) {
+    FileManagerDBGrid->SetDataSet(nullptr);
+    list_->Close();
+    ShowRowCount(0, true);
+    return;
+  }
   const FileMgrFilterInput input = FilterInput();
   const std::string table = FileMgrListTable();
   // The count comes first: when it fails the list stays closed and the
   // count panel keeps its text.
   int count = 0;
   try {
-    Query counting(MainDatabaseName());
+    Query counting(*listDatabase_);
     BuildFileMgrFilter(input, false).ApplyTo(counting);
     counting.Open();
     count = static_cast<int>(counting.FieldByName("CNT").AsInteger());
@@ -344,7 +360,7 @@ void TFileManagerBodyFrm::FileManagerDBGridEditButtonClick(int dataColumn) {
   bool changed = false;
   FileManagerDBGrid->setEnabled(false);
   try {
-    Query row(MainDatabaseName());
+    Query row(listDatabase_.value_or(MainDatabaseName()));
     row.SetSQL("Select * From `" + FileMgrListTable() +
                "` Where (`FilePath` = :p) and (`FileName` = :n) and (`OPName` = :o)");
     row.ParamByName("p").SetAsString(key.Folder);

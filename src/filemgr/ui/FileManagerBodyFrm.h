@@ -50,6 +50,9 @@ class TFileManagerBodyFrm : public QDialog {
 
   // Lists and counts the rows (nothing before the window is shown).
   void OpenFileMgrQuery();
+  // The database (or folder) whose registry the list reads; the main
+  // database unless set. None: nothing is listed.
+  void SetListDatabase(const std::optional<std::string>& database);
   int RowCount() const { return rowCount_; }
   void ShowRowCount(int count, bool store);
   Query& Rows() { return *list_; }
@@ -111,6 +114,7 @@ class TFileManagerBodyFrm : public QDialog {
   std::optional<std::string> reportedDatabase_;
   void ReportCountFailure(const std::string& table, const DbError& error);
   int rowCount_ = 0;
+  std::optional<std::string> listDatabase_;
   std::unique_ptr<Query> list_;
   std::vector<FileMgrGridColumn> columns_;
   std::string layoutPath_;

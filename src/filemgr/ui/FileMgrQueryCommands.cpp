@@ -326,13 +326,16 @@ void TFileMgrQueryFrm::ShowRegisteredFile(const std::string& folder, const std::
                          anyCase) ||
            list_->Locate("FilePath;FileName", {Variant(folder), Variant(name)}, anyCase);
   };
-  if (!locate()) {
+  bool found = locate();
+  if (!found) {
     ClearAllFilters();
     RefreshFileList();
-    locate();
+    found = locate();
   }
+  // The file's row is the only one chosen.
   FileManagerDBGrid->ClearSelectedRows();
   FileManagerDBGrid->DataChanged();
+  if (found) FileManagerDBGrid->SelectCurrentRow();
 }
 
 void TFileMgrQueryFrm::EnsureCurrentFileListed() {

@@ -111,31 +111,64 @@ TEST_F(MoveFormsTest, EachEntryOpensItsWindowOnBothFileManagers) {
   EXPECT_FALSE(Global.QueryFileInUse);
 }
 
-TEST_F(MoveFormsTest, MovingAChosenFileIntoAFolderTakesItsRowAlong) {
-  AddFileRow("M1", EncodeDate(2025, 4, 1));
+// The move windows are file lists: the row of the open data file starts
+// chosen, rows are chosen with the list's own controls, and browsing offers
+// no OK.
+TEST_F(MoveFormsTest, TheMoveWindowsChooseFromTheirOwnFileList) {
+  for (const char* name : {"M1", "M2", "M3"}) AddFileRow(name, EncodeDate(2025, 4, 1));
+  Global.OpenDataFolder = data;
+  Global.OpenDataName = "M2.DBD";
   const std::string store = Folder() + "store/";
   TFileManagerFrm form(0);
   form.RefreshFileList();
+  // A row chosen in the file manager is not what the window starts with.
   ASSERT_TRUE(form.Rows().Locate("FileName", {Variant("M1")}));
   form.Grid()->SelectCurrentRow();
   const int before = form.RowCount();
+  const auto names = [](TFileManagerBodyFrm& list) {
+    std::vector<std::string> chosen;
+    for (const FileMgrRowKey& key : list.SelectedKeys()) chosen.push_back(key.Name);
+    return chosen;
+  };
+  std::vector<std::string> atOpening, allChosen;
+  bool filtersShown = false;
   ui->Answer(mrYes);  // make the folder
   RunEntry(form, "MoveFileItem", [&](QWidget& dialog) {
+    auto& list = static_cast<TFileManagerBodyFrm&>(dialog);
+    atOpening = names(list);
+    filtersShown = dialog.findChild<QComboBox*>("CustomerCBox") != nullptr;
+    dialog.findChild<QPushButton*>("SelectAllBtn")->click();
+    allChosen = names(list);
     dialog.findChild<QLineEdit*>("ObjDirEdit")->setText(QString::fromStdString(store));
     dialog.findChild<QPushButton*>("OKSBtn")->click();
   });
+  EXPECT_EQ(atOpening, std::vector<std::string>{"M2"});
+  EXPECT_TRUE(filtersShown);
+  EXPECT_EQ(allChosen, (std::vector<std::string>{"A1", "B2", "C3", "M1", "M2", "M3"}));
+  // The open data file stays where its next save writes it.
   EXPECT_TRUE(Exists(store + "M1.DBD"));
+  EXPECT_TRUE(Exists(store + "M3.DBD"));
   EXPECT_FALSE(Exists(data + "M1.DBD"));
-  EXPECT_EQ(form.RowCount(), before - 1);
-  Table moved("FileMgr", store);
-  moved.Open();
-  EXPECT_EQ(moved.FieldByName("FileName").AsString(), "M1");
+  EXPECT_TRUE(Exists(data + "M2.DBD"));
+  EXPECT_EQ(form.RowCount(), before - 2);
 
-  // The folder's registry is browsed where it was stored.
+  // The folder's registry is browsed where it was stored, its row of the
+  // open data file chosen.
+  Global.OpenDataFolder = store;
+  Global.OpenDataName = "M3.DBD";
   int listed = -1;
-  RunEntry(form, "ViewMoveFileItem",
-           [&](QWidget& dialog) { listed = static_cast<TViewMoveFileFrm&>(dialog).Rows().RecordCount(); });
-  EXPECT_EQ(listed, 1);
+  bool okShown = true, selectAllShown = true;
+  RunEntry(form, "ViewMoveFileItem", [&](QWidget& dialog) {
+    auto& list = static_cast<TFileManagerBodyFrm&>(dialog);
+    listed = list.Rows().RecordCount();
+    atOpening = names(list);
+    okShown = !dialog.findChild<QPushButton*>("OKSBtn")->isHidden();
+    selectAllShown = !dialog.findChild<QPushButton*>("SelectAllBtn")->isHidden();
+  });
+  EXPECT_EQ(listed, 2);
+  EXPECT_EQ(atOpening, std::vector<std::string>{"M3"});
+  EXPECT_FALSE(okShown);
+  EXPECT_FALSE(selectAllShown);
 }
 
 // The move window reads a row as the registry beside it does: the dates in

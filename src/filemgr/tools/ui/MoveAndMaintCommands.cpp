@@ -84,7 +84,8 @@ void TFileMgrQueryFrm::MoveFilesToFolder() {
   int moved = 0;
   {
     DimmedWhile dim(FileManagerDBGrid);
-    TMoveFileFrm form(*list_, FileManagerDBGrid->SelectedRows(), this);
+    TMoveFileFrm form(this);
+    form.CopyExtraFilterFrom(*this);
     form.exec();
     moved = form.Moved();
   }
@@ -97,6 +98,7 @@ void TFileMgrQueryFrm::ViewMovedFiles() {
   PostAndCheckCurrentFile();
   DimmedWhile dim(FileManagerDBGrid);
   TViewMoveFileFrm form(this);
+  form.CopyExtraFilterFrom(*this);
   form.exec();
 }
 

@@ -6,7 +6,6 @@
 #include <QMenu>
 #include <QPushButton>
 #include <QRadioButton>
-#include <QShortcut>
 #include <QVBoxLayout>
 
 #include "common/Global.h"
@@ -35,31 +34,6 @@ using namespace literals;
 namespace {
 
 std::string TrimmedEditText(const QLineEdit* edit) { return Trim(Big5FromQt(edit->text())); }
-
-QLabel* CountLabel(QWidget* parent) {
-  auto* label = new QLabel(parent);
-  label->setObjectName("CountPanel");
-  return label;
-}
-
-void ShowRowCount(QLabel* panel, const DataSet& rows) {
-  const int count = rows.Active() ? rows.RecordCount() : 0;
-  panel->setText(QtFromBig5(LocalizeWording("共 "_b5 + std::to_string(count) + " 筆"_b5)));
-}
-
-// The grid of a move window over rows; its cells read as the file
-// manager's: dates in the display form, types by their captions.
-TMKGrid* RowGrid(QDialog* form, DataSet& rows, bool multiSelect) {
-  auto* grid = new TMKGrid(form);
-  grid->setObjectName("FileManagerDBGrid");
-  grid->MultiSelect = multiSelect;
-  grid->GridModel()->ShownText = [&rows](int row, const std::string& field, std::string& text) {
-    return FileMgrShownText(rows, row, field, text);
-  };
-  grid->SetDataSet(&rows);
-  grid->SetColumns(RegistryToolColumns(false));
-  return grid;
-}
 
 }  // namespace
 
@@ -103,94 +77,64 @@ std::vector<TMKGridColumn> RegistryToolColumns(bool editable) {
   return columns;
 }
 
-TMoveFileFrm::TMoveFileFrm(DataSet& rows, const std::vector<std::string>& chosen, QWidget* owner)
-    : QDialog(owner), rows_(rows) {
+TMoveFileFrm::TMoveFileFrm(QWidget* owner) : TFileManagerBodyFrm(owner) {
   setObjectName("TMoveFileFrm");
+  HelpTopic = 1227;
   setWindowTitle(Caption("移存檔案及清除管理資訊"));
-  resize(900, 520);
-  auto* layout = new QVBoxLayout(this);
-  layout->addLayout(FolderPickLine(this, "目的資料夾", Global.Settings.Text("MoveFileDir"), "ObjDirEdit",
-                                   "FilePathSBtn", "備份檔案的資料夾", ObjDirEdit, FilePathSBtn));
+  ExtraPanel->addLayout(FolderPickLine(this, "目的資料夾", Global.Settings.Text("MoveFileDir"), "ObjDirEdit",
+                                       "FilePathSBtn", "備份檔案的資料夾", ObjDirEdit, FilePathSBtn));
   auto* note = new QLabel(
       Caption("選取檔案再按 [確定]，會移動選取的檔案至目的資料夾內，並清除此檔案在檔案管理員的管理資訊。"),
       this);
   note->setWordWrap(true);
-  layout->addWidget(note);
+  ExtraPanel->addWidget(note);
   FileBakLabel = new QLabel(Caption("(本次操作是檔案管理員查詢檔的資料)"), this);
   FileBakLabel->setObjectName("FileBakLabel");
   FileBakLabel->setVisible(Global.QueryFileInUse);
-  layout->addWidget(FileBakLabel);
-  FileManagerDBGrid = RowGrid(this, rows_, true);
-  layout->addWidget(FileManagerDBGrid, 1);
-  auto* bottom = new QHBoxLayout;
-  CountPanel = CountLabel(this);
-  bottom->addWidget(CountPanel);
-  bottom->addStretch();
-  OKSBtn = CaptionButton(this, "OKSBtn", "確定(&O)", false);
-  CancelSBtn = CaptionButton(this, "CancelSBtn", "離開(&X)", false);
-  bottom->addWidget(OKSBtn);
-  bottom->addWidget(CancelSBtn);
-  layout->addLayout(bottom);
+  ExtraPanel->addWidget(FileBakLabel);
+  OKSBtn->setText(Caption("確定(&O)"));
+  CancelSBtn->setText(Caption("離開(&X)"));
   PrepareForm(this);
-  auto* help = new QShortcut(QKeySequence(Qt::Key_F1), this);
-  connect(help, &QShortcut::activated, this, [] { ShowHelpPage(1227); });
-  connect(OKSBtn, &QPushButton::clicked, this, [this] { OKSBtnClick(); });
-  connect(CancelSBtn, &QPushButton::clicked, this, &QDialog::reject);
-  // The rows chosen in the file manager stay chosen here.
-  for (const std::string& mark : chosen)
-    if (rows_.BookmarkValid(mark)) {
-      rows_.GotoBookmark(mark);
-      FileManagerDBGrid->AddCurrentRow();
-    }
-  ShowCount();
 }
 
-void TMoveFileFrm::ShowCount() { ShowRowCount(CountPanel, rows_); }
+void TMoveFileFrm::showEvent(QShowEvent* event) {
+  TFileManagerBodyFrm::showEvent(event);
+  if (prepared_) return;
+  prepared_ = true;
+  SelectOpenDataFile();
+}
 
 void TMoveFileFrm::OKSBtnClick() {
   const std::vector<std::string> chosen = FileManagerDBGrid->SelectedRows();
   const std::string folder = CheckMoveTargetFolder(Big5FromQt(ObjDirEdit->text()), !chosen.empty());
   if (folder.empty()) return;
   ObjDirEdit->setText(QtFromBig5(folder));
-  const DataSetEvents events = rows_.DetachEvents();
-  const FolderMoveResult result = MoveFilesToFolderRegistry(rows_, chosen, folder);
-  rows_.RestoreEvents(events);
+  const FolderMoveResult result = MoveFilesToFolderRegistry(Rows(), chosen, folder);
   moved_ += result.Moved;
   FileManagerDBGrid->ClearSelectedRows();
-  try {
-    rows_.Close();
-    rows_.Open();
-  } catch (const DbError&) {
-  }
-  FileManagerDBGrid->DataChanged();
-  ShowCount();
+  OpenFileMgrQuery();
   if (const std::string report = FolderMoveReport(result); !report.empty())
     ShowMessageBox(report, mtWarning, mbOK);
 }
 
-TViewMoveFileFrm::TViewMoveFileFrm(QWidget* owner) : QDialog(owner), list_(std::make_unique<Query>()) {
+TViewMoveFileFrm::TViewMoveFileFrm(QWidget* owner) : TFileManagerBodyFrm(owner) {
   setObjectName("TViewMoveFileFrm");
+  HelpTopic = 1227;
   setWindowTitle(Caption("瀏覽移存檔案"));
-  resize(900, 520);
   // The folder registries hold no query file: the list reads FileMgr.
   queryFileWas_ = Global.QueryFileInUse;
   Global.QueryFileInUse = false;
-  auto* layout = new QVBoxLayout(this);
+  // Nothing is listed until a folder is read.
+  SetListDatabase(std::nullopt);
   QHBoxLayout* top =
       FolderPickLine(this, "瀏覽資料夾", Global.Settings.Text("MoveFileDir"), "SrcDirEdit", "FilePathSBtn",
                      "選擇資料夾", SrcDirEdit, FilePathSBtn, [this] { SrcDirEditExit(); });
   RereadBtn = CaptionButton(this, "RereadBtn", "補登(&R)", false);
   top->addWidget(RereadBtn);
-  layout->addLayout(top);
-  FileManagerDBGrid = RowGrid(this, *list_, false);
-  layout->addWidget(FileManagerDBGrid, 1);
-  auto* bottom = new QHBoxLayout;
-  CountPanel = CountLabel(this);
-  bottom->addWidget(CountPanel);
-  bottom->addStretch();
-  ExitBtn = CaptionButton(this, "CancelSBtn", "離開(&X)", false);
-  bottom->addWidget(ExitBtn);
-  layout->addLayout(bottom);
+  ExtraPanel->addLayout(top);
+  // Browsing moves nothing: no OK and no choosing of every row.
+  OKSBtn->hide();
+  SelectAllBtn->hide();
   auto* menu = new QMenu(this);
   menu->setObjectName("ViewMoveMenu");
   QAction* reread = menu->addAction(Caption("補登"));
@@ -203,46 +147,44 @@ TViewMoveFileFrm::TViewMoveFileFrm(QWidget* owner) : QDialog(owner), list_(std::
   connect(FileManagerDBGrid, &QWidget::customContextMenuRequested, this,
           [this, menu](const QPoint& at) { menu->popup(FileManagerDBGrid->viewport()->mapToGlobal(at)); });
   PrepareForm(this);
-  auto* help = new QShortcut(QKeySequence(Qt::Key_F1), this);
-  connect(help, &QShortcut::activated, this, [] { ShowHelpPage(1227); });
   connect(SrcDirEdit, &QLineEdit::editingFinished, this, [this] { SrcDirEditExit(); });
   connect(RereadBtn, &QPushButton::clicked, this, [this] { RereadBtnClick(); });
   connect(reread, &QAction::triggered, this, [this] { RereadBtnClick(); });
   connect(refill, &QAction::triggered, this, [this] { RereadFileMgrMenuItemClick(); });
-  connect(ExitBtn, &QPushButton::clicked, this, &QDialog::reject);
-  ShowRowCount(CountPanel, *list_);
-  if (!Global.Settings.Text("MoveFileDir").empty()) SrcDirEditExit();
 }
 
 TViewMoveFileFrm::~TViewMoveFileFrm() { Global.QueryFileInUse = queryFileWas_; }
 
-DataSet& TViewMoveFileFrm::Rows() { return *list_; }
+void TViewMoveFileFrm::showEvent(QShowEvent* event) {
+  TFileManagerBodyFrm::showEvent(event);
+  if (prepared_) return;
+  prepared_ = true;
+  SrcDirEdit->setFocus();
+  if (!Global.Settings.Text("MoveFileDir").empty()) SrcDirEditExit();
+}
 
-void TViewMoveFileFrm::OpenList() {
-  try {
-    list_->Close();
-    list_->SetDatabaseName(folder_);
-    list_->SetRequestLive(false);
-    list_->SetSQL("Select * from `FileMgr`");
-    list_->Open();
-  } catch (const DbError&) {
+void TViewMoveFileFrm::ReadFolder(const std::string& folder) {
+  folder_ = folder;
+  if (folder.empty()) {
+    SetListDatabase(std::nullopt);
+  } else {
+    SetListDatabase(folder);
+    HideMissingFileMgrColumns(folder);
   }
-  FileManagerDBGrid->DataChanged();
-  ShowRowCount(CountPanel, *list_);
+  OpenFileMgrQuery();
+  // The row of the open data file, when this folder holds it.
+  SelectOpenDataFile();
 }
 
 void TViewMoveFileFrm::SrcDirEditExit() {
   const std::string typed = TrimmedEditText(SrcDirEdit);
   if (typed.empty()) return;
   const std::string folder = AddPathBackslash(typed);
-  if (folder == folder_ && list_->Active()) return;
+  if (folder == folder_ && Rows().Active()) return;
   SrcDirEdit->setText(QtFromBig5(folder));
-  list_->Close();
-  FileManagerDBGrid->DataChanged();
-  ShowRowCount(CountPanel, *list_);
+  ReadFolder({});
   if (!CheckBrowsedFolder(folder)) return;
-  folder_ = folder;
-  OpenList();
+  ReadFolder(folder);
 }
 
 void TViewMoveFileFrm::FillRowsFromFiles(const std::string& sql, const char* choice) {
@@ -263,7 +205,7 @@ void TViewMoveFileFrm::FillRowsFromFiles(const std::string& sql, const char* cho
       button->setEnabled(std::string(name) == choice);
     }
   form.exec();
-  OpenList();
+  ReadFolder(folder_);
 }
 
 void TViewMoveFileFrm::RereadBtnClick() {
@@ -280,7 +222,7 @@ void TViewMoveFileFrm::RereadBtnClick() {
 }
 
 void TViewMoveFileFrm::RereadFileMgrMenuItemClick() {
-  if (folder_.empty() || !list_->Active()) return;
+  if (folder_.empty() || !Rows().Active()) return;
   FillRowsFromFiles("Select * from `FileMgr`", "AllRBtn");
 }
 

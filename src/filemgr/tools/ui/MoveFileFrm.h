@@ -12,6 +12,7 @@
 #include <vector>
 
 #include "common/forms/ui/MKGridModel.h"
+#include "filemgr/ui/FileManagerBodyFrm.h"
 
 class QHBoxLayout;
 class QLabel;
@@ -19,10 +20,6 @@ class QLineEdit;
 class QPushButton;
 
 namespace vyr {
-
-class DataSet;
-class Query;
-class TMKGrid;
 
 // The registry columns the tool windows list (titles as the file manager
 // shows them), read-only unless editable.
@@ -36,28 +33,32 @@ QHBoxLayout* FolderPickLine(QDialog* form, const char* label, const std::string&
                             const char* buttonName, const char* title, QLineEdit*& edit, QPushButton*& button,
                             std::function<void()> picked = {});
 
-class TMoveFileFrm : public QDialog {
- public:
-  // rows: the file manager's listing, which the window shows and moves from;
-  // chosen: the rows chosen there.
-  TMoveFileFrm(DataSet& rows, const std::vector<std::string>& chosen, QWidget* owner = nullptr);
+class TMoveFileFrm : public TFileManagerBodyFrm {
+  Q_OBJECT
 
-  void OKSBtnClick();
+ public:
+  // Lists the registry through the file-list filters; the row of the open
+  // data file starts chosen.
+  explicit TMoveFileFrm(QWidget* owner = nullptr);
+
+  void OKSBtnClick() override;
   // Files moved by the last OK.
   int Moved() const { return moved_; }
 
- private:
-  void ShowCount();
+ protected:
+  void showEvent(QShowEvent* event) override;
 
-  DataSet& rows_;
+ private:
   int moved_ = 0;
-  TMKGrid* FileManagerDBGrid;
+  bool prepared_ = false;
   QLineEdit* ObjDirEdit;
-  QLabel *CountPanel, *FileBakLabel;
-  QPushButton *FilePathSBtn, *OKSBtn, *CancelSBtn;
+  QLabel* FileBakLabel;
+  QPushButton* FilePathSBtn;
 };
 
-class TViewMoveFileFrm : public QDialog {
+class TViewMoveFileFrm : public TFileManagerBodyFrm {
+  Q_OBJECT
+
  public:
   explicit TViewMoveFileFrm(QWidget* owner = nullptr);
   ~TViewMoveFileFrm() override;
@@ -68,21 +69,22 @@ class TViewMoveFileFrm : public QDialog {
   void RereadBtnClick();
   // 填補檔案管理資訊 over every row of the registry read.
   void RereadFileMgrMenuItemClick();
-  DataSet& Rows();
+
+ protected:
+  void showEvent(QShowEvent* event) override;
 
  private:
   // Fills the rows of sql (the registry read) from their data files with
   // only the given choice of the loader open.
   void FillRowsFromFiles(const std::string& sql, const char* choice);
-  void OpenList();
+  // Lists the registry of folder (none: nothing listed).
+  void ReadFolder(const std::string& folder);
 
-  std::unique_ptr<Query> list_;
   std::string folder_;
   bool queryFileWas_ = false;
-  TMKGrid* FileManagerDBGrid;
+  bool prepared_ = false;
   QLineEdit* SrcDirEdit;
-  QLabel* CountPanel;
-  QPushButton *FilePathSBtn, *RereadBtn, *ExitBtn;
+  QPushButton *FilePathSBtn, *RereadBtn;
 };
 
 }  // namespace vyr
