@@ -147,6 +147,44 @@ TEST_F(OfficeExportPathTest, TwoFormsFillTheirSheetsOfOneWorkbook) {
   EXPECT_EQ(test::WorkbookCells(path, 2).at("A6"), "s:貨品6");
 }
 
+// A batch of data files previewed from the file manager is composed in
+// numbered folders that are gone once composed: the workbook is filled from
+// the shown data file read again, and the preview keeps its pages.
+TEST_F(OfficeExportPathTest, ABatchPreviewFillsTheWorkbookFromTheShownDataFile) {
+  ExcelSheet inv;
+  inv.Name = "INV";
+  inv.Rows[1][1].Text = "<5>";
+  inv.Rows[2][1].Text = "[2]";
+  inv.LastRow = 2, inv.LastColumn = 1;
+  ASSERT_TRUE(WriteExcelSheets(Folder() + "IMP.XLSX", {inv}));
+  const std::string one = NewWorkingSet("one"), two = NewWorkingSet("two");
+  PutEntry(one, 5, "FILE-ONE");
+  AddItem(one, {"1", "GOODS-ONE"});
+  PutEntry(two, 5, "FILE-TWO");
+  AddItem(two, {"1", "GOODS-TWO"});
+  AddItem(two, {"2", "GOODS-THREE"});
+  ASSERT_TRUE(WriteDataFile(one, Folder() + "one.DBD"));
+  ASSERT_TRUE(WriteDataFile(two, Folder() + "two.DBD"));
+
+  composer = NewComposer({"INV"});
+  composer->DataFileList = {Folder() + "one.DBD", Folder() + "two.DBD"};
+  composer->SetDataFolder(SubFolder("DataX"));
+  composer->ComposeOnShow = composer->PreviewJob = true;
+  ASSERT_TRUE(composer->ComposePages());
+  TAdjustViewForm view(*composer);
+  ASSERT_TRUE(view.ComposeAndShowFirstPage());
+  view.ChooseDataFile(1);
+  ASSERT_TRUE(view.ExportPagesByKind(out + "second.xlsx", 6, 1, 0));
+  EXPECT_TRUE(ui->Messages().empty());
+  const auto cells = test::WorkbookCells(Big5ToUtf8(out + "second.xlsx"), 1);
+  EXPECT_EQ(cells.at("A1"), "s:FILE-TWO");
+  EXPECT_EQ(cells.at("A2"), "s:GOODS-TWO");
+  EXPECT_EQ(cells.at("A3"), "s:GOODS-THREE");
+  EXPECT_FALSE(std::filesystem::exists(FolderPath() / "DataXXLS"));
+  EXPECT_FALSE(PageRows(*composer, 0, 0).empty());
+  EXPECT_FALSE(PageRows(*composer, 1, 0).empty());
+}
+
 // While a page is written, each row shows the page's caption with a row of
 // ">" that grows by one and starts again once it fills the status panel.
 TEST_F(OfficeExportPathTest, TheWordProgressRowGrowsWithEveryRow) {
