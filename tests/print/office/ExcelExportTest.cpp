@@ -5,7 +5,9 @@
 #include <gtest/gtest.h>
 #include <xlsxwriter.h>
 
+#include <algorithm>
 #include <cstdio>
+#include <tuple>
 
 #include "platform/text/Big5.h"
 #include "platform/text/TextCodec.h"
@@ -258,6 +260,24 @@ TEST(ExcelConversionTest, AStopEndsThePassWithWhatWasWritten) {
 // Colours named by palette index or theme slot (with a tint) read as RGB;
 // a workbook's own palette wins, and the theme's text colour on a font is
 // the default colour.
+// Cell references of the sheet at or below an inserted row move down with
+// their cells; everything else in a formula stays.
+TEST(ExcelFormulaRowsTest, ReferencesAtOrBelowTheInsertedRowMoveDown) {
+  const struct {
+    std::string formula, shifted;
+  } cases[] = {
+      {"SUM(A2:A3)", "SUM(A2:A4)"},
+      {"SUM(A1:B2)", "SUM(A1:B2)"},
+      {"$B$5*2+B$3-$C4", "$B$6*2+B$4-$C5"},
+      {"A9&\"A9\"", "A10&\"A9\""},
+      {"LOG10(XFD3)", "LOG10(XFD4)"},
+      {"PACK!A9+'INV'!A9+inv!B9+'It''s'!C9", "PACK!A9+'INV'!A10+inv!B10+'It''s'!C9"},
+      {"Rate1*A3", "Rate1*A4"},
+      {"TODAY()", "TODAY()"},
+  };
+  for (const auto& c : cases) EXPECT_EQ(ShiftExcelFormulaRows(c.formula, "INV", 3), c.shifted) << c.formula;
+}
+
 TEST(ExcelCellFormatsTest, PaletteAndThemeColoursReadAsRgb) {
   const std::string styles = R"(<styleSheet>
     <colors><indexedColors><rgbColor rgb="FF000000"/><rgbColor rgb="FF123456"/></indexedColors></colors>
@@ -453,6 +473,7 @@ TEST_F(ExcelExportTest, TheDefinitionsLookGoesWithItsSheetAndAddedItemRows) {
   inv.Rows[2][1].Format = item;
   inv.Rows[2][3].Format = item;  // a cell with a look and no value
   inv.Merges.push_back({1, 1, 1, 3});
+  inv.Merges.push_back({2, 2, 2, 3});
   inv.ColumnWidths[1] = 30;
   inv.RowHeights[2] = 24;
   // A comment and a validation of the item row go with each added item row;
@@ -480,7 +501,11 @@ TEST_F(ExcelExportTest, TheDefinitionsLookGoesWithItsSheetAndAddedItemRows) {
   }
   EXPECT_EQ(TextAt(out, 3, 1), "A2");
   EXPECT_EQ(out.Find(4, 1)->Format, ExcelCellFormat{});
-  EXPECT_EQ(out.Merges, (std::vector<ExcelMerge>{{1, 1, 1, 3}}));
+  std::vector<ExcelMerge> merges = out.Merges;
+  std::sort(merges.begin(), merges.end(), [](const ExcelMerge& a, const ExcelMerge& b) {
+    return std::tie(a.FirstRow, a.FirstColumn) < std::tie(b.FirstRow, b.FirstColumn);
+  });
+  EXPECT_EQ(merges, (std::vector<ExcelMerge>{{1, 1, 1, 3}, {2, 2, 2, 3}, {3, 2, 3, 3}}));
   EXPECT_NEAR(out.ColumnWidths.at(1), 30, 0.01);
   std::vector<std::string> comments;
   for (const ExcelComment& comment : out.Comments)
