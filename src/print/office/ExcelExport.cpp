@@ -709,6 +709,9 @@ void InsertExcelRow(ExcelSheet& sheet, int row, int formatRow) {
   moveDown(sheet.Rows);
   moveDown(sheet.RowHeights);
   moveDown(sheet.RowFormats);
+  std::set<int> hiddenRows;
+  for (const int hidden : sheet.HiddenRows) hiddenRows.insert(hidden >= row ? hidden + 1 : hidden);
+  sheet.HiddenRows = std::move(hiddenRows);
   for (auto* ranges : {&sheet.Merges, &sheet.PageSetup.PrintAreas})
     for (ExcelMerge& range : *ranges) {
       if (range.FirstRow >= row) ++range.FirstRow;

@@ -7,6 +7,7 @@
 #include <functional>
 #include <map>
 #include <memory>
+#include <set>
 #include <string>
 #include <vector>
 
@@ -200,6 +201,7 @@ struct ExcelSheet {
   std::vector<ExcelMerge> Merges;
   std::map<int, double> ColumnWidths;  // column → width in characters, as Excel shows it
   std::map<int, double> RowHeights;    // row → fixed height in points
+  std::set<int> HiddenRows, HiddenColumns;
   // The formats of whole columns and rows, which cells without a format of
   // their own take.
   std::map<int, ExcelCellFormat> ColumnFormats, RowFormats;

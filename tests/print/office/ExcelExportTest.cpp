@@ -373,6 +373,9 @@ TEST_F(ExcelExportTest, TheFilledSheetReplacesItsNamesakeAndKeepsTheOthers) {
   above.Operator = "greaterThan";
   above.Formula1 = "B1";
   notes.Validations = {list, whole, above};
+  // And its hidden rows and columns.
+  notes.HiddenRows = {4};
+  notes.HiddenColumns = {5, 6};
   ASSERT_TRUE(WriteExcelSheets(request.OutputFile, {notes, old}));
   FakeValues values = Values();
   std::vector<std::string> statuses;
@@ -390,6 +393,8 @@ TEST_F(ExcelExportTest, TheFilledSheetReplacesItsNamesakeAndKeepsTheOthers) {
   ASSERT_TRUE(ReadExcelSheets(request.OutputFile, written));
   EXPECT_EQ(written[0].Comments, notes.Comments);
   EXPECT_EQ(written[0].Validations, notes.Validations);
+  EXPECT_EQ(written[0].HiddenRows, notes.HiddenRows);
+  EXPECT_EQ(written[0].HiddenColumns, notes.HiddenColumns);
   EXPECT_EQ(test::WorkbookCells(path, 2), (std::map<std::string, std::string>{{"A1", "s:貨名 電腦零件"},
                                                                               {"A2", "s:A1"},
                                                                               {"B2", "s:5"},
@@ -476,6 +481,9 @@ TEST_F(ExcelExportTest, TheDefinitionsLookGoesWithItsSheetAndAddedItemRows) {
   inv.Merges.push_back({2, 2, 2, 3});
   inv.ColumnWidths[1] = 30;
   inv.RowHeights[2] = 24;
+  // The total row stays hidden below the added item row, and so does a column.
+  inv.HiddenRows = {3};
+  inv.HiddenColumns = {5};
   // A comment and a validation of the item row go with each added item row;
   // those below move down.
   inv.Comments = {{2, 2, "Ann", "qty", false}, {3, 1, "Ann", "sum", false}};
@@ -507,6 +515,8 @@ TEST_F(ExcelExportTest, TheDefinitionsLookGoesWithItsSheetAndAddedItemRows) {
   });
   EXPECT_EQ(merges, (std::vector<ExcelMerge>{{1, 1, 1, 3}, {2, 2, 2, 3}, {3, 2, 3, 3}}));
   EXPECT_NEAR(out.ColumnWidths.at(1), 30, 0.01);
+  EXPECT_EQ(out.HiddenRows, std::set<int>{4});
+  EXPECT_EQ(out.HiddenColumns, std::set<int>{5});
   std::vector<std::string> comments;
   for (const ExcelComment& comment : out.Comments)
     comments.push_back(std::string(1, static_cast<char>('A' + comment.Column - 1)) +
