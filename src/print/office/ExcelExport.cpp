@@ -10,6 +10,7 @@
 #include <pugixml.hpp>
 
 #include <algorithm>
+#include <cctype>
 #include <cstdlib>
 #include <cstring>
 #include <optional>
@@ -284,7 +285,8 @@ class SheetConversion {
       rowWroteBody_ = false;
       for (int c = 1; c <= sheet_.LastColumn && !Stopped(); ++c) {
         const ExcelCell* cell = sheet_.Find(r, c);
-        if (!cell || cell->IsNumber) continue;
+        // A formula holds no codes: it stays as the definition has it.
+        if (!cell || cell->IsNumber || !cell->Formula.empty()) continue;
         const std::string text = TrimRight(cell->Text);
         if (text.empty()) continue;
         if (hasBody_ && ConvertFieldCell(c, r, text)) {
@@ -340,7 +342,7 @@ class SheetConversion {
   // The code of a cell holding "[" and "]": the text between the first of
   // each; false for any other cell.
   static bool FieldCode(const ExcelCell& cell, std::string& number, std::string& modifier) {
-    if (cell.IsNumber) return false;
+    if (cell.IsNumber || !cell.Formula.empty()) return false;
     const std::size_t open = Big5Find(cell.Text, "["), close = Big5Find(cell.Text, "]");
     if (open == std::string::npos || close == std::string::npos) return false;
     const std::string code = close > open ? cell.Text.substr(open + 1, close - open - 1) : std::string();
@@ -424,6 +426,7 @@ class SheetConversion {
     if (itemRow_ > 0 && hasBody_ && replace && r != itemRow_ && (!rowWroteBody_ || r >= itemRow_ + outRows_))
       InsertRowAt(r);
     ExcelCell& cell = sheet_.Rows[r][c];
+    cell.Formula.clear();
     if (replace || cell.IsNumber) {
       cell.Text.clear();
       cell.Underline.clear();
@@ -594,6 +597,84 @@ class SheetConversion {
 
 }  // namespace
 
+namespace {
+
+bool IsNameChar(char ch) {
+  return std::isalnum(static_cast<unsigned char>(ch)) || ch == '_' || ch == '.' ||
+         static_cast<unsigned char>(ch) >= 0x80;
+}
+
+// The sheet a reference that ends at "!" names: 'Two words'!A1 or Name!A1.
+std::string SheetBefore(const std::string& formula, std::size_t bang) {
+  if (bang == 0) return {};
+  std::size_t end = bang;
+  if (formula[end - 1] == '\'') {
+    std::string name;
+    for (std::size_t i = end - 1; i-- > 0;) {
+      if (formula[i] != '\'') {
+        name.insert(name.begin(), formula[i]);
+      } else if (i > 0 && formula[i - 1] == '\'') {
+        name.insert(name.begin(), '\'');
+        --i;
+      } else {
+        break;
+      }
+    }
+    return name;
+  }
+  std::size_t start = end;
+  while (start > 0 && IsNameChar(formula[start - 1])) --start;
+  return formula.substr(start, end - start);
+}
+
+}  // namespace
+
+std::string ShiftExcelFormulaRows(const std::string& formula, const std::string& sheetName, int row) {
+  std::string out;
+  out.reserve(formula.size() + 4);
+  std::size_t i = 0;
+  while (i < formula.size()) {
+    const char ch = formula[i];
+    // Texts in quotes and sheet names in apostrophes stay as they are.
+    if (ch == '"' || ch == '\'') {
+      const std::size_t close = formula.find(ch, i + 1);
+      const std::size_t end = close == std::string::npos ? formula.size() : close + 1;
+      out.append(formula, i, end - i);
+      i = end;
+      continue;
+    }
+    if (i > 0 && (IsNameChar(formula[i - 1]) || formula[i - 1] == '$')) {
+      out += ch;
+      ++i;
+      continue;
+    }
+    // A cell reference: [$]letters[$]digits, not followed by a name
+    // character or "(" (a function or a defined name).
+    std::size_t p = i;
+    if (p < formula.size() && formula[p] == '$') ++p;
+    const std::size_t letters = p;
+    while (p < formula.size() && std::isalpha(static_cast<unsigned char>(formula[p])) && p - letters < 4) ++p;
+    const std::size_t letterCount = p - letters;
+    if (p < formula.size() && formula[p] == '$') ++p;
+    const std::size_t digits = p;
+    while (p < formula.size() && std::isdigit(static_cast<unsigned char>(formula[p]))) ++p;
+    const bool reference = letterCount >= 1 && letterCount <= 3 && p > digits && p - digits <= 7 &&
+                           (p == formula.size() || (!IsNameChar(formula[p]) && formula[p] != '('));
+    if (!reference) {
+      out += ch;
+      ++i;
+      continue;
+    }
+    const bool here =
+        i == 0 || formula[i - 1] != '!' || Big5SameText(Utf8ToBig5(SheetBefore(formula, i - 1)), sheetName);
+    const int number = std::atoi(formula.substr(digits, p - digits).c_str());
+    out.append(formula, i, digits - i);
+    out += std::to_string(here && number >= row ? number + 1 : number);
+    i = p;
+  }
+  return out;
+}
+
 void CopyExcelCell(const ExcelCell& from, ExcelCell& out) {
   if (from.IsNumber || !from.Text.empty())
     out = from;
@@ -612,6 +693,11 @@ void InsertExcelRow(ExcelSheet& sheet, int row, int formatRow) {
   const auto rowFormat = sheet.RowFormats.find(formatRow);
   const std::optional<ExcelCellFormat> formatOfRow =
       rowFormat != sheet.RowFormats.end() ? std::optional<ExcelCellFormat>(rowFormat->second) : std::nullopt;
+  // The item row's merged cells within the row are merged in the new row too.
+  std::vector<ExcelMerge> rowMerges;
+  for (const ExcelMerge& range : sheet.Merges)
+    if (formatRow > 0 && range.FirstRow == formatRow && range.LastRow == formatRow)
+      rowMerges.push_back({row, range.FirstColumn, row, range.LastColumn});
   const auto moveDown = [row](auto& byRow) {
     std::vector<typename std::remove_reference_t<decltype(byRow)>::node_type> below;
     for (auto at = byRow.lower_bound(row); at != byRow.end();) below.push_back(byRow.extract(at++));
@@ -623,11 +709,19 @@ void InsertExcelRow(ExcelSheet& sheet, int row, int formatRow) {
   moveDown(sheet.Rows);
   moveDown(sheet.RowHeights);
   moveDown(sheet.RowFormats);
+  std::set<int> hiddenRows;
+  for (const int hidden : sheet.HiddenRows) hiddenRows.insert(hidden >= row ? hidden + 1 : hidden);
+  sheet.HiddenRows = std::move(hiddenRows);
   for (auto* ranges : {&sheet.Merges, &sheet.PageSetup.PrintAreas})
     for (ExcelMerge& range : *ranges) {
       if (range.FirstRow >= row) ++range.FirstRow;
       if (range.LastRow >= row) ++range.LastRow;
     }
+  sheet.Merges.insert(sheet.Merges.end(), rowMerges.begin(), rowMerges.end());
+  // Formulas follow the cells they name, as Excel moves them on an insert.
+  for (auto& [number, cells] : sheet.Rows)
+    for (auto& [column, cell] : cells)
+      if (!cell.Formula.empty()) cell.Formula = ShiftExcelFormulaRows(cell.Formula, sheet.Name, row);
   MoveExcelPictures(sheet.Pictures, row, 1);
   MoveExcelCellNotes(sheet, row, formatRow);
   if (!formatCells.empty()) sheet.Rows[row] = std::move(formatCells);
@@ -911,7 +1005,8 @@ bool ExportFormToExcel(const ExcelExportRequest& request, ExcelFormValues& value
   std::string definitionPath;
   bool legacy = false;
   std::string why;
-  if (!ReadExcelTemplate(request.DefinitionPath, definition, definitionPath, legacy, &why)) {
+  // The definition's formulas stay formulas in the filled sheet.
+  if (!ReadExcelTemplate(request.DefinitionPath, definition, definitionPath, legacy, &why, true)) {
     ShowMessageBox("開啟 "_b5 + definitionPath + " Excel 檔案失敗。"_b5 + WorkbookRefusal(why), mtError, mbOK,
                    0);
     return false;

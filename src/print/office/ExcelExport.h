@@ -7,6 +7,7 @@
 #include <functional>
 #include <map>
 #include <memory>
+#include <set>
 #include <string>
 #include <vector>
 
@@ -200,6 +201,7 @@ struct ExcelSheet {
   std::vector<ExcelMerge> Merges;
   std::map<int, double> ColumnWidths;  // column → width in characters, as Excel shows it
   std::map<int, double> RowHeights;    // row → fixed height in points
+  std::set<int> HiddenRows, HiddenColumns;
   // The formats of whole columns and rows, which cells without a format of
   // their own take.
   std::map<int, ExcelCellFormat> ColumnFormats, RowFormats;
@@ -215,9 +217,15 @@ struct ExcelSheet {
 void CopyExcelCell(const ExcelCell& from, ExcelCell& out);
 
 // Moves the rows from row on one row down, with their heights, formats, the
-// merged ranges, comments, validations and the pictures below; the new row takes the formats and the height
-// of formatRow (counted before the move; 0: none), without values.
+// merged ranges, comments, validations, pictures and formula references below; the new row takes the
+// formats, the height and the merged cells of formatRow (counted before the move; 0: none), without values.
 void InsertExcelRow(ExcelSheet& sheet, int row, int formatRow);
+
+// A formula (UTF-8, without "=") of the sheet named sheetName (Big5) after
+// a row was inserted at row: each cell reference of that sheet at or below
+// the row points one row further down, as Excel moves it; references to
+// other sheets, texts in quotes, names and functions stay.
+std::string ShiftExcelFormulaRows(const std::string& formula, const std::string& sheetName, int row);
 
 // What a template or an output workbook read whole may hold: a real one
 // has some thousands of cells (an output workbook gathers a row for each

@@ -395,6 +395,9 @@ void ReadExcelSheetLayout(const std::string& sheetXml, const std::vector<ExcelCe
     const int last = std::min(column.attribute("max").as_int(), 16384);
     if (const ExcelCellFormat* format = formatOf(column.attribute("style")))
       columnFormats.push_back({column.attribute("min").as_int(), last, format});
+    if (LayoutOn(column.attribute("hidden")))
+      for (int c = std::max(column.attribute("min").as_int(), 1); c <= last; ++c)
+        sheet.HiddenColumns.insert(c);
     if (!column.attribute("width") || !LayoutOn(column.attribute("customWidth"))) continue;
     // The part keeps the width with the cell padding the writer adds again.
     const double width = std::max(0.0, column.attribute("width").as_double() - 0.7109375);
@@ -404,6 +407,7 @@ void ReadExcelSheetLayout(const std::string& sheetXml, const std::vector<ExcelCe
     const int r = row.attribute("r").as_int();
     if (r > 0 && LayoutOn(row.attribute("customHeight")))
       sheet.RowHeights[r] = row.attribute("ht").as_double();
+    if (r > 0 && LayoutOn(row.attribute("hidden"))) sheet.HiddenRows.insert(r);
     if (const ExcelCellFormat* format = formatOf(row.attribute("s"));
         r > 0 && format && LayoutOn(row.attribute("customFormat")))
       sheet.RowFormats[r] = *format;
@@ -571,19 +575,26 @@ void WriteExcelSheetLayout(lxw_worksheet* worksheet, const ExcelSheet& sheet, Ex
   for (const auto& [column, format] : sheet.ColumnFormats) columns.insert(column);
   for (const auto& [row, height] : sheet.RowHeights) rows.insert(row);
   for (const auto& [row, format] : sheet.RowFormats) rows.insert(row);
+  columns.insert(sheet.HiddenColumns.begin(), sheet.HiddenColumns.end());
+  rows.insert(sheet.HiddenRows.begin(), sheet.HiddenRows.end());
   for (int column : columns) {
     const auto width = sheet.ColumnWidths.find(column);
     const auto format = sheet.ColumnFormats.find(column);
-    worksheet_set_column(worksheet, static_cast<lxw_col_t>(column - 1), static_cast<lxw_col_t>(column - 1),
-                         width != sheet.ColumnWidths.end() ? width->second : LXW_DEF_COL_WIDTH,
-                         format != sheet.ColumnFormats.end() ? formats.Get(format->second) : nullptr);
+    lxw_row_col_options hidden{1, 0, 0};
+    worksheet_set_column_opt(worksheet, static_cast<lxw_col_t>(column - 1),
+                             static_cast<lxw_col_t>(column - 1),
+                             width != sheet.ColumnWidths.end() ? width->second : LXW_DEF_COL_WIDTH,
+                             format != sheet.ColumnFormats.end() ? formats.Get(format->second) : nullptr,
+                             sheet.HiddenColumns.count(column) ? &hidden : nullptr);
   }
   for (int row : rows) {
     const auto height = sheet.RowHeights.find(row);
     const auto format = sheet.RowFormats.find(row);
-    worksheet_set_row(worksheet, static_cast<lxw_row_t>(row - 1),
-                      height != sheet.RowHeights.end() ? height->second : LXW_DEF_ROW_HEIGHT,
-                      format != sheet.RowFormats.end() ? formats.Get(format->second) : nullptr);
+    lxw_row_col_options hidden{1, 0, 0};
+    worksheet_set_row_opt(worksheet, static_cast<lxw_row_t>(row - 1),
+                          height != sheet.RowHeights.end() ? height->second : LXW_DEF_ROW_HEIGHT,
+                          format != sheet.RowFormats.end() ? formats.Get(format->second) : nullptr,
+                          sheet.HiddenRows.count(row) ? &hidden : nullptr);
   }
   const ExcelSheetView& view = sheet.View;
   if (view.Zoom >= 10 && view.Zoom <= 400) worksheet_set_zoom(worksheet, static_cast<uint16_t>(view.Zoom));

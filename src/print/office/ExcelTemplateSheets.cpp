@@ -50,12 +50,12 @@ std::string FindExcelTemplate(const std::string& path) {
 }
 
 bool ReadExcelTemplate(const std::string& path, std::vector<ExcelSheet>& sheets, std::string& found,
-                       bool& legacy, std::string* why) {
+                       bool& legacy, std::string* why, bool keepFormulas) {
   found = FindExcelTemplate(path);
   if (found.empty()) found = path;
   legacy = false;
   std::string refused;
-  if (ReadExcelSheets(found, sheets, &refused)) return true;
+  if (ReadExcelSheets(found, sheets, &refused, keepFormulas)) return true;
   // A workbook refused for its size is no old .XLS either.
   if (!refused.empty()) {
     if (why) *why = refused;

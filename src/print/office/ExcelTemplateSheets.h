@@ -19,8 +19,9 @@ std::string FindExcelTemplate(const std::string& path);
 // cells only, and legacy says so. found is the file read. False when no
 // readable workbook is there; why, when given, then holds the limit a
 // workbook too large for reading went past (empty for any other failure).
+// With keepFormulas the formulas of a workbook's cells are kept.
 bool ReadExcelTemplate(const std::string& path, std::vector<ExcelSheet>& sheets, std::string& found,
-                       bool& legacy, std::string* why = nullptr);
+                       bool& legacy, std::string* why = nullptr, bool keepFormulas = false);
 
 // Puts a copy of the template sheet, named name, into the workbook: a sheet
 // of that name (in any letter case) among others is deleted and the copy

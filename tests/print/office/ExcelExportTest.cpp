@@ -5,7 +5,9 @@
 #include <gtest/gtest.h>
 #include <xlsxwriter.h>
 
+#include <algorithm>
 #include <cstdio>
+#include <tuple>
 
 #include "platform/text/Big5.h"
 #include "platform/text/TextCodec.h"
@@ -258,6 +260,24 @@ TEST(ExcelConversionTest, AStopEndsThePassWithWhatWasWritten) {
 // Colours named by palette index or theme slot (with a tint) read as RGB;
 // a workbook's own palette wins, and the theme's text colour on a font is
 // the default colour.
+// Cell references of the sheet at or below an inserted row move down with
+// their cells; everything else in a formula stays.
+TEST(ExcelFormulaRowsTest, ReferencesAtOrBelowTheInsertedRowMoveDown) {
+  const struct {
+    std::string formula, shifted;
+  } cases[] = {
+      {"SUM(A2:A3)", "SUM(A2:A4)"},
+      {"SUM(A1:B2)", "SUM(A1:B2)"},
+      {"$B$5*2+B$3-$C4", "$B$6*2+B$4-$C5"},
+      {"A9&\"A9\"", "A10&\"A9\""},
+      {"LOG10(XFD3)", "LOG10(XFD4)"},
+      {"PACK!A9+'INV'!A9+inv!B9+'It''s'!C9", "PACK!A9+'INV'!A10+inv!B10+'It''s'!C9"},
+      {"Rate1*A3", "Rate1*A4"},
+      {"TODAY()", "TODAY()"},
+  };
+  for (const auto& c : cases) EXPECT_EQ(ShiftExcelFormulaRows(c.formula, "INV", 3), c.shifted) << c.formula;
+}
+
 TEST(ExcelCellFormatsTest, PaletteAndThemeColoursReadAsRgb) {
   const std::string styles = R"(<styleSheet>
     <colors><indexedColors><rgbColor rgb="FF000000"/><rgbColor rgb="FF123456"/></indexedColors></colors>
@@ -353,6 +373,9 @@ TEST_F(ExcelExportTest, TheFilledSheetReplacesItsNamesakeAndKeepsTheOthers) {
   above.Operator = "greaterThan";
   above.Formula1 = "B1";
   notes.Validations = {list, whole, above};
+  // And its hidden rows and columns.
+  notes.HiddenRows = {4};
+  notes.HiddenColumns = {5, 6};
   ASSERT_TRUE(WriteExcelSheets(request.OutputFile, {notes, old}));
   FakeValues values = Values();
   std::vector<std::string> statuses;
@@ -370,6 +393,8 @@ TEST_F(ExcelExportTest, TheFilledSheetReplacesItsNamesakeAndKeepsTheOthers) {
   ASSERT_TRUE(ReadExcelSheets(request.OutputFile, written));
   EXPECT_EQ(written[0].Comments, notes.Comments);
   EXPECT_EQ(written[0].Validations, notes.Validations);
+  EXPECT_EQ(written[0].HiddenRows, notes.HiddenRows);
+  EXPECT_EQ(written[0].HiddenColumns, notes.HiddenColumns);
   EXPECT_EQ(test::WorkbookCells(path, 2), (std::map<std::string, std::string>{{"A1", "s:貨名 電腦零件"},
                                                                               {"A2", "s:A1"},
                                                                               {"B2", "s:5"},
@@ -453,8 +478,12 @@ TEST_F(ExcelExportTest, TheDefinitionsLookGoesWithItsSheetAndAddedItemRows) {
   inv.Rows[2][1].Format = item;
   inv.Rows[2][3].Format = item;  // a cell with a look and no value
   inv.Merges.push_back({1, 1, 1, 3});
+  inv.Merges.push_back({2, 2, 2, 3});
   inv.ColumnWidths[1] = 30;
   inv.RowHeights[2] = 24;
+  // The total row stays hidden below the added item row, and so does a column.
+  inv.HiddenRows = {3};
+  inv.HiddenColumns = {5};
   // A comment and a validation of the item row go with each added item row;
   // those below move down.
   inv.Comments = {{2, 2, "Ann", "qty", false}, {3, 1, "Ann", "sum", false}};
@@ -480,8 +509,14 @@ TEST_F(ExcelExportTest, TheDefinitionsLookGoesWithItsSheetAndAddedItemRows) {
   }
   EXPECT_EQ(TextAt(out, 3, 1), "A2");
   EXPECT_EQ(out.Find(4, 1)->Format, ExcelCellFormat{});
-  EXPECT_EQ(out.Merges, (std::vector<ExcelMerge>{{1, 1, 1, 3}}));
+  std::vector<ExcelMerge> merges = out.Merges;
+  std::sort(merges.begin(), merges.end(), [](const ExcelMerge& a, const ExcelMerge& b) {
+    return std::tie(a.FirstRow, a.FirstColumn) < std::tie(b.FirstRow, b.FirstColumn);
+  });
+  EXPECT_EQ(merges, (std::vector<ExcelMerge>{{1, 1, 1, 3}, {2, 2, 2, 3}, {3, 2, 3, 3}}));
   EXPECT_NEAR(out.ColumnWidths.at(1), 30, 0.01);
+  EXPECT_EQ(out.HiddenRows, std::set<int>{4});
+  EXPECT_EQ(out.HiddenColumns, std::set<int>{5});
   std::vector<std::string> comments;
   for (const ExcelComment& comment : out.Comments)
     comments.push_back(std::string(1, static_cast<char>('A' + comment.Column - 1)) +

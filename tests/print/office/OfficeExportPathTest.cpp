@@ -3,6 +3,7 @@
 #include <QImage>
 #include <QToolButton>
 
+#include <algorithm>
 #include <filesystem>
 
 #include "common/Global.h"
@@ -145,6 +146,89 @@ TEST_F(OfficeExportPathTest, TwoFormsFillTheirSheetsOfOneWorkbook) {
   EXPECT_EQ(cells.at("B7"), "s:貨品6");
   EXPECT_EQ(cells.at("A8"), "s:END");
   EXPECT_EQ(test::WorkbookCells(path, 2).at("A6"), "s:貨品6");
+}
+
+// A batch of data files previewed from the file manager is composed in
+// numbered folders that are gone once composed: the workbook is filled from
+// the shown data file read again, and the preview keeps its pages.
+TEST_F(OfficeExportPathTest, ABatchPreviewFillsTheWorkbookFromTheShownDataFile) {
+  ExcelSheet inv;
+  inv.Name = "INV";
+  inv.Rows[1][1].Text = "<5>";
+  inv.Rows[2][1].Text = "[2]";
+  inv.LastRow = 2, inv.LastColumn = 1;
+  ASSERT_TRUE(WriteExcelSheets(Folder() + "IMP.XLSX", {inv}));
+  const std::string one = NewWorkingSet("one"), two = NewWorkingSet("two");
+  PutEntry(one, 5, "FILE-ONE");
+  AddItem(one, {"1", "GOODS-ONE"});
+  PutEntry(two, 5, "FILE-TWO");
+  AddItem(two, {"1", "GOODS-TWO"});
+  AddItem(two, {"2", "GOODS-THREE"});
+  ASSERT_TRUE(WriteDataFile(one, Folder() + "one.DBD"));
+  ASSERT_TRUE(WriteDataFile(two, Folder() + "two.DBD"));
+
+  composer = NewComposer({"INV"});
+  composer->DataFileList = {Folder() + "one.DBD", Folder() + "two.DBD"};
+  composer->SetDataFolder(SubFolder("DataX"));
+  composer->ComposeOnShow = composer->PreviewJob = true;
+  ASSERT_TRUE(composer->ComposePages());
+  TAdjustViewForm view(*composer);
+  ASSERT_TRUE(view.ComposeAndShowFirstPage());
+  view.ChooseDataFile(1);
+  ASSERT_TRUE(view.ExportPagesByKind(out + "second.xlsx", 6, 1, 0));
+  EXPECT_TRUE(ui->Messages().empty());
+  const auto cells = test::WorkbookCells(Big5ToUtf8(out + "second.xlsx"), 1);
+  EXPECT_EQ(cells.at("A1"), "s:FILE-TWO");
+  EXPECT_EQ(cells.at("A2"), "s:GOODS-TWO");
+  EXPECT_EQ(cells.at("A3"), "s:GOODS-THREE");
+  EXPECT_FALSE(std::filesystem::exists(FolderPath() / "DataXXLS"));
+  EXPECT_FALSE(PageRows(*composer, 0, 0).empty());
+  EXPECT_FALSE(PageRows(*composer, 1, 0).empty());
+}
+
+// The definition's formulas stay formulas: a total over the item block
+// grows with the added item rows and moves down below them, so the
+// workbook sums the items it holds; the item row's merged cells are merged
+// in every added item row too.
+TEST_F(OfficeExportPathTest, FormulasAndMergesOfTheDefinitionFollowTheItemRows) {
+  ExcelSheet inv;
+  inv.Name = "INV";
+  inv.Rows[1][1].Text = "NO";
+  inv.Rows[2][1].Text = "[1]";
+  inv.Rows[2][2].Text = "[2]";
+  inv.Rows[4][1].Formula = "SUM(A2:A3)";
+  inv.Rows[4][1].IsNumber = true;
+  inv.Rows[4][2].Formula = "TODAY()";
+  inv.Rows[4][2].IsNumber = true;
+  inv.Rows[4][2].Number = 46000;
+  inv.Rows[5][1].Formula = "A1&\"-\"&$A$4";
+  inv.Rows[5][1].Text = "NO-0";
+  inv.Merges = {{2, 2, 2, 3}, {1, 1, 1, 3}};
+  inv.LastRow = 5, inv.LastColumn = 3;
+  ASSERT_TRUE(WriteExcelSheets(Folder() + "IMP.XLSX", {inv}));
+
+  auto view = Preview({"INV"});
+  ASSERT_TRUE(view->ExportPagesByKind(out + "totals.xlsx", 6, 1, 0));
+  const std::string path = Big5ToUtf8(out + "totals.xlsx");
+  const auto cells = test::WorkbookCells(path, 1);
+  EXPECT_EQ(cells.at("A2"), "s:1");
+  EXPECT_EQ(cells.at("A7"), "s:6");
+  EXPECT_EQ(cells.at("B7"), "s:貨品6");
+  pugi::xml_document sheet;
+  ASSERT_TRUE(test::ParsePart(path, "xl/worksheets/sheet1.xml", sheet));
+  const auto formula = [&](const char* cell) {
+    return std::string(
+        sheet.select_node(("//c[@r='" + std::string(cell) + "']/f").c_str()).node().text().get());
+  };
+  EXPECT_EQ(formula("A9"), "SUM(A2:A8)");
+  EXPECT_EQ(formula("B9"), "TODAY()");
+  EXPECT_EQ(formula("A10"), "A1&\"-\"&$A$9");
+  std::vector<std::string> merges;
+  for (auto merge : sheet.select_nodes("//mergeCell"))
+    merges.push_back(merge.node().attribute("ref").value());
+  std::sort(merges.begin(), merges.end());
+  EXPECT_EQ(merges,
+            (std::vector<std::string>{"A1:C1", "B2:C2", "B3:C3", "B4:C4", "B5:C5", "B6:C6", "B7:C7"}));
 }
 
 // While a page is written, each row shows the page's caption with a row of

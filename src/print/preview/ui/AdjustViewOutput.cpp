@@ -14,11 +14,14 @@
 #include <QToolButton>
 
 #include <algorithm>
+#include <filesystem>
 
 #include "common/Global.h"
 #include "common/MessageBox.h"
 #include "common/SaveDialog.h"
 #include "common/datafile/DataFilePaths.h"
+#include "common/datafile/WorkFolders.h"
+#include "common/db/WorkTableHelpers.h"
 #include "common/files/ExportFileNames.h"
 #include "common/files/FileHelpers.h"
 #include "common/files/PathOptions.h"
@@ -32,6 +35,7 @@
 #include "common/text/Wording.h"
 #include "platform/db/Database.h"
 #include "platform/report/render/FontAliases.h"
+#include "platform/system/FileSystem.h"
 #include "platform/text/Big5.h"
 #include "platform/text/TextCodec.h"
 #include "platform/text/render/QtText.h"
@@ -86,6 +90,11 @@ class PreviewDeviceOutputs : public DeviceOutputs {
   TAdjustViewForm& form_;
 };
 
+// Removes a folder of work tables made for one output.
+void DropFolder(const std::string& folder) {
+  ClearWorkFolder(folder);
+  ForceRemoveDir(folder);
+}
 }  // namespace
 
 std::string TAdjustViewForm::ShownFormRef() const {
@@ -251,6 +260,29 @@ bool TAdjustViewForm::ExportPartsToOffice(int kind, const std::string& fileName,
   job.SourceFormFolder = composer_.SourceFormFolder;
   job.SourceFormTable = composer_.SourceFormTable;
   job.WorkFolder = composer_.WorkFolder();
+  // A workbook is filled from the data file itself. Outside the editors'
+  // folder the composer's tables may be gone (a batch of data files is
+  // composed in numbered folders removed afterwards), so the shown file is
+  // read again, into a folder of its own: the composer's folder keeps the
+  // preview's pages.
+  std::string reread;
+  if (kind >= kOutputExcel && !parts.empty() &&
+      AddPathBackslash(composer_.WorkFolder()) != AddPathBackslash(Global.WorkDataPath)) {
+    const std::vector<std::string> files = composer_.DataFileLines();
+    const int index = parts.front().DataFile;
+    const std::string dataFile =
+        index >= 0 && index < static_cast<int>(files.size()) ? files[index] : composer_.CurrentDataFilePath;
+    std::string base = composer_.WorkFolder();
+    if (!base.empty() && base.back() == kPathDelim) base.pop_back();
+    reread = base + "XLS" + kPathDelim;
+    std::error_code error;
+    std::filesystem::create_directories(ToFsPath(reread), error);
+    if (!LoadDBDToWorkFolder(dataFile, reread)) {
+      DropFolder(reread);
+      return false;
+    }
+    job.WorkFolder = reread;
+  }
   job.PageFolder = composer_.PageFolder();
   job.ResamplePicture = ResampleImageToDPI;
   job.Status = [this](const std::string& text) {
@@ -266,6 +298,7 @@ bool TAdjustViewForm::ExportPartsToOffice(int kind, const std::string& fileName,
   QApplication::setOverrideCursor(Qt::WaitCursor);
   const bool written = office(job);
   QApplication::restoreOverrideCursor();
+  if (!reread.empty()) DropFolder(reread);
   if (written) OutputFiles().push_back(job.WrittenFile.empty() ? job.FileName : job.WrittenFile);
   return written;
 }
