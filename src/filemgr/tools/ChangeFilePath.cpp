@@ -104,9 +104,27 @@ FolderChangeResult ChangeTableFolders(const FolderChangeTable& table, const Fold
     return result;
   }
   if (options.ChangePath && options.CopyMissing) {
+    // Every row now under the new folder gets its missing file from the old
+    // one, rows moved by an earlier run included.
+    std::vector<StoredRow> moved;
+    try {
+      Query rows(database);
+      rows.SetSQL("Select Distinct `" + table.FolderColumn + "`, `" + table.NameColumn + "` From `" +
+                  table.Table + "`");
+      rows.Open();
+      for (rows.First(); !rows.Eof(); rows.Next()) {
+        const std::string folder = rows.Fields(0).AsString();
+        if (folder.size() < newFolder.size() ||
+            Big5UpperCase(folder.substr(0, newFolder.size())) != Big5UpperCase(newFolder))
+          continue;
+        const std::string name = rows.Fields(1).AsString();
+        moved.push_back({oldFolder + folder.substr(newFolder.size()), name, folder, name});
+      }
+    } catch (const DbError&) {
+    }
     int number = 0;
-    for (const StoredRow& row : changed) {
-      if (options.Progress) options.Progress(++number, static_cast<int>(changed.size()));
+    for (const StoredRow& row : moved) {
+      if (options.Progress) options.Progress(++number, static_cast<int>(moved.size()));
       result.Copied += CopyMissingFile(row) ? 1 : 0;
     }
   }

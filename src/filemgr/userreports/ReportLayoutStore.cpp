@@ -319,6 +319,8 @@ void WriteLabelRows(DataSet& items, const ReportLayoutDocument& document) {
   }
 }
 
+void WriteLineRow(DataSet& items, const ReportLayoutDocument& document, const ReportLayoutLine& line);
+
 void WriteLineRows(DataSet& items, const ReportLayoutDocument& document) {
   const ReportLayout& layout = document.Layout;
   std::vector<int> kept;
@@ -334,28 +336,37 @@ void WriteLineRows(DataSet& items, const ReportLayoutDocument& document) {
     else
       items.Next();
   }
+  // A line row that cannot be posted is dropped and the save goes on.
   for (std::size_t i = 0; i < layout.Lines.size(); ++i) {
     if (!layout.LinePresent[i]) continue;
-    const ReportLayoutLine& line = layout.Lines[i];
-    if (items.Locate("SEQ", {Variant(line.Seq)})) {
-      items.Edit();
-    } else {
-      items.Append();
-      SetNewItemDefaults(items);
-      items.FieldByName("ReportName").SetAsString(document.ReportName);
-      items.FieldByName("SEQ").SetAsInteger(line.Seq);
+    try {
+      WriteLineRow(items, document, layout.Lines[i]);
+    } catch (const DbError&) {
+      items.Cancel();
     }
-    items.FieldByName("FieldName").SetAsString("直線"_b5);
-    items.FieldByName("DataType").SetAsString("L");
-    items.FieldByName("DataTop").SetAsInteger(line.Top - layout.Page.BandTop(line.Band));
-    items.FieldByName("DataLeft").SetAsInteger(line.Left - layout.Page.LeftMargin);
-    items.FieldByName("DataWidth").SetAsInteger(line.Width);
-    items.FieldByName("DataHeight").SetAsInteger(line.Height);
-    items.FieldByName("DataFontSize").SetAsInteger(line.Thickness);
-    items.FieldByName("DataFontStyle").SetAsInteger(line.Band);
-    items.FieldByName("FullName").SetAsBoolean(line.FillPage);
-    items.Post();
   }
+}
+
+void WriteLineRow(DataSet& items, const ReportLayoutDocument& document, const ReportLayoutLine& line) {
+  const ReportLayout& layout = document.Layout;
+  if (items.Locate("SEQ", {Variant(line.Seq)})) {
+    items.Edit();
+  } else {
+    items.Append();
+    SetNewItemDefaults(items);
+    items.FieldByName("ReportName").SetAsString(document.ReportName);
+    items.FieldByName("SEQ").SetAsInteger(line.Seq);
+  }
+  items.FieldByName("FieldName").SetAsString("直線"_b5);
+  items.FieldByName("DataType").SetAsString("L");
+  items.FieldByName("DataTop").SetAsInteger(line.Top - layout.Page.BandTop(line.Band));
+  items.FieldByName("DataLeft").SetAsInteger(line.Left - layout.Page.LeftMargin);
+  items.FieldByName("DataWidth").SetAsInteger(line.Width);
+  items.FieldByName("DataHeight").SetAsInteger(line.Height);
+  items.FieldByName("DataFontSize").SetAsInteger(line.Thickness);
+  items.FieldByName("DataFontStyle").SetAsInteger(line.Band);
+  items.FieldByName("FullName").SetAsBoolean(line.FillPage);
+  items.Post();
 }
 
 void WriteReportRow(DataSet& row, const ReportLayoutDocument& document) {
@@ -523,15 +534,28 @@ void WriteBackSettingsItems(ReportLayoutDocument& document) {
 
 void SaveReportLayout(ReportLayoutDocument& document, bool settingsItems) {
   if (settingsItems) WriteBackSettingsItems(document);
-  std::shared_ptr<Database> db = FindDatabase(MainDatabaseName());
-  db->RunInTransaction([&] {
-    std::unique_ptr<Query> row = OpenReportRows("FileRepM", document.ReportName, true);
-    if (!row->IsEmpty()) WriteReportRow(*row, document);
-    std::unique_ptr<Query> items = OpenReportRows("FileRepX", document.ReportName, true);
-    WriteLabelRows(*items, document);
-    WriteLineRows(*items, document);
-  });
+  // Row by row: an error stops the save and what was posted before it stays.
+  std::unique_ptr<Query> row = OpenReportRows("FileRepM", document.ReportName, true);
+  if (!row->IsEmpty()) WriteReportRow(*row, document);
+  std::unique_ptr<Query> items = OpenReportRows("FileRepX", document.ReportName, true);
+  WriteLabelRows(*items, document);
+  WriteLineRows(*items, document);
   document.Layout.Modified = false;
+}
+
+void WriteLayoutLine(const ReportLayoutDocument& document, const ReportLayoutLine& line) {
+  std::unique_ptr<Query> items = OpenReportRows("FileRepX", document.ReportName, true);
+  WriteLineRow(*items, document, line);
+}
+
+void DeleteLayoutLines(const std::string& reportName, const std::vector<int>& seqs) {
+  Query remove(MainDatabaseName());
+  remove.SetSQL("Delete From `FileRepX` Where (`ReportName` = :Name) and (`SEQ` = :Seq)");
+  for (const int seq : seqs) {
+    remove.ParamByName("Name").SetAsString(reportName);
+    remove.ParamByName("Seq").SetAsInteger(seq);
+    remove.ExecSQL();
+  }
 }
 
 ExportPositionCheck CheckExportPositions(ReportLayoutDocument& document) {

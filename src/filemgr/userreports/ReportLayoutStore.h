@@ -50,10 +50,16 @@ bool LoadReportLayout(const std::string& reportName, ReportLayoutDocument& docum
 void WriteBackSettingsItems(ReportLayoutDocument& document);
 
 // Writes the page parameters, the settings text, every label and every line
-// (lines removed from the page lose their rows) in one transaction; with
-// settingsItems the settings items are written back first. Throws DbError;
-// nothing is stored then. Clears Modified.
+// (lines removed from the page lose their rows) row by row; with
+// settingsItems the settings items are written back first. A line row that
+// cannot be posted is dropped; any other error stops the save with DbError,
+// the rows written before it staying. Clears Modified.
 void SaveReportLayout(ReportLayoutDocument& document, bool settingsItems = true);
+
+// A drawn line added to or deleted from the layout reaches FileRepX at once,
+// before any save.
+void WriteLayoutLine(const ReportLayoutDocument& document, const ReportLayoutLine& line);
+void DeleteLayoutLines(const std::string& reportName, const std::vector<int>& seqs);
 
 struct ExportPositionCheck {
   bool SomeSet = false;

@@ -3,8 +3,15 @@
 // again.
 #include <gtest/gtest.h>
 
+#include <QCheckBox>
+#include <QLineEdit>
+#include <QPlainTextEdit>
+#include <QPushButton>
+#include <QTest>
+
 #include "filemgr/tools/DataToolImport.h"
 #include "filemgr/tools/FileToolsFixture.h"
+#include "filemgr/tools/ui/DataToolFrm.h"
 #include "support/ScopedHooks.h"
 
 namespace vyr {
@@ -116,6 +123,24 @@ TEST_F(DataToolImportTest, AnUnreadableSourceStopsBeforeClearingAndNothingIsSave
   EXPECT_EQ(RunDataTool(run), DataToolOutcome::NoFiles);
   EXPECT_EQ(ui->Messages().back().Text, "要先輸入檔名才可執行 !");
   EXPECT_EQ(saves, 0);
+}
+
+TEST_F(DataToolImportTest, EnterInAnyControlOfTheWindowRunsTheImport) {
+  TDataToolFrm window;
+  window.show();
+  ASSERT_TRUE(window.OKBBtn->isEnabled());
+  window.OthersPanel->show();
+  window.EntryEdit->clear();
+  for (const char* name :
+       {"EntryEdit", "EntryCBox", "DefineCBox", "ItemCBox", "EntrySBtn", "ResetBBtn", "OthersMemo"}) {
+    SCOPED_TRACE(name);
+    auto* control = window.findChild<QWidget*>(name);
+    ASSERT_NE(control, nullptr);
+    const std::size_t shown = ui->Messages().size();
+    QTest::keyClick(control, Qt::Key_Return);
+    ASSERT_EQ(ui->Messages().size(), shown + 1);
+    EXPECT_EQ(ui->Messages().back().Text, "要先輸入檔名才可執行 !");
+  }
 }
 
 }  // namespace

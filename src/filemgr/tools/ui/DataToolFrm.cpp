@@ -57,7 +57,6 @@ TDataToolFrm::TDataToolFrm(QWidget* owner) : QDialog(owner) {
   const auto fileRow = [this](QGridLayout* grid, int row, const char* edit, const char* button) {
     auto* line = new QLineEdit(this);
     line->setObjectName(edit);
-    line->installEventFilter(this);
     auto* pick = new QPushButton("...", this);
     pick->setObjectName(button);
     pick->setAutoDefault(false);
@@ -103,7 +102,6 @@ TDataToolFrm::TDataToolFrm(QWidget* owner) : QDialog(owner) {
   auto* others = new QHBoxLayout(OthersPanel);
   OthersMemo = new QPlainTextEdit(OthersPanel);
   OthersMemo->setObjectName("OthersMemo");
-  OthersMemo->installEventFilter(this);
   AddOneSBtn = CaptionButton(OthersPanel, "AddOneSBtn", "+1", false);
   AddOneSBtn->setToolTip(Caption("增加一個檔案"));
   ClearSBtn = CaptionButton(OthersPanel, "ClearSBtn", "C", false);
@@ -131,6 +129,9 @@ TDataToolFrm::TDataToolFrm(QWidget* owner) : QDialog(owner) {
   connect(AddOneSBtn, &QPushButton::clicked, this, [this] { AddOneSBtnClick(); });
   connect(AdvanceBitBtn, &QPushButton::clicked, this, [this] { ShowDataToolProForm(this); });
   PrepareForm(this);
+  // The window sees every key first: Enter in a check box or on a button runs
+  // the import as it does in the edits.
+  for (QWidget* child : findChildren<QWidget*>()) child->installEventFilter(this);
   // The caption names the loaded file and why it may not be changed; such a
   // file takes nothing in.
   std::string caption;

@@ -202,11 +202,18 @@ TMergeDBDFrm::TMergeDBDFrm(QWidget* owner) : QDialog(owner) {
     fields->addWidget(line, row, 1);
     return line;
   };
+  const auto pick = [this, fields](const char* name, const char* hint, int row) {
+    QPushButton* button = CaptionButton(this, name, "...", false);
+    button->setToolTip(Caption(hint));
+    fields->addWidget(button, row, 2);
+    return button;
+  };
   CodeEdit = edit("CodeEdit", "代碼", 0);
   CodeEdit->setMaxLength(8);
   DescriptionEdit = edit("DescriptionEdit", "功 能 描 述", 1);
   DescriptionEdit->setMaxLength(40);
   EntryDBDDBEdit = edit("EntryDBDDBEdit", "表頭尾使用的檔案", 2);
+  EntryDBDSBtn = pick("EntryDBDSBtn", "選擇 DBD 資料檔", 2);
   ItemDBDDBMemo = new QPlainTextEdit(this);
   ItemDBDDBMemo->setObjectName("ItemDBDDBMemo");
   AddItemSBtn = CaptionButton(this, "AddItemSBtn", "+", false);
@@ -221,6 +228,7 @@ TMergeDBDFrm::TMergeDBDFrm(QWidget* owner) : QDialog(owner) {
   for (QCheckBox* box : {EntryCBox, MarkCBox, ItemCBox, PakgCBox}) boxes->addWidget(box);
   fields->addLayout(boxes, 4, 1);
   NewFileEdit = edit("NewFileEdit", "新檔名稱", 5);
+  NewFileSBtn = pick("NewFileSBtn", "選擇目的 DBD 資料檔", 5);
   auto* buttons = new QHBoxLayout;
   SaveBtn = CaptionButton(this, "SaveBtn", "存檔", false);
   DeleteBtn = CaptionButton(this, "DeleteBtn", "刪除", false);
@@ -235,6 +243,14 @@ TMergeDBDFrm::TMergeDBDFrm(QWidget* owner) : QDialog(owner) {
   connect(OkBtn, &QPushButton::clicked, this, [this] { OkBtnClick(); });
   connect(ExitBtn, &QPushButton::clicked, this, [this] { reject(); });
   connect(AddItemSBtn, &QPushButton::clicked, this, [this] { AddItemSBtnClick(); });
+  connect(EntryDBDSBtn, &QPushButton::clicked, this, [this] {
+    const std::string path = PickDataFile(FolderOfPath(EditPath(EntryDBDDBEdit)));
+    if (!path.empty()) EntryDBDDBEdit->setText(QtFromBig5(path));
+  });
+  connect(NewFileSBtn, &QPushButton::clicked, this, [this] {
+    const std::string path = ChooseMergeTarget(EditPath(NewFileEdit));
+    if (!path.empty()) NewFileEdit->setText(QtFromBig5(path));
+  });
   Reload({});
 }
 

@@ -54,7 +54,7 @@ class TMergeDBDFrm : public QDialog {
   QPlainTextEdit* ItemDBDDBMemo = nullptr;
   QCheckBox *EntryCBox = nullptr, *MarkCBox = nullptr, *ItemCBox = nullptr, *PakgCBox = nullptr;
   QPushButton *OkBtn = nullptr, *ExitBtn = nullptr, *SaveBtn = nullptr, *DeleteBtn = nullptr,
-              *AddItemSBtn = nullptr;
+              *AddItemSBtn = nullptr, *EntryDBDSBtn = nullptr, *NewFileSBtn = nullptr;
 
  private:
   void Reload(const std::string& code);

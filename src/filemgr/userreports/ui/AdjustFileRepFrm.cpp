@@ -257,8 +257,9 @@ void TAdjustFileRepFrm::ScalePageMenuItemClick() {
   // The same columns the definition window offers for sums.
   dialog.NumericFields =
       BuildReportFieldLists(document_.CustomFields, ReadMasterFormNames(Global.WorkMainPath)).Numeric;
-  if (dialog.exec() != QDialog::Accepted) return;
-  document_.Params = dialog.Params();
+  const bool accepted = dialog.exec() == QDialog::Accepted;
+  if (!accepted && !dialog.EditorsPosted()) return;
+  document_.Params = accepted ? dialog.Params() : dialog.PostedParams();
   document_.Settings = dialog.Settings();
   if (!SaveBtnClick(false) || closing_) return;
   Reload();
@@ -286,6 +287,13 @@ void TAdjustFileRepFrm::AddObjectMenuItemClick() {
   }
   TSetLineFrm dialog(Caption("新增直線"), line, layout.Page, false, this);
   if (dialog.exec() != QDialog::Accepted) return;
+  // The new line's row is written at once, before any save.
+  try {
+    WriteLayoutLine(document_, line);
+  } catch (const DbError& error) {
+    ShowMessageBox(error.what(), mtError, mbOK);
+    return;
+  }
   layout.AddLine(line);
   layout.Modified = true;
   BackImage->update();
@@ -306,9 +314,18 @@ void TAdjustFileRepFrm::UpdateObjectMenuItemClick() {
 void TAdjustFileRepFrm::DeleteObjectMenuItemClick() {
   ReportLayout& layout = document_.Layout;
   if (layout.PrimaryLine < 0) return;
+  // The deleted lines' rows leave the table at once.
+  std::vector<int> removed;
   for (std::size_t i = 0; i < layout.Lines.size(); ++i)
-    if (layout.HasLine(static_cast<int>(i)) && layout.Lines[i].Selected)
+    if (layout.HasLine(static_cast<int>(i)) && layout.Lines[i].Selected) {
+      removed.push_back(layout.Lines[i].Seq);
       layout.RemoveLine(static_cast<int>(i));
+    }
+  try {
+    DeleteLayoutLines(document_.ReportName, removed);
+  } catch (const DbError& error) {
+    ShowMessageBox(error.what(), mtError, mbOK);
+  }
   layout.PrimaryLine = -1;
   layout.Modified = true;
   BackImage->update();

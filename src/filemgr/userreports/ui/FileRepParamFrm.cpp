@@ -67,7 +67,7 @@ const BandDef kBands[] = {{"表頭區",
 
 TFileRepParamFrm::TFileRepParamFrm(const ReportPageParams& params, const std::string& settings,
                                    QWidget* parent)
-    : QDialog(parent), params_(params), settings_(settings) {
+    : QDialog(parent), params_(params), posted_(params), settings_(settings) {
   setObjectName("TFileRepParamFrm");
   setWindowTitle(Caption("設定列印參數"));
   auto* layout = new QVBoxLayout(this);
@@ -172,10 +172,21 @@ void TFileRepParamFrm::PageHeaderSBtnClick() {
   boxes_["TitleFrameRight"]->setChecked(frame.Right);
   edits_["TitleFramePenWidth"]->setText(QString::number(frame.PenWidth));
   edits_["TitleFrameHeight"]->setText(QString::number(frame.Height));
+  posted_.Flags["TitleFrameTop"] = frame.Top;
+  posted_.Flags["TitleFrameBottom"] = frame.Bottom;
+  posted_.Flags["TitleFrameLeft"] = frame.Left;
+  posted_.Flags["TitleFrameRight"] = frame.Right;
+  posted_.Numbers["TitleFramePenWidth"] = frame.PenWidth;
+  posted_.Numbers["TitleFrameHeight"] = frame.Height;
+  editorsPosted_ = true;
 }
 
-void TFileRepParamFrm::SummarySBtnClick() { EditPageSummary(this, settings_, NumericFields); }
+void TFileRepParamFrm::SummarySBtnClick() {
+  if (EditPageSummary(this, settings_, NumericFields)) editorsPosted_ = true;
+}
 
-void TFileRepParamFrm::PageFooterSBtnClick() { EditPageFooter(this, settings_); }
+void TFileRepParamFrm::PageFooterSBtnClick() {
+  if (EditPageFooter(this, settings_)) editorsPosted_ = true;
+}
 
 }  // namespace vyr

@@ -34,10 +34,16 @@ std::string FieldGridText(const QTableWidget* grid, int row, int column) {
   return item == nullptr ? std::string() : Trim(Big5FromQt(item->text()));
 }
 
-// The numbers give the order of the columns, in steps of 10.
-void RenumberRows(QTableWidget* grid) {
-  for (int r = 0; r < grid->rowCount(); ++r)
-    if (QTableWidgetItem* number = grid->item(r, kSeq)) number->setText(QString::number((r + 1) * 10));
+// The number that orders the columns; the one it had before an edit is kept
+// to go back to.
+int RowSeq(const QTableWidget* grid, int row) {
+  const QTableWidgetItem* item = grid->item(row, kSeq);
+  return item == nullptr ? 0 : item->data(Qt::EditRole).toInt();
+}
+
+void SetRowSeq(QTableWidgetItem* item, int seq) {
+  item->setData(Qt::EditRole, seq);
+  item->setData(Qt::UserRole, seq);
 }
 
 // The type column picks its word from a list (a letter typed still counts).
@@ -124,6 +130,10 @@ TSetFieldFrm::TSetFieldFrm(QWidget* parent) : QDialog(parent) {
   connect(DBStructGrid, &QTableWidget::itemChanged, this, [this](QTableWidgetItem* item) {
     if (loading_) return;
     changed_ = true;
+    if (item->column() == kSeq) {
+      SeqEdited(item);
+      return;
+    }
     if (item->column() != kType) return;
     // A typed type is stored as its letter and shown as its word; the size
     // follows the type.
@@ -144,7 +154,8 @@ TSetFieldFrm::TSetFieldFrm(QWidget* parent) : QDialog(parent) {
 void TSetFieldFrm::ReloadRows() {
   loading_ = true;
   DBStructGrid->setRowCount(0);
-  for (const UserColumnRow& row : LoadUserColumns()) AddRow(row, DBStructGrid->rowCount());
+  for (const UserColumnRow& row : LoadUserColumns())
+    AddRow(row, DBStructGrid->rowCount(), (DBStructGrid->rowCount() + 1) * 10);
   loading_ = false;
   changed_ = false;
   if (DBStructGrid->rowCount() > 0) DBStructGrid->setCurrentCell(0, kName);
@@ -159,22 +170,59 @@ void TSetFieldFrm::DropTyping() {
         Q_ARG(QAbstractItemDelegate::EndEditHint, QAbstractItemDelegate::RevertModelCache));
 }
 
+void TSetFieldFrm::SeqEdited(QTableWidgetItem* item) {
+  bool number = false;
+  const int seq = item->data(Qt::EditRole).toInt(&number);
+  bool repeated = false;
+  for (int row = 0; row < DBStructGrid->rowCount(); ++row)
+    repeated = repeated || (row != item->row() && RowSeq(DBStructGrid, row) == seq);
+  loading_ = true;
+  if (repeated || !number) {
+    // The number is the list's key: a repeated one goes back.
+    item->setData(Qt::EditRole, item->data(Qt::UserRole));
+    loading_ = false;
+    if (repeated) ShowMessageBox("欄位 [序號] 重複 !"_b5, mtError, mbOK);
+    return;
+  }
+  SetRowSeq(item, seq);
+  DBStructGrid->sortItems(kSeq);
+  DBStructGrid->setCurrentCell(item->row(), kSeq);
+  loading_ = false;
+}
+
+int TSetFieldFrm::InsertSeqHere() {
+  const int rows = DBStructGrid->rowCount();
+  bool tens = true;
+  for (int row = 0; row < rows; ++row) tens = tens && RowSeq(DBStructGrid, row) % 10 == 0;
+  if (!tens) {
+    loading_ = true;
+    for (int row = 0; row < rows; ++row) SetRowSeq(DBStructGrid->item(row, kSeq), (row + 1) * 10);
+    loading_ = false;
+  }
+  const int current = DBStructGrid->currentRow();
+  if (current < 0 || current >= rows - 1) return rows == 0 ? 10 : RowSeq(DBStructGrid, rows - 1) + 10;
+  return RowSeq(DBStructGrid, current) - 5;
+}
+
 void TSetFieldFrm::InsertRowHere() {
-  const int at = DBStructGrid->currentRow() < 0 ? DBStructGrid->rowCount() : DBStructGrid->currentRow();
-  AddRow({}, at);
+  // The new row takes the number proposed for the current place: after the
+  // last row, else just before the current one.
+  const int seq = InsertSeqHere();
+  const int current = DBStructGrid->currentRow();
+  const int at = current < 0 || current >= DBStructGrid->rowCount() - 1 ? DBStructGrid->rowCount() : current;
+  AddRow({}, at, seq);
   changed_ = true;
   DBStructGrid->setCurrentCell(at, kName);
   DBStructGrid->editItem(DBStructGrid->item(at, kName));
 }
 
-void TSetFieldFrm::AddRow(const UserColumnRow& row, int at) {
+void TSetFieldFrm::AddRow(const UserColumnRow& row, int at, int seq) {
   const bool wasLoading = loading_;
   loading_ = true;
   DBStructGrid->insertRow(at);
-  auto* seq = new QTableWidgetItem;
-  seq->setFlags(seq->flags() & ~Qt::ItemIsEditable);
-  DBStructGrid->setItem(at, kSeq, seq);
-  RenumberRows(DBStructGrid);
+  auto* number = new QTableWidgetItem;
+  SetRowSeq(number, seq);
+  DBStructGrid->setItem(at, kSeq, number);
   DBStructGrid->setItem(at, kName, new QTableWidgetItem(QtFromBig5(row.Name)));
   auto* type = new QTableWidgetItem(row.Type.empty() ? QString() : QtFromBig5(UserColumnTypeWord(row.Type)));
   type->setData(Qt::UserRole, QString::fromStdString(row.Type));
@@ -200,7 +248,8 @@ std::vector<UserColumnRow> TSetFieldFrm::Rows() const {
 }
 
 void TSetFieldFrm::AddBtnClick() {
-  AddRow({}, DBStructGrid->rowCount());
+  const int rows = DBStructGrid->rowCount();
+  AddRow({}, rows, rows == 0 ? 10 : RowSeq(DBStructGrid, rows - 1) + 10);
   changed_ = true;
   DBStructGrid->setCurrentCell(DBStructGrid->rowCount() - 1, kName);
   DBStructGrid->editItem(DBStructGrid->item(DBStructGrid->rowCount() - 1, kName));
@@ -211,7 +260,6 @@ void TSetFieldFrm::DeleteBtnClick() {
   if (row < 0) return;
   if (ShowMessageBox("確定要刪除這筆資料嗎 ?"_b5, mtConfirmation, mbYes | mbNo) != mrYes) return;
   DBStructGrid->removeRow(row);
-  RenumberRows(DBStructGrid);
   changed_ = true;
 }
 

@@ -9,6 +9,7 @@
 #include "filemgr/userreports/ReportUserColumns.h"
 
 class QTableWidget;
+class QTableWidgetItem;
 
 namespace vyr {
 
@@ -39,7 +40,13 @@ class TSetFieldFrm : public QDialog {
   void done(int result) override;
 
  private:
-  void AddRow(const UserColumnRow& row, int at);
+  void AddRow(const UserColumnRow& row, int at, int seq);
+  // A typed order number: a repeated one is refused and goes back, else the
+  // rows are shown in the new order.
+  void SeqEdited(QTableWidgetItem* item);
+  // The order number for a row inserted at the current one (the numbers are
+  // made steps of 10 first when they are not).
+  int InsertSeqHere();
 
   bool changed_ = false;
   bool loading_ = false;

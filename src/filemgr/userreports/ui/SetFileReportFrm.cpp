@@ -27,6 +27,7 @@
 #include "common/files/PathOptions.h"
 #include "common/files/TextFiles.h"
 #include "common/forms/ui/MKGrid.h"
+#include "common/forms/ui/NavigatorBar.h"
 #include "common/forms/ui/PrepareForm.h"
 #include "common/forms/ui/WordingCaption.h"
 #include "common/text/NumberTexts.h"
@@ -125,23 +126,17 @@ TSetFileReportFrm::TSetFileReportFrm(const std::string& reportName, QWidget* par
   FileRepMDBGrid->setObjectName("FileRepMDBGrid");
   FileRepMDBGrid->setMinimumWidth(160);
   left->addWidget(FileRepMDBGrid, 1);
-  auto* reportButtons = new QHBoxLayout;
-  const std::pair<const char*, std::function<void()>> reportActions[] = {
-      {"增加", [this] { InsertReport(); }},
-      {"刪除", [this] { DeleteReport(); }},
-      {"存檔", [this] { PostReport(); }},
-      {"取消", [this] { CancelReport(); }}};
-  const char* const reportNames[] = {"FileRepMInsertBtn", "FileRepMDeleteBtn", "FileRepMPostBtn",
-                                     "FileRepMCancelBtn"};
-  for (std::size_t i = 0; i < 4; ++i) {
-    auto* button = new QToolButton(this);
-    button->setObjectName(reportNames[i]);
-    button->setText(Caption(reportActions[i].first));
-    button->setToolTip(Caption(reportActions[i].first));
-    connect(button, &QToolButton::clicked, this, reportActions[i].second);
-    reportButtons->addWidget(button);
-  }
-  left->addLayout(reportButtons);
+  // The report list's navigator: the moves, and adding, deleting, posting
+  // and cancelling through the window's own checks.
+  std::vector<NavigatorAction> reportActions = StandardNavigatorActions(*reports_);
+  ReplaceNavigatorAction(reportActions, "Insert", [this] { InsertReport(); });
+  ReplaceNavigatorAction(reportActions, "Delete", [this] { DeleteReport(); });
+  ReplaceNavigatorAction(reportActions, "Post", [this] { PostReport(); });
+  ReplaceNavigatorAction(reportActions, "Cancel", [this] { CancelReport(); });
+  QWidget* reportNavigator =
+      NavigatorBar(this, "FileRepMDBNavigator", *reports_, FileRepMDBGrid, reportActions);
+  GiveShortNavigatorHints(reportNavigator);
+  left->addWidget(reportNavigator);
   body->addLayout(left);
   auto* reportPanel = new QWidget(this);
   BuildReportPanel(reportPanel);
@@ -380,24 +375,17 @@ void TSetFileReportFrm::BuildItemPanel(QWidget* panel) {
   FileRepXDBGrid = new TMKGrid(panel);
   FileRepXDBGrid->setObjectName("FileRepXDBGrid");
   list->addWidget(FileRepXDBGrid, 1);
-  auto* buttons = new QHBoxLayout;
-  const std::pair<const char*, std::function<void()>> actions[] = {{"增加", [this] { InsertItem(); }},
-                                                                   {"刪除", [this] { DeleteItem(); }},
-                                                                   {"存檔", [this] { PostItem(); }},
-                                                                   {"取消", [this] {
-                                                                      if (items_->Active()) items_->Cancel();
-                                                                      ShowItem();
-                                                                    }}};
-  const char* const names[] = {"FileRepXInsertBtn", "FileRepXDeleteBtn", "FileRepXPostBtn",
-                               "FileRepXCancelBtn"};
-  for (std::size_t i = 0; i < 4; ++i) {
-    auto* button = new QToolButton(panel);
-    button->setObjectName(names[i]);
-    button->setText(Caption(actions[i].first));
-    connect(button, &QToolButton::clicked, this, actions[i].second);
-    buttons->addWidget(button);
-  }
-  list->addLayout(buttons);
+  std::vector<NavigatorAction> actions = StandardNavigatorActions(*items_);
+  ReplaceNavigatorAction(actions, "Insert", [this] { InsertItem(); });
+  ReplaceNavigatorAction(actions, "Delete", [this] { DeleteItem(); });
+  ReplaceNavigatorAction(actions, "Post", [this] { PostItem(); });
+  ReplaceNavigatorAction(actions, "Cancel", [this] {
+    if (items_->Active()) items_->Cancel();
+    ShowItem();
+  });
+  QWidget* navigator = NavigatorBar(panel, "FileRepXDBNavigator", *items_, FileRepXDBGrid, actions);
+  GiveShortNavigatorHints(navigator);
+  list->addWidget(navigator);
   layout->addLayout(list, 1);
 
   auto* properties = new QGridLayout;

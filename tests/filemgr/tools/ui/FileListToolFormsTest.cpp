@@ -14,16 +14,21 @@
 #include <QTimer>
 #include <QtTest/QTest>
 
+#include <filesystem>
+
 #include <QCheckBox>
 #include <QFocusEvent>
 
 #include "common/Global.h"
+#include "common/OpenDialog.h"
+#include "common/SaveDialog.h"
 #include "common/files/FileHelpers.h"
 #include "common/forms/ui/MKGrid.h"
 #include "edi/flat/replies/StatusQueries.h"
 #include "filemgr/FileMgrWindowTest.h"
 #include "filemgr/tools/ui/AdvanceSetOKDateFrm.h"
 #include "filemgr/tools/ui/ChangeFilePathFrm.h"
+#include "filemgr/tools/ui/MergeFileFrm.h"
 #include "filemgr/ui/FileManagerBodyFrm.h"
 #include "filemgr/ui/FileMgrCellDelegate.h"
 #include "filemgr/ui/FileMgrQueryFrm.h"
@@ -181,6 +186,55 @@ TEST_F(FileListToolFormsTest, EnterInTheFolderChangeWindowRunsItAndCountsTheRows
   QTest::keyClick(other.NewPathEdit, Qt::Key_Escape);
   EXPECT_EQ(other.result(), QDialog::Rejected);
   EXPECT_FALSE(other.isVisible());
+}
+
+TEST_F(FileListToolFormsTest, CopyingMissingFilesAlsoServesRowsMovedByAnEarlierRun) {
+  const std::string oldFolder = Folder() + "old/", newFolder = Folder() + "new/";
+  std::filesystem::create_directories(FolderPath() / "old");
+  std::filesystem::create_directories(FolderPath() / "new");
+  const auto run = [&](bool copy) {
+    TChangeFilePathFrm form;
+    form.InitialFolder = oldFolder;
+    form.show();
+    form.OldPathCBox->setEditText(QString::fromStdString(oldFolder));
+    form.NewPathEdit->setText(QString::fromStdString(newFolder));
+    form.CopyCBox->setChecked(copy);
+    QTest::keyClick(form.NewPathEdit, Qt::Key_Return);
+    EXPECT_EQ(form.result(), QDialog::Accepted);
+  };
+  {
+    Query rows;
+    rows.SetSQL("Update `FileMgr` Set `FilePath` = :p");
+    rows.ParamByName("p").SetAsString(oldFolder);
+    rows.ExecSQL();
+  }
+  std::vector<std::string> names;
+  Query rows;
+  rows.SetSQL("Select Distinct `FileName` From `FileMgr`");
+  rows.Open();
+  for (rows.First(); !rows.Eof(); rows.Next()) names.push_back(rows.Fields(0).AsString());
+  rows.Close();
+  ASSERT_FALSE(names.empty());
+  for (const std::string& name : names) WriteFile("old/" + name + ".DBD", name);
+
+  // The first run moves the rows without copying; the second, with the same
+  // folders and copying ticked, brings every missing file across.
+  run(false);
+  for (const std::string& name : names) EXPECT_FALSE(LocalFileExists(newFolder + name + ".DBD")) << name;
+  run(true);
+  for (const std::string& name : names) EXPECT_TRUE(LocalFileExists(newFolder + name + ".DBD")) << name;
+}
+
+TEST_F(FileListToolFormsTest, TheMergeSetWindowPicksItsHeaderFileAndItsNewFile) {
+  TMergeDBDFrm form;
+  InstallOpenDialog([&](const OpenDialogRequest&) { return OpenDialogAnswer(Folder() + "HEAD.DBD"); });
+  InstallSaveDialog([&](const SaveDialogRequest&) { return SaveDialogAnswer(Folder() + "JOINED.DBD"); });
+  form.findChild<QPushButton*>("EntryDBDSBtn")->click();
+  form.findChild<QPushButton*>("NewFileSBtn")->click();
+  InstallOpenDialog(nullptr);
+  InstallSaveDialog(nullptr);
+  EXPECT_EQ(form.EntryDBDDBEdit->text().toStdString(), Folder() + "HEAD.DBD");
+  EXPECT_EQ(form.NewFileEdit->text().toStdString(), Folder() + "JOINED.DBD");
 }
 
 TEST_F(FileListToolFormsTest, TheManagersEntriesOpenTheToolWindows) {

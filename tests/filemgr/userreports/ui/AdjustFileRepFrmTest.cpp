@@ -174,6 +174,47 @@ TEST_P(AdjustFileRepFrmTest, RubberBandAlignmentAndSaveReachTheTables) {
   EXPECT_EQ(ui->Messages().size(), 3u);
 }
 
+TEST_P(AdjustFileRepFrmTest, AddedAndDeletedLinesReachTheTableAtOnceAndStayWithoutASave) {
+  if (IsSkipped()) return;
+  ASSERT_TRUE(ImportUserReportLines(test::LayoutReportText(true)).Imported);
+  TAdjustFileRepFrm form;
+  ASSERT_TRUE(form.Open("LAY"));
+  ReportLayout& layout = form.Document().Layout;
+  const auto storedLines = [] {
+    ReportLayoutDocument stored;
+    EXPECT_TRUE(LoadReportLayout("LAY", stored));
+    std::vector<int> seqs;
+    for (const ReportLayoutLine& line : stored.Layout.Lines) seqs.push_back(line.Seq);
+    return seqs;
+  };
+  ASSERT_EQ(storedLines().size(), 2u);
+  Mouse(form.Page(), QEvent::MouseButtonPress, QPoint(100, layout.Page.BandTop(LayoutBand::Summary) + 20),
+        Qt::RightButton, Qt::RightButton);
+  form.PopupMenuPopup();
+  QTimer::singleShot(0, [] {
+    auto* dialog = qobject_cast<TSetLineFrm*>(QApplication::activeModalWidget());
+    ASSERT_NE(dialog, nullptr);
+    dialog->OkBtnClick();
+  });
+  form.AddObjectMenuItemClick();
+  ASSERT_EQ(layout.Lines.size(), 3u);
+  const int added = layout.Lines[2].Seq;
+  EXPECT_EQ(storedLines().back(), added);
+  EXPECT_EQ(storedLines().size(), 3u);
+
+  const int first = layout.Lines[0].Seq;
+  layout.Lines[0].Selected = true;
+  layout.PrimaryLine = 0;
+  form.DeleteObjectMenuItemClick();
+  EXPECT_EQ(storedLines(), (std::vector<int>{layout.Lines[1].Seq, added}));
+  EXPECT_NE(storedLines().front(), first);
+
+  // Leaving without a save keeps both changes.
+  ui->Answer(mrNo);
+  form.findChild<QPushButton*>("ExitBtn")->click();
+  EXPECT_EQ(storedLines(), (std::vector<int>{layout.Lines[1].Seq, added}));
+}
+
 class SetLineFrmTest : public test::ProgramTest {};
 
 TEST_F(SetLineFrmTest, TheDialogShowsTheLinesKindAndKeepsWhatWasReadBeforeABadField) {
@@ -211,7 +252,7 @@ TEST_F(SetLineFrmTest, TheDialogShowsTheLinesKindAndKeepsWhatWasReadBeforeABadFi
   EXPECT_EQ(dialog.result(), 0);
 }
 
-TEST_P(AdjustFileRepFrmTest, PageParametersRebuildThePageAndCancelChangesNothing) {
+TEST_P(AdjustFileRepFrmTest, PageParametersRebuildThePageAndAPlainCancelChangesNothing) {
   if (IsSkipped()) return;
   ASSERT_TRUE(ImportUserReportLines(test::LayoutReportText(true)).Imported);
   TAdjustFileRepFrm form;
@@ -288,6 +329,34 @@ TEST_P(AdjustFileRepFrmTest, ALabelsPropertiesAndTheSummaryEditorReachThePage) {
         return label.Source == LabelSource::Item && label.ItemNo == 10 && !label.DataColumns;
       });
   EXPECT_EQ(storedHeading->Text, "NUMBER");
+}
+
+TEST_P(AdjustFileRepFrmTest, SettingsConfirmedInTheSummaryEditorStayWhenTheParametersAreCancelled) {
+  if (IsSkipped()) return;
+  ASSERT_TRUE(ImportUserReportLines(test::LayoutReportText(true)).Imported);
+  TAdjustFileRepFrm form;
+  ASSERT_TRUE(form.Open("LAY"));
+  QTimer::singleShot(0, [] {
+    auto* parameters = qobject_cast<TFileRepParamFrm*>(QApplication::activeModalWidget());
+    ASSERT_NE(parameters, nullptr);
+    parameters->Edit("TitleFrameHeight")->setText("200");
+    QTimer::singleShot(0, [] {
+      auto* summary = dynamic_cast<TSetPageSummaryFrm*>(QApplication::activeModalWidget());
+      ASSERT_NE(summary, nullptr);
+      summary->SummaryPrintCBox->setChecked(false);
+      summary->OkBtnClick();
+    });
+    parameters->SummarySBtn->click();
+    parameters->reject();
+  });
+  ui->Answer(mrCancel);  // the Excel question after the save
+  form.ScalePageMenuItemClick();
+  EXPECT_EQ(form.Document().Layout.Page.SummaryHeight, 0);
+  ReportLayoutDocument stored;
+  ASSERT_TRUE(LoadReportLayout("LAY", stored));
+  EXPECT_EQ(stored.Layout.Page.SummaryHeight, 0);
+  // A plain edit of the cancelled dialog is not taken.
+  EXPECT_EQ(stored.Params.Number("TitleFrameHeight"), 80);
 }
 
 INSTANTIATE_TEST_SUITE_P(Engines, AdjustFileRepFrmTest, ::testing::Values("SQLite", "MariaDB"),

@@ -133,6 +133,38 @@ TEST_P(SetFileReportFrmTest, ANewReportGetsItsItemsOnlyOnceStoredAndTheyFollowIt
   EXPECT_EQ(form.CurrentReportName(), "RENAMED");
 }
 
+TEST_P(SetFileReportFrmTest, BothListsMoveThroughTheirRowsWithTheirNavigators) {
+  if (IsSkipped()) return;
+  ASSERT_TRUE(ImportUserReportLines(test::ListReportText("AAA")).Imported);
+  ASSERT_TRUE(ImportUserReportLines(test::ListReportText("BBB")).Imported);
+  TSetFileReportFrm form("AAA");
+  const auto click = [&form](const char* bar, const char* move) {
+    auto* navigator = form.findChild<QWidget*>(bar);
+    ASSERT_NE(navigator, nullptr) << bar;
+    auto* button = navigator->findChild<QToolButton*>(move);
+    ASSERT_NE(button, nullptr) << move;
+    button->click();
+  };
+  click("FileRepMDBNavigator", "NavLast");
+  EXPECT_EQ(form.CurrentReportName(), "BBB");
+  click("FileRepMDBNavigator", "NavPrior");
+  EXPECT_EQ(form.CurrentReportName(), "AAA");
+  click("FileRepMDBNavigator", "NavNext");
+  EXPECT_EQ(form.CurrentReportName(), "BBB");
+  click("FileRepMDBNavigator", "NavFirst");
+  EXPECT_EQ(form.CurrentReportName(), "AAA");
+
+  click("FileRepXDBNavigator", "NavLast");
+  const auto last = form.Items().FieldByName("SEQ").AsInteger();
+  click("FileRepXDBNavigator", "NavFirst");
+  const auto first = form.Items().FieldByName("SEQ").AsInteger();
+  EXPECT_LT(first, last);
+  click("FileRepXDBNavigator", "NavNext");
+  EXPECT_GT(form.Items().FieldByName("SEQ").AsInteger(), first);
+  EXPECT_EQ(form.findChild<QWidget*>("FileRepXDBNavigator")->findChild<QToolButton*>("NavLast")->toolTip(),
+            QtFromBig5("至尾筆"_b5));
+}
+
 TEST_P(SetFileReportFrmTest, PropertiesFormulasAndPaperGoIntoTheReportRowAndItsSettingsText) {
   if (IsSkipped()) return;
   ASSERT_TRUE(ImportUserReportLines(test::ListReportText("R")).Imported);
@@ -233,14 +265,38 @@ TEST_P(SetFileReportFrmTest, TheUserColumnWindowRefusesABadNameBeforeAnyChangeAn
   ASSERT_EQ(LoadUserColumns().size(), 1u);
   EXPECT_EQ(LoadUserColumns()[0].Size, 12);
 
-  // The navigator's insert puts a row before the current one and numbers
-  // the rows again; reading again drops it.
-  form.DBStructGrid->setCurrentCell(0, 1);
+  // The navigator's insert numbers a row after the last one +10, before
+  // any other one -5; a typed number orders the rows and a repeated one is
+  // refused; reading again drops the new rows.
+  QTableWidget* grid = form.DBStructGrid;
+  const auto order = [grid] {
+    std::vector<std::string> shown;
+    for (int row = 0; row < grid->rowCount(); ++row)
+      shown.push_back(grid->item(row, 0)->text().toStdString() + ":" +
+                      grid->item(row, 1)->text().toStdString());
+    return shown;
+  };
+  grid->setCurrentCell(0, 1);
   form.findChild<QToolButton*>("NavInsert")->click();
-  ASSERT_EQ(form.DBStructGrid->rowCount(), 2);
-  EXPECT_EQ(form.DBStructGrid->item(1, 1)->text(), "E10012");
-  EXPECT_EQ(form.DBStructGrid->item(1, 0)->text(), "20");
+  grid->item(1, 1)->setText("E2");
+  EXPECT_EQ(order(), (std::vector<std::string>{"10:E10012", "20:E2"}));
   EXPECT_TRUE(form.Changed());
+  grid->setCurrentCell(1, 1);
+  form.findChild<QToolButton*>("NavPrior")->click();
+  form.findChild<QToolButton*>("NavInsert")->click();
+  grid->item(0, 1)->setText("E3");
+  EXPECT_EQ(order(), (std::vector<std::string>{"5:E3", "10:E10012", "20:E2"}));
+  grid->item(0, 0)->setText("30");
+  EXPECT_EQ(order(), (std::vector<std::string>{"10:E10012", "20:E2", "30:E3"}));
+  grid->item(0, 0)->setText("20");
+  EXPECT_EQ(ui->Texts().back(), "欄位 [序號] 重複 !");
+  EXPECT_EQ(order(), (std::vector<std::string>{"10:E10012", "20:E2", "30:E3"}));
+  // Numbers off the steps of 10 are renumbered before the next insert.
+  grid->item(2, 0)->setText("25");
+  grid->setCurrentCell(1, 1);
+  form.findChild<QToolButton*>("NavInsert")->click();
+  grid->item(1, 1)->setText("E4");
+  EXPECT_EQ(order(), (std::vector<std::string>{"10:E10012", "15:E4", "20:E2", "30:E3"}));
   form.findChild<QToolButton*>("NavRefresh")->click();
   EXPECT_EQ(form.DBStructGrid->rowCount(), 1);
   EXPECT_FALSE(form.Changed());
