@@ -26,6 +26,12 @@ void HandleKeyViolationError(DataSet&, const DbError& error, DataAction& action,
   action = DataAction::Abort;
 }
 
+void ReportPostError(DataSet& dataSet, const DbError& error, const std::string& duplicateMessage) {
+  DataAction action = DataAction::Fail;
+  HandleKeyViolationError(dataSet, error, action, duplicateMessage);
+  if (action == DataAction::Fail) ShowMessageBox(error.what(), mtError, mbOK);
+}
+
 std::string GoodsItemPrefix(const std::string& tableName, const std::string& itemCode) {
   if (!Global.IsWelmarTaiwan || Big5UpperCase(tableName) != "GOODS_FAXTON") return {};
   return std::string(Big5SafeHead(itemCode, 5));

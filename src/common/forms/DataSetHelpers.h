@@ -23,6 +23,10 @@ enum class DataAction { Fail, Abort, Retry };
 void HandleKeyViolationError(DataSet& dataSet, const DbError& error, DataAction& action,
                              const std::string& message = {});
 
+// The refusal of a save: a duplicate key shows duplicateMessage (or the
+// standard text), any other error its own text.
+void ReportPostError(DataSet& dataSet, const DbError& error, const std::string& duplicateMessage = {});
+
 // Opens query as an editable "Select * From" of the table, ordered by its
 // key: only the rows of vanId when the table keeps a VANID column and vanId
 // is not empty, only the row whose keyField equals keyValue when keyField is

@@ -62,8 +62,16 @@ TNewDBaseFrm::TNewDBaseFrm(QWidget* parent) : QDialog(parent), rows_(std::make_u
   DBStructDBGrid = new TMKGrid(this);
   DBStructDBGrid->setObjectName("DBStructDBGrid");
   layout->addWidget(DBStructDBGrid, 1);
+  // A row the grid saves as it moves off it is refused as the post button
+  // refuses it: a row without a name quietly, a number met twice with the
+  // form's message.
+  DBStructDBGrid->OnPostError = [this](const DbError& error) {
+    ReportRowError(error);
+    return true;
+  };
   std::vector<NavigatorAction> moves = StandardNavigatorActions(*rows_);
   ReplaceNavigatorAction(moves, "Post", [this] { PostPendingRow(); });
+  PostBeforeNavigatorMoves(moves, *rows_, [this] { return PostPendingRow(); });
   DBaseDBNavigator = NavigatorBar(this, "DBaseDBNavigator", *rows_, DBStructDBGrid, moves);
   layout->addWidget(DBaseDBNavigator);
   auto* buttons = new QHBoxLayout;
@@ -88,6 +96,7 @@ TNewDBaseFrm::TNewDBaseFrm(QWidget* parent) : QDialog(parent), rows_(std::make_u
 }
 
 TNewDBaseFrm::~TNewDBaseFrm() {
+  DBStructDBGrid->OnPostError = nullptr;
   DBStructDBGrid->SetDataSet(nullptr);
   DropWorkTable();
 }
@@ -196,12 +205,13 @@ bool TNewDBaseFrm::PostPendingRow() {
     rows_->Post();
     return true;
   } catch (const DbError& error) {
-    if (error.Code() == 0) return false;
-    DataAction action = DataAction::Fail;
-    HandleKeyViolationError(*rows_, error, action, "欄位 [序號] 重覆 !"_b5);
-    if (action == DataAction::Fail) ShowMessageBox(error.what(), mtError, mbOK);
+    ReportRowError(error);
     return false;
   }
+}
+
+void TNewDBaseFrm::ReportRowError(const DbError& error) {
+  if (error.IsEngineError()) ReportPostError(*rows_, error, "欄位 [序號] 重覆 !"_b5);
 }
 
 void TNewDBaseFrm::OKBtnClick() {

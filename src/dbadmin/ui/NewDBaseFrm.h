@@ -13,6 +13,7 @@ class QToolButton;
 
 namespace vyr {
 
+class DbError;
 class Table;
 class TMKGrid;
 
@@ -45,6 +46,9 @@ class TNewDBaseFrm : public QDialog {
 
  private:
   bool PostPendingRow();
+  // The refusal of a row's save: a row without a name is dropped quietly
+  // (its own steps stopped it), a number met twice has the form's message.
+  void ReportRowError(const DbError& error);
   void DropWorkTable();
   // Enter runs OK and Esc Cancel wherever the focus is, F1 shows the help.
   bool FormKey(const QKeyEvent& key);

@@ -1,5 +1,7 @@
 #include "refdata/ui/DBaseAddFrm.h"
 
+#include <QClipboard>
+#include <QGuiApplication>
 #include <QHBoxLayout>
 #include <QHeaderView>
 #include <QKeyEvent>
@@ -61,10 +63,17 @@ TDBaseAddFrm::TDBaseAddFrm(QWidget* parent) : QDialog(parent), table_(std::make_
   DBDataMKGrid = new TMKGrid(this);
   DBDataMKGrid->setObjectName("DBDataMKGrid");
   layout->addWidget(DBDataMKGrid, 1);
+  // A row the grid saves as it moves off it is refused with the messages of
+  // the post button.
+  DBDataMKGrid->OnPostError = [this](const DbError& error) {
+    ReportPostError(*table_, error);
+    return true;
+  };
   std::vector<NavigatorAction> moves = StandardNavigatorActions(*table_);
   ReplaceNavigatorAction(moves, "Insert", [this] { InsertRow(); });
   ReplaceNavigatorAction(moves, "Delete", [this] { DeleteRow(); });
   ReplaceNavigatorAction(moves, "Post", [this] { PostPending(); });
+  PostBeforeNavigatorMoves(moves, *table_, [this] { return PostPending(); });
   DBDataDBNavigator = NavigatorBar(this, "DBDataDBNavigator", *table_, DBDataMKGrid, moves);
   static_cast<QHBoxLayout*>(DBDataDBNavigator->layout())->addStretch(1);
   layout->addWidget(DBDataDBNavigator);
@@ -98,6 +107,7 @@ TDBaseAddFrm::TDBaseAddFrm(QWidget* parent) : QDialog(parent), table_(std::make_
 }
 
 TDBaseAddFrm::~TDBaseAddFrm() {
+  DBDataMKGrid->OnPostError = nullptr;
   DBDataMKGrid->SetDataSet(nullptr);
   try {
     PostPending();
@@ -206,7 +216,7 @@ void TDBaseAddFrm::FormShow() {
   appendingNew_ = false;
   DBaseNameLabel->setText(QtFromBig5(CodePickerLabel(DBaseName, TableName, table_->RecordCount())));
   if (UpdateMode == 1) SearchSBtn->hide();
-  DBDataDBNavigator->setEnabled(!readOnly_);
+  AllowNavigatorChanges(*DBDataDBNavigator, !readOnly_);
   DBDataMKGrid->DataChanged();
 }
 
@@ -295,6 +305,8 @@ void TDBaseAddFrm::CharMapSBtnClick() {
 
 void TDBaseAddFrm::WMCharMapText(const QString& text) {
   if (readOnly_ || !table_->Active()) return;
+  // The picked text stays on the clipboard for further pastes.
+  QGuiApplication::clipboard()->setText(text);
   // A cell being edited takes the text at its caret, as a paste would.
   TMKGridEditor* editor = DBDataMKGrid->InplaceEditor();
   if (editor && editor->isVisible() && !editor->isReadOnly()) {

@@ -68,9 +68,17 @@ TEditCustomerfrm::TEditCustomerfrm(QWidget* parent) : QDialog(parent), customers
   CustomerDBGrid = new TMKGrid(MainPanel);
   CustomerDBGrid->setObjectName("CustomerDBGrid");
   main->addWidget(CustomerDBGrid, 1);
+  // A row the grid saves as it moves off it ends as one the post button
+  // saves: the form's own steps have already told the user (a refused or
+  // guarded save), and a duplicate code has the form's message.
+  CustomerDBGrid->OnPostError = [this](const DbError& error) {
+    if (error.IsEngineError()) ReportPostError(*customers_, error, "這筆資料重複 !"_b5);
+    return true;
+  };
   std::vector<NavigatorAction> moves = StandardNavigatorActions(*customers_);
   ReplaceNavigatorAction(moves, "Delete", [this] { DeleteCustomer(); });
   ReplaceNavigatorAction(moves, "Post", [this] { PostCustomer(); });
+  PostBeforeNavigatorMoves(moves, *customers_, [this] { return PostCustomer(); });
   CustomerNavigator = NavigatorBar(MainPanel, "CustomerNavigator", *customers_, CustomerDBGrid, moves,
                                    [this] { ShowMemos(); });
   main->addWidget(CustomerNavigator);
@@ -270,9 +278,7 @@ bool TEditCustomerfrm::PostCustomer() {
     return result == CustomerPostResult::Posted;
   } catch (const DbError& error) {
     guardedPost_ = false;
-    DataAction action = DataAction::Fail;
-    HandleKeyViolationError(*customers_, error, action, "這筆資料重複 !"_b5);
-    if (action == DataAction::Fail) ShowMessageBox(error.what(), mtError, mbOK);
+    ReportPostError(*customers_, error, "這筆資料重複 !"_b5);
     return false;
   }
 }

@@ -80,9 +80,7 @@ bool PostOrReport(DataSet& rows, const std::string& duplicateMessage) {
     rows.Post();
     return true;
   } catch (const DbError& error) {
-    DataAction action = DataAction::Fail;
-    HandleKeyViolationError(rows, error, action, duplicateMessage);
-    if (action == DataAction::Fail) ShowMessageBox(error.what(), mtError, mbOK);
+    ReportPostError(rows, error, duplicateMessage);
     return false;
   }
 }

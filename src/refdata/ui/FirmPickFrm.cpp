@@ -82,11 +82,7 @@ TFirmPickFrm::TFirmPickFrm(QWidget* parent, const char* name, const char* captio
   ReplaceNavigatorAction(moves, "Post", [this] { PostPending(); });
   // Moving off a changed row saves it the way the post button does, so the
   // messages are the form's own.
-  for (auto [name, move] : {std::pair{"First", &DataSet::First}, std::pair{"Prior", &DataSet::Prior},
-                            std::pair{"Next", &DataSet::Next}, std::pair{"Last", &DataSet::Last}})
-    ReplaceNavigatorAction(moves, name, [this, move] {
-      if (PostPending()) (table_.get()->*move)();
-    });
+  PostBeforeNavigatorMoves(moves, *table_, [this] { return PostPending(); });
   FirmDBNavigator = NavigatorBar(this, "DBNavigator", *table_, FirmDBGrid, moves);
   layout->addWidget(FirmDBNavigator);
 
@@ -336,9 +332,7 @@ bool TFirmPickFrm::PostPending() {
 }
 
 void TFirmPickFrm::ReportPostError(const DbError& error) {
-  DataAction action = DataAction::Fail;
-  HandleKeyViolationError(*table_, error, action, "這個公司代碼已經存在 !"_b5);
-  if (action == DataAction::Fail) ShowMessageBox(error.what(), mtError, mbOK);
+  vyr::ReportPostError(*table_, error, "這個公司代碼已經存在 !"_b5);
 }
 
 void TFirmPickFrm::InsertRow() {

@@ -4,6 +4,7 @@
 
 #include <gtest/gtest.h>
 
+#include <QAbstractButton>
 #include <QApplication>
 #include <QLineEdit>
 #include <QTest>
@@ -96,6 +97,40 @@ TEST_F(NewDBaseFrmTest, AFaultyRowKeepsTheFormOpen) {
   // The name is left completed to the folder and file the table would take.
   EXPECT_EQ(Big5FromQt(form.DBaseEdit->text()), Global.DatabasePath + "Prices.DB");
   EXPECT_FALSE(db->TableExists("Prices"));
+}
+
+// Leaving a row by Up in the grid or a navigator move saves it as the post
+// button does: a row without a name stays quietly, a number met twice is
+// refused with the form's message.
+TEST_F(NewDBaseFrmTest, ARowLeftByAMoveIsRefusedAsThePostButtonRefusesIt) {
+  const std::vector<std::pair<const char*, std::function<void(TNewDBaseFrm&)>>> moves = {
+      {"grid key", [](TNewDBaseFrm& form) { QTest::keyClick(form.DBStructDBGrid, Qt::Key_Up); }},
+      {"navigator", [](TNewDBaseFrm& form) {
+         QTest::mouseClick(form.DBaseDBNavigator->findChild<QAbstractButton*>("NavFirst"), Qt::LeftButton);
+       }}};
+  for (const auto& [how, move] : moves) {
+    SCOPED_TRACE(how);
+    TNewDBaseFrm form;
+    form.show();
+    Table& rows = form.Rows();
+    AddRow(rows, "Code", "A", 8, true);
+    AddRow(rows, "Name", "A", 20, false);
+    rows.Append();
+    rows.FieldByName("Type").SetAsString("N");
+    form.DBStructDBGrid->DataChanged();
+    const size_t shown = ui->Messages().size();
+    move(form);
+    EXPECT_EQ(ui->Messages().size(), shown);
+    EXPECT_EQ(rows.State(), DataSetState::Insert);
+
+    rows.FieldByName("FieldName").SetAsString("Price");
+    rows.FieldByName("SEQ").SetAsInteger(rows.FieldByName("SEQ").AsInteger() == 10 ? 20 : 10);
+    move(form);
+    ASSERT_EQ(ui->Messages().size(), shown + 1);
+    EXPECT_EQ(ui->Messages().back().Text, "欄位 [序號] 重覆 !");
+    EXPECT_EQ(rows.State(), DataSetState::Insert);
+    rows.Cancel();
+  }
 }
 
 TEST_F(NewDBaseFrmTest, TypeAndKeyCellsShowCaptionsAndStoreWhatIsTyped) {

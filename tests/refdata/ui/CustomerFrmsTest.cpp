@@ -90,6 +90,72 @@ TEST_F(CustomerFrmsTest, RenameByTheGridGoesTheGuardedWayToo) {
   form.CancelBBtnClick();
 }
 
+TEST_F(CustomerFrmsTest, RowsLeftByAGridMoveEndAsTheFormSavesThem) {
+  // Up in the grid, or a navigator move, saves the changed row by the
+  // form's own steps: a rename silently, an emptied code silently refused,
+  // a code in use with its warning only, a duplicate with the form's text.
+  const auto other = [](TEditCustomerfrm& form) {
+    return form.CustomerTable().RecNo() <= 1 ? Qt::Key_Down : Qt::Key_Up;
+  };
+  const std::vector<std::pair<const char*, std::function<void(TEditCustomerfrm&)>>> moves = {
+      {"grid key", [&other](TEditCustomerfrm& form) { QTest::keyClick(form.CustomerDBGrid, other(form)); }},
+      {"navigator", [](TEditCustomerfrm& form) {
+         QTest::mouseClick(form.CustomerNavigator->findChild<QAbstractButton*>("NavFirst"), Qt::LeftButton);
+       }}};
+  int round = 0;
+  for (const auto& [how, move] : moves) {
+    SCOPED_TRACE(how);
+    const std::string from = round == 0 ? "BETA" : "BETA2";
+    const std::string to = round == 0 ? "BETA2" : "BETA3";
+    ++round;
+    TEditCustomerfrm form;
+    form.StartCode = from;
+    form.show();
+    Table& customers = form.CustomerTable();
+    form.CustomerDBGrid->DataChanged();
+    form.CustomerDBGrid->setFocus();
+    const auto edit = [&](const std::string& code) {
+      form.CustomerDBGrid->DataChanged();
+      if (customers.State() == DataSetState::Browse) customers.Edit();
+      customers.FieldByName("Code").SetAsString(code);
+    };
+    size_t shown = ui->Texts().size();
+
+    edit(to);
+    move(form);
+    EXPECT_EQ(ui->Texts().size(), shown);
+    EXPECT_EQ(customers.State(), DataSetState::Browse);
+    EXPECT_EQ(FirmCustomer(), to);
+
+    ASSERT_TRUE(customers.Locate("Code", {Variant(to)}));
+    edit("");
+    move(form);
+    EXPECT_EQ(ui->Texts().size(), shown);
+    EXPECT_EQ(customers.State(), DataSetState::Edit);
+    customers.Cancel();
+
+    ASSERT_TRUE(customers.Locate("Code", {Variant("ACME")}));
+    edit("ACME2");
+    move(form);
+    ASSERT_EQ(ui->Texts().size(), shown + 1);
+    EXPECT_NE(ui->Texts().back().find("現在不能更改這筆資料的客戶簡稱。"), std::string::npos);
+    EXPECT_EQ(customers.State(), DataSetState::Edit);
+    customers.Cancel();
+
+    ASSERT_TRUE(customers.Locate("Code", {Variant(to)}));
+    form.CustomerDBGrid->DataChanged();
+    QTest::mouseClick(form.CustomerNavigator->findChild<QAbstractButton*>("NavInsert"), Qt::LeftButton);
+    customers.FieldByName("Code").SetAsString("ACME");
+    shown = ui->Texts().size();
+    move(form);
+    ASSERT_EQ(ui->Texts().size(), shown + 1);
+    EXPECT_EQ(ui->Texts().back(), "這筆資料重複 !");
+    EXPECT_EQ(customers.State(), DataSetState::Insert);
+    customers.Cancel();
+    form.CancelBBtnClick();
+  }
+}
+
 TEST_F(CustomerFrmsTest, ClerksChosenOnTheSecondPanel) {
   TEditCustomerfrm form;
   form.StartCode = "ACME";

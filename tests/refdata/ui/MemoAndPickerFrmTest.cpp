@@ -1,5 +1,6 @@
 #include <gtest/gtest.h>
 
+#include <QAbstractButton>
 #include <QApplication>
 #include <QClipboard>
 #include <QGuiApplication>
@@ -250,6 +251,11 @@ TEST_F(RefDataFormsTest, CodePickerStartsAndReturns) {
               customers.DataTable().FieldByName(column.FieldName).DataType() == FieldKind::Memo)
         << column.FieldName;
   EXPECT_TRUE(customers.DBDataMKGrid->Columns().back().EditButton) << "ToDoList";
+  // A read-only table still lets the navigator move through its rows.
+  for (const char* move : {"NavFirst", "NavPrior", "NavNext", "NavLast"})
+    EXPECT_TRUE(customers.DBDataDBNavigator->findChild<QAbstractButton*>(move)->isEnabled()) << move;
+  for (const char* change : {"NavInsert", "NavDelete", "NavPost"})
+    EXPECT_FALSE(customers.DBDataDBNavigator->findChild<QAbstractButton*>(change)->isEnabled()) << change;
 }
 
 // With that customer's switch, its goods table lists in the shared database
@@ -280,6 +286,36 @@ TEST_F(RefDataFormsTest, CodePickerListsThatCustomersGoodsByTheCodeTyped) {
   }
   Global.IsWelmarTaiwan = false;
   Global.DatabaseMode = 2;
+}
+
+// A new row whose key another row has, left by Up in the grid or a
+// navigator move, is refused with the standard duplicate message and stays.
+TEST_F(RefDataFormsTest, CodePickerRowLeftByAMoveTellsADuplicateKey) {
+  Global.CanDBase = true;
+  const std::vector<std::pair<const char*, std::function<void(TDBaseAddFrm&)>>> moves = {
+      {"grid key", [](TDBaseAddFrm& picker) { QTest::keyClick(picker.DBDataMKGrid, Qt::Key_Up); }},
+      {"navigator", [](TDBaseAddFrm& picker) {
+         QTest::mouseClick(picker.DBDataDBNavigator->findChild<QAbstractButton*>("NavFirst"), Qt::LeftButton);
+       }}};
+  for (const auto& [how, move] : moves) {
+    SCOPED_TRACE(how);
+    TDBaseAddFrm picker;
+    picker.DBaseName = "VYR";
+    picker.TableName = "Customer";
+    picker.ReturnField = "Code";
+    picker.ReturnValue = "C001";
+    picker.show();
+    picker.DataTable().Append();
+    picker.DataTable().FieldByName("Code").SetAsString("C001");
+    picker.DBDataMKGrid->DataChanged();
+    const std::size_t shown = ui->Texts().size();
+    move(picker);
+    ASSERT_EQ(ui->Texts().size(), shown + 1);
+    EXPECT_EQ(ui->Texts().back().rfind("主鍵值重複 !", 0), 0u) << ui->Texts().back();
+    EXPECT_EQ(picker.DataTable().State(), DataSetState::Insert);
+    picker.DataTable().Cancel();
+    picker.CancelSBtnClick();
+  }
 }
 
 TEST_F(RefDataFormsTest, CodePickerAsksToCopyUpperCasesTypingAndSharesTheInsertMode) {
@@ -320,6 +356,8 @@ TEST_F(RefDataFormsTest, CodePickerAsksToCopyUpperCasesTypingAndSharesTheInsertM
   editor->setCursorPosition(1);
   picker.WMCharMapText(QStringLiteral("#"));
   EXPECT_EQ(picker.DataTable().FieldByName("Code").AsString(), "A#B");
+  // and stays on the clipboard for further pastes.
+  EXPECT_EQ(QGuiApplication::clipboard()->text(), QStringLiteral("#"));
   picker.CancelSBtnClick();
 
   // The row the caller asks for is appended without a question.

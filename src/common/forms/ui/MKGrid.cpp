@@ -314,7 +314,8 @@ bool TMKGrid::PostBeforeMove() {
   } catch (const DbError& error) {
     if (!OnPostError || !OnPostError(error)) ShowDBEngineError("TMKGrid.Post", error);
   }
-  return false;
+  // A form's handler may have saved the row its own way: the move goes on.
+  return !Editing(dataSet);
 }
 
 void TMKGrid::CloseEditorQuiet() {

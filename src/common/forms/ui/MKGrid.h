@@ -121,7 +121,8 @@ class TMKGrid : public QTableView {
   std::function<void(int dataCol)> OnEditButtonClick;
   // A post the grid started (moving off a record) failed; the record stays
   // in edit. True when the handler dealt with the failure; otherwise the
-  // grid reports it as a database error.
+  // grid reports it as a database error. When the handler leaves the record
+  // saved (the form posted it its own way), the move goes on.
   std::function<bool(const DbError& error)> OnPostError;
 
   // Called by the delegate and the in-place editor.

@@ -72,6 +72,16 @@ void ReplaceNavigatorAction(std::vector<NavigatorAction>& actions, const char* n
     if (std::strcmp(action.Name, name) == 0) action.Run = std::move(run);
 }
 
+void PostBeforeNavigatorMoves(std::vector<NavigatorAction>& actions, DataSet& rows,
+                              std::function<bool()> postPending) {
+  DataSet* set = &rows;
+  for (auto [name, move] : {std::pair{"First", &DataSet::First}, std::pair{"Prior", &DataSet::Prior},
+                            std::pair{"Next", &DataSet::Next}, std::pair{"Last", &DataSet::Last}})
+    ReplaceNavigatorAction(actions, name, [set, move, postPending] {
+      if (postPending()) (set->*move)();
+    });
+}
+
 QWidget* NavigatorBar(QWidget* parent, const char* objectName, DataSet& rows, TMKGrid* grid,
                       const std::vector<NavigatorAction>& actions, std::function<void()> after) {
   auto* bar = new QWidget(parent);

@@ -29,6 +29,12 @@ std::vector<NavigatorAction> StandardNavigatorActions(DataSet& rows);
 void ReplaceNavigatorAction(std::vector<NavigatorAction>& actions, const char* name,
                             std::function<void()> run);
 
+// Makes the moves First, Prior, Next and Last of actions save a changed
+// row through postPending first and move only when it gives true, so the
+// messages of a refused save are the form's own.
+void PostBeforeNavigatorMoves(std::vector<NavigatorAction>& actions, DataSet& rows,
+                              std::function<bool()> postPending);
+
 // Gives a navigator button of the move name (First, Prior, Next, Last,
 // Insert, Delete, Post, Cancel, Edit, Refresh) its Chinese caption and hint;
 // another name stays the caption.
