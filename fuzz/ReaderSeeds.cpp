@@ -170,10 +170,10 @@ void PdfLayoutSeeds(const SeedPut& put) {
 void SpreadsheetSeeds(const SeedPut& put) {
   ExcelSheet sheet;
   sheet.Name = "Sheet1";
-  sheet.Rows[1][1] = ExcelCell{"A100", false, 0, false, "", {}, {}};
-  sheet.Rows[1][2] = ExcelCell{"", true, 12.5, false, "", {}, {}};
-  sheet.Rows[2][1] = ExcelCell{"中文"_b5, false, 0, false, "", {}, {}};
-  sheet.Rows[3][3] = ExcelCell{"0012", false, 0, true, "__", {}, {}};
+  sheet.Rows[1][1] = ExcelCell{"A100", false, 0, false, "", {}, {}, {}};
+  sheet.Rows[1][2] = ExcelCell{"", true, 12.5, false, "", {}, {}, {}};
+  sheet.Rows[2][1] = ExcelCell{"中文"_b5, false, 0, false, "", {}, {}, {}};
+  sheet.Rows[3][3] = ExcelCell{"0012", false, 0, true, "__", {}, {}, {}};
   sheet.LastRow = 3;
   sheet.LastColumn = 3;
   ExcelSheet second = sheet;

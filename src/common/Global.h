@@ -187,7 +187,6 @@ struct GlobalState {
   // are then recorded but not shown.
   bool ShowDBErrors = true;
 
-
   // The logged-in user and rights.
   std::string LoginID;
   std::string OPName;
