@@ -13,6 +13,8 @@ struct FileMgrFilterMemory {
   std::map<std::string, std::string> Texts;  // by edit name, Big5
   std::map<std::string, bool> Checks;        // by check box name
   std::map<std::string, int> Combos;         // by combo name: item index
+  // The extra-filter field last chosen: each new window preselects it.
+  int SearchFieldIndex = 5;
 };
 
 // The remembered controls by name, in the order they are put back: texts,

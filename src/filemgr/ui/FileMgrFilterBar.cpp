@@ -34,6 +34,7 @@
 #include "filemgr/DateDefaults.h"
 #include "filemgr/FieldCaptions.h"
 #include "filemgr/FileMgrHooks.h"
+#include "filemgr/FilterMemory.h"
 #include "filemgr/ui/SetDateFrm.h"
 #include "platform/db/Catalogue.h"
 #include "platform/text/Big5.h"
@@ -296,9 +297,9 @@ void TFileMgrFilterBar::Build() {
         searchFields_.push_back(field.Name);
         ExtraFilterCBox->addItem(QtFromBig5(FileMgrFieldCaptionText(field.Name)));
       }
-  // The field chosen before the user has chosen one (a choice left at a
-  // window's closing comes back over it).
-  if (ExtraFilterCBox->count() > 5) ExtraFilterCBox->setCurrentIndex(5);
+  // The field the user chose last in any file-manager window.
+  const int remembered = RememberedFileMgrFilters().SearchFieldIndex;
+  if (remembered >= 0 && remembered < ExtraFilterCBox->count()) ExtraFilterCBox->setCurrentIndex(remembered);
   ExtraFilterEdit = FilterEdit("ExtraFilterEdit", 0, false);
   CustomNoFromEdit = FilterEdit("CustomNoFromEdit", 15, false);
   CustomNoToEdit = FilterEdit("CustomNoToEdit", 15, false);
@@ -483,7 +484,8 @@ void TFileMgrFilterBar::Build() {
     Global.Settings.Texts["FileManagerIEType"] = IETypeOfIndex(index, Global.DataIEType);
     Changed();
   });
-  connect(ExtraFilterCBox, QOverload<int>::of(&QComboBox::activated), this, [this](int) {
+  connect(ExtraFilterCBox, QOverload<int>::of(&QComboBox::activated), this, [this](int index) {
+    RememberedFileMgrFilters().SearchFieldIndex = index;
     if (!Trim(TextOf(ExtraFilterEdit)).empty()) ListAgain();
   });
 }

@@ -186,7 +186,10 @@ void TFileMgrQueryFrm::ReopenAtRow(const FileMgrRowKey* key, const std::string& 
 }
 
 bool TFileMgrQueryFrm::LocateOpenDataFile() {
-  const std::string folder = Global.OpenDataFolder, name = RemoveDBDExt(Global.OpenDataName);
+  return LocateListedFile(Global.OpenDataFolder, RemoveDBDExt(Global.OpenDataName));
+}
+
+bool TFileMgrQueryFrm::LocateListedFile(const std::string& folder, const std::string& name) {
   if (name.empty() || !list_->Active()) return false;
   if (!LocateFileMgrRowOfUser(*list_, folder, name, Global.OPName) &&
       !LocateFileMgrRow(*list_, folder, name, false))
@@ -467,9 +470,16 @@ void TFileMgrQueryFrm::MultiCopyFile() {
   const int made = MultiCopyDataFile(*list_, copies);
   list_->RestoreEvents(events);
   if (made <= 0) return;
+  ListCopiesKeepingFilters(folder, name);
+}
+
+void TFileMgrQueryFrm::ListCopiesKeepingFilters(const std::string& folder, const std::string& name) {
+  // The copies are registered in the registry proper; the filters stay as
+  // the user set them, so a copy they leave out is not shown.
   Global.QueryFileInUse = false;
   ApplyQueryFileMode();
-  ShowRegisteredFile(folder, name, Global.OPName, {});
+  RefreshFileList();
+  LocateListedFile(folder, name);
 }
 
 void TFileMgrQueryFrm::CopyFile(bool advanced) {
@@ -479,9 +489,7 @@ void TFileMgrQueryFrm::CopyFile(bool advanced) {
   const bool copied = FileToolCopyFile2Methods(*list_, advanced, folder, name);
   list_->RestoreEvents(events);
   if (!copied) return;
-  Global.QueryFileInUse = false;
-  ApplyQueryFileMode();
-  ShowRegisteredFile(folder, name, Global.OPName, {});
+  ListCopiesKeepingFilters(folder, name);
   if (Global.Settings.On("IsSorvanTaiwan")) OpenCurrentFile();
 }
 

@@ -110,6 +110,8 @@ void SaveFileMgrFilters(const QWidget& form) {
     if (const auto* box = form.findChild<QCheckBox*>(name)) memory.Checks[name] = box->isChecked();
   for (const char* name : kFileMgrFilterComboControls)
     if (const auto* combo = form.findChild<QComboBox*>(name)) memory.Combos[name] = combo->currentIndex();
+  if (const auto* field = form.findChild<QComboBox*>("ExtraFilterCBox"); field && field->currentIndex() >= 0)
+    memory.SearchFieldIndex = field->currentIndex();
   memory.Saved = true;
 }
 

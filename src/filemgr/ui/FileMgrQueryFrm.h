@@ -200,6 +200,9 @@ class TFileMgrQueryFrm : public QDialog {
   // Goes to the open data file's row (the login operator's first); a row
   // found becomes the only chosen one.
   bool LocateOpenDataFile();
+  // Chooses the row of that file, the user's own row first.
+  bool LocateListedFile(const std::string& folder, const std::string& name);
+  void ListCopiesKeepingFilters(const std::string& folder, const std::string& name);
   // With ten-character customer codes the first grid column is 84 wide.
   void WidenCodeColumn();
   void ApplyQueryFileMode();
