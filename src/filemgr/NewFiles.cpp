@@ -152,6 +152,12 @@ bool FileToolOpenNewFile(DataSet& rows, const std::string& customerCode) {
   std::string customer = Trim(customerCode);
   if (customer.empty()) customer = LocalizeWording("未定"_b5);
 
+  // While the new file is being made its registry row does not exist yet:
+  // registry writes of its new-file formulas must not make one of their own.
+  struct CreatingFlag {
+    CreatingFlag() { Global.CreatingDataFile = true; }
+    ~CreatingFlag() { Global.CreatingDataFile = false; }
+  } const creating;
   if (!OpenDataFile(source, kind, true, kind > dfkVYRText ? std::string() : target, true, true)) return false;
   const std::string path = kind > dfkVYRText ? Global.OpenDataPath : target;
   const DataFilePathParts parts = SplitRegistryPath(path);

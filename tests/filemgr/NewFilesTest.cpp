@@ -11,6 +11,8 @@
 #include "platform/db/Table.h"
 #include "platform/system/AtomicFile.h"
 #include "platform/text/TextCodec.h"
+#include "session/openfile/DataImportHooks.h"
+#include "session/openfile/OpenFile.h"
 #include "support/DbTestSupport.h"
 #include "support/ScopedHooks.h"
 
@@ -95,6 +97,27 @@ TEST_F(NewFilesTest, ANewFileWritesUnsavedWorkFirstAndMakesNothingWhenThatFails)
   EXPECT_EQ(Global.OpenDataPath, Folder() + "WORK.DBD");
   EXPECT_FALSE(Global.WorkFileSaved);
   EXPECT_EQ(RowsOf("NEW1"), 0);
+}
+
+TEST_F(NewFilesTest, TheNewFileIsMarkedAsBeingMadeWhileItIsRead) {
+  Global.WorkFileSaved = true;
+  InstallOpenDialog([&](const OpenDialogRequest&) {
+    return OpenDialogAnswer{Folder() + "NEW2.XML", dfkVYRXML};
+  });
+  test::ScopedHooks hooks;
+  int reads = 0;
+  bool creating = false;
+  hooks.Install(&ExchangeReaders::ReadVYRXMLFile, [&](const std::string&, const std::string&, bool, bool) {
+    ++reads;
+    creating = Global.CreatingDataFile;
+    return false;
+  });
+  Table rows("FileMgr");
+  rows.Open();
+  EXPECT_FALSE(FileToolOpenNewFile(rows, "ACME"));
+  EXPECT_EQ(reads, 1);
+  EXPECT_TRUE(creating);
+  EXPECT_FALSE(Global.CreatingDataFile);
 }
 
 TEST_F(NewFilesTest, TheWorkFolderNamesItsDataFileTypeAndMasterForm) {

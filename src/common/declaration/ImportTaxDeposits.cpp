@@ -80,16 +80,17 @@ void RecalcImportTaxes(DataSet& entry) {
   const double duty = items[0].Deposited, commodity = items[3].Deposited, welfare = items[4].Deposited,
                tobacco = items[5].Deposited;
 
-  double depositedBase = ReadTaxNumber(entry, Role("ED35"));
+  // The import-tax computation's switches leave the business tax base split
+  // as that computation wrote it.
   if (!byTaxSwitch) {
-    depositedBase = depositedValue + duty + commodity + tobacco;
+    double depositedBase = depositedValue + duty + commodity + tobacco;
     if (Global.ValueSwitches.ImportReferenceDate >= EncodeDate(2011, 9, 1)) depositedBase += welfare;
     const double remaining = ReadTaxNumber(entry, Role("ED14")) + ReadTaxNumber(entry, Role("ED27")) +
                              ReadTaxNumber(entry, Role("ED32"));
     if (remaining == 0) depositedBase = ReadTaxNumber(entry, Role("EY79"));
+    SplitDepositItem(entry, Role("ED35"), Role("EY79"), Role("ED36"), depositedBase,
+                     TaxKind::RemainingKeepsZero);
   }
-  SplitDepositItem(entry, Role("ED35"), Role("EY79"), Role("ED36"), depositedBase,
-                   TaxKind::RemainingKeepsZero);
 
   SplitDepositItem(entry, Role("ED13"), Role("EY62"), Role("ED16"), depositedTotal);
 

@@ -444,6 +444,11 @@ bool OpenFileMgrRowQuery(Query& query, const std::string& folder, const std::str
   return false;
 }
 
+void ForgetAskedRegistryCustomer() {
+  Global.AskedRegistryCustomer.clear();
+  Global.AskedNewCustomer.clear();
+}
+
 void UpdateFileMgrField(const std::string& column, const std::string& value, const std::string& old) {
   if (!Global.FileManager || OptionalColumnMissing(column)) return;
   const std::string table = FileMgrTableName();

@@ -42,6 +42,9 @@ std::string CustomerToDoList(const std::string& customer);
 // customer expected in the row, or "!Description!" to write only an empty
 // column. A missing row is repaired by saving and registering the open file.
 void UpdateFileMgrField(const std::string& column, const std::string& value, const std::string& old);
+// Forgets the customer pair the user was last asked about, so that the
+// question is asked again (a header editor opened or another file loaded).
+void ForgetAskedRegistryCustomer();
 // Writes a date column (a date and time text counts by its date).
 void UpdateFileMgrDate(const std::string& column, const std::string& dateText);
 // Writes AppDate, AppType and IEType (the type of the declaration type).

@@ -247,7 +247,9 @@ SearchOutcome SearchSession::BuildSearch(SearchInput& input, SearchStatement& st
   // A search keeps to the rows of the current VAN account; the plain listing
   // shows every row.
   AddVanCondition(statement);
-  const std::string conj = statement.HasCondition ? " and " : " Where ";
+  // The user's conditions stand in one bracket, so an "or" between them
+  // cannot escape the account, customer or join conditions before them.
+  const std::string conj = statement.HasCondition ? " and (" : " Where (";
   const SearchKind kind = Fields.IndexOf(KeyField) < 0 ? SearchKind::None : SearchKindOf(KeyFieldType);
   bool searched = false;
   switch (kind) {
@@ -265,6 +267,7 @@ SearchOutcome SearchSession::BuildSearch(SearchInput& input, SearchStatement& st
     BuildBaseQuery(statement);
     return SearchOutcome::AllRows;
   }
+  statement.Lines.back() += ")";
   statement.HasCondition = true;
   if (IsGoodsByCustomer && !CustomerCode.empty())
     statement.Lines.push_back("Order By A." + SearchQuoted(CustomerField()) + ", " + Column(KeyField));

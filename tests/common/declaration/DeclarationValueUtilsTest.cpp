@@ -170,6 +170,20 @@ TEST_F(DeclarationValueUtilsTest, DepositSplitWritesRemainingAmounts) {
   // 10 days x 1700 x 0.0005 = 8.5, truncated.
   EXPECT_EQ(ReadEntryField(entry, 33), DepositAmountText("8"));
   EXPECT_DOUBLE_EQ(Global.ValueParams.LatePaymentRate, 0.0005);
+
+  // Either switch of the import-tax computation leaves the base's split alone.
+  for (int switchField : {10899, 10898}) {
+    SCOPED_TRACE(switchField);
+    WriteEntryField(entry, 10899, "");
+    WriteEntryField(entry, 10898, "");
+    WriteEntryField(entry, switchField, "Y");
+    WriteEntryField(entry, 35, "3000");
+    WriteEntryField(entry, 36, "11000");
+    RecalcImportTaxes(entry);
+    EXPECT_EQ(ReadEntryField(entry, 35), "3000");
+    EXPECT_EQ(ReadEntryField(entry, 36), "11000");
+    EXPECT_EQ(ReadEntryField(entry, 15), "500");
+  }
 }
 
 }  // namespace

@@ -313,6 +313,14 @@ TEST_P(SearchQueryTest, VanAccountsAndGoodsOfACustomer) {
   ASSERT_TRUE(session.Open(query, statement));
   ASSERT_EQ(query.RecordCount(), 1);  // C1's goods of account V1
   EXPECT_EQ(query.FieldByName("ItemCode").AsString(), "P2");
+  // An "or" keeps to the customer and the account as well.
+  input.Text1 = "P";
+  input.Text2 = "P";
+  input.TextJoin = 2;
+  ASSERT_EQ(session.BuildSearch(input, statement), SearchOutcome::Searched);
+  ASSERT_TRUE(session.Open(query, statement));
+  ASSERT_EQ(query.RecordCount(), 1);
+  EXPECT_EQ(query.FieldByName("ItemCode").AsString(), "P2");
 
   // The caller's start values place the cursor.
   SearchStatement all;

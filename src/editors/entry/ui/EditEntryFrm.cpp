@@ -39,6 +39,7 @@
 #include "common/forms/ui/UnbuiltCommands.h"
 #include "common/forms/ui/WordingCaption.h"
 #include "common/formulas/FormulaSwitches.h"
+#include "common/registry/FileRegistryUpdates.h"
 #include "common/search/SearchResults.h"
 #include "common/text/NumberTexts.h"
 #include "common/text/Wording.h"
@@ -151,6 +152,7 @@ void TEntryDataMemo::focusOutEvent(QFocusEvent* event) {
 
 TEditEntryFrm::TEditEntryFrm(QWidget* parent) : QDialog(parent) {
   setObjectName("EditEntryFrm");
+  ForgetAskedRegistryCustomer();
   setWindowTitle(Caption("修改表頭 / 表尾資料"));
   auto* layout = new QVBoxLayout(this);
   menu_ = new QMenuBar(this);

@@ -30,6 +30,7 @@
 #include "common/forms/ui/SingletonForms.h"
 #include "common/forms/ui/WordingCaption.h"
 #include "common/formulas/FormulaSwitches.h"
+#include "common/registry/FileRegistryUpdates.h"
 #include "common/search/SearchResults.h"
 #include "common/system/SettingsFiles.h"
 #include "editors/entry/ui/EditEntryFrm.h"
@@ -320,6 +321,7 @@ void TEditEntryFrm::LoadDataSBtnClick() {
   editor_.KeepPlaceInSlot();
   CloseFormOfClass<TCharMapFrm>();
   FileManagerResult found;
+  const std::string openedPath = Global.OpenDataPath;
   if (Global.FileManager) {
     Global.EditorSwitchToEntry = Global.EditorSwitchToBody = -1;
     Global.ReportedFieldRef.clear();
@@ -333,6 +335,7 @@ void TEditEntryFrm::LoadDataSBtnClick() {
       Global.WorkFileSaved = true;
   }
   if (!ReopenAfterTool()) return;
+  if (Global.OpenDataPath != openedPath) ForgetAskedRegistryCustomer();
   if (found.Ok && found.Kind == 1) {
     editor_.JumpToEntryNo(found.Row, false, true);
     ShowEntry();

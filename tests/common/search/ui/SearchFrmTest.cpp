@@ -8,6 +8,7 @@
 #include <QLabel>
 #include <QLineEdit>
 #include <QPushButton>
+#include <QRadioButton>
 #include <QTest>
 #include <QTimer>
 #include <QToolButton>
@@ -134,6 +135,38 @@ TEST_F(SearchFrmTest, ChoosingTheSelectedRowOrLeaving) {
   QTest::mouseClick(Control<QPushButton>("ExitBBtn"), Qt::LeftButton);
   EXPECT_EQ(form->result(), 2);
   EXPECT_TRUE(form->Session.KeyValue.empty());
+}
+
+TEST_F(SearchFrmTest, AnOrSearchKeepsToTheUsersVanAccount) {
+  TableDef def{"TWCO", {}, {}};
+  def.Field("Code", FieldKind::String, 8, true).Field("VANID", FieldKind::String, 20).PrimaryKey("Code");
+  db->CreateTable(def);
+  Table table("TWCO");
+  table.Open();
+  const char* rows[][2] = {{"A1", "V1"}, {"A2", "V2"}, {"B1", "V1"}, {"B2", "V2"}};
+  for (const auto& row : rows) {
+    table.Append();
+    table.FieldByName("Code").SetAsString(row[0]);
+    table.FieldByName("VANID").SetAsString(row[1]);
+    table.Post();
+  }
+  Global.TWCOHasVanId = true;
+  Global.VANID = "V1";
+  TSearchFrm search;
+  search.Session.DBName = "";
+  search.SetTableName("TWCO");
+  search.SetKeyField("Code");
+  search.PrepareSearch("", "Code", 0);
+  search.findChild<QRadioButton*>("PerfixRBtn")->setChecked(true);
+  search.findChild<QLineEdit*>("Str1Edit")->setText("A");
+  search.findChild<QComboBox*>("StrAndCBox")->setCurrentIndex(2);  // 或
+  search.findChild<QLineEdit*>("Str2Edit")->setText("B");
+  QTest::mouseClick(search.findChild<QPushButton*>("SearchBBtn"), Qt::LeftButton);
+  auto* model = search.findChild<TMKGrid*>("SearchMKGrid")->model();
+  std::vector<std::string> codes;
+  for (int row = 0; row < model->rowCount(); ++row)
+    codes.push_back(model->index(row, 0).data().toString().toStdString());
+  EXPECT_EQ(codes, (std::vector<std::string>{"A1", "B1"}));
 }
 
 TEST_F(SearchFrmTest, RightsShowTheEditButtonsAndTheExport) {

@@ -210,6 +210,14 @@ TEST_F(EditEntryFrmTest, ATypedDateIsStoredSavedAndShownAgainAfterTheLineItems) 
 // at the first one, selects the input's text.
 // A caption worded at run time follows the mainland mode as the forms'
 // fixed captions do: in simplified characters.
+TEST_F(EditEntryFrmTest, OpeningTheEditorAsksTheRegistryCustomerQuestionAfresh) {
+  Global.AskedRegistryCustomer = "C1";
+  Global.AskedNewCustomer = "B1";
+  TEditEntryFrm form;
+  EXPECT_TRUE(Global.AskedRegistryCustomer.empty());
+  EXPECT_TRUE(Global.AskedNewCustomer.empty());
+}
+
 TEST_F(EditEntryFrmTest, TheFileCaptionIsShownInSimplifiedCharactersInMainlandMode) {
   Global.LocaleCountryCode = "86";
   TEditEntryFrm form;
