@@ -191,6 +191,11 @@ bool MergeDataFiles(const MergeRequest& request) {
   bool saved = false;
   FileMgrRowKey copyFrom = request.CopyFrom;
   if (MakeWorkTables(folder, false, false)) {
+    // The steps show in the progress window, which closes with the build
+    // whatever ends it: left up, it would hold the program behind it.
+    struct CloseProgress {
+      ~CloseProgress() { CurrentUiPort().ProgressDone(); }
+    } closeProgress;
     BuildMerge(request, folder, copyFrom);
     Global.SaveOriginTag = "MergeFile.OKSBtnClick";
     Global.DataFileReadOnly = false;

@@ -28,6 +28,8 @@ TEST_F(MergeFilesTest, ItemsFollowInFileOrderWithoutTotalBlocksAndMarksAreNotDou
   request.Files = {a, b, Folder() + "make/A.DBD"};
   request.NewFile = files + "New.DBD";
   ASSERT_TRUE(MergeDataFiles(request));
+  EXPECT_GT(ui->ProgressCalls, 0);
+  EXPECT_FALSE(ui->ProgressOpen) << "the merge closes its progress window";
   ExpectOpenFileKept();
 
   const std::string merged = ReadBack(request.NewFile);
