@@ -23,6 +23,22 @@ using namespace literals;
 
 class BadCharScanTest : public test::ProgramTest {
  protected:
+  // The program's own database in the test folder, where the drive table lives.
+  void RegisterProgramDatabase() {
+    Global.ProgramPath = Folder();
+    DatabaseParams params;
+    params.Folder = Folder();
+    RegisterDatabase("VYR", params);
+  }
+  void CreateDriveTable() {
+    TableDef def;
+    def.Name = "VRDisk";
+    def.Field("Disk", FieldKind::String, 1)
+        .Field("Path", FieldKind::String, 80)
+        .Field("UserName", FieldKind::String, 20)
+        .Field("Password", FieldKind::String, 20);
+    test::CreateWorkTable(Folder(), def);
+  }
   void SetUp() override {
     ProgramTest::SetUp();
     Global.WorkMainPath = Folder();
@@ -113,18 +129,9 @@ TEST_F(BadCharScanTest, MissingNetworkDrivesAreListedAndConnected) {
   };
   auto mounter = std::make_shared<Mounter>();
   InstallProcessLauncher(mounter);
-  Global.ProgramPath = Folder();
-  DatabaseParams params;
-  params.Folder = Folder();
-  RegisterDatabase("VYR", params);
+  RegisterProgramDatabase();
   EXPECT_FALSE(MapVirtualDrives());
-  TableDef def;
-  def.Name = "VRDisk";
-  def.Field("Disk", FieldKind::String, 1)
-      .Field("Path", FieldKind::String, 80)
-      .Field("UserName", FieldKind::String, 20)
-      .Field("Password", FieldKind::String, 20);
-  test::CreateWorkTable(Folder(), def);
+  CreateDriveTable();
   Table drives("VRDisk", Folder());
   drives.Open();
   test::AppendRow(drives, {{"Disk", "H"}, {"Path", "\\\\server\\here"}});
@@ -170,17 +177,8 @@ TEST_F(BadCharScanTest, AMissingDriveIsMountedByTheMounterOnThePath) {
   std::filesystem::permissions(ToFsPath(bin + "gio"), std::filesystem::perms::owner_all);
   const std::string path = std::getenv("PATH") != nullptr ? std::getenv("PATH") : "";
   ::setenv("PATH", (bin + ":" + path).c_str(), 1);
-  Global.ProgramPath = Folder();
-  DatabaseParams params;
-  params.Folder = Folder();
-  RegisterDatabase("VYR", params);
-  TableDef def;
-  def.Name = "VRDisk";
-  def.Field("Disk", FieldKind::String, 1)
-      .Field("Path", FieldKind::String, 80)
-      .Field("UserName", FieldKind::String, 20)
-      .Field("Password", FieldKind::String, 20);
-  test::CreateWorkTable(Folder(), def);
+  RegisterProgramDatabase();
+  CreateDriveTable();
   Table drives("VRDisk", Folder());
   drives.Open();
   test::AppendRow(
