@@ -134,9 +134,7 @@ void TUnitTableFrm::ReportPostError(const DbError& error) {
     ShowMessageBox(error.what(), mtWarning, mbOK);
     return;
   }
-  DataAction action = DataAction::Fail;
-  HandleKeyViolationError(*table_, error, action, Utf8ToBig5(spec_.DuplicateKeyMessage));
-  if (action == DataAction::Fail) ShowMessageBox(error.what(), mtError, mbOK);
+  vyr::ReportPostError(*table_, error, Utf8ToBig5(spec_.DuplicateKeyMessage));
 }
 
 void TUnitTableFrm::DeleteRow() {
