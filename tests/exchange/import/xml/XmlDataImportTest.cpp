@@ -231,6 +231,24 @@ TEST_F(XmlDataImportTest, RepeatedEntriesNumbersDatesAndWrappedColumns) {
   EXPECT_NE(message.find("<Line>c</Line>"), std::string::npos) << message;
 }
 
+// A table that names no date pattern reads dates by that of the table read
+// before it.
+TEST_F(XmlDataImportTest, ATableWithoutADatePatternReadsByTheTableBefore) {
+  const std::string plain =
+      "<!--\r\n::Type::V\r\n-->\r\n<Doc>\r\n<Day>E4,D,,,,yyyy/mm/dd</Day>\r\n</Doc>\r\n";
+  const std::string dated =
+      "<!--\r\n::Type::V\r\n::DateFormat::yyyy.dd.mm\r\n-->\r\n<Doc>\r\n<Day>E5,D,,,,yyyy/mm/dd</Day>\r\n</"
+      "Doc>\r\n";
+  const std::string xml = "<Doc><Day>2024.15.01</Day></Doc>";
+  std::string message;
+  ASSERT_TRUE(Load(xml, plain, message)) << message;
+  EXPECT_EQ(test::EntryData(Folder(), 4), "");
+  ASSERT_TRUE(Load(xml, dated, message)) << message;
+  EXPECT_EQ(test::EntryData(Folder(), 5), "2024/01/15\r\n");
+  ASSERT_TRUE(Load(xml, plain, message)) << message;
+  EXPECT_EQ(test::EntryData(Folder(), 4), "2024/01/15\r\n");
+}
+
 TEST_F(XmlDataImportTest, AUtf16DataFileReadsAsItsText) {
   const std::string dtx = "<!--\r\n::Type::V\r\n::Language::UTF-16\r\n-->\r\n<Doc><A>E1,L</A></Doc>\r\n";
   std::u16string wide = u"\uFEFF<Doc><A>\u7A05 one</A></Doc>";
