@@ -324,16 +324,21 @@ TEST_F(XmlAttachmentTest, AnUnpackedFileThatCannotBeCopiedIsNamed) {
   ui->Answer(mrYes);  // replace it
   std::string message;
   EXPECT_FALSE(Load(DataWithAttachment("a.zip"), dtx_, message));
-  EXPECT_NE(message.find("附加檔案無法拷貝到 ["_b5), std::string::npos) << message;
-  EXPECT_NE(message.find("inner.txt: "), std::string::npos) << message;
+  // The attachment's own box, then the run's line failure.
+  ASSERT_FALSE(ui->Texts().empty());
+  const std::string shown = ui->Texts().back();
+  EXPECT_NE(shown.find("附加檔案無法拷貝到 ["), std::string::npos) << shown;
+  EXPECT_NE(shown.find("inner.txt: "), std::string::npos) << shown;
+  EXPECT_EQ(message.find("附加檔案無法拷貝到 ["_b5), std::string::npos) << message;
 }
 
 TEST_F(XmlAttachmentTest, ANameWithAFolderOrNoNameIsRefused) {
   for (const std::string name : {"../x", "/tmp/abs.zip", "sub\\x.zip", "C:x.zip", ""}) {
     std::string message;
     EXPECT_FALSE(Load(DataWithAttachment(name), dtx_, message)) << name;
-    const std::string expected = name.empty() ? "找不到附加檔的檔名無法匯出！"_b5 : "不可含有資料夾"_b5;
-    EXPECT_NE(message.find(expected), std::string::npos) << message;
+    const std::string expected = name.empty() ? "找不到附加檔的檔名無法匯出！" : "不可含有資料夾";
+    ASSERT_FALSE(ui->Texts().empty());
+    EXPECT_NE(ui->Texts().back().find(expected), std::string::npos) << ui->Texts().back();
   }
   EXPECT_FALSE(std::filesystem::exists(Folder() + "/inner.txt"));
   EXPECT_FALSE(std::filesystem::exists(Folder() + "/../x"));
