@@ -3,6 +3,7 @@
 #include "common/datafile/DataFileLocks.h"
 #include "common/datafile/DataFileStamps.h"
 #include "common/datafile/EditRights.h"
+#include "common/files/XmlTableCarry.h"
 #include "common/forms/EditorScreenModes.h"
 #include "common/system/SessionPassword.h"
 #include "platform/db/ServerOutage.h"
@@ -85,6 +86,7 @@ void ResetGlobalState() {
   ForgetDataFileStamps();
   ForgetServerOutages();
   ForgetEditorScreenModes();
+  ForgetCarriedXmlTableSettings();
 }
 
 void ApplyEdition(bool airEdition) { SetEdition(Global, airEdition); }

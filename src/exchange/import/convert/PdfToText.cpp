@@ -118,9 +118,12 @@ void PieceGrid::Place(std::vector<TextPiece>& pieces, std::size_t index) {
   int start = std::max(column, 1);
   if (line < 0) return;
   if (Collides(static_cast<std::size_t>(line), start, piece.Text) && piece.Top != previousTop_) ++line;
-  previousTop_ = piece.Top;
+  // The pieces of this top, this one included, now stand on its line: the
+  // next piece of the same top compares equal and moves right, not down.
+  previousTop_ = line * height;
+  pieces[index].Top = previousTop_;
   for (std::size_t j = index + 1; j < pieces.size(); ++j)
-    if (pieces[j].Top == piece.Top) pieces[j].Top = line * height;
+    if (pieces[j].Top == piece.Top) pieces[j].Top = previousTop_;
   if (!settings_.StartMark.empty() && Big5Find(piece.Text, settings_.StartMark) != std::string::npos) {
     startLine_ = line;
     mapping_ = true;
@@ -363,6 +366,8 @@ namespace {
 
 // A table whose ::PDF2TXT:: block says ::ENGLISHONLY::YES is read by the
 // built-in extractor whatever the window's box says.
+}  // namespace
+
 bool EnglishOnlyTable(const std::string& dtxFile) {
   std::vector<std::string> lines;
   std::string ignored;
@@ -371,8 +376,6 @@ bool EnglishOnlyTable(const std::string& dtxFile) {
   ReadPdf2TxtBlock(lines, settings);
   return settings.EnglishOnly;
 }
-
-}  // namespace
 
 bool IsNewHtmlLayout(const std::vector<std::string>& lines) {
   for (const std::string& line : lines) {

@@ -70,6 +70,10 @@ bool LoadConverterTable(const std::string& dtxFile, std::vector<std::string>& li
 // Reads the "::PDF2TXT::" block of a conversion table's lines into the
 // settings (the block's values override those given).
 void ReadPdf2TxtBlock(const std::vector<std::string>& dtxLines, PdfLayoutSettings& settings);
+// Whether the named conversion table asks for the built-in extractor
+// ("::ENGLISHONLY::YES" in its "::PDF2TXT::" block); false when none is named
+// or it is missing.
+bool EnglishOnlyTable(const std::string& dtxFile);
 
 // Decodes "&#n;" entities into Big5 (through the codec, so a character below
 // 256 is the Unicode one, never a lone Big5 lead byte); an entity that is

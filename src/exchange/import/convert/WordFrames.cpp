@@ -146,9 +146,11 @@ std::vector<FramePiece> TabStopPieces(const WordDocumentText& document, const Fr
     for (;;) {
       const std::size_t end = paragraph.Text.find('\x0B', start);
       const std::string line = paragraph.Text.substr(start, end == std::string::npos ? end : end - start);
+      // The text up to the first tab is the line's label and goes; a line
+      // without a tab has no label and is one cell.
       const std::size_t firstTab = line.find('\t');
-      if (firstTab != std::string::npos) {
-        std::string rest = line.substr(firstTab + 1);
+      {
+        std::string rest = firstTab == std::string::npos ? line : line.substr(firstTab + 1);
         double x = -1;
         std::size_t slot = 0;
         const std::size_t stops = paragraph.TabStopsCm.size();

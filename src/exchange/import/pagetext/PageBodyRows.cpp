@@ -528,7 +528,8 @@ void PageBodyPass::Store(const PageBodyStatement& statement, const std::string& 
 
 void PageBodyPass::FindLabelValues(int lineIndex) {
   auto valueAfter = [](const std::string& line, std::size_t at, std::size_t labelSize, std::string& value) {
-    const std::string rest = TrimLeft(line.substr(at + labelSize));
+    // The colon stands right behind the label: "DOC NO   :" names nothing.
+    const std::string rest = line.substr(at + labelSize);
     if (!rest.starts_with(":")) return false;
     value = Trim(rest.substr(1));
     return true;

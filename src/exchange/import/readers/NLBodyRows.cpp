@@ -786,13 +786,16 @@ void BodyRowImport::MarkTotalBlockRows() {
     if (mark == "-" && row < table_.RecordCount()) {
       table_.SetRecNo(row + 1);
       noted.clear();
-      for (int f = 0; f + 1 < table_.FieldCount(); ++f)
+      for (int f = 0; f < table_.FieldCount(); ++f)
         if (!IsBlankText(table_.Fields(f).AsString()) && table_.Fields(f).FieldName() != markColumn_)
           noted.push_back(table_.Fields(f).FieldName());
       table_.SetRecNo(row);
       table_.Edit();
+      // The table's last column gets its v marks but no dashes.
+      const std::string last = table_.Fields(table_.FieldCount() - 1).FieldName();
       for (const std::string& name : noted)
-        if (Field* field = table_.FindField(name)) field->SetAsString(std::string(field->Size(), '-'));
+        if (Field* field = table_.FindField(name); field != nullptr && name != last)
+          field->SetAsString(std::string(field->Size(), '-'));
       SetImportCell(table_, markColumn_, "T");
       table_.Post();
     } else if (mark == "v" && row > 1) {

@@ -206,9 +206,10 @@ void SheetReader::NewItemCheck(BodyRun& run, const SheetRule& rule, const std::s
     work_->Edit();
     if (std::any_of(run.SideLists.begin(), run.SideLists.end(),
                     [](const SheetSideList& list) { return !list.Entries.empty(); })) {
-      const int home = LineRowNumber();
+      // The previous item's collected values go below it; the new item
+      // starts on the last row, under them, and the rest of the line follows.
       FlushSideLists(run);
-      EditSheetRow(*work_, home);
+      run.LineRow = work_->RecNo();
     }
     ++run.ItemCounter;
     const Field* item = work_->FindField(run.ItemField);

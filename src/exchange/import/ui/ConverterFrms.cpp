@@ -12,6 +12,7 @@
 #include "common/MessageBox.h"
 #include "common/OpenDialog.h"
 #include "common/datafile/DataFilePaths.h"
+#include "common/files/PathParts.h"
 #include "common/forms/ui/PrepareForm.h"
 #include "common/system/SettingsFiles.h"
 #include "common/text/Wording.h"
@@ -19,6 +20,7 @@
 #include "exchange/import/convert/WordFrames.h"
 #include "exchange/import/ui/ConverterRunPanel.h"
 #include "exchange/import/ui/ImportControls.h"
+#include "platform/text/Big5.h"
 #include "platform/text/TextCodec.h"
 #include "platform/text/Trim.h"
 #include "platform/text/render/QtText.h"
@@ -145,6 +147,9 @@ TPDF2TextFrm::TPDF2TextFrm(QWidget* parent, int mode) : QDialog(parent), mode_(m
 }
 
 bool TPDF2TextFrm::OKBtnClick() {
+  // A table that asks for the built-in extractor ticks its box, so the
+  // user sees which way the PDF is read.
+  if (!builtIn_->isChecked() && EnglishOnlyTable(ConverterEditText(dtx_))) builtIn_->setChecked(true);
   PdfConvertRequest request;
   request.Source = ConverterEditText(pdf_);
   request.TextFile = ConverterEditText(txt_);
@@ -161,13 +166,29 @@ bool TPDF2TextFrm::OKBtnClick() {
   std::string message;
   const bool converted = ConvertPDFHeadless(request, message);
   doPanel_->End();
+  // A refused input leaves the focus on the field to mend.
+  QLineEdit* refused = nullptr;
+  if (message.starts_with("在 "_b5))
+    refused = exeFile_;
+  else if (message == "PDF 來源檔要輸入 !"_b5 || message == "找不到 PDF 來源檔 !"_b5)
+    refused = pdf_;
+  else if (message == "找不到 DTX 轉換檔 !"_b5)
+    refused = dtx_;
+  else if (message == "TXT 目的檔要輸入 !"_b5)
+    refused = txt_;
+  // The outside converter ran: its folder is remembered for the next time.
+  const bool isPdf = Big5UpperCase(ExtractFileExt(request.Source)) == ".PDF";
+  if (refused == nullptr && isPdf && !request.BuiltIn) {
+    const std::string folder = Big5UpperCase(ExtractFileExt(request.Converter)) == ".EXE"
+                                   ? FolderOfPath(request.Converter)
+                                   : request.Converter;
+    Global.Settings.Texts["PDF2HTMLExePath"] = folder;
+    WriteSystemINI("System", "PDF2HTMLExePath", folder);
+  }
   if (!converted) {
     ShowMessageBox(message, doPanel_->StopAsked() ? mtInformation : mtWarning, mbOK);
+    if (refused != nullptr) refused->setFocus();
     return false;
-  }
-  if (!request.BuiltIn) {
-    Global.Settings.Texts["PDF2HTMLExePath"] = request.Converter;
-    WriteSystemINI("System", "PDF2HTMLExePath", request.Converter);
   }
   ShowMessageBox(LocalizeWording("完成 PDF 轉換成文字檔。"_b5), mtInformation, mbOK);
   return true;

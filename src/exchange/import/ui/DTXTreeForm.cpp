@@ -1,5 +1,8 @@
 #include "exchange/import/ui/DTXTreeForm.h"
 
+#include <algorithm>
+
+#include <QFontMetrics>
 #include <QHBoxLayout>
 #include <QHeaderView>
 #include <QKeySequence>
@@ -46,9 +49,9 @@ class DtxItemDelegate : public QStyledItemDelegate {
     const QString text = plain.text;
     plain.text.clear();
     option.widget->style()->drawControl(QStyle::CE_ItemViewItem, &plain, painter, option.widget);
-    QFont tagFont = option.font;
+    QFont tagFont(QStringLiteral("Arial"), 9);
     tagFont.setBold(true);
-    const QFont valueFont(QStringLiteral("Monospace"), option.font.pointSize());
+    const QFont valueFont(QStringLiteral("Monospace"), 12);
     struct Segment {
       QString Text;
       QFont Font;
@@ -61,8 +64,9 @@ class DtxItemDelegate : public QStyledItemDelegate {
     } else {
       const QString tag = text.left(close);
       const int blank = tag.indexOf(QLatin1Char(' '));
-      // Without attributes the tag is one segment, brackets and all.
-      segments.push_back({blank < 0 ? tag + QLatin1Char('>') : tag.left(blank), tagFont, Qt::black});
+      // Without attributes the tag is one segment, brackets and all; with
+      // them the name keeps the blank behind it.
+      segments.push_back({blank < 0 ? tag + QLatin1Char('>') : tag.left(blank + 1), tagFont, Qt::black});
       QString rest = blank < 0 ? QString() : tag.mid(blank + 1);
       while (!rest.isEmpty()) {
         const int equals = rest.indexOf(QStringLiteral("=\""));
@@ -93,6 +97,13 @@ class DtxItemDelegate : public QStyledItemDelegate {
       x += metrics.horizontalAdvance(segment.Text) + 6;
     }
     painter->restore();
+  }
+  // The row is as high as the value font needs.
+  QSize sizeHint(const QStyleOptionViewItem& option, const QModelIndex& index) const override {
+    QSize size = QStyledItemDelegate::sizeHint(option, index);
+    size.setHeight(
+        std::max(size.height(), QFontMetrics(QFont(QStringLiteral("Monospace"), 12)).height() + 2));
+    return size;
   }
 };
 

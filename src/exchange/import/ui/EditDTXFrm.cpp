@@ -47,6 +47,11 @@ using namespace literals;
 
 namespace {
 
+// A conversion table's name typed without an extension gets ".DTX".
+std::string WithDtxExtension(const std::string& path) {
+  return NameOfPath(path).find('.') == std::string::npos ? path + ".DTX" : path;
+}
+
 QLineEdit* CatalogueEdit(QWidget* parent, const char* name) {
   return NamedImportControl(new QLineEdit(parent), name);
 }
@@ -421,8 +426,9 @@ void TEditDTXFrm::CopyFileBitBtnClick() {
   target.Title = LocalizeWording("輸入目的轉換表檔"_b5);
   target.Filter = source.Filter;
   target.InitialFolder = UserTableFolder();
-  const std::string to = ShowSaveDialog(target);
+  std::string to = ShowSaveDialog(target);
   if (to.empty()) return;
+  to = WithDtxExtension(to);
   std::string bytes;
   if (!ReadWholeFile(from, bytes) || !WriteFileAtomically(to, bytes).Ok) return;
   filePath_->setText(QtFromBig5(to));
@@ -437,7 +443,7 @@ void TEditDTXFrm::NewFileBitBtnClick() {
   target.InitialFolder = UserTableFolder();
   std::string to = ShowSaveDialog(target);
   if (to.empty()) return;
-  if (NameOfPath(to).find('.') == std::string::npos) to += ".DTX";
+  to = WithDtxExtension(to);
   if (!WriteFileAtomically(to, NewConversionTableText()).Ok) {
     ShowMessageBox(LocalizeWording("無法寫入轉換表檔 ["_b5 + to + "] !"_b5), mtError, mbOK);
     return;

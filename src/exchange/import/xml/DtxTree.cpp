@@ -3,6 +3,7 @@
 #include <charconv>
 #include <fstream>
 
+#include "common/files/XmlTableCarry.h"
 #include "common/files/XmlText.h"
 #include "platform/system/FileSystem.h"
 #include "platform/text/Big5.h"
@@ -136,11 +137,13 @@ std::string SplitDtxTag(const std::string& tag,
 }
 
 void DTXTree::InitDTXTree() {
-  // Every table starts from empty patterns: one that sets none must not
-  // read dates by the patterns of the table read before.
+  // The date and time patterns and the element names of the attachment and
+  // of the condition are those of the table read before: a table that names
+  // none works with them.
+  const XmlTableCarry& carry = CarriedXmlTableSettings();
   Encoding = 0;
-  DatePattern.clear();
-  TimePattern.clear();
+  DatePattern = carry.DatePattern;
+  TimePattern = carry.TimePattern;
   FixEntries.clear();
   for (auto& list : FixBody) list.clear();
   BodyElements.clear();
@@ -148,8 +151,14 @@ void DTXTree::InitDTXTree() {
   ReadDataTags.clear();
   Defines.clear();
   Attachment = {};
+  Attachment.ContainerElement = carry.AttachmentElements[0];
+  Attachment.TestElement = carry.AttachmentElements[1];
+  Attachment.NameElement = carry.AttachmentElements[2];
+  Attachment.ContentElement = carry.AttachmentElements[3];
   AttachmentState = 0;
   Condition = {};
+  Condition.ScopeElement = carry.ConditionElements[0];
+  Condition.TestElement = carry.ConditionElements[1];
   Scoped = false;
   ReadingEnabled = true;
   ReloadFileManager = false;
@@ -182,6 +191,21 @@ bool DTXTree::ParseDTXTemplateFile(const std::string& fileName, std::string& err
 }
 
 bool DTXTree::ParseDTXTemplateLines(const std::vector<std::string>& lines, std::string& error) {
+  // What this table set is left to the next one, also when a line fails.
+  struct LeaveCarry {
+    const DTXTree& tree;
+    ~LeaveCarry() {
+      XmlTableCarry& carry = CarriedXmlTableSettings();
+      carry.DatePattern = tree.DatePattern;
+      carry.TimePattern = tree.TimePattern;
+      carry.AttachmentElements[0] = tree.Attachment.ContainerElement;
+      carry.AttachmentElements[1] = tree.Attachment.TestElement;
+      carry.AttachmentElements[2] = tree.Attachment.NameElement;
+      carry.AttachmentElements[3] = tree.Attachment.ContentElement;
+      carry.ConditionElements[0] = tree.Condition.ScopeElement;
+      carry.ConditionElements[1] = tree.Condition.TestElement;
+    }
+  } leave{*this};
   for (std::size_t i = 0; i < lines.size(); ++i) {
     const std::string trimmed = Trim(lines[i]);
     if (trimmed.empty()) continue;

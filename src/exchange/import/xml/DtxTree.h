@@ -120,7 +120,8 @@ constexpr int kMaxDtxAttributes = 24;
 std::string SplitDtxTag(const std::string& tag, std::vector<std::pair<std::string, std::string>>& attributes);
 
 // The conversion table of one XML import: made empty by InitDTXTree (the
-// constructor), filled by ParseDTXTemplateFile.
+// constructor), except for the date and time patterns and the element names
+// the table read before leaves, filled by ParseDTXTemplateFile.
 class DTXTree {
  public:
   DTXTree() { InitDTXTree(); }

@@ -84,8 +84,8 @@ bool XmlTreeImport::UpdateAttachment(const std::string& name, const std::string&
 }
 
 bool XmlTreeImport::WriteAttachment(const std::string& base64) {
-  auto fail = [this](const std::string& message) {
-    attachmentError_ = message;
+  auto fail = [](const std::string& message) {
+    ShowMessageBox(message, mtError, mbOK);
     return false;
   };
   if (attachmentName_.empty()) return fail("找不到附加檔的檔名無法匯出！"_b5);

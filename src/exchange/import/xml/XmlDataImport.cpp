@@ -149,7 +149,6 @@ bool XmlTreeImport::Run(const std::string& dataFile, const std::string& dtxFile,
     if (!ReadXMLDataLine(big5)) {
       message = lastPassed + Trim(big5) + "\r\n" + "不符合 "_b5 + dtxFile + " 定義檔所描述格式！"_b5 +
                 "\r\n" + "DTX 位置 "_b5 + "\r\n" + StackPath();
-      if (!attachmentError_.empty()) message = attachmentError_ + "\r\n" + message;
       return false;
     }
     lastPassed.assign(TrimmedView(big5));

@@ -81,8 +81,8 @@ class XmlTreeImport {
   int OpenNewBodyRow();
   void FormatColumnLines(const XmlBodyColumn& column, std::vector<std::string>& lines);
 
-  // The attachment (XmlAttachment.cpp): false with the message in
-  // attachmentError_ when it cannot be written.
+  // The attachment (XmlAttachment.cpp): false, after an error box that says
+  // why, when it cannot be written.
   bool UpdateAttachment(const std::string& name, const std::string& text);
   bool WriteAttachment(const std::string& base64);
 
@@ -110,7 +110,6 @@ class XmlTreeImport {
   std::string composedText_;
   std::string attachmentFolder_;
   std::string attachmentName_;
-  std::string attachmentError_;
 };
 
 }  // namespace vyr::xmlimport

@@ -58,6 +58,11 @@ TEST(PdfLayoutTest, PlacementOrderAndCollisions) {
             (std::vector<std::string>{"ABCDXY"}));
   EXPECT_EQ(LayoutPositionedText(PdfPieces({{10, 10, "ABCD"}, {12, 20, "XY"}}), settings),
             (std::vector<std::string>{"ABCD", " XY"}));
+  // A top between two lines: the second piece of that top still moves right.
+  EXPECT_EQ(LayoutPositionedText(PdfPieces({{15, 10, "ABCD"}, {15, 20, "XY"}}), settings),
+            (std::vector<std::string>{"ABCDXY"}));
+  EXPECT_EQ(LayoutPositionedText(PdfPieces({{15, 10, "ABCD"}, {17, 20, "XY"}}), settings),
+            (std::vector<std::string>{"ABCD", " XY"}));
   // A stop asked while placing keeps the lines placed so far.
   int asked = 0;
   ConverterProgress progress;

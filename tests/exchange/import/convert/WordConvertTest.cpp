@@ -253,6 +253,17 @@ TEST_F(WordConvertTest, RightTabStopsEndTheirCellsAndBoxesHigherUpStartAPage) {
   // next default stop after 5 cm and one character (6.35 cm).
   EXPECT_EQ(lines, (std::vector<std::string>{"   A     BC D"}));
 
+  // A line without a tab is one cell at the first stop.
+  const std::string stop = "<w:pPr><w:tabs><w:tab w:val=\"left\" w:pos=\"1134\"/></w:tabs></w:pPr>";
+  test::WriteDocx(Folder() + "LABELS.docx", "<w:p>" + stop +
+                                                "<w:r><w:t>x</w:t><w:tab/><w:t>A</w:t></w:r></w:p><w:p>" +
+                                                stop + "<w:r><w:t>HEADER</w:t></w:r></w:p><w:p>" + stop +
+                                                "<w:r><w:t>y</w:t><w:tab/><w:t>B</w:t></w:r></w:p>");
+  request.Source = Folder() + "LABELS.docx";
+  ASSERT_TRUE(ConvertWordFramesHeadless(request, message)) << message;
+  LoadTextLines(request.TextFile, lines);
+  EXPECT_EQ(lines, (std::vector<std::string>{"   A", "   HEADER", "   B"}));
+
   // Without stops of its own a cell goes to the document's default stops
   // (2 cm here): A at the one stop (1 cm), B at 2 cm, C at 4 cm.
   test::WriteDocx(Folder() + "DEFAULT.docx",

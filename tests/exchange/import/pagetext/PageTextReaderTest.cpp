@@ -8,6 +8,7 @@
 #include "platform/db/Database.h"
 #include "platform/db/Table.h"
 #include "platform/text/TextCodec.h"
+#include "platform/text/Trim.h"
 #include "support/TestServices.h"
 
 namespace vyr {
@@ -60,6 +61,21 @@ TEST_F(PageTextReaderTest, PrintoutHeaderAndItems) {
   EXPECT_EQ(Items(), (std::vector<std::string>{"    1|       10PCS|BOLT M8||", "||ZINC||", "||PLATED||",
                                                "||EXTRA||", "    2|        5SET|NUT BRASS||", "||||"}));
   EXPECT_TRUE(context.DroppedRows.empty());
+}
+
+// An item's number of kind F01 fetches the document number above it and the
+// origin below it; a label read only where its colon stands right behind it.
+TEST_F(PageTextReaderTest, LabelValuesNeedTheirColonRightBehindTheLabel) {
+  FindDatabase(Folder())->AddColumns(
+      "Item", {FieldDef{"F13", FieldKind::String, 10}, FieldDef{"F900", FieldKind::String, 10}});
+  const std::string source = "DOC NO   : X9\r\nQTY\r\n" + PrintLine("      10 PCS", "BOLT") +
+                             "\r\nTOTAL\r\nCOUNTRY OF ORIGIN: TAIWAN\r\n";
+  Run(source, "::ITEM::\r\n::STARTITEMMARK::QTY<<1>>\r\n::ENDITEMMARK::TOTAL\r\n2,1,12,NF01\r\n::END::\r\n");
+  Table item("Item", Folder());
+  item.Open();
+  item.First();
+  EXPECT_EQ(Trim(item.FieldByName("F13").AsString()), "TAIWAN");
+  EXPECT_EQ(Trim(item.FieldByName("F900").AsString()), "");
 }
 
 TEST_F(PageTextReaderTest, HeaderKindsAndEmptyDataOverTwoFiles) {

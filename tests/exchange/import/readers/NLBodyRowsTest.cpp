@@ -231,6 +231,28 @@ TEST_F(NLBodyRowsTest, AmpersandTotalsAreUnderlinedOverTheirColumns) {
                                               "T|vvvvvvvvvv|vvvvvvvv||vvvvvvvvvv"}));
 }
 
+// The table's last column is noted like the others: v marks under its last
+// value, but no dashes.
+TEST_F(NLBodyRowsTest, TheLastColumnOfATotalBlockGetsVMarksButNoDashes) {
+  {
+    Table cb22d("CB22D", Folder());
+    cb22d.Open();
+    cb22d.Append();
+    cb22d.FieldByName("Type").SetAsString("I");
+    cb22d.FieldByName("FieldNo").SetAsInteger(999);
+    cb22d.FieldByName("FieldLength").SetAsInteger(5);
+    cb22d.Post();
+  }
+  Run(Line("I1", "PEN", "0200") + Line("I1", "SUM     &", "0500"),
+      "::ITEM::\r\n<5>,12,1,,&\r\n<2>,4,5\r\n<999>,29,4\r\n::END::\r\n");
+  Table item("Item", Folder());
+  item.Open();
+  std::vector<std::string> last;
+  for (item.First(); !item.Eof(); item.Next())
+    last.push_back(item.FieldByName("F1").AsString() + "|" + item.FieldByName("F999").AsString());
+  EXPECT_EQ(last, (std::vector<std::string>{"    1|0200", "T|", "T|0500", "T|vvvvv"}));
+}
+
 // Records each progress report as "kind:done/total".
 class ProgressRecorder : public HeadlessUiPort {
  public:

@@ -85,6 +85,7 @@ TEST_F(CatalogueToolsTest, TheDataFolderIsRenamedThroughTheDialogOnceBothNamesAr
 
 TEST_F(CatalogueToolsTest, AnotherConversionTableIsCopiedIntoANewFileForTheRow) {
   const std::string source = WriteFile("SAMPLE.DTX", "<Order><A>E1,L</A></Order>\r\n");
+  // A name typed without an extension is a conversion table all the same.
   const std::string target = Folder() + "MINE.DTX";
   // The sample tables are looked for in DOC beside the shared host folder.
   std::filesystem::create_directories(ToFsPath(Folder() + "host/DOC"));
@@ -94,7 +95,7 @@ TEST_F(CatalogueToolsTest, AnotherConversionTableIsCopiedIntoANewFileForTheRow) 
     EXPECT_EQ(request.InitialFolder, Folder() + "host/DOC/");
     return OpenDialogAnswer{source};
   });
-  InstallSaveDialog([&](const SaveDialogRequest&) { return target; });
+  InstallSaveDialog([&](const SaveDialogRequest&) { return Folder() + "MINE"; });
   std::string edited;
   InstallEditTextFileDialog([&](EditTextFileRequest& request) {
     edited = request.FileName;

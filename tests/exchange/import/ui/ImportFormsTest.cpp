@@ -209,9 +209,12 @@ TEST_F(ImportFormTest, APdfWithoutItsConverterIsRefusedNamingTheFolder) {
   pdfForm.findChild<QLineEdit*>("LineDotEdit")->setText("20");
   EXPECT_FALSE(pdfForm.OKBtnClick());
   EXPECT_EQ(ui->Texts().back(), "在 " + Folder() + "converter/\r\n找不到 pdf2html.EXE !");
+  EXPECT_EQ(pdfForm.focusWidget(), pdfForm.findChild<QLineEdit*>("EXEFileEdit"));
   pdfForm.findChild<QLineEdit*>("DTXEdit")->setText(
       QtFromBig5(WriteFile("E.DTX", "::TYPE::PDF\r\n::PDF2TXT::\r\n::ENGLISHONLY::YES\r\n::END::\r\n")));
   ASSERT_TRUE(pdfForm.OKBtnClick());
+  // The table's choice shows in the box.
+  EXPECT_TRUE(pdfForm.findChild<QCheckBox*>("BuildInCBox")->isChecked());
   std::vector<std::string> lines;
   LoadTextLines(Folder() + "A.TXT", lines);
   EXPECT_EQ(lines, (std::vector<std::string>{std::string(11, ' ') + "PDF LINE"}));

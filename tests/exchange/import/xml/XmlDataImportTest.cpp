@@ -231,6 +231,24 @@ TEST_F(XmlDataImportTest, RepeatedEntriesNumbersDatesAndWrappedColumns) {
   EXPECT_NE(message.find("<Line>c</Line>"), std::string::npos) << message;
 }
 
+// A table that names no date pattern reads dates by that of the table read
+// before it.
+TEST_F(XmlDataImportTest, ATableWithoutADatePatternReadsByTheTableBefore) {
+  const std::string plain =
+      "<!--\r\n::Type::V\r\n-->\r\n<Doc>\r\n<Day>E4,D,,,,yyyy/mm/dd</Day>\r\n</Doc>\r\n";
+  const std::string dated =
+      "<!--\r\n::Type::V\r\n::DateFormat::yyyy.dd.mm\r\n-->\r\n<Doc>\r\n<Day>E5,D,,,,yyyy/mm/dd</Day>\r\n</"
+      "Doc>\r\n";
+  const std::string xml = "<Doc><Day>2024.15.01</Day></Doc>";
+  std::string message;
+  ASSERT_TRUE(Load(xml, plain, message)) << message;
+  EXPECT_EQ(test::EntryData(Folder(), 4), "");
+  ASSERT_TRUE(Load(xml, dated, message)) << message;
+  EXPECT_EQ(test::EntryData(Folder(), 5), "2024/01/15\r\n");
+  ASSERT_TRUE(Load(xml, plain, message)) << message;
+  EXPECT_EQ(test::EntryData(Folder(), 4), "2024/01/15\r\n");
+}
+
 TEST_F(XmlDataImportTest, AUtf16DataFileReadsAsItsText) {
   const std::string dtx = "<!--\r\n::Type::V\r\n::Language::UTF-16\r\n-->\r\n<Doc><A>E1,L</A></Doc>\r\n";
   std::u16string wide = u"\uFEFF<Doc><A>\u7A05 one</A></Doc>";
@@ -306,16 +324,21 @@ TEST_F(XmlAttachmentTest, AnUnpackedFileThatCannotBeCopiedIsNamed) {
   ui->Answer(mrYes);  // replace it
   std::string message;
   EXPECT_FALSE(Load(DataWithAttachment("a.zip"), dtx_, message));
-  EXPECT_NE(message.find("附加檔案無法拷貝到 ["_b5), std::string::npos) << message;
-  EXPECT_NE(message.find("inner.txt: "), std::string::npos) << message;
+  // The attachment's own box, then the run's line failure.
+  ASSERT_FALSE(ui->Texts().empty());
+  const std::string shown = ui->Texts().back();
+  EXPECT_NE(shown.find("附加檔案無法拷貝到 ["), std::string::npos) << shown;
+  EXPECT_NE(shown.find("inner.txt: "), std::string::npos) << shown;
+  EXPECT_EQ(message.find("附加檔案無法拷貝到 ["_b5), std::string::npos) << message;
 }
 
 TEST_F(XmlAttachmentTest, ANameWithAFolderOrNoNameIsRefused) {
   for (const std::string name : {"../x", "/tmp/abs.zip", "sub\\x.zip", "C:x.zip", ""}) {
     std::string message;
     EXPECT_FALSE(Load(DataWithAttachment(name), dtx_, message)) << name;
-    const std::string expected = name.empty() ? "找不到附加檔的檔名無法匯出！"_b5 : "不可含有資料夾"_b5;
-    EXPECT_NE(message.find(expected), std::string::npos) << message;
+    const std::string expected = name.empty() ? "找不到附加檔的檔名無法匯出！" : "不可含有資料夾";
+    ASSERT_FALSE(ui->Texts().empty());
+    EXPECT_NE(ui->Texts().back().find(expected), std::string::npos) << ui->Texts().back();
   }
   EXPECT_FALSE(std::filesystem::exists(Folder() + "/inner.txt"));
   EXPECT_FALSE(std::filesystem::exists(Folder() + "/../x"));
