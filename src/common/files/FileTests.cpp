@@ -7,8 +7,11 @@
 
 #include "common/Global.h"
 #include "common/files/FileHelpers.h"
+#include "common/system/SettingsFiles.h"
 #include "platform/system/DateTime.h"
 #include "platform/system/FileSystem.h"
+#include "platform/text/Big5.h"
+#include "platform/text/Trim.h"
 
 namespace vyr {
 
@@ -30,14 +33,31 @@ double FileChangeTime(const std::string& path) {
          EncodeTime(local.tm_hour, local.tm_min, local.tm_sec, 0);
 }
 
+std::string TransportToolsFolder() {
+  const std::string folder = Trim(ReadSystemINI("System", "TymCommPath"));
+  return folder.empty() ? AddPathBackslash(UserDataFolder()) + "VanClient/" : AddPathBackslash(folder);
+}
+
+std::string FileInFolderAnyCase(const std::string& folder, const std::string& name) {
+  std::error_code error;
+  for (const auto& entry : std::filesystem::directory_iterator(ToFsPath(folder), error)) {
+    const std::string found = FromFsPath(entry.path().filename());
+    if (Big5UpperCase(found) == Big5UpperCase(name) && entry.is_regular_file(error))
+      return AddPathBackslash(folder) + found;
+  }
+  return {};
+}
+
 bool OpenSslLibrariesPresent() {
-  return LocalFileExists(Global.ProgramPath + "libeay32.dll") &&
-         LocalFileExists(Global.ProgramPath + "ssleay32.dll");
+  const std::string folder = TransportToolsFolder();
+  return !FileInFolderAnyCase(folder, "libeay32.dll").empty() &&
+         !FileInFolderAnyCase(folder, "ssleay32.dll").empty();
 }
 
 bool VanClientFilesPresent() {
-  return LocalFileExists(Global.ProgramPath + "tymcomm.exe") &&
-         LocalFileExists(Global.ProgramPath + "tsdolsdc.dll");
+  const std::string folder = TransportToolsFolder();
+  return !FileInFolderAnyCase(folder, "tymcomm.exe").empty() &&
+         !FileInFolderAnyCase(folder, "tsdolsdc.dll").empty();
 }
 
 }  // namespace vyr

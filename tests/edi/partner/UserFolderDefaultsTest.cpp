@@ -8,6 +8,7 @@
 #include <string>
 
 #include "common/Global.h"
+#include "common/files/FileHelpers.h"
 #include "edi/etrade/transport/TymCommLink.h"
 #include "edi/partner/PartnerMessage.h"
 #include "edi/partner/SOFileSending.h"
@@ -58,8 +59,9 @@ TEST_F(UserFolderDefaultsTest, FoldersNotSetAreUnderTheUsersDataFolder) {
   std::filesystem::create_directories(ToFsPath(data + "Quenmar"));
   SetForwarderFolderSwitches();
   EXPECT_TRUE(Global.HasQuenmarFolder);
-  EXPECT_EQ(TymCommClientFolder(), "");
-  EXPECT_EQ(TymCommProgram(), "");
+  // The TradeVan client lives in the user's own folder, never the program's.
+  EXPECT_EQ(TymCommClientFolder(), AddPathBackslash(UserDataFolder()) + "VanClient/");
+  EXPECT_EQ(TymCommProgram(), AddPathBackslash(UserDataFolder()) + "VanClient/TYMCOMM.EXE");
 }
 
 // The format editor shows a bare file target where the export writes it and

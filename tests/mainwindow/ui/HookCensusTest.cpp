@@ -367,6 +367,7 @@ std::vector<CensusLine> ProgramHooks() {
       WIRED(VanLinkHooks, OpenWaitWindow),
       WIRED(VanLinkHooks, WaitClosed),
       WIRED(VanLinkHooks, CloseWaitWindow),
+      WIRED(VanLinkHooks, DownloadTransportTools),
       // TransferWaitHooks
       WIRED(TransferWaitHooks, RunWhileWaiting),
       // TemplateSendHooks

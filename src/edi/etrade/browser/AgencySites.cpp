@@ -50,11 +50,12 @@ std::string AgencySiteKey(const std::string& xmode) {
   return shared != std::end(kSharedSiteKeys) ? shared->second : xmode;
 }
 
-std::string AgencyPageAddress(const std::string& url) {
+std::string AgencyPageAddress(const std::string& url, const std::string& key) {
   const std::string address = Trim(url);
   if (address.empty()) return address;
   const std::string lower = Big5LowerCase(address);
-  if (lower.rfind("http://", 0) == 0) return "https://" + address.substr(7);
+  if (lower.rfind("http://", 0) == 0)
+    return key == "X101" || key == "X201" ? "https://" + address.substr(7) : address;
   // A scheme is letters before a colon; a colon before a digit is a port of
   // a bare host ("www.x.gov.tw:8443").
   const std::size_t colon = address.find(':');
@@ -88,6 +89,10 @@ bool AgencyPageReady(const AgencySite& site) {
   return !loggedIn || !AgencyPagesInOwnBrowser() || (!site.ID.empty() && !site.Password.empty());
 }
 
+bool OwnBrowserLoadsPage(const std::string& key) {
+  return key == "X101" || key == "X201" || key == "X301" || key == "X401";
+}
+
 std::string& AgencyBrowser() {
   static std::string choice = ReadSystemINI("System", "eTradeBrowser") == "1" ? "1" : "2";
   return choice;
@@ -119,7 +124,7 @@ AgencySite FindAgencySite(const std::string& xmode) {
     if (row.IsEmpty()) return site;
     site.Found = true;
     site.ID = row.FieldByName("ID").AsString();
-    site.URL = AgencyPageAddress(row.FieldByName("URL").AsString());
+    site.URL = AgencyPageAddress(row.FieldByName("URL").AsString(), site.Key);
     site.CName = row.FieldByName("CName").AsString();
     column = row.FieldByName("PSW").AsString();
   } catch (const DbError&) {

@@ -20,11 +20,12 @@ struct AgencySite {
 // The XIDPSW key of a sent message's kind: the inspection changes and the
 // single-window kinds share the page of their trade-facilitation kind.
 std::string AgencySiteKey(const std::string& xmode);
-// The address to open: the agencies' pages are reached only over https, so
-// "http://" (any letter case) becomes "https://", and an address typed
-// without its scheme ("www.x.gov.tw") gets "https://". Any other scheme is
-// left as it stands (OpenAgencyPage refuses it).
-std::string AgencyPageAddress(const std::string& url);
+// The address to open for the site of `key`: the certificate and permit
+// pages (X101, X201) answer only over https, so their "http://" (any letter
+// case) becomes "https://"; the other agencies' addresses keep their scheme.
+// An address typed without its scheme ("www.x.gov.tw") gets "https://". Any
+// other scheme is left as it stands (OpenAgencyPage refuses it).
+std::string AgencyPageAddress(const std::string& url, const std::string& key);
 // Opens the site's page in the desktop's browser (xdg-open). False, after a
 // message naming the address, when it is not a web address or the browser
 // cannot be started.
@@ -34,6 +35,10 @@ bool OpenAgencyPage(const AgencySite& site);
 // the log-in in, both log-in identity and password. Otherwise the log-in
 // form is offered once before the page is tried again.
 bool AgencyPageReady(const AgencySite& site);
+// True for the sites whose page the program's own browser loads: the
+// certificate, permit, inspection and quarantine pages. For any other kind
+// its window opens empty.
+bool OwnBrowserLoadsPage(const std::string& key);
 // Where agency pages open for the rest of the run: "1" the program's own
 // browser window, "2" the desktop's browser; read from eTradeBrowser of
 // section System when first asked ("2" unless it holds "1").

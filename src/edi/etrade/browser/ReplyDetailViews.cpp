@@ -72,7 +72,9 @@ const std::vector<KindSpec>& KindSpecs() {
         {"X401_5", "Department"},
         {"X402_4", "Result"}},
        {{"X402_2nd", {}, {}, "`ItemNo`"},
-        {"X402_3rd", {{"X402_5", "ErrorCode"}}, {"ItemNo"}, "`ErrorCode`", 0},
+        // The errors follow the items without an item key: the grid lists
+        // every error of the reply whichever item is current.
+        {"X402_3rd", {{"X402_5", "ErrorCode"}}, {}, "`ErrorCode`", 0},
         {"X402_4th", {}, {"ItemNo"}, "`ItemNo`", 0}}},
       {"X502",
        "X502Base",

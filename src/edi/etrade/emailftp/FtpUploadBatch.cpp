@@ -68,7 +68,7 @@ FtpUploadReport FtpUploadBatch::Run(const std::vector<std::string>& files, bool 
     // login's folder would no longer hold.
     std::string current;
     if (!session.EnterFolder("/" + folder_, current)) {
-      report.Message = "切換資料夾 ["_b5 + "/" + folder_ + "] 失敗 !"_b5 + "\r\n\r\n";
+      report.Message = "切換資料夾 ["_b5 + folder_ + "] 失敗 !"_b5 + "\r\n\r\n";
     } else {
       serverFolder_ = current;
       for (const std::string& file : files) {
@@ -123,7 +123,7 @@ bool FtpUploadBatch::UploadOne(const std::string& file, bool ignorePutError, Ftp
         report.Message += "檔案 ["_b5 + name + "] 查看檔案失敗 !"_b5 + "\r\n";
         outcome = "檔案 ["_b5 + name + "] 查看檔案失敗 !"_b5;
       } else if (listed->Size != FileByteSize(file)) {
-        report.Message += "檔案 ["_b5 + name + "] 檔名比對失敗 !"_b5 + "\r\n";
+        // Told in the log row only; the summary counts the file as not sent.
         outcome = "檔案 ["_b5 + name + "] 檔名比對失敗 !"_b5;
       } else {
         sent = true;
@@ -157,7 +157,6 @@ std::string FtpUploadSummary(const FtpUploadReport& report) {
   std::string text = report.Message;
   text += "共有 "_b5 + std::to_string(report.Total) + " 個檔案需傳輸，"_b5 + "\r\n";
   text += "只有 "_b5 + std::to_string(sent) + " 個檔傳送成功。"_b5 + "\r\n";
-  for (const std::string& file : report.SentFiles) text += "  " + UploadNameOf(file) + "\r\n";
   text += "\r\n";
   text += sent > 0 ? "部份檔案傳送失敗 !"_b5 : "全部檔案傳送失敗 !"_b5;
   return text;

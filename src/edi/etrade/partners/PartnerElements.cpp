@@ -10,6 +10,8 @@
 #include "common/text/NumberTexts.h"
 #include "common/text/QuantityTexts.h"
 #include "edi/etrade/SendLog.h"
+#include "platform/db/DbError.h"
+#include "platform/db/Table.h"
 #include "platform/system/AtomicFile.h"
 #include "platform/system/Clock.h"
 #include "platform/system/DateTime.h"
@@ -19,6 +21,16 @@
 namespace vyr {
 
 using namespace literals;
+
+WorkFolderHeader::WorkFolderHeader(std::string workFolder) : workFolder_(std::move(workFolder)) {
+  try {
+    Table entry("Entry", workFolder_);
+    entry.SetOpenMode(OpenMode::ReadOnly);
+    entry.Open();
+  } catch (const DbError& error) {
+    throw std::runtime_error("無法開啟 Entry 資料表 : "_b5 + error.what());
+  }
+}
 
 std::string WorkFolderHeader::Value(int entry) const {
   SendContext context;

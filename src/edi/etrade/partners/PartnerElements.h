@@ -31,9 +31,11 @@ class PartnerHeader {
 };
 
 // The header of a work folder, read through the sender's header reader.
+// std::runtime_error when the folder's Entry table cannot be opened: a
+// document of empty elements is never written for a header not read.
 class WorkFolderHeader : public PartnerHeader {
  public:
-  explicit WorkFolderHeader(std::string workFolder) : workFolder_(std::move(workFolder)) {}
+  explicit WorkFolderHeader(std::string workFolder);
   std::string Value(int entry) const override;
   std::vector<std::string> Lines(int entry) const override;
 

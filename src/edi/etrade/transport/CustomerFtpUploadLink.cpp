@@ -1,7 +1,6 @@
 #include "edi/etrade/transport/CustomerFtpUploadLink.h"
 
 #include "common/Global.h"
-#include "common/MessageBox.h"
 #include "common/datafile/DataFilePaths.h"
 #include "common/files/FileHelpers.h"
 #include "common/text/Wording.h"
@@ -21,7 +20,8 @@ namespace {
 FtpUploadOutcome FtpUploadFailure(int code, const std::string& message, const std::string& detail = {}) {
   FtpUploadOutcome outcome;
   outcome.Code = code;
-  outcome.Message = LocalizeWording(message);
+  outcome.Doing = LocalizeWording(message);
+  outcome.Message = outcome.Doing;
   if (!detail.empty()) outcome.Message += "\r\n\r\n" + detail;
   return outcome;
 }
@@ -74,17 +74,19 @@ FtpUploadOutcome UploadFileToFtp(const CustomerFtpUpload& upload, bool passive, 
   if (stop) stop->ShowDoing("上載完成"_b5);
   // Only a good upload says it went offline: a failure keeps its text.
   if (stop) stop->ShowDoing("... 已離線 ..."_b5);
-  return {ftpSent, {}};
+  return {ftpSent, {}, {}};
 }
 
 int SendFilesToFtp(const CustomerFtpUpload& target, const std::vector<std::string>& files,
                    std::vector<std::string>* sent) {
   const bool passive = Global.Settings.On("FTPUsePassive");
-  FtpUploadOutcome outcome{ftpSent, {}};
+  FtpUploadOutcome outcome{ftpSent, {}, {}};
   std::string host, folder;
   SplitFtpHostFolder(target.Host, host, folder);
   RunTransferWhileWaiting(
-      {"TSend2FTPFrm", "上載檔案至 FTP "_b5, host + folder, "... 連線中 ..."_b5}, [&](TransferStop& stop) {
+      {"TSend2FTPFrm", "上載檔案至 FTP "_b5, files.empty() ? host + folder : NameOfPath(files.front()),
+       "... 連線中 ..."_b5},
+      [&](TransferStop& stop) {
         for (const std::string& file : files) {
           CustomerFtpUpload upload = target;
           upload.File = file;
@@ -95,9 +97,12 @@ int SendFilesToFtp(const CustomerFtpUpload& target, const std::vector<std::strin
           if (outcome.Code != ftpSent) break;
           if (sent) sent->push_back(file);
         }
+        // A failure stays in the window; an error's own text comes in a
+        // warning box as well.
+        if (outcome.Code != ftpSent)
+          stop.Finish(outcome.Doing, {}, outcome.Message != outcome.Doing ? outcome.Message : std::string());
         return outcome.Code;
       });
-  if (outcome.Code != ftpSent) ShowMessageBox(outcome.Message, mtWarning, mbOK);
   return outcome.Code;
 }
 

@@ -15,6 +15,7 @@ namespace vyr {
 struct FtpUploadOutcome {
   int Code = ftpSendFailed;
   std::string Message;  // Big5, empty on success
+  std::string Doing;    // the failure's own text, without the error's detail
 };
 
 // Splits the host text at its first separator into host and folder ("/"

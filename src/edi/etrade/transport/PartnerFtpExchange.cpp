@@ -1,5 +1,6 @@
 #include "edi/etrade/transport/PartnerFtpExchange.h"
 
+#include <algorithm>
 #include <cctype>
 #include <filesystem>
 #include <memory>
@@ -97,7 +98,8 @@ std::string PartnerReplyTask(const std::string& partnerCode) {
 PartnerFtpOutcome PartnerFailure(int code, const std::string& message, const std::string& detail = {}) {
   PartnerFtpOutcome outcome;
   outcome.Code = code;
-  outcome.Message = LocalizeWording(message);
+  outcome.Doing = LocalizeWording(message);
+  outcome.Message = outcome.Doing;
   if (!detail.empty()) outcome.Message += "\r\n\r\n" + detail;
   return outcome;
 }
@@ -163,6 +165,12 @@ PartnerFtpOutcome UploadPartnerFile(const PartnerFtpLogin& login, const std::str
   if (!session) return PartnerFailure(kLoginFailed, "登入 FTP 時發生錯誤 !"_b5, error);
   const ScopedTransferAbort abort(stop, [&session] { session->Abort(); });
   if (stop) stop->ShowDoing("... 已連線 ..."_b5);
+  // The file goes to the login's own root: a login that lands in another
+  // folder sends nothing (and keeps the file where it is).
+  std::string home = session->Home();
+  home.erase(std::remove_if(home.begin(), home.end(), [](char c) { return c == '/' || c == '\\'; }),
+             home.end());
+  if (!home.empty()) return PartnerFailure(kLoginFailed, "無法登入 [/] 資料夾 !"_b5);
   FollowFtpSession(*session, stop, true);
   const std::string name = NameOfPath(file);
   const std::size_t dot = name.rfind('.');
@@ -260,16 +268,17 @@ int RunPartnerFtp(int mode, const std::string& file, VanAccountLine account) {
   PartnerFtpOutcome outcome;
   const std::string caption = PartnerWindowCaption(mode);
   const int result = RunTransferWhileWaiting(
-      {"TSendSeaCargoFrm", caption, upload ? NameOfPath(file) : PartnerReplyTask(code),
-       upload ? "... 上載中 ..."_b5 : "... 下載檔案資訊 ..."_b5},
+      {"TSendSeaCargoFrm", caption, upload ? NameOfPath(file) : PartnerReplyTask(code), "... 連線中 ..."_b5},
       [&](TransferStop& stop) {
         outcome = upload ? UploadPartnerFile(login, file, &stop)
                          : DownloadPartnerReplies(login, account, file, &stop);
+        // A failure stays in the window; an error's own text comes in a
+        // warning box as well.
+        if (outcome.Code != kDelivered)
+          stop.Finish(outcome.Doing, {}, outcome.Message != outcome.Doing ? outcome.Message : std::string());
         return outcome.Code;
       });
-  if (result == kStoppedByUser) outcome = PartnerFailure(kStoppedByUser, "由使用者中止 !"_b5);
-  if (outcome.Code != kDelivered) ShowMessageBox(outcome.Message, mtWarning, mbOK);
-  return outcome.Code;
+  return result == kStoppedByUser ? static_cast<int>(kStoppedByUser) : outcome.Code;
 }
 
 }  // namespace

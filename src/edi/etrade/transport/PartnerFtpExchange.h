@@ -38,6 +38,7 @@ PartnerFtpLogin ReadPartnerFtpLogin(const std::string& partnerCode);
 struct PartnerFtpOutcome {
   int Code = kTransferFailed;
   std::string Message;                // Big5, empty on success
+  std::string Doing;                  // the failure's own text, without the error's detail
   std::vector<std::string> Received;  // names fetched
 };
 

@@ -1,5 +1,6 @@
 #include "edi/etrade/transport/TransferWait.h"
 
+#include "common/MessageBox.h"
 #include "edi/etrade/TransportHooks.h"
 #include "platform/net/FtpSession.h"
 #include "platform/text/TextCodec.h"
@@ -43,6 +44,24 @@ bool TransferStop::TakeDoing(std::string& doing, std::string& title) {
   return true;
 }
 
+void TransferStop::Finish(const std::string& text, const std::string& second, const std::string& warning) {
+  const std::lock_guard<std::mutex> lock(mutex_);
+  finish_ = text;
+  finishSecond_ = second;
+  finishWarning_ = warning;
+  finished_ = true;
+}
+
+bool TransferStop::TakeFinish(std::string& text, std::string& second, std::string& warning) {
+  const std::lock_guard<std::mutex> lock(mutex_);
+  if (!finished_) return false;
+  text = finish_;
+  second = finishSecond_;
+  warning = finishWarning_;
+  finished_ = false;
+  return true;
+}
+
 void FollowFtpSession(FtpSession& session, TransferStop* stop, bool upload) {
   if (!stop) return;
   session.Progress = [stop, upload, started = false](std::int64_t done, std::int64_t total) mutable {
@@ -76,7 +95,14 @@ int RunTransferWhileWaiting(const TransferWaitRequest& request,
   const auto& run = HooksOf<TransferWaitHooks>().Installed().RunWhileWaiting;
   if (run) return run(request, work);
   TransferStop stop;
-  return work(stop);
+  const int code = work(stop);
+  std::string text, second, warning;
+  if (code != kDelivered && stop.TakeFinish(text, second, warning))
+    ShowMessageBox(!warning.empty() ? warning
+                   : second.empty() ? text
+                                    : text + "\r\n" + second,
+                   mtWarning, mbOK);
+  return code;
 }
 
 int RunTransferWhileWaiting(const std::string& text, const std::function<int()>& work) {

@@ -32,12 +32,23 @@ class TransferStop {
   // An empty title leaves the window's as it is.
   bool TakeDoing(std::string& doing, std::string& title);
 
+  // Ends a failed transfer with its text (and a second status line, when
+  // given): the wait window keeps them with its leave button until the user
+  // leaves it, after a warning box of `warning` when that is not empty.
+  // Without a window the warning, else the text, is shown as a warning box.
+  void Finish(const std::string& text, const std::string& second = {}, const std::string& warning = {});
+  // The texts of Finish; false when the work did not finish with them.
+  bool TakeFinish(std::string& text, std::string& second, std::string& warning);
+  bool Finished() const { return finished_; }
+
  private:
   std::atomic<bool> requested_{false};
   std::mutex mutex_;
   std::function<void()> abort_;
   std::string doing_, title_;
   bool shown_ = false;
+  std::string finish_, finishSecond_, finishWarning_;
+  std::atomic<bool> finished_{false};
 };
 
 class FtpSession;
@@ -71,8 +82,9 @@ struct TransferWaitHooks {
 template <>
 HookSet<TransferWaitHooks>& HooksOf<TransferWaitHooks>();
 
-// The installed wait window's run; without one the work runs at once. A
-// stopped run that did not finish gives 8 (stopped by the user).
+// The installed wait window's run; without one the work runs at once and a
+// failure it finished with is shown as a warning box. A stopped run that did
+// not finish gives 8 (stopped by the user).
 int RunTransferWhileWaiting(const TransferWaitRequest& request,
                             const std::function<int(TransferStop& stop)>& work);
 // The same with only a status text and a work that cannot be stopped.

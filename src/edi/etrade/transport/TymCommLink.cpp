@@ -6,6 +6,7 @@
 #include "common/datafile/DataFilePaths.h"
 #include "common/dates/DateFormats.h"
 #include "common/files/FileHelpers.h"
+#include "common/files/FileTests.h"
 #include "common/files/TextFiles.h"
 #include "common/system/ExternalPrograms.h"
 #include "common/system/SettingsFiles.h"
@@ -43,16 +44,20 @@ std::string FolderWithoutDelimiter(const std::string& file) {
 
 }  // namespace
 
-std::string TymCommClientFolder() {
-  const std::string folder = Trim(ReadSystemINI("System", "TymCommPath"));
-  return folder.empty() ? std::string() : AddPathBackslash(folder);
-}
+std::string TymCommClientFolder() { return TransportToolsFolder(); }
 
 std::string TymCommProgram() {
   const std::string folder = TymCommClientFolder();
-  if (folder.empty()) return {};
-  const std::string name = Trim(ReadSystemINI("System", "TymCommProgram"));
-  return folder + (name.empty() ? std::string("TYMCOMM.EXE") : name);
+  std::string name = Trim(ReadSystemINI("System", "TymCommProgram"));
+  if (name.empty()) name = "TYMCOMM.EXE";
+  const std::string found = FileInFolderAnyCase(folder, name);
+  return found.empty() ? folder + name : found;
+}
+
+bool TymCommFilesPresent() {
+  const std::string folder = TymCommClientFolder();
+  return LocalFileExists(TymCommProgram()) && !FileInFolderAnyCase(folder, "tsdolsdc.dll").empty() &&
+         !FileInFolderAnyCase(folder, "GZip.EXE").empty();
 }
 
 std::string TymCommPartnerId(const std::string& messageKind) {
@@ -121,36 +126,32 @@ bool CheckTVFTPLog(const std::string& logFile, std::string& message) {
 int RunTymComm(const std::string& mode, const std::string& messageKind, const std::string& file,
                VanAccountLine account, std::string& message, TransferStop* stop) {
   message.clear();
+  // The client reads the login from its own folder and writes its flags and
+  // log there.
   const std::string folder = TymCommClientFolder();
   const std::string program = TymCommProgram();
-  // The client reads the login from its own folder and writes its flags and
-  // log there: without a folder of its own it would be the program folder,
-  // which holds no client and takes no file with a password.
-  if (folder.empty()) {
-    message = LocalizeWording("尚未設定 TymComm 程式的資料夾 (TymCommPath)，無法連線至關貿 !"_b5);
-    return kTransferFailed;
-  }
   if (stop) stop->ShowDoing({}, "檢查 TymComm"_b5);
-  if (!LocalFileExists(program)) {
-    message = LocalizeWording("找不到 TymComm.EXE, tsdolsdc.dll, GZip.EXE !"_b5);
-    return kTransferFailed;
-  }
+  // A failure before the client runs stays in the window until the user
+  // leaves it.
+  const auto failBeforeStart = [&](const std::string& text) {
+    message = LocalizeWording(text);
+    if (stop) stop->Finish(message);
+    return static_cast<int>(kTransferFailed);
+  };
+  if (!TymCommFilesPresent()) return failBeforeStart("找不到 TymComm.EXE, tsdolsdc.dll, GZip.EXE !"_b5);
   for (const char* name :
        {"MDCXMIT.FLG", "MDCRCV.FLG", "MDCLOG.FLG", "MDPACK.LOG", kTVFtpLogName, "TVFTP.LOG"})
     ForceDeleteFile(folder + name);
   if (stop) stop->ShowDoing({}, "...連線至關貿..."_b5);
-  if (!GetCurrentVANAccount("1", account, LoadETradeSettings())) {
-    message = LocalizeWording("沒有設定帳號/密碼 !"_b5);
-    return kTransferFailed;
-  }
+  if (!GetCurrentVANAccount("1", account, LoadETradeSettings()))
+    return failBeforeStart("沒有設定帳號/密碼 !"_b5);
   const bool upload = mode == "S";
   const std::string replyFolder = upload ? std::string() : AddPathBackslash(file);
   const std::string sendFolder = upload ? FolderWithoutDelimiter(file) : std::string();
   if (!WriteTVConfig(folder, Trim(account.Host), account.Port) ||
       !WriteSTConfig(folder, mode, account, messageKind, replyFolder, sendFolder)) {
     ForceDeleteFile(folder + kSTConfigName);
-    message = LocalizeWording("無法寫入 TymComm 的設定檔 !"_b5);
-    return kTransferFailed;
+    return failBeforeStart("無法寫入 TymComm 的設定檔 !"_b5);
   }
   const std::string login = Trim(account.LoginID);
   if (stop) stop->ShowDoing("使用 ["_b5 + login + "] 帳號"_b5, "...使用 ["_b5 + login + "] 連線至關貿..."_b5);
@@ -160,9 +161,9 @@ int RunTymComm(const std::string& mode, const std::string& messageKind, const st
                  false, folder);
   int code = kDelivered;
   if (!run.Started) {
-    message =
-        LocalizeWording("WinExec 執行 TymComm 失敗 !"_b5) + (run.Error.empty() ? "" : " (" + run.Error + ")");
-    code = kTransferFailed;
+    code = failBeforeStart("WinExec 執行 TymComm 失敗 !"_b5);
+    if (!run.Error.empty()) message += " (" + run.Error + ")";
+    if (stop) stop->Finish(message);
   } else {
     const VanLinkHooks& hooks = HooksOf<VanLinkHooks>().Installed();
     // Run from the TradeVan window, the wait is that window's; otherwise
@@ -208,13 +209,25 @@ int RunTymComm(const std::string& mode, const std::string& messageKind, const st
 void InstallTymCommLink() {
   InstallHook(&VanLinkHooks::TradeVanLink, [](const std::string& direction, const std::string& message,
                                               const std::string& file, const VanAccountLine& account) {
+    // A missing client is fetched first, without asking; the run then
+    // checks its files again.
+    if (!TymCommFilesPresent()) {
+      if (const auto& download = HooksOf<VanLinkHooks>().Installed().DownloadTransportTools)
+        download(TymCommClientFolder());
+    }
     std::string text;
+    bool beforeStart = false;
     const int code = RunTransferWhileWaiting(
-        {"TToTVFrm", "連線至關貿網路"_b5, "檢查 TymComm"_b5, {}},
-        [&](TransferStop& stop) { return RunTymComm(direction, message, file, account, text, &stop); });
+        {"TToTVFrm", "連線至關貿網路"_b5, "檢查 TymComm"_b5, {}}, [&](TransferStop& stop) {
+          const int run = RunTymComm(direction, message, file, account, text, &stop);
+          beforeStart = stop.Finished();
+          return run;
+        });
     if (code == kStoppedByUser && text.empty())
       text = LocalizeWording("由使用者中止，請參考 TVFTP.LOG 以確定是否完成工作"_b5);
-    if (code != kDelivered && !text.empty()) ShowMessageBox(text, mtWarning, mbOK);
+    // Once the client ran, the window closes by itself and the outcome is
+    // told here.
+    if (code != kDelivered && !text.empty() && !beforeStart) ShowMessageBox(text, mtWarning, mbOK);
     return code;
   });
 }

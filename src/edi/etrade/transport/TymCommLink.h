@@ -11,11 +11,14 @@
 
 namespace vyr {
 
-// The client's folder (setting TymCommPath; empty when unset, as the client
-// never lives in the program folder) and program in it (setting
-// TymCommProgram, default "TYMCOMM.EXE"; empty without the folder).
+// The client's folder (the transport folder, TransportToolsFolder) and
+// program in it (setting TymCommProgram, default "TYMCOMM.EXE", found in
+// any letter case).
 std::string TymCommClientFolder();
 std::string TymCommProgram();
+// The client's three files, TymComm.EXE, tsdolsdc.dll and GZip.EXE, all lie
+// in its folder.
+bool TymCommFilesPresent();
 
 // The partner receiver id of an upload of the message kind.
 std::string TymCommPartnerId(const std::string& messageKind);

@@ -8,6 +8,7 @@
 #include "common/files/FileHelpers.h"
 #include "common/files/TextFiles.h"
 #include "common/system/SettingsFiles.h"
+#include "common/system/SocketErrors.h"
 #include "common/text/Wording.h"
 #include "edi/etrade/transport/TransferWait.h"
 #include "edi/etrade/transport/VanTransfer.h"
@@ -201,6 +202,28 @@ std::string BuildEnvelopeText(const std::string& senderId, const std::string& re
   return JoinTextLines(lines);
 }
 
+UvcOutcome UvcRequestFailure(const std::string& error, bool sending) {
+  // The library names a timed-out or refused connection in words where the
+  // socket layer gives the numbers 10060 and 10061; nothing listening at
+  // the address is "couldn't connect".
+  const std::string upper = UvcUpper(error);
+  std::string number;
+  if (error.find("10060") != std::string::npos || upper.find("TIMED OUT") != std::string::npos)
+    number = "10060";
+  else if (error.find("10061") != std::string::npos ||
+           upper.find("CONNECTION REFUSED") != std::string::npos ||
+           upper.find("COULDN'T CONNECT") != std::string::npos)
+    number = "10061";
+  UvcOutcome outcome;
+  outcome.Message = Utf8ToBig5(error);
+  if (sending && number == "10060")
+    outcome.Message = "Socket error #10060 (連線建立失敗，因為連線的主機無法回應 !)"_b5;
+  else if (sending && number == "10061")
+    outcome.Message = "Socket error #10061 (可能是連線主機不存在 !)"_b5;
+  outcome.Detail = SocketErrorText(number.empty() ? error : "#" + number);
+  return outcome;
+}
+
 std::string UvcServletUrl(const std::string& host, const std::string& servlet) {
   return "https://" + Trim(host) + "/servlet/com.universalec.ice.platform.http." + servlet;
 }
@@ -224,7 +247,7 @@ UvcOutcome SendXMLFile(const std::string& serviceCode, const std::string& messag
   // The VAN may have taken the file even when its answer was lost: it is
   // kept in Backup/ for a look, never sent twice by a later run.
   MoveToBackupFolder(file);
-  if (!answer.Ok) return {kTransferFailed, Utf8ToBig5(answer.Error), {}};
+  if (!answer.Ok) return UvcRequestFailure(answer.Error, true);
   if (answer.Body.find("Successed") != std::string::npos) {
     ShowUvcStep(stop, "傳送完成"_b5);
     return {kDelivered, {}, {}};
@@ -240,7 +263,7 @@ UvcOutcome ReceiveUvcReplies(VanAccountLine account, const std::string& replyFol
   if (!GetCurrentVANAccount("2", account, LoadETradeSettings()))
     return UvcFailure(kTransferFailed, "沒有設定帳號/密碼 !"_b5);
   const HttpPostResult answer = PostToUvc(account, "FourPLRecv", {}, stop);
-  if (!answer.Ok) return {kTransferFailed, Utf8ToBig5(answer.Error), {}};
+  if (!answer.Ok) return UvcRequestFailure(answer.Error, false);
   if (answer.Body.empty()) return UvcFailure(kTransferFailed, "連線失敗 !"_b5);
   std::string unpacked;
   if (!GunzipBytes(answer.Body, unpacked)) return UvcFailure(kTransferFailed, "讀取資料失敗 !"_b5);
@@ -342,20 +365,26 @@ void InstallUvcHttpsLink() {
                      : ReceiveUvcReplies(resolved, file, stop);
       return outcome.Code;
     };
-    if (ready) {
-      const std::string caption = send ? "傳送資料至汎宇"_b5 : "從汎宇接收回訊"_b5;
-      const int code = RunTransferWhileWaiting(
-          {"TSendXMLToUVCFrm", caption, send ? NameOfPath(file) : "讀取 eTrade XML 回覆訊息"_b5,
-           send ? "產生暫存檔中..."_b5 : "... 連線中 ..."_b5},
-          [&](TransferStop& stop) { return exchange(&stop); });
-      if (code == kStoppedByUser) outcome = {kStoppedByUser, LocalizeWording("由使用者中止 !"_b5), {}};
-    } else {
+    if (!ready) {
       exchange(nullptr);
+      if (outcome.Code != kDelivered && !outcome.Message.empty())
+        ShowMessageBox(outcome.Message, mtWarning, mbOK);
+      return outcome.Code;
     }
-    if (outcome.Code != kDelivered && !outcome.Message.empty())
-      ShowMessageBox(outcome.Detail.empty() ? outcome.Message : outcome.Message + "\r\n" + outcome.Detail,
-                     mtWarning, mbOK);
-    return outcome.Code;
+    const std::string caption = send ? "傳送資料至汎宇"_b5 : "從汎宇接收回訊"_b5;
+    // With several receiving accounts the task names the one used.
+    std::string task = "讀取 eTrade XML 回覆訊息"_b5;
+    if (!send && ReadVANAccountTable("2", "R", LoadETradeSettings()).size() > 1)
+      task = LocalizeWording("讀取 eTrade XML ("_b5) + resolved.LoginID + LocalizeWording(") 回覆訊息"_b5);
+    const int code = RunTransferWhileWaiting({"TSendXMLToUVCFrm", caption, send ? NameOfPath(file) : task,
+                                              send ? "產生暫存檔中..."_b5 : "... 連線中 ..."_b5},
+                                             [&](TransferStop& stop) {
+                                               // A failure stays in the window's two status lines.
+                                               if (exchange(&stop) != kDelivered && !outcome.Message.empty())
+                                                 stop.Finish(outcome.Message, outcome.Detail);
+                                               return outcome.Code;
+                                             });
+    return code == kStoppedByUser ? static_cast<int>(kStoppedByUser) : outcome.Code;
   });
 }
 

@@ -63,6 +63,12 @@ class UvcPostFollower {
   bool sendEnded_ = false, receiveEnded_ = false;
 };
 
+// A request that failed on the network: the library's text as the first
+// status line, or, when sending, the explanation of a connection that timed
+// out (10060) or was refused (10061); the second line is the socket error's
+// own text where the failure is one of those.
+UvcOutcome UvcRequestFailure(const std::string& error, bool sending);
+
 // Sends the XML file in its envelope through the account (the current UVC
 // account when it has no login). A missing file gives 6, a missing account
 // or a refusal 10 with the message; once a post was tried the file moves

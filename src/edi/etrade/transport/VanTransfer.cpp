@@ -298,15 +298,18 @@ int SendFileByTymComm(const std::string& message, const std::string& file, const
 
 namespace {
 
-// Without the program's own client: says once that it is not installed,
-// unless the user asked not to be told again.
-void TellClientMissing(const char* askKey, bool& ask) {
-  if (!ask) return;
-  if (ShowMessageBox("本程式的傳輸程式沒有安裝，檔案由 VAN 的傳輸程式傳送。\r\n不要再詢問，按 [忽略]。"_b5,
-                     mtInformation, mbOK | mbIgnore) == mrIgnore) {
-    ask = false;
-    WriteSystemINI("System", askKey, "No");
-  }
+// Without the program's own transport: offers its download, unless the
+// user asked not to be asked again. True when the update window was opened.
+bool OfferTransportDownload(const char* askKey) {
+  if (!IsNoKeyOn(ReadSystemINI("System", askKey))) return false;
+  const int answer =
+      ShowMessageBox("有新的傳輸程式可以下載。\r\n\r\n您要下載嗎 ?\r\n不要再詢問，按 [忽略]。"_b5,
+                     mtInformation, mbYes | mbNo | mbIgnore);
+  if (answer == mrIgnore) WriteSystemINI("System", askKey, "No");
+  if (answer != mrYes) return false;
+  const auto& download = HooksOf<VanLinkHooks>().Installed().DownloadTransportTools;
+  if (download) download(TransportToolsFolder());
+  return download != nullptr;
 }
 
 }  // namespace
@@ -314,12 +317,9 @@ void TellClientMissing(const char* askKey, bool& ask) {
 int SendFileByTradeVan(const std::string& kindCode, const std::string& message, const std::string& file,
                        const VanAccountLine& account, ETradeSettings settings) {
   bool own = settings.TVByVYR || VanClientFilesPresent();
-  if (!own) {
-    bool ask = IsNoKeyOn(ReadSystemINI("System", "eTradeTVByVYRASK"));
-    TellClientMissing("eTradeTVByVYRASK", ask);
-    // The file stays in its folder for the TradeVan client program.
-    return kDelivered;
-  }
+  if (!own && OfferTransportDownload("eTradeTVByVYRASK")) own = VanClientFilesPresent();
+  // Otherwise the file stays in its folder for the TradeVan client program.
+  if (!own) return kDelivered;
   const int code = SendFileByTymComm(message, file, account);
   if (code == kDelivered && !settings.TVByVYR) WriteSystemINI("System", "eTradeTVByVYR", "Yes");
   (void)kindCode;
@@ -328,18 +328,21 @@ int SendFileByTradeVan(const std::string& kindCode, const std::string& message, 
 
 int SendFileByUVC(const std::string& kindCode, const std::string& message, const std::string& file,
                   const VanAccountLine& account, ETradeSettings settings) {
-  if (!settings.UVCByVYR) {
-    if (!OpenSslLibrariesPresent()) {
-      bool ask = IsNoKeyOn(ReadSystemINI("System", "eTradeUVCByVYRASK"));
-      TellClientMissing("eTradeUVCByVYRASK", ask);
-    }
+  // Present libraries leave a "No" of the setting standing; fetched ones
+  // take the file through the program's own exchange.
+  bool own = settings.UVCByVYR;
+  if (!own && !OpenSslLibrariesPresent() && OfferTransportDownload("eTradeUVCByVYRASK"))
+    own = OpenSslLibrariesPresent();
+  if (!own) {
     std::string error;
     const int code = SendByJUVC(kindCode, message, file, false, account, error);
     if (!error.empty() && code != kDelivered) ShowMessageBox(error, mtWarning, mbOK);
     return code;
   }
   const auto& https = HooksOf<VanLinkHooks>().Installed().UvcHttps;
-  return https ? https(true, kindCode, message, file, account) : kTransferFailed;
+  const int code = https ? https(true, kindCode, message, file, account) : kTransferFailed;
+  if (code == kDelivered && !settings.UVCByVYR) WriteSystemINI("System", "eTradeUVCByVYR", "Yes");
+  return code;
 }
 
 void InstallVanTransfers() {

@@ -36,6 +36,8 @@ struct VanLinkHooks {
   std::function<void(const std::string& text)> OpenWaitWindow;
   std::function<bool(double seconds)> WaitClosed;
   std::function<void()> CloseWaitWindow;
+  // The update window fetching the VAN transport programs into the folder.
+  std::function<void(const std::string& folder)> DownloadTransportTools;
 };
 template <>
 HookSet<VanLinkHooks>& HooksOf<VanLinkHooks>();

@@ -20,6 +20,7 @@
 #include "common/registry/Customers.h"
 #include "edi/etrade/ETradeSettings.h"
 #include "edi/etrade/ui/SearchCustomerFrm.h"
+#include "platform/interaction/BusyCursor.h"
 #include "platform/report/ReportEngine.h"
 #include "platform/report/render/QtTextMeasurer.h"
 #include "platform/report/ui/ReportPreviewFrm.h"
@@ -70,7 +71,7 @@ TSelecteTradeReportFrm::TSelecteTradeReportFrm(const std::string& customer, cons
                                                QWidget* owner)
     : QDialog(owner), database_(database) {
   setObjectName("SelecteTradeReportFrm");
-  setWindowTitle(Caption("eTrade 傳送及回訊報表"));
+  setWindowTitle(Caption("列印傳送及回訊報表"));
   const bool doSeaCargo = LoadETradeSettings().DoSeaCargo;
   const SendReplyReportChoice defaults;
   auto* layout = new QVBoxLayout(this);
@@ -154,8 +155,8 @@ TSelecteTradeReportFrm::TSelecteTradeReportFrm(const std::string& customer, cons
     replyGrid->addWidget(box, n / 4, n % 4);
     ++n;
     if (b.Member == &SendReplyReportChoice::ReplyX602) box->setVisible(hasX602), box->setChecked(hasX602);
-    if (b.Member == &SendReplyReportChoice::ReplyXS02)
-      box->setVisible(doSeaCargo), box->setChecked(doSeaCargo);
+    // Hidden without sea cargo, the box still counts as checked.
+    if (b.Member == &SendReplyReportChoice::ReplyXS02) box->setVisible(doSeaCargo);
   }
   layout->addWidget(replies);
 
@@ -219,7 +220,12 @@ SendReplyReportChoice TSelecteTradeReportFrm::Choice() const {
 bool TSelecteTradeReportFrm::PrepareDocument(ReportDocument& document) const {
   const SendReplyReportChoice choice = Choice();
   std::vector<SendLogRow> rows;
-  if (!ReadSendReplyReportRows(database_, choice, rows) || rows.empty()) {
+  bool read = false;
+  {
+    const BusyCursor busy;
+    read = ReadSendReplyReportRows(database_, choice, rows);
+  }
+  if (!read || rows.empty()) {
     ShowMessageBox("沒有符合條件的資料！"_b5, mtInformation, mbOK);
     return false;
   }

@@ -210,7 +210,9 @@ void TXReaderFrm::ShowReplyPanel(const ReplyPanelLayout* panel) {
   // The agencies' pages need their table; the insurers' are always offered.
   if (singleWindow_ && detail_.Kind != "XS01" && detail_.Kind != "XS02")
     webBtn->setVisible(DbTableExists("XIDPSW"));
-  connect(webBtn, &QPushButton::clicked, this, [this] { ConnectToGOVMenuItemClick(); });
+  // The permit-change panel's button only names the agency.
+  if (panel->Panel != "X502")
+    connect(webBtn, &QPushButton::clicked, this, [this] { ConnectToGOVMenuItemClick(); });
   head->addWidget(webBtn);
   // The reply as received, where the row names its file (the insurer's
   // policy reply has its own buttons).

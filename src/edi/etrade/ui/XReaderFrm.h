@@ -71,6 +71,8 @@ class TXReaderFrm : public QDialog {
   // Asks to read the current row's data file ("讀入資料檔 ?"); Yes closes
   // the window with it. A missing file says "找不到資料檔 !".
   virtual void OpenCurrentDataFile();
+  // The menu item "讀入資料檔": the same without the question.
+  void ReadDBDMenuItemClick();
   // A double click on the platform column: the platform of the current
   // message, or of every listed message without one.
   void SetPlatformOfCurrent();
@@ -185,6 +187,7 @@ class TXReaderFrm : public QDialog {
   bool hasSendLog_ = false;
   // The single-window window warns once a listing when replies cannot be read.
   bool replyListWarned_ = false;
+  bool readWithoutAsking_ = false;  // the menu item reads without the question
   QTableWidget* sendLogGrid_ = nullptr;
   QTableWidget* historyGrid_ = nullptr;
   QPlainTextEdit* noticeMemo_ = nullptr;

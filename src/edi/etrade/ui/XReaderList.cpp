@@ -518,17 +518,26 @@ void TXReaderFrm::ShowDeleteStep(const std::string& title, const std::string& co
   deletePanel_->repaint();
 }
 
+void TXReaderFrm::ReadDBDMenuItemClick() {
+  readWithoutAsking_ = true;
+  OpenCurrentDataFile();
+  readWithoutAsking_ = false;
+}
+
 void TXReaderFrm::OpenCurrentDataFile() {
+  const bool ask = !readWithoutAsking_;
   const int row = sendLogGrid_->currentRow();
   if (row < 0 || row >= static_cast<int>(listing_.Rows.size())) return;
   const SendLogRow& message = listing_.Rows[row];
-  if (message.DBDFilePath.empty()) return;
+  // The double-click passes over a row without a folder; the menu item
+  // says the file is not there.
+  if (ask && message.DBDFilePath.empty()) return;
   const std::string path = SendLogDataFile(message);
   if (!LocalFileExists(path)) {
     ShowMessageBox("找不到資料檔 !\r\n"_b5 + path, mtInformation, mbOK);
     return;
   }
-  if (ShowMessageBox("讀入資料檔 ?\r\n"_b5 + path, mtInformation, mbYes | mbNo) != mrYes) return;
+  if (ask && ShowMessageBox("讀入資料檔 ?\r\n"_b5 + path, mtInformation, mbYes | mbNo) != mrYes) return;
   ReturnedFile = path;
   accept();
 }

@@ -57,7 +57,7 @@ void TXReaderFrm::BuildPopupMenu() {
       [this] { MoveToRow(sendLogGrid_->rowCount() - 1); });
   menu->addSeparator();
   add("ReadDBDMenuItem", "讀入資料檔", QKeySequence(Qt::CTRL | Qt::ALT | Qt::Key_R),
-      [this] { OpenCurrentDataFile(); });
+      [this] { ReadDBDMenuItemClick(); });
   add("ReadMenuItem", "讀回覆訊息(Alt+R)", QKeySequence(Qt::CTRL | Qt::Key_R),
       [this] { FetchAndRead(true); });
   // Alt+R, the key the item's caption names, reads too: the read button owns

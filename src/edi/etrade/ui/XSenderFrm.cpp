@@ -146,13 +146,14 @@ TXSenderFrm::TXSenderFrm(QWidget* owner, int mode, bool hasData)
   };
   connect(boxes_["A401CBox"], &QCheckBox::toggled, this, followCertificate);
   FillAccountBoxes(inputs.HasGTMIDPSW);
-  for (const char* box : {"A401CBox", "SeaCargoCBox", "GTMCBox"})
+  for (const char* box : {"A101CBox", "X2A7CBox", "A201CBox", "A203CBox", "A204CBox", "A301CBox", "A302CBox",
+                          "A401CBox", "A501CBox", "A601CBox", "SeaCargoCBox", "GTMCBox"})
     connect(boxes_[box], &QCheckBox::toggled, this, [this] { FollowAccountBoxes(); });
   defaultKind_ = std::atoi(ReadSystemINI("System", "eTradeDefaultXMode").c_str());
   const std::string defaultBox = DefaultKindBox(defaultKind_, inputs, states);
   if (!defaultBox.empty()) boxes_[defaultBox]->setChecked(true);
   followCertificate();
-  FollowAccountBoxes();
+  FollowAccountBoxes(true);
   auto* menus = new QMenuBar(this);
   menus->setObjectName("SenderMenu");
   QMenu* setup = menus->addMenu(Caption("設定"));
@@ -240,7 +241,7 @@ SendRun TXSenderFrm::NewRun() const {
 void TXSenderFrm::LogicalCheckBtnClick() {
   const auto kinds = CheckedKinds();
   if (kinds.empty()) {
-    ShowMessageBox("請先選擇要傳輸的訊息 !"_b5, mtInformation, mbOK);
+    ShowMessageBox("請先選擇要傳輸的訊息 !"_b5, mtWarning, mbOK);
     return;
   }
   RecordSelection(kinds);
@@ -267,7 +268,7 @@ void TXSenderFrm::SenderBtnClick(bool byUser) {
   sendByProgram_ = !byUser;
   const auto kinds = CheckedKinds();
   if (kinds.empty()) {
-    ShowMessageBox("請先選擇要傳輸的訊息 !"_b5, mtInformation, mbOK);
+    ShowMessageBox("請先選擇要傳輸的訊息 !"_b5, mtWarning, mbOK);
     return;
   }
   RecordSelection(kinds);
@@ -344,15 +345,22 @@ void TXSenderFrm::FillAccountBoxes(bool gtm) {
   }
 }
 
-void TXSenderFrm::FollowAccountBoxes() {
+void TXSenderFrm::FollowAccountBoxes(bool opening) {
   const auto usable = [this](const char* name) {
     const QCheckBox* box = boxes_.at(name);
     return box->isEnabled() && !box->isHidden() && box->isChecked();
   };
-  userIDCBox_->setVisible(userIDCBox_->count() > 1 && usable("A401CBox"));
+  // On opening only the certificate offers the VAN's accounts; once a kind
+  // is chosen, any message sent through the VAN does.
+  bool vanKind = usable("A401CBox");
+  if (!opening)
+    for (const char* name : {"A101CBox", "X2A7CBox", "A201CBox", "A203CBox", "A204CBox", "A301CBox",
+                             "A302CBox", "A501CBox", "A601CBox"})
+      vanKind = vanKind || usable(name);
+  userIDCBox_->setVisible(userIDCBox_->count() > 1 && vanKind);
   seaCargoUserCBox_->setVisible(usable("SeaCargoCBox") && (gtmInsurance_ ? seaCargoUserCBox_->count() > 0
                                                                          : seaCargoUserCBox_->count() > 1));
-  gtmUserCBox_->setVisible(gtmUserCBox_->count() > 0 && usable("GTMCBox"));
+  gtmUserCBox_->setVisible(gtmUserCBox_->count() > 1 && usable("GTMCBox"));
 }
 
 void TXSenderFrm::AddPolicyLabel(QVBoxLayout* layout) {

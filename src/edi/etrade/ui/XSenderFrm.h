@@ -106,7 +106,8 @@ class TXSenderFrm : public QDialog {
   // in GTM mode the GTM accounts (those for insurance proposals fill the
   // partner box when no partner account exists).
   void FillAccountBoxes(bool gtm);
-  void FollowAccountBoxes();
+  // True on opening, where only the certificate box shows the VAN accounts.
+  void FollowAccountBoxes(bool opening = false);
   // Enables the send button, or names what it lacks, by the accounts and
   // partner formats the settings offer.
   void RefreshSendButton();

@@ -19,17 +19,35 @@ TEST(AgencySitesTest, KeysAndAddresses) {
       {"X303", "X301"}, {"N3AX", "301A"}, {"N3DN", "301D"}, {"N601", "X601"}, {"X401", "X401"}, {"QQ", "QQ"},
   };
   for (const auto& [mode, key] : keys) EXPECT_EQ(AgencySiteKey(mode), key) << mode;
-  EXPECT_EQ(AgencyPageAddress("HTTP://a.tw/q"), "https://a.tw/q");
-  EXPECT_EQ(AgencyPageAddress("http://a.tw"), "https://a.tw");
-  EXPECT_EQ(AgencyPageAddress("https://a.tw"), "https://a.tw");
-  EXPECT_EQ(AgencyPageAddress("http:/"), "http:/");
-  // Typed without the scheme: the browser would take the host for a file.
-  EXPECT_EQ(AgencyPageAddress("www.x.gov.tw"), "https://www.x.gov.tw");
-  EXPECT_EQ(AgencyPageAddress(" www.x.gov.tw/q?a=1 "), "https://www.x.gov.tw/q?a=1");
-  EXPECT_EQ(AgencyPageAddress("www.x.gov.tw:8443/q"), "https://www.x.gov.tw:8443/q");
-  EXPECT_EQ(AgencyPageAddress("//www.x.gov.tw"), "https://www.x.gov.tw");
-  EXPECT_EQ(AgencyPageAddress("file:///etc/passwd"), "file:///etc/passwd");
-  EXPECT_EQ(AgencyPageAddress(""), "");
+  // Only the certificate and permit pages are moved to https; another
+  // agency's plain http page is opened as it is stored.
+  const struct {
+    const char* Url;
+    const char* Key;
+    const char* Address;
+  } addresses[] = {
+      {"HTTP://a.tw/q", "X101", "https://a.tw/q"},
+      {"http://a.tw", "X201", "https://a.tw"},
+      {"http://a.tw/q", "X301", "http://a.tw/q"},
+      {"HTTP://a.tw", "X601", "HTTP://a.tw"},
+      {"https://a.tw", "X101", "https://a.tw"},
+      {"http:/", "X101", "http:/"},
+      // Typed without the scheme: the browser would take the host for a file.
+      {"www.x.gov.tw", "X301", "https://www.x.gov.tw"},
+      {" www.x.gov.tw/q?a=1 ", "X101", "https://www.x.gov.tw/q?a=1"},
+      {"www.x.gov.tw:8443/q", "X401", "https://www.x.gov.tw:8443/q"},
+      {"//www.x.gov.tw", "X101", "https://www.x.gov.tw"},
+      {"file:///etc/passwd", "X101", "file:///etc/passwd"},
+      {"", "X101", ""},
+  };
+  for (const auto& c : addresses)
+    EXPECT_EQ(AgencyPageAddress(c.Url, c.Key), c.Address) << c.Url << " " << c.Key;
+  // The own browser loads the certificate, permit, inspection (also of the
+  // changes) and quarantine pages; another agency's window stays empty.
+  for (const char* mode : {"X101", "N201", "X303", "X401"})
+    EXPECT_TRUE(OwnBrowserLoadsPage(AgencySiteKey(mode)));
+  for (const char* mode : {"X601", "N3AX", "X501", ""})
+    EXPECT_FALSE(OwnBrowserLoadsPage(AgencySiteKey(mode)));
 }
 
 // A page needs its address; the certificate and permit pages in the
@@ -111,7 +129,7 @@ class AgencyPageOpenTest : public ProgramTest {
 };
 
 TEST_F(AgencyPageOpenTest, XdgOpenIsFoundOnPathAndAFailureIsTold) {
-  AgencySite site{true, "X101", "", "", AgencyPageAddress("www.x.gov.tw"), ""};
+  AgencySite site{true, "X101", "", "", AgencyPageAddress("www.x.gov.tw", "X101"), ""};
   // xdg-open as the desktop has it: handing the page over (exit 0), or
   // finding no browser for it (exit 3, the code of a missing tool).
   for (const int exitCode : {0, 3}) {

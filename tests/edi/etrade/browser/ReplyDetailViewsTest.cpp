@@ -38,10 +38,10 @@ class ReplyDetailViewsTest : public MainDatabaseTest {
   }
 };
 
-// The quarantine reply's errors and results belong to an item: each item
-// shows its own, never every error of the reply; codes carry their texts and
-// a code without a row shows an empty text.
-TEST_F(ReplyDetailViewsTest, QuarantineLinesFollowTheCurrentItem) {
+// The quarantine reply's results belong to an item, while its errors are
+// listed whole whichever item is current; codes carry their texts and a code
+// without a row shows an empty text.
+TEST_F(ReplyDetailViewsTest, QuarantineResultsFollowTheItemAndErrorsListWhole) {
   Create({"X402Base", "X402_2nd", "X402_3rd", "X402_4th"});
   CodeTable("X402_5", "Description", {{"E1", "病蟲害"_b5}});
   CodeTable("X402_4", "Description", {{"N", "不合格"_b5}});
@@ -60,13 +60,13 @@ TEST_F(ReplyDetailViewsTest, QuarantineLinesFollowTheCurrentItem) {
   ASSERT_EQ(view.Lines[0].Rows.size(), 2u);
   const ReplyRecord& first = view.Lines[0].Rows[0];
   const ReplyRecord& second = view.Lines[0].Rows[1];
-  const auto firstErrors = FollowingRows(view, 1, first);
-  ASSERT_EQ(firstErrors.size(), 1u);
-  EXPECT_EQ(RecordText(firstErrors[0], "X402_5Desc"), "病蟲害"_b5);
-  const auto secondErrors = FollowingRows(view, 1, second);
-  ASSERT_EQ(secondErrors.size(), 1u);
-  EXPECT_EQ(RecordText(secondErrors[0], "ErrorCode"), "E9");
-  EXPECT_EQ(RecordText(secondErrors[0], "X402_5Desc"), "");
+  for (const ReplyRecord* item : {&first, &second}) {
+    const auto errors = FollowingRows(view, 1, *item);
+    ASSERT_EQ(errors.size(), 2u);
+    EXPECT_EQ(RecordText(errors[0], "X402_5Desc"), "病蟲害"_b5);
+    EXPECT_EQ(RecordText(errors[1], "ErrorCode"), "E9");
+    EXPECT_EQ(RecordText(errors[1], "X402_5Desc"), "");
+  }
   EXPECT_TRUE(FollowingRows(view, 2, first).empty());
   ASSERT_EQ(FollowingRows(view, 2, second).size(), 1u);
 }

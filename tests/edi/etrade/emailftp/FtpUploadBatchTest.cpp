@@ -99,7 +99,7 @@ TEST_F(FtpUploadBatchTest, FailuresAreCollectedAndNothingFalseCounts) {
     std::string firstLine;
   } cases[] = {
       {Site("127.0.0.1/in", "intruder"), "連接至主機失敗 !"_b5},
-      {Site("127.0.0.1/none"), "切換資料夾 [/none] 失敗 !"_b5},
+      {Site("127.0.0.1/none"), "切換資料夾 [none] 失敗 !"_b5},
   };
   for (const Case& c : cases) {
     FtpUploadBatch batch(c.site, true, 5000);
@@ -139,8 +139,8 @@ TEST_F(FtpUploadBatchTest, TheFolderIsNamedFromTheRootWhereverTheLoginStarts) {
 }
 
 // A stop during the run ends the list: the file that finished counts, the
-// rest stays unsent, and the summary names what went.
-TEST_F(FtpUploadBatchTest, AStopEndsTheListAndTheSummaryNamesWhatWent) {
+// rest stays unsent, and the summary counts what went.
+TEST_F(FtpUploadBatchTest, AStopEndsTheListAndTheSummaryCountsWhatWent) {
   FtpUploadBatch batch(Site("127.0.0.1/in"), false, 5000);
   batch.Status = [&](const std::string& text) {
     if (text == "傳輸結束..."_b5) batch.Stop();
@@ -151,7 +151,8 @@ TEST_F(FtpUploadBatchTest, AStopEndsTheListAndTheSummaryNamesWhatWent) {
   EXPECT_FALSE(std::filesystem::exists(FolderPath() / "site/in/A02.PDF"));
   const std::string summary = FtpUploadSummary(report);
   EXPECT_NE(summary.find("被使用者中止。"_b5), std::string::npos);
-  EXPECT_NE(summary.find("只有 1 個檔傳送成功。"_b5 + "\r\n  A01.DBD\r\n"), std::string::npos);
+  EXPECT_NE(summary.find("只有 1 個檔傳送成功。"_b5 + "\r\n\r\n" + "部份檔案傳送失敗 !"_b5),
+            std::string::npos);
 }
 
 }  // namespace

@@ -3,6 +3,9 @@
 #include <gtest/gtest.h>
 #include <pugixml.hpp>
 
+#include <filesystem>
+#include <stdexcept>
+
 #include "edi/etrade/partners/PartnerFixture.h"
 
 namespace vyr::test {
@@ -18,6 +21,15 @@ class SovettBookingTest : public PartnerFixture {
     return FileBytes(file);
   }
 };
+
+// A work folder whose header cannot be read gives the caller an error, not
+// a document of empty elements.
+TEST_F(SovettBookingTest, AnUnreadableHeaderIsAnErrorAndWritesNothing) {
+  std::filesystem::create_directories(FolderPath() / "empty");
+  const std::string file = Folder() + "none.xml";
+  EXPECT_THROW(WriteSovettBookingXML(Folder() + "empty/", file), std::runtime_error);
+  EXPECT_FALSE(std::filesystem::exists(FolderPath() / "none.xml"));
+}
 
 // A fixed-column container line from its columns (1-based) and values.
 std::string ContainerLine(const std::vector<std::pair<std::size_t, std::string>>& cells) {

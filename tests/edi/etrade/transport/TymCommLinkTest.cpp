@@ -5,6 +5,7 @@
 #include <filesystem>
 
 #include "common/Global.h"
+#include "common/files/FileHelpers.h"
 #include "common/files/TextFiles.h"
 #include "edi/etrade/transport/TransferWait.h"
 #include "edi/etrade/transport/VanTransfer.h"
@@ -58,7 +59,7 @@ class TymCommLinkTest : public ProgramTest {
     Global.WindowsPath = Folder();
     for (const char* folder : {"tv", "scratch"}) fs::create_directories(FolderPath() / folder);
     WriteFile("VYR.INI", "[System]\r\nTymCommPath=" + Folder() + "tv\r\n");
-    WriteFile("tv/TYMCOMM.EXE", "");
+    for (const char* name : {"tv/TYMCOMM.EXE", "tv/tsdolsdc.dll", "tv/GZip.EXE"}) WriteFile(name, "");
     client = std::make_shared<TymCommStandIn>(Folder() + "tv/");
     InstallProcessLauncher(client);
   }
@@ -190,26 +191,34 @@ TEST_F(TymCommLinkTest, MissingClientAccountOrStart) {
   EXPECT_FALSE(fs::exists(FolderPath() / "tv/STConfig.SYS"));
   EXPECT_EQ(RunTymComm("S", "X101", Folder() + "a.xml", {}, message), 10);
   EXPECT_EQ(message, Utf8ToBig5("沒有設定帳號/密碼 !"));
-  fs::remove(FolderPath() / "tv/TYMCOMM.EXE");
-  EXPECT_EQ(RunTymComm("S", "X101", Folder() + "a.xml", account, message), 10);
-  EXPECT_EQ(message, Utf8ToBig5("找不到 TymComm.EXE, tsdolsdc.dll, GZip.EXE !"));
+  // All three files of the client must be there.
+  for (const char* name : {"tv/GZip.EXE", "tv/TYMCOMM.EXE"}) {
+    fs::remove(FolderPath() / name);
+    EXPECT_EQ(RunTymComm("S", "X101", Folder() + "a.xml", account, message), 10);
+    EXPECT_EQ(message, Utf8ToBig5("找不到 TymComm.EXE, tsdolsdc.dll, GZip.EXE !"));
+  }
   EXPECT_EQ(client->Requests.size(), 1u);
 }
 
-// Without TymCommPath the client would be looked for, and its login written,
-// in the program folder: the run is refused naming the setting, and nothing
-// is written there.
-TEST_F(TymCommLinkTest, WithoutItsFolderSettingTheClientIsNotRunAndNothingIsWritten) {
-  Global.ProgramPath = Folder() + "program/";
-  fs::create_directories(FolderPath() / "program");
-  WriteFile("program/TYMCOMM.EXE", "");
+// Without TymCommPath the client lives in the user's transport folder; a
+// client that is missing is fetched there without asking, and the run then
+// goes ahead with it.
+TEST_F(TymCommLinkTest, AMissingClientIsFetchedIntoItsFolderFirst) {
   WriteFile("VYR.INI", "[System]\r\n");
-  EXPECT_EQ(TymCommProgram(), "");
-  EXPECT_EQ(RunTymComm("S", "X101", Folder() + "a.xml", account, message), 10);
-  EXPECT_NE(message.find("TymCommPath"), std::string::npos) << message;
-  EXPECT_TRUE(client->Requests.empty());
-  EXPECT_FALSE(fs::exists(FolderPath() / "program/STConfig.SYS"));
-  EXPECT_FALSE(fs::exists(FolderPath() / "program/TVConfig.SYS"));
+  EXPECT_EQ(TymCommClientFolder(), AddPathBackslash(UserDataFolder()) + "VanClient/");
+  WriteFile("VYR.INI", "[System]\r\nTymCommPath=" + Folder() + "tv\r\n");
+  for (const char* name : {"tv/TYMCOMM.EXE", "tv/tsdolsdc.dll"}) fs::remove(FolderPath() / name);
+  InstallTymCommLink();
+  hooks.Install(&VanLinkHooks::TradeVanLink, HooksOf<VanLinkHooks>().Installed().TradeVanLink);
+  std::vector<std::string> downloads;
+  hooks.Install(&VanLinkHooks::DownloadTransportTools, [&](const std::string& folder) {
+    downloads.push_back(folder);
+    for (const char* name : {"tv/tymcomm.exe", "tv/TSDOLSDC.DLL"}) WriteFile(name, "");
+  });
+  EXPECT_EQ(HooksOf<VanLinkHooks>().Installed().TradeVanLink("S", "X101", Folder() + "a.xml", account), 0);
+  EXPECT_EQ(downloads, std::vector<std::string>{Folder() + "tv/"});
+  ASSERT_EQ(client->Requests.size(), 1u);
+  EXPECT_EQ(client->Requests[0].Program, Folder() + "tv/tymcomm.exe");
 }
 
 }  // namespace

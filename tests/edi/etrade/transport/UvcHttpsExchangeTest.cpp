@@ -167,6 +167,41 @@ TEST_F(UvcHttpsTest, UntrustedCertificateAndMissingPiecesFail) {
   EXPECT_TRUE(fs::exists(kept));
 }
 
+// A connection that cannot be made is explained when sending, and the
+// socket error's own text is the second line either way.
+TEST_F(UvcHttpsTest, AConnectionThatCannotBeMadeIsExplained) {
+  VanAccountLine closed = account;
+  closed.Host = "127.0.0.1:1";
+  const UvcOutcome refused = SendXMLFile("A101", "X101", WriteFile("out/X101.xml", "<Doc/>"), closed);
+  EXPECT_EQ(refused.Code, 10);
+  EXPECT_EQ(Big5ToUtf8(refused.Message), "Socket error #10061 (可能是連線主機不存在 !)");
+  EXPECT_EQ(refused.Detail, "(10061) Connection refused");
+  const UvcOutcome fetch = ReceiveUvcReplies(closed, Folder());
+  EXPECT_NE(fetch.Message.find("connect"), std::string::npos) << fetch.Message;
+  EXPECT_EQ(fetch.Detail, "(10061) Connection refused");
+
+  const struct {
+    const char* Error;
+    bool Sending;
+    const char* Message;
+    const char* Detail;
+  } cases[] = {
+      {"Connection timed out after 5001 milliseconds", true,
+       "Socket error #10060 (連線建立失敗，因為連線的主機無法回應 !)", "(10060) Connection timed out"},
+      {"Connection timed out after 5001 milliseconds", false, "Connection timed out after 5001 milliseconds",
+       "(10060) Connection timed out"},
+      {"Socket Error # 10061", true, "Socket error #10061 (可能是連線主機不存在 !)",
+       "(10061) Connection refused"},
+      {"SSL certificate problem: unable to get local issuer certificate", true,
+       "SSL certificate problem: unable to get local issuer certificate", ""},
+  };
+  for (const auto& c : cases) {
+    const UvcOutcome outcome = UvcRequestFailure(c.Error, c.Sending);
+    EXPECT_EQ(Big5ToUtf8(outcome.Message), c.Message) << c.Error;
+    EXPECT_EQ(outcome.Detail, c.Detail) << c.Error;
+  }
+}
+
 // The answer holds the replies each in a CDATA section; each becomes a file
 // named by its kind, the time stamp and a sequence within the tick.
 TEST_F(UvcHttpsTest, ReceiveSplitsRepliesByKind) {

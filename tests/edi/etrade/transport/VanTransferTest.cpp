@@ -6,6 +6,8 @@
 #include <optional>
 
 #include "common/Global.h"
+#include "common/files/FileTests.h"
+#include "common/system/SettingsFiles.h"
 #include "common/system/VanAccounts.h"
 #include "edi/etrade/AccountPasswords.h"
 #include "edi/etrade/transport/ScopedDataHome.h"
@@ -241,19 +243,57 @@ TEST_F(VanTransferTest, TradeVanFoldersByAgency) {
   EXPECT_EQ(GetTradeVanDataFolder("X101", settings), Folder() + "data/");
 }
 
-// Without its own link a TradeVan file stays for the client program, after
-// saying once that the link is not installed; with the link asked for but
-// not installed the transfer fails.
+// With the link asked for but not installed the transfer fails.
 TEST_F(VanTransferTest, TradeVanWithoutItsOwnLink) {
   ETradeSettings settings;
-  ui->Answer(mrIgnore);
-  EXPECT_EQ(SendFileByTradeVan("A101", "X201", "a.xml", account, settings), 0);
-  EXPECT_EQ(SendFileByTradeVan("A101", "X201", "a.xml", account, settings), 0);
-  EXPECT_EQ(ui->Texts().size(), 1u);
   settings.TVByVYR = true;
   EXPECT_EQ(SendFileByTradeVan("A101", "X201", WriteFile("a.xml"), account, settings), 10);
   settings.UVCByVYR = true;
   EXPECT_EQ(SendFileByUVC("A101", "X201", "a.xml", account, settings), 10);
+}
+
+// Without the program's own client its download is offered: Ignore stops
+// the asking and No leaves the file for the VAN's client, as does a download
+// that brings nothing; one that brings the client sends through the
+// program's own link, which is then remembered.
+TEST_F(VanTransferTest, TradeVanWithoutItsClientOffersItsDownload) {
+  const std::string tools = Folder() + "home/vyr/VanClient/";
+  EXPECT_EQ(TransportToolsFolder(), tools);
+  std::vector<std::string> downloads;
+  bool bring = false;
+  hooks.Install(&VanLinkHooks::DownloadTransportTools, [&](const std::string& folder) {
+    downloads.push_back(folder);
+    fs::create_directories(ToFsPath(folder));
+    if (bring)
+      for (const char* name : {"TYMCOMM.EXE", "tsdolsdc.dll", "GZip.EXE"})
+        WriteFile("home/vyr/VanClient/" + std::string(name));
+  });
+  int linked = 0;
+  hooks.Install(&VanLinkHooks::TradeVanLink,
+                [&](const std::string&, const std::string&, const std::string&, const VanAccountLine&) {
+                  ++linked;
+                  return 0;
+                });
+  const ETradeSettings settings;
+  ui->Answer(mrIgnore);
+  EXPECT_EQ(SendFileByTradeVan("A101", "X201", "a.xml", account, settings), 0);
+  EXPECT_EQ(SendFileByTradeVan("A101", "X201", "a.xml", account, settings), 0);
+  ASSERT_EQ(ui->Texts().size(), 1u);
+  EXPECT_EQ(ui->Texts()[0], "有新的傳輸程式可以下載。\r\n\r\n您要下載嗎 ?\r\n不要再詢問，按 [忽略]。");
+  EXPECT_EQ(ReadSystemINI("System", "eTradeTVByVYRASK"), "No");
+  WriteSystemINI("System", "eTradeTVByVYRASK", "Yes");
+  for (const int answer : {mrNo, mrYes}) {
+    ui->Answer(answer);
+    EXPECT_EQ(SendFileByTradeVan("A101", "X201", "a.xml", account, settings), 0);
+  }
+  EXPECT_EQ(downloads, std::vector<std::string>{tools});
+  EXPECT_EQ(linked, 0);
+  bring = true;
+  ui->Answer(mrYes);
+  EXPECT_EQ(SendFileByTradeVan("A101", "X201", WriteFile("a.xml"), account, settings), 0);
+  EXPECT_EQ(downloads.size(), 2u);
+  EXPECT_EQ(linked, 1);
+  EXPECT_EQ(ReadSystemINI("System", "eTradeTVByVYR"), "Yes");
 }
 
 // The link gets a copy in the scratch folder; afterwards the scratch folder

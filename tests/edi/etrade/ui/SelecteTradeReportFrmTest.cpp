@@ -90,6 +90,13 @@ TEST_F(SelecteTradeReportFrmTest, ChoiceFromTheControlsAndNoRows) {
   TSelecteTradeReportFrm form("C2", "");
   EXPECT_EQ(form.Choice().Customer, "C2");
   EXPECT_EQ(form.Choice().StartDate, EncodeDate(2026, 12, 1));  // the first of this month
+  // Without sea cargo the policy reply box is hidden but still counts.
+  WriteFile("VYR.INI", "[System]\r\nDoSeaCargo=No\r\n");
+  {
+    TSelecteTradeReportFrm noSeaCargo("C2", "");
+    EXPECT_TRUE(noSeaCargo.findChild<QCheckBox*>("XS02CBox")->isHidden());
+    EXPECT_TRUE(noSeaCargo.Choice().ReplyXS02);
+  }
   form.findChild<QCheckBox*>("AllCustomerCBox")->setChecked(true);
   EXPECT_EQ(form.Choice().Customer, "");
   ReportDocument document;

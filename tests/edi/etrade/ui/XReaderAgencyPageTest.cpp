@@ -60,8 +60,8 @@ class XReaderAgencyPageTest : public MainDatabaseTest {
 };
 
 // A site typed in the form is kept with its password in the store only, and
-// the change message's page opens over https in the system browser with
-// one argument.
+// the change message's page opens as stored (plain http stays) in the system
+// browser with one argument.
 TEST_F(XReaderAgencyPageTest, TheSitesFormKeepsASiteWhosePageOpens) {
   TSetXModeURLFrm sites;
   EXPECT_EQ(sites.RowCount(), 0);
@@ -80,7 +80,7 @@ TEST_F(XReaderAgencyPageTest, TheSitesFormKeepsASiteWhosePageOpens) {
   form.ConnectToGOVMenuItemClick();
   ASSERT_EQ(launcher->Requests.size(), 1u);
   EXPECT_EQ(launcher->Requests[0].Program, "xdg-open");
-  EXPECT_EQ(launcher->Requests[0].Arguments, std::vector<std::string>{"https://insp.tw/q?a=1&b=2"});
+  EXPECT_EQ(launcher->Requests[0].Arguments, std::vector<std::string>{"http://insp.tw/q?a=1&b=2"});
 
   ui->Answer(mrNo);
   sites.DeleteBtnClick();

@@ -97,7 +97,8 @@ TEST_F(XReaderDetailTest, TheNoticeOfTheCurrentReplyShowsItsMemo) {
 }
 
 // The panel of the current reply's kind shows its fields; the error grid
-// follows the current item; another reply's kind replaces the panel.
+// lists the reply's errors whatever the current item; another reply's kind
+// replaces the panel.
 TEST_F(XReaderDetailTest, EachReplyKindHasItsPanel) {
   for (const char* table : {"X402Base", "X402_2nd", "X402_3rd", "X402_4th", "X903Base", "X903_2nd"})
     db->CreateTable(*TableCatalogue().Find(table));
@@ -118,10 +119,12 @@ TEST_F(XReaderDetailTest, EachReplyKindHasItsPanel) {
   auto* items = panel->findChild<QTableWidget*>("ItemGrid");
   auto* errors = panel->findChild<QTableWidget*>("ErrorGrid");
   ASSERT_EQ(items->rowCount(), 2);
-  EXPECT_EQ(errors->rowCount(), 0);
-  items->setCurrentCell(1, 0);
-  ASSERT_EQ(errors->rowCount(), 1);
-  EXPECT_EQ(errors->item(0, 0)->text(), "E2");
+  // Every error of the reply is listed, whichever item is current.
+  for (const int item : {0, 1}) {
+    items->setCurrentCell(item, 0);
+    ASSERT_EQ(errors->rowCount(), 1);
+    EXPECT_EQ(errors->item(0, 0)->text(), "E2");
+  }
   EXPECT_TRUE(form.findChild<QPlainTextEdit*>("X901_2ndMemo")->isHidden());
 
   history->setCurrentCell(1, 0);

@@ -1,5 +1,6 @@
 #include <gtest/gtest.h>
 
+#include <QAction>
 #include <QCheckBox>
 #include <QLabel>
 #include <QLineEdit>
@@ -130,6 +131,17 @@ TEST_F(XReaderListTest, OpensTheDataFileOfARow) {
   form.OpenCurrentDataFile();
   EXPECT_EQ(form.ReturnedFile, Folder() + "files/M2.DBD");
   EXPECT_EQ(form.result(), QDialog::Accepted);
+  // The menu item reads the file without the question, and names a missing one.
+  TXReaderFrm menu(nullptr);
+  menu.LocateMessage("M3");
+  menu.findChild<QAction*>("ReadDBDMenuItem")->trigger();
+  EXPECT_EQ(ui->Texts().back(), "找不到資料檔 !\r\n" + Big5ToUtf8(Folder()) + "files/M3.DBD");
+  const std::size_t asked = ui->Texts().size();
+  menu.LocateMessage("M2");
+  menu.findChild<QAction*>("ReadDBDMenuItem")->trigger();
+  EXPECT_EQ(ui->Texts().size(), asked);
+  EXPECT_EQ(menu.ReturnedFile, Folder() + "files/M2.DBD");
+  EXPECT_EQ(menu.result(), QDialog::Accepted);
 }
 
 // The display settings: a text mode without its text falls back to all;

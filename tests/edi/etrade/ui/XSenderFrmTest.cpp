@@ -378,6 +378,19 @@ TEST_F(XSenderFrmTest, TheSendAccountIsChosenAndRemembered) {
   EXPECT_EQ(ReadSystemINI("System", "eTradeUsageIDPSW"), "2");
   form.findChild<QCheckBox*>("A401CBox")->setChecked(false);
   EXPECT_FALSE(box->isVisibleTo(&form));
+  // Any other message sent through the VAN offers the accounts as well.
+  {
+    TXSenderFrm quarantine(nullptr, 3, true);
+    quarantine.findChild<QCheckBox*>("A302CBox")->setChecked(true);
+    EXPECT_FALSE(quarantine.findChild<QCheckBox*>("A401CBox")->isChecked());
+    EXPECT_TRUE(quarantine.findChild<QComboBox*>("UserIDCBox")->isVisibleTo(&quarantine));
+  }
+  Global.IEType = "I";
+  for (const char* kind : {"A101CBox", "A201CBox", "A301CBox"}) {
+    TXSenderFrm import(nullptr, 3, true);
+    import.findChild<QCheckBox*>(kind)->setChecked(true);
+    EXPECT_TRUE(import.findChild<QComboBox*>("UserIDCBox")->isVisibleTo(&import)) << kind;
+  }
 }
 
 // The partner account is named a loading order while the Sovett box is

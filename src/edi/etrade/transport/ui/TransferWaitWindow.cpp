@@ -10,13 +10,18 @@
 #include <QTimer>
 #include <QVBoxLayout>
 #include <atomic>
+#include <filesystem>
 #include <memory>
 #include <thread>
 
+#include "common/MessageBox.h"
 #include "common/text/Wording.h"
 #include "edi/etrade/TransportHooks.h"
+#include "edi/etrade/transport/VanTransfer.h"
+#include "platform/system/FileSystem.h"
 #include "platform/text/TextCodec.h"
 #include "platform/text/render/QtText.h"
+#include "shell/update/ui/UpgradeFromMorvekFrm.h"
 
 namespace vyr {
 
@@ -51,15 +56,24 @@ TTransferWaitFrm::TTransferWaitFrm(const TransferWaitRequest& request, QWidget* 
   // The TradeVan window names its task line after the client's task.
   TitleLabel = CentredLabel(this, request.Form == "TToTVFrm" ? "EDINameLabel" : "XMLNameLabel");
   DoingLabel = CentredLabel(this, "DoingLabel");
+  DoingLabel2 = CentredLabel(this, "DoingLabel2");
+  DoingLabel2->hide();
   TimerLabel = CentredLabel(this, "TimerLabel");
   StopBBtn = new QPushButton(QtFromBig5(" 中  止"_b5), this);
   StopBBtn->setObjectName("StopBBtn");
-  for (QWidget* widget : std::initializer_list<QWidget*>{TitleLabel, DoingLabel, TimerLabel})
+  // Only the TradeVan client can be stopped from its window.
+  StopBBtn->setVisible(request.Form.empty() || request.Form == "TToTVFrm");
+  ExitBBtn = new QPushButton(QtFromBig5(" 離  開"_b5), this);
+  ExitBBtn->setObjectName("ExitBBtn");
+  ExitBBtn->hide();
+  for (QWidget* widget : std::initializer_list<QWidget*>{TitleLabel, DoingLabel, DoingLabel2, TimerLabel})
     layout->addWidget(widget);
   layout->addWidget(StopBBtn, 0, Qt::AlignCenter);
+  layout->addWidget(ExitBBtn, 0, Qt::AlignCenter);
   TitleLabel->setText(QtFromBig5(LocalizeWording(request.Title)));
   DoingLabel->setText(QtFromBig5(LocalizeWording(request.Text)));
   connect(StopBBtn, &QPushButton::clicked, this, &TTransferWaitFrm::StopBBtnClick);
+  connect(ExitBBtn, &QPushButton::clicked, this, &QDialog::accept);
 }
 
 void TTransferWaitFrm::StopBBtnClick() {
@@ -118,9 +132,20 @@ int TTransferWaitFrm::Run(const std::function<int(TransferStop& stop)>& work) {
   if (!done) loop.exec();
   worker.join();
   running_ = false;
-  hide();
   // A stop ends what the transfer was doing; what it finished counts.
   if (stop_.Requested() && code != kDelivered) code = kStoppedByUser;
+  std::string text, second, warning;
+  if (code != kDelivered && !stop_.Requested() && stop_.TakeFinish(text, second, warning)) {
+    // The failure stays in the window until the user leaves it.
+    DoingLabel->setText(QtFromBig5(LocalizeWording(text)));
+    DoingLabel2->setText(QtFromBig5(second));
+    DoingLabel2->setVisible(!second.empty());
+    StopBBtn->hide();
+    ExitBBtn->show();
+    if (!warning.empty()) ShowMessageBox(warning, mtWarning, mbOK);
+    exec();
+  }
+  hide();
   return code;
 }
 
@@ -130,6 +155,15 @@ void InstallTransferWaitWindow() {
                 const auto window = MakeTransferWaitFrm(request, QApplication::activeWindow());
                 return window->Run(work);
               });
+  // The transport programs come through the update window's transport kind.
+  InstallHook(&VanLinkHooks::DownloadTransportTools, [](const std::string& folder) {
+    std::error_code error;
+    std::filesystem::create_directories(ToFsPath(folder), error);
+    TUpgradeFromMorvekFrm form(QApplication::activeWindow());
+    form.UpdateType = 3;
+    form.TargetPath = folder;
+    form.exec();
+  });
 }
 
 }  // namespace vyr

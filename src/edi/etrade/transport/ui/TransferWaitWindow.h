@@ -2,8 +2,9 @@
 // (TSendXMLToUVCFrm), the TradeVan client (TToTVFrm), the partner FTP host
 // (TSendSeaCargoFrm) and a customer's FTP host (TSend2FTPFrm). The transfer
 // runs on a thread of its own while the window shows the file or task, the
-// step and the time gone, and keeps painting; its stop button ends the
-// transfer.
+// step and the time gone, and keeps painting; the TradeVan window's stop
+// button ends the transfer. A transfer that fails with its text leaves the
+// window open with that text and the leave button.
 #pragma once
 
 #include <QDialog>
@@ -25,15 +26,17 @@ class TTransferWaitFrm : public QDialog {
 
   // Runs the work on its own thread while the window shows; the work's
   // code, 10 when it threw, 8 when the user stopped a work that did not
-  // finish.
+  // finish. A failure the work finished with its text waits for ExitBBtn.
   int Run(const std::function<int(TransferStop& stop)>& work);
   // What the stop button does.
   void StopBBtnClick();
 
   QLabel* TitleLabel;  // the file or task
   QLabel* DoingLabel;
+  QLabel* DoingLabel2;  // the second status line of a failure, when it has one
   QLabel* TimerLabel;
   QPushButton* StopBBtn;
+  QPushButton* ExitBBtn;
 
  protected:
   void closeEvent(QCloseEvent* event) override;
@@ -63,6 +66,7 @@ class TSend2FTPFrm : public TTransferWaitFrm {
   using TTransferWaitFrm::TTransferWaitFrm;
 };
 
+// Installs the wait window and the download of the transport programs.
 void InstallTransferWaitWindow();
 
 }  // namespace vyr

@@ -40,7 +40,7 @@ TReadHttpForm::TReadHttpForm(const AgencySite& site, QWidget* owner)
     setGeometry(area.left() + 10, area.top() + 10, area.width() - 20, area.height() - 40);
   }
   connect(MyWebBrowser, &QWebEngineView::loadFinished, this, &TReadHttpForm::DocumentComplete);
-  MyWebBrowser->load(QUrl(QtFromBig5(site.URL)));
+  if (OwnBrowserLoadsPage(key_)) MyWebBrowser->load(QUrl(QtFromBig5(site.URL)));
 }
 
 void TReadHttpForm::DocumentComplete(bool ok) {
