@@ -71,6 +71,11 @@ class TXReaderFrm : public QDialog {
   // Asks to read the current row's data file ("讀入資料檔 ?"); Yes closes
   // the window with it. A missing file says "找不到資料檔 !".
   virtual void OpenCurrentDataFile();
+  // "讀入資料檔" of the menu: the current row's data file without a
+  // question; a missing file says "找不到資料檔 !" and the window stays.
+  void ReadDBDMenuItemClick();
+  // Colours the send log's titles by the sort.
+  void PaintSortTitle();
   // A double click on the platform column: the platform of the current
   // message, or of every listed message without one.
   void SetPlatformOfCurrent();
@@ -172,7 +177,7 @@ class TXReaderFrm : public QDialog {
   bool OpenAgencyPage();
   std::vector<std::string> ListedMessages() const;
   bool SendLogTableExists() const;
-  void ShowReplyBaseChoice();
+  void ShowReplyBaseChoice(bool switched = false);
   // Reads the log again from the database now chosen.
   void SwitchDatabase();
 

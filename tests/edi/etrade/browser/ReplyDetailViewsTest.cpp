@@ -38,18 +38,19 @@ class ReplyDetailViewsTest : public MainDatabaseTest {
   }
 };
 
-// The quarantine reply's errors and results belong to an item: each item
-// shows its own, never every error of the reply; codes carry their texts and
-// a code without a row shows an empty text.
-TEST_F(ReplyDetailViewsTest, QuarantineLinesFollowTheCurrentItem) {
+// The quarantine reply's errors are listed whole under every item, in code
+// order, while its results belong to an item; codes carry their texts and a
+// code without a row shows an empty text.
+TEST_F(ReplyDetailViewsTest, QuarantineErrorsOfTheReplyResultsOfTheItem) {
   Create({"X402Base", "X402_2nd", "X402_3rd", "X402_4th"});
   CodeTable("X402_5", "Description", {{"E1", "病蟲害"_b5}});
   CodeTable("X402_4", "Description", {{"N", "不合格"_b5}});
   AddRow("X402Base", {{"MsgID", "M1"}, {"SNo", "1"}, {"Result", "N"}});
   AddRow("X402Base", {{"MsgID", "M1"}, {"SNo", "2"}, {"Result", "Y"}});
   for (const char* item : {"1", "2"}) AddRow("X402_2nd", {{"MsgID", "M1"}, {"SNo", "2"}, {"ItemNo", item}});
-  AddRow("X402_3rd", {{"MsgID", "M1"}, {"SNo", "2"}, {"ItemNo", "1"}, {"ErrorCode", "E1"}});
   AddRow("X402_3rd", {{"MsgID", "M1"}, {"SNo", "2"}, {"ItemNo", "2"}, {"ErrorCode", "E9"}});
+  AddRow("X402_3rd", {{"MsgID", "M1"}, {"SNo", "2"}, {"ItemNo", "1"}, {"ErrorCode", "E1"}});
+  AddRow("X402_3rd", {{"MsgID", "M1"}, {"SNo", "1"}, {"ItemNo", "1"}, {"ErrorCode", "E5"}});
   AddRow("X402_4th", {{"MsgID", "M1"}, {"SNo", "2"}, {"ItemNo", "2"}, {"Description", "fumigate"}});
 
   const ReplyDetailView view = ReadReplyDetail("", "X402", "M1", "2");
@@ -58,17 +59,16 @@ TEST_F(ReplyDetailViewsTest, QuarantineLinesFollowTheCurrentItem) {
   EXPECT_EQ(RecordText(view.Main, "X402_4Desc"), "");
   ASSERT_EQ(view.Lines.size(), 3u);
   ASSERT_EQ(view.Lines[0].Rows.size(), 2u);
-  const ReplyRecord& first = view.Lines[0].Rows[0];
-  const ReplyRecord& second = view.Lines[0].Rows[1];
-  const auto firstErrors = FollowingRows(view, 1, first);
-  ASSERT_EQ(firstErrors.size(), 1u);
-  EXPECT_EQ(RecordText(firstErrors[0], "X402_5Desc"), "病蟲害"_b5);
-  const auto secondErrors = FollowingRows(view, 1, second);
-  ASSERT_EQ(secondErrors.size(), 1u);
-  EXPECT_EQ(RecordText(secondErrors[0], "ErrorCode"), "E9");
-  EXPECT_EQ(RecordText(secondErrors[0], "X402_5Desc"), "");
-  EXPECT_TRUE(FollowingRows(view, 2, first).empty());
-  ASSERT_EQ(FollowingRows(view, 2, second).size(), 1u);
+  for (const ReplyRecord& item : view.Lines[0].Rows) {
+    const auto errors = FollowingRows(view, 1, item);
+    ASSERT_EQ(errors.size(), 2u) << RecordText(item, "ItemNo");
+    EXPECT_EQ(RecordText(errors[0], "ErrorCode"), "E1");
+    EXPECT_EQ(RecordText(errors[0], "X402_5Desc"), "病蟲害"_b5);
+    EXPECT_EQ(RecordText(errors[1], "ErrorCode"), "E9");
+    EXPECT_EQ(RecordText(errors[1], "X402_5Desc"), "");
+  }
+  EXPECT_TRUE(FollowingRows(view, 2, view.Lines[0].Rows[0]).empty());
+  ASSERT_EQ(FollowingRows(view, 2, view.Lines[0].Rows[1]).size(), 1u);
 }
 
 // The texts no code table holds, by kind: the cross-check's words and item
@@ -163,6 +163,56 @@ TEST_F(ReplyDetailViewsTest, SingleWindowCertificateNamesByType) {
   EXPECT_EQ(RecordText(view.Main, "NX102_1Desc"), "產證"_b5);
   EXPECT_EQ(RecordText(view.Main, "NX102_2Desc"), "");
   EXPECT_EQ(RecordText(view.Main, kResultWord), "不合格(含已失效)"_b5);
+
+  // The medical-device notice names its application beside the code.
+  Create({"DX6021st"});
+  AddRow("VYR111", {{"Type", "NX603"}, {"Code", "A1"}, {"CName", "醫療器材"_b5}});
+  AddRow("DX6021st", {{"MsgID", "D"}, {"SNo", "1"}, {"AppCode", "A1"}});
+  const ReplyDetailView device = ReadReplyDetail("", "N602", "D", "1");
+  ASSERT_TRUE(device.HasMain) << device.Error;
+  EXPECT_EQ(RecordText(device.Main, "NX602_1Desc"), "醫療器材"_b5);
+  bool nameBeside = false;
+  for (const ReplyPanelLine& line : FindReplyPanelLayout("N602")->Lines)
+    if (line.Caption == "申請業務別"_b5)
+      nameBeside = line.Fields == std::vector<std::string>{"AppCode", "NX602_1Desc"};
+  EXPECT_TRUE(nameBeside);
+}
+
+// A processing notice's names: the trade-facilitation window names the
+// authority and the application type by the notice tables; the
+// single-window window shows the authority as its code and names the
+// application type by the certificate kinds, only for an accepted
+// certificate application.
+TEST_F(ReplyDetailViewsTest, NoticeNamesByWindow) {
+  Create({"X901Base"});
+  CodeTable("X101_2", "Description", {{"A1", "一般產證"_b5}});
+  CodeTable("X901_4", "Description", {{"A1", "notice type"}});
+  CodeTable("X901_3", "Description", {{"AU", "authority"}});
+  AddRow("X901Base", {{"MsgID", "P"},
+                      {"SNo", "1"},
+                      {"ApplicationType", "A1"},
+                      {"Authority", "AU"},
+                      {"Description", "受理產證訊息申請"_b5}});
+  AddRow(
+      "X901Base",
+      {{"MsgID", "Q"}, {"SNo", "1"}, {"ApplicationType", "A1"}, {"Authority", "AU"}, {"Description", "x"}});
+  const struct {
+    const char* MsgID;
+    bool SingleWindow;
+    const char* Authority;
+    std::string Type;
+  } cases[] = {
+      {"P", false, "authority", "notice type"},
+      {"Q", false, "authority", "notice type"},
+      {"P", true, "", "一般產證"_b5},
+      {"Q", true, "", ""},
+  };
+  for (const auto& c : cases) {
+    const ReplyDetailView view = ReadReplyDetail("", "X901", c.MsgID, "1", c.SingleWindow);
+    ASSERT_TRUE(view.HasMain) << view.Error;
+    EXPECT_EQ(RecordText(view.Main, kAuthorityName), c.Authority) << c.MsgID << c.SingleWindow;
+    EXPECT_EQ(RecordText(view.Main, kApplicationTypeName), c.Type) << c.MsgID << c.SingleWindow;
+  }
 }
 
 TEST(PolicyReplyFilesTest, EmptyNamesGiveNoFile) {

@@ -97,7 +97,8 @@ TEST_F(XReaderDetailTest, TheNoticeOfTheCurrentReplyShowsItsMemo) {
 }
 
 // The panel of the current reply's kind shows its fields; the error grid
-// follows the current item; another reply's kind replaces the panel.
+// lists the reply's errors under every item; another reply's kind replaces
+// the panel.
 TEST_F(XReaderDetailTest, EachReplyKindHasItsPanel) {
   for (const char* table : {"X402Base", "X402_2nd", "X402_3rd", "X402_4th", "X903Base", "X903_2nd"})
     db->CreateTable(*TableCatalogue().Find(table));
@@ -117,8 +118,9 @@ TEST_F(XReaderDetailTest, EachReplyKindHasItsPanel) {
   EXPECT_EQ(panel->findChild<QLineEdit*>("AppNo")->text(), "AA01");
   auto* items = panel->findChild<QTableWidget*>("ItemGrid");
   auto* errors = panel->findChild<QTableWidget*>("ErrorGrid");
+  // The errors are the reply's: every item shows them.
   ASSERT_EQ(items->rowCount(), 2);
-  EXPECT_EQ(errors->rowCount(), 0);
+  ASSERT_EQ(errors->rowCount(), 1);
   items->setCurrentCell(1, 0);
   ASSERT_EQ(errors->rowCount(), 1);
   EXPECT_EQ(errors->item(0, 0)->text(), "E2");
