@@ -47,9 +47,9 @@ struct KindSpec {
 };
 
 // The tables of each kind's panel. Every line table is read for the whole
-// reply and shown under the current row of the table it follows; the
-// quarantine reply's errors belong to an item, so they follow the items by
-// ItemNo.
+// reply and shown under the current row of the table it follows, limited by
+// its keys; the quarantine reply's errors have none, so every item shows all
+// of them.
 const std::vector<KindSpec>& KindSpecs() {
   static const std::vector<KindSpec> specs = {
       {"X102", "X102Base", {{"X101_2", "CertificateType"}, {"X102_2", "ErrorCode"}}, {}},
@@ -126,7 +126,7 @@ const std::vector<KindSpec>& KindSpecs() {
        {{"DX3022nd", {}, {}, "`ItemNo`"}, {"DX3023rd", {}, {}, "`ErrorCode`"}}},
       {"N602",
        "DX6021st",
-       {},
+       {{"VYR111", "AppCode", "NX602_1Desc", "NX603"}},
        {{"DX6022nd", {}, {}, "`ItemNo`"}, {"DX6023rd", {}, {"ItemNo"}, "`ErrorCode`", 0}}},
       {"N903", "DX9031st", {}, {{"DX9032nd", {}, {}, "`ErrorCode`"}}},
       {"N402",
@@ -227,7 +227,8 @@ std::string RejectionWord(const std::string& nameCode) {
   return nameCode;
 }
 
-void DeriveMainTexts(const std::string& database, const std::string& kind, ReplyRecord& main) {
+void DeriveMainTexts(const std::string& database, const std::string& kind, ReplyRecord& main,
+                     bool singleWindow) {
   auto text = [&main](const char* column) { return RecordText(main, column); };
   JoinContent(main);
   if (kind == "N302" || kind == "A302" || kind == "N602")
@@ -245,7 +246,14 @@ void DeriveMainTexts(const std::string& database, const std::string& kind, Reply
   if (kind == "X302" || kind == "X602") main[kResultWord] = InspectionResultWord(text("Result"));
   if (kind == "X302" || kind == "X602" || kind == "X901" || kind == "901A" || kind == "902A")
     main[kPeriodWord] = SamplingPeriodWord(text("SamplingPeriod"));
-  if (kind == "X901" || kind == "901A") {
+  if (kind == "X901" && singleWindow) {
+    // The single-window window shows the authority as its code and names
+    // only an accepted certificate application's type.
+    main[kAuthorityName].clear();
+    main[kApplicationTypeName] = text("Description") == "受理產證訊息申請"_b5
+                                     ? LookupCodeText("X101_2", "", text("ApplicationType"))
+                                     : std::string();
+  } else if (kind == "X901" || kind == "901A") {
     const std::string mode = text("OMode");
     main[kAuthorityName] = kind == "X901" ? LookupCodeText("X901_3", mode, text("Authority"))
                                           : LookupCodeText("VYR47", "", text("Authority"));
@@ -321,7 +329,7 @@ std::string ReferenceCodeName(const std::string& database, const std::string& ta
 bool HasReplyDetail(const std::string& kind) { return kind == "VSO2" || FindKindSpec(kind) != nullptr; }
 
 ReplyDetailView ReadReplyDetail(const std::string& database, const std::string& kind,
-                                const std::string& msgId, const std::string& sno) {
+                                const std::string& msgId, const std::string& sno, bool singleWindow) {
   ReplyDetailView view;
   const KindSpec* spec = FindKindSpec(kind);
   if (!spec) {
@@ -338,7 +346,7 @@ ReplyDetailView ReadReplyDetail(const std::string& database, const std::string& 
     if (main.empty()) return view;
     view.HasMain = true;
     view.Main = std::move(main.front());
-    DeriveMainTexts(database, kind, view.Main);
+    DeriveMainTexts(database, kind, view.Main, singleWindow);
     for (std::size_t i = 0; i < spec->Lines.size(); ++i) {
       const LineSpec& line = spec->Lines[i];
       reading = line.Table;

@@ -64,8 +64,9 @@ bool HasReplyDetail(const std::string& kind);
 
 // Reads the reply MsgID/SNo of the kind from the send log's database ("" the
 // main one). The notices' memos (X901, 901A) are read by ReadNoticeReplyMemo.
+// The single-window window names an X901 reply's codes its own way.
 ReplyDetailView ReadReplyDetail(const std::string& database, const std::string& kind,
-                                const std::string& msgId, const std::string& sno);
+                                const std::string& msgId, const std::string& sno, bool singleWindow = false);
 
 // The CName of a reference table's code (of the type when given); empty
 // when there is none or the table cannot be read.

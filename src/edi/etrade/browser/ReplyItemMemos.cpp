@@ -61,8 +61,7 @@ std::vector<std::string> ItemErrorMemo(const std::string& database, const ReplyD
     if (name.empty()) name = ErrorCodeText(database, spec->Type, code);
     lines.push_back(ErrorCodeLead(code) + (name.empty() ? "(空白)"_b5 : name));
     const std::string content = RecordText(error, kContent);
-    if (quarantine && !content.empty() && content != "NIL" && content != name)
-      lines.push_back(std::string(6, ' ') + content);
+    if (quarantine && content != "NIL" && content != name) lines.push_back(std::string(6, ' ') + content);
   }
   return lines;
 }

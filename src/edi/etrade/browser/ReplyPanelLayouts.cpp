@@ -334,7 +334,7 @@ std::vector<ReplyPanelLayout> BuildLayouts() {
                             {"通知時間", {"IssueDate", "IssueTime"}},
                             {"報關業者", {"BoxNo"}},
                             {"輸出入許可文件號碼", {"AddDOC"}},
-                            {"申請業務別", {"AppCode"}},
+                            {"申請業務別", {"AppCode", "NX602_1Desc"}},
                             {"審核結果", {"NameCode", kResultWord}},
                             {"代理人", {"AgentID", "AgentType"}}});
   nx602.Grids = {PanelGrid("ItemGrid", 0, {{"項次", "ItemNo"}, {"說明", kContent}}),

@@ -114,11 +114,12 @@ FileMgrGridColumns LoadSendLogColumns(const SendLogLayoutFiles& files) {
   return columns;
 }
 
-FileMgrGridColumns DefaultSendLogLayout(const SendLogLayoutFiles& files) {
-  FileMgrGridColumns columns;
-  if (!ReadSendLogLayout(files.Default, columns)) columns = DefaultSendLogColumns(files);
-  DropUnshownColumns(columns, files);
-  return columns;
+bool DefaultSendLogLayout(FileMgrGridColumns& columns, const SendLogLayoutFiles& files) {
+  FileMgrGridColumns read;
+  if (!ReadSendLogLayout(files.Default, read)) return false;
+  DropUnshownColumns(read, files);
+  columns = std::move(read);
+  return true;
 }
 
 void SaveSendLogColumns(const FileMgrGridColumns& columns, const SendLogLayoutFiles& files) {

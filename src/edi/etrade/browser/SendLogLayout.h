@@ -25,9 +25,9 @@ FileMgrGridColumns DefaultSendLogColumns(const SendLogLayoutFiles& files = kTrad
 // VANID column the send log has gives way to the designed one. Columns of
 // fields the send log lacks, and any the grid does not know, are dropped.
 FileMgrGridColumns LoadSendLogColumns(const SendLogLayoutFiles& files = kTradeReplyLayouts);
-// "回復為預設的顯示欄位及順序": the designed layout from the default file
-// (the designed columns when it is gone), with the same columns dropped.
-FileMgrGridColumns DefaultSendLogLayout(const SendLogLayoutFiles& files = kTradeReplyLayouts);
+// "回復為預設的顯示欄位及順序": the designed layout from the default file,
+// with the same columns dropped. False, columns untouched, without the file.
+bool DefaultSendLogLayout(FileMgrGridColumns& columns, const SendLogLayoutFiles& files = kTradeReplyLayouts);
 // Saves the columns to the user's file and deletes the default file.
 void SaveSendLogColumns(const FileMgrGridColumns& columns,
                         const SendLogLayoutFiles& files = kTradeReplyLayouts);

@@ -40,6 +40,7 @@
 #include "edi/singlewindow/messages/PlugInVersion.h"
 #include "edi/singlewindow/sender/SendFlow.h"
 #include "platform/db/DbError.h"
+#include "platform/report/render/FontAliases.h"
 #include "platform/text/render/QtText.h"
 
 namespace vyr {
@@ -152,7 +153,7 @@ void TXReaderFrm::ShowReplyDetail() {
                                        (history_[row].XMode == "N402" && !QuarantineRepliesShown()));
   if (onReply && !switchedOff && ReplyPanelTablesExist(history_[row].XMode)) {
     const ReplyHistoryRow& reply = history_[row];
-    detail_ = ReadReplyDetail(ReplyBaseName(), reply.XMode, reply.MsgID, reply.SNo);
+    detail_ = ReadReplyDetail(ReplyBaseName(), reply.XMode, reply.MsgID, reply.SNo, singleWindow_);
     panel = FindReplyPanelLayout(reply.XMode);
   }
   ShowReplyPanel(panel);
@@ -235,6 +236,11 @@ void TXReaderFrm::ShowReplyPanel(const ReplyPanelLayout* panel) {
       auto* edit = new QLineEdit(ReplyFieldText(detail_.Main, field), panelHost_);
       edit->setObjectName(QtFromBig5(field));
       edit->setReadOnly(true);
+      // The inspection notices say what their agent's two codes are.
+      if (detail_.Kind == "N302" || detail_.Kind == "D302") {
+        if (field == "AgentID") edit->setToolTip(Caption("報驗/申辦代理人統一編號"));
+        if (field == "AgentType") edit->setToolTip(Caption("身分識別代碼"));
+      }
       fields->addWidget(edit, line, column++);
     }
     ++line;
@@ -278,6 +284,15 @@ void TXReaderFrm::ShowReplyPanel(const ReplyPanelLayout* panel) {
       titles << QtFromBig5(LocalizeWording(column.Title));
     grid->setHorizontalHeaderLabels(titles);
     grid->horizontalHeader()->setStretchLastSection(true);
+    if (singleWindow_) {
+      // The panel grids' title row wears the scheme's grid-title colour, the
+      // designed light blue where the scheme leaves it to the system.
+      constexpr int kDesignedTitleColour = 0xF0C988;
+      QPalette title = grid->horizontalHeader()->palette();
+      title.setColor(QPalette::Button, ReportQColor(Global.SysGridTitleColor >= 0 ? Global.SysGridTitleColor
+                                                                                  : kDesignedTitleColour));
+      grid->horizontalHeader()->setPalette(title);
+    }
     (itemPanel_ && gridLayout.Name == "ItemGrid" ? itemLayout : layout)->addWidget(grid, 1);
     const std::size_t index = panelGrids_.size();
     panelGrids_.push_back({grid, &gridLayout, {}});
@@ -442,7 +457,12 @@ void TXReaderFrm::OpenPolicyFile(int which) {
   const bool exists = !file.empty() && LocalFileExists(file);
   if (which == 0) {
     // The reply's own text, started with its path as one argument.
-    if (exists) OpenInTextEditor(file);
+    if (RecordText(detail_.Main, "XMLFileName").empty())
+      ShowMessageBox("沒有 XML 回訊檔 !"_b5, mtWarning, mbOK);
+    else if (!exists)
+      ShowMessageBox("找不到 XML 回訊檔 !"_b5 + "\n" + file, mtWarning, mbOK);
+    else
+      OpenInTextEditor(file);
     return;
   }
   if (!exists) {

@@ -73,6 +73,8 @@ class TXReaderFrm : public QDialog {
   virtual void OpenCurrentDataFile();
   // The menu item "讀入資料檔": the same without the question.
   void ReadDBDMenuItemClick();
+  // Colours the send log's titles by the sort.
+  void PaintSortTitle();
   // A double click on the platform column: the platform of the current
   // message, or of every listed message without one.
   void SetPlatformOfCurrent();
@@ -174,7 +176,7 @@ class TXReaderFrm : public QDialog {
   bool OpenAgencyPage();
   std::vector<std::string> ListedMessages() const;
   bool SendLogTableExists() const;
-  void ShowReplyBaseChoice();
+  void ShowReplyBaseChoice(bool switched = false);
   // Reads the log again from the database now chosen.
   void SwitchDatabase();
 

@@ -4,6 +4,7 @@
 #include <QAbstractItemView>
 #include <QApplication>
 #include <QCheckBox>
+#include <QColor>
 #include <QGuiApplication>
 #include <QHBoxLayout>
 #include <QHeaderView>
@@ -56,7 +57,15 @@ std::string SendLogCellText(const SendLogRow& row, const std::string& field, boo
   // The single-window window words its own kinds' codes.
   if (singleWindow && field == "SendStr")
     return LocalizeWording(SingleWindowSendStrText(row.XMode, row.SendStr));
-  if (singleWindow && field == "Result") return LocalizeWording(SingleWindowResultText(row));
+  if (singleWindow && field == "Result") {
+    // A refused certificate shows its stored description as it stands.
+    const std::string result = SingleWindowResultText(row);
+    return !result.empty() && result == row.Description ? result : LocalizeWording(result);
+  }
+  if (singleWindow && field == "Description") {
+    const std::string text = SendLogDescriptionText(row, sortedByDescription);
+    return row.XMode == "X101" && !sortedByDescription ? LocalizeWording(text) : text;
+  }
   if (singleWindow && field == "VANID") return LocalizeWording(SingleWindowPlatformText(row.VANID));
   // The single-window window shows times to the minute, formatted here
   // rather than by changing the program's time format.
@@ -280,7 +289,19 @@ void TXReaderFrm::RefreshSendLog(bool resetSort) {
     if (!listing_.Warning.empty()) ShowMessageBox(listing_.Warning, mtWarning, mbOK);
   }
   countPanel_->setText(QtFromBig5(LocalizeWording(SendLogCountText(listing_.Count))));
+  PaintSortTitle();
   ShowSendLogRows();
+}
+
+void TXReaderFrm::PaintSortTitle() {
+  // The sort column's title is maroon in its first order and white in the
+  // reverse one; every other title is black.
+  for (int c = 0; c < static_cast<int>(columns_.size()); ++c) {
+    QTableWidgetItem* title = sendLogGrid_->horizontalHeaderItem(c);
+    if (!title) continue;
+    const bool sorted = columns_[c].FieldName == sort_.Column;
+    title->setForeground(!sorted ? QColor(Qt::black) : sort_.Reverse ? QColor(Qt::white) : QColor(128, 0, 0));
+  }
 }
 
 void TXReaderFrm::SetQueryBtnClick() {
@@ -327,7 +348,8 @@ FileMgrGridColumns TXReaderFrm::SendLogGridColumns() const {
 }
 
 void TXReaderFrm::RestoreDefaultColumns() {
-  columns_ = DefaultSendLogLayout(LayoutFiles());
+  // Without the designed copy the user's arrangement stays as it is.
+  if (!DefaultSendLogLayout(columns_, LayoutFiles())) return;
   ShowSendLogColumns();
   // The title of the sort column is clicked once more, as a click does.
   ClickTitle(sort_.Column);
@@ -539,6 +561,10 @@ void TXReaderFrm::OpenCurrentDataFile() {
   }
   if (ask && ShowMessageBox("讀入資料檔 ?\r\n"_b5 + path, mtInformation, mbYes | mbNo) != mrYes) return;
   ReturnedFile = path;
+  if (!LocalFileExists(path)) {
+    ShowMessageBox("找不到資料檔 !\r\n"_b5 + path, mtInformation, mbOK);
+    return;
+  }
   accept();
 }
 

@@ -171,15 +171,16 @@ bool TXReaderFrm::SendLogTableExists() const {
   }
 }
 
-void TXReaderFrm::ShowReplyBaseChoice() {
-  const char* title = singleWindow_ ? "關港貿單一窗口簽審回覆訊息" : "讀取貿易便捷化回覆訊息";
+void TXReaderFrm::ShowReplyBaseChoice(bool switched) {
+  // A switch of database titles either window as the trade-facilitation one.
+  const char* title = singleWindow_ && !switched ? "關港貿單一窗口簽審回覆訊息" : "讀取貿易便捷化回覆訊息";
   setWindowTitle(RemoteReplyMode() ? Caption(title) + Caption(" (遠端)") : Caption(title));
   if (auto* local = findChild<QAction*>("LocalMenu")) local->setChecked(!RemoteReplyMode());
   if (auto* remote = findChild<QAction*>("RemoteMenu")) remote->setChecked(RemoteReplyMode());
 }
 
 void TXReaderFrm::SwitchDatabase() {
-  ShowReplyBaseChoice();
+  ShowReplyBaseChoice(true);
   hasSendLog_ = SendLogTableExists();
   RefreshSendLog(false);
 }

@@ -74,6 +74,15 @@ std::vector<DutyTaxAmount> ReadPaymentTaxes(const DutyPaymentRequest& request) {
   return taxes;
 }
 
+// The tax lines of the four copies: the left two are wider, the last one
+// has a line more.
+void FillTaxMemos(DutyPaymentData& data, const std::string& qty, const std::vector<DutyTaxAmount>& taxes) {
+  data.TaxMemos[0] = FillTaxLinesMemo(qty, taxes, 31, 8);
+  data.TaxMemos[1] = data.TaxMemos[0];
+  data.TaxMemos[2] = FillTaxLinesMemo(qty, taxes, 29, 8);
+  data.TaxMemos[3] = FillTaxLinesMemo(qty, taxes, 29, 9);
+}
+
 }  // namespace
 
 std::string LookUpOfficeCode(const std::string& officeCode, char kind) {
@@ -174,9 +183,10 @@ DutyPaymentLoad LoadDutyPaymentData(const DutyPaymentRequest& request, DutyPayme
       const std::string agency = PaymentText(notice, "AgencyID");
       if (!agency.empty()) data.CollectionCode = LookUpOfficeCode(FirstBytes(agency, 1, 2), 'A');
       const std::string office = FirstBytes(data.AppNo, 0, 2);
+      // An office without a collection code was named to the user already;
+      // its "R????" is printed under the payment barcode, which then cannot
+      // be drawn, and the rest of the certificate is printed as usual.
       if (data.CollectionCode.empty()) data.CollectionCode = LookUpOfficeCode(office, 'R');
-      if (data.CollectionCode.empty() || data.CollectionCode == "R????")
-        return DutyPaymentLoad::NoCollectionCode;
       if (!office.empty()) data.StampName = LookUpOfficeCode(office, 'I');
 
       Field* total = notice.FindField("TaxTot");
@@ -197,18 +207,21 @@ DutyPaymentLoad LoadDutyPaymentData(const DutyPaymentRequest& request, DutyPayme
         data.AccountName = customs.AccountName;
       }
       const std::string qty = PaymentText(notice, "Qty");
-      const std::vector<DutyTaxAmount> taxes = ReadPaymentTaxes(request);
-      data.TaxMemos[0] = FillTaxLinesMemo(qty, taxes, 31, 8);
-      data.TaxMemos[1] = data.TaxMemos[0];
-      data.TaxMemos[2] = FillTaxLinesMemo(qty, taxes, 29, 8);
-      data.TaxMemos[3] = FillTaxLinesMemo(qty, taxes, 29, 9);
+      FillTaxMemos(data, qty, ReadPaymentTaxes(request));
     }
   } catch (const DbError&) {
     found = false;
   }
   if (!found) {
+    // The certificate is still produced, with empty fields and the tax
+    // lines the key finds.
     data = {};
     ShowMessageBox("找不到報單號碼 "_b5 + request.AppNo + " 的資料 !"_b5, mtError, mbOK);
+    data.ExamineMark = "N";
+    try {
+      FillTaxMemos(data, {}, ReadPaymentTaxes(request));
+    } catch (const DbError&) {
+    }
     return DutyPaymentLoad::NoticeMissing;
   }
   return DutyPaymentLoad::Ready;

@@ -36,12 +36,11 @@ struct DutyPaymentData {
 
 enum class DutyPaymentLoad {
   Ready,
-  NoticeMissing,     // after "找不到報單號碼 ... 的資料 !"
-  NoCollectionCode,  // the office of the number has no collection code: a payment barcode would be wrong
+  NoticeMissing,  // after "找不到報單號碼 ... 的資料 !": the fields are empty
 };
 
 // Reads the notice, its tax lines and the office look-ups into the data.
-// Only Ready may be printed; the messages went to the user already.
+// Either result is printed; the messages went to the user already.
 DutyPaymentLoad LoadDutyPaymentData(const DutyPaymentRequest& request, DutyPaymentData& data);
 
 // The code of a customs office in VYR01R of the main database by kind: 'A'

@@ -82,7 +82,7 @@ void ConfirmStatus(StatusQueryRecord& record, const StatusLines& lines) {
   static const std::pair<std::string, const char*> kWays[] = {
       {"免審免驗"_b5, "C1"}, {"文件審核"_b5, "C2"}, {"貨物查驗"_b5, "C3"}, {"C3X", "C3X"}, {"C3M", "C3M"}};
   record.ModalResult = 2;
-  if (lines.Status.empty() || record.VCode == "NotDo") return;
+  if (lines.Status.empty()) return;
   for (std::size_t i = 0; i < lines.Status.size() && i < lines.Dates.size(); ++i) {
     const std::string& s = lines.Status[i];
     const std::string& d = lines.Dates[i];
@@ -174,7 +174,12 @@ void FetchStatusQuery(StatusQueryRecord& record, const PortalSettings& settings,
     // An import declaration's rows are read from the first page only.
     if (record.IEType == "I" || static_cast<int>(lines.Status.size()) >= total) break;
   }
-  ConfirmStatus(record, lines);
+  // "NotDo" leaves the confirmation to the user, who has no key to press
+  // here: nothing is confirmed.
+  if (record.VCode == "NotDo")
+    record.ModalResult = 2;
+  else
+    ConfirmStatus(record, lines);
   if (record.ModalResult != 1) record.Message = "網頁 ["_b5 + url + "] 沒有查到通關方式或放行日期。"_b5;
 }
 

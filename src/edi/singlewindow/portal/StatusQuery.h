@@ -45,8 +45,8 @@ struct StatusLines {
 bool ReadStatusRows(const PortalTable& table, const std::string& ieType, StatusLines& lines);
 
 // Sets AppWay and RLDate from the lines (later lines overwrite earlier ones)
-// and ModalResult: 2 without lines or with VCode "NotDo" (nothing may be
-// confirmed), 2 with VCode "Auto" when no line gave a value, 1 otherwise.
+// and ModalResult: 2 without lines, 2 with VCode "Auto" when no line gave a
+// value, 1 otherwise ("NotDo" only hides the button that confirms).
 void ConfirmStatus(StatusQueryRecord& record, const StatusLines& lines);
 
 // The query fields of the status page (Big5 values): by the kind and the

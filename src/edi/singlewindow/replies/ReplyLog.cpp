@@ -382,21 +382,16 @@ bool WriteReplyFields(const std::string& msgId, int checkField, const std::strin
     WriteBackMode() { Global.ReplyWriteBackMode = true; }
     ~WriteBackMode() { Global.ReplyWriteBackMode = false; }
   } mode;
+  // The file open in the editors takes the values into its own tables
+  // without a check and is saved whole when the bracket closes; any other
+  // file is opened only while its check field holds the message ID.
   std::string work;
-  const bool open = IsSlotDataFile(folder, name, Global.CurrentSlot);
-  if (open) {
-    // The file in the editors is checked like any other: a reply never lands
-    // in a file whose message ID was changed meanwhile.
-    work = Global.WorkDataPath;
-    if (checkField > 0 && Trim(ReadEntryFieldIn(work, checkField)) != Trim(msgId)) return false;
-  } else {
-    OpenDBDFilePath(checkField, msgId, folder, name, work);
-  }
+  OpenDBDFilePath(checkField, msgId, folder, name, work);
   const bool written = !work.empty();
   if (written)
     for (const ReplyFieldValue& value : values)
       if (value.FieldNo > 0) WriteEntryFieldIn(work, value.FieldNo, value.Value);
-  if (!open) CloseDBDFilePath(work, folder, name, false, true);
+  CloseDBDFilePath(work, folder, name, false, true);
   return written;
 }
 

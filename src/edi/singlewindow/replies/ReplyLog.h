@@ -84,11 +84,11 @@ struct ReplyFieldValue {
   int FieldNo = 0;
   std::string Value;
 };
-// Writes reply values into the header of <folder><name>.DBD, only when its
-// checkField holds the message ID: through the open tables when it is the
-// data file in the editors, else through a scratch work folder. Saving
-// refuses a file of another declaration without a question meanwhile. True
-// when the file took the values.
+// Writes reply values into the header of <folder><name>.DBD: into the open
+// tables, unchecked, when it is the data file in the editors (saved whole
+// afterwards), else through a scratch work folder only when its checkField
+// holds the message ID. Saving refuses a file of another declaration
+// without a question meanwhile. True when the file took the values.
 bool WriteReplyFields(const std::string& msgId, int checkField, const std::string& folder,
                       const std::string& name, const std::vector<ReplyFieldValue>& values);
 // One header field written into a data file in a single save.

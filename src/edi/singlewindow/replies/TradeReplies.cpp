@@ -301,28 +301,50 @@ void LogTradeReply(const std::string& database, const std::string& msgId, const 
                    const std::string& sno) {
   const TDateTime date = std::floor(replyTime);
   const TDateTime time = replyTime - date;
+  // The history row says when the reply was read; the send log below keeps
+  // the reply's own time.
+  const TDateTime now = CutToSeconds(Now());
   DeleteReplyRows(database, "X001Base", msgId, sno);
   InsertReplyDetail(database, "X001Base",
                     {{"MsgID", Variant(msgId)},
                      {"AppNo", Variant(appNo)},
                      {"SNo", Variant(sno)},
-                     {"RDate", Variant::Date(date)},
-                     {"RTime", Variant::Time(time)},
+                     {"RDate", Variant::Date(std::floor(now))},
+                     {"RTime", Variant::Time(now - std::floor(now))},
                      {"XMode", Variant(replyKind)},
                      {"OMode", Variant(sentKind)}});
   if (Trim(msgId).empty()) return;
-  // A message the log already holds keeps its row, whatever kind it has.
+  // A message sent as one of the application kinds counts only with that
+  // kind; a row of another kind is taken over by the reply.
   if (CountSendLogRows(database, msgId, SentKindCountsByMode(sentKind) ? sentKind : "") > 0) return;
-  if (CountSendLogRows(database, msgId, "") > 0) return;
-  InsertReplyDetail(database, "X000Base",
-                    {{"MsgID", Variant(msgId)},
-                     {"AppNo", Variant(appNo)},
-                     {"IsXMLEDI", Variant("X")},
-                     {"XMode", Variant(sentKind)},
-                     {"RXMode", Variant(replyKind)},
-                     {"SendDate", Variant::Date(date)},
-                     {"SendTime", Variant::Time(time)},
-                     {"LastRCVTime", Variant::DateTime(CutToSeconds(Now()))}});
+  if (CountSendLogRows(database, msgId, "") == 0) {
+    InsertReplyDetail(database, "X000Base",
+                      {{"MsgID", Variant(msgId)},
+                       {"AppNo", Variant(appNo)},
+                       {"IsXMLEDI", Variant("X")},
+                       {"XMode", Variant(sentKind)},
+                       {"RXMode", Variant(replyKind)},
+                       {"SendDate", Variant::Date(date)},
+                       {"SendTime", Variant::Time(time)},
+                       {"LastRCVTime", Variant::DateTime(now)}});
+    return;
+  }
+  Query edit(database);
+  edit.SetSQL(
+      "Update `X000Base` Set `AppNo` = :iAppNo, `XMode` = :iXMode, `RXMode` = :iRXMode, "
+      "`SendDate` = :iDate, `SendTime` = :iTime, `LastRCVTime` = :iNow Where (`MsgID` = :iMsgID)");
+  edit.ParamByName("iAppNo").SetAsString(appNo);
+  edit.ParamByName("iXMode").SetAsString(sentKind);
+  edit.ParamByName("iRXMode").SetAsString(replyKind);
+  edit.ParamByName("iDate").SetValue(Variant::Date(date));
+  edit.ParamByName("iTime").SetValue(Variant::Time(time));
+  edit.ParamByName("iNow").SetValue(Variant::DateTime(now));
+  edit.ParamByName("iMsgID").SetAsString(msgId);
+  try {
+    edit.ExecSQL();
+  } catch (const DbError&) {
+    // The row keeps what it had, as a cancelled edit does.
+  }
 }
 
 std::string ReplyErrorText(const std::string& errorCode) {

@@ -217,7 +217,8 @@ void RenameVANReplyFiles(const std::string& replyFolder) {
     ++number;
     std::string serial = std::to_string(number);
     serial.insert(0, serial.size() < 3 ? 3 - serial.size() : 0, '0');
-    const std::string target = stem + "_" + FormatDateTimeGeneral("yyyymmddhhnnss", Now()) + serial + ".XML";
+    const std::string target =
+        stem + "_" + FormatDateTimeGeneral("yyyymmddhhnnss", Now()) + "_" + serial + ".XML";
     std::error_code error;
     std::filesystem::rename(ToFsPath(replyFolder + name), ToFsPath(replyFolder + target), error);
   }

@@ -54,9 +54,9 @@ InsuranceParties ParseInsuranceParties(const std::vector<std::string>& lines) {
     };
     const std::size_t tagEnd = upper.find('>');
     if (const std::size_t at = upper.find("<SENDERID"); at != std::string::npos && at < tagEnd) {
-      remarks.push_back("送件人識別碼："_b5 + Big5UpperCase(text("<SENDERID", "</SENDERID>", true)));
+      remarks.push_back("送件人識別碼："_b5 + text("<SENDERID", "</SENDERID>", true));
     } else if (const std::size_t at2 = upper.find("<RECEIVERID"); at2 != std::string::npos && at2 < tagEnd) {
-      remarks.push_back("收件人識別碼："_b5 + Big5UpperCase(text("<RECEIVERID", "</RECEIVERID>", true)));
+      remarks.push_back("收件人識別碼："_b5 + text("<RECEIVERID", "</RECEIVERID>", true));
     } else if (upper.find("CURRENCYID") != std::string::npos) {
       const std::size_t quote = line.find('"');
       if (quote != std::string::npos) parties.CurrencyCode = line.substr(quote + 1, 3);

@@ -48,8 +48,9 @@ TEST_F(ReplyDetailViewsTest, QuarantineResultsFollowTheItemAndErrorsListWhole) {
   AddRow("X402Base", {{"MsgID", "M1"}, {"SNo", "1"}, {"Result", "N"}});
   AddRow("X402Base", {{"MsgID", "M1"}, {"SNo", "2"}, {"Result", "Y"}});
   for (const char* item : {"1", "2"}) AddRow("X402_2nd", {{"MsgID", "M1"}, {"SNo", "2"}, {"ItemNo", item}});
-  AddRow("X402_3rd", {{"MsgID", "M1"}, {"SNo", "2"}, {"ItemNo", "1"}, {"ErrorCode", "E1"}});
   AddRow("X402_3rd", {{"MsgID", "M1"}, {"SNo", "2"}, {"ItemNo", "2"}, {"ErrorCode", "E9"}});
+  AddRow("X402_3rd", {{"MsgID", "M1"}, {"SNo", "2"}, {"ItemNo", "1"}, {"ErrorCode", "E1"}});
+  AddRow("X402_3rd", {{"MsgID", "M1"}, {"SNo", "1"}, {"ItemNo", "1"}, {"ErrorCode", "E5"}});
   AddRow("X402_4th", {{"MsgID", "M1"}, {"SNo", "2"}, {"ItemNo", "2"}, {"Description", "fumigate"}});
 
   const ReplyDetailView view = ReadReplyDetail("", "X402", "M1", "2");
@@ -163,6 +164,56 @@ TEST_F(ReplyDetailViewsTest, SingleWindowCertificateNamesByType) {
   EXPECT_EQ(RecordText(view.Main, "NX102_1Desc"), "產證"_b5);
   EXPECT_EQ(RecordText(view.Main, "NX102_2Desc"), "");
   EXPECT_EQ(RecordText(view.Main, kResultWord), "不合格(含已失效)"_b5);
+
+  // The medical-device notice names its application beside the code.
+  Create({"DX6021st"});
+  AddRow("VYR111", {{"Type", "NX603"}, {"Code", "A1"}, {"CName", "醫療器材"_b5}});
+  AddRow("DX6021st", {{"MsgID", "D"}, {"SNo", "1"}, {"AppCode", "A1"}});
+  const ReplyDetailView device = ReadReplyDetail("", "N602", "D", "1");
+  ASSERT_TRUE(device.HasMain) << device.Error;
+  EXPECT_EQ(RecordText(device.Main, "NX602_1Desc"), "醫療器材"_b5);
+  bool nameBeside = false;
+  for (const ReplyPanelLine& line : FindReplyPanelLayout("N602")->Lines)
+    if (line.Caption == "申請業務別"_b5)
+      nameBeside = line.Fields == std::vector<std::string>{"AppCode", "NX602_1Desc"};
+  EXPECT_TRUE(nameBeside);
+}
+
+// A processing notice's names: the trade-facilitation window names the
+// authority and the application type by the notice tables; the
+// single-window window shows the authority as its code and names the
+// application type by the certificate kinds, only for an accepted
+// certificate application.
+TEST_F(ReplyDetailViewsTest, NoticeNamesByWindow) {
+  Create({"X901Base"});
+  CodeTable("X101_2", "Description", {{"A1", "一般產證"_b5}});
+  CodeTable("X901_4", "Description", {{"A1", "notice type"}});
+  CodeTable("X901_3", "Description", {{"AU", "authority"}});
+  AddRow("X901Base", {{"MsgID", "P"},
+                      {"SNo", "1"},
+                      {"ApplicationType", "A1"},
+                      {"Authority", "AU"},
+                      {"Description", "受理產證訊息申請"_b5}});
+  AddRow(
+      "X901Base",
+      {{"MsgID", "Q"}, {"SNo", "1"}, {"ApplicationType", "A1"}, {"Authority", "AU"}, {"Description", "x"}});
+  const struct {
+    const char* MsgID;
+    bool SingleWindow;
+    const char* Authority;
+    std::string Type;
+  } cases[] = {
+      {"P", false, "authority", "notice type"},
+      {"Q", false, "authority", "notice type"},
+      {"P", true, "", "一般產證"_b5},
+      {"Q", true, "", ""},
+  };
+  for (const auto& c : cases) {
+    const ReplyDetailView view = ReadReplyDetail("", "X901", c.MsgID, "1", c.SingleWindow);
+    ASSERT_TRUE(view.HasMain) << view.Error;
+    EXPECT_EQ(RecordText(view.Main, kAuthorityName), c.Authority) << c.MsgID << c.SingleWindow;
+    EXPECT_EQ(RecordText(view.Main, kApplicationTypeName), c.Type) << c.MsgID << c.SingleWindow;
+  }
 }
 
 TEST(PolicyReplyFilesTest, EmptyNamesGiveNoFile) {

@@ -64,12 +64,14 @@ TEST_F(ReplyItemMemosTest, InspectionMemoListsAllErrorsByKindType) {
 
 // The quarantine reply's memo lists the current item's errors only, named
 // from its own table first; the error's content follows when it says more
-// than the name ("NIL" and a repeated name do not).
+// than the name ("NIL" and a repeated name do not; an empty one leaves an
+// empty second line).
 TEST_F(ReplyItemMemosTest, QuarantineMemoFollowsItemWithContent) {
   Create({"DX4021st", "DX4022nd", "DX4023rd", "VYR118", "VYR120N", "VYR48", "VYR47"});
   ErrorName("VYR120N", "NX402", "Q1", "疫病"_b5);
   ErrorName("VYR118", "NX401", "Q1", "not this");
   ErrorName("VYR118", "NX401", "Q2", "文件"_b5);
+  ErrorName("VYR118", "NX401", "Q4", "證明"_b5);
   AddRow("VYR47", {{"Code", "C9"}, {"CName", "機關"_b5}});
   AddRow("DX4021st", {{"MsgID", "Q"}, {"SNo", "1"}, {"ContactID", "C9"}});
   for (const char* item : {"1", "2"}) AddRow("DX4022nd", {{"MsgID", "Q"}, {"SNo", "1"}, {"ItemNo", item}});
@@ -78,6 +80,7 @@ TEST_F(ReplyItemMemosTest, QuarantineMemoFollowsItemWithContent) {
   AddRow("DX4023rd",
          {{"MsgID", "Q"}, {"SNo", "1"}, {"ItemNo", "1"}, {"ErrorCode", "Q2"}, {"Content1", "see"}});
   AddRow("DX4023rd", {{"MsgID", "Q"}, {"SNo", "1"}, {"ItemNo", "1"}, {"ErrorCode", "Q3"}});
+  AddRow("DX4023rd", {{"MsgID", "Q"}, {"SNo", "1"}, {"ItemNo", "1"}, {"ErrorCode", "Q4"}});
   AddRow("DX4023rd",
          {{"MsgID", "Q"}, {"SNo", "1"}, {"ItemNo", "2"}, {"ErrorCode", "Q2"}, {"Content1", "文件"_b5}});
 
@@ -85,8 +88,8 @@ TEST_F(ReplyItemMemosTest, QuarantineMemoFollowsItemWithContent) {
   ASSERT_TRUE(view.HasMain) << view.Error;
   // VYR48 has no row: the agency's name is taken.
   EXPECT_EQ(RecordText(view.Main, kAuthorityName), "機關"_b5);
-  const std::vector<std::string> first = {"[Q1]  " + "疫病"_b5, "[Q2]  " + "文件"_b5, "      see",
-                                          "[Q3]  " + "(空白)"_b5};
+  const std::vector<std::string> first = {"[Q1]  " + "疫病"_b5,   "[Q2]  " + "文件"_b5, "      see",
+                                          "[Q3]  " + "(空白)"_b5, "[Q4]  " + "證明"_b5, "      "};
   EXPECT_EQ(ItemErrorMemo("", view, view.Lines[0].Rows[0]), first);
   EXPECT_EQ(ItemErrorMemo("", view, view.Lines[0].Rows[1]), std::vector<std::string>{"[Q2]  " + "文件"_b5});
   EXPECT_TRUE(ItemErrorMemo("", view, {}).empty());

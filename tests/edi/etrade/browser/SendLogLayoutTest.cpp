@@ -47,7 +47,15 @@ TEST_F(SendLogLayoutTest, TheUsersArrangementIsKept) {
   const FileMgrGridColumns loaded = LoadSendLogColumns();
   EXPECT_EQ(Fields(loaded), Fields(Arranged()));
   EXPECT_EQ(loaded.front().Width, 99);
-  EXPECT_EQ(Fields(DefaultSendLogLayout()), Fields(DefaultSendLogColumns()));
+  // The designed copy goes with the save: restoring changes nothing until
+  // the next opening writes it again.
+  SaveSendLogColumns(Arranged());
+  FileMgrGridColumns restored = Arranged();
+  EXPECT_FALSE(DefaultSendLogLayout(restored));
+  EXPECT_EQ(Fields(restored), Fields(Arranged()));
+  LoadSendLogColumns();
+  EXPECT_TRUE(DefaultSendLogLayout(restored));
+  EXPECT_EQ(Fields(restored), Fields(DefaultSendLogColumns()));
 }
 
 // A layout that fits another send log: without the platform column the log

@@ -118,6 +118,7 @@ TEST_F(XReaderDetailTest, EachReplyKindHasItsPanel) {
   EXPECT_EQ(panel->findChild<QLineEdit*>("AppNo")->text(), "AA01");
   auto* items = panel->findChild<QTableWidget*>("ItemGrid");
   auto* errors = panel->findChild<QTableWidget*>("ErrorGrid");
+  // The errors are the reply's: every item shows them.
   ASSERT_EQ(items->rowCount(), 2);
   // Every error of the reply is listed, whichever item is current.
   for (const int item : {0, 1}) {

@@ -105,7 +105,7 @@ TEST_F(DutyPaymentDataTest, LoadsTheNoticeWithItsLookUps) {
 
 // The agency's office gives the collection code silently; an agency that
 // is not in VYR01R falls back on the number's office; a number whose office
-// is missing refuses to print rather than print "R????" into the barcode.
+// is missing is named, and "R????" goes into the payment barcode's text.
 TEST_F(DutyPaymentDataTest, CollectionCodeByAgencyOrNumber) {
   Table offices("VYR01R");
   offices.Open();
@@ -125,10 +125,13 @@ TEST_F(DutyPaymentDataTest, CollectionCodeByAgencyOrNumber) {
   Query rename("");
   rename.SetSQL("Update `VYR01R` Set `Code` = 'XX' Where `Code` = 'AA'");
   rename.ExecSQL();
-  EXPECT_EQ(LoadDutyPaymentData({kPaymentAppNo, kPaymentTime, "", ""}, data),
-            DutyPaymentLoad::NoCollectionCode);
-  ASSERT_EQ(ui->Texts().size(), 1u);
+  EXPECT_EQ(LoadDutyPaymentData({kPaymentAppNo, kPaymentTime, "", ""}, data), DutyPaymentLoad::Ready);
+  ASSERT_GE(ui->Texts().size(), 1u);
   EXPECT_EQ(ui->Texts()[0], "在 VYR01R 找不到 AA 關別代碼 !");
+  EXPECT_EQ(data.CollectionCode, "R????");
+  EXPECT_EQ(data.Barcodes[1], "R????ABC1234567");
+  EXPECT_EQ(data.Barcodes[3], data.Barcodes[1]);
+  EXPECT_EQ(data.TaxTotText, "$1,234");
 }
 
 TEST_F(DutyPaymentDataTest, OfficeCodeIsBoundNotQuoted) {

@@ -99,10 +99,11 @@ TEST(ConfirmStatusTest, WayAndReleaseDateByKind) {
       // Express: the way stands after the words, a release takes the first cell's date.
       {"Y", "", {{"115/12/12 14:30", "通關方式 C2 "}, {"115/12/12 15:00", "已放行"}}, "C2", dec12, 1},
       {"X", "", {{"115/12/12", "放行"}, {"115/12/13", "通關方式 C1"}}, "", dec12, 1},
-      // Auto confirms only a value; NotDo never; no lines nothing.
+      // Auto confirms only a value; NotDo, confirmed by the user's key, takes
+      // the lines like any other; no lines nothing.
       {"I", "Auto", {{"115/12/10", "收單"}}, "", 0, 2},
       {"I", "Auto", {{"115/12/10", "文件審核"}}, "C2", 0, 1},
-      {"I", "NotDo", {{"115/12/10", "文件審核"}}, "", 0, 2},
+      {"I", "NotDo", {{"115/12/10", "文件審核"}}, "C2", 0, 1},
       {"I", "", {}, "", 0, 2},
   };
   for (const ConfirmCase& c : cases) {
@@ -176,6 +177,14 @@ TEST_F(StatusQueryTest, FurtherResultPagesUpToThePagerTotal) {
   EXPECT_DOUBLE_EQ(record.RLDate, EncodeDate(2026, 12, 12));
   // Heading rows count as lines: two pages of two rows reach the total.
   EXPECT_EQ(server->Requests().size(), 2u);
+
+  // "NotDo" waits for the user's key, which a query without a window never
+  // gets: nothing is confirmed.
+  record = StatusRecordOf(ImportQuery(kDeclNo, ""));
+  record.IEType = "E";
+  record.VCode = "NotDo";
+  EXPECT_EQ(RunStatusQuery(record), 2);
+  EXPECT_TRUE(record.AppWay.empty());
 }
 
 // Every failure gives its message, the result 2 and nothing written.

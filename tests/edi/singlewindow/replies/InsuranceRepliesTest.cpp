@@ -31,6 +31,7 @@ TEST(InsuranceTextsTest, PremiumText) {
 TEST(InsuranceTextsTest, PartiesInFileOrderWithTheRemarkOnTop) {
   const std::vector<std::string> lines = {
       "<SenderID type=\"X\">abc12</SenderID>",
+      "<ReceiverID>Ins9x</ReceiverID>",
       "<Premium currencyID=\"EUR\">10</Premium>",
       "<Party>",
       "<Role>BM</Role>",
@@ -45,7 +46,8 @@ TEST(InsuranceTextsTest, PartiesInFileOrderWithTheRemarkOnTop) {
   const InsuranceParties parties = ParseInsuranceParties(big5);
   EXPECT_EQ(parties.CurrencyCode, "EUR");
   EXPECT_EQ(Big5ToUtf8(parties.Remark),
-            "回覆備註：照保\r\n\r\n送件人識別碼：ABC12\r\n被保險人：大同公司\r\n被保險人統編：12345678\r\n"
+            "回覆備註：照保\r\n\r\n送件人識別碼：abc12\r\n收件人識別碼：Ins9x\r\n被保險人：大同公司\r\n被保險"
+            "人統編：12345678\r\n"
             "ZZ EMail：a@b.tw");
 }
 
@@ -93,16 +95,18 @@ TEST_P(InsuranceReplyTest, StateWithoutPolicyOrPremiumLeavesTheProposalOpen) {
             (std::vector<std::string>{"1|1"}));
 }
 
-TEST_P(InsuranceReplyTest, PolicyAndPremiumWrittenBackOnlyIntoTheProposalsFile) {
+// The proposal's data file, open in the editors, takes the policy and the
+// premium whatever its message field holds meanwhile.
+TEST_P(InsuranceReplyTest, PolicyAndPremiumWrittenBackIntoTheOpenProposal) {
   OpenDataFileD1(Folder());
   Exec("Insert Into `X000Base` (`MsgID`, `XMode`, `DBDFilePath`, `DBDFileName`) Values ('P1', 'XSEA', '" +
        Big5ToUtf8(Folder()) + "files/', 'D1')");
   for (const char* held : {"OTHER", "P1"}) {
+    for (int field : {15683, 15685}) ASSERT_TRUE(WriteEntryFieldIn(Global.WorkDataPath, field, ""));
     ASSERT_TRUE(WriteEntryFieldIn(Global.WorkDataPath, 15680, held));
     ASSERT_TRUE(ReadKind("XS02", "w.xml", Policy("POL-8", "20.25"), true).Read);
-    const bool ours = std::string(held) == "P1";
-    EXPECT_EQ(ReadEntryFieldIn(Global.WorkDataPath, 15683), ours ? "POL-8" : "") << held;
-    EXPECT_EQ(ReadEntryFieldIn(Global.WorkDataPath, 15685), ours ? "USD20.25" : "") << held;
+    EXPECT_EQ(ReadEntryFieldIn(Global.WorkDataPath, 15683), "POL-8") << held;
+    EXPECT_EQ(ReadEntryFieldIn(Global.WorkDataPath, 15685), "USD20.25") << held;
   }
 }
 

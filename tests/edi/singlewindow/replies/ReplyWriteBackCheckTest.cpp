@@ -1,5 +1,5 @@
 // Processing numbers written back by the quarantine and notice readers land
-// only in a data file whose own message field holds the message.
+// in the data file open in the editors whatever its message field holds.
 #include <gtest/gtest.h>
 
 #include "common/datafile/HeaderFields.h"
@@ -34,8 +34,8 @@ std::string QuarantineReply(const std::string& msgId) {
 }
 
 // Each reader reads its reply twice: while the open file holds another
-// message the number stays out; once it holds the message it goes in.
-TEST_P(ReplyWriteBackCheckTest, ProcessingNumberOnlyIntoTheFileOfTheMessage) {
+// message and once it holds the message; the number goes in both times.
+TEST_P(ReplyWriteBackCheckTest, ProcessingNumberIntoTheOpenFileUnchecked) {
   AppRows("X402", "X402Msg", {{"MsgID", "MsgID"}, {"AppNo", "AppNo"}, {"ProcessingNo", "PNo"}});
   NoticeRows("X901", "X901Msg");
   SentFromD1("NQ1", "N401", "Y");
@@ -72,7 +72,7 @@ TEST_P(ReplyWriteBackCheckTest, ProcessingNumberOnlyIntoTheFileOfTheMessage) {
                           true);
       }
       ASSERT_TRUE(result.Read) << Big5ToUtf8(result.Error);
-      EXPECT_EQ(ReadEntryFieldIn(Global.WorkDataPath, c.Field), ours ? c.Value : "") << id << ours;
+      EXPECT_EQ(ReadEntryFieldIn(Global.WorkDataPath, c.Field), c.Value) << id << ours;
       EXPECT_FALSE(Global.ReplyWriteBackMode);
     }
   }

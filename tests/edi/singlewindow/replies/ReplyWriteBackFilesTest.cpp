@@ -63,5 +63,21 @@ TEST_F(ReplyWriteBackFilesTest, FileOfAnotherMessageIsNeitherSavedNorAsked) {
   EXPECT_TRUE(ui->Messages().empty());
 }
 
+// The data file open in the editors takes the values into its own tables,
+// whatever its check field holds, and is saved whole with them.
+TEST_F(ReplyWriteBackFilesTest, OpenFileTakesTheValuesUncheckedAndIsSaved) {
+  Global.WorkFileSlots[0].Folder = Folder();
+  Global.WorkFileSlots[0].Name = "D1";
+  Global.CurrentSlot = 0;
+  FindDatabase(Global.WorkDataPath)->CreateTable(datafile::EntryDefinition());
+  ASSERT_TRUE(WriteEntryFieldIn(Global.WorkDataPath, kMsgIDField, "MSG2"));
+  EXPECT_TRUE(WriteReplyFields("MSG1", kMsgIDField, Folder(), "D1", {{kCertificateField, "CERT-9"}}));
+  EXPECT_EQ(ReadEntryFieldIn(Global.WorkDataPath, kCertificateField), "CERT-9");
+  EXPECT_EQ(files[path][kCertificateField], "CERT-9");
+  EXPECT_EQ(files[path][kMsgIDField], "MSG2");
+  EXPECT_EQ(modeAtSave, std::vector<bool>{true});
+  EXPECT_TRUE(ui->Messages().empty());
+}
+
 }  // namespace
 }  // namespace vyr::test

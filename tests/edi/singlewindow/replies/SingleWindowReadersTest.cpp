@@ -140,7 +140,9 @@ TEST_P(SingleWindowReadersTest, CertificateIsStoredLoggedApprovedAndFiled) {
   EXPECT_TRUE(Rows("Select * From `EDIBase`").empty());
 }
 
-TEST_P(SingleWindowReadersTest, WriteBackIntoTheOpenFileOnlyWhileItHoldsTheMessage) {
+// The data file open in the editors takes the reply's values whatever its
+// message field holds.
+TEST_P(SingleWindowReadersTest, WriteBackIntoTheOpenFileUnchecked) {
   OpenDataFileD1(Folder());
   Exec(
       "Insert Into `X000Base` (`MsgID`, `IsXMLEDI`, `XMode`, `DBDFilePath`, `DBDFileName`) Values "
@@ -150,9 +152,9 @@ TEST_P(SingleWindowReadersTest, WriteBackIntoTheOpenFileOnlyWhileItHoldsTheMessa
   for (const char* held : {"ANOTHER0000000000001", "MSG00000000000000001"}) {
     ASSERT_TRUE(WriteEntryFieldIn(Global.WorkDataPath, 15700, held));
     ASSERT_TRUE(ReadNX102Reply(reading, Reply("NX102.xml", kCertificateReply)).Read);
-    const bool ours = std::string(held) == "MSG00000000000000001";
-    EXPECT_EQ(ReadEntryFieldIn(Global.WorkDataPath, 15728), ours ? "CERT-9" : "") << held;
-    EXPECT_EQ(ReadEntryFieldIn(Global.WorkDataPath, 15729), ours ? "P123" : "") << held;
+    EXPECT_EQ(ReadEntryFieldIn(Global.WorkDataPath, 15728), "CERT-9") << held;
+    EXPECT_EQ(ReadEntryFieldIn(Global.WorkDataPath, 15729), "P123") << held;
+    for (const int field : {15728, 15729}) ASSERT_TRUE(WriteEntryFieldIn(Global.WorkDataPath, field, ""));
     EXPECT_FALSE(Global.ReplyWriteBackMode);
   }
 }
@@ -433,7 +435,7 @@ TEST_P(AgencyNoticeTest, DeclarationNoticeReadTwice) {
   EXPECT_TRUE(std::filesystem::exists(ToFsPath(file)));
 }
 
-TEST_P(AgencyNoticeTest, ProcessNumberWrittenBackByOfficeTypeIntoTheFileOfTheMessage) {
+TEST_P(AgencyNoticeTest, ProcessNumberWrittenBackByOfficeTypeIntoTheOpenFile) {
   OpenDataFileD1(Folder());
   Exec(
       "Insert Into `X000Base` (`MsgID`, `IsXMLEDI`, `XMode`, `DBDFilePath`, `DBDFileName`) Values ('MSG9', "
@@ -459,7 +461,8 @@ TEST_P(AgencyNoticeTest, ProcessNumberWrittenBackByOfficeTypeIntoTheFileOfTheMes
         ASSERT_TRUE(WriteEntryFieldIn(Global.WorkDataPath, field, ""));
       ASSERT_TRUE(WriteEntryFieldIn(Global.WorkDataPath, c.CheckField, held));
       ASSERT_TRUE(ReadNX901Reply(reading, Reply("NX901.xml", AgencyNotice(c.Office, application))).Read);
-      const bool ours = std::string(held) == "MSG9" && c.Field > 0;
+      // The open file is written whatever its message field holds.
+      const bool ours = c.Field > 0;
       for (const int field : {15729, 15110, 15454})
         EXPECT_EQ(ReadEntryFieldIn(Global.WorkDataPath, field), ours && field == c.Field ? "PN-5" : "")
             << held << " " << field;

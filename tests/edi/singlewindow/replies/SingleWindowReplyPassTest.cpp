@@ -118,7 +118,7 @@ TEST_P(SingleWindowReplyPassTest, VanReceivesOnlyWhenItCarriesTheTradeReplies) {
   EXPECT_EQ(result.LastReceiveCode, 0);
   EXPECT_EQ(result.Read, 1);
   EXPECT_EQ(Rows("Select `XMLFileName` From `X102Base`"),
-            std::vector<std::string>{"BX0001_20240305090807001.XML"});
+            std::vector<std::string>{"BX0001_20240305090807_001.XML"});
   EXPECT_TRUE(ui->Messages().empty());
 }
 

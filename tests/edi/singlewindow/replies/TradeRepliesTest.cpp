@@ -2,12 +2,14 @@
 
 #include <gtest/gtest.h>
 
+#include "common/datafile/DataFileHooks.h"
 #include "common/datafile/DataFilePaths.h"
 #include "common/datafile/HeaderFields.h"
 #include "edi/singlewindow/replies/TradeReplyFixture.h"
 #include "edi/singlewindow/replies/TradeReplyReaders.h"
 #include "formats/datafile/WorkTables.h"
 #include "platform/system/DateTime.h"
+#include "support/ScopedHooks.h"
 
 namespace vyr::test {
 namespace {
@@ -47,23 +49,31 @@ TEST(TradeReplyLinesTest, EncodingFromTheDeclarationOrTheFormatErrorRoot) {
 
 using TradeReplyServicesTest = TradeReplyTest;
 
-// The log keeps every row it has: a reply inserts a row only for a message
-// it does not hold at all, and never for an empty message ID.
-TEST_P(TradeReplyServicesTest, ReplyLogAddsRowsOnlyForUnknownMessages) {
-  Exec("Insert Into `X000Base` (`MsgID`, `XMode`, `AppNo`) Values ('M301', 'X301', 'A1')");
+// A reply inserts a send-log row for a message the log does not hold, and
+// takes over the row of a message logged under another kind when it answers
+// an application kind; a row of that kind, or of any kind for the other
+// sent kinds, stays as it is. The history says when the reply was read.
+TEST_P(TradeReplyServicesTest, ReplyLogRowsBySentKind) {
+  Exec(
+      "Insert Into `X000Base` (`MsgID`, `XMode`, `AppNo`, `IsXMLEDI`) Values ('M301', 'X301', 'A1', 'Y'), "
+      "('M201', 'X201', 'A5', 'Y'), ('M999', 'X301', 'A6', 'Y')");
   const TDateTime replyTime = EncodeDate(2024, 1, 31) + EncodeTime(16, 30, 15, 0);
   LogTradeReply("", "M301", "A2", replyTime, "X201", "X902", "S1");
+  LogTradeReply("", "M201", "A7", replyTime, "X201", "X902", "S4");
+  LogTradeReply("", "M999", "A8", replyTime, "X801", "X802", "S5");
   LogTradeReply("", "MNEW", "A3", replyTime, "X201", "X902", "S2");
   LogTradeReply("", "", "A4", replyTime, "X801", "X802", "S3");
   EXPECT_EQ(
-      Rows("Select `MsgID`, `XMode`, `RXMode`, `AppNo`, `IsXMLEDI`, `SendDate`, `SendTime` From `X000Base` "
-           "Order By `MsgID`"),
-      (std::vector<std::string>{"M301|X301||A1|||", "MNEW|X201|X902|A3|X|2024/01/31|16:30:15"}));
-  // The history has the reply's own date and time.
+      Rows("Select `MsgID`, `XMode`, `RXMode`, `AppNo`, `IsXMLEDI`, `SendDate`, `SendTime`, `LastRCVTime` "
+           "From `X000Base` Order By `MsgID`"),
+      (std::vector<std::string>{
+          "M201|X201||A5|Y|||", "M301|X201|X902|A2|Y|2024/01/31|16:30:15|2026/12/13 12:00:00",
+          "M999|X301||A6|Y|||", "MNEW|X201|X902|A3|X|2024/01/31|16:30:15|2026/12/13 12:00:00"}));
   EXPECT_EQ(Rows("Select `MsgID`, `XMode`, `OMode`, `SNo`, `RDate`, `RTime` From `X001Base` Order By `SNo`"),
-            (std::vector<std::string>{"M301|X902|X201|S1|2024/01/31|16:30:15",
-                                      "MNEW|X902|X201|S2|2024/01/31|16:30:15",
-                                      "|X802|X801|S3|2024/01/31|16:30:15"}));
+            (std::vector<std::string>{
+                "M301|X902|X201|S1|2026/12/13|12:00:00", "MNEW|X902|X201|S2|2026/12/13|12:00:00",
+                "|X802|X801|S3|2026/12/13|12:00:00", "M201|X902|X201|S4|2026/12/13|12:00:00",
+                "M999|X802|X801|S5|2026/12/13|12:00:00"}));
 }
 
 TEST_P(TradeReplyServicesTest, NoticeDescriptionsNeverReplaceAnApprovedMessages) {
@@ -215,8 +225,9 @@ TEST_P(CertificateReplyTest, FailedReadingsStoreNothingAndLeaveTheReply) {
 namespace vyr::test {
 namespace {
 
-// Values go back into the open data file only while it holds the message;
-// the field map's field wins over the number where the map has the key.
+// Values go back into the open data file whatever message it holds, and
+// the file is saved with them; the field map's field wins over the number
+// where the map has the key.
 TEST_P(CertificateReplyTest, WriteBackByKeyOrNumberIntoTheCheckedFile) {
   CertificateRows();
   Global.WorkDataPath = Folder() + "work/";
@@ -228,16 +239,25 @@ TEST_P(CertificateReplyTest, WriteBackByKeyOrNumberIntoTheCheckedFile) {
   Exec("Insert Into `XNoMap2` (`Mode`, `VYRNo`, `FNo`) Values ('X101', 18, 'E15900')");
   Exec("Insert Into `X000Base` (`MsgID`, `XMode`, `DBDFilePath`, `DBDFileName`) Values ('MSG1', 'X101', '" +
        Big5ToUtf8(Folder()) + "files/', 'D1')");
+  ScopedHooks saves;
+  std::vector<std::string> saved;
+  saves.Install(&DataFileHooks::WriteDBDFile, [&saved](const std::string& folder, const std::string& path,
+                                                       bool, bool, bool, bool, bool, bool) {
+    saved.push_back(folder + "|" + path);
+    return true;
+  });
   for (const char* held : {"OTHER", "MSG1"}) {
+    for (int field : {15900, 15729, 15772}) ASSERT_TRUE(WriteEntryFieldIn(Global.WorkDataPath, field, ""));
     ASSERT_TRUE(WriteEntryFieldIn(Global.WorkDataPath, 15700, held));
     ASSERT_TRUE(ReadKind("X102", "c.xml", Certificate("MSG1", "Y", "", "C-1"), true).Read);
-    const bool ours = std::string(held) == "MSG1";
-    EXPECT_EQ(ReadEntryFieldIn(Global.WorkDataPath, 15900), ours ? "C-1" : "") << held;
+    EXPECT_EQ(ReadEntryFieldIn(Global.WorkDataPath, 15900), "C-1") << held;
     EXPECT_EQ(ReadEntryFieldIn(Global.WorkDataPath, 15728), "") << held;
-    EXPECT_EQ(ReadEntryFieldIn(Global.WorkDataPath, 15729), ours ? "P1" : "") << held;
-    EXPECT_EQ(ReadEntryFieldIn(Global.WorkDataPath, 15772), ours ? "V1" : "") << held;
+    EXPECT_EQ(ReadEntryFieldIn(Global.WorkDataPath, 15729), "P1") << held;
+    EXPECT_EQ(ReadEntryFieldIn(Global.WorkDataPath, 15772), "V1") << held;
     EXPECT_FALSE(Global.ReplyWriteBackMode);
   }
+  EXPECT_EQ(saved, std::vector<std::string>(2, Global.WorkDataPath + "|" + Folder() + "files/D1.DBD"));
+  saves.Reset();
   // Without the switch nothing is written.
   ASSERT_TRUE(WriteEntryFieldIn(Global.WorkDataPath, 15729, ""));
   ASSERT_TRUE(ReadKind("X102", "d.xml", Certificate("MSG1", "Y", "", "C-1")).Read);

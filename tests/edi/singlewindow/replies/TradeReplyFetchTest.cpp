@@ -81,14 +81,14 @@ TEST_P(TradeReplyFetchTest, VanFilesRenamedAndUnknownFilesLeft) {
                 });
   const ReplyFetchResult result = FetchAndReadReplies(false);
   EXPECT_EQ(result.Read, 2);
-  EXPECT_TRUE(InBackup("BX0001_20240305090807001.XML"));
+  EXPECT_TRUE(InBackup("BX0001_20240305090807_001.XML"));
   EXPECT_TRUE(InBackup("BX0002.xml"));
   EXPECT_TRUE(Waiting("other.xml"));
   EXPECT_EQ(result.Unrecognised, std::vector<std::string>{"other.xml"});
   // The fetch on showing the window says nothing when all went well.
   EXPECT_TRUE(ui->Messages().empty());
   EXPECT_EQ(Rows("Select `MsgID`, `XMLFileName` From `X102Base` Order By `MsgID`"),
-            (std::vector<std::string>{"M1|BX0001_20240305090807001.XML", "M2|BX0002.xml"}));
+            (std::vector<std::string>{"M1|BX0001_20240305090807_001.XML", "M2|BX0002.xml"}));
 }
 
 // Until the transports are installed the receive reports code 10, which

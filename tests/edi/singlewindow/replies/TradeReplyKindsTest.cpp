@@ -48,8 +48,9 @@ TEST_P(TradeReplyKindsTest, ProcessingNoticesByKindSentAndCode) {
       Rows("Select `AppNo`, `OMode`, `ResponseDate`, `ResponseTime`, `XMLFileName` From `X901Base` Where "
            "`MsgID` = 'P1'"),
       (std::vector<std::string>{"A2|X201|2024/02/29|23:59:58|P1.xml"}));
+  // The history says when the notice was read.
   EXPECT_EQ(Rows("Select `RDate`, `RTime` From `X001Base` Where `MsgID` = 'P1'"),
-            (std::vector<std::string>{"2024/02/29|23:59:58"}));
+            (std::vector<std::string>{"2026/12/13|12:00:00"}));
   EXPECT_EQ(Rows("Select `ProcessNo`, `SendDate` From `X000Base` Where `MsgID` = 'P1'"),
             (std::vector<std::string>{"P9|2024/02/29"}));
 }
@@ -117,8 +118,9 @@ TEST_P(TradeReplyKindsTest, FormatErrorPastMidnight) {
                "<X903Msg>\n<MsgID>F1</MsgID>\n<Type>X201</Type>\n<Created>2024-12-31T17:30:00</Created>\n" +
                    errors + "</X903Msg>\n")
           .Read);
-  EXPECT_EQ(Rows("Select `RDate`, `RTime`, `OMode` From `X001Base`"),
-            (std::vector<std::string>{"2025/01/01|01:30:00|X201"}));
+  EXPECT_EQ(Rows("Select `OMode` From `X001Base`"), (std::vector<std::string>{"X201"}));
+  EXPECT_EQ(Rows("Select `SendDate`, `SendTime` From `X000Base`"),
+            (std::vector<std::string>{"2025/01/01|01:30:00"}));
   EXPECT_EQ(Rows("Select `SEQ`, `Description` From `X903_2nd` Order By `SEQ`"),
             (std::vector<std::string>{"10|a &lt; b", "20|second", "30|third"}));
   EXPECT_EQ(Rows("Select `XMode`, `Description` From `X000Base`"),
@@ -181,7 +183,7 @@ TEST_P(CheckReplyKindsTest, InspectionResultFollowsOnlyAnApproval) {
             .Read);
   EXPECT_EQ(Rows("Select `Result` From `X000Base`"), (std::vector<std::string>{"Y"}));
   EXPECT_EQ(Rows("Select `RDate`, `RTime` From `X001Base`"),
-            (std::vector<std::string>{"2024/05/06|07:08:09", "2024/05/06|07:08:09"}));
+            (std::vector<std::string>{"2026/12/13|12:00:00", "2026/12/13|12:00:00"}));
   EXPECT_EQ(Rows("Select count(distinct `SNo`) From `X001Base`"), (std::vector<std::string>{"2"}));
   EXPECT_EQ(Rows("Select count(*) From `X302_2nd`"), (std::vector<std::string>{"4"}));
   // The last goods item of a section counts.

@@ -13,6 +13,7 @@
 #include "common/files/FileHelpers.h"
 #include "common/forms/ui/PrepareForm.h"
 #include "common/forms/ui/WordingCaption.h"
+#include "platform/interaction/BusyCursor.h"
 
 namespace vyr {
 
@@ -77,7 +78,13 @@ void TShowXMLFrm::showEvent(QShowEvent* event) {
 void TShowXMLFrm::LoadFile() {
   loaded_ = true;
   std::vector<std::string> lines;
-  if (!XmlViewLines(request_.File, request_.ViewOnly, lines)) {
+  bool read = false;
+  {
+    // A large message takes a moment to read and lay out.
+    const BusyCursor busy;
+    read = XmlViewLines(request_.File, request_.ViewOnly, lines);
+  }
+  if (!read) {
     callNotepadBtn_->hide();
     ShowMessageBox("找不到 "_b5 + request_.File + " 檔 !"_b5, mtWarning, mbOK);
     return;
@@ -87,6 +94,7 @@ void TShowXMLFrm::LoadFile() {
     folder += LocalizeWording("  (本訊息由 "_b5 + request_.ReaderName + " 讀入)"_b5);
   pathLabel_->setText(QtFromBig5(folder));
   nameLabel_->setText(QtFromBig5(NameOfPath(request_.File)));
+  const BusyCursor busy;
   std::string text;
   for (const std::string& line : lines) text += line + "\n";
   dataMemo_->setPlainText(QtFromBig5(text));

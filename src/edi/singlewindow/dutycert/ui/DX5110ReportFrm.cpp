@@ -11,7 +11,7 @@ bool TDX5110ReportFrm::LoadDutyPaymentData() {
   loaded_ = false;
   document_ = {};
   const DutyPaymentRequest request{AppNo, SendDateTime, RCVRefNo, DatabaseName};
-  if (vyr::LoadDutyPaymentData(request, data_) != DutyPaymentLoad::Ready) return false;
+  vyr::LoadDutyPaymentData(request, data_);
   QtTextMeasurer measurer;
   document_ =
       PrepareDutyPaymentDocument(data_, FullForm, FullForm ? 0 : HOffset, FullForm ? 0 : VOffset, measurer);

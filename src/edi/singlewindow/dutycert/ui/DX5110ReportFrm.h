@@ -26,8 +26,8 @@ class TDX5110ReportFrm {
   double HOffset = 0;
   double VOffset = 0;
 
-  // Reads the notice and lays out the page; false (after its message) when
-  // there is nothing that may be printed.
+  // Reads the notice and lays out the page, with empty fields (after its
+  // message) when the notice is gone; true when the page is ready.
   bool LoadDutyPaymentData();
   const ReportDocument& Document() const { return document_; }
   const DutyPaymentData& Data() const { return data_; }

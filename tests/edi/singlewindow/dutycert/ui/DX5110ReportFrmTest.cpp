@@ -1,7 +1,7 @@
 // The duty list over single-window notices: its print buttons show the
 // payment certificate and mark the notice printed, the offsets are kept
-// under the single-window keys, and a notice gone since listing prints
-// nothing.
+// under the single-window keys, and a notice gone since listing prints an
+// empty certificate.
 #include "edi/singlewindow/dutycert/ui/DX5110ReportFrm.h"
 
 #include <gtest/gtest.h>
@@ -71,14 +71,26 @@ TEST_F(DX5110ReportFrmTest, ListPrintsBothFormsAndMarksPrinted) {
   }
   EXPECT_EQ(items, 1u);
 
-  // A notice removed since the list was read: the message, no preview.
+  // An office without a collection code is named, and the certificate
+  // follows all the same.
+  Query rename("");
+  rename.SetSQL("Update `VYR01R` Set `Code` = 'XX' Where `Code` = 'AA'");
+  rename.ExecSQL();
+  closePreview();
+  list.findChild<QPushButton*>("PrintBtn")->click();
+  EXPECT_EQ(previews, 3);
+  ASSERT_FALSE(ui->Texts().empty());
+  EXPECT_EQ(ui->Texts()[0], "在 VYR01R 找不到 AA 關別代碼 !");
+
+  // A notice removed since the list was read: the message, then the
+  // certificate with empty fields.
   Query remove("");
   remove.SetSQL("Delete From `EDIH5110`");
   remove.ExecSQL();
+  closePreview();
   list.findChild<QPushButton*>("PrintBtn")->click();
-  EXPECT_EQ(previews, 2);
-  ASSERT_EQ(ui->Texts().size(), 1u);
-  EXPECT_EQ(ui->Texts()[0], "找不到報單號碼 " + kPaymentAppNo + " 的資料 !");
+  EXPECT_EQ(previews, 4);
+  EXPECT_EQ(ui->Texts().back(), "找不到報單號碼 " + kPaymentAppNo + " 的資料 !");
 }
 
 TEST_F(DX5110ReportFrmTest, OffsetsKeptUnderTheSingleWindowKeys) {

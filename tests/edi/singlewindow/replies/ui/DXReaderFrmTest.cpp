@@ -27,6 +27,8 @@
 #include <QTimer>
 
 #include "common/Global.h"
+#include "common/files/FileHelpers.h"
+#include "common/files/PathOptions.h"
 #include "common/system/SettingsFiles.h"
 #include "edi/etrade/browser/MessageDeletion.h"
 #include "edi/etrade/browser/RemoteReplyBase.h"
@@ -207,6 +209,96 @@ TEST_P(DXReaderFrmTest, InstalledWindowAnswersTheCallers) {
   EXPECT_FALSE(readOffered);
   EXPECT_EQ(SingleWindowReplyOpenMode(), 0);
   InstallHook(&SingleWindowReplyHooks::OpenReplyWindow, {});
+}
+
+// The sort column's title is maroon in its first order and white in the
+// reverse one, every other title black: the list opens by send date, a
+// click on a title flips it, another title starts in its first order, and
+// new replies sort by the last reply time.
+TEST_P(DXReaderFrmTest, SortColumnTitleShowsTheOrder) {
+  TDXReaderFrm form(nullptr);
+  auto* grid = form.findChild<QTableWidget*>("X000BaseDBGrid");
+  auto column = [grid](const char* title) {
+    for (int c = 0; c < grid->columnCount(); ++c)
+      if (grid->horizontalHeaderItem(c)->text() == QString::fromUtf8(title)) return c;
+    return -1;
+  };
+  const int date = column("申請日期"), number = column("訊息編號"), received = column("接收回訊時間");
+  ASSERT_GE(date, 0);
+  ASSERT_GE(number, 0);
+  ASSERT_GE(received, 0);
+  const QColor maroon(128, 0, 0), white(Qt::white), black(Qt::black);
+  auto colours = [&] {
+    std::vector<QColor> shown;
+    for (int c : {date, number, received})
+      shown.push_back(grid->horizontalHeaderItem(c)->foreground().color());
+    return shown;
+  };
+  EXPECT_EQ(colours(), (std::vector<QColor>{maroon, black, black}));
+  grid->horizontalHeader()->sectionClicked(date);
+  EXPECT_TRUE(form.Sort().Reverse);
+  EXPECT_EQ(colours(), (std::vector<QColor>{white, black, black}));
+  grid->horizontalHeader()->sectionClicked(date);
+  EXPECT_EQ(colours(), (std::vector<QColor>{maroon, black, black}));
+  grid->horizontalHeader()->sectionClicked(number);
+  EXPECT_EQ(colours(), (std::vector<QColor>{black, maroon, black}));
+  form.RefreshSendLog(true);
+  EXPECT_EQ(colours(), (std::vector<QColor>{black, black, maroon}));
+}
+
+// "回復為預設的顯示欄位及順序" brings back the designed columns from the copy
+// the window saved when it opened and sorts again by a click on the sort
+// title; without that copy the user's arrangement stays as it is.
+TEST_P(DXReaderFrmTest, RestoreColumnsNeedsTheDesignedCopy) {
+  TDXReaderFrm form(nullptr);
+  auto* header = form.findChild<QTableWidget*>("X000BaseDBGrid")->horizontalHeader();
+  auto* restore = form.findChild<QAction*>("RestoreColumnsMenuItem");
+  ASSERT_NE(restore, nullptr);
+  header->moveSection(0, 3);
+  restore->trigger();
+  EXPECT_EQ(header->logicalIndex(0), 0);
+  EXPECT_TRUE(form.Sort().Reverse);
+  ForceDeleteFile(PerUserFilePath("DXReader0.FLE"));
+  header->moveSection(0, 3);
+  restore->trigger();
+  EXPECT_EQ(header->visualIndex(0), 3);
+  EXPECT_TRUE(form.Sort().Reverse);
+}
+
+// The menu's "讀入資料檔" takes the message's data file without a question;
+// a missing file is named and the window stays open.
+TEST_P(DXReaderFrmTest, ReadDataFileFromTheMenuAsksNothing) {
+  TDXReaderFrm form(nullptr);
+  auto* read = form.findChild<QAction*>("ReadDBDMenuItem");
+  ASSERT_NE(read, nullptr);
+  std::filesystem::rename(FolderPath() / "data" / "DECL.DBD", FolderPath() / "data" / "DECL.OLD");
+  read->trigger();
+  EXPECT_EQ(ui->Texts(), std::vector<std::string>{"找不到資料檔 !\r\n" + Folder() + "data/DECL.DBD"});
+  EXPECT_NE(form.result(), QDialog::Accepted);
+  std::filesystem::rename(FolderPath() / "data" / "DECL.OLD", FolderPath() / "data" / "DECL.DBD");
+  read->trigger();
+  EXPECT_EQ(ui->Texts().size(), 1u);
+  EXPECT_EQ(form.result(), QDialog::Accepted);
+  EXPECT_EQ(form.ReturnedFile, Folder() + "data/DECL.DBD");
+}
+
+// The policy reply's XML button names a reply without a file name, and one
+// whose file is gone with its path.
+TEST_P(DXReaderFrmTest, PolicyXmlButtonNamesAMissingFile) {
+  db->CreateTable(*TableCatalogue().Find("XS02Base"));
+  Exec("Insert Into `X001Base` (`MsgID`, `SNo`, `XMode`) Values ('M1', '1', 'XS02')");
+  Exec("Insert Into `XS02Base` (`MsgID`, `SNo`, `XMLFilePath`, `XMLFileName`) Values ('M1', '1', '" +
+       Big5ToUtf8(Folder()) + "in', 'p.xml')");
+  TDXReaderFrm form(nullptr);
+  auto button = [&form] { return form.findChild<QPushButton*>("XS02XMLFileSBtn"); };
+  ASSERT_NE(button(), nullptr);
+  EXPECT_FALSE(button()->isVisible());
+  button()->click();
+  Exec("Update `XS02Base` Set `XMLFileName` = NULL");
+  form.RefreshSendLog(false);
+  button()->click();
+  EXPECT_EQ(ui->Texts(),
+            (std::vector<std::string>{"找不到 XML 回訊檔 !\n" + Folder() + "in/p.xml", "沒有 XML 回訊檔 !"}));
 }
 
 // The declared XML file of a message opens view-only from the XML output
