@@ -561,10 +561,6 @@ void TXReaderFrm::OpenCurrentDataFile() {
   }
   if (ask && ShowMessageBox("讀入資料檔 ?\r\n"_b5 + path, mtInformation, mbYes | mbNo) != mrYes) return;
   ReturnedFile = path;
-  if (!LocalFileExists(path)) {
-    ShowMessageBox("找不到資料檔 !\r\n"_b5 + path, mtInformation, mbOK);
-    return;
-  }
   accept();
 }
 
