@@ -151,11 +151,13 @@ bool SendPreparedMessage(const DXSendRequest& request, const std::string& kind,
   }
 
   std::string code, dueDate;
+  error.clear();
   const bool certificate =
       hooks.ReadCertificate
           ? hooks.ReadCertificate(account.PfxFileName, account.PfxPWD, code, dueDate, error)
           : CheckCertificateDueDate(account.PfxFileName, account.PfxPWD, code, dueDate, error);
   if (!certificate || code.empty() || dueDate.empty()) {
+    if (!error.empty()) ShowMessageBox(error, mtWarning, mbOK);
     lines.push_back("    憑證錯誤，沒有傳送成功 !"_b5);
     lines.push_back(DXSeparatorLine());
     return false;
