@@ -178,7 +178,9 @@ bool SendPreparedMessage(const DXSendRequest& request, const std::string& kind,
   record.VANID = PlugInVanNumber(account);
   record.XMLFileName = preparedFile.FileName;
   record.Attachments = preparedFile.AttachmentNotes;
-  if (!WriteSendRecord(context, kind, record)) return false;
+  // The message went out: a send record that cannot be written has been
+  // warned about, and the memo row and the count still follow.
+  WriteSendRecord(context, kind, record);
   // A permit keeps its document type and authority for the replies.
   if (kind == "NX201_01")
     WriteX202Memo(context, record.MsgID, Trim(ReadHeaderValue(context, 21052)),
