@@ -25,6 +25,7 @@
 #include "platform/db/Database.h"
 #include "platform/db/DbError.h"
 #include "platform/db/Query.h"
+#include "platform/interaction/BusyCursor.h"
 #include "platform/system/AtomicFile.h"
 #include "platform/system/Clock.h"
 #include "platform/system/FileSystem.h"
@@ -773,6 +774,7 @@ bool ConfirmWarnings(const CheckMemo& memo, const std::string& title) {
 void SendGTMFile(SendRun& run, const GtmAccount& account) {
   const bool insurance = account.FileMode == "INS";
   if (!insurance && account.FileMode != "DBD" && account.FileMode != "XML") return;
+  const BusyCursor busy;
   SendKeys keys;
   keys.Message = insurance ? "XSEA" : "XGTM";
   const std::string target =

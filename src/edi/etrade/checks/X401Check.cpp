@@ -1,6 +1,7 @@
 #include "edi/etrade/checks/X401Check.h"
 
 #include <algorithm>
+#include <array>
 
 #include "edi/etrade/CheckMemo.h"
 #include "edi/etrade/FieldValidators.h"
@@ -72,13 +73,16 @@ class X401Rules {
   // first, second and fourth of them must hold one too.
   void GroupRule() {
     bool any = false;
+    std::array<bool, 7> blank{};
     for (int key = 35; key <= 65; key += 5) {
       Check(key);
+      blank[static_cast<std::size_t>((key - 35) / 5)] = value_.empty();
       any = any || !value_.empty();
     }
     if (!any) return;
+    // Only an empty one is checked again: a filled one had its findings.
     for (int key : {35, 40, 50})
-      if (Check(key)) Require("");
+      if (blank[static_cast<std::size_t>((key - 35) / 5)] && Check(key)) Require("");
   }
 
   void ItemRules() {

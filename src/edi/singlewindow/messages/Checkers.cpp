@@ -277,8 +277,8 @@ bool CheckTable(DXWorkSet& run, const std::string& table, const std::string& key
   try {
     // Names come from the message rules; only a table and columns the
     // database describes are named in the statement, and values are bound.
-    // A missing code table is reported by the caller, field by field.
-    if (IsCustomsCodeTable(table) && !FindDatabase("")->TableExists(table)) return false;
+    // A table that is missing cannot be described: the box below says so
+    // and the code counts as not found.
     const TableInfo& info = FindDatabase("")->Describe(table);
     const int code = info.FieldIndex(codeField);
     const int key = keyField.empty() ? -1 : info.FieldIndex(keyField);
@@ -324,12 +324,6 @@ bool CheckCodeValue(DXWorkSet& run, int field, const std::string& value, const s
     if (!run.CheckNameNote.empty()) AddDXFinding(run, field, caption, value, run.CheckNameNote, false);
     return true;
   }
-  // An empty or missing table cannot judge the code: a warning says which
-  // table to fill, and the value is not taken for bad data.
-  if (const std::string note = UnfilledCodeTableNote(table); !note.empty()) {
-    AddDXFinding(run, field, caption, value, note, false);
-    return true;
-  }
   AddDXFinding(run, field, caption, value, "資料錯誤，在資料庫 ("_b5 + table + ") 找不到此代碼 !"_b5,
                isError);
   return false;
@@ -347,10 +341,6 @@ bool CheckTariffCode(DXWorkSet& run, int field, const std::string& caption, bool
   const std::string code = StripCodePunctuation(Trim(GetCheckFieldText(run, field)));
   bool ok = CheckTextValueLength(run, field, code, caption, required, min, max, true, result);
   if (result.size() == 11 && !CheckTable(run, "CCCode", "", "", "CCCode", result)) {
-    if (const std::string note = UnfilledCodeTableNote("CCCode"); !note.empty()) {
-      AddDXFinding(run, field, caption, result, note, false);
-      return ok;
-    }
     AddDXFinding(run, field, caption, result,
                  CheckFullCCCode(result) ? "資料錯誤，在資料庫 (CCCode) 找不到此代碼 !"_b5
                                          : "貨品分類號列編碼錯誤 !"_b5,
@@ -567,7 +557,6 @@ bool CheckColumnLines(DXWorkSet& run, int field, const std::string& caption, boo
                       int maxCount, int from, int length, int a, int b, const std::string& allowed) {
   std::vector<std::string> lines;
   if (!StartCheckLines(run, field, caption, required, lines)) return false;
-  const std::vector<std::string> members = SplitAllowed(allowed);
   bool ok = true;
   for (const std::string& line : lines) {
     const std::string column = LineColumn(line, from, length);
@@ -577,9 +566,9 @@ bool CheckColumnLines(DXWorkSet& run, int field, const std::string& caption, boo
     }
     if (a <= b) {
       CheckCharLength(run, field, a, b, caption, column, true);
-      // Whole members only: "GIF/JPG" or "IF" is no file format.
-      const std::string upper = Big5UpperCase(column);
-      if (!members.empty() && std::find(members.begin(), members.end(), upper) == members.end()) {
+      // The allowed text lists its values between slashes; the column is
+      // accepted anywhere inside it.
+      if (!allowed.empty() && Big5Find(allowed, Big5UpperCase(column)) == std::string::npos) {
         AddDXFinding(run, field, caption, column, "必須是 "_b5 + allowed + " 字串之一 !"_b5, true);
       }
       continue;

@@ -52,7 +52,8 @@ void WarnOptionalBlank(DXWorkSet& run, int field, const std::string& caption);
 // Whether the code is in a code table of the main database. The table and
 // column names must be ones the database describes and the values are bound; a value longer
 // than its column cannot be in it (a warning box says so). Without a key
-// field only the code is matched.
+// field only the code is matched. A table that cannot be queried, a missing
+// one too, shows an error box and the code counts as not found.
 bool CheckTable(DXWorkSet& run, const std::string& table, const std::string& keyField,
                 const std::string& keyValue, const std::string& codeField, const std::string& codeValue);
 bool CheckCodeValue(DXWorkSet& run, int field, const std::string& value, const std::string& caption,
@@ -93,8 +94,9 @@ bool CheckCodeColumnLines(DXWorkSet& run, int field, const std::string& caption,
                           int maxCount, int from, int length, const std::string& table,
                           const std::string& codeField, const std::string& keyField,
                           const std::string& keyValue);
-// a <= b: the column is text of a to b characters, one of the "/"-separated
-// allowed members when given; a > b: a number of a digits with b decimals.
+// a <= b: the column is text of a to b characters which, upper-cased, must
+// occur inside the allowed text when one is given ("/GIF/JPG/PDF/"); a > b:
+// a number of a digits with b decimals.
 bool CheckColumnLines(DXWorkSet& run, int field, const std::string& caption, bool required, int minCount,
                       int maxCount, int from, int length, int a, int b, const std::string& allowed);
 bool CheckDateLines(DXWorkSet& run, int field, const std::string& caption, bool required, int minCount,

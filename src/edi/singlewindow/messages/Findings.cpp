@@ -301,8 +301,8 @@ void ListDXCheckErrors(DXWorkSet& run, std::vector<std::string>& lines) {
     ShowMessageBox(
         LocalizeWording("開啟 "_b5 + kDXErrorTable + " (TTable1)時發生錯誤 !"_b5) + "\r\n" + error.what(),
         mtError, mbOK);
-    return;
   }
+  // The listing goes on with the findings in hand.
   for (const FindingRow& row : ordered) ++(row.IsError ? run.CheckErrorCount : run.CheckWarningCount);
   if (run.CheckErrorCount > 0) FormatFindings(ordered, true, lines);
   if (run.CheckErrorCount > 0 && run.CheckWarningCount > 0) lines.push_back("    " + std::string(57, '*'));

@@ -516,8 +516,6 @@ void CheckInspectionLabels(DXWorkSet& run) {
     AddDXFinding(run, kLabelEntry, status, id, "登錄狀態不可空白 !"_b5, true);
     return;
   }
-  if (lines.size() > kMostLabelLines)
-    AddDXFinding(run, kLabelEntry, status, id, "登錄狀態超過 99 個 !"_b5, true);
   int inGroup = 0;
   bool first = true;
   for (const std::string& line : lines) {
@@ -544,6 +542,9 @@ void CheckInspectionLabels(DXWorkSet& run) {
     CheckTextValueLength(run, kLabelEntry, LabelColumn(line, 7, 3), "標識字軌"_b5, false, 1, 3, true, result);
     CheckTextValueLength(run, kLabelEntry, LabelColumn(line, 3, 3), "標識年度"_b5, false, 1, 3, true, result);
   }
+  // The count comes after the findings of the lines themselves.
+  if (lines.size() > kMostLabelLines)
+    AddDXFinding(run, kLabelEntry, status, id, "登錄狀態超過 99 個 !"_b5, true);
 }
 
 void WriteInspectionLabels(DXWorkSet& run, int level) {

@@ -302,26 +302,22 @@ void WriteXmlHeaderLines(DXWorkSet& run, int level, const std::string& tag, int 
   WriteHeaderJoined(run, level, tag, field, limit, reportCut, ModeJoiner(run));
 }
 
-// Columns and widths count Big5 bytes, as the receiving flat-file layouts do.
-// No double-byte character is split: a text cut at its width drops a half
-// character at its end, and a record character that the placed text would
-// cut in half becomes a blank.
+// Columns and widths count characters, a Big5 double-byte character counting
+// as one: a Chinese text keeps its width in characters and the fields after
+// it keep their columns.
 void PutUdfText(std::string& record, const std::string& text, int column, int width) {
-  const std::string value(Big5SafeHead(Trim(text), static_cast<std::size_t>(std::max(width, 0))));
-  const std::size_t start = static_cast<std::size_t>(std::max(column - 1, 0));
-  if (record.size() <= start) {
-    record += std::string(start - record.size(), ' ') + value;
+  // Big5LeftChars gives the whole text for a count of 0.
+  const auto leftChars = [](const std::string& from, int count) {
+    return count > 0 ? Big5LeftChars(from, count) : std::string();
+  };
+  const std::string value = leftChars(Trim(text), width);
+  const int before = std::max(column - 1, 0);
+  const int held = Big5CharCount(record);
+  if (held <= before) {
+    record += std::string(static_cast<std::size_t>(before - held), ' ') + value;
     return;
   }
-  std::string head(Big5SafeHead(record, start));
-  head.resize(start, ' ');
-  const std::size_t end = start + value.size();
-  std::string tail;
-  if (end < record.size()) {
-    tail = record.substr(end);
-    if (!IsBig5CharBoundary(record, end)) tail[0] = ' ';
-  }
-  record = head + value + tail;
+  record = leftChars(record, before) + value + Big5CopyFromChar(record, before + Big5CharCount(value) + 1);
 }
 
 std::string FormatUdfValue(std::string& record, const std::string& value, int column, int width,

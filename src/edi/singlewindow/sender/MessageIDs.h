@@ -47,7 +47,7 @@ HookSet<SendRecordHooks>& HooksOf<SendRecordHooks>();
 // Inserts or updates the ID's row in the send log ("Y" on the single-window
 // route); for NX101 the issuing unit is the application unit; then has the
 // send time rewritten. False after a warning when the row could not be
-// written.
+// written; the send it records went all the same.
 bool WriteSendRecord(const SendContext& context, const std::string& kind, const SendRecord& record);
 
 }  // namespace vyr

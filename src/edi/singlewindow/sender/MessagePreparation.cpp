@@ -47,7 +47,16 @@ bool RunUDF2XML(const std::string& kind, const std::string& udfFile, const std::
   RemovePreparedFile(converterLog);
   const ProcessResult run = RunProgram(toolFolder + "UDF2XML.bat", {kind, udfFile, messageFile, converterLog},
                                        true, false, toolFolder);
-  if (!run.Started || !run.Finished) {
+  if (!run.Started) {
+    // The converter could not start at all: the command and the system's
+    // reason, for a run by hand.
+    ShowMessageBox(toolFolder + "UDF2XML.bat " + kind + " " + udfFile + " " + messageFile + " " +
+                       converterLog + "\r\n" + "執行 UDF2XML 指令時，發生錯誤 !"_b5 + "\r\n\r\n" +
+                       "PlugInToolPath : " + toolFolder + "\r\n" + run.Error,
+                   mtError, mbOK);
+    return false;
+  }
+  if (!run.Finished) {
     ShowMessageBox("呼叫 Plug-IN(UDF2XML) 沒有成功 !"_b5, mtWarning, mbOK);
     return false;
   }

@@ -576,6 +576,16 @@ std::string ProgramAndPlugInVersionLine() {
 
 namespace {
 
+// The folders of a run. The plug-in maps the rare characters by the map the
+// configuration names, so the map is written afresh from DXBigMap for the
+// account's format before every run.
+PlugInPaths RunPathsFor(const DXAccount& account) {
+  PlugInPaths paths = CurrentPlugInPaths();
+  const std::string map = MapRareCharacters(account.WhatMode);
+  if (!map.empty()) paths.CharacterMap = map;
+  return paths;
+}
+
 // With EDIPreviewXML on, the user sees the message file before it goes and
 // it goes only when confirmed there.
 bool PreviewBeforeSend(const std::string& messageFile) {
@@ -611,7 +621,7 @@ bool SendXMLByPlugIn(const std::string& accountCode, const std::string& kind, co
     lines.push_back(error);
     return false;
   }
-  const PlugInPaths paths = CurrentPlugInPaths();
+  const PlugInPaths paths = RunPathsFor(account);
   const std::vector<std::string> config = PlugInConfigLines(account, "S", paths);
   const std::string start =
       (account.VAN == "TV" ? "    開始傳至關貿..."_b5 : "    開始傳至汎宇..."_b5) + Stamp("hh:nn:ss");
@@ -727,7 +737,7 @@ bool ReceiveXMLByPlugIn(const std::string& accountCode, std::string& report) {
   report.clear();
   DXAccount account;
   if (!ReadDXFTPIDAccount(accountCode, "R", account, report)) return false;
-  const PlugInPaths paths = CurrentPlugInPaths();
+  const PlugInPaths paths = RunPathsFor(account);
   const std::vector<std::string> config =
       account.Interactive == "C" ? PlugInConfigLines(account, "R", paths) : PlugInReceiveConfigLines(paths);
   std::string error;

@@ -14,6 +14,7 @@
 #include "common/files/TextFiles.h"
 #include "common/system/ExternalPrograms.h"
 #include "common/system/SettingsFiles.h"
+#include "common/text/TextWrap.h"
 #include "edi/singlewindow/messages/PlugInVersion.h"
 #include "edi/singlewindow/sender/PlugInExchange.h"
 #include "platform/db/Database.h"
@@ -22,6 +23,7 @@
 #include "platform/system/AtomicFile.h"
 #include "platform/system/Clock.h"
 #include "platform/system/FileSystem.h"
+#include "platform/text/Big5.h"
 #include "platform/text/TextCodec.h"
 #include "platform/text/Trim.h"
 
@@ -44,6 +46,31 @@ std::string Grouped(std::uint64_t value) {
   for (int at = static_cast<int>(digits.size()) - 3; at > 0; at -= 3)
     digits.insert(static_cast<std::size_t>(at), ",");
   return digits;
+}
+
+// Cuts the line at the index before the word when the word comes after its
+// start; the rest becomes the next line.
+void SplitLineBefore(std::vector<std::string>& lines, std::size_t index, const std::string& word) {
+  if (index >= lines.size()) return;
+  const std::size_t at = Big5Find(lines[index], word);
+  if (at == std::string::npos || at == 0) return;
+  lines.insert(lines.begin() + static_cast<std::ptrdiff_t>(index) + 1, lines[index].substr(at));
+  lines[index].resize(at);
+}
+
+// The tool's own reasons in its log: each line's text from "Error Code:" up
+// to the next "^".
+void ShowCertificateToolErrors(const std::string& toolLog) {
+  std::string log;
+  if (!ReadWholeFile(toolLog, log)) return;
+  for (const std::string& line : SplitTextLines(log)) {
+    const std::size_t at = Big5Find(line, "Error Code:");
+    if (at == std::string::npos) continue;
+    const std::size_t end = Big5Find(line, "^", at);
+    ShowMessageBox("呼叫 Plug-IN(GetCertInfo) 沒有成功 !"_b5 + "\r\n" +
+                       line.substr(at, end == std::string::npos ? std::string::npos : end - at),
+                   mtWarning, mbOK);
+  }
 }
 
 void RemoveQuietly(const std::string& file) {
@@ -71,7 +98,7 @@ bool ValidateXMLByPlugIn(const std::string& kind, const std::string& file, std::
       RunProgram(ToolFolder() + "ValidateXML.bat", {kind, file, paths.RunLog}, true, false, ToolFolder());
   std::string log;
   if (!run.Started || !ReadWholeFile(paths.RunLog, log)) {
-    lines.push_back("    "_b5 + "檢查 XML 格式時呼叫 Plug-IN 沒有成功 !"_b5);
+    ShowMessageBox("檢查 XML 格式時呼叫 Plug-IN 沒有成功 !"_b5, mtWarning, mbOK);
     return false;
   }
   std::vector<std::string> worded =
@@ -81,7 +108,16 @@ bool ValidateXMLByPlugIn(const std::string& kind, const std::string& file, std::
     return true;
   }
   lines.push_back("    利用 Plug-In 檢查時發現錯誤："_b5);
-  for (const std::string& line : worded) lines.push_back("    " + line);
+  // The first line names the file and the second the message kind after
+  // their own text: each goes on a line of its own, and every line is
+  // wrapped to the width of the result list.
+  SplitLineBefore(worded, 0, "檔案："_b5);
+  SplitLineBefore(worded, 1, "訊息類別："_b5);
+  for (const std::string& line : worded) {
+    std::vector<std::string> pieces;
+    WrapTextBig5(line, 57, pieces, true, false, false);
+    for (const std::string& piece : pieces) lines.push_back("    " + piece);
+  }
   return false;
 }
 
@@ -104,14 +140,19 @@ bool CheckCertificateDueDate(const std::string& certificate, const std::string& 
     const ProcessResult run =
         RunProgram(ToolFolder() + "GetCertInfo.Bat", {"PFX", certificate, password, textFile, toolLog}, true,
                    false, ToolFolder());
+    if (!run.Started)
+      ShowMessageBox("呼叫 GetCertInfo 時，發生錯誤 !"_b5 + "\r\n\r\n" + "PlugInToolPath : " + ToolFolder() +
+                         "\r\n" + run.Error,
+                     mtError, mbOK);
     if (!LocalFileExists(textFile)) {
+      ShowCertificateToolErrors(toolLog);
       // The command for a run by hand: the password is the user's to type.
       WriteFileAtomically(ToolFolder() + "GetCert.Bat", "GetCertInfo.Bat PFX \"" + certificate +
                                                             "\" <password> \"" + textFile + "\" \"" +
                                                             toolLog + "\"\r\n");
-      error = run.Started ? "無法讀取憑證檔 !"_b5 : "呼叫 Plug-IN(GetCertInfo) 沒有成功 !"_b5;
+      error = "無法讀取憑證檔 !"_b5;
       if (LocalFileExists(ToolFolder() + "GetCert.Bat"))
-        error += "\r\n\r\n" + "您可以到資料夾 "_b5 + ToolFolder() + "\r\n" +
+        error += "\r\n\r\n" + "您可以用 cmd (命令提示字元) 到資料夾 "_b5 + ToolFolder() + "\r\n" +
                  "執行 GetCert.Bat，就可以產生憑證的文字檔。"_b5;
       RemoveQuietly(toolLog);
       return false;
@@ -226,6 +267,8 @@ std::string MapRareCharacters(const std::string& targetFormat) {
   } catch (const DbError&) {
     // The map keeps the rows read so far.
   }
+  std::error_code made;
+  fs::create_directories(ToFsPath(FolderOfPath(path)), made);
   return WriteFileAtomically(path, text).Ok ? path : std::string();
 }
 

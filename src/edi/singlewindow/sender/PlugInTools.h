@@ -19,14 +19,16 @@ std::string AttachmentSizeText(std::uint64_t bytes);
 
 // Validates the XML file with the plug-in (ValidateXML.bat in the tool
 // folder); true when the first worded line of its log says it passed. The
-// result lines go into lines.
+// result lines go into lines, the plug-in's findings wrapped to the list's
+// width; a tool that cannot run is a warning.
 bool ValidateXMLByPlugIn(const std::string& kind, const std::string& file, std::vector<std::string>& lines);
 
 // Reads the certificate's code and due date ("yyyymmdd") from its text file
 // beside it, making that file with GetCertInfo.Bat when it is missing. The
 // password travels only in that run's arguments; the command kept for a run
-// by hand (GetCert.Bat) holds a placeholder in its place. False with the
-// warning in error when nothing could be read.
+// by hand (GetCert.Bat) holds a placeholder in its place. A tool that could
+// not start, and each "Error Code:" of its log, is shown at once. False with
+// the warning in error when nothing could be read.
 bool CheckCertificateDueDate(const std::string& certificate, const std::string& password, std::string& code,
                              std::string& dueDate, std::string& error);
 

@@ -7,6 +7,7 @@
 #include "common/Global.h"
 #include "common/dates/Dates.h"
 #include "common/files/FileHelpers.h"
+#include "platform/interaction/BusyCursor.h"
 #include "platform/system/AtomicFile.h"
 #include "platform/system/DateTime.h"
 #include "platform/system/FileSystem.h"
@@ -91,6 +92,7 @@ std::string FilePath(const std::string& folder, const std::string& dated, const 
 int FileByDate(const std::string& folder, int limit,
                std::string (*datedFolder)(const std::string&, const std::string&)) {
   if (folder.empty() || !FolderExists(folder)) return 0;
+  const BusyCursor busy;
   const std::string own = AddPathBackslash(folder);
   std::vector<std::string> names;
   std::error_code error;

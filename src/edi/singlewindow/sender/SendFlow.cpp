@@ -151,11 +151,13 @@ bool SendPreparedMessage(const DXSendRequest& request, const std::string& kind,
   }
 
   std::string code, dueDate;
+  error.clear();
   const bool certificate =
       hooks.ReadCertificate
           ? hooks.ReadCertificate(account.PfxFileName, account.PfxPWD, code, dueDate, error)
           : CheckCertificateDueDate(account.PfxFileName, account.PfxPWD, code, dueDate, error);
   if (!certificate || code.empty() || dueDate.empty()) {
+    if (!error.empty()) ShowMessageBox(error, mtWarning, mbOK);
     lines.push_back("    憑證錯誤，沒有傳送成功 !"_b5);
     lines.push_back(DXSeparatorLine());
     return false;
@@ -176,7 +178,9 @@ bool SendPreparedMessage(const DXSendRequest& request, const std::string& kind,
   record.VANID = PlugInVanNumber(account);
   record.XMLFileName = preparedFile.FileName;
   record.Attachments = preparedFile.AttachmentNotes;
-  if (!WriteSendRecord(context, kind, record)) return false;
+  // The message went out: a send record that cannot be written has been
+  // warned about, and the memo row and the count still follow.
+  WriteSendRecord(context, kind, record);
   // A permit keeps its document type and authority for the replies.
   if (kind == "NX201_01")
     WriteX202Memo(context, record.MsgID, Trim(ReadHeaderValue(context, 21052)),

@@ -312,6 +312,14 @@ bool SaveSingleWindowAccount(const AccountValues& values, const std::string& pre
   return true;
 }
 
+bool SingleWindowAccountsHaveColumn(const std::string& column) {
+  try {
+    return FindDatabase("")->Describe("DXFTPID").FieldIndex(column) >= 0;
+  } catch (const DbError&) {
+    return false;
+  }
+}
+
 void DeleteSingleWindowAccount(const std::string& code) {
   Query remove;
   remove.SetSQL("Delete From `DXFTPID` Where `Code` = :Code");

@@ -88,6 +88,9 @@ AccountValues NewSingleWindowAccount(const std::string& purpose);
 bool SaveSingleWindowAccount(const AccountValues& values, const std::string& previousCode,
                              std::string& error);
 void DeleteSingleWindowAccount(const std::string& code);
+// Whether the account table has the column (an older table lacks BoxNo,
+// ForSea and ForAir); false when the table cannot be read.
+bool SingleWindowAccountsHaveColumn(const std::string& column);
 std::vector<std::pair<std::string, std::string>> SingleWindowAccountRows();
 std::string ChooseAccountProblem(const AccountValues& values, const std::string& purpose);
 // The window's caption suffix for the account in use.

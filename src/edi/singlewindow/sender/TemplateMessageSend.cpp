@@ -267,7 +267,11 @@ bool SendTemplateMessage(const DXSendRequest& request, const DXTemplateSend& sen
   }
   AddSendResultLine(run, send, true, lines);
   if (partner) keys.AppNo.clear();
-  if (!WriteSendLog(context, keys, {LogModeOf(kind), ExpectedReplyOf(kind), ""})) return false;
+  // This route marks every row "X" and names the message file it sent.
+  SendLogEntry entry{LogModeOf(kind), ExpectedReplyOf(kind), ""};
+  entry.IsXMLEDI = "X";
+  entry.XMLFileName = NameOfPath(file);
+  if (!WriteSendLog(context, keys, entry)) return false;
   produced();
   return true;
 }

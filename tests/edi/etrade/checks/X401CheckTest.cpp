@@ -122,6 +122,13 @@ TEST_F(X401CheckTest, BusinessTypesAndTheHeaderGroup) {
   const std::string text = Run();
   EXPECT_EQ(CountOf(text, "此欄位必須有資料 !"), 1) << text;
   EXPECT_EQ(CountOf(text, "此欄不可空白。"), 0) << text;
+  // A filled field of the group is not checked again: its finding comes once.
+  FieldMapRow limited = MapRowOf("X401", 35, "E35");
+  limited.MaxLen = 3;
+  SaveMapRow(limited);
+  Header({{5, "10"}, {35, "ABCDEFG"}});
+  const std::string tooLong = Run();
+  EXPECT_EQ(CountOf(tooLong, "此欄位資料太長，不可大於 3 !"), 1) << tooLong;
 }
 
 TEST_F(X401CheckTest, ItemRows) {

@@ -198,8 +198,8 @@ TEST_F(CheckersTest, LinesAndColumns) {
        },
        true,
        {}},
-      // Only whole members of the allowed list pass.
-      {"IF\r\nF/J",
+      // Any part of the allowed text passes, upper-cased; anything else not.
+      {"IF\r\nf/J\r\nBMP\r\nJ/G",
        [&](DXWorkSet& r) {
          return CheckColumnLines(r, kEntry, name, true, 0, 9, 1, 3, 2, 3, "/GIF/JPG/PDF/");
        },
@@ -292,20 +292,23 @@ TEST_F(CheckersTest, CodeLookUpsBindTheirValuesAndRefuseUnknownNames) {
   UnregisterDatabase("VYR");
 }
 
-TEST_F(CheckersTest, AnUnfilledCodeTableIsAWarningNamingItNotBadData) {
+// A code table without rows does not hold the code; one that cannot be
+// queried at all shows the error box and the code is not found either.
+TEST_F(CheckersTest, ACodeTableThatCannotJudgeTheCodeRefusesIt) {
   const std::string folder = MainDatabaseWithPlaces();
-  // VYR06 as a new database has it (empty); VYR27 missing; VYR43 empty too.
+  // VYR06 as a new database has it (empty); VYR27 missing.
   test::CreateWorkTable(folder, *TableCatalogue().Find("VYR06"));
   std::string result;
   Value("");
-  EXPECT_TRUE(CheckCodeValue(run, 17, "PCE", "單位"_b5, true, "VYR06", "Code", "", "", true, result));
-  EXPECT_TRUE(CheckCodeValue(run, 17, "TWD", "幣別"_b5, true, "VYR27", "Code", "", "", true, result));
-  const std::vector<std::string> found = Found();
-  ASSERT_EQ(found.size(), 2u);
-  EXPECT_EQ(found[0].rfind("W:代碼表 [VYR06] 沒有資料，無法核對此代碼", 0), 0u) << found[0];
-  EXPECT_EQ(found[1].rfind("W:資料庫沒有代碼表 [VYR27]", 0), 0u) << found[1];
-  EXPECT_NE(found[1].find("iso-codes"), std::string::npos);
+  EXPECT_FALSE(CheckCodeValue(run, 17, "PCE", "單位"_b5, true, "VYR06", "Code", "", "", true, result));
   EXPECT_TRUE(ui->Messages().empty());
+  EXPECT_FALSE(CheckCodeValue(run, 17, "TWD", "幣別"_b5, true, "VYR27", "Code", "", "", true, result));
+  EXPECT_EQ(Found(), (std::vector<std::string>{"E:資料錯誤，在資料庫 (VYR06) 找不到此代碼 !",
+                                               "E:資料錯誤，在資料庫 (VYR27) 找不到此代碼 !"}));
+  ASSERT_EQ(ui->Messages().size(), 1u);
+  EXPECT_EQ(ui->Messages()[0].Text.rfind("開啟 VYR27 時發生錯誤(CheckTable.0) !\r\n", 0), 0u)
+      << ui->Messages()[0].Text;
+  EXPECT_EQ(ui->Messages()[0].DialogType, mtError);
 }
 
 TEST_F(CheckersTest, TariffCodesCodeLinesAndPermitNumbers) {

@@ -135,14 +135,16 @@ TEST_F(FindingsTest, TheListingStoresTheFindingsInCodePointOrder) {
   EXPECT_EQ(stored, (std::vector<std::string>{"丁 0 2", "乙 0 1", "數量 2 3"}));
 }
 
-TEST_F(FindingsTest, FindingsThatCannotBeStoredFailTheCheck) {
+// Findings the table cannot take are still listed; the check fails.
+TEST_F(FindingsTest, FindingsThatCannotBeStoredAreListedAndFailTheCheck) {
   // The findings table vanishes under the open cursor.
   AddDXFinding(run, 17, "數量"_b5, "x", "錯誤 !"_b5, true);
   FindDatabase(Folder())->Conn().Execute("DROP TABLE `DXError`");
   const auto lines = List();
   EXPECT_TRUE(run.FindingsLost);
-  EXPECT_TRUE(lines.empty());
-  EXPECT_EQ(run.CheckErrorCount, 0);
+  ASSERT_FALSE(lines.empty());
+  EXPECT_NE(lines[0].find("數量"), std::string::npos) << lines[0];
+  EXPECT_EQ(run.CheckErrorCount, 1);
   EXPECT_FALSE(DXCheckPassed(run));
   ASSERT_EQ(ui->Messages().size(), 1u);
   EXPECT_EQ(ui->Messages()[0].Text.rfind("開啟 DXError (TTable1)時發生錯誤 !", 0), 0u);

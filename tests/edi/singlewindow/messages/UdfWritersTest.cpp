@@ -51,10 +51,9 @@ class UdfWritersTest : public InspectionMessageTest {
   }
   // Characters column..column+width-1 (from 1) of a record, right-trimmed, UTF-8.
   static std::string Col(const std::string& record, int column, int width) {
-    // Columns count Big5 bytes.
-    if (record.size() < static_cast<std::size_t>(column)) return "";
-    return Big5ToUtf8(
-        TrimRight(record.substr(static_cast<std::size_t>(column - 1), static_cast<std::size_t>(width))));
+    // Columns count characters, a Chinese one counting as one.
+    if (Big5CharCount(record) < column) return "";
+    return Big5ToUtf8(TrimRight(Big5LeftChars(Big5CopyFromChar(record, column), width)));
   }
   // A fixed-column line: the text placed at a byte position (from 1).
   static std::string At(std::string line, int position, const std::string& text) {
@@ -150,7 +149,7 @@ TEST_F(UdfWritersTest, RecordColumns) {
          rows[0].push_back({170, "中文"});
          Rows(rows);
        },
-       1, 8, 514, std::string(512, 'X') + "中"},
+       1, 8, 513, std::string(512, 'X') + "中"},
       {"business id of the liquor importer", WriteUdfNX301_DN, [&] { Entry(13100, "22099131"); }, 0, 63, 17,
        "22099131      58"},
       {"seller id failing the check", WriteUdfNX301, [&] { Entry(16036, "12345678"); }, 0, 410, 17,

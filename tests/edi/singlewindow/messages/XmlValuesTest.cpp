@@ -121,16 +121,22 @@ TEST_F(XmlValuesTest, UdfPlacing) {
   record = "1234567";
   PutUdfText(record, "xy", 3, 2);
   EXPECT_EQ(record, "12xy567");
-  // Columns count bytes; no double-byte character is cut in half.
+  // Columns and widths count characters, a Chinese one counting as one:
+  // a Chinese text keeps its width and the later fields their columns.
   record = "貨物名稱"_b5;
   PutUdfText(record, "ABCDEF", 3, 4);
-  EXPECT_EQ(record, "貨"_b5 + "ABCD" + "稱"_b5);
+  EXPECT_EQ(record, "貨物ABCD"_b5);
   record = "貨物名稱"_b5;
   PutUdfText(record, "AB", 2, 2);
-  EXPECT_EQ(record, " AB 名稱"_b5);
+  EXPECT_EQ(record, "貨AB稱"_b5);
   record.clear();
   PutUdfText(record, "貨物名稱"_b5, 1, 5);
-  EXPECT_EQ(record, "貨物"_b5);
+  PutUdfText(record, "X", 7, 1);
+  EXPECT_EQ(record, "貨物名稱  X"_b5);
+  record.clear();
+  PutUdfText(record, "貨物名稱"_b5, 1, 2);
+  PutUdfText(record, "Y", 3, 1);
+  EXPECT_EQ(record, "貨物Y"_b5);
 
   struct Case {
     const char* Value;

@@ -182,6 +182,8 @@ class PlugInRunTest : public MainDatabaseTest {
                                           "tv=$(sed -n 's/^tv_LogFile=//p' \"$1\" | tr -d '\\r')\n"
                                           "[ -n \"$tv\" ] && [ -f client.log ] && cat client.log >> \"$tv\"\n"
                                           "cp \"$1\" seen.picfg\n"
+                                          "map=$(sed -n 's/^MappingTablePath=//p' \"$1\" | tr -d '\\r')\n"
+                                          "[ -f \"$map\" ] && cp \"$map\" seen.map\n"
                                           "stat -c %a \"$1\" > seen.mode\n"
                                           "[ -f leave ] && : > Data/SendTarget/NX101.packet\n"
                                           "exit 0\n");
@@ -455,6 +457,39 @@ TEST_F(PlugInRunTest, ReceiptsAndTheirReports) {
   ReceiveXMLByPlugIn("ACC", report);
   ASSERT_TRUE(ReadWholeFile(plugIn + "seen.picfg", seen));
   EXPECT_EQ(seen.rfind("TransType=R\r\nInteractiveType=D", 0), 0u);
+}
+
+// Every run hands the plug-in the rare-character map written afresh from
+// DXBigMap in the account's format: the UTF-16 codes for XML messages, the
+// Big5 codes for UDF ones, for a send and for a receipt alike.
+TEST_F(PlugInRunTest, EveryRunWritesTheRareCharacterMapOfTheAccount) {
+  db->Conn().Execute(
+      "CREATE TABLE `DXBigMap` (`Big5` VARCHAR(4), `Big5Code` VARCHAR(10), `CNS` VARCHAR(10), `WUTF16` "
+      "VARCHAR(10))");
+  db->Conn().Execute("INSERT INTO `DXBigMap` VALUES ('\xEE\x80\x80', 'FA40', '1-2121', 'E000')");
+  WriteFile("plug in/scenario.log", "20240105093015^S^I0014^done\n20240105093015^S^I0010^end\n");
+  const struct {
+    const char* whatMode;
+    const char* map;
+  } cases[] = {{"XML", "Code      CNS\r\nE000      1-2121    \r\n"},
+               {"UDF", "Code      CNS\r\nFA40      1-2121    \r\n"}};
+  for (const auto& c : cases) {
+    db->Conn().Execute("UPDATE `DXFTPID` SET `WhatMode` = '" + std::string(c.whatMode) + "'");
+    fs::remove(FolderPath() / "plug in/seen.map");
+    std::vector<std::string> lines;
+    ui->Answer(mrYes);
+    EXPECT_TRUE(SendXMLByPlugIn("ACC", "NX101", Folder() + "msg.xml", "ABC", "20271231", lines));
+    std::string map;
+    ASSERT_TRUE(ReadWholeFile(plugIn + "seen.map", map)) << c.whatMode;
+    EXPECT_EQ(map, c.map) << c.whatMode;
+  }
+  db->Conn().Execute("UPDATE `DXFTPID` SET `ReadMode` = 'T', `Interactive` = 'D', `WhatMode` = 'XML'");
+  WriteFile("plug in/scenario.log", "20240105093015^R^I0010^end\n");
+  fs::remove(FolderPath() / "plug in/seen.map");
+  std::string report, map;
+  EXPECT_TRUE(ReceiveXMLByPlugIn("ACC", report)) << Big5ToUtf8(report);
+  ASSERT_TRUE(ReadWholeFile(plugIn + "seen.map", map));
+  EXPECT_EQ(map, cases[0].map);
 }
 
 // A TradeVan run's client log is kept in the plug-in's daily log, one run

@@ -77,6 +77,29 @@ TEST_F(PlugInToolRunTest, ValidationPassesOnTheFirstLineOnly) {
   EXPECT_EQ(Big5ToUtf8(lines[1]), "    利用 Plug-In 檢查時發現錯誤：");
 }
 
+// The plug-in's findings: the file and the message kind of the first line
+// go on lines of their own, every line wrapped to 57 bytes; a tool that
+// cannot run is a warning.
+TEST_F(PlugInToolRunTest, ValidationFindingsAreSplitAndWrapped) {
+  Tool("ValidateXML.bat", "cp \"$2\" \"$3\"\n");
+  const std::string longLine = "The value " + std::string(60, 'x') + " is not valid";
+  WriteFile("bad.xml", "Schema error 檔案：bad.xml 訊息類別：NX101\n" + longLine + "\n");
+  std::vector<std::string> lines;
+  EXPECT_FALSE(ValidateXMLByPlugIn("NX101", Folder() + "bad.xml", lines));
+  std::vector<std::string> shown;
+  for (const std::string& line : lines) shown.push_back(Big5ToUtf8(line));
+  shown.erase(shown.begin());
+  EXPECT_EQ(shown, (std::vector<std::string>{"    利用 Plug-In 檢查時發現錯誤：", "    Schema error",
+                                             "    檔案：bad.xml", "    訊息類別：NX101", "    The value",
+                                             "    " + std::string(57, 'x'), "    xxx is not valid"}));
+  EXPECT_TRUE(ui->Messages().empty());
+  fs::remove(FolderPath() / "plugin/Tool/ValidateXML.bat");
+  lines.clear();
+  EXPECT_FALSE(ValidateXMLByPlugIn("NX101", Folder() + "bad.xml", lines));
+  ASSERT_EQ(ui->Messages().size(), 1u);
+  EXPECT_EQ(ui->Messages()[0].Text, "檢查 XML 格式時呼叫 Plug-IN 沒有成功 !");
+}
+
 // The certificate's text file gives code and due date; the password goes
 // only to the tool, never into the command kept for a run by hand.
 TEST_F(PlugInToolRunTest, CertificateCodeAndDueDate) {
@@ -90,11 +113,32 @@ TEST_F(PlugInToolRunTest, CertificateCodeAndDueDate) {
   ASSERT_TRUE(ReadWholeFile(Global.PlugInPath + "Tool/GetCert.Bat", kept));
   EXPECT_EQ(kept.find("wrong"), std::string::npos);
   EXPECT_NE(kept.find("<password>"), std::string::npos);
+  EXPECT_EQ(Big5ToUtf8(error), "無法讀取憑證檔 !\r\n\r\n您可以用 cmd (命令提示字元) 到資料夾 " +
+                                   Global.PlugInPath + "Tool/\r\n執行 GetCert.Bat，就可以產生憑證的文字檔。");
+  EXPECT_TRUE(ui->Messages().empty());
   ASSERT_TRUE(CheckCertificateDueDate(certificate, "s3cret", code, due, error)) << Big5ToUtf8(error);
   EXPECT_EQ(code, "ABC123");
   EXPECT_EQ(due, "20271231");
   EXPECT_FALSE(CheckCertificateDueDate("", "", code, due, error));
   EXPECT_EQ(Big5ToUtf8(error), "沒有設定憑證檔檔名 !");
+}
+
+// The tool's own reasons in its log are shown, each from "Error Code:" up
+// to the next "^"; the log goes after that.
+TEST_F(PlugInToolRunTest, CertificateToolErrorsAreShown) {
+  fs::create_directories(FolderPath() / "cert");
+  const std::string certificate = WriteFile("cert/a.pfx", "pfx");
+  Tool("GetCertInfo.Bat",
+       "printf 'start\\n20240105^E^Error Code: 5003 wrong password^more\\n"
+       "Error Code: 5010 no key\\n' > \"$5\"\nexit 0\n");
+  std::string code, due, error;
+  EXPECT_FALSE(CheckCertificateDueDate(certificate, "pw", code, due, error));
+  ASSERT_EQ(ui->Messages().size(), 2u);
+  EXPECT_EQ(ui->Messages()[0].Text,
+            "呼叫 Plug-IN(GetCertInfo) 沒有成功 !\r\nError Code: 5003 wrong password");
+  EXPECT_EQ(ui->Messages()[1].Text, "呼叫 Plug-IN(GetCertInfo) 沒有成功 !\r\nError Code: 5010 no key");
+  EXPECT_FALSE(fs::exists(FolderPath() / "cert/a.log"));
+  EXPECT_EQ(Big5ToUtf8(error).rfind("無法讀取憑證檔 !", 0), 0u);
 }
 
 // The version comes from the tool's output, else from the release notes;

@@ -197,6 +197,28 @@ TEST_P(SendFlowTest, APermitLeavesItsMemoRow) {
   EXPECT_EQ(memo.Fields(2).AsString(), "MOEA");
 }
 
+// A send record that cannot be written is warned about; the message went
+// out all the same, so its memo row and the count follow and the send counts.
+TEST_P(SendFlowTest, ASendRecordThatCannotBeWrittenStillCountsTheSend) {
+  if (Shared()) GTEST_SKIP() << "the refusing trigger is written for the local engine";
+  db->Conn().Execute(
+      "CREATE TRIGGER `RefuseLog` BEFORE INSERT ON `X000Base` BEGIN SELECT RAISE(ABORT, 'disk full'); END");
+  InstallStandIns("NX201_01");
+  SetHeader(21052, "A1");
+  SetHeader(15106, "MOEA");
+  EXPECT_TRUE(Send("NX201_1RBtn")) << ::testing::PrintToString(Utf8(lines));
+  EXPECT_EQ(LogRows(), 0);
+  EXPECT_EQ(Times(), "10003");
+  Query memo;
+  memo.SetSQL("Select Count(*) From `X202Memo`");
+  memo.Open();
+  EXPECT_EQ(memo.Fields(0).AsInteger(), 1);
+  const std::vector<std::string> shown = ui->Texts();
+  EXPECT_TRUE(std::any_of(shown.begin(), shown.end(), [](const std::string& text) {
+    return text.rfind("寫入 X000Base 時發生錯誤 !", 0) == 0;
+  })) << ::testing::PrintToString(shown);
+}
+
 // A check that found nothing leaves no separator of its own under the start
 // line: the summary's separator follows it at once.
 TEST_P(SendFlowTest, ACheckWithoutFindingsKeepsOnlyTheSummarysSeparator) {

@@ -208,6 +208,9 @@ TEST_P(TemplateMessageSendTest, PartnerUploadsRecordOnlyWhatWent) {
   EXPECT_EQ(lines.back(), "    傳送 Sovett裝貨單 成功。"_b5);
   EXPECT_EQ(LogColumn(TodayId("Z020"), "XMode"), "Sovett");
   EXPECT_EQ(LogColumn(TodayId("Z020"), "RXMode"), "XS02");
+  // A partner's row is marked as sent by this route and names its file.
+  EXPECT_EQ(LogColumn(TodayId("Z020"), "IsXMLEDI"), "X");
+  EXPECT_EQ(LogColumn(TodayId("Z020"), "XMLFileName"), "SVT_" + TodayId("Z020") + ".xml");
   EXPECT_EQ(Times(), "10003");
 
   // A Mirtan exchange of broker data goes without a PDF.
@@ -216,6 +219,7 @@ TEST_P(TemplateMessageSendTest, PartnerUploadsRecordOnlyWhatWent) {
   EXPECT_TRUE(Send("KOVA", "KOVA"));
   EXPECT_EQ(uploads, std::vector<std::string>{"KOVA .xml"});
   EXPECT_EQ(lines.back(), "    傳送 Mirtan保單報關行資料 成功。"_b5);
+  EXPECT_EQ(LogColumn(TodayId("Z021"), "IsXMLEDI"), "X");
 }
 
 // Without FTP the partner file goes into the export folder, a copy kept in

@@ -90,7 +90,9 @@ TDXIDPSWFrm::TDXIDPSWFrm(QWidget* owner, std::string purpose) : QDialog(owner), 
     if (edit.Secret) box->setEchoMode(QLineEdit::Password);
     edits_[edit.Column] = box;
     if (std::string(edit.Column) != "PfxFileName") {
-      form->addRow(new QLabel(Caption(edit.Label), this), box);
+      auto* label = new QLabel(Caption(edit.Label), this);
+      label->setObjectName(QString::fromLatin1(edit.Column) + "Label");
+      form->addRow(label, box);
       continue;
     }
     // The certificate file is chosen and its validity read beside its edit.
@@ -117,6 +119,14 @@ TDXIDPSWFrm::TDXIDPSWFrm(QWidget* owner, std::string purpose) : QDialog(owner), 
     box->setObjectName(QString::fromLatin1(column) + "CBox");
     flags_[column] = box;
     form->addRow(box);
+  }
+  // An older account table lacks these columns: what it cannot keep is not
+  // offered.
+  for (const char* column : {"ForSea", "ForAir"})
+    flags_[column]->setEnabled(SingleWindowAccountsHaveColumn(column));
+  if (!SingleWindowAccountsHaveColumn("BoxNo")) {
+    edits_["BoxNo"]->setEnabled(false);
+    findChild<QLabel*>("BoxNoLabel")->setEnabled(false);
   }
   right->addLayout(form);
   // The plug-in's certificate reader takes the password on its command line

@@ -456,8 +456,8 @@ void TDXSenderFrm::FollowAccountBox() {
     accountBoxTag_ = tag;
   }
   userIDCBox_->setVisible(box.Visible);
-  pureSumCBox_->setVisible(input.ExportFile &&
-                           (input.Button == "X101RBtn" || buttons_["NX101RBtn"]->isEnabled()));
+  // The sum belongs to the certificate of origin: the box goes with its kind.
+  pureSumCBox_->setVisible(input.Button == "X101RBtn");
 }
 
 void TDXSenderFrm::SeaCargoRBtnClick() {

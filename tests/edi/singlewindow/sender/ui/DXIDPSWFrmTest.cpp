@@ -175,6 +175,23 @@ TEST_F(DXIDPSWFrmTest, ExportAsksForThePasswords) {
 // The platform label follows the plug-in's version; the certificate is
 // chosen in the plug-in's cert folder and its validity shown with the
 // warning near its due date.
+// An older account table without the box number and the sea and air
+// columns: their controls are not offered.
+TEST_F(DXIDPSWFrmTest, ColumnsTheTableLacksAreNotOffered) {
+  {
+    TDXIDPSWFrm form;
+    EXPECT_TRUE(Child<QLineEdit>(form, "BoxNoEdit")->isEnabled());
+    EXPECT_TRUE(Child<QCheckBox>(form, "ForSeaCBox")->isEnabled());
+  }
+  for (const char* column : {"BoxNo", "ForSea", "ForAir"}) db->DropColumn("DXFTPID", column);
+  TDXIDPSWFrm form;
+  EXPECT_FALSE(Child<QLineEdit>(form, "BoxNoEdit")->isEnabled());
+  EXPECT_FALSE(Child<QLabel>(form, "BoxNoLabel")->isEnabled());
+  EXPECT_FALSE(Child<QCheckBox>(form, "ForSeaCBox")->isEnabled());
+  EXPECT_FALSE(Child<QCheckBox>(form, "ForAirCBox")->isEnabled());
+  EXPECT_TRUE(Child<QCheckBox>(form, "SendModeCBox")->isEnabled());
+}
+
 TEST_F(DXIDPSWFrmTest, CertificateButtonsAndThePlatformLabel) {
   ScopedHooks hooks;
   for (const auto& [version, label] :

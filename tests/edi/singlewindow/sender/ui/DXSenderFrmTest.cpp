@@ -263,7 +263,13 @@ TEST_P(DXSenderFrmTest, MenusJumpBackAndTheVANAccountBox) {
   EXPECT_EQ(accounts->itemText(0), "VAN ONE");
   EXPECT_EQ(accounts->currentIndex(), 1);
   EXPECT_FALSE(accounts->isHidden());
-  EXPECT_FALSE(Child<QCheckBox>(form, "PureSumCBox")->isHidden());
+  // The sum before the certificate of origin goes with its kind only.
+  auto* pureSum = Child<QCheckBox>(form, "PureSumCBox");
+  EXPECT_FALSE(pureSum->isHidden());
+  for (const auto& [button, shown] : {std::pair{"NX201_1RBtn", false}, {"X101RBtn", true}}) {
+    Child<QRadioButton>(form, button)->click();
+    EXPECT_EQ(!pureSum->isHidden(), shown) << button;
+  }
   InstallDXMessageHandlers("X101", {CheckX101Data, nullptr, nullptr, nullptr});
 }
 
