@@ -3,6 +3,7 @@
 #include "print/office/ExcelFormats.h"
 #include "print/office/ExcelPictures.h"
 #include "print/office/ExcelTemplateSheets.h"
+#include "print/office/LegacyExcelSheets.h"
 #include "print/office/ProgressRun.h"
 
 #include <xlsxwriter.h>
@@ -1013,8 +1014,12 @@ bool ExportFormToExcel(const ExcelExportRequest& request, ExcelFormValues& value
   }
   std::vector<ExcelSheet> output;
   // The workbook's other sheets are written back as they are, formulas
-  // and all.
-  if (LocalFileExists(request.OutputFile) && !ReadExcelSheets(request.OutputFile, output, &why, true)) {
+  // and all; an old .XLS workbook is added to as well (and saved as XLSX).
+  const auto readOutput = [&] {
+    if (ReadExcelSheets(request.OutputFile, output, &why, true)) return true;
+    return why.empty() && ReadLegacyExcelSheets(request.OutputFile, output, &why, true);
+  };
+  if (LocalFileExists(request.OutputFile) && !readOutput()) {
     ShowMessageBox("開啟 "_b5 + request.OutputFile + " Excel 檔案失敗。"_b5 + WorkbookRefusal(why), mtError,
                    mbOK, 0);
     return false;

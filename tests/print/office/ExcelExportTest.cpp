@@ -553,6 +553,46 @@ TEST_F(ExcelExportTest, PiecesOfACellKeepTheirFontsInTheWorkbook) {
   EXPECT_EQ(RunFonts(*out.Find(5, 4)), (std::vector<std::string>{"0:iFF0000Times", "4:bArial"}));
 }
 
+// The same from an old .XLS definition, whose rich texts are shared
+// strings with font runs; the second string goes on in a CONTINUE record
+// that starts with its option byte again.
+TEST_F(ExcelExportTest, PiecesOfACellKeepTheirFontsFromAnOldXlsDefinition) {
+  using test::BiffCell;
+  using test::BiffWords;
+  const auto font = [](unsigned colour, unsigned weight, bool italic, const std::u16string& name) {
+    std::string body = BiffWords({200, italic ? 2u : 0u, colour, weight, 0, 0, 0}) +
+                       std::string{static_cast<char>(name.size()), '\x01'};
+    for (const char16_t c : name) body += BiffWords({c});
+    return test::BiffRecord(0x0031, body);
+  };
+  // Fonts 6 (bold Arial) and 7 (italic red Times): the fifth written font is number 5.
+  std::string globals = font(0x7FFF, 700, false, u"Arial") + font(10, 400, true, u"Times");
+  std::string first = BiffWords({6}) + '\x09' + BiffWords({2});
+  for (const char16_t c : std::u16string(u"貨名 <5>")) first += BiffWords({c});
+  first += BiffWords({0, 6, 3, 7});
+  const std::string second = BiffWords({9}) + '\x08' + BiffWords({2}) + "NOTE";
+  globals += test::BiffRecord(0x00FC, BiffWords({2, 0, 2, 0}) + first + second);
+  globals += test::BiffRecord(0x003C, '\x00' + std::string(" here") + BiffWords({0, 7, 4, 6}));
+  const std::string labels = test::BiffRecord(0x00FD, BiffWords({0, 0, 15, 0, 0})) +
+                             test::BiffRecord(0x00FD, BiffWords({2, 1, 15, 1, 0}));
+  WriteFile("FORMS.XLS", test::BuildBiffWorkbook({{u"inv",
+                                                   {{1, 0, BiffCell::Text, u"[2]", 0},
+                                                    {1, 1, BiffCell::Text, u"[3]", 0},
+                                                    {2, 0, BiffCell::Text, u"total", 0}},
+                                                   labels}},
+                                                 globals));
+  ExcelExportRequest request{Folder() + "FORMS.XLS", "INV", Folder() + "out.xlsx", {}};
+  FakeValues values = Values();
+  ASSERT_TRUE(ExportFormToExcel(request, values)) << ui->Texts().back();
+  std::vector<ExcelSheet> written;
+  ASSERT_TRUE(ReadExcelSheets(request.OutputFile, written));
+  const ExcelSheet& out = written.at(0);
+  EXPECT_EQ(TextAt(out, 1, 1), "貨名 電腦零件"_b5);
+  EXPECT_EQ(RunFonts(*out.Find(1, 1)), (std::vector<std::string>{"0:bArial", "5:iFF0000Times"}));
+  EXPECT_EQ(TextAt(out, 4, 2), "NOTE here");
+  EXPECT_EQ(RunFonts(*out.Find(4, 2)), (std::vector<std::string>{"0:iFF0000Times", "4:bArial"}));
+}
+
 TEST_F(ExcelExportTest, EachFailureIsToldAndWritesNothing) {
   const std::string definition = WriteDefinition("FORMS.XLSX");
   struct Case {
