@@ -923,6 +923,7 @@ bool ReadExcelSheets(const std::string& path, std::vector<ExcelSheet>& sheets, s
     if (hasPart) {
       ReadExcelSheetLayout(xml, formats, sheet);
       sheet.Validations = ReadExcelValidations(xml);
+      sheet.Hyperlinks = ReadExcelHyperlinks(xml, workbook.ExternalTargets(workbook.SheetParts()[i]));
       const std::string comments = workbook.RelatedPartOfType(workbook.SheetParts()[i], "/comments");
       std::string commentsXml;
       if (!comments.empty() && workbook.ReadPart(comments, commentsXml))
@@ -950,6 +951,7 @@ bool AddExcelSheet(lxw_workbook* workbook, const ExcelSheet& sheet, ExcelFormatC
   if (!worksheet) return false;
   WritePageSetup(workbook, worksheet, sheet.Name, sheet.PageSetup);
   WriteExcelSheetLayout(worksheet, sheet, formats);
+  WriteExcelHyperlinks(worksheet, sheet);
   for (const auto& [row, cells] : sheet.Rows) {
     for (const auto& [column, cell] : cells) {
       const auto r = static_cast<lxw_row_t>(row - 1);

@@ -406,6 +406,44 @@ TEST_F(ExcelExportTest, TheFilledSheetReplacesItsNamesakeAndKeepsTheOthers) {
   EXPECT_TRUE(ui->Messages().empty());
 }
 
+// Hyperlinks, tab colours and filter ranges stay: those of the output
+// workbook's other sheets (written here by libxlsxwriter, as Excel keeps
+// them) and those of the definition, whose links and filter below the item
+// row move down with the added item rows.
+TEST_F(ExcelExportTest, HyperlinksTabColoursAndFiltersStay) {
+  lxw_workbook* book = workbook_new(Big5ToUtf8(Folder() + "out.xlsx").c_str());
+  lxw_worksheet* sheet = workbook_add_worksheet(book, "NOTES");
+  worksheet_write_url(sheet, 0, 0, "https://example.com/rates", nullptr);
+  worksheet_write_url_opt(sheet, 1, 0, "internal:NOTES!C3", nullptr, "see", "the note");
+  worksheet_set_tab_color(sheet, 0x00FF00);
+  worksheet_autofilter(sheet, 3, 0, 9, 2);
+  ASSERT_EQ(workbook_close(book), LXW_NO_ERROR);
+  std::vector<ExcelSheet> definition;
+  ASSERT_TRUE(ReadExcelSheets(WriteDefinition("FORMS.XLSX"), definition));
+  definition[0].Hyperlinks = {{3, 1, "mailto:desk@example.com", "", "ask"}, {1, 2, "", "PACK!A1", ""}};
+  definition[0].TabColor = 0xFF0000;
+  definition[0].AutoFilter = {2, 1, 3, 2};
+  ASSERT_TRUE(WriteExcelSheets(Folder() + "FORMS.XLSX", definition));
+
+  ExcelExportRequest request{Folder() + "FORMS.XLSX", "INV", Folder() + "out.xlsx", {}};
+  FakeValues values = Values();
+  ASSERT_TRUE(ExportFormToExcel(request, values));
+  std::vector<ExcelSheet> written;
+  ASSERT_TRUE(ReadExcelSheets(request.OutputFile, written));
+  ASSERT_EQ(written.size(), 2u);
+  EXPECT_EQ(written[0].Hyperlinks, (std::vector<ExcelHyperlink>{{1, 1, "https://example.com/rates", "", ""},
+                                                                {2, 1, "", "NOTES!C3", "the note"}}));
+  EXPECT_EQ(TextAt(written[0], 2, 1), "see");
+  EXPECT_EQ(written[0].TabColor, 0x00FF00);
+  EXPECT_EQ(written[0].AutoFilter, (ExcelMerge{4, 1, 10, 3}));
+  const ExcelSheet& inv = written[1];
+  EXPECT_EQ(inv.Hyperlinks, (std::vector<ExcelHyperlink>{{1, 2, "", "PACK!A1", ""},
+                                                         {4, 1, "mailto:desk@example.com", "", "ask"}}));
+  EXPECT_EQ(TextAt(inv, 4, 1), "total");
+  EXPECT_EQ(inv.TabColor, 0xFF0000);
+  EXPECT_EQ(inv.AutoFilter, (ExcelMerge{2, 1, 4, 2}));
+}
+
 TEST_F(ExcelExportTest, TheDefinitionsPageSetupGoesWithItsSheet) {
   std::vector<ExcelSheet> definition;
   ASSERT_TRUE(ReadExcelSheets(WriteDefinition("FORMS.XLSX"), definition));
