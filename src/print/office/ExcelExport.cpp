@@ -1053,8 +1053,15 @@ bool ExportFormToExcel(const ExcelExportRequest& request, ExcelFormValues& value
   };
   ConvertExcelSheet(sheet, values, progress);
   status(stopped ? " 使用者中斷，資料存檔中 ..."_b5 : " 轉換 Excel 完成，資料存檔中 ..."_b5);
-  bool fresh = false;
-  CopyTemplateSheet(sheet, output, sheetName, fresh);
+  // A sheet of that name is refilled where it stands; else the sheet is added last.
+  sheet.Name = sheetName;
+  const auto namesake = std::find_if(output.begin(), output.end(), [&](const ExcelSheet& other) {
+    return Big5SameText(other.Name, sheetName);
+  });
+  if (namesake != output.end())
+    *namesake = std::move(sheet);
+  else
+    output.push_back(std::move(sheet));
   if (!WriteExcelSheets(request.OutputFile, output)) {
     ShowMessageBox("儲存 Excel 檔案失敗。"_b5, mtError, mbOK, 0);
     return false;

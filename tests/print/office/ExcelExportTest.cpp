@@ -376,7 +376,8 @@ TEST_F(ExcelExportTest, TheFilledSheetReplacesItsNamesakeAndKeepsTheOthers) {
   // And its hidden rows and columns.
   notes.HiddenRows = {4};
   notes.HiddenColumns = {5, 6};
-  ASSERT_TRUE(WriteExcelSheets(request.OutputFile, {notes, old}));
+  // The namesake comes first and is refilled in its place.
+  ASSERT_TRUE(WriteExcelSheets(request.OutputFile, {old, notes}));
   FakeValues values = Values();
   std::vector<std::string> statuses;
   request.Status = [&](const std::string& text) {
@@ -385,17 +386,17 @@ TEST_F(ExcelExportTest, TheFilledSheetReplacesItsNamesakeAndKeepsTheOthers) {
   };
   ASSERT_TRUE(ExportFormToExcel(request, values));
   const std::string path = Big5ToUtf8(request.OutputFile);
-  EXPECT_EQ(test::WorkbookSheetNames(path), (std::vector<std::string>{"NOTES", "INV"}));
-  EXPECT_EQ(test::WorkbookCells(path, 1),
+  EXPECT_EQ(test::WorkbookSheetNames(path), (std::vector<std::string>{"INV", "NOTES"}));
+  EXPECT_EQ(test::WorkbookCells(path, 2),
             (std::map<std::string, std::string>{{"A1", "s:keep"}, {"B1", "n:2"}, {"B2", "n:6"}}));
-  EXPECT_NE(test::ZipPartText(path, "xl/worksheets/sheet1.xml").find("<f>B1*3</f>"), std::string::npos);
+  EXPECT_NE(test::ZipPartText(path, "xl/worksheets/sheet2.xml").find("<f>B1*3</f>"), std::string::npos);
   std::vector<ExcelSheet> written;
   ASSERT_TRUE(ReadExcelSheets(request.OutputFile, written));
-  EXPECT_EQ(written[0].Comments, notes.Comments);
-  EXPECT_EQ(written[0].Validations, notes.Validations);
-  EXPECT_EQ(written[0].HiddenRows, notes.HiddenRows);
-  EXPECT_EQ(written[0].HiddenColumns, notes.HiddenColumns);
-  EXPECT_EQ(test::WorkbookCells(path, 2), (std::map<std::string, std::string>{{"A1", "s:貨名 電腦零件"},
+  EXPECT_EQ(written[1].Comments, notes.Comments);
+  EXPECT_EQ(written[1].Validations, notes.Validations);
+  EXPECT_EQ(written[1].HiddenRows, notes.HiddenRows);
+  EXPECT_EQ(written[1].HiddenColumns, notes.HiddenColumns);
+  EXPECT_EQ(test::WorkbookCells(path, 1), (std::map<std::string, std::string>{{"A1", "s:貨名 電腦零件"},
                                                                               {"A2", "s:A1"},
                                                                               {"B2", "s:5"},
                                                                               {"A3", "s:A2"},
