@@ -15,8 +15,8 @@ namespace vyr {
 // value), the formats of whole columns and rows, merged ranges, column
 // widths, fixed row heights, hidden rows and columns, the page setup with
 // its print areas and print titles, the view (zoom, gridlines, zeros,
-// frozen panes) and the pictures (JPEG, PNG and bitmaps; not metafiles nor
-// pictures in groups). With keepFormulas a cell's formula is kept beside
+// frozen panes) and the pictures (JPEG, PNG and bitmaps, also in groups;
+// not metafiles). With keepFormulas a cell's formula is kept beside
 // the value Excel last computed (a formula it cannot be written from keeps
 // the value alone). False when it is no readable workbook, or, with why
 // saying so, when its pictures pass what a workbook may hold.

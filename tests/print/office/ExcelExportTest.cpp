@@ -783,7 +783,8 @@ TEST_F(ExcelExportTest, TheDefinitionsPicturesStayAndMoveWithAddedItemRows) {
 // An old .XLS definition's pictures, in a drawing split between the
 // records of its objects and a drawing group continued over records: read
 // at their cells and offsets with the sizes their anchors span, and kept on
-// the filled sheet. A metafile and a picture inside a group are left out.
+// the filled sheet. A picture inside a group is placed where the group's
+// units put it; a metafile is left out.
 TEST_F(ExcelExportTest, AnOldXlsDefinitionsPicturesAreCarriedOver) {
   using test::BiffCell;
   const std::string logo = test::PngImage(40, 20, Qt::red), dib = test::BiffDib(3, 2);
@@ -796,14 +797,17 @@ TEST_F(ExcelExportTest, AnOldXlsDefinitionsPicturesAreCarriedOver) {
   test::BiffPictureShape logoShape{1, 2, 1, 256, 0, 64, 2, 512, 1, 128, u"company logo", false};
   test::BiffPictureShape stampShape{3, 0, 0, 0, 2, 0, 1, 0, 3, 0, {}, false};
   test::BiffPictureShape metafile{2, 0, 3, 0, 0, 0, 4, 0, 1, 0, {}, false};
-  test::BiffPictureShape grouped{1, 0, 0, 0, 0, 0, 1, 0, 1, 0, {}, true};
+  // The group spans C2:D3 (128 by 34 pixels) in units of a tenth of a
+  // pixel; its picture takes the lower right quarter, D3 whole.
+  test::BiffPictureShape grouped{1, 0, 0, 0, 0, 0, 0, 0, 0, 0, {}, true, 640, 170, 1280, 340};
+  test::BiffPictureShape group{0, 0, 2, 0, 1, 0, 4, 0, 3, 0, {}, false, 0, 0, 1280, 340};
   test::BiffSheet inv{u"inv",
                       {{0, 0, BiffCell::Text, u"貨名 <5>", 0},
                        {1, 0, BiffCell::Text, u"[2]", 0},
                        {1, 1, BiffCell::Text, u"[3]", 0},
                        {2, 0, BiffCell::Text, u"total", 0}},
                       test::BiffRecord(0x007D, column) + test::BiffRecord(0x0208, row) +
-                          test::BiffSheetDrawingRecords({logoShape, metafile, grouped, stampShape})};
+                          test::BiffSheetDrawingRecords({logoShape, metafile, grouped, stampShape}, &group)};
   const std::string xls = WriteFile(
       "PICS.XLS", test::BuildBiffWorkbook(
                       {inv}, test::BiffDrawingGroupRecords(
@@ -815,10 +819,11 @@ TEST_F(ExcelExportTest, AnOldXlsDefinitionsPicturesAreCarriedOver) {
 
   const ExcelPicture logoRead{1, 2, 25, 10, 107, 38.5, logo, "company logo"_b5, ExcelPicture::Anchor::Move};
   ExcelPicture stampRead{3, 1, 0, 0, 64, 17, bmp, "", ExcelPicture::Anchor::MoveAndSize};
+  const ExcelPicture groupedRead{3, 4, 0, 0, 64, 17, logo, "", ExcelPicture::Anchor::MoveAndSize};
   std::vector<ExcelSheet> read;
   ASSERT_TRUE(ReadLegacyExcelSheets(xls, read));
   ASSERT_EQ(read.size(), 1u);
-  EXPECT_EQ(read[0].Pictures, (std::vector<ExcelPicture>{logoRead, stampRead}));
+  EXPECT_EQ(read[0].Pictures, (std::vector<ExcelPicture>{logoRead, stampRead, groupedRead}));
 
   ExcelExportRequest request{xls, "INV", Folder() + "out.xlsx", {}};
   FakeValues values = Values();
@@ -827,12 +832,14 @@ TEST_F(ExcelExportTest, AnOldXlsDefinitionsPicturesAreCarriedOver) {
   std::vector<ExcelSheet> written;
   ASSERT_TRUE(ReadExcelSheets(request.OutputFile, written));
   ASSERT_EQ(written.size(), 1u);
-  ASSERT_EQ(written[0].Pictures.size(), 2u);
+  ASSERT_EQ(written[0].Pictures.size(), 3u);
   EXPECT_EQ(written[0].Pictures[0].Image, logoRead.Image);
   EXPECT_EQ(written[0].Pictures[0].Column, 2);
   EXPECT_NEAR(written[0].Pictures[0].Width, 107, 0.5);
   EXPECT_EQ(written[0].Pictures[1].Row, 4);
   EXPECT_EQ(written[0].Pictures[1].Anchoring, ExcelPicture::Anchor::MoveAndSize);
+  EXPECT_EQ(written[0].Pictures[2].Row, 4);
+  EXPECT_EQ(written[0].Pictures[2].Column, 4);
 }
 
 }  // namespace
