@@ -295,6 +295,42 @@ TEST_F(FileManagerFrmTest, TheDialogKeepsAColleaguesOperatorWithoutDirectOpen) {
   InstallOpenDialog(nullptr);
 }
 
+// A file opened at once through the dialog leaves its customer as the
+// remembered customer filter where the combo names a customer, so the next
+// window lists it; on "全部" the filter stays.
+TEST_F(FileManagerFrmTest, AFileOpenedThroughTheDialogLeavesItsCustomerAsTheFilter) {
+  Global.CustomerCodeWidth = 8;
+  Global.Settings.Switches["DirectOpenFile"] = true;
+  for (const char* code : {"CAT", "bee"}) {
+    Query insert(MainDatabaseName());
+    insert.SetSQL("Insert Into `Customer` (`Code`, `CName`) Values (:c, 'name')");
+    insert.ParamByName("c").SetAsString(code);
+    insert.ExecSQL();
+  }
+  Table rows("FileMgr");
+  rows.Open();
+  rows.Append();
+  rows.FieldByName("FilePath").SetAsString(Folder());
+  rows.FieldByName("FileName").SetAsString("CATS");
+  rows.FieldByName("OPName").SetAsString("ANN");
+  rows.FieldByName("Customer").SetAsString("CAT");
+  rows.Post();
+  rows.Close();
+  const std::string path = WriteFile("CATS.DBD", test::DataFileBytes("I").bytes);
+  InstallOpenDialog([path](const OpenDialogRequest&) { return OpenDialogAnswer(path); });
+  const struct { const char *before, *after; } cases[] = {{"bee", "CAT"}, {"", ""}};
+  for (const auto& c : cases) {
+    Global.FileMgrFilterCustomer = c.before;
+    TFileManagerFrm form(0);
+    form.show();
+    auto* combo = form.findChild<QComboBox*>("CustomerCBox");
+    ASSERT_EQ(combo->currentIndex() > 0, *c.before != 0) << c.before;
+    form.findChild<QToolButton*>("WinOpenSBtn")->click();
+    EXPECT_EQ(Global.FileMgrFilterCustomer, c.after) << c.before;
+  }
+  InstallOpenDialog(nullptr);
+}
+
 // Adding a registered file asks whether to read it again; either way it
 // keeps its one row, and Yes reads it.
 TEST_F(FileManagerFrmTest, AnAddedFileThatIsRegisteredAsksToReloadAndKeepsOneRow) {

@@ -47,6 +47,21 @@ std::string StoreEntry(const BiffImage& image) {
   return Art(2, 6, 0xF007, entry + blip);
 }
 
+std::string CellAnchor(const BiffPictureShape& shape) {
+  std::string anchor;
+  for (unsigned value : {shape.Flags, shape.Column, shape.Dx, shape.Row, shape.Dy, shape.RightColumn,
+                         shape.RightDx, shape.BottomRow, shape.BottomDy})
+    PutWord(anchor, value);
+  return Art(0, 0, 0xF010, anchor);
+}
+
+std::string ChildAnchor(const BiffPictureShape& shape) {
+  std::string corners;
+  for (int value : {shape.ChildLeft, shape.ChildTop, shape.ChildRight, shape.ChildBottom})
+    PutLong(corners, static_cast<std::uint32_t>(value));
+  return Art(0, 0, 0xF00F, corners);
+}
+
 std::string PictureShape(const BiffPictureShape& shape, unsigned id) {
   std::string fsp;
   PutLong(fsp, id);
@@ -63,22 +78,24 @@ std::string PictureShape(const BiffPictureShape& shape, unsigned id) {
     PutLong(table, static_cast<std::uint32_t>(description.size()));
     ++count;
   }
-  std::string anchor;
-  for (unsigned value : {shape.Flags, shape.Column, shape.Dx, shape.Row, shape.Dy, shape.RightColumn,
-                         shape.RightDx, shape.BottomRow, shape.BottomDy})
-    PutWord(anchor, value);
   // A shape in a group is placed within it, not on the cells.
-  const std::string placed =
-      shape.InGroup ? Art(0, 0, 0xF00F, std::string(16, '\0')) : Art(0, 0, 0xF010, anchor);
+  const std::string placed = shape.InGroup ? ChildAnchor(shape) : CellAnchor(shape);
   return Container(0xF004, Art(2, 75, 0xF00A, fsp) + Art(3, count, 0xF00B, table + description) + placed +
                                Art(0, 0, 0xF011, ""));
 }
 
-std::string GroupShape(unsigned id, bool patriarch) {
+std::string GroupShape(unsigned id, bool patriarch, const BiffPictureShape* place = nullptr) {
   std::string fsp;
   PutLong(fsp, id);
   PutLong(fsp, patriarch ? 0x005 : 0x201);
-  return Container(0xF004, Art(1, 0, 0xF009, std::string(16, '\0')) + Art(2, 0, 0xF00A, fsp));
+  std::string units(16, '\0');
+  if (place) {
+    units.clear();
+    for (int value : {place->ChildLeft, place->ChildTop, place->ChildRight, place->ChildBottom})
+      PutLong(units, static_cast<std::uint32_t>(value));
+  }
+  return Container(0xF004,
+                   Art(1, 0, 0xF009, units) + Art(2, 0, 0xF00A, fsp) + (place ? CellAnchor(*place) : ""));
 }
 
 std::string ObjectRecord(unsigned id) {
@@ -106,7 +123,8 @@ std::string BiffDrawingGroupRecords(const std::vector<BiffImage>& images, std::s
   return records;
 }
 
-std::string BiffSheetDrawingRecords(const std::vector<BiffPictureShape>& shapes) {
+std::string BiffSheetDrawingRecords(const std::vector<BiffPictureShape>& shapes,
+                                    const BiffPictureShape* group) {
   std::vector<std::string> pieces{GroupShape(1024, true)};
   std::string grouped;
   unsigned id = 1025;
@@ -116,7 +134,7 @@ std::string BiffSheetDrawingRecords(const std::vector<BiffPictureShape>& shapes)
     else
       pieces.push_back(PictureShape(shape, id++));
   }
-  if (!grouped.empty()) pieces.push_back(Container(0xF003, GroupShape(id++, false) + grouped));
+  if (!grouped.empty()) pieces.push_back(Container(0xF003, GroupShape(id++, false, group) + grouped));
   std::size_t size = 0;
   for (const std::string& piece : pieces) size += piece.size();
   // The containers' heads go with the first piece and count every piece.

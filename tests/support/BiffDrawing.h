@@ -26,6 +26,8 @@ struct BiffPictureShape {
   unsigned RightColumn = 0, RightDx = 0, BottomRow = 0, BottomDy = 0;
   std::u16string Description;
   bool InGroup = false;
+  // Inside a group: the corners in the group's own units.
+  int ChildLeft = 0, ChildTop = 0, ChildRight = 0, ChildBottom = 0;
 };
 
 // The drawing group's records, split into a first record and continuing
@@ -33,8 +35,11 @@ struct BiffPictureShape {
 std::string BiffDrawingGroupRecords(const std::vector<BiffImage>& images, std::size_t pieceSize = 8224);
 
 // A sheet's drawing records: the drawing split after each shape, with the
-// object record Excel writes between the pieces.
-std::string BiffSheetDrawingRecords(const std::vector<BiffPictureShape>& shapes);
+// object record Excel writes between the pieces. The shapes in a group come
+// in one group, placed on the cells by group's anchor with its units
+// spanning group's Child corners; without group it has no place.
+std::string BiffSheetDrawingRecords(const std::vector<BiffPictureShape>& shapes,
+                                    const BiffPictureShape* group = nullptr);
 
 // A bitmap of width by height pixels in 24 bits, as a store keeps it
 // (without the file header).

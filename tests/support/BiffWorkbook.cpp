@@ -146,6 +146,25 @@ std::string BiffRecord(unsigned type, const std::string& body) {
   return out;
 }
 
+std::string BiffWords(std::initializer_list<unsigned> words) {
+  std::string out;
+  for (const unsigned word : words) Put16(out, word);
+  return out;
+}
+
+std::string BiffFormulaCell(unsigned row, unsigned column, const std::string& tokens, double cached) {
+  std::string body;
+  Put16(body, row);
+  Put16(body, column);
+  Put16(body, kGeneralXf);
+  PutDouble(body, cached);
+  Put16(body, 0);
+  Put32(body, 0);
+  Put16(body, static_cast<unsigned>(tokens.size()));
+  body += tokens;
+  return BiffRecord(0x0006, body);
+}
+
 namespace {
 
 // The compound file around the stream. A small one goes into the mini

@@ -2,6 +2,7 @@
 // the sheets in a compound-file container with one Workbook stream.
 #pragma once
 
+#include <initializer_list>
 #include <string>
 #include <vector>
 
@@ -25,6 +26,13 @@ struct BiffSheet {
 
 // One record: its type, length and body.
 std::string BiffRecord(unsigned type, const std::string& body);
+
+// The bytes of 16-bit words, low byte first, for the bodies of records.
+std::string BiffWords(std::initializer_list<unsigned> words);
+
+// A FORMULA record of the cell (from 0) with its parsed tokens and the
+// number Excel last computed, in the general cell format.
+std::string BiffFormulaCell(unsigned row, unsigned column, const std::string& tokens, double cached = 0);
 
 // The bytes of an .XLS file holding the sheets. Date cells carry the
 // built-in format "m/d/yy h:mm". globals are further records of the

@@ -444,8 +444,15 @@ void TFileMgrQueryFrm::OpenThroughDialog() {
   if (!file.Ok) return;
   ShowRegisteredFile(file.Folder, file.Name, file.Op, file.Customer);
   if (Global.Settings.On("DirectOpenFile") && !list_->IsEmpty() &&
-      Big5SameText(list_->FieldByName("FileName").AsString(), file.Name))
+      Big5SameText(list_->FieldByName("FileName").AsString(), file.Name)) {
+    // The next window and the imports start from the opened file's
+    // customer and operator where the combos narrow the list.
+    if (CustomerCBox->currentIndex() > 0)
+      Global.FileMgrFilterCustomer = Trim(list_->FieldByName("Customer").AsString());
+    if (OPNameCBox->currentIndex() > 0)
+      Global.FileMgrFilterOperator = Trim(list_->FieldByName("OPName").AsString());
     OpenCurrentFile();
+  }
 }
 
 void TFileMgrQueryFrm::DeleteDataFiles() {

@@ -294,6 +294,16 @@ std::map<std::string, std::string> XlsxWorkbook::RelatedParts(const std::string&
   return related;
 }
 
+std::map<std::string, std::string> XlsxWorkbook::ExternalTargets(const std::string& part) {
+  std::map<std::string, std::string> targets;
+  pugi::xml_document document;
+  if (!LoadTreePart(RelsPartOf(part), document)) return targets;
+  for (pugi::xml_node rel : Child(document, "Relationships").children())
+    if (std::string(XlsxAttribute(rel, "TargetMode").value()) == "External")
+      targets.try_emplace(XlsxAttribute(rel, "Id").value(), XlsxAttribute(rel, "Target").value());
+  return targets;
+}
+
 std::string XlsxWorkbook::RelatedPartOfType(const std::string& part, const std::string& typeEnd) {
   pugi::xml_document document;
   if (!LoadTreePart(RelsPartOf(part), document)) return {};

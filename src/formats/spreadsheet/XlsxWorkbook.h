@@ -86,6 +86,9 @@ class XlsxWorkbook {
   // Every relationship of part that leads to a part of the package: its id
   // and the part, named as above; read once for a reader that follows many.
   std::map<std::string, std::string> RelatedParts(const std::string& part);
+  // The addresses the relationships of part lead to outside the package
+  // (a hyperlink's web address or file), by their ids.
+  std::map<std::string, std::string> ExternalTargets(const std::string& part);
   // The first part a relationship of part leads to whose type ends in
   // typeEnd ("/comments"), named as above; empty when there is none.
   std::string RelatedPartOfType(const std::string& part, const std::string& typeEnd);

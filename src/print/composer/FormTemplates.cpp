@@ -74,14 +74,9 @@ std::string ExcelDefinitionName(const std::string& baseName) {
   if (dot != std::string::npos) name.resize(dot);
   name += ".XLS";
   const std::string setting = Global.Settings.Text("ExcelTableDir");
-  std::string path;
-  if (setting.empty())
-    path = AddPathBackslash(Global.MasterFormFolder) + name;
-  else if (Big5UpperCase(ExtractFileExt(setting)) == ".XLS")
-    path = setting;
-  else
-    path = AddPathBackslash(setting) + name;
-  return Big5UpperCase(path);
+  // A setting that names the workbook itself is used as written.
+  if (!setting.empty() && Big5UpperCase(ExtractFileExt(setting)) == ".XLS") return setting;
+  return Big5UpperCase(AddPathBackslash(setting.empty() ? Global.MasterFormFolder : setting) + name);
 }
 
 EntryTemplate ReadEntry(DataSet& row) {

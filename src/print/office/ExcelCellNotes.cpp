@@ -49,6 +49,12 @@ char* WriterText(std::deque<std::string>& kept, const std::string& text) {
 
 void MoveExcelCellNotes(ExcelSheet& sheet, int row, int formatRow) {
   const int from = formatRow >= row ? formatRow + 1 : formatRow;
+  for (ExcelHyperlink& link : sheet.Hyperlinks)
+    if (link.Row >= row) ++link.Row;
+  if (ExcelMerge& filter = sheet.AutoFilter; filter.FirstRow > 0) {
+    if (filter.FirstRow >= row) ++filter.FirstRow;
+    if (filter.LastRow >= row) ++filter.LastRow;
+  }
   std::vector<ExcelComment> copies;
   for (ExcelComment& comment : sheet.Comments) {
     if (comment.Row >= row) ++comment.Row;
@@ -79,6 +85,26 @@ void MoveExcelCellNotes(ExcelSheet& sheet, int row, int formatRow) {
       else
         validation.Ranges.push_back(range);
     }
+  }
+}
+
+void WriteExcelHyperlinks(lxw_worksheet* worksheet, const ExcelSheet& sheet) {
+  for (const ExcelHyperlink& link : sheet.Hyperlinks) {
+    if (link.Row < 1 || link.Column < 1) continue;
+    // The writer takes web and mail addresses as they are, files as
+    // "external:" and places in the workbook as "internal:".
+    std::string url;
+    if (link.Target.empty())
+      url = "internal:" + link.Location;
+    else if (link.Target.find("://") != std::string::npos || link.Target.rfind("mailto:", 0) == 0)
+      url = link.Target + (link.Location.empty() ? "" : "#" + link.Location);
+    else
+      url = "external:" + link.Target + (link.Location.empty() ? "" : "#" + link.Location);
+    const ExcelCell* cell = sheet.Find(link.Row, link.Column);
+    const std::string shown = cell && !cell->IsNumber && !cell->Text.empty() ? Big5ToUtf8(cell->Text) : "";
+    worksheet_write_url_opt(
+        worksheet, static_cast<lxw_row_t>(link.Row - 1), static_cast<lxw_col_t>(link.Column - 1), url.c_str(),
+        nullptr, shown.empty() ? nullptr : shown.c_str(), link.Tip.empty() ? nullptr : link.Tip.c_str());
   }
 }
 

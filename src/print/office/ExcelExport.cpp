@@ -3,6 +3,7 @@
 #include "print/office/ExcelFormats.h"
 #include "print/office/ExcelPictures.h"
 #include "print/office/ExcelTemplateSheets.h"
+#include "print/office/LegacyExcelSheets.h"
 #include "print/office/ProgressRun.h"
 
 #include <xlsxwriter.h>
@@ -922,6 +923,7 @@ bool ReadExcelSheets(const std::string& path, std::vector<ExcelSheet>& sheets, s
     if (hasPart) {
       ReadExcelSheetLayout(xml, formats, sheet);
       sheet.Validations = ReadExcelValidations(xml);
+      sheet.Hyperlinks = ReadExcelHyperlinks(xml, workbook.ExternalTargets(workbook.SheetParts()[i]));
       const std::string comments = workbook.RelatedPartOfType(workbook.SheetParts()[i], "/comments");
       std::string commentsXml;
       if (!comments.empty() && workbook.ReadPart(comments, commentsXml))
@@ -949,6 +951,7 @@ bool AddExcelSheet(lxw_workbook* workbook, const ExcelSheet& sheet, ExcelFormatC
   if (!worksheet) return false;
   WritePageSetup(workbook, worksheet, sheet.Name, sheet.PageSetup);
   WriteExcelSheetLayout(worksheet, sheet, formats);
+  WriteExcelHyperlinks(worksheet, sheet);
   for (const auto& [row, cells] : sheet.Rows) {
     for (const auto& [column, cell] : cells) {
       const auto r = static_cast<lxw_row_t>(row - 1);
@@ -1013,8 +1016,12 @@ bool ExportFormToExcel(const ExcelExportRequest& request, ExcelFormValues& value
   }
   std::vector<ExcelSheet> output;
   // The workbook's other sheets are written back as they are, formulas
-  // and all.
-  if (LocalFileExists(request.OutputFile) && !ReadExcelSheets(request.OutputFile, output, &why, true)) {
+  // and all; an old .XLS workbook is added to as well (and saved as XLSX).
+  const auto readOutput = [&] {
+    if (ReadExcelSheets(request.OutputFile, output, &why, true)) return true;
+    return why.empty() && ReadLegacyExcelSheets(request.OutputFile, output, &why, true);
+  };
+  if (LocalFileExists(request.OutputFile) && !readOutput()) {
     ShowMessageBox("開啟 "_b5 + request.OutputFile + " Excel 檔案失敗。"_b5 + WorkbookRefusal(why), mtError,
                    mbOK, 0);
     return false;
@@ -1046,8 +1053,15 @@ bool ExportFormToExcel(const ExcelExportRequest& request, ExcelFormValues& value
   };
   ConvertExcelSheet(sheet, values, progress);
   status(stopped ? " 使用者中斷，資料存檔中 ..."_b5 : " 轉換 Excel 完成，資料存檔中 ..."_b5);
-  bool fresh = false;
-  CopyTemplateSheet(sheet, output, sheetName, fresh);
+  // A sheet of that name is refilled where it stands; else the sheet is added last.
+  sheet.Name = sheetName;
+  const auto namesake = std::find_if(output.begin(), output.end(), [&](const ExcelSheet& other) {
+    return Big5SameText(other.Name, sheetName);
+  });
+  if (namesake != output.end())
+    *namesake = std::move(sheet);
+  else
+    output.push_back(std::move(sheet));
   if (!WriteExcelSheets(request.OutputFile, output)) {
     ShowMessageBox("儲存 Excel 檔案失敗。"_b5, mtError, mbOK, 0);
     return false;

@@ -193,6 +193,15 @@ struct ExcelValidation {
   bool operator==(const ExcelValidation&) const = default;
 };
 
+// A cell's hyperlink: its cell (from 1), the address it leads to outside
+// the workbook (a web or mail address, a file), the place within it
+// ("PACK!A1"), and the tip shown over it, all UTF-8.
+struct ExcelHyperlink {
+  int Row = 1, Column = 1;
+  std::string Target, Location, Tip;
+  bool operator==(const ExcelHyperlink&) const = default;
+};
+
 struct ExcelSheet {
   std::string Name;  // Big5
   ExcelPageSetup PageSetup;
@@ -209,6 +218,9 @@ struct ExcelSheet {
   std::vector<ExcelPicture> Pictures;
   std::vector<ExcelComment> Comments;
   std::vector<ExcelValidation> Validations;
+  std::vector<ExcelHyperlink> Hyperlinks;
+  int TabColor = -1;      // RGB; -1 none
+  ExcelMerge AutoFilter;  // the range with filter buttons; FirstRow 0: none
   const ExcelCell* Find(int row, int column) const;
 };
 
@@ -216,9 +228,11 @@ struct ExcelSheet {
 // its own), and always its format.
 void CopyExcelCell(const ExcelCell& from, ExcelCell& out);
 
-// Moves the rows from row on one row down, with their heights, formats, the
-// merged ranges, comments, validations, pictures and formula references below; the new row takes the
-// formats, the height and the merged cells of formatRow (counted before the move; 0: none), without values.
+// Moves the rows from row on one row down, with their heights, formats,
+// the merged ranges, comments, validations, hyperlinks, the filter range,
+// pictures and formula references below; the new row takes the formats,
+// the height and the merged cells of formatRow (counted before the move;
+// 0: none), without values.
 void InsertExcelRow(ExcelSheet& sheet, int row, int formatRow);
 
 // A formula (UTF-8, without "=") of the sheet named sheetName (Big5) after
@@ -246,7 +260,8 @@ inline constexpr std::size_t kMaxExcelWorkbookPictures = 10'000;
 // Reads every sheet of an XLSX workbook (a Big5 path): texts (with the
 // fonts of rich texts), numbers, the cells' formats (also of cells without
 // a value), merged ranges, column widths, fixed row heights, the page
-// setup, the pictures, the comments and the data validations.
+// setup, the pictures, the comments, the data validations, the hyperlinks,
+// the tab colour and the filter range.
 // False when it is no readable workbook, or one past the limits above or
 // the reader's (why, when given, says which, with the limit; empty when the
 // file is no workbook at all). With keepFormulas a cell's own formula is

@@ -381,6 +381,10 @@ void ReadExcelSheetLayout(const std::string& sheetXml, const std::vector<ExcelCe
   if (!document.load_buffer(sheetXml.data(), sheetXml.size())) return;
   const pugi::xml_node root = LayoutChild(document, "worksheet");
   ReadSheetView(root, sheet.View);
+  sheet.TabColor = HexColour(LayoutChild(LayoutChild(root, "sheetPr"), "tabColor").attribute("rgb").value());
+  if (const auto filter = ReadExcelAreas(LayoutChild(root, "autoFilter").attribute("ref").value());
+      !filter.empty())
+    sheet.AutoFilter = filter.front();
   const auto formatOf = [&](const pugi::xml_attribute& style) -> const ExcelCellFormat* {
     const auto index = style.as_uint();
     return index == 0 || index >= formats.size() || formats[index] == ExcelCellFormat{} ? nullptr
@@ -520,6 +524,32 @@ std::vector<ExcelValidation> ReadExcelValidations(const std::string& sheetXml) {
   return validations;
 }
 
+std::vector<ExcelHyperlink> ReadExcelHyperlinks(const std::string& sheetXml,
+                                                const std::map<std::string, std::string>& external) {
+  std::vector<ExcelHyperlink> links;
+  pugi::xml_document document;
+  if (!document.load_buffer(sheetXml.data(), sheetXml.size())) return links;
+  const pugi::xml_node root = LayoutChild(document, "worksheet");
+  for (pugi::xml_node link : LayoutChildren(LayoutChild(root, "hyperlinks"), "hyperlink")) {
+    const std::vector<ExcelMerge> cells = ReadExcelAreas(link.attribute("ref").value());
+    if (cells.empty()) continue;
+    ExcelHyperlink read;
+    read.Row = cells.front().FirstRow;
+    read.Column = cells.front().FirstColumn;
+    for (const pugi::xml_attribute& attribute : link.attributes()) {
+      // The relationship id comes under the prefix the part gives it.
+      const std::string name = attribute.name();
+      if (name.size() > 3 && name.compare(name.size() - 3, 3, ":id") == 0)
+        if (const auto target = external.find(attribute.value()); target != external.end())
+          read.Target = target->second;
+    }
+    read.Location = link.attribute("location").value();
+    read.Tip = link.attribute("tooltip").value();
+    if (!read.Target.empty() || !read.Location.empty()) links.push_back(std::move(read));
+  }
+  return links;
+}
+
 lxw_format* ExcelFormatCache::Get(const ExcelCellFormat& format) {
   if (format == ExcelCellFormat{}) return nullptr;
   auto& made = formats_[format];
@@ -596,6 +626,12 @@ void WriteExcelSheetLayout(lxw_worksheet* worksheet, const ExcelSheet& sheet, Ex
                           format != sheet.RowFormats.end() ? formats.Get(format->second) : nullptr,
                           sheet.HiddenRows.count(row) ? &hidden : nullptr);
   }
+  if (sheet.TabColor >= 0) worksheet_set_tab_color(worksheet, static_cast<lxw_color_t>(sheet.TabColor));
+  if (const ExcelMerge& filter = sheet.AutoFilter; filter.FirstRow > 0 && filter.FirstColumn > 0)
+    worksheet_autofilter(worksheet, static_cast<lxw_row_t>(filter.FirstRow - 1),
+                         static_cast<lxw_col_t>(filter.FirstColumn - 1),
+                         static_cast<lxw_row_t>(filter.LastRow - 1),
+                         static_cast<lxw_col_t>(filter.LastColumn - 1));
   const ExcelSheetView& view = sheet.View;
   if (view.Zoom >= 10 && view.Zoom <= 400) worksheet_set_zoom(worksheet, static_cast<uint16_t>(view.Zoom));
   if (view.HideZeros) worksheet_hide_zero(worksheet);

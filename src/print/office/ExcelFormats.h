@@ -43,7 +43,8 @@ std::vector<ExcelMerge> ReadExcelAreas(const std::string& text);
 
 // The formats of the cells (also of cells without a value), the merged
 // ranges, column widths, fixed row heights, the formats of whole columns
-// and rows (within the used range) and the view of a sheet part.
+// and rows (within the used range), the view, the tab colour and the
+// filter range of a sheet part.
 void ReadExcelSheetLayout(const std::string& sheetXml, const std::vector<ExcelCellFormat>& formats,
                           ExcelSheet& sheet);
 
@@ -51,6 +52,11 @@ void ReadExcelSheetLayout(const std::string& sheetXml, const std::vector<ExcelCe
 // from the sheet part.
 std::vector<ExcelComment> ReadExcelComments(const std::string& commentsXml);
 std::vector<ExcelValidation> ReadExcelValidations(const std::string& sheetXml);
+
+// The hyperlinks of a sheet part; external gives the addresses of the
+// part's relationships that lead outside the package, by their ids.
+std::vector<ExcelHyperlink> ReadExcelHyperlinks(const std::string& sheetXml,
+                                                const std::map<std::string, std::string>& external);
 
 // One libxlsxwriter format per distinct cell format of a workbook.
 class ExcelFormatCache {
@@ -66,8 +72,9 @@ class ExcelFormatCache {
   std::map<ExcelCellFormat, lxw_format*> formats_;
 };
 
-// The column widths and formats, row heights and formats, merged ranges and
-// the view of a sheet, before its cells.
+// The column widths and formats, row heights and formats, merged ranges,
+// the view, the tab colour and the filter range of a sheet, before its
+// cells.
 void WriteExcelSheetLayout(lxw_worksheet* worksheet, const ExcelSheet& sheet, ExcelFormatCache& formats);
 
 // Adds the sheet to a workbook being written: its page setup, layout and

@@ -61,7 +61,7 @@ bool ReadExcelTemplate(const std::string& path, std::vector<ExcelSheet>& sheets,
     if (why) *why = refused;
     return false;
   }
-  legacy = ReadLegacyExcelSheets(found, sheets, why);
+  legacy = ReadLegacyExcelSheets(found, sheets, why, keepFormulas);
   return legacy;
 }
 

@@ -15,8 +15,8 @@ namespace vyr {
 std::string FindExcelTemplate(const std::string& path);
 
 // Reads a template workbook (a Big5 path, matched in any letter case; a
-// ".XLS" name also finds its ".XLSX" twin). An old .XLS workbook gives its
-// cells only, and legacy says so. found is the file read. False when no
+// ".XLS" name also finds its ".XLSX" twin); legacy says whether it is an
+// old .XLS workbook. found is the file read. False when no
 // readable workbook is there; why, when given, then holds the limit a
 // workbook too large for reading went past (empty for any other failure).
 // With keepFormulas the formulas of a workbook's cells are kept.

@@ -133,6 +133,46 @@ void PlaceByAnchor(const std::string& bytes, std::size_t at, const BiffSheetGrid
                                      : ExcelPicture::Anchor::MoveAndSize;
 }
 
+// How a group's own units lie on the sheet: the pixels from the sheet's
+// top left corner of the group's first unit, the pixels a unit takes, and
+// how the group moves with the cells.
+struct ArtGroupPlace {
+  double Left = 0, Top = 0, UnitX = 1, UnitY = 1;
+  double FirstX = 0, FirstY = 0;
+  ExcelPicture::Anchor Anchoring = ExcelPicture::Anchor::MoveAndSize;
+};
+
+// The pixels from the sheet's top left corner to a picture's corner.
+void SheetPixels(const BiffSheetGrid& grid, const ExcelPicture& picture, double& x, double& y) {
+  x = picture.OffsetX, y = picture.OffsetY;
+  for (int column = 0; column < picture.Column - 1; ++column) x += grid.Column(column);
+  for (int row = 0; row < picture.Row - 1; ++row) y += grid.Row(row);
+}
+
+// A child anchor: the corners in the units of the group, placed on the
+// cells through the group's place.
+bool PlaceInGroup(const std::string& bytes, std::size_t at, const BiffSheetGrid& grid,
+                  const ArtGroupPlace& group, ExcelPicture& picture) {
+  const auto unit = [&](std::size_t n) {
+    return static_cast<double>(static_cast<std::int32_t>(ArtLong(bytes, at + 4 * n)));
+  };
+  double x = group.Left + (unit(0) - group.FirstX) * group.UnitX;
+  double y = group.Top + (unit(1) - group.FirstY) * group.UnitY;
+  const double width = (unit(2) - unit(0)) * group.UnitX, height = (unit(3) - unit(1)) * group.UnitY;
+  if (x < 0 || y < 0) return false;
+  int column = 0, row = 0;
+  for (; column < 255 && x >= grid.Column(column); ++column) x -= grid.Column(column);
+  for (; row < 65535 && y >= grid.Row(row); ++row) y -= grid.Row(row);
+  picture.Column = column + 1;
+  picture.Row = row + 1;
+  picture.OffsetX = static_cast<int>(std::lround(x));
+  picture.OffsetY = static_cast<int>(std::lround(y));
+  picture.Width = width > 0 && height > 0 ? width : 0;
+  picture.Height = width > 0 && height > 0 ? height : 0;
+  picture.Anchoring = group.Anchoring;
+  return true;
+}
+
 // The description among a shape's properties: a table of six bytes each,
 // the texts of the long ones after it in their order.
 void ReadShapeProperties(const std::string& bytes, const ArtRecord& options, std::size_t& image,
@@ -160,11 +200,12 @@ void ReadShapeProperties(const std::string& bytes, const ArtRecord& options, std
   }
 }
 
-// One shape of the sheet's top group; false when it is no picture of the
-// store with an anchor (a group, a comment, a chart, a drawn line).
+// One shape of the sheet's top group, or of a group within (placed by
+// group); false when it is no picture of the store with an anchor (a
+// group, a comment, a chart, a drawn line).
 bool ReadPictureShape(const std::string& bytes, const ArtRecord& shape,
                       const std::vector<PictureBytes>& images, const BiffSheetGrid& grid,
-                      ExcelPicture& picture) {
+                      ExcelPicture& picture, const ArtGroupPlace* group = nullptr) {
   std::size_t image = 0;
   bool anchored = false;
   std::size_t at = shape.Body;
@@ -179,12 +220,60 @@ bool ReadPictureShape(const std::string& bytes, const ArtRecord& shape,
         PlaceByAnchor(bytes, record.Body, grid, picture);
         anchored = true;
         break;
+      case 0xF00F:
+        if (!group || record.Length < 16) return false;
+        anchored = PlaceInGroup(bytes, record.Body, grid, *group, picture);
+        break;
       default: break;
     }
   }
   if (!anchored || image < 1 || image > images.size() || images[image - 1].empty()) return false;
   picture.Image = images[image - 1];
   return true;
+}
+
+// The pictures of a group within the top group (or within another group,
+// placed by parent): its first shape is the group's own, which gives the
+// span of its units and its place on the cells, or within the parent.
+void ReadGroupPictures(const std::string& bytes, const ArtRecord& container,
+                       const std::vector<PictureBytes>& images, const BiffSheetGrid& grid,
+                       const ArtGroupPlace* parent, int depth, std::vector<ExcelPicture>& pictures) {
+  if (depth > 8) return;
+  std::size_t at = container.Body;
+  ArtRecord own;
+  if (!NextArtRecord(bytes, at, container.Body + container.Length, own) || own.Type != 0xF004) return;
+  double units[4] = {0, 0, 0, 0};
+  bool spanned = false, placed = false;
+  ExcelPicture area;
+  std::size_t inner = own.Body;
+  for (ArtRecord record; NextArtRecord(bytes, inner, own.Body + own.Length, record);) {
+    if (record.Type == 0xF009 && record.Length >= 16) {
+      for (std::size_t n = 0; n < 4; ++n)
+        units[n] = static_cast<double>(static_cast<std::int32_t>(ArtLong(bytes, record.Body + 4 * n)));
+      spanned = units[2] > units[0] && units[3] > units[1];
+    } else if (record.Type == 0xF010 && record.Length >= 18) {
+      PlaceByAnchor(bytes, record.Body, grid, area);
+      placed = true;
+    } else if (record.Type == 0xF00F && record.Length >= 16 && parent) {
+      placed = PlaceInGroup(bytes, record.Body, grid, *parent, area);
+    }
+  }
+  // A group without a place on the sheet keeps its pictures.
+  if (!spanned || !placed || area.Width <= 0 || area.Height <= 0) return;
+  ArtGroupPlace place;
+  SheetPixels(grid, area, place.Left, place.Top);
+  place.UnitX = area.Width / (units[2] - units[0]);
+  place.UnitY = area.Height / (units[3] - units[1]);
+  place.FirstX = units[0];
+  place.FirstY = units[1];
+  place.Anchoring = area.Anchoring;
+  for (ArtRecord record; NextArtRecord(bytes, at, container.Body + container.Length, record);) {
+    ExcelPicture picture;
+    if (record.Type == 0xF004 && ReadPictureShape(bytes, record, images, grid, picture, &place))
+      pictures.push_back(std::move(picture));
+    else if (record.Type == 0xF003)
+      ReadGroupPictures(bytes, record, images, grid, &place, depth + 1, pictures);
+  }
 }
 
 }  // namespace
@@ -222,12 +311,14 @@ void ReadBiffSheetPictures(const std::string& drawing, const std::vector<Picture
   std::size_t child = container.Body;
   for (ArtRecord top; NextArtRecord(drawing, child, container.Body + container.Length, top);) {
     if (top.Type != 0xF003) continue;
-    // Shapes straight in the top group; a group within keeps its pictures.
+    // Shapes straight in the top group, and those of the groups within.
     std::size_t shape = top.Body;
     for (ArtRecord record; NextArtRecord(drawing, shape, top.Body + top.Length, record);) {
       ExcelPicture picture;
       if (record.Type == 0xF004 && ReadPictureShape(drawing, record, images, grid, picture))
         pictures.push_back(std::move(picture));
+      else if (record.Type == 0xF003)
+        ReadGroupPictures(drawing, record, images, grid, nullptr, 0, pictures);
     }
   }
 }

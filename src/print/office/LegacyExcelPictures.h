@@ -27,7 +27,8 @@ struct BiffSheetGrid {
 std::vector<PictureBytes> ReadBiffImageStore(const std::string& drawingGroup);
 
 // The pictures of one sheet's drawing (its MSODRAWING records joined) that
-// show an image of the store. Pictures inside groups are not read.
+// show an image of the store, also those inside groups, placed on the
+// cells where the group's units put them.
 void ReadBiffSheetPictures(const std::string& drawing, const std::vector<PictureBytes>& images,
                            const BiffSheetGrid& grid, std::vector<ExcelPicture>& pictures);
 

@@ -9,6 +9,7 @@
 #include <cstring>
 #include <iterator>
 #include <map>
+#include <optional>
 #include <utility>
 
 #include "formats/spreadsheet/XlsCells.h"
@@ -18,6 +19,7 @@
 #include "platform/text/TextCodec.h"
 #include "print/office/ExcelFormats.h"
 #include "print/office/ExcelPictures.h"
+#include "print/office/LegacyExcelFormulas.h"
 #include "print/office/LegacyExcelPictures.h"
 
 namespace vyr {
@@ -186,9 +188,68 @@ void ApplyBiffSheetNames(const std::vector<BiffSheetName>& names,
   }
 }
 
+// A text of the shared-string table written in several fonts: its
+// characters and, from each run's first character on, the run's font.
+struct BiffRichText {
+  std::u16string Text;
+  std::vector<std::pair<unsigned, unsigned>> Runs;  // first character, font
+};
+
+// The shared-string table from its SST record and the CONTINUE records
+// after it (parts), for the fonts of its rich texts: a text whose
+// characters go on in the next record starts there with its option byte
+// again. The texts without runs stay empty.
+std::vector<BiffRichText> ReadBiffRichTexts(const std::vector<std::string>& parts) {
+  std::size_t part = 0, at = 8;
+  const auto byte = [&](unsigned& value) {
+    while (part < parts.size() && at >= parts[part].size()) ++part, at = 0;
+    if (part >= parts.size()) return false;
+    value = BiffByte(parts[part], at++);
+    return true;
+  };
+  const auto word = [&](unsigned& value) {
+    unsigned low = 0, high = 0;
+    if (!byte(low) || !byte(high)) return false;
+    value = low | high << 8;
+    return true;
+  };
+  std::vector<BiffRichText> texts;
+  const std::size_t count = parts.empty() ? 0 : BiffLong(parts[0], 4);
+  for (std::size_t n = 0; n < count && texts.size() < kMaxExcelWorkbookCells; ++n) {
+    unsigned length = 0, options = 0, runs = 0, extra = 0, extraLow = 0, extraHigh = 0;
+    if (!word(length) || !byte(options)) break;
+    if ((options & 0x08) && !word(runs)) break;
+    if ((options & 0x04) && !(word(extraLow) && word(extraHigh))) break;
+    extra = extraLow | extraHigh << 16;
+    BiffRichText text;
+    bool wide = options & 0x01, whole = true;
+    for (unsigned i = 0; i < length && whole; ++i) {
+      if (part < parts.size() && at >= parts[part].size()) {
+        unsigned again = 0;
+        ++part, at = 0;
+        whole = byte(again);
+        wide = again & 0x01;
+      }
+      unsigned low = 0, high = 0;
+      whole = whole && byte(low) && (!wide || byte(high));
+      text.Text += static_cast<char16_t>(low | high << 8);
+    }
+    for (unsigned i = 0; i < runs && whole; ++i) {
+      unsigned first = 0, font = 0;
+      whole = word(first) && word(font);
+      text.Runs.emplace_back(first, font);
+    }
+    for (unsigned i = 0, skipped = 0; i < extra && whole; ++i) whole = byte(skipped);
+    if (!whole) break;
+    if (text.Runs.empty()) text.Text.clear();
+    texts.push_back(std::move(text));
+  }
+  return texts;
+}
+
 class BiffLooks {
  public:
-  explicit BiffLooks(std::string stream) : stream_(std::move(stream)) {
+  BiffLooks(std::string stream, bool keepFormulas) : stream_(std::move(stream)), keepFormulas_(keepFormulas) {
     std::copy(std::begin(kExcelPalette), std::end(kExcelPalette), palette_.begin());
   }
 
@@ -199,9 +260,19 @@ class BiffLooks {
     std::vector<std::pair<std::string, std::uint32_t>> offsets;
     std::vector<BiffSheetName> names;
     std::string drawingGroup;
+    std::vector<std::string> sheetNames;
+    std::vector<std::array<unsigned, 3>> references;  // book, first sheet, last sheet
+    unsigned books = 0, ownBook = ~0u;
     unsigned previous = 0;
+    std::vector<std::string> stringParts;
     for (BiffRecord record; Next(at, record) && record.Type != 0x000A; previous = record.Type) {
       const std::string& b = record.Body;
+      // The shared strings, continued likewise.
+      if (record.Type == 0x00FC || (record.Type == 0x003C && previous == 0x00FC)) {
+        stringParts.push_back(b);
+        record.Type = 0x00FC;
+        continue;
+      }
       // The workbook's images, continued in as many records as they need.
       if (record.Type == 0x00EB || (record.Type == 0x003C && previous == 0x00EB)) {
         drawingGroup += b;
@@ -230,14 +301,32 @@ class BiffLooks {
                 static_cast<int>(BiffByte(b, c) << 16 | BiffByte(b, c + 1) << 8 | BiffByte(b, c + 2));
           }
           break;
-        case 0x0085: offsets.emplace_back(BiffText(b, 6, false), BiffLong(b, 0)); break;  // BOUNDSHEET
-        case 0x0018:                                                                      // NAME
+        case 0x0085:  // BOUNDSHEET
+          offsets.emplace_back(BiffText(b, 6, false), BiffLong(b, 0));
+          sheetNames.push_back(Utf16ToUtf8(BiffText16(b, 6, false)));
+          break;
+        case 0x01AE:  // SUPBOOK: the one of this workbook's own sheets is marked 0x0401
+          if (b.size() == 4 && BiffWord(b, 2) == 0x0401) ownBook = books;
+          ++books;
+          break;
+        case 0x0017:  // EXTERNSHEET: the sheets that 3-D references name
+          for (std::size_t i = 0; i < BiffWord(b, 0) && 2 + 6 * i + 6 <= b.size(); ++i)
+            references.push_back({BiffWord(b, 2 + 6 * i), BiffWord(b, 4 + 6 * i), BiffWord(b, 6 + 6 * i)});
+          break;
+        case 0x0018:  // NAME
           if (BiffSheetName name; ReadBiffSheetName(b, name)) names.push_back(std::move(name));
           break;
         default: break;
       }
     }
     images_ = ReadBiffImageStore(drawingGroup);
+    richTexts_ = ReadBiffRichTexts(stringParts);
+    for (const auto& [book, first, last] : references) {
+      const bool own = book == ownBook && first < sheetNames.size() && last < sheetNames.size();
+      referenced_.push_back(!own            ? std::string()
+                            : first == last ? sheetNames[first]
+                                            : sheetNames[first] + ":" + sheetNames[last]);
+    }
     for (const auto& [name, offset] : offsets)
       for (ExcelSheet& sheet : sheets)
         if (sheet.Name == name) ReadSheet(offset, sheet);
@@ -263,23 +352,42 @@ class BiffLooks {
 
   int Colour(unsigned index) const { return index < palette_.size() ? palette_[index] : -1; }
 
+  void ApplyFont(unsigned fontIndex, ExcelCellFormat& format) const {
+    // The fourth font is never written: indexes above it count one less.
+    const std::size_t font = fontIndex < 4 ? fontIndex : fontIndex - 1;
+    if (font >= fonts_.size()) return;
+    const BiffFont& f = fonts_[font];
+    format.FontName = f.Name;
+    format.FontSize = f.Size;
+    format.Bold = f.Bold;
+    format.Italic = f.Italic;
+    format.Underline = f.Underline;
+    format.Strikeout = f.Strikeout;
+    format.FontColor = Colour(f.Color);
+  }
+
+  // The fonts of the runs of a shared string in several fonts into its
+  // cell, each from the byte of the cell's Big5 text its run starts at.
+  void ApplyRuns(ExcelSheet& sheet, unsigned row, unsigned column, std::size_t index) const {
+    if (index >= richTexts_.size() || richTexts_[index].Runs.empty()) return;
+    ExcelCell* cell = FindCell(sheet, row, column);
+    if (!cell || cell->IsNumber) return;
+    const BiffRichText& rich = richTexts_[index];
+    cell->Runs.clear();
+    for (const auto& [first, font] : rich.Runs) {
+      ExcelTextRun run{
+          Utf16ToBig5(rich.Text.substr(0, std::min<std::size_t>(first, rich.Text.size()))).size(),
+          cell->Format};
+      ApplyFont(font, run.Font);
+      if (run.Start < cell->Text.size()) cell->Runs.push_back(std::move(run));
+    }
+  }
+
   ExcelCellFormat FormatOf(unsigned xfIndex) const {
     ExcelCellFormat format;
     if (xfIndex >= xfs_.size()) return format;
     const std::string& x = xfs_[xfIndex];
-    const unsigned fontIndex = BiffWord(x, 0);
-    // The fourth font is never written: indexes above it count one less.
-    const std::size_t font = fontIndex < 4 ? fontIndex : fontIndex - 1;
-    if (font < fonts_.size()) {
-      const BiffFont& f = fonts_[font];
-      format.FontName = f.Name;
-      format.FontSize = f.Size;
-      format.Bold = f.Bold;
-      format.Italic = f.Italic;
-      format.Underline = f.Underline;
-      format.Strikeout = f.Strikeout;
-      format.FontColor = Colour(f.Color);
-    }
+    ApplyFont(BiffWord(x, 0), format);
     const unsigned number = BiffWord(x, 2);
     if (const auto custom = formats_.find(number); custom != formats_.end() && number >= 164)
       format.NumberFormat = custom->second;
@@ -347,11 +455,58 @@ class BiffLooks {
   void ReadSheet(std::uint32_t offset, ExcelSheet& sheet) {
     std::string drawing;
     BiffSheetGrid grid;
+    shared_.clear();
+    sharing_.clear();
     ReadSheetRecords(offset, sheet, drawing, grid);
+    // A cell of a shared formula names the first cell of the range, whose
+    // SHRFMLA record comes after that cell's FORMULA record.
+    for (const SharingCell& cell : sharing_)
+      for (const SharedFormula& formula : shared_)
+        if (formula.FirstRow == cell.FirstRow && formula.FirstColumn == cell.FirstColumn)
+          if (ExcelCell* found = FindCell(sheet, cell.Row, cell.Column))
+            found->Formula = BiffFormulaText(formula.Tokens, {referenced_, cell.Row, cell.Column});
     if (drawing.empty() || images_.empty()) return;
     ReadBiffSheetPictures(drawing, images_, grid, sheet.Pictures);
     for (const ExcelPicture& picture : sheet.Pictures) placedBytes_ += picture.Image.size();
     placed_ += sheet.Pictures.size();
+  }
+
+  static ExcelCell* FindCell(ExcelSheet& sheet, unsigned row, unsigned column) {
+    const auto line = sheet.Rows.find(static_cast<int>(row) + 1);
+    if (line == sheet.Rows.end()) return nullptr;
+    const auto cell = line->second.find(static_cast<int>(column) + 1);
+    return cell == line->second.end() ? nullptr : &cell->second;
+  }
+
+  // A FORMULA record's formula into its cell, with the value Excel last
+  // computed: a number, or a text in the STRING record that follows. A
+  // formula that cannot be written keeps that value alone.
+  void ReadFormula(ExcelSheet& sheet, const std::string& b) {
+    const unsigned row = BiffWord(b, 0), column = BiffWord(b, 2);
+    ExcelCell* cell = FindCell(sheet, row, column);
+    if (!cell || b.size() < 22) return;
+    const std::string tokens = b.substr(22, BiffWord(b, 20));
+    if (BiffWord(b, 12) != 0xFFFF) {
+      cell->IsNumber = true;
+      cell->Number = BiffDouble(b, 6);
+      cell->Text.clear();
+    } else if (BiffByte(b, 6) == 0) {
+      cell->IsNumber = false;
+      textResult_.emplace(row, column);
+    } else if (BiffByte(b, 6) == 1) {
+      cell->IsNumber = true;
+      cell->Number = BiffByte(b, 8);
+    } else {
+      cell->IsNumber = false;
+      cell->Text.clear();
+    }
+    // tExp: the formula is shared with the cells of a range (an array
+    // formula or a table is kept as its value).
+    if (!tokens.empty() && BiffByte(tokens, 0) == 0x01) {
+      if (tokens.size() >= 5) sharing_.push_back({row, column, BiffWord(tokens, 1), BiffWord(tokens, 3)});
+      return;
+    }
+    cell->Formula = BiffFormulaText(tokens, {referenced_, row, column});
   }
 
   // The sheet's records up to its end: the look into the sheet, its
@@ -383,10 +538,30 @@ class BiffLooks {
         case 0x0203:  // NUMBER
         case 0x027E:  // RK
         case 0x00FD:  // LABELSST
+          if (depth != 1) break;
+          Format(sheet, row, column, BiffWord(b, 4));
+          ApplyRuns(sheet, row, column, BiffLong(b, 6));
+          break;
         case 0x0204:  // LABEL
-        case 0x0006:  // FORMULA
         case 0x0205:  // BOOLERR
           if (depth == 1) Format(sheet, row, column, BiffWord(b, 4));
+          break;
+        case 0x0006:  // FORMULA
+          if (depth != 1) break;
+          Format(sheet, row, column, BiffWord(b, 4));
+          if (keepFormulas_) ReadFormula(sheet, b);
+          break;
+        case 0x04BC:  // SHRFMLA: the tokens of cells that share one formula
+          if (depth == 1 && b.size() >= 10)
+            shared_.push_back({BiffWord(b, 0), BiffByte(b, 4), b.substr(10, BiffWord(b, 8))});
+          break;
+        case 0x0207:  // STRING: the text a formula gave, after its cell
+          if (depth == 1 && previous == 0x0006 && textResult_)
+            if (ExcelCell* cell = FindCell(sheet, textResult_->first, textResult_->second)) {
+              cell->Text = BiffText(b, 0, true);
+              cell->KeepAsText = true;
+            }
+          textResult_.reset();
           break;
         case 0x00BD:  // MULRK
           for (std::size_t i = 0; depth == 1 && 4 + 6 * i + 6 <= runEnd; ++i)
@@ -406,6 +581,7 @@ class BiffLooks {
         case 0x007D:  // COLINFO
           for (unsigned c = row; depth == 1 && c <= std::min(column, 255u); ++c) {
             sheet.ColumnWidths[static_cast<int>(c) + 1] = BiffWord(b, 4) / 256.0;
+            if (BiffWord(b, 8) & 0x01) sheet.HiddenColumns.insert(static_cast<int>(c) + 1);
             // A format of the whole column beside the default one (15).
             if (const unsigned xf = BiffWord(b, 6); xf != kDefaultXF && xf < xfs_.size())
               sheet.ColumnFormats[static_cast<int>(c) + 1] = FormatOf(xf);
@@ -420,12 +596,13 @@ class BiffLooks {
         case 0x0225:  // DEFAULTROWHEIGHT, in twips
           if (depth == 1) grid.DefaultRowPixels = static_cast<int>(std::lround(BiffWord(b, 2) / 15.0));
           break;
-        case 0x0208:  // ROW: a height of its own, a format of the whole row
+        case 0x0208:  // ROW: a height of its own, a format of the whole row, hidden
           if (depth == 1 && (BiffWord(b, 12) & 0x40))
             sheet.RowHeights[static_cast<int>(row) + 1] = (BiffWord(b, 6) & 0x7FFF) / 20.0;
           if (const unsigned xf = BiffWord(b, 14) & 0x0FFF;
               depth == 1 && (BiffWord(b, 12) & 0x80) && xf != kDefaultXF && xf < xfs_.size())
             sheet.RowFormats[static_cast<int>(row) + 1] = FormatOf(xf);
+          if (depth == 1 && (BiffWord(b, 12) & 0x20)) sheet.HiddenRows.insert(static_cast<int>(row) + 1);
           if (depth == 1)
             grid.RowPixels[static_cast<int>(row)] =
                 (BiffWord(b, 12) & 0x20) ? 0
@@ -475,7 +652,21 @@ class BiffLooks {
     }
   }
 
+  struct SharedFormula {
+    unsigned FirstRow = 0, FirstColumn = 0;
+    std::string Tokens;
+  };
+  struct SharingCell {
+    unsigned Row = 0, Column = 0, FirstRow = 0, FirstColumn = 0;
+  };
+
   std::string stream_;
+  bool keepFormulas_ = false;
+  std::vector<std::string> referenced_;  // the sheet names of the EXTERNSHEET entries
+  std::vector<SharedFormula> shared_;
+  std::vector<SharingCell> sharing_;
+  std::vector<BiffRichText> richTexts_;
+  std::optional<std::pair<unsigned, unsigned>> textResult_;  // the cell whose text the next STRING holds
   std::vector<BiffFont> fonts_;
   std::map<unsigned, std::string> formats_;
   std::vector<std::string> xfs_;
@@ -487,7 +678,8 @@ class BiffLooks {
 
 }  // namespace
 
-bool ReadLegacyExcelSheets(const std::string& path, std::vector<ExcelSheet>& sheets, std::string* why) {
+bool ReadLegacyExcelSheets(const std::string& path, std::vector<ExcelSheet>& sheets, std::string* why,
+                           bool keepFormulas) {
   std::vector<XlsSheetCells> read;
   if (!ReadXlsWorkbookCells(path, read)) return false;
   sheets.clear();
@@ -508,7 +700,7 @@ bool ReadLegacyExcelSheets(const std::string& path, std::vector<ExcelSheet>& she
   if (ReadWholeFile(path, bytes))
     if (std::string stream = XlsWorkbookStream(bytes); !stream.empty()) {
       ExcelPictureLimit passed = ExcelPictureLimit::None;
-      if (!BiffLooks(std::move(stream)).Read(sheets, passed)) {
+      if (!BiffLooks(std::move(stream), keepFormulas).Read(sheets, passed)) {
         sheets.clear();
         if (why) *why = ExcelPictureLimitText(passed);
         return false;

@@ -77,7 +77,7 @@ TEST_F(FormTemplatesTest, ExcelDefinitionsFollowTheSetting) {
   AddForm(1, "INVOICE");
   Global.Settings.Texts["ExcelTableDir"] = "/def/all.xls";
   ASSERT_TRUE(Resolve("INVOICE"));
-  EXPECT_EQ(templates.Form.ExcelDefinition, "/DEF/ALL.XLS");
+  EXPECT_EQ(templates.Form.ExcelDefinition, "/def/all.xls");
   Global.Settings.Texts["ExcelTableDir"] = "/def/";
   ASSERT_TRUE(Resolve("INVOICE"));
   EXPECT_EQ(templates.Form.ExcelDefinition, "/DEF/IMP.XLS");

@@ -376,7 +376,8 @@ TEST_F(ExcelExportTest, TheFilledSheetReplacesItsNamesakeAndKeepsTheOthers) {
   // And its hidden rows and columns.
   notes.HiddenRows = {4};
   notes.HiddenColumns = {5, 6};
-  ASSERT_TRUE(WriteExcelSheets(request.OutputFile, {notes, old}));
+  // The namesake comes first and is refilled in its place.
+  ASSERT_TRUE(WriteExcelSheets(request.OutputFile, {old, notes}));
   FakeValues values = Values();
   std::vector<std::string> statuses;
   request.Status = [&](const std::string& text) {
@@ -385,17 +386,17 @@ TEST_F(ExcelExportTest, TheFilledSheetReplacesItsNamesakeAndKeepsTheOthers) {
   };
   ASSERT_TRUE(ExportFormToExcel(request, values));
   const std::string path = Big5ToUtf8(request.OutputFile);
-  EXPECT_EQ(test::WorkbookSheetNames(path), (std::vector<std::string>{"NOTES", "INV"}));
-  EXPECT_EQ(test::WorkbookCells(path, 1),
+  EXPECT_EQ(test::WorkbookSheetNames(path), (std::vector<std::string>{"INV", "NOTES"}));
+  EXPECT_EQ(test::WorkbookCells(path, 2),
             (std::map<std::string, std::string>{{"A1", "s:keep"}, {"B1", "n:2"}, {"B2", "n:6"}}));
-  EXPECT_NE(test::ZipPartText(path, "xl/worksheets/sheet1.xml").find("<f>B1*3</f>"), std::string::npos);
+  EXPECT_NE(test::ZipPartText(path, "xl/worksheets/sheet2.xml").find("<f>B1*3</f>"), std::string::npos);
   std::vector<ExcelSheet> written;
   ASSERT_TRUE(ReadExcelSheets(request.OutputFile, written));
-  EXPECT_EQ(written[0].Comments, notes.Comments);
-  EXPECT_EQ(written[0].Validations, notes.Validations);
-  EXPECT_EQ(written[0].HiddenRows, notes.HiddenRows);
-  EXPECT_EQ(written[0].HiddenColumns, notes.HiddenColumns);
-  EXPECT_EQ(test::WorkbookCells(path, 2), (std::map<std::string, std::string>{{"A1", "s:貨名 電腦零件"},
+  EXPECT_EQ(written[1].Comments, notes.Comments);
+  EXPECT_EQ(written[1].Validations, notes.Validations);
+  EXPECT_EQ(written[1].HiddenRows, notes.HiddenRows);
+  EXPECT_EQ(written[1].HiddenColumns, notes.HiddenColumns);
+  EXPECT_EQ(test::WorkbookCells(path, 1), (std::map<std::string, std::string>{{"A1", "s:貨名 電腦零件"},
                                                                               {"A2", "s:A1"},
                                                                               {"B2", "s:5"},
                                                                               {"A3", "s:A2"},
@@ -404,6 +405,44 @@ TEST_F(ExcelExportTest, TheFilledSheetReplacesItsNamesakeAndKeepsTheOthers) {
                                                                               {"B4", "n:12.5"}}));
   EXPECT_EQ(statuses.back(), " 轉換 Excel 完成，資料存檔中 ..."_b5);
   EXPECT_TRUE(ui->Messages().empty());
+}
+
+// Hyperlinks, tab colours and filter ranges stay: those of the output
+// workbook's other sheets (written here by libxlsxwriter, as Excel keeps
+// them) and those of the definition, whose links and filter below the item
+// row move down with the added item rows.
+TEST_F(ExcelExportTest, HyperlinksTabColoursAndFiltersStay) {
+  lxw_workbook* book = workbook_new(Big5ToUtf8(Folder() + "out.xlsx").c_str());
+  lxw_worksheet* sheet = workbook_add_worksheet(book, "NOTES");
+  worksheet_write_url(sheet, 0, 0, "https://example.com/rates", nullptr);
+  worksheet_write_url_opt(sheet, 1, 0, "internal:NOTES!C3", nullptr, "see", "the note");
+  worksheet_set_tab_color(sheet, 0x00FF00);
+  worksheet_autofilter(sheet, 3, 0, 9, 2);
+  ASSERT_EQ(workbook_close(book), LXW_NO_ERROR);
+  std::vector<ExcelSheet> definition;
+  ASSERT_TRUE(ReadExcelSheets(WriteDefinition("FORMS.XLSX"), definition));
+  definition[0].Hyperlinks = {{3, 1, "mailto:desk@example.com", "", "ask"}, {1, 2, "", "PACK!A1", ""}};
+  definition[0].TabColor = 0xFF0000;
+  definition[0].AutoFilter = {2, 1, 3, 2};
+  ASSERT_TRUE(WriteExcelSheets(Folder() + "FORMS.XLSX", definition));
+
+  ExcelExportRequest request{Folder() + "FORMS.XLSX", "INV", Folder() + "out.xlsx", {}};
+  FakeValues values = Values();
+  ASSERT_TRUE(ExportFormToExcel(request, values));
+  std::vector<ExcelSheet> written;
+  ASSERT_TRUE(ReadExcelSheets(request.OutputFile, written));
+  ASSERT_EQ(written.size(), 2u);
+  EXPECT_EQ(written[0].Hyperlinks, (std::vector<ExcelHyperlink>{{1, 1, "https://example.com/rates", "", ""},
+                                                                {2, 1, "", "NOTES!C3", "the note"}}));
+  EXPECT_EQ(TextAt(written[0], 2, 1), "see");
+  EXPECT_EQ(written[0].TabColor, 0x00FF00);
+  EXPECT_EQ(written[0].AutoFilter, (ExcelMerge{4, 1, 10, 3}));
+  const ExcelSheet& inv = written[1];
+  EXPECT_EQ(inv.Hyperlinks, (std::vector<ExcelHyperlink>{{1, 2, "", "PACK!A1", ""},
+                                                         {4, 1, "mailto:desk@example.com", "", "ask"}}));
+  EXPECT_EQ(TextAt(inv, 4, 1), "total");
+  EXPECT_EQ(inv.TabColor, 0xFF0000);
+  EXPECT_EQ(inv.AutoFilter, (ExcelMerge{2, 1, 4, 2}));
 }
 
 TEST_F(ExcelExportTest, TheDefinitionsPageSetupGoesWithItsSheet) {
@@ -551,6 +590,46 @@ TEST_F(ExcelExportTest, PiecesOfACellKeepTheirFontsInTheWorkbook) {
   // The item rows pushed the rich cell without codes down one row.
   EXPECT_EQ(TextAt(out, 5, 4), "NOTE here");
   EXPECT_EQ(RunFonts(*out.Find(5, 4)), (std::vector<std::string>{"0:iFF0000Times", "4:bArial"}));
+}
+
+// The same from an old .XLS definition, whose rich texts are shared
+// strings with font runs; the second string goes on in a CONTINUE record
+// that starts with its option byte again.
+TEST_F(ExcelExportTest, PiecesOfACellKeepTheirFontsFromAnOldXlsDefinition) {
+  using test::BiffCell;
+  using test::BiffWords;
+  const auto font = [](unsigned colour, unsigned weight, bool italic, const std::u16string& name) {
+    std::string body = BiffWords({200, italic ? 2u : 0u, colour, weight, 0, 0, 0}) +
+                       std::string{static_cast<char>(name.size()), '\x01'};
+    for (const char16_t c : name) body += BiffWords({c});
+    return test::BiffRecord(0x0031, body);
+  };
+  // Fonts 6 (bold Arial) and 7 (italic red Times): the fifth written font is number 5.
+  std::string globals = font(0x7FFF, 700, false, u"Arial") + font(10, 400, true, u"Times");
+  std::string first = BiffWords({6}) + '\x09' + BiffWords({2});
+  for (const char16_t c : std::u16string(u"貨名 <5>")) first += BiffWords({c});
+  first += BiffWords({0, 6, 3, 7});
+  const std::string second = BiffWords({9}) + '\x08' + BiffWords({2}) + "NOTE";
+  globals += test::BiffRecord(0x00FC, BiffWords({2, 0, 2, 0}) + first + second);
+  globals += test::BiffRecord(0x003C, '\x00' + std::string(" here") + BiffWords({0, 7, 4, 6}));
+  const std::string labels = test::BiffRecord(0x00FD, BiffWords({0, 0, 15, 0, 0})) +
+                             test::BiffRecord(0x00FD, BiffWords({2, 1, 15, 1, 0}));
+  WriteFile("FORMS.XLS", test::BuildBiffWorkbook({{u"inv",
+                                                   {{1, 0, BiffCell::Text, u"[2]", 0},
+                                                    {1, 1, BiffCell::Text, u"[3]", 0},
+                                                    {2, 0, BiffCell::Text, u"total", 0}},
+                                                   labels}},
+                                                 globals));
+  ExcelExportRequest request{Folder() + "FORMS.XLS", "INV", Folder() + "out.xlsx", {}};
+  FakeValues values = Values();
+  ASSERT_TRUE(ExportFormToExcel(request, values)) << ui->Texts().back();
+  std::vector<ExcelSheet> written;
+  ASSERT_TRUE(ReadExcelSheets(request.OutputFile, written));
+  const ExcelSheet& out = written.at(0);
+  EXPECT_EQ(TextAt(out, 1, 1), "貨名 電腦零件"_b5);
+  EXPECT_EQ(RunFonts(*out.Find(1, 1)), (std::vector<std::string>{"0:bArial", "5:iFF0000Times"}));
+  EXPECT_EQ(TextAt(out, 4, 2), "NOTE here");
+  EXPECT_EQ(RunFonts(*out.Find(4, 2)), (std::vector<std::string>{"0:iFF0000Times", "4:bArial"}));
 }
 
 TEST_F(ExcelExportTest, EachFailureIsToldAndWritesNothing) {
@@ -704,7 +783,8 @@ TEST_F(ExcelExportTest, TheDefinitionsPicturesStayAndMoveWithAddedItemRows) {
 // An old .XLS definition's pictures, in a drawing split between the
 // records of its objects and a drawing group continued over records: read
 // at their cells and offsets with the sizes their anchors span, and kept on
-// the filled sheet. A metafile and a picture inside a group are left out.
+// the filled sheet. A picture inside a group is placed where the group's
+// units put it; a metafile is left out.
 TEST_F(ExcelExportTest, AnOldXlsDefinitionsPicturesAreCarriedOver) {
   using test::BiffCell;
   const std::string logo = test::PngImage(40, 20, Qt::red), dib = test::BiffDib(3, 2);
@@ -717,14 +797,17 @@ TEST_F(ExcelExportTest, AnOldXlsDefinitionsPicturesAreCarriedOver) {
   test::BiffPictureShape logoShape{1, 2, 1, 256, 0, 64, 2, 512, 1, 128, u"company logo", false};
   test::BiffPictureShape stampShape{3, 0, 0, 0, 2, 0, 1, 0, 3, 0, {}, false};
   test::BiffPictureShape metafile{2, 0, 3, 0, 0, 0, 4, 0, 1, 0, {}, false};
-  test::BiffPictureShape grouped{1, 0, 0, 0, 0, 0, 1, 0, 1, 0, {}, true};
+  // The group spans C2:D3 (128 by 34 pixels) in units of a tenth of a
+  // pixel; its picture takes the lower right quarter, D3 whole.
+  test::BiffPictureShape grouped{1, 0, 0, 0, 0, 0, 0, 0, 0, 0, {}, true, 640, 170, 1280, 340};
+  test::BiffPictureShape group{0, 0, 2, 0, 1, 0, 4, 0, 3, 0, {}, false, 0, 0, 1280, 340};
   test::BiffSheet inv{u"inv",
                       {{0, 0, BiffCell::Text, u"貨名 <5>", 0},
                        {1, 0, BiffCell::Text, u"[2]", 0},
                        {1, 1, BiffCell::Text, u"[3]", 0},
                        {2, 0, BiffCell::Text, u"total", 0}},
                       test::BiffRecord(0x007D, column) + test::BiffRecord(0x0208, row) +
-                          test::BiffSheetDrawingRecords({logoShape, metafile, grouped, stampShape})};
+                          test::BiffSheetDrawingRecords({logoShape, metafile, grouped, stampShape}, &group)};
   const std::string xls = WriteFile(
       "PICS.XLS", test::BuildBiffWorkbook(
                       {inv}, test::BiffDrawingGroupRecords(
@@ -736,10 +819,11 @@ TEST_F(ExcelExportTest, AnOldXlsDefinitionsPicturesAreCarriedOver) {
 
   const ExcelPicture logoRead{1, 2, 25, 10, 107, 38.5, logo, "company logo"_b5, ExcelPicture::Anchor::Move};
   ExcelPicture stampRead{3, 1, 0, 0, 64, 17, bmp, "", ExcelPicture::Anchor::MoveAndSize};
+  const ExcelPicture groupedRead{3, 4, 0, 0, 64, 17, logo, "", ExcelPicture::Anchor::MoveAndSize};
   std::vector<ExcelSheet> read;
   ASSERT_TRUE(ReadLegacyExcelSheets(xls, read));
   ASSERT_EQ(read.size(), 1u);
-  EXPECT_EQ(read[0].Pictures, (std::vector<ExcelPicture>{logoRead, stampRead}));
+  EXPECT_EQ(read[0].Pictures, (std::vector<ExcelPicture>{logoRead, stampRead, groupedRead}));
 
   ExcelExportRequest request{xls, "INV", Folder() + "out.xlsx", {}};
   FakeValues values = Values();
@@ -748,12 +832,14 @@ TEST_F(ExcelExportTest, AnOldXlsDefinitionsPicturesAreCarriedOver) {
   std::vector<ExcelSheet> written;
   ASSERT_TRUE(ReadExcelSheets(request.OutputFile, written));
   ASSERT_EQ(written.size(), 1u);
-  ASSERT_EQ(written[0].Pictures.size(), 2u);
+  ASSERT_EQ(written[0].Pictures.size(), 3u);
   EXPECT_EQ(written[0].Pictures[0].Image, logoRead.Image);
   EXPECT_EQ(written[0].Pictures[0].Column, 2);
   EXPECT_NEAR(written[0].Pictures[0].Width, 107, 0.5);
   EXPECT_EQ(written[0].Pictures[1].Row, 4);
   EXPECT_EQ(written[0].Pictures[1].Anchoring, ExcelPicture::Anchor::MoveAndSize);
+  EXPECT_EQ(written[0].Pictures[2].Row, 4);
+  EXPECT_EQ(written[0].Pictures[2].Column, 4);
 }
 
 }  // namespace

@@ -20,6 +20,7 @@
 #include "print/office/OfficeParts.h"
 #include "print/preview/ui/AdjustViewForm.h"
 #include "print/printing/BatchOutput.h"
+#include "support/BiffWorkbook.h"
 #include "support/ScopedHooks.h"
 
 namespace vyr {
@@ -229,6 +230,72 @@ TEST_F(OfficeExportPathTest, FormulasAndMergesOfTheDefinitionFollowTheItemRows) 
   std::sort(merges.begin(), merges.end());
   EXPECT_EQ(merges,
             (std::vector<std::string>{"A1:C1", "B2:C2", "B3:C3", "B4:C4", "B5:C5", "B6:C6", "B7:C7"}));
+}
+
+// An old .XLS definition keeps its formulas as the XLSX one does (a total
+// over the item block grows with the added rows, shared formulas and
+// references to other sheets included) and its hidden rows and columns;
+// an output workbook of the old format is added to, its sheets kept.
+TEST_F(OfficeExportPathTest, AnOldXlsDefinitionKeepsItsFormulasAndHiddenRowsInAnOldWorkbook) {
+  using test::BiffCell;
+  std::string records = test::BiffRecord(0x007D, test::BiffWords({2, 2, 2560, 15, 1, 0}));  // column C hidden
+  records += test::BiffRecord(0x0208, test::BiffWords({4, 0, 3, 255, 0, 0, 0x20, 15}));     // row 5 hidden
+  // A4 =SUM(A2:A3), B4 =TODAY(), C4 =PACK!A1, D4:E4 the shared =A4, A5 =A1&"-"&$A$4.
+  records += test::BiffFormulaCell(
+      3, 0, "\x45" + test::BiffWords({1, 2, 0xC000, 0xC000}) + "\x42\x01" + test::BiffWords({4}));
+  records += test::BiffFormulaCell(3, 1, "\x41" + test::BiffWords({221}), 46000);
+  records += test::BiffFormulaCell(3, 2, "\x5A" + test::BiffWords({0, 0, 0xC000}));
+  records += test::BiffFormulaCell(3, 3, "\x01" + test::BiffWords({3, 3}));
+  records += test::BiffRecord(
+      0x04BC, test::BiffWords({3, 3, 0x0403, 0x0200, 5}) + "\x4C" + test::BiffWords({0, 0xC0FD}));
+  records += test::BiffFormulaCell(3, 4, "\x01" + test::BiffWords({3, 3}));
+  records +=
+      test::BiffFormulaCell(4, 0,
+                            "\x44" + test::BiffWords({0, 0xC000}) + std::string("\x17\x01\x00-\x08\x44", 6) +
+                                test::BiffWords({3, 0}) + "\x08");
+  const std::string globals = test::BiffRecord(0x01AE, test::BiffWords({2, 0x0401})) +
+                              test::BiffRecord(0x0017, test::BiffWords({1, 0, 1, 1}));
+  WriteFile("IMP.XLS", test::BuildBiffWorkbook({{u"inv",
+                                                 {{0, 0, BiffCell::Text, u"NO", 0},
+                                                  {1, 0, BiffCell::Text, u"[1]", 0},
+                                                  {1, 1, BiffCell::Text, u"[2]", 0}},
+                                                 records},
+                                                {u"PACK", {{0, 0, BiffCell::Number, {}, 3}}}},
+                                               globals));
+  // The output workbook holds a sheet with B1 =LEN(A1).
+  const std::string target = WriteFile(
+      "out folder/totals.xls",
+      test::BuildBiffWorkbook(
+          {{u"NOTES",
+            {{0, 0, BiffCell::Text, u"keep", 0}},
+            test::BiffFormulaCell(
+                0, 1, "\x44" + test::BiffWords({0, 0xC000}) + "\x41" + test::BiffWords({32}), 4)}}));
+
+  auto view = Preview({"INV"});
+  ASSERT_TRUE(view->ExportPagesByKind(target, 6, 1, 0));
+  ASSERT_TRUE(ui->Messages().empty()) << ui->Texts().front();
+  const std::string path = Big5ToUtf8(target);
+  EXPECT_EQ(test::WorkbookSheetNames(path), (std::vector<std::string>{"NOTES", "INV"}));
+  EXPECT_EQ(test::WorkbookCells(path, 1).at("A1"), "s:keep");
+  const auto cells = test::WorkbookCells(path, 2);
+  EXPECT_EQ(cells.at("A2"), "s:1");
+  EXPECT_EQ(cells.at("B7"), "s:貨品6");
+  pugi::xml_document notes, sheet;
+  ASSERT_TRUE(test::ParsePart(path, "xl/worksheets/sheet1.xml", notes));
+  ASSERT_TRUE(test::ParsePart(path, "xl/worksheets/sheet2.xml", sheet));
+  EXPECT_STREQ(notes.select_node("//c[@r='B1']/f").node().text().get(), "LEN(A1)");
+  const auto formula = [&](const char* cell) {
+    return std::string(
+        sheet.select_node(("//c[@r='" + std::string(cell) + "']/f").c_str()).node().text().get());
+  };
+  EXPECT_EQ(formula("A9"), "SUM(A2:A8)");
+  EXPECT_EQ(formula("B9"), "TODAY()");
+  EXPECT_EQ(formula("C9"), "PACK!A1");
+  EXPECT_EQ(formula("D9"), "A9");
+  EXPECT_EQ(formula("E9"), "B9");
+  EXPECT_EQ(formula("A10"), "A1&\"-\"&$A$9");
+  EXPECT_STREQ(sheet.select_node("//row[@r='10']").node().attribute("hidden").value(), "1");
+  EXPECT_STREQ(sheet.select_node("//col[@min='3']").node().attribute("hidden").value(), "1");
 }
 
 // While a page is written, each row shows the page's caption with a row of
