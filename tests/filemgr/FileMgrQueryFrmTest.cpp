@@ -638,6 +638,9 @@ TEST_F(FileMgrQueryFrmTest, ASecondaryFileEqualToTheWorkFileIsRefusedWithItsSlot
   // Picking hides the commands that open or change files.
   EXPECT_FALSE(form.findChild<QPushButton*>("OpenBBtn")->isVisibleTo(&form));
   EXPECT_TRUE(form.findChild<QPushButton*>("Open2ndBBtn")->isVisibleTo(&form));
+  // The window's pop-up keeps them.
+  for (const char* entry : {"OpenFileItem", "NewFileItem", "MergeFileItem"})
+    EXPECT_TRUE(form.findChild<QAction*>(entry)->isVisible()) << entry;
 }
 
 TEST_F(FileMgrQueryFrmTest, ChangingOneFieldNeedsTheRightAndAnUnlockedRow) {

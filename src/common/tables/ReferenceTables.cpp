@@ -16,8 +16,8 @@ void RegisterReferenceTables(Catalogue& catalogue) {
   catalogue.Add(customer);
 
   TableDef sayUnits{"SayUnits", {}, {}};
-  sayUnits.Field("Unit", FieldKind::String, 10, true)
-      .Field("FullUnit", FieldKind::String, 40)
+  sayUnits.Field("Unit", FieldKind::String, 8, true)
+      .Field("FullUnit", FieldKind::String, 30)
       .Field("Note", FieldKind::String, 30)
       .PrimaryKey("Unit");
   catalogue.Add(sayUnits);

@@ -390,14 +390,12 @@ void TFileMgrQueryFrm::BuildMenu() {
   };
   const bool picking = callMode_ == 1 || callMode_ == 2;
   item(
-      popupMenu_, "OpenFileItem", "開啟舊檔", [this] { OpenCurrentFile(); }, "Alt+O", true)
-      ->setVisible(!picking);
+      popupMenu_, "OpenFileItem", "開啟舊檔", [this] { OpenCurrentFile(); }, "Alt+O", true);
   item(
       popupMenu_, "Open2ndItem", "開啟副檔", [this] { TakeAsSecondaryFile(); }, "Alt+2", true)
       ->setVisible(callMode_ == 1);
   newFileAction_ = item(
       popupMenu_, "NewFileItem", "開啟新檔", [this] { StartNewFile(); }, "Alt+N", true);
-  newFileAction_->setVisible(!picking);
   addFilesAction_ = item(
       popupMenu_, "AddFilesItem", "增加檔案", [this] { AddExistingFiles(); }, "Alt+A");
   item(popupMenu_, "OpenDialogItem", "使用 [開啟舊檔對話盒]", [this] {
@@ -419,11 +417,10 @@ void TFileMgrQueryFrm::BuildMenu() {
     ReopenKeepingRow();
   });
   item(
-      popupMenu_, "MergeFileItem", "合併檔案", [this] { MergeFiles(); }, "Alt+M", true)
-      ->setVisible(!picking);
+      popupMenu_, "MergeFileItem", "合併檔案", [this] { MergeFiles(); }, "Alt+M", true);
   item(
       popupMenu_, "DeleteFileItem", "刪除檔案", [this] { DeleteDataFiles(); }, "Alt+D", true)
-      ->setVisible(!picking && (Global.CanDelete || Global.Supervisor));
+      ->setVisible(Global.CanDelete || Global.Supervisor);
   item(popupMenu_, "DeleteRowItem", "刪除管理資訊", [this] {
     DeleteRegistryRow();
   })->setVisible(!picking && (Global.CanDelete || Global.Supervisor));

@@ -242,14 +242,27 @@ void TSearchFrm::BuildControls() {
 
 void TSearchFrm::PrepareSearch(const std::string& caption, const std::string& fieldName, int fieldType) {
   std::string text = caption;
-  if (!Session.PrepareSearch(text, fieldName, fieldType)) return;
+  if (!Session.PrepareSearch(text, fieldName, fieldType)) {
+    // A table that cannot be opened still names the field it was asked
+    // for; with no field kind known no search panel is offered.
+    if (text.empty()) text = fieldName;
+    SetSearchLabels(text);
+    for (QWidget* panel : {static_cast<QWidget*>(StrPanel), static_cast<QWidget*>(ValuePanel),
+                           static_cast<QWidget*>(BoolPanel)})
+      panel->setVisible(false);
+    return;
+  }
+  SetSearchLabels(text);
+  CaseCBox->setVisible(Session.KeyFieldType != sftMemo);
+  ShowPanelOfKind();
+}
+
+void TSearchFrm::SetSearchLabels(const std::string& text) {
   SearchStrLabel->setText(QtFromBig5(Session.StringLabel(text)));
   const QString label = QtFromBig5(Session.FieldLabel(text));
   SearchBoolLabel->setText(label);
   SearchValueLabel->setText(label);
   setWindowTitle(label);
-  CaseCBox->setVisible(Session.KeyFieldType != sftMemo);
-  ShowPanelOfKind();
 }
 
 void TSearchFrm::ShowPanelOfKind() {

@@ -73,6 +73,8 @@ class TSearchFrm : public QDialog {
  private:
   void BuildControls();
   void ShowPanelOfKind();
+  // The search field's caption in the three labels and the window title.
+  void SetSearchLabels(const std::string& caption);
   SearchInput ReadInput() const;
   void WriteBackValues(const SearchInput& input);
   void OpenAndDecorate(const SearchStatement& statement);

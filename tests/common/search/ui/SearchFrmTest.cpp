@@ -120,6 +120,20 @@ TEST_F(SearchFrmTest, TheFieldsKindChoosesThePanelAndTitlesChangeTheField) {
   EXPECT_TRUE(Control<QCheckBox>("CaseCBox")->isHidden());
 }
 
+TEST_F(SearchFrmTest, ATableThatCannotBeOpenedStillNamesItsField) {
+  TSearchFrm missing;
+  missing.Session.DBName = "";
+  missing.SetTableName("NoSuchTable");
+  missing.SetKeyField("Code");
+  missing.PrepareSearch("", "Code", 0);
+  ASSERT_EQ(ui->Messages().size(), 1u);
+  EXPECT_EQ(ui->Messages()[0].DialogType, mtError);
+  EXPECT_EQ(missing.findChild<QLabel*>("SearchStrLabel")->text().toStdString(), "以 [Code] 搜尋");
+  EXPECT_EQ(missing.windowTitle().toStdString(), "以 [Code] 欄位的內容搜尋 (NoSuchTable)");
+  for (const char* panel : {"StrPanel", "ValuePanel", "BoolPanel"})
+    EXPECT_TRUE(missing.findChild<QWidget*>(panel)->isHidden()) << panel;
+}
+
 TEST_F(SearchFrmTest, ChoosingTheSelectedRowOrLeaving) {
   form->Session.KeyValue = "ab";
   form->SetStartValue();  // searches "ab" in part
