@@ -104,7 +104,6 @@ void ReadKeys(const FormatKeys& keys, TExportDBaseEntry& format) {
   format.ExportSYS = keys.Text("ExportSYS");
   if (format.ExportSYS.empty()) format.ExportSYS = "All";
   format.ByAppType = keys.Text("ByAppType");
-  format.RequireTariff = keys.Yes("RequireTariff");
   format.DBByEntry = keys.Yes("DBByEntry");
   format.DBEntryNo = keys.Int("DBEntryNo");
   format.DBClear = keys.Yes("DBClear");

@@ -49,7 +49,6 @@ void AddFormatKeys(SettingKeys& keys, const TExportDBaseEntry& format, const TEx
   add("ExportIE", format.ExportIE);
   add("ExportSYS", format.ExportSYS);
   add("ByAppType", format.ByAppType);
-  add("RequireTariff", SettingYesNo(format.RequireTariff));
   add("DBByEntry", SettingYesNo(format.DBByEntry));
   add("DBEntryNo", std::to_string(format.DBEntryNo));
   add("DBClear", SettingYesNo(format.DBClear));
@@ -117,13 +116,9 @@ bool SaveSection(const std::string& section, std::vector<Format> stored, const s
     error = "匯出格式已有 "_b5 + std::to_string(kMaxExportDBaseFormats) + " 個，不能再增加 !"_b5;
     return false;
   }
+  // A value holding ";" is written as it stands: reading cuts it there, as
+  // every value of the file.
   const SettingKeys keys = ExportDBaseSectionKeys(stored);
-  for (const auto& [key, value] : keys) {
-    if (value.find(';') != std::string::npos) {
-      error = key + " : " + "設定值不可以包含 \";\" !"_b5;
-      return false;
-    }
-  }
   // The section is written whole after the rest of the file, in one pass.
   IniFile ini(ExportDBaseINIPath());
   ini.EraseSection(section);

@@ -74,7 +74,6 @@ bool ReadSettingLine(const std::string& upper, const std::string& line, bool ite
     bool ItemsOnly;
   };
   static const FlagKey kFlags[] = {{"::AUTOMODE::", &TExportDBaseBody::DBAuto, false},
-                                   {"::REQUIRETARIFF::", &TExportDBaseBody::RequireTariff, false},
                                    {"::AUTOBYENTRY::", &TExportDBaseBody::DBByEntry, false},
                                    {"::AUTOCLEAR::", &TExportDBaseBody::DBClear, false},
                                    {"::BYFIELD::", &TExportDBaseBody::DBByField, false},
@@ -311,7 +310,6 @@ std::vector<std::string> WriteFormatText(bool items, const std::string& code, TD
   lines.push_back("::ExportIE::" + f.ExportIE);
   lines.push_back("::ExportSYS::" + f.ExportSYS);
   lines.push_back("::ByAppType::" + f.ByAppType);
-  lines.push_back("::RequireTariff::" + YesNoText(f.RequireTariff));
   lines.push_back("::AutoByEntry::" + YesNoText(f.DBByEntry));
   lines.push_back("::AutoEntryNo::" + (f.DBEntryNo < 1 ? std::string() : std::to_string(f.DBEntryNo)));
   lines.push_back("::AutoClear::" + YesNoText(f.DBClear));

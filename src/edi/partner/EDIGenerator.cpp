@@ -170,7 +170,7 @@ std::string EDIFileName(const std::string& folder, const std::string& timeStamp)
   return AddPathBackslash(folder) + "EDI_FILE_" + timeStamp + ".TXT";
 }
 
-TDateTime RunningSerialDate() { return EncodeDate(1900, 1, 1); }
+TDateTime RunningSerialDate() { return 0; }
 
 EDISerials PeekEDISerials(const std::string& database, const std::string& tableName, TDateTime today) {
   return ReadSerials(database, tableName, today, false);

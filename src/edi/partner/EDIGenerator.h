@@ -80,7 +80,8 @@ std::string GenerateEDIByTable(std::vector<std::string>& messages, const EDIGene
 // The file a run writes in the folder.
 std::string EDIFileName(const std::string& folder, const std::string& timeStamp);
 
-// The day the running serial of a table is kept under in EDIWQSNo.
+// The day the running serial of a table is kept under in EDIWQSNo: the
+// zero date (1899/12/30).
 TDateTime RunningSerialDate();
 // Takes the next daily and running serials of the table in one transaction
 // (rows locked while counted up), so that no two files share a number.

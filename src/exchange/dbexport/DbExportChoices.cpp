@@ -104,6 +104,11 @@ std::vector<DbExportFileRow> ReadDbExportFileRows(const std::vector<FileMgrRowKe
   return rows;
 }
 
+bool ExcelStepApplies(const TExportDBaseEntry& format) {
+  return !format.DBExcelOutFile.empty() &&
+         (!format.DBExcelUseTemp || (!format.DBExcelTemp.empty() && !format.DBExcelSheet.empty()));
+}
+
 std::string DbExportCountText(const std::string& times) {
   const std::string text = Trim(times);
   if (text.empty()) return {};

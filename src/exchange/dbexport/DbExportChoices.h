@@ -60,6 +60,10 @@ std::vector<DbExportFileRow> ReadDbExportFileRows(const std::vector<FileMgrRowKe
 // in the hundreds of the registry's packed Times counter; empty for none.
 std::string DbExportCountText(const std::string& times);
 
+// True when a format goes on to a workbook after its export: an output file
+// is set, and with a template also its file and sheet.
+bool ExcelStepApplies(const TExportDBaseEntry& format);
+
 // The target a format writes for the data file (its name fills [檔案名稱]):
 // file targets without a folder go to the user's data folder; serial tokens
 // of a database target look at the tables of its alias.

@@ -53,7 +53,6 @@ DbExportFormatResult RunDbExportFormatOnce(bool items, int index, const std::str
   DbExportRunRequest request = base;
   request.Target = target;
   request.SqlServerOn = Global.Settings.On("ToMSSQLOn");
-  request.RequireTariff = format.RequireTariff;
   if (request.LoadFolder.empty()) request.LoadFolder = DbExportLoadFolder();
   std::error_code error;
   std::filesystem::create_directories(ToFsPath(request.LoadFolder), error);

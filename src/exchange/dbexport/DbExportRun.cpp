@@ -74,6 +74,7 @@ bool DbExportSession::Open() {
   target.Target = IsFileTargetKind(kind_) ? WithTargetFileEnding(request_.Target, kind_) : request_.Target;
   target.Fields = fields_;
   target.FormatCode = format_.Code;
+  target.Items = items_;
   target.Today = std::floor(Now());
   target.SqlServerOn = request_.SqlServerOn;
   target_ = MakeExportTarget(target, error);
@@ -123,7 +124,16 @@ void DbExportSession::Post(const ExportRecord& record) {
     if (delKeyCount_ > 0 && delKeyCount_ < keyCount_ && !target_->DeleteByKey(record, delKeyCount_))
       report_.Problems.push_back(target_->LastError());
   }
-  if (target_->Post(record, keyCount_)) {
+  // An SQL Server target replaces the rows of the record's key whole: they
+  // are deleted and the record appended (a format with clearing keys only
+  // appends).
+  int locateBy = keyCount_;
+  if (kind_ == ExportTargetKind::MSSQL && keyCount_ > 0) {
+    if (delKeyCount_ < 1 && !target_->DeleteByKey(record, keyCount_))
+      report_.Problems.push_back(target_->LastError());
+    locateBy = 0;
+  }
+  if (target_->Post(record, locateBy)) {
     ++report_.Written;
     return;
   }

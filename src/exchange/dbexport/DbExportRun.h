@@ -47,9 +47,6 @@ struct DbExportRunRequest {
   DbExportFileLoader LoadDataFile;
   // Told the path of each data file before it is loaded (the progress text).
   std::function<void(const std::string& dbdPath)> FileStarted;
-  // The format's option that ByAppType also demands an item of tariff
-  // 70060000000 or 70052990205 (RequireTariff of the format).
-  bool RequireTariff = false;
   // The system's switch ToMSSQLOn: an SQL Server target is written only
   // while it is on; off, the target is refused before anything is touched.
   bool SqlServerOn = false;

@@ -1,6 +1,6 @@
 // The dBASE target of a database export. Whole numbers get a numeric column
 // wide enough for 32 bits, and times are kept as written text, since dBASE IV
-// has no time type.
+// has no time type; memos go to the memo file beside the table.
 #include <algorithm>
 #include <cstdlib>
 
@@ -41,7 +41,7 @@ bool DbaseColumnOf(const ExportFormatField& field, DbaseColumn& column) {
   } else if (type == "@") {
     column = {column.Name, 'C', 19, 0};
   } else if (type == "M") {
-    column = {column.Name, 'C', kDbaseMaxText, 0};
+    column = {column.Name, 'M', 10, 0};
   } else {
     return false;
   }
@@ -50,7 +50,8 @@ bool DbaseColumnOf(const ExportFormatField& field, DbaseColumn& column) {
 
 // The value as the column keeps it; false for a text that is no number in a
 // numeric column or no date in a date column.
-bool LegacyValueFor(const ExportRecordField& field, char columnType, LegacyValue& value) {
+bool LegacyValueFor(const ExportRecordField& field, const DbaseColumn& column, LegacyValue& value) {
+  const char columnType = column.Type;
   value = {};
   if (field.Value.Null) return true;
   const bool textValue = field.Kind == ExportValueKind::Text || field.Kind == ExportValueKind::Memo;
@@ -69,7 +70,9 @@ bool LegacyValueFor(const ExportRecordField& field, char columnType, LegacyValue
     value.Number = std::strtod(field.Value.Text.c_str(), &end);
     return end != nullptr && *end == '\0';
   }
-  value.Text = ExportValueText(field);
+  value.Text = columnType == 'M'
+                   ? ExportValueText(field)
+                   : FitExportText(ExportValueText(field), static_cast<std::size_t>(column.Length));
   return true;
 }
 
@@ -94,14 +97,12 @@ class DbaseExportTarget : public ExportTarget {
     return true;
   }
 
+  // A key that cannot be encoded is not located (the record is appended);
+  // a value that does not fit its column leaves that field alone.
   bool Post(const ExportRecord& record, int keyFields) override {
-    std::vector<std::pair<int, std::string>> cells;
-    if (!KeyCells(record, static_cast<int>(record.Fields().size()), cells)) return false;
     std::string* row = nullptr;
-    if (keyFields > 0) {
-      const std::vector<std::pair<int, std::string>> key(
-          cells.begin(),
-          cells.begin() + std::min<std::size_t>(cells.size(), static_cast<std::size_t>(keyFields)));
+    std::vector<std::pair<int, std::string>> key;
+    if (keyFields > 0 && KeyCells(record, keyFields, key)) {
       for (std::string& candidate : table_.Rows) {
         if (RowMatches(candidate, key)) {
           row = &candidate;
@@ -110,7 +111,14 @@ class DbaseExportTarget : public ExportTarget {
       }
     }
     if (row == nullptr) row = &table_.Rows.emplace_back(table_.BlankRow());
-    for (const auto& [column, cell] : cells) table_.SetCell(*row, column, cell);
+    for (const ExportRecordField& field : record.Fields()) {
+      const int column = table_.ColumnIndex(Big5UpperCase(field.Name));
+      LegacyValue value;
+      std::string cell, error;
+      if (column >= 0 && LegacyValueFor(field, table_.Columns[static_cast<std::size_t>(column)], value) &&
+          table_.EncodeCell(column, value, cell, error))
+        table_.SetCell(*row, column, cell);
+    }
     return true;
   }
 
@@ -153,7 +161,7 @@ class DbaseExportTarget : public ExportTarget {
       LegacyValue value;
       std::string cell;
       std::string error;
-      if (!LegacyValueFor(fields[i], table_.Columns[column].Type, value))
+      if (!LegacyValueFor(fields[i], table_.Columns[column], value))
         return Fail("欄位 ["_b5 + fields[i].Name + "] 的資料無法放入資料表 !"_b5);
       if (!table_.EncodeCell(column, value, cell, error))
         return Fail("欄位 ["_b5 + fields[i].Name + "] 的資料超過欄位長度 !"_b5 + " " + error);

@@ -1,9 +1,11 @@
 #include "exchange/dbexport/ExportRecord.h"
 
+#include <algorithm>
 #include <cmath>
 
 #include "common/dates/DateFormats.h"
 #include "common/text/NumberTexts.h"
+#include "common/text/TextWrap.h"
 #include "platform/text/Big5.h"
 
 namespace vyr {
@@ -42,6 +44,15 @@ std::string ExportValueText(const ExportRecordField& field) {
     case ExportValueKind::DateTime: return FormatDateTimeGeneral("yyyy/mm/dd hh:nn:ss", value.Number);
   }
   return {};
+}
+
+std::string FitExportText(const std::string& text, std::size_t size) {
+  if (text.size() <= size) return text;
+  const bool chinese =
+      std::any_of(text.begin(), text.end(), [](char c) { return static_cast<unsigned char>(c) >= 0x80; });
+  if (!chinese) return text.substr(0, size);
+  // A word longer than the size still stops at the size.
+  return std::string(Big5SafeHead(FirstWrappedLine(text, static_cast<int>(size), false, false), size));
 }
 
 }  // namespace vyr

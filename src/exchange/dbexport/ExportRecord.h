@@ -54,4 +54,9 @@ class ExportRecord {
 // times as hh:nn:ss; empty for a null.
 std::string ExportValueText(const ExportRecordField& field);
 
+// A text cut to a column of size bytes. A text holding Chinese keeps the
+// first line of its word wrap at that size, so that no character or word is
+// split; any other text is cut at the size.
+std::string FitExportText(const std::string& text, std::size_t size);
+
 }  // namespace vyr

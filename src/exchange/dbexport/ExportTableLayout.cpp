@@ -1,6 +1,7 @@
 #include "exchange/dbexport/ExportTableLayout.h"
 
 #include <cctype>
+#include <string_view>
 
 #include "platform/text/Big5.h"
 #include "platform/text/TextCodec.h"
@@ -100,8 +101,28 @@ bool FieldTypeMakesColumn(const std::string& fieldType) {
   return false;
 }
 
+namespace {
+
+// No ",", "|" or "!", no leading blank; nor a quote or bracket that would
+// close the name in a statement, nor a control character.
+bool IsTableFieldName(const std::string& name) {
+  if (name.empty() || name.front() == ' ' || name.size() > kMaxTableFieldName) return false;
+  for (std::size_t i = 0; i < name.size();) {
+    const std::size_t size = Big5CharSize(name, i);
+    if (i + size > name.size()) return false;
+    const unsigned char c = static_cast<unsigned char>(name[i]);
+    if (size == 1 && (c < 0x20 || c == 0x7F ||
+                      std::string_view(",|!`\"[]").find(static_cast<char>(c)) != std::string_view::npos))
+      return false;
+    i += size;
+  }
+  return true;
+}
+
+}  // namespace
+
 std::string CheckTableFieldName(const std::string& name) {
-  if (name.size() <= kMaxTableFieldName && HasSafeNameCharacters(name)) return {};
+  if (IsTableFieldName(name)) return {};
   return FieldNameError(name, "欄位名稱長度不可大於 25、並且不可有 , | ! 及空白字元。"_b5);
 }
 

@@ -73,8 +73,12 @@ bool ParadoxFieldRewritable(ParadoxFieldType type);
 // A table of an outside database reached by its alias (MariaDB, or the
 // local engine): created from the format's fields when missing, values
 // always bound, names checked against the table's columns.
+// The format's code and table (JRWForm or JRWBody) are named when the table
+// cannot be dropped.
 std::unique_ptr<ExportTarget> MakeSqlExportTarget(const std::string& alias, ExportTargetKind kind,
                                                   const std::string& table,
-                                                  const std::vector<ExportFormatField>& fields);
+                                                  const std::vector<ExportFormatField>& fields,
+                                                  const std::string& formatCode = {},
+                                                  const std::string& formatTable = "JRWForm");
 
 }  // namespace vyr

@@ -36,10 +36,12 @@ std::unique_ptr<ExportTarget> MakeExportTarget(const ExportTargetRequest& reques
     case ExportTargetKind::Dbase: return MakeDbaseExportTarget(request.Target, request.Fields, request.Today);
     case ExportTargetKind::Csv: return MakeCsvExportTarget(request.Target);
     case ExportTargetKind::MariaDb:
-      return MakeSqlExportTarget(request.Alias, request.Kind, request.Target, request.Fields);
+      return MakeSqlExportTarget(request.Alias, request.Kind, request.Target, request.Fields,
+                                 request.FormatCode, request.Items ? "JRWBody" : "JRWForm");
     case ExportTargetKind::MSSQL:
       if (request.SqlServerOn)
-        return MakeSqlExportTarget(request.Alias, request.Kind, request.Target, request.Fields);
+        return MakeSqlExportTarget(request.Alias, request.Kind, request.Target, request.Fields,
+                                   request.FormatCode, request.Items ? "JRWBody" : "JRWForm");
       break;
   }
   error = "匯出資料至 MSSQL 資料庫的功能沒有開啟 (ToMSSQLOn) !"_b5;

@@ -20,6 +20,7 @@ struct ExportTargetRequest {
   std::string FormatCode;    // named in the messages
   TDateTime Today = 0;       // the date a dBASE header carries
   bool SqlServerOn = false;  // the system's switch ToMSSQLOn
+  bool Items = false;        // an item format (table JRWBody), named in the messages
 };
 
 // A target ready to Open, or nullptr with the reason in error: a file

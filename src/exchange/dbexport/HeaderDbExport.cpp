@@ -158,7 +158,7 @@ DbExportReport ExportHeaderFormat(const TExportDBaseEntry& format, const DbExpor
     }
     ExportSourceFile source;
     if (!session.LoadFile(file, source)) continue;
-    if (!format.ByAppType.empty() && request.RequireTariff && !MatchesTariffFilter(source.Body("Item"))) {
+    if (!format.ByAppType.empty() && !MatchesTariffFilter(source.Body("Item"))) {
       ++report.Skipped;
       continue;
     }

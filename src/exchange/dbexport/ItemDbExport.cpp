@@ -459,8 +459,7 @@ DbExportReport ExportItemFormat(const TExportDBaseBody& format, const DbExportRu
     }
     ExportSourceFile source;
     if (!session.LoadFile(file, source)) continue;
-    if (byRow && !format.ByAppType.empty() && request.RequireTariff &&
-        !MatchesTariffFilter(source.Body("Item"))) {
+    if (byRow && !format.ByAppType.empty() && !MatchesTariffFilter(source.Body("Item"))) {
       ++report.Skipped;
       continue;
     }

@@ -63,7 +63,7 @@ bool ParadoxValueFor(const ExportRecordField& field, const ParadoxColumn& column
     return true;
   }
   if (textColumn) {
-    value.Text = std::string(Big5SafeHead(ExportValueText(field), static_cast<std::size_t>(column.Length)));
+    value.Text = FitExportText(ExportValueText(field), static_cast<std::size_t>(column.Length));
     value.Null = value.Text.empty();
     return true;
   }

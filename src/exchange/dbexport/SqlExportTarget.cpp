@@ -21,6 +21,7 @@ namespace {
 struct BoundColumn {
   const ExportRecordField* Field = nullptr;
   FieldDef Column;
+  bool AsKey = false;  // a null key is written as blank text or 0
 };
 
 bool BindExportValue(Param& param, const BoundColumn& bound, bool asKey) {
@@ -34,7 +35,7 @@ bool BindExportValue(Param& param, const BoundColumn& bound, bool asKey) {
   if (IsTextKind(column.Kind)) {
     std::string text = field.Value.Null ? std::string() : ExportValueText(field);
     if (column.Kind == FieldKind::String && column.Size > 0)
-      text = std::string(Big5SafeHead(text, static_cast<std::size_t>(column.Size)));
+      text = FitExportText(text, static_cast<std::size_t>(column.Size));
     param.SetAsString(text);
     return true;
   }
@@ -73,8 +74,13 @@ bool BindExportValue(Param& param, const BoundColumn& bound, bool asKey) {
 class SqlExportTarget : public ExportTarget {
  public:
   SqlExportTarget(std::string alias, ExportTargetKind kind, std::string table,
-                  std::vector<ExportFormatField> fields)
-      : alias_(std::move(alias)), kind_(kind), table_(std::move(table)), fields_(std::move(fields)) {}
+                  std::vector<ExportFormatField> fields, std::string formatCode, std::string formatTable)
+      : alias_(std::move(alias)),
+        kind_(kind),
+        table_(std::move(table)),
+        fields_(std::move(fields)),
+        formatCode_(std::move(formatCode)),
+        formatTable_(std::move(formatTable)) {}
 
   bool Open(bool clearFirst) override {
     if (alias_.empty()) return Fail("匯出資料至資料庫時，\r\n沒有設定資料庫名稱 !"_b5);
@@ -98,6 +104,10 @@ class SqlExportTarget : public ExportTarget {
     if (!exists && !Create()) return false;
     try {
       if (clearFirst) Run("DELETE FROM " + QuotedTable(), {});
+    } catch (const std::exception& error) {
+      return Fail("清空資料表 ["_b5 + table_ + "] 失敗 !"_b5 + "\r\n" + error.what());
+    }
+    try {
       db->ForgetSchema();
       columns_ = db->Describe(ExportTableBaseName(kind_, table_)).Fields;
     } catch (const std::exception& error) {
@@ -116,44 +126,41 @@ class SqlExportTarget : public ExportTarget {
     return Execute(query);
   }
 
+  // A key that cannot be bound is not located (the record is appended); a
+  // value that does not fit its column leaves that field out.
   bool Post(const ExportRecord& record, int keyFields) override {
-    const std::vector<BoundColumn> bound = Bind(record);
+    std::vector<BoundColumn> bound = Bind(record);
     if (bound.empty()) return true;
     const std::vector<BoundColumn> key(bound.begin(), bound.begin() + Leading(bound, keyFields));
+    for (std::size_t i = 0; i < key.size(); ++i) bound[i].AsKey = true;
     bool found = false;
     if (!key.empty()) {
       Query count(alias_);
       count.SetSQL("SELECT COUNT(*) AS " + Quote("N") + " FROM " + QuotedTable() + Where(key, false));
-      if (!BindWhere(count, key, false)) return Fail(ValueError());
       try {
-        count.Open();
-        found = count.Fields(0).AsString() != "0";
+        found = BindWhere(count, key, false);
+        if (found) {
+          count.Open();
+          found = count.Fields(0).AsString() != "0";
+        }
       } catch (const std::exception&) {
         found = false;  // positioning failed: the record is appended
       }
     }
     Query write(alias_);
-    std::string sql;
-    if (found) {
-      sql = "UPDATE " + QuotedTable() + " SET ";
+    // Written with every field first; when some value does not fit, once
+    // more without those fields.
+    for (int pass = 0; pass < 2; ++pass) {
+      write.SetSQL(found ? UpdateSql(bound, key) : InsertSql(bound));
+      std::vector<BoundColumn> fitting;
       for (std::size_t i = 0; i < bound.size(); ++i)
-        sql += (i ? ", " : "") + Quote(bound[i].Column.Name) + " = :V" + std::to_string(i);
-      sql += Where(key, false);
-    } else {
-      std::string names;
-      std::string values;
-      for (std::size_t i = 0; i < bound.size(); ++i) {
-        names += (i ? ", " : "") + Quote(bound[i].Column.Name);
-        values += (i ? ", " : "") + std::string(":V") + std::to_string(i);
-      }
-      sql = "INSERT INTO " + QuotedTable() + " (" + names + ") VALUES (" + values + ")";
+        if (BindExportValue(write.ParamByName("V" + std::to_string(i)), bound[i], bound[i].AsKey))
+          fitting.push_back(bound[i]);
+      if (fitting.size() == bound.size()) break;
+      bound = std::move(fitting);
+      if (bound.empty()) return true;
     }
-    write.SetSQL(sql);
-    for (std::size_t i = 0; i < bound.size(); ++i) {
-      if (!BindExportValue(write.ParamByName("V" + std::to_string(i)), bound[i], i < key.size()))
-        return Fail(ValueError(bound[i]));
-    }
-    if (found && !BindWhere(write, key, false)) return Fail(ValueError());
+    if (found) BindWhere(write, key, false);
     return Execute(write);
   }
 
@@ -167,11 +174,26 @@ class SqlExportTarget : public ExportTarget {
       for (const std::string& error : statements.Errors) errors += (errors.empty() ? "" : "\r\n") + error;
       return Fail(errors);
     }
+    // A failed drop is told and the create is still sent; the table counts
+    // as not created.
+    std::string dropError;
     try {
-      for (const ExportSqlStatement& statement : statements.Statements) Run(statement.Text, statement.Values);
+      Run(statements.Statements.front().Text, statements.Statements.front().Values);
     } catch (const std::exception& error) {
-      return Fail("建立資料表 ["_b5 + table_ + "] 失敗 !"_b5 + "\r\n" + error.what());
+      dropError = "JRWData:刪除資料庫時發生錯誤 !"_b5 + "\r\nCode:" + formatCode_ +
+                  "\r\nType:" + std::to_string(static_cast<int>(kind_)) + "\r\nDatabase:" + alias_ +
+                  "\r\nJRWAlias:" + alias_ + "\r\nJRWFile:" + table_ + "\r\nDBName:" + formatTable_ +
+                  "\r\n\r\n" + error.what();
     }
+    try {
+      Run(statements.Statements.back().Text, statements.Statements.back().Values);
+    } catch (const std::exception& error) {
+      const std::string created = "JRWData:建立 "_b5 +
+                                  (kind_ == ExportTargetKind::MSSQL ? "MSSQL" : "MySQL") +
+                                  " 資料庫時發生錯誤 !"_b5 + "\r\n\r\n" + error.what();
+      return Fail(dropError.empty() ? created : dropError + "\r\n" + created);
+    }
+    if (!dropError.empty()) return Fail(dropError);
     return true;
   }
 
@@ -190,6 +212,23 @@ class SqlExportTarget : public ExportTarget {
     } catch (const std::exception& error) {
       return Fail("寫入資料表 ["_b5 + table_ + "] 失敗 !"_b5 + "\r\n" + error.what());
     }
+  }
+
+  std::string UpdateSql(const std::vector<BoundColumn>& bound, const std::vector<BoundColumn>& key) const {
+    std::string sql = "UPDATE " + QuotedTable() + " SET ";
+    for (std::size_t i = 0; i < bound.size(); ++i)
+      sql += (i ? ", " : "") + Quote(bound[i].Column.Name) + " = :V" + std::to_string(i);
+    return sql + Where(key, false);
+  }
+
+  std::string InsertSql(const std::vector<BoundColumn>& bound) const {
+    std::string names;
+    std::string values;
+    for (std::size_t i = 0; i < bound.size(); ++i) {
+      names += (i ? ", " : "") + Quote(bound[i].Column.Name);
+      values += (i ? ", " : "") + std::string(":V") + std::to_string(i);
+    }
+    return "INSERT INTO " + QuotedTable() + " (" + names + ") VALUES (" + values + ")";
   }
 
   std::string Quote(const std::string& name) const { return QuoteExportIdentifier(kind_, name); }
@@ -246,15 +285,14 @@ class SqlExportTarget : public ExportTarget {
     return true;
   }
 
-  std::string ValueError(const BoundColumn& bound) const {
-    return "欄位 ["_b5 + bound.Field->Name + "] 的資料無法放入資料表 ["_b5 + table_ + "] !";
-  }
   std::string ValueError() const { return "鍵值的資料無法放入資料表 ["_b5 + table_ + "] !"; }
 
   std::string alias_;
   ExportTargetKind kind_;
   std::string table_;
   std::vector<ExportFormatField> fields_;
+  std::string formatCode_;
+  std::string formatTable_;
   std::vector<FieldDef> columns_;
 };
 
@@ -262,8 +300,10 @@ class SqlExportTarget : public ExportTarget {
 
 std::unique_ptr<ExportTarget> MakeSqlExportTarget(const std::string& alias, ExportTargetKind kind,
                                                   const std::string& table,
-                                                  const std::vector<ExportFormatField>& fields) {
-  return std::make_unique<SqlExportTarget>(alias, kind, table, fields);
+                                                  const std::vector<ExportFormatField>& fields,
+                                                  const std::string& formatCode,
+                                                  const std::string& formatTable) {
+  return std::make_unique<SqlExportTarget>(alias, kind, table, fields, formatCode, formatTable);
 }
 
 }  // namespace vyr

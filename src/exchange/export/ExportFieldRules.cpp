@@ -257,14 +257,12 @@ std::string FormatBodyNumber(const BodyNumberCell& cell, int length, int decimal
           text = QuantityText("", nextUnit, decimalCode, next, length, "");
         }
       } else {
-        // The sign of the value takes the first blank the number leaves.
+        // The sign of the value takes the field's first column when that is
+        // blank, as the partners' fixed-width files carry it.
         text = QuantityText("", unit, decimalCode, number, stripped ? length + 5 : length, "");
         if (stripped) text = StripNumberByAttribute(text, attribute, length, overflow);
         const bool signed_ = prefix == "-" || (prefix == "+" && !cell.NetWeightColumn);
-        if (signed_ && !text.empty() && text[0] == ' ') {
-          const std::size_t last = text.find_first_not_of(' ');
-          if (last != std::string::npos && last > 0) text[last - 1] = prefix[0];
-        }
+        if (signed_ && !text.empty() && text[0] == ' ') text[0] = prefix[0];
       }
       if (!stripped && Trim(text) == "nil" && overflow) *overflow = true;
     } else if (attribute == 'N' && unit == "%") {

@@ -133,7 +133,8 @@ bool ReadInt(const std::string& text, int& value) {
   return true;
 }
 
-// The columns of a field line; false when a number column holds no number.
+// The columns of a field line; a number column that holds no number ends
+// the reading there (false), the row keeping what was read before it.
 bool ParseFieldLine(const std::string& line, const std::string& code, ExportFieldRow& row) {
   row = ExportFieldRow{};
   row.Code = code;
@@ -143,10 +144,7 @@ bool ParseFieldLine(const std::string& line, const std::string& code, ExportFiel
   if (!ReadInt(CSVFieldOfLine(line, 5), row.Length)) return false;
   const auto letter = [](const std::string& text) { return text.empty() ? ' ' : text[0]; };
   row.Attribute = letter(CSVFieldOfLine(line, 6));
-  // Older files wrote a comma of the fixed string as the word "Comma"; a
-  // quoted fixed string is taken as it stands.
-  const CsvField fix = CsvFieldAt(line, 7);
-  row.FixString = fix.Quoted ? fix.Text : Big5ReplaceAll(fix.Text, "Comma", ",");
+  row.FixString = Big5ReplaceAll(CSVFieldOfLine(line, 7), "Comma", ",");
   row.Type = letter(CSVFieldOfLine(line, 8));
   row.Part = letter(CSVFieldOfLine(line, 11));
   int* numbers[] = {&row.FieldNo, &row.LineNo, &row.StartPos, &row.Width, &row.Dec};
@@ -223,10 +221,8 @@ std::vector<FormatBlock> ParseBlocks(const std::vector<std::string>& lines, std:
       body = false;
     } else if (body) {
       ExportFieldRow row;
-      if (ParseFieldLine(line, block.Code, row))
-        block.Rows.push_back(row);
-      else
-        block.Bad = true;
+      ParseFieldLine(line, block.Code, row);
+      block.Rows.push_back(row);
     }
   }
   if (named && block.HasBody) blocks.push_back(block);
@@ -283,8 +279,9 @@ void ReplaceFormat(const FormatBlock& block) {
 std::string CSVFieldOfLine(std::string_view line, int n) { return CsvFieldAt(line, n).Text; }
 
 std::string ExportFieldLine(const ExportFieldRow& row) {
-  // The word "Comma" is quoted too: unquoted, a reader takes it for a comma.
-  const std::string fix = QuotedColumn(row.FixString, Big5Find(row.FixString, "Comma") != std::string::npos);
+  // The columns are split at commas, so a comma of the fixed string is
+  // written as the word "Comma" (and read back as a comma).
+  const std::string fix = Big5ReplaceAll(row.FixString, ",", "Comma");
   const auto letter = [](char c) { return std::string(1, c == 0 ? ' ' : c); };
   std::string dec = row.Dec == 0 ? SpaceString(6) : RightAlignedField(std::to_string(row.Dec), 6);
   return PadRightSpaces(row.Code, 6) + "," + PadRightSpaces(row.RecName, 2) + "," +

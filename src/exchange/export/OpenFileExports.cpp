@@ -9,6 +9,8 @@
 #include "common/Global.h"
 #include "common/datafile/HeaderFields.h"
 #include "common/dates/Dates.h"
+#include "common/files/FileHelpers.h"
+#include "common/files/PathParts.h"
 #include "common/files/TextFiles.h"
 #include "common/text/NumberTexts.h"
 #include "common/text/QuantityTexts.h"
@@ -19,6 +21,7 @@
 #include "platform/system/AtomicFile.h"
 #include "platform/system/DateTime.h"
 #include "platform/system/FileSystem.h"
+#include "platform/text/Big5.h"
 #include "platform/text/TextCodec.h"
 #include "platform/text/Trim.h"
 
@@ -103,6 +106,28 @@ OpenFileExportResult ExportSavedVYRXML(const std::string& folder, const std::str
     return UnreadableDataFile(folder, name);
   lines.push_back("</VYRDBDFiles>");
   return SaveExport(folder + name + ".XML", exchange::VYRXMLFileBytes(lines));
+}
+
+OpenFileExportResult ExportOpenVYRExchange(bool xml, const std::string& folder, const std::string& name) {
+  std::vector<std::string> lines;
+  Global.ExchangeExportFileName.clear();
+  if (xml) {
+    exchange::BeginVYRXMLFile(lines);
+    if (!exchange::WriteVYRXMLData(lines, folder, name, true, false, true))
+      return UnreadableDataFile(folder, name);
+    lines.push_back("</VYRDBDFiles>");
+  } else if (!exchange::WriteVYRTextFile(lines, folder, name, true) || lines.empty()) {
+    return UnreadableDataFile(folder, name);
+  }
+  const std::string ending = xml ? ".XML" : ".TXT";
+  std::string file = Global.ExchangeExportFileName.empty() ? name : Global.ExchangeExportFileName;
+  const std::string fileEnding = ExtractFileExt(file);
+  if (Big5UpperCase(fileEnding) != ending) file = file.substr(0, file.size() - fileEnding.size()) + ending;
+  if (file.find('/') == std::string::npos) {
+    const std::string sendFolder = Trim(Global.Settings.Text(xml ? "VYRXMLFilePath" : "VYRTextFilePath"));
+    file = (sendFolder.empty() ? folder : AddPathBackslash(sendFolder)) + file;
+  }
+  return SaveExport(file, xml ? exchange::VYRXMLFileBytes(lines) : JoinTextLines(lines));
 }
 
 std::vector<std::string> BuildItemTextLines(const ItemTextHead& head, const std::vector<ItemTextRow>& rows) {

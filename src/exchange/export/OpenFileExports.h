@@ -22,6 +22,13 @@ struct OpenFileExportResult {
 OpenFileExportResult ExportSavedVYRText(const std::string& folder, const std::string& name);
 OpenFileExportResult ExportSavedVYRXML(const std::string& folder, const std::string& name);
 
+// The open data file (folder + name) as VYRXML or VYRText to be sent: read
+// from the open working tables, unsaved changes included. The file is named
+// by the pattern of VYRXMLFileName / VYRTextFileName when set, else after
+// the data file, with the ending .XML / .TXT; a bare name goes into the
+// folder VYRXMLFilePath / VYRTextFilePath when set, else the data file's.
+OpenFileExportResult ExportOpenVYRExchange(bool xml, const std::string& folder, const std::string& name);
+
 // One row of the working item table, by column name.
 struct ItemTextRow {
   std::string F901, F902, F10, F903, F904, F905, F5, F6, F7;

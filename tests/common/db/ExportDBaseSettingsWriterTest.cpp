@@ -71,15 +71,30 @@ TEST_F(ExportDBaseSettingsWriterTest, KeysFollowTheFamilysOrder) {
   body.Code = "B";
   EXPECT_EQ(names(ExportDBaseSectionKeys(std::vector<TExportDBaseBody>{body})),
             "DBCode01 DBType01 DBMode01 DBName01 DBAlias01 DBCust01 DBAuto01 LoginUser01 ExportIE01 "
-            "ExportSYS01 ByAppType01 RequireTariff01 DBByEntry01 DBEntryNo01 DBClear01 DBBMark01 DBTotal01 "
+            "ExportSYS01 ByAppType01 DBByEntry01 DBEntryNo01 DBClear01 DBBMark01 DBTotal01 "
             "DBSTotal01 DBSpace01 DBPAKG01 DBeTrade01 DBBody01 DBData01 DBByWhat01 DBDataField01 DBByField01 "
             "DBExcelUseTemp01 DBExcelOutHead01 DBExcelOldMethod01 DBExcelTemp01 DBExcelSheet01 "
             "DBExcelOutFile01 DBExcelDelete01 ");
   EXPECT_EQ(names(ExportDBaseSectionKeys(std::vector<TExportDBaseEntry>{Entry("H")})),
             "DBCode01 DBType01 DBMode01 DBName01 DBAlias01 DBCust01 DBAuto01 LoginUser01 ExportIE01 "
-            "ExportSYS01 ByAppType01 RequireTariff01 DBByEntry01 DBEntryNo01 DBClear01 DBByField01 "
+            "ExportSYS01 ByAppType01 DBByEntry01 DBEntryNo01 DBClear01 DBByField01 "
             "DBDataField01 DBExcelUseTemp01 DBExcelOutHead01 DBExcelOldMethod01 DBExcelTemp01 "
             "DBExcelSheet01 DBExcelOutFile01 DBExcelDelete01 ");
+}
+
+// A value holding ";" is written as it stands and comes back cut before it;
+// the format's other settings are written all the same.
+TEST_F(ExportDBaseSettingsWriterTest, AValueWithASemicolonComesBackCutBeforeIt) {
+  TExportDBaseEntry format = Entry("H1");
+  format.DBName = "OUT;OLD";
+  format.DBClear = true;
+  Load({format});
+  std::string error;
+  ASSERT_TRUE(SaveExportDBaseSettings(false, "H1", error)) << error;
+  const std::vector<TExportDBaseEntry> stored = ReadExportDBaseEntrySettings();
+  ASSERT_EQ(stored.size(), 1u);
+  EXPECT_EQ(stored[0].DBName, "OUT");
+  EXPECT_TRUE(stored[0].DBClear);
 }
 
 TEST_F(ExportDBaseSettingsWriterTest, EachSaveKeepsTheOtherFormatsAsStored) {
@@ -96,7 +111,6 @@ TEST_F(ExportDBaseSettingsWriterTest, EachSaveKeepsTheOtherFormatsAsStored) {
   TExportDBaseEntry mine = Entry("H1", {"A1"});
   mine.DBClear = true;
   mine.ByAppType = "G1";
-  mine.RequireTariff = true;
   Load({mine, Entry("H2")});
   ASSERT_TRUE(SaveExportDBaseSettings(false, "H1", error)) << error;
 
@@ -104,8 +118,7 @@ TEST_F(ExportDBaseSettingsWriterTest, EachSaveKeepsTheOtherFormatsAsStored) {
   ASSERT_EQ(stored.size(), 2u);
   EXPECT_EQ(stored[0].Code, "H1");
   EXPECT_TRUE(stored[0].DBClear);
-  EXPECT_TRUE(stored[0].RequireTariff);
-  EXPECT_FALSE(stored[1].RequireTariff);
+  EXPECT_EQ(stored[0].ByAppType, "G1");
   EXPECT_EQ(stored[0].DBCust, std::vector<std::string>{"A1"});
   EXPECT_TRUE(stored[0].DBAuto);
   EXPECT_EQ(stored[0].LoginUser, "OP");
@@ -134,14 +147,6 @@ TEST_F(ExportDBaseSettingsWriterTest, RefusalsLeaveTheFileAsItWas) {
   hundred.push_back(Entry("F101"));
   Load(hundred);
   EXPECT_FALSE(SaveExportDBaseSettings(false, "F101", error));
-  EXPECT_FALSE(error.empty());
-
-  TExportDBaseEntry semicolon = Entry("F1");
-  semicolon.DBName = "A;B";
-  hundred[0] = semicolon;
-  Load(hundred);
-  error.clear();
-  EXPECT_FALSE(SaveExportDBaseSettings(false, "F1", error));
   EXPECT_FALSE(error.empty());
 
   std::string after;

@@ -56,7 +56,6 @@ class ExportDBaseTextFormsTest : public MainDatabaseTest {
     format.DBData = 1;
     format.DBPAKG = true;
     format.ByAppType = "G5";
-    format.RequireTariff = true;
     format.LoginUser = "OP";
     format.ExportIE = "全部"_b5;
     Global.ExportDBaseBodies = {format};
@@ -97,8 +96,7 @@ TEST_F(ExportDBaseTextFormsTest, ItemFormRoundTrip) {
   EXPECT_EQ(read.DBCust, (std::vector<std::string>{"A01", "B02"}));
   EXPECT_EQ(read.DBData, 1);
   EXPECT_TRUE(read.DBPAKG);
-  EXPECT_TRUE(read.RequireTariff);
-  EXPECT_NE(std::find(lines.begin(), lines.end(), "::RequireTariff::Yes"), lines.end());
+  EXPECT_EQ(read.ByAppType, "G5");
   EXPECT_EQ(read.LoginUser, "OP");
   EXPECT_TRUE(read.DBExcelUseTemp);
 }

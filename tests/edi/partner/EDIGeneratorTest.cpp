@@ -261,6 +261,14 @@ TEST_P(EDISerialsTest, DailyAndRunningSerialsCountFilesPerTable) {
   RegisterDatabase("VYR2", params);
   EXPECT_EQ(taken("VYR2", "EDI210", today + 1), std::make_pair(2, 4));
   EXPECT_EQ(PeekEDISerials("", "EDI210", today + 1).Running, 5);
+  // A running serial kept under the zero date goes on from its number.
+  Query carried("");
+  carried.SetSQL("Insert Into `EDIWQSNo` (`CDate`, `DBName`, `SNo`) Values (:CDate, :DBName, :SNo)");
+  carried.ParamByName("CDate").SetAsDate(0);
+  carried.ParamByName("DBName").SetAsString("EDI300");
+  carried.ParamByName("SNo").SetAsInteger(41);
+  carried.ExecSQL();
+  EXPECT_EQ(taken("", "EDI300", today), std::make_pair(1, 42));
 }
 
 INSTANTIATE_TEST_SUITE_P(Engines, EDISerialsTest, ::testing::Values("SQLite", "MariaDB"), test::EngineName);

@@ -190,7 +190,8 @@ class DbExportOdbcTargetTest : public MainDatabaseTest {
       GTEST_SKIP() << kNoSqliteOdbcDriver;
     registered = true;
     for (const char* sql :
-         {"CREATE TABLE [HEADS] ([NAME] VARCHAR(12) NOT NULL, [SEQ] INT, PRIMARY KEY ([NAME]))",
+         {"CREATE TABLE [HEADS] ([NAME] VARCHAR(12) NOT NULL, [SEQ] INT, [NOTE] VARCHAR(12), "
+          "PRIMARY KEY ([NAME]))",
           "CREATE TABLE [ITEMS] ([NAME] VARCHAR(12) NOT NULL, [ITEMNO] VARCHAR(12) NOT NULL, "
           "[DESC] VARCHAR(12), PRIMARY KEY ([NAME], [ITEMNO]))"}) {
       Query create(kEngineOutAlias);
@@ -212,8 +213,15 @@ TEST_F(DbExportOdbcTargetTest, TheEnginesWriteThroughTheDriver) {
   TExportDBaseBody format;
   format.DBType = static_cast<int>(ExportTargetKind::MSSQL);
   format.DBAlias = kEngineOutAlias;
+  Query earlier(kEngineOutAlias);
+  earlier.SetSQL("INSERT INTO [HEADS] ([NAME], [SEQ], [NOTE]) VALUES ('ACME', 9, 'OLD')");
+  earlier.ExecSQL();
 
   ExportAndCheckBothEngines(run, format);
+  // An SQL Server row of the record's key is replaced whole: deleted, then
+  // the record appended, so a column the record does not name is emptied.
+  EXPECT_EQ(TargetTableRows(kEngineOutAlias, "HEADS", {"NAME", "NOTE"}),
+            (std::vector<std::string>{"ACME|", "報關行甲|"_b5}));
 }
 
 }  // namespace

@@ -154,11 +154,13 @@ TEST_F(DbExportEnginesTest, HeaderRecordsPerFileAndPerRepeatedLine) {
              {"D", "0", "DDATE", "A", 6}});
   TExportDBaseBody format = Format("H1");
   format.ByAppType = "G1";
-  request.Files.push_back(AddFile("SKIP", {{{12, "NO"}}, {}}, "X9"));
-  request.Files.push_back(AddFile("ONE", {{{12, "ACME"}, {30, "KEEL\r\nTPE\r\nKHH"}}, {}}));
+  const std::vector<std::vector<std::string>> glass = {
+      {"1", "PANE", "", "", "", "", "", "", "7006.00.00.00-0"}};
+  request.Files.push_back(AddFile("SKIP", {{{12, "NO"}}, glass}, "X9"));
+  request.Files.push_back(AddFile("ONE", {{{12, "ACME"}, {30, "KEEL\r\nTPE\r\nKHH"}}, glass}));
   request.Files.push_back(AddFile("MISSING", {}));
   files.erase(Folder() + "files/MISSING.DBD");
-  request.Files.push_back(AddFile("TWO", {{{12, "BETA"}}, {}}));
+  request.Files.push_back(AddFile("TWO", {{{12, "BETA"}}, glass}));
 
   const DbExportReport report = ExportHeaderFormat(format, request);
 
@@ -297,11 +299,10 @@ TEST_F(DbExportEnginesTest, SaveSelectsFormatsByTheEnginesRule) {
   EXPECT_FALSE(AnyAutoExportFormatTakes("G5"));
 }
 
-// The format's tariff option reaches the header engine and the row engine
-// through the run of a format: with it, a file of the declaration kind
-// still needs an item of one of the two tariff numbers (written with or
-// without its marks); without it the kind alone decides.
-TEST_F(DbExportEnginesTest, TheTariffOptionOfAFormatMakesTheEnginesTestTheItems) {
+// A format with declaration kinds exports, by its header engine and its row
+// engine, only data files with an item of one of the two tariff numbers
+// (written with or without their marks); without kinds every file goes.
+TEST_F(DbExportEnginesTest, DeclarationKindsAlsoDemandOneOfTheTwoTariffNumbers) {
   AddFormat("JRWForm", "H1", {{"E", "12", "NAME", "A"}});
   AddFormat("JRWBody", "R1", {{"I", "2", "DESC", "A", 10}});
   FixtureFile glass{{{12, "GLASS"}}, {{"1", "PANE", "", "", "", "", "", "", "7006.00.00.00-0"}}};
@@ -309,9 +310,8 @@ TEST_F(DbExportEnginesTest, TheTariffOptionOfAFormatMakesTheEnginesTestTheItems)
   const std::vector<DbExportFileRow> rows = {AddFile("GLASS", glass), AddFile("STEEL", steel)};
   TExportDBaseBody header = Format("H1");
   TExportDBaseBody body = Format("R1");
-  header.ByAppType = body.ByAppType = "G1";
-  for (bool requireTariff : {true, false}) {
-    header.RequireTariff = body.RequireTariff = requireTariff;
+  for (const std::string kinds : {"G1", ""}) {
+    header.ByAppType = body.ByAppType = kinds;
     Global.ExportDBaseEntries = {header};
     Global.ExportDBaseEntryCount = 1;
     Global.ExportDBaseBodies = {body};
@@ -321,9 +321,9 @@ TEST_F(DbExportEnginesTest, TheTariffOptionOfAFormatMakesTheEnginesTestTheItems)
       request.Files = rows;
       DbExportLogin login;
       const DbExportFormatResult result = RunDbExportFormat(items, 0, request.Target, request, false, login);
-      EXPECT_EQ(result.Report.Skipped, requireTariff ? 1 : 0) << items << requireTariff;
+      EXPECT_EQ(result.Report.Skipped, kinds.empty() ? 0 : 1) << items << kinds;
       const std::vector<std::string> lines = CsvLines();
-      ASSERT_EQ(lines.size(), requireTariff ? 2u : 3u) << items << requireTariff;
+      ASSERT_EQ(lines.size(), kinds.empty() ? 3u : 2u) << items << kinds;
       EXPECT_EQ(lines[1], items ? "\"PANE\"" : "\"GLASS\"");
     }
   }

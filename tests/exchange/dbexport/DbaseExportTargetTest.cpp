@@ -114,7 +114,7 @@ TEST_F(DbaseExportTargetTest, CreatesUpdatesByKeyAndDeletes) {
   EXPECT_EQ(launcher.Run(DbfCheckRequest(python, {"-c", check, path + ".DBF"})).ExitCode, 0);
 }
 
-TEST_F(DbaseExportTargetTest, RefusesBadNamesAndValuesThatDoNotFit) {
+TEST_F(DbaseExportTargetTest, RefusesBadNamesAndLeavesOutValuesThatDoNotFit) {
   std::vector<ExportFormatField> bad = fields;
   bad[0].FieldName = "ITEM-NO";
   std::unique_ptr<ExportTarget> refused = MakeDbaseExportTarget(Folder() + "BAD", bad, kTestNow);
@@ -124,14 +124,50 @@ TEST_F(DbaseExportTargetTest, RefusesBadNamesAndValuesThatDoNotFit) {
 
   std::unique_ptr<ExportTarget> target = MakeDbaseExportTarget(Folder() + "FIT", fields, kTestNow);
   ASSERT_TRUE(target->Open(false));
-  EXPECT_FALSE(target->Post(Record("A1", 1, "c", 1e30), 0));
-  ExportRecord notANumber = Record("A1", 1, "c", 1);
+  // A value that does not fit leaves its field empty; the record's other
+  // fields are written.
+  EXPECT_TRUE(target->Post(Record("A1", 1, "c", 1e30), 0));
+  ExportRecord notANumber = Record("A2", 2, "d", 1);
   notANumber.Put("amt", ExportValueKind::Text, ExportValue::OfText("abc"));
-  EXPECT_FALSE(target->Post(notANumber, 0));
+  EXPECT_TRUE(target->Post(notANumber, 0));
   ExportRecord longText = Record("中文中文"_b5, 1, "c", 1);  // 8 bytes into 6: cut before a character
   ASSERT_TRUE(target->Post(longText, 0));
   ASSERT_TRUE(target->Close());
-  EXPECT_EQ(ReadBack(Folder() + "FIT.DBF"), (std::vector<std::string>{"中文中"_b5 + "|1|c|1|2026/12/13"}));
+  EXPECT_EQ(ReadBack(Folder() + "FIT.DBF"),
+            (std::vector<std::string>{"A1|1|c||2026/12/13", "A2|2|d||2026/12/13",
+                                      "中文中"_b5 + "|1|c|1|2026/12/13"}));
+}
+
+// A memo keeps its whole text, however long, in the memo file beside the
+// table; the memos of rows written before stay when the table is written
+// again, and an updated row gets its new memo.
+TEST_F(DbaseExportTargetTest, AMemoKeepsItsWholeTextInTheMemoFile) {
+  const std::vector<ExportFormatField> memoFields{{"no", "A", 4, true, false, ""},
+                                                  {"remark", "M", 0, false, false, ""}};
+  const auto record = [](const std::string& no, const std::string& remark) {
+    ExportRecord made;
+    made.Put("no", ExportValueKind::Text, ExportValue::OfText(no));
+    made.Put("remark", ExportValueKind::Memo, ExportValue::OfText(remark));
+    return made;
+  };
+  const std::string longText = std::string(300, 'x') + "貨物\r\n品名"_b5 + std::string(700, 'y');
+  const std::string path = Folder() + "MEMO";
+  for (const auto& [no, remark] : std::vector<std::pair<std::string, std::string>>{
+           {"A1", longText}, {"B2", "first"}, {"B2", "second"}, {"C3", ""}}) {
+    std::unique_ptr<ExportTarget> target = MakeDbaseExportTarget(path, memoFields, kTestNow);
+    ASSERT_TRUE(target->Open(false)) << target->LastError();
+    ASSERT_TRUE(target->Post(record(no, remark), 1));
+    ASSERT_TRUE(target->Close()) << target->LastError();
+  }
+  std::string error;
+  std::unique_ptr<LegacyTable> table = OpenDbaseTable(path + ".DBF", error);
+  ASSERT_NE(table, nullptr) << error;
+  std::vector<std::string> rows;
+  table->ForEachRow([&](const LegacyRow& row) {
+    rows.push_back(row.Text("NO") + "|" + row.Text("REMARK"));
+    return true;
+  });
+  EXPECT_EQ(rows, (std::vector<std::string>{"A1|" + longText, "B2|second", "C3|"}));
 }
 
 }  // namespace

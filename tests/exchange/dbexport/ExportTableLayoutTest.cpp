@@ -70,7 +70,11 @@ TEST(ExportTableLayoutTest, NamesThatCouldBreakTheStatementAreRefused) {
       {"A!B", false},
       {"A`B", false},
       {"A]B", false},
-      {"A'B", false},
+      {"A\"B", false},
+      {"A'B", true},
+      {"Qty(PCS)", true},
+      {"No.", true},
+      {"A-B#$%", true},
       {std::string(26, 'X'), false},
       {std::string(25, 'X'), true},
   };

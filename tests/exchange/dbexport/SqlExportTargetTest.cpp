@@ -75,10 +75,12 @@ TEST_P(SqlExportTargetTest, CreatesUpdatesInPlaceAndDeletesByKey) {
   ASSERT_TRUE(again->DeleteByKey(Record("B2", 0, "", 0), 1));
   EXPECT_EQ(Rows(), (std::vector<std::string>{"A1|1||9", "A1|2|公司"_b5 + "|2"}));
 
-  ExportRecord bad = Record("C3", 1, "x", 1);
+  // A value that does not fit its column leaves that field out; a Chinese
+  // text longer than its column keeps its first wrapped line.
+  ExportRecord bad = Record("C3", 1, "ABCD 中華 EFGHIJ"_b5, 1);
   bad.Put("DAY", ExportValueKind::Text, ExportValue::OfText("not a day"));
-  EXPECT_FALSE(again->Post(bad, 2));
-  EXPECT_EQ(Rows().size(), 2u);
+  EXPECT_TRUE(again->Post(bad, 2)) << Big5ToUtf8(again->LastError());
+  EXPECT_EQ(Rows(), (std::vector<std::string>{"A1|1||9", "A1|2|公司"_b5 + "|2", "C3|1|ABCD 中華"_b5 + "|1"}));
 }
 
 TEST_P(SqlExportTargetTest, ServerColumnsFollowTheFormat) {

@@ -4,6 +4,9 @@
 
 #include <gtest/gtest.h>
 
+#include <tuple>
+#include <vector>
+
 #include "platform/system/DateTime.h"
 #include "platform/text/TextCodec.h"
 #include "support/TestServices.h"
@@ -160,6 +163,17 @@ TEST_F(ExportFieldRulesTest, BodyNumbersRulesZerosAndPackingRows) {
   after.HasPrevious = true;
   after.Previous = "@ 3";
   EXPECT_EQ(number(after, '@'), "");
+  // A sign takes the first column; "+" none in the net-weight column.
+  for (const auto& [value, netWeight, expected] :
+       std::vector<std::tuple<std::string, bool, std::string>>{{"-123", false, "-  123"},
+                                                               {"+123", false, "+  123"},
+                                                               {"+123", true, "   123"},
+                                                               {"-123", true, "-  123"}}) {
+    BodyNumberCell sign;
+    sign.Value = value;
+    sign.NetWeightColumn = netWeight;
+    EXPECT_EQ(number(sign, 'N'), expected) << value << netWeight;
+  }
   BodyNumberCell percent;
   percent.Value = "50 %";
   EXPECT_EQ(FormatBodyNumber(percent, 6, 2, 'N', ' ', "", nullptr), "  0.50");

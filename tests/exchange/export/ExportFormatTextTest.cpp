@@ -70,7 +70,7 @@ class ExportFormatTextTest : public DbEngineTest {
 
 TEST_P(ExportFormatTextTest, WrittenFormatsReadBackWhole) {
   AddFormat("INV", "Separator(;),UTF-8", "G1");
-  AddField("INV", "A", 10, " Name, \"quoted\"", 8, "A", "[a][b],Comma");
+  AddField("INV", "A", 10, " Name, \"quoted\"", 8, "A", "[a][b],c");
   AddField("INV", "A", 20, "Plain", 4, "F", "Comma");
   AddField("INV", "A", 30, "Count", 4, "N");
   AddFormat("EMPTY", "TABText");
@@ -89,7 +89,7 @@ TEST_P(ExportFormatTextTest, WrittenFormatsReadBackWhole) {
   EXPECT_NE(
       std::find(
           lines.begin(), lines.end(),
-          "INV   ,A ,    20,Plain                           ,     4,F,\"Comma\" ,T,     5,      , ,      ,"
+          "INV   ,A ,    20,Plain                           ,     4,F,Comma   ,T,     5,      , ,      ,"
           "      ,    -1"),
       lines.end());
 
@@ -104,8 +104,8 @@ TEST_P(ExportFormatTextTest, WrittenFormatsReadBackWhole) {
   const std::vector<ExportFieldRow> rows = ReadExportFieldRows("INV");
   ASSERT_EQ(rows.size(), 3u);
   EXPECT_EQ(rows[0].CName, " Name, \"quoted\"");  // in quotes even a leading blank stays
-  EXPECT_EQ(rows[0].FixString, "[a][b],Comma");
-  EXPECT_EQ(rows[1].FixString, "Comma");
+  EXPECT_EQ(rows[0].FixString, "[a][b],c");
+  EXPECT_EQ(rows[1].FixString, ",") << "the word Comma itself comes back as a comma";
   EXPECT_EQ(rows[2].Dec, -1);
   EXPECT_EQ(Field("INV", "DTXName"), "Separator(;),UTF-8");
   EXPECT_EQ(Field("INV", "Kind"), "G1");
@@ -127,11 +127,12 @@ TEST_P(ExportFormatTextTest, OlderFilesOptionsPerBlockAndRefusedBlocks) {
                                   "NEW2  ,A ,    10,Name                            ,     3,A,        ,T,    "
                                   " 7,      , ,      ,      ,      ",
                                   "::End::",
-                                  // A bad number refuses the whole block: the old format stays.
+                                  // A bad number ends the reading of its line: the row keeps
+                                  // what came before it.
                                   "::Name::OLD", "::Body::",
                                   "OLD   ,A ,    10,Name                            ,     3,A,        ,T,    "
                                   " x,      , ,      ,      ,      ",
-                                  "::End::", "::Name::" + std::string("B\x01"), "::Body::", "::End::"});
+                                  "::End::", "::Name::TOOLONG", "::Body::", "::End::"});
   std::string code;
   EXPECT_FALSE(LoadFormatsFromFile(file, code));
   EXPECT_EQ(Field("NEW1", "DTXName"), "TABText,UTF-8");
@@ -140,9 +141,11 @@ TEST_P(ExportFormatTextTest, OlderFilesOptionsPerBlockAndRefusedBlocks) {
   EXPECT_EQ(Field("NEW2", "Kind"), "");
   EXPECT_EQ(Field("NEW2", "CName"), "Second  ");
   EXPECT_EQ(ReadExportFieldRows("NEW2").at(0).FieldNo, 7);
-  EXPECT_EQ(Field("OLD", "DTXName"), "CSVText");
+  EXPECT_EQ(Field("OLD", "DTXName"), "");
   ASSERT_EQ(ReadExportFieldRows("OLD").size(), 1u);
-  EXPECT_EQ(ReadExportFieldRows("OLD")[0].CName, "Kept");
+  EXPECT_EQ(ReadExportFieldRows("OLD")[0].CName, "Name");
+  EXPECT_EQ(ReadExportFieldRows("OLD")[0].Type, 'T');
+  EXPECT_EQ(ReadExportFieldRows("OLD")[0].FieldNo, 0);
   EXPECT_EQ(ui->Messages().back().DialogType, mtError);
 
   // A file of another kind is refused before anything is read.

@@ -1002,10 +1002,8 @@ void TExportDataFrm::SendFiles(const std::string& fileToSend, bool withExtras) {
 
 void TExportDataFrm::SendExchangeForm(bool xml) {
   if (ExtraFilesRefuseSend(ExtraChoice(), ExtraFiles())) return;
-  // The exchange form of the saved data file, written beside it.
   const OpenFileExportResult result =
-      xml ? ExportSavedVYRXML(Global.OpenDataFolder, Global.OpenDataBareName)
-          : ExportSavedVYRText(Global.OpenDataFolder, Global.OpenDataBareName);
+      ExportOpenVYRExchange(xml, Global.OpenDataFolder, Global.OpenDataBareName);
   if (!result.Ok) {
     ShowMessageBox(result.Error, mtWarning, mbOK);
     return;

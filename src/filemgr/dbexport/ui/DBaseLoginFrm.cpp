@@ -9,6 +9,7 @@
 #include <QPushButton>
 #include <QVBoxLayout>
 
+#include "common/forms/ui/PrepareForm.h"
 #include "common/forms/ui/WordingCaption.h"
 
 namespace vyr {
@@ -43,6 +44,7 @@ TDBaseLoginFrm::TDBaseLoginFrm(QWidget* owner) : QDialog(owner) {
   layout->addLayout(buttons);
   connect(ok, &QPushButton::clicked, this, &QDialog::accept);
   connect(cancel, &QPushButton::clicked, this, &QDialog::reject);
+  PrepareForm(this);
 }
 
 void TDBaseLoginFrm::Show(const DbExportLoginAnswer& request) {

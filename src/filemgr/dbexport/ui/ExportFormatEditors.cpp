@@ -17,6 +17,7 @@
 #include <QVBoxLayout>
 
 #include <algorithm>
+#include <tuple>
 
 #include "common/Global.h"
 #include "common/MessageBox.h"
@@ -29,6 +30,7 @@
 #include "common/db/TableRoutines.h"
 #include "common/files/PathOptions.h"
 #include "common/files/TextFiles.h"
+#include "common/forms/ui/PrepareForm.h"
 #include "common/forms/ui/WordingCaption.h"
 #include "common/registry/Customers.h"
 #include "exchange/dbexport/CustomerChoice.h"
@@ -120,9 +122,6 @@ TExportFormatEditor::TExportFormatEditor(bool items, QWidget* owner) : QDialog(o
   ExportSYSCBox->setToolTip(Caption("使用軟體"));
   for (const char* text : {"All", "VYR", "PNX"}) ExportSYSCBox->addItem(text);
   SetAppWatSBtn = tool("SetAppWatSBtn", "設定需要匯出的報單類別");
-  RequireTariffCBox = new QCheckBox(Caption("報單類別須含稅則 7006.00.00.00 或 7005.29.90.20"), this);
-  RequireTariffCBox->setObjectName("RequireTariffCBox");
-  RequireTariffCBox->setToolTip(Caption("設定報單類別時，表身須有這兩個稅則之一才匯出"));
 
   label("預設匯出代碼", 0, 0);
   top->addWidget(DefaultCodeCBox, 0, 1);
@@ -146,8 +145,8 @@ TExportFormatEditor::TExportFormatEditor(bool items, QWidget* owner) : QDialog(o
   alias->addWidget(MySQLAliasCBox);
   top->addLayout(alias, 2, 4);
   auto* who = new QHBoxLayout;
-  for (QWidget* widget : std::initializer_list<QWidget*>{LoginUserCBox, ExportIECBox, ExportSYSCBox,
-                                                         SetAppWatSBtn, RequireTariffCBox})
+  for (QWidget* widget :
+       std::initializer_list<QWidget*>{LoginUserCBox, ExportIECBox, ExportSYSCBox, SetAppWatSBtn})
     who->addWidget(widget);
   top->addLayout(who, 3, 1, 1, 4);
   if (items) {
@@ -278,6 +277,7 @@ TExportFormatEditor::TExportFormatEditor(bool items, QWidget* owner) : QDialog(o
   QPushButton* exit = formatButton("ExitBtn", "離 開(&X)");
   layout->addLayout(buttons);
   resize(1000, 640);
+  PrepareForm(this);
 
   connect(CodeCBox, qOverload<int>(&QComboBox::activated), this,
           [this](int position) { CodeCBoxClick(position); });
@@ -430,7 +430,6 @@ void TExportFormatEditor::ShowFormatControls() {
   }
   JRWAutoCBox->setChecked(format->DBAuto);
   JRWClearCBox->setChecked(format->DBClear);
-  RequireTariffCBox->setChecked(format->RequireTariff);
   CustomerCBox->clear();
   if (format->DBCust.empty()) CustomerCBox->addItem(QtFromBig5(CustomerChoice::AllCallerItem()));
   for (const std::string& code : format->DBCust) CustomerCBox->addItem(QtFromBig5(code));
@@ -468,7 +467,6 @@ void TExportFormatEditor::StoreFormatControls() {
       format->DBType == 2 || format->DBType == 4 ? Big5FromQt(MySQLAliasCBox->currentText()) : "";
   format->DBAuto = JRWAutoCBox->isChecked();
   format->DBClear = JRWClearCBox->isChecked();
-  format->RequireTariff = RequireTariffCBox->isChecked();
   if (items_) {
     auto& body = static_cast<TExportDBaseBody&>(*format);
     body.DBBMark = BMarkCBox->isChecked();
@@ -493,7 +491,7 @@ void TExportFormatEditor::StoreFormatControls() {
 }
 
 void TExportFormatEditor::CodeCBoxClick(int position) {
-  if (inserting_ && !PostRow()) return;
+  if (!PostPending()) return;
   StoreFormatControls();
   CodeCBox->setCurrentIndex(position);
   ShowFormatControls();
@@ -683,6 +681,7 @@ void TExportFormatEditor::ShowRow(const DbExportFormatRow& row) {
     DelKeyCBox->setChecked(row.DelKey == "T");
   }
   SetLineCaption(from == "報單的總頁數"_b5);
+  shownRow_ = RowOfControls();
 }
 
 DbExportFormatRow TExportFormatEditor::RowOfControls() const {
@@ -719,18 +718,49 @@ DbExportFormatRow TExportFormatEditor::RowOfControls() const {
 
 void TExportFormatEditor::SelectRow(int index) {
   if (index == row_ && !inserting_) return;
-  if (inserting_) {
-    inserting_ = false;
-    rows_.pop_back();
-  }
   if (index < 0 || static_cast<std::size_t>(index) >= rows_.size()) return;
+  // The edits of the row being left are posted first; the chosen row is found
+  // again by its SEQ, since posting a new row shifts the rows after it.
+  const std::optional<int> chosen = rows_[static_cast<std::size_t>(index)].SEQ;
+  if (inserting_ || RowEdited()) {
+    if (!PostRow()) {
+      const QSignalBlocker block(FormatDBGrid);
+      FormatDBGrid->setCurrentCell(inserting_ ? -1 : row_, 0);
+      return;
+    }
+    if (chosen) {
+      for (std::size_t i = 0; i < rows_.size(); ++i)
+        if (rows_[i].SEQ == chosen) index = static_cast<int>(i);
+    }
+    if (index >= static_cast<int>(rows_.size())) return;
+  }
   row_ = index;
+  {
+    const QSignalBlocker block(FormatDBGrid);
+    FormatDBGrid->setCurrentCell(row_, 0);
+  }
   ShowRow(rows_[static_cast<std::size_t>(index)]);
+}
+
+bool TExportFormatEditor::RowEdited() const {
+  if (inserting_ || row_ < 0 || static_cast<std::size_t>(row_) >= rows_.size()) return false;
+  const DbExportFormatRow now = RowOfControls();
+  const auto fields = [](const DbExportFormatRow& row) {
+    return std::tie(row.SEQ, row.DataType, row.DataFrom, row.Condition, row.Line, row.StartPos, row.DataLen,
+                    row.ShowName, row.FieldName, row.FieldType, row.FieldLength, row.Key, row.Note,
+                    row.DelKey);
+  };
+  return fields(now) != fields(shownRow_);
+}
+
+bool TExportFormatEditor::PostPending() {
+  if (!inserting_ && !RowEdited()) return true;
+  return PostRow();
 }
 
 void TExportFormatEditor::InsertRow() {
   const TExportDBaseEntry* format = CurrentFormat();
-  if (!format) return;
+  if (!format || !PostPending()) return;
   std::optional<int> before;
   if (row_ >= 0 && static_cast<std::size_t>(row_) + 1 < rows_.size())
     before = rows_[static_cast<std::size_t>(row_)].SEQ;
@@ -792,7 +822,7 @@ void TExportFormatEditor::DeleteRow() {
 void TExportFormatEditor::DeleteBtnClick() {
   TExportDBaseEntry* format = CurrentFormat();
   if (!format) return;
-  if (inserting_) PostRow();
+  if (!PostPending()) return;
   const std::string code = format->Code;
   if (ShowMessageBox("要刪除 ["_b5 + code + "] 格式嗎 ?"_b5, mtConfirmation, mbYes | mbNo) != mrYes) return;
   try {
@@ -814,7 +844,7 @@ void TExportFormatEditor::DupFormatBtnClick() {
   TExportDBaseEntry* format = CurrentFormat();
   if (!format) return;
   StoreFormatControls();
-  if (inserting_ && !PostRow()) return;
+  if (!PostPending()) return;
   std::string code;
   if (!AskText("輸入新的格式代碼"_b5, "格式代碼     "_b5, code)) return;
   code = Trim(code);
@@ -846,7 +876,7 @@ void TExportFormatEditor::DupFormatBtnClick() {
 void TExportFormatEditor::ExportBtnClick() {
   TExportDBaseEntry* format = CurrentFormat();
   if (!format) return;
-  if (inserting_ && !PostRow()) return;
+  if (!PostPending()) return;
   StoreFormatControls();
   const std::vector<std::string> lines = WriteFormatText(items_, format->Code, CurrentClock().Now());
   SaveDialogRequest request;
@@ -863,7 +893,7 @@ void TExportFormatEditor::ExportBtnClick() {
 }
 
 void TExportFormatEditor::ImportBtnClick() {
-  if (inserting_ && !PostRow()) return;
+  if (!PostPending()) return;
   StoreFormatControls();
   OpenDialogRequest request;
   request.InitialFolder = UserFilesFolder();
@@ -892,7 +922,7 @@ void TExportFormatEditor::ImportBtnClick() {
 void TExportFormatEditor::PrintBtnClick() {
   TExportDBaseEntry* format = CurrentFormat();
   if (!format) return;
-  if (inserting_ && !PostRow()) return;
+  if (!PostPending()) return;
   StoreFormatControls();
   DbExportListingHeading heading;
   heading.Code = format->Code;
@@ -919,7 +949,7 @@ void TExportFormatEditor::SaveSettings() {
 }
 
 void TExportFormatEditor::ExitBtnClick() {
-  if (inserting_ && !PostRow()) return;
+  if (!PostPending()) return;
   if (items_) {
     if (const TExportDBaseEntry* format = CurrentFormat()) {
       std::string warning;
@@ -936,7 +966,11 @@ void TExportFormatEditor::ExitBtnClick() {
 
 void TExportFormatEditor::closeEvent(QCloseEvent* event) {
   if (!closed_) {
-    if (inserting_) PostRow();
+    // A row the checks refuse keeps the editor open with the row in editing.
+    if (!PostPending()) {
+      event->ignore();
+      return;
+    }
     SaveSettings();
     closed_ = true;
   }

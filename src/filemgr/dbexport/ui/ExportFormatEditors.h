@@ -55,6 +55,9 @@ class TExportFormatEditor : public QDialog {
   void SelectRow(int index);
   void InsertRow();
   bool PostRow();
+  // Posts a new row, or the current row when its detail fields were edited;
+  // false when the row checks refused it (the row stays in editing).
+  bool PostPending();
   void DeleteRow();
 
   // Input boxes (caption, prompt, value): false on cancel. Replaced by tests.
@@ -66,8 +69,8 @@ class TExportFormatEditor : public QDialog {
             *ItemBodyCBox = nullptr;
   QLineEdit* DatabaseNameEdit = nullptr;
   QLabel* MySQLAliasLB = nullptr;
-  QCheckBox *RequireTariffCBox = nullptr, *JRWAutoCBox = nullptr, *JRWClearCBox = nullptr,
-            *BMarkCBox = nullptr, *TotalCBox = nullptr, *SubTotalCBox = nullptr, *SpaceCBox = nullptr;
+  QCheckBox *JRWAutoCBox = nullptr, *JRWClearCBox = nullptr, *BMarkCBox = nullptr, *TotalCBox = nullptr,
+            *SubTotalCBox = nullptr, *SpaceCBox = nullptr;
   QRadioButton *OneLineRBtn = nullptr, *OneItemRBtn = nullptr, *ByItemNoRBtn = nullptr, *ByQTYRBtn = nullptr;
   QToolButton *SearchBtn = nullptr, *ExcelSBtn = nullptr, *ByEntrySBtn = nullptr, *SetAppWatSBtn = nullptr;
   QTableWidget* FormatDBGrid = nullptr;
@@ -95,6 +98,7 @@ class TExportFormatEditor : public QDialog {
   void ReloadRows(int select);
   void ShowRow(const DbExportFormatRow& row);
   DbExportFormatRow RowOfControls() const;
+  bool RowEdited() const;
   void SaveSettings();
   void AddFormat(const std::string& code, const TExportDBaseEntry* copyFrom);
   int FormatCount() const;
@@ -110,6 +114,8 @@ class TExportFormatEditor : public QDialog {
   std::vector<DbExportFormatRow> rows_;
   int row_ = -1;
   bool inserting_ = false;
+  // The detail fields as the current row was shown, to tell an edited row.
+  DbExportFormatRow shownRow_;
   std::vector<std::string> touchedCodes_;
 };
 

@@ -74,6 +74,7 @@ const TExportDBaseEntry& FormatAt(bool items, int index) {
 TJRWDataFrm::TJRWDataFrm(QWidget* owner) : TFileManagerBodyFrm(owner) {
   setObjectName("TJRWDataFrm");
   setWindowTitle(Caption("匯出資料至資料庫"));
+  HelpTopic = 1123;
   const auto targetRow = [this](QLineEdit*& edit, const char* editName, const char* hint, QToolButton*& open,
                                 const char* openName, const char* openHint, QToolButton*& editButton,
                                 const char* editButtonName, const char* editHint, QToolButton*& format,
@@ -239,6 +240,7 @@ std::string TJRWDataFrm::TargetFor(bool items, int index, const std::string& dat
       Global.WorkSourcePath.empty()) {
     const TargetNameResult name =
         ResolveDbExportTarget(format, dataFileName, CurrentClock().Now(), declarationDate);
+    if (!name.Ok()) ShowMessageBox(name.Error, mtWarning, mbOK);
     return name.Ok() ? name.Name : std::string();
   }
   // The data file's header is read into Source and stands for the open file
@@ -265,6 +267,7 @@ std::string TJRWDataFrm::TargetFor(bool items, int index, const std::string& dat
     kept.Restore();
   }
   ClearWorkFolder(source);
+  if (!name.Ok()) ShowMessageBox(name.Error, mtWarning, mbOK);
   return name.Ok() ? name.Name : std::string();
 }
 
@@ -344,10 +347,11 @@ void TJRWDataFrm::RunFormat(bool items, int index, const std::string& target,
   DbExportFormatResult run = RunDbExportFormat(items, index, Trim(target), request, false, login_);
   ShowPanel->hide();
   std::string targetFile = run.Skipped || !run.Report.TargetOpened ? std::string() : run.Target;
-  const std::string workbook = ExportTargetToExcel(FormatAt(items, index), run, files);
-  // The workbook goes out in place of the target; a step that wrote none
-  // leaves the target to be sent as it was written.
-  if (!workbook.empty()) targetFile.clear();
+  const TExportDBaseEntry& format = FormatAt(items, index);
+  const std::string workbook = ExportTargetToExcel(format, run, files);
+  // Where the format goes on to a workbook, the workbook goes out in place of
+  // the target, also when the step was refused or wrote none.
+  if (ExcelStepApplies(format)) targetFile.clear();
   (items ? ItemTargets : HeaderTargets).push_back(targetFile);
   (items ? ItemWorkbooks : HeaderWorkbooks).push_back(workbook);
   Results.push_back(std::move(run));
@@ -355,9 +359,7 @@ void TJRWDataFrm::RunFormat(bool items, int index, const std::string& target,
 
 std::string TJRWDataFrm::ExportTargetToExcel(const TExportDBaseEntry& format, const DbExportFormatResult& run,
                                              const std::vector<DbExportFileRow>& files) {
-  if (format.DBExcelOutFile.empty() ||
-      (format.DBExcelUseTemp && (format.DBExcelTemp.empty() || format.DBExcelSheet.empty())))
-    return {};
+  if (!ExcelStepApplies(format)) return {};
   if (run.Kind == ExportTargetKind::Csv) {
     ShowMessageBox("匯出資料至 CSV 檔時，不可再匯出至 Excel。"_b5, mtWarning, mbOK);
     return {};

@@ -12,6 +12,7 @@
 #include <algorithm>
 
 #include "common/MessageBox.h"
+#include "common/forms/ui/PrepareForm.h"
 #include "common/forms/ui/WordingCaption.h"
 #include "common/text/Wording.h"
 #include "platform/text/TextCodec.h"
@@ -73,6 +74,7 @@ TJRWEditFrm::TJRWEditFrm(QWidget* owner) : QDialog(owner) {
     modified_ = true;
   });
   resize(1000, 520);
+  PrepareForm(this);
 }
 
 bool TJRWEditFrm::SetTarget(const std::string& folder, const std::string& fileName,

@@ -7,6 +7,7 @@
 #include <QPushButton>
 #include <QVBoxLayout>
 
+#include "common/forms/ui/PrepareForm.h"
 #include "common/forms/ui/WordingCaption.h"
 #include "exchange/dbexport/DbExportChoices.h"
 #include "shell/help/ui/HelpFrm.h"
@@ -38,6 +39,7 @@ TJRWSelectionFrm::TJRWSelectionFrm(QWidget* owner) : QDialog(owner) {
   connect(ok, &QPushButton::clicked, this, &QDialog::accept);
   connect(cancel, &QPushButton::clicked, this, &QDialog::reject);
   resize(300, 420);
+  PrepareForm(this);
 }
 
 void TJRWSelectionFrm::ShowLists(bool header, bool items) {

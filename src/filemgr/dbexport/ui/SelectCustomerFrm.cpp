@@ -11,6 +11,7 @@
 #include <QVBoxLayout>
 
 #include "common/MessageBox.h"
+#include "common/forms/ui/PrepareForm.h"
 #include "common/forms/ui/WordingCaption.h"
 #include "platform/text/TextCodec.h"
 #include "shell/help/ui/HelpFrm.h"
@@ -67,6 +68,7 @@ TSelectCustomerFrm::TSelectCustomerFrm(QWidget* owner) : QDialog(owner) {
   search->addWidget(cancel);
   layout->addLayout(search);
   resize(760, 420);
+  PrepareForm(this);
 
   // A click in one customer list selects the same rows in the other.
   const auto mirror = [](QListWidget* from, QListWidget* to) {

@@ -386,6 +386,25 @@ TEST_F(ExportDataFrmTest, TypedLettersFindAFormAndAltArrowsMoveBetweenTheGrids) 
   EXPECT_TRUE(grid->hasFocus());
 }
 
+// The exchange form sent is written from the open working tables (no saved
+// data file is needed) into the folder the settings name for it.
+TEST_F(ExportDataFrmTest, TheTextFormSentIsTheOpenFileInTheSettingsFolder) {
+  std::filesystem::create_directories(FolderPath() / "data");
+  std::filesystem::create_directories(FolderPath() / "sent");
+  Global.OpenDataFolder = Folder() + "data/";
+  Global.Settings.Texts["VYRTextFilePath"] = Folder() + "sent/";
+  ScopedHooks hooks;
+  std::vector<std::string> sent;
+  hooks.Install(&ExportFormHooks::MailFiles, [&](const std::vector<std::string>& files) { sent = files; });
+  Open();
+  form->MailTextBtnClick();
+  ASSERT_EQ(sent, std::vector<std::string>{Folder() + "sent/A123.TXT"})
+      << (ui->Texts().empty() ? "" : ui->Texts()[0]);
+  std::string bytes;
+  ASSERT_TRUE(ReadWholeFile(sent[0], bytes));
+  EXPECT_NE(bytes.find("ACME CO"), std::string::npos);
+}
+
 // The data file and two extra files, renamed after it, reach a real FTP site
 // on the loopback address through the upload the send hands them to.
 TEST_F(ExportDataFrmTest, TheDataFileGoesWithTwoRenamedExtraFilesToAnFtpSite) {

@@ -18,6 +18,7 @@
 #include <QTimer>
 
 #include <filesystem>
+#include <memory>
 
 #include "common/Global.h"
 #include "common/WorkTables.h"
@@ -36,12 +37,14 @@
 #include "filemgr/dbexport/ui/JRWDataFrm.h"
 #include "filemgr/dbexport/ui/JRWEditFrm.h"
 #include "filemgr/dbexport/ui/JRWSelectionFrm.h"
+#include "filemgr/dbexport/ui/SelectCustomerFrm.h"
 #include "filemgr/ui/FileMgrCellDelegate.h"
 #include "formats/datafile/WorkTables.h"
 #include "formats/datasave/DataFileSave.h"
 #include "platform/db/Catalogue.h"
 #include "platform/db/Database.h"
 #include "platform/db/Query.h"
+#include "platform/report/render/FontAliases.h"
 #include "platform/report/render/ReportOutput.h"
 #include "platform/system/AtomicFile.h"
 #include "platform/system/FileSystem.h"
@@ -334,6 +337,122 @@ TEST_F(DbExportFormsTest, TheItemEditorKeepsRowsAndItsKeyRules) {
     EXPECT_NE(std::find(texts.begin(), texts.end(), expected), texts.end()) << Big5ToUtf8(expected);
 }
 
+// Edits typed into a stored row are posted however the row is left: by
+// choosing another grid row, by the exit button or by closing the window. A
+// new row left for another grid row is stored too, and every grid row still
+// shows its own detail afterwards.
+TEST_F(DbExportFormsTest, TheEditorPostsTheRowBeingEditedWhenItIsLeft) {
+  Global.Supervisor = true;
+  {
+    Table rows("JRWForm");
+    rows.Open();
+    rows.Append();
+    rows.FieldByName("Code").SetAsString("H1");
+    rows.FieldByName("SEQ").SetAsInteger(20);
+    rows.FieldByName("DataType").SetAsString("E");
+    rows.FieldByName("FieldName").SetAsString("LAST");
+    rows.FieldByName("FieldType").SetAsString("A");
+    rows.FieldByName("FieldLength").SetAsInteger(10);
+    rows.Post();
+  }
+  const auto clickRow = [](TSetExportFormatFrm& editor, int row) {
+    QTableWidget* grid = editor.FormatDBGrid;
+    QTest::mouseClick(grid->viewport(), Qt::LeftButton, {},
+                      grid->visualItemRect(grid->item(row, 0)).center());
+  };
+  int length = 11;
+  for (const std::string leave : {"another row", "exit button", "closing"}) {
+    TSetExportFormatFrm editor;
+    editor.show();
+    ASSERT_EQ(editor.CurrentFormat()->Code, "H1");
+    clickRow(editor, 0);
+    editor.FieldLengthEdit->clear();
+    QTest::keyClicks(editor.FieldLengthEdit, QString::number(++length));
+    if (leave == "another row") {
+      clickRow(editor, 1);
+      EXPECT_EQ(editor.FieldNameEdit->text(), "LAST");
+    } else if (leave == "exit button") {
+      editor.findChild<QPushButton*>("ExitBtn")->click();
+    } else {
+      editor.close();
+    }
+    EXPECT_EQ(ReadDbExportFormatRows(false, "H1").at(0).FieldLength, length) << leave;
+  }
+
+  TSetExportFormatFrm editor;
+  editor.show();
+  clickRow(editor, 0);
+  editor.findChild<QPushButton*>("InsertRowBtn")->click();
+  QTest::keyClicks(editor.FieldNameEdit, "ADDED");
+  editor.FieldLengthEdit->clear();
+  QTest::keyClicks(editor.FieldLengthEdit, "5");
+  clickRow(editor, 1);
+  const std::vector<DbExportFormatRow> stored = ReadDbExportFormatRows(false, "H1");
+  std::vector<std::string> names;
+  for (const DbExportFormatRow& row : stored) names.push_back(row.FieldName);
+  EXPECT_EQ(names, (std::vector<std::string>{"ADDED", "NAME", "LAST"}))
+      << "the new row is stored before the row it was inserted at, and no stored row is lost";
+  ASSERT_EQ(editor.FormatDBGrid->rowCount(), 3);
+  for (int row = 0; row < 3; ++row) {
+    clickRow(editor, row);
+    EXPECT_EQ(Big5FromQt(editor.FieldNameEdit->text()), stored[static_cast<std::size_t>(row)].FieldName);
+  }
+  // A row the checks refuse keeps the editor on it.
+  clickRow(editor, 1);
+  editor.FieldLengthEdit->clear();
+  QTest::keyClicks(editor.FieldLengthEdit, "0");
+  clickRow(editor, 2);
+  EXPECT_EQ(ui->Texts().back(), "字串資料的長度必須大於零 !");
+  EXPECT_EQ(editor.FieldNameEdit->text(), "NAME");
+  EXPECT_EQ(editor.FormatDBGrid->currentRow(), 1);
+}
+
+// A format that goes on to a workbook sends the workbook in place of its
+// target, so a refused workbook step sends neither.
+TEST_F(DbExportFormsTest, AFormatGoingOnToAWorkbookNeverSendsItsTarget) {
+  Global.ExportDBaseEntries[0].DBExcelOutFile = Folder() + "out/BOOK.XLSX";
+  Global.ExportDBaseEntries[0].DBExcelUseTemp = false;
+  Global.Settings.Texts["JRBDefault"] = "NIL";
+  TJRWDataFrm form;
+  form.LoadDataFile = Load;
+  std::vector<std::string> sent;
+  form.SendFiles = [&sent](const std::vector<std::string>& files) { sent = files; };
+  form.ChooseFormats = [](bool, bool, std::vector<std::string>& headerCodes, std::vector<std::string>&) {
+    headerCodes = {"H1", "H2"};
+    return true;
+  };
+  form.show();
+  form.Grid()->SelectAllRows();
+  form.ExportBtnClick();
+  ASSERT_EQ(form.Results.size(), 2u);
+  const std::vector<std::string> texts = ui->Texts();
+  EXPECT_NE(std::find(texts.begin(), texts.end(), "匯出資料至 CSV 檔時，不可再匯出至 Excel。"), texts.end());
+  EXPECT_EQ(sent, (std::vector<std::string>{Folder() + "out/H2.CSV"}));
+}
+
+TEST_F(DbExportFormsTest, TheDialogsTakeTheUsersColours) {
+  Global.SysEditColor = 0xFFE0C0;
+  std::vector<std::unique_ptr<QDialog>> forms;
+  forms.push_back(std::make_unique<TJRWSelectionFrm>());
+  forms.push_back(std::make_unique<TSelectCustomerFrm>());
+  forms.push_back(std::make_unique<TDBaseLoginFrm>());
+  forms.push_back(std::make_unique<TJRWEditFrm>());
+  for (const auto& form : forms) {
+    SCOPED_TRACE(form->objectName().toStdString());
+    const QList<QWidget*> boxes = form->findChildren<QWidget*>();
+    int coloured = 0;
+    for (const QWidget* box : boxes) {
+      if (!qobject_cast<const QLineEdit*>(box) && !qobject_cast<const QListWidget*>(box) &&
+          !qobject_cast<const QTableWidget*>(box))
+        continue;
+      EXPECT_EQ(box->palette().color(QPalette::Base), ReportQColor(Global.SysEditColor))
+          << box->objectName().toStdString();
+      ++coloured;
+    }
+    EXPECT_GT(coloured, 0);
+  }
+}
+
 TEST_F(DbExportFormsTest, TheEditorListsShowDisplayTextsAndKeepACodeTheyDoNotKnow) {
   Global.Supervisor = true;
   {
@@ -578,9 +697,6 @@ TEST_F(DbExportFormsTest, DeletingAFormatKeepsWhatWasEditedOfTheOthers) {
     editor.DatabaseTypeCBox->setCurrentIndex(3);
     editor.DatabaseNameEdit->setText(QtFromBig5(Folder() + "out/EDITED.CSV"));
     editor.SetAppWatSBtnClick();
-    auto* tariff = editor.findChild<QCheckBox*>("RequireTariffCBox");
-    ASSERT_NE(tariff, nullptr);
-    tariff->setChecked(true);
     editor.DupFormatBtnClick();
     ASSERT_EQ(editor.CurrentFormat()->Code, "H9");
     ui->Answer(mrYes);
@@ -596,9 +712,8 @@ TEST_F(DbExportFormsTest, DeletingAFormatKeepsWhatWasEditedOfTheOthers) {
   ASSERT_GE(h1, 0);
   EXPECT_EQ(Global.ExportDBaseEntries[static_cast<std::size_t>(h1)].DBType, 3);
   EXPECT_EQ(Global.ExportDBaseEntries[static_cast<std::size_t>(h1)].DBName, Folder() + "out/EDITED.CSV");
-  // The declaration kinds and the tariff box are settings of the format.
+  // The declaration kinds are a setting of the format.
   EXPECT_EQ(Global.ExportDBaseEntries[static_cast<std::size_t>(h1)].ByAppType, "H9");
-  EXPECT_TRUE(Global.ExportDBaseEntries[static_cast<std::size_t>(h1)].RequireTariff);
 }
 
 // A target named without a folder is written in the user's data folder: the
@@ -615,7 +730,7 @@ TEST_F(DbExportFormsTest, ABareTargetShowsWhereItIsWrittenAndStaysBare) {
     ASSERT_EQ(editor.CurrentFormat()->Code, "H1");
     EXPECT_EQ(Big5FromQt(editor.DatabaseNameEdit->text()), UserFilesFolder() + "BARE.CSV");
     // Another box changed, so that the formats are stored on leaving.
-    editor.findChild<QCheckBox*>("RequireTariffCBox")->setChecked(true);
+    editor.JRWClearCBox->setChecked(true);
     editor.ExitBtnClick();
   }
   LoadExportDBaseEntries();
