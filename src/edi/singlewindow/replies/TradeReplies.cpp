@@ -311,18 +311,29 @@ void LogTradeReply(const std::string& database, const std::string& msgId, const 
                      {"XMode", Variant(replyKind)},
                      {"OMode", Variant(sentKind)}});
   if (Trim(msgId).empty()) return;
-  // A message the log already holds keeps its row, whatever kind it has.
   if (CountSendLogRows(database, msgId, SentKindCountsByMode(sentKind) ? sentKind : "") > 0) return;
-  if (CountSendLogRows(database, msgId, "") > 0) return;
-  InsertReplyDetail(database, "X000Base",
-                    {{"MsgID", Variant(msgId)},
-                     {"AppNo", Variant(appNo)},
-                     {"IsXMLEDI", Variant("X")},
-                     {"XMode", Variant(sentKind)},
-                     {"RXMode", Variant(replyKind)},
-                     {"SendDate", Variant::Date(date)},
-                     {"SendTime", Variant::Time(time)},
-                     {"LastRCVTime", Variant::DateTime(CutToSeconds(Now()))}});
+  const std::vector<std::pair<std::string, Variant>> values = {
+      {"AppNo", Variant(appNo)},         {"XMode", Variant(sentKind)},
+      {"RXMode", Variant(replyKind)},    {"SendDate", Variant::Date(date)},
+      {"SendTime", Variant::Time(time)}, {"LastRCVTime", Variant::DateTime(CutToSeconds(Now()))}};
+  if (CountSendLogRows(database, msgId, "") == 0) {
+    std::vector<std::pair<std::string, Variant>> row = {{"MsgID", Variant(msgId)},
+                                                        {"IsXMLEDI", Variant("X")}};
+    row.insert(row.end(), values.begin(), values.end());
+    InsertReplyDetail(database, "X000Base", row);
+    return;
+  }
+  // The number is logged under another kind than the one the reply
+  // answers: its row is taken over by the reply.
+  std::string assignments;
+  for (std::size_t i = 0; i < values.size(); ++i)
+    assignments += (i ? ", `" : "`") + values[i].first + "` = :p" + std::to_string(i);
+  Query update(database);
+  update.SetSQL("Update `X000Base` Set " + assignments + " Where `MsgID` = :MsgID");
+  for (std::size_t i = 0; i < values.size(); ++i)
+    update.ParamByName("p" + std::to_string(i)).SetValue(values[i].second);
+  update.ParamByName("MsgID").SetAsString(msgId);
+  update.ExecSQL();
 }
 
 std::string ReplyErrorText(const std::string& errorCode) {
