@@ -105,15 +105,9 @@ TEST_F(XSEACheckTest, InsuredVoyageAndReferenceRules) {
 
 // The trade sender classifies an id only when it passed its own check.
 TEST_F(XSEACheckTest, AnIdThatFailedItsCheckIsClassifiedOnlyBySingleWindow) {
-  FieldMapRow row;
-  row.Mode = "XSEA";
-  row.VYRNo = 25;
-  row.CName = "欄位"_b5;
-  row.FNo = "E25";
-  row.DType = "A";
+  FieldMapRow row = MapRowOf("XSEA", 25, "E25");
   row.MaxLen = 8;
-  std::string error;
-  ASSERT_TRUE(SaveFieldMapRow(row, 25, error)) << error;
+  SaveMapRow(row);
   Header({{5, "9"}, {25, "X123456789"}});
   for (const bool trade : {true, false}) {
     tradeSender = trade;

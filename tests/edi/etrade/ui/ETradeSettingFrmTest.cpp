@@ -34,6 +34,13 @@ class ETradeSettingFrmTest : public ProgramTest {
     Global.MainWindowReady = true;
     WriteFile("VYR.INI", "[System]\r\neTradeVANID=1\r\n");
   }
+  // The program's database in a folder of the test.
+  void UseMainDatabase() {
+    DatabaseParams main;
+    main.Folder = Folder() + "db/";
+    std::filesystem::create_directories(FolderPath() / "db");
+    RegisterDatabase("VYR", main);
+  }
 };
 
 // The maker's folder name is taken as it stands; a folder that does not
@@ -63,10 +70,7 @@ TEST_F(ETradeSettingFrmTest, OkChecksTheFoldersAndSavesTheSwitches) {
 // the JUVC folder only while the UVC client sends.
 TEST_F(ETradeSettingFrmTest, ThePartnerBoxesAndFoldersFollowTheChoices) {
   WriteFile("VYR.INI", "[System]\r\neTradeVANID=1\r\nDoSeaCargo=No\r\nHVMRMode=1\r\n");
-  DatabaseParams main;
-  main.Folder = Folder() + "db/";
-  std::filesystem::create_directories(FolderPath() / "db");
-  RegisterDatabase("VYR", main);
+  UseMainDatabase();
   TableDef goods;
   goods.Name = "HVGoods";
   goods.Field("Code", FieldKind::String, 8);
@@ -163,10 +167,7 @@ TEST_F(ETradeSettingFrmTest, PurgeWithNothingToDeleteSaysSo) {
 // client's files in the program folder, and is on only with the table.
 TEST_F(ETradeSettingFrmTest, TheOwnClientSwitchNeedsTheAccountsAndTheClient) {
   WriteFile("VYR.INI", "[System]\r\neTradeVANID=1\r\neTradeTVByVYR=Yes\r\n");
-  DatabaseParams main;
-  main.Folder = Folder() + "db/";
-  std::filesystem::create_directories(FolderPath() / "db");
-  RegisterDatabase("VYR", main);
+  UseMainDatabase();
   const std::string programPath = Global.ProgramPath;
   Global.ProgramPath = Folder() + "program/";
   std::filesystem::create_directories(FolderPath() / "program");

@@ -47,23 +47,30 @@ TEST(TradeReplyLinesTest, EncodingFromTheDeclarationOrTheFormatErrorRoot) {
 
 using TradeReplyServicesTest = TradeReplyTest;
 
-// The log keeps every row it has: a reply inserts a row only for a message
-// it does not hold at all, and never for an empty message ID.
-TEST_P(TradeReplyServicesTest, ReplyLogAddsRowsOnlyForUnknownMessages) {
-  Exec("Insert Into `X000Base` (`MsgID`, `XMode`, `AppNo`) Values ('M301', 'X301', 'A1')");
+// A reply leaves a row of the kind it answers as it is, takes over the row
+// of a number logged under another kind, inserts one for a message the log
+// does not hold, and writes none for an empty message ID.
+TEST_P(TradeReplyServicesTest, ReplyLogRowsByTheKindAnswered) {
+  Exec(
+      "Insert Into `X000Base` (`MsgID`, `XMode`, `AppNo`) Values ('M301', 'X301', 'A1'), ('M201', 'X201', "
+      "'A0')");
   const TDateTime replyTime = EncodeDate(2024, 1, 31) + EncodeTime(16, 30, 15, 0);
   LogTradeReply("", "M301", "A2", replyTime, "X201", "X902", "S1");
   LogTradeReply("", "MNEW", "A3", replyTime, "X201", "X902", "S2");
   LogTradeReply("", "", "A4", replyTime, "X801", "X802", "S3");
+  LogTradeReply("", "M201", "A5", replyTime, "X201", "X902", "S4");
   EXPECT_EQ(
       Rows("Select `MsgID`, `XMode`, `RXMode`, `AppNo`, `IsXMLEDI`, `SendDate`, `SendTime` From `X000Base` "
            "Order By `MsgID`"),
-      (std::vector<std::string>{"M301|X301||A1|||", "MNEW|X201|X902|A3|X|2024/01/31|16:30:15"}));
+      (std::vector<std::string>{"M201|X201||A0|||", "M301|X201|X902|A2||2024/01/31|16:30:15",
+                                "MNEW|X201|X902|A3|X|2024/01/31|16:30:15"}));
+  EXPECT_EQ(Rows("Select `MsgID` From `X000Base` Where `LastRCVTime` Is Not Null Order By `MsgID`"),
+            (std::vector<std::string>{"M301", "MNEW"}));
   // The history has the reply's own date and time.
   EXPECT_EQ(Rows("Select `MsgID`, `XMode`, `OMode`, `SNo`, `RDate`, `RTime` From `X001Base` Order By `SNo`"),
-            (std::vector<std::string>{"M301|X902|X201|S1|2024/01/31|16:30:15",
-                                      "MNEW|X902|X201|S2|2024/01/31|16:30:15",
-                                      "|X802|X801|S3|2024/01/31|16:30:15"}));
+            (std::vector<std::string>{
+                "M301|X902|X201|S1|2024/01/31|16:30:15", "MNEW|X902|X201|S2|2024/01/31|16:30:15",
+                "|X802|X801|S3|2024/01/31|16:30:15", "M201|X902|X201|S4|2024/01/31|16:30:15"}));
 }
 
 TEST_P(TradeReplyServicesTest, NoticeDescriptionsNeverReplaceAnApprovedMessages) {

@@ -1,8 +1,6 @@
 #include <gtest/gtest.h>
 
-#include "edi/singlewindow/replies/TradeReplies.h"
 #include "edi/singlewindow/replies/TradeReplyFixture.h"
-#include "platform/system/DateTime.h"
 
 namespace vyr::test {
 namespace {
@@ -127,23 +125,6 @@ TEST_P(TradeReplyKindsTest, FormatErrorPastMidnight) {
             (std::vector<std::string>{"X201|格式錯誤(X903)"}));
   EXPECT_EQ(Rows("Select `XMLFile` From `X903Base`"),
             (std::vector<std::string>{Big5ToUtf8(Folder()) + "ask/Backup/e.xml"}));
-}
-
-// A reply for a number the log holds only under another kind takes that row
-// over; a row of the kind answered stays as it is.
-TEST_P(TradeReplyKindsTest, AReplyTakesOverTheRowOfItsNumberUnderAnotherKind) {
-  Exec(
-      "Insert Into `X000Base` (`MsgID`, `XMode`, `IsXMLEDI`) Values ('M1', 'X301', 'Y'), ('M2', 'X201', "
-      "'Y')");
-  const TDateTime at = EncodeDate(2024, 5, 6) + EncodeTime(7, 8, 9, 0);
-  LogTradeReply("", "M1", "A1", at, "X201", "X202", "S1");
-  LogTradeReply("", "M2", "A2", at, "X201", "X202", "S2");
-  EXPECT_EQ(
-      Rows("Select `MsgID`, `IsXMLEDI`, `XMode`, `RXMode`, `AppNo`, `SendDate`, `SendTime` From `X000Base` "
-           "Order By `MsgID`"),
-      (std::vector<std::string>{"M1|Y|X201|X202|A1|2024/05/06|07:08:09", "M2|Y|X201||||"}));
-  EXPECT_EQ(Rows("Select `MsgID` From `X000Base` Where `LastRCVTime` Is Not Null"),
-            (std::vector<std::string>{"M1"}));
 }
 
 TEST_P(TradeReplyKindsTest, PermitKeepsTwoSpecialConditions) {
