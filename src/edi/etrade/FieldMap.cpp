@@ -405,6 +405,7 @@ FieldMapImport ParseFieldMapText(const std::string& text) {
 }
 
 FieldMapImport ImportFieldMapFile(const std::string& path, std::string& error) {
+  error.clear();
   std::string text;
   if (!ReadWholeFile(path, text)) {
     error = "無法讀取 "_b5 + path;
@@ -413,11 +414,6 @@ FieldMapImport ImportFieldMapFile(const std::string& path, std::string& error) {
   FieldMapImport import = ParseFieldMapText(text);
   if (!import.Recognised) {
     error = "檔案 ["_b5 + path + "]" + "\r\n" + "這個檔案不是 eTrade 的 XNoMap2 格式。"_b5;
-    return import;
-  }
-  if (!import.Refused.empty()) {
-    error = "下列資料無法匯入，XNoMap2 沒有變更 :"_b5;
-    for (const std::string& refused : import.Refused) error += "\r\n" + refused;
     return import;
   }
   try {
@@ -434,6 +430,13 @@ FieldMapImport ImportFieldMapFile(const std::string& path, std::string& error) {
     error = "匯入 XNoMap2 時發生錯誤，XNoMap2 沒有變更 :\r\n"_b5 + failure.what();
   }
   return import;
+}
+
+std::string FieldMapRefusalText(const FieldMapImport& import) {
+  if (import.Refused.empty()) return {};
+  std::string text = "下列資料無法匯入 :"_b5;
+  for (const std::string& refused : import.Refused) text += "\r\n" + refused;
+  return text;
 }
 
 }  // namespace vyr

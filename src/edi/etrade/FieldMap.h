@@ -92,9 +92,12 @@ struct FieldMapImport {
 };
 FieldMapImport ParseFieldMapText(const std::string& text);
 
-// Imports a file: the whole file is read and checked first; a file without a
-// known layout, or with a refused row, changes nothing. Otherwise every kind
-// it names is replaced in one transaction. The result says what was refused.
+// Imports a file: a file without a known layout changes nothing. Otherwise
+// every kind it names is replaced in one transaction by the rows that could
+// be saved; a row the rules refuse is dropped and listed in the result.
+// error is set only when nothing was imported.
 FieldMapImport ImportFieldMapFile(const std::string& path, std::string& error);
+// The refused rows of an import for the user, "" when there is none.
+std::string FieldMapRefusalText(const FieldMapImport& import);
 
 }  // namespace vyr

@@ -399,15 +399,16 @@ std::string TransportErrorText(Channel channel, int code) {
   }
 }
 
-void AddResultLine(SendRun& run, const std::string& message, const std::string& kindCode, bool handedOver) {
+void AddResultLine(SendRun& run, const std::string& message, const std::string& kindCode) {
   const auto& lines = run.Memo.Lines();
   if (!lines.empty() && lines.back().rfind(LocalizeWording("產"_b5), 0) != 0) {
     run.Memo.AddLine("");
     run.Memo.AddLine(std::string(52, '-'));
   }
-  // A partner file the program only wrote went nowhere: it reads
-  // "produced" unless the program delivers it or handed it to GTM.
-  const bool sent = (run.Settings.SendMode() && message != "X501") || message == "XGTM" || handedOver;
+  // GTM files and the partners' files always read "sent": their own
+  // programs take them from where they were put.
+  const bool sent =
+      (run.Settings.SendMode() && message != "X501") || message == "XGTM" || IsPartnerFormat(message);
   run.Memo.AddLine(LocalizeWording((sent ? "傳送"_b5 : "產生"_b5) + ResultObjectText(run, message, kindCode) +
                                    " 成功。"_b5));
 }
@@ -418,6 +419,14 @@ std::string ResultObjectText(const SendRun& run, const std::string& message, con
   if (message == "KOVA" || message == "HVMR") return " " + WarningTitleOf(run, message);
   if (message == "XGTM") return " GTM 資料檔"_b5;
   return " " + kindCode + " (" + message + ") 訊息"_b5;
+}
+
+std::string XSEAFolderProblem(const ETradeSettings& settings) {
+  if (settings.SeaCargoByVYR) return {};
+  if (settings.XSEADataPath.empty()) return "沒有設定電子要保書匯出資料夾 !"_b5;
+  if (!FolderExists(settings.XSEADataPath))
+    return "電子要保書匯出資料夾不存在 !\r\n"_b5 + settings.XSEADataPath;
+  return {};
 }
 
 bool ConfirmCertificateOfOrigin(const CertificateChoices& choices, const std::string& platform) {
@@ -783,7 +792,7 @@ void SendGTMFile(SendRun& run, const GtmAccount& account) {
   if (insurance) {
     keys.AppNo.clear();
     WriteSendLog(run.Context, keys, {"保單"_b5, "XS02", ""});
-    AddResultLine(run, "XSEA", "Cargo", true);
+    AddResultLine(run, "XSEA", "Cargo");
     WriteSystemINI("System", "GTMDefaultINS", account.CName);
   } else {
     WriteSendLog(run.Context, keys, {"XGTM", "XG02", ""});

@@ -101,10 +101,14 @@ struct SendRun {
 bool PrepareXSEAData(SendRun& run);
 
 // "產生" or "傳送" + the object + " 成功。" into the memo: "傳送" when the
-// program transfers its messages itself, for GTM files and for a file
-// handedOver elsewhere (GTM).
-void AddResultLine(SendRun& run, const std::string& message, const std::string& kindCode,
-                   bool handedOver = false);
+// program transfers its messages itself (X501 excepted), for GTM files and
+// for the partner formats.
+void AddResultLine(SendRun& run, const std::string& message, const std::string& kindCode);
+
+// Why an insurance proposal (XSEA) cannot be written: without the program's
+// own upload it goes to the hand-over folder, which must be set and exist.
+// "" when it can be written.
+std::string XSEAFolderProblem(const ETradeSettings& settings);
 
 // What a result line names: the proposal or order of a partner, the GTM
 // file, else the kind code and message.

@@ -161,7 +161,7 @@ TEST_P(FieldMapTest, OlderLayoutSitsOneColumnLeft) {
   EXPECT_EQ(rows[0].NOs, 1);
 }
 
-TEST_P(FieldMapTest, KindsAreReplacedWholeAndDamagedFilesChangeNothing) {
+TEST_P(FieldMapTest, KindsAreReplacedWholeAndRefusedRowsAreDropped) {
   const std::string kept = FieldMapExportText("X301", {Row("X301", 1, "E1"), Row("X301", 2, "E2")}, 0);
   std::string error;
   FieldMapImport result;
@@ -175,19 +175,24 @@ TEST_P(FieldMapTest, KindsAreReplacedWholeAndDamagedFilesChangeNothing) {
   auto rows = ReadFieldMapRows("X301");
   ASSERT_EQ(rows.size(), 1u);
   EXPECT_EQ(rows[0].VYRNo, 4);
-  // A file of no known layout, and one with a row that cannot be saved.
+  // A file of no known layout changes nothing.
   for (const std::string& damaged :
-       {std::string("::Type::Other\r\n::XMode::X301\r\n"),
-        std::string("::Type::XNoMap2A\r\n::XMode::X301\r\nX301   5\r\nX301   x\r\n"),
-        std::string("no map at all\r\n")}) {
+       {std::string("::Type::Other\r\n::XMode::X301\r\n"), std::string("no map at all\r\n")}) {
     Import(damaged, error, result);
     EXPECT_NE(error, "");
     EXPECT_EQ(ReadFieldMapRows("X301").size(), 1u);
   }
-  Import("::Type::XNoMap2A\r\n::XMode::X301\r\nX301   5\r\nX301   x\r\n", error, result);
+  // A row without a number is dropped and listed; the file's other rows go
+  // in.
+  Import("::Type::XNoMap2A\r\n::XMode::X301\r\nX301   5\r\nX301   x\r\nX301   6\r\n", error, result);
+  EXPECT_EQ(error, "");
   ASSERT_EQ(result.Refused.size(), 1u);
-  EXPECT_NE(Big5ToUtf8(error).find("沒有設定號碼 !"), std::string::npos);
-  EXPECT_EQ(RowCount(), 1);
+  EXPECT_NE(Big5ToUtf8(FieldMapRefusalText(result)).find("沒有設定號碼 !"), std::string::npos);
+  rows = ReadFieldMapRows("X301");
+  ASSERT_EQ(rows.size(), 2u);
+  EXPECT_EQ(rows[0].VYRNo, 5);
+  EXPECT_EQ(rows[1].VYRNo, 6);
+  EXPECT_EQ(RowCount(), 2);
 }
 
 TEST_P(FieldMapTest, BodyChangeKeepsHeaderReferences) {

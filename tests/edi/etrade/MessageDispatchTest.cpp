@@ -203,6 +203,16 @@ TEST_P(MessageDispatchTest, X501IsWrittenNeverSent) {
   EXPECT_TRUE(LocalFileExists(run.LastFile));
 }
 
+// A partner's file reads "sent" even when the program only wrote it: the
+// partner's own program takes it from the export folder.
+TEST_P(MessageDispatchTest, APartnerFileReadsSentWhenOnlyWritten) {
+  run.Settings.TVSendMode = false;
+  XSendMessage(run, "Cargo", "XSEA", "00");
+  EXPECT_EQ(LastLine(), "傳送Dorvel電子要保書 成功。");
+  EXPECT_EQ(run.MessageCount, 1);
+  EXPECT_EQ(LogRows(), 0);
+}
+
 // A partner file that cannot reach the hand-over folder stays in the export
 // folder, is reported and is not logged.
 TEST_P(MessageDispatchTest, AFailedHandOverCopyIsReported) {

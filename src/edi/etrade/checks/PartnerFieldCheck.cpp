@@ -21,9 +21,9 @@ using namespace literals;
 
 namespace {
 
-// The entries that hold a message ID, whose first eight characters are the
-// sender's business number.
-bool IsMessageIDEntry(int entry) { return entry == 15680 || entry == 15701; }
+// The proposal number, whose first eight characters are the sender's
+// business number.
+constexpr int kProposalNumberEntry = 15680;
 
 bool IsDateText(const std::string& value) {
   TDateTime date = 0;
@@ -93,15 +93,8 @@ void PartnerFieldCheck::Check(const PartnerFieldRule& rule, const std::string* g
   } else {
     value = EntryValue(rule.Entry);
   }
-  if (IsMessageIDEntry(rule.Entry) && value.rfind("00000000", 0) == 0)
+  if (rule.Entry == kProposalNumberEntry && value.rfind("00000000", 0) == 0)
     AddPartnerCheckLine(caption_ + "內的統一編號必須輸入 !"_b5, value);
-  if (format.rfind("U.", 0) == 0) {
-    std::string prefix, unit;
-    double number = 0;
-    SplitNumberText(value, prefix, number, unit);
-    value = Trim(unit);
-    format = format.substr(2);
-  }
   if (value.empty()) {
     if (rule.Required) AddPartnerCheckLine(caption_ + "的資料必須輸入 !"_b5, "");
     return;

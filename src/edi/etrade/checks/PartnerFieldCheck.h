@@ -20,8 +20,7 @@ enum class PartnerSender { SingleWindow, TradeFacilitation };
 // "1st" and "2-n" (the first line, lines 2 on, as "A"), "A10" (at most 10
 // lines of at most 79 characters), "BanCode", "D" (a date), "N<t>.<d>" (a
 // number of t digits with d decimals), "x/y/z" (one of the members),
-// "Table.Column" (a code of that column), "U.<format>" (the unit of a
-// quantity by the format); "" tests presence only.
+// "Table.Column" (a code of that column); "" tests presence only.
 struct PartnerFieldRule {
   const char* Caption;  // UTF-8, as the tables are written
   int Entry;

@@ -76,7 +76,7 @@ bool CheckX101Kind(FieldMapCheck& check, CheckMemo& memo, KindParameters& kind) 
   options.DataFolder = settings.DataPath;
   options.SendLogDatabase = Global.SendRecordBase;
   options.TradeSender = true;
-  const bool passed = CheckX101Rules(check, memo, options);
+  const bool passed = CheckX101Rules(check, memo, options, &kind.X101BackupFile);
   kind.X101CertType = check.CertType;
   kind.X101Ecfa = check.CertType == "15" || check.CertType == "16" || check.CertType == "17";
   kind.X101ApplicantKind = HeaderKeyValue("X101012");

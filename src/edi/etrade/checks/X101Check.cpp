@@ -190,8 +190,10 @@ void X101Rules::LostCertificateSearch(const std::string& oldNumber) {
   const int sends = CountSendsMentioning(options_.SendLogDatabase, oldNumber, msgID);
   if (sends < 0) return Warn("無法讀取 X000Base 資料表，"_b5 + text, oldNumber);
   if (sends != 1) return report(sends);
-  const std::string backups = AddPathBackslash(options_.DataFolder) + "Backup/";
-  report(static_cast<int>(FindX101Backups(backups, msgID).size()));
+  const std::vector<std::string> backups =
+      FindX101Backups(AddPathBackslash(options_.DataFolder) + "Backup/", msgID);
+  report(static_cast<int>(backups.size()));
+  if (backups.size() == 1) backupFile_ = backups.front();
 }
 
 void X101Rules::FormRules() {
@@ -274,10 +276,12 @@ void X101Rules::AgentRules() {
   if (given == 0 && !value_.empty()) Error("代理人電話號碼不需要填入。"_b5, value_);
 }
 
-bool CheckX101Rules(FieldMapCheck& check, CheckMemo& memo, const X101CheckOptions& options) {
+bool CheckX101Rules(FieldMapCheck& check, CheckMemo& memo, const X101CheckOptions& options,
+                    std::string* backupFile) {
   const std::size_t first = memo.Lines().size();
   X101Rules rules(check, memo, options);
   rules.Run();
+  if (backupFile) *backupFile = rules.BackupFile();
   return NoErrorsSince(memo, first);
 }
 

@@ -35,8 +35,12 @@ struct X101CheckOptions {
 };
 
 // Runs the rules over the open data file through the check's opened X101
-// field map; true when no error was found.
-bool CheckX101Rules(FieldMapCheck& check, CheckMemo& memo, const X101CheckOptions& options);
+// field map; true when no error was found. For the re-issue of a lost
+// certificate whose first application has exactly one message in the backup
+// folder, backupFile (when given) receives that file's path, against which
+// the send compares the new message; else it is emptied.
+bool CheckX101Rules(FieldMapCheck& check, CheckMemo& memo, const X101CheckOptions& options,
+                    std::string* backupFile = nullptr);
 
 // The numbers of errors and warnings among the lines of a memo.
 void CountMemoFindings(const std::vector<std::string>& lines, int& errors, int& warnings);

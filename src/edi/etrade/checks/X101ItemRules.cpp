@@ -232,7 +232,7 @@ void X101Rules::CriterionRule() {
     if (!Check("X101335")) return;
     if (value_.empty()) {
       Require("[產證類別]為 09/11/13/14/15，"_b5);
-    } else if (!IsFieldListMember("/" + std::string(rule.Members), value_)) {
+    } else if (Big5Find(rule.Members, value_ + "/") == std::string::npos) {
       Error(Utf8ToBig5(rule.Message), value_);
     }
     return;
@@ -249,9 +249,11 @@ void X101Rules::ProducerRules() {
           {"11", "台瓜產證之生產者只能是 Y/N/P。"},
           {"13", "台尼產證之生產者只能是 A/B/C/D。"},
           {"14", "台薩宏產證之生產者只能是 A/B/C/D。"}};
-      const std::string list = kind_ == "09" || kind_ == "11" ? "/Y/N/P/" : "/A/B/C/D/";
+      // The value is looked for within the list's text, so "N/P" passes as
+      // well as "N".
+      const std::string list = kind_ == "09" || kind_ == "11" ? "Y/N/P" : "A/B/C/D";
       for (const auto& [kind, message] : kProducers)
-        if (kind_ == kind && !IsFieldListMember(list, value_)) Error(Utf8ToBig5(message), value_);
+        if (kind_ == kind && Big5Find(list, value_) == std::string::npos) Error(Utf8ToBig5(message), value_);
     }
   }
   if (kind_ == "02" && Check("X101340") && Require("[產證類別]為 02 時，"_b5) &&

@@ -110,7 +110,7 @@ std::vector<std::string> FindX101Backups(const std::string& folder, const std::s
   std::error_code error;
   for (const auto& entry : std::filesystem::directory_iterator(ToFsPath(folder), error)) {
     const std::string name = FromFsPath(entry.path().filename());
-    if (entry.is_regular_file(error) && MatchesFileMask(name, mask)) found.push_back(name);
+    if (entry.is_regular_file(error) && MatchesFileMask(name, mask)) found.push_back(folder + name);
   }
   return found;
 }

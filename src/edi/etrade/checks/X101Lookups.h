@@ -31,7 +31,7 @@ OfficeAnswer OfficeRefusesKind(const std::string& office, const std::string& kin
 // stands, not as a pattern); lastMsgID gets the message number of the last
 // one. -1 when the log cannot be read.
 int CountSendsMentioning(const std::string& database, const std::string& text, std::string& lastMsgID);
-// The backups in folder of the X101 message msgID was sent as.
+// The paths of the backups in folder of the X101 message msgID was sent as.
 std::vector<std::string> FindX101Backups(const std::string& folder, const std::string& msgID);
 
 }  // namespace vyr

@@ -20,6 +20,9 @@ class X101Rules {
       : check_(check), memo_(memo), options_(options) {}
 
   void Run();
+  // The backup of the first application found by the lost-certificate
+  // search; "" unless exactly one was found.
+  const std::string& BackupFile() const { return backupFile_; }
 
  private:
   // The texts of a Chinese and English pair of which one must be given.
@@ -94,6 +97,7 @@ class X101Rules {
   CheckMemo& memo_;
   const X101CheckOptions options_;
   std::string value_, kind_, type_, special_, fax_;
+  std::string backupFile_;
   int originals_ = 0, copies_ = 0;
   std::vector<std::string> manufacturers_;
   // The item-information codes 01, 02 and 03 seen for kinds 09 and 11.

@@ -464,7 +464,7 @@ void X201Rules::ItemFields() {
   }
   if (k_ == 2) walk_.CheckRequired(445);
   if (priced) walk_.CheckRequired(450);
-  if (KindBetween(k_, 5, 8) && walk_.Check(450) && !walk_.Value().empty() && walk_.Value() != "USD")
+  if (KindBetween(k_, 5, 8) && walk_.Check(450) && walk_.Placed() && walk_.Value() != "USD")
     walk_.Memo().AddCheckLine(true, "文件類別為 5,6,7,8 幣別單位固定為 USD。"_b5, -1, walk_.Value());
   if (priced || KindBetween(k_, 5, 8)) walk_.CheckRequired(455);
   if (k_ == 10) {

@@ -66,9 +66,16 @@ class XSEARules {
 
   void After(int number) {
     switch (number) {
-      case 10: CancelledRule(); break;
-      case 25: insured_ = Classify("被保險人識別碼錯誤 !"_b5); break;
-      case 60: broker_ = Classify("報關行識別碼錯誤 !"_b5); break;
+      // This sender looks further only at a key that passed its own check.
+      case 10:
+        if (passed_ || !tradeSender_) CancelledRule();
+        break;
+      case 25:
+        insured_ = passed_ || !tradeSender_ ? Classify("被保險人識別碼錯誤 !"_b5) : Holder::Unknown;
+        break;
+      case 60:
+        broker_ = passed_ || !tradeSender_ ? Classify("報關行識別碼錯誤 !"_b5) : Holder::Unknown;
+        break;
       case 46: HeadRule(insured_, "被保險人"_b5); break;
       case 86: HeadRule(broker_, "報關行"_b5); break;
       case 47: SexRule(insured_, values_[25], "被保險人"_b5); break;

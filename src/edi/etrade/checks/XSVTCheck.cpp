@@ -70,7 +70,7 @@ const PartnerFieldRule kXSVTTotalRules[] = {
     {"重量合計", 11548, 0, true, "N16.4"},
     {"材積合計", 11550, 0, false, "N16.4"},
     {"件數合計", 11546, 0, true, "N16.4"},
-    {"件數單位", 11546, 20, true, "U.A"},
+    {"件數單位", 11546, 20, true, "A"},
     {"付款條件代碼", 11526, 0, true, "si_cpi.code"},
     {"SI運費條件", 11563, 0, true, "so_servicetype.NAME"},
 };

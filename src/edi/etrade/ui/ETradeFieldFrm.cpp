@@ -449,6 +449,8 @@ void TeTradeFieldFrm::ImportBtnClick() {
     ShowMessageBox(error, mtWarning, mbOK);
     return;
   }
+  if (const std::string refused = FieldMapRefusalText(import); !refused.empty())
+    ShowMessageBox(refused, mtWarning, mbOK);
   try {
     LoadKinds(import.Kinds.empty() ? CurrentKind() : import.Kinds.back().first);
   } catch (const DbError& failure) {

@@ -18,6 +18,7 @@
 #include "common/dates/DateFormats.h"
 #include "common/dates/Dates.h"
 #include "common/files/FileHelpers.h"
+#include "common/files/FileTests.h"
 #include "common/files/PathOptions.h"
 #include "common/forms/ui/WordingCaption.h"
 #include "edi/etrade/ui/AccountsFrm.h"
@@ -108,6 +109,15 @@ TeTradeSettingFrm::TeTradeSettingFrm(QWidget* owner) : QDialog(owner), settings_
     row->addWidget(edit, 1);
     row->addWidget(browse);
     form->addRow(Caption(folder.Label), row);
+    // A folder typed by hand gets its closing separator when the edit is
+    // left; the maker's own name stands as it is.
+    connect(edit, &QLineEdit::textEdited, this, [edit] { edit->setProperty("typed", true); });
+    connect(edit, &QLineEdit::editingFinished, this, [edit] {
+      if (!edit->property("typed").toBool()) return;
+      edit->setProperty("typed", false);
+      const std::string text = Big5FromQt(edit->text().trimmed());
+      if (!text.empty() && text != "Morvek") edit->setText(QtFromBig5(AddPathBackslash(text)));
+    });
     edits_[folder.Name] = edit;
     folderRows_[folder.Name] = row;
   }
@@ -131,7 +141,14 @@ TeTradeSettingFrm::TeTradeSettingFrm(QWidget* owner) : QDialog(owner), settings_
   box("IMReceiveCBox", "立即接收",
       settings_.VANID == "2" ? settings_.UVCReceiveMode : settings_.TVReceiveMode,
       "進入 [讀取貿易便捷化回覆訊息] 視窗時自動讀取回訊");
-  box("ByVYRCBox", "由 VYR 直接傳送", settings_.VANID == "2" ? settings_.UVCByVYR : settings_.TVByVYR);
+  try {
+    hasAccounts_ = FindDatabase("")->TableExists("XFTPID");
+  } catch (const DbError&) {
+    hasAccounts_ = false;
+  }
+  // The own client needs the accounts table to be of any use.
+  box("ByVYRCBox", "由 VYR 直接傳送",
+      hasAccounts_ && (settings_.VANID == "2" ? settings_.UVCByVYR : settings_.TVByVYR));
   for (const SwitchBox& sw : kSwitches) {
     box(sw.Name, sw.Caption, settings_.*sw.Value, sw.Hint);
     if (sw.Table) boxes_[sw.Name]->setEnabled(PartnerTableExists(sw.Table));
@@ -150,11 +167,6 @@ TeTradeSettingFrm::TeTradeSettingFrm(QWidget* owner) : QDialog(owner), settings_
   accounts->addWidget(setUVCIDSBtn_);
   accounts->addWidget(setSeaCargoIDSBtn_);
   layout->addLayout(accounts);
-  try {
-    hasAccounts_ = FindDatabase("")->TableExists("XFTPID");
-  } catch (const DbError&) {
-    hasAccounts_ = false;
-  }
   connect(setUVCIDSBtn_, &QPushButton::clicked, this, [this] { SetUVCIDSBtnClick(); });
   connect(setSeaCargoIDSBtn_, &QPushButton::clicked, this, [this] { SetSeaCargoIDSBtnClick(); });
   for (const char* name : {"SeaCargoCBox", "SVTPolicyCBox", "KOVAPolicyCBox", "HVMRPolicyCBox",
@@ -168,6 +180,12 @@ TeTradeSettingFrm::TeTradeSettingFrm(QWidget* owner) : QDialog(owner), settings_
   deleteLayout->setContentsMargins(0, 0, 0, 0);
   deleteStartDateEdit_ = new QLineEdit(deletePanel);
   deleteStartDateEdit_->setObjectName("DeleteStartDateEdit");
+  // A readable date is shown again in the program's own form.
+  connect(deleteStartDateEdit_, &QLineEdit::editingFinished, this, [this] {
+    TDateTime date = 0;
+    if (ParseDateText(Big5FromQt(deleteStartDateEdit_->text().trimmed()), date, true))
+      deleteStartDateEdit_->setText(QtFromBig5(FormatROCDate("eee/mm/dd", date)));
+  });
   deleteStartDateEdit_->setText(QtFromBig5(FormatROCDate("eee/mm/dd", DefaultPurgeDate(Today()))));
   deleteLayout->addWidget(deleteStartDateEdit_);
   fileListBox_ = new QListWidget(deletePanel);
@@ -212,7 +230,7 @@ void TeTradeSettingFrm::VANIDRGroupClick() {
   settings_.VANID = uvc ? "2" : "1";
   boxes_["IMSendCBox"]->setChecked(uvc ? settings_.UVCSendMode : settings_.TVSendMode);
   boxes_["IMReceiveCBox"]->setChecked(uvc ? settings_.UVCReceiveMode : settings_.TVReceiveMode);
-  boxes_["ByVYRCBox"]->setChecked(uvc ? settings_.UVCByVYR : settings_.TVByVYR);
+  boxes_["ByVYRCBox"]->setChecked(hasAccounts_ && (uvc ? settings_.UVCByVYR : settings_.TVByVYR));
   ShowAccountButtons();
   FillPurgeList();
 }
@@ -238,6 +256,9 @@ void TeTradeSettingFrm::ShowAccountButtons() {
   bool partners = false;
   for (const char* name : kPartnerBoxes) partners = partners || boxes_.at(name)->isChecked();
   setUVCIDSBtn_->setVisible(hasAccounts_);
+  // The own client is offered where its libraries or the VAN's client
+  // files lie in the program folder.
+  boxes_.at("ByVYRCBox")->setVisible(hasAccounts_ && (OpenSslLibrariesPresent() || VanClientFilesPresent()));
   setSeaCargoIDSBtn_->setVisible(hasAccounts_ && partners && settings.SeaCargoByVYR);
   boxes_.at("SeaCargoByVYRCBox")->setVisible(partners);
   for (const char* name : {"XSEADataPathEdit", "XSEAASKPathEdit"})

@@ -53,18 +53,10 @@ THVMRAddFilesFrm::THVMRAddFilesFrm(std::string workFolder, std::string proposalF
   }
   layout->addLayout(grid);
   auto* buttons = new QHBoxLayout;
-  const struct {
-    const char* Name;
-    const char* Caption;
-    void (THVMRAddFilesFrm::*Click)();
-  } kButtons[] = {{"OKBtn", "確 定(&O)", &THVMRAddFilesFrm::OkBtnClick},
-                  {"PrintBtn", "保單列印(&P)", &THVMRAddFilesFrm::PrintBtnClick}};
-  for (const auto& button : kButtons) {
-    auto* push = new QPushButton(Caption(button.Caption), this);
-    push->setObjectName(button.Name);
-    connect(push, &QPushButton::clicked, this, [this, click = button.Click] { (this->*click)(); });
-    buttons->addWidget(push);
-  }
+  auto* ok = new QPushButton(Caption("確 定(&O)"), this);
+  ok->setObjectName("OKBtn");
+  connect(ok, &QPushButton::clicked, this, [this] { OkBtnClick(); });
+  buttons->addWidget(ok);
   auto* cancel = new QPushButton(Caption("取 消(&X)"), this);
   cancel->setObjectName("CancelBtn");
   connect(cancel, &QPushButton::clicked, this, &QDialog::reject);
@@ -96,12 +88,6 @@ void THVMRAddFilesFrm::OkBtnClick() {
   // A box that failed, or a data file that could not keep the documents,
   // keeps the form open for the user to mend it.
   if (copied.AllCopied && copied.Saved) accept();
-}
-
-void THVMRAddFilesFrm::PrintBtnClick() {
-  RequestKind = 2;
-  ExtraFiles.clear();
-  accept();
 }
 
 void InstallHalvarFilesForm() {

@@ -22,11 +22,11 @@ class THVMRAddFilesFrm : public QDialog {
   // Fills the boxes with the documents remembered in the data file.
   void LoadDocumentNumbers();
   void OkBtnClick();
-  void PrintBtnClick();
 
   // The copies to send with the proposal (after OK).
   std::vector<std::string> ExtraFiles;
-  // The request the send writes (HalvarRequestKindOf; 2 the policy print).
+  // The request the send writes, by the proposal's change kind
+  // (HalvarRequestKindOf).
   int RequestKind = 0;
 
  private:

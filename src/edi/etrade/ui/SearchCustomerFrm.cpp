@@ -1,6 +1,7 @@
 #include "edi/etrade/ui/SearchCustomerFrm.h"
 
 #include <QHBoxLayout>
+#include <QKeyEvent>
 #include <QLineEdit>
 #include <QListWidget>
 #include <QPushButton>
@@ -10,6 +11,7 @@
 #include "common/Global.h"
 #include "common/MessageBox.h"
 #include "common/forms/ui/WordingCaption.h"
+#include "common/search/SearchResults.h"
 #include "edi/etrade/ETradeSettings.h"
 #include "platform/text/Trim.h"
 #include "platform/text/render/QtText.h"
@@ -17,6 +19,10 @@
 namespace vyr {
 
 using namespace literals;
+
+namespace {
+constexpr int kSearchCustomerHelpPage = 1225;
+}  // namespace
 
 TSearchCustomerFrm::TSearchCustomerFrm(QWidget* owner) : QDialog(owner) {
   setObjectName("SearchCustomerFrm");
@@ -60,7 +66,16 @@ TSearchCustomerFrm::TSearchCustomerFrm(QWidget* owner) : QDialog(owner) {
   connect(custAllListBox_, &QListWidget::currentRowChanged, this, [this](int row) {
     if (custOneListBox_->currentRow() != row) custOneListBox_->setCurrentRow(row);
   });
-  connect(custOneListBox_, &QListWidget::itemDoubleClicked, this, [this] { OkBtnClick(); });
+  for (QListWidget* list : {custOneListBox_, custAllListBox_})
+    connect(list, &QListWidget::itemDoubleClicked, this, [this] { OkBtnClick(); });
+}
+
+void TSearchCustomerFrm::keyPressEvent(QKeyEvent* event) {
+  if (event->key() == Qt::Key_F1 && event->modifiers() == Qt::NoModifier) {
+    ShowHelpPage(kSearchCustomerHelpPage);
+    return;
+  }
+  QDialog::keyPressEvent(event);
 }
 
 void TSearchCustomerFrm::SetCustomerList(const std::vector<std::string>& lines) {

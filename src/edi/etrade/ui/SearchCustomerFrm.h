@@ -29,6 +29,9 @@ class TSearchCustomerFrm : public QDialog {
   // The chosen code after OK.
   std::string CustomerCode;
 
+ protected:
+  void keyPressEvent(QKeyEvent* event) override;
+
  private:
   std::vector<std::string> lines_;
   int codeWidth_ = 10;

@@ -9,6 +9,7 @@
 #include <QMenuBar>
 #include <QPlainTextEdit>
 #include <QPushButton>
+#include <QTextCursor>
 #include <QVBoxLayout>
 
 #include <cstdlib>
@@ -18,6 +19,7 @@
 #include "common/MessageBox.h"
 #include "common/SaveDialog.h"
 #include "common/forms/ui/WordingCaption.h"
+#include "common/messages/BadCharScan.h"
 #include "common/system/SettingsFiles.h"
 #include "common/text/Wording.h"
 #include "edi/etrade/SendReadiness.h"
@@ -238,7 +240,19 @@ SendRun TXSenderFrm::NewRun() const {
   return run;
 }
 
+// The trade body and the header are scanned for bytes a message cannot
+// carry; false when the user chose to stop there. A work folder that cannot
+// be read has nothing to scan.
+bool TXSenderFrm::ScanForBadChars() const {
+  try {
+    return ScanTableForBadChars(Global.WorkDataPath, bcETrade);
+  } catch (const DbError&) {
+    return true;
+  }
+}
+
 void TXSenderFrm::LogicalCheckBtnClick() {
+  if (!ScanForBadChars()) return;
   const auto kinds = CheckedKinds();
   if (kinds.empty()) {
     ShowMessageBox("請先選擇要傳輸的訊息 !"_b5, mtWarning, mbOK);
@@ -262,9 +276,11 @@ void TXSenderFrm::LogicalCheckBtnClick() {
   }
   AddCheckClosing(run_.Memo, unchecked);
   ShowResults();
+  PublishResults();
 }
 
 void TXSenderFrm::SenderBtnClick(bool byUser) {
+  if (!ScanForBadChars()) return;
   sendByProgram_ = !byUser;
   const auto kinds = CheckedKinds();
   if (kinds.empty()) {
@@ -308,6 +324,13 @@ void TXSenderFrm::SenderBtnClick(bool byUser) {
       continue;
     }
     if (!ConfirmWarnings(run_.Memo, WarningTitleOf(run_, kind.Message))) continue;
+    if (kind.Message == std::string("XSEA")) {
+      const std::string problem = XSEAFolderProblem(run_.Settings);
+      if (!problem.empty()) {
+        ShowMessageBox(problem, mtWarning, mbOK);
+        continue;
+      }
+    }
     if (kind.Message == std::string("X101") && pureSumCBox_->isChecked() && !SumX101Body())
       run_.Memo.AddLine(LocalizeWording("    傳輸產證前的加總沒有完成 !"_b5));
     // A permit goes to the agency its document kind names.
@@ -323,6 +346,7 @@ void TXSenderFrm::SenderBtnClick(bool byUser) {
   }
   CloseSendRun(run_);
   ShowResults();
+  PublishResults();
 }
 
 void TXSenderFrm::FillAccountBoxes(bool gtm) {
@@ -410,6 +434,15 @@ void TXSenderFrm::ShowResults() {
   for (const std::string& line : run_.Memo.Lines()) text += QtFromBig5(line) + "\n";
   errorMemo_->setPlainText(text);
   if (!run_.Memo.Lines().empty()) ShowErrorPanel(true);
+}
+
+// The lines of a finished check or send are what the result viewer of the
+// declaration editors shows next; the list opens at its start.
+void TXSenderFrm::PublishResults() {
+  Global.LastETradeCheckLines = run_.Memo.Lines();
+  Global.LastETradeCheckLineNo = 1;
+  errorMemo_->moveCursor(QTextCursor::Start);
+  errorMemo_->setFocus();
 }
 
 void TXSenderFrm::ShowErrorPanel(bool show) {

@@ -86,6 +86,8 @@ class TXSenderFrm : public QDialog {
 
  private:
   void ShowResults();
+  void PublishResults();
+  bool ScanForBadChars() const;
   // The check list in place of the choices and the four main buttons, or
   // the other way round.
   void ShowErrorPanel(bool show);

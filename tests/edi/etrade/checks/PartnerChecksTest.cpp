@@ -64,7 +64,9 @@ TEST_F(PartnerChecksTest, FieldFormats) {
     const char* Value;
     const char* Expected;  // "" for no finding
   } cases[] = {
-      {{"訊息編號", 15701, 20, true, "A"}, "00000000002612130001", "訊息編號內的統一編號必須輸入 !"},
+      // Only the proposal number carries the sender's business number.
+      {{"要保書編號", 15680, 20, true, "A"}, "00000000002612130001", "要保書編號內的統一編號必須輸入 !"},
+      {{"訊息編號", 15701, 20, true, "A"}, "00000000002612130001", ""},
       {{"訊息編號", 15701, 20, true, "A"}, "045952570026121300011", "資料長度超過 20 Bytes !"},
       {{"訊息編號", 15701, 20, true, "A"}, "", "訊息編號的資料必須輸入 !"},
       {{"航次", 16056, 40, false, "A"}, "", ""},
@@ -76,7 +78,6 @@ TEST_F(PartnerChecksTest, FieldFormats) {
       {{"20呎貨櫃數量", 10882, 0, true, "N8.0"}, "1.5", "不可以有小數位 !"},
       {{"20呎貨櫃數量", 10882, 0, true, "N8.0"}, "ABC", "必須填入一個正確的數值 !"},
       {{"20呎貨櫃數量", 10882, 0, true, "N8.0"}, "0", ""},
-      {{"件數單位", 11546, 3, true, "U.A"}, "12 CARTONS", "資料長度超過 3 Bytes !"},
       {{"統一編號", 13100, 0, true, "BanCode"}, "04595257", ""},
       {{"統一編號", 13100, 0, true, "BanCode"}, "04595258", "此統一編號不符合統一編號編碼規則 !"},
       {{"統一編號", 13100, 0, true, "BanCode"}, "A123456789", ""},
@@ -119,6 +120,24 @@ TEST_F(PartnerChecksTest, LoadingOrderContainerLines) {
   Header({{10888, "             40HQ F"}});
   CheckXSVTRules(memo = CheckMemo(), work);
   EXPECT_NE(Text().find("貨櫃號碼的資料必須輸入 !"), std::string::npos);
+}
+
+// The package unit of the totals is the whole total text, at most 20 bytes.
+TEST_F(PartnerChecksTest, LoadingOrderPackageUnitIsTheWholeTotal) {
+  const struct {
+    const char* Total;
+    bool TooLong;
+  } cases[] = {{"120", false}, {"120 CTNS", false}, {"12 PACKAGES OF CARTONS", true}};
+  for (const auto& c : cases) {
+    Header({{11546, c.Total}});
+    CheckXSVTRules(memo = CheckMemo(), work);
+    const std::string text = Text();
+    EXPECT_EQ(text.find("件數單位的資料必須輸入 !"), std::string::npos) << c.Total << text;
+    EXPECT_EQ(text.find("(XSVT;E11546) 件數單位\n       資料：" + std::string(c.Total) +
+                        "\n       資料長度超過 20 Bytes !") != std::string::npos,
+              c.TooLong)
+        << c.Total << text;
+  }
 }
 
 TEST_F(PartnerChecksTest, MirtanRowsByModeAndCustomerIdentity) {

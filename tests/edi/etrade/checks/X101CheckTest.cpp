@@ -131,7 +131,7 @@ class X101CheckTest : public MainDatabaseTest {
     options.DTXFolder = Folder() + "dtx/";
     options.DataFolder = Folder() + "data/";
     options.TradeSender = tradeSender;
-    passed = CheckX101Rules(check, memo, options);
+    passed = CheckX101Rules(check, memo, options, &backupFile);
     std::string all;
     for (const std::string& line : memo.Lines()) all += Big5ToUtf8(line) + "\n";
     return all;
@@ -145,6 +145,7 @@ class X101CheckTest : public MainDatabaseTest {
   CheckMemo memo;
   bool passed = false;
   bool tradeSender = false;
+  std::string backupFile;
 
  private:
   std::vector<FieldMapRow> rows_;
@@ -240,13 +241,15 @@ TEST_F(X101CheckTest, ManufacturerIdentificationCodes) {
   EXPECT_EQ(none.find("主要製造商"), std::string::npos) << none;
 }
 
-TEST_F(X101CheckTest, PreferentialCriteriaAreWholeMembers) {
+// The criterion followed by "/" must occur in the kind's list, so a lone
+// "1" passes on kind 09 as part of "C1/".
+TEST_F(X101CheckTest, PreferentialCriteriaAreFoundInTheKindsList) {
   const struct {
     const char* Kind;
     const char* Criterion;
     bool Fails;
-  } cases[] = {{"09", "C", true},  {"09", "C1", false}, {"09", "C1/", true},
-               {"14", "C", false}, {"15", "WO", false}, {"15", "W", true}};
+  } cases[] = {{"09", "C", true},  {"09", "C1", false}, {"09", "1", false}, {"09", "C1/", true},
+               {"14", "C", false}, {"15", "WO", false}, {"15", "W", true},  {"15", "X", true}};
   for (const auto& c : cases) {
     FindDatabase(Global.WorkDataPath)->EmptyTable("eTrade");
     Items(1, c.Criterion);
@@ -385,6 +388,8 @@ TEST_F(X101CheckTest, LostCertificateSearchesTheSendLog) {
       std::filesystem::remove(ToFsPath(backup));
     Header({{12, "05"}, {14, c.Number}});
     const std::string text = Run();
+    // Only a single backup is handed to the send for the comparison.
+    EXPECT_EQ(backupFile, c.Expected.empty() ? backup : "") << c.Number;
     if (c.Expected.empty()) {
       EXPECT_EQ(text, "") << c.Number;
     } else {
@@ -582,9 +587,14 @@ TEST_F(X101CheckTest, ItemBlockRules) {
        "[產證類別]為 09/13/14 時稅則號列只須輸入前六位 !",
        1},
       {"09",
-       {{{1, "1"}, {3, "#04595257"}, {4, "GOODS"}, {5, "1 PCS"}, {6, "A"}, {7, "1234"}, {9, "Y/N"}}},
+       {{{1, "1"}, {3, "#04595257"}, {4, "GOODS"}, {5, "1 PCS"}, {6, "A"}, {7, "1234"}, {9, "YN"}}},
        "台巴產證之生產者只能是 Y/N/P。",
        1},
+      // The producer is looked for within the list's text.
+      {"09",
+       {{{1, "1"}, {3, "#04595257"}, {4, "GOODS"}, {5, "1 PCS"}, {6, "A"}, {7, "1234"}, {9, "N/P"}}},
+       "生產者只能是",
+       0},
       {"13",
        {{{1, "1"}, {3, "#04595257"}, {4, "GOODS"}, {5, "1 PCS"}, {6, "A"}, {7, "1234"}, {9, "D"}}},
        "生產者只能是",

@@ -205,6 +205,18 @@ TEST_F(X201CheckTest, LineCountsItemNumbersAndItemCount) {
   }
 }
 
+// Document kinds 5 to 8 are priced in USD only: an empty currency is no
+// exception.
+TEST_F(X201CheckTest, KindsFiveToEightArePricedInUSD) {
+  WriteFile("dtx/X201-06.DTX", "Version:V1.2\r\n");
+  Map(450, "E450");
+  Items(1);
+  for (const auto& [currency, refused] : {std::pair{"", true}, {"USD", false}, {"NTD", true}}) {
+    Header({{70, "6"}, {85, "4"}, {450, currency}});
+    EXPECT_EQ(Has(Run(), "文件類別為 5,6,7,8 幣別單位固定為 USD。"), refused) << currency;
+  }
+}
+
 TEST(X201AgencyTest, ChosenByDocumentKindText) {
   const struct {
     const char* Kind;

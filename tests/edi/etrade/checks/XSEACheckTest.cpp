@@ -103,6 +103,20 @@ TEST_F(XSEACheckTest, InsuredVoyageAndReferenceRules) {
   EXPECT_TRUE(memo.WarningFound);
 }
 
+// The trade sender classifies an id only when it passed its own check.
+TEST_F(XSEACheckTest, AnIdThatFailedItsCheckIsClassifiedOnlyBySingleWindow) {
+  FieldMapRow row = MapRowOf("XSEA", 25, "E25");
+  row.MaxLen = 8;
+  SaveMapRow(row);
+  Header({{5, "9"}, {25, "X123456789"}});
+  for (const bool trade : {true, false}) {
+    tradeSender = trade;
+    const std::string text = Run();
+    EXPECT_NE(text.find("此欄位資料太長"), std::string::npos) << text;
+    EXPECT_EQ(text.find("被保險人識別碼錯誤 !") != std::string::npos, !trade) << text;
+  }
+}
+
 // The two senders word the rule of a person's responsible party each its
 // own way.
 TEST_F(XSEACheckTest, ResponsiblePersonWordingBySender) {

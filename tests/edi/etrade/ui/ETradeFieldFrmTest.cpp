@@ -165,5 +165,19 @@ TEST_F(ETradeFieldFrmTest, ExportImportAndPrint) {
   EXPECT_FALSE(previewTitle.isEmpty());
 }
 
+// An imported row that cannot be saved is named and dropped; the file's
+// other rows are imported.
+TEST_F(ETradeFieldFrmTest, ImportDropsARowWithoutANumber) {
+  TeTradeFieldFrm form;
+  WriteFile("map.TXT", "::Type::XNoMap2A\r\n::XMode::X101\r\nX101   x\r\nX101   9\r\n");
+  InstallOpenDialog([&](const OpenDialogRequest&) { return OpenDialogAnswer{Folder() + "map.TXT", 1}; });
+  Child<QPushButton>(form, "ImportBtn")->click();
+  ASSERT_EQ(ui->Texts().size(), 1u);
+  EXPECT_NE(ui->Texts()[0].find("沒有設定號碼 !"), std::string::npos) << ui->Texts()[0];
+  const auto rows = ReadFieldMapRows("X101");
+  ASSERT_EQ(rows.size(), 1u);
+  EXPECT_EQ(rows[0].VYRNo, 9);
+}
+
 }  // namespace
 }  // namespace vyr::test

@@ -8,6 +8,7 @@
 #include <QLineEdit>
 #include <QPushButton>
 #include <QRadioButton>
+#include <QTest>
 #include <QTimer>
 #include <QToolButton>
 
@@ -17,6 +18,7 @@
 #include "common/SaveDialog.h"
 #include "common/files/PathOptions.h"
 #include "common/ui/QtSaveDialog.h"
+#include "platform/db/Catalogue.h"
 #include "platform/db/Database.h"
 #include "support/TestServices.h"
 
@@ -31,6 +33,13 @@ class ETradeSettingFrmTest : public ProgramTest {
     Global.StartupComplete = true;
     Global.MainWindowReady = true;
     WriteFile("VYR.INI", "[System]\r\neTradeVANID=1\r\n");
+  }
+  // The program's database in a folder of the test.
+  void UseMainDatabase() {
+    DatabaseParams main;
+    main.Folder = Folder() + "db/";
+    std::filesystem::create_directories(FolderPath() / "db");
+    RegisterDatabase("VYR", main);
   }
 };
 
@@ -61,14 +70,12 @@ TEST_F(ETradeSettingFrmTest, OkChecksTheFoldersAndSavesTheSwitches) {
 // the JUVC folder only while the UVC client sends.
 TEST_F(ETradeSettingFrmTest, ThePartnerBoxesAndFoldersFollowTheChoices) {
   WriteFile("VYR.INI", "[System]\r\neTradeVANID=1\r\nDoSeaCargo=No\r\nHVMRMode=1\r\n");
-  DatabaseParams main;
-  main.Folder = Folder() + "db/";
-  std::filesystem::create_directories(FolderPath() / "db");
-  RegisterDatabase("VYR", main);
+  UseMainDatabase();
   TableDef goods;
   goods.Name = "HVGoods";
   goods.Field("Code", FieldKind::String, 8);
   FindDatabase("")->CreateTable(goods);
+  FindDatabase("")->CreateTable(*TableCatalogue().Find("XFTPID"));
   TeTradeSettingFrm form;
   form.show();
   auto* halvar = form.findChild<QCheckBox*>("HVMRPolicyCBox");
@@ -154,6 +161,54 @@ TEST_F(ETradeSettingFrmTest, PurgeWithNothingToDeleteSaysSo) {
   form.findChild<QPushButton*>("DoDeleteBtn")->click();
   ASSERT_EQ(ui->Texts().size(), 1u);
   EXPECT_EQ(ui->Texts()[0], "沒有找到須刪除的檔案。");
+}
+
+// The own client's switch is shown only with the accounts table and the
+// client's files in the program folder, and is on only with the table.
+TEST_F(ETradeSettingFrmTest, TheOwnClientSwitchNeedsTheAccountsAndTheClient) {
+  WriteFile("VYR.INI", "[System]\r\neTradeVANID=1\r\neTradeTVByVYR=Yes\r\n");
+  UseMainDatabase();
+  const std::string programPath = Global.ProgramPath;
+  Global.ProgramPath = Folder() + "program/";
+  std::filesystem::create_directories(FolderPath() / "program");
+  const struct {
+    bool Accounts, ClientFiles, Visible, Checked;
+  } cases[] = {{false, true, false, false}, {true, false, false, true}, {true, true, true, true}};
+  for (const auto& c : cases) {
+    if (c.Accounts && !FindDatabase("")->TableExists("XFTPID"))
+      FindDatabase("")->CreateTable(*TableCatalogue().Find("XFTPID"));
+    for (const char* name : {"program/tymcomm.exe", "program/tsdolsdc.dll"})
+      if (c.ClientFiles)
+        WriteFile(name);
+      else
+        std::filesystem::remove(FolderPath() / name);
+    TeTradeSettingFrm form;
+    form.show();
+    auto* box = form.findChild<QCheckBox*>("ByVYRCBox");
+    EXPECT_EQ(box->isVisible(), c.Visible) << c.Accounts << c.ClientFiles;
+    EXPECT_EQ(box->isChecked(), c.Checked) << c.Accounts << c.ClientFiles;
+    EXPECT_EQ(form.findChild<QPushButton*>("SetUVCIDSBtn")->isVisible(), c.Accounts);
+  }
+  Global.ProgramPath = programPath;
+}
+
+// A folder typed by hand gets its separator on leaving the edit; the
+// maker's name stays as typed.
+TEST_F(ETradeSettingFrmTest, ATypedFolderGetsItsSeparator) {
+  TeTradeSettingFrm form;
+  auto* edit = form.findChild<QLineEdit*>("eTradeDataPathEdit");
+  for (const auto& [typed, shown] : {std::pair{"/data/out", "/data/out/"}, {"Morvek", "Morvek"}}) {
+    edit->clear();
+    QTest::keyClicks(edit, typed);
+    emit edit->editingFinished();
+    EXPECT_EQ(edit->text().toStdString(), shown);
+  }
+  // A readable purge date is shown again in the program's form.
+  auto* date = form.findChild<QLineEdit*>("DeleteStartDateEdit");
+  date->clear();
+  QTest::keyClicks(date, "115/8/1");
+  emit date->editingFinished();
+  EXPECT_EQ(date->text().toStdString(), "115/08/01");
 }
 
 }  // namespace

@@ -98,12 +98,15 @@ TEST_F(HVMRAddFilesFrmTest, ADataFileThatCannotBeSavedKeepsTheFormOpen) {
   EXPECT_NE(form.result(), QDialog::Accepted);
 }
 
-TEST_F(HVMRAddFilesFrmTest, ThePrintButtonAsksForThePolicy) {
+// The form offers OK and Cancel only: the request comes from the change
+// kind alone.
+TEST_F(HVMRAddFilesFrmTest, OnlyOkAndCancelAreOffered) {
   THVMRAddFilesFrm form(work, Folder() + "out/TI123.xml");
-  QTest::mouseClick(form.findChild<QPushButton*>("PrintBtn"), Qt::LeftButton);
-  EXPECT_EQ(form.result(), QDialog::Accepted);
-  EXPECT_EQ(form.RequestKind, 2);
-  EXPECT_TRUE(form.ExtraFiles.empty());
+  QStringList names;
+  for (const QPushButton* button : form.findChildren<QPushButton*>())
+    if (button->text() != "...") names << button->objectName();
+  names.sort();
+  EXPECT_EQ(names, (QStringList{"CancelBtn", "OKBtn"}));
 }
 
 }  // namespace

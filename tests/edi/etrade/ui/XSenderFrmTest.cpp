@@ -23,6 +23,8 @@
 #include "edi/etrade/partners/PartnerWriters.h"
 #include "formats/datafile/WorkTables.h"
 #include "platform/db/Database.h"
+#include "platform/db/Table.h"
+#include "platform/text/render/QtText.h"
 #include "support/ScopedHooks.h"
 #include "support/TestServices.h"
 
@@ -455,6 +457,77 @@ TEST_F(XSenderFrmTest, MirtanItemsRunInTheirDataMode) {
     form.findChild<QAction*>(item)->trigger();
   EXPECT_EQ(modes, (std::vector<int>{1, 2}));
   EXPECT_EQ(Global.KOVADataMode, 0);
+}
+
+// A bad byte in the trade body is shown before the check; stopping there
+// checks nothing. A finished check leaves its lines for the result viewer.
+TEST_F(XSenderFrmTest, TheBodyIsScannedAndTheLinesAreKeptForTheViewer) {
+  Global.IEType = "I";
+  Global.WorkDataPath = Folder() + "work/";
+  std::filesystem::create_directories(FolderPath() / "work");
+  TableDef body;
+  body.Name = "eTrade";
+  body.Field("F1", FieldKind::String, 20);
+  FindDatabase(Global.WorkDataPath)->CreateTable(body);
+  {
+    Table items("eTrade", Global.WorkDataPath);
+    items.Open();
+    items.Append();
+    items.FieldByName("F1").SetAsString(std::string("A\x01Z"));
+    items.Post();
+  }
+  int checks = 0;
+  hooks.Install(&ETradeCheckHooks::CheckKind, [&](const std::string&, CheckMemo& memo, KindParameters&) {
+    ++checks;
+    memo.Field = {"X301", "Name", "E1", 1};
+    memo.AddCheckLine(true, "bad", -1, "v");
+    return false;
+  });
+  Global.LastETradeCheckLines = {"older"};
+  TXSenderFrm form(nullptr, 3, true);
+  form.findChild<QCheckBox*>("A201CBox")->setChecked(true);
+  ui->Answer(mrYes);
+  form.findChild<QPushButton*>("LogicalCheckBtn")->click();
+  EXPECT_EQ(checks, 0);
+  ASSERT_FALSE(ui->Texts().empty());
+  EXPECT_EQ(Global.LastETradeCheckLines, std::vector<std::string>{"older"});
+
+  ui->Answer(mrCancel);
+  form.findChild<QPushButton*>("LogicalCheckBtn")->click();
+  EXPECT_EQ(checks, 1);
+  auto* memo = form.findChild<QPlainTextEdit*>("ErrorMemo");
+  std::string shown;
+  for (const std::string& line : Global.LastETradeCheckLines) shown += QtFromBig5(line).toStdString() + "\n";
+  EXPECT_EQ(shown, memo->toPlainText().toStdString());
+  EXPECT_NE(shown.find("bad"), std::string::npos) << shown;
+  EXPECT_EQ(Global.LastETradeCheckLineNo, 1);
+  EXPECT_EQ(memo->textCursor().position(), 0);
+}
+
+// An insurance proposal the program does not upload goes to its hand-over
+// folder; without that folder nothing is written.
+TEST_F(XSenderFrmTest, AProposalNeedsItsHandOverFolder) {
+  std::filesystem::create_directories(FolderPath() / "out");
+  std::filesystem::create_directories(FolderPath() / "dtx");
+  WriteFile("dtx/SeaCargo.DTX", "<XSEA>\r\n");
+  hooks.Install(&ETradeCheckHooks::CheckKind,
+                [](const std::string&, CheckMemo&, KindParameters&) { return true; });
+  const struct {
+    std::string Folder;
+    std::string Message;
+  } cases[] = {{"", "沒有設定電子要保書匯出資料夾 !"},
+               {Folder() + "missing/", "電子要保書匯出資料夾不存在 !\r\n" + Folder() + "missing/"}};
+  for (const auto& c : cases) {
+    WriteFile("VYR.INI",
+              "[System]\r\neTradeVANID=1\r\nDoSeaCargo=Yes\r\nSeaCargoByVYR=No\r\nXSEADataPath=" + c.Folder +
+                  "\r\neTradeDTXPath=" + Folder() + "dtx/\r\neTradeDataPath=" + Folder() + "out/\r\n");
+    TXSenderFrm form(nullptr, 3, true);
+    form.findChild<QCheckBox*>("SeaCargoCBox")->setChecked(true);
+    form.findChild<QPushButton*>("SenderBtn")->click();
+    ASSERT_FALSE(ui->Texts().empty()) << c.Folder;
+    EXPECT_EQ(ui->Texts().back(), c.Message);
+    EXPECT_TRUE(std::filesystem::is_empty(FolderPath() / "out"));
+  }
 }
 
 }  // namespace

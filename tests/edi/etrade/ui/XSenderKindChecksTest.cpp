@@ -12,6 +12,7 @@
 #include "common/Global.h"
 #include "common/datafile/HeaderFields.h"
 #include "common/system/SettingsFiles.h"
+#include "edi/etrade/CheckMemo.h"
 #include "edi/etrade/FieldMap.h"
 #include "edi/etrade/FieldMapRows.h"
 #include "edi/etrade/checks/TradeKindChecks.h"
@@ -19,6 +20,7 @@
 #include "formats/datafile/WorkTables.h"
 #include "platform/db/Catalogue.h"
 #include "platform/db/Database.h"
+#include "platform/db/Query.h"
 #include "platform/db/Table.h"
 #include "platform/system/FileSystem.h"
 #include "platform/text/TextCodec.h"
@@ -165,6 +167,30 @@ TEST_F(XSenderKindChecksTest, AMessageNumberDateIsNotTestedAfterASendByTheProgra
   EXPECT_EQ(memoText().find(wrongDate), std::string::npos);
   form.findChild<QPushButton*>("SenderBtn")->click();
   EXPECT_NE(memoText().find(wrongDate), std::string::npos);
+}
+
+// The re-issue of a lost certificate whose first application left exactly
+// one message in the backup folder hands that file to the send, which
+// compares the new message with it.
+TEST_F(XSenderKindChecksTest, ALostCertificateHandsItsFirstMessageToTheSend) {
+  for (const int key : {12, 14}) SaveMapRow(MapRowOf("X101", key, "E" + std::to_string(key), "A"));
+  ASSERT_TRUE(WriteEntryFieldIn(Global.WorkDataPath, 12, "05"));
+  ASSERT_TRUE(WriteEntryFieldIn(Global.WorkDataPath, 14, "TW123"));
+  Query insert;
+  insert.SetSQL("Insert Into X000Base (MsgID, Description) Values (:M, :D)");
+  insert.ParamByName("M").SetAsString("04595257002612130001");
+  insert.ParamByName("D").SetAsString("TW123");
+  insert.ExecSQL();
+  std::filesystem::create_directories(FolderPath() / "out/Backup");
+  WriteFile("out/Backup/X101-X.A401_01_26121314300001.xml", "<X101/>");
+  CheckMemo memo;
+  KindParameters kind;
+  CheckTradeKind("A401", memo, kind);
+  EXPECT_EQ(kind.X101BackupFile, Folder() + "out/Backup/X101-X.A401_01_26121314300001.xml");
+  // A second backup of the same message leaves nothing to compare with.
+  WriteFile("out/Backup/X101-X.A401_01_26121314310001.xml", "<X101/>");
+  CheckTradeKind("A401", memo, kind);
+  EXPECT_EQ(kind.X101BackupFile, "");
 }
 
 }  // namespace

@@ -328,7 +328,7 @@ TEST_P(DXSenderFrmTest, PartnerAccountBoxFollowsTheDorvelProposal) {
 TEST_P(DXSenderFrmTest, PartnerFindingsLeadToTheirEntry) {
   ASSERT_TRUE(WriteSystemINI("System", "eTradeDefaultXMode", "3"));
   ASSERT_TRUE(WriteSystemINI("System", "DoSVTPolicy", "Yes"));
-  SetHeader(15701, "00000000000000000001");
+  SetHeader(15701, "045952570026121300011");
   TDXSenderFrm form(nullptr, 3, true);
   Child<QRadioButton>(form, "SVTPolicyRBtn")->setChecked(true);
   Child<QPushButton>(form, "LogicalCheckBtn")->click();
@@ -336,8 +336,8 @@ TEST_P(DXSenderFrmTest, PartnerFindingsLeadToTheirEntry) {
   const auto finding = std::find(lines.begin(), lines.end(), "    [錯誤] (表頭尾 E15701) 訊息編號"_b5);
   ASSERT_NE(finding, lines.end()) << Memo(form);
   ASSERT_LT(finding + 2, lines.end());
-  EXPECT_EQ(finding[1], "           資料：00000000000000000001"_b5);
-  EXPECT_EQ(finding[2], "           訊息編號內的統一編號必須輸入 !"_b5);
+  EXPECT_EQ(finding[1], "           資料：045952570026121300011"_b5);
+  EXPECT_EQ(finding[2], "           資料長度超過 20 Bytes !"_b5);
   EXPECT_EQ(std::count_if(lines.begin(), lines.end(),
                           [](const std::string& line) { return line.find("(XSVT;") != std::string::npos; }),
             0)
