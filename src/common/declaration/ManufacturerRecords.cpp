@@ -75,9 +75,10 @@ int FindCaption(ListKind kind, const std::string& line, std::size_t& captionLeng
   return -1;
 }
 
+// The value takes the item's place padded to its length; a longer value is
+// kept whole and pushes what follows it in the record to the right.
 void PutItem(std::string& record, const ManufacturerItem& item, const std::string& value) {
-  const std::string fitted = PadRightSpaces(Big5SafeHead(value, item.DataLen), item.DataLen);
-  record.replace(item.StartPos - 1, item.DataLen, fitted);
+  record.replace(item.StartPos - 1, item.DataLen, PadRightSpaces(value, item.DataLen));
 }
 
 void CaptionsToRecords(ListKind kind, const ManufacturerFieldMap& map, std::vector<std::string>& lines) {

@@ -56,6 +56,8 @@ std::string ReadVanPassword(const std::string& van, const std::string& loginId) 
   return ReadSecretValue(kPasswordSection, PasswordKey(van, loginId));
 }
 
+std::string UvcDefaultHost() { return ReadSystemINI("System", "eTradeUVCHost", kUvcDefaultHost); }
+
 void ImportUvcIni(DataSet& vanAccountTable, const std::string& folder) {
   try {
     std::string password;
@@ -87,7 +89,7 @@ void ImportUvcIni(DataSet& vanAccountTable, const std::string& folder) {
       vanAccountTable.FieldByName("RecvID").SetAsString(kDefaultRecvId);
     if (vanAccountTable.FieldByName("Host").AsString().empty())
       // The same server host a new account of this VAN is proposed.
-      vanAccountTable.FieldByName("Host").SetAsString(ReadSystemINI("System", "eTradeUVCHost"));
+      vanAccountTable.FieldByName("Host").SetAsString(UvcDefaultHost());
     if (vanAccountTable.FieldByName("Port").AsInteger() == 0)
       vanAccountTable.FieldByName("Port").SetAsInteger(kDefaultPort);
     if (hasPassword) {

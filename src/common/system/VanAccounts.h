@@ -19,6 +19,11 @@ inline constexpr const char* kUvcVanCode = "2";
 // raises.
 void ImportUvcIni(DataSet& vanAccountTable, const std::string& folder);
 
+// The server host of that VAN when an account names none: the setting
+// eTradeUVCHost of section System, else kUvcDefaultHost.
+inline constexpr const char* kUvcDefaultHost = "ice.universalec.com";
+std::string UvcDefaultHost();
+
 // The password of a VAN account, kept in section VANPassword of the
 // owner-only secret store under "<VAN>:<login id>"; one an older program left
 // in VYR.INI moves there when first read. Writing is skipped (false) while

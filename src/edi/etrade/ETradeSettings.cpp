@@ -17,6 +17,7 @@
 #include "common/forms/DataSetHelpers.h"
 #include "common/messages/XNoMapFields.h"
 #include "common/system/SettingsFiles.h"
+#include "common/system/VanAccounts.h"
 #include "platform/db/Database.h"
 #include "platform/db/DbError.h"
 #include "platform/db/Query.h"
@@ -194,7 +195,7 @@ VanAccountDefaults NewVanAccountDefaults(const std::string& van) {
     defaults.Host = ReadSystemINI(kSection, "eTradeTVHost");
     defaults.Port = "6600";
   } else if (van == "2") {
-    defaults.Host = ReadSystemINI(kSection, "eTradeUVCHost");
+    defaults.Host = UvcDefaultHost();
     defaults.Port = "443";
   } else if (van == "4") {
     defaults.Host = Global.MorvekFTPIP;

@@ -73,7 +73,11 @@ FolderChangeResult ChangeTableFolders(const FolderChangeTable& table, const Fold
       for (rows.First(); !rows.Eof(); rows.Next()) {
         StoredRow row{rows.Fields(0).AsString(), rows.Fields(1).AsString(), {}, {}};
         if (options.ChangePath && !StoredFolderUnder(row.Folder, oldFolder)) continue;
-        row.NewFolder = InCase(newFolder + row.Folder.substr(oldFolder.size()), pathCase, options.PathUpper);
+        // The new folder takes the chosen case whenever case is changed; the
+        // part below it only when folders are put in that case too.
+        row.NewFolder = InCase(
+            InCase(newFolder, options.ChangeCase, options.PathUpper) + row.Folder.substr(oldFolder.size()),
+            pathCase, options.PathUpper);
         row.NewName = InCase(row.Name, nameCase, options.NameUpper);
         if (row.NewFolder == row.Folder && row.NewName == row.Name) continue;
         // The engine would cut a longer text to the column: a folder that no

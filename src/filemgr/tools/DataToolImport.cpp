@@ -16,6 +16,7 @@
 #include "platform/db/DbError.h"
 #include "platform/db/Query.h"
 #include "platform/db/Table.h"
+#include "platform/interaction/BusyCursor.h"
 #include "platform/system/Clock.h"
 #include "platform/text/TextCodec.h"
 #include "platform/text/Trim.h"
@@ -120,15 +121,18 @@ bool DataToolImport::ImportHeader(const std::string& file, bool enabled) {
     target.Open();
     source.SetOpenMode(OpenMode::ReadOnly);
     source.Open();
+    bool imported = true;
     if (DefineOnly) {
-      if (!DbTableExists("DataTool"))
+      // Without the mapping nothing is taken, and the source stays open.
+      imported = DbTableExists("DataTool");
+      if (!imported)
         ShowMessageBox("找不到資料庫 DataTool !"_b5, mtWarning, mbOK);
       else
         ImportMappedEntries(source, target, protectedNos);
     } else {
       ImportFilledEntries(source, target, protectedNos);
     }
-    if (SetOKDate) CloseSourceRows(file);
+    if (SetOKDate && imported) CloseSourceRows(file);
   } catch (const DbError&) {
     // What was posted stays; the import of this part ends here.
   }
@@ -148,6 +152,7 @@ int DataToolImport::ImportBodyTable(const std::string& file, const std::string& 
   if (!ReadIntoSource(Trim(file), false)) return -1;
   const std::string itemColumn = Global.Roles.BodyField(table == "Packing" ? "PK00" : "IV00");
   int added = 0;
+  const BusyCursor busy;
   try {
     Table target(table, target_);
     Table source(table, Global.WorkSourcePath);

@@ -15,6 +15,7 @@
 #include "platform/db/DbError.h"
 #include "platform/db/Query.h"
 #include "platform/db/Table.h"
+#include "platform/interaction/ProgressWindowScope.h"
 #include "platform/interaction/UiPort.h"
 #include "platform/system/Clock.h"
 #include "platform/system/FileSystem.h"
@@ -193,9 +194,7 @@ bool MergeDataFiles(const MergeRequest& request) {
   if (MakeWorkTables(folder, false, false)) {
     // The steps show in the progress window, which closes with the build
     // whatever ends it: left up, it would hold the program behind it.
-    struct CloseProgress {
-      ~CloseProgress() { CurrentUiPort().ProgressDone(); }
-    } closeProgress;
+    const ProgressWindowScope closeProgress;
     BuildMerge(request, folder, copyFrom);
     Global.SaveOriginTag = "MergeFile.OKSBtnClick";
     Global.DataFileReadOnly = false;
@@ -237,7 +236,7 @@ std::vector<MergeSet> LoadMergeSets() {
   return sets;
 }
 
-bool SaveMergeSet(const MergeSet& set) {
+bool SaveMergeSet(const MergeSet& set, std::string* error) {
   try {
     Table rows("MergeDBD", MainDatabaseName());
     rows.Open();
@@ -256,7 +255,8 @@ bool SaveMergeSet(const MergeSet& set) {
     rows.FieldByName("Pakg").SetAsString(yes(set.Pakg));
     rows.Post();
     return true;
-  } catch (const DbError&) {
+  } catch (const DbError& failure) {
+    if (error) *error = failure.what();
     return false;
   }
 }

@@ -47,8 +47,8 @@ struct MergeSet {
 // The sets in code order; none when the table is missing.
 std::vector<MergeSet> LoadMergeSets();
 // Adds the set or replaces the one of the same code; false on a database
-// error (nothing changed).
-bool SaveMergeSet(const MergeSet& set);
+// error (nothing changed), whose text goes to error when given.
+bool SaveMergeSet(const MergeSet& set, std::string* error = nullptr);
 bool DeleteMergeSet(const std::string& code);
 
 // The merge a set asks for: marks only when the header is merged too.

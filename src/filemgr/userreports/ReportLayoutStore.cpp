@@ -369,10 +369,9 @@ void WriteLineRow(DataSet& items, const ReportLayoutDocument& document, const Re
   items.Post();
 }
 
-void WriteReportRow(DataSet& row, const ReportLayoutDocument& document) {
-  const ReportLayout& layout = document.Layout;
+// The page parameters and the settings text into the report row being edited.
+void WritePageSettings(DataSet& row, const ReportLayoutDocument& document) {
   const ReportPageParams& params = document.Params;
-  row.Edit();
   row.FieldByName("PaperSize").SetAsString(params.PaperSize);
   row.FieldByName("PageOrientation").SetAsBoolean(params.Portrait);
   for (const std::string& column : ReportPageNumberColumns())
@@ -380,6 +379,12 @@ void WriteReportRow(DataSet& row, const ReportLayoutDocument& document) {
   for (const std::string& column : ReportPageFlagColumns())
     row.FieldByName(column).SetAsBoolean(params.Flag(column));
   row.FieldByName("SQL").SetAsString(document.Settings);
+}
+
+void WriteReportRow(DataSet& row, const ReportLayoutDocument& document) {
+  const ReportLayout& layout = document.Layout;
+  row.Edit();
+  WritePageSettings(row, document);
   for (std::size_t i = 0; i < layout.Labels.size(); ++i) {
     const ReportLayoutLabel& label = layout.Labels[i];
     if (!layout.LabelPresent[i] || label.Source != LabelSource::ReportRow) continue;
@@ -541,6 +546,14 @@ void SaveReportLayout(ReportLayoutDocument& document, bool settingsItems) {
   WriteLabelRows(*items, document);
   WriteLineRows(*items, document);
   document.Layout.Modified = false;
+}
+
+void SaveReportPageSettings(const ReportLayoutDocument& document) {
+  std::unique_ptr<Query> row = OpenReportRows("FileRepM", document.ReportName, true);
+  if (row->IsEmpty()) return;
+  row->Edit();
+  WritePageSettings(*row, document);
+  row->Post();
 }
 
 void WriteLayoutLine(const ReportLayoutDocument& document, const ReportLayoutLine& line) {

@@ -58,6 +58,9 @@ void SaveReportLayout(ReportLayoutDocument& document, bool settingsItems = true)
 
 // A drawn line added to or deleted from the layout reaches FileRepX at once,
 // before any save.
+// Writes the page parameters and the settings text alone into the report's
+// FileRepM row; its labels and lines are left as stored.
+void SaveReportPageSettings(const ReportLayoutDocument& document);
 void WriteLayoutLine(const ReportLayoutDocument& document, const ReportLayoutLine& line);
 void DeleteLayoutLines(const std::string& reportName, const std::vector<int>& seqs);
 

@@ -46,15 +46,18 @@ TEST_F(ManufacturerRecordsTest, NX101RecordsPerManufacturer) {
   EXPECT_EQ(Item(lines[1], 1031, 3), "160");
 }
 
-TEST_F(ManufacturerRecordsTest, LongValueIsCutOnACharacterBoundary) {
-  // The fax item is 20 bytes; a 21-byte value of Chinese characters after one
-  // letter must not split a character nor push the e-mail item.
-  std::vector<std::string> lines = Big5Lines({"傳真號碼1：A一二三四五六七八九十", "電子郵箱1：a@b.tw"});
+TEST_F(ManufacturerRecordsTest, LongValueIsKeptWholeAndPushesTheFollowingItems) {
+  // The fax item is 20 bytes; a 21-byte value is kept whole, so the e-mail
+  // item written before it and the rest of the record move one byte right.
+  std::vector<std::string> lines =
+      Big5Lines({"電子郵箱1：a@b.tw", "傳真號碼1：A一二三四五六七八九十", "英文名稱1：ALPHA"});
   NX101ManufacturerCaptionsToRecords(lines);
   ASSERT_EQ(lines.size(), 1u);
-  EXPECT_EQ(lines[0].size(), 1033u);
-  EXPECT_EQ(Item(lines[0], 957, 20), "A一二三四五六七八九 ");
-  EXPECT_EQ(Item(lines[0], 978, 6), "a@b.tw");
+  EXPECT_EQ(lines[0].size(), 1034u);
+  EXPECT_EQ(Item(lines[0], 957, 21), "A一二三四五六七八九十");
+  EXPECT_EQ(Item(lines[0], 978, 1), " ");
+  EXPECT_EQ(Item(lines[0], 979, 6), "a@b.tw");
+  EXPECT_EQ(Item(lines[0], 1, 5), "ALPHA");
 }
 
 TEST_F(ManufacturerRecordsTest, LongLinesLeaveX101ListAlone) {

@@ -49,6 +49,8 @@ TEST_P(VanAccountsTest, ImportsTheClientLoginAndKeepsThePasswordOutOfTheTable) {
   EXPECT_EQ(accounts.FieldByName("SendID").AsString(), "S1");
   EXPECT_EQ(accounts.FieldByName("RecvID").AsString(), "UVCBGETWTPE00001");
   EXPECT_EQ(accounts.FieldByName("Port").AsInteger(), 443);
+  // No host in the file and none set: the VAN's own server.
+  EXPECT_EQ(accounts.FieldByName("Host").AsString(), kUvcDefaultHost);
   EXPECT_EQ(accounts.FieldByName("VAN").AsString(), "2");
   EXPECT_EQ(accounts.FieldByName("XMode").AsString(), "All");
   EXPECT_EQ(accounts.FieldByName("CName").AsString(), "Own Co");
@@ -61,6 +63,7 @@ TEST_P(VanAccountsTest, ImportsTheClientLoginAndKeepsThePasswordOutOfTheTable) {
   accounts.Append();
   ImportUvcIni(accounts, Folder() + "none/");
   EXPECT_EQ(accounts.FieldByName("Port").AsInteger(), 443);
+  EXPECT_EQ(accounts.FieldByName("Host").AsString(), kUvcDefaultHost);
   EXPECT_EQ(accounts.FieldByName("VAN").AsString(), "2");
   accounts.Cancel();
 }

@@ -9,6 +9,9 @@
 #include <QPushButton>
 #include <QTest>
 
+#include "common/Global.h"
+#include "common/OpenDialog.h"
+#include "common/datafile/DataFilePaths.h"
 #include "filemgr/tools/DataToolImport.h"
 #include "filemgr/tools/FileToolsFixture.h"
 #include "filemgr/tools/ui/DataToolFrm.h"
@@ -94,6 +97,39 @@ TEST_F(DataToolImportTest, DefinedEntriesOfTheUsersTypeOnlyAndAnEmptySourceEmpti
   EXPECT_EQ(rows.FieldByName("OKDate").AsDateTime(), 40000);
   rows.Next();
   EXPECT_EQ(rows.FieldByName("OKDate").AsDateTime(), Today());
+  rows.Close();
+
+  // Without the mapping table nothing is taken and the source stays open.
+  Query change(MainDatabaseName());
+  change.SetSQL("Update `FileMgr` Set `OKDate` = Null Where `FileName` = 'Source'");
+  change.ExecSQL();
+  change.SetSQL("Drop Table `DataTool`");
+  change.ExecSQL();
+  ASSERT_TRUE(import.ImportHeader(source, true));
+  EXPECT_EQ(ui->Messages().back().Text, "找不到資料庫 DataTool !");
+  rows.SetSQL("Select `OKDate` From `FileMgr` Where `FileName` = 'Source'");
+  rows.Open();
+  EXPECT_TRUE(rows.FieldByName("OKDate").IsNull());
+}
+
+TEST_F(DataToolImportTest, AddingBodyFilesStartsWhereTheFilesNamedLastAre) {
+  TDataToolFrm window;
+  std::vector<std::string> starts;
+  InstallOpenDialog([&starts](const OpenDialogRequest& request) {
+    starts.push_back(request.InitialFolder);
+    return OpenDialogAnswer();
+  });
+  const std::string other = Folder() + "other/X.DBD";
+  window.EntryEdit->setText(QString::fromStdString(source));
+  window.OthersMemo->setPlainText(QString::fromStdString(other + "\n"));
+  window.AddOneSBtnClick();
+  window.OthersMemo->clear();
+  window.AddOneSBtnClick();
+  window.EntryEdit->clear();
+  window.AddOneSBtnClick();
+  InstallOpenDialog(nullptr);
+  EXPECT_EQ(starts,
+            (std::vector<std::string>{FolderOfPath(other), FolderOfPath(source), Global.OpenDataFolder}));
 }
 
 TEST_F(DataToolImportTest, AnUnreadableSourceStopsBeforeClearingAndNothingIsSaved) {

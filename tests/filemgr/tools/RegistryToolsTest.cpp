@@ -136,6 +136,20 @@ TEST_F(RegistryToolsTest, CaseChangesAndAFailingTableLeavesItAsItWas) {
   EXPECT_EQ(Rows()[0], Big5LowerCase(Folder()) + "mixed/NAME");
 }
 
+TEST_F(RegistryToolsTest, TheNewFolderTakesTheChosenCaseAlsoWhenFoldersKeepTheirs) {
+  const std::string lower = Big5LowerCase(Folder());
+  Row(lower + "old/", "Name");
+  Row(lower + "old/Sub/", "Deep");
+  FolderChangeOptions options;
+  options.OldFolder = lower + "old/";
+  options.NewFolder = lower + "new/";
+  options.ChangeCase = true;
+  options.PathUpper = true;
+  ASSERT_FALSE(ChangeTableFolders({{}, "FileMgr", "FilePath", "FileName"}, options).Failed);
+  EXPECT_EQ(Rows(), (std::vector<std::string>{Big5UpperCase(Folder()) + "NEW/Name",
+                                              Big5UpperCase(Folder()) + "NEW/Sub/Deep"}));
+}
+
 TEST_F(RegistryToolsTest, PerYearQueryFilesAreEveryYearTableAlone) {
   for (const char* table : {"FileBak", "FileBak_2024", "FileBak_2025"}) MakeQueryTable(table);
   EXPECT_EQ(QueryFileTables(), (std::vector<std::string>{"FileBak"}));

@@ -191,11 +191,15 @@ void TDataToolFrm::DataSBtnClick(QLineEdit* edit) {
 void TDataToolFrm::AddOneSBtnClick() {
   OpenDialogRequest request;
   request.Filter = LocalizeWording("VYR 資料檔 (*.DBD)|*.DBD"_b5);
-  request.InitialFolder = Global.OpenDataFolder;
+  // The dialog starts where the files named last are.
+  const QStringList lines = OthersMemo->toPlainText().split('\n');
+  const QStringList named = OthersMemo->toPlainText().split('\n', Qt::SkipEmptyParts);
+  request.InitialFolder = named.isEmpty() ? std::string() : FolderOfPath(Big5FromQt(named.back().trimmed()));
+  if (request.InitialFolder.empty()) request.InitialFolder = FolderOfPath(PathEditText(EntryEdit));
+  if (request.InitialFolder.empty()) request.InitialFolder = Global.OpenDataFolder;
   request.FileMustExist = true;
   request.MultiSelect = true;
   const OpenDialogAnswer answer = ShowOpenDialog(request);
-  const QStringList lines = OthersMemo->toPlainText().split('\n');
   for (const std::string& file : answer.Paths) {
     if (lines.contains(QtFromBig5(file)) &&
         ShowMessageBox(file + "\r\n" + "選取的檔案已在清單中，還要再加入一次嗎 ?"_b5, mtConfirmation,

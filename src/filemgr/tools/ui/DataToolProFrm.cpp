@@ -10,14 +10,22 @@
 #include <QTableWidget>
 #include <QVBoxLayout>
 
+#include <QSignalBlocker>
+
+#include <cstdint>
 #include <optional>
+#include <utility>
 
 #include "common/Global.h"
 #include "common/MessageBox.h"
 #include "common/OpenDialog.h"
 #include "common/datafile/DataFilePaths.h"
 #include "common/files/FileHelpers.h"
+#include "common/forms/ui/GridRowNavigator.h"
+#include "common/forms/ui/NavigatorBar.h"
+#include "common/forms/ui/PickListDelegate.h"
 #include "common/forms/ui/WordingCaption.h"
+#include "common/text/NumberTexts.h"
 #include "common/text/Wording.h"
 #include "filemgr/tools/CrossFormCopy.h"
 #include "filemgr/tools/ui/ChangeFilePathFrm.h"
@@ -41,17 +49,24 @@ std::string MappingCellText(const QTableWidget* grid, int row, int column) {
 }
 
 // The row as typed, when its type is a known letter and both numbers are
-// numbers.
-std::optional<MappingEntry> TypedRow(const QTableWidget* grid, int row) {
+// numbers; otherwise none, with what is wrong in problem.
+std::optional<MappingEntry> TypedRow(const QTableWidget* grid, int row, std::string* problem = nullptr) {
   const std::string type = Big5UpperCase(MappingCellText(grid, row, kTypeColumn));
-  if (type.size() != 1 || std::string("EIPSXT").find(type) == std::string::npos) return std::nullopt;
-  bool srcOk = false, objOk = false;
-  const qlonglong src =
-      grid->item(row, kSrcNoColumn) ? grid->item(row, kSrcNoColumn)->text().toLongLong(&srcOk) : 0;
-  const qlonglong obj =
-      grid->item(row, kObjNoColumn) ? grid->item(row, kObjNoColumn)->text().toLongLong(&objOk) : 0;
-  if (!srcOk || !objOk) return std::nullopt;
-  return MappingEntry{type, src, obj};
+  const auto refuse = [problem](const std::string& text) {
+    if (problem) *problem = text;
+    return std::nullopt;
+  };
+  if (type.empty()) return refuse("Field 'Type' must have a value.");
+  if (type.size() != 1 || std::string("EIPSXT").find(type) == std::string::npos)
+    return refuse("'" + type + "' is not a valid value for field 'Type'.");
+  std::int64_t numbers[2] = {0, 0};
+  const std::pair<int, const char*> columns[] = {{kSrcNoColumn, "SrcNo"}, {kObjNoColumn, "ObjNo"}};
+  for (int i = 0; i < 2; ++i) {
+    const std::string text = MappingCellText(grid, row, columns[i].first);
+    if (text.empty()) return refuse(std::string("Field '") + columns[i].second + "' must have a value.");
+    if (!TryTextToInt(text, numbers[i])) return refuse("'" + text + "' is not a valid integer value.");
+  }
+  return MappingEntry{type, numbers[0], numbers[1]};
 }
 
 // The row as stored, kept on the type cell; none for a row not posted yet.
@@ -121,17 +136,29 @@ TDataToolProFrm::TDataToolProFrm(QWidget* owner) : QDialog(owner) {
       {Caption("表頭尾"), Caption("來源欄位"), Caption("來源欄位名稱"), Caption("目的欄位")});
   DataToolDBGrid->horizontalHeader()->setSectionResizeMode(kSrcNameColumn, QHeaderView::Stretch);
   DataToolDBGrid->setSelectionBehavior(QAbstractItemView::SelectRows);
+  // The type column offers the header's and the bodies' letters.
+  DataToolDBGrid->setItemDelegateForColumn(kTypeColumn, new PickListDelegate(
+                                                            [] {
+                                                              return QStringList{"E", "I", "P", "S"};
+                                                            },
+                                                            QStringLiteral("TypePickList"), DataToolDBGrid));
   layout->addWidget(DataToolDBGrid, 1);
   auto* navigator = new QHBoxLayout;
-  InsertSBtn = CaptionButton(this, "InsertSBtn", "增加", false);
-  DeleteRowSBtn = CaptionButton(this, "DeleteRowSBtn", "刪除", false);
+  // A changed row reaches the table when it is posted: by the post button, a
+  // move to another row, or closing the window; cancel puts it back.
+  DataToolDBNavigator = new GridRowNavigator(
+      this, "DataToolDBNavigator", DataToolDBGrid, [this] { InsertRowClick(); },
+      [this] { DeleteRowClick(); });
+  DataToolDBNavigator->SetBeforePost([this](int row) { return PostRow(row); });
+  GiveShortNavigatorHints(DataToolDBNavigator);
+  navigator->addWidget(DataToolDBNavigator);
   RefreshSBtn = CaptionButton(this, "RefreshSBtn", "重讀", false);
+  RefreshSBtn->setToolTip(Caption("重讀"));
   ReadSrcSBtn = CaptionButton(this, "ReadSrcSBtn", "讀取來源主表單", false);
   ReadSrcSBtn->setToolTip(Caption("讀取來源主表單資料"));
   ReadEntryNoBtn = CaptionButton(this, "ReadEntryNoBtn", "讀入表頭尾", false);
   ReadEntryNoBtn->setToolTip(Caption("讀入來源主表單檔的項次總表(表頭尾)"));
-  for (QPushButton* button : {InsertSBtn, DeleteRowSBtn, RefreshSBtn, ReadSrcSBtn, ReadEntryNoBtn})
-    navigator->addWidget(button);
+  for (QPushButton* button : {RefreshSBtn, ReadSrcSBtn, ReadEntryNoBtn}) navigator->addWidget(button);
   navigator->addStretch();
   OKBtn = CaptionButton(this, "OKBtn", "確 定 (&O)", false);
   CancelBtn = CaptionButton(this, "CancelBtn", "取 消 (&X)", false);
@@ -148,9 +175,9 @@ TDataToolProFrm::TDataToolProFrm(QWidget* owner) : QDialog(owner) {
   connect(ObjDirEdit, &QLineEdit::editingFinished, this, [this] { ObjDirEditExit(); });
   connect(ReadSrcSBtn, &QPushButton::clicked, this, [this] { ReadSrcSBtnClick(); });
   connect(ReadEntryNoBtn, &QPushButton::clicked, this, [this] { ReadEntryNoBtnClick(); });
-  connect(InsertSBtn, &QPushButton::clicked, this, [this] { InsertRowClick(); });
-  connect(DeleteRowSBtn, &QPushButton::clicked, this, [this] { DeleteRowClick(); });
-  connect(RefreshSBtn, &QPushButton::clicked, this, [this] { ReloadMapping(); });
+  connect(RefreshSBtn, &QPushButton::clicked, this, [this] {
+    if (DataToolDBNavigator->Post()) ReloadMapping();
+  });
   connect(OKBtn, &QPushButton::clicked, this, [this] { OKBtnClick(); });
   connect(CancelBtn, &QPushButton::clicked, this, [this] { reject(); });
   connect(DataToolDBGrid, &QTableWidget::cellChanged, this,
@@ -166,8 +193,16 @@ TDataToolProFrm::~TDataToolProFrm() {
   ClearWorkFolder(Global.WorkSourcePath);
 }
 
+void TDataToolProFrm::done(int result) {
+  // Closing posts a pending edit; a refused one keeps the window open.
+  if (!DataToolDBNavigator->Post()) return;
+  QDialog::done(result);
+}
+
 void TDataToolProFrm::ReloadMapping() {
   filling_ = true;
+  // Filled quietly; the navigator then takes the first row as it stands.
+  QSignalBlocker quiet(DataToolDBGrid);
   DataToolDBGrid->setRowCount(0);
   if (tableReady_) {
     for (const MappingEntry& entry : LoadMapping(Global.IEType)) {
@@ -184,6 +219,9 @@ void TDataToolProFrm::ReloadMapping() {
     }
   }
   filling_ = false;
+  DataToolDBGrid->setCurrentCell(-1, -1);
+  quiet.unblock();
+  if (DataToolDBGrid->rowCount() > 0) DataToolDBGrid->setCurrentCell(0, kTypeColumn);
 }
 
 void TDataToolProFrm::ShowRowName(int row) {
@@ -194,28 +232,35 @@ void TDataToolProFrm::ShowRowName(int row) {
 }
 
 void TDataToolProFrm::CellChanged(int row, int column) {
+  // The source name follows the typed type and source number at once.
   if (filling_ || column == kSrcNameColumn || !tableReady_) return;
-  const std::optional<MappingEntry> typed = TypedRow(DataToolDBGrid, row);
-  if (!typed) return;  // posted once the type and both numbers are filled in
-  const std::optional<MappingEntry> stored = StoredRow(DataToolDBGrid, row);
   filling_ = true;
-  if (PostMappingRow(Global.IEType, stored, *typed)) {
-    DataToolDBGrid->item(row, kTypeColumn)->setText(QtFromBig5(typed->Type));
-    KeepStoredRow(DataToolDBGrid, row, *typed);
-    ShowRowName(row);
-  } else if (stored) {
-    // The refused edit goes back to the row as stored.
-    DataToolDBGrid->item(row, kTypeColumn)->setText(QtFromBig5(stored->Type));
-    DataToolDBGrid->item(row, kSrcNoColumn)->setText(QString::number(stored->SrcNo));
-    DataToolDBGrid->item(row, kObjNoColumn)->setText(QString::number(stored->ObjNo));
-  }
+  ShowRowName(row);
   filling_ = false;
+}
+
+RowPost TDataToolProFrm::PostRow(int row) {
+  if (!tableReady_) return RowPost::Refuse;
+  std::string problem;
+  const std::optional<MappingEntry> typed = TypedRow(DataToolDBGrid, row, &problem);
+  if (!typed) {
+    ShowMessageBox(problem, mtError, mbOK);
+    return RowPost::Refuse;
+  }
+  // A repeated row is refused with the duplicate-key message and stays in edit.
+  if (!PostMappingRow(Global.IEType, StoredRow(DataToolDBGrid, row), *typed)) return RowPost::Refuse;
+  filling_ = true;
+  DataToolDBGrid->item(row, kTypeColumn)->setText(QtFromBig5(typed->Type));
+  KeepStoredRow(DataToolDBGrid, row, *typed);
+  ShowRowName(row);
+  filling_ = false;
+  return RowPost::Store;
 }
 
 void TDataToolProFrm::InsertRowClick() {
   filling_ = true;
-  const int row = DataToolDBGrid->rowCount();
-  DataToolDBGrid->insertRow(row);
+  InsertGridRow(DataToolDBGrid);
+  const int row = DataToolDBGrid->currentRow();
   for (int column = 0; column < 4; ++column) DataToolDBGrid->setItem(row, column, new QTableWidgetItem);
   DataToolDBGrid->item(row, kSrcNameColumn)->setFlags(Qt::ItemIsEnabled | Qt::ItemIsSelectable);
   filling_ = false;
@@ -225,6 +270,11 @@ void TDataToolProFrm::InsertRowClick() {
 void TDataToolProFrm::DeleteRowClick() {
   const int row = DataToolDBGrid->currentRow();
   if (row < 0) return;
+  // A row not posted yet is dropped without a question.
+  if (DataToolDBNavigator->Inserting()) {
+    DataToolDBNavigator->Cancel();
+    return;
+  }
   if (ShowMessageBox("確定要刪除這筆資料嗎 ?"_b5, mtConfirmation, mbYes | mbNo) != mrYes) return;
   if (const std::optional<MappingEntry> stored = StoredRow(DataToolDBGrid, row))
     DeleteMappingRow(Global.IEType, *stored);

@@ -14,6 +14,9 @@ class QTableWidget;
 
 namespace vyr {
 
+class GridRowNavigator;
+enum class RowPost;
+
 class TDataToolProFrm : public QDialog {
   Q_OBJECT
 
@@ -35,17 +38,21 @@ class TDataToolProFrm : public QDialog {
   void DeleteRowClick();
   // The grid filled again from the table.
   void ReloadMapping();
+  void done(int result) override;
 
   QLineEdit *SrcTableEdit = nullptr, *ObjTableEdit = nullptr, *ObjDirEdit = nullptr;
   QPushButton *SelectSrcTableSBtn = nullptr, *SelectObjDirSBtn = nullptr;
   QListWidget* DBDDataLBox = nullptr;
   QPushButton *AddSBtn = nullptr, *DeleteSBtn = nullptr;
   QTableWidget* DataToolDBGrid = nullptr;
-  QPushButton *InsertSBtn = nullptr, *DeleteRowSBtn = nullptr, *RefreshSBtn = nullptr;
+  GridRowNavigator* DataToolDBNavigator = nullptr;
+  QPushButton* RefreshSBtn = nullptr;
   QPushButton *ReadSrcSBtn = nullptr, *ReadEntryNoBtn = nullptr, *OKBtn = nullptr, *CancelBtn = nullptr;
 
  private:
   void CellChanged(int row, int column);
+  // The check and write of a row being posted.
+  RowPost PostRow(int row);
   void ShowRowName(int row);
 
   std::string sourcePath_;  // the source master form as read last

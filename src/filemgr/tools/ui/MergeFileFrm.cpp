@@ -4,11 +4,15 @@
 #include <QComboBox>
 #include <QGridLayout>
 #include <QHBoxLayout>
+#include <QHeaderView>
 #include <QLabel>
 #include <QLineEdit>
 #include <QListWidget>
 #include <QPlainTextEdit>
 #include <QPushButton>
+#include <QSignalBlocker>
+#include <QTableWidget>
+#include <QVBoxLayout>
 
 #include "common/Global.h"
 #include "common/MessageBox.h"
@@ -16,13 +20,17 @@
 #include "common/SaveDialog.h"
 #include "common/datafile/DataFileContext.h"
 #include "common/datafile/DataFilePaths.h"
+#include "common/datafile/HeaderFields.h"
 #include "common/files/FileHelpers.h"
+#include "common/forms/ui/GridRowNavigator.h"
 #include "common/forms/ui/MKGrid.h"
+#include "common/forms/ui/PickListDelegate.h"
 #include "common/forms/ui/WordingCaption.h"
 #include "common/text/Wording.h"
 #include "filemgr/tools/DataToolImport.h"
 #include "filemgr/tools/MergeFiles.h"
 #include "platform/db/Query.h"
+#include "platform/text/Big5.h"
 #include "platform/text/TextCodec.h"
 #include "platform/text/Trim.h"
 #include "platform/text/render/QtText.h"
@@ -187,13 +195,58 @@ void TMergeFileFrm::MergeDBDBtnClick() {
   OpenFileMgrQuery();
 }
 
+namespace {
+
+// The columns of the set grid; the header file and the file list of a set
+// travel in two hidden columns so that their edits belong to the row.
+enum MergeSetColumn {
+  kCodeColumn,
+  kDescriptionColumn,
+  kEntryColumn,
+  kMarkColumn,
+  kItemColumn,
+  kPakgColumn,
+  kEntryDBDColumn,
+  kItemDBDColumn,
+  kMergeSetColumns
+};
+
+QString YesNo(bool on) { return on ? QStringLiteral("Y") : QStringLiteral("N"); }
+
+// The file list as the memo shows it, one file a line.
+QString FileLines(const std::vector<std::string>& files) {
+  QStringList lines;
+  for (const std::string& file : files) lines << QtFromBig5(file);
+  return lines.join('\n');
+}
+
+}  // namespace
+
 TMergeDBDFrm::TMergeDBDFrm(QWidget* owner) : QDialog(owner) {
   setObjectName("TMergeDBDFrm");
   setWindowTitle(Caption("按設定合併 DBD 資料檔"));
-  auto* layout = new QHBoxLayout(this);
-  MergeDBDDBGrid = new QListWidget(this);
+  auto* layout = new QVBoxLayout(this);
+  MergeDBDDBGrid = new QTableWidget(0, kMergeSetColumns, this);
   MergeDBDDBGrid->setObjectName("MergeDBDDBGrid");
-  layout->addWidget(MergeDBDDBGrid);
+  MergeDBDDBGrid->setHorizontalHeaderLabels({Caption("代碼"), Caption("功 能 描 述"), Caption("合併表頭"),
+                                             Caption("合併嘜頭"), Caption("合併表身"),
+                                             Caption("合併裝箱單")});
+  MergeDBDDBGrid->horizontalHeader()->setSectionResizeMode(kDescriptionColumn, QHeaderView::Stretch);
+  MergeDBDDBGrid->setColumnHidden(kEntryDBDColumn, true);
+  MergeDBDDBGrid->setColumnHidden(kItemDBDColumn, true);
+  for (int column : {kEntryColumn, kMarkColumn, kItemColumn, kPakgColumn})
+    MergeDBDDBGrid->setItemDelegateForColumn(column, new PickListDelegate(
+                                                         [] {
+                                                           return QStringList{"Y", "N"};
+                                                         },
+                                                         QStringLiteral("YesNoPickList"), MergeDBDDBGrid));
+  layout->addWidget(MergeDBDDBGrid, 1);
+  MergeDBDDBNavigator = new GridRowNavigator(
+      this, "MergeDBDDBNavigator", MergeDBDDBGrid, [this] { InsertGridRow(MergeDBDDBGrid); },
+      [this] { DeleteSet(); }, [this] { ShowSet(); });
+  MergeDBDDBNavigator->SetBeforePost([this](int row) { return PostSet(row); });
+  layout->addWidget(MergeDBDDBNavigator);
+
   auto* fields = new QGridLayout;
   const auto edit = [this, fields](const char* name, const char* caption, int row) {
     auto* line = new QLineEdit(this);
@@ -208,103 +261,151 @@ TMergeDBDFrm::TMergeDBDFrm(QWidget* owner) : QDialog(owner) {
     fields->addWidget(button, row, 2);
     return button;
   };
-  CodeEdit = edit("CodeEdit", "代碼", 0);
-  CodeEdit->setMaxLength(8);
-  DescriptionEdit = edit("DescriptionEdit", "功 能 描 述", 1);
-  DescriptionEdit->setMaxLength(40);
-  EntryDBDDBEdit = edit("EntryDBDDBEdit", "表頭尾使用的檔案", 2);
-  EntryDBDSBtn = pick("EntryDBDSBtn", "選擇 DBD 資料檔", 2);
+  EntryDBDDBEdit = edit("EntryDBDDBEdit", "表頭尾使用的檔案", 0);
+  EntryDBDSBtn = pick("EntryDBDSBtn", "選擇 DBD 資料檔", 0);
   ItemDBDDBMemo = new QPlainTextEdit(this);
   ItemDBDDBMemo->setObjectName("ItemDBDDBMemo");
   AddItemSBtn = CaptionButton(this, "AddItemSBtn", "+", false);
   AddItemSBtn->setToolTip(Caption("增加表身的 DBD 檔"));
-  fields->addWidget(AddItemSBtn, 3, 0);
-  fields->addWidget(ItemDBDDBMemo, 3, 1);
-  auto* boxes = new QHBoxLayout;
-  EntryCBox = CheckBox(this, "EntryCBox", "合併表頭");
-  MarkCBox = CheckBox(this, "MarkCBox", "合併嘜頭");
-  ItemCBox = CheckBox(this, "ItemCBox", "合併表身");
-  PakgCBox = CheckBox(this, "PakgCBox", "合併裝箱單");
-  for (QCheckBox* box : {EntryCBox, MarkCBox, ItemCBox, PakgCBox}) boxes->addWidget(box);
-  fields->addLayout(boxes, 4, 1);
-  NewFileEdit = edit("NewFileEdit", "新檔名稱", 5);
-  NewFileSBtn = pick("NewFileSBtn", "選擇目的 DBD 資料檔", 5);
+  fields->addWidget(AddItemSBtn, 1, 0, Qt::AlignTop);
+  fields->addWidget(ItemDBDDBMemo, 1, 1);
+  NewFileEdit = edit("NewFileEdit", "新檔名稱", 2);
+  NewFileSBtn = pick("NewFileSBtn", "選擇目的 DBD 資料檔", 2);
+  layout->addLayout(fields);
   auto* buttons = new QHBoxLayout;
-  SaveBtn = CaptionButton(this, "SaveBtn", "存檔", false);
-  DeleteBtn = CaptionButton(this, "DeleteBtn", "刪除", false);
+  buttons->addStretch();
   OkBtn = CaptionButton(this, "OkBtn", "合併檔案(&O)", false);
   ExitBtn = CaptionButton(this, "ExitBtn", "離開(&X)", false);
-  for (QPushButton* button : {SaveBtn, DeleteBtn, OkBtn, ExitBtn}) buttons->addWidget(button);
-  fields->addLayout(buttons, 6, 1);
-  layout->addLayout(fields, 1);
-  connect(MergeDBDDBGrid, &QListWidget::currentRowChanged, this, [this](int row) { ShowSet(row); });
-  connect(SaveBtn, &QPushButton::clicked, this, [this] { SaveSet(); });
-  connect(DeleteBtn, &QPushButton::clicked, this, [this] { DeleteSet(); });
+  buttons->addWidget(OkBtn);
+  buttons->addWidget(ExitBtn);
+  layout->addLayout(buttons);
+  resize(640, 480);
+
+  connect(MergeDBDDBGrid, &QTableWidget::currentCellChanged, this, [this] { ShowSet(); });
+  // The header file and the file list edit the current set.
+  connect(EntryDBDDBEdit, &QLineEdit::textEdited, this,
+          [this](const QString& text) { SetHiddenCell(kEntryDBDColumn, text); });
+  connect(ItemDBDDBMemo, &QPlainTextEdit::textChanged, this, [this] {
+    if (!showing_) SetHiddenCell(kItemDBDColumn, ItemDBDDBMemo->toPlainText());
+  });
   connect(OkBtn, &QPushButton::clicked, this, [this] { OkBtnClick(); });
   connect(ExitBtn, &QPushButton::clicked, this, [this] { reject(); });
   connect(AddItemSBtn, &QPushButton::clicked, this, [this] { AddItemSBtnClick(); });
   connect(EntryDBDSBtn, &QPushButton::clicked, this, [this] {
     const std::string path = PickDataFile(FolderOfPath(EditPath(EntryDBDDBEdit)));
-    if (!path.empty()) EntryDBDDBEdit->setText(QtFromBig5(path));
+    if (path.empty()) return;
+    SetHiddenCell(kEntryDBDColumn, QtFromBig5(path));
+    EntryDBDDBEdit->setText(QtFromBig5(path));
   });
   connect(NewFileSBtn, &QPushButton::clicked, this, [this] {
     const std::string path = ChooseMergeTarget(EditPath(NewFileEdit));
     if (!path.empty()) NewFileEdit->setText(QtFromBig5(path));
   });
-  Reload({});
+  LoadSets();
 }
 
-void TMergeDBDFrm::Reload(const std::string& code) {
-  MergeDBDDBGrid->clear();
-  int current = 0;
+void TMergeDBDFrm::LoadSets() {
   const std::vector<MergeSet> sets = LoadMergeSets();
-  for (std::size_t i = 0; i < sets.size(); ++i) {
-    MergeDBDDBGrid->addItem(QtFromBig5(sets[i].Code + "  " + sets[i].Description));
-    MergeDBDDBGrid->item(static_cast<int>(i))->setData(Qt::UserRole, QtFromBig5(sets[i].Code));
-    if (sets[i].Code == code) current = static_cast<int>(i);
+  const QSignalBlocker quiet(MergeDBDDBGrid);
+  MergeDBDDBGrid->setRowCount(static_cast<int>(sets.size()));
+  for (int row = 0; row < static_cast<int>(sets.size()); ++row) {
+    const MergeSet& set = sets[static_cast<std::size_t>(row)];
+    const QString cells[kMergeSetColumns] = {QtFromBig5(set.Code),     QtFromBig5(set.Description),
+                                             YesNo(set.Entry),         YesNo(set.Mark),
+                                             YesNo(set.Item),          YesNo(set.Pakg),
+                                             QtFromBig5(set.EntryDBD), FileLines(set.ItemDBD)};
+    for (int column = 0; column < kMergeSetColumns; ++column)
+      MergeDBDDBGrid->setItem(row, column, new QTableWidgetItem(cells[column]));
+    // The code the set is stored under, for a renamed set.
+    MergeDBDDBGrid->item(row, kCodeColumn)->setData(Qt::UserRole, QtFromBig5(set.Code));
   }
-  if (!sets.empty()) MergeDBDDBGrid->setCurrentRow(current);
+  if (!sets.empty()) MergeDBDDBGrid->setCurrentCell(0, kCodeColumn);
+  MergeDBDDBNavigator->SetGrid(MergeDBDDBGrid);
+  ShowSet();
 }
 
-void TMergeDBDFrm::ShowSet(int index) {
-  const std::vector<MergeSet> sets = LoadMergeSets();
-  if (index < 0 || index >= static_cast<int>(sets.size())) return;
-  const MergeSet& set = sets[static_cast<std::size_t>(index)];
-  CodeEdit->setText(QtFromBig5(set.Code));
-  DescriptionEdit->setText(QtFromBig5(set.Description));
-  EntryDBDDBEdit->setText(QtFromBig5(set.EntryDBD));
-  std::string lines;
-  for (const std::string& line : set.ItemDBD) lines += line + "\n";
-  ItemDBDDBMemo->setPlainText(QtFromBig5(lines));
-  EntryCBox->setChecked(set.Entry);
-  MarkCBox->setChecked(set.Mark);
-  ItemCBox->setChecked(set.Item);
-  PakgCBox->setChecked(set.Pakg);
+QString TMergeDBDFrm::Cell(int row, int column) const {
+  const QTableWidgetItem* item = MergeDBDDBGrid->item(row, column);
+  return item ? item->text() : QString();
 }
 
-bool TMergeDBDFrm::SaveSet() {
+MergeSet TMergeDBDFrm::RowSet(int row) const {
   MergeSet set;
-  set.Code = EditPath(CodeEdit);
-  if (set.Code.empty()) return false;
-  set.Description = EditPath(DescriptionEdit);
-  set.EntryDBD = EditPath(EntryDBDDBEdit);
-  for (const QString& line : ItemDBDDBMemo->toPlainText().split('\n'))
-    if (!line.trimmed().isEmpty()) set.ItemDBD.push_back(Big5FromQt(line.trimmed()));
-  set.Entry = EntryCBox->isChecked();
-  set.Mark = MarkCBox->isChecked();
-  set.Item = ItemCBox->isChecked();
-  set.Pakg = PakgCBox->isChecked();
-  if (!SaveMergeSet(set)) return false;
-  Reload(set.Code);
-  return true;
+  const auto text = [&](int column) { return Trim(Big5FromQt(Cell(row, column))); };
+  set.Code = text(kCodeColumn);
+  set.Description = text(kDescriptionColumn);
+  set.EntryDBD = text(kEntryDBDColumn);
+  set.ItemDBD.clear();
+  for (const std::string& line : TextToLines(Big5FromQt(Cell(row, kItemDBDColumn))))
+    if (!Trim(line).empty()) set.ItemDBD.push_back(Trim(line));
+  set.Entry = Big5UpperCase(text(kEntryColumn)) == "Y";
+  set.Mark = Big5UpperCase(text(kMarkColumn)) == "Y";
+  set.Item = Big5UpperCase(text(kItemColumn)) == "Y";
+  set.Pakg = Big5UpperCase(text(kPakgColumn)) == "Y";
+  return set;
+}
+
+void TMergeDBDFrm::ShowSet() {
+  const int row = MergeDBDDBGrid->currentRow();
+  showing_ = true;
+  EntryDBDDBEdit->setText(row < 0 ? QString() : Cell(row, kEntryDBDColumn));
+  ItemDBDDBMemo->setPlainText(row < 0 ? QString() : Cell(row, kItemDBDColumn));
+  showing_ = false;
+}
+
+void TMergeDBDFrm::SetHiddenCell(int column, const QString& text) {
+  // Typing into a window without sets starts a new one, as the grid's
+  // editing would.
+  const bool started = MergeDBDDBGrid->currentRow() < 0;
+  if (started) MergeDBDDBNavigator->Insert();
+  const int row = MergeDBDDBGrid->currentRow();
+  if (row < 0) return;
+  if (QTableWidgetItem* item = MergeDBDDBGrid->item(row, column))
+    item->setText(text);
+  else
+    MergeDBDDBGrid->setItem(row, column, new QTableWidgetItem(text));
+  // The new set's boxes show what was typed into them.
+  if (started) ShowSet();
+}
+
+RowPost TMergeDBDFrm::PostSet(int row) {
+  const MergeSet set = RowSet(row);
+  if (set.Code.empty()) {
+    ShowMessageBox("Field 'Code' must have a value.", mtError, mbOK);
+    return RowPost::Refuse;
+  }
+  const QTableWidgetItem* codeItem = MergeDBDDBGrid->item(row, kCodeColumn);
+  const std::string stored = codeItem ? Big5FromQt(codeItem->data(Qt::UserRole).toString()) : std::string();
+  if (set.Code != stored) {
+    for (const MergeSet& other : LoadMergeSets())
+      if (Big5UpperCase(other.Code) == Big5UpperCase(set.Code)) {
+        ShowMessageBox("主鍵值重複 !\r\n\r\n資料庫已經有這筆資料了。"_b5, mtError, mbOK);
+        return RowPost::Refuse;
+      }
+  }
+  std::string error;
+  if (!SaveMergeSet(set, &error)) {
+    ShowMessageBox(error, mtError, mbOK);
+    return RowPost::Refuse;
+  }
+  if (!stored.empty() && stored != set.Code) DeleteMergeSet(stored);
+  MergeDBDDBGrid->item(row, kCodeColumn)->setData(Qt::UserRole, QtFromBig5(set.Code));
+  return RowPost::Store;
 }
 
 void TMergeDBDFrm::DeleteSet() {
-  const std::string code = EditPath(CodeEdit);
-  if (code.empty() || ShowMessageBox("確定要刪除這筆資料嗎 ?"_b5, mtConfirmation, mbYes | mbNo) != mrYes)
+  const int row = MergeDBDDBGrid->currentRow();
+  if (row < 0) return;
+  // A set not stored yet is dropped without a question.
+  if (MergeDBDDBNavigator->Inserting()) {
+    MergeDBDDBNavigator->Cancel();
     return;
-  DeleteMergeSet(code);
-  Reload({});
+  }
+  if (ShowMessageBox("確定要刪除這筆資料嗎 ?"_b5, mtConfirmation, mbYes | mbNo) != mrYes) return;
+  const QTableWidgetItem* codeItem = MergeDBDDBGrid->item(row, kCodeColumn);
+  if (codeItem && !DeleteMergeSet(Big5FromQt(codeItem->data(Qt::UserRole).toString()))) return;
+  MergeDBDDBGrid->removeRow(row);
+  ShowSet();
 }
 
 void TMergeDBDFrm::AddItemSBtnClick() {
@@ -313,17 +414,27 @@ void TMergeDBDFrm::AddItemSBtnClick() {
   request.InitialFolder = FolderOfPath(EditPath(EntryDBDDBEdit));
   request.FileMustExist = true;
   request.MultiSelect = true;
-  for (const std::string& path : ShowOpenDialog(request).Paths)
-    ItemDBDDBMemo->appendPlainText(QtFromBig5(path));
+  const std::vector<std::string> paths = ShowOpenDialog(request).Paths;
+  if (paths.empty()) return;
+  QStringList lines = ItemDBDDBMemo->toPlainText().split('\n');
+  if (!lines.isEmpty() && lines.back().isEmpty()) lines.removeLast();
+  const int caretLine = ItemDBDDBMemo->textCursor().blockNumber();
+  // One file goes in at the caret's line when that is above the last line;
+  // otherwise the files are appended in the dialog's order.
+  if (paths.size() == 1 && caretLine < lines.size() - 1) {
+    lines.insert(caretLine, QtFromBig5(paths.front()));
+  } else {
+    for (const std::string& path : paths) lines.append(QtFromBig5(path));
+  }
+  ItemDBDDBMemo->setPlainText(lines.join('\n'));
 }
 
 void TMergeDBDFrm::OkBtnClick() {
-  if (!EditPath(CodeEdit).empty()) SaveSet();
-  MergeSet set;
-  for (const MergeSet& saved : LoadMergeSets())
-    if (saved.Code == EditPath(CodeEdit)) set = saved;
+  if (!MergeDBDDBNavigator->Post()) return;
+  const int row = MergeDBDDBGrid->currentRow();
+  const MergeSet set = row < 0 ? MergeSet{} : RowSet(row);
   std::string newFile = EditPath(NewFileEdit);
-  if (!CheckMergeTarget(newFile, set.ItemDBD.size())) return;
+  if (!CheckMergeTarget(newFile, row < 0 ? 0 : set.ItemDBD.size())) return;
   NewFileEdit->setText(QtFromBig5(newFile));
   MergeDataFiles(MergeRequestOfSet(set, newFile));
 }

@@ -6,10 +6,14 @@
 #include "filemgr/ui/FileManagerBodyFrm.h"
 
 class QComboBox;
-class QListWidget;
 class QPlainTextEdit;
+class QTableWidget;
 
 namespace vyr {
+
+class GridRowNavigator;
+struct MergeSet;
+enum class RowPost;
 
 class TMergeFileFrm : public TFileManagerBodyFrm {
   Q_OBJECT
@@ -42,22 +46,29 @@ class TMergeDBDFrm : public QDialog {
  public:
   explicit TMergeDBDFrm(QWidget* owner = nullptr);
 
-  void ShowSet(int index);
-  bool SaveSet();
+  // The header file and file list of the current set into their boxes.
+  void ShowSet();
+  // The navigator's delete: asks, then removes the current set.
   void DeleteSet();
   void OkBtnClick();
   void AddItemSBtnClick();
 
-  QListWidget* MergeDBDDBGrid = nullptr;
-  QLineEdit *CodeEdit = nullptr, *DescriptionEdit = nullptr, *EntryDBDDBEdit = nullptr,
-            *NewFileEdit = nullptr;
+  // The sets, one a row: code, description and the four "Y"/"N" choices.
+  QTableWidget* MergeDBDDBGrid = nullptr;
+  GridRowNavigator* MergeDBDDBNavigator = nullptr;
+  QLineEdit *EntryDBDDBEdit = nullptr, *NewFileEdit = nullptr;
   QPlainTextEdit* ItemDBDDBMemo = nullptr;
-  QCheckBox *EntryCBox = nullptr, *MarkCBox = nullptr, *ItemCBox = nullptr, *PakgCBox = nullptr;
-  QPushButton *OkBtn = nullptr, *ExitBtn = nullptr, *SaveBtn = nullptr, *DeleteBtn = nullptr,
-              *AddItemSBtn = nullptr, *EntryDBDSBtn = nullptr, *NewFileSBtn = nullptr;
+  QPushButton *OkBtn = nullptr, *ExitBtn = nullptr, *AddItemSBtn = nullptr, *EntryDBDSBtn = nullptr,
+              *NewFileSBtn = nullptr;
 
  private:
-  void Reload(const std::string& code);
+  void LoadSets();
+  QString Cell(int row, int column) const;
+  MergeSet RowSet(int row) const;
+  void SetHiddenCell(int column, const QString& text);
+  RowPost PostSet(int row);
+
+  bool showing_ = false;
 };
 
 // Asks for the new file's path through the save dialog; a name the path

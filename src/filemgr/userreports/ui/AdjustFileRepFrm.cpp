@@ -242,7 +242,6 @@ void TAdjustFileRepFrm::PopupMenuPopup() {
   for (const char* name : {"UpdateTokenMenuItem", "HAdjuestPosMenuItem", "VAdjuestPosMenuItem",
                            "ScaleWidthMenuItem", "ScaleHeightMenuItem"})
     MenuItem(name)->setEnabled(label || line);
-  MenuItem("UpdateTokenMenuItem")->setEnabled(label || layout.MenuLabel >= 0);
   MenuItem("FontAdjuestMenuItem")->setEnabled(label);
   MenuItem("UpdateObjectMenuItem")->setEnabled(line);
   MenuItem("DeleteObjectMenuItem")->setEnabled(line);
@@ -257,12 +256,23 @@ void TAdjustFileRepFrm::ScalePageMenuItemClick() {
   // The same columns the definition window offers for sums.
   dialog.NumericFields =
       BuildReportFieldLists(document_.CustomFields, ReadMasterFormNames(Global.WorkMainPath)).Numeric;
-  const bool accepted = dialog.exec() == QDialog::Accepted;
-  if (!accepted && !dialog.EditorsPosted()) return;
-  document_.Params = accepted ? dialog.Params() : dialog.PostedParams();
+  if (dialog.exec() == QDialog::Accepted) {
+    document_.Params = dialog.Params();
+    document_.Settings = dialog.Settings();
+    if (!SaveBtnClick(false) || closing_) return;
+    Reload();
+    return;
+  }
+  // Cancelled: what the header, summary and footer editors confirmed is in
+  // the report row already; the page and its unsaved changes stay as they are.
+  if (!dialog.EditorsPosted()) return;
+  document_.Params = dialog.PostedParams();
   document_.Settings = dialog.Settings();
-  if (!SaveBtnClick(false) || closing_) return;
-  Reload();
+  try {
+    SaveReportPageSettings(document_);
+  } catch (const DbError& error) {
+    ShowMessageBox(error.what(), mtError, mbOK);
+  }
 }
 
 void TAdjustFileRepFrm::UpdateTokenMenuItemClick() {

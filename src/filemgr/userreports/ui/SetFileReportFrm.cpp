@@ -157,7 +157,7 @@ TSetFileReportFrm::TSetFileReportFrm(const std::string& reportName, QWidget* par
   PrepareForm(this);
 
   FileRepMDBGrid->SetColumns({{"ReportName", Big5FromQt(Caption("報表名稱")), 150}});
-  FileRepXDBGrid->SetColumns({{"SEQ", Big5FromQt(Caption("序號")), 50, true, true},
+  FileRepXDBGrid->SetColumns({{"SEQ", Big5FromQt(Caption("序號")), 50},
                               {"FieldName", Big5FromQt(Caption("欄 位 名 稱")), 130, true, true},
                               {"Title", Big5FromQt(Caption("抬頭")), 160, true, true}});
 

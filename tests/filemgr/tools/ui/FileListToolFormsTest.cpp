@@ -8,10 +8,14 @@
 #include <QComboBox>
 #include <QLabel>
 #include <QLineEdit>
+#include <QPlainTextEdit>
 #include <QPushButton>
 #include <QRadioButton>
+#include <QStyleOptionViewItem>
+#include <QTableWidget>
 #include <QTemporaryDir>
 #include <QTimer>
+#include <QToolButton>
 #include <QtTest/QTest>
 
 #include <filesystem>
@@ -26,6 +30,7 @@
 #include "common/forms/ui/MKGrid.h"
 #include "edi/flat/replies/StatusQueries.h"
 #include "filemgr/FileMgrWindowTest.h"
+#include "filemgr/tools/MergeFiles.h"
 #include "filemgr/tools/ui/AdvanceSetOKDateFrm.h"
 #include "filemgr/tools/ui/ChangeFilePathFrm.h"
 #include "filemgr/tools/ui/MergeFileFrm.h"
@@ -235,6 +240,81 @@ TEST_F(FileListToolFormsTest, TheMergeSetWindowPicksItsHeaderFileAndItsNewFile) 
   InstallSaveDialog(nullptr);
   EXPECT_EQ(form.EntryDBDDBEdit->text().toStdString(), Folder() + "HEAD.DBD");
   EXPECT_EQ(form.NewFileEdit->text().toStdString(), Folder() + "JOINED.DBD");
+}
+
+TEST_F(FileListToolFormsTest, TheMergeSetGridKeepsItsSetsThroughTheNavigator) {
+  TMergeDBDFrm form;
+  QTableWidget* grid = form.MergeDBDDBGrid;
+  const auto click = [&form](const char* name) { form.findChild<QToolButton*>(name)->click(); };
+  const auto type = [grid](int column, const char* text) {
+    const int row = grid->currentRow();
+    if (grid->item(row, column) == nullptr) grid->setItem(row, column, new QTableWidgetItem);
+    grid->item(row, column)->setText(QString::fromUtf8(text));
+  };
+  const auto stored = [] {
+    std::vector<std::string> sets;
+    for (const MergeSet& set : LoadMergeSets())
+      sets.push_back(set.Code + "|" + set.Description + "|" + set.EntryDBD + "|" +
+                     std::to_string(set.ItemDBD.size()) + "|" + (set.Entry ? "Y" : "N") +
+                     (set.Mark ? "Y" : "N") + (set.Item ? "Y" : "N") + (set.Pakg ? "Y" : "N"));
+    return sets;
+  };
+
+  // A set needs its code; then its cells, header file and file list are
+  // stored together when it is posted.
+  click("NavInsert");
+  click("NavPost");
+  EXPECT_EQ(ui->Texts().back(), "Field 'Code' must have a value.");
+  EXPECT_TRUE(stored().empty());
+  type(0, "A1");
+  type(1, "ONE");
+  for (int column : {2, 4, 5}) type(column, "Y");
+  type(3, "N");
+  QTest::keyClicks(form.EntryDBDDBEdit, "H.DBD");
+  form.ItemDBDDBMemo->setPlainText("X.DBD\nY.DBD");
+  click("NavPost");
+  EXPECT_EQ(stored(), (std::vector<std::string>{"A1|ONE|H.DBD|2|YNYY"}));
+
+  // Cancel puts back what was not posted.
+  type(1, "CHANGED");
+  click("NavCancel");
+  EXPECT_EQ(grid->item(0, 1)->text(), "ONE");
+
+  // A second set (put before the first) under a code in use is refused;
+  // renamed, it is posted by the move to the first set, whose file list
+  // then belongs to that set alone.
+  click("NavInsert");
+  ASSERT_EQ(grid->currentRow(), 0);
+  type(0, "A1");
+  click("NavPost");
+  EXPECT_EQ(ui->Texts().back(), "主鍵值重複 !\r\n\r\n資料庫已經有這筆資料了。");
+  type(0, "B2");
+  click("NavLast");
+  EXPECT_EQ(stored().size(), 2u);
+  EXPECT_EQ(grid->currentRow(), 1);
+  EXPECT_EQ(form.ItemDBDDBMemo->toPlainText(), "X.DBD\nY.DBD");
+  form.ItemDBDDBMemo->setPlainText("Z.DBD");
+  click("NavFirst");
+  EXPECT_EQ(stored()[0], "A1|ONE|H.DBD|1|YNYY");
+  EXPECT_EQ(form.ItemDBDDBMemo->toPlainText(), "");
+
+  // The flags are picked from "Y" and "N".
+  QWidget* picker = grid->itemDelegateForColumn(3)->createEditor(grid->viewport(), QStyleOptionViewItem(),
+                                                                 grid->model()->index(0, 3));
+  auto* choices = qobject_cast<QComboBox*>(picker);
+  ASSERT_NE(choices, nullptr);
+  ASSERT_EQ(choices->count(), 2);
+  EXPECT_EQ(choices->itemText(0), "Y");
+  EXPECT_EQ(choices->itemText(1), "N");
+  delete picker;
+
+  // Deleting asks; only Yes removes the set.
+  ui->Answer(mrNo);
+  click("NavDelete");
+  EXPECT_EQ(stored().size(), 2u);
+  ui->Answer(mrYes);
+  click("NavDelete");
+  EXPECT_EQ(stored(), (std::vector<std::string>{"A1|ONE|H.DBD|1|YNYY"}));
 }
 
 TEST_F(FileListToolFormsTest, TheManagersEntriesOpenTheToolWindows) {

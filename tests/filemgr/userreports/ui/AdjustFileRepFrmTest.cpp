@@ -205,6 +205,10 @@ TEST_P(AdjustFileRepFrmTest, AddedAndDeletedLinesReachTheTableAtOnceAndStayWitho
   const int first = layout.Lines[0].Seq;
   layout.Lines[0].Selected = true;
   layout.PrimaryLine = 0;
+  // A primary line alone also offers the text parameters.
+  ASSERT_LT(layout.PrimaryLabel, 0);
+  form.PopupMenuPopup();
+  EXPECT_TRUE(form.MenuItem("UpdateTokenMenuItem")->isEnabled());
   form.DeleteObjectMenuItemClick();
   EXPECT_EQ(storedLines(), (std::vector<int>{layout.Lines[1].Seq, added}));
   EXPECT_NE(storedLines().front(), first);
@@ -336,6 +340,13 @@ TEST_P(AdjustFileRepFrmTest, SettingsConfirmedInTheSummaryEditorStayWhenTheParam
   ASSERT_TRUE(ImportUserReportLines(test::LayoutReportText(true)).Imported);
   TAdjustFileRepFrm form;
   ASSERT_TRUE(form.Open("LAY"));
+  // A label moved before the dialog is opened is not saved by its Cancel.
+  const ReportLayoutLabel& value = Data(form, 10);
+  const int storedLeft = value.Left;
+  Drag(form.Page(), Inside(value), Inside(value) + QPoint(30, 0));
+  ASSERT_EQ(value.Left, storedLeft + 30);
+  const int summaryHeight = form.Document().Layout.Page.SummaryHeight;
+  ASSERT_NE(summaryHeight, 0);
   QTimer::singleShot(0, [] {
     auto* parameters = qobject_cast<TFileRepParamFrm*>(QApplication::activeModalWidget());
     ASSERT_NE(parameters, nullptr);
@@ -349,14 +360,24 @@ TEST_P(AdjustFileRepFrmTest, SettingsConfirmedInTheSummaryEditorStayWhenTheParam
     parameters->SummarySBtn->click();
     parameters->reject();
   });
-  ui->Answer(mrCancel);  // the Excel question after the save
+  const std::size_t questions = ui->Texts().size();
   form.ScalePageMenuItemClick();
-  EXPECT_EQ(form.Document().Layout.Page.SummaryHeight, 0);
+  EXPECT_EQ(ui->Texts().size(), questions);
+  // The page and its unsaved move stay as they were.
+  EXPECT_EQ(form.Document().Layout.Page.SummaryHeight, summaryHeight);
+  EXPECT_EQ(Data(form, 10).Left, storedLeft + 30);
+  EXPECT_TRUE(form.Document().Layout.Modified);
   ReportLayoutDocument stored;
   ASSERT_TRUE(LoadReportLayout("LAY", stored));
   EXPECT_EQ(stored.Layout.Page.SummaryHeight, 0);
   // A plain edit of the cancelled dialog is not taken.
   EXPECT_EQ(stored.Params.Number("TitleFrameHeight"), 80);
+  const auto storedValue = std::find_if(
+      stored.Layout.Labels.begin(), stored.Layout.Labels.end(), [](const ReportLayoutLabel& label) {
+        return label.Source == LabelSource::Item && label.ItemNo == 10 && label.DataColumns;
+      });
+  ASSERT_NE(storedValue, stored.Layout.Labels.end());
+  EXPECT_EQ(storedValue->Left, storedLeft);
 }
 
 INSTANTIATE_TEST_SUITE_P(Engines, AdjustFileRepFrmTest, ::testing::Values("SQLite", "MariaDB"),

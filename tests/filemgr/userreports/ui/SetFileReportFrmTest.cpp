@@ -2,6 +2,8 @@
 
 #include <gtest/gtest.h>
 
+#include <utility>
+
 #include <QApplication>
 #include <QCheckBox>
 #include <QColor>
@@ -17,6 +19,7 @@
 #include "common/Global.h"
 #include "common/db/FieldChecks.h"
 #include "common/forms/ui/MKGrid.h"
+#include "common/forms/ui/MKGridModel.h"
 #include "filemgr/reports/ReportHooks.h"
 #include "filemgr/reports/ui/PrintFileMgrFrm.h"
 #include "filemgr/userreports/ReportDefinitionText.h"
@@ -163,6 +166,46 @@ TEST_P(SetFileReportFrmTest, BothListsMoveThroughTheirRowsWithTheirNavigators) {
   EXPECT_GT(form.Items().FieldByName("SEQ").AsInteger(), first);
   EXPECT_EQ(form.findChild<QWidget*>("FileRepXDBNavigator")->findChild<QToolButton*>("NavLast")->toolTip(),
             QtFromBig5("至尾筆"_b5));
+}
+
+TEST_P(SetFileReportFrmTest, AnItemsNumberIsTypedInTheListAndARepeatedOneIsRefused) {
+  if (IsSkipped()) return;
+  ASSERT_TRUE(ImportUserReportLines(test::ListReportText("R")).Imported);
+  TSetFileReportFrm form("R");
+  Table& items = form.Items();
+  const auto order = [] {
+    std::vector<std::string> names;
+    Query rows;
+    rows.SetSQL(
+        "Select `FieldName` From `FileRepX` Where (`ReportName` = 'R') And (`SEQ` < 10000) Order By `SEQ`");
+    rows.Open();
+    for (rows.First(); !rows.Eof(); rows.Next()) names.push_back(rows.Fields(0).AsString());
+    return names;
+  };
+  const std::vector<std::string> before = order();
+  ASSERT_GE(before.size(), 2u);
+  items.First();
+  items.Next();
+  const std::int64_t second = items.FieldByName("SEQ").AsInteger();
+  items.First();
+  TMKGridModel* model = form.FileRepXDBGrid->GridModel();
+  const QModelIndex seq = model->index(0, 0);
+  ASSERT_TRUE(model->flags(seq) & Qt::ItemIsEditable);
+
+  // The number of the next item is refused by the key; the row stays in edit.
+  ASSERT_TRUE(model->setData(seq, QString::number(second), Qt::EditRole));
+  const std::size_t shown = ui->Texts().size();
+  EXPECT_FALSE(form.PostItem());
+  EXPECT_EQ(ui->Texts().size(), shown + 1);
+  EXPECT_EQ(items.State(), DataSetState::Edit);
+  EXPECT_EQ(order(), before);
+
+  // One past it moves the first item behind the second.
+  ASSERT_TRUE(model->setData(seq, QString::number(second + 1), Qt::EditRole));
+  ASSERT_TRUE(form.PostItem());
+  std::vector<std::string> after = before;
+  std::swap(after[0], after[1]);
+  EXPECT_EQ(order(), after);
 }
 
 TEST_P(SetFileReportFrmTest, PropertiesFormulasAndPaperGoIntoTheReportRowAndItsSettingsText) {
