@@ -257,7 +257,7 @@ void TeTradeSettingFrm::ShowAccountButtons() {
   for (const char* name : kPartnerBoxes) partners = partners || boxes_.at(name)->isChecked();
   setUVCIDSBtn_->setVisible(hasAccounts_);
   // The own client is offered where its libraries or the VAN's client
-  // files lie in the program folder.
+  // files lie in the transport folder.
   boxes_.at("ByVYRCBox")->setVisible(hasAccounts_ && (OpenSslLibrariesPresent() || VanClientFilesPresent()));
   setSeaCargoIDSBtn_->setVisible(hasAccounts_ && partners && settings.SeaCargoByVYR);
   boxes_.at("SeaCargoByVYRCBox")->setVisible(partners);

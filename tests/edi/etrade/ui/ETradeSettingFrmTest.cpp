@@ -164,12 +164,11 @@ TEST_F(ETradeSettingFrmTest, PurgeWithNothingToDeleteSaysSo) {
 }
 
 // The own client's switch is shown only with the accounts table and the
-// client's files in the program folder, and is on only with the table.
+// client's files in the transport folder, and is on only with the table.
 TEST_F(ETradeSettingFrmTest, TheOwnClientSwitchNeedsTheAccountsAndTheClient) {
-  WriteFile("VYR.INI", "[System]\r\neTradeVANID=1\r\neTradeTVByVYR=Yes\r\n");
+  WriteFile("VYR.INI",
+            "[System]\r\neTradeVANID=1\r\neTradeTVByVYR=Yes\r\nTymCommPath=" + Folder() + "program/\r\n");
   UseMainDatabase();
-  const std::string programPath = Global.ProgramPath;
-  Global.ProgramPath = Folder() + "program/";
   std::filesystem::create_directories(FolderPath() / "program");
   const struct {
     bool Accounts, ClientFiles, Visible, Checked;
@@ -189,7 +188,6 @@ TEST_F(ETradeSettingFrmTest, TheOwnClientSwitchNeedsTheAccountsAndTheClient) {
     EXPECT_EQ(box->isChecked(), c.Checked) << c.Accounts << c.ClientFiles;
     EXPECT_EQ(form.findChild<QPushButton*>("SetUVCIDSBtn")->isVisible(), c.Accounts);
   }
-  Global.ProgramPath = programPath;
 }
 
 // A folder typed by hand gets its separator on leaving the edit; the
