@@ -385,11 +385,15 @@ void TEditDTXFrm::PreviewXMLSBtnClick() {
 }
 
 void TEditDTXFrm::ChangeFolder(const char* field, const std::string& note, const std::string& oldFolder) {
+  // The rename rewrites every row of the catalogue, other clerks' and other
+  // VAN ids' among them, so it needs the right to change others' data.
+  if (!Global.CanAgent && !Global.Supervisor) {
+    ShowMessageBox("沒有修改他人資料的權限，不能更改所有轉換設定的資料夾名稱 !"_b5, mtWarning, mbOK);
+    return;
+  }
   if (!PostPendingEdit()) return;
   const TransferEntry current = FieldsRow();
-  // Only the rows this user sees are renamed.
-  TChangeDirNameFrm rename(
-      "Transfer", field, note, oldFolder, [](Table& table) { SetTransferTableFilter(table); }, this);
+  TChangeDirNameFrm rename("Transfer", field, note, oldFolder, {}, this);
   if (rename.exec() == QDialog::Accepted) FillRows(current.OPName, current.ShortName);
 }
 

@@ -9,6 +9,7 @@
 #include "common/dates/Dates.h"
 #include "common/files/XmlText.h"
 #include "common/text/CodeTexts.h"
+#include "common/text/FormatText.h"
 #include "common/text/QuantityTexts.h"
 #include "common/text/TextWrap.h"
 #include "exchange/import/dtx/WorkRows.h"
@@ -31,10 +32,15 @@ std::string PlainXmlNumber(double number) {
   return error == std::errc() ? std::string(text, end) : std::string();
 }
 
-// The first "%s" of a format replaced by the text; a format without one
-// stands alone.
+// The text put into a format pattern as its one text argument: "%s" with
+// a width ("%10s", "%-10s" padding with blanks) or a precision ("%.5s"
+// cutting), "%%" a percent sign; a format without a place stands alone. A
+// pattern that does not fit one text (a "%d", a second place) has its first
+// "%s" replaced and the rest left as written.
 std::string ApplyXmlTextFormat(const std::string& format, const std::string& text) {
-  std::string result = format;
+  std::string result;
+  if (TryFormatText(format, {text}, result)) return result;
+  result = format;
   const std::size_t at = result.find("%s");
   if (at != std::string::npos) result.replace(at, 2, text);
   return result;

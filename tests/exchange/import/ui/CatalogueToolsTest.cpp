@@ -9,6 +9,7 @@
 #include <QTimer>
 #include <filesystem>
 #include <functional>
+#include <vector>
 
 #include "common/Global.h"
 #include "common/OpenDialog.h"
@@ -64,6 +65,13 @@ TEST_F(CatalogueToolsTest, TheXmlButtonsShowForXmlRowsAndTheTreeEditorNeedsAFile
 }
 
 TEST_F(CatalogueToolsTest, TheDataFolderIsRenamedThroughTheDialogOnceBothNamesAreGiven) {
+  // A row kept under another VAN id is not listed, yet renamed all the same.
+  std::string error;
+  const std::string ownVan = Global.VANID;
+  Global.VANID = "OTHERVAN";
+  ASSERT_TRUE(SaveTransferRow({"OTHER", "THEIRS", "/t/their.dtx", "xml", "/data/in"}, "", "", error))
+      << error;
+  Global.VANID = ownVan;
   TEditDTXFrm form;
   Select(form, 0);
   QTimer::singleShot(0, [this] {
@@ -81,6 +89,36 @@ TEST_F(CatalogueToolsTest, TheDataFolderIsRenamedThroughTheDialogOnceBothNamesAr
   for (const TransferEntry& row : LoadTransferEntries())
     EXPECT_EQ(row.DataPath, "/data/new") << row.ShortName;
   EXPECT_EQ(Big5FromQt(form.findChild<QLineEdit*>("DataPathEdit")->text()), "/data/new");
+  Global.VANID = "OTHERVAN";
+  const std::vector<TransferEntry> theirs = LoadTransferEntries();
+  ASSERT_EQ(theirs.size(), 1u);
+  EXPECT_EQ(theirs[0].DataPath, "/data/new");
+}
+
+// Without the right to change others' data (nor a supervisor's) both
+// renames are refused before the dialog opens.
+TEST_F(CatalogueToolsTest, AFolderRenameNeedsTheRightToChangeOthersData) {
+  Global.CanAgent = false;
+  Global.Supervisor = false;
+  Global.OPName = "ME";
+  TEditDTXFrm form;
+  Select(form, 0);
+  bool opened = false;
+  for (auto click : {&TEditDTXFrm::ChangeDataDirSBtnClick, &TEditDTXFrm::ChangeDTXDirSBtnClick}) {
+    QTimer::singleShot(0, [&opened] {
+      if (auto* dialog = QApplication::activeModalWidget()) {
+        opened = true;
+        dialog->close();
+      }
+    });
+    const std::size_t before = ui->Texts().size();
+    (form.*click)();
+    QApplication::processEvents();
+    ASSERT_EQ(ui->Texts().size(), before + 1);
+    EXPECT_EQ(ui->Texts().back(), "沒有修改他人資料的權限，不能更改所有轉換設定的資料夾名稱 !");
+  }
+  EXPECT_FALSE(opened);
+  for (const TransferEntry& row : LoadTransferEntries()) EXPECT_EQ(row.DataPath, "/data/in") << row.ShortName;
 }
 
 TEST_F(CatalogueToolsTest, AnotherConversionTableIsCopiedIntoANewFileForTheRow) {

@@ -231,6 +231,29 @@ TEST_F(XmlDataImportTest, RepeatedEntriesNumbersDatesAndWrappedColumns) {
   EXPECT_NE(message.find("<Line>c</Line>"), std::string::npos) << message;
 }
 
+// A format pattern pads, cuts and escapes the value as the program's format
+// routine does, for texts and numbers alike.
+TEST_F(XmlDataImportTest, FormatPatternsPadCutAndEscapeTheValue) {
+  const std::string dtx =
+      "<!--\r\n::Type::V\r\n::BeginBody::Item\r\n-->\r\n<Doc>\r\n"
+      "<Left>E1,L,,,,[%-6s]</Left>\r\n<Right>E2,A,,,,[%6s]</Right>\r\n<Cut>E3,L,,,,%.3s, cut</Cut>\r\n"
+      "<Rate>E4,N,,,,%s%% off</Rate>\r\n<Odd>E5,L,,,,%d and %s</Odd>\r\n"
+      "<Item><Desc>I2,W,20,,,%-8s|</Desc></Item>\r\n</Doc>\r\n";
+  const std::string xml =
+      "<Doc><Left>ab</Left><Right>ab</Right><Cut>abcdef</Cut><Rate>15</Rate><Odd>x</Odd>"
+      "<Item><Desc>bolt</Desc></Item></Doc>";
+  std::string message;
+  ASSERT_TRUE(Load(xml, dtx, message)) << message;
+  ExpectEntries({
+      {1, "[ab    ]\r\n"},
+      {2, "[    ab]\r\n"},
+      {3, "abc, cut\r\n"},  // commas after the fifth belong to the format
+      {4, "15% off\r\n"},
+      {5, "%d and x\r\n"},  // a place that takes no text is left as written
+  });
+  EXPECT_EQ(test::FirstColumns(Folder(), "Item"), (std::vector<std::string>{"|bolt    ||"}));
+}
+
 // A table that names no date pattern reads dates by that of the table read
 // before it.
 TEST_F(XmlDataImportTest, ATableWithoutADatePatternReadsByTheTableBefore) {
