@@ -147,6 +147,9 @@ bool ParseFieldLine(const std::string& line, const std::string& code, ExportFiel
   row.FixString = Big5ReplaceAll(CSVFieldOfLine(line, 7), "Comma", ",");
   row.Type = letter(CSVFieldOfLine(line, 8));
   row.Part = letter(CSVFieldOfLine(line, 11));
+  // A blank number column is 0: the writer leaves every 0 blank, so a field
+  // of whole numbers (Dec 0) must not come back as a plain one (-1).
+  row.Dec = 0;
   int* numbers[] = {&row.FieldNo, &row.LineNo, &row.StartPos, &row.Width, &row.Dec};
   const int columns[] = {9, 10, 12, 13, 14};
   for (int i = 0; i < 5; ++i) {
