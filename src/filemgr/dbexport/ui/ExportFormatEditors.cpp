@@ -17,6 +17,7 @@
 #include <QVBoxLayout>
 
 #include <algorithm>
+#include <limits>
 #include <tuple>
 
 #include "common/Global.h"
@@ -252,9 +253,23 @@ TExportFormatEditor::TExportFormatEditor(bool items, QWidget* owner) : QDialog(o
   auto* navigator = new QHBoxLayout;
   const auto rowButton = [this, navigator](const char* name, const char* caption) {
     auto* button = CaptionButton(this, name, caption, false);
+    button->setToolTip(Caption(caption));
     navigator->addWidget(button);
     return button;
   };
+  // The moves go through the grid, so a changed row is posted first as when
+  // another row is clicked.
+  const auto moveButton = [this, &rowButton](const char* name, const char* caption, auto target) {
+    connect(rowButton(name, caption), &QPushButton::clicked, this, [this, target] {
+      const int count = FormatDBGrid->rowCount();
+      if (count > 0)
+        FormatDBGrid->setCurrentCell(std::clamp(target(FormatDBGrid->currentRow()), 0, count - 1), 0);
+    });
+  };
+  moveButton("FirstRowBtn", "第一筆", [](int) { return 0; });
+  moveButton("PriorRowBtn", "上一筆", [](int row) { return row - 1; });
+  moveButton("NextRowBtn", "下一筆", [](int row) { return row + 1; });
+  moveButton("LastRowBtn", "至尾筆", [](int) { return std::numeric_limits<int>::max(); });
   QPushButton* insert = rowButton("InsertRowBtn", "增加");
   QPushButton* remove = rowButton("DeleteRowBtn", "刪除");
   QPushButton* post = rowButton("PostRowBtn", "存檔");

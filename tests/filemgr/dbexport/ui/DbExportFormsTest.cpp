@@ -397,6 +397,18 @@ TEST_F(DbExportFormsTest, TheEditorPostsTheRowBeingEditedWhenItIsLeft) {
     clickRow(editor, row);
     EXPECT_EQ(Big5FromQt(editor.FieldNameEdit->text()), stored[static_cast<std::size_t>(row)].FieldName);
   }
+  // The navigator moves through the rows, a changed row posted first.
+  editor.FieldLengthEdit->clear();
+  QTest::keyClicks(editor.FieldLengthEdit, "7");
+  const std::pair<const char*, int> moves[] = {{"FirstRowBtn", 0}, {"PriorRowBtn", 0}, {"NextRowBtn", 1},
+                                               {"LastRowBtn", 2},  {"NextRowBtn", 2},  {"PriorRowBtn", 1}};
+  for (const auto& [button, row] : moves) {
+    editor.findChild<QPushButton*>(button)->click();
+    EXPECT_EQ(editor.FormatDBGrid->currentRow(), row) << button;
+    EXPECT_EQ(Big5FromQt(editor.FieldNameEdit->text()), stored[static_cast<std::size_t>(row)].FieldName)
+        << button;
+  }
+  EXPECT_EQ(ReadDbExportFormatRows(false, "H1").at(2).FieldLength, 7);
   // A row the checks refuse keeps the editor on it.
   clickRow(editor, 1);
   editor.FieldLengthEdit->clear();
