@@ -82,6 +82,12 @@ TEST_P(ExportFormatTextTest, WrittenFormatsReadBackWhole) {
   });
   ASSERT_TRUE(SaveFormatsAsText({"INV", "EMPTY"}));
   EXPECT_EQ(saved, "INV.TXT");
+  // Under "all files" a bare name stays bare.
+  hooks.Install(&ExportFormatTextHooks::ChooseSaveFile,
+                [&](const SaveDialogRequest&) { return SaveDialogAnswer(Folder() + "bare", 2); });
+  ASSERT_TRUE(SaveFormatsAsText({"INV"}));
+  std::vector<std::string> bare;
+  EXPECT_TRUE(LoadTextLines(Folder() + "bare", bare));
   std::vector<std::string> lines;
   ASSERT_TRUE(LoadTextLines(Folder() + "formats.TXT", lines));
   EXPECT_EQ(lines[1], "* VYR 文字檔匯出格式 (2026/12/13 12:00)"_b5);
