@@ -104,6 +104,21 @@ void LogAutoExportProblem(AutoDbExportResult& result, const std::string& dbdPath
   WriteErrorLog("AutoExportDataFile", problem, code, dbdPath);
 }
 
+// The target name of an automatic run: the saved file's header, still in
+// the work folder, fills the name's data-file tokens (declaration number,
+// customer, box) as the form's run does with the file it reads.
+TargetNameResult AutoExportTarget(const TExportDBaseEntry& format, const std::string& dataFileName,
+                                  const std::string& workFolder) {
+  struct NameFolder {
+    explicit NameFolder(const std::string& folder) : kept(Global.ExportNameDataFolder) {
+      Global.ExportNameDataFolder = folder;
+    }
+    ~NameFolder() { Global.ExportNameDataFolder = kept; }
+    std::string kept;
+  } const nameFolder(workFolder);
+  return ResolveDbExportTarget(format, dataFileName, CurrentClock().Now(), 0, true);
+}
+
 }  // namespace
 
 AutoDbExportResult AutoExportDataFile(const std::string& workFolder, const std::string& dbdPath,
@@ -140,8 +155,7 @@ AutoDbExportResult AutoExportDataFile(const std::string& workFolder, const std::
                                "自動匯出超過時間限制，格式 ["_b5 + format.Code + "] 沒有匯出 !"_b5);
           continue;
         }
-        const TargetNameResult target =
-            ResolveDbExportTarget(format, row.FileName + ".DBD", CurrentClock().Now());
+        const TargetNameResult target = AutoExportTarget(format, row.FileName + ".DBD", workFolder);
         if (!target.Ok()) {
           LogAutoExportProblem(result, dbdPath, format.Code, target.Error);
           continue;

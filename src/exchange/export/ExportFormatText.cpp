@@ -18,6 +18,7 @@
 #include "platform/db/DbError.h"
 #include "platform/db/Query.h"
 #include "platform/db/Table.h"
+#include "platform/interaction/BusyCursor.h"
 #include "platform/text/Big5.h"
 #include "platform/text/TextCodec.h"
 #include "platform/text/Trim.h"
@@ -29,7 +30,7 @@ using namespace literals;
 template <>
 HookSet<ExportFormatTextHooks>& HooksOf<ExportFormatTextHooks>() {
   static HookSet<ExportFormatTextHooks> hooks(
-      ExportFormatTextHooks{[](const SaveDialogRequest& request) { return ShowSaveDialog(request); },
+      ExportFormatTextHooks{[](const SaveDialogRequest& request) { return ShowTypedSaveDialog(request); },
                             [](const OpenDialogRequest& request) { return ShowOpenDialog(request); }});
   return hooks;
 }
@@ -147,6 +148,9 @@ bool ParseFieldLine(const std::string& line, const std::string& code, ExportFiel
   row.FixString = Big5ReplaceAll(CSVFieldOfLine(line, 7), "Comma", ",");
   row.Type = letter(CSVFieldOfLine(line, 8));
   row.Part = letter(CSVFieldOfLine(line, 11));
+  // A blank number column is 0: the writer leaves every 0 blank, so a field
+  // of whole numbers (Dec 0) must not come back as a plain one (-1).
+  row.Dec = 0;
   int* numbers[] = {&row.FieldNo, &row.LineNo, &row.StartPos, &row.Width, &row.Dec};
   const int columns[] = {9, 10, 12, 13, 14};
   for (int i = 0; i < 5; ++i) {
@@ -355,17 +359,25 @@ bool FormatTextButtonEnabled(int catalogueKind, const std::string& dtxName) {
 }
 
 bool SaveFormatsAsText(const std::vector<std::string>& codes) {
-  const std::vector<std::string> lines = ExportFormatTextLines(codes, Now());
+  std::vector<std::string> lines;
+  {
+    const BusyCursor busy;
+    lines = ExportFormatTextLines(codes, Now());
+  }
   SaveDialogRequest request;
   request.Title = LocalizeWording("選擇匯出格式的文字檔名稱"_b5);
   request.Filter = Utf8ToBig5(kFilter);
   request.InitialFolder = UserFilesFolder();
   request.FileName =
       (lines.empty() || codes.empty() ? std::string("ExportDT") : Trim(codes.front())) + ".TXT";
-  std::string chosen = HooksOf<ExportFormatTextHooks>().Installed().ChooseSaveFile(request);
+  const SaveDialogAnswer answer = HooksOf<ExportFormatTextHooks>().Installed().ChooseSaveFile(request);
+  std::string chosen = answer.Path;
   if (chosen.empty()) return false;
+  // Only the text-file type names the ending of a bare name.
   const std::size_t slash = chosen.find_last_of('/');
-  if (chosen.find('.', slash == std::string::npos ? 0 : slash) == std::string::npos) chosen += ".TXT";
+  if (answer.FilterIndex == 1 &&
+      chosen.find('.', slash == std::string::npos ? 0 : slash) == std::string::npos)
+    chosen += ".TXT";
   if (!SaveStringsWithPrompt(lines, chosen)) return false;
   ShowMessageBox(LocalizeWording("匯出格式完成 !"_b5), mtInformation, mbOK);
   return true;

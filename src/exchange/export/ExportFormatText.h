@@ -19,7 +19,7 @@ namespace vyr {
 // The file dialogs of the text form. By default they are the program's own
 // save and open dialogs.
 struct ExportFormatTextHooks {
-  std::function<std::string(const SaveDialogRequest&)> ChooseSaveFile;
+  std::function<SaveDialogAnswer(const SaveDialogRequest&)> ChooseSaveFile;
   std::function<OpenDialogAnswer(const OpenDialogRequest&)> ChooseOpenFile;
 };
 

@@ -346,6 +346,28 @@ TEST_F(DbExportRulesTest, SaveExportsWithoutQuestionsWithinItsTime) {
   EXPECT_EQ(csvText, "\"NAME\"\r\n\"ACME\"\r\n");
 }
 
+TEST_F(DbExportRulesTest, SaveExportsNameTheirTargetByTheSavedFilesHeader) {
+  const std::string files = AddSavedFileAndFormatRows();
+  Global.Roles.EY[93] = 12;  // the customer's short name is header entry 12
+  Global.FileMgrFilterCustomer = "全部"_b5;
+  TExportDBaseEntry csv = AutoFormat("H1");
+  csv.DBMode = static_cast<int>(TargetNaming::ByPattern);
+  csv.DBName = Folder() + "out/AUTO[客戶簡稱]-[檔案名稱]"_b5;
+  Global.ExportDBaseEntries = {csv};
+  Global.ExportDBaseEntryCount = 1;
+  AutoDbExportOptions options;
+  options.LoadFolder = Folder() + "DataX/";
+  options.LoadDataFile = [](const std::string&, const std::string& folder) {
+    CreateEntry(folder);
+    return true;
+  };
+  const AutoDbExportResult result = AutoExportDataFile(work, files + "A1.DBD", false, options);
+  ASSERT_EQ(result.Formats.size(), 1u);
+  EXPECT_TRUE(result.Problems.empty());
+  EXPECT_TRUE(fs::exists(ToFsPath(Folder() + "out/AUTOACME-A1.CSV"))) << "not the filter's 未定"_b5;
+  EXPECT_TRUE(Global.ExportNameDataFolder.empty());
+}
+
 TEST_F(DbExportRulesTest, AnOutsideDatabaseThatFailsNeitherHoldsTheSaveNorGoesUnlogged) {
   const std::string files = AddSavedFileAndFormatRows();
   TExportDBaseEntry shared = AutoFormat("H1");

@@ -40,7 +40,7 @@ class ExportFormatTextTest : public DbEngineTest {
                         {"DTXName", Variant(options)}});
   }
   void AddField(const std::string& code, const std::string& recName, int seq, const std::string& name,
-                int length, const std::string& attribute, const std::string& fix = {}) {
+                int length, const std::string& attribute, const std::string& fix = {}, int dec = -1) {
     Table fields("ExpApp");
     fields.Open();
     AppendRow(fields, {{"Code", Variant(code)},
@@ -52,7 +52,7 @@ class ExportFormatTextTest : public DbEngineTest {
                        {"FixString", Variant(fix)},
                        {"Type", Variant("T")},
                        {"FieldNo", Variant(5)},
-                       {"Dec", Variant(-1)}});
+                       {"Dec", Variant(dec)}});
   }
   std::string Field(const std::string& code, const std::string& column) {
     Table formats("ExpMsg");
@@ -70,9 +70,9 @@ class ExportFormatTextTest : public DbEngineTest {
 
 TEST_P(ExportFormatTextTest, WrittenFormatsReadBackWhole) {
   AddFormat("INV", "Separator(;),UTF-8", "G1");
-  AddField("INV", "A", 10, " Name, \"quoted\"", 8, "A", "[a][b],c");
+  AddField("INV", "A", 10, " Name, \"quoted\"", 8, "A", "[a][b],c", 2);
   AddField("INV", "A", 20, "Plain", 4, "F", "Comma");
-  AddField("INV", "A", 30, "Count", 4, "N");
+  AddField("INV", "A", 30, "Count", 4, "N", {}, 0);
   AddFormat("EMPTY", "TABText");
   ScopedHooks hooks;
   std::string saved;
@@ -82,6 +82,12 @@ TEST_P(ExportFormatTextTest, WrittenFormatsReadBackWhole) {
   });
   ASSERT_TRUE(SaveFormatsAsText({"INV", "EMPTY"}));
   EXPECT_EQ(saved, "INV.TXT");
+  // Under "all files" a bare name stays bare.
+  hooks.Install(&ExportFormatTextHooks::ChooseSaveFile,
+                [&](const SaveDialogRequest&) { return SaveDialogAnswer(Folder() + "bare", 2); });
+  ASSERT_TRUE(SaveFormatsAsText({"INV"}));
+  std::vector<std::string> bare;
+  EXPECT_TRUE(LoadTextLines(Folder() + "bare", bare));
   std::vector<std::string> lines;
   ASSERT_TRUE(LoadTextLines(Folder() + "formats.TXT", lines));
   EXPECT_EQ(lines[1], "* VYR 文字檔匯出格式 (2026/12/13 12:00)"_b5);
@@ -106,7 +112,10 @@ TEST_P(ExportFormatTextTest, WrittenFormatsReadBackWhole) {
   EXPECT_EQ(rows[0].CName, " Name, \"quoted\"");  // in quotes even a leading blank stays
   EXPECT_EQ(rows[0].FixString, "[a][b],c");
   EXPECT_EQ(rows[1].FixString, ",") << "the word Comma itself comes back as a comma";
-  EXPECT_EQ(rows[2].Dec, -1);
+  // Decimals: 2, plain (-1) and whole numbers (0, written blank) all survive.
+  EXPECT_EQ(rows[0].Dec, 2);
+  EXPECT_EQ(rows[1].Dec, -1);
+  EXPECT_EQ(rows[2].Dec, 0);
   EXPECT_EQ(Field("INV", "DTXName"), "Separator(;),UTF-8");
   EXPECT_EQ(Field("INV", "Kind"), "G1");
   // A format without rows has no body, so reading creates no catalogue row for it.

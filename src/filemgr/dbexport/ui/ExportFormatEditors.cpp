@@ -17,6 +17,7 @@
 #include <QVBoxLayout>
 
 #include <algorithm>
+#include <limits>
 #include <tuple>
 
 #include "common/Global.h"
@@ -42,6 +43,7 @@
 #include "platform/db/Database.h"
 #include "platform/db/DbError.h"
 #include "platform/db/Query.h"
+#include "platform/interaction/BusyCursor.h"
 #include "platform/system/Clock.h"
 #include "platform/text/Big5.h"
 #include "platform/text/TextCodec.h"
@@ -236,8 +238,12 @@ TExportFormatEditor::TExportFormatEditor(bool items, QWidget* owner) : QDialog(o
   detailRow(text("資料來源"), DataFromCBox);
   detailRow(text("擷取條件"), ConditionCBox);
   detailRow(LineLabel, LineEdit);
-  detailRow(text("擷取位置"), StartPosEdit);
-  detailRow(text("長度"), DataLenEdit);
+  StartPosLabel = text("擷取位置");
+  StartPosLabel->setObjectName("StartPosLabel");
+  detailRow(StartPosLabel, StartPosEdit);
+  DataLenLabel = text("長度");
+  DataLenLabel->setObjectName("DataLenLabel");
+  detailRow(DataLenLabel, DataLenEdit);
   detailRow(text("編輯名稱"), ShowNameEdit);
   detailRow(text("目的欄位 名稱"), FieldNameEdit);
   detailRow(text("資料型態"), FieldTypeCBox);
@@ -252,9 +258,23 @@ TExportFormatEditor::TExportFormatEditor(bool items, QWidget* owner) : QDialog(o
   auto* navigator = new QHBoxLayout;
   const auto rowButton = [this, navigator](const char* name, const char* caption) {
     auto* button = CaptionButton(this, name, caption, false);
+    button->setToolTip(Caption(caption));
     navigator->addWidget(button);
     return button;
   };
+  // The moves go through the grid, so a changed row is posted first as when
+  // another row is clicked.
+  const auto moveButton = [this, &rowButton](const char* name, const char* caption, auto target) {
+    connect(rowButton(name, caption), &QPushButton::clicked, this, [this, target] {
+      const int count = FormatDBGrid->rowCount();
+      if (count > 0)
+        FormatDBGrid->setCurrentCell(std::clamp(target(FormatDBGrid->currentRow()), 0, count - 1), 0);
+    });
+  };
+  moveButton("FirstRowBtn", "第一筆", [](int) { return 0; });
+  moveButton("PriorRowBtn", "上一筆", [](int row) { return row - 1; });
+  moveButton("NextRowBtn", "下一筆", [](int row) { return row + 1; });
+  moveButton("LastRowBtn", "至尾筆", [](int) { return std::numeric_limits<int>::max(); });
   QPushButton* insert = rowButton("InsertRowBtn", "增加");
   QPushButton* remove = rowButton("DeleteRowBtn", "刪除");
   QPushButton* post = rowButton("PostRowBtn", "存檔");
@@ -625,8 +645,9 @@ void TExportFormatEditor::OneItemRBtnClick(bool oneItem) {
 
 void TExportFormatEditor::SetLineCaption(bool pages) {
   LineLabel->setText(Caption(pages ? "表單號碼" : "擷取行數"));
-  StartPosEdit->setVisible(!pages);
-  DataLenEdit->setVisible(!pages);
+  for (QWidget* widget : {static_cast<QWidget*>(StartPosLabel), static_cast<QWidget*>(StartPosEdit),
+                          static_cast<QWidget*>(DataLenLabel), static_cast<QWidget*>(DataLenEdit)})
+    widget->setVisible(!pages);
 }
 
 void TExportFormatEditor::ReloadRows(int select) {
@@ -878,16 +899,23 @@ void TExportFormatEditor::ExportBtnClick() {
   if (!format) return;
   if (!PostPending()) return;
   StoreFormatControls();
-  const std::vector<std::string> lines = WriteFormatText(items_, format->Code, CurrentClock().Now());
+  std::vector<std::string> lines;
+  {
+    const BusyCursor busy;
+    lines = WriteFormatText(items_, format->Code, CurrentClock().Now());
+  }
   SaveDialogRequest request;
   request.Title = "選擇匯出格式的文字檔名稱"_b5;
   request.InitialFolder = UserFilesFolder();
   request.FileName = format->Code + (items_ ? "(Body).TXT" : ".TXT");
   request.Filter = "文字檔[*.TXT]|*.TXT|所有檔案[*.*]|*.*"_b5;
-  std::string file = ShowSaveDialog(request);
+  const SaveDialogAnswer answer = ShowTypedSaveDialog(request);
+  std::string file = answer.Path;
   if (file.empty()) return;
+  // Only the text-file type names the ending of a bare name.
   const std::size_t slash = file.find_last_of('/');
-  if (file.find('.', slash == std::string::npos ? 0 : slash) == std::string::npos) file += ".TXT";
+  if (answer.FilterIndex == 1 && file.find('.', slash == std::string::npos ? 0 : slash) == std::string::npos)
+    file += ".TXT";
   if (!SaveStringsWithPrompt(lines, file)) return;
   ShowMessageBox("匯出資料完成 !"_b5, mtInformation, mbOK);
 }

@@ -81,7 +81,7 @@ class TExportFormatEditor : public QDialog {
   QComboBox *DataTypeCBox = nullptr, *DataFromCBox = nullptr, *ConditionCBox = nullptr,
             *FieldTypeCBox = nullptr;
   QCheckBox *KeyCBox = nullptr, *DelKeyCBox = nullptr;
-  QLabel* LineLabel = nullptr;
+  QLabel *LineLabel = nullptr, *StartPosLabel = nullptr, *DataLenLabel = nullptr;
 
  protected:
   void closeEvent(QCloseEvent* event) override;

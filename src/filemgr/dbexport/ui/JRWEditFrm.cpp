@@ -95,6 +95,7 @@ void TJRWEditFrm::FillGrid() {
   filling_ = true;
   const bool editable = ExportTargetViewEditable(View);
   DataDBGrid->clear();
+  DataDBGrid->setRowCount(0);  // drops the memo cells' buttons of the last file
   DataDBGrid->setColumnCount(static_cast<int>(View.FieldNames.size()));
   DataDBGrid->setRowCount(static_cast<int>(View.Rows.size()));
   for (std::size_t c = 0; c < View.Titles.size(); ++c) {
@@ -107,11 +108,30 @@ void TJRWEditFrm::FillGrid() {
       auto* item = new QTableWidgetItem(QtFromBig5(View.Memo[c] ? "(Memo)" : View.Rows[r][c]));
       if (!editable || View.Memo[c]) item->setFlags(item->flags() & ~Qt::ItemIsEditable);
       DataDBGrid->setItem(static_cast<int>(r), static_cast<int>(c), item);
+      if (View.Memo[c]) AddMemoButton(static_cast<int>(r), static_cast<int>(c));
     }
   for (QToolButton* button : {DeleteBtn, PostBtn, CancelBtn}) button->setEnabled(editable);
   if (!View.Rows.empty()) DataDBGrid->setCurrentCell(0, 0);
   filling_ = false;
   modified_ = false;
+}
+
+void TJRWEditFrm::AddMemoButton(int row, int column) {
+  auto* cell = new QWidget;
+  auto* line = new QHBoxLayout(cell);
+  line->setContentsMargins(2, 0, 0, 0);
+  line->addWidget(new QLabel("(Memo)", cell), 1);
+  auto* button = new QToolButton(cell);
+  button->setObjectName("MemoBtn");
+  button->setText("...");
+  line->addWidget(button);
+  DataDBGrid->setCellWidget(row, column, cell);
+  // The row is taken when clicked: a deleted row moves the ones below up.
+  connect(button, &QToolButton::clicked, this, [this, cell, column] {
+    const int at = DataDBGrid->indexAt(cell->pos()).row();
+    DataDBGrid->setCurrentCell(at, column);
+    ShowMemo(at, column);
+  });
 }
 
 void TJRWEditFrm::MoveTo(int row) {

@@ -48,6 +48,8 @@ class TJRWEditFrm : public QDialog {
 
  private:
   void FillGrid();
+  // The ellipsis button of a memo cell, which opens the memo editor.
+  void AddMemoButton(int row, int column);
   void MoveTo(int row);
 
   std::string path_, formatTable_;

@@ -16,6 +16,7 @@
 #include <QTableWidget>
 #include <QTest>
 #include <QTimer>
+#include <QToolButton>
 
 #include <filesystem>
 #include <memory>
@@ -397,6 +398,18 @@ TEST_F(DbExportFormsTest, TheEditorPostsTheRowBeingEditedWhenItIsLeft) {
     clickRow(editor, row);
     EXPECT_EQ(Big5FromQt(editor.FieldNameEdit->text()), stored[static_cast<std::size_t>(row)].FieldName);
   }
+  // The navigator moves through the rows, a changed row posted first.
+  editor.FieldLengthEdit->clear();
+  QTest::keyClicks(editor.FieldLengthEdit, "7");
+  const std::pair<const char*, int> moves[] = {{"FirstRowBtn", 0}, {"PriorRowBtn", 0}, {"NextRowBtn", 1},
+                                               {"LastRowBtn", 2},  {"NextRowBtn", 2},  {"PriorRowBtn", 1}};
+  for (const auto& [button, row] : moves) {
+    editor.findChild<QPushButton*>(button)->click();
+    EXPECT_EQ(editor.FormatDBGrid->currentRow(), row) << button;
+    EXPECT_EQ(Big5FromQt(editor.FieldNameEdit->text()), stored[static_cast<std::size_t>(row)].FieldName)
+        << button;
+  }
+  EXPECT_EQ(ReadDbExportFormatRows(false, "H1").at(2).FieldLength, 7);
   // A row the checks refuse keeps the editor on it.
   clickRow(editor, 1);
   editor.FieldLengthEdit->clear();
@@ -577,8 +590,10 @@ TEST_F(DbExportFormsTest, TheTargetEditorWritesAParadoxMemoAndPostsOnEscape) {
   EXPECT_FALSE(form.DataDBGrid->item(0, 1)->flags() & Qt::ItemIsEditable)
       << "the memo is edited in its editor";
 
-  // The memo editor writes the text typed into the memo file at once; the
-  // other row's memo stays whole.
+  // A memo cell's ellipsis button opens the memo editor, which writes the
+  // text typed into the memo file at once; the other row's memo stays whole.
+  EXPECT_EQ(form.DataDBGrid->cellWidget(0, 0), nullptr);
+  ASSERT_NE(form.DataDBGrid->cellWidget(1, 1), nullptr);
   QTimer::singleShot(0, [&] {
     if (auto* memo = qobject_cast<TEditMemoFrm*>(QApplication::activeModalWidget())) {
       EXPECT_EQ(Big5FromQt(memo->DataMemo->toPlainText()).substr(0, 8), "貨物說明"_b5);
@@ -586,7 +601,7 @@ TEST_F(DbExportFormsTest, TheTargetEditorWritesAParadoxMemoAndPostsOnEscape) {
       memo->OKBBtnClick();
     }
   });
-  form.ShowMemo(1, 1);
+  form.DataDBGrid->cellWidget(1, 1)->findChild<QToolButton*>("MemoBtn")->click();
   std::vector<std::vector<std::string>> rows = readBack();
   ASSERT_EQ(rows.size(), 2u);
   EXPECT_EQ(rows[0][1], longMemo);
