@@ -114,11 +114,16 @@ bool SearchSession::BuildBaseQuery(SearchStatement& statement) {
                ? "'" + std::string(kMemoPlaceholder) + "' AS " + SearchQuoted(Fields.DisplayNames[i])
                : Column(Fields.FieldNames[i]);
   };
+  // A user who is no supervisor never sees a VANID column, whatever the table.
+  const auto listed = [&](std::size_t i) {
+    return Global.Supervisor || !SameName(Fields.FieldNames[i], "VANID");
+  };
   const bool keyIsMemo = Fields.Fields[keyIndex].Kind == FieldKind::Memo;
-  std::string list = keyIsMemo ? std::string() : Column(Fields.FieldNames[keyIndex]);
+  const bool keyFirst = !keyIsMemo && listed(static_cast<std::size_t>(keyIndex));
+  std::string list = keyFirst ? Column(Fields.FieldNames[keyIndex]) : std::string();
   for (std::size_t i = 0; i < Fields.Fields.size(); ++i) {
     if (!keyIsMemo && static_cast<int>(i) == keyIndex) continue;
-    AppendListItem(list, item(i), ", ");
+    if (listed(i)) AppendListItem(list, item(i), ", ");
   }
   statement.SelectList = list;
   statement.From = "From " + SearchQuoted(Fields.Table) + " As A";

@@ -1,6 +1,9 @@
 #include "common/tables/FileToolTables.h"
 
 #include "platform/db/Catalogue.h"
+#include "platform/db/Database.h"
+#include "platform/db/DbError.h"
+#include "platform/db/Query.h"
 
 namespace vyr {
 
@@ -62,6 +65,32 @@ void RegisterFileToolTables(Catalogue& catalogue) {
   catalogue.Add(DataToolTable());
   catalogue.Add(MergeDBDTable());
   catalogue.Add(DBaseDBDTable());
+}
+
+void CarryOverMoveData(const std::string& databaseName) {
+  try {
+    if (!FindDatabase(databaseName)->TableExists("MoveData")) return;
+    Query old(databaseName);
+    old.SetSQL("Select `Type`, `SrcNo`, `ObjNo` From `MoveData`");
+    old.Open();
+    for (const char* ieType : {"I", "E"}) {
+      for (old.First(); !old.Eof(); old.Next()) {
+        try {
+          Query insert(databaseName);
+          insert.SetSQL(
+              "Insert Into `DataTool` (`IEType`, `Type`, `SrcNo`, `ObjNo`) Values (:ie, :type, :src, :obj)");
+          insert.ParamByName("ie").SetAsString(ieType);
+          insert.ParamByName("type").SetAsString(old.FieldByName("Type").AsString());
+          insert.ParamByName("src").SetValue(old.FieldByName("SrcNo").Value());
+          insert.ParamByName("obj").SetValue(old.FieldByName("ObjNo").Value());
+          insert.ExecSQL();
+        } catch (const DbError&) {
+          // A row already there (the same four values) is passed over.
+        }
+      }
+    }
+  } catch (const DbError&) {
+  }
 }
 
 }  // namespace vyr

@@ -10,6 +10,7 @@
 #include "common/datafile/DataFilePaths.h"
 #include "common/db/TableRoutines.h"
 #include "common/files/FileHelpers.h"
+#include "common/tables/FileToolTables.h"
 #include "design/MasterFormExchange.h"
 #include "editors/entry/HeaderFormulas.h"
 #include "filemgr/OpenFileStandIn.h"
@@ -215,17 +216,7 @@ bool CreateDataToolTable() {
   } catch (const DbError&) {
     made = false;
   }
-  if (!DbTableExists("MoveData") || !DbTableExists("DataTool")) return made;
-  try {
-    Query old(MainDatabaseName());
-    old.SetSQL("Select `Type`, `SrcNo`, `ObjNo` From `MoveData`");
-    old.Open();
-    for (const char* ieType : {"I", "E"})
-      for (old.First(); !old.Eof(); old.Next())
-        InsertMappingRow(ieType, old.FieldByName("Type").AsString(), old.FieldByName("SrcNo").Value(),
-                         old.FieldByName("ObjNo").Value());
-  } catch (const DbError&) {
-  }
+  if (made) CarryOverMoveData(MainDatabaseName());
   return made;
 }
 
@@ -374,6 +365,7 @@ CrossFormCopySummary RunCrossFormCopy(const CrossFormCopyRun& run) {
     ShowMessageBox("目的資料資料夾不存在 !"_b5, mtWarning, mbOK);
     return summary;
   }
+  if (run.PostPending && !run.PostPending()) return summary;
   summary.Started = true;
   bool replaceAll = false;
   const auto total = static_cast<std::int64_t>(run.Files.size());

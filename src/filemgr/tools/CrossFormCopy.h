@@ -3,6 +3,7 @@
 #pragma once
 
 #include <cstdint>
+#include <functional>
 #include <optional>
 #include <string>
 #include <vector>
@@ -64,6 +65,9 @@ struct CrossFormCopyRun {
   bool SourceLoaded = false;  // the source master form was read
   std::vector<std::string> Files;
   std::string TargetFolder;
+  // Called once the checks pass, before the first file: posts the mapping
+  // edit in hand, so the copy uses it; false stops the run.
+  std::function<bool()> PostPending;
 };
 
 struct CrossFormCopySummary {

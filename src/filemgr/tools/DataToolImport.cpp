@@ -18,6 +18,7 @@
 #include "platform/db/Table.h"
 #include "platform/interaction/BusyCursor.h"
 #include "platform/system/Clock.h"
+#include "platform/text/Big5.h"
 #include "platform/text/TextCodec.h"
 #include "platform/text/Trim.h"
 
@@ -188,13 +189,25 @@ bool RefreshRegistryRow(const std::string& folder, const std::string& name) {
   const std::string path = AddPathBackslash(folder) + RemoveDBDExt(name) + ".DBD";
   try {
     Query rows(MainDatabaseName());
-    rows.SetSQL("Select * From `FileMgr` Where (`FilePath` = :p) and (`FileName` = :n)");
-    rows.ParamByName("p").SetAsString(AddPathBackslash(folder));
+    rows.SetSQL("Select * From `FileMgr` Where (`FileName` = :n)");
     rows.ParamByName("n").SetAsString(RemoveDBDExt(name));
     rows.SetRequestLive(true);
     rows.Open();
     if (rows.IsEmpty()) return false;
-    if (!rows.Locate("OPName", {Variant(Global.OPName)})) rows.First();
+    // The row is found by the name; among rows of that name the one of the
+    // file's own folder (in the registry's form, any letter case) comes
+    // first, the login user's before the others.
+    const std::string registryFolder = AddPathBackslash(SplitRegistryPath(path).Folder);
+    const auto ownFolder = [&] {
+      return Big5SameText(AddPathBackslash(rows.FieldByName("FilePath").AsString()), registryFolder);
+    };
+    const auto locate = [&](bool anyOperator) {
+      for (rows.First(); !rows.Eof(); rows.Next())
+        if (ownFolder() && (anyOperator || rows.FieldByName("OPName").AsString() == Global.OPName))
+          return true;
+      return false;
+    };
+    if (!locate(false) && !locate(true)) rows.First();
     const std::string opName = rows.FieldByName("OPName").AsString();
     std::string ieType;
     if (!UpdateFileMgrRowFromDBD(rows, path, ieType)) return false;

@@ -80,21 +80,35 @@ RowValues ReadRegistryRow(const FileMgrRowKey& key) {
   return values;
 }
 
+// Moves to the login user's row of the new file, its folder, name and
+// operator compared ignoring case; false when there is none.
+bool LocateNewFileRow(Query& rows, const DataFilePathParts& parts) {
+  for (rows.First(); !rows.Eof(); rows.Next())
+    if (Big5SameText(rows.FieldByName("FilePath").AsString(), parts.Folder) &&
+        Big5SameText(rows.FieldByName("FileName").AsString(), parts.Name) &&
+        Big5SameText(rows.FieldByName("OPName").AsString(), Global.OPName))
+      return true;
+  return false;
+}
+
 // The new file's row (edited when there, else added) with the kept values,
 // as new: created today, not closed, never sent.
 void RegisterMergedFile(const std::string& newFile, const RowValues& values) {
   const DataFilePathParts parts = SplitRegistryPath(newFile);
   Query rows(MainDatabaseName());
-  rows.SetSQL("Select * From `FileMgr` Where (`FilePath` = :p) and (`FileName` = :n) and (`OPName` = :o)");
+  // Upper narrows the rows; the comparison that counts is LocateNewFileRow's.
+  rows.SetSQL(
+      "Select * From `FileMgr` Where (Upper(`FilePath`) = Upper(:p)) and (Upper(`FileName`) = Upper(:n)) "
+      "and (Upper(`OPName`) = Upper(:o))");
   rows.ParamByName("p").SetAsString(parts.Folder);
   rows.ParamByName("n").SetAsString(parts.Name);
   rows.ParamByName("o").SetAsString(Global.OPName);
   rows.SetRequestLive(true);
   rows.Open();
-  if (rows.IsEmpty())
-    rows.Append();
-  else
+  if (LocateNewFileRow(rows, parts))
     rows.Edit();
+  else
+    rows.Append();
   try {
     for (const auto& [name, value] : values)
       if (Field* field = rows.FindField(name)) field->SetValue(value);
@@ -113,6 +127,9 @@ void RegisterMergedFile(const std::string& newFile, const RowValues& values) {
 // Builds the merge in folder; the key of the row to copy may be filled on
 // the way.
 void BuildMerge(const MergeRequest& request, const std::string& folder, FileMgrRowKey& copyFrom) {
+  const auto rowOfFile = [&](std::size_t i) {
+    return i < request.FileRows.size() ? request.FileRows[i] : FileMgrRowKey();
+  };
   Progress(0, 0, "處理 [新檔] 表頭資料"_b5);
   RunEntryFormulars(nullptr, "I", "", false, folder);
   DataToolImport import(folder);
@@ -120,10 +137,10 @@ void BuildMerge(const MergeRequest& request, const std::string& folder, FileMgrR
   if (header) {
     Progress(0, 0, "處理 ["_b5 + request.HeaderFile + "] 表頭資料"_b5);
     import.ImportHeader(request.HeaderFile, true);
-    if (copyFrom.Name.empty()) FindRegistryRowOfFile(request.HeaderFile, copyFrom);
+    copyFrom = request.HeaderRow;
   }
-  for (const std::string& file : request.Files) {
-    const std::string path = Trim(file);
+  for (std::size_t i = 0; i < request.Files.size(); ++i) {
+    const std::string path = Trim(request.Files[i]);
     if (!LocalFileExists(path)) continue;
     if (header && request.Marks && !SameFileName(path, request.HeaderFile)) {
       Progress(0, 0, "處理 ["_b5 + path + "] 嘜頭資料"_b5);
@@ -131,7 +148,7 @@ void BuildMerge(const MergeRequest& request, const std::string& folder, FileMgrR
     }
     if (request.Items || request.Packing) {
       Progress(0, 0, "處理 ["_b5 + path + "] 中"_b5);
-      if (copyFrom.Name.empty()) FindRegistryRowOfFile(path, copyFrom);
+      if (copyFrom.Name.empty()) copyFrom = rowOfFile(i);
       import.ImportBody(path, request.Items, request.Packing);
     }
   }
@@ -163,24 +180,13 @@ bool CheckMergeTarget(std::string& newFile, std::size_t fileCount) {
   return true;
 }
 
-bool FindRegistryRowOfFile(const std::string& path, FileMgrRowKey& key) {
+FileMgrRowKey ListRowOfFile(const std::vector<FileMgrRowKey>& rows, const std::string& path) {
   const DataFilePathParts parts = SplitRegistryPath(Trim(path));
-  try {
-    Query rows(MainDatabaseName());
-    rows.SetSQL(
-        "Select `FilePath`, `FileName`, `OPName` From `FileMgr` Where (`FilePath` = :p) and (`FileName` = "
-        ":n)");
-    rows.ParamByName("p").SetAsString(parts.Folder);
-    rows.ParamByName("n").SetAsString(parts.Name);
-    rows.Open();
-    if (rows.IsEmpty()) return false;
-    if (!rows.Locate("OPName", {Variant(Global.OPName)})) rows.First();
-    key = {rows.FieldByName("FilePath").AsString(), rows.FieldByName("FileName").AsString(),
-           rows.FieldByName("OPName").AsString()};
-    return true;
-  } catch (const DbError&) {
-    return false;
-  }
+  for (const FileMgrRowKey& row : rows)
+    if (Big5SameText(AddPathBackslash(row.Folder), AddPathBackslash(parts.Folder)) &&
+        Big5SameText(row.Name, parts.Name))
+      return row;
+  return {};
 }
 
 bool MergeDataFiles(const MergeRequest& request) {
@@ -190,7 +196,7 @@ bool MergeDataFiles(const MergeRequest& request) {
   std::filesystem::create_directories(ToFsPath(folder));
   ClearWorkFolder(folder);
   bool saved = false;
-  FileMgrRowKey copyFrom = request.CopyFrom;
+  FileMgrRowKey copyFrom;
   if (MakeWorkTables(folder, false, false)) {
     // The steps show in the progress window, which closes with the build
     // whatever ends it: left up, it would hold the program behind it.
@@ -273,7 +279,8 @@ bool DeleteMergeSet(const std::string& code) {
   }
 }
 
-MergeRequest MergeRequestOfSet(const MergeSet& set, const std::string& newFile) {
+MergeRequest MergeRequestOfSet(const MergeSet& set, const std::string& newFile,
+                               const std::vector<FileMgrRowKey>& listRows) {
   MergeRequest request;
   request.HeaderFile = set.EntryDBD;
   request.Entry = set.Entry;
@@ -282,6 +289,8 @@ MergeRequest MergeRequestOfSet(const MergeSet& set, const std::string& newFile) 
   request.Packing = set.Pakg;
   request.Files = set.ItemDBD;
   request.NewFile = newFile;
+  request.HeaderRow = ListRowOfFile(listRows, set.EntryDBD);
+  for (const std::string& file : set.ItemDBD) request.FileRows.push_back(ListRowOfFile(listRows, file));
   return request;
 }
 

@@ -19,9 +19,11 @@ struct MergeRequest {
   // Full paths of the files to merge, in merge order.
   std::vector<std::string> Files;
   std::string NewFile;
-  // The registry row whose values the new row takes; an empty folder and
-  // name: the row of the first merged file that has one.
-  FileMgrRowKey CopyFrom;
+  // The list rows whose values the new row takes: the header file's row,
+  // used when the header is merged, else the row of the first merged file
+  // (FileRows runs along Files). An empty name: no row.
+  FileMgrRowKey HeaderRow;
+  std::vector<FileMgrRowKey> FileRows;
 };
 
 // The checks before a merge, with their messages: files to merge, a new
@@ -33,9 +35,10 @@ bool CheckMergeTarget(std::string& newFile, std::size_t fileCount);
 // source files are passed over; progress texts go through Progress().
 bool MergeDataFiles(const MergeRequest& request);
 
-// The registry row of the data file at path: among several operators' rows
-// the login user's, else the first; false when the file has none.
-bool FindRegistryRowOfFile(const std::string& path, FileMgrRowKey& key);
+// The first of the listed rows that is the data file at path (folder and
+// name compared in the registry's form, ignoring case); an empty key when
+// none is.
+FileMgrRowKey ListRowOfFile(const std::vector<FileMgrRowKey>& rows, const std::string& path);
 
 // A saved merge set (one row of MergeDBD).
 struct MergeSet {
@@ -51,7 +54,9 @@ std::vector<MergeSet> LoadMergeSets();
 bool SaveMergeSet(const MergeSet& set, std::string* error = nullptr);
 bool DeleteMergeSet(const std::string& code);
 
-// The merge a set asks for: marks only when the header is merged too.
-MergeRequest MergeRequestOfSet(const MergeSet& set, const std::string& newFile);
+// The merge a set asks for: marks only when the header is merged too; the
+// rows to copy are looked up among the caller's list rows.
+MergeRequest MergeRequestOfSet(const MergeSet& set, const std::string& newFile,
+                               const std::vector<FileMgrRowKey>& listRows = {});
 
 }  // namespace vyr

@@ -6,6 +6,7 @@
 #include <utility>
 
 #include "common/files/ErrorLogs.h"
+#include "common/tables/FileToolTables.h"
 #include "platform/db/Catalogue.h"
 #include "platform/db/Database.h"
 #include "platform/db/Dialect.h"
@@ -30,6 +31,7 @@ void CreateMissingTable(UpgradePass& pass, const TableDef& def, std::vector<std:
   try {
     pass.Db->CreateTable(def);
     log.push_back("新增資料表 "_b5 + def.Name);
+    if (def.Name == "DataTool") CarryOverMoveData(pass.Db->Name());
   } catch (const std::exception& error) {
     pass.Failed = true;
     log.push_back("無法新增資料表 "_b5 + def.Name + " : " + error.what());

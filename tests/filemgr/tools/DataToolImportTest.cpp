@@ -3,6 +3,8 @@
 // again.
 #include <gtest/gtest.h>
 
+#include <cctype>
+
 #include <QCheckBox>
 #include <QLineEdit>
 #include <QPlainTextEdit>
@@ -75,6 +77,33 @@ TEST_F(DataToolImportTest, PlainImportTakesFilledEntriesAndBodiesUpToTheTotalBlo
   rows.Open();
   ASSERT_EQ(rows.RecordCount(), 2);
   EXPECT_EQ(rows.FieldByName("OPName").AsString(), "ANN");
+}
+
+TEST_F(DataToolImportTest, TheLoadedFilesRowIsFoundByItsNameWhateverFolderItStores) {
+  std::string upperFolder = files;
+  for (char& c : upperFolder) c = static_cast<char>(std::toupper(static_cast<unsigned char>(c)));
+  Query single(MainDatabaseName());
+  single.SetSQL("Delete From `FileMgr` Where `OPName` = 'BOB'");
+  single.ExecSQL();
+  const std::pair<const char*, std::string> cases[] = {
+      {"the folder in other letter case", upperFolder},
+      {"another folder", Folder() + "elsewhere/"},
+  };
+  for (const auto& [what, stored] : cases) {
+    Query change(MainDatabaseName());
+    change.SetSQL("Update `FileMgr` Set `FilePath` = :p Where `FileName` = 'Loaded'");
+    change.ParamByName("p").SetAsString(stored);
+    change.ExecSQL();
+    EXPECT_TRUE(RefreshRegistryRow(files, "Loaded.DBD")) << what;
+  }
+  Query remove(MainDatabaseName());
+  remove.SetSQL("Delete From `FileMgr` Where `FileName` = 'Loaded'");
+  remove.ExecSQL();
+  EXPECT_FALSE(RefreshRegistryRow(files, "Loaded.DBD")) << "a missing row is not added";
+  Query count(MainDatabaseName());
+  count.SetSQL("Select Count(*) As `CNT` From `FileMgr` Where `FileName` = 'Loaded'");
+  count.Open();
+  EXPECT_EQ(count.FieldByName("CNT").AsInteger(), 0);
 }
 
 TEST_F(DataToolImportTest, DefinedEntriesOfTheUsersTypeOnlyAndAnEmptySourceEmptiesItsTarget) {

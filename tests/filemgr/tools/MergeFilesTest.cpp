@@ -2,6 +2,8 @@
 // saved merge sets.
 #include <gtest/gtest.h>
 
+#include <cctype>
+
 #include "filemgr/tools/FileToolsFixture.h"
 #include "filemgr/tools/MergeFiles.h"
 #include "platform/system/Clock.h"
@@ -26,6 +28,7 @@ TEST_F(MergeFilesTest, ItemsFollowInFileOrderWithoutTotalBlocksAndMarksAreNotDou
   request.HeaderFile = a;
   // The header's own file, also from another folder, adds no marks.
   request.Files = {a, b, Folder() + "make/A.DBD"};
+  request.FileRows = {{}, {files, "B", "BOB"}, {}};
   request.NewFile = files + "New.DBD";
   ASSERT_TRUE(MergeDataFiles(request));
   EXPECT_GT(ui->ProgressCalls, 0);
@@ -79,6 +82,44 @@ TEST_F(MergeFilesTest, ASavedSetRunsAsStoredAndMarksNeedTheHeader) {
   EXPECT_EQ(Entry(merged, kMarkEntry), "<none>");
   EXPECT_TRUE(DeleteMergeSet("S1"));
   EXPECT_TRUE(LoadMergeSets().empty());
+}
+
+TEST_F(MergeFilesTest, ASetCopiesTheCallersListRowAndFindsTheNewRowIgnoringCase) {
+  const std::string a = MakeFile("A", {{kPlainEntry, "from A"}}, {"1"});
+  const std::string b = MakeFile("B", {}, {"1"});
+  Register("A", "BOB");
+  Register("B", "BOB");
+  Register("B", "CAT");
+  Register("JOINED", "ann");
+  for (const char* op : {"BOB", "CAT"}) {
+    Query note(MainDatabaseName());
+    note.SetSQL("Update `FileMgr` Set `Note` = :o Where `OPName` = :o");
+    note.ParamByName("o").SetAsString(op);
+    note.ExecSQL();
+  }
+  MergeSet set;
+  set.EntryDBD = a;
+  set.ItemDBD = {b};
+  // The header file is registered but not listed: the first merged file's
+  // list row is copied, not its login-user or first registry row.
+  const MergeRequest request = MergeRequestOfSet(set, files + "JOINED.DBD", {{files, "B", "CAT"}});
+  EXPECT_TRUE(request.HeaderRow.Name.empty());
+  ASSERT_EQ(request.FileRows.size(), 1u);
+  EXPECT_EQ(request.FileRows[0].Operator, "CAT");
+  ASSERT_TRUE(MergeDataFiles(request));
+  Query rows(MainDatabaseName());
+  rows.SetSQL("Select * From `FileMgr` Where Upper(`FileName`) = 'JOINED'");
+  rows.Open();
+  ASSERT_EQ(rows.RecordCount(), 1) << "the row in other letter case is edited, not doubled";
+  EXPECT_EQ(rows.FieldByName("Note").AsString(), "CAT");
+  EXPECT_EQ(rows.FieldByName("FileName").AsString(), "JOINED");
+
+  // A listed header file gives its own row, located in another letter case.
+  std::string upperFolder = files;
+  for (char& c : upperFolder) c = static_cast<char>(std::toupper(static_cast<unsigned char>(c)));
+  const MergeRequest withHeader =
+      MergeRequestOfSet(set, files + "X.DBD", {{files, "B", "CAT"}, {upperFolder, "a", "BOB"}});
+  EXPECT_EQ(withHeader.HeaderRow.Name, "a");
 }
 
 TEST_F(MergeFilesTest, TheChecksStopBeforeAnythingIsWritten) {

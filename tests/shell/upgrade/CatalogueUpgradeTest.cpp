@@ -33,7 +33,15 @@ class CatalogueUpgradeTest : public UpgradeTest {
   // "SCHEMA ERROR" was stored as "SCHEMA ERR".
   void MakeOlderDatabase() {
     ASSERT_TRUE(RunStartupUpgrade());
-    for (const char* table : {"HAWB", "KZWSOASK"}) db->DeleteTable(table);
+    for (const char* table : {"HAWB", "KZWSOASK", "DataTool"}) db->DeleteTable(table);
+    // The field mapping of the older build, without IE types.
+    TableDef moveData;
+    moveData.Name = "MoveData";
+    moveData.Field("Type", FieldKind::String, 1)
+        .Field("SrcNo", FieldKind::Integer)
+        .Field("ObjNo", FieldKind::Integer);
+    MakeTable(moveData, {{{"Type", "E"}, {"SrcNo", "5"}, {"ObjNo", "6"}},
+                         {{"Type", "I"}, {"SrcNo", "2"}, {"ObjNo", "3"}}});
     TableDef older = *TableCatalogue().Find("X903_2nd");
     for (FieldDef& field : older.Fields)
       if (field.Name == "ErrorType") field.Size = 10;
@@ -66,6 +74,10 @@ TEST_P(CatalogueUpgradeTest, TablesAndWidthsCataloguedSinceComeWithTheNextStart)
   EXPECT_EQ(FieldOf("X903_2nd", "Description", "SNo", "1"), "tag");
   InsertRow("X903_2nd", {{"MsgID", "M2"}, {"SNo", "1"}, {"ErrorType", "SCHEMA ERROR"}});
   EXPECT_EQ(FieldOf("X903_2nd", "ErrorType", "MsgID", "M2"), "SCHEMA ERROR");
+  // The older mapping comes into the new mapping table once for each IE type.
+  EXPECT_EQ(Rows("DataTool"), 4);
+  EXPECT_EQ(FieldOf("DataTool", "ObjNo", "IEType", "E"), "6");
+  EXPECT_EQ(Rows("MoveData"), 2);
 
   const std::string log = Big5ToUtf8(UpgradeLog());
   for (const char* line : {"新增資料表 HAWB", "新增資料表 KZWSOASK", "加寬欄位 X903_2nd.ErrorType 10 -> 20"})

@@ -360,6 +360,7 @@ void TDataToolProFrm::OKBtnClick() {
   for (int i = 0; i < DBDDataLBox->count(); ++i)
     run.Files.push_back(Big5FromQt(DBDDataLBox->item(i)->text()));
   run.TargetFolder = Big5FromQt(ObjDirEdit->text());
+  run.PostPending = [this] { return DataToolDBNavigator->Post(); };
   OKBtn->setEnabled(false);
   CancelBtn->setEnabled(false);
   setCursor(Qt::WaitCursor);

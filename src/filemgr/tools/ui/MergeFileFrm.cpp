@@ -180,17 +180,18 @@ void TMergeFileFrm::OKSBtnClick() {
   request.NewFile = newFile;
   for (const FileMgrRowKey& key : keys)
     request.Files.push_back(AddPathBackslash(key.Folder) + key.Name + ".DBD");
-  // A header file from outside the list takes the values of the first
-  // listed row.
-  if (request.Entry && EntryFileCBox->findText(EntryFileCBox->currentText()) < 0) {
-    const std::vector<FileMgrRowKey> listed = ListedKeys();
-    if (!listed.empty()) request.CopyFrom = listed.front();
-  }
+  request.FileRows = keys;
+  // The header's row is the list row at the combo's position; a header file
+  // from outside the list takes the values of the first listed row.
+  const std::vector<FileMgrRowKey> listed = ListedKeys();
+  const int at = EntryFileCBox->findText(EntryFileCBox->currentText());
+  if (!listed.empty())
+    request.HeaderRow = at >= 0 && at < static_cast<int>(listed.size()) ? listed[at] : listed.front();
   if (MergeDataFiles(request)) accept();
 }
 
 void TMergeFileFrm::MergeDBDBtnClick() {
-  TMergeDBDFrm form(this);
+  TMergeDBDFrm form(this, ListedKeys());
   form.exec();
   OpenFileMgrQuery();
 }
@@ -222,7 +223,8 @@ QString FileLines(const std::vector<std::string>& files) {
 
 }  // namespace
 
-TMergeDBDFrm::TMergeDBDFrm(QWidget* owner) : QDialog(owner) {
+TMergeDBDFrm::TMergeDBDFrm(QWidget* owner, std::vector<FileMgrRowKey> listRows)
+    : QDialog(owner), listRows_(std::move(listRows)) {
   setObjectName("TMergeDBDFrm");
   setWindowTitle(Caption("按設定合併 DBD 資料檔"));
   auto* layout = new QVBoxLayout(this);
@@ -436,7 +438,7 @@ void TMergeDBDFrm::OkBtnClick() {
   std::string newFile = EditPath(NewFileEdit);
   if (!CheckMergeTarget(newFile, row < 0 ? 0 : set.ItemDBD.size())) return;
   NewFileEdit->setText(QtFromBig5(newFile));
-  MergeDataFiles(MergeRequestOfSet(set, newFile));
+  MergeDataFiles(MergeRequestOfSet(set, newFile, listRows_));
 }
 
 }  // namespace vyr

@@ -44,7 +44,8 @@ class TMergeDBDFrm : public QDialog {
   Q_OBJECT
 
  public:
-  explicit TMergeDBDFrm(QWidget* owner = nullptr);
+  // listRows: the caller's list, where the rows to copy are looked up.
+  explicit TMergeDBDFrm(QWidget* owner = nullptr, std::vector<FileMgrRowKey> listRows = {});
 
   // The header file and file list of the current set into their boxes.
   void ShowSet();
@@ -69,6 +70,7 @@ class TMergeDBDFrm : public QDialog {
   RowPost PostSet(int row);
 
   bool showing_ = false;
+  std::vector<FileMgrRowKey> listRows_;
 };
 
 // Asks for the new file's path through the save dialog; a name the path

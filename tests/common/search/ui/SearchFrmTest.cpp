@@ -183,6 +183,36 @@ TEST_F(SearchFrmTest, AnOrSearchKeepsToTheUsersVanAccount) {
   EXPECT_EQ(codes, (std::vector<std::string>{"A1", "B1"}));
 }
 
+TEST_F(SearchFrmTest, OnlyASupervisorSeesAVanIdColumnOfAnyTable) {
+  // A table that keeps no rows per VAN account but has the column.
+  TableDef def{"MailBook", {}, {}};
+  def.Field("Code", FieldKind::String, 8, true)
+      .Field("Name", FieldKind::String, 20)
+      .Field("VANID", FieldKind::String, 20)
+      .PrimaryKey("Code");
+  db->CreateTable(def);
+  Table table("MailBook");
+  table.Open();
+  table.Append();
+  table.FieldByName("Code").SetAsString("M1");
+  table.FieldByName("VANID").SetAsString("V2");
+  table.Post();
+  for (const bool supervisor : {false, true}) {
+    Global.Supervisor = supervisor;
+    TSearchFrm search;
+    search.Session.DBName = "";
+    search.SetTableName("MailBook");
+    search.SetKeyField("Code");
+    search.PrepareSearch("", "Code", 0);
+    search.OpenSearchQuery();
+    auto* model = search.findChild<TMKGrid*>("SearchMKGrid")->model();
+    QStringList titles;
+    for (int c = 0; c < model->columnCount(); ++c) titles << model->headerData(c, Qt::Horizontal).toString();
+    EXPECT_EQ(titles.contains("VANID"), supervisor) << titles.join(",").toStdString();
+    EXPECT_EQ(model->rowCount(), 1);
+  }
+}
+
 TEST_F(SearchFrmTest, RightsShowTheEditButtonsAndTheExport) {
   form->Session.ShowEditButtons = 1;
   Global.CanDBase = true;

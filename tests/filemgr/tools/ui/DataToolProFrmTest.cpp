@@ -133,7 +133,12 @@ TEST_F(DataToolProFrmTest, ASourceFormFillsAnEmptyMappingAndTheGridEditsTheTable
   form.AddSBtnClick();
   ASSERT_EQ(form.DBDDataLBox->count(), 1);
   form.ObjDirEdit->setText(QtFromBig5(target));
-  form.OKBtnClick();
+  // OK posts the mapping edit in hand before it copies.
+  grid->setCurrentCell(0, 3);
+  grid->item(0, 3)->setText("8");
+  form.OKBtn->click();
+  const std::vector<std::string> copied = Mapping("I");
+  EXPECT_NE(std::find(copied.begin(), copied.end(), first + ">8"), copied.end());
   EXPECT_TRUE(LocalFileExists(target + "OldFile.DBD"));
   EXPECT_TRUE(form.OKBtn->isEnabled());
 }
