@@ -296,6 +296,15 @@ void InsertReplyDetail(const std::string& database, const std::string& table,
   insert.ExecSQL();
 }
 
+void AddReplyDetail(const std::string& database, const std::string& table,
+                    const std::vector<std::pair<std::string, Variant>>& row) {
+  try {
+    InsertReplyDetail(database, table, row);
+  } catch (const DbError& error) {
+    if (error.Kind() == DbErrorKind::NoConnection || error.Kind() == DbErrorKind::RecordLocked) throw;
+  }
+}
+
 void LogTradeReply(const std::string& database, const std::string& msgId, const std::string& appNo,
                    TDateTime replyTime, const std::string& sentKind, const std::string& replyKind,
                    const std::string& sno) {
