@@ -286,6 +286,7 @@ std::vector<ReplyPanelLayout> BuildLayouts() {
     inspection.Grids = {PanelGrid("ItemGrid", 0, {{"項次", "ItemNo"}, {"說明", kContent}}),
                         PanelGrid("ErrorGrid", 1, {{"代碼", "ErrorCode"}})};
     inspection.ItemMemo = true;
+    inspection.ErrorNavigator = true;
     layouts.push_back(inspection);
   }
 
@@ -340,6 +341,7 @@ std::vector<ReplyPanelLayout> BuildLayouts() {
   nx602.Grids = {PanelGrid("ItemGrid", 0, {{"項次", "ItemNo"}, {"說明", kContent}}),
                  PanelGrid("ErrorGrid", 1, {{"代碼", "ErrorCode"}})};
   nx602.ItemMemo = true;
+  nx602.ErrorNavigator = true;
   layouts.push_back(nx602);
 
   ReplyPanelLayout nx402;

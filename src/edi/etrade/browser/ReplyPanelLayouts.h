@@ -44,6 +44,8 @@ struct ReplyPanelLayout {
   // A memo under the grids composed for the current row of the first grid
   // (ReplyItemMemos).
   bool ItemMemo = false;
+  // First/prior/next/last buttons over the error grid.
+  bool ErrorNavigator = false;
 };
 
 // The layout of the kind; nullptr for a kind without a panel.

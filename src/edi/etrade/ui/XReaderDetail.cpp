@@ -293,6 +293,8 @@ void TXReaderFrm::ShowReplyPanel(const ReplyPanelLayout* panel) {
                                                                                   : kDesignedTitleColour));
       grid->horizontalHeader()->setPalette(title);
     }
+    if (panel->ErrorNavigator && gridLayout.Name == "ErrorGrid")
+      layout->addWidget(NavigatorButtons("ErrorDBNavigator", grid), 0, Qt::AlignLeft);
     (itemPanel_ && gridLayout.Name == "ItemGrid" ? itemLayout : layout)->addWidget(grid, 1);
     const std::size_t index = panelGrids_.size();
     panelGrids_.push_back({grid, &gridLayout, {}});

@@ -296,6 +296,15 @@ void InsertReplyDetail(const std::string& database, const std::string& table,
   insert.ExecSQL();
 }
 
+void AddReplyDetail(const std::string& database, const std::string& table,
+                    const std::vector<std::pair<std::string, Variant>>& row) {
+  try {
+    InsertReplyDetail(database, table, row);
+  } catch (const DbError& error) {
+    if (error.Kind() == DbErrorKind::NoConnection || error.Kind() == DbErrorKind::RecordLocked) throw;
+  }
+}
+
 void LogTradeReply(const std::string& database, const std::string& msgId, const std::string& appNo,
                    TDateTime replyTime, const std::string& sentKind, const std::string& replyKind,
                    const std::string& sno) {
@@ -329,21 +338,30 @@ void LogTradeReply(const std::string& database, const std::string& msgId, const 
                        {"LastRCVTime", Variant::DateTime(now)}});
     return;
   }
+  // Only the first row of the message is taken over: a send log without a
+  // key on MsgID may hold several.
   Query edit(database);
-  edit.SetSQL(
-      "Update `X000Base` Set `AppNo` = :iAppNo, `XMode` = :iXMode, `RXMode` = :iRXMode, "
-      "`SendDate` = :iDate, `SendTime` = :iTime, `LastRCVTime` = :iNow Where (`MsgID` = :iMsgID)");
-  edit.ParamByName("iAppNo").SetAsString(appNo);
-  edit.ParamByName("iXMode").SetAsString(sentKind);
-  edit.ParamByName("iRXMode").SetAsString(replyKind);
-  edit.ParamByName("iDate").SetValue(Variant::Date(date));
-  edit.ParamByName("iTime").SetValue(Variant::Time(time));
-  edit.ParamByName("iNow").SetValue(Variant::DateTime(now));
+  edit.SetRequestLive(true);
+  edit.SetSQL("Select * From `X000Base` Where (`MsgID` = :iMsgID)");
   edit.ParamByName("iMsgID").SetAsString(msgId);
   try {
-    edit.ExecSQL();
+    edit.Open();
+    if (edit.IsEmpty()) return;
+    edit.First();
+    edit.Edit();
+    edit.FieldByName("AppNo").SetAsString(appNo);
+    edit.FieldByName("XMode").SetAsString(sentKind);
+    edit.FieldByName("RXMode").SetAsString(replyKind);
+    edit.FieldByName("SendDate").SetValue(Variant::Date(date));
+    edit.FieldByName("SendTime").SetValue(Variant::Time(time));
+    if (Field* stamp = edit.FindField("LastRCVTime")) stamp->SetValue(Variant::DateTime(now));
+    edit.Post();
   } catch (const DbError&) {
     // The row keeps what it had, as a cancelled edit does.
+    try {
+      edit.Cancel();
+    } catch (const DbError&) {
+    }
   }
 }
 

@@ -81,9 +81,15 @@ class ReplyBaseRow {
   std::string missing_;            // an ObjName the table lacks
 };
 
-// Inserts one detail row of the columns given.
+// Inserts one row of the columns given; a failure throws.
 void InsertReplyDetail(const std::string& database, const std::string& table,
                        const std::vector<std::pair<std::string, Variant>>& row);
+// Adds one detail row of a reply. A row the database refuses (a missing
+// table, a text too long for a strict server, a second key) is left out and
+// the reading goes on: the reply still counts as read. Only a lost
+// connection or a lock ends the reading.
+void AddReplyDetail(const std::string& database, const std::string& table,
+                    const std::vector<std::pair<std::string, Variant>>& row);
 
 // The reply history row and, only when the send log holds no row of the
 // message (of the sent kind when it is X101 ... X601), a send-log row with

@@ -65,14 +65,6 @@ std::string ReceiveCodeText(const std::string& van, int code) {
   }
 }
 
-// A file that can never be read moves out of the reply folder.
-bool QuarantineReply(const std::string& replyFolder, const std::string& name) {
-  const std::string folder = replyFolder + "Quarantine/";
-  std::error_code error;
-  std::filesystem::create_directories(ToFsPath(folder), error);
-  return MoveFileAtomically(replyFolder + name, folder + name).Ok;
-}
-
 }  // namespace
 
 int ReceiveReplies(const std::string& source, const VanAccountLine& account, const std::string& replyFolder) {
@@ -136,21 +128,17 @@ bool ReadReplyFileIsolated(const ReplyScan& scan, const std::string& name,
     fault = Utf8ToBig5(error.what());
     outcome.Error = fault;
   }
-  if (!outcome.Read && (!fault.empty() || outcome.Broken) && QuarantineReply(scan.Folder, name)) {
-    result.Quarantined.push_back(name);
-    ShowMessageBox("讀取 ["_b5 + name + "] 發生錯誤，已移到 Quarantine 資料夾 !"_b5 + "\r\n" + fault,
-                   mtWarning, mbOK);
-    return false;
-  }
   if (outcome.Read) {
     if (!outcome.Error.empty()) ShowMessageBox(outcome.Error, mtWarning, mbOK);
     return true;
   }
+  // The file stays where it is and the next fetch tries it again: a fault of
+  // the database may have passed by then. A fault is always named.
   result.Failed.push_back(name);
-  if (scan.BySender || scan.ReportEveryFailure) {
+  if (scan.BySender || scan.ReportEveryFailure || !fault.empty()) {
     std::string text = "讀取 ["_b5 + name + "] 沒有成功 !"_b5;
     if (!outcome.Error.empty()) text += "\r\n" + outcome.Error;
-    ShowMessageBox(text, mtInformation, mbOK);
+    ShowMessageBox(text, fault.empty() ? mtInformation : mtWarning, mbOK);
   }
   return false;
 }

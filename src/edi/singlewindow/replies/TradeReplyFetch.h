@@ -60,8 +60,7 @@ struct ReplyFetchResult {
   int Read = 0;
   int LastReceiveCode = -1;  // -1: nothing was received
   std::string ClosingMessage;
-  std::vector<std::string> Failed;       // files left in the reply folder
-  std::vector<std::string> Quarantined;  // files moved into Quarantine/
+  std::vector<std::string> Failed;  // files left in the reply folder
   // Files of the reply folder no kind recognised (no root element of
   // XMLApp in them), left where they are.
   std::vector<std::string> Unrecognised;
@@ -92,11 +91,10 @@ std::vector<std::pair<std::string, std::string>> ReadReplyRootTags(const std::st
 std::string RootSearchText(const std::vector<std::pair<std::string, std::string>>& roots,
                            const std::string& kind);
 
-// Reads one file of the scanned folder. A reading that throws, or a file
-// that can never be read (Broken), moves into the folder's Quarantine/ with
-// a warning, so that the files after it are read and it is not tried again
-// and again; a file that was not read stays and, with BySender, is named.
-// True when read.
+// Reads one file of the scanned folder. A file that was not read stays for
+// the next fetch and the files after it are read; it is named with BySender,
+// and always when its reading threw or the parser refused it. True when
+// read.
 bool ReadReplyFileIsolated(const ReplyScan& scan, const std::string& name,
                            const std::function<ReplyReadResult()>& read, ReplyFetchResult& result);
 

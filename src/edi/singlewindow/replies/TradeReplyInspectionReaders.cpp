@@ -39,15 +39,14 @@ void InsertItemErrors(const std::string& database, const TradeReply& reply, cons
       std::string value;
       if (ReadTaggedValue(lines, j, "GOODSITEMNUMBER", value)) {
         item = ReplyItemNumber(value);
-        InsertReplyDetail(database, "X402_2nd", WithReading(msgId, sno, {{"ItemNo", Variant(item)}}));
+        AddReplyDetail(database, "X402_2nd", WithReading(msgId, sno, {{"ItemNo", Variant(item)}}));
       } else if (ReadTaggedValue(lines, j, "ERRORCONDITIONOVERRIDE", value)) {
         if (item > 0)
-          InsertReplyDetail(
-              database, "X402_3rd",
-              WithReading(msgId, sno, {{"ItemNo", Variant(item)}, {"ErrorCode", Variant(value)}}));
+          AddReplyDetail(database, "X402_3rd",
+                         WithReading(msgId, sno, {{"ItemNo", Variant(item)}, {"ErrorCode", Variant(value)}}));
       } else if (ReadTaggedValue(lines, j, "DESCRIPTION", value)) {
         if (item > 0)
-          InsertReplyDetail(
+          AddReplyDetail(
               database, "X402_4th",
               WithReading(msgId, sno, {{"ItemNo", Variant(item)}, {"Description", Variant(value)}}));
         j = LineHolding(lines, j, "</DESCRIPTION");
@@ -111,14 +110,14 @@ ReplyReadResult ReadInspectionReply(const std::string& kind, const ReplyReading&
     LogTradeReply(reading.Database, msgId, appNo, replyTime, sentKind, kind, sno);
     EachGroupValue(reply.Lines, "<APPLICATIONPROCESSINGRESULT", "</APPLICATIONPROCESSINGRESULT",
                    "ERRORCONDITIONOVERRIDE", [&](const std::string& code) {
-                     InsertReplyDetail(reading.Database, kind + "_2nd",
-                                       WithReading(msgId, sno, {{"ErrorCode", Variant(code)}}));
+                     AddReplyDetail(reading.Database, kind + "_2nd",
+                                    WithReading(msgId, sno, {{"ErrorCode", Variant(code)}}));
                    });
     EachGroupLastValues(reply.Lines, "<" + kind + "DETAILSECTION>", "</" + kind + "DETAILSECTION>",
                         {"GOODSITEMNUMBER"}, [&](const std::vector<std::string>& last) {
                           if (const int item = ReplyItemNumber(last[0]); item > 0)
-                            InsertReplyDetail(reading.Database, kind + "_3rd",
-                                              WithReading(msgId, sno, {{"ItemNo", Variant(item)}}));
+                            AddReplyDetail(reading.Database, kind + "_3rd",
+                                           WithReading(msgId, sno, {{"ItemNo", Variant(item)}}));
                         });
     SetResultByReplyValue(reading.Database, msgId, "Result", "Y", "Y");
     StampLastReceiveTime(reading.Database, msgId);

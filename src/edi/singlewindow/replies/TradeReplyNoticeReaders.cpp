@@ -95,7 +95,7 @@ void InsertNoticeDetails(const std::string& database, const TradeReply& reply, c
   const std::size_t header = LineHolding(lines, 0, "<X901HEADERSECTION");
   for (std::size_t j = header + 1; j < lines.size(); ++j)
     if (ReadTaggedValue(lines, j, "GOODSDECLARATIONNUMBER", value))
-      InsertReplyDetail(database, "X901_5th", WithReading(msgId, sno, {{"AppNo", Variant(value)}}));
+      AddReplyDetail(database, "X901_5th", WithReading(msgId, sno, {{"AppNo", Variant(value)}}));
   for (std::size_t i = 0; i < lines.size(); ++i) {
     if (Big5Find(lines[i], "<RESPONSE>") == std::string::npos) continue;
     std::size_t j = i + 1;
@@ -103,7 +103,7 @@ void InsertNoticeDetails(const std::string& database, const TradeReply& reply, c
       if (Big5Find(lines[j], "<DETAILSECTION") != std::string::npos) {
         j = LineHolding(lines, j, "</DETAILSECTION");
       } else if (ReadTaggedValue(lines, j, "CODE", value)) {
-        InsertReplyDetail(database, "X901_2nd", WithReading(msgId, sno, {{"ErrorCode", Variant(value)}}));
+        AddReplyDetail(database, "X901_2nd", WithReading(msgId, sno, {{"ErrorCode", Variant(value)}}));
       } else if (Big5Find(lines[j], "</RESPONSE>") != std::string::npos) {
         break;
       }
@@ -124,12 +124,11 @@ void InsertNoticeDetails(const std::string& database, const TradeReply& reply, c
                                                             : -1;
       if (ReadTaggedValue(lines, j, "CODE", value)) {
         if (item > 0)
-          InsertReplyDetail(
-              database, "X901_4th",
-              WithReading(msgId, sno, {{"ItemNo", Variant(item)}, {"ErrorCode", Variant(value)}}));
+          AddReplyDetail(database, "X901_4th",
+                         WithReading(msgId, sno, {{"ItemNo", Variant(item)}, {"ErrorCode", Variant(value)}}));
       } else if (Big5Find(lines[j], "</DETAILSECTION") != std::string::npos) {
         if (item > 0)
-          InsertReplyDetail(
+          AddReplyDetail(
               database, "X901_3rd",
               WithReading(msgId, sno, {{"ItemNo", Variant(item)}, {"Description", Variant(description)}}));
         break;
@@ -158,10 +157,10 @@ void InsertErrorReports(const std::string& database, const TradeReply& reply, co
       if (ReadTaggedValue(lines, i, "TAGS", value)) tags = value;
       if (ReadTaggedValue(lines, i, "DESCRIPTION", value)) description = value;
       if (ReadTaggedValue(lines, i, "ERRCODE", value))
-        InsertReplyDetail(database, "X901A3rd",
-                          WithReading(msgId, sno, {{"SEQ", Variant(seq)}, {"ErrCode", Variant(value)}}));
+        AddReplyDetail(database, "X901A3rd",
+                       WithReading(msgId, sno, {{"SEQ", Variant(seq)}, {"ErrCode", Variant(value)}}));
       if (Big5Find(lines[i], "</ERRORREPORT>") != std::string::npos) {
-        InsertReplyDetail(
+        AddReplyDetail(
             database, "X901A2nd",
             WithReading(
                 msgId, sno,
@@ -194,18 +193,18 @@ void InsertErrorReports(const std::string& database, const TradeReply& reply, co
         if (ReadTaggedValue(lines, j, "ERRCODE", value)) {
           DetailRow row = numbers();
           row.insert(row.end(), {{"SEQ", Variant(seq)}, {"ErrCode", Variant(value)}});
-          InsertReplyDetail(database, "X901A6th", WithReading(msgId, sno, row));
+          AddReplyDetail(database, "X901A6th", WithReading(msgId, sno, row));
         }
         if (Big5Find(lines[j], "</ERRORREPORT>") != std::string::npos) {
           DetailRow row = numbers();
           row.insert(row.end(),
                      {{"SEQ", Variant(seq)}, {"Tags", Variant(tags)}, {"Description", Variant(description)}});
-          InsertReplyDetail(database, "X901A5th", WithReading(msgId, sno, row));
+          AddReplyDetail(database, "X901A5th", WithReading(msgId, sno, row));
           inReport = false;
         }
       }
       if (Big5Find(lines[j], "</DETAILSECTION>") != std::string::npos) {
-        InsertReplyDetail(database, "X901A4th", WithReading(msgId, sno, numbers()));
+        AddReplyDetail(database, "X901A4th", WithReading(msgId, sno, numbers()));
         break;
       }
     }
@@ -254,11 +253,11 @@ void InsertFormatErrors(const std::string& database, const TradeReply& reply, co
       if (ReadTaggedValue(lines, j, "ERRORTYPE", value)) type = value;
       if (Big5Find(lines[j], "</ERRORDETAIL") != std::string::npos) {
         seq += 10;
-        InsertReplyDetail(database, "X903_2nd",
-                          WithReading(msgId, sno,
-                                      {{"SEQ", Variant(seq)},
-                                       {"ErrorType", Variant(type)},
-                                       {"Description", Variant(description)}}));
+        AddReplyDetail(database, "X903_2nd",
+                       WithReading(msgId, sno,
+                                   {{"SEQ", Variant(seq)},
+                                    {"ErrorType", Variant(type)},
+                                    {"Description", Variant(description)}}));
         break;
       }
     }

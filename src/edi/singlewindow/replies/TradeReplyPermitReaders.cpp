@@ -169,20 +169,20 @@ ReplyReadResult ReadX502Reply(const ReplyReading& reading, const std::string& re
     LogTradeReply(reading.Database, msgId, {}, reply.FileTime, "X501", "X502", sno);
     EachGroupValue(reply.Lines, "<APPLICATIONPROCESSINGRESULT", "</APPLICATIONPROCESSINGRESULT", "CODE",
                    [&](const std::string& code) {
-                     InsertReplyDetail(reading.Database, "X502_2nd",
-                                       WithReading(msgId, sno, {{"ResultCode", Variant(code)}}));
+                     AddReplyDetail(reading.Database, "X502_2nd",
+                                    WithReading(msgId, sno, {{"ResultCode", Variant(code)}}));
                    });
     EachGroupLastValues(reply.Lines, "<APPROVEDDETAIL", "</APPROVEDDETAIL",
                         {"ITEMNUMBER", "TARIFFCODENUMBER", "APPROVEDQTY", "MEASUREUNITQUALIFIER"},
                         [&](const std::vector<std::string>& last) {
                           std::int64_t item = 0;
                           if (!TryTextToInt(Trim(last[0]), item) || item <= 0) return;
-                          InsertReplyDetail(reading.Database, "X502_3rd",
-                                            WithReading(msgId, sno,
-                                                        {{"ItemNo", Variant(item)},
-                                                         {"CCCode", Variant(last[1])},
-                                                         {"ApprovedQTY", Variant(ReplyNumber(last[2], 0))},
-                                                         {"QTYUnit", Variant(last[3])}}));
+                          AddReplyDetail(reading.Database, "X502_3rd",
+                                         WithReading(msgId, sno,
+                                                     {{"ItemNo", Variant(item)},
+                                                      {"CCCode", Variant(last[1])},
+                                                      {"ApprovedQTY", Variant(ReplyNumber(last[2], 0))},
+                                                      {"QTYUnit", Variant(last[3])}}));
                         });
     if (!certificateNo.empty()) UpdateX000BaseColumn(reading.Database, "Description", msgId, certificateNo);
     StampLastReceiveTime(reading.Database, msgId);
@@ -234,8 +234,8 @@ ReplyReadResult ReadX802Reply(const ReplyReading& reading, const std::string& re
     SetCompareResult(reading.Database, msgId, errorCode);
     EachGroupValue(reply.Lines, "<X802HEADERSECTION>", "</X802HEADERSECTION>",
                    "HEADERDECLARATIONCROSSCHECKERRORCODE", [&](const std::string& code) {
-                     InsertReplyDetail(reading.Database, "X802_2nd",
-                                       WithReading(msgId, sno, {{"ErrorCode", Variant(code)}}));
+                     AddReplyDetail(reading.Database, "X802_2nd",
+                                    WithReading(msgId, sno, {{"ErrorCode", Variant(code)}}));
                    });
     const std::vector<std::string>& lines = reply.Lines;
     const std::vector<std::string> names = {
@@ -253,7 +253,7 @@ ReplyReadResult ReadX802Reply(const ReplyReading& reading, const std::string& re
           if (ReadTaggedValue(lines, j, names[n], value)) last[n] = value;
         if (ReadTaggedValue(lines, j, "DETAILDECLARATIONCROSSCHECKERRORCODE", value) &&
             ReplyItemNumber(last[0]) > 0)
-          InsertReplyDetail(
+          AddReplyDetail(
               reading.Database, "X802_4th",
               WithReading(msgId, sno,
                           {{"ItemNo", Variant(ReplyItemNumber(last[0]))}, {"ErrorCode", Variant(value)}}));
@@ -267,7 +267,7 @@ ReplyReadResult ReadX802Reply(const ReplyReading& reading, const std::string& re
           detail.emplace_back("CertificateItemNo", Variant(certificateItem));
         if (const double quantity = ReplyNumber(last[4], -1); quantity > 0)
           detail.emplace_back("VerifiedQuantity", Variant(quantity));
-        InsertReplyDetail(reading.Database, "X802_3rd", WithReading(msgId, sno, detail));
+        AddReplyDetail(reading.Database, "X802_3rd", WithReading(msgId, sno, detail));
       }
       i = j;
     }

@@ -68,8 +68,9 @@ class SingleWindowReplyPassTest : public TradeReplyTest {
 };
 
 // Every kind of the receive folder is read by its reader and filed in the
-// dated archive; a file the parser refuses moves aside and the files after
-// it are read; other files stay.
+// dated archive; a file the parser refuses is named, stays and is read by
+// the next fetch once it is whole, and the files after it are read; other
+// files stay.
 TEST_P(SingleWindowReplyPassTest, EveryKindIsReadAndFiledByDate) {
   CertificateRows();
   Received("A_broken.xml", "<?xml version=\"1.0\"?>\n<NX902Msg xmlns=\"urn:TW:NX902\"><Declaration>");
@@ -86,14 +87,19 @@ TEST_P(SingleWindowReplyPassTest, EveryKindIsReadAndFiledByDate) {
             (std::vector<std::string>{"MSGSW|NX102_20240131T023015Z.xml"}));
   EXPECT_EQ(Rows("Select `MsgID`, `XMLFilePath`, `XMLFileName` From `X102Base`"),
             (std::vector<std::string>{"MSGX|" + Big5ToUtf8(Folder()) + "in/|r.xml"}));
-  EXPECT_EQ(result.Quarantined, std::vector<std::string>{"A_broken.xml"});
-  EXPECT_TRUE(InFolder("recv/Quarantine", "A_broken.xml"));
+  EXPECT_EQ(result.Failed, std::vector<std::string>{"A_broken.xml"});
+  EXPECT_TRUE(InFolder("recv", "A_broken.xml"));
   EXPECT_TRUE(InFolder("recv", "note.txt"));
   EXPECT_TRUE(InFolder("recv", "policy.pdf"));
   const std::vector<std::string> texts = ui->Texts();
   ASSERT_EQ(texts.size(), 2u);
-  EXPECT_EQ(texts[0].rfind("讀取 [A_broken.xml] 發生錯誤，已移到 Quarantine 資料夾 !", 0), 0u) << texts[0];
+  EXPECT_EQ(texts[0].rfind("讀取 [A_broken.xml] 沒有成功 !\r\n", 0), 0u) << texts[0];
   EXPECT_EQ(texts[1], "共讀了 2 個回覆訊息。");
+  Received("A_broken.xml", "<?xml version=\"1.0\"?>\n" + Certificate("MSGY", "Y", "", "C-2"));
+  EXPECT_EQ(FetchSingleWindowReplies(true).Read, 1);
+  EXPECT_FALSE(InFolder("recv", "A_broken.xml"));
+  EXPECT_EQ(Rows("Select `MsgID` From `X102Base` Order By `MsgID`"),
+            (std::vector<std::string>{"MSGX", "MSGY"}));
 }
 
 // The VAN is asked for replies, into the receive folder, only when the

@@ -103,6 +103,41 @@ TEST_P(TradeReplyKindsTest, QuarantineApprovedOnlyByItsOwnCode) {
             (std::vector<std::string>{"2|two lines"}));
 }
 
+// A detail row the database refuses is left out; the reply is still read,
+// its base row stored and the message approved.
+TEST_P(TradeReplyKindsTest, QuarantineReadWithoutItsTextTable) {
+  AppRows("X402", "X402Msg", {{"MsgID", "MsgID"}, {"AppNo", "AppNo"}, {"Result", "Result"}});
+  Exec("Insert Into `X000Base` (`MsgID`, `XMode`) Values ('Q1', 'X401')");
+  db->DeleteTable("X402_4th");
+  const ReplyReadResult result =
+      ReadKind("X402", "Q1.xml",
+               "<X402Msg>\n<MsgID>Q1</MsgID>\n<AppNo>A</AppNo>\n<Result>YY</Result>\n<Description>\n"
+               "<GoodsItemNumber>2</GoodsItemNumber>\n<ErrorConditionOverride>E2</ErrorConditionOverride>\n"
+               "<Description>fumigate</Description>\n</Description>\n</X402Msg>\n");
+  ASSERT_TRUE(result.Read) << Big5ToUtf8(result.Error);
+  EXPECT_TRUE(InBackup("Q1.xml"));
+  EXPECT_EQ(Rows("Select `MsgID` From `X402Base`"), (std::vector<std::string>{"Q1"}));
+  EXPECT_EQ(Rows("Select `ItemNo`, `ErrorCode` From `X402_3rd`"), (std::vector<std::string>{"2|E2"}));
+  EXPECT_EQ(Rows("Select `Result` From `X000Base` Where `MsgID` = 'Q1'"), (std::vector<std::string>{"Y"}));
+}
+
+// A send log without a key may hold several rows of a message; a reply to
+// a kind none of them has takes over only the first.
+TEST_P(TradeReplyKindsTest, ReplyTakesOverOnlyTheFirstSendLogRow) {
+  TableDef keyless = *TableCatalogue().Find("X000Base");
+  std::erase_if(keyless.Indexes, [](const IndexDef& index) { return index.Primary; });
+  db->DeleteTable("X000Base");
+  db->CreateTable(keyless);
+  AppRows("X402", "X402Msg", {{"MsgID", "MsgID"}, {"AppNo", "AppNo"}, {"Result", "Result"}});
+  Exec("Insert Into `X000Base` (`MsgID`, `XMode`) Values ('Q1', 'X201')");
+  Exec("Insert Into `X000Base` (`MsgID`, `XMode`) Values ('Q1', 'X301')");
+  ASSERT_TRUE(ReadKind("X402", "Q1.xml",
+                       "<X402Msg>\n<MsgID>Q1</MsgID>\n<AppNo>A</AppNo>\n<Result>N</Result>\n</X402Msg>\n")
+                  .Read);
+  EXPECT_EQ(Rows("Select `XMode`, `RXMode`, `AppNo` From `X000Base` Order By `XMode`"),
+            (std::vector<std::string>{"X301||", "X401|X402|A"}));
+}
+
 // Created at 17:30 universal time, the notice is dated 01:30 the next day;
 // its errors are numbered by tens, their texts decoded once.
 TEST_P(TradeReplyKindsTest, FormatErrorPastMidnight) {

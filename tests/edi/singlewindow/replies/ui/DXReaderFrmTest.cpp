@@ -390,8 +390,21 @@ TEST_P(DXReaderFrmTest, WalkShowsEachKindInItsPanel) {
     const std::string name = layout->Panel + "Panel";
     EXPECT_NE(form.findChild<QWidget*>(QString::fromStdString(name)), nullptr) << name;
     panels.insert(name);
+    // The inspection panels move through their errors with a navigator.
+    auto* navigator = form.findChild<QWidget*>("ErrorDBNavigator");
+    EXPECT_EQ(navigator != nullptr, layout->Panel == "NX302" || layout->Panel == "NX302DN") << name;
     if (layout->Panel == "NX302") {
       EXPECT_EQ(form.findChild<QTableWidget*>("ItemGrid")->rowCount(), 2);
+      auto* errors = form.findChild<QTableWidget*>("ErrorGrid");
+      ASSERT_NE(navigator, nullptr);
+      ASSERT_EQ(errors->rowCount(), 3);
+      navigator->findChild<QPushButton*>("LastBtn")->click();
+      EXPECT_EQ(errors->currentRow(), 2);
+      navigator->findChild<QPushButton*>("PriorBtn")->click();
+      EXPECT_EQ(errors->currentRow(), 1);
+      navigator->findChild<QPushButton*>("FirstBtn")->click();
+      navigator->findChild<QPushButton*>("NextBtn")->click();
+      EXPECT_EQ(errors->currentRow(), 1);
     }
   }
   EXPECT_EQ(panels, (std::set<std::string>{"NX102Panel", "NX302Panel", "NX302DNPanel", "NX901Panel",
