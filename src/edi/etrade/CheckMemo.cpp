@@ -51,4 +51,10 @@ void CheckMemo::AddCheckLine(bool isError, const std::string& message, int lineN
   if (first && ShowPanel) ShowPanel();
 }
 
+void CheckMemo::AddLateError(LateErrors late, const std::string& message, const std::string& value) {
+  const bool errorFound = ErrorFound;
+  AddCheckLine(true, message, -1, value);
+  if (late == LateErrors::ListOnly) ErrorFound = errorFound;
+}
+
 }  // namespace vyr

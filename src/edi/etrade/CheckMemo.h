@@ -21,6 +21,11 @@ struct CheckedField {
 
 // One finding as the check gave it, for a sender that lists its findings
 // in a layout of its own.
+// How a check counts the errors it adds after its result was taken (a
+// goods table of total rows only, too many goods rows for its item): they
+// fail the check, or they are listed and the check keeps its result.
+enum class LateErrors { Fail, ListOnly };
+
 struct CheckFinding {
   bool IsError = false;
   std::string Message;
@@ -37,6 +42,9 @@ class CheckMemo {
   // message. lineNo -1 names no line; then the item number of the block
   // being checked is named for body fields.
   void AddCheckLine(bool isError, const std::string& message, int lineNo, const std::string& value);
+  // Adds an error found after the check's result was taken; with ListOnly
+  // it is listed and ErrorFound keeps its value.
+  void AddLateError(LateErrors late, const std::string& message, const std::string& value);
   // Adds a line as it stands (a result line of a message).
   void AddLine(const std::string& line) { lines_.push_back(line); }
 

@@ -45,14 +45,16 @@ void RuleWalk::CheckItemNumber(int number) {
 
 const std::vector<std::string>& RuleWalk::Lines() const { return check_.Record.ValueLines; }
 
-int RuleWalk::WalkItems(int itemNumber, const std::function<void()>& block) {
+int RuleWalk::WalkItems(int itemNumber, const std::function<void()>& block, LateErrors late) {
   const int items = check_.CheckItemBlocks(Key(itemNumber), mode_, block);
   memo_.CurrentItemNo.clear();
-  if (items == 0) {
-    memo_.Field = CheckedField{mode_, "表身貨品明細"_b5, "表身"_b5, 0};
-    memo_.AddCheckLine(true, "表身沒有貨品明細 !"_b5, -1, "");
-  }
+  if (items == 0) AddGoodsTableError(late, "表身沒有貨品明細 !"_b5);
   return items;
+}
+
+void RuleWalk::AddGoodsTableError(LateErrors late, const std::string& message) {
+  memo_.Field = CheckedField{mode_, "表身貨品明細"_b5, "表身"_b5, 0};
+  memo_.AddLateError(late, message, "");
 }
 
 // Code and name of a storage place: exactly one of the two is given.

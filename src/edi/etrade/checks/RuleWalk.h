@@ -8,9 +8,10 @@
 #include <string>
 #include <vector>
 
+#include "edi/etrade/CheckMemo.h"
+
 namespace vyr {
 
-class CheckMemo;
 class FieldMapCheck;
 
 class RuleWalk {
@@ -35,8 +36,11 @@ class RuleWalk {
   // of the block.
   void CheckItemNumber(int number);
   // Walks the item blocks of the goods table of the item-number key; with
-  // rows but no block the error "表身沒有貨品明細 !". Answers the blocks.
-  int WalkItems(int itemNumber, const std::function<void()>& block);
+  // rows but no block the error "表身沒有貨品明細 !", counted as late says.
+  // Answers the blocks.
+  int WalkItems(int itemNumber, const std::function<void()>& block, LateErrors late = LateErrors::Fail);
+  // The error of the goods table as a whole, listed under "表身貨品明細".
+  void AddGoodsTableError(LateErrors late, const std::string& message);
 
   const std::string& Value() const { return value_; }
   // The key checked last has a row in the field map: rules on a key the map

@@ -99,7 +99,7 @@ bool CheckX2SPKind(FieldMapCheck& check, CheckMemo& memo, KindParameters& kind) 
 }
 
 bool CheckX401Kind(FieldMapCheck& check, CheckMemo& memo, KindParameters&) {
-  return CheckX401Rules(check, memo);
+  return CheckX401Rules(check, memo, LateErrors::ListOnly);
 }
 
 InspectionCheckOptions InspectionOptions() {

@@ -10,6 +10,7 @@
 #include "edi/etrade/checks/FieldMapCheck.h"
 #include "edi/etrade/checks/FieldValueCheck.h"
 #include "edi/etrade/checks/X101Rules.h"
+#include "platform/text/Big5.h"
 #include "platform/text/TextCodec.h"
 #include "platform/text/Trim.h"
 
@@ -154,7 +155,10 @@ void X101Rules::ImporterRules() {
 void X101Rules::DestinationRules() {
   if (!(kind_ == "15" && options_.FR16)) {
     const std::string list = DestinationsOfKind(kind_);
-    if (Check("X101230") && HasRow() && !list.empty() && !IsFieldListMember("/" + list + "/", value_))
+    // The value is one country of the list or several in the list's own
+    // order ("SV/HN").
+    if (Check("X101230") && HasRow() && !list.empty() &&
+        Big5Find("/" + list + "/", "/" + value_ + "/") == std::string::npos)
       Error("目的國家與所申請產證可適用的國家("_b5 + list + ")不符 !"_b5, value_);
     Check("X101232");
   }

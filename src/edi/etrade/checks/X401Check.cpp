@@ -31,7 +31,8 @@ class X401Rules {
  public:
   X401Rules(FieldMapCheck& check, CheckMemo& memo) : check_(check), memo_(memo) {}
 
-  void Run() {
+  // Answers the item blocks walked, -1 when the goods table could not be read.
+  int Run() {
     CheckApplicantCommission(memo_, check_.WorkFolder(), "X401", "NX401");
     if (Check(5)) business_ = value_;
     for (int key : {7, 10, 15, 20, 25}) Check(key);
@@ -47,7 +48,7 @@ class X401Rules {
     for (int key = 180; key <= 230; key += 5) Check(key);
     if (Check(235)) ValidateDateNotPast(memo_, value_);
     for (int key : {240, 245, 247, 248, 350}) Check(key);
-    ItemRules();
+    return ItemRules();
   }
 
  private:
@@ -85,13 +86,10 @@ class X401Rules {
       if (blank[static_cast<std::size_t>((key - 35) / 5)] && Check(key)) Require("");
   }
 
-  void ItemRules() {
+  int ItemRules() {
     const int items = check_.CheckItemBlocks("X401255", "X401", [this] { ItemBlock(); });
     memo_.CurrentItemNo.clear();
-    if (items == 0) {
-      memo_.Field.CName = "表身貨品明細"_b5;
-      memo_.AddCheckLine(true, "表身沒有貨品明細 !"_b5, -1, "");
-    }
+    return items;
   }
 
   void ItemBlock() {
@@ -129,11 +127,15 @@ class X401Rules {
 
 }  // namespace
 
-bool CheckX401Rules(FieldMapCheck& check, CheckMemo& memo) {
+bool CheckX401Rules(FieldMapCheck& check, CheckMemo& memo, LateErrors noGoods) {
   const std::size_t first = memo.Lines().size();
   X401Rules rules(check, memo);
-  rules.Run();
-  return NoErrorsSince(memo, first);
+  const int items = rules.Run();
+  const bool passed = NoErrorsSince(memo, first);
+  if (items != 0) return passed;
+  memo.Field.CName = "表身貨品明細"_b5;
+  memo.AddLateError(noGoods, "表身沒有貨品明細 !"_b5, "");
+  return passed && noGoods == LateErrors::ListOnly;
 }
 
 bool IsGoodsNameLikely(const std::string& text) {

@@ -6,14 +6,17 @@
 
 #include <string>
 
+#include "edi/etrade/CheckMemo.h"
+
 namespace vyr {
 
-class CheckMemo;
 class FieldMapCheck;
 
 // Runs the rules over the open data file through the check's opened X401
-// field map; true when no error was found.
-bool CheckX401Rules(FieldMapCheck& check, CheckMemo& memo);
+// field map; true when no error was found. A goods table of total rows only
+// is named after the result was taken; noGoods says whether it fails the
+// check (the single-window sender) or is listed only (the trade sender).
+bool CheckX401Rules(FieldMapCheck& check, CheckMemo& memo, LateErrors noGoods);
 
 // A goods name holding six or more of the characters % & * ^ together is
 // likely a mistake.

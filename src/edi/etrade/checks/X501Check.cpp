@@ -94,11 +94,12 @@ class X501Rules {
     UnitChoice(setF);
     RequireIf(276, setF);
     for (const char* key : {"X501277..1", "X501278..2", "X501279..3"}) walk_.Fields().CheckField(key, true);
-    const int blocks = walk_.WalkItems(280, [this] { ItemBlock(); });
-    if ((item_ == "30421" || item_ == "30422") && blocks > 1) {
-      walk_.Memo().Field = CheckedField{"X501", "表身貨品明細"_b5, "表身"_b5, 0};
-      walk_.Memo().AddCheckLine(true, "申請事項 30421、30422(酒精) 表身明細限填 1 項 !"_b5, -1, "");
-    }
+    // The result is taken after the blocks: the errors of the table as a
+    // whole are listed without failing the check.
+    const int blocks = walk_.WalkItems(
+        280, [this] { ItemBlock(); }, LateErrors::ListOnly);
+    if ((item_ == "30421" || item_ == "30422") && blocks > 1)
+      walk_.AddGoodsTableError(LateErrors::ListOnly, "申請事項 30421、30422(酒精) 表身明細限填 1 項 !"_b5);
   }
 
  private:

@@ -15,8 +15,9 @@ class FieldMapCheck;
 int X501ItemIndex(const std::string& item);
 
 // Runs the rules over the open data file through the check's opened X501
-// field map; true when no error was found, the errors after the item
-// blocks included.
+// field map; true when no error was found before the errors of the goods
+// table as a whole (no goods rows, too many for an alcohol item), which are
+// listed only.
 bool CheckX501Rules(FieldMapCheck& check, CheckMemo& memo);
 
 }  // namespace vyr

@@ -275,4 +275,8 @@ TGTMSettingFrm::TGTMSettingFrm(QWidget* owner) : TAccountsFrm(owner) {
   OpenAccounts("", "");
 }
 
+void TGTMSettingFrm::reject() {
+  if (SavePending()) TAccountsFrm::reject();
+}
+
 }  // namespace vyr

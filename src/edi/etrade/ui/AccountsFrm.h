@@ -30,7 +30,8 @@ class TAccountsFrm : public QDialog {
   void DeleteBtnClick();
   // Saves a pending change and closes; a refused change keeps the form open.
   void OkBtnClick();
-  // Drops a pending change and closes.
+  // Closes; the VAN account form drops a pending change, the GTM form
+  // saves it as on every way out.
   void CancelBtnClick();
 
   int AccountCount() const { return static_cast<int>(accounts_.size()); }
@@ -47,12 +48,13 @@ class TAccountsFrm : public QDialog {
   // Opens the accounts of the VAN (empty: the GTM accounts).
   bool OpenAccounts(const std::string& van, const std::string& uvcFolder);
   void ShowColumn(const std::string& name, bool visible);
+  // Saves a pending change; false (after the message) when it is refused.
+  bool SavePending();
 
  private:
   void ShowAccount(int row);
   AccountRecord EditedAccount() const;
   bool Pending() const;
-  bool SavePending();
   void RowChanged(int row);
   void ChooseFolder(const std::string& column);
 
@@ -84,6 +86,11 @@ class TGTMSettingFrm : public TAccountsFrm {
 
  public:
   explicit TGTMSettingFrm(QWidget* owner = nullptr);
+
+ protected:
+  // Cancel, Esc and the title-bar close keep a pending change: it is saved,
+  // and a refused one keeps the form open.
+  void reject() override;
 };
 
 }  // namespace vyr

@@ -472,6 +472,8 @@ void TeTradeFieldFrm::PrintBtnClick() {
   }
 }
 
+void TeTradeFieldFrm::reject() { close(); }
+
 void TeTradeFieldFrm::closeEvent(QCloseEvent* event) {
   if (!PostPending()) {
     event->ignore();

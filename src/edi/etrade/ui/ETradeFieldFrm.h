@@ -49,6 +49,8 @@ class TeTradeFieldFrm : public QDialog {
 
  protected:
   void closeEvent(QCloseEvent* event) override;
+  // Esc leaves the editor as its exit button does: through closeEvent.
+  void reject() override;
 
  private:
   void BuildControls();

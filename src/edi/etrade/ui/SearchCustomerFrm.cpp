@@ -56,11 +56,12 @@ TSearchCustomerFrm::TSearchCustomerFrm(QWidget* owner) : QDialog(owner) {
   connect(searchBtn_, &QPushButton::clicked, this, [this] { SearchBtnClick(); });
   connect(ok, &QPushButton::clicked, this, [this] { OkBtnClick(); });
   connect(searchEdit_, &QLineEdit::textEdited, this, [this] {
-    lastFound_ = -1;
+    fromTop_ = true;
     searchBtn_->setText(Caption("搜 尋(&S)"));
   });
   // Choosing in one list chooses the same customer in the other.
   connect(custOneListBox_, &QListWidget::currentRowChanged, this, [this](int row) {
+    fromTop_ = false;
     if (custAllListBox_->currentRow() != row) custAllListBox_->setCurrentRow(row);
   });
   connect(custAllListBox_, &QListWidget::currentRowChanged, this, [this](int row) {
@@ -95,15 +96,15 @@ void TSearchCustomerFrm::SearchBtnClick() {
     ShowMessageBox("請先輸入要搜尋的字串 !"_b5, mtInformation, mbOK);
     return;
   }
-  const int after = lastFound_ >= 0 ? custOneListBox_->currentRow() : -1;
+  const int after = fromTop_ ? -1 : custOneListBox_->currentRow();
   const int found = SearchCustomerLines(lines_, codeWidth_, text, partRBtn_->isChecked(), after);
   if (found < 0) {
-    lastFound_ = -1;
+    fromTop_ = true;
     searchBtn_->setText(Caption("搜 尋(&S)"));
     ShowMessageBox("沒有找到 !"_b5, mtInformation, mbOK);
     return;
   }
-  lastFound_ = found;
+  fromTop_ = false;
   custOneListBox_->setCurrentRow(found);
   searchBtn_->setText(Caption("下一個(&S)"));
 }

@@ -35,7 +35,10 @@ class TSearchCustomerFrm : public QDialog {
  private:
   std::vector<std::string> lines_;
   int codeWidth_ = 10;
-  int lastFound_ = -1;
+  // The next search starts at the top (after an unsuccessful search or a
+  // change of the search text, until a line is chosen), else after the
+  // selected line.
+  bool fromTop_ = false;
   QListWidget* custOneListBox_;
   QListWidget* custAllListBox_;
   QLineEdit* searchEdit_;

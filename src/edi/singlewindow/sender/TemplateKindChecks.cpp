@@ -90,7 +90,9 @@ bool CheckX101Data(const std::string& folder, std::vector<std::string>& lines) {
 }
 
 bool CheckX401Data(const std::string& folder, std::vector<std::string>& lines) {
-  return RunTemplateKindCheck(folder, "X401", lines, CheckX401Rules);
+  return RunTemplateKindCheck(folder, "X401", lines, [](FieldMapCheck& check, CheckMemo& memo) {
+    return CheckX401Rules(check, memo, LateErrors::Fail);
+  });
 }
 
 bool CheckXSEAData(const std::string& folder, std::vector<std::string>& lines) {

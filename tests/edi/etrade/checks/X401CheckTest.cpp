@@ -9,7 +9,9 @@
 #include "edi/etrade/CheckMemo.h"
 #include "edi/etrade/FieldMap.h"
 #include "edi/etrade/FieldMapRows.h"
+#include "edi/etrade/TransportHooks.h"
 #include "edi/etrade/checks/FieldMapCheck.h"
+#include "edi/etrade/checks/TradeKindChecks.h"
 #include "formats/datafile/WorkTables.h"
 #include "platform/db/Catalogue.h"
 #include "platform/db/Database.h"
@@ -72,11 +74,18 @@ class X401CheckTest : public MainDatabaseTest {
     for (int i = 0; i < 5; ++i) table.FieldByName("F" + std::to_string(i + 1)).SetAsString(cells[i]);
     table.Post();
   }
-  std::string Run() {
+  // The single-window sender runs the rules with its own field map; the
+  // trade sender (ListOnly) through its kind check.
+  std::string Run(LateErrors noGoods = LateErrors::Fail) {
     memo.Clear();
-    FieldMapCheck check(memo, Global.WorkDataPath, Global.WorkLibraryPath);
-    EXPECT_TRUE(check.OpenFieldMap("X401"));
-    passed = CheckX401Rules(check, memo);
+    if (noGoods == LateErrors::ListOnly) {
+      KindParameters kind;
+      passed = CheckTradeKind("A301", memo, kind);
+    } else {
+      FieldMapCheck check(memo, Global.WorkDataPath, Global.WorkLibraryPath);
+      EXPECT_TRUE(check.OpenFieldMap("X401"));
+      passed = CheckX401Rules(check, memo, LateErrors::Fail);
+    }
     std::string all;
     for (const std::string& line : memo.Lines()) all += Big5ToUtf8(line) + "\n";
     return all;
@@ -156,16 +165,23 @@ TEST_F(X401CheckTest, ItemRows) {
   }
 }
 
-// An empty goods table is named by the table check alone; a table of total
-// rows only has no goods either. Both stop the send.
-TEST_F(X401CheckTest, NoItemsFailTheCheck) {
+// An empty goods table is named by the table check alone and stops either
+// sender. A table of total rows only has no goods either: the error comes
+// after the result was taken, so the trade sender lists it and still sends,
+// while the single-window sender refuses the file.
+TEST_F(X401CheckTest, NoItemsByTheSender) {
   const struct {
     const char* Mark;  // nullptr: an empty table
+    LateErrors Sender;
     const char* Expected;
     const char* Absent;
-  } cases[] = {{nullptr, "沒有貨品明細資料 !", "表身沒有貨品明細 !"},
-               {"T", "表身沒有貨品明細 !", "沒有貨品明細資料 !"}};
+    bool Passes;
+  } cases[] = {{nullptr, LateErrors::Fail, "沒有貨品明細資料 !", "表身沒有貨品明細 !", false},
+               {nullptr, LateErrors::ListOnly, "沒有貨品明細資料 !", "表身沒有貨品明細 !", false},
+               {"T", LateErrors::Fail, "表身沒有貨品明細 !", "沒有貨品明細資料 !", false},
+               {"T", LateErrors::ListOnly, "表身沒有貨品明細 !", "沒有貨品明細資料 !", true}};
   for (const auto& c : cases) {
+    SCOPED_TRACE(std::string(c.Mark ? c.Mark : "empty") + (c.Sender == LateErrors::Fail ? " fail" : " list"));
     FindDatabase(Global.WorkDataPath)->EmptyTable("eTrade");
     if (c.Mark) {
       Table table("eTrade", Global.WorkDataPath);
@@ -174,11 +190,15 @@ TEST_F(X401CheckTest, NoItemsFailTheCheck) {
       table.FieldByName("F1").SetAsString(c.Mark);
       table.Post();
     }
-    const std::string text = Run();
+    const std::string text = Run(c.Sender);
     EXPECT_NE(text.find(c.Expected), std::string::npos) << text;
     EXPECT_EQ(text.find(c.Absent), std::string::npos) << text;
-    EXPECT_FALSE(passed);
+    EXPECT_EQ(passed, c.Passes);
   }
+  // An error before the result still fails the trade sender's check.
+  Header({{5, "40"}});
+  EXPECT_NE(Run(LateErrors::ListOnly).find("表身沒有貨品明細 !"), std::string::npos);
+  EXPECT_FALSE(passed);
 }
 
 TEST_F(X401CheckTest, DateNotPastAndTheCommission) {

@@ -139,8 +139,44 @@ TEST_F(X501CheckTest, RequiredKeysByItemAndFunctionCode) {
   }
 }
 
-// The alcohol items take one goods row, and that error fails the check too;
-// the units of the items are warned by their own lists.
+// The alcohol items take one goods row; the units of the items are warned
+// by their own lists.
+// The errors of the goods table as a whole come after the result was taken:
+// a file otherwise complete lists them and still passes, so it is sent.
+TEST_F(X501CheckTest, GoodsTableErrorsAreListedOnly) {
+  for (int key = 5; key <= 276; key += key == 275 ? 1 : 5)
+    ASSERT_TRUE(WriteEntryFieldIn(Global.WorkDataPath, key, key == 205 ? "30421" : key == 215 ? "0" : "1"));
+  const struct {
+    std::vector<std::string> Marks;  // the item number column of each row
+    const char* Listed;              // "" none
+  } cases[] = {
+      {{"1"}, ""},
+      {{"1", "2"}, "申請事項 30421、30422(酒精) 表身明細限填 1 項 !"},
+      {{"T"}, "表身沒有貨品明細 !"},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.Marks.size());
+    FindDatabase(Global.WorkDataPath)->EmptyTable("eTrade");
+    Table table("eTrade", Global.WorkDataPath);
+    table.Open();
+    for (const std::string& mark : c.Marks) {
+      table.Append();
+      for (int i = 1; i <= 25; ++i) table.FieldByName("F" + std::to_string(i)).SetAsString("1");
+      table.FieldByName("F1").SetAsString(mark);
+      table.FieldByName("F12").SetAsString("TNE");
+      table.Post();
+    }
+    const std::string text = Run();
+    if (*c.Listed) {
+      EXPECT_NE(text.find(c.Listed), std::string::npos) << text;
+    } else {
+      EXPECT_EQ(text, "");
+    }
+    EXPECT_TRUE(passed) << text;
+    EXPECT_FALSE(memo.ErrorFound);
+  }
+}
+
 TEST_F(X501CheckTest, AlcoholRowsAndUnits) {
   const struct {
     const char* Item;
@@ -164,9 +200,6 @@ TEST_F(X501CheckTest, AlcoholRowsAndUnits) {
       EXPECT_NE(text.find(c.Finding), std::string::npos) << text;
     } else {
       EXPECT_EQ(text.find("限填公噸"), std::string::npos) << text;
-    }
-    if (alcohol) {
-      EXPECT_FALSE(passed);
     }
   }
   EXPECT_EQ(X501ItemIndex("00391"), 1);

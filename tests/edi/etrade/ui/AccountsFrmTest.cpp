@@ -8,8 +8,10 @@
 #include <QListWidget>
 #include <QPushButton>
 #include <QRadioButton>
+#include <QTest>
 
 #include <filesystem>
+#include <functional>
 
 #include "common/Global.h"
 #include "edi/etrade/ui/ETradeSettingFrm.h"
@@ -98,6 +100,46 @@ TEST_F(AccountsFrmTest, GtmAccountKeepsItsFileMode) {
   EXPECT_EQ(accounts[0].Values["FileMode"], "INS");
   TGTMSettingFrm again;
   EXPECT_EQ(Child<QComboBox>(again, "FileModeEdit")->currentText(), "保單");
+}
+
+// However the GTM form is left (Cancel, Esc, the title-bar close) the
+// account being edited is saved, and a refused one keeps the form open;
+// the VAN account form's Cancel drops the edit.
+TEST_F(AccountsFrmTest, GtmAccountEditIsKeptOnEveryWayOut) {
+  const std::vector<std::function<void(TAccountsFrm&)>> ways = {
+      [this](TAccountsFrm& form) { Child<QPushButton>(form, "CancelBtn")->click(); },
+      [](TAccountsFrm& form) { QTest::keyClick(&form, Qt::Key_Escape); },
+      [](TAccountsFrm& form) { form.close(); },
+  };
+  int saved = 0;
+  for (const auto& leave : ways) {
+    TGTMSettingFrm form;
+    form.show();
+    Child<QPushButton>(form, "AddBtn")->click();
+    Child<QLineEdit>(form, "CNameEdit")->setText(QString("Insurer%1").arg(++saved));
+    leave(form);
+    EXPECT_FALSE(form.isVisible()) << saved;
+  }
+  std::vector<AccountRecord> accounts;
+  std::string error;
+  ASSERT_TRUE(LoadAccounts("", "", accounts, error)) << error;
+  EXPECT_EQ(accounts.size(), 3u);
+  {
+    TGTMSettingFrm form;
+    form.show();
+    Child<QPushButton>(form, "AddBtn")->click();
+    Child<QLineEdit>(form, "CNameEdit")->setText("Insurer1");
+    QTest::keyClick(&form, Qt::Key_Escape);
+    EXPECT_TRUE(form.isVisible());
+    ASSERT_EQ(ui->Texts().size(), 1u);
+  }
+  TSetXUVCFTPIDFrm van;
+  ASSERT_TRUE(van.OpenVANAccounts("1"));
+  Child<QPushButton>(van, "AddBtn")->click();
+  Child<QLineEdit>(van, "CNameEdit")->setText("Firm");
+  Child<QPushButton>(van, "CancelBtn")->click();
+  ASSERT_TRUE(LoadAccounts("1", "", accounts, error)) << error;
+  EXPECT_TRUE(accounts.empty());
 }
 
 // The box for the remaining rows names the platform chosen.

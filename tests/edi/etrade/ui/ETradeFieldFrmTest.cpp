@@ -9,11 +9,13 @@
 #include <QListWidget>
 #include <QPushButton>
 #include <QTableWidget>
+#include <QTest>
 #include <QTimer>
 
 #include "common/Global.h"
 #include "common/OpenDialog.h"
 #include "common/SaveDialog.h"
+#include "common/messages/XNoMapFields.h"
 #include "platform/db/Catalogue.h"
 #include "platform/db/Database.h"
 #include "platform/system/AtomicFile.h"
@@ -177,6 +179,32 @@ TEST_F(ETradeFieldFrmTest, ImportDropsARowWithoutANumber) {
   const auto rows = ReadFieldMapRows("X101");
   ASSERT_EQ(rows.size(), 1u);
   EXPECT_EQ(rows[0].VYRNo, 9);
+}
+
+// Esc leaves the editor as its exit button does: the row being edited is
+// saved and the field numbers the checks read are loaded again; an edit
+// that cannot be saved keeps the editor open.
+TEST_F(ETradeFieldFrmTest, EscSavesTheEditAndReloadsTheFieldNumbers) {
+  Add("X101", 120, "E55", "數量單位");
+  Global.XNoMap2Found = true;
+  Global.ETradeFields.X101120FieldNo = 0;
+  TeTradeFieldFrm form;
+  form.show();
+  form.ChooseRow(0);
+  Child<QLineEdit>(form, "VYRNoEdit")->setText("");
+  QTest::keyClick(&form, Qt::Key_Escape);
+  EXPECT_TRUE(form.isVisible());
+  ASSERT_EQ(ui->Texts().size(), 1u);
+  EXPECT_EQ(ui->Texts()[0], "沒有設定號碼 !");
+  EXPECT_EQ(Global.ETradeFields.X101120FieldNo, 0);
+
+  Child<QLineEdit>(form, "VYRNoEdit")->setText("1");
+  Child<QLineEdit>(form, "CNameEdit")->setText(QStringLiteral("件數"));
+  QTest::keyClick(&form, Qt::Key_Escape);
+  EXPECT_FALSE(form.isVisible());
+  EXPECT_EQ(Big5ToUtf8(ReadFieldMapRows("X101")[0].CName), "件數");
+  EXPECT_EQ(Global.ETradeFields.X101120FieldNo, 55);
+  Global.XNoMap2Found = false;
 }
 
 }  // namespace
