@@ -307,7 +307,8 @@ TEST_F(CheckersTest, DeclarationNumbersWarnAboutTheYearOnly) {
   const int rocYear = (DecodeDate(Today()).Year - 1911) % 100;
   auto number = [](const char* office, int year) {
     const int yy = (year + 100) % 100;
-    return std::string(office) + static_cast<char>('0' + yy / 10) + static_cast<char>('0' + yy % 10) + "12345678";
+    return std::string(office) + static_cast<char>('0' + yy / 10) + static_cast<char>('0' + yy % 10) +
+           "12345678";
   };
   struct Case {
     std::string Number;
