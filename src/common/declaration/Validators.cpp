@@ -218,14 +218,24 @@ bool CheckImportExportPermitNo(const std::string& number, std::string& message,
 
 bool CheckDeclarationNo(const std::string& number, std::string& message, bool& codeMissing,
                         bool& foundInVYR02, const CodeTableLookup& tables) {
+  bool isError = false;
+  return CheckDeclarationNo(number, message, codeMissing, foundInVYR02, isError, tables);
+}
+
+bool CheckDeclarationNo(const std::string& number, std::string& message, bool& codeMissing,
+                        bool& foundInVYR02, bool& isError, const CodeTableLookup& tables) {
   message.clear();
+  isError = false;
   codeMissing = false;
   foundInVYR02 = false;
   const std::string office = Trim(Piece(number, 0, 2));
   const std::string second = Trim(Piece(number, 2, 2));
   const std::string rocYear = Trim(Piece(number, 4, 2));
   CheckCustomsOfficeCode(office, second, message, codeMissing, foundInVYR02, tables);
-  if (!message.empty()) return false;
+  if (!message.empty()) {
+    isError = true;
+    return false;
+  }
 
   // Two digits of the ROC year: 90 to 99 are 2001 to 2010, 00 to 89 the years
   // from 2011 on.

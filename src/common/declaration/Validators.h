@@ -58,6 +58,10 @@ bool CheckImportExportPermitNo(const std::string& number, std::string& message,
 // only among the kind codes. True when no message was set.
 bool CheckDeclarationNo(const std::string& number, std::string& message, bool& codeMissing,
                         bool& foundInVYR02, const CodeTableLookup& tables);
+// The same; isError tells an office-code message (an error) from a year
+// message (a warning: the number may still be right, e.g. across a new year).
+bool CheckDeclarationNo(const std::string& number, std::string& message, bool& codeMissing,
+                        bool& foundInVYR02, bool& isError, const CodeTableLookup& tables);
 
 // A master air waybill number: a known airline prefix, a separator and eight
 // digits ending with the check digit (the first seven mod 7). Returns what is

@@ -58,11 +58,8 @@ class X401Rules {
     value_ = lines.empty() ? std::string() : Trim(lines.front());
     return passed;
   }
-  // A key the field map does not place cannot be filled, so it is not
-  // asked for.
   void Require(const std::string& prefix) {
-    if (value_.empty() && check_.Record.VYRNo > 0)
-      memo_.AddCheckLine(true, prefix + "此欄不可空白。"_b5, -1, value_);
+    if (value_.empty()) memo_.AddCheckLine(true, prefix + "此欄不可空白。"_b5, -1, value_);
   }
   // The key is checked whatever the business type; when it passes and the
   // business is one of the two codes, it must be filled.

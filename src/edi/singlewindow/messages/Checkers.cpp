@@ -376,10 +376,12 @@ bool CheckValueInList(DXWorkSet& run, int field, const std::string& value, const
     bool ok = CheckFieldText(run, field, caption, required, 14, 14, false, result);
     if (result.size() == 14) {
       std::string message;
-      bool codeMissing = false, foundInVYR02 = false;
-      if (!CheckDeclarationNo(result, message, codeMissing, foundInVYR02, MainCodeTables())) {
-        AddDXFinding(run, field, caption, result, message, true);
-        ok = false;
+      bool codeMissing = false, foundInVYR02 = false, isError = false;
+      if (!CheckDeclarationNo(result, message, codeMissing, foundInVYR02, isError, MainCodeTables())) {
+        // A wrong office code is an error; a year other than this one only a
+        // warning (last year's number is sent in January).
+        AddDXFinding(run, field, caption, result, message, isError);
+        if (isError) ok = false;
       }
     }
     return ok;

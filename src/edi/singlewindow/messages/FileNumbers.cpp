@@ -205,6 +205,16 @@ std::string AttachmentBatchCode(const std::string& businessId) {
   return businessId + "00" + FormatDateTimeGeneral("yymmdd", Today()) + counter;
 }
 
+std::string DocumentBatchCode(DXWorkSet& run, const std::string& businessId, bool namesFile) {
+  const std::string batchCode = AttachmentBatchCode(businessId);
+  if (batchCode.empty() && namesFile) {
+    // A failed draw has said why; a wrong id is said here.
+    if (businessId.size() != 8) WarnBrokerIdLength();
+    run.AttachmentNumberMissing = true;
+  }
+  return batchCode;
+}
+
 void WarnBrokerIdLength() {
   ShowMessageBox(
       "產生傳輸檔案時，發現報關行統一編號長度不對 !\r\n請修改公司基本資料內的營利事業統一編號。"_b5,

@@ -28,6 +28,12 @@ std::string NewDXMsgNo(const std::string& businessId);
 // when the id is not 8 characters long or no number could be drawn.
 std::string AttachmentBatchCode(const std::string& businessId);
 
+// The batch code of a message's attached documents. Without one, the
+// documents may still go as plain references; only when a line names a file
+// (namesFile) is the id's length warned about and the message refused
+// (run.AttachmentNumberMissing), as that file could not be numbered.
+std::string DocumentBatchCode(DXWorkSet& run, const std::string& businessId, bool namesFile);
+
 // The name of a send file: the sender's id (else the first 8-character
 // BusinessID of table Company, kept in the run), today as "yyyymmdd" and the
 // four counter characters of a new file number; mode 1 puts the output folder

@@ -1,5 +1,6 @@
 #include "edi/singlewindow/messages/Segments.h"
 
+#include <algorithm>
 #include <functional>
 #include <vector>
 
@@ -222,20 +223,17 @@ void WritePlainDocuments(DXWorkSet& run, int level, int field, const std::string
 void WriteAttachedDocuments(DXWorkSet& run, int level, int field, const std::string& messageName) {
   const std::vector<std::string> lines = HeaderLines(run, field);
   if (lines.empty()) return;
-  const std::string businessId = GetFieldValue(run, Global.Roles.EZ[74]);
-  const std::string batchCode = AttachmentBatchCode(businessId);
-  if (batchCode.empty()) {
-    // A failed draw has said why; a wrong id is said here.
-    if (businessId.size() != 8) WarnBrokerIdLength();
-    run.AttachmentNumberMissing = true;
-  }
+  const auto pathOf = [](const std::string& line) { return Trim(LineSlice(line, 128, 200)); };
+  const bool namesFile =
+      std::any_of(lines.begin(), lines.end(), [&](const std::string& line) { return !pathOf(line).empty(); });
+  const std::string batchCode = DocumentBatchCode(run, GetFieldValue(run, Global.Roles.EZ[74]), namesFile);
   const bool newLayout = PlugInVersionAtLeast("01.07.01");
   const bool withContent = messageName == "NX301_DN" || messageName == "NX401";
   const bool typedBefore = messageName == "NX301" || messageName == "NX301_AX" || messageName == "NX301_DN" ||
                            messageName == "NX601" || messageName == "NX603";
   for (const std::string& line : lines) {
     if (Trim(line).empty()) continue;
-    const std::string path = Trim(LineSlice(line, 128, 200));
+    const std::string path = pathOf(line);
     const auto names = MakeAttachmentName(run, messageName, batchCode, Trim(LineSlice(line, 125, 2)), path);
     const std::string& fileName = names.first;
     const std::string& sendName = names.second;

@@ -1,5 +1,7 @@
 #include "edi/singlewindow/messages/UdfRecords.h"
 
+#include <algorithm>
+
 #include "common/Global.h"
 #include "edi/singlewindow/messages/FileNumbers.h"
 #include "edi/singlewindow/messages/ItemBlocks.h"
@@ -165,14 +167,12 @@ void AddUdfDocumentRecords(DXWorkSet& run, const std::string& type, int field, c
   if (lines.empty()) return;
   // The flat file names its attachments after the agent's id (Agent/ID of
   // the first record), as the plug-in's conversion reads it.
-  const std::string businessId = GetFieldValue(run, kUdfAgentIdEntry);
-  const std::string batchCode = AttachmentBatchCode(businessId);
-  if (batchCode.empty()) {
-    if (businessId.size() != 8) WarnBrokerIdLength();
-    run.AttachmentNumberMissing = true;
-  }
+  const auto pathOf = [](const std::string& line) { return Trim(Big5ColumnSlice(line, 128, 200)); };
+  const bool namesFile =
+      std::any_of(lines.begin(), lines.end(), [&](const std::string& line) { return !pathOf(line).empty(); });
+  const std::string batchCode = DocumentBatchCode(run, GetFieldValue(run, kUdfAgentIdEntry), namesFile);
   for (const std::string& line : lines) {
-    const std::string path = Trim(Big5ColumnSlice(line, 128, 200));
+    const std::string path = pathOf(line);
     const auto names = MakeAttachmentName(run, kind, batchCode, Trim(Big5ColumnSlice(line, 125, 2)), path);
     std::string record = type;
     PutUdfSlice(record, line, 7, 50, 4, 50);

@@ -110,7 +110,7 @@ bool WriteXMLMessage(const std::string& kind, const std::vector<std::string>& li
   std::vector<std::string> written = lines;
   if (kind != "X101" && kind != "X401")
     for (std::string& line : written) line = Big5ToUtf8(line);
-  if (IsYesKeyOn(ReadSystemINI("System", "XMLSaveMoneyMode"))) return WriteLinesToFile(written, file);
+  if (IsNoKeyOn(ReadSystemINI("System", "XMLSaveMoneyMode"))) return WriteLinesToFile(written, file);
   std::string error;
   return SaveTextLines(written, file, error);
 }

@@ -20,8 +20,8 @@ struct PreparedMessage {
 };
 
 // Writes the XML lines of the kind into the file: in UTF-8 (X101 and X401
-// are built in UTF-8 already), trimmed with line feeds under the setting
-// XMLSaveMoneyMode. False when the file could not be written.
+// are built in UTF-8 already), trimmed with line feeds unless the setting
+// XMLSaveMoneyMode is "No". False when the file could not be written.
 bool WriteXMLMessage(const std::string& kind, const std::vector<std::string>& lines, const std::string& file);
 
 // Prepares the message file of the kind from its lines for the target
@@ -30,7 +30,7 @@ bool WriteXMLMessage(const std::string& kind, const std::vector<std::string>& li
 // batch code of the first. For "UDF" the lines go to the name + ".TXT" and
 // UDF2XML.bat writes the XML to the name, its log going into DXLog. For
 // "XML" the lines are written in UTF-8 (except X101 and X401, prepared
-// already), trimmed with line feeds under the setting XMLSaveMoneyMode.
+// already), trimmed with line feeds unless XMLSaveMoneyMode is "No".
 // The file is copied into the send source folder and every attached file
 // into the output folder and the send source's Attach folder; the run's
 // attachment list is emptied. False, after a message, when anything is

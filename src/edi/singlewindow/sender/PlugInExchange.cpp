@@ -639,7 +639,7 @@ bool SendXMLByPlugIn(const std::string& accountCode, const std::string& kind, co
   if (IsNoKeyOn(ReadSystemINI("System", "ProcessDXLogTable")))
     WriteDXLogLines(logLines, logKeys.BoxNo.empty() ? account.BoxNo : logKeys.BoxNo, logKeys.Broker,
                     logKeys.DeclNo, kind);
-  const bool translate = IsYesKeyOn(ReadSystemINI("System", "TranslateToChinese"));
+  const bool translate = DXSenderOptionOn("TranslateToChinese");
   std::vector<std::string> worded = WordPlugInLog(logLines, translate);
   AppendTradeVanDailyLog(account.VAN, paths);
   SendVerdict verdict = ReadSendVerdict(worded, account.VAN);
@@ -749,8 +749,7 @@ bool ReceiveXMLByPlugIn(const std::string& accountCode, std::string& report) {
   ReadWholeFile(paths.RunLog, log);
   std::vector<std::string> logLines = SplitTextLines(log);
   if (IsNoKeyOn(ReadSystemINI("System", "ProcessDXLogTable"))) WriteDXLogLines(logLines, {}, {}, {}, "Read");
-  const std::vector<std::string> worded =
-      WordPlugInLog(logLines, IsYesKeyOn(ReadSystemINI("System", "TranslateToChinese")));
+  const std::vector<std::string> worded = WordPlugInLog(logLines, DXSenderOptionOn("TranslateToChinese"));
   std::string tradeVanLog;
   ReadWholeFile(paths.TradeVanLog, tradeVanLog);
   AppendTradeVanDailyLog(account.VAN, paths);

@@ -17,6 +17,7 @@
 #include "common/text/TextWrap.h"
 #include "edi/singlewindow/messages/PlugInVersion.h"
 #include "edi/singlewindow/sender/PlugInExchange.h"
+#include "edi/singlewindow/sender/SenderOptions.h"
 #include "platform/db/Database.h"
 #include "platform/db/DbError.h"
 #include "platform/db/Query.h"
@@ -102,7 +103,7 @@ bool ValidateXMLByPlugIn(const std::string& kind, const std::string& file, std::
     return false;
   }
   std::vector<std::string> worded =
-      WordPlugInLog(SplitTextLines(log), IsYesKeyOn(ReadSystemINI("System", "TranslateToChinese")));
+      WordPlugInLog(SplitTextLines(log), DXSenderOptionOn("TranslateToChinese"));
   if (!worded.empty() && worded.front().find("validate sucess") != std::string::npos) {
     lines.back() += "通過檢查("_b5 + FormatDateTimeGeneral("hh:nn:ss", Now()) + ")。"_b5;
     return true;

@@ -109,7 +109,9 @@ TEST_F(X401CheckTest, BusinessTypesAndTheHeaderGroup) {
     const char* Expected;  // "" none
   } cases[] = {
       {"10", "", 0, ""},
-      {"40", "", 1, "[申請業務別] 為 40 或 60 時，此欄不可空白。"},
+      // X401030 and the keys the map does not place (160, 175, 177, 330):
+      // a missing map row does not excuse a required field.
+      {"40", "", 5, "[申請業務別] 為 40 或 60 時，此欄不可空白。"},
       {"50", "", 1, "[申請業務別] 為 30 或 50 時，此欄不可空白。"},
       // One field of the group makes its first, second and fourth required.
       {"10", "X", 3, ""},
@@ -130,7 +132,7 @@ TEST_F(X401CheckTest, BusinessTypesAndTheHeaderGroup) {
   Header({{5, "40"}, {60, ""}});
   const std::string text = Run();
   EXPECT_EQ(CountOf(text, "此欄位必須有資料 !"), 1) << text;
-  EXPECT_EQ(CountOf(text, "此欄不可空白。"), 0) << text;
+  EXPECT_EQ(CountOf(text, "此欄不可空白。"), 4) << text << "only the four unplaced keys";
   // A filled field of the group is not checked again: its finding comes once.
   FieldMapRow limited = MapRowOf("X401", 35, "E35");
   limited.MaxLen = 3;

@@ -14,6 +14,8 @@
 #include "platform/db/Catalogue.h"
 #include "platform/db/Database.h"
 #include "platform/db/Table.h"
+#include "platform/system/Clock.h"
+#include "platform/system/DateTime.h"
 #include "platform/text/TextCodec.h"
 
 namespace vyr {
@@ -290,6 +292,43 @@ TEST_F(CheckersTest, CodeLookUpsBindTheirValuesAndRefuseUnknownNames) {
   EXPECT_TRUE(MainCodeTables().HasCode("VYR43", "C001"));
   EXPECT_FALSE(MainCodeTables().HasCode("VYR01", "AA"));
   UnregisterDatabase("VYR");
+}
+
+// An office code the code table lacks refuses the number; a year other than
+// this one is only a warning, so last year's number can still be sent.
+TEST_F(CheckersTest, DeclarationNumbersWarnAboutTheYearOnly) {
+  const std::string folder = MainDatabaseWithPlaces();
+  test::CreateWorkTable(folder, *TableCatalogue().Find("VYR01"));
+  {
+    Table offices("VYR01");
+    offices.Open();
+    test::AppendRow(offices, {{"Code", Variant(std::string("AA"))}});
+  }
+  const int rocYear = (DecodeDate(Today()).Year - 1911) % 100;
+  auto number = [](const char* office, int year) {
+    const int yy = (year + 100) % 100;
+    return std::string(office) + static_cast<char>('0' + yy / 10) + static_cast<char>('0' + yy % 10) +
+           "12345678";
+  };
+  struct Case {
+    std::string Number;
+    bool Passes;
+    std::vector<std::string> Found;
+  };
+  const Case cases[] = {
+      {number("AA  ", rocYear), true, {}},
+      {number("AA  ", rocYear - 1), true, {"W:民國年度(5,6 碼)錯誤，請檢查是否跨年 !"}},
+      {number("AA  ", rocYear - 3), true, {"W:民國年度(5,6 碼)可能錯誤 !"}},
+      {number("ZZ  ", rocYear), false, {"E:[收單關別] 錯誤(1,2 碼) !"}},
+      {number("AAZZ", rocYear - 1), false, {"E:報單號碼錯誤(3,4 碼) !"}},
+  };
+  std::string result;
+  for (const Case& c : cases) {
+    Value(c.Number);
+    EXPECT_EQ(CheckFieldInList(run, kEntry, "報單號碼"_b5, true, "DeclNo", true, result), c.Passes)
+        << c.Number;
+    EXPECT_EQ(Found(), c.Found) << c.Number;
+  }
 }
 
 // A code table without rows does not hold the code; one that cannot be

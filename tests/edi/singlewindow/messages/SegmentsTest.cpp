@@ -141,6 +141,23 @@ TEST_F(SegmentsTest, AttachedDocumentsAreNumberedAndRecorded) {
   UnregisterDatabase("VYR");
 }
 
+// A sender id that gives no batch code (a personal id) stops the message only
+// when a document line names a file to attach.
+TEST_F(SegmentsTest, AnIdWithoutBatchCodeStopsOnlyFilesToAttach) {
+  Global.Roles.EZ[74] = 15001;
+  Entry(15001, "A123456789");
+  const std::string plain = At(At(At("", 1, "B8"), 4, "03"), 7, "DOC-1");
+  Entry(21000, plain);
+  WriteAttachedDocuments(run, 1, 21000, "NX301");
+  EXPECT_FALSE(run.AttachmentNumberMissing);
+  EXPECT_TRUE(ui->Messages().empty());
+  EXPECT_NE(Lines().size(), 0u);
+  Entry(21000, plain + "\r\n" + At(plain, 128, "/home/broker/inv.pdf"));
+  WriteAttachedDocuments(run, 1, 21000, "NX301");
+  EXPECT_TRUE(run.AttachmentNumberMissing);
+  EXPECT_EQ(ui->Messages().size(), 1u);
+}
+
 TEST_F(SegmentsTest, LotGroupsAreCappedAndFoodNamesJoined) {
   std::vector<std::vector<std::pair<int, std::string>>> rows;
   for (int i = 0; i < 120; ++i) rows.push_back({{1, i == 0 ? "1" : ""}, {238, "LOT" + std::to_string(i)}});

@@ -270,6 +270,25 @@ TEST_F(UdfWritersTest, ItemRecordsOfMedicalAndFoodFiles) {
   EXPECT_EQ(records[3], "T03" + std::string(10, ' ') + "L3" + gap + "2028-03-01");
 }
 
+// Without an 8-character agent id no batch code can be made: document lines
+// that name no file still go out, a line naming a file refuses the message.
+TEST_F(UdfWritersTest, AWrongAgentIdRefusesOnlyDocumentsWithFiles) {
+  Entries({{15500, "9"}, {13124, "A123456789"}});
+  Rows({{{1, "1"}, {4, "BOLTS"}}});
+  const std::string document = At(At(At("", 1, "B8"), 4, "03"), 7, "DOC-1");
+  Entry(15529, document);
+  const std::vector<std::string> records = Records(WriteUdfNX301);
+  EXPECT_EQ(Types(records), "T01 T02 T03 T04 ");
+  EXPECT_TRUE(written.Attachments.empty());
+  EXPECT_TRUE(ui->Messages().empty());
+  Entry(15529, document + "\r\n" + At("", 128, "/home/broker/inv.pdf"));
+  std::vector<std::string> refused;
+  EXPECT_FALSE(WriteUdfNX301(Folder(), refused, &written));
+  EXPECT_TRUE(refused.empty());
+  ASSERT_EQ(ui->Messages().size(), 1u);
+  EXPECT_EQ(ui->Messages()[0].Text.rfind("產生傳輸檔案時，發現報關行統一編號長度不對 !", 0), 0u);
+}
+
 // A writer whose work tables cannot be opened makes no message.
 TEST_F(UdfWritersTest, MissingTablesMakeNoMessage) {
   std::vector<std::string> records;

@@ -59,11 +59,14 @@ class MessagePreparationTest : public MainDatabaseTest {
 
 TEST_F(MessagePreparationTest, XMLMessagesAreWrittenInUTF8ExceptThePreparedKinds) {
   const std::string big5 = "  <Name>報關</Name>  "_b5;
-  ASSERT_TRUE(WriteSystemINI("System", "XMLSaveMoneyMode", "Yes", true));
+  // Without the setting the files are saved the short way too.
   ASSERT_TRUE(ConvertUDFToXML(run, "NX401", {big5, "<End/>"}, "XML", {}, prepared));
   EXPECT_EQ(NameOfPath(prepared.FileName).rfind("NX401.1234567820261213", 0), 0u) << prepared.FileName;
   EXPECT_EQ(Read(prepared.FileName), "<Name>報關</Name>\n<End/>\n") << "trimmed, line feeds, UTF-8";
   EXPECT_EQ(Read(Global.XMLEDISenderPath + NameOfPath(prepared.FileName)), Read(prepared.FileName));
+  ASSERT_TRUE(WriteSystemINI("System", "XMLSaveMoneyMode", "Yes", true));
+  ASSERT_TRUE(ConvertUDFToXML(run, "NX401", {big5, "<End/>"}, "XML", {}, prepared));
+  EXPECT_EQ(Read(prepared.FileName), "<Name>報關</Name>\n<End/>\n");
 
   ASSERT_TRUE(WriteSystemINI("System", "XMLSaveMoneyMode", "No", true));
   ASSERT_TRUE(ConvertUDFToXML(run, "X101", {big5}, "XML", {}, prepared));

@@ -100,6 +100,19 @@ TEST_F(PlugInToolRunTest, ValidationFindingsAreSplitAndWrapped) {
   EXPECT_EQ(ui->Messages()[0].Text, "檢查 XML 格式時呼叫 Plug-IN 沒有成功 !");
 }
 
+// The findings are worded in Chinese unless TranslateToChinese is "No".
+TEST_F(PlugInToolRunTest, FindingsAreTranslatedUnlessTurnedOff) {
+  Tool("ValidateXML.bat", "cp \"$2\" \"$3\"\n");
+  WriteFile("bad.xml", "cvc-type.3.1.3: Value 'x' is not valid.\n");
+  for (const char* setting : {"", "No"}) {
+    ASSERT_TRUE(WriteSystemINI("System", "TranslateToChinese", setting, true));
+    std::vector<std::string> lines;
+    EXPECT_FALSE(ValidateXMLByPlugIn("NX101", Folder() + "bad.xml", lines));
+    EXPECT_EQ(Big5ToUtf8(lines.back()), *setting ? "    Value 'x' is not valid." : "    內容 'x' 不正確。")
+        << setting;
+  }
+}
+
 // The certificate's text file gives code and due date; the password goes
 // only to the tool, never into the command kept for a run by hand.
 TEST_F(PlugInToolRunTest, CertificateCodeAndDueDate) {

@@ -79,8 +79,9 @@ TEST_F(TemplateKindChecksTest, QuarantineFindingsAreListedMergedOverItems) {
   bool passed = true;
   const std::string text = Listing(passed);
   EXPECT_FALSE(passed);
-  EXPECT_EQ(Global.LastDXCheckErrors, 2) << text;
-  // One finding of the header, one for the three items.
+  // The keys this field map does not place (160, 175, 177 and 330 of each
+  // item) are required as well; the item finding comes once for the three.
+  EXPECT_EQ(Global.LastDXCheckErrors, 8) << text;
   EXPECT_NE(text.find("[申請業務別] 為 40 或 60 時，此欄不可空白。"), std::string::npos) << text;
   EXPECT_NE(text.find("項次：1-3"), std::string::npos) << text;
   EXPECT_EQ(text.find("必須填入內裝數量單位 !"), text.rfind("必須填入內裝數量單位 !")) << text;
