@@ -73,7 +73,9 @@ std::map<std::string, KindBox> ComputeKindBoxes(const KindBoxInputs& inputs) {
   boxes["KOVAPolicyCBox"] = {true, settings.DoKOVAPolicy};
   boxes["HVMRPolicyCBox"] = {true, settings.DoHVMRPolicy};
   boxes["A601CBox"].Visible = import && inputs.HasX602Base;
-  boxes["GTMCBox"] = {true, inputs.HasGTMIDPSW};
+  // The GTM box stays hidden; the sender turns it on once it has a GTM
+  // account.
+  boxes["GTMCBox"] = {false, false};
   if (inputs.HasGTMIDPSW) {
     // The GTM accounts take the place of the tax-exemption box; X601 takes
     // the place of the export quarantine box.

@@ -88,7 +88,7 @@ TEST(KindBoxesTest, BoxesFollowTypeSettingsAndTables) {
   boxes = ComputeKindBoxes(inputs);
   EXPECT_TRUE(boxes["A401CBox"].Visible && boxes["A401CBox"].Enabled);
   EXPECT_TRUE(boxes["A302CBox"].Visible);
-  EXPECT_TRUE(boxes["GTMCBox"].Visible);
+  EXPECT_FALSE(boxes["GTMCBox"].Visible || boxes["GTMCBox"].Enabled);
   EXPECT_TRUE(boxes["SVTPolicyCBox"].Visible);
   EXPECT_FALSE(boxes["A601CBox"].Visible);
 }

@@ -8,18 +8,21 @@
 #include "common/Global.h"
 #include "edi/singlewindow/replies/SingleWindowReplyPass.h"
 #include "mainwindow/ui/VYRFrm.h"
+#include "platform/db/Catalogue.h"
+#include "support/DbTestSupport.h"
 #include "support/ScopedHooks.h"
 #include "support/TestServices.h"
 
 namespace vyr {
 namespace {
 
-class ETradeReaderEntryTest : public test::ProgramTest {
+class ETradeReaderEntryTest : public test::MainDatabaseTest {
  protected:
   void SetUp() override {
-    ProgramTest::SetUp();
+    MainDatabaseTest::SetUp();
     // The settings file of the test lives in its own folder.
     Global.WindowsPath = Folder();
+    for (const char* table : {"X000Base", "X001Base"}) db->CreateTable(*TableCatalogue().Find(table));
   }
   TVYRFrm window;
 };

@@ -88,7 +88,9 @@ TSelecteTradeReportFrm::TSelecteTradeReportFrm(const std::string& customer, cons
   customerRow->addWidget(searchBtn);
   allCustomersBox_ = new QCheckBox(Caption("全部客戶"), this);
   allCustomersBox_->setObjectName("AllCustomerCBox");
-  allCustomersBox_->setChecked(current <= 0);
+  // The handed-in customer is only shown; the report covers everyone until
+  // the user picks a customer.
+  allCustomersBox_->setChecked(true);
   customerRow->addWidget(allCustomersBox_);
   layout->addLayout(customerRow);
 

@@ -156,6 +156,7 @@ class TXReaderFrm : public QDialog {
 
   void BuildSendLogList(QVBoxLayout* layout);
   void ShowSendLogColumns();
+  void PaintSortTitle();
   void ShowSendLogRows();
   void ShowHistory();
   void BuildReplyDetail(QVBoxLayout* layout);

@@ -275,19 +275,17 @@ QWidget* TXReaderFrm::NavigatorButtons(const char* name, QTableWidget* grid) {
 
 void TXReaderFrm::RefreshSendLog(bool resetSort) {
   if (resetSort) sort_ = {"LastRCVTime", false};
-  listing_ = {};
   replyListWarned_ = false;
-  if (hasSendLog_) {
-    const ETradeSettings trade = LoadETradeSettings();
-    const PartnerSwitches partners{trade.DoSeaCargo, trade.DoSVTPolicy, trade.DoKOVAPolicy,
-                                   trade.DoHVMRPolicy};
-    const QuickKindBoxes quick{certificatesBox_->isChecked(), insuranceBox_->isChecked()};
-    listed_ = singleWindow_ ? SingleWindowSendLogConditions(Settings, partners, quick, CurrentClock().Now())
-                            : SendLogConditions(Settings, partners, quick, Global.X000BaseHasIsXMLEDI,
-                                                CurrentClock().Now());
-    listing_ = vyr::RefreshSendLog(ReplyBaseName(), listed_, sort_, RemoteReplyMode());
-    if (!listing_.Warning.empty()) ShowMessageBox(listing_.Warning, mtWarning, mbOK);
-  }
+  // A log without X000Base is still counted, so that its failure is told
+  // and the count reads 0.
+  const ETradeSettings trade = LoadETradeSettings();
+  const PartnerSwitches partners{trade.DoSeaCargo, trade.DoSVTPolicy, trade.DoKOVAPolicy, trade.DoHVMRPolicy};
+  const QuickKindBoxes quick{certificatesBox_->isChecked(), insuranceBox_->isChecked()};
+  listed_ = singleWindow_ ? SingleWindowSendLogConditions(Settings, partners, quick, CurrentClock().Now())
+                          : SendLogConditions(Settings, partners, quick, Global.X000BaseHasIsXMLEDI,
+                                              CurrentClock().Now());
+  listing_ = vyr::RefreshSendLog(ReplyBaseName(), listed_, sort_, RemoteReplyMode());
+  if (!listing_.Warning.empty()) ShowMessageBox(listing_.Warning, mtWarning, mbOK);
   countPanel_->setText(QtFromBig5(LocalizeWording(SendLogCountText(listing_.Count))));
   PaintSortTitle();
   ShowSendLogRows();
@@ -330,6 +328,18 @@ void TXReaderFrm::ShowSendLogColumns() {
   for (int c = 0; c < static_cast<int>(columns_.size()); ++c) {
     if (columns_[c].Width > 0) sendLogGrid_->setColumnWidth(c, columns_[c].Width);
     sendLogGrid_->setColumnHidden(c, !columns_[c].Visible);
+  }
+  PaintSortTitle();
+}
+
+void TXReaderFrm::PaintSortTitle() {
+  // Every title is black but the sort column's: maroon in its first order,
+  // white reversed.
+  for (int c = 0; c < static_cast<int>(columns_.size()); ++c) {
+    QTableWidgetItem* title = sendLogGrid_->horizontalHeaderItem(c);
+    if (!title) continue;
+    const bool sorted = columns_[c].FieldName == sort_.Column;
+    title->setForeground(!sorted ? QColor(Qt::black) : sort_.Reverse ? QColor(Qt::white) : QColor(128, 0, 0));
   }
 }
 
@@ -389,9 +399,11 @@ void TXReaderFrm::ShowHistory() {
   std::string failure;
   history_ = hasSendLog_ ? ReadReplyHistory(ReplyBaseName(), CurrentMsgID(), &failure)
                          : std::vector<ReplyHistoryRow>{};
-  if (singleWindow_ && !failure.empty() && !replyListWarned_) {
+  if (!failure.empty() && !replyListWarned_) {
     replyListWarned_ = true;
-    ShowMessageBox(ReplyListFailureText(CurrentMsgID(), failure, kReplyHistorySQL), mtWarning, mbOK);
+    ShowMessageBox(singleWindow_ ? ReplyListFailureText(CurrentMsgID(), failure, kReplyHistorySQL)
+                                 : "無法開啟 X001Base ! (MsgID="_b5 + CurrentMsgID() + ")\r\n" + failure,
+                   mtWarning, mbOK);
   }
   historyGrid_->setRowCount(static_cast<int>(history_.size()));
   for (int r = 0; r < static_cast<int>(history_.size()); ++r) {

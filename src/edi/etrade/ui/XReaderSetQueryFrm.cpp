@@ -52,7 +52,6 @@ TXReaderSetQueryFrm::TXReaderSetQueryFrm(bool doSeaCargo, bool hasX602, QWidget*
       (settings.ShowMode >= 4 && settings.ShowMode <= 6 && settings.SearchText.empty()))
     settings.ShowMode = 0;
   settings.ShowX2SP = false;
-  if (!hasX602) settings.ShowX601 = false;
 
   auto* layout = new QVBoxLayout(this);
   auto* modes = new QGridLayout;
@@ -105,6 +104,8 @@ TXReaderSetQueryFrm::TXReaderSetQueryFrm(bool doSeaCargo, bool hasX602, QWidget*
   }
   kindBoxes_[8]->setVisible(doSeaCargo);
   kindBoxes_[6]->setVisible(hasX602);
+  // Without X602Base the box is off, but the flag changes only on OK.
+  if (!hasX602) kindBoxes_[6]->setChecked(false);
   kindBoxes_[12]->setVisible(false);
   layout->addLayout(kinds);
 

@@ -72,6 +72,10 @@ void TXSenderFrm::SetDirMenuItemClick() {
   raise();
   if (!accepted) return;
   LoadETradeFieldNumbers();
+  ReloadAccounts();
+}
+
+void TXSenderFrm::ReloadAccounts() {
   bool gtm = false;
   try {
     gtm = FindDatabase("")->TableExists("GTMIDPSW");

@@ -164,13 +164,13 @@ TXSenderFrm::TXSenderFrm(QWidget* owner, int mode, bool hasData)
   QAction* settingItem = setup->addAction(Caption("設定工作環境"));
   settingItem->setObjectName("SettingMenuItem");
   connect(settingItem, &QAction::triggered, this, [this] { SetDirMenuItemClick(); });
-  // The GTM accounts are set here only when the program keeps them.
+  // The GTM settings are not offered from the sender's menu.
   QAction* gtmItem = setup->addAction(Caption("設定 GTM 環境"));
   gtmItem->setObjectName("SetGTMMenuItem");
-  gtmItem->setVisible(inputs.HasGTMIDPSW);
+  gtmItem->setVisible(false);
   connect(gtmItem, &QAction::triggered, this, [this] {
     TGTMSettingFrm form(this);
-    form.exec();
+    if (form.exec() == QDialog::Accepted) ReloadAccounts();
   });
   QAction* fieldItem = setup->addAction(Caption("設定傳送欄位"));
   fieldItem->setObjectName("SetFieldMenuItem");
@@ -362,6 +362,7 @@ void TXSenderFrm::FillAccountBoxes(bool gtm) {
   fill(seaCargoUserCBox_, ChooseSendAccount(partnerAccounts_, 0));
   if (!gtm) return;
   fill(gtmUserCBox_, ChooseGtmAccount(GtmAccountNames(false), ReadSystemINI("System", "GTMDefaultID")));
+  boxes_.at("GTMCBox")->setEnabled(gtmUserCBox_->count() > 0);
   if (partnerAccounts_.empty()) {
     gtmInsurance_ = true;
     fill(seaCargoUserCBox_,

@@ -108,6 +108,8 @@ class TXSenderFrm : public QDialog {
   // in GTM mode the GTM accounts (those for insurance proposals fill the
   // partner box when no partner account exists).
   void FillAccountBoxes(bool gtm);
+  // The account boxes read again after a settings form, with the send button.
+  void ReloadAccounts();
   // True on opening, where only the certificate box shows the VAN accounts.
   void FollowAccountBoxes(bool opening = false);
   // Enables the send button, or names what it lacks, by the accounts and

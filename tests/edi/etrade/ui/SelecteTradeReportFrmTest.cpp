@@ -57,7 +57,7 @@ class SelecteTradeReportFrmTest : public MainDatabaseTest {
 
 // The reply window's print button opens the selection with the current
 // row's customer; OK previews the report of that customer.
-TEST_F(SelecteTradeReportFrmTest, PrintButtonPreviewsTheCurrentCustomersReport) {
+TEST_F(SelecteTradeReportFrmTest, PrintButtonPreviewsEveryCustomersReport) {
   TXReaderFrm reader(nullptr);
   auto* printBtn = reader.findChild<QPushButton*>("PrintBtn");
   ASSERT_NE(printBtn, nullptr);
@@ -81,13 +81,22 @@ TEST_F(SelecteTradeReportFrmTest, PrintButtonPreviewsTheCurrentCustomersReport) 
     select->reject();
   });
   printBtn->click();
-  EXPECT_EQ(customer, reader.Listing().Rows.front().Customer);
-  EXPECT_EQ(pages, 1);
+  EXPECT_EQ(customer, "");  // every customer until one is picked
+  EXPECT_EQ(pages, 2);      // a page per customer
   EXPECT_FALSE(previewTitle.isEmpty());
 }
 
 TEST_F(SelecteTradeReportFrmTest, ChoiceFromTheControlsAndNoRows) {
   TSelecteTradeReportFrm form("C2", "");
+  // The handed-in customer is shown, but the report covers every customer
+  // until one is picked.
+  auto* allCustomers = form.findChild<QCheckBox*>("AllCustomerCBox");
+  auto* customers = form.findChild<QComboBox*>("CustomerCBox");
+  EXPECT_TRUE(allCustomers->isChecked());
+  EXPECT_TRUE(customers->currentText().startsWith("C2"));
+  EXPECT_EQ(form.Choice().Customer, "");
+  emit customers->activated(customers->currentIndex());
+  EXPECT_FALSE(allCustomers->isChecked());
   EXPECT_EQ(form.Choice().Customer, "C2");
   EXPECT_EQ(form.Choice().StartDate, EncodeDate(2026, 12, 1));  // the first of this month
   // Without sea cargo the policy reply box is hidden but still counts.

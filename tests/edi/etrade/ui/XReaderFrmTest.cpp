@@ -6,19 +6,22 @@
 #include <QPushButton>
 
 #include "common/Global.h"
+#include "platform/db/Catalogue.h"
 #include "platform/text/TextCodec.h"
+#include "support/DbTestSupport.h"
 #include "support/ScopedHooks.h"
 #include "support/TestServices.h"
 
 namespace vyr::test {
 namespace {
 
-class XReaderFrmTest : public ProgramTest {
+class XReaderFrmTest : public MainDatabaseTest {
  protected:
   void SetUp() override {
-    ProgramTest::SetUp();
+    MainDatabaseTest::SetUp();
     // The settings file of the test lives in its own folder.
     Global.WindowsPath = Folder();
+    for (const char* table : {"X000Base", "X001Base"}) db->CreateTable(*TableCatalogue().Find(table));
   }
   std::vector<QPushButton*> ReadButtons(TXReaderFrm& form) {
     std::vector<QPushButton*> buttons;

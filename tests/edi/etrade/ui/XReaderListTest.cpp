@@ -62,6 +62,12 @@ class XReaderListTest : public MainDatabaseTest {
     history.Post();
   }
 
+  void Drop(const std::string& table) {
+    Query drop;
+    drop.SetSQL("Drop Table `" + table + "`");
+    drop.ExecSQL();
+  }
+
   std::string Listed(TXReaderFrm& form) {
     std::string ids;
     for (const SendLogRow& row : form.Listing().Rows) ids += row.MsgID;
@@ -90,6 +96,52 @@ TEST_F(XReaderListTest, ListsSortsFiltersAndDeletes) {
   form.DeleteCurrentMessage();
   EXPECT_EQ(form.CurrentMsgID(), "M2");
   EXPECT_TRUE(ui->Messages().empty());
+}
+
+// The sort column's title is maroon in its first order and white reversed;
+// every other title is black.
+TEST_F(XReaderListTest, TheSortTitleShowsTheOrder) {
+  TXReaderFrm form(nullptr);
+  auto* grid = form.findChild<QTableWidget*>("X000BaseDBGrid");
+  auto colours = [&] {
+    std::string painted;
+    for (const char* title : {"申請日期", "訊息編號", "接收回訊時間"})
+      for (int c = 0; c < grid->columnCount(); ++c)
+        if (grid->horizontalHeaderItem(c)->text() == QString::fromUtf8(title)) {
+          const QColor colour = grid->horizontalHeaderItem(c)->foreground().color();
+          painted += colour == QColor(128, 0, 0)   ? 'M'
+                     : colour == QColor(Qt::white) ? 'W'
+                     : colour == QColor(Qt::black) ? 'B'
+                                                   : '?';
+        }
+    return painted;
+  };
+  EXPECT_EQ(colours(), "MBB");  // the log opens by SendDate
+  const std::pair<const char*, const char*> clicks[] = {
+      {"SendDate", "WBB"}, {"SendDate", "MBB"}, {"MsgID", "BMB"}, {"MsgID", "BWB"}};
+  for (const auto& [column, painted] : clicks) {
+    form.ClickTitle(column);
+    EXPECT_EQ(colours(), painted) << column;
+  }
+  form.RefreshSendLog(true);
+  EXPECT_EQ(colours(), "BBM");
+}
+
+// A database without the send log, or without its replies, says so.
+TEST_F(XReaderListTest, MissingLogTablesAreTold) {
+  Drop("X001Base");
+  {
+    TXReaderFrm form(nullptr);
+    EXPECT_EQ(Listed(form), "M3M2M1");
+    ASSERT_EQ(ui->Messages().size(), 1u);
+    EXPECT_EQ(ui->Messages()[0].Text.rfind("無法開啟 X001Base ! (MsgID=M3)\r\n", 0), 0u);
+  }
+  Drop("X000Base");
+  TXReaderFrm form(nullptr);
+  EXPECT_EQ(form.findChild<QLabel*>("CountPanel")->text().toStdString(), "共 0 筆");
+  EXPECT_EQ(form.findChild<QTableWidget*>("X000BaseDBGrid")->rowCount(), 0);
+  ASSERT_EQ(ui->Messages().size(), 2u);
+  EXPECT_EQ(ui->Messages()[1].Text.rfind("無法開啟 X000Base !\r\n", 0), 0u) << ui->Messages()[1].Text;
 }
 
 // A time of day left empty shows blank and a stored midnight shows as one,
@@ -171,6 +223,21 @@ TEST_F(XReaderListTest, DisplaySettingsAreKeptAndWritten) {
   form.Settings = CurrentReplyListSettings();
   form.RefreshSendLog(false);
   EXPECT_EQ(Listed(form), "M1");
+}
+
+// Without X602Base the X601 box is off; the flag follows it only on OK.
+TEST_F(XReaderListTest, TheX601FlagChangesOnlyOnOK) {
+  CurrentReplyListSettings().ShowX601 = true;
+  for (const bool ok : {false, true}) {
+    TXReaderSetQueryFrm form(false, false);
+    EXPECT_FALSE(form.findChild<QCheckBox*>("X601CBox")->isChecked());
+    if (ok) {
+      form.OKBtnClick();
+    } else {
+      form.reject();
+    }
+    EXPECT_EQ(CurrentReplyListSettings().ShowX601, !ok) << ok;
+  }
 }
 
 // The chosen mode's edit takes the typing; a date typed while dates are
