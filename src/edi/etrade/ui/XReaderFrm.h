@@ -156,7 +156,6 @@ class TXReaderFrm : public QDialog {
 
   void BuildSendLogList(QVBoxLayout* layout);
   void ShowSendLogColumns();
-  void PaintSortTitle();
   void ShowSendLogRows();
   void ShowHistory();
   void BuildReplyDetail(QVBoxLayout* layout);

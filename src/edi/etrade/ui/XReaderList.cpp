@@ -332,17 +332,6 @@ void TXReaderFrm::ShowSendLogColumns() {
   PaintSortTitle();
 }
 
-void TXReaderFrm::PaintSortTitle() {
-  // Every title is black but the sort column's: maroon in its first order,
-  // white reversed.
-  for (int c = 0; c < static_cast<int>(columns_.size()); ++c) {
-    QTableWidgetItem* title = sendLogGrid_->horizontalHeaderItem(c);
-    if (!title) continue;
-    const bool sorted = columns_[c].FieldName == sort_.Column;
-    title->setForeground(!sorted ? QColor(Qt::black) : sort_.Reverse ? QColor(Qt::white) : QColor(128, 0, 0));
-  }
-}
-
 FileMgrGridColumns TXReaderFrm::SendLogGridColumns() const {
   // The columns in the order the user sees them, with their widths.
   FileMgrGridColumns shown;
