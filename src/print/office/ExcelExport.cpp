@@ -178,6 +178,14 @@ void ReadPageSetup(const std::string& xml, ExcelPageSetup& setup) {
   }
 }
 
+// A sheet's name (Big5) as a formula or a defined name writes it (UTF-8):
+// in quotes, a quote in it doubled.
+std::string QuotedSheetName(const std::string& sheetName) {
+  std::string quoted = "'";
+  for (const char c : Big5ToUtf8(sheetName)) quoted += c == '\'' ? std::string("''") : std::string(1, c);
+  return quoted + "'";
+}
+
 // The page setup written to a sheet; what the writer refuses is left at
 // its default, as a definition's odd setting should not stop the export.
 void WritePageSetup(lxw_workbook* workbook, lxw_worksheet* worksheet, const std::string& sheetName,
@@ -196,9 +204,7 @@ void WritePageSetup(lxw_workbook* workbook, lxw_worksheet* worksheet, const std:
         static_cast<lxw_row_t>(area.LastRow - 1), static_cast<lxw_col_t>(area.LastColumn - 1));
   } else if (setup.PrintAreas.size() > 1) {
     // Several printed ranges: the sheet's own print-area name lists them all.
-    std::string quoted = "'";
-    for (const char c : Big5ToUtf8(sheetName)) quoted += c == '\'' ? std::string("''") : std::string(1, c);
-    quoted += "'";
+    const std::string quoted = QuotedSheetName(sheetName);
     std::string formula;
     for (const ExcelMerge& area : setup.PrintAreas) {
       char range[LXW_MAX_CELL_RANGE_LENGTH] = {};
@@ -829,9 +835,10 @@ void ConvertExcelSheet(ExcelSheet& sheet, ExcelFormValues& values, const ExcelPr
 std::string WorkbookRefusal(const std::string& why) { return why.empty() ? std::string() : "\r\n" + why; }
 
 bool ReadExcelSheets(const std::string& path, std::vector<ExcelSheet>& sheets, std::string* why,
-                     bool keepFormulas) {
+                     bool keepFormulas, std::vector<ExcelDefinedName>* names) {
   const auto fail = [&](const std::string& reason) {
     sheets.clear();
+    if (names) names->clear();
     if (why) *why = reason;
     return false;
   };
@@ -846,14 +853,25 @@ bool ReadExcelSheets(const std::string& path, std::vector<ExcelSheet>& sheets, s
   // sheet it belongs to.
   std::map<int, std::string> titles, areas;
   std::string xml;
-  pugi::xml_document names;
-  if (workbook.ReadPart(workbook.WorkbookPart(), xml) && names.load_buffer(xml.data(), xml.size())) {
-    for (pugi::xml_node name : XmlChild(XmlChild(names, "workbook"), "definedNames").children())
-      if (name.attribute("localSheetId")) {
-        const std::string kind = name.attribute("name").value();
-        if (kind == "_xlnm.Print_Titles") titles[name.attribute("localSheetId").as_int()] = name.text().get();
-        if (kind == "_xlnm.Print_Area") areas[name.attribute("localSheetId").as_int()] = name.text().get();
-      }
+  pugi::xml_document defined;
+  if (names) names->clear();
+  if (workbook.ReadPart(workbook.WorkbookPart(), xml) && defined.load_buffer(xml.data(), xml.size())) {
+    const auto& sheetNames = workbook.SheetNames();
+    for (pugi::xml_node name : XmlChild(XmlChild(defined, "workbook"), "definedNames").children()) {
+      const std::string kind = name.attribute("name").value();
+      const pugi::xml_attribute local = name.attribute("localSheetId");
+      if (local && kind == "_xlnm.Print_Titles") titles[local.as_int()] = name.text().get();
+      if (local && kind == "_xlnm.Print_Area") areas[local.as_int()] = name.text().get();
+      const std::string formula = name.text().get();
+      // Excel's own names (titles, areas, filter ranges) come back from
+      // what the sheets keep.
+      if (!names || kind.empty() || kind.rfind("_xlnm.", 0) == 0 || formula.empty() ||
+          formula.find('[') != std::string::npos)
+        continue;
+      if (local && (local.as_int() < 0 || local.as_uint() >= sheetNames.size())) continue;
+      names->push_back({kind, local ? Utf8ToBig5(sheetNames[local.as_uint()]) : std::string(),
+                        formula[0] == '=' ? formula.substr(1) : formula});
+    }
   }
   std::vector<ExcelCellFormat> formats;
   std::string stylesXml, theme;
@@ -980,7 +998,8 @@ bool AddExcelSheet(lxw_workbook* workbook, const ExcelSheet& sheet, ExcelFormatC
   return true;
 }
 
-bool WriteExcelSheets(const std::string& path, const std::vector<ExcelSheet>& sheets) {
+bool WriteExcelSheets(const std::string& path, const std::vector<ExcelSheet>& sheets,
+                      const std::vector<ExcelDefinedName>& names) {
   return WriteFileThroughTemporary(path, [&](const std::string& temporary) {
     lxw_workbook* workbook = workbook_new(temporary.c_str());
     if (!workbook) return false;
@@ -991,6 +1010,10 @@ bool WriteExcelSheets(const std::string& path, const std::vector<ExcelSheet>& sh
         ok = false;
         break;
       }
+    }
+    for (const ExcelDefinedName& name : names) {
+      const std::string scope = name.Sheet.empty() ? std::string() : QuotedSheetName(name.Sheet) + "!";
+      workbook_define_name(workbook, (scope + name.Name).c_str(), ("=" + name.Formula).c_str());
     }
     return workbook_close(workbook) == LXW_NO_ERROR && ok;
   });
@@ -1015,10 +1038,12 @@ bool ExportFormToExcel(const ExcelExportRequest& request, ExcelFormValues& value
     return false;
   }
   std::vector<ExcelSheet> output;
+  std::vector<ExcelDefinedName> names;
   // The workbook's other sheets are written back as they are, formulas
-  // and all; an old .XLS workbook is added to as well (and saved as XLSX).
+  // and all, with the names they use; an old .XLS workbook is added to as
+  // well (and saved as XLSX).
   const auto readOutput = [&] {
-    if (ReadExcelSheets(request.OutputFile, output, &why, true)) return true;
+    if (ReadExcelSheets(request.OutputFile, output, &why, true, &names)) return true;
     return why.empty() && ReadLegacyExcelSheets(request.OutputFile, output, &why, true);
   };
   if (LocalFileExists(request.OutputFile) && !readOutput()) {
@@ -1062,7 +1087,7 @@ bool ExportFormToExcel(const ExcelExportRequest& request, ExcelFormValues& value
     *namesake = std::move(sheet);
   else
     output.push_back(std::move(sheet));
-  if (!WriteExcelSheets(request.OutputFile, output)) {
+  if (!WriteExcelSheets(request.OutputFile, output, names)) {
     ShowMessageBox("儲存 Excel 檔案失敗。"_b5, mtError, mbOK, 0);
     return false;
   }

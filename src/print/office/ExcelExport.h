@@ -202,6 +202,15 @@ struct ExcelHyperlink {
   bool operator==(const ExcelHyperlink&) const = default;
 };
 
+// A name the workbook defines (a named range or constant that formulas
+// use), other than the print titles and print areas its sheets keep: the
+// name, the sheet it belongs to (Big5; empty: the whole workbook) and what
+// it stands for (UTF-8, without "=").
+struct ExcelDefinedName {
+  std::string Name, Sheet, Formula;
+  bool operator==(const ExcelDefinedName&) const = default;
+};
+
 struct ExcelSheet {
   std::string Name;  // Big5
   ExcelPageSetup PageSetup;
@@ -266,17 +275,21 @@ inline constexpr std::size_t kMaxExcelWorkbookPictures = 10'000;
 // the reader's (why, when given, says which, with the limit; empty when the
 // file is no workbook at all). With keepFormulas a cell's own formula is
 // kept beside its value, for sheets that are written back unchanged; a
-// sheet whose cells are filled takes values only.
+// sheet whose cells are filled takes values only. names, when given, takes
+// the workbook's defined names; a name that refers to another workbook or
+// to a table is not kept, as neither is written back.
 bool ReadExcelSheets(const std::string& path, std::vector<ExcelSheet>& sheets, std::string* why = nullptr,
-                     bool keepFormulas = false);
+                     bool keepFormulas = false, std::vector<ExcelDefinedName>* names = nullptr);
 
 // The line a message about a workbook that could not be opened adds for
 // why: "\r\n" and the reason, or nothing without one.
 std::string WorkbookRefusal(const std::string& why);
 
 // Writes the sheets as an XLSX workbook through a temporary file; false,
-// with the file untouched, when it cannot be written.
-bool WriteExcelSheets(const std::string& path, const std::vector<ExcelSheet>& sheets);
+// with the file untouched, when it cannot be written. The defined names go
+// with them; a name the writer refuses (its sheet is gone) is left out.
+bool WriteExcelSheets(const std::string& path, const std::vector<ExcelSheet>& sheets,
+                      const std::vector<ExcelDefinedName>& names = {});
 
 // The progress of a conversion: called with the caption of the step that
 // runs (Big5, localized) at each progress step, and with an empty caption

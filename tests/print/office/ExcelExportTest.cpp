@@ -445,6 +445,39 @@ TEST_F(ExcelExportTest, HyperlinksTabColoursAndFiltersStay) {
   EXPECT_EQ(inv.AutoFilter, (ExcelMerge{2, 1, 4, 2}));
 }
 
+// The names the output workbook defines stay, so that the formulas of its
+// other sheets still find them; a name of the refilled sheet stays too.
+TEST_F(ExcelExportTest, TheOutputWorkbooksDefinedNamesStay) {
+  lxw_workbook* book = workbook_new(Big5ToUtf8(Folder() + "out.xlsx").c_str());
+  lxw_worksheet* inv = workbook_add_worksheet(book, "INV");
+  worksheet_write_string(inv, 8, 8, "old", nullptr);
+  lxw_worksheet* notes = workbook_add_worksheet(book, "NOTES");
+  worksheet_write_number(notes, 0, 0, 3, nullptr);
+  worksheet_write_formula(notes, 0, 1, "=Rate*2", nullptr);
+  worksheet_write_formula(notes, 0, 2, "=SUM(Items)", nullptr);
+  ASSERT_EQ(workbook_define_name(book, "Rate", "=NOTES!$A$1"), LXW_NO_ERROR);
+  ASSERT_EQ(workbook_define_name(book, "NOTES!Local", "=NOTES!$B$1"), LXW_NO_ERROR);
+  ASSERT_EQ(workbook_define_name(book, "Items", "=INV!$B$2:$B$9"), LXW_NO_ERROR);
+  ASSERT_EQ(workbook_define_name(book, "Ten", "=10"), LXW_NO_ERROR);
+  worksheet_repeat_rows(notes, 0, 0);
+  ASSERT_EQ(workbook_close(book), LXW_NO_ERROR);
+
+  ExcelExportRequest request{WriteDefinition("FORMS.XLSX"), "INV", Folder() + "out.xlsx", {}};
+  FakeValues values = Values();
+  ASSERT_TRUE(ExportFormToExcel(request, values));
+  std::vector<ExcelSheet> written;
+  std::vector<ExcelDefinedName> names;
+  ASSERT_TRUE(ReadExcelSheets(request.OutputFile, written, nullptr, true, &names));
+  std::sort(names.begin(), names.end(), [](const auto& a, const auto& b) { return a.Name < b.Name; });
+  EXPECT_EQ(names, (std::vector<ExcelDefinedName>{{"Items", "", "INV!$B$2:$B$9"},
+                                                  {"Local", "NOTES", "NOTES!$B$1"},
+                                                  {"Rate", "", "NOTES!$A$1"},
+                                                  {"Ten", "", "10"}}));
+  ASSERT_EQ(written.size(), 2u);
+  EXPECT_EQ(written[1].Rows[1][2].Formula, "Rate*2");
+  EXPECT_EQ(written[1].PageSetup.TitleFirstRow, 1);
+}
+
 TEST_F(ExcelExportTest, TheDefinitionsPageSetupGoesWithItsSheet) {
   std::vector<ExcelSheet> definition;
   ASSERT_TRUE(ReadExcelSheets(WriteDefinition("FORMS.XLSX"), definition));
