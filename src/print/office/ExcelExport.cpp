@@ -154,7 +154,15 @@ void ReadPageSetup(const std::string& xml, ExcelPageSetup& setup) {
     setup.Present = true;
     setup.PaperSize = page.attribute("paperSize").as_int(0);
     setup.Landscape = std::string(page.attribute("orientation").value()) == "landscape";
+    setup.Scale = page.attribute("scale").as_int(0);
+    setup.PagesWide = page.attribute("fitToWidth").as_int(1);
+    setup.PagesTall = page.attribute("fitToHeight").as_int(1);
+    if (XmlFlag(page, "useFirstPageNumber"))
+      setup.FirstPageNumber = page.attribute("firstPageNumber").as_int(0);
+    setup.AcrossThenDown = std::string(page.attribute("pageOrder").value()) == "overThenDown";
   }
+  if (XmlFlag(XmlChild(XmlChild(sheet, "sheetPr"), "pageSetUpPr"), "fitToPage"))
+    setup.Present = setup.FitToPages = true;
   if (pugi::xml_node margins = XmlChild(sheet, "pageMargins")) {
     setup.Present = setup.HasMargins = true;
     setup.Left = margins.attribute("left").as_double(setup.Left);
@@ -193,6 +201,13 @@ void WritePageSetup(lxw_workbook* workbook, lxw_worksheet* worksheet, const std:
   if (!setup.Present) return;
   if (setup.PaperSize > 0 && setup.PaperSize < 256) worksheet_set_paper(worksheet, setup.PaperSize);
   if (setup.Landscape) worksheet_set_landscape(worksheet);
+  if (setup.Scale >= 10 && setup.Scale <= 400) worksheet_set_print_scale(worksheet, setup.Scale);
+  if (setup.FitToPages)
+    worksheet_fit_to_pages(worksheet, static_cast<uint16_t>(std::clamp(setup.PagesWide, 0, 32767)),
+                           static_cast<uint16_t>(std::clamp(setup.PagesTall, 0, 32767)));
+  if (setup.FirstPageNumber > 0 && setup.FirstPageNumber <= 32767)
+    worksheet_set_start_page(worksheet, static_cast<uint16_t>(setup.FirstPageNumber));
+  if (setup.AcrossThenDown) worksheet_print_across(worksheet);
   if (setup.HasMargins) worksheet_set_margins(worksheet, setup.Left, setup.Right, setup.Top, setup.Bottom);
   if (setup.Headings) worksheet_print_row_col_headers(worksheet);
   if (setup.CenterHorizontally) worksheet_center_horizontally(worksheet);

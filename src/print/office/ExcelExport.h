@@ -158,6 +158,13 @@ struct ExcelPageSetup {
   int TitleFirstRow = 0, TitleLastRow = 0, TitleFirstColumn = 0, TitleLastColumn = 0;
   std::string HeaderText, FooterText;  // Big5
   std::vector<ExcelMerge> PrintAreas;  // the ranges printed; none: the used range
+  int Scale = 0;                       // the print scale in percent; 0: 100
+  // Printed on so many pages wide and tall (0: as many as it takes) in
+  // place of the scale.
+  bool FitToPages = false;
+  int PagesWide = 1, PagesTall = 1;
+  int FirstPageNumber = 0;      // 0: counted from 1
+  bool AcrossThenDown = false;  // the page order
 };
 
 // How a sheet shows on screen: the zoom in percent (0 Excel's own),

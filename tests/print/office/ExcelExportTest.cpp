@@ -490,6 +490,10 @@ TEST_F(ExcelExportTest, TheDefinitionsPageSetupGoesWithItsSheet) {
   setup.TitleFirstRow = 1, setup.TitleLastRow = 2, setup.TitleFirstColumn = 1, setup.TitleLastColumn = 2;
   setup.HeaderText = "&C報單"_b5;
   setup.FooterText = "&RPage &P";
+  setup.Scale = 75;
+  setup.FitToPages = true, setup.PagesWide = 1, setup.PagesTall = 0;
+  setup.FirstPageNumber = 3;
+  setup.AcrossThenDown = true;
   ASSERT_TRUE(WriteExcelSheets(Folder() + "FORMS.XLSX", definition));
   // The output's other sheet keeps a setup of its own.
   ExcelSheet notes = SheetOf({{1, 1, "keep"}});
@@ -503,6 +507,7 @@ TEST_F(ExcelExportTest, TheDefinitionsPageSetupGoesWithItsSheet) {
   notes.PageSetup.Present = true;
   notes.PageSetup.PaperSize = 9;
   notes.PageSetup.TitleFirstRow = notes.PageSetup.TitleLastRow = 3;
+  notes.PageSetup.Scale = 80;
   ASSERT_TRUE(WriteExcelSheets(Folder() + "out.xlsx", {notes}));
 
   ExcelExportRequest request{Folder() + "FORMS.XLSX", "INV", Folder() + "out.xlsx", {}};
@@ -516,6 +521,9 @@ TEST_F(ExcelExportTest, TheDefinitionsPageSetupGoesWithItsSheet) {
   EXPECT_FALSE(kept.Landscape);
   EXPECT_EQ(kept.TitleFirstRow, 3);
   EXPECT_EQ(kept.TitleFirstColumn, 0);
+  EXPECT_EQ(kept.Scale, 80);
+  EXPECT_FALSE(kept.FitToPages || kept.AcrossThenDown);
+  EXPECT_EQ(kept.FirstPageNumber, 0);
   const ExcelPageSetup& copied = written[1].PageSetup;
   EXPECT_EQ(copied.PaperSize, 8);
   EXPECT_TRUE(copied.Landscape && copied.Headings && copied.Gridlines && copied.CenterHorizontally);
@@ -528,6 +536,10 @@ TEST_F(ExcelExportTest, TheDefinitionsPageSetupGoesWithItsSheet) {
             std::vector<int>({1, 2, 1, 2}));
   EXPECT_EQ(copied.HeaderText, "&C報單"_b5);
   EXPECT_EQ(copied.FooterText, "&RPage &P");
+  // Printed one page wide, as tall as it takes, from page 3 across then down.
+  EXPECT_EQ(std::vector<int>({copied.Scale, copied.FitToPages, copied.PagesWide, copied.PagesTall,
+                              copied.FirstPageNumber, copied.AcrossThenDown}),
+            std::vector<int>({75, 1, 1, 0, 3, 1}));
 }
 
 TEST_F(ExcelExportTest, TheDefinitionsLookGoesWithItsSheetAndAddedItemRows) {
