@@ -331,14 +331,6 @@ class SheetConversion {
       if (Stopped()) break;
     }
     if (!hasBody_ || !multiRow) Flush();
-    // Blanks end a cell's text only at its end: a blank between a label
-    // and the value appended after it stays.
-    for (auto& [row, cells] : sheet_.Rows)
-      for (auto& [column, cell] : cells)
-        if (!cell.IsNumber) {
-          cell.Text = TrimRight(cell.Text);
-          if (cell.Underline.size() > cell.Text.size()) cell.Underline.resize(cell.Text.size());
-        }
   }
 
  private:
@@ -471,18 +463,32 @@ class SheetConversion {
     sheet_.LastColumn = std::max(sheet_.LastColumn, c);
   }
 
+  // Blanks end the text of a cell the pass wrote once its last piece is in:
+  // a blank between a label and the value appended after it stays. A cell
+  // without codes keeps its text as the definition has it.
+  void TrimWrittenCell(int c, int r) {
+    ExcelCell& cell = sheet_.Rows[r][c];
+    cell.Text = TrimRight(cell.Text);
+    if (cell.Underline.size() > cell.Text.size()) cell.Underline.resize(cell.Text.size());
+  }
+
   // Writes the queued pieces: the first piece of a cell replaces it, the
   // pieces after it in the same cell are appended as they are. The highest row written.
   int Flush() {
     int highest = 0;
     int lastColumn = 0, lastRow = 0;
     if (!queue_.empty()) caption_ = LocalizeWording(" 轉換項次中 "_b5);
-    for (const Piece& piece : queue_) {
+    for (std::size_t i = 0; i < queue_.size(); ++i) {
+      const Piece& piece = queue_[i];
       const bool replace = piece.Column != lastColumn || piece.Row != lastRow;
       WriteCell(piece.Column, piece.Row, piece.Text, piece.Mask, replace, piece.KeepAsText, piece.Font);
       highest = std::max(highest, piece.Row);
       lastColumn = piece.Column, lastRow = piece.Row;
-      if (Step()) break;
+      const bool lastPiece =
+          i + 1 == queue_.size() || queue_[i + 1].Column != piece.Column || queue_[i + 1].Row != piece.Row;
+      const bool stop = Step();
+      if (lastPiece || stop) TrimWrittenCell(piece.Column, piece.Row);
+      if (stop) break;
     }
     queue_.clear();
     return highest;
@@ -598,6 +604,7 @@ class SheetConversion {
         std::string mask;
         const std::string line = FieldLine(row, fieldNo, modifier, unit, mask);
         WriteCell(c, r + k, line, mask, true, keepAsText);
+        TrimWrittenCell(c, r + k);
       }
       ++k;
     }

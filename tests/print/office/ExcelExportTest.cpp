@@ -100,7 +100,10 @@ TEST(ExcelConversionTest, EntryCellsTakeTheirValuesPieceByPiece) {
                               {5, 1, "<99> stays"},
                               {5, 2, test::kYi + "|" + test::kYi},
                               {6, 1, "<40>"},
-                              {7, 1, "overwritten"}});
+                              {7, 1, "overwritten"},
+                              {8, 1, "Invoice   "},
+                              {8, 2, "No. <22>"}});
+  values.Entries["22"] = {"A-1   "};
   ConvertExcelSheet(sheet, values, {});
   EXPECT_EQ(TextAt(sheet, 1, 1), "Invoice No. INV-001");
   EXPECT_EQ(TextAt(sheet, 2, 1), "Total: 100");
@@ -111,6 +114,9 @@ TEST(ExcelConversionTest, EntryCellsTakeTheirValuesPieceByPiece) {
   EXPECT_EQ(TextAt(sheet, 5, 2), test::kYi + "|" + test::kYi);  // no code: stays as written
   EXPECT_EQ(TextAt(sheet, 6, 1), "L1");
   EXPECT_EQ(TextAt(sheet, 7, 1), "L2");  // above any line items a second line overwrites
+  // Blanks end a converted text, not one without codes.
+  EXPECT_EQ(TextAt(sheet, 8, 1), "Invoice   ");
+  EXPECT_EQ(TextAt(sheet, 8, 2), "No. A-1");
 }
 
 TEST(ExcelConversionTest, LineItemsFillRowsAndPushTheRestDown) {
