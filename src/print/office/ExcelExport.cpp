@@ -904,6 +904,7 @@ bool ReadExcelSheets(const std::string& path, std::vector<ExcelSheet>& sheets, s
       theme.clear();
     formats = ReadExcelCellFormats(stylesXml, theme);
   }
+  const std::vector<ExcelCellFormat> ruleFormats = ReadExcelRuleFormats(stylesXml, theme);
   const ExcelRunFonts runFonts(stylesXml, theme);
   stylesXml.clear();
   for (std::size_t i = 0; i < workbook.SheetNames().size(); ++i) {
@@ -963,6 +964,7 @@ bool ReadExcelSheets(const std::string& path, std::vector<ExcelSheet>& sheets, s
     if (hasPart) {
       ReadExcelSheetLayout(xml, formats, sheet);
       sheet.Validations = ReadExcelValidations(xml);
+      sheet.ConditionalFormats = ReadExcelConditionalFormats(xml, ruleFormats);
       sheet.Hyperlinks = ReadExcelHyperlinks(xml, workbook.ExternalTargets(workbook.SheetParts()[i]));
       const std::string comments = workbook.RelatedPartOfType(workbook.SheetParts()[i], "/comments");
       std::string commentsXml;
@@ -1014,6 +1016,7 @@ bool AddExcelSheet(lxw_workbook* workbook, const ExcelSheet& sheet, ExcelFormatC
     }
   }
   WriteExcelCellNotes(worksheet, sheet);
+  WriteExcelConditionalFormats(worksheet, sheet, formats);
   // A picture of a kind the writer does not take is left out rather than
   // losing the whole workbook.
   WriteExcelPictures(worksheet, sheet.Pictures);

@@ -218,6 +218,22 @@ struct ExcelDefinedName {
   bool operator==(const ExcelDefinedName&) const = default;
 };
 
+// A rule that formats cells by their value (a conditional format): its
+// ranges, its kind ("cellIs", "expression", "containsText",
+// "notContainsText", "beginsWith", "endsWith", "containsBlanks",
+// "notContainsBlanks", "containsErrors", "notContainsErrors",
+// "duplicateValues", "uniqueValues"), the comparison of a "cellIs" rule
+// ("greaterThan"...), the text of a text rule, its formulas (UTF-8, without
+// "="), whether no later rule applies once it holds, and the font, fill,
+// borders and number format it gives.
+struct ExcelConditionalFormat {
+  std::vector<ExcelMerge> Ranges;
+  std::string Type, Operator, Text, Formula1, Formula2;
+  bool StopIfTrue = false;
+  ExcelCellFormat Format;
+  bool operator==(const ExcelConditionalFormat&) const = default;
+};
+
 struct ExcelSheet {
   std::string Name;  // Big5
   ExcelPageSetup PageSetup;
@@ -235,6 +251,7 @@ struct ExcelSheet {
   std::vector<ExcelComment> Comments;
   std::vector<ExcelValidation> Validations;
   std::vector<ExcelHyperlink> Hyperlinks;
+  std::vector<ExcelConditionalFormat> ConditionalFormats;
   int TabColor = -1;      // RGB; -1 none
   ExcelMerge AutoFilter;  // the range with filter buttons; FirstRow 0: none
   const ExcelCell* Find(int row, int column) const;
@@ -277,7 +294,9 @@ inline constexpr std::size_t kMaxExcelWorkbookPictures = 10'000;
 // fonts of rich texts), numbers, the cells' formats (also of cells without
 // a value), merged ranges, column widths, fixed row heights, the page
 // setup, the pictures, the comments, the data validations, the hyperlinks,
-// the tab colour and the filter range.
+// the tab colour, the filter range and the conditional formats (colour
+// scales, data bars, icon sets and rules on the top or average values are
+// not kept).
 // False when it is no readable workbook, or one past the limits above or
 // the reader's (why, when given, says which, with the limit; empty when the
 // file is no workbook at all). With keepFormulas a cell's own formula is

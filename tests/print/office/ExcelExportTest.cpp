@@ -452,8 +452,9 @@ TEST_F(ExcelExportTest, HyperlinksTabColoursAndFiltersStay) {
 }
 
 // The names the output workbook defines stay, so that the formulas of its
-// other sheets still find them; a name of the refilled sheet stays too.
-TEST_F(ExcelExportTest, TheOutputWorkbooksDefinedNamesStay) {
+// other sheets still find them; a name of the refilled sheet stays too. So
+// do the conditional formats of its other sheets and of the definition.
+TEST_F(ExcelExportTest, TheOutputWorkbooksDefinedNamesAndConditionalFormatsStay) {
   lxw_workbook* book = workbook_new(Big5ToUtf8(Folder() + "out.xlsx").c_str());
   lxw_worksheet* inv = workbook_add_worksheet(book, "INV");
   worksheet_write_string(inv, 8, 8, "old", nullptr);
@@ -466,9 +467,52 @@ TEST_F(ExcelExportTest, TheOutputWorkbooksDefinedNamesStay) {
   ASSERT_EQ(workbook_define_name(book, "Items", "=INV!$B$2:$B$9"), LXW_NO_ERROR);
   ASSERT_EQ(workbook_define_name(book, "Ten", "=10"), LXW_NO_ERROR);
   worksheet_repeat_rows(notes, 0, 0);
+  lxw_format* warn = workbook_add_format(book);
+  format_set_bold(warn);
+  format_set_font_color(warn, 0xFF0000);
+  format_set_bg_color(warn, 0xFFFF00);
+  lxw_conditional_format above{};
+  above.type = LXW_CONDITIONAL_TYPE_CELL;
+  above.criteria = LXW_CONDITIONAL_CRITERIA_BETWEEN;
+  above.min_value_string = const_cast<char*>("2");
+  above.max_value_string = const_cast<char*>("Rate");
+  above.format = warn;
+  ASSERT_EQ(worksheet_conditional_format_range(notes, 0, 0, 9, 0, &above), LXW_NO_ERROR);
+  lxw_conditional_format formula{};
+  formula.type = LXW_CONDITIONAL_TYPE_FORMULA;
+  formula.value_string = const_cast<char*>("=$B1>Ten");
+  formula.multi_range = const_cast<char*>("B1:B5 D1:D5");
+  formula.stop_if_true = LXW_TRUE;
+  formula.format = warn;
+  ASSERT_EQ(worksheet_conditional_format_range(notes, 0, 1, 4, 1, &formula), LXW_NO_ERROR);
+  lxw_conditional_format text{};
+  text.type = LXW_CONDITIONAL_TYPE_TEXT;
+  text.criteria = LXW_CONDITIONAL_CRITERIA_TEXT_CONTAINING;
+  text.value_string = const_cast<char*>("ok");
+  text.format = warn;
+  ASSERT_EQ(worksheet_conditional_format_cell(notes, 0, 2, &text), LXW_NO_ERROR);
   ASSERT_EQ(workbook_close(book), LXW_NO_ERROR);
+  std::vector<ExcelSheet> before;
+  ASSERT_TRUE(ReadExcelSheets(Folder() + "out.xlsx", before));
+  ASSERT_EQ(before.size(), 2u);
+  const std::vector<ExcelConditionalFormat>& rules = before[1].ConditionalFormats;
+  ASSERT_EQ(rules.size(), 3u);
+  EXPECT_EQ(std::vector<std::string>({rules[0].Type, rules[0].Operator, rules[0].Formula1, rules[0].Formula2,
+                                      rules[1].Type, rules[1].Formula1, rules[2].Type, rules[2].Text}),
+            std::vector<std::string>(
+                {"cellIs", "between", "2", "Rate", "expression", "$B1>Ten", "containsText", "ok"}));
+  EXPECT_EQ(rules[1].Ranges, (std::vector<ExcelMerge>{{1, 2, 5, 2}, {1, 4, 5, 4}}));
+  EXPECT_TRUE(rules[1].StopIfTrue && rules[0].Format.Bold);
+  EXPECT_EQ(rules[0].Format.FontColor, 0xFF0000);
+  EXPECT_EQ(rules[2].Format, rules[0].Format);
+  // The definition's rule goes with its sheet.
+  std::vector<ExcelSheet> definition;
+  ASSERT_TRUE(ReadExcelSheets(WriteDefinition("FORMS.XLSX"), definition));
+  definition[0].ConditionalFormats = {rules[2]};
+  definition[0].ConditionalFormats[0].Ranges = {{1, 1, 1, 1}};
+  ASSERT_TRUE(WriteExcelSheets(Folder() + "FORMS.XLSX", definition));
 
-  ExcelExportRequest request{WriteDefinition("FORMS.XLSX"), "INV", Folder() + "out.xlsx", {}};
+  ExcelExportRequest request{Folder() + "FORMS.XLSX", "INV", Folder() + "out.xlsx", {}};
   FakeValues values = Values();
   ASSERT_TRUE(ExportFormToExcel(request, values));
   std::vector<ExcelSheet> written;
@@ -482,6 +526,8 @@ TEST_F(ExcelExportTest, TheOutputWorkbooksDefinedNamesStay) {
   ASSERT_EQ(written.size(), 2u);
   EXPECT_EQ(written[1].Rows[1][2].Formula, "Rate*2");
   EXPECT_EQ(written[1].PageSetup.TitleFirstRow, 1);
+  EXPECT_EQ(written[1].ConditionalFormats, rules);
+  EXPECT_EQ(written[0].ConditionalFormats, definition[0].ConditionalFormats);
 }
 
 TEST_F(ExcelExportTest, TheDefinitionsPageSetupGoesWithItsSheet) {
