@@ -154,7 +154,15 @@ void ReadPageSetup(const std::string& xml, ExcelPageSetup& setup) {
     setup.Present = true;
     setup.PaperSize = page.attribute("paperSize").as_int(0);
     setup.Landscape = std::string(page.attribute("orientation").value()) == "landscape";
+    setup.Scale = page.attribute("scale").as_int(0);
+    setup.PagesWide = page.attribute("fitToWidth").as_int(1);
+    setup.PagesTall = page.attribute("fitToHeight").as_int(1);
+    if (XmlFlag(page, "useFirstPageNumber"))
+      setup.FirstPageNumber = page.attribute("firstPageNumber").as_int(0);
+    setup.AcrossThenDown = std::string(page.attribute("pageOrder").value()) == "overThenDown";
   }
+  if (XmlFlag(XmlChild(XmlChild(sheet, "sheetPr"), "pageSetUpPr"), "fitToPage"))
+    setup.Present = setup.FitToPages = true;
   if (pugi::xml_node margins = XmlChild(sheet, "pageMargins")) {
     setup.Present = setup.HasMargins = true;
     setup.Left = margins.attribute("left").as_double(setup.Left);
@@ -178,6 +186,14 @@ void ReadPageSetup(const std::string& xml, ExcelPageSetup& setup) {
   }
 }
 
+// A sheet's name (Big5) as a formula or a defined name writes it (UTF-8):
+// in quotes, a quote in it doubled.
+std::string QuotedSheetName(const std::string& sheetName) {
+  std::string quoted = "'";
+  for (const char c : Big5ToUtf8(sheetName)) quoted += c == '\'' ? std::string("''") : std::string(1, c);
+  return quoted + "'";
+}
+
 // The page setup written to a sheet; what the writer refuses is left at
 // its default, as a definition's odd setting should not stop the export.
 void WritePageSetup(lxw_workbook* workbook, lxw_worksheet* worksheet, const std::string& sheetName,
@@ -185,6 +201,13 @@ void WritePageSetup(lxw_workbook* workbook, lxw_worksheet* worksheet, const std:
   if (!setup.Present) return;
   if (setup.PaperSize > 0 && setup.PaperSize < 256) worksheet_set_paper(worksheet, setup.PaperSize);
   if (setup.Landscape) worksheet_set_landscape(worksheet);
+  if (setup.Scale >= 10 && setup.Scale <= 400) worksheet_set_print_scale(worksheet, setup.Scale);
+  if (setup.FitToPages)
+    worksheet_fit_to_pages(worksheet, static_cast<uint16_t>(std::clamp(setup.PagesWide, 0, 32767)),
+                           static_cast<uint16_t>(std::clamp(setup.PagesTall, 0, 32767)));
+  if (setup.FirstPageNumber > 0 && setup.FirstPageNumber <= 32767)
+    worksheet_set_start_page(worksheet, static_cast<uint16_t>(setup.FirstPageNumber));
+  if (setup.AcrossThenDown) worksheet_print_across(worksheet);
   if (setup.HasMargins) worksheet_set_margins(worksheet, setup.Left, setup.Right, setup.Top, setup.Bottom);
   if (setup.Headings) worksheet_print_row_col_headers(worksheet);
   if (setup.CenterHorizontally) worksheet_center_horizontally(worksheet);
@@ -196,9 +219,7 @@ void WritePageSetup(lxw_workbook* workbook, lxw_worksheet* worksheet, const std:
         static_cast<lxw_row_t>(area.LastRow - 1), static_cast<lxw_col_t>(area.LastColumn - 1));
   } else if (setup.PrintAreas.size() > 1) {
     // Several printed ranges: the sheet's own print-area name lists them all.
-    std::string quoted = "'";
-    for (const char c : Big5ToUtf8(sheetName)) quoted += c == '\'' ? std::string("''") : std::string(1, c);
-    quoted += "'";
+    const std::string quoted = QuotedSheetName(sheetName);
     std::string formula;
     for (const ExcelMerge& area : setup.PrintAreas) {
       char range[LXW_MAX_CELL_RANGE_LENGTH] = {};
@@ -310,14 +331,6 @@ class SheetConversion {
       if (Stopped()) break;
     }
     if (!hasBody_ || !multiRow) Flush();
-    // Blanks end a cell's text only at its end: a blank between a label
-    // and the value appended after it stays.
-    for (auto& [row, cells] : sheet_.Rows)
-      for (auto& [column, cell] : cells)
-        if (!cell.IsNumber) {
-          cell.Text = TrimRight(cell.Text);
-          if (cell.Underline.size() > cell.Text.size()) cell.Underline.resize(cell.Text.size());
-        }
   }
 
  private:
@@ -450,18 +463,32 @@ class SheetConversion {
     sheet_.LastColumn = std::max(sheet_.LastColumn, c);
   }
 
+  // Blanks end the text of a cell the pass wrote once its last piece is in:
+  // a blank between a label and the value appended after it stays. A cell
+  // without codes keeps its text as the definition has it.
+  void TrimWrittenCell(int c, int r) {
+    ExcelCell& cell = sheet_.Rows[r][c];
+    cell.Text = TrimRight(cell.Text);
+    if (cell.Underline.size() > cell.Text.size()) cell.Underline.resize(cell.Text.size());
+  }
+
   // Writes the queued pieces: the first piece of a cell replaces it, the
   // pieces after it in the same cell are appended as they are. The highest row written.
   int Flush() {
     int highest = 0;
     int lastColumn = 0, lastRow = 0;
     if (!queue_.empty()) caption_ = LocalizeWording(" 轉換項次中 "_b5);
-    for (const Piece& piece : queue_) {
+    for (std::size_t i = 0; i < queue_.size(); ++i) {
+      const Piece& piece = queue_[i];
       const bool replace = piece.Column != lastColumn || piece.Row != lastRow;
       WriteCell(piece.Column, piece.Row, piece.Text, piece.Mask, replace, piece.KeepAsText, piece.Font);
       highest = std::max(highest, piece.Row);
       lastColumn = piece.Column, lastRow = piece.Row;
-      if (Step()) break;
+      const bool lastPiece =
+          i + 1 == queue_.size() || queue_[i + 1].Column != piece.Column || queue_[i + 1].Row != piece.Row;
+      const bool stop = Step();
+      if (lastPiece || stop) TrimWrittenCell(piece.Column, piece.Row);
+      if (stop) break;
     }
     queue_.clear();
     return highest;
@@ -577,6 +604,7 @@ class SheetConversion {
         std::string mask;
         const std::string line = FieldLine(row, fieldNo, modifier, unit, mask);
         WriteCell(c, r + k, line, mask, true, keepAsText);
+        TrimWrittenCell(c, r + k);
       }
       ++k;
     }
@@ -829,9 +857,10 @@ void ConvertExcelSheet(ExcelSheet& sheet, ExcelFormValues& values, const ExcelPr
 std::string WorkbookRefusal(const std::string& why) { return why.empty() ? std::string() : "\r\n" + why; }
 
 bool ReadExcelSheets(const std::string& path, std::vector<ExcelSheet>& sheets, std::string* why,
-                     bool keepFormulas) {
+                     bool keepFormulas, std::vector<ExcelDefinedName>* names) {
   const auto fail = [&](const std::string& reason) {
     sheets.clear();
+    if (names) names->clear();
     if (why) *why = reason;
     return false;
   };
@@ -846,14 +875,25 @@ bool ReadExcelSheets(const std::string& path, std::vector<ExcelSheet>& sheets, s
   // sheet it belongs to.
   std::map<int, std::string> titles, areas;
   std::string xml;
-  pugi::xml_document names;
-  if (workbook.ReadPart(workbook.WorkbookPart(), xml) && names.load_buffer(xml.data(), xml.size())) {
-    for (pugi::xml_node name : XmlChild(XmlChild(names, "workbook"), "definedNames").children())
-      if (name.attribute("localSheetId")) {
-        const std::string kind = name.attribute("name").value();
-        if (kind == "_xlnm.Print_Titles") titles[name.attribute("localSheetId").as_int()] = name.text().get();
-        if (kind == "_xlnm.Print_Area") areas[name.attribute("localSheetId").as_int()] = name.text().get();
-      }
+  pugi::xml_document defined;
+  if (names) names->clear();
+  if (workbook.ReadPart(workbook.WorkbookPart(), xml) && defined.load_buffer(xml.data(), xml.size())) {
+    const auto& sheetNames = workbook.SheetNames();
+    for (pugi::xml_node name : XmlChild(XmlChild(defined, "workbook"), "definedNames").children()) {
+      const std::string kind = name.attribute("name").value();
+      const pugi::xml_attribute local = name.attribute("localSheetId");
+      if (local && kind == "_xlnm.Print_Titles") titles[local.as_int()] = name.text().get();
+      if (local && kind == "_xlnm.Print_Area") areas[local.as_int()] = name.text().get();
+      const std::string formula = name.text().get();
+      // Excel's own names (titles, areas, filter ranges) come back from
+      // what the sheets keep.
+      if (!names || kind.empty() || kind.rfind("_xlnm.", 0) == 0 || formula.empty() ||
+          formula.find('[') != std::string::npos)
+        continue;
+      if (local && (local.as_int() < 0 || local.as_uint() >= sheetNames.size())) continue;
+      names->push_back({kind, local ? Utf8ToBig5(sheetNames[local.as_uint()]) : std::string(),
+                        formula[0] == '=' ? formula.substr(1) : formula});
+    }
   }
   std::vector<ExcelCellFormat> formats;
   std::string stylesXml, theme;
@@ -864,6 +904,7 @@ bool ReadExcelSheets(const std::string& path, std::vector<ExcelSheet>& sheets, s
       theme.clear();
     formats = ReadExcelCellFormats(stylesXml, theme);
   }
+  const std::vector<ExcelCellFormat> ruleFormats = ReadExcelRuleFormats(stylesXml, theme);
   const ExcelRunFonts runFonts(stylesXml, theme);
   stylesXml.clear();
   for (std::size_t i = 0; i < workbook.SheetNames().size(); ++i) {
@@ -923,6 +964,7 @@ bool ReadExcelSheets(const std::string& path, std::vector<ExcelSheet>& sheets, s
     if (hasPart) {
       ReadExcelSheetLayout(xml, formats, sheet);
       sheet.Validations = ReadExcelValidations(xml);
+      sheet.ConditionalFormats = ReadExcelConditionalFormats(xml, ruleFormats);
       sheet.Hyperlinks = ReadExcelHyperlinks(xml, workbook.ExternalTargets(workbook.SheetParts()[i]));
       const std::string comments = workbook.RelatedPartOfType(workbook.SheetParts()[i], "/comments");
       std::string commentsXml;
@@ -974,13 +1016,15 @@ bool AddExcelSheet(lxw_workbook* workbook, const ExcelSheet& sheet, ExcelFormatC
     }
   }
   WriteExcelCellNotes(worksheet, sheet);
+  WriteExcelConditionalFormats(worksheet, sheet, formats);
   // A picture of a kind the writer does not take is left out rather than
   // losing the whole workbook.
   WriteExcelPictures(worksheet, sheet.Pictures);
   return true;
 }
 
-bool WriteExcelSheets(const std::string& path, const std::vector<ExcelSheet>& sheets) {
+bool WriteExcelSheets(const std::string& path, const std::vector<ExcelSheet>& sheets,
+                      const std::vector<ExcelDefinedName>& names) {
   return WriteFileThroughTemporary(path, [&](const std::string& temporary) {
     lxw_workbook* workbook = workbook_new(temporary.c_str());
     if (!workbook) return false;
@@ -991,6 +1035,10 @@ bool WriteExcelSheets(const std::string& path, const std::vector<ExcelSheet>& sh
         ok = false;
         break;
       }
+    }
+    for (const ExcelDefinedName& name : names) {
+      const std::string scope = name.Sheet.empty() ? std::string() : QuotedSheetName(name.Sheet) + "!";
+      workbook_define_name(workbook, (scope + name.Name).c_str(), ("=" + name.Formula).c_str());
     }
     return workbook_close(workbook) == LXW_NO_ERROR && ok;
   });
@@ -1015,10 +1063,12 @@ bool ExportFormToExcel(const ExcelExportRequest& request, ExcelFormValues& value
     return false;
   }
   std::vector<ExcelSheet> output;
+  std::vector<ExcelDefinedName> names;
   // The workbook's other sheets are written back as they are, formulas
-  // and all; an old .XLS workbook is added to as well (and saved as XLSX).
+  // and all, with the names they use; an old .XLS workbook is added to as
+  // well (and saved as XLSX).
   const auto readOutput = [&] {
-    if (ReadExcelSheets(request.OutputFile, output, &why, true)) return true;
+    if (ReadExcelSheets(request.OutputFile, output, &why, true, &names)) return true;
     return why.empty() && ReadLegacyExcelSheets(request.OutputFile, output, &why, true);
   };
   if (LocalFileExists(request.OutputFile) && !readOutput()) {
@@ -1062,7 +1112,7 @@ bool ExportFormToExcel(const ExcelExportRequest& request, ExcelFormValues& value
     *namesake = std::move(sheet);
   else
     output.push_back(std::move(sheet));
-  if (!WriteExcelSheets(request.OutputFile, output)) {
+  if (!WriteExcelSheets(request.OutputFile, output, names)) {
     ShowMessageBox("儲存 Excel 檔案失敗。"_b5, mtError, mbOK, 0);
     return false;
   }

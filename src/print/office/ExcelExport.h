@@ -158,6 +158,13 @@ struct ExcelPageSetup {
   int TitleFirstRow = 0, TitleLastRow = 0, TitleFirstColumn = 0, TitleLastColumn = 0;
   std::string HeaderText, FooterText;  // Big5
   std::vector<ExcelMerge> PrintAreas;  // the ranges printed; none: the used range
+  int Scale = 0;                       // the print scale in percent; 0: 100
+  // Printed on so many pages wide and tall (0: as many as it takes) in
+  // place of the scale.
+  bool FitToPages = false;
+  int PagesWide = 1, PagesTall = 1;
+  int FirstPageNumber = 0;      // 0: counted from 1
+  bool AcrossThenDown = false;  // the page order
 };
 
 // How a sheet shows on screen: the zoom in percent (0 Excel's own),
@@ -202,6 +209,31 @@ struct ExcelHyperlink {
   bool operator==(const ExcelHyperlink&) const = default;
 };
 
+// A name the workbook defines (a named range or constant that formulas
+// use), other than the print titles and print areas its sheets keep: the
+// name, the sheet it belongs to (Big5; empty: the whole workbook) and what
+// it stands for (UTF-8, without "=").
+struct ExcelDefinedName {
+  std::string Name, Sheet, Formula;
+  bool operator==(const ExcelDefinedName&) const = default;
+};
+
+// A rule that formats cells by their value (a conditional format): its
+// ranges, its kind ("cellIs", "expression", "containsText",
+// "notContainsText", "beginsWith", "endsWith", "containsBlanks",
+// "notContainsBlanks", "containsErrors", "notContainsErrors",
+// "duplicateValues", "uniqueValues"), the comparison of a "cellIs" rule
+// ("greaterThan"...), the text of a text rule, its formulas (UTF-8, without
+// "="), whether no later rule applies once it holds, and the font, fill,
+// borders and number format it gives.
+struct ExcelConditionalFormat {
+  std::vector<ExcelMerge> Ranges;
+  std::string Type, Operator, Text, Formula1, Formula2;
+  bool StopIfTrue = false;
+  ExcelCellFormat Format;
+  bool operator==(const ExcelConditionalFormat&) const = default;
+};
+
 struct ExcelSheet {
   std::string Name;  // Big5
   ExcelPageSetup PageSetup;
@@ -219,6 +251,7 @@ struct ExcelSheet {
   std::vector<ExcelComment> Comments;
   std::vector<ExcelValidation> Validations;
   std::vector<ExcelHyperlink> Hyperlinks;
+  std::vector<ExcelConditionalFormat> ConditionalFormats;
   int TabColor = -1;      // RGB; -1 none
   ExcelMerge AutoFilter;  // the range with filter buttons; FirstRow 0: none
   const ExcelCell* Find(int row, int column) const;
@@ -261,22 +294,28 @@ inline constexpr std::size_t kMaxExcelWorkbookPictures = 10'000;
 // fonts of rich texts), numbers, the cells' formats (also of cells without
 // a value), merged ranges, column widths, fixed row heights, the page
 // setup, the pictures, the comments, the data validations, the hyperlinks,
-// the tab colour and the filter range.
+// the tab colour, the filter range and the conditional formats (colour
+// scales, data bars, icon sets and rules on the top or average values are
+// not kept).
 // False when it is no readable workbook, or one past the limits above or
 // the reader's (why, when given, says which, with the limit; empty when the
 // file is no workbook at all). With keepFormulas a cell's own formula is
 // kept beside its value, for sheets that are written back unchanged; a
-// sheet whose cells are filled takes values only.
+// sheet whose cells are filled takes values only. names, when given, takes
+// the workbook's defined names; a name that refers to another workbook or
+// to a table is not kept, as neither is written back.
 bool ReadExcelSheets(const std::string& path, std::vector<ExcelSheet>& sheets, std::string* why = nullptr,
-                     bool keepFormulas = false);
+                     bool keepFormulas = false, std::vector<ExcelDefinedName>* names = nullptr);
 
 // The line a message about a workbook that could not be opened adds for
 // why: "\r\n" and the reason, or nothing without one.
 std::string WorkbookRefusal(const std::string& why);
 
 // Writes the sheets as an XLSX workbook through a temporary file; false,
-// with the file untouched, when it cannot be written.
-bool WriteExcelSheets(const std::string& path, const std::vector<ExcelSheet>& sheets);
+// with the file untouched, when it cannot be written. The defined names go
+// with them; a name the writer refuses (its sheet is gone) is left out.
+bool WriteExcelSheets(const std::string& path, const std::vector<ExcelSheet>& sheets,
+                      const std::vector<ExcelDefinedName>& names = {});
 
 // The progress of a conversion: called with the caption of the step that
 // runs (Big5, localized) at each progress step, and with an empty caption

@@ -524,6 +524,167 @@ std::vector<ExcelValidation> ReadExcelValidations(const std::string& sheetXml) {
   return validations;
 }
 
+std::vector<ExcelCellFormat> ReadExcelRuleFormats(const std::string& stylesXml, const std::string& themeXml) {
+  std::vector<ExcelCellFormat> formats;
+  pugi::xml_document document;
+  if (!document.load_buffer(stylesXml.data(), stylesXml.size())) return formats;
+  const pugi::xml_node styles = LayoutChild(document, "styleSheet");
+  const WorkbookColours colours = ReadWorkbookColours(styles, themeXml);
+  for (pugi::xml_node dxf : LayoutChildren(LayoutChild(styles, "dxfs"), "dxf")) {
+    ExcelCellFormat format;
+    if (const pugi::xml_node font = LayoutChild(dxf, "font")) {
+      format.Bold = ElementOn(LayoutChild(font, "b"));
+      format.Italic = ElementOn(LayoutChild(font, "i"));
+      const pugi::xml_node underline = LayoutChild(font, "u");
+      format.Underline = underline && std::string(underline.attribute("val").value()) != "none";
+      format.Strikeout = ElementOn(LayoutChild(font, "strike"));
+      format.FontColor = colours.Of(LayoutChild(font, "color"));
+    }
+    if (const pugi::xml_node pattern = LayoutChild(LayoutChild(dxf, "fill"), "patternFill")) {
+      format.Pattern = pattern.attribute("patternType").value();
+      if (format.Pattern == "none") format.Pattern.clear();
+      format.FillColor = colours.Of(LayoutChild(pattern, "fgColor"));
+      format.BackColor = colours.Of(LayoutChild(pattern, "bgColor"));
+    }
+    if (const pugi::xml_node border = LayoutChild(dxf, "border")) {
+      std::string* styles[] = {&format.BorderLeft, &format.BorderRight, &format.BorderTop,
+                               &format.BorderBottom};
+      int* colors[] = {&format.BorderLeftColor, &format.BorderRightColor, &format.BorderTopColor,
+                       &format.BorderBottomColor};
+      const char* const sides[] = {"left", "right", "top", "bottom"};
+      for (int i = 0; i < 4; ++i) {
+        const pugi::xml_node side = LayoutChild(border, sides[i]);
+        *styles[i] = side.attribute("style").value();
+        *colors[i] = colours.Of(LayoutChild(side, "color"));
+      }
+    }
+    if (const pugi::xml_node number = LayoutChild(dxf, "numFmt")) {
+      if (number.attribute("numFmtId").as_int() < 164 && !number.attribute("formatCode"))
+        format.NumberFormatId = number.attribute("numFmtId").as_int();
+      else
+        format.NumberFormat = number.attribute("formatCode").value();
+    }
+    formats.push_back(format);
+  }
+  return formats;
+}
+
+namespace {
+
+// The rule kinds the writer takes, and the comparisons of "cellIs" rules.
+const std::map<std::string, std::pair<std::uint8_t, std::uint8_t>>& RuleKinds() {
+  static const std::map<std::string, std::pair<std::uint8_t, std::uint8_t>> kinds = {
+      {"cellIs", {LXW_CONDITIONAL_TYPE_CELL, LXW_CONDITIONAL_CRITERIA_NONE}},
+      {"expression", {LXW_CONDITIONAL_TYPE_FORMULA, LXW_CONDITIONAL_CRITERIA_NONE}},
+      {"containsText", {LXW_CONDITIONAL_TYPE_TEXT, LXW_CONDITIONAL_CRITERIA_TEXT_CONTAINING}},
+      {"notContainsText", {LXW_CONDITIONAL_TYPE_TEXT, LXW_CONDITIONAL_CRITERIA_TEXT_NOT_CONTAINING}},
+      {"beginsWith", {LXW_CONDITIONAL_TYPE_TEXT, LXW_CONDITIONAL_CRITERIA_TEXT_BEGINS_WITH}},
+      {"endsWith", {LXW_CONDITIONAL_TYPE_TEXT, LXW_CONDITIONAL_CRITERIA_TEXT_ENDS_WITH}},
+      {"containsBlanks", {LXW_CONDITIONAL_TYPE_BLANKS, LXW_CONDITIONAL_CRITERIA_NONE}},
+      {"notContainsBlanks", {LXW_CONDITIONAL_TYPE_NO_BLANKS, LXW_CONDITIONAL_CRITERIA_NONE}},
+      {"containsErrors", {LXW_CONDITIONAL_TYPE_ERRORS, LXW_CONDITIONAL_CRITERIA_NONE}},
+      {"notContainsErrors", {LXW_CONDITIONAL_TYPE_NO_ERRORS, LXW_CONDITIONAL_CRITERIA_NONE}},
+      {"duplicateValues", {LXW_CONDITIONAL_TYPE_DUPLICATE, LXW_CONDITIONAL_CRITERIA_NONE}},
+      {"uniqueValues", {LXW_CONDITIONAL_TYPE_UNIQUE, LXW_CONDITIONAL_CRITERIA_NONE}}};
+  return kinds;
+}
+const std::map<std::string, std::uint8_t>& CellComparisons() {
+  static const std::map<std::string, std::uint8_t> comparisons = {
+      {"equal", LXW_CONDITIONAL_CRITERIA_EQUAL_TO},
+      {"notEqual", LXW_CONDITIONAL_CRITERIA_NOT_EQUAL_TO},
+      {"greaterThan", LXW_CONDITIONAL_CRITERIA_GREATER_THAN},
+      {"lessThan", LXW_CONDITIONAL_CRITERIA_LESS_THAN},
+      {"greaterThanOrEqual", LXW_CONDITIONAL_CRITERIA_GREATER_THAN_OR_EQUAL_TO},
+      {"lessThanOrEqual", LXW_CONDITIONAL_CRITERIA_LESS_THAN_OR_EQUAL_TO},
+      {"between", LXW_CONDITIONAL_CRITERIA_BETWEEN},
+      {"notBetween", LXW_CONDITIONAL_CRITERIA_NOT_BETWEEN}};
+  return comparisons;
+}
+
+}  // namespace
+
+std::vector<ExcelConditionalFormat> ReadExcelConditionalFormats(
+    const std::string& sheetXml, const std::vector<ExcelCellFormat>& ruleFormats) {
+  std::vector<ExcelConditionalFormat> rules;
+  pugi::xml_document document;
+  if (!document.load_buffer(sheetXml.data(), sheetXml.size())) return rules;
+  for (pugi::xml_node block : LayoutChildren(LayoutChild(document, "worksheet"), "conditionalFormatting")) {
+    std::string ranges = block.attribute("sqref").value();
+    std::replace(ranges.begin(), ranges.end(), ' ', ',');
+    const std::vector<ExcelMerge> read = ReadExcelAreas(ranges);
+    if (read.empty()) continue;
+    std::vector<pugi::xml_node> ordered = LayoutChildren(block, "cfRule");
+    // Rules are written in the order they apply.
+    std::stable_sort(ordered.begin(), ordered.end(), [](const pugi::xml_node& a, const pugi::xml_node& b) {
+      return a.attribute("priority").as_int() < b.attribute("priority").as_int();
+    });
+    for (const pugi::xml_node& rule : ordered) {
+      ExcelConditionalFormat format;
+      format.Ranges = read;
+      format.Type = rule.attribute("type").value();
+      if (!RuleKinds().count(format.Type)) continue;
+      format.Operator = rule.attribute("operator").value();
+      if (format.Type == "cellIs" && !CellComparisons().count(format.Operator)) continue;
+      format.Text = rule.attribute("text").value();
+      const std::vector<pugi::xml_node> formulas = LayoutChildren(rule, "formula");
+      if (format.Type == "cellIs" || format.Type == "expression") {
+        if (!formulas.empty()) format.Formula1 = formulas[0].text().get();
+        if (formulas.size() > 1) format.Formula2 = formulas[1].text().get();
+        if (format.Formula1.empty()) continue;
+      }
+      format.StopIfTrue = LayoutOn(rule.attribute("stopIfTrue"));
+      if (const pugi::xml_attribute dxf = rule.attribute("dxfId"); dxf && dxf.as_uint() < ruleFormats.size())
+        format.Format = ruleFormats[dxf.as_uint()];
+      rules.push_back(std::move(format));
+    }
+  }
+  return rules;
+}
+
+void WriteExcelConditionalFormats(lxw_worksheet* worksheet, const ExcelSheet& sheet,
+                                  ExcelFormatCache& formats) {
+  for (const ExcelConditionalFormat& rule : sheet.ConditionalFormats) {
+    const auto kind = RuleKinds().find(rule.Type);
+    if (kind == RuleKinds().end() || rule.Ranges.empty()) continue;
+    lxw_conditional_format format{};
+    format.type = kind->second.first;
+    format.criteria = kind->second.second;
+    std::string value = rule.Type == "cellIs" || rule.Type == "expression" ? rule.Formula1 : rule.Text;
+    std::string second = rule.Formula2;
+    if (rule.Type == "expression") value = "=" + value;
+    if (rule.Type == "cellIs") {
+      const auto comparison = CellComparisons().find(rule.Operator);
+      if (comparison == CellComparisons().end()) continue;
+      format.criteria = comparison->second;
+      if (rule.Operator == "between" || rule.Operator == "notBetween") {
+        format.min_value_string = value.data();
+        format.max_value_string = second.data();
+      } else {
+        format.value_string = value.data();
+      }
+    } else if (format.type == LXW_CONDITIONAL_TYPE_FORMULA || format.type == LXW_CONDITIONAL_TYPE_TEXT) {
+      format.value_string = value.data();
+    }
+    format.stop_if_true = rule.StopIfTrue;
+    // The rule without a format of its own still needs one to be written.
+    lxw_format* look = formats.Get(rule.Format);
+    format.format = look;
+    std::string ranges;
+    for (const ExcelMerge& range : rule.Ranges) {
+      char text[LXW_MAX_CELL_RANGE_LENGTH] = {};
+      lxw_rowcol_to_range(
+          text, static_cast<lxw_row_t>(range.FirstRow - 1), static_cast<lxw_col_t>(range.FirstColumn - 1),
+          static_cast<lxw_row_t>(range.LastRow - 1), static_cast<lxw_col_t>(range.LastColumn - 1));
+      ranges += (ranges.empty() ? "" : " ") + std::string(text);
+    }
+    if (rule.Ranges.size() > 1) format.multi_range = ranges.data();
+    const ExcelMerge& first = rule.Ranges.front();
+    worksheet_conditional_format_range(
+        worksheet, static_cast<lxw_row_t>(first.FirstRow - 1), static_cast<lxw_col_t>(first.FirstColumn - 1),
+        static_cast<lxw_row_t>(first.LastRow - 1), static_cast<lxw_col_t>(first.LastColumn - 1), &format);
+  }
+}
+
 std::vector<ExcelHyperlink> ReadExcelHyperlinks(const std::string& sheetXml,
                                                 const std::map<std::string, std::string>& external) {
   std::vector<ExcelHyperlink> links;

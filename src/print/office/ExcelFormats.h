@@ -13,6 +13,8 @@
 
 namespace vyr {
 
+class ExcelFormatCache;
+
 // Excel's built-in palette of indexed colours, which templates made with
 // the older versions use; a workbook may give its own.
 extern const int kExcelPalette[64];
@@ -47,6 +49,17 @@ std::vector<ExcelMerge> ReadExcelAreas(const std::string& text);
 // filter range of a sheet part.
 void ReadExcelSheetLayout(const std::string& sheetXml, const std::vector<ExcelCellFormat>& formats,
                           ExcelSheet& sheet);
+
+// The formats that the conditional formats of a workbook give, by their
+// number, from its styles part (colours named by its theme part).
+std::vector<ExcelCellFormat> ReadExcelRuleFormats(const std::string& stylesXml, const std::string& themeXml);
+// The conditional formats of a sheet part of the kinds the writer takes,
+// with the formats of ruleFormats.
+std::vector<ExcelConditionalFormat> ReadExcelConditionalFormats(
+    const std::string& sheetXml, const std::vector<ExcelCellFormat>& ruleFormats);
+// Writes a sheet's conditional formats; a rule the writer refuses is left out.
+void WriteExcelConditionalFormats(lxw_worksheet* worksheet, const ExcelSheet& sheet,
+                                  ExcelFormatCache& formats);
 
 // The comments of a sheet from its comments part, and its data validations
 // from the sheet part.

@@ -614,7 +614,12 @@ class BiffLooks {
           if (!(BiffWord(b, 10) & 0x04)) {
             page.PaperSize = BiffWord(b, 0);
             page.Landscape = !(BiffWord(b, 10) & 0x02);
+            page.Scale = BiffWord(b, 2);
+            page.PagesWide = BiffWord(b, 6);
+            page.PagesTall = BiffWord(b, 8);
           }
+          if (BiffWord(b, 10) & 0x80) page.FirstPageNumber = BiffWord(b, 4);
+          page.AcrossThenDown = BiffWord(b, 10) & 0x01;
           page.Header = BiffDouble(b, 16);
           page.Footer = BiffDouble(b, 24);
           page.HasMargins = true;
@@ -628,6 +633,9 @@ class BiffLooks {
           break;
         case 0x0015:
           if (!b.empty()) page.FooterText = BiffText(b, 0, true);
+          break;
+        case 0x0081:  // WSBOOL: printed to fit so many pages
+          if (depth == 1) page.FitToPages = BiffWord(b, 0) & 0x0100;
           break;
         case 0x0083: page.CenterHorizontally = BiffWord(b, 0) != 0; break;
         case 0x0084: page.CenterVertically = BiffWord(b, 0) != 0; break;

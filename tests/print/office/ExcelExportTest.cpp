@@ -100,7 +100,10 @@ TEST(ExcelConversionTest, EntryCellsTakeTheirValuesPieceByPiece) {
                               {5, 1, "<99> stays"},
                               {5, 2, test::kYi + "|" + test::kYi},
                               {6, 1, "<40>"},
-                              {7, 1, "overwritten"}});
+                              {7, 1, "overwritten"},
+                              {8, 1, "Invoice   "},
+                              {8, 2, "No. <22>"}});
+  values.Entries["22"] = {"A-1   "};
   ConvertExcelSheet(sheet, values, {});
   EXPECT_EQ(TextAt(sheet, 1, 1), "Invoice No. INV-001");
   EXPECT_EQ(TextAt(sheet, 2, 1), "Total: 100");
@@ -111,6 +114,9 @@ TEST(ExcelConversionTest, EntryCellsTakeTheirValuesPieceByPiece) {
   EXPECT_EQ(TextAt(sheet, 5, 2), test::kYi + "|" + test::kYi);  // no code: stays as written
   EXPECT_EQ(TextAt(sheet, 6, 1), "L1");
   EXPECT_EQ(TextAt(sheet, 7, 1), "L2");  // above any line items a second line overwrites
+  // Blanks end a converted text, not one without codes.
+  EXPECT_EQ(TextAt(sheet, 8, 1), "Invoice   ");
+  EXPECT_EQ(TextAt(sheet, 8, 2), "No. A-1");
 }
 
 TEST(ExcelConversionTest, LineItemsFillRowsAndPushTheRestDown) {
@@ -445,6 +451,85 @@ TEST_F(ExcelExportTest, HyperlinksTabColoursAndFiltersStay) {
   EXPECT_EQ(inv.AutoFilter, (ExcelMerge{2, 1, 4, 2}));
 }
 
+// The names the output workbook defines stay, so that the formulas of its
+// other sheets still find them; a name of the refilled sheet stays too. So
+// do the conditional formats of its other sheets and of the definition.
+TEST_F(ExcelExportTest, TheOutputWorkbooksDefinedNamesAndConditionalFormatsStay) {
+  lxw_workbook* book = workbook_new(Big5ToUtf8(Folder() + "out.xlsx").c_str());
+  lxw_worksheet* inv = workbook_add_worksheet(book, "INV");
+  worksheet_write_string(inv, 8, 8, "old", nullptr);
+  lxw_worksheet* notes = workbook_add_worksheet(book, "NOTES");
+  worksheet_write_number(notes, 0, 0, 3, nullptr);
+  worksheet_write_formula(notes, 0, 1, "=Rate*2", nullptr);
+  worksheet_write_formula(notes, 0, 2, "=SUM(Items)", nullptr);
+  ASSERT_EQ(workbook_define_name(book, "Rate", "=NOTES!$A$1"), LXW_NO_ERROR);
+  ASSERT_EQ(workbook_define_name(book, "NOTES!Local", "=NOTES!$B$1"), LXW_NO_ERROR);
+  ASSERT_EQ(workbook_define_name(book, "Items", "=INV!$B$2:$B$9"), LXW_NO_ERROR);
+  ASSERT_EQ(workbook_define_name(book, "Ten", "=10"), LXW_NO_ERROR);
+  worksheet_repeat_rows(notes, 0, 0);
+  lxw_format* warn = workbook_add_format(book);
+  format_set_bold(warn);
+  format_set_font_color(warn, 0xFF0000);
+  format_set_bg_color(warn, 0xFFFF00);
+  lxw_conditional_format above{};
+  above.type = LXW_CONDITIONAL_TYPE_CELL;
+  above.criteria = LXW_CONDITIONAL_CRITERIA_BETWEEN;
+  above.min_value_string = const_cast<char*>("2");
+  above.max_value_string = const_cast<char*>("Rate");
+  above.format = warn;
+  ASSERT_EQ(worksheet_conditional_format_range(notes, 0, 0, 9, 0, &above), LXW_NO_ERROR);
+  lxw_conditional_format formula{};
+  formula.type = LXW_CONDITIONAL_TYPE_FORMULA;
+  formula.value_string = const_cast<char*>("=$B1>Ten");
+  formula.multi_range = const_cast<char*>("B1:B5 D1:D5");
+  formula.stop_if_true = LXW_TRUE;
+  formula.format = warn;
+  ASSERT_EQ(worksheet_conditional_format_range(notes, 0, 1, 4, 1, &formula), LXW_NO_ERROR);
+  lxw_conditional_format text{};
+  text.type = LXW_CONDITIONAL_TYPE_TEXT;
+  text.criteria = LXW_CONDITIONAL_CRITERIA_TEXT_CONTAINING;
+  text.value_string = const_cast<char*>("ok");
+  text.format = warn;
+  ASSERT_EQ(worksheet_conditional_format_cell(notes, 0, 2, &text), LXW_NO_ERROR);
+  ASSERT_EQ(workbook_close(book), LXW_NO_ERROR);
+  std::vector<ExcelSheet> before;
+  ASSERT_TRUE(ReadExcelSheets(Folder() + "out.xlsx", before));
+  ASSERT_EQ(before.size(), 2u);
+  const std::vector<ExcelConditionalFormat>& rules = before[1].ConditionalFormats;
+  ASSERT_EQ(rules.size(), 3u);
+  EXPECT_EQ(std::vector<std::string>({rules[0].Type, rules[0].Operator, rules[0].Formula1, rules[0].Formula2,
+                                      rules[1].Type, rules[1].Formula1, rules[2].Type, rules[2].Text}),
+            std::vector<std::string>(
+                {"cellIs", "between", "2", "Rate", "expression", "$B1>Ten", "containsText", "ok"}));
+  EXPECT_EQ(rules[1].Ranges, (std::vector<ExcelMerge>{{1, 2, 5, 2}, {1, 4, 5, 4}}));
+  EXPECT_TRUE(rules[1].StopIfTrue && rules[0].Format.Bold);
+  EXPECT_EQ(rules[0].Format.FontColor, 0xFF0000);
+  EXPECT_EQ(rules[2].Format, rules[0].Format);
+  // The definition's rule goes with its sheet.
+  std::vector<ExcelSheet> definition;
+  ASSERT_TRUE(ReadExcelSheets(WriteDefinition("FORMS.XLSX"), definition));
+  definition[0].ConditionalFormats = {rules[2]};
+  definition[0].ConditionalFormats[0].Ranges = {{1, 1, 1, 1}};
+  ASSERT_TRUE(WriteExcelSheets(Folder() + "FORMS.XLSX", definition));
+
+  ExcelExportRequest request{Folder() + "FORMS.XLSX", "INV", Folder() + "out.xlsx", {}};
+  FakeValues values = Values();
+  ASSERT_TRUE(ExportFormToExcel(request, values));
+  std::vector<ExcelSheet> written;
+  std::vector<ExcelDefinedName> names;
+  ASSERT_TRUE(ReadExcelSheets(request.OutputFile, written, nullptr, true, &names));
+  std::sort(names.begin(), names.end(), [](const auto& a, const auto& b) { return a.Name < b.Name; });
+  EXPECT_EQ(names, (std::vector<ExcelDefinedName>{{"Items", "", "INV!$B$2:$B$9"},
+                                                  {"Local", "NOTES", "NOTES!$B$1"},
+                                                  {"Rate", "", "NOTES!$A$1"},
+                                                  {"Ten", "", "10"}}));
+  ASSERT_EQ(written.size(), 2u);
+  EXPECT_EQ(written[1].Rows[1][2].Formula, "Rate*2");
+  EXPECT_EQ(written[1].PageSetup.TitleFirstRow, 1);
+  EXPECT_EQ(written[1].ConditionalFormats, rules);
+  EXPECT_EQ(written[0].ConditionalFormats, definition[0].ConditionalFormats);
+}
+
 TEST_F(ExcelExportTest, TheDefinitionsPageSetupGoesWithItsSheet) {
   std::vector<ExcelSheet> definition;
   ASSERT_TRUE(ReadExcelSheets(WriteDefinition("FORMS.XLSX"), definition));
@@ -457,6 +542,10 @@ TEST_F(ExcelExportTest, TheDefinitionsPageSetupGoesWithItsSheet) {
   setup.TitleFirstRow = 1, setup.TitleLastRow = 2, setup.TitleFirstColumn = 1, setup.TitleLastColumn = 2;
   setup.HeaderText = "&C報單"_b5;
   setup.FooterText = "&RPage &P";
+  setup.Scale = 75;
+  setup.FitToPages = true, setup.PagesWide = 1, setup.PagesTall = 0;
+  setup.FirstPageNumber = 3;
+  setup.AcrossThenDown = true;
   ASSERT_TRUE(WriteExcelSheets(Folder() + "FORMS.XLSX", definition));
   // The output's other sheet keeps a setup of its own.
   ExcelSheet notes = SheetOf({{1, 1, "keep"}});
@@ -470,6 +559,7 @@ TEST_F(ExcelExportTest, TheDefinitionsPageSetupGoesWithItsSheet) {
   notes.PageSetup.Present = true;
   notes.PageSetup.PaperSize = 9;
   notes.PageSetup.TitleFirstRow = notes.PageSetup.TitleLastRow = 3;
+  notes.PageSetup.Scale = 80;
   ASSERT_TRUE(WriteExcelSheets(Folder() + "out.xlsx", {notes}));
 
   ExcelExportRequest request{Folder() + "FORMS.XLSX", "INV", Folder() + "out.xlsx", {}};
@@ -483,6 +573,9 @@ TEST_F(ExcelExportTest, TheDefinitionsPageSetupGoesWithItsSheet) {
   EXPECT_FALSE(kept.Landscape);
   EXPECT_EQ(kept.TitleFirstRow, 3);
   EXPECT_EQ(kept.TitleFirstColumn, 0);
+  EXPECT_EQ(kept.Scale, 80);
+  EXPECT_FALSE(kept.FitToPages || kept.AcrossThenDown);
+  EXPECT_EQ(kept.FirstPageNumber, 0);
   const ExcelPageSetup& copied = written[1].PageSetup;
   EXPECT_EQ(copied.PaperSize, 8);
   EXPECT_TRUE(copied.Landscape && copied.Headings && copied.Gridlines && copied.CenterHorizontally);
@@ -495,6 +588,10 @@ TEST_F(ExcelExportTest, TheDefinitionsPageSetupGoesWithItsSheet) {
             std::vector<int>({1, 2, 1, 2}));
   EXPECT_EQ(copied.HeaderText, "&C報單"_b5);
   EXPECT_EQ(copied.FooterText, "&RPage &P");
+  // Printed one page wide, as tall as it takes, from page 3 across then down.
+  EXPECT_EQ(std::vector<int>({copied.Scale, copied.FitToPages, copied.PagesWide, copied.PagesTall,
+                              copied.FirstPageNumber, copied.AcrossThenDown}),
+            std::vector<int>({75, 1, 1, 0, 3, 1}));
 }
 
 TEST_F(ExcelExportTest, TheDefinitionsLookGoesWithItsSheetAndAddedItemRows) {
