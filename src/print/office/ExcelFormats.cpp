@@ -188,6 +188,29 @@ struct BorderRecord {
   int Color[4] = {-1, -1, -1, -1};
 };
 
+// The four sides of a border element (left, right, top, bottom).
+BorderRecord ReadBorder(const pugi::xml_node& border, const WorkbookColours& colours) {
+  BorderRecord record;
+  const char* const sides[] = {"left", "right", "top", "bottom"};
+  for (int i = 0; i < 4; ++i) {
+    const pugi::xml_node side = LayoutChild(border, sides[i]);
+    record.Style[i] = side.attribute("style").value();
+    record.Color[i] = colours.Of(LayoutChild(side, "color"));
+  }
+  return record;
+}
+
+void ApplyBorder(const BorderRecord& record, ExcelCellFormat& format) {
+  format.BorderLeft = record.Style[0];
+  format.BorderRight = record.Style[1];
+  format.BorderTop = record.Style[2];
+  format.BorderBottom = record.Style[3];
+  format.BorderLeftColor = record.Color[0];
+  format.BorderRightColor = record.Color[1];
+  format.BorderTopColor = record.Color[2];
+  format.BorderBottomColor = record.Color[3];
+}
+
 const std::map<std::string, std::uint8_t>& BorderStyles() {
   static const std::map<std::string, std::uint8_t> styles = {
       {"thin", LXW_BORDER_THIN},
@@ -272,16 +295,8 @@ std::vector<ExcelCellFormat> ReadExcelCellFormats(const std::string& stylesXml, 
                        colours.Of(LayoutChild(pattern, "bgColor")));
   }
   std::vector<BorderRecord> borders;
-  for (pugi::xml_node border : LayoutChildren(LayoutChild(styles, "borders"), "border")) {
-    BorderRecord record;
-    const char* const sides[] = {"left", "right", "top", "bottom"};
-    for (int i = 0; i < 4; ++i) {
-      const pugi::xml_node side = LayoutChild(border, sides[i]);
-      record.Style[i] = side.attribute("style").value();
-      record.Color[i] = colours.Of(LayoutChild(side, "color"));
-    }
-    borders.push_back(record);
-  }
+  for (pugi::xml_node border : LayoutChildren(LayoutChild(styles, "borders"), "border"))
+    borders.push_back(ReadBorder(border, colours));
   for (pugi::xml_node xf : LayoutChildren(LayoutChild(styles, "cellXfs"), "xf")) {
     ExcelCellFormat format;
     const auto font = xf.attribute("fontId").as_uint();
@@ -300,15 +315,7 @@ std::vector<ExcelCellFormat> ReadExcelCellFormats(const std::string& stylesXml, 
       std::tie(format.Pattern, format.FillColor, format.BackColor) = fills[fill];
     if (format.Pattern == "gray125" && xf.attribute("fillId").as_uint() == 1) format.Pattern.clear();
     if (const auto border = xf.attribute("borderId").as_uint(); border < borders.size()) {
-      const BorderRecord& record = borders[border];
-      format.BorderLeft = record.Style[0];
-      format.BorderRight = record.Style[1];
-      format.BorderTop = record.Style[2];
-      format.BorderBottom = record.Style[3];
-      format.BorderLeftColor = record.Color[0];
-      format.BorderRightColor = record.Color[1];
-      format.BorderTopColor = record.Color[2];
-      format.BorderBottomColor = record.Color[3];
+      ApplyBorder(borders[border], format);
     }
     const int numberFormat = xf.attribute("numFmtId").as_int();
     if (const auto custom = numberFormats.find(numberFormat); custom != numberFormats.end())
@@ -546,18 +553,8 @@ std::vector<ExcelCellFormat> ReadExcelRuleFormats(const std::string& stylesXml, 
       format.FillColor = colours.Of(LayoutChild(pattern, "fgColor"));
       format.BackColor = colours.Of(LayoutChild(pattern, "bgColor"));
     }
-    if (const pugi::xml_node border = LayoutChild(dxf, "border")) {
-      std::string* styles[] = {&format.BorderLeft, &format.BorderRight, &format.BorderTop,
-                               &format.BorderBottom};
-      int* colors[] = {&format.BorderLeftColor, &format.BorderRightColor, &format.BorderTopColor,
-                       &format.BorderBottomColor};
-      const char* const sides[] = {"left", "right", "top", "bottom"};
-      for (int i = 0; i < 4; ++i) {
-        const pugi::xml_node side = LayoutChild(border, sides[i]);
-        *styles[i] = side.attribute("style").value();
-        *colors[i] = colours.Of(LayoutChild(side, "color"));
-      }
-    }
+    if (const pugi::xml_node border = LayoutChild(dxf, "border"))
+      ApplyBorder(ReadBorder(border, colours), format);
     if (const pugi::xml_node number = LayoutChild(dxf, "numFmt")) {
       if (number.attribute("numFmtId").as_int() < 164 && !number.attribute("formatCode"))
         format.NumberFormatId = number.attribute("numFmtId").as_int();
